@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds, and runs every test: once in a normal build with
+# warnings as errors, once under AddressSanitizer + UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+export QT_QPA_PLATFORM=offscreen
+
+bash scripts/build.sh build -DLUDMARK_WERROR=ON
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+if [ "${LUDMARK_SKIP_SANITIZE:-0}" != 1 ]; then
+  bash scripts/build.sh build-asan -DLUDMARK_WERROR=ON -DLUDMARK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE slow
+fi

@@ -1,0 +1,181 @@
+// The current design: every process-wide variable of the program, held in one
+// record whose fields keep the names the rest of the code uses (chMainCode,
+// len1, Siz, Hei, code, variation1 ...).  There is exactly one instance, `ds`.
+#pragma once
+
+#include <cstdint>
+#include <cstddef>
+
+namespace ludmark {
+
+struct LabelItem;
+
+// Fixed capacities.  Each is a limit that writers respect (see text_buffer.h).
+inline constexpr std::size_t kMainCodeSize = 2048;   // chMainCode .. chMainCode4
+inline constexpr std::size_t kAddCodeSize = 256;     // chAddCode, chAddCode2
+inline constexpr std::size_t kHeadCodeSize = 40;     // chHeadCode
+inline constexpr std::size_t kTextSize = 256;        // 256-byte texts and PStrings
+inline constexpr std::size_t kPathSize = 1024;       // folder and path buffers
+// The glyph string: the linear writers stop repeating rows at 10240 bytes (the
+// classic limit); the buffer itself holds the largest stacked or matrix symbol
+// (PDF417 90 x 34, QR version 40, Data Matrix 144 x 144) with room to spare.
+inline constexpr std::size_t kGlyphRowLimit = 10240;
+inline constexpr std::size_t kGlyphCapacity = 131072;
+inline constexpr std::size_t kLabelSlots = 100;
+
+// A byte string with a leading length byte, NUL-terminated after the text.
+using PString = unsigned char[kTextSize];
+
+struct DesignState {
+    // --- CodeData ---
+    char chMainCode[kMainCodeSize] = {};
+    std::int64_t len1 = 0;
+    char chMainCode2[kMainCodeSize] = {};
+    std::int64_t len11 = 0;
+    char chAddCode[kAddCodeSize] = {};
+    std::int64_t len2 = 0;
+    char chAddCode2[kAddCodeSize] = {};
+    std::int64_t len22 = 0;
+    char chHeadCode[kHeadCodeSize] = {};
+    std::int64_t len3 = 0;
+    char chMainCode3[kMainCodeSize] = {};
+    char chMainCode4[kMainCodeSize] = {};
+    char chPrefix[kTextSize] = {};
+    char chSuffix[kTextSize] = {};
+    char serPos[kTextSize] = {};
+    char incAmount[kTextSize] = {};
+    char serEnd[kTextSize] = {};
+
+    // --- SymbologyChoice ---
+    std::int32_t code = 0;
+    std::int32_t variation1 = 0;
+    std::int32_t variation = 0;
+    std::int32_t nCheck = 0;
+    std::int32_t ratio = 5;
+    std::int32_t chSpace = 0;
+    std::int32_t gglen = 0;
+    char TeF[kTextSize] = {};
+
+    // --- SymbolGeometry ---
+    double Siz = 100.0;
+    double Hei = 26.26;
+    double cuHei = 0.0;
+    std::int32_t cLength = 0;
+    std::int32_t lMode = 0;
+    std::int32_t hMode = 0;
+    std::int64_t spec = 0;
+    std::int32_t BWidthRed = 0;
+    std::int32_t BW = 0;
+    std::int32_t insetAmount = 0;
+    std::int32_t extraMargin = 0;
+    std::int32_t extrablocks = 0;
+    std::int32_t orient = 0;
+    std::int32_t non_light = 1;
+    std::int32_t end_bars = 0;
+    std::int32_t para = 0;
+    double line = 0.0;
+    double gline = 0.0;
+    std::int32_t Hgauge = 0;
+    std::int32_t HgaugeJ = 0;
+    std::int32_t cutMarks = 0;
+    std::int32_t grip = 0;
+
+    // --- HumanText ---
+    std::int32_t human = 1;
+    std::int32_t attTop = 0;
+    std::int32_t AboveHu = 0;
+    std::int32_t HaTex = 0;
+    std::int32_t flushBars = 1;
+    std::int32_t textAsFont = 0;
+    std::int32_t customTeSize = 0;
+    std::int32_t TEface = 0;
+    std::int32_t TEjust = 1;
+    double gBaseAdjust = 0.0;
+    double gTrackAdjust = 0.0;
+    std::int32_t strip_extra = 0;
+    std::int32_t smallFirstChar = 0;
+    std::int32_t drawExtraText = 0;
+    std::int16_t barco = 0;
+    PString fontAbove = {9, 'L', 'u', 'd', 'm', 'a', 'r', 'k', 'A', 'B', 0};
+    PString fontBelow = {9, 'L', 'u', 'd', 'm', 'a', 'r', 'k', 'A', 'B', 0};
+    PString defFont = {9, 'L', 'u', 'd', 'm', 'a', 'r', 'k', 'A', 'B', 0};
+    PString barFont = {9, 'L', 'u', 'd', 'm', 'a', 'r', 'k', 'A', 'B', 0};
+    PString gHelvetica = {9, 'H', 'e', 'l', 'v', 'e', 't', 'i', 'c', 'a', 0};
+    double gCtexsize = 0.0;
+
+    // --- InkColours ---
+    std::int32_t black2 = 100, cyan2 = 0, magenta2 = 0, yellow2 = 0;
+    std::int32_t black22 = 0, cyan22 = 0, magenta22 = 0, yellow22 = 0;
+    std::int32_t customColour = 0;
+    PString customCol = {};
+    std::int32_t customColour2 = 0;
+    PString customCol2 = {};
+    std::int32_t transpar_ent = 0;
+    std::int32_t overPrint = 0;
+
+    // --- ExportTarget ---
+    std::int32_t tool = 2;
+    std::int32_t ill = 95;
+    std::int32_t purePost = 0;
+    std::int32_t outToFile = 1;
+    std::int32_t showDia = 0;
+    std::int32_t non_drawn = 0;
+    std::int32_t fileDia = 0;
+    char globFolS[kTextSize] = {};
+    char gfoldername[kPathSize] = {};
+    char title[kTextSize] = {};
+    std::int32_t appID = 0;
+    std::int32_t fileTyp = 1;
+    std::int32_t showSpecs = 1;
+    std::int32_t gMeasType = 2;
+
+    // --- LabelLayout ---
+    LabelItem* labelParts[kLabelSlots] = {};
+    std::int16_t itRect[4] = {};
+    std::int32_t curIteTyp = 1;
+    std::int64_t externalH = 0;
+    std::int32_t proMode = 0;
+
+    // --- BatchRun ---
+    std::int32_t background = 0;
+    std::int32_t alpha = 0;
+    std::int32_t numRepeat = 1;
+    std::int32_t tempNumRepeat = 0;
+    std::int32_t impoMode = 0;
+    std::int32_t sepImp = 0;
+    std::int32_t sepIm = 0;
+    char sepText[kTextSize] = {};
+    std::int32_t gemode = 0, gtlen = 0, gcite = 0, gincr = 0, gaddn = 0, gelen = 0, galpha = 0;
+    char gstar[kTextSize] = {}, gcurr[kTextSize] = {}, gfini[kTextSize] = {};
+
+    // --- RunFlags ---
+    std::int32_t c_TE = -1;
+    std::int32_t mode = 0;
+    std::int32_t local = 0;
+    char tempstr[kTextSize] = {};
+    std::int32_t iBrow = 0;
+    std::int32_t inVer = 1;
+    std::int32_t features = 0;
+    std::int32_t iLock = 0;
+    std::int32_t selected = 0;   // an item of the label is selected
+    std::int32_t textQuest = 0;  // the header question has been answered for this run
+    std::int32_t inerror = 0;    // the last build refused its data
+
+    // --- Build output ---
+    unsigned char chNum[kGlyphCapacity] = {};
+    std::int64_t cu_len = 0;
+    std::int64_t glastbar = 0;
+    std::int32_t nu = 0;
+    std::int32_t errFlag = 0;
+    std::int32_t stackrows = 0;
+    std::int64_t gcent = 0;
+};
+
+// The one design of the process.
+extern DesignState ds;
+
+// Puts every variable back to its start value (the values above).  Label items
+// that the store holds are not released here.
+void resetDesignStateToStartValues();
+
+}  // namespace ludmark
