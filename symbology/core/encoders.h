@@ -1,0 +1,69 @@
+// The encoders that the build dispatcher (LUDmark) calls, one family per file.
+// Each builds from the design state into the glyph string (ds.chNum/ds.cu_len)
+// and returns 0 when a symbol was built, 1 when it refused the data (after
+// showing its message).  Nothing empty is ever reported as built.
+#pragma once
+
+#include <cstdint>
+
+namespace ludmark {
+
+// EAN-13 / EAN-8 (symbology/linear/ean.cpp)
+int EAN13();
+int EAN8();
+// UPC-A / UPC-E (symbology/linear/upc.cpp)
+int UPCA();
+int UPCE();
+void UPRecon();
+// ISBN, ISMN, ISSN (symbology/linear/isbn.cpp)
+int ISBN();
+int ISSN();
+// Interleaved 2 of 5, ITF-6 (symbology/linear/itf.cpp)
+int Intwofive();
+int ITF6();
+// Other 2 of 5 (symbology/linear/two_of_five.cpp)
+int C2of5();
+// Code 128 and GS1-128 (symbology/linear/code128.cpp)
+int OneTwoEight();
+// Retail Code 128 (symbology/linear/code128_retail.cpp)
+int JCPenney();
+int MSBel();
+int MSShoe();
+// Code 39 family (symbology/linear/code39.cpp)
+int ThirtyNine();
+// Code 93 (symbology/linear/code93.cpp)
+int NinetyThree();
+// Codabar (symbology/linear/codabar.cpp)
+int Codabar();
+// Code 11 (symbology/linear/code11.cpp)
+int Code11();
+// MSI and Plessey (symbology/linear/msi_plessey.cpp)
+int MSI();
+int Plessey();
+// Telepen (symbology/linear/telepen.cpp)
+int Telepen();
+// Pharmacode (symbology/linear/pharmacode.cpp)
+int onSick();
+int onLaetus();
+// Postal (symbology/linear/postal.cpp)
+int RoyalMail();
+int Postnet();
+int FIM();
+// Codablock F (symbology/linear/codablock.cpp)
+int CodaBlock(char* text);
+// GS1 DataBar family, composites, MicroPDF417 (matrix/databar*.cpp)
+int mainRSS14A(std::int32_t symbolType);
+// PDF417 (matrix/pdf417*.cpp)
+int Barcode2D_CreatePDF();
+int Barcode2D_CreatePDFByteCompaction();
+int Barcode2D_CreatePDFTruncated();
+// QR Code (matrix/qr.cpp): level 0 L, 1 M, 2 Q, 3 H; version 1..40.
+int QRencodeData(const unsigned char* data, std::int64_t length, int level, int version, int extend, int mask);
+// Data Matrix ECC 200 (matrix/datamatrix.cpp)
+int doDataMatrixCode(char* text, std::int64_t length);
+// zint front ends (matrix/zint_front.cpp): Aztec (kind 0) and Aztec Runes (kind 2), Code One, Micro QR.
+int MakeAztec(const char* text, std::int64_t length, int kind);
+int MakeCodeOne(const char* text, std::int64_t length, int kind);
+int MakeMicroQR(const char* text, std::int64_t length, int kind);
+
+}  // namespace ludmark

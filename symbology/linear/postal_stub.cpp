@@ -1,0 +1,12 @@
+// Placeholder until this family's encoder exists: refuses every build with a message.
+// Delete this file when the real encoder file is added.
+#include "symbology/core/encoders.h"
+#include "symbology/core/not_built.h"
+
+namespace ludmark {
+
+int RoyalMail() { return notBuiltYet("RoyalMail"); }
+int Postnet() { return notBuiltYet("Postnet"); }
+int FIM() { return notBuiltYet("FIM"); }
+
+}  // namespace ludmark

@@ -1,0 +1,10 @@
+// Placeholder until this family's encoder exists: refuses every build with a message.
+// Delete this file when the real encoder file is added.
+#include "symbology/core/encoders.h"
+#include "symbology/core/not_built.h"
+
+namespace ludmark {
+
+int Telepen() { return notBuiltYet("Telepen"); }
+
+}  // namespace ludmark
