@@ -1,0 +1,119 @@
+// ludmark_probe: a test tool.  Sets design variables from KEY=VALUE arguments,
+// runs one build and prints the glyph string: its bytes, the signed widths of
+// each row's bars and spaces (micrometres at 100 %), and the text line.
+//
+//   ludmark_probe code=0 data=400638133393 [var=N] [add=TEXT] [Siz=..] [Hei=..]
+//                 [ratio=N] [nCheck=N] [human=N] [variation=N] [defaults=1]
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "symbology/core/catalogue.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/dispatcher.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+
+using namespace ludmark;
+
+namespace {
+
+bool setInt(std::string_view value, std::int32_t& out) {
+    long long v = 0;
+    if (!parseInt(value, v)) return false;
+    out = static_cast<std::int32_t>(v);
+    return true;
+}
+
+bool apply(std::string_view key, std::string_view value) {
+    if (key == "code") return setInt(value, ds.code);
+    if (key == "var") return setInt(value, ds.variation1);
+    if (key == "variation") return setInt(value, ds.variation);
+    if (key == "ratio") return setInt(value, ds.ratio);
+    if (key == "nCheck") return setInt(value, ds.nCheck);
+    if (key == "human") return setInt(value, ds.human);
+    if (key == "Siz") return parseDouble(value, ds.Siz);
+    if (key == "Hei") return parseDouble(value, ds.Hei);
+    if (key == "data") {
+        copyText(ds.chMainCode, value);
+        copyText(ds.chMainCode2, value);
+        ds.len1 = ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
+        return true;
+    }
+    if (key == "add") {
+        copyText(ds.chAddCode, value);
+        copyText(ds.chAddCode2, value);
+        ds.len2 = ds.len22 = static_cast<std::int64_t>(textOf(ds.chAddCode).size());
+        return true;
+    }
+    return false;
+}
+
+void printRow(const unsigned char* row, std::size_t n) {
+    std::printf("  bytes:");
+    for (std::size_t i = 0; i < n; ++i) std::printf(" %u", row[i]);
+    std::printf("\n  runs:");
+    long run = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int w = charToWidth(row[i]);
+        if (w == 111) continue;
+        if (run != 0 && (run > 0) != (w > 0)) {
+            std::printf(" %ld", run);
+            run = 0;
+        }
+        run += w;
+    }
+    if (run != 0) std::printf(" %ld", run);
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ResetBarcodeDefaults();
+    bool presets = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "defaults=1") { presets = true; continue; }
+        const auto eq = arg.find('=');
+        if (eq == std::string_view::npos || !apply(arg.substr(0, eq), arg.substr(eq + 1))) {
+            std::fprintf(stderr, "ludmark_probe: cannot use '%s'\n", argv[i]);
+            return 2;
+        }
+        if (arg.substr(0, eq) == "var" && presets) GetCodeText();
+    }
+    ds.BW = 0;
+    const int result = LUDmark();
+    std::printf("result %d  cu_len %lld  code %d  variation %d  Siz %s  Hei %s\n", result,
+                static_cast<long long>(ds.cu_len), ds.code, ds.variation1, formatGeneral(ds.Siz).c_str(),
+                formatGeneral(ds.Hei).c_str());
+    std::size_t start = 0, rowNo = 0;
+    const auto* g = ds.chNum;
+    const std::size_t len = static_cast<std::size_t>(ds.cu_len);
+    for (std::size_t i = 0; i <= len; ++i) {
+        if (i == len || g[i] == 13) {
+            if (i > start || i < len) {
+                std::printf("row %zu (%zu bytes)\n", ++rowNo, i - start);
+                printRow(g + start, i - start);
+            }
+            start = i + 1;
+            if (rowNo >= 3 && i < len) {  // the copies repeat the first row
+                std::size_t rest = len - start;
+                const void* lastCr = nullptr;
+                for (std::size_t k = len; k > start; --k)
+                    if (g[k - 1] == 13) { lastCr = g + k - 1; break; }
+                if (lastCr) {
+                    start = static_cast<std::size_t>(static_cast<const unsigned char*>(lastCr) - g) + 1;
+                    rest = len - start;
+                    std::printf("...\ntext line (%zu bytes): ", rest);
+                    for (std::size_t k = start; k < len; ++k)
+                        std::putchar(g[k] >= 32 && g[k] < 127 ? g[k] : '.');
+                    std::printf("\n");
+                }
+                break;
+            }
+        }
+    }
+    return result;
+}
