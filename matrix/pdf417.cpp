@@ -1,0 +1,497 @@
+#include "matrix/pdf417.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "matrix/pdf417_patterns.h"
+#include "matrix/text_split.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+std::int16_t ByteComp = 0;
+
+namespace {
+
+constexpr int kGF = 929;             // PDF417 codewords live in GF(929)
+constexpr int kDatallRoom = 3000;
+constexpr int kStoredMax = 1900;     // codewords beyond this are dropped (the build then fails)
+constexpr int kOutRoom = 3000;
+constexpr int kMacroRoom = 200;
+constexpr int kMaxRows = 90;         // ISO/IEC 15438 limits
+constexpr int kMaxCodewords = 928;
+constexpr int kMaxLevel = 5;
+constexpr unsigned char kDark = 190;
+constexpr unsigned char kLight = ';';
+constexpr unsigned char kCR = 13;
+
+// Codeword destinations of put_back.
+enum : std::int32_t { kToSequence = 0, kToSubModes = 1, kToMacro = 2 };
+
+// The encoder's working state, rebuilt by every build.
+std::int32_t datall[kDatallRoom];
+std::int32_t codeindex = 0;
+std::int32_t out[kOutRoom];
+std::int32_t curn = 0;
+bool outOverflow = false;
+std::int32_t macrostr[kMacroRoom];
+std::int32_t macrolen = 0;
+std::int32_t g_mode = kToSequence;
+std::int32_t ec_level = 2;
+std::int32_t eclen = 8;
+std::int32_t number_of_rows = 0;
+std::int32_t number_of_columns = 0;
+std::int32_t rows_columns[kMaxRows][32];
+std::int32_t mods[100][100];
+
+// ---- codeword destinations ------------------------------------------------
+
+void putSubMode(std::int32_t v) {
+    if (curn < kOutRoom) out[curn++] = v;
+    else outOverflow = true;
+}
+
+void put_back(std::int32_t c) {
+    switch (g_mode) {
+        case kToSubModes:
+            putSubMode(c / 30);
+            putSubMode(c % 30);
+            break;
+        case kToMacro:
+            if (macrolen < kMacroRoom) macrostr[macrolen++] = c;
+            else outOverflow = true;
+            break;
+        default:
+            if (codeindex < kStoredMax) datall[codeindex++] = c;
+            break;
+    }
+}
+
+void put_back_len(std::int32_t n) { datall[0] = n; }
+
+// ---- character conversion -------------------------------------------------
+
+// Mac Roman 128..255 to code page 1252, with this program's fixed choices for
+// the characters that 1252 lacks.
+constexpr std::array<unsigned char, 128> kMacToAnsi = {
+    196, 197, 199, 201, 209, 214, 220, 225, 224, 226, 228, 227, 229, 231, 233, 232,
+    234, 235, 237, 236, 238, 239, 241, 243, 242, 244, 246, 245, 250, 249, 251, 252,
+    134, 176, 162, 163, 167, 149, 182, 223, 174, 169, 153, 180, 168, 173, 198, 216,
+    176, 177, 178, 179, 165, 181, 182, 183, 189, 188, 185, 170, 190, 179, 230, 248,
+    191, 161, 172, 195, 131, 222, 254, 171, 187, 133, 160, 192, 195, 213, 140, 156,
+    150, 151, 147, 148, 145, 146, 247, 215, 255, 159, 240, 164, 139, 155, 178, 166,
+    208, 225, 130, 132, 137, 194, 202, 193, 203, 200, 205, 206, 207, 204, 211, 212,
+    240, 210, 218, 243, 217, 245, 246, 247, 248, 249, 250, 251, 184, 253, 160, 255,
+};
+
+// Code page 1252 bytes 0x80..0x9F and the characters they carry (0 = unused).
+constexpr std::array<char32_t, 32> kAnsiHigh = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+int ansiOf(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    for (std::size_t i = 0; i < kAnsiHigh.size(); ++i)
+        if (kAnsiHigh[i] != 0 && kAnsiHigh[i] == cp) return static_cast<int>(0x80 + i);
+    return -1;
+}
+
+// Decodes one UTF-8 character at text[i]; its length, or 0 when not valid UTF-8.
+std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    std::size_t len = 0;
+    char32_t min = 0;
+    if (b0 < 0x80) { cp = b0; return 1; }
+    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
+    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
+    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
+    else return 0;
+    if (i + len > text.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+// ---- compaction -----------------------------------------------------------
+
+enum : int { kPunct = 1, kMixed = 2, kLower = 4, kAlpha = 8, kByte = 16 };
+
+// Class mask of a (code page 1252) character and its text sub-mode value.
+int get_ctype(unsigned char c, int& value) {
+    static constexpr std::string_view kMixedChars = "&\r\t,:#-.$/+%*=^";   // values 10..24
+    static constexpr std::string_view kPunctChars = ";<>@[\\]_`~!";        // values 0..10
+    value = 0;
+    if (isUpper(c)) { value = c - 'A'; return kAlpha; }
+    if (isLower(c)) { value = c - 'a'; return kLower; }
+    if (c == ' ') { value = 26; return kAlpha | kLower | kMixed; }
+    if (isDigit(c)) { value = c - '0'; return kMixed; }
+    if (const auto at = kMixedChars.find(static_cast<char>(c)); at != std::string_view::npos) {
+        value = static_cast<int>(10 + at);
+        return kMixed;
+    }
+    if (const auto at = kPunctChars.find(static_cast<char>(c)); at != std::string_view::npos) {
+        value = static_cast<int>(at);
+        return kPunct;
+    }
+    switch (c) {
+        case '\n': value = 15; return kPunct;
+        case '"': value = 20; return kPunct;
+        case '|': value = 21; return kPunct;
+        case '(': value = 23; return kPunct;
+        case ')': value = 24; return kPunct;
+        case '?': value = 25; return kPunct;
+        case '{': value = 26; return kPunct;
+        case '}': value = 27; return kPunct;
+        case '\'': value = 28; return kPunct;
+        default: break;
+    }
+    if (c >= 128) { value = c; return kByte; }
+    return 0;  // other control characters and DEL carry nothing
+}
+
+// Byte compaction: 6 bytes -> 5 base-900 codewords, remainder one codeword each.
+void newbyte_compact(std::string_view bytes) {
+    const std::size_t n = bytes.size();
+    if (n == 0) return;
+    if (n == 1) {
+        put_back(913);
+        put_back(static_cast<unsigned char>(bytes[0]));
+        return;
+    }
+    put_back(n % 6 == 0 ? 924 : 901);
+    std::size_t i = 0;
+    for (; i + 6 <= n; i += 6) {
+        std::uint64_t v = 0;
+        for (std::size_t k = 0; k < 6; ++k) v = (v << 8) | static_cast<unsigned char>(bytes[i + k]);
+        std::int32_t digits[5];
+        for (int k = 4; k >= 0; --k) {
+            digits[k] = static_cast<std::int32_t>(v % 900);
+            v /= 900;
+        }
+        for (std::int32_t d : digits) put_back(d);
+    }
+    for (; i < n; ++i) put_back(static_cast<unsigned char>(bytes[i]));
+}
+
+void newtext_compress(std::string_view text) {
+    curn = 0;
+    g_mode = kToSubModes;
+    int mode = kAlpha;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int value = 0;
+        const int mask = get_ctype(c, value);
+        if (mask == 0) continue;
+        if (mask == kByte) {
+            if (curn % 2 == 1) putSubMode(29);
+            int nextValue = 0;
+            if (i + 1 < text.size() && get_ctype(static_cast<unsigned char>(text[i + 1]), nextValue) == kByte) {
+                std::size_t end = i + 1;
+                while (end < text.size() && static_cast<unsigned char>(text[end]) >= 128) ++end;
+                newbyte_compact(text.substr(i, end - i));
+                if (end < text.size()) {
+                    put_back(900);
+                    mode = kAlpha;
+                }
+                i = end - 1;
+            } else {
+                put_back(913);
+                put_back(c);
+            }
+            continue;
+        }
+        if (mask & mode) {
+            putSubMode(value);
+        } else if (mask == kPunct) {
+            putSubMode(29);
+            putSubMode(value);
+        } else if (mask & kMixed) {
+            putSubMode(28);
+            putSubMode(value);
+            mode = kMixed;
+        } else if (mask & kLower) {
+            putSubMode(27);
+            putSubMode(value);
+            mode = kLower;
+        } else if (mode == kMixed) {  // Alpha from Mixed: latch
+            putSubMode(28);
+            putSubMode(value);
+            mode = kAlpha;
+        } else {  // Alpha from Lower: shift for one character
+            putSubMode(27);
+            putSubMode(value);
+        }
+    }
+    if (curn % 2 == 1) putSubMode(29);
+    g_mode = kToSequence;
+    for (std::int32_t i = 0; i + 1 < curn; i += 2) put_back(30 * out[i] + out[i + 1]);
+}
+
+void get_dataText(std::string_view text) {
+    if (text.empty()) return;
+    if (ByteComp == 1) newbyte_compact(text);
+    else newtext_compress(text);
+}
+
+// Numeric compaction of a digit string with a leading "1", base 900, most
+// significant first (the segment index of the Macro PDF417 block).
+void nc(std::string_view digits) {
+    std::vector<std::int32_t> base900{1};  // least significant first
+    for (char ch : digits) {
+        std::int32_t carry = isDigit(ch) ? ch - '0' : 0;
+        for (auto& d : base900) {
+            const std::int32_t v = d * 10 + carry;
+            d = v % 900;
+            carry = v / 900;
+        }
+        if (carry) base900.push_back(carry);
+    }
+    for (auto it = base900.rbegin(); it != base900.rend(); ++it) put_back(*it);
+}
+
+// The leading decimal number of a field (blanks and a sign allowed), 0 when none,
+// held within the 32-bit range.
+std::int64_t leadingNumber(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && isSpace(s[i])) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    std::int64_t v = 0;
+    for (; i < s.size() && isDigit(s[i]); ++i)
+        if (v < 2147483648LL) v = v * 10 + (s[i] - '0');
+    if (v > 2147483647LL) v = 2147483647LL;
+    return negative ? -v : v;
+}
+
+// "%05d" of the segment index, the minus sign counting as a 0 digit.
+std::string segmentDigits(std::int64_t index) {
+    const bool negative = index < 0;
+    std::string digits = formatInt(negative ? -index : index);
+    const std::size_t width = negative ? 4 : 5;
+    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+    return negative ? "0" + digits : digits;
+}
+
+// Builds the Macro PDF417 control block into macrostr from a data text that
+// begins with '*'; rest receives the data after the header.  False when the
+// header is not closed, empty or too long.
+bool buildMacro(std::string_view data, std::string_view& rest) {
+    const bool last = data.size() > 1 && data[1] == 'L';
+    const std::string text(data.substr(last ? 2 : 1));
+    char header[kPdfMacroHeaderMax + 1];
+    const std::int32_t count = GetChunk(text.c_str(), header, '*');
+    if (count <= 0 || static_cast<std::size_t>(count) > kPdfMacroHeaderMax) return false;
+    rest = data.substr((last ? 2 : 1) + static_cast<std::size_t>(count) + 1);
+
+    g_mode = kToMacro;
+    put_back(928);
+    char field[kPdfMacroHeaderMax + 1];
+    NthField(header, field, ';', 1);
+    if (field[0] != 0) nc(segmentDigits(leadingNumber(field)));
+    if (NumFields(header, ';') == 1) {
+        put_back(1);
+    } else {
+        char fileId[kPdfMacroHeaderMax + 1];
+        NthField(header, fileId, ';', 2);
+        const std::int32_t parts = NumFields(fileId, '\\');
+        for (std::int32_t p = 1; p <= parts; ++p) {
+            NthField(fileId, field, '\\', p);
+            if (field[0] == 0) continue;
+            const std::int64_t v = leadingNumber(field);
+            put_back(static_cast<std::int32_t>(v > 899 ? 899 : v < 0 ? 0 : v));
+        }
+    }
+    if (last) put_back(922);
+    g_mode = kToSequence;
+    return true;
+}
+
+void doPads(std::int32_t count, std::int32_t checkCount, std::int32_t macroCount) {
+    const std::int32_t pads = count - checkCount - codeindex - macroCount;
+    for (std::int32_t i = 0; i < pads; ++i) put_back(900);
+}
+
+// ---- error correction -----------------------------------------------------
+
+// Row k of mods: the coefficients of (x - 3)(x - 3^2)...(x - 3^k), x^(k-1) first.
+void coeff_init_32() {
+    for (int level = 0; level <= kMaxLevel; ++level) {
+        const int k = 2 << level;
+        std::vector<std::int32_t> g{1};  // lowest order first
+        std::int32_t root = 1;
+        for (int i = 1; i <= k; ++i) {
+            root = root * 3 % kGF;
+            std::vector<std::int32_t> next(g.size() + 1, 0);
+            for (std::size_t j = 0; j < g.size(); ++j) {
+                next[j + 1] = (next[j + 1] + g[j]) % kGF;
+                next[j] = (next[j] + (kGF - root) * g[j]) % kGF;
+            }
+            g = std::move(next);
+        }
+        for (int j = 0; j < k; ++j) mods[k][j] = g[k - 1 - j];
+    }
+}
+
+// Appends the k check codewords of codewords[0, n), highest order first.
+void generateEC(std::int32_t* codewords, std::int32_t n, std::int32_t k) {
+    std::int32_t reg[64] = {};  // reg[j]: coefficient of x^j of the running remainder
+    const auto g = [k](std::int32_t j) { return mods[k][k - 1 - j]; };
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t t = (codewords[i] + reg[k - 1]) % kGF;
+        for (std::int32_t j = k - 1; j > 0; --j) reg[j] = (reg[j - 1] + kGF - t * g(j) % kGF) % kGF;
+        reg[0] = (kGF - t * g(0) % kGF) % kGF;
+    }
+    for (std::int32_t j = k - 1; j >= 0; --j) codewords[n++] = reg[j] == 0 ? 0 : kGF - reg[j];
+}
+
+// ---- layout ---------------------------------------------------------------
+
+void do_row_begin(std::int32_t r) {
+    const std::int32_t x = r / 3, y = number_of_rows, d = number_of_columns - 2;
+    switch (r % 3) {
+        case 0: rows_columns[r][0] = 30 * x + (y - 1) / 3; break;
+        case 1: rows_columns[r][0] = 30 * x + 3 * ec_level + (y - 1) % 3; break;
+        default: rows_columns[r][0] = 30 * x + d - 1; break;
+    }
+}
+
+void do_row_end(std::int32_t r) {
+    const std::int32_t x = r / 3, y = number_of_rows, d = number_of_columns - 2;
+    switch (r % 3) {
+        case 0: rows_columns[r][d + 1] = 30 * x + d - 1; break;
+        case 1: rows_columns[r][d + 1] = 30 * x + (y - 1) / 3; break;
+        default: rows_columns[r][d + 1] = 30 * x + 3 * ec_level + (y - 1) % 3; break;
+    }
+}
+
+void do_rows_columns(std::int32_t /*checkCount*/, std::int32_t truncated) {
+    for (auto& row : rows_columns)
+        for (auto& v : row) v = kGF;
+    const std::int32_t d = number_of_columns - 2;
+    for (std::int32_t r = 0; r < number_of_rows; ++r) {
+        do_row_begin(r);
+        for (std::int32_t c = 0; c < d; ++c) rows_columns[r][c + 1] = datall[r * d + c];
+        if (!truncated) do_row_end(r);
+    }
+}
+
+void outbit2(int bit) { glyphPut(bit ? kDark : kLight); }
+
+void outBits(std::int32_t pattern, int count) {
+    for (int b = count - 1; b >= 0; --b) outbit2((pattern >> b) & 1);
+}
+
+void PDF417_encodeText(std::int32_t columnsWithIndicators, std::int32_t rows, std::int32_t truncated) {
+    const std::int32_t last = truncated ? columnsWithIndicators - 2 : columnsWithIndicators - 1;
+    for (std::int32_t r = 0; r < rows; ++r) {
+        outBits(0x1FEA8, 17);
+        for (std::int32_t c = 0; c <= last; ++c) outBits(PDF417_BITS[r % 3][rows_columns[r][c]], 17);
+        if (!truncated) outBits(0x1FD14, 17);
+        outbit2(1);
+        glyphPut(kCR);
+    }
+    if (ds.cu_len >= 0 && static_cast<std::size_t>(ds.cu_len) < kGlyphCapacity) ds.chNum[ds.cu_len] = 0;
+}
+
+}  // namespace
+
+// ---- public ---------------------------------------------------------------
+
+void MACtoANSI2(unsigned char* text, std::int64_t length) {
+    if (!text) return;
+    for (std::int64_t i = 0; i < length; ++i)
+        if (text[i] >= 128) text[i] = kMacToAnsi[text[i] - 128];
+}
+
+bool pdfToCodePage(std::string_view data, std::string& converted, std::string& bad) {
+    converted.clear();
+    bad.clear();
+    bool utf8 = true;
+    for (std::size_t i = 0; i < data.size() && utf8;) {
+        char32_t cp = 0;
+        const std::size_t len = decodeUtf8(data, i, cp);
+        if (len == 0) utf8 = false;
+        i += len;
+    }
+    if (!utf8) {  // not UTF-8: bytes from a Mac Roman source
+        converted.assign(data);
+        MACtoANSI2(reinterpret_cast<unsigned char*>(converted.data()), static_cast<std::int64_t>(converted.size()));
+        return true;
+    }
+    for (std::size_t i = 0; i < data.size();) {
+        char32_t cp = 0;
+        const std::size_t len = decodeUtf8(data, i, cp);
+        const int b = ansiOf(cp);
+        if (b < 0) {
+            bad.assign(data.substr(i, len));
+            converted.clear();
+            return false;
+        }
+        converted.push_back(static_cast<char>(b));
+        i += len;
+    }
+    return true;
+}
+
+std::span<const std::int32_t> pdfCodewords() { return {datall, static_cast<std::size_t>(codeindex)}; }
+
+std::int32_t BuildPDF417(std::int32_t rows, std::int32_t columns, std::int32_t ecLevel, const char* data,
+                         std::int32_t truncated) {
+    g_mode = kToSequence;
+    codeindex = 0;
+    macrolen = 0;
+    curn = 0;
+    outOverflow = false;
+    ec_level = ecLevel;
+    coeff_init_32();
+
+    const std::int32_t d = columns > 28 ? 27 : columns;
+    number_of_rows = rows;
+    number_of_columns = d + 2;
+    if (ecLevel < 0 || ecLevel > kMaxLevel) return kPdfNoRoomForChecks;
+    eclen = 2 << ecLevel;
+    // Outside the standard's sizes (3..90 rows, at most 928 codewords) no valid symbol exists.
+    if (rows < 3 || rows > kMaxRows || d < 1 || rows * d > kMaxCodewords) return kPdfNoRoomForData;
+    const std::int32_t capacity = d * rows;
+
+    std::string text;
+    std::string bad;
+    if (!pdfToCodePage(data ? std::string_view(data) : std::string_view(), text, bad))
+        return kPdfCharacterNotCarried;
+
+    std::string_view body = text;
+    if (!body.empty() && body[0] == '*') {
+        if (!buildMacro(text, body)) {
+            g_mode = kToSequence;
+            macrolen = 0;
+            return kPdfMacroHeaderBad;
+        }
+    }
+    put_back(0);
+    get_dataText(body);
+    doPads(capacity, eclen, macrolen);
+    for (std::int32_t i = 0; i < macrolen; ++i) put_back(macrostr[i]);
+    put_back_len(codeindex);
+
+    if (outOverflow || capacity < codeindex) return kPdfNoRoomForData;
+    if (capacity - codeindex < eclen) return kPdfNoRoomForChecks;
+    const std::int64_t rowBytes = truncated ? 17 * d + 36 : 17 * d + 70;
+    if (rows * rowBytes + 1 > glyphRoom()) return kPdfNoRoomForData;
+
+    generateEC(datall, codeindex, eclen);
+    codeindex += eclen;
+    do_rows_columns(eclen, truncated);
+    PDF417_encodeText(number_of_columns, number_of_rows, truncated);
+    return kPdfBuilt;
+}
+
+}  // namespace ludmark

@@ -1,0 +1,47 @@
+// PDF417 (ISO/IEC 15438) and truncated PDF417: compaction (text, byte, and
+// numeric for the Macro PDF417 segment index), Reed-Solomon check codewords over
+// GF(929), row indicators, and the rows of module glyphs (190 dark, ';' light,
+// one glyph row per symbol row, CR after each, NUL after the last).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ludmark {
+
+// Results of BuildPDF417.
+inline constexpr std::int32_t kPdfBuilt = 0;
+inline constexpr std::int32_t kPdfNoRoomForChecks = -1001;   // fewer free places than check codewords
+inline constexpr std::int32_t kPdfNoRoomForData = -1002;     // more codewords than places (or glyph room)
+inline constexpr std::int32_t kPdfMacroHeaderBad = -1003;    // Macro header not closed, empty or too long
+inline constexpr std::int32_t kPdfCharacterNotCarried = -1004;  // a character outside code page 1252
+
+// Longest Macro PDF417 header between the asterisks.
+inline constexpr std::size_t kPdfMacroHeaderMax = 207;
+
+// Compaction of the data: 0 text compaction, 1 byte compaction (set by the set-up).
+extern std::int16_t ByteComp;
+
+// Builds a symbol of `rows` rows (3..90) and `columns` data columns (above 28
+// taken as 27) at error-correction level ecLevel (0..5) from the NUL-terminated
+// data, optionally truncated, and appends its glyph rows to chNum from cu_len.
+// A leading "*[L]index;fileid*" is a Macro PDF417 control block.  On a failure
+// result nothing is written to chNum.
+std::int32_t BuildPDF417(std::int32_t rows, std::int32_t columns, std::int32_t ecLevel, const char* data,
+                         std::int32_t truncated);
+
+// The codeword sequence of the last build: length descriptor, data, pads, macro
+// block and, when the symbol was built, the check codewords.
+std::span<const std::int32_t> pdfCodewords();
+
+// Converts Mac Roman bytes 128..254 in place to their code page 1252 bytes.
+void MACtoANSI2(unsigned char* text, std::int64_t length);
+
+// The data as code page 1252 bytes: valid UTF-8 is decoded and mapped (false,
+// with the character in `bad`, when 1252 cannot carry one); any other text is
+// taken as Mac Roman bytes and converted by MACtoANSI2.
+bool pdfToCodePage(std::string_view data, std::string& out, std::string& bad);
+
+}  // namespace ludmark

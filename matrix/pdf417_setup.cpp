@@ -1,0 +1,107 @@
+#include "matrix/pdf417_setup.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "app/toolbox.h"
+#include "matrix/pdf417.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::int32_t kMaxRows = 90;        // ISO/IEC 15438
+constexpr std::int32_t kMaxCodewords = 928;
+
+void showMessage(std::string_view text) {
+    PString p = {};
+    pstrSet(p, text);
+    MessageOld(p);
+}
+
+void leaveText(std::string_view text) {
+    ds.cu_len = 0;
+    glyphAppend(text);
+    if (static_cast<std::size_t>(ds.cu_len) < kGlyphCapacity) ds.chNum[ds.cu_len] = 0;
+}
+
+// Builds at the set-up's size; when the data does not fit there, grows the row
+// count (the columns and level stay) up to the largest symbol the standard
+// allows, so that every data that fits some symbol of this width is built.
+std::int32_t buildGrowing(std::int32_t rows, std::int32_t columns, std::int32_t level, std::int32_t truncated) {
+    const std::int32_t d = columns > 28 ? 27 : columns;
+    if (rows * d > kMaxCodewords) rows = kMaxCodewords / d;
+    std::int32_t result = BuildPDF417(rows, columns, level, ds.chMainCode, truncated);
+    while ((result == kPdfNoRoomForData || result == kPdfNoRoomForChecks) && rows < kMaxRows &&
+           (rows + 1) * d <= kMaxCodewords) {
+        ++rows;
+        result = BuildPDF417(rows, columns, level, ds.chMainCode, truncated);
+    }
+    return result;
+}
+
+int createPDF(std::int16_t byteComp, std::int32_t truncated) {
+    // Exact design values come back after the build (not only their whole parts).
+    const double savedHei = ds.Hei;
+    const double savedSiz = ds.Siz;
+    const std::int32_t savedBW = ds.BW;
+
+    ByteComp = byteComp;
+    ds.chAddCode[0] = 0;
+    ds.len2 = 0;
+    ds.len22 = 0;
+    const std::string_view data = textOf(ds.chMainCode);
+    copyText(ds.chMainCode2, data);
+    ds.len1 = static_cast<std::int64_t>(data.size());
+    ds.len11 = ds.len1;
+    ds.cu_len = 0;
+    calcpdfrowcols();
+
+    std::int32_t result = kPdfCharacterNotCarried;
+    std::string converted;
+    std::string bad;
+    if (!pdfToCodePage(data, converted, bad)) {
+        showMessage(std::string(kPdfCharacterMessageStart) + bad + std::string(kPdfCharacterMessageEnd));
+    } else {
+        result = buildGrowing(static_cast<std::int32_t>(ds.Hei), static_cast<std::int32_t>(ds.Siz), ds.BW,
+                              truncated);
+        if (result == kPdfNoRoomForData || result == kPdfNoRoomForChecks) {
+            leaveText(result == kPdfNoRoomForData ? kPdfNoRoomText : kPdfNoChecksText);
+            showMessage(kPdfTooMuchDataMessage);
+        } else if (result == kPdfMacroHeaderBad) {
+            ds.cu_len = 0;
+            showMessage(kPdfMacroHeaderMessage);
+        }
+    }
+
+    ds.Hei = savedHei;
+    ds.Siz = savedSiz;
+    ds.BW = savedBW;
+    return result == kPdfBuilt ? 0 : 1;
+}
+
+}  // namespace
+
+void calcpdfrowcols() {
+    const double length = static_cast<double>(textOf(ds.chMainCode).size());
+    std::int32_t level = 5;
+    double checks = 64;
+    if (length < 41) { level = 2; checks = 8; }
+    else if (length < 161) { level = 3; checks = 16; }
+    else if (length < 321) { level = 4; checks = 32; }
+    const double n = std::trunc(1.0 + std::sqrt(checks + 0.8333 * length));
+    ds.BW = level;
+    ds.Hei = n;
+    ds.Siz = n;
+}
+
+int Barcode2D_CreatePDF() { return createPDF(0, 0); }
+int Barcode2D_CreatePDFByteCompaction() { return createPDF(1, 0); }
+int Barcode2D_CreatePDFTruncated() { return createPDF(1, 1); }
+
+}  // namespace ludmark
