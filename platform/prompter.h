@@ -1,0 +1,145 @@
+// The one seam through which the program talks to the user: messages, two-
+// button alerts, text questions and the open and save panels.  The windows
+// install a back end that shows them modally; the command line uses the
+// headless one; tests use the scripted one and read back what was shown.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ludmark::platform {
+
+// The question sheet: a question, two half labels around the answer field, and
+// the answer the field starts with.
+struct Question {
+    std::string question;
+    std::string firstHalf;
+    std::string secondHalf;
+    std::string answer;
+};
+
+// How a question ended: OK (with the field's text, possibly empty) or Cancel.
+struct QuestionResult {
+    bool ok = false;
+    std::string answer;
+};
+
+class Prompter {
+   public:
+    virtual ~Prompter() = default;
+    // Shows title and text and returns once the user has pressed OK.
+    virtual void showMessage(std::string_view title, std::string_view text) = 0;
+    // A two-button alert; button1 is the default.  Returns 0 for button1, 1 otherwise.
+    virtual int askAlert(std::string_view message, std::string_view informative, std::string_view button1,
+                         std::string_view button2) = 0;
+    // The question sheet, waiting for the answer.
+    virtual QuestionResult askQuestion(const Question& question) = 0;
+    // The question sheet without waiting: `done` runs when the user ends it (a
+    // back end without a user runs it before returning).  Only one question is
+    // up at a time: a second one is refused (false) and `done` never runs.
+    virtual bool askQuestionLater(const Question& question,
+                                  std::function<void(const QuestionResult&)> done) = 0;
+    // The open panel for one file, or one folder; "" when cancelled.  UTF-8.
+    virtual std::string chooseOpenPath(std::string_view prompt, bool folders) = 0;
+    // The save panel with a proposed name; "" when cancelled.  UTF-8.
+    virtual std::string chooseSavePath(std::string_view prompt, std::string_view proposedName) = 0;
+};
+
+// The back end in use: the one installed, else a headless one writing to stderr.
+Prompter& prompter();
+// Installs a back end (not owned); nullptr goes back to the headless default.
+void setPrompter(Prompter* backEnd);
+
+// Installs a back end for the lifetime of this object, then restores the previous one.
+class ScopedPrompter {
+   public:
+    explicit ScopedPrompter(Prompter& backEnd);
+    ~ScopedPrompter();
+    ScopedPrompter(const ScopedPrompter&) = delete;
+    ScopedPrompter& operator=(const ScopedPrompter&) = delete;
+
+   private:
+    Prompter* previous_;
+};
+
+// No user: messages are printed as "Alert: TEXT", OK is assumed; a question, an
+// alert or a panel takes the answer preset for its prompt, else it is cancelled.
+class HeadlessPrompter final : public Prompter {
+   public:
+    HeadlessPrompter();  // prints on stderr
+    explicit HeadlessPrompter(std::ostream& out);
+
+    // The answer to the question, alert (a button's title) or panel whose
+    // prompt text is `prompt`.  The command line sets these from its options.
+    void preset(std::string prompt, std::string answer);
+
+    void showMessage(std::string_view title, std::string_view text) override;
+    int askAlert(std::string_view message, std::string_view informative, std::string_view button1,
+                 std::string_view button2) override;
+    QuestionResult askQuestion(const Question& question) override;
+    bool askQuestionLater(const Question& question, std::function<void(const QuestionResult&)> done) override;
+    std::string chooseOpenPath(std::string_view prompt, bool folders) override;
+    std::string chooseSavePath(std::string_view prompt, std::string_view proposedName) override;
+
+   private:
+    std::optional<std::string> presetFor(std::string_view prompt) const;
+
+    std::ostream* out_;
+    std::map<std::string, std::string, std::less<>> presets_;
+};
+
+// For tests: records everything shown and answers from a script, in order.
+class ScriptedPrompter final : public Prompter {
+   public:
+    enum class Kind { Message, Alert, Question, OpenPanel, SavePanel };
+    struct Shown {
+        Kind kind;
+        std::string title;              // message title, alert message, question, panel prompt
+        std::string text;               // message text, alert informative text, question's answer field
+        std::vector<std::string> more;  // alert buttons; question halves; panel proposed name
+    };
+    // One scripted reply: `ok` false is Cancel (or the alert's second button);
+    // `text` is the typed answer or chosen path; `button` the alert button.
+    struct Reply {
+        bool ok = true;
+        std::string text;
+        int button = 0;
+    };
+
+    void script(Reply reply) { replies_.push_back(std::move(reply)); }
+    void answer(std::string text) { script({true, std::move(text), 0}); }
+    void cancel() { script({false, {}, 1}); }
+    void pressButton(int button) { script({button == 0, {}, button}); }
+    // Keeps askQuestionLater's sheet up until finishSheet() (default: answered at once).
+    void holdSheets(bool hold) { holdSheets_ = hold; }
+    // Ends a held sheet with the next reply; false when no sheet is up.
+    bool finishSheet();
+    bool sheetUp() const { return static_cast<bool>(pending_); }
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    std::size_t repliesLeft() const { return replies_.size(); }
+
+    void showMessage(std::string_view title, std::string_view text) override;
+    int askAlert(std::string_view message, std::string_view informative, std::string_view button1,
+                 std::string_view button2) override;
+    QuestionResult askQuestion(const Question& question) override;
+    bool askQuestionLater(const Question& question, std::function<void(const QuestionResult&)> done) override;
+    std::string chooseOpenPath(std::string_view prompt, bool folders) override;
+    std::string chooseSavePath(std::string_view prompt, std::string_view proposedName) override;
+
+   private:
+    Reply next();  // an empty script cancels
+
+    std::vector<Shown> shown_;
+    std::deque<Reply> replies_;
+    bool holdSheets_ = false;
+    std::function<void(const QuestionResult&)> pending_;
+};
+
+}  // namespace ludmark::platform

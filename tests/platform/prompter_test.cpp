@@ -1,0 +1,90 @@
+// The prompter seam: the headless back end of the command line and the
+// scripted one of the tests.
+#include "platform/prompter.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace ludmark::platform {
+namespace {
+
+TEST(HeadlessPrompter, PrintsMessagesAsAlerts) {
+    std::ostringstream out;
+    HeadlessPrompter headless(out);
+    headless.showMessage("Alert", "Not a valid UPC-e");
+    headless.showMessage("Alert", "");
+    EXPECT_EQ(out.str(), "Alert: Not a valid UPC-e\nAlert: \n");
+}
+
+TEST(HeadlessPrompter, QuestionsTakePresetsOrCancel) {
+    std::ostringstream out;
+    HeadlessPrompter headless(out);
+    EXPECT_FALSE(headless.askQuestion({"Enter text for above?", "", "", "old"}).ok);
+    headless.preset("Enter text for above?", "SELL BY");
+    const QuestionResult r = headless.askQuestion({"Enter text for above?", "", "", "old"});
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.answer, "SELL BY");
+    EXPECT_FALSE(headless.askQuestion({"Another question?", "", "", ""}).ok);
+
+    bool ran = false;
+    EXPECT_TRUE(
+        headless.askQuestionLater({"Enter text for above?", "", "", ""}, [&](const QuestionResult& q) {
+            ran = true;
+            EXPECT_EQ(q.answer, "SELL BY");
+        }));
+    EXPECT_TRUE(ran);  // no user to wait for
+    EXPECT_TRUE(out.str().empty());
+}
+
+TEST(HeadlessPrompter, AlertsTakeTheDefaultOnlyWhenChosen) {
+    std::ostringstream out;
+    HeadlessPrompter headless(out);
+    EXPECT_EQ(headless.askAlert("Alert", "Save All Codes To Single File", "Yes", "No"), 1);
+    headless.preset("Save All Codes To Single File", "No");
+    EXPECT_EQ(headless.askAlert("Alert", "Save All Codes To Single File", "Yes", "No"), 1);
+    headless.preset("Save All Codes To Single File", "Yes");
+    EXPECT_EQ(headless.askAlert("Alert", "Save All Codes To Single File", "Yes", "No"), 0);
+}
+
+TEST(ScriptedPrompter, RecordsAndAnswersInOrder) {
+    ScriptedPrompter p;
+    p.answer("one");
+    p.cancel();
+    p.showMessage("Alert", "hello");
+    EXPECT_EQ(p.askQuestion({"Q1", "a", "b", "pre"}).answer, "one");
+    EXPECT_FALSE(p.askQuestion({"Q2", "", "", ""}).ok);
+    EXPECT_FALSE(p.askQuestion({"Q3", "", "", ""}).ok);  // script used up: cancelled
+    ASSERT_EQ(p.shown().size(), 4u);
+    EXPECT_EQ(p.shown()[0].kind, ScriptedPrompter::Kind::Message);
+    EXPECT_EQ(p.shown()[1].title, "Q1");
+    EXPECT_EQ(p.shown()[1].text, "pre");
+    EXPECT_EQ(p.shown()[1].more, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(ScriptedPrompter, HeldSheetEndsLater) {
+    ScriptedPrompter p;
+    p.holdSheets(true);
+    std::string got = "none";
+    EXPECT_TRUE(p.askQuestionLater({"Q", "", "", ""},
+                                   [&](const QuestionResult& r) { got = r.ok ? r.answer : "cancel"; }));
+    EXPECT_FALSE(p.askQuestionLater({"Q2", "", "", ""}, [&](const QuestionResult&) { got = "second"; }));
+    EXPECT_EQ(got, "none");
+    p.answer("late");
+    EXPECT_TRUE(p.finishSheet());
+    EXPECT_EQ(got, "late");
+    EXPECT_FALSE(p.sheetUp());
+}
+
+TEST(PrompterSeam, InstalledBackEndIsUsedThenRestored) {
+    ScriptedPrompter p;
+    Prompter* before = &prompter();
+    {
+        ScopedPrompter scoped(p);
+        EXPECT_EQ(&prompter(), &p);
+    }
+    EXPECT_EQ(&prompter(), before);
+}
+
+}  // namespace
+}  // namespace ludmark::platform
