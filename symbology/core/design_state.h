@@ -3,8 +3,8 @@
 // len1, Siz, Hei, code, variation1 ...).  There is exactly one instance, `ds`.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 namespace ludmark {
 
@@ -63,7 +63,7 @@ struct DesignState {
     std::int32_t cLength = 0;
     std::int32_t lMode = 0;
     std::int32_t hMode = 0;
-    std::int64_t spec = 0;
+    std::int32_t spec = 0;
     std::int32_t BWidthRed = 0;
     std::int32_t BW = 0;
     std::int32_t insetAmount = 0;
@@ -128,6 +128,7 @@ struct DesignState {
     std::int32_t fileTyp = 1;
     std::int32_t showSpecs = 1;
     std::int32_t gMeasType = 2;
+    // filRef (the export file being written) is the one output sink of render/sink.h.
 
     // --- LabelLayout ---
     LabelItem* labelParts[kLabelSlots] = {};

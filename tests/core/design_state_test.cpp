@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "symbology/core/design_state.h"
 #include "symbology/core/text_buffer.h"
+#include "tests/support/design_fixture.h"
 
 namespace ludmark {
 namespace {
@@ -20,6 +23,95 @@ TEST(DesignState, StartValues) {
     EXPECT_EQ(pstrView(ds.fontBelow), "LudmarkAB");
     EXPECT_EQ(pstrView(ds.defFont), "LudmarkAB");
     EXPECT_EQ(pstrView(ds.gHelvetica), "Helvetica");
+}
+
+TEST(DesignState, OtherStartValues) {
+    resetDesignStateToStartValues();
+    // The switches and counters that do not start at 0.
+    EXPECT_EQ(ds.flushBars, 1);
+    EXPECT_EQ(ds.TEjust, 1);
+    EXPECT_EQ(ds.non_light, 1);
+    EXPECT_EQ(ds.outToFile, 1);
+    EXPECT_EQ(ds.fileTyp, 1);
+    EXPECT_EQ(ds.showSpecs, 1);
+    EXPECT_EQ(ds.gMeasType, 2);
+    EXPECT_EQ(ds.curIteTyp, 1);
+    EXPECT_EQ(ds.numRepeat, 1);
+    EXPECT_EQ(ds.inVer, 1);
+    EXPECT_EQ(pstrView(ds.barFont), "LudmarkAB");
+    // Everything else starts at 0 or empty.
+    EXPECT_EQ(ds.code, 0);
+    EXPECT_EQ(ds.variation1, 0);
+    EXPECT_EQ(ds.nCheck, 0);
+    EXPECT_EQ(ds.BW, 0);
+    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(ds.len1, 0);
+    EXPECT_EQ(textOf(ds.chMainCode), "");
+    EXPECT_EQ(textOf(ds.TeF), "");
+    EXPECT_EQ(pstrView(ds.customCol), "");
+    EXPECT_EQ(ds.cyan2 + ds.magenta2 + ds.yellow2, 0);
+    EXPECT_EQ(ds.black22, 0);
+    EXPECT_EQ(ds.labelParts[0], nullptr);
+}
+
+TEST(DesignState, ResetUndoesChanges) {
+    ds.Siz = 12;
+    ds.code = 37;
+    ds.cu_len = 99;
+    copyText(ds.chMainCode, "abc");
+    pstrSet(ds.fontBelow, "OCRB");
+    resetDesignStateToStartValues();
+    EXPECT_DOUBLE_EQ(ds.Siz, 100.0);
+    EXPECT_EQ(ds.code, 0);
+    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(textOf(ds.chMainCode), "");
+    EXPECT_EQ(pstrView(ds.fontBelow), "LudmarkAB");
+}
+
+TEST(DesignState, BufferSizesAndWidths) {
+    EXPECT_EQ(sizeof ds.chMainCode, 2048u);
+    EXPECT_EQ(sizeof ds.chMainCode2, 2048u);
+    EXPECT_EQ(sizeof ds.chMainCode3, 2048u);
+    EXPECT_EQ(sizeof ds.chMainCode4, 2048u);
+    EXPECT_EQ(sizeof ds.chAddCode, 256u);
+    EXPECT_EQ(sizeof ds.chAddCode2, 256u);
+    EXPECT_EQ(sizeof ds.chHeadCode, 40u);
+    EXPECT_EQ(sizeof ds.gfoldername, 1024u);
+    EXPECT_EQ(sizeof ds.fontAbove, 256u);
+    // The glyph buffer holds at least the classic 10240 bytes.
+    EXPECT_GE(sizeof ds.chNum, 10240u);
+    // Lengths are 64-bit, reals double, barco 16-bit.
+    EXPECT_TRUE((std::is_same_v<decltype(ds.len1), std::int64_t>));
+    EXPECT_TRUE((std::is_same_v<decltype(ds.len3), std::int64_t>));
+    EXPECT_TRUE((std::is_same_v<decltype(ds.cu_len), std::int64_t>));
+    EXPECT_TRUE((std::is_same_v<decltype(ds.gcent), std::int64_t>));
+    EXPECT_TRUE((std::is_same_v<decltype(ds.spec), std::int32_t>));
+    EXPECT_TRUE((std::is_same_v<decltype(ds.gTrackAdjust), double>));
+    EXPECT_TRUE((std::is_same_v<decltype(ds.barco), std::int16_t>));
+}
+
+class StartUp : public test::DesignFixture {};
+
+TEST_F(StartUp, FirstBuildSeesTheStartUpDesign) {
+    // Start values, then the start-up reset: EAN-13 variation 0.
+    EXPECT_EQ(ds.code, 0);
+    EXPECT_DOUBLE_EQ(ds.Siz, 100.0);
+    EXPECT_DOUBLE_EQ(ds.Hei, 26.26);
+    EXPECT_EQ(ds.ratio, 5);
+    EXPECT_EQ(ds.human, 1);
+    EXPECT_EQ(ds.non_light, 1);
+    EXPECT_EQ(pstrView(ds.fontAbove), "LudmarkAB");
+    EXPECT_EQ(pstrView(ds.fontBelow), "LudmarkAB");
+    EXPECT_EQ(pstrView(ds.defFont), "LudmarkAB");
+    EXPECT_EQ(ds.cLength, 100);
+    EXPECT_DOUBLE_EQ(ds.cuHei, 26.26);
+}
+
+TEST_F(StartUp, FixturePointsTheSupportFolderAtATemporaryFolder) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(xdg, nullptr);
+    EXPECT_EQ(std::filesystem::path(xdg), dataHome());
+    EXPECT_TRUE(std::filesystem::is_directory(dataHome()));
 }
 
 TEST(TextBuffer, CopyAndAppendAreBounded) {

@@ -1,0 +1,18 @@
+#include "render/preview_files.h"
+
+#include <system_error>
+
+#include "platform/folders.h"
+
+namespace ludmark {
+
+std::filesystem::path tempPreviewFile() { return platform::supportFolder() / kTempPreviewName; }
+
+void RemoveTempFile() {
+    const std::filesystem::path folder = platform::supportFolder();
+    if (!platform::ensureFolder(folder)) return;
+    std::error_code ec;  // a file that is not there is fine
+    std::filesystem::remove(folder / kTempPreviewName, ec);
+}
+
+}  // namespace ludmark

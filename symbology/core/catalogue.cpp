@@ -1,0 +1,497 @@
+#include "symbology/core/catalogue.h"
+
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/toolbox.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Display names.
+
+constexpr int kOther = -1;  // every variation not listed for the code
+
+struct NameRow {
+    int code;
+    int variation;  // kOther: every other variation
+    std::string_view name;
+};
+
+// Pairs whose name depends on nothing but the pair.  Codes with composed
+// names (1, 2, 4, 8, 15, 36, 37) are handled in composedName below.
+constexpr NameRow kNames[] = {
+    {0, 0, "EAN-UCC 13"}, {0, 1, "Littlewoods"}, {0, 2, "Zerana 13"}, {0, 3, "Debenhams"},
+    {0, 4, "WPC 13"}, {0, 5, "JAN 13"}, {0, 6, "Halfords"}, {0, 7, "Coty 5"}, {0, 8, "Coty 6"},
+    {0, 9, "CADW"}, {0, 10, "Coty 6-2"}, {0, 11, "EAN Text Above"}, {0, 12, "Peacocks EAN 13"},
+    {0, 13, "Philip Morris 13"}, {0, 255, "EAN 13 Text Below Addon"},
+    {0, 256, "EAN Presscode 414"}, {0, 257, "EAN Presscode 419"},
+
+    {1, 1, "ISBN -OCRB Type K"}, {1, 2, "ISMN"}, {1, 3, "ISBN-13"}, {1, 4, "ISBN-13-10"},
+    {1, 5, "ISBN-13 OCRA"},
+
+    {2, 1, "ISSN No Text"}, {2, 255, "ISSN Text Below Addon"},
+
+    {3, 0, "EAN-UCC 8"}, {3, 1, "WHS 6"}, {3, 2, "Wickes 8"}, {3, 3, "Woolworth 8"},
+    {3, 4, "ASDA 8"}, {3, 5, "WPC 8"}, {3, 6, "JAN 8"}, {3, 7, "Peacocks EAN 8"},
+    {3, 8, "Primark 7"},
+
+    {4, 2, "Next"}, {4, 3, "ITF Space"}, {4, 4, "ITF Check"}, {4, 5, "ITF 3551"},
+    {4, 6, "Peacocks ITF"}, {4, 7, "Accessorize10"}, {4, 8, "Accessorize12"},
+    {4, 9, "Peacocks New ITF"}, {4, 10, "EAN14 ITF-UCC"}, {4, 11, "SCC 14"},
+    {4, 13, "ITF 12551"}, {4, 14, "IKEA"}, {4, 15, "ITF 14 - GS1 14"}, {4, 16, "Next 9"},
+
+    {5, 2, "M&S BOC Long"}, {5, 3, "M&S BOC Short"}, {5, 4, "APEX Mod 23"},
+    {5, 5, "Code 128 A"}, {5, 7, "JC Penney"}, {5, 8, "Code 128 B"},
+    {5, 13, "SICI - SISAC"}, {5, 14, "CIP13"}, {5, kOther, "Code 128"},
+
+    {6, 2, "Code 39 Dynix"}, {6, 3, "Code 32"}, {6, 4, "PZN7"}, {6, 5, "HIBC Code 39"},
+    {6, 6, "Dutch Pharmaceutical"}, {6, 7, "Portugese Pharmaceutical"}, {6, 8, "ACT 39"},
+    {6, 9, "ALICE"}, {6, 10, "Full Ascii C39"}, {6, 11, "RSA CARL 39"},
+    {6, 12, "Code 39 Ameritech MOD 10"}, {6, 13, "Code 39 MSI MOD 10"}, {6, 14, "PZN8"},
+    {6, 15, "CIP7"}, {6, kOther, "Code 39"},
+
+    {7, 0, "GS1 128"}, {7, 10, "EAN14 E128-UCC128"}, {7, 11, "SSCC 14"}, {7, 12, "SSCC 18"},
+    {7, 14, "UCC/EAN128 Coupon"}, {7, 15, "Comet EAN128"},
+
+    {9, kOther, "Small EAN"},
+
+    {10, 2, "GAP"}, {10, 3, "NDC UPC 5-3-2"}, {10, 4, "NDC UPC 4-4-2"}, {10, 5, "NDC UPC 5-5"},
+    {10, 6, "NDC UPC 5-5 Alt"}, {10, kOther, "UPCA-UPC12-UCC12"},
+
+    {11, kOther, "UPC E"}, {12, kOther, "SICK"}, {13, kOther, "M&S BEL"},
+    {14, kOther, "ITF6 NoCheck"},
+
+    {16, 0, "MS 7A"}, {16, 1, "MS 7B"}, {16, 4, "MS 7B"}, {16, 3, "MS 7C"}, {16, 5, "MS 8A"},
+    {16, 6, "MS 8B"}, {16, 7, "MS 8C"},
+
+    {17, 0, "Laetus Standard"}, {17, 1, "Laetus Mini"}, {17, 2, "Laetus Bar Input"},
+
+    {18, kOther, "ITF NC HALLMARK"}, {19, kOther, "Code 11"}, {20, kOther, "PLESSEY"},
+    {21, 0, "2 OF 5 A"}, {21, 1, "2 OF 5 B"}, {21, 2, "2 OF 5 Matrix"},
+    {22, kOther, "ITF ICELAND"}, {23, kOther, "DUN 16"}, {24, kOther, "ITF Ethel Austin"},
+    {25, kOther, "MC"}, {26, kOther, "Plus Code"}, {28, kOther, "Code 93"}, {29, kOther, "IKEA"},
+
+    {30, 0, "Royal Mail"}, {30, 1, "KIX NL"}, {31, kOther, "Postnet ZIP 4+"},
+    {32, kOther, "FIM"},
+
+    {35, 0, "MSI"}, {35, 1, "Belgian MSI"}, {35, 2, "MSI 10-10"},
+
+    {38, 0, "Datamatrix"}, {38, 2, "GS1 Datamatrix"}, {38, 3, "CIP13 Datamatrix"},
+    {39, kOther, "Codablock F"},
+    {40, 1, "GS1 QRCode"}, {40, kOther, "QRCode"},
+    {41, kOther, "Micro PDF417"},
+    {42, 0, "PDF417"}, {42, 1, "PDF417 BC"}, {42, 2, "PDF417 Trunc"},
+    {43, 1, "GS1 Aztec"}, {43, 2, "Aztec Rune"}, {43, kOther, "Aztec"},
+    {44, kOther, "Code One"}, {45, kOther, "Micro QRCode"},
+};
+
+std::optional<std::string> tableName(int code, int variation) {
+    const NameRow* fallback = nullptr;
+    for (const NameRow& row : kNames) {
+        if (row.code != code) continue;
+        if (row.variation == variation) return std::string(row.name);
+        if (row.variation == kOther) fallback = &row;
+    }
+    if (fallback != nullptr) return std::string(fallback->name);
+    return std::nullopt;
+}
+
+// The book codes name their OCR font by whether the header font is the bar
+// font family (same first letter) or not.
+bool headerInBarFont() {
+    return ds.fontAbove[0] > 0 && ds.barFont[0] > 0 && ds.fontAbove[1] == ds.barFont[1];
+}
+
+std::optional<std::string> composedName(int code, int v) {
+    switch (code) {
+        case 1:
+            if (v == 0) return headerInBarFont() ? "ISBN OCR B" : "ISBN OCR A";
+            return std::nullopt;
+        case 2:
+            if (v == 0) return headerInBarFont() ? "ISSN OCR B" : "ISSN OCR A";
+            return std::nullopt;
+        case 4:
+            if (v < 2) {
+                if (ds.nCheck == 0) return "ITF-UCC";
+                if (ds.nCheck == 1) return "ITF NC";
+            }
+            return std::nullopt;
+        case 8: {
+            std::string name = "Codabar";
+            if (v == 1) name += " Film";
+            if (v < 2 && ds.nCheck == 0) name += " Dynix";
+            if (v == 2) name += " Ameritech Mod10";
+            if (v == 3) name += " MSI Mod10";
+            return name;
+        }
+        case 15:
+            return ds.variation >= 2 ? "M&S T&B" : "M&S Shoe";
+        case 36: {
+            std::string name = "Telepen";
+            if (v == 2) name += " Dynix";
+            if (v == 3) name += " Limerick";
+            return name;
+        }
+        case 37: {
+            static constexpr std::string_view kSuffix[] = {
+                "14", "14 Truncated", "14 Stacked", "14 Stacked Omni", " Limited", " Expanded", "",
+                " Coupon"};
+            std::string name = "Databar";
+            if (v >= 0 && v < static_cast<int>(std::size(kSuffix))) name += kSuffix[v];
+            return name;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Sizes.
+
+void setSize(double siz, double hei) {
+    ds.Siz = siz;
+    ds.Hei = hei;
+    ds.BW = 0;
+}
+
+bool isOneOf(int v, std::initializer_list<int> set) {
+    for (int x : set)
+        if (x == v) return true;
+    return false;
+}
+
+// Presets of the 100 %, 33 mm group (4, 5, 6, 7, 8, 12, 17, 23, 32), in the
+// order they apply.
+void groupPresets(int code, int v) {
+    if (code == 6 && v == 3) setSize(26, 12);
+    if (code == 6 && (v == 6 || v == 7)) setSize(22, 15);
+    if (code == 6 && (v == 4 || v == 14)) {
+        setSize(80, 35);
+        ds.customTeSize = 18;
+    }
+    if (code == 4 && (v == 2 || v == 14)) setSize(30, 15);
+    if (code == 4 && (v == 7 || v == 8)) {
+        setSize(28.8, 7);
+        ds.human = v == 7 ? 0 : 1;
+    }
+    if (code == 5 && v == 7) setSize(38, 12);
+    if (code == 7 && v == 14) setSize(50, 26);
+    if (code == 17 && v == 0) {
+        setSize(100, 22);
+        ds.human = 0;
+    }
+    if (code == 17 && v == 1) ds.Hei = 13;
+    if (code == 5 && v == 13) {
+        setSize(40, 25);
+        ds.extraMargin = 10;
+    }
+    if (code == 7 && v == 15) {
+        setSize(120, 60);
+        ds.customTeSize = 22;
+        ds.para = 1;
+        ds.end_bars = 1;
+        ds.line = 4.0;
+        ds.non_light = 1;
+        ds.extraMargin = 20;
+    }
+    if (code == 4 && v == 11) ds.Hei = 50;
+    if (code == 4 && v == 12) {
+        ds.attTop = 1;
+        ds.non_light = 0;
+        ds.variation1 = 0;
+    }
+}
+
+void applySize(int code, int v) {
+    if (isOneOf(code, {0, 1, 2, 10, 11, 26})) {
+        setSize(100, 26.26);
+        if (code == 0 && v == 2) setSize(80, 15);
+        if (code == 0 && v == 3) setSize(100, 15);
+        if (code == 10 && (v == 3 || v == 4 || v == 5)) ds.gBaseAdjust = -6.0;
+    } else if (isOneOf(code, {3, 16, 28})) {
+        setSize(100, 22);
+    } else if (isOneOf(code, {4, 5, 6, 7, 8, 12, 17, 23, 32})) {
+        setSize(100, 33);
+        groupPresets(code, v);
+    } else if (code == 9) {
+        setSize(100, 5);
+    } else if (isOneOf(code, {13, 15, 19, 20, 35})) {
+        if (v == 1)
+            setSize(48, 15);
+        else
+            setSize(100, 15);
+    } else if (isOneOf(code, {14, 38, 39})) {
+        setSize(100, 10);
+    } else if (code == 18) {
+        setSize(60, 56);
+    } else if (code == 22) {
+        setSize(100, 96);
+    } else if (code == 24) {
+        setSize(50, 15);
+        ds.non_light = 0;
+    } else if (code == 25) {
+        setSize(100, 12);
+    } else if (code == 29) {
+        setSize(50, 14);
+    } else if (code == 30) {
+        setSize(50, 10);
+    } else if (code == 31) {
+        setSize(50, 3);
+    } else if (code == 36) {
+        // Telepen keeps the size the user had.
+        if (v > 10) ds.attTop = 1;
+    } else if (code == 37) {
+        if (v == 7) {
+            setSize(100, 26.6);
+            ds.human = 1;
+        }
+    } else if (code == 42) {
+        setSize(100, 40);
+    } else if (isOneOf(code, {21, 27, 33, 34, 40, 41}) || code >= 43) {
+        setSize(100, 15);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Type presets.
+
+void setFont(PString& font, std::string_view name) { pstrSet(font, name); }
+void setFont(PString& font, const PString& from) { pstrSet(font, pstrView(from)); }
+
+void setCodeField(const char* text) {
+    TESetText(text, static_cast<std::int64_t>(std::string_view(text).size()), kItemCodeField);
+}
+
+void applyTypePresets(int code, int v) {
+    switch (code) {
+        case 0:
+            if (v == 1) {
+                ds.insetAmount += 2;
+            } else if (v == 2) {
+                setFont(ds.fontBelow, "Helvetica-Bold");
+            } else if (v == 3) {
+                ds.insetAmount += 2;
+                setFont(ds.fontBelow, ds.gHelvetica);
+                setCodeField("2200");
+            } else {
+                setFont(ds.fontBelow, ds.defFont);
+                if (v == 256) setCodeField("414");
+                if (v == 257) setCodeField("419");
+            }
+            break;
+        case 1:
+        case 2:
+            if (v > 0 && v != 5)
+                setFont(ds.fontAbove, ds.defFont);
+            else
+                setFont(ds.fontAbove, "OCRA");
+            break;
+        case 3:
+            if (v == 4)
+                setFont(ds.fontBelow, ds.gHelvetica);
+            else if (v == 2)
+                setCodeField("2");
+            else
+                setFont(ds.fontBelow, ds.defFont);
+            break;
+        case 4:
+        case 22:
+        case 23:
+            ds.chSpace = 0;
+            if (code == 4 && (v == 2 || v == 7 || v == 14)) setFont(ds.fontBelow, ds.gHelvetica);
+            if (code == 4 && v == 5) ds.chSpace = 1;
+            if (v == 6) setCodeField("0");
+            if (v == 11) setFont(ds.fontBelow, ds.defFont);
+            ds.ratio = 5;
+            ds.code = 4;  // the ITF forms are built by the ITF encoder
+            break;
+        case 5:
+        case 7:
+            if (v == 25)
+                setFont(ds.fontBelow, ds.defFont);
+            else if ((code == 5 && v == 13) || v == 15)
+                setFont(ds.fontBelow, "OCRB");
+            else
+                setFont(ds.fontBelow, ds.gHelvetica);
+            break;
+        case 6:
+            if (v == 3) {
+                setCodeField("A");
+                setFont(ds.fontBelow, "OCRA");
+            } else if (v == 4 || v == 14) {
+                setCodeField("PZN-");
+                setFont(ds.fontBelow, "Courier-New-Bold");
+            } else if (v != 15) {
+                if (v == 5) setCodeField("+");
+                setFont(ds.fontBelow, ds.gHelvetica);
+            }
+            break;
+        case 10:
+            if (v >= 2 && v <= 5)
+                setFont(ds.fontBelow, ds.gHelvetica);
+            else
+                setFont(ds.fontBelow, ds.defFont);
+            break;
+        case 14:
+            ds.ratio = 5;
+            setFont(ds.fontAbove, ds.defFont);
+            ds.chSpace = 0;
+            break;
+        case 18:
+            if (v == 6) setCodeField("0");
+            ds.nCheck = (v == 6 || v == 9) ? 0 : 1;
+            ds.ratio = 5;
+            ds.chSpace = 0;
+            ds.code = 4;
+            ds.variation1 = 0;
+            ds.human = 0;
+            break;
+        case 24:
+            ds.ratio = 5;
+            ds.nCheck = 1;
+            ds.chSpace = 0;
+            break;
+        case 29:
+            ds.ratio = 5;
+            ds.chSpace = 0;
+            ds.code = 4;
+            ds.variation1 = 14;
+            ds.nCheck = 1;
+            ds.human = 0;
+            ds.non_light = 0;
+            break;
+        case 30:
+            setFont(ds.fontBelow, v == 1 ? pstrView(ds.gHelvetica) : pstrView(ds.defFont));
+            break;
+        case 35:
+            if (v == 1) setFont(ds.fontBelow, ds.gHelvetica);
+            break;
+        case 37:
+            setFont(ds.fontBelow, v == 7 ? pstrView(ds.defFont) : pstrView(ds.gHelvetica));
+            break;
+        default:
+            break;
+    }
+}
+
+// The integer at the start of a length field, read in decimal (leading zeros
+// are not octal), clamped to what chMainCode can hold.
+std::optional<std::int64_t> parseLength(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i >= text.size() || !isDigit(text[i])) return std::nullopt;
+    std::int64_t value = 0;
+    constexpr std::int64_t kMax = static_cast<std::int64_t>(kMainCodeSize) - 1;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kMax) value = kMax;
+    }
+    return negative ? 0 : value;
+}
+
+}  // namespace
+
+int GetCodeText() {
+    TESetText("", 0, kItemAddOnField);
+    TESetText("", 0, kItemCodeField);
+    defaults();
+    getCodeLen(ds.code);
+    GetCodeActualText();
+    applyTypePresets(ds.code, ds.variation1);
+    const std::string font(pstrView(ds.fontBelow));
+    TESetPopup(font.c_str(), static_cast<std::int64_t>(font.size()), kItemTextFont);
+    return 0;
+}
+
+int defaults() {
+    ds.BWidthRed = 0;
+    ds.attTop = 0;
+    ds.gBaseAdjust = 0.0;
+    applySize(ds.code, ds.variation1);
+    ds.cLength = static_cast<std::int32_t>(ds.Siz);
+    ds.cuHei = ds.Hei;
+    return 0;
+}
+
+int GetCodeActualText() {
+    const int code = ds.code;
+    const int v = ds.variation1;
+    std::optional<std::string> name = composedName(code, v);
+    if (!name) name = tableName(code, v);
+    if (name) copyText(ds.TeF, *name);
+    if (code == 4) ds.ratio = 5;
+    const std::string_view shown = textOf(ds.TeF);
+    const std::string text(shown);
+    TESetPopup(text.c_str(), static_cast<std::int64_t>(text.size()), kItemCodeTypePopup);
+    return 0;
+}
+
+std::int64_t getCodeLen(std::int32_t code) {
+    const int v = ds.variation1;
+    const bool noCheck = ds.nCheck == 1;
+    std::int64_t len = 0;
+    switch (code) {
+        case 0: case 26: len = 12; break;
+        case 1: len = (v == 3 || v == 5) ? 12 : 9; break;
+        case 2: len = 9; break;
+        case 3: len = v == 1 ? 5 : 7; break;
+        case 4:
+            if (v == 10 || v == 11 || v == 15)
+                len = noCheck ? 14 : 13;
+            else
+                len = ((v == 2 || v == 14) ? 9 : v == 7 ? 10 : 25) + (noCheck ? 1 : 0);
+            break;
+        case 6: len = (v == 6 || v == 12) ? 13 : v == 7 ? 7 : 0; break;
+        case 7: len = (v == 10 || v == 11) ? 13 : v == 12 ? 17 : 0; break;
+        case 8: len = 13; break;
+        case 9: case 12: case 16: case 17: len = 7; break;
+        case 10: case 11: len = (v >= 3 && v <= 6) ? 10 : 11; break;
+        case 13: len = 19; break;
+        case 14: len = 5; break;
+        case 15: len = 10; break;
+        case 23: case 24: len = 15; break;
+        case 35: len = v == 1 ? 6 : 0; break;
+        case 36: len = v == 2 ? 13 : v == 3 ? 6 : 0; break;
+        default: len = 0; break;
+    }
+    ds.gglen = static_cast<std::int32_t>(len);
+    return len;
+}
+
+void ResetBarcodeDefaults() {
+    copyText(ds.chMainCode, "");
+    ds.len1 = 0;
+    copyText(ds.chAddCode, "");
+    ds.len2 = 0;
+    ds.code = 0;
+    defaults();
+    ds.human = 1;
+    ds.non_light = 1;
+}
+
+void ProcessCodeLength(std::int32_t item) {
+    char text[256] = {};
+    GetWindowText(item, text, 254);
+    text[254] = 0;
+    const std::optional<std::int64_t> number = parseLength(textOf(text));
+    if (!number) return;  // no number in the field: the length stays
+    if (ds.curIteTyp != 4 && *number == 0 && ds.len1 != 0) {
+        ds.gglen = static_cast<std::int32_t>(ds.len1);
+        return;
+    }
+    ds.len1 = *number;
+    ds.len11 = *number;
+    ds.gglen = static_cast<std::int32_t>(*number);
+}
+
+}  // namespace ludmark
