@@ -1,0 +1,277 @@
+#include "symbology/linear/codabar.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/toolbox.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+#include "symbology/linear/human_line.h"
+#include "symbology/linear/msi_plessey.h"
+
+namespace ludmark {
+namespace {
+
+// Codabar characters (ANSI/AIM BC3, USS Codabar): seven elements, bar first,
+// '1' wide.  T, N, * and E are the alternative names of A, B, C and D.
+constexpr std::string_view kCodabarChars = "0123456789-$:/.+ABCDTN*E";
+constexpr const char* kCodabarPatterns[] = {"0000011", "0000110", "0001001", "1100000",
+                                            "0010010", "1000010", "0100001", "0100100",  // 0-7
+                                            "0110000", "1001000", "0001100", "0011000",
+                                            "1000101", "1010001", "1010100", "0010101",   // 8 9 - $ : / . +
+                                            "0011010", "0101001", "0001011", "0001110",   // A B C D
+                                            "0011010", "0101001", "0001011", "0001110"};  // T N * E
+
+const char* codabarPattern(unsigned char c) {
+    const auto pos = kCodabarChars.find(static_cast<char>(c));
+    return c == 0 || pos == std::string_view::npos ? nullptr : kCodabarPatterns[pos];
+}
+
+constexpr bool isStartStop(unsigned char c) {
+    return c == 'A' || c == 'B' || c == 'C' || c == 'D' || c == 'T' || c == 'N' || c == '*' || c == 'E';
+}
+
+// The library forms compute their check digit from digits and add the start
+// and stop characters themselves.
+bool libraryForm() {
+    return (ds.variation1 == 0 && ds.nCheck == 0) || ds.variation1 == 2 || ds.variation1 == 3;
+}
+
+int checkCodabarData(std::int64_t n) {
+    if (n > kWorkBufferSize - 1) return refuseTooLong("Codabar");
+    const auto* text = reinterpret_cast<const unsigned char*>(ds.chMainCode);
+    if (libraryForm()) {
+        for (std::int64_t i = 0; i < n; ++i)
+            if (!isDigit(text[i])) return refuseData("This Codabar library form needs digits only.");
+        return 0;
+    }
+    for (std::int64_t i = 0; i < n; ++i)
+        if (!codabarPattern(text[i])) return refuseCharacter("Codabar", text[i]);
+    // A symbol without its start and stop characters, or with one inside,
+    // cannot be read; the user types them in this form.
+    bool framed = n >= 2 && isStartStop(text[0]) && isStartStop(text[n - 1]);
+    for (std::int64_t i = 1; framed && i + 1 < n; ++i) framed = !isStartStop(text[i]);
+    if (!framed)
+        return refuseData("Codabar needs a start and a stop character (A, B, C or D) at its two ends only.");
+    return 0;
+}
+
+// Replaces chMainCode (len1) by text, cut to the buffer.
+void setMainCode(std::string_view text) {
+    copyText(ds.chMainCode, text);
+    ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
+}
+
+// Frames the text with the two given characters.
+void frame(char first, char last) {
+    std::string t(1, first);
+    t.append(ds.chMainCode, static_cast<std::size_t>(mainCodeLength()));
+    t.push_back(last);
+    setMainCode(t);
+}
+
+// The common steps of DynixRemodel and AmeritechRemodel.  Blanks go only
+// before positions that exist, so a short text is never written twice.
+void remodel(std::span<const std::int64_t> groupStarts) {
+    const std::int64_t n = mainCodeLength();
+    const std::string text = n >= 2 ? std::string(ds.chMainCode + 1, static_cast<std::size_t>(n - 2)) : "";
+    std::string out;
+    if (GetCustSpace() == 0) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (std::find(groupStarts.begin(), groupStarts.end(), static_cast<std::int64_t>(i)) !=
+                groupStarts.end())
+                out += "  ";
+            out.push_back(text[i]);
+        }
+    } else {
+        // Follow the blanks the user typed; characters beyond the typed
+        // layout (the check digit) follow it.
+        const std::string_view typed = textOf(ds.chMainCode2);
+        std::size_t k = 0;
+        for (char c : typed) {
+            if (k >= text.size()) break;
+            if (c == ' ')
+                out.push_back(' ');
+            else
+                out.push_back(text[k++]);
+        }
+        out.append(text, k, std::string::npos);
+    }
+    setMainCode(out);
+}
+
+}  // namespace
+
+// ---- Shared helpers ----
+
+std::int64_t mainCodeLength() {
+    const auto stored = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
+    const std::int64_t n =
+        std::clamp<std::int64_t>(ds.len1, 0, std::min<std::int64_t>(stored, kMainCodeSize - 1));
+    ds.chMainCode[n] = '\0';
+    ds.len1 = n;
+    return n;
+}
+
+int refuseData(std::string_view text) {
+    ds.cu_len = 0;
+    unsigned char message[kTextSize];
+    pstrSet(message, text);
+    MessageOld(message);
+    return 1;
+}
+
+int refuseCharacter(std::string_view codeName, unsigned char c) {
+    std::string text(codeName);
+    if (c >= 33 && c <= 126) {
+        text += " cannot encode the character '";
+        text.push_back(static_cast<char>(c));
+        text += "'.";
+    } else if (c == ' ') {
+        text += " cannot encode a blank.";
+    } else {
+        text += " cannot encode the byte " + formatInt(c) + ".";
+    }
+    return refuseData(text);
+}
+
+int refuseTooLong(std::string_view codeName) {
+    return refuseData(std::string(codeName) + " data can be at most " + formatInt(kWorkBufferSize - 1) +
+                      " characters long.");
+}
+
+bool rowFits(std::string_view codeName) {
+    if (ds.cu_len + 1 <= static_cast<std::int64_t>(kGlyphRowLimit)) return true;
+    refuseData(std::string(codeName) + " data is too long for one symbol.");
+    return false;
+}
+
+// ---- Codabar ----
+
+int Cod(std::int64_t i) {
+    if (i >= 0 && i < static_cast<std::int64_t>(kMainCodeSize)) {
+        if (const char* p = codabarPattern(static_cast<unsigned char>(ds.chMainCode[i]))) {
+            for (int e = 0; e < 7; ++e) {
+                const bool bar = e % 2 == 0;
+                const bool wide = p[e] == '1';
+                if (bar)
+                    glyphPut(static_cast<unsigned char>((wide ? 140 : 130) + ds.BW));
+                else
+                    glyphPut(wide ? 129 : 128);
+            }
+        }
+    }
+    glyphPut(128);
+    if (ds.variation1 == 1) {
+        glyphPut(129);
+        glyphPut(';');
+    }
+    return 0;
+}
+
+int DynixCheckDigit() {
+    const std::int64_t n = mainCodeLength();
+    int sum = 0;
+    int pos = 0;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const int c = static_cast<unsigned char>(ds.chMainCode[i]);
+        if (c == ' ') continue;
+        const int v = c - '0';
+        if (pos % 2 == 0) {
+            const int twice = 2 * v;
+            sum += twice % 10 + (v >= 5 ? 1 : 0);
+        } else {
+            sum += v;
+        }
+        ++pos;
+    }
+    const int check = (10 - (sum % 10 + 10) % 10) % 10;
+    const char digit[2] = {static_cast<char>('0' + check), 0};
+    if (appendText(ds.chMainCode, digit)) ds.len1 = n + 1;
+    return 0;
+}
+
+int ameritechcalcheckMod10() {
+    const std::int64_t n = mainCodeLength();
+    int sum = 0;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const int v = static_cast<unsigned char>(ds.chMainCode[i]) - '0';
+        if (i % 2 == 0) {
+            const int twice = 2 * v;
+            sum += twice >= 10 ? twice - 9 : twice;
+        } else {
+            sum += v;
+        }
+    }
+    const int check = (10 - (sum % 10 + 10) % 10) % 10;
+    const char digit[2] = {static_cast<char>('0' + check), 0};
+    if (appendText(ds.chMainCode, digit)) ds.len1 = n + 1;
+    return 0;
+}
+
+int DynixModel() {
+    frame('A', 'B');
+    return 0;
+}
+
+int MSIModel() {
+    frame('B', 'A');
+    return 0;
+}
+
+int DynixRemodel() {
+    static constexpr std::array<std::int64_t, 3> starts = {1, 5, 13};
+    remodel(starts);
+    return 0;
+}
+
+int AmeritechRemodel() {
+    static constexpr std::array<std::int64_t, 3> starts = {1, 5, 10};
+    remodel(starts);
+    return 0;
+}
+
+int GetCustSpace() {
+    const std::string_view typed = textOf(ds.chMainCode2);
+    return static_cast<int>(std::count(typed.begin(), typed.end(), ' '));
+}
+
+int Codabar() {
+    const std::int64_t n = mainCodeLength();
+    if (checkCodabarData(n) != 0) return 1;
+    const std::string saved(ds.chMainCode, static_cast<std::size_t>(n));
+
+    if (ds.variation1 == 0 && ds.nCheck == 0) {
+        DynixCheckDigit();
+        DynixModel();
+    } else if (ds.variation1 == 2) {
+        ameritechcalcheckMod10();
+        DynixModel();
+    } else if (ds.variation1 == 3) {
+        MSICheckMod10(ds.chMainCode);
+        MSIModel();
+    }
+    for (std::int64_t i = 0; i < ds.len1; ++i) Cod(i);
+    if (!rowFits("Codabar")) {
+        setMainCode(saved);
+        return 1;
+    }
+    Vector(7055);
+
+    if (ds.variation1 == 0 && ds.nCheck == 0)
+        DynixRemodel();
+    else if (ds.variation1 == 2 || ds.variation1 == 3)
+        AmeritechRemodel();
+    if (ds.human == 1) Humans1();
+
+    // The typed text comes back, so a second build starts from it.
+    setMainCode(saved);
+    return 0;
+}
+
+}  // namespace ludmark

@@ -1,0 +1,15 @@
+// Code 11 (code type 19): the text drawn character by character; the user
+// types the start/stop character '*' and any check digits.
+#pragma once
+
+#include <cstdint>
+
+namespace ludmark {
+
+// Code11() is declared in symbology/core/encoders.h.
+
+// Appends the glyphs of the Code 11 character at chMainCode[i] and its gap
+// (nothing for a character outside the table).  Returns 0.
+int Cod11(std::int64_t i);
+
+}  // namespace ludmark

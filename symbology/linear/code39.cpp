@@ -1,0 +1,413 @@
+#include "symbology/linear/code39.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "symbology/core/design_state.h"
+#include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+#include "symbology/linear/codabar.h"
+#include "symbology/linear/human_line.h"
+#include "symbology/linear/msi_plessey.h"
+
+namespace ludmark {
+namespace {
+
+// The 43 data characters in the order of their mod 43 values (ISO/IEC 16388).
+constexpr std::string_view kCode39Set = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+
+// Nine elements (bar first), '1' wide, in the order of kCode39Set
+// (ISO/IEC 16388 Table 1); the narrow gap after each character is added on use.
+constexpr const char* kPatterns[43] = {
+    "000110100", "100100001", "001100001", "101100000", "000110001", "100110000", "001110000", "000100101",
+    "100100100", "001100100", "100001001", "001001001", "101001000", "000011001", "100011000", "001011000",
+    "000001101", "100001100", "001001100", "000011100", "100000011", "001000011", "101000010", "000010011",
+    "100010010", "001010010", "000000111", "100000110", "001000110", "000010110", "110000001", "011000001",
+    "111000000", "010010001", "110010000", "011010000", "010000101", "110000100", "011000100", "010101000",
+    "010100010", "010001010", "000101010"};
+constexpr const char* kStartStop = "010010100";
+
+constexpr std::string_view kActLetters = "BWDFGKQVYXASTNJHRPLCZME";
+constexpr std::string_view kAliceLetters = "KLMNPFWXYJA";
+constexpr std::string_view kBase32 = "0123456789BCDFGHJKLMNPQRSTUVWXYZ";
+
+int code39Value(unsigned char c) {
+    const auto pos = kCode39Set.find(static_cast<char>(c));
+    return pos == std::string_view::npos || c == 0 ? -1 : static_cast<int>(pos);
+}
+
+// The full ASCII mapping of ISO/IEC 16388 Annex: one or two Code 39 characters.
+std::string fullAscii(unsigned char c) {
+    auto pair = [](char shift, int letter) { return std::string{shift, static_cast<char>('A' + letter)}; };
+    if (c == 0) return "%U";
+    if (c <= 26) return pair('$', c - 1);
+    if (c <= 31) return pair('%', c - 27);
+    if (c == ' ' || c == '-' || c == '.' || isDigit(c) || isUpper(c))
+        return std::string(1, static_cast<char>(c));
+    if (c >= '!' && c <= ',') return pair('/', c - '!');
+    if (c == '/') return "/O";
+    if (c == ':') return "/Z";
+    if (c >= ';' && c <= '?') return pair('%', 5 + c - ';');
+    if (c == '@') return "%V";
+    if (c >= '[' && c <= '_') return pair('%', 10 + c - '[');
+    if (c == '`') return "%W";
+    if (isLower(c)) return pair('+', c - 'a');
+    if (c <= 127) return pair('%', 15 + c - '{');
+    return {};
+}
+
+// Appends the element flags of one Code 39 character and its gap.
+void appendFlags(std::string& flags, unsigned char c) {
+    const int v = code39Value(c);
+    if (c == '*')
+        flags += kStartStop;
+    else if (v >= 0)
+        flags += kPatterns[v];
+    else
+        return;
+    flags.push_back('0');
+}
+
+void makeFlags(const std::string& flags) {
+    if (flags.empty()) return;
+    unsigned char pattern[kTextSize];
+    pstrSet(pattern, flags);
+    Maker(pattern);
+}
+
+void startStop() {
+    std::string flags;
+    appendFlags(flags, '*');
+    makeFlags(flags);
+}
+
+void setMainCode(std::string_view text) {
+    copyText(ds.chMainCode, text);
+    ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
+}
+
+// Cuts both texts to a fixed length (the pharmaceutical and library layouts).
+void cutBoth(std::int64_t n) {
+    ds.chMainCode[n] = '\0';
+    ds.chMainCode2[n] = '\0';
+    ds.len1 = ds.len11 = n;
+}
+
+bool allDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return isDigit(static_cast<unsigned char>(c)); });
+}
+
+std::string needs(std::string_view name, std::string_view what) {
+    return std::string(name) + " needs " + std::string(what) + ".";
+}
+
+// Checks the typed data of the variation before anything is changed: every
+// character must be drawable, and the layouts that compute from digits or
+// take a fixed length must find them.
+int checkCode39Data(std::int64_t n) {
+    const std::string_view text(ds.chMainCode, static_cast<std::size_t>(n));
+    const int v = ds.variation1;
+    if ((v >= 2 && v <= 5) || v == 14) {
+        if (n > kWorkBufferSize - 1) return refuseTooLong("Code 39");
+    }
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool drawable = v == 10 ? c < 128 : code39Value(c) >= 0;
+        if (!drawable) return refuseCharacter(v == 10 ? "Full ASCII Code 39" : "Code 39", c);
+    }
+    switch (v) {
+        case 2:
+            if (!std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == ' '; }) ||
+                text.find_first_not_of(' ') == std::string_view::npos)
+                return refuseData(needs("Code 39 Dynix", "digits (blanks may separate them)"));
+            break;
+        case 3:
+            if (n < 9 || text[0] != 'A' || !allDigits(text.substr(1, 8)))
+                return refuseData(needs("Code 32", "A followed by 8 digits"));
+            break;
+        case 4:
+        case 14: {
+            const std::size_t digits = v == 4 ? 7 : 8;
+            if (static_cast<std::size_t>(n) < 4 + digits || !allDigits(text.substr(4, digits)))
+                return refuseData(
+                    needs(v == 4 ? "PZN7" : "PZN8", v == 4 ? "PZN- and 7 digits" : "PZN- and 8 digits"));
+            break;
+        }
+        case 6:
+            if (n < 13) return refuseData(needs("Dutch Pharmaceutical", "13 characters"));
+            break;
+        case 7:
+            if (n < 7) return refuseData(needs("Portugese Pharmaceutical", "7 characters"));
+            break;
+        case 8:
+            if (n < 9 || !allDigits(text.substr(0, 9))) return refuseData(needs("ACT 39", "9 digits"));
+            break;
+        case 9:
+            if (n < 11 || !allDigits(text.substr(1, 5)))
+                return refuseData(needs("ALICE", "11 characters, digits at positions 2 to 6"));
+            break;
+        case 12:
+        case 13:
+            if (!allDigits(text))
+                return refuseData(needs(v == 12 ? "Code 39 Ameritech" : "Code 39 MSI", "digits only"));
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+// Wide-to-narrow ratio from the add-on text ("3", "2.5", "2.2"; else 2:1).
+void ratioFromAddOn() {
+    const std::string_view add = textOf(ds.chAddCode);
+    if (add.empty()) return;
+    if (add[0] == '3')
+        ds.ratio = 3;
+    else if (add.size() > 2 && add[0] == '2' && add[2] == '5')
+        ds.ratio = 5;
+    else if (add.size() > 2 && add[0] == '2' && add[2] == '2')
+        ds.ratio = 2;
+    else
+        ds.ratio = 0;
+}
+
+}  // namespace
+
+int C39(std::int64_t i) {
+    if (i < 0 || i >= static_cast<std::int64_t>(kMainCodeSize)) return 0;
+    std::string flags;
+    appendFlags(flags, static_cast<unsigned char>(ds.chMainCode[i]));
+    makeFlags(flags);
+    return 0;
+}
+
+int FullAsciiC39(std::int64_t i) {
+    if (i < 0 || i >= static_cast<std::int64_t>(kMainCodeSize)) return 0;
+    std::string flags;
+    for (char c : fullAscii(static_cast<unsigned char>(ds.chMainCode[i])))
+        appendFlags(flags, static_cast<unsigned char>(c));
+    makeFlags(flags);
+    return 0;
+}
+
+int Code43CheckAscii(std::span<char> text, bool fullAsciiSum) {
+    int sum = 0;
+    for (char ch : textOf(text)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!fullAsciiSum && code39Value(c) >= 0) {
+            sum += code39Value(c);
+            continue;
+        }
+        for (char part : fullAscii(c)) sum += code39Value(static_cast<unsigned char>(part));
+    }
+    const char check[2] = {kCode39Set[static_cast<std::size_t>(sum % 43)], 0};
+    if (appendText(text, check)) {
+        ++ds.len1;
+        ++ds.len11;
+    }
+    return 0;
+}
+
+int code32Check(std::span<char> text) {
+    if (text.size() < 11 || textOf(text).size() < 9) return 0;
+    int sum = 0;
+    for (int pos = 1; pos <= 8; ++pos) {
+        const int d = text[static_cast<std::size_t>(pos)] - '0';
+        if (pos % 2 == 1) {
+            sum += d;
+        } else {
+            sum += (2 * d) / 10 + (2 * d) % 10;
+        }
+    }
+    text[9] = static_cast<char>('0' + (sum % 10 + 10) % 10);
+    text[10] = '\0';
+    ds.len1 = ds.len11 = 10;
+    return 0;
+}
+
+int Code32To39(std::span<char> text) {
+    if (text.size() < 10 || textOf(text).size() < 10) return 0;
+    long long value = 0;
+    for (std::size_t pos = 1; pos <= 9; ++pos) value = value * 10 + (text[pos] - '0');
+    char out[7] = {};
+    for (int k = 5; k >= 0; --k) {
+        out[k] = kBase32[static_cast<std::size_t>(value % 32)];
+        value /= 32;
+    }
+    copyText(text, out);
+    ds.len1 = 6;
+    return 0;
+}
+
+int PZNCode39(std::span<char> text) {
+    const std::size_t keep = ds.variation1 == 14 ? 9 : 8;
+    const std::string_view t = textOf(text);
+    if (t.size() < 3 + keep) return 0;
+    std::string rest(t.substr(3, keep));
+    rest[0] = '-';
+    copyText(text, rest);
+    ds.len1 = ds.len11 = static_cast<std::int64_t>(keep);
+    return 0;
+}
+
+int ACTCheck() {
+    int sum = 0;
+    for (int i = 0; i < 9; ++i) sum += (static_cast<unsigned char>(ds.chMainCode[i]) - '0') * (22 - i);
+    const int m = (sum % 23 + 23) % 23;
+    ds.chMainCode[8] = kActLetters[static_cast<std::size_t>(22 - m)];
+    copyText(ds.chMainCode2, textOf(ds.chMainCode));
+    return 0;
+}
+
+int ALICECheck() {
+    int sum = 0;
+    for (int i = 1; i <= 5; ++i) sum += static_cast<unsigned char>(ds.chMainCode[i]) - '0';
+    const int r = (sum % 11 + 11) % 11;
+    ds.chMainCode[6] = r == 0 ? kAliceLetters.back() : kAliceLetters[static_cast<std::size_t>(r - 1)];
+    copyText(ds.chMainCode2, textOf(ds.chMainCode));
+    return 0;
+}
+
+int CARLMod10Check(std::span<char> text) {
+    const std::string_view t = textOf(text);
+    int weight = t.size() == 9 ? 9 : 11;
+    int sum = 0;
+    for (char c : t) {
+        if (!isDigit(static_cast<unsigned char>(c))) continue;
+        sum += (c - '0') * weight;
+        --weight;
+    }
+    // A sum divisible by 10 gives the digit 0 (not ten, which no digit shows).
+    const char check[2] = {static_cast<char>('0' + (10 - (sum % 10 + 10) % 10) % 10), 0};
+    if (appendText(text, check)) {
+        ++ds.len1;
+        ++ds.len11;
+    }
+    return 0;
+}
+
+int CARLRemodel() {
+    copyText(ds.chMainCode2, textOf(ds.chMainCode));
+    // The layout follows the CARL number itself (10 characters: 5 + 5), not
+    // the mod 43 character that may still follow it here.
+    const std::int64_t number = ds.len1 - (ds.nCheck == 0 ? 1 : 0);
+    const std::int64_t after = number == 10 ? 4 : 5;
+    std::string t(textOf(ds.chMainCode));
+    if (after + 1 <= static_cast<std::int64_t>(t.size())) {
+        t.insert(static_cast<std::size_t>(after + 1), "  ");
+        copyText(ds.chMainCode, t);
+        ds.len1 += 2;
+    }
+    return 0;
+}
+
+int ThirtyNine() {
+    const std::int64_t n = mainCodeLength();
+    if (checkCode39Data(n) != 0) return 1;
+    const int v = ds.variation1;
+
+    ratioFromAddOn();
+    std::string saved;
+    switch (v) {
+        case 2: {
+            saved.assign(ds.chMainCode, static_cast<std::size_t>(n));
+            DynixCheckDigit();
+            std::string packed(textOf(ds.chMainCode));
+            std::erase(packed, ' ');
+            setMainCode(packed);
+            break;
+        }
+        case 3:
+            code32Check(ds.chMainCode);
+            saved.assign(textOf(ds.chMainCode));
+            Code32To39(ds.chMainCode);
+            break;
+        case 4:
+        case 5:
+        case 14:
+            saved.assign(textOf(ds.chMainCode));
+            if (v != 5) PZNCode39(ds.chMainCode);
+            break;
+        case 6:
+            cutBoth(13);
+            break;
+        case 7:
+            cutBoth(7);
+            break;
+        case 8:
+            cutBoth(9);
+            ACTCheck();
+            break;
+        case 9:
+            cutBoth(11);
+            ALICECheck();
+            break;
+        case 11:
+            CARLMod10Check(ds.chMainCode);
+            break;
+        case 12:
+            ameritechcalcheckMod10();
+            break;
+        case 13:
+            MSICheckMod10(ds.chMainCode);
+            break;
+        default:
+            break;
+    }
+    const bool checked = ds.nCheck == 0;
+    if (checked) Code43CheckAscii(ds.chMainCode, v == 10);
+
+    PadEnd(8);
+    startStop();
+    for (std::int64_t i = 0; i < ds.len1; ++i) {
+        // The mod 43 character is a Code 39 character of its own, also in the
+        // full ASCII form ('$', '/', '+' and '%' would otherwise become pairs).
+        if (v == 10 && !(checked && i == ds.len1 - 1))
+            FullAsciiC39(i);
+        else
+            C39(i);
+    }
+    startStop();
+    PadEnd(8);
+    if (!rowFits("Code 39")) return 1;
+    Vector(7055);
+
+    if (v == 2) {
+        DynixModel();
+        DynixRemodel();
+    } else if (v == 12 || v == 13) {
+        DynixModel();
+        AmeritechRemodel();
+    } else if (v == 11) {
+        CARLRemodel();
+    }
+    if (checked) {
+        --ds.len1;
+        --ds.len11;
+    }
+    switch (v) {
+        case 3:
+        case 4:
+        case 14:
+            copyText(ds.chMainCode, saved);
+            ds.len1 = ds.len11 = v == 3 ? 10 : (v == 4 ? 11 : 12);
+            break;
+        case 5:
+            // HIBC shows its check character; without one there is nothing to show.
+            if (checked) {
+                ++ds.len1;
+                ++ds.len11;
+            }
+            break;
+        default:
+            break;
+    }
+    if (ds.human == 1) Humans1();
+    if (v == 2) setMainCode(saved);
+    return 0;
+}
+
+}  // namespace ludmark

@@ -1,0 +1,142 @@
+// Code 93: check characters of the published examples and modules against
+// zint's CODE93 (1 mm modules here, so the module strings are compared).
+#include "symbology/linear/code93.h"
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <memory>
+#include <string>
+
+#include "symbology/core/design_state.h"
+#include "symbology/core/encoders.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/barcode_image.h"
+#include "tests/support/design_fixture.h"
+#include "tests/support/glyph_reader.h"
+
+namespace ludmark {
+namespace {
+
+using test::currentGlyphs;
+using test::splitRows;
+
+std::string trimLight(std::string modules) {
+    const auto first = modules.find('1');
+    if (first == std::string::npos) return {};
+    const auto last = modules.rfind('1');
+    return modules.substr(first, last - first + 1);
+}
+
+std::string zintModules(int symbology, const std::string& data) {
+    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> sym(ZBarcode_Create(), ZBarcode_Delete);
+    sym->symbology = symbology;
+    const int err = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(data.data()),
+                                    static_cast<int>(data.size()));
+    EXPECT_LT(err, ZINT_ERROR) << sym->errtxt;
+    std::string s;
+    for (int col = 0; col < sym->width; ++col)
+        s.push_back(((sym->encoded_data[0][col >> 3] >> (col & 7)) & 1) ? '1' : '0');
+    return trimLight(s);
+}
+
+std::string glyphs(std::initializer_list<int> codes) {
+    std::string s;
+    for (int c : codes) s.push_back(static_cast<char>(c));
+    return s;
+}
+
+class Code93Test : public test::DesignFixture {
+   protected:
+    void setData(int nCheck, const std::string& text) {
+        ds.code = 28;
+        ds.variation1 = 0;
+        ds.nCheck = nCheck;
+        ds.human = 0;
+        ds.BW = 0;
+        copyText(ds.chMainCode, text);
+        copyText(ds.chMainCode2, text);
+        ds.len1 = ds.len11 = static_cast<std::int64_t>(text.size());
+        ds.cu_len = 0;
+    }
+    std::string firstRow() {
+        const auto rows = splitRows(currentGlyphs()).rows;
+        return rows.empty() ? std::string() : rows.front();
+    }
+};
+
+TEST_F(Code93Test, CheckCharacters) {
+    struct Row {
+        std::string data;
+        std::string withChecks;
+    } rows[] = {
+        {"TEST93", "TEST93+6"},
+        {"12345", "12345Z "},
+        {"689",
+         "689\xA2"
+         "F"},           // first check (value 43) held as the shift byte 162
+        {"A/", "A/DT"},  // '/' counts 40
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.data);
+        setData(0, r.data);
+        Check93(20);
+        Check93(15);
+        EXPECT_EQ(textOf(ds.chMainCode), r.withChecks);
+        EXPECT_EQ(ds.len1, static_cast<std::int64_t>(r.withChecks.size()));
+    }
+}
+
+TEST_F(Code93Test, ZeroIsOneThreeOneOneOneTwo) {
+    setData(1, "0");
+    Code93(0);
+    EXPECT_EQ(currentGlyphs(), glyphs({184, '/', 184, '{', 184, '|'}));
+}
+
+TEST_F(Code93Test, ModulesEqualZint) {
+    for (const char* data : {"TEST93", "12345", "689", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. ", "A"}) {
+        SCOPED_TRACE(data);
+        setData(0, data);
+        ASSERT_EQ(NinetyThree(), 0);
+        EXPECT_EQ(trimLight(test::moduleString(firstRow(), 1000, 28)), zintModules(BARCODE_CODE93, data));
+    }
+}
+
+TEST_F(Code93Test, LengthsAndLine) {
+    setData(0, "TEST93");
+    ds.human = 1;
+    ASSERT_EQ(NinetyThree(), 0);
+    EXPECT_EQ(textOf(ds.chMainCode), "TEST93+6");  // the checks stay in the text
+    EXPECT_EQ(ds.len1, 6);
+    EXPECT_EQ(splitRows(currentGlyphs()).tail, "TEST93");
+
+    setData(1, "TEST93");
+    ASSERT_EQ(NinetyThree(), 0);
+    EXPECT_EQ(textOf(ds.chMainCode), "TEST93");
+    EXPECT_EQ(ds.len1, 6);
+}
+
+TEST_F(Code93Test, RefusesWhatItCannotCarry) {
+    for (const std::string& data : {std::string("test"), std::string("A*B"), std::string("\xA2"),
+                                    std::string("\xC3\xA9"), std::string(2000, 'A')}) {
+        SCOPED_TRACE(data.substr(0, 8));
+        setData(0, data);
+        EXPECT_EQ(NinetyThree(), 1);
+        EXPECT_EQ(ds.cu_len, 0);
+    }
+}
+
+TEST_F(Code93Test, ScannerReadsIt) {
+    for (const char* data : {"TEST93", "689", "CODE 93-$/+%."}) {
+        SCOPED_TRACE(data);
+        setData(0, data);
+        ASSERT_EQ(NinetyThree(), 0);
+        const auto image = test::renderRuns(test::widthRuns(firstRow(), 28), 20.0);
+        const auto got = test::decode(image, ZXing::BarcodeFormat::Code93);
+        ASSERT_TRUE(got.ok) << got.error;
+        EXPECT_EQ(got.text, data);
+    }
+}
+
+}  // namespace
+}  // namespace ludmark
