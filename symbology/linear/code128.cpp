@@ -1,0 +1,501 @@
+#include "symbology/linear/code128.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "app/toolbox.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/dispatcher.h"
+#include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+#include "symbology/linear/gs1_filter.h"
+#include "symbology/linear/human_line.h"
+#include "symbology/linear/sici.h"
+
+namespace ludmark {
+
+namespace {
+
+// Bar/space module widths of the Code 128 symbol characters, bar first,
+// indexed by symbol value (ISO/IEC 15417, Table 1); 106 is the stop with its
+// final bar.
+// clang-format off
+constexpr std::array<std::string_view, 107> kPatterns = {
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213",
+    "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132",
+    "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",
+    "212123", "212321", "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
+    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121", "313121", "211331",
+    "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111",
+    "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214",
+    "112412", "122114", "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
+    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
+    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
+    "114131", "311141", "411131", "211412", "211214", "211232", "2331112",
+};
+// clang-format on
+
+using PatternPString = std::array<unsigned char, 9>;
+
+constexpr std::array<PatternPString, 107> makePatternPStrings() {
+    std::array<PatternPString, 107> out{};
+    for (std::size_t v = 0; v < kPatterns.size(); ++v) {
+        out[v][0] = static_cast<unsigned char>(kPatterns[v].size());
+        for (std::size_t i = 0; i < kPatterns[v].size(); ++i)
+            out[v][i + 1] = static_cast<unsigned char>(kPatterns[v][i]);
+    }
+    return out;
+}
+constexpr auto kPatternPStrings = makePatternPStrings();
+
+// The encoder's work buffers hold 254 characters: the escape-converted text
+// and the text with its set changes.
+constexpr std::size_t kWorkLimit = 254;
+constexpr unsigned char kPlaceholderOpen = 238, kPlaceholderClose = 239;
+constexpr int kNotAllowed = 27;  // "Not allowed in this code type Sorry"
+
+std::string loadMain() {
+    const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len1, 0, kMainCodeSize - 1));
+    return std::string(ds.chMainCode, n);
+}
+
+// Stores text (which may hold any byte but NUL) in chMainCode; len1 follows.
+void storeMain(std::string_view text) {
+    const std::size_t n = std::min(text.size(), kMainCodeSize - 1);
+    std::memcpy(ds.chMainCode, text.data(), n);
+    ds.chMainCode[n] = 0;
+    ds.len1 = static_cast<std::int64_t>(n);
+}
+
+void storeDisplay(std::string_view text) {
+    const std::size_t n = std::min(text.size(), kMainCodeSize - 1);
+    std::memcpy(ds.chMainCode2, text.data(), n);
+    ds.chMainCode2[n] = 0;
+    ds.len11 = static_cast<std::int64_t>(n);
+}
+
+void showText(std::string_view text) {
+    PString p = {};
+    pstrSet(p, text);
+    MessageOld(p);
+}
+
+void refuseTooLong() {
+    showText("Code 128 data is too long: at most 254 characters with its code-set changes.");
+}
+
+bool isDigitByte(char c) {
+    return isDigit(static_cast<unsigned char>(c));
+}
+
+// Index of the first non-digit at or after pos (or the end).
+std::size_t getDigits(const std::string& text, std::size_t pos) {
+    while (pos < text.size() && isDigitByte(text[pos])) ++pos;
+    return pos;
+}
+
+// Replaces the digit pair at pos by one set-C symbol-value byte.
+void C_chars2(std::string& text, std::size_t pos) {
+    const int pair = 10 * (text[pos] - '0') + (text[pos + 1] - '0');
+    text[pos] = static_cast<char>(pair + 32);
+    text.erase(pos + 1, 1);
+}
+
+std::string withoutBlanks(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ') out += c;
+    return out;
+}
+
+// Bytes a user may type into a Code 128 field: printable ASCII and the three
+// control characters that have escapes of their own.  Anything else (UTF-8,
+// other control bytes) would be drawn as nothing and break the symbol.
+bool typedBytesAllowed(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 128 || (c < 32 && c != 9 && c != 10 && c != 13)) return false;
+    return true;
+}
+
+// EAN-14 / SSCC: the digits right-aligned to `digits` places (leading zeros,
+// longer data cut), the mod-10 check digit, and the AI in front.
+bool prepareGtin(std::size_t digits, std::string_view ai) {
+    std::string d = loadMain();
+    for (char c : d)
+        if (!isDigitByte(c)) return false;
+    if (d.size() > digits) d.resize(digits);
+    d.insert(0, digits - d.size(), '0');
+    storeMain(d);
+    calcheck();
+    const std::string full = std::string(ai) + loadMain();
+    storeMain(full);
+    storeDisplay(full);
+    copyText(ds.chMainCode3, full);
+    return true;
+}
+
+}  // namespace
+
+int code128Value(unsigned char byte) {
+    switch (byte) {
+        case 9:
+            return 73;
+        case 10:
+            return 74;
+        case 13:
+            return 77;
+        case 235:
+            return 95;
+        default:
+            break;
+    }
+    if (byte >= 32 && byte <= kC128Stop) return byte - 32;
+    return -1;
+}
+
+const unsigned char* code128Pattern(int value) {
+    if (value < 0 || value >= static_cast<int>(kPatternPStrings.size())) return nullptr;
+    return kPatternPStrings[static_cast<std::size_t>(value)].data();
+}
+
+int SeeFancyChars128() {
+    const std::string in = loadMain();
+    std::string out;
+    for (std::size_t i = 0; i < in.size();) {
+        if (in[i] == '\\' && i + 1 < in.size()) {
+            int byte = -1;
+            switch (in[i + 1]) {
+                case '1':
+                    byte = kC128Fnc1;
+                    break;
+                case '2':
+                    byte = kC128Fnc2;
+                    break;
+                case '3':
+                    byte = kC128Fnc3;
+                    break;
+                case '4':
+                    byte = kC128CodeA;
+                    break;
+                case 'a':
+                    byte = kC128CodeA;
+                    break;
+                case 'b':
+                    byte = kC128CodeB;
+                    break;
+                case 'c':
+                    byte = kC128CodeC;
+                    break;
+                // The control characters themselves: preprocess gives them their
+                // set-A values, with CODE A around them when met in set B or C.
+                case 'n':
+                    byte = 10;
+                    break;
+                case 'r':
+                    byte = 13;
+                    break;
+                case 't':
+                    byte = 9;
+                    break;
+                default:
+                    break;
+            }
+            if (byte >= 0) {
+                out += static_cast<char>(byte);
+                i += 2;
+                continue;
+            }
+            // "\dNNN": three characters read as a decimal number up to the
+            // first non-digit.  An incomplete one stays as typed.
+            if (in[i + 1] == 'd' && i + 4 < in.size()) {
+                int number = 0;
+                for (std::size_t k = i + 2; k < i + 5 && isDigitByte(in[k]); ++k)
+                    number = number * 10 + (in[k] - '0');
+                out += static_cast<char>(number % 256);
+                i += 5;
+                continue;
+            }
+        }
+        out += in[i++];
+    }
+    storeMain(out);
+
+    const auto n2 = static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len11, 0, kMainCodeSize - 1));
+    const std::string shown(ds.chMainCode2, n2);
+    std::string display;
+    for (std::size_t i = 0; i < shown.size();) {
+        if (shown[i] == '\\') {
+            i += (i + 1 < shown.size() && shown[i + 1] == 'd') ? 5 : 2;
+            continue;
+        }
+        display += shown[i++];
+    }
+    storeDisplay(display);
+    return 0;
+}
+
+int compress128() {
+    const std::string text = loadMain();
+    const std::size_t dataStart = ds.code == 7 ? 2 : 1;
+    if (text.size() < dataStart) return 0;
+    std::string out = text.substr(0, dataStart);
+
+    std::size_t i = dataStart;
+    std::size_t end = getDigits(text, i);
+    std::size_t n = end - i;
+    if (n >= 4) {
+        out[0] = static_cast<char>(kC128StartC);
+        if (n % 2 == 0) {
+            out.append(text, i, n);
+            if (end < text.size()) out += static_cast<char>(kMarkSetB);
+        } else {
+            out.append(text, i, n - 1);
+            out += static_cast<char>(kMarkSetB);
+            out += text[end - 1];
+        }
+    } else {
+        out[0] = static_cast<char>(kC128StartB);
+        out.append(text, i, n);
+    }
+    i = end;
+
+    while (i < text.size()) {
+        while (i < text.size() && !isDigitByte(text[i])) out += text[i++];
+        end = getDigits(text, i);
+        n = end - i;
+        if (n == 0) break;
+        if (n < 4) {
+            out.append(text, i, n);
+        } else {
+            if (n % 2 == 1) out += text[i++];  // the odd digit stays in set B
+            out += static_cast<char>(kMarkSetC);
+            out.append(text, i, end - i);
+            if (end < text.size()) out += static_cast<char>(kMarkSetB);
+        }
+        i = end;
+    }
+    storeMain(out);
+    return 0;
+}
+
+int preprocess() {
+    std::string t = loadMain();
+    enum class Set { A, B, C } set = Set::A;
+    for (std::size_t i = 0; i < t.size();) {
+        const auto b = static_cast<unsigned char>(t[i]);
+        switch (b) {
+            case kC128StartA:
+                set = Set::A;
+                ++i;
+                continue;
+            case kC128StartB:
+                set = Set::B;
+                ++i;
+                continue;
+            case kC128StartC:
+                set = Set::C;
+                ++i;
+                continue;
+            case 9:
+            case 10:
+            case 13:
+                if (set == Set::A) {
+                    t[i] = static_cast<char>(b + 96);
+                    ++i;
+                } else {
+                    const char back = static_cast<char>(set == Set::B ? kC128CodeB : kC128CodeC);
+                    const char seq[3] = {static_cast<char>(kC128CodeA), static_cast<char>(b + 96), back};
+                    t.replace(i, 1, seq, 3);
+                    i += 3;
+                }
+                continue;
+            case kMarkSetA:
+                if (set == Set::A)
+                    t.erase(i, 1);
+                else
+                    t[i++] = static_cast<char>(kC128CodeA);
+                set = Set::A;
+                continue;
+            case kMarkSetC:
+                if (set == Set::C)
+                    t.erase(i, 1);
+                else
+                    t[i++] = static_cast<char>(kC128CodeC);
+                set = Set::C;
+                continue;
+            case kMarkSetB:
+                if (set == Set::B)
+                    t.erase(i, 1);
+                else
+                    t[i++] = static_cast<char>(kC128CodeB);
+                set = Set::B;
+                continue;
+            case kMarkFnc2:
+                t[i++] = static_cast<char>(kC128Fnc2);
+                continue;
+            case kMarkGs1Fnc1:
+                t[i++] = static_cast<char>(kC128Fnc1);
+                continue;
+            case kMarkValue101:
+                t[i++] = static_cast<char>(kC128CodeA);
+                continue;
+            case kMarkFnc3:
+                t[i++] = static_cast<char>(kC128Fnc3);
+                continue;
+            default:
+                break;
+        }
+        if (set != Set::C) {
+            ++i;
+            continue;
+        }
+        if (isDigitByte(t[i])) {
+            if (i + 1 < t.size() && isDigitByte(t[i + 1])) {
+                C_chars2(t, i);
+                ++i;
+            } else {
+                // A lone digit cannot be a set-C pair: it goes in set B.
+                t.insert(i, 1, static_cast<char>(kC128CodeB));
+                set = Set::B;
+                i += 2;
+            }
+        } else if (b >= kC128Fnc3 && b <= kC128Fnc1) {
+            ++i;  // FNC2/FNC3/pair 98/99, CODE B, CODE A, FNC1: symbol values already
+        } else {
+            t[i] = static_cast<char>((b - 58) & 0xFF);  // '(' and ')' become the placeholders
+            ++i;
+        }
+    }
+    storeMain(t);
+    return 0;
+}
+
+int Proc128() {
+    const int variation = ds.variation1;
+    const bool gs1 = ds.code == 7;
+    ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
+    if (variation != 13) storeDisplay(loadMain());
+
+    std::string t = loadMain();
+    t.insert(t.begin(), static_cast<char>(ds.code == 5 && variation == 5 ? kC128StartA : kC128StartB));
+    bool fits = t.size() <= kWorkLimit;
+    if (gs1) {
+        if (t.size() < 2 || static_cast<unsigned char>(t[1]) != kC128Fnc1)
+            t.insert(t.begin() + 1, static_cast<char>(kC128Fnc1));
+        storeMain(t);
+        const char separator[2] = {static_cast<char>(kMarkGs1Fnc1), 0};
+        EAN_APP_ID_FILTER(2, separator);
+        t = loadMain();
+        fits = fits && t.size() <= kWorkLimit;
+    }
+    if (t.size() > kWorkLimit) t.resize(kWorkLimit);
+    storeMain(t);
+    const bool fixedSet = ds.code == 5 && (variation == 2 || variation == 5 || variation == 8);
+    if (!fixedSet) compress128();
+    if (ds.len1 > static_cast<std::int64_t>(kWorkLimit)) {
+        fits = false;
+        storeMain(loadMain().substr(0, kWorkLimit));
+    }
+    preprocess();
+    if (ds.len1 > static_cast<std::int64_t>(kWorkLimit)) {
+        fits = false;
+        storeMain(loadMain().substr(0, kWorkLimit));
+    }
+    return fits ? 0 : 1;
+}
+
+int OTE() {
+    const std::string t = loadMain();
+    long sum = 0;
+    long weight = 0;
+    for (char c : t) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == kPlaceholderOpen || b == kPlaceholderClose) continue;
+        const int value = code128Value(b);
+        sum += (value >= 0 ? value : b - 32) * std::max(1L, weight);
+        ++weight;
+    }
+    storeMain(t + static_cast<char>(sum % 103 + 32));
+    return 0;
+}
+
+int C128(std::int64_t index) {
+    if (index < 0 || index >= ds.len1) return 0;
+    const unsigned char* pattern =
+        code128Pattern(code128Value(static_cast<unsigned char>(ds.chMainCode[index])));
+    if (pattern) Maker2(pattern);
+    return 0;
+}
+
+int OneTwoEight() {
+    const int variation = ds.variation1;
+    const bool gs1 = ds.code == 7;
+    if (!typedBytesAllowed(loadMain())) return Message(kNotAllowed), 1;
+
+    SeeFancyChars128();
+    if (std::memchr(ds.chMainCode, 0, static_cast<std::size_t>(ds.len1)) != nullptr)
+        return Message(kNotAllowed), 1;  // "\d000"
+    if (ds.len1 > static_cast<std::int64_t>(kWorkLimit)) return refuseTooLong(), 1;
+
+    // chMainCode4 carries the completed GS1 text of this build only; a value
+    // left by an earlier build must not replace this one's line.
+    if (gs1) ds.chMainCode4[0] = 0;
+
+    std::string saved;
+    if (gs1 && variation != 14) {
+        saved = loadMain();
+        storeMain(withoutBlanks(saved));
+    }
+    if (gs1 && (variation == 10 || variation == 11 || variation == 12)) {
+        const bool sscc = variation == 12;
+        if (!prepareGtin(sscc ? 17 : 13, sscc ? "(00)" : "(01)")) return Message(kNotAllowed), 1;
+    }
+    if (gs1 && variation == 14) {
+        saved = loadMain();
+        storeMain(withoutBlanks(saved));
+        if (ds.len1 == 12 || ds.len1 == 16) {
+            copyText(ds.chHeadCode, std::string_view(ds.chMainCode + 7, 5));
+            ds.len3 = 5;
+        }
+    }
+    if (!gs1 && variation == 13) {
+        SICICheck();
+        MakeSISAC();
+    }
+    if (variation == 4 && APEXCheck() != 0) {
+        showText("APEX Mod 23 needs 8 characters.");
+        return 1;
+    }
+
+    if (Proc128() != 0) return refuseTooLong(), 1;
+    if (variation != 1) OTE();
+    for (std::int64_t i = 0; i < ds.len1; ++i) {
+        const auto b = static_cast<unsigned char>(ds.chMainCode[i]);
+        if (code128Value(b) < 0 && b != kPlaceholderOpen && b != kPlaceholderClose)
+            return Message(kNotAllowed), 1;
+    }
+
+    // Seven one-module spaces each side (the program's quiet zone for Code 128).
+    for (int k = 0; k < 7; ++k) glyphPut(';');
+    for (std::int64_t i = 0; i < ds.len1; ++i) C128(i);
+    Maker2(code128Pattern(106));
+    for (int k = 0; k < 7; ++k) glyphPut(';');
+    Vector(7055);
+
+    if (gs1 && variation == 14) {
+        storeMain(saved);
+        storeDisplay(saved);
+    } else if (gs1 && variation != 10 && variation != 11 && variation != 12) {
+        if (ds.chMainCode4[0] != 0) saved = std::string(textOf(ds.chMainCode2));
+        storeMain(saved);
+        storeDisplay(saved);
+    }
+    if (ds.human == 1) Humans1();
+    return 0;
+}
+
+}  // namespace ludmark

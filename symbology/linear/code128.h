@@ -1,0 +1,63 @@
+// Code 128 (ISO/IEC 15417) and GS1-128: code types 5 and 7.
+//
+// Inside the encoder each symbol character is one byte of ds.chMainCode whose
+// value is the symbol value plus 32 (the symbol-value text): START A/B/C are
+// 135/136/137, FNC1 134, STOP 138; bytes 9, 10, 13 stand for the set-A
+// values 73, 74, 77.  Before the code sets are resolved the text may also hold
+// the markers below, which preprocess() turns into symbol values.
+#pragma once
+
+#include <cstdint>
+
+namespace ludmark {
+
+// Symbol-value bytes.
+inline constexpr unsigned char kC128Fnc3 = 128, kC128Fnc2 = 129, kC128Shift = 130, kC128CodeC = 131,
+                               kC128CodeB = 132, kC128CodeA = 133, kC128Fnc1 = 134, kC128StartA = 135,
+                               kC128StartB = 136, kC128StartC = 137, kC128Stop = 138;
+// Marker bytes resolved by preprocess(): set changes, the GS1 separator, FNC2,
+// value 101, FNC3.
+inline constexpr unsigned char kMarkSetA = 140, kMarkSetC = 141, kMarkSetB = 186, kMarkGs1Fnc1 = 196,
+                               kMarkFnc2 = 169, kMarkValue101 = 198, kMarkFnc3 = 250;
+
+// Builds the code type 5 / 7 symbol from ds.chMainCode into ds.chNum, with its
+// human-readable line.  0: built; 1: refused after a message (a character
+// Code 128 cannot carry, more than 254 characters with set changes, APEX data
+// under eight characters, EAN-14/SSCC data that is not digits).
+int OneTwoEight();
+
+// Turns the Code 128 escapes of ds.chMainCode (\1 \2 \3 \4 \a \b \c \n \r \t
+// \dNNN) into bytes (ds.len1 follows) and drops every backslash sequence from
+// the display copy ds.chMainCode2 (ds.len11 follows).  Returns 0.
+int SeeFancyChars128();
+
+// Start character, leading FNC1 and GS1 filtering (code type 7), code sets and
+// digit pairs: on return ds.chMainCode is the symbol-value text and ds.len1
+// counts the start and data characters (no check, no stop).  Returns 0; 1 when
+// the text passed 254 characters (the work limit) and was cut.
+int Proc128();
+
+// Automatic code-set choice on ds.chMainCode: START B or C and the set-change
+// markers around digit runs of four or more.  Returns 0.
+int compress128();
+
+// Resolves markers, control characters and set-C digit pairs of ds.chMainCode
+// into symbol values.  Returns 0.
+int preprocess();
+
+// Appends the mod-103 check character to ds.chMainCode (ds.len1 + 1).  Returns 0.
+int OTE();
+
+// Appends the glyphs of the symbol character at `index` of ds.chMainCode to
+// ds.chNum.  Returns 0.
+int C128(std::int64_t index);
+
+// Symbol value of a symbol-value byte, -1 for bytes that draw nothing (the
+// placeholders 238, 239 and bytes outside the table).
+int code128Value(unsigned char byte);
+
+// The bar/space module pattern of a symbol value (0..106, 106 the stop), as a
+// PString of width digits for Maker2; nullptr outside the range.
+const unsigned char* code128Pattern(int value);
+
+}  // namespace ludmark

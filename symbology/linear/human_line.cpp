@@ -1,0 +1,223 @@
+#include "symbology/linear/human_line.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "symbology/core/design_state.h"
+#include "symbology/core/dispatcher.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+// Spacing glyphs of the bar font used between the characters of the line.
+constexpr unsigned char kGap1320 = '?';
+constexpr unsigned char kGap990 = '=';
+constexpr unsigned char kWideGap = 129;
+
+// The line is everything after the last CR, so a CR (or NUL) in the data must
+// never reach it; no control character is a character to show.
+void put(unsigned char c) {
+    if (c < 32) return;
+    glyphPut(c);
+}
+
+std::string_view mainView() {
+    return std::string_view(
+        ds.chMainCode, static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len1, 0, kMainCodeSize - 1)));
+}
+
+std::string_view displayView() {
+    return std::string_view(
+        ds.chMainCode2, static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len11, 0, kMainCodeSize - 1)));
+}
+
+std::string_view addOnView() {
+    return std::string_view(
+        ds.chAddCode, static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len22, 0, kAddCodeSize - 1)));
+}
+
+bool textFontIsBarFont() {
+    return pstrView(ds.fontBelow) == pstrView(ds.barFont);
+}
+
+// The second digit set of the bar font (174..183) for a digit; other
+// characters as they are.
+unsigned char secondSet(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return isDigit(u) ? static_cast<unsigned char>(u + 126) : u;
+}
+
+// M&S mod-10 check digit: positions 0, 2, ... 18 weigh 3, the odd ones 1.
+char msCheckDigit(std::string_view digits) {
+    int sum = 0;
+    for (std::size_t i = 0; i < digits.size() && i < 19; ++i) sum += (i % 2 == 0 ? 3 : 1) * (digits[i] - '0');
+    return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+void code128Line() {
+    const bool barFont = textFontIsBarFont();
+    for (char c : displayView()) {
+        if (barFont && c == '(')
+            c = '>';
+        else if (barFont && c == ')')
+            c = '<';
+        put(static_cast<unsigned char>(c));
+    }
+}
+
+void msBelLine() {
+    std::string shown(displayView());
+    shown += msCheckDigit(shown);
+    put(kGap990);
+    for (char c : shown) put(static_cast<unsigned char>(c));
+}
+
+void msShoeLine() {
+    const std::string_view shown = displayView();
+    if (shown.empty()) return;
+    const char last = shown.back();
+    const int variation = ds.variation;
+    unsigned char size = kGap990;
+    if (last == '1') size = variation >= 2 ? 'T' : 'L';
+    if (last == '2') size = variation >= 2 ? 'B' : 'R';
+    const bool outer = variation == 0 || variation == 2;
+    const bool inner = variation == 1 || variation == 3;
+    auto gaps = [](int n) {
+        for (int k = 0; k < n; ++k) put(kGap990);
+    };
+    if (outer) put(size);
+    gaps(3);
+    if (inner) put(size);
+    gaps(3);
+    for (std::size_t i = 1; i <= 4 && i < shown.size(); ++i) put(secondSet(shown[i]));
+    gaps(2);
+    for (std::size_t i = 5; i + 2 < shown.size(); ++i) put(secondSet(shown[i]));
+    gaps(4);
+    if (inner) put(size);
+    gaps(3);
+    if (outer) put(size);
+}
+
+// ITF marks for the add-on digits: 244 + digit.
+void itfMark(std::string_view addOn, std::size_t index) {
+    if (index < addOn.size() && isDigit(static_cast<unsigned char>(addOn[index])))
+        put(static_cast<unsigned char>(244 + (addOn[index] - '0')));
+}
+
+void itfLine() {
+    const int variation = ds.variation1;
+    if (ds.len1 > 0 && ds.background != 1) {
+        // Outside the serial make mode the line shows the data as typed (without
+        // a leading '0' the encoder added) and, when one was added, the check digit.
+        const char check = ds.chMainCode[ds.len1 - 1];
+        std::string typed(displayView());
+        if (ds.nCheck == 0) typed += check;
+        copyText(ds.chMainCode, typed);
+        ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
+    }
+    const std::string_view data = mainView();
+    const std::string_view addOn = addOnView();
+    if (variation == 1) put(kWideGap);
+    itfMark(addOn, 1);
+
+    const std::int64_t last = ds.len1 - ((variation == 3 || variation == 4) ? 2 : 1);
+    const bool plainGaps = !(ds.code == 24 || variation == 3 || variation == 5 || variation == 13);
+    for (std::int64_t i = 0; i <= last; ++i) {
+        put(static_cast<unsigned char>(data[static_cast<std::size_t>(i)]));
+        if (variation == 14) {
+            if (i == 2 || i == 5) put('-');
+            continue;
+        }
+        const bool group = i == 2 || i == 7 || i == 12;
+        if (variation == 13) {
+            if (i == 0 || group) put(kGap1320);
+            continue;
+        }
+        if (plainGaps && i < last) put(kGap1320);
+        if (ds.chSpace == 1 && group) {
+            put(kGap1320);
+            put(kGap1320);
+        }
+    }
+    if (variation == 3 && !data.empty()) {
+        put(' ');
+        put(static_cast<unsigned char>(data.back()));
+    }
+    // The third add-on character only when there is one.
+    itfMark(addOn, 2);
+}
+
+void dataBarLine() {
+    if (ds.variation1 >= 5) {
+        // Expanded: the element string as typed (a 13-digit cut would print a
+        // wrong GTIN).
+        for (char c : displayView()) put(static_cast<unsigned char>(c));
+        return;
+    }
+    std::string linear(mainView().substr(0, mainView().find('|')));
+    if (linear.size() < 13) linear.insert(0, 13 - linear.size(), '0');  // right-aligned GTIN
+    linear.resize(13);
+    copyText(ds.chMainCode, linear);
+    copyText(ds.chMainCode2, linear);
+    ds.len1 = 13;
+    ds.len11 = 13;
+    calcheck();
+    for (char c : std::string_view("(01)")) put(static_cast<unsigned char>(c));
+    for (char c : mainView().substr(0, 14)) put(static_cast<unsigned char>(c));
+}
+
+void generalLine() {
+    const int code = ds.code;
+    const int variation = ds.variation1;
+    const bool starred = code == 6 && (variation == 1 || variation == 6 || variation == 7);
+    std::int64_t n = ds.len1;
+    if (code == 30 && variation == 1) n += 1;  // KIX: its encoder lowered len1 by one
+    n = std::clamp<std::int64_t>(n, 0, kMainCodeSize - 1);
+    if (starred) put('*');
+    for (std::int64_t i = 0; i < n; ++i) {
+        put(static_cast<unsigned char>(ds.chMainCode[i]));
+        if (code == 35 && variation == 1 && i == 3) put('-');
+        if (code == 20 && variation == 1 && (i == 2 || i == 5)) put(' ');
+    }
+    if (code == 6 && variation == 6) put(static_cast<unsigned char>(ds.chMainCode[n]));
+    if (starred) put('*');
+}
+
+}  // namespace
+
+int Humans1() {
+    switch (ds.code) {
+        case 5:
+        case 7:
+            code128Line();
+            break;
+        case 13:
+            msBelLine();
+            break;
+        case 15:
+            msShoeLine();
+            break;
+        case 4:
+        case 24:
+            itfLine();
+            break;
+        case 37:
+            dataBarLine();
+            break;
+        case 34:
+            // M&S Top Bottom: its data text holds packed set-C bytes by now, so
+            // the digits come from the display copy.
+            for (char c : displayView()) put(static_cast<unsigned char>(c));
+            break;
+        default:
+            generalLine();
+            break;
+    }
+    return 0;
+}
+
+}  // namespace ludmark

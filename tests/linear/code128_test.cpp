@@ -1,0 +1,354 @@
+// Code 128 and GS1-128 (code types 5 and 7): symbol values, bars against
+// zint's CODE128 / CODE128B / GS1_128 for the same data, and read-back of the
+// rendered row through zxing-cpp.
+#include "symbology/linear/code128.h"
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/barcode_image.h"
+#include "tests/support/design_fixture.h"
+#include "tests/support/glyph_reader.h"
+
+namespace ludmark {
+namespace {
+
+constexpr int kModule = 330;  // µm at 100 % for code types 5 and 7
+
+std::string bytes(std::initializer_list<int> list) {
+    std::string s;
+    for (int b : list) s.push_back(static_cast<char>(b));
+    return s;
+}
+
+// zint's modules for the same data, '1' dark, '0' light, first to last bar.
+std::string zintModules(int symbology, const std::string& data, int inputMode = DATA_MODE) {
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = symbology;
+    symbol->input_mode = inputMode;
+    const int err = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(data.data()),
+                                    static_cast<int>(data.size()));
+    std::string out;
+    if (err < ZINT_ERROR)
+        for (int x = 0; x < symbol->width; ++x)
+            out += ((symbol->encoded_data[0][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
+    ZBarcode_Delete(symbol);
+    return out;
+}
+
+std::string trimLight(std::string modules) {
+    const auto first = modules.find('1');
+    const auto last = modules.rfind('1');
+    if (first == std::string::npos) return {};
+    return modules.substr(first, last - first + 1);
+}
+
+struct Decoded {
+    bool valid = false;
+    std::string text;
+    std::string identifier;
+};
+
+// Renders one WidthGlyphs row and reads it back as Code 128.
+Decoded decodeRow(const std::string& row, int code) {
+    const std::vector<std::int32_t> runs = test::widthRuns(row, code);
+    const test::Decoded d = test::decode(test::renderRuns(runs), ZXing::BarcodeFormat::Code128);
+    return {d.ok, d.text, d.symbologyId};
+}
+
+class Code128 : public test::DesignFixture {
+   protected:
+    int build(int code, int variation, const std::string& data) {
+        ds.code = code;
+        ds.variation1 = variation;
+        std::memcpy(ds.chMainCode, data.data(), data.size());
+        ds.chMainCode[data.size()] = 0;
+        std::memcpy(ds.chMainCode2, data.data(), data.size());
+        ds.chMainCode2[data.size()] = 0;
+        ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
+        ds.cu_len = 0;
+        return OneTwoEight();
+    }
+    // Symbol values left in the symbol-value text (code type 5 keeps it).
+    static std::vector<int> values() {
+        std::vector<int> v;
+        for (std::int64_t i = 0; i < ds.len1; ++i)
+            v.push_back(code128Value(static_cast<unsigned char>(ds.chMainCode[i])));
+        return v;
+    }
+    static std::string barRow() { return test::splitRows(test::currentGlyphs()).rows.at(0); }
+    static std::string textLine() { return test::splitRows(test::currentGlyphs()).tail; }
+    static void useTextFont(std::string_view name) { pstrSet(ds.fontBelow, name); }
+};
+
+TEST_F(Code128, MixedDataGivesTheStandardSymbolValuesAndZintsBars) {
+    ASSERT_EQ(build(5, 0, "AB1234CD"), 0);
+    EXPECT_EQ(values(), (std::vector<int>{104, 33, 34, 99, 12, 34, 100, 35, 36, 102}));
+    const std::string row = barRow();
+    EXPECT_EQ(row.substr(0, 7), ";;;;;;;");  // seven-module quiet zone
+    EXPECT_EQ(row.substr(row.size() - 7), ";;;;;;;");
+    EXPECT_EQ(trimLight(test::moduleString(row, kModule, 5)), zintModules(BARCODE_CODE128, "AB1234CD"));
+    const Decoded d = decodeRow(row, 5);
+    EXPECT_TRUE(d.valid);
+    EXPECT_EQ(d.text, "AB1234CD");
+    EXPECT_EQ(d.identifier, "]C0");
+    EXPECT_EQ(textLine(), "AB1234CD");
+}
+
+TEST_F(Code128, AutomaticCodeSetsMatchZint) {
+    // zint takes at most 60 symbol characters, so the tables come in halves.
+    std::string pairsLow, pairsHigh;
+    for (int i = 0; i < 100; ++i)
+        (i < 50 ? pairsLow : pairsHigh) += std::to_string(i / 10) + std::to_string(i % 10);
+    std::string printableLow, printableHigh;
+    for (int c = 32; c < 127; ++c) (c < 80 ? printableLow : printableHigh) += static_cast<char>(c);
+    struct Row {
+        const char* name;
+        std::string data;
+        std::vector<int> values;  // start .. last data character (empty: not checked)
+    };
+    const std::vector<Row> rows = {
+        {"even digits", "123456", {105, 12, 34, 56}},
+        {"odd digits", "12345", {105, 12, 34, 100, 21}},
+        {"three digits stay in B", "A123", {104, 33, 17, 18, 19}},
+        {"odd run after letters", "AB12345", {104, 33, 34, 17, 99, 23, 45}},
+        {"four digits", "1234", {105, 12, 34}},
+        {"run, letters, run", "1234ABC5678", {105, 12, 34, 100, 33, 34, 35, 99, 56, 78}},
+        {"letters", "Hello World", {}},
+        {"set-B characters 32-79", printableLow, {}},
+        {"set-B characters 80-126", printableHigh, {}},
+        {"set-C pairs 00-49", pairsLow, {}},
+        {"set-C pairs 50-99", pairsHigh, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(build(5, 0, r.data), 0);
+        if (!r.values.empty()) {
+            std::vector<int> v = values();
+            v.pop_back();  // check character
+            EXPECT_EQ(v, r.values);
+        }
+        const std::string row = barRow();
+        EXPECT_EQ(trimLight(test::moduleString(row, kModule, 5)), zintModules(BARCODE_CODE128, r.data));
+        const Decoded d = decodeRow(row, 5);
+        EXPECT_TRUE(d.valid);
+        EXPECT_EQ(d.text, r.data);
+    }
+}
+
+TEST_F(Code128, FixedSetVariations) {
+    // Variations 2 and 8: set B throughout, digits not paired.
+    for (int variation : {2, 8}) {
+        SCOPED_TRACE(variation);
+        ASSERT_EQ(build(5, variation, "123456"), 0);
+        EXPECT_EQ(values(),
+                  (std::vector<int>{104, 17, 18, 19, 20, 21, 22,
+                                    (104 + 17 + 2 * 18 + 3 * 19 + 4 * 20 + 5 * 21 + 6 * 22) % 103}));
+        EXPECT_EQ(trimLight(test::moduleString(barRow(), kModule, 5)),
+                  zintModules(BARCODE_CODE128B, "123456"));
+        EXPECT_EQ(decodeRow(barRow(), 5).text, "123456");
+    }
+    // Variation 5: set A throughout; a lower-case letter keeps its set-B value,
+    // which set A reads as a control character ('a' -> SOH).
+    ASSERT_EQ(build(5, 5, "A1a"), 0);
+    std::vector<int> v = values();
+    EXPECT_EQ(v, (std::vector<int>{103, 33, 17, 65, (103 + 33 + 2 * 17 + 3 * 65) % 103}));
+    EXPECT_EQ(decodeRow(barRow(), 5).text, "A1\x01");
+}
+
+TEST_F(Code128, NoCheckCharacterVariation) {
+    ASSERT_EQ(build(5, 0, "123456"), 0);
+    const std::string withCheck = test::runDigits(barRow(), kModule, 5);
+    ds.cu_len = 0;
+    ASSERT_EQ(build(5, 1, "123456"), 0);
+    EXPECT_EQ(values(), (std::vector<int>{105, 12, 34, 56}));
+    // The same symbol with the check character's six elements left out.
+    const std::string without = test::runDigits(barRow(), kModule, 5);
+    const auto stop = withCheck.rfind("2331112");
+    ASSERT_NE(stop, std::string::npos);
+    ASSERT_GE(stop, 6u);
+    EXPECT_EQ(without, withCheck.substr(0, stop - 6) + withCheck.substr(stop));
+}
+
+TEST_F(Code128, Escapes) {
+    struct Row {
+        const char* name;
+        std::string typed;
+        std::vector<int> values;  // without the check character
+        std::string shown;        // human-readable line (Helvetica)
+        std::string decoded;      // "" : not decoded
+    };
+    const std::vector<Row> rows = {
+        {"tab as \\d009 in set B", "A\\d009B", {104, 33, 101, 73, 100, 34}, "AB", "A\tB"},
+        {"tab as \\t", "A\\tB", {104, 33, 101, 73, 100, 34}, "AB", "A\tB"},
+        {"line feed between digit runs",
+         "1234\\n5678",
+         {105, 12, 34, 100, 101, 74, 100, 99, 56, 78},
+         "12345678",
+         "1234\n5678"},
+        {"FNC2", "A\\2B", {104, 33, 97, 34}, bytes({'A', 129, 'B'}), ""},
+        {"unknown escape stays", "A\\zB", {104, 33, 60, 90, 34}, "A\\zB", "A\\zB"},
+        {"incomplete \\d stays", "A\\d1", {104, 33, 60, 68, 17}, "A\\d1", "A\\d1"},
+    };
+    useTextFont("Helvetica");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(build(5, 0, r.typed), 0);
+        std::vector<int> v = values();
+        v.pop_back();
+        EXPECT_EQ(v, r.values);
+        if (!r.decoded.empty()) {
+            EXPECT_EQ(decodeRow(barRow(), 5).text, r.decoded);
+        }
+        EXPECT_EQ(textLine(), r.shown);
+    }
+}
+
+TEST_F(Code128, DisplayCopyDropsEscapeSequences) {
+    ds.code = 5;
+    const std::string typed = "A\\1B\\d065Z";
+    std::memcpy(ds.chMainCode, typed.data(), typed.size() + 1);
+    std::memcpy(ds.chMainCode2, typed.data(), typed.size() + 1);
+    ds.len1 = ds.len11 = static_cast<std::int64_t>(typed.size());
+    SeeFancyChars128();
+    EXPECT_EQ(std::string(ds.chMainCode, static_cast<std::size_t>(ds.len1)),
+              bytes({'A', 134, 'B', 'A', 'Z'}));
+    EXPECT_EQ(std::string(ds.chMainCode2, static_cast<std::size_t>(ds.len11)), "ABZ");
+}
+
+TEST_F(Code128, Gs1ElementStringDecodesAsGs1) {
+    ASSERT_EQ(build(7, 0, "(01)12345678901231(10)ABC(21)XYZ"), 0);
+    const std::string row = barRow();
+    EXPECT_EQ(trimLight(test::moduleString(row, kModule, 7)),
+              zintModules(BARCODE_GS1_128, "[01]12345678901231[10]ABC[21]XYZ", GS1_MODE));
+    const Decoded d = decodeRow(row, 7);
+    ASSERT_TRUE(d.valid);
+    EXPECT_EQ(d.identifier, "]C1");
+    EXPECT_EQ(d.text,
+              "011234567890123110ABC\x1D"
+              "21XYZ");
+    // The line keeps the brackets, drawn as the bar font's '>' and '<'.
+    EXPECT_EQ(textLine(), ">01<12345678901231>10<ABC>21<XYZ");
+}
+
+TEST_F(Code128, Gs1CheckDigitCompletedInTheTextLine) {
+    useTextFont("Helvetica");
+    ASSERT_EQ(build(7, 0, "(01)1234567890123"), 0);
+    EXPECT_EQ(textLine(), "(01)12345678901231");
+    const Decoded d = decodeRow(barRow(), 7);
+    EXPECT_EQ(d.identifier, "]C1");
+    EXPECT_EQ(d.text, "0112345678901231");
+    // The next build without AI 01 shows its own text, not the earlier one.
+    ds.cu_len = 0;
+    ASSERT_EQ(build(7, 0, "(10)AB 12"), 0);
+    EXPECT_EQ(textLine(), "(10)AB 12");
+    EXPECT_EQ(decodeRow(barRow(), 7).text, "10AB12");
+}
+
+TEST_F(Code128, Gs1LeadingFnc1EscapeIsNotDoubled) {
+    ASSERT_EQ(build(7, 0, "(01)12345678901231"), 0);
+    const std::string plain = barRow();
+    ds.cu_len = 0;
+    ASSERT_EQ(build(7, 0, "\\1(01)12345678901231"), 0);
+    EXPECT_EQ(barRow(), plain);
+}
+
+TEST_F(Code128, Ean14AndSscc) {
+    struct Row {
+        int variation;
+        std::string typed;
+        std::string shown;
+        std::string decoded;
+    };
+    const std::vector<Row> rows = {
+        {10, "1234567890123", "(01)12345678901231", "0112345678901231"},
+        {11, "123456789012", "(01)01234567890128", "0101234567890128"},
+        {12, "12345678901234567", "(00)123456789012345675", "00123456789012345675"},
+    };
+    useTextFont("Helvetica");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        ds.cu_len = 0;
+        ASSERT_EQ(build(7, r.variation, r.typed), 0);
+        EXPECT_EQ(textLine(), r.shown);
+        const Decoded d = decodeRow(barRow(), 7);
+        EXPECT_EQ(d.identifier, "]C1");
+        EXPECT_EQ(d.text, r.decoded);
+    }
+    EXPECT_EQ(build(7, 10, "12345A"), 1);
+}
+
+TEST_F(Code128, RefusedData) {
+    struct Row {
+        const char* name;
+        int code, variation;
+        std::string data;
+    };
+    const std::vector<Row> rows = {
+        {"UTF-8", 5, 0, "caf\xC3\xA9"},
+        {"control byte", 5, 0, bytes({'A', 1, 'B'})},
+        {"NUL by escape", 5, 0, "A\\d000B"},
+        {"byte outside the table by escape", 5, 0, "A\\d200B"},
+        {"over 254 characters", 5, 0, std::string(255, 'A')},
+        {"GS1 over 254 characters", 7, 0, "(10)" + std::string(260, 'A')},
+        {"over 254 with set changes", 5, 0,
+         [] {
+             std::string s;
+             for (int k = 0; k < 50; ++k) s += "A1234";
+             return s;
+         }()},
+        {"APEX under eight characters", 5, 4, "1234567"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(build(r.code, r.variation, r.data), 1);
+        EXPECT_EQ(ds.cu_len, 0);
+    }
+    // The limit itself still builds.
+    EXPECT_EQ(build(5, 0, std::string(253, 'A')), 0);
+}
+
+TEST_F(Code128, CouponKeepsItsBlanksAndTakesItsHeader) {
+    useTextFont("Helvetica");
+    ASSERT_EQ(build(7, 14, "(8100) 712345"), 0);
+    EXPECT_EQ(textOf(ds.chHeadCode), "12345");
+    EXPECT_EQ(ds.len3, 5);
+    EXPECT_EQ(textLine(), "(8100) 712345");
+    const Decoded d = decodeRow(barRow(), 7);
+    EXPECT_EQ(d.identifier, "]C1");
+    EXPECT_EQ(d.text, "8100712345");
+}
+
+TEST_F(Code128, Proc128CountsStartAndDataCharacters) {
+    // The length-to-magnification step counts symbol characters this way.
+    ds.code = 5;
+    copyText(ds.chMainCode, "AB1234CD");
+    ds.len1 = 8;
+    EXPECT_EQ(Proc128(), 0);
+    EXPECT_EQ(ds.len1, 9);  // START B, A, B, CODE C, 12, 34, CODE B, C, D
+}
+
+TEST_F(Code128, PatternTableHasElevenModulesAndEvenBars) {
+    for (int v = 0; v <= 106; ++v) {
+        SCOPED_TRACE(v);
+        const unsigned char* p = code128Pattern(v);
+        ASSERT_NE(p, nullptr);
+        int total = 0, bars = 0;
+        for (int i = 1; i <= p[0]; ++i) {
+            total += p[i] - '0';
+            if (i % 2 == 1) bars += p[i] - '0';
+        }
+        EXPECT_EQ(total, v == 106 ? 13 : 11);
+        EXPECT_EQ(bars % 2, 0);
+    }
+    EXPECT_EQ(code128Pattern(107), nullptr);
+}
+
+}  // namespace
+}  // namespace ludmark

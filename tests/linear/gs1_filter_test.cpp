@@ -1,0 +1,116 @@
+// The GS1 application-identifier filter: bracketed element strings to the
+// encoders' form, separators after variable-length elements, check digits of
+// AI 00/01/02 completed for GS1-128.
+#include "symbology/linear/gs1_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/design_fixture.h"
+
+namespace ludmark {
+namespace {
+
+class Gs1Filter : public test::DesignFixture {
+   protected:
+    static std::string filter(int code, const std::string& text, std::int64_t start, const char* separator) {
+        ds.code = code;
+        copyText(ds.chMainCode, text);
+        ds.len1 = static_cast<std::int64_t>(text.size());
+        EXPECT_EQ(EAN_APP_ID_FILTER(start, separator), 0);
+        EXPECT_EQ(ds.len1, static_cast<std::int64_t>(std::strlen(ds.chMainCode)));
+        return std::string(ds.chMainCode, static_cast<std::size_t>(ds.len1));
+    }
+};
+
+TEST_F(Gs1Filter, ElementStrings) {
+    struct Row {
+        const char* name;
+        int code;
+        std::string text;
+        std::int64_t start;
+        const char* separator;
+        std::string expected;
+    };
+    // "SF" stands for the start character and FNC1 the Code 128 encoder keeps
+    // in front (start 2).
+    const std::vector<Row> rows = {
+        {"separator after variable element only", 7, "SF(01)12345678901231(10)ABC(21)XYZ", 2, "#",
+         "SF0112345678901231"
+         "10ABC#21XYZ"},
+        {"check digit completed", 7, "SF(01)1234567890123", 2, "#", "SF0112345678901231"},
+        {"check digit completed before next element", 7, "SF(01)1234567890123(10)A", 2, "#",
+         "SF0112345678901231"
+         "10A"},
+        {"SSCC check digit completed", 7, "SF(00)12345678901234567", 2, "#", "SF00123456789012345675"},
+        {"only GS1-128 completes check digits", 37, "(01)1234567890123", 0, "#", "011234567890123"},
+        {"no separator at the end", 7, "SF(10)ABC", 2, "#", "SF10ABC"},
+        {"fixed elements need no separator", 7, "SF(11)991231(3103)000123(10)X", 2, "#",
+         "SF11991231"
+         "3103000123"
+         "10X"},
+        {"AI missing from the table is variable", 7, "SF(12)345(10)ABC(21)X", 2, "#", "SF12345#10ABC#21X"},
+        {"AI 243 is variable", 7, "SF(243)X(10)AB", 2, "#", "SF243X#10AB"},
+        {"variable element past the table length", 7, "SF(420)123456789012(10)A", 2, "#",
+         "SF420123456789012#10A"},
+        {"DataBar composite part", 37, "1234567890123|(10)ABC(21)X", 14, "#", "1234567890123|10ABC#21X"},
+        {"DataBar Expanded from the start", 37, "(01)98898765432106(3202)012345(15)991231", 0, "#",
+         "0198898765432106"
+         "3202012345"
+         "15991231"},
+        {"FNC1 escape as prefix and separator", 38, "\\1(01)12345678901231(10)AB(21)C", 1, "\\1",
+         "\\10112345678901231"
+         "10AB\\121C"},
+        {"unbracketed fixed element keeps its length", 7,
+         "SF0112345678901231"
+         "10ABC",
+         2, "#",
+         "SF0112345678901231"
+         "10ABC"},
+        {"unbracketed check digit completed", 7, "SF011234567890123", 2, "#", "SF0112345678901231"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(filter(r.code, r.text, r.start, r.separator), r.expected);
+    }
+}
+
+TEST_F(Gs1Filter, Gs1128KeepsTheCompletedTextForTheLine) {
+    filter(7, "SF(01)1234567890123(10)AB", 2, "#");
+    EXPECT_EQ(textOf(ds.chMainCode2), "(01)12345678901231(10)AB");
+    EXPECT_EQ(ds.len11, 24);
+    EXPECT_EQ(textOf(ds.chMainCode3), "(01)12345678901231(10)AB");
+    EXPECT_EQ(textOf(ds.chMainCode4), "(01)12345678901231(10)AB");
+
+    // Without AI 00/01/02 the copies are left alone.
+    copyText(ds.chMainCode4, "");
+    filter(7, "SF(10)AB", 2, "#");
+    EXPECT_EQ(textOf(ds.chMainCode4), "");
+    // DataBar data never writes them.
+    filter(37, "(01)12345678901231", 0, "#");
+    EXPECT_EQ(textOf(ds.chMainCode4), "");
+}
+
+TEST_F(Gs1Filter, DegenerateInput) {
+    EXPECT_EQ(filter(7, "SF", 2, "#"), "SF");
+    EXPECT_EQ(filter(7, "SF(", 2, "#"), "SF");
+    EXPECT_EQ(filter(7, "SF(01", 2, "#"), "SF01");
+    EXPECT_EQ(filter(7, "SF(01)", 2, "#"), "SF01");
+    EXPECT_EQ(filter(37, "", 0, "#"), "");
+    EXPECT_EQ(filter(37, "AB", 5, "#"), "AB");  // start past the end
+}
+
+TEST_F(Gs1Filter, Calcheck2) {
+    // Check digits by the GS1 mod-10 rule, worked by hand.
+    EXPECT_EQ(calcheck2("12345678901231", 14), '1');
+    EXPECT_EQ(calcheck2("123456789012345675", 18), '5');
+    EXPECT_EQ(calcheck2("05012345678900", 14), '0');
+}
+
+}  // namespace
+}  // namespace ludmark
