@@ -1,0 +1,49 @@
+// Data Matrix ECC 200 encoder (ISO/IEC 16022).  The entry point
+// doDataMatrixCode is declared in symbology/core/encoders.h: it resolves the
+// symbol's backslash escapes, encodes the bytes in ASCII encodation, takes the
+// size named in the add-on field (ds.chAddCode, e.g. "16X48") or the smallest
+// square that holds the data, and writes the symbol into the glyph string as
+// NibbleGlyphs rows.
+//
+// Escapes: \@ and \A..\Z give the bytes 0..26, \\ a backslash, \1 FNC1,
+// \2 + three bytes structured append, \3 reader programming, \5 and \6 the
+// macros (those three only at the very start), \7 + six digits an ECI,
+// \d + up to three digits a byte.  Only escapes make function codewords: a data
+// byte of the same value (a UTF-8 byte, say) is encoded as data.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace ludmark {
+
+// Shown when the size asked for is too small; the automatic size is used instead.
+inline constexpr std::string_view kDataMatrixTooSmall = "Code format too small resizing";
+// Shown when no size holds the data (more than 1558 data codewords).
+inline constexpr std::string_view kDataMatrixTooMuchData =
+    "Too much data for a Data Matrix symbol: it holds at most 1558 codewords";
+// Shown when the escapes leave nothing to encode.
+inline constexpr std::string_view kDataMatrixNoData = "There is no data for the Data Matrix symbol";
+
+// Resets the encoder settings and takes the requested size from ds.chAddCode
+// (one of the 30 size names, exactly; anything else means automatic).  Returns 0.
+int DataMatrixDefaults();
+
+// What the last doDataMatrixCode call built (for tests and diagnostics).  The
+// spans stay valid until the next build.
+struct DataMatrixBuildInfo {
+    bool built = false;
+    int format = -1;                          // row of the size table, 0 (10x10) .. 29 (16x48)
+    int rows = 0;
+    int cols = 0;
+    int dataCount = 0;                        // data codewords before padding
+    std::span<const std::int32_t> encoded;    // data codewords with pads
+    std::span<const std::int32_t> finalBlock; // the interleaved sequence with check codewords
+};
+DataMatrixBuildInfo dataMatrixLastBuild();
+
+// Module (x, y) of the last symbol built (y = 0 is the top row): true when dark.
+bool dataMatrixModule(int x, int y);
+
+}  // namespace ludmark
