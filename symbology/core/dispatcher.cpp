@@ -1,0 +1,828 @@
+#include "symbology/core/dispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/toolbox.h"
+#include "render/preview_files.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+#include "symbology/linear/code128.h"
+#include "symbology/linear/gs1_filter.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::int64_t kMainCap = static_cast<std::int64_t>(kMainCodeSize) - 1;  // text bytes that fit
+constexpr std::int64_t kAddCap = static_cast<std::int64_t>(kAddCodeSize) - 1;
+constexpr std::int32_t kAny = -1;  // a dispatch row for every variation
+constexpr double kPointsPerMm = 2.8346;
+
+// Length of the text in a fixed buffer (never past the buffer).
+std::int64_t bufLen(const char* buf, std::size_t cap) {
+    return static_cast<std::int64_t>(strnlen(buf, cap));
+}
+
+void showText(std::string_view text) {
+    PString p;
+    pstrSet(p, text);
+    MessageOld(p);
+}
+
+// A length counter may never claim more than its text holds: encoders would
+// read stale bytes past the text.
+void clampLengths() {
+    ds.len1 = std::clamp<std::int64_t>(ds.len1, 0, bufLen(ds.chMainCode, kMainCodeSize));
+    ds.len11 = std::clamp<std::int64_t>(ds.len11, 0, bufLen(ds.chMainCode2, kMainCodeSize));
+    ds.len2 = std::clamp<std::int64_t>(ds.len2, 0, bufLen(ds.chAddCode, kAddCodeSize));
+    ds.len22 = std::clamp<std::int64_t>(ds.len22, 0, bufLen(ds.chAddCode2, kAddCodeSize));
+}
+
+std::string_view mainText() {
+    return {ds.chMainCode, static_cast<std::size_t>(std::max<std::int64_t>(ds.len1, 0))};
+}
+std::string_view addOnText() {
+    return {ds.chAddCode, static_cast<std::size_t>(std::max<std::int64_t>(ds.len2, 0))};
+}
+
+void dropAddOn() {
+    ds.len2 = 0;
+    ds.len22 = 0;
+}
+
+// Puts `prefix` in front of a text buffer; false (nothing changed) when it does not fit.
+bool prependText(char* buf, std::int64_t& len, std::string_view prefix) {
+    const auto n = static_cast<std::int64_t>(prefix.size());
+    if (len < 0 || len + n > kMainCap) return false;
+    std::memmove(buf + n, buf, static_cast<std::size_t>(len));
+    std::memcpy(buf, prefix.data(), prefix.size());
+    len += n;
+    buf[len] = 0;
+    return true;
+}
+
+// ---- preparations and extra checks of the dispatch rows (0 go on, 1 stop) ----
+
+// "Halfords": the item code goes into a header line and behind the fixed prefix.
+int prepareHalfords() {
+    std::string header = "         Item Code: ";
+    header += mainText();
+    copyText(ds.chHeadCode, header);  // cut to 39 bytes by the buffer
+    ds.len3 = bufLen(ds.chHeadCode, kHeadCodeSize);
+    std::string data = "5015025";
+    data += textOf(ds.chHeadCode).substr(std::min<std::size_t>(20, textOf(ds.chHeadCode).size()));
+    copyText(ds.chMainCode, data);
+    // The real length, so that a short item code meets the length check
+    // instead of letting the encoder read stale bytes.
+    ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
+    return 0;
+}
+
+// "Peacocks EAN 13": the company prefix in front of the typed code.
+int preparePeacocks() {
+    std::string data = "4850";
+    data += mainText();
+    if (!copyText(ds.chMainCode, data)) {
+        showText("The code is too long.");
+        return 1;
+    }
+    copyText(ds.chMainCode2, data);
+    ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
+    ds.len11 = ds.len1;
+    return 0;
+}
+
+int checkIsbnPrefix() {
+    if (mainText().starts_with("978") || mainText().starts_with("979")) return 0;
+    showText("ISBN's must start with 978 or 979");
+    return 1;
+}
+
+int checkIsmnPrefix() {
+    if (mainText().starts_with("9790")) return 0;
+    showText("ISMN's must start with 9790");
+    return 1;
+}
+
+// The ITF digit count: data plus the optional check digit must come to an
+// even count (variations 2 and 14 count differently, 7 and 8 take ten digits).
+int checkItfCount() {
+    const std::int32_t v = ds.variation1;
+    const std::int64_t n = ds.len1;
+    const bool even = n % 2 == 0;
+    bool ok;
+    if (v == 7 || v == 8) {
+        ok = n == 10;
+    } else {
+        const bool twoOrFourteen = v == 2 || v == 14;
+        if (ds.nCheck == 0)
+            ok = even ? twoOrFourteen : !twoOrFourteen;
+        else
+            ok = twoOrFourteen || even;
+    }
+    if (v == 6 && ds.chMainCode[0] != '0') ok = false;
+    if (ok) return 0;
+    Message(v == 6 ? 67 : 29);
+    return 1;
+}
+
+int prepareUpce() {
+    copyText(ds.chMainCode4, textOf(ds.chMainCode));
+    if (ds.variation1 == 1) UPRecon();
+    return 0;
+}
+
+int dropAddOnStep() {
+    dropAddOn();
+    return 0;
+}
+
+// "Plus": the add-on field becomes the header line above the symbol.
+int preparePlus() {
+    std::memcpy(ds.fontAbove, ds.defFont, sizeof ds.fontAbove);
+    std::string header(addOnText());
+    header += ' ';
+    copyText(ds.chHeadCode, header);
+    ds.len3 = std::min<std::int64_t>(ds.len2, bufLen(ds.chHeadCode, kHeadCodeSize));
+    dropAddOn();
+    return 0;
+}
+
+// "PIP": "PIP" and the add-on field as the header line, in Helvetica.
+int preparePip() {
+    std::memcpy(ds.fontAbove, ds.gHelvetica, sizeof ds.fontAbove);
+    std::string header = "PIP   ";
+    header += addOnText();
+    copyText(ds.chHeadCode, header);
+    ds.len3 = std::min<std::int64_t>(ds.len2 + 6, bufLen(ds.chHeadCode, kHeadCodeSize));
+    dropAddOn();
+    return 0;
+}
+
+int gs1TooLong() {
+    showText("The GS1 data is too long.");
+    return 1;
+}
+
+// DataBar with a composite part: only the part after the first '|' is an
+// element string.
+int prepareDataBarComposite() {
+    const std::string_view data = mainText();
+    const auto bar = data.find('|');
+    if (bar != std::string_view::npos && EAN_APP_ID_FILTER(static_cast<std::int64_t>(bar + 1), "#") != 0)
+        return gs1TooLong();
+    return 0;
+}
+
+int prepareDataBarExpanded() {
+    return EAN_APP_ID_FILTER(0, "#") != 0 ? gs1TooLong() : 0;
+}
+
+// GS1 data of the two-dimensional types: an FNC1 escape in front, FNC1
+// escapes between the elements.
+int prefixGs1() {
+    if (!prependText(ds.chMainCode, ds.len1, "\\1")) {
+        showText("The code is too long.");
+        return 1;
+    }
+    if (!prependText(ds.chMainCode2, ds.len11, "\\1")) copyText(ds.chMainCode2, textOf(ds.chMainCode));
+    return EAN_APP_ID_FILTER(1, "\\1") != 0 ? gs1TooLong() : 0;
+}
+
+// A Data Matrix size typed as "10 x 10" reaches the encoder as "10X10".
+void cleanDataMatrixOption() {
+    if (ds.len2 <= 0) return;
+    ds.chAddCode[std::min<std::int64_t>(ds.len2, kAddCap)] = 0;
+    stripspaces2(ds.chAddCode);
+    ds.len2 = bufLen(ds.chAddCode, kAddCodeSize);
+}
+
+int prepareDataMatrixGs1() {
+    if (prefixGs1()) return 1;
+    cleanDataMatrixOption();
+    return 0;
+}
+
+int prepareDataMatrix() {
+    cleanDataMatrixOption();
+    SeeFancyChars(ds.chMainCode);
+    return 0;
+}
+
+int prepareEscapes() {
+    SeeFancyChars(ds.chMainCode);
+    return 0;
+}
+
+int prepareGs1IfVariation1() {
+    if (ds.variation1 == 1 && prefixGs1()) return 1;
+    SeeFancyChars(ds.chMainCode);
+    return 0;
+}
+
+// ---- encoder calls with arguments ----
+
+// The small EAN of the font row: the eight digits in two groups between
+// fixed spaces, one row.
+int smallEan() {
+    calcheck();
+    const unsigned char row[] = {129, 0, 0, 0, 0, 129, 0, 0, 0, 0, 129, 13};
+    for (std::size_t i = 0; i < sizeof row; ++i) {
+        unsigned char b = row[i];
+        if (i >= 1 && i <= 4) b = static_cast<unsigned char>(ds.chMainCode[i - 1]);
+        if (i >= 6 && i <= 9) b = static_cast<unsigned char>(ds.chMainCode[i - 2]);
+        glyphPut(b);
+    }
+    return 0;
+}
+
+int itfAsCode4() {
+    const std::int32_t keep = ds.code;
+    ds.code = 4;
+    const int r = Intwofive();
+    ds.code = keep;
+    return r;
+}
+
+int dataBarByVariation() {
+    return mainRSS14A(ds.variation1 + 1);
+}
+int dataBarExpanded() {
+    return mainRSS14A(6);
+}
+int microPdf417() {
+    return mainRSS14A(13);
+}
+int dataMatrix() {
+    return doDataMatrixCode(ds.chMainCode, ds.len1);
+}
+int codablock() {
+    return CodaBlock(ds.chMainCode);
+}
+int qrCode() {
+    int level = 0, version = 1;
+    qrLevelAndVersion(level, version);
+    return QRencodeData(reinterpret_cast<const unsigned char*>(ds.chMainCode), ds.len1, level, version, 1,
+                        -1);
+}
+int aztecRunes() {
+    return MakeAztec(ds.chMainCode, ds.len1, 2);
+}
+int aztec() {
+    return MakeAztec(ds.chMainCode, ds.len1, 0);
+}
+int codeOne() {
+    return MakeCodeOne(ds.chMainCode, ds.len1, 0);
+}
+int microQr() {
+    return MakeMicroQR(ds.chMainCode, ds.len1, 0);
+}
+
+// ---- the dispatch table ----
+
+using Step = int (*)();
+
+enum class Outcome {
+    Built,          // the encoder's refusal or an empty string is a failure; else 0
+    EncoderResult,  // the encoder's own result (UPC-E), no copy to chMainCode3
+    DataBar,        // 1 when the encoder set errFlag, no copy to chMainCode3
+};
+
+struct DispatchRow {
+    std::int32_t code;
+    std::int32_t varFrom;  // kAny: every variation
+    std::int32_t varTo;
+    std::string_view lengthName;  // empty: no length check
+    std::int32_t need;
+    std::int32_t add1;
+    std::int32_t add2;
+    Step before;  // runs before the length check
+    Step after;   // runs after it: further checks and preparations
+    Step encode;  // nullptr: the code type builds nothing
+    Outcome outcome;
+};
+
+constexpr DispatchRow row(std::int32_t code, std::int32_t from, std::int32_t to, Step encode,
+                          Step after = nullptr, Outcome outcome = Outcome::Built) {
+    return {code, from, to, {}, 0, 0, 0, nullptr, after, encode, outcome};
+}
+constexpr DispatchRow checked(std::int32_t code, std::int32_t from, std::int32_t to, std::string_view name,
+                              std::int32_t need, std::int32_t add1, std::int32_t add2, Step encode,
+                              Step before = nullptr, Step after = nullptr, Outcome outcome = Outcome::Built) {
+    return {code, from, to, name, need, add1, add2, before, after, encode, outcome};
+}
+
+// Rows are tried in order; the first whose code and variation match wins.
+constexpr DispatchRow kDispatch[] = {
+    checked(0, 6, 6, "EAN 13", 12, 2, 5, EAN13, prepareHalfords),
+    checked(0, 12, 12, "EAN 13", 12, 2, 5, EAN13, preparePeacocks),
+    checked(0, kAny, kAny, "EAN 13", 12, 2, 5, EAN13),
+    checked(1, 3, 3, "ISBN", 12, 2, 5, ISBN, nullptr, checkIsbnPrefix),
+    checked(1, 2, 2, "ISMN", 12, 2, 5, ISBN, nullptr, checkIsmnPrefix),
+    checked(1, 5, 5, "ISBN", 12, 2, 5, ISBN),
+    checked(1, kAny, kAny, "ISBN", 9, 2, 5, ISBN),
+    checked(2, kAny, kAny, "ISSN", 7, 2, 5, ISSN),
+    checked(3, 0, 0, "EAN 8", 7, 0, 0, EAN8),
+    checked(3, 1, 1, "WH Smith 8", 5, 0, 0, EAN8),
+    // The retail EAN-8 forms would otherwise encode whatever bytes follow a short entry.
+    checked(3, kAny, kAny, "EAN 8", 7, 0, 0, EAN8),
+    row(4, kAny, kAny, Intwofive, checkItfCount),
+    row(5, 7, 7, JCPenney),
+    row(5, kAny, kAny, OneTwoEight),
+    row(6, kAny, kAny, ThirtyNine),
+    row(7, kAny, kAny, OneTwoEight),
+    row(8, kAny, kAny, Codabar),
+    checked(9, kAny, kAny, "Small Item EAN", 7, 0, 0, smallEan),
+    checked(10, 3, 6, "NDC UPC", 10, 2, 5, UPCA),
+    checked(10, kAny, kAny, "UPC-a", 11, 2, 5, UPCA),
+    checked(11, kAny, kAny, "UPC-e", 11, 2, 5, UPCE, prepareUpce, nullptr, Outcome::EncoderResult),
+    row(12, kAny, kAny, onSick),
+    checked(13, kAny, kAny, "M&S BEL", 19, 0, 0, MSBel),
+    row(14, kAny, kAny, ITF6),
+    checked(15, kAny, kAny, "M&S Shoe", 10, 0, 0, MSShoe),
+    checked(16, kAny, kAny, "M&S 7", 7, 0, 0, EAN8),
+    row(17, kAny, kAny, onLaetus),
+    row(18, kAny, kAny, nullptr),
+    row(19, kAny, kAny, Code11),
+    row(20, kAny, kAny, Plessey),
+    row(21, kAny, kAny, C2of5),
+    row(22, kAny, kAny, nullptr),
+    row(23, kAny, kAny, itfAsCode4),
+    row(24, kAny, kAny, Intwofive),
+    checked(25, kAny, kAny, "MotherCare", 12, 2, 5, EAN13, nullptr, dropAddOnStep),
+    checked(26, kAny, kAny, "Plus", 12, 0, 0, EAN13, nullptr, preparePlus),
+    checked(27, kAny, kAny, "PIP", 12, 0, 0, EAN13, nullptr, preparePip),
+    row(28, kAny, kAny, NinetyThree),
+    row(29, kAny, kAny, nullptr),
+    row(30, kAny, kAny, RoyalMail),
+    row(31, kAny, kAny, Postnet),
+    row(32, kAny, kAny, FIM),
+    row(33, kAny, kAny, nullptr),
+    checked(34, kAny, kAny, "M&S Top Bottom", 10, 0, 0, MSShoe),
+    checked(35, 1, 1, "Belgium Pharmaceutical", 6, 0, 0, MSI),
+    row(35, kAny, kAny, MSI),
+    checked(36, 3, 3, "Limerick Check Digit", 6, 0, 0, Telepen),
+    row(36, kAny, kAny, Telepen),
+    row(37, 0, 4, dataBarByVariation, prepareDataBarComposite, Outcome::DataBar),
+    row(37, 5, 7, dataBarExpanded, prepareDataBarExpanded, Outcome::DataBar),
+    row(37, kAny, kAny, nullptr, nullptr, Outcome::DataBar),
+    row(38, 2, 3, dataMatrix, prepareDataMatrixGs1),
+    row(38, kAny, kAny, dataMatrix, prepareDataMatrix),
+    row(39, kAny, kAny, codablock),
+    row(40, kAny, kAny, qrCode, prepareGs1IfVariation1),
+    row(41, kAny, kAny, microPdf417),
+    row(42, 1, 1, Barcode2D_CreatePDFByteCompaction),
+    row(42, 2, 2, Barcode2D_CreatePDFTruncated),
+    row(42, kAny, kAny, Barcode2D_CreatePDF),
+    row(43, 2, 2, aztecRunes, prepareEscapes),
+    row(43, kAny, kAny, aztec, prepareGs1IfVariation1),
+    row(44, kAny, kAny, codeOne, prepareGs1IfVariation1),
+    row(45, kAny, kAny, microQr, prepareEscapes),
+};
+
+const DispatchRow* findRow(std::int32_t code, std::int32_t variation) {
+    for (const DispatchRow& r : kDispatch) {
+        if (r.code != code) continue;
+        if (r.varFrom == kAny || (variation >= r.varFrom && variation <= r.varTo)) return &r;
+    }
+    return nullptr;
+}
+
+// Nothing built is never a success: say so, and report the build as failed.
+int nothingBuilt() {
+    showText("No symbol could be built from this data.");
+    return 1;
+}
+
+// ---- nominal widths for the size-from-length step ----
+
+// Symbol characters of the data as the Code 128 preparation lays them out;
+// the design's texts are left as they were.
+std::int64_t code128Characters() {
+    struct Saved {
+        char main[kMainCodeSize], main2[kMainCodeSize], main3[kMainCodeSize], main4[kMainCodeSize];
+        std::int64_t len1, len11;
+    };
+    auto saved = std::make_unique<Saved>();
+    std::memcpy(saved->main, ds.chMainCode, kMainCodeSize);
+    std::memcpy(saved->main2, ds.chMainCode2, kMainCodeSize);
+    std::memcpy(saved->main3, ds.chMainCode3, kMainCodeSize);
+    std::memcpy(saved->main4, ds.chMainCode4, kMainCodeSize);
+    saved->len1 = ds.len1;
+    saved->len11 = ds.len11;
+    Proc128();
+    const std::int64_t n = ds.len1;
+    std::memcpy(ds.chMainCode, saved->main, kMainCodeSize);
+    std::memcpy(ds.chMainCode2, saved->main2, kMainCodeSize);
+    std::memcpy(ds.chMainCode3, saved->main3, kMainCodeSize);
+    std::memcpy(ds.chMainCode4, saved->main4, kMainCodeSize);
+    ds.len1 = saved->len1;
+    ds.len11 = saved->len11;
+    return n;
+}
+
+std::optional<double> nominalWidth() {
+    const bool q = (ds.lMode & 2) == 0;  // the quiet zones count
+    auto pick = [q](double withQuiet, double without) { return q ? withQuiet : without; };
+    const std::int64_t len1 = ds.len1;
+    const bool check = ds.nCheck != 0;
+    switch (ds.code) {
+        case 0:
+        case 1:
+        case 2:
+        case 25:
+        case 26:
+        case 27:
+        case 10:
+            if (ds.len2 == 2) return pick(45.54, 40.26);
+            if (ds.len2 == 5) return pick(54.45, 49.17);
+            return pick(ds.code == 10 ? 39.511 : 38.1, 31.35);
+        case 11:
+            if (ds.len2 == 2) return pick(30.36, 25.08);
+            if (ds.len2 == 5) return pick(39.27, 33.99);
+            return pick(22.11, 16.83);
+        case 3:
+        case 9:
+        case 16:
+            return pick(26.73, 22.11);
+        case 4:
+        case 14:
+        case 23:
+        case 24: {
+            const std::int64_t n = len1 + ((check && ds.code != 24) ? 0 : 1);
+            return (16.0 * n + 17.0) * 0.508 + (q ? 30.0 : 0.0);
+        }
+        case 5:
+        case 7: {
+            const std::int64_t n = code128Characters() + (ds.variation1 == 0 ? 1 : 0);
+            return (11.0 * n + 13.0) * 0.66 + (q ? 10.0 : 0.0);
+        }
+        case 6: {
+            const std::int64_t n = len1 + 2 + (check ? 0 : 1);
+            double w;
+            std::int32_t r = ds.ratio;
+            if (r == -1) r = ds.Siz >= 100 ? 3 : ds.Siz >= 75 ? 5 : ds.Siz >= 50 ? 0 : 2;
+            switch (r) {
+                case 3:
+                    w = 13.1064;
+                    break;
+                case 5:
+                    w = 13.716;
+                    break;
+                case 0:
+                    w = 12.192;
+                    break;
+                case 2:
+                    w = 12.8016;
+                    break;
+                default:
+                    return std::nullopt;
+            }
+            return static_cast<double>(n) * w + (q ? 18.0 : 0.0);
+        }
+        case 8: {
+            const std::int64_t n = len1 - 2 + (check ? 0 : 1);
+            return (11.0 * n + 25.0) * 1.016;
+        }
+        case 12:
+        case 17:
+            return 6.0 * static_cast<double>(len1) * 1.5;
+        case 13:
+            return (11.0 * (len1 / 2 + 3) + 13.0) * 0.33;
+        case 15:
+        case 34:
+            return (11.0 * (len1 / 2 + 2) + 13.0) * 0.33 + (q ? 8.0 : 0.0);
+        case 19:
+            return 9.0 * static_cast<double>(len1) * 0.508;
+        case 20:
+            return (28.0 * (len1 + (check ? 0 : 2)) + 63.0) * 0.254;
+        case 21:
+            return (13.0 * static_cast<double>(len1) + 17.0) * 0.508;
+        case 28:
+            return (9.0 * (len1 + (check ? 0 : 2)) + 19.0) * 0.508 + (q ? 10.0 : 0.0);
+        case 35:
+            return (14.0 * (len1 + (check ? 0 : 1)) + 10.5) * 0.508;
+        case 36: {
+            std::int64_t n = len1;
+            if (ds.len2 > 0 && ds.chAddCode[0] == '2') n /= 2;
+            n += check ? 0 : 1;
+            return (16.0 * n + 32.0) * 0.508 + (q ? 8.0 : 0.0);
+        }
+        case 38: {
+            const std::string_view opt = textOf(ds.chAddCode);
+            const auto x = opt.find_first_of("Xx");
+            if (x == std::string_view::npos) return std::nullopt;
+            long long v = 0;
+            if (!parseInt(opt.substr(x + 1), v)) v = 0;
+            return static_cast<double>(v);
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// ---- public ----
+
+void qrLevelAndVersion(int& level, int& version) {
+    const std::string_view opt = addOnText();
+    level = 0;
+    if (!opt.empty()) {
+        switch (opt[0]) {
+            case 'M':
+                level = 1;
+                break;
+            case 'Q':
+                level = 2;
+                break;
+            case 'H':
+                level = 3;
+                break;
+            default:
+                level = 0;
+                break;
+        }
+    }
+    version = 1;
+    if (opt.size() >= 2) {
+        if (opt[1] >= '2' && opt[1] <= '9')
+            version = opt[1] - '0';
+        else if (opt[1] == '1' && opt.size() >= 3)
+            version = 10;
+    }
+}
+
+int LUDmark() {
+    ds.cu_len = 0;
+    if (ds.chMainCode[0] == 0) return 1;
+    ds.nu = 0;
+    clampLengths();
+    getCodeScale(ds.cLength);
+
+    const DispatchRow* r = findRow(ds.code, ds.variation1);
+    if (r == nullptr || r->encode == nullptr) {
+        showText("Code type " + formatInt(ds.code) + " builds no symbol.");
+        return 1;
+    }
+    if (r->before && r->before() != 0) return 1;
+    if (!r->lengthName.empty()) {
+        PString name;
+        pstrSet(name, r->lengthName);
+        if (CheckLength(name, r->need, r->add1, r->add2) != 0) return 1;
+    }
+    if (r->after && r->after() != 0) return 1;
+
+    switch (r->outcome) {
+        case Outcome::EncoderResult: {
+            const int result = r->encode();
+            if (result == 0 && ds.cu_len == 0) return nothingBuilt();
+            return result;
+        }
+        case Outcome::DataBar: {
+            ds.errFlag = 0;
+            const int result = r->encode();
+            if (result != 0 || ds.errFlag != 0) return 1;
+            return ds.cu_len == 0 ? nothingBuilt() : 0;
+        }
+        case Outcome::Built:
+            break;
+    }
+    if (r->encode() != 0) return 1;
+    if (ds.cu_len == 0) return nothingBuilt();
+    copyText(ds.chMainCode3, textOf(ds.chMainCode));
+    return 0;
+}
+
+int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1, std::int32_t add2) {
+    need = std::clamp<std::int32_t>(need, 0, static_cast<std::int32_t>(kMainCap));
+    if (ds.len1 >= need && ds.code != 2) {
+        ds.len1 = need;
+        ds.len11 = need;
+        ds.chMainCode[need] = 0;
+        if (ds.code != 1) ds.chMainCode2[need] = 0;
+    }
+    if (ds.code == 2 && ds.len1 == 9) return 0;
+    if (ds.len1 < need) {
+        std::string text(pstrView({name, kTextSize}));
+        text += " needs " + formatInt(need) + " digits.";
+        showText(text);
+        RemoveTempFile();
+        return 1;
+    }
+    if (add1 != 0 && ds.len2 >= 1 && ds.len2 != add1 && ds.len2 != add2) {
+        dropAddOn();
+        ds.chAddCode[0] = 0;
+    }
+    return 0;
+}
+
+int getCodeScale(std::int32_t wanted) {
+    if ((ds.lMode & 1) != 0 || (ds.spec & 2) != 0) {
+        if (const auto n = nominalWidth()) {
+            const double whole = std::trunc(*n);
+            // A nominal width under 1 mm (a Data Matrix option "10X", no data)
+            // gives no usable size: keep the magnification.
+            if (whole >= 1.0 && whole < 1.0e9) {
+                const auto divisor = static_cast<std::int64_t>(whole);
+                ds.Siz = static_cast<double>((static_cast<std::int64_t>(wanted) * 100) / divisor);
+            }
+        }
+        if (ds.Siz < 12) ds.Siz = 10;
+    }
+    if ((ds.lMode & 4) != 0 && ds.code != 30 && ds.code != 31 && ds.code != 32) {
+        double t;
+        switch (ds.code) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 10:
+            case 11:
+            case 13:
+            case 15:
+            case 16:
+            case 19:
+            case 20:
+            case 21:
+            case 25:
+            case 26:
+            case 27:
+            case 28:
+            case 35:
+            case 36:
+                t = ds.Siz / 10.0;
+                break;
+            default:
+                t = ds.Siz / 5.0;
+                break;
+        }
+        if (ds.customTeSize != 0 && ds.customTeSize > t) t = ds.customTeSize;
+        ds.Hei += t / kPointsPerMm;
+        if (ds.Hei < 2.0) ds.Hei = 2.0;
+        if (ds.line > 0) ds.Hei += 2.0 * ds.line / kPointsPerMm;
+        if (ds.insetAmount >= 1) ds.Hei += 2.0 * ds.insetAmount / kPointsPerMm;
+    }
+    return 0;
+}
+
+namespace {
+
+// The byte of a one-character escape, or -1.
+int escapeByte(char c) {
+    switch (c) {
+        case '1':
+            return 134;
+        case '2':
+            return 129;
+        case '3':
+            return 128;
+        case '4':
+            return 133;
+        case 'a':
+            return 135;
+        case 'b':
+            return 136;
+        case 'c':
+            return 137;
+        case 'n':
+            return 10;
+        case 'r':
+            return 13;
+        case 't':
+            return 9;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+void SeeFancyChars(char* data) {
+    std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
+    data[len] = 0;
+    std::int64_t out = 0;
+    for (std::int64_t i = 0; i < len;) {
+        const char c = data[i];
+        if (c == '\\' && i + 1 < len) {
+            const char e = data[i + 1];
+            const int b = escapeByte(e);
+            if (b >= 0) {
+                data[out++] = static_cast<char>(b);
+                i += 2;
+                continue;
+            }
+            // \dNNN: three decimal digits, kept to 8 bits; an incomplete one stays text.
+            if (e == 'd' && i + 4 < len && isDigit(data[i + 2]) && isDigit(data[i + 3]) &&
+                isDigit(data[i + 4])) {
+                const int v = (data[i + 2] - '0') * 100 + (data[i + 3] - '0') * 10 + (data[i + 4] - '0');
+                data[out++] = static_cast<char>(v & 0xFF);
+                i += 5;
+                continue;
+            }
+        }
+        data[out++] = c;
+        ++i;
+    }
+    data[out] = 0;
+    ds.len1 = out;
+
+    // The display copy shows no escape at all.
+    char* shown = ds.chMainCode2;
+    const std::int64_t slen = std::clamp<std::int64_t>(ds.len11, 0, kMainCap);
+    std::int64_t w = 0;
+    for (std::int64_t i = 0; i < slen;) {
+        if (shown[i] == '\\') {
+            if (i + 1 < slen && shown[i + 1] == 'd')
+                i = std::min<std::int64_t>(i + 5, slen);
+            else
+                i = std::min<std::int64_t>(i + 2, slen);
+            continue;
+        }
+        shown[w++] = shown[i++];
+    }
+    shown[w] = 0;
+    ds.len11 = w;
+}
+
+char* stripspaces2(char* text) {
+    char* w = text;
+    for (char* r = text; *r != 0; ++r) {
+        if (*r == ' ') continue;
+        *w++ = static_cast<char>(toUpper(static_cast<unsigned char>(*r)));
+    }
+    *w = 0;
+    return text;
+}
+
+int calcheck() {
+    const std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
+    if (len >= kMainCap) return 0;  // no room for the digit
+    int sum = 0;
+    for (std::int64_t k = 0; k < len; ++k) {
+        const unsigned char c = static_cast<unsigned char>(ds.chMainCode[len - 1 - k]);
+        const int d = isDigit(c) ? c - '0' : 0;
+        sum += (k % 2 == 0) ? 3 * d : d;
+    }
+    ds.chMainCode[len] = static_cast<char>('0' + (10 - sum % 10) % 10);
+    ds.chMainCode[len + 1] = 0;
+    ds.len1 = len + 1;
+    return 0;
+}
+
+namespace {
+
+void leadZeroMain() {
+    std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
+    if (prependText(ds.chMainCode, len, "0")) ds.len1 = len;
+}
+
+}  // namespace
+
+int Len() {
+    if (ds.len1 % 2 == 0) leadZeroMain();
+    return 0;
+}
+
+int LenEven() {
+    if (ds.len1 % 2 != 0) leadZeroMain();
+    return 0;
+}
+
+int AddLeadZero() {
+    // Both texts move by the length of chMainCode (the length check has cut
+    // chMainCode2 to it), keeping the byte after the terminator.
+    const std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
+    if (len + 2 > kMainCap) return 0;
+    for (char* t : {ds.chMainCode, ds.chMainCode2}) {
+        std::memmove(t + 1, t, static_cast<std::size_t>(len + 2));
+        t[0] = '0';
+    }
+    ds.len1 = len + 1;
+    ds.len11 += 1;
+    return 0;
+}
+
+int pstrcpy(unsigned char* dst, const unsigned char* src) {
+    const unsigned n = src[0];
+    std::memmove(dst, src, n + 1u);
+    if (n + 1u < kTextSize) dst[n + 1] = 0;
+    return 0;
+}
+
+void cpstrcat2(unsigned char* pstr, const char* bytes, std::int64_t n) {
+    unsigned len = pstr[0];
+    for (std::int64_t i = 0; i < n && len < 255; ++i) pstr[++len] = static_cast<unsigned char>(bytes[i]);
+    pstr[0] = static_cast<unsigned char>(len);
+    if (len + 1 < kTextSize) pstr[len + 1] = 0;
+}
+
+}  // namespace ludmark

@@ -1,0 +1,62 @@
+// The build dispatcher: LUDmark sizes the current design, checks and prepares
+// its data for the code type and runs the type's encoder (encoders.h), which
+// leaves the symbol in ds.chNum / ds.cu_len.  Beside it live the small
+// routines the encoders share: the GS1 mod-10 check digit, leading zeros,
+// the escape conversion of two-dimensional data.
+#pragma once
+
+#include <cstdint>
+
+namespace ludmark {
+
+// Builds the current design's symbol.  0: built; 1: not built (empty data, data
+// refused after a message, an encoder that refused or left nothing).
+int LUDmark();
+
+// The data-length check of the fixed-length types: cuts longer data to `need`
+// characters, refuses shorter data with "<name> needs <need> digits." and
+// drops silently an add-on whose length is neither add1 nor add2 (add1 0: any
+// add-on is kept).  `name` is a PString.  0: go on; 1: refused.
+int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1, std::int32_t add2);
+
+// Magnification from a wanted overall length in mm (when ds.lMode bit 0 or
+// ds.spec bit 1 asks for it) and the full-height adjustment of ds.Hei (ds.lMode
+// bit 2).  A nominal width below 1 mm leaves ds.Siz alone.  Returns 0.
+int getCodeScale(std::int32_t wanted);
+
+// Turns the backslash escapes of two-dimensional data into their bytes in
+// `data` (ds.len1 bytes; ds.len1 follows) and drops every backslash sequence
+// from the display copy ds.chMainCode2 (ds.len11 follows).
+void SeeFancyChars(char* data);
+
+// Removes every blank from a NUL-terminated text and upper-cases the rest
+// (ASCII letters), in place.  Returns text.
+char* stripspaces2(char* text);
+
+// Appends the GS1 mod-10 check digit of ds.chMainCode[0, len1) to it and
+// raises ds.len1.  Returns 0.
+int calcheck();
+
+// '0' in front of ds.chMainCode when ds.len1 is even (data plus one check
+// digit then come to an even count).  Returns 0.
+int Len();
+// '0' in front of ds.chMainCode when ds.len1 is odd.  Returns 0.
+int LenEven();
+
+// '0' in front of ds.chMainCode and ds.chMainCode2 (both moved by the length
+// of chMainCode); ds.len1 and ds.len11 grow by 1.  Returns 0.
+int AddLeadZero();
+
+// The QR Code error-correction level (0 L, 1 M, 2 Q, 3 H) and version that
+// the QR row takes from the add-on field: first character L/M/Q/H, second
+// '2'..'9' for that version, '1' and a third character for 10, else 1.
+void qrLevelAndVersion(int& level, int& version);
+
+// PString helpers of the export's names and text blocks.
+// Copies the length byte of src and that many bytes.  Returns 0.
+int pstrcpy(unsigned char* dst, const unsigned char* src);
+// Appends the first n bytes of `bytes` to the PString, never past 255 text
+// bytes, and puts a NUL behind the text; n <= 0 appends nothing.
+void cpstrcat2(unsigned char* pstr, const char* bytes, std::int64_t n);
+
+}  // namespace ludmark
