@@ -1,0 +1,317 @@
+#include "symbology/linear/itf.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "app/toolbox.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/dispatcher.h"
+#include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+#include "symbology/linear/human_line.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::int64_t kMainCap = static_cast<std::int64_t>(kMainCodeSize) - 1;
+constexpr std::size_t kWorkSize = 255;  // the Next forms' copy of the text
+constexpr unsigned char kQuiet = 160;   // 1 mm quiet-zone space
+constexpr unsigned char kMargin = ')';  // 0.3 mm margin space
+constexpr unsigned char kBearer = 140;  // vertical bearer bar
+constexpr unsigned char kNarrowSpace = 128;
+
+enum class Wide { TwoToOne, TwoPointTwo, ThreeToOne, TwoAndHalf };
+
+// A ratio no setting gives (a damaged settings file) draws 2.5:1, the start
+// value, rather than no wide elements at all (an unreadable symbol); -1
+// ("auto") lets the magnification choose, as for the other two-width codes.
+Wide wideRatio() {
+    switch (ds.ratio) {
+        case 0:
+            return Wide::TwoToOne;
+        case 2:
+            return Wide::TwoPointTwo;
+        case 3:
+            return Wide::ThreeToOne;
+        case 5:
+            return Wide::TwoAndHalf;
+        case -1:
+            if (ds.Siz >= 100) return Wide::ThreeToOne;
+            if (ds.Siz >= 75) return Wide::TwoAndHalf;
+            if (ds.Siz >= 50) return Wide::TwoToOne;
+            return Wide::TwoPointTwo;
+        default:
+            return Wide::TwoAndHalf;
+    }
+}
+
+void put(unsigned char g) {
+    glyphPut(g);
+}
+void putN(unsigned char g, int n) {
+    for (int k = 0; k < n; ++k) glyphPut(g);
+}
+void narrowBar() {
+    glyphPut(static_cast<unsigned char>(130 + ds.BW));
+}
+
+// Element k (1..5) of the character at pos: 'W', 'N', or 0 for no digit.
+char elementOf(std::int32_t k, std::int64_t pos) {
+    if (k < 1 || k > 5 || pos < 0 || pos >= kMainCap) return 0;
+    const auto c = static_cast<unsigned char>(ds.chMainCode[pos]);
+    if (!isDigit(c)) return 0;
+    return kTwoOfFiveDigits[c - '0'][static_cast<std::size_t>(k - 1)];
+}
+
+void quietZone() {
+    putN(kQuiet, ds.Hgauge != 0 ? 13 : 10);
+    putN(kMargin, 3);
+}
+
+void startPattern() {
+    narrowBar();
+    put(kNarrowSpace);
+    narrowBar();
+    put(kNarrowSpace);
+}
+
+// The digit pairs: bars from the first digit, spaces from the second.
+void digitPairs() {
+    for (std::int64_t p = 0; p + 1 < ds.len1; p += 2) {
+        for (std::int32_t k = 1; k <= 5; ++k) {
+            chaM(k, p);
+            chaS(k, p + 1);
+        }
+    }
+}
+
+bool allDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return isDigit(static_cast<unsigned char>(c)); });
+}
+
+void refuse(std::string_view text) {
+    PString p;
+    pstrSet(p, text);
+    MessageOld(p);
+}
+
+// The texts as the build found them, put back when the data is refused.
+struct SavedText {
+    std::string main;
+    std::int64_t len1;
+    std::int64_t len11;
+
+    SavedText() : main(textOf(ds.chMainCode)), len1(ds.len1), len11(ds.len11) {}
+    void restore() const {
+        copyText(ds.chMainCode, main);
+        ds.len1 = len1;
+        ds.len11 = len11;
+    }
+};
+
+// The text to encode must be digits: a letter would silently drop its five
+// bars or spaces and the symbol would read as other data.
+bool encodableDigits(const SavedText& saved) {
+    const std::int64_t n = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
+    if (n > 0 && n % 2 == 0 && allDigits(std::string_view(ds.chMainCode, static_cast<std::size_t>(n))))
+        return true;
+    saved.restore();
+    refuse("ITF takes digits only.");
+    return false;
+}
+
+}  // namespace
+
+int doWideRatioB() {
+    switch (wideRatio()) {
+        case Wide::TwoToOne:
+            put(130);
+            narrowBar();
+            break;
+        case Wide::TwoPointTwo:
+            put(static_cast<unsigned char>(150 + ds.BW));
+            break;
+        case Wide::ThreeToOne:
+            put(130);
+            put(130);
+            narrowBar();
+            break;
+        case Wide::TwoAndHalf:
+            put(static_cast<unsigned char>(140 + ds.BW));
+            break;
+    }
+    return 0;
+}
+
+int doWideRatioS() {
+    switch (wideRatio()) {
+        case Wide::TwoToOne:
+            putN(kNarrowSpace, 2);
+            break;
+        case Wide::TwoPointTwo:
+            put('}');
+            break;
+        case Wide::ThreeToOne:
+            putN(kNarrowSpace, 3);
+            break;
+        case Wide::TwoAndHalf:
+            put(129);
+            break;
+    }
+    return 0;
+}
+
+int chaM(std::int32_t k, std::int64_t pos) {
+    const char e = elementOf(k, pos);
+    if (e == 'W')
+        doWideRatioB();
+    else if (e == 'N')
+        narrowBar();
+    return 0;
+}
+
+int chaS(std::int32_t k, std::int64_t pos) {
+    const char e = elementOf(k, pos);
+    if (e == 'W')
+        doWideRatioS();
+    else if (e == 'N')
+        put(kNarrowSpace);
+    return 0;
+}
+
+int DoNextCode(char* text) {
+    const std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, kMainCap - 1);
+    std::memmove(text + 1, text, static_cast<std::size_t>(len));
+    text[len + 1] = 0;
+    const char first = text[0];
+    const char* prefix = nullptr;
+    switch (first) {
+        case 'M':
+            prefix = "23";
+            break;
+        case 'N':
+            prefix = "24";
+            break;
+        case '1':
+            prefix = "01";
+            break;
+        case '2':
+            prefix = "02";
+            break;
+        case '9':
+            prefix = "09";
+            break;
+        case '0':
+            prefix = "00";
+            break;
+        case 'A':
+            prefix = "11";
+            break;
+        case 'B':
+            prefix = "12";
+            break;
+        case 'Z':
+            prefix = "36";
+            break;
+        default:
+            break;
+    }
+    if (prefix) {
+        text[0] = prefix[0];
+        text[1] = prefix[1];
+    } else {
+        text[1] = first;
+    }
+    ds.len1 = len + 1;
+    ds.len11 += 1;
+    return 0;
+}
+
+int Intwofive() {
+    const std::int32_t v = ds.variation1;
+    const SavedText saved;
+    char work[kWorkSize] = {};
+    if (v == 2 || v == 16) {
+        if (ds.len1 > static_cast<std::int64_t>(kWorkSize) - 1) {
+            refuse("The code is too long.");
+            return 1;
+        }
+        copyText(work, textOf(ds.chMainCode));
+    }
+    if (v == 2) DoNextCode(ds.chMainCode);
+    if (v == 16) {
+        std::string nine = "9";
+        nine += textOf(ds.chMainCode);
+        copyText(ds.chMainCode, nine);
+        ds.len1 += 1;
+        ds.len11 += 1;
+    }
+    if ((v == 7 || v == 8) && ds.len1 < kMainCap - 3) {
+        ds.chMainCode[ds.len1] = '0';
+        ds.chMainCode[ds.len1 + 1] = 0;
+        ds.len1 += 1;
+        ds.len11 += 1;
+    }
+    if (ds.nCheck == 0) {
+        Len();
+        calcheck();
+    } else {
+        LenEven();
+    }
+    if (!encodableDigits(saved)) return 1;
+
+    if (v == 1) put(kBearer);
+    quietZone();
+    startPattern();
+    digitPairs();
+    doWideRatioB();
+    put(kNarrowSpace);
+    narrowBar();
+    quietZone();
+    if (v == 1) put(kBearer);
+    Vector(ds.code == 24 ? 3527 : 7055);
+
+    if (v == 2) {
+        copyText(ds.chMainCode, textOf(work));
+        ds.len1 -= 1;
+        ds.len11 -= 1;
+    }
+    if (v == 7 && ds.len1 >= 3) {
+        ds.chMainCode[ds.len1 - 3] = 0;
+        ds.len1 -= 2;
+        ds.len11 -= 1;
+    }
+    // The forms that add a character to the encoded text (Accessorize12,
+    // Next 9) leave the shown text as typed: its length must not claim the
+    // terminator, or the line would lose the check digit after it.
+    ds.len11 = std::min<std::int64_t>(ds.len11, static_cast<std::int64_t>(textOf(ds.chMainCode2).size()));
+    if (ds.human == 1) Humans1();
+    return 0;
+}
+
+int ITF6() {
+    const SavedText saved;
+    LenEven();
+    if (!encodableDigits(saved)) return 1;
+    std::string header(textOf(ds.chMainCode).substr(0, 6));
+    copyText(ds.chHeadCode, header);
+    ds.len3 = static_cast<std::int64_t>(header.size());
+
+    putN(kQuiet, 2);
+    startPattern();
+    digitPairs();
+    // The stop bar is 2.5:1 whatever the ratio setting.
+    put(static_cast<unsigned char>(140 + ds.BW));
+    put(kNarrowSpace);
+    narrowBar();
+    putN(kQuiet, 2);
+    Vector(1763);
+    if (ds.human == 1) Humans1();
+    return 0;
+}
+
+}  // namespace ludmark

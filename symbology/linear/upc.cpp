@@ -1,0 +1,253 @@
+#include "symbology/linear/upc.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "app/toolbox.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/dispatcher.h"
+#include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+#include "symbology/linear/ean.h"
+#include "symbology/linear/retail_layouts.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::int64_t kRowUnit = 3527;  // one glyph row: ten points at 100 %
+constexpr std::int64_t kMainCap = static_cast<std::int64_t>(kMainCodeSize) - 1;
+constexpr std::int32_t kNotValidUpcE = 65;  // "Not a valid UPC-e"
+
+// UPC-E number sets of the six digits by the check digit, number system 0
+// (ISO/IEC 15420); number system 1 takes the opposite sets.
+constexpr std::string_view kUpcEParity[10] = {
+    "BBBAAA", "BBABAA", "BBAABA", "BBAAAB", "BABBAA", "BAABBA", "BAAABB", "BABABA", "BABAAB", "BAABAB",
+};
+
+void bar(int base) {
+    glyphPut(static_cast<unsigned char>(base + ds.BW));
+}
+
+bool allDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return isDigit(static_cast<unsigned char>(c)); });
+}
+
+std::string_view mainText(std::int64_t count) {
+    const std::int64_t n = std::clamp<std::int64_t>(std::min(count, ds.len1), 0, kMainCap);
+    return {ds.chMainCode, static_cast<std::size_t>(n)};
+}
+
+bool hasAddOn() {
+    return ds.len2 == 2 || ds.len2 == 5;
+}
+
+void refuse(std::string_view text) {
+    PString p;
+    pstrSet(p, text);
+    MessageOld(p);
+}
+
+// A character that is no digit would leave a gap in the bars (a symbol that
+// reads as other data); such data is refused before anything is written.
+bool addOnDigitsOnly() {
+    if (hasAddOn() && !allDigits(std::string_view(ds.chAddCode, static_cast<std::size_t>(ds.len2)))) {
+        refuse("The add-on takes digits only.");
+        return false;
+    }
+    return true;
+}
+
+void putInSet(char set, std::int32_t i) {
+    if (set == 'B')
+        setB(i);
+    else
+        setA(i);
+}
+
+void upcEDigit(std::int32_t i, bool swapSets) {
+    if (i < 1 || i > 6) return;
+    const auto check = static_cast<unsigned char>(ds.chMainCode[7]);
+    if (!isDigit(check)) return;
+    char set = kUpcEParity[check - '0'][static_cast<std::size_t>(i - 1)];
+    if (swapSets) set = set == 'A' ? 'B' : 'A';
+    putInSet(set, i);
+}
+
+}  // namespace
+
+int AddLeadDigit(char d) {
+    const std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
+    if (len + 2 > kMainCap) return 0;
+    for (char* t : {ds.chMainCode, ds.chMainCode2}) {
+        std::memmove(t + 1, t, static_cast<std::size_t>(len + 2));
+        t[0] = d;
+    }
+    ds.len1 = len + 1;
+    ds.len11 += 1;
+    return 0;
+}
+
+int UP() {
+    char n[13];
+    std::memcpy(n, ds.chMainCode, sizeof n);
+    if (n[0] != '0' || (n[1] != '0' && n[1] != '1')) return 0;
+    if (!allDigits(std::string_view(n, sizeof n))) return 0;
+    const char s = n[1];
+    const char m1 = n[2], m2 = n[3], m3 = n[4], m4 = n[5], m5 = n[6];
+    const char p1 = n[7], p2 = n[8], p3 = n[9], p4 = n[10], p5 = n[11];
+    const char check = n[12];
+    const bool p1to4Zero = p1 == '0' && p2 == '0' && p3 == '0' && p4 == '0';
+
+    // The published zero-suppression rules, tried in this order.
+    char six[6];
+    if (m3 <= '2' && m4 == '0' && m5 == '0' && p1 == '0' && p2 == '0') {
+        const char d[6] = {m1, m2, p3, p4, p5, m3};
+        std::memcpy(six, d, 6);
+    } else if (m4 == '0' && m5 == '0' && p1 == '0' && p2 == '0' && p3 == '0' && m3 >= '3') {
+        const char d[6] = {m1, m2, m3, p4, p5, '3'};
+        std::memcpy(six, d, 6);
+    } else if (m4 >= '1' && m5 == '0' && p1to4Zero) {
+        const char d[6] = {m1, m2, m3, m4, p5, '4'};
+        std::memcpy(six, d, 6);
+    } else if (p5 >= '5' && p1to4Zero && m5 >= '1') {
+        const char d[6] = {m1, m2, m3, m4, m5, p5};
+        std::memcpy(six, d, 6);
+    } else {
+        return 0;
+    }
+    ds.chMainCode[0] = s;
+    std::memcpy(ds.chMainCode + 1, six, 6);
+    ds.chMainCode[7] = check;
+    ds.chMainCode[8] = 0;
+    ds.len1 = 8;
+    return 1;
+}
+
+void CE(std::int32_t i) {
+    upcEDigit(i, false);
+}
+
+void CE1(std::int32_t i) {
+    upcEDigit(i, true);
+}
+
+void UPRecon() {
+    const char* t = ds.chMainCode;
+    // Without six digits after the number system digit no expansion rule
+    // applies: the text stays as it is and the length check refuses it.
+    for (int k = 1; k <= 6; ++k)
+        if (!isDigit(static_cast<unsigned char>(t[k]))) return;
+    const char s = t[0] == '1' ? '1' : '0';
+    const char d1 = t[1], d2 = t[2], d3 = t[3], d4 = t[4], d5 = t[5], d6 = t[6];
+    std::string a(1, s);
+    switch (d6) {
+        case '0':
+        case '1':
+        case '2':
+            a += {d1, d2, d6, '0', '0', '0', '0', d3, d4, d5};
+            break;
+        case '3':
+            a += {d1, d2, d3, '0', '0', '0', '0', '0', d4, d5};
+            break;
+        case '4':
+            a += {d1, d2, d3, d4, '0', '0', '0', '0', '0', d5};
+            break;
+        default:
+            a += {d1, d2, d3, d4, d5, '0', '0', '0', '0', d6};
+            break;
+    }
+    copyText(ds.chMainCode, a);
+    copyText(ds.chMainCode2, a);
+    ds.len1 = 11;
+    ds.len11 = 11;
+}
+
+void Vector5(std::int32_t /*unused*/) {
+    const std::int64_t mainLen = ds.cu_len;
+    for (int k = 0; k < 4; ++k) glyphPut(';');
+    const std::int64_t digits =
+        std::clamp<std::int64_t>(ds.len2, 0, static_cast<std::int64_t>(kAddCodeSize) - 1);
+    for (std::int64_t k = 0; k < digits; ++k) {
+        // Nine modules from digit to digit: the digit and two spaces.
+        if (k > 0) glyphAppend(";;");
+        glyphPut(static_cast<unsigned char>(ds.chAddCode[k]));
+    }
+    glyphPut('<');
+    glyphPut(13);
+    // Row 2: the main symbol and the gap (two or three modules) before the add-on.
+    const std::int64_t copy = std::min<std::int64_t>(digits == 5 ? 39 : 40, mainLen + 4);
+    for (std::int64_t k = 0; k < copy; ++k) glyphPut(ds.chNum[k]);
+}
+
+int UPCA() {
+    const bool ndc = ds.variation1 >= 3 && ds.variation1 <= 6;
+    const std::int64_t need = ndc ? 10 : 11;
+    const std::string name = ndc ? "NDC UPC" : "UPC-a";
+    if (ds.len1 < need) {
+        refuse(name + " needs " + formatInt(need) + " digits.");
+        return 1;
+    }
+    if (!allDigits(mainText(need))) {
+        refuse(name + " takes digits only.");
+        return 1;
+    }
+    if (!addOnDigitsOnly()) return 1;
+    ds.len1 = need;
+    ds.chMainCode[need] = 0;
+    if (ndc) AddLeadDigit('3');
+    AddLeadZero();
+    EAN();
+    Vector2(kRowUnit);
+    if (ds.human == 1) Humans22();
+    return 0;
+}
+
+int UPCE() {
+    if (ds.len1 != 11 || !allDigits(mainText(11))) {
+        Message(kNotValidUpcE);
+        return 1;
+    }
+    if (!addOnDigitsOnly()) return 1;
+    ds.chMainCode[11] = 0;
+    AddLeadZero();
+    const bool numberSystem1 = ds.chMainCode[1] == '1';
+    calcheck();
+    if (UP() == 0) {
+        Message(kNotValidUpcE);
+        return 1;
+    }
+    glyphPut('?');
+    glyphPut('=');
+    bar(190);
+    glyphPut(';');
+    bar(190);
+    for (std::int32_t i = 1; i <= 7; ++i) {
+        if (numberSystem1)
+            CE1(i);
+        else
+            CE(i);
+    }
+    for (int k = 0; k < 3; ++k) {
+        glyphPut(';');
+        bar(190);
+    }
+    glyphPut('?');
+    glyphPut('=');
+    if (ds.len2 == 2) {
+        Vector5(0);
+        CalcAdd2();
+    } else if (ds.len2 == 5) {
+        Vector5(0);
+        CalcAdd5();
+    }
+    Vector4(kRowUnit);
+    if (ds.human == 1) Humans4();
+    return 0;
+}
+
+}  // namespace ludmark

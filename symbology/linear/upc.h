@@ -1,0 +1,33 @@
+// UPC-A (with the GAP and National Drug Code forms) and UPC-E (ISO/IEC 15420).
+// UPC-A is the EAN-13 row of the number with a leading 0; UPC-E is the
+// zero-suppressed form of a UPC-A number of number system 0 or 1.  UPCA, UPCE
+// and UPRecon are declared with the other encoders in symbology/core/encoders.h;
+// AddLeadZero lives with the dispatcher.
+#pragma once
+
+#include <cstdint>
+
+namespace ludmark {
+
+// The digit d in front of ds.chMainCode and ds.chMainCode2 (both moved by the
+// length of chMainCode); ds.len1 and ds.len11 grow by 1.  Nothing changes
+// when the text would not fit.  Returns 0.
+int AddLeadDigit(char d);
+
+// Zero suppression of ds.chMainCode ("0", number system digit, 10 digits,
+// check digit).  1: chMainCode now holds the number system digit, the six
+// UPC-E digits and the check digit, ds.len1 is 8; 0: no UPC-E form exists.
+int UP();
+
+// Append UPC-E digit i (1..6) of ds.chMainCode in the number set the check
+// digit (index 7) gives: CE for number system 0, CE1 for number system 1.
+// i = 7 (and anything outside 1..6) appends nothing.
+void CE(std::int32_t i);
+void CE1(std::int32_t i);
+
+// Ends the first row of a UPC-E symbol with an add-on: the add-on digits as
+// text over their bars, '<', CR, then the start of row 2 (the main symbol and
+// the gap before the add-on).  The argument is not used.
+void Vector5(std::int32_t unused);
+
+}  // namespace ludmark

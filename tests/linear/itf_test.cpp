@@ -1,0 +1,301 @@
+// Interleaved 2 of 5 (ISO/IEC 16390) and ITF-6, built through the dispatcher.
+// Element classes (narrow/wide) are compared with zint's Interleaved 2 of 5,
+// which draws 3:1 where this program draws 2.5:1 by default; symbols of six
+// digits and more are read back with zxing-cpp.
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <cstdlib>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/prompter.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/dispatcher.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/barcode_image.h"
+#include "tests/support/design_fixture.h"
+#include "tests/support/glyph_reader.h"
+
+namespace ludmark {
+namespace {
+
+// Bars and spaces as 'n' / 'w', the leading and trailing spaces left out.
+std::string classesOfRuns(std::vector<std::int32_t> runs) {
+    while (!runs.empty() && runs.front() < 0) runs.erase(runs.begin());
+    while (!runs.empty() && runs.back() < 0) runs.pop_back();
+    if (runs.empty()) return {};
+    std::int32_t narrow = std::abs(runs.front());
+    for (auto r : runs) narrow = std::min(narrow, std::abs(r));
+    std::string out;
+    for (auto r : runs) out += std::abs(r) * 2 > narrow * 3 ? 'w' : 'n';
+    return out;
+}
+
+// zint's modules of the symbology as signed runs of module counts.
+std::vector<std::int32_t> zintRuns(int symbology, std::string_view data) {
+    zint_symbol* s = ZBarcode_Create();
+    s->symbology = symbology;
+    std::vector<std::int32_t> runs;
+    if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()),
+                        static_cast<int>(data.size())) < 5) {
+        const int r = s->rows - 1;
+        for (int x = 0; x < s->width; ++x) {
+            const bool dark = (s->encoded_data[r][x >> 3] >> (x & 7)) & 1;
+            if (!runs.empty() && (runs.back() > 0) == dark)
+                runs.back() += dark ? 1 : -1;
+            else
+                runs.push_back(dark ? 1 : -1);
+        }
+    }
+    ZBarcode_Delete(s);
+    return runs;
+}
+
+std::string bytes(std::initializer_list<int> list) {
+    std::string out;
+    for (int b : list) out += static_cast<char>(b);
+    return out;
+}
+
+class ItfTest : public test::DesignFixture {
+   protected:
+    void SetUp() override {
+        test::DesignFixture::SetUp();
+        prompterScope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
+        ds.human = 0;  // the text line is another unit's; these tests read the bars and data
+    }
+    void TearDown() override {
+        prompterScope_.reset();
+        test::DesignFixture::TearDown();
+    }
+
+    static void setData(std::string_view data) {
+        copyText(ds.chMainCode, data);
+        copyText(ds.chMainCode2, data);
+        ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
+    }
+
+    static int run(std::int32_t code, std::int32_t variation, std::int32_t nCheck, std::string_view data) {
+        ds.code = code;
+        ds.variation1 = variation;
+        ds.nCheck = nCheck;
+        setData(data);
+        return LUDmark();
+    }
+
+    static std::string firstRow() {
+        const std::string g = test::currentGlyphs();
+        return g.substr(0, g.find('\r'));
+    }
+
+    static test::Decoded scan(const std::string& row, std::int32_t code = 4) {
+        return test::decode(test::renderRuns(test::widthRuns(row, code)), ZXing::BarcodeFormat::ITF);
+    }
+
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        for (const auto& s : prompter_.shown())
+            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
+        return out;
+    }
+
+    platform::ScriptedPrompter prompter_;
+    std::unique_ptr<platform::ScopedPrompter> prompterScope_;
+};
+
+TEST_F(ItfTest, TwoDigitsExactRow) {
+    ASSERT_EQ(run(4, 0, 1, "12"), 0);
+    const std::string quiet = std::string(10, char(160)) + std::string(3, ')');
+    const std::string expected =
+        quiet + bytes({130, 128, 130, 128}) +
+        bytes({140, 128, 130, 129, 130, 128, 130, 128, 140, 129}) +  // bars "1", spaces "2"
+        bytes({140, 128, 130}) + quiet;
+    EXPECT_EQ(firstRow(), expected);
+}
+
+TEST_F(ItfTest, CheckDigitAndReadBack) {
+    struct Case {
+        std::int32_t code, variation, nCheck;
+        std::string_view typed, encoded;
+    };
+    const Case cases[] = {
+        {4, 0, 0, "1234567", "12345670"},
+        {4, 0, 1, "12345670", "12345670"},
+        {24, 0, 0, "123456789012", "01234567890128"},  // a leading 0 makes the count even
+        {4, 15, 0, "1234567890123", "12345678901231"},
+        {23, 0, 1, "12345", "012345"},  // no length test for DUN 16: a leading 0
+        {24, 0, 0, "12345", "123457"},
+        {4, 16, 0, "123", "091237"},              // Next 9: "9" in front, then the leading 0
+        {4, 2, 0, "M1234567", "2312345671"},      // Next: M becomes 23
+        {4, 8, 0, "1234567890", "123456789005"},  // Accessorize12: "0" appended
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " code " + std::to_string(c.code) + "/" +
+                     std::to_string(c.variation));
+        resetDesignStateToStartValues();
+        ds.human = 0;
+        ASSERT_EQ(run(c.code, c.variation, c.nCheck, c.typed), 0);
+        const std::string row = firstRow();
+        EXPECT_EQ(classesOfRuns(test::widthRuns(row, 4)),
+                  classesOfRuns(zintRuns(BARCODE_C25INTER, c.encoded)));
+        const auto got = scan(row);
+        ASSERT_TRUE(got.ok) << got.error;
+        EXPECT_EQ(got.text, c.encoded);
+    }
+}
+
+TEST_F(ItfTest, TextsAfterTheBuild) {
+    ASSERT_EQ(run(4, 0, 0, "123"), 0);
+    EXPECT_EQ(std::string_view(ds.chMainCode), "1236");  // 3 x 3 + 2 + 3 x 1 = 14
+
+    resetDesignStateToStartValues();
+    ds.human = 0;
+    ASSERT_EQ(run(4, 2, 0, "M1234567"), 0);  // Next: the typed text comes back
+    EXPECT_EQ(std::string_view(ds.chMainCode), "M1234567");
+    EXPECT_EQ(ds.len1, 9);
+
+    resetDesignStateToStartValues();
+    ds.human = 0;
+    ASSERT_EQ(run(4, 16, 0, "123"), 0);  // Next 9 keeps the built text
+    EXPECT_EQ(std::string_view(ds.chMainCode), "091237");
+
+    resetDesignStateToStartValues();
+    ds.human = 0;
+    ASSERT_EQ(run(4, 7, 0, "1234567890"), 0);  // Accessorize10: cut after the bars
+    EXPECT_EQ(std::string_view(ds.chMainCode), "123456789");
+    EXPECT_EQ(ds.len1, 10);
+    EXPECT_EQ(ds.len11, 10);
+}
+
+TEST_F(ItfTest, HumanReadableLineShowsTheTypedTextAndTheCheckDigit) {
+    // The line shows the typed characters, followed by the check digit when
+    // one was added and the form keeps it (Next and Accessorize10 do not).
+    struct Case {
+        std::int32_t variation;
+        std::string_view typed, shown;
+    };
+    const Case cases[] = {
+        {0, "1234567", "12345670"},       {2, "M1234567", "M1234567"}, {7, "1234567890", "1234567890"},
+        {8, "1234567890", "12345678905"}, {16, "123", "1237"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed));
+        resetDesignStateToStartValues();
+        ds.human = 1;
+        ASSERT_EQ(run(4, c.variation, 0, c.typed), 0);
+        std::string shown;
+        for (char ch : test::splitRows(test::currentGlyphs()).tail)
+            if (isAlnum(static_cast<unsigned char>(ch))) shown += ch;
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+TEST_F(ItfTest, DigitCountsAreRefusedWithTheirMessage) {
+    struct Case {
+        std::int32_t variation, nCheck;
+        std::string_view data, message;
+    };
+    const std::string m29 = "ITF requires an even number of digits altogether";
+    const std::string m67 = "Peacocks ITF must start with 0 and have an even number of digits.";
+    const Case cases[] = {
+        {0, 0, "1234", m29},      {0, 1, "123", m29},    {2, 0, "M12345678", m29},
+        {7, 0, "123456789", m29}, {6, 1, "123456", m67}, {6, 0, "1234567", m67},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.data));
+        resetDesignStateToStartValues();
+        prompter_ = {};
+        EXPECT_EQ(run(4, c.variation, c.nCheck, c.data), 1);
+        EXPECT_EQ(ds.cu_len, 0);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0], c.message);
+    }
+    resetDesignStateToStartValues();
+    EXPECT_EQ(run(4, 6, 0, "0123456"), 0);  // Peacocks: leading 0, odd with the check digit
+}
+
+TEST_F(ItfTest, WideElementsFollowTheRatio) {
+    struct Case {
+        std::int32_t ratio;
+        std::string wideBar, wideSpace;
+    };
+    const Case cases[] = {
+        {0, bytes({130, 130}), bytes({128, 128})},
+        {2, bytes({150}), "}"},
+        {3, bytes({130, 130, 130}), bytes({128, 128, 128})},
+        {5, bytes({140}), bytes({129})},
+        {9, bytes({140}), bytes({129})},  // a ratio no setting gives: 2.5:1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        resetDesignStateToStartValues();
+        ds.human = 0;
+        ds.ratio = c.ratio;
+        ASSERT_EQ(run(4, 0, 1, "10"), 0);
+        // "1" bars: wide narrow narrow narrow wide; "0" spaces: narrow narrow wide wide narrow.
+        const std::string nb = bytes({130}), ns = bytes({128});
+        const std::string digits =
+            c.wideBar + ns + nb + ns + nb + c.wideSpace + nb + c.wideSpace + c.wideBar + ns;
+        EXPECT_NE(firstRow().find(nb + ns + nb + ns + digits + c.wideBar + ns + nb), std::string::npos);
+    }
+    resetDesignStateToStartValues();
+    ds.human = 0;
+    ds.ratio = 3;
+    ASSERT_EQ(run(4, 0, 0, "1234567"), 0);
+    EXPECT_EQ(scan(firstRow()).text, "12345670");
+}
+
+TEST_F(ItfTest, BearersAndGaugeMargins) {
+    ASSERT_EQ(run(4, 1, 1, "12"), 0);
+    const std::string bearer = firstRow();
+    EXPECT_EQ(static_cast<unsigned char>(bearer.front()), 140);
+    EXPECT_EQ(static_cast<unsigned char>(bearer.back()), 140);
+
+    auto total = [](const std::string& row) {
+        const auto runs = test::widthRuns(row, 4);
+        return std::accumulate(runs.begin(), runs.end(), 0, [](int a, int r) { return a + std::abs(r); });
+    };
+    resetDesignStateToStartValues();
+    ds.human = 0;
+    ASSERT_EQ(run(4, 0, 1, "12"), 0);
+    const int plain = total(firstRow());
+    resetDesignStateToStartValues();
+    ds.human = 0;
+    ds.Hgauge = 1;
+    ASSERT_EQ(run(4, 0, 1, "12"), 0);
+    EXPECT_EQ(total(firstRow()) - plain, 6000);  // 3 mm more quiet zone on each side
+}
+
+TEST_F(ItfTest, Itf6) {
+    ds.ratio = 0;  // the stop bar stays 2.5:1 whatever the ratio
+    ASSERT_EQ(run(14, 0, 1, "12345"), 0);
+    EXPECT_EQ(std::string_view(ds.chHeadCode), "012345");
+    EXPECT_EQ(ds.len3, 6);
+    const std::string row = firstRow();
+    EXPECT_EQ(row.substr(row.size() - 5), bytes({140, 128, 130, 160, 160}));
+    const auto got = scan(row, 14);
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(got.text, "012345");
+    // ITF-6 ends without the final CR.
+    EXPECT_NE(ds.chNum[ds.cu_len - 1], 13);
+}
+
+TEST_F(ItfTest, LettersAndOverlongNextTextsAreRefused) {
+    EXPECT_EQ(run(24, 0, 1, "12A4"), 1);
+    EXPECT_EQ(ds.cu_len, 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(std::string_view(ds.chMainCode), "12A4");  // the data is left as it was typed
+
+    resetDesignStateToStartValues();
+    prompter_ = {};
+    EXPECT_EQ(run(4, 2, 1, "M" + std::string(300, '1')), 1);
+    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+}  // namespace
+}  // namespace ludmark

@@ -1,0 +1,293 @@
+// UPC-A (with the NDC forms) and UPC-E, built through the dispatcher.  Bars
+// are compared with zint's module rows for the same numbers and read back
+// with zxing-cpp; the UPC-E number sets come from ISO/IEC 15420.
+#include "symbology/linear/upc.h"
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/prompter.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/dispatcher.h"
+#include "symbology/core/encoders.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/barcode_image.h"
+#include "tests/support/design_fixture.h"
+#include "tests/support/glyph_reader.h"
+
+namespace ludmark {
+namespace {
+
+constexpr std::int32_t kModule = 330;
+
+std::string zintModules(int symbology, std::string_view data) {
+    zint_symbol* s = ZBarcode_Create();
+    s->symbology = symbology;
+    std::string out;
+    if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()),
+                        static_cast<int>(data.size())) < 5) {
+        const int r = s->rows - 1;
+        for (int x = 0; x < s->width; ++x) out += ((s->encoded_data[r][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
+    }
+    ZBarcode_Delete(s);
+    return out;
+}
+
+std::string trimLight(const std::string& m) {
+    const auto a = m.find('1');
+    if (a == std::string::npos) return {};
+    return m.substr(a, m.rfind('1') - a + 1);
+}
+
+// Number sets of the six UPC-E digits read from the modules after the
+// three-module start guard: set A has an odd count of dark modules.
+std::string upcESets(const std::string& modules) {
+    std::string out;
+    for (std::size_t k = 0; k < 6 && 3 + 7 * k + 7 <= modules.size(); ++k) {
+        const std::string d = modules.substr(3 + 7 * k, 7);
+        out += (std::count(d.begin(), d.end(), '1') % 2 == 1) ? 'A' : 'B';
+    }
+    return out;
+}
+
+class UpcTest : public test::DesignFixture {
+   protected:
+    void SetUp() override {
+        test::DesignFixture::SetUp();
+        prompterScope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
+    }
+    void TearDown() override {
+        prompterScope_.reset();
+        test::DesignFixture::TearDown();
+    }
+
+    static void setData(std::string_view data, std::string_view addOn = "") {
+        copyText(ds.chMainCode, data);
+        copyText(ds.chMainCode2, data);
+        ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
+        copyText(ds.chAddCode, addOn);
+        copyText(ds.chAddCode2, addOn);
+        ds.len2 = ds.len22 = static_cast<std::int64_t>(addOn.size());
+    }
+
+    static test::GlyphRows build(std::int32_t code, std::int32_t variation, std::string_view data,
+                                 std::string_view addOn = "") {
+        ds.code = code;
+        ds.variation1 = variation;
+        setData(data, addOn);
+        EXPECT_EQ(LUDmark(), 0);
+        return test::splitRows(test::currentGlyphs());
+    }
+
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        for (const auto& s : prompter_.shown())
+            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
+        return out;
+    }
+
+    platform::ScriptedPrompter prompter_;
+    std::unique_ptr<platform::ScopedPrompter> prompterScope_;
+};
+
+TEST_F(UpcTest, UpcEZeroSuppressionRuleOne) {
+    const auto rows = build(11, 0, "04210000526");
+    // Number system 0, the digits 425261, check digit 4.
+    EXPECT_EQ(std::string_view(ds.chMainCode), "04252614");
+    EXPECT_EQ(ds.len1, 8);
+    ASSERT_GE(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.rows[0].size(), 37u);
+    const std::string ours = trimLight(test::moduleString(rows.rows[1], kModule, 11));
+    EXPECT_EQ(ours.size(), 51u);
+    EXPECT_EQ(upcESets(ours), "BABBAA");  // check digit 4, number system 0
+    EXPECT_EQ(ours, trimLight(zintModules(BARCODE_UPCE, "0425261")));
+    const auto got =
+        test::decode(test::renderRuns(test::widthRuns(rows.rows[1], 11)), ZXing::BarcodeFormat::UPCE);
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(got.text, "04252614");
+}
+
+TEST_F(UpcTest, UpcEOtherRulesAndNumberSystems) {
+    struct Case {
+        std::int32_t variation;
+        std::string_view typed;
+        std::string_view upcE;  // number system, six digits, check digit
+    };
+    const Case cases[] = {
+        {0, "01230000045", "01234531"},  // rule 2: M4 M5 00, P1..P3 000, M3 >= 3
+        {0, "01234000005", "01234543"},  // rule 3: M5 0, P1..P4 0000
+        {0, "01234500005", "01234558"},  // rule 4: P5 >= 5
+        {1, "0425261", "04252614"},      // the UPC-E number typed
+        {1, "1425261", "14252611"},      // number system 1
+        {1, "7425261", "04252614"},      // a first digit other than 1 is number system 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed));
+        resetDesignStateToStartValues();
+        const auto rows = build(11, c.variation, c.typed);
+        EXPECT_EQ(std::string_view(ds.chMainCode), c.upcE);
+        ASSERT_GE(rows.rows.size(), 2u);
+        const std::string ours = trimLight(test::moduleString(rows.rows[1], kModule, 11));
+        EXPECT_EQ(ours, trimLight(zintModules(BARCODE_UPCE, c.upcE.substr(0, 7))));
+        const auto got =
+            test::decode(test::renderRuns(test::widthRuns(rows.rows[1], 11)), ZXing::BarcodeFormat::UPCE);
+        EXPECT_EQ(got.text, c.upcE) << got.error;
+    }
+}
+
+TEST_F(UpcTest, NumberSystemOneTakesTheOppositeSets) {
+    // Both numbers have the check digit 1: number system 0 takes B B A B A A,
+    // number system 1 the opposite sets (ISO/IEC 15420).
+    const auto ns0 = build(11, 1, "0123453");
+    EXPECT_EQ(ds.chMainCode[7], '1');
+    EXPECT_EQ(upcESets(trimLight(test::moduleString(ns0.rows[1], kModule, 11))), "BBABAA");
+    resetDesignStateToStartValues();
+    const auto ns1 = build(11, 1, "1425261");
+    EXPECT_EQ(ds.chMainCode[7], '1');
+    EXPECT_EQ(upcESets(trimLight(test::moduleString(ns1.rows[1], kModule, 11))), "AABABB");
+}
+
+TEST_F(UpcTest, UpcENotSuppressibleIsRefused) {
+    for (std::string_view data : {"01234567890", "21210000526"}) {
+        SCOPED_TRACE(std::string(data));
+        resetDesignStateToStartValues();
+        prompter_ = {};
+        ds.code = 11;
+        ds.variation1 = 0;
+        setData(data);
+        EXPECT_EQ(LUDmark(), 1);
+        EXPECT_EQ(ds.cu_len, 0);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0], "Not a valid UPC-e");
+    }
+}
+
+TEST_F(UpcTest, UpcEShortEntryIsLeftForTheLengthCheck) {
+    ds.code = 11;
+    ds.variation1 = 1;
+    setData("042526");  // no seventh digit: no expansion rule applies
+    EXPECT_EQ(LUDmark(), 1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "UPC-e needs 11 digits.");
+}
+
+TEST_F(UpcTest, UpcEWithAddOn) {
+    struct Case {
+        std::string_view addOn;
+        std::size_t row1, row2;
+    };
+    const Case cases[] = {{"12", 46, 56}, {"12345", 55, 73}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.addOn));
+        resetDesignStateToStartValues();
+        const auto rows = build(11, 0, "04210000526", c.addOn);
+        ASSERT_GE(rows.rows.size(), 3u);
+        // Row 1 carries the add-on digits as text, ending with '<'.
+        EXPECT_EQ(rows.rows[0].size(), c.row1);
+        EXPECT_EQ(rows.rows[0].back(), '<');
+        EXPECT_NE(rows.rows[0].find(c.addOn[0]), std::string::npos);
+        EXPECT_EQ(rows.rows[1].size(), c.row2);
+        EXPECT_EQ(rows.rows[2], rows.rows[1]);
+        const std::string ours = trimLight(test::moduleString(rows.rows[1], kModule, 11));
+        const std::string ref = trimLight(zintModules(BARCODE_UPCE, "0425261+" + std::string(c.addOn)));
+        // The main symbol is 51 modules; the add-on bars follow the gap.
+        ASSERT_GT(ours.size(), 51u);
+        ASSERT_GT(ref.size(), 51u);
+        EXPECT_EQ(ours.substr(0, 51), ref.substr(0, 51));
+        const std::string oursAddOn = trimLight(ours.substr(51));
+        const std::string refAddOn = trimLight(ref.substr(51));
+        EXPECT_EQ(oursAddOn, refAddOn);
+        test::DecodeOptions opt;
+        opt.eanAddOn = true;
+        const auto got = test::decode(test::renderRuns(test::widthRuns(rows.rows[1], 11)),
+                                      ZXing::BarcodeFormat::UPCE, opt);
+        ASSERT_TRUE(got.ok) << got.error;
+        EXPECT_EQ(got.text.substr(0, 8), "04252614");
+        EXPECT_NE(got.text.find(std::string(c.addOn), 8), std::string::npos) << got.text;
+    }
+}
+
+TEST_F(UpcTest, FileNamerFindsTheUpcECheckDigit) {
+    // UPRecon, AddLeadZero and calcheck on a UPC-E entry: index 12 holds the check digit.
+    setData("0425261");
+    UPRecon();
+    EXPECT_EQ(std::string_view(ds.chMainCode), "04210000526");
+    EXPECT_EQ(std::string_view(ds.chMainCode2), "04210000526");
+    EXPECT_EQ(ds.len11, 11);
+    AddLeadZero();
+    calcheck();
+    EXPECT_EQ(ds.chMainCode[12], '4');
+}
+
+TEST_F(UpcTest, UpcAIsEan13WithALeadingZero) {
+    struct Case {
+        std::int32_t variation;
+        std::string_view typed, zintData, scanned;
+    };
+    const Case cases[] = {
+        {0, "01234567890", "01234567890", "012345678905"},
+        {2, "03600029145", "03600029145", "036000291452"},  // "GAP"
+        {3, "1234567890", "31234567890", "312345678906"},   // NDC: "03" in front
+        {6, "1234567890", "31234567890", "312345678906"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " variation " + std::to_string(c.variation));
+        resetDesignStateToStartValues();
+        const auto rows = build(10, c.variation, c.typed);
+        EXPECT_EQ(std::string_view(ds.chMainCode3), "0" + std::string(c.scanned));
+        ASSERT_GE(rows.rows.size(), 2u);
+        const std::string ours = trimLight(test::moduleString(rows.rows[1], kModule, 10));
+        EXPECT_EQ(ours, trimLight(zintModules(BARCODE_UPCA, c.zintData)));
+        // The leading 0 puts all six left-half digits in set A: the bars are those of UPC-A.
+        const auto got =
+            test::decode(test::renderRuns(test::widthRuns(rows.rows[1], 10)), ZXing::BarcodeFormat::UPCA);
+        EXPECT_EQ(got.text, c.scanned) << got.error;
+    }
+}
+
+TEST_F(UpcTest, UpcARowRoomForTheCheckDigit) {
+    // Without add-on the UPC-A row ends with three further spaces (variations
+    // other than the NDC 5-3-2 and 4-4-2 forms).
+    EXPECT_EQ(build(10, 0, "01234567890").rows[0].size(), 70u);
+    resetDesignStateToStartValues();
+    EXPECT_EQ(build(10, 3, "1234567890").rows[0].size(), 67u);
+    resetDesignStateToStartValues();
+    EXPECT_EQ(build(10, 0, "01234567890", "12").rows[0].size(), 76u);
+}
+
+TEST_F(UpcTest, LettersAreRefused) {
+    struct Case {
+        std::int32_t code;
+        std::string_view data, addOn;
+    };
+    const Case cases[] = {{10, "0123456789A", ""}, {11, "0421000052A", ""}, {10, "01234567890", "1A"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.data) + "+" + std::string(c.addOn));
+        resetDesignStateToStartValues();
+        prompter_ = {};
+        ds.code = c.code;
+        setData(c.data, c.addOn);
+        EXPECT_EQ(LUDmark(), 1);
+        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(messages().size(), 1u);
+    }
+}
+
+TEST_F(UpcTest, AddLeadDigitMovesBothTexts) {
+    setData("1234567890");
+    AddLeadDigit('3');
+    EXPECT_EQ(std::string_view(ds.chMainCode), "31234567890");
+    EXPECT_EQ(std::string_view(ds.chMainCode2), "31234567890");
+    EXPECT_EQ(ds.len1, 11);
+    EXPECT_EQ(ds.len11, 11);
+}
+
+}  // namespace
+}  // namespace ludmark
