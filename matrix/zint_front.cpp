@@ -1,0 +1,157 @@
+#include "matrix/zint_front.h"
+
+#include <zint.h>
+
+#include <climits>
+#include <string>
+#include <string_view>
+
+#include "app/toolbox.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr unsigned char kFnc1 = 134;  // FNC1 as the escape pass leaves it
+
+void showText(std::string_view text) {
+    PString p;
+    pstrSet(p, text);
+    MessageOld(p);
+}
+
+// zint 2.11 keeps each grid row bit-packed, least significant bit first.
+bool moduleSet(const zint_symbol* symbol, int row, int column) {
+    if (row < 0 || row >= symbol->rows || row >= 200 || column < 0 || column >= symbol->width ||
+        column >= 144 * 8)
+        return false;
+    return ((symbol->encoded_data[row][column >> 3] >> (column & 7)) & 1) != 0;
+}
+
+struct ZintJob {
+    std::string_view name;  // shown in front of zint's error text
+    int symbology;
+    int option1;
+    int inputMode;
+};
+
+// Runs one zint encode and converts its grid.  A refusal is shown with
+// zint's own error text and answers 1, so no empty symbol counts as built.
+int runZint(const ZintJob& job, const unsigned char* data, std::int64_t length) {
+    if (length <= 0 || length > INT_MAX) {
+        showText(std::string(job.name) + ": there is no data to encode.");
+        return 1;
+    }
+    zint_symbol* symbol = ZBarcode_Create();
+    if (symbol == nullptr) {
+        showText(std::string(job.name) + ": out of memory.");
+        return 1;
+    }
+    symbol->symbology = job.symbology;
+    symbol->option_1 = job.option1;  // ZBarcode_Create leaves -1 here
+    symbol->option_2 = 0;            // size or version chosen by zint
+    symbol->output_options = 0;      // no reader initialisation
+    symbol->input_mode = job.inputMode;
+
+    const int err = ZBarcode_Encode(symbol, data, static_cast<int>(length));
+    ds.chNum[0] = 0;
+    ds.cu_len = 0;
+    int result = 0;
+    if (err >= ZINT_ERROR) {
+        showText(std::string(job.name) + ": " + symbol->errtxt);
+        result = 1;
+    } else if (symbol->rows <= 0 || symbol->width <= 0) {
+        showText(std::string(job.name) + ": no symbol was made.");
+        result = 1;
+    } else if (debugMatrixAztec(symbol, symbol->width, symbol->rows) != 0) {
+        showText(std::string(job.name) + ": the symbol is too large.");
+        result = 1;
+    }
+    ZBarcode_Delete(symbol);
+    if (result != 0) {
+        ds.cu_len = 0;
+        ds.chNum[0] = 0;
+    }
+    return result;
+}
+
+int runPlain(const ZintJob& job, const char* text, std::int64_t length) {
+    return runZint(job, reinterpret_cast<const unsigned char*>(text), length);
+}
+
+// GS1 data goes through zint's GS1 input mode, which puts FNC1 where the
+// symbology's standard wants it (ISO/IEC 24778 FLG(0) for Aztec).
+int runGs1(ZintJob job, const char* text, std::int64_t length) {
+    std::string elements;
+    if (!gs1ElementString(text, length, elements)) {
+        showText(std::string(job.name) +
+                 ": GS1 data must be typed with its application identifiers in brackets, such as (01).");
+        return 1;
+    }
+    job.inputMode = GS1_MODE | GS1PARENS_MODE;
+    return runZint(job, reinterpret_cast<const unsigned char*>(elements.data()),
+                   static_cast<std::int64_t>(elements.size()));
+}
+
+}  // namespace
+
+int debugMatrixAztec(const zint_symbol* symbol, int width, int rows) {
+    ds.cu_len = 0;
+    bool fits = true;
+    for (int y = 0; y < rows && fits; y += 4) {
+        for (int x = 0; x < width && fits; ++x) {
+            int nibble = 0;
+            for (int k = 0; k < 4; ++k)
+                if (y + k < rows && moduleSet(symbol, y + k, x)) nibble |= 8 >> k;
+            fits = glyphPut(static_cast<unsigned char>('e' + nibble));
+        }
+        if (fits) fits = glyphPut(13);
+    }
+    if (glyphRoom() > 0) ds.chNum[ds.cu_len] = 0;
+    return fits ? 0 : 1;
+}
+
+bool gs1ElementString(const char* text, std::int64_t length, std::string& out) {
+    out.clear();
+    std::string data;  // the encoder's data without its FNC1 bytes
+    for (std::int64_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(text[i]) != kFnc1) data.push_back(text[i]);
+
+    const std::string_view display = textOf(ds.chMainCode2);
+    std::string elements;
+    for (std::size_t i = 0; i < display.size(); ++i) {
+        if (display[i] == '\\' && i + 1 < display.size() && display[i + 1] == '1') {
+            ++i;  // an FNC1 escape: the brackets already delimit the elements
+            continue;
+        }
+        elements.push_back(display[i]);
+    }
+    std::string bare;
+    for (char c : elements)
+        if (c != '(' && c != ')') bare.push_back(c);
+    if (elements.empty() || elements[0] != '(' || bare != data) return false;
+    out = std::move(elements);
+    return true;
+}
+
+int MakeAztec(const char* text, std::int64_t length, int kind) {
+    if (kind == 2) return runPlain({"Aztec Rune", BARCODE_AZRUNE, 3, DATA_MODE}, text, length);
+    const ZintJob job{"Aztec", BARCODE_AZTEC, 3, DATA_MODE};  // level 3: 36 % + 3 check words
+    if (ds.code == 43 && ds.variation1 == 1) return runGs1(job, text, length);
+    return runPlain(job, text, length);
+}
+
+int MakeCodeOne(const char* text, std::int64_t length, int /*kind*/) {
+    const ZintJob job{"Code One", BARCODE_CODEONE, 0, DATA_MODE};
+    if (ds.code == 44 && ds.variation1 == 1) return runGs1(job, text, length);
+    return runPlain(job, text, length);
+}
+
+int MakeMicroQR(const char* text, std::int64_t length, int /*kind*/) {
+    return runPlain({"Micro QR", BARCODE_MICROQR, 1, DATA_MODE}, text, length);  // level L
+}
+
+}  // namespace ludmark

@@ -1,0 +1,101 @@
+#include "symbology/linear/codablock.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/toolbox.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+#include "symbology/linear/code128.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::size_t kRowData = 10;     // data positions per row
+constexpr std::size_t kWorkSize = 2048;  // the work buffer: data, fill and K1, K2
+constexpr unsigned char kFillFirst = 132;
+constexpr unsigned char kFillSecond = 131;
+constexpr int kQuietGlyphs = 7;
+
+void showText(std::string_view text) {
+    PString p;
+    pstrSet(p, text);
+    MessageOld(p);
+}
+
+std::size_t rowCount(std::size_t n) {
+    std::size_t rows = 2;
+    while (kRowData * rows < n + 3) ++rows;
+    return rows;
+}
+
+// One row: seven quiet glyphs, the row's symbol characters, the stop, seven
+// quiet glyphs, CR.  The row text is left in ds.chMainCode (C128 reads it).
+bool emitRow(std::string_view chars) {
+    std::string row;
+    row.push_back(static_cast<char>(kC128StartA));
+    row.push_back(static_cast<char>(kC128CodeB));
+    row.append(chars);
+    std::memcpy(ds.chMainCode, row.data(), row.size());
+    ds.chMainCode[row.size()] = 0;
+    ds.len1 = static_cast<std::int64_t>(row.size());
+    OTE();
+    bool fits = true;
+    for (int k = 0; k < kQuietGlyphs; ++k) fits = glyphPut(';') && fits;
+    for (std::int64_t i = 0; i < ds.len1; ++i) C128(i);
+    Maker2(code128Pattern(106));
+    for (int k = 0; k < kQuietGlyphs; ++k) fits = glyphPut(';') && fits;
+    return glyphPut(13) && fits;
+}
+
+}  // namespace
+
+std::string codablockMessage(std::string_view data) {
+    const std::size_t rows = rowCount(data.size());
+    long k1 = 0;
+    long k2 = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const long c = static_cast<unsigned char>(data[i]);
+        k1 += c * static_cast<long>(i + 1);
+        k2 += c * static_cast<long>(i);
+    }
+    std::string message(data);
+    for (bool first = true; message.size() < kRowData * rows - 2; first = !first)
+        message.push_back(static_cast<char>(first ? kFillFirst : kFillSecond));
+    message.push_back(static_cast<char>(k1 % 86 + 32));
+    message.push_back(static_cast<char>(k2 % 86 + 32));
+    return message;
+}
+
+int CodaBlock(char* text) {
+    const std::size_t n = static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len1, 0, kMainCodeSize - 1));
+    const std::string_view data(text, n);
+    // Set B carries the bytes 32..127 only; other bytes would give negative
+    // or out-of-range check characters that draw nothing.
+    for (char c : data) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 32 || b > 127) {
+            showText("Codablock F takes the characters from space to DEL only.");
+            return 1;
+        }
+    }
+    if (n + 3 > kWorkSize) {
+        showText("Codablock F takes at most " + formatInt(static_cast<long long>(kWorkSize - 3)) +
+                 " characters.");
+        return 1;
+    }
+    const std::string message = codablockMessage(data);
+    ds.cu_len = 0;
+    for (std::size_t at = 0; at < message.size(); at += kRowData) {
+        if (!emitRow(std::string_view(message).substr(at, kRowData))) {
+            ds.cu_len = 0;
+            showText("The Codablock F symbol is too large.");
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace ludmark

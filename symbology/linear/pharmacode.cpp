@@ -1,0 +1,217 @@
+#include "symbology/linear/pharmacode.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "app/toolbox.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+#include "symbology/linear/human_line.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::int64_t kRowUnit = 7055;  // µm of one repeated row at 100 %
+constexpr int kTopPlace = 22;            // Laetus places 22 .. 0
+constexpr std::int64_t kSickMaxWeight = 16384;
+constexpr long long kSickMax = 2 * kSickMaxWeight - 1;  // fifteen wide bars
+
+void showText(std::string_view text) {
+    PString p;
+    pstrSet(p, text);
+    MessageOld(p);
+}
+
+unsigned char bw(int base) {
+    return static_cast<unsigned char>(base + ds.BW);
+}
+
+// Standard and bar-input: 1 mm narrow, 3 mm wide, 2 mm spaces.
+void wideBar() {
+    glyphPut(184);
+    glyphPut(184);
+    glyphPut(bw(184));
+}
+void narrowBar() {
+    glyphPut(bw(184));
+}
+
+void laetusBar(bool wide) {
+    if (ds.variation1 == 1) {  // Mini: 0.35 mm narrow, 1 mm wide, 0.65 mm spaces
+        glyphPut(bw(wide ? 202 : 190));
+        glyphPut(':');
+        return;
+    }
+    if (wide)
+        wideBar();
+    else
+        narrowBar();
+    glyphPut('|');
+}
+
+std::string_view mainView() {
+    return std::string_view(
+        ds.chMainCode, static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len1, 0, kMainCodeSize - 1)));
+}
+
+// A decimal number of up to 19 digits; false for anything else.
+bool readNumber(std::string_view text, std::uint64_t& value) {
+    if (text.empty() || text.size() > 19) return false;
+    value = 0;
+    for (char c : text) {
+        if (!isDigit(static_cast<unsigned char>(c))) return false;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return true;
+}
+
+void setMain(std::string_view text) {
+    copyText(ds.chMainCode, text);
+    ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
+}
+
+// On a strongly cyan or magenta background printed through, the last space
+// before the final bar is widened so the reader still finds the last bar.
+void widenLastGap() {
+    std::int64_t lastBar = -1;
+    for (std::int64_t i = ds.cu_len - 1; i >= 0; --i) {
+        if (charToWidth(ds.chNum[i]) > 0 && charToWidth(ds.chNum[i]) != 111) {
+            lastBar = i;
+            break;
+        }
+    }
+    // Back to the first glyph of that bar, then to the space before it.
+    while (lastBar > 0 && charToWidth(ds.chNum[lastBar - 1]) > 0 && charToWidth(ds.chNum[lastBar - 1]) != 111)
+        --lastBar;
+    const std::int64_t gap = lastBar - 1;
+    if (gap < 0 || charToWidth(ds.chNum[gap]) >= 0) return;
+    ds.chNum[gap] = ds.variation1 == 0 ? '/' : '=';
+}
+
+}  // namespace
+
+std::int64_t power(std::int64_t base, std::int64_t exponent) {
+    std::int64_t r = 1;
+    for (std::int64_t k = 0; k < exponent; ++k) r *= base;
+    return r;
+}
+
+void getLaetus(std::uint64_t value) {
+    for (int k = kTopPlace; k >= 0; --k) {
+        const std::uint64_t p = std::uint64_t{1} << k;
+        if (value >= 3 * p - 1) {
+            laetusBar(true);
+            value -= 2 * p;
+        } else if (value >= 2 * p - 1) {
+            laetusBar(false);
+            value -= p;
+        }
+    }
+}
+
+std::uint64_t pharmacodedecode(std::string_view bars) {
+    std::uint64_t value = 0;
+    const std::size_t n = std::min<std::size_t>(bars.size(), 62);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = bars[bars.size() - 1 - i];
+        value += (c == '0' ? 1ULL : 2ULL) << i;
+    }
+    return value;
+}
+
+int onLaetus() {
+    // The first number of the text only; the human-readable line follows it.
+    const std::string_view text = mainView();
+    const std::size_t end = std::min(text.find(' '), text.size());
+    std::size_t cut = end;
+    while (cut < text.size() && text[cut] == ' ') ++cut;
+    const std::string_view number = text.substr(0, end);
+
+    std::uint64_t value = 0;
+    if (ds.variation1 == 2) {
+        for (char c : number)
+            if (!isDigit(static_cast<unsigned char>(c)))
+                return showText("Laetus bar input takes digits only."), 1;
+        if (number.empty() || number.size() > 20) {
+            showText("Laetus bar input takes 1 to 20 bars.");
+            return 1;
+        }
+        value = pharmacodedecode(number);
+        setMain(formatInt(static_cast<long long>(value)));
+        ds.len11 = ds.len1;
+    } else {
+        if (!readNumber(number, value)) {
+            showText("The pharmacode must be a number.");
+            return 1;
+        }
+        ds.len1 = static_cast<std::int64_t>(cut);
+    }
+    // Values up to 2^24 - 2: the largest that places 22 .. 0 can spell.
+    constexpr std::uint64_t kLaetusMax = (std::uint64_t{1} << (kTopPlace + 2)) - 2;
+    if (value < 1 || value > kLaetusMax) {
+        showText("The pharmacode value must be from 1 to " + formatInt(static_cast<long long>(kLaetusMax)) +
+                 ".");
+        return 1;
+    }
+    getLaetus(value);
+
+    const std::string_view addOn = std::string_view(
+        ds.chAddCode, static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len2, 0, kAddCodeSize - 1)));
+    if (!addOn.empty()) {
+        std::uint64_t second = 0;
+        if (!readNumber(addOn, second) || second < 1 || second > kLaetusMax) {
+            showText("The second pharmacode must be a number from 1 to " +
+                     formatInt(static_cast<long long>(kLaetusMax)) + ".");
+            return 1;
+        }
+        getLaetus(second);
+    }
+    if (ds.transpar_ent == 1 && (ds.cyan22 > 60 || ds.magenta22 > 60)) widenLastGap();
+    Vector(kRowUnit);
+    if (ds.human == 1) Humans1();
+    return 0;
+}
+
+int onSick() {
+    const std::string saved(mainView());
+    std::uint64_t value = 0;
+    if (!readNumber(saved, value) || value < 1 || value > static_cast<std::uint64_t>(kSickMax)) {
+        showText("The SICK code must be a number from 1 to " + formatInt(kSickMax) + ".");
+        return 1;
+    }
+    // The add-on, when it holds a number n, fixes the bar count at n (leading
+    // narrow bars); otherwise as many bars as the value needs.
+    std::uint64_t bars = 0;
+    const std::string_view addOn = std::string_view(
+        ds.chAddCode, static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len2, 0, kAddCodeSize - 1)));
+    if (!readNumber(addOn, bars)) bars = 0;
+    std::int64_t weight = 1;
+    if (bars == 0) {
+        while (weight * 2 <= static_cast<std::int64_t>(value) && weight < kSickMaxWeight) weight *= 2;
+    } else {
+        if (bars > 15 || value >= (std::uint64_t{1} << bars)) {
+            showText("The SICK code " + saved + " needs more than " +
+                     formatInt(static_cast<long long>(bars)) + " bars.");
+            return 1;
+        }
+        weight = power(2, static_cast<std::int64_t>(bars) - 1);
+    }
+    for (; weight > 0; weight /= 2) {
+        if (value >= static_cast<std::uint64_t>(weight)) {
+            wideBar();
+            value -= static_cast<std::uint64_t>(weight);
+        } else {
+            narrowBar();
+        }
+        glyphPut('|');
+    }
+    Vector(kRowUnit);
+    setMain(saved);
+    if (ds.human == 1) Humans1();
+    return 0;
+}
+
+}  // namespace ludmark

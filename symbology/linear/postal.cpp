@@ -1,0 +1,201 @@
+#include "symbology/linear/postal.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/toolbox.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+#include "symbology/linear/human_line.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr unsigned char kBlank = 129;
+constexpr std::int64_t kFimRowUnit = 3527;  // µm of one repeated FIM row at 100 %
+
+unsigned char barGlyph() {
+    return static_cast<unsigned char>(140 + ds.BW);
+}
+
+void showText(std::string_view text) {
+    PString p;
+    pstrSet(p, text);
+    MessageOld(p);
+}
+
+constexpr std::string_view kRm4Table = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Royal Mail Mailsort / RM4SCC: each character is two ascenders chosen by its
+// table row and two descenders chosen by its column, from these bar pairs.
+constexpr int kPairs[6][2] = {{3, 4}, {2, 4}, {2, 3}, {1, 4}, {1, 3}, {1, 2}};
+
+// USPS POSTNET digit table (DMM 708.4): 1 short, 3 tall bar.
+constexpr std::string_view kPostnet[10] = {"33111", "11133", "11313", "11331", "13113",
+                                           "13131", "13311", "31113", "31131", "31311"};
+
+// USPS facing identification marks (DMM 708.9): nine bar positions 1/16 inch
+// apart, '1' a bar; each position is drawn as the bar or a blank, then a gap.
+constexpr std::string_view kFim[4] = {"110010011", "101101101", "110101011", "111010111"};
+
+std::int64_t mainLen() {
+    return std::clamp<std::int64_t>(ds.len1, 0, kMainCodeSize - 2);
+}
+
+// Index (0..35) of an RM4SCC character, -1 outside the table.
+int tableIndex(std::int64_t i) {
+    if (i < 0 || i >= static_cast<std::int64_t>(kMainCodeSize)) return -1;
+    const auto pos = kRm4Table.find(ds.chMainCode[i]);
+    return pos == std::string_view::npos ? -1 : static_cast<int>(pos);
+}
+
+// The 4-state bar pattern of an RM4SCC character ("1144" for "0").
+std::string rm4Pattern(char c) {
+    if (c == '(') return "3";
+    if (c == ')') return "4";
+    if (c == '-') c = 'X';
+    const auto pos = kRm4Table.find(c);
+    if (pos == std::string_view::npos) return {};
+    const int row = static_cast<int>(pos) / 6;
+    const int col = static_cast<int>(pos) % 6;
+    int bars[4] = {1, 1, 1, 1};
+    for (int b : kPairs[row]) bars[b - 1] += 2;  // ascender
+    for (int b : kPairs[col]) bars[b - 1] += 1;  // descender
+    std::string out;
+    for (int b : bars) out.push_back(static_cast<char>('0' + b));
+    return out;
+}
+
+bool allIn(std::string_view text, std::string_view allowed) {
+    return std::all_of(text.begin(), text.end(),
+                       [&](char c) { return allowed.find(c) != std::string_view::npos; });
+}
+
+}  // namespace
+
+int workOutRow(std::int64_t i) {
+    const int idx = tableIndex(i);
+    if (idx < 0) return 0;
+    return (idx / 6 + 1) % 6;
+}
+
+int workOutCol(std::int64_t i) {
+    const int idx = tableIndex(i);
+    if (idx < 0) return 0;
+    return (idx % 6 + 1) % 6;
+}
+
+void RMBuild(std::string_view pattern, int band) {
+    for (char d : pattern) {
+        bool bar = false;
+        switch (band) {
+            case 0:
+                bar = d == '3' || d == '4';
+                break;
+            case 1:
+                bar = d >= '1' && d <= '4';
+                break;
+            default:
+                bar = d == '2' || d == '4';
+                break;
+        }
+        glyphPut(bar ? barGlyph() : kBlank);
+        glyphPut(kBlank);
+    }
+}
+
+void RM4(std::int64_t i, int band) {
+    if (i < 0 || i >= static_cast<std::int64_t>(kMainCodeSize)) return;
+    RMBuild(rm4Pattern(ds.chMainCode[i]), band);
+}
+
+void ZIP4(std::int64_t i, int band) {
+    if (i < 0 || i >= static_cast<std::int64_t>(kMainCodeSize)) return;
+    const char c = ds.chMainCode[i];
+    if (isDigit(static_cast<unsigned char>(c))) RMBuild(kPostnet[c - '0'], band);
+}
+
+bool FIMBuild(char letter) {
+    if (letter < 'A' || letter > 'D') return false;
+    const std::string_view bits = kFim[letter - 'A'];
+    for (std::size_t k = 0; k < bits.size(); ++k) {
+        glyphPut(bits[k] == '1' ? barGlyph() : kBlank);
+        if (k + 1 < bits.size()) glyphPut(kBlank);
+    }
+    return true;
+}
+
+int RoyalMail() {
+    const bool kix = ds.variation1 == 1;
+    std::int64_t n = mainLen();
+    for (std::int64_t i = 0; i < n; ++i)
+        ds.chMainCode[i] = static_cast<char>(toUpper(static_cast<unsigned char>(ds.chMainCode[i])));
+    // A character without bars would leave the symbol saying less than the
+    // line under it (and, for RM4SCC, a wrong check character).
+    if (!allIn(std::string_view(ds.chMainCode, static_cast<std::size_t>(n)),
+               "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ()-")) {
+        showText(kix ? "KIX takes the letters A to Z and the digits 0 to 9 only."
+                     : "Royal Mail takes the letters A to Z and the digits 0 to 9 only.");
+        return 1;
+    }
+    ds.len1 = n;
+    std::int64_t last = n;  // the bars cover the characters 0 .. last
+    if (!kix) {
+        int rows = 0;
+        int cols = 0;
+        for (std::int64_t i = 0; i < n; ++i) {
+            rows += workOutRow(i) == 0 ? 6 : workOutRow(i);
+            cols += workOutCol(i) == 0 ? 6 : workOutCol(i);
+        }
+        const int row = rows % 6 == 0 ? 6 : rows % 6;
+        const int col = cols % 6 == 0 ? 6 : cols % 6;
+        ds.chMainCode[n] = kRm4Table[static_cast<std::size_t>((row - 1) * 6 + col - 1)];
+        ds.chMainCode[n + 1] = 0;  // encoded, but not counted in len1: the line leaves it out
+    } else {
+        ds.len1 = n - 1;
+        last = n - 1;
+    }
+    for (int band = 0; band < 3; ++band) {
+        for (int k = 0; k < 3; ++k) glyphPut(kBlank);
+        if (!kix) RMBuild("3", band);
+        for (std::int64_t i = 0; i <= last; ++i) RM4(i, band);
+        if (!kix) RMBuild("4", band);
+        glyphPut(13);
+    }
+    if (ds.human == 1) Humans1();
+    return 0;
+}
+
+int Postnet() {
+    const std::int64_t n = mainLen();
+    if (!allIn(std::string_view(ds.chMainCode, static_cast<std::size_t>(n)), "0123456789")) {
+        showText("POSTNET takes digits only.");
+        return 1;
+    }
+    ds.len1 = n;
+    int sum = 0;
+    for (std::int64_t i = 0; i < n; ++i) sum += ds.chMainCode[i] - '0';
+    ds.chMainCode[n] = static_cast<char>('0' + (10 - sum % 10) % 10);
+    ds.chMainCode[n + 1] = 0;
+    for (int band = 0; band < 2; ++band) {
+        RMBuild("3", band);  // frame bar
+        for (std::int64_t i = 0; i <= n; ++i) ZIP4(i, band);
+        RMBuild("3", band);
+        glyphPut(13);
+    }
+    return 0;
+}
+
+int FIM() {
+    const char letter = static_cast<char>(toUpper(static_cast<unsigned char>(ds.chMainCode[0])));
+    if (!FIMBuild(letter)) {
+        showText("FIM takes one of the letters A, B, C or D.");
+        return 1;
+    }
+    Vector(kFimRowUnit);
+    return 0;
+}
+
+}  // namespace ludmark
