@@ -104,7 +104,7 @@ int MS_check2() {
 int JCPenney() {
     if (!digitsOk("JC Penney")) return 1;
     ds.len1 = clampedLen(ds.len1);
-    if (ds.len1 % 2 == 0) {  // the last digit gives way to the fixed 0
+    if (ds.len1 > 0 && ds.len1 % 2 == 0) {  // the last digit gives way to the fixed 0
         ds.len1 -= 1;
         ds.chMainCode[ds.len1] = 0;
         if (ds.len11 > 0) {

@@ -1,0 +1,45 @@
+// MicroPDF417 (ISO/IEC 24728) in 4 columns: the text is byte-compacted by the
+// composite encoder's byte path and its rows are written as module glyphs.
+#include <string_view>
+
+#include "app/toolbox.h"
+#include "matrix/composite.h"
+#include "matrix/databar_more.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+namespace {
+
+void showText(std::string_view text) {
+    PString p{};
+    pstrSet(p, text);
+    MessageOld(p);
+}
+
+}  // namespace
+
+void MicroPDF417(DataBarParams& params) {
+    params.data[kDataBarDataSize - 1] = 0;
+    // An empty symbol would decode as nothing: refuse it rather than build one.
+    if (params.data[0] == 0) {
+        ds.errFlag = 1;
+        showText("MicroPDF417 needs data: enter the text to encode.");
+        return;
+    }
+    const int rows = CC4encmicrobyte(params.data, ccPattern, 4);
+    if (rows == 0) {
+        ds.errFlag = 1;
+        showText("Too much data for MicroPDF417: at most 148 bytes fit.");
+        return;
+    }
+    RowPrint row;
+    row.elmCnt = kCcRowBytes;
+    row.whtFirst = 1;
+    for (int r = 0; r < rows; ++r) {
+        row.elmnts = ccPattern[r];
+        printElmnts(params, row);
+    }
+}
+
+}  // namespace ludmark

@@ -1,0 +1,121 @@
+// The font service: fonts looked up by exact name through fontconfig (with
+// the usual PostScript aliases: Helvetica -> Nimbus Sans, Times -> Nimbus
+// Roman, Courier -> Nimbus Mono PS, OCRA/OCRB -> the OCR fonts), glyph
+// outlines and metrics through FreeType, one-line layout with tracking, and
+// the program's built-in fonts "LudmarkAB" (also "LUDmark") and "Datamatrix",
+// whose advances come from the bar-font widths and whose outlines are the
+// built-in character outlines.
+//
+// A name that is neither installed nor built in is reported once through the
+// prompter and drawn in Helvetica (or the built-in font when even that is
+// missing), so no text is lost.  Tests install their own service with
+// ScopedFontService to start from a clean slate.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ludmark::platform {
+
+// One element of an outline path; points in points, y up, origin at the left
+// end of the baseline.  Quadratic segments never appear (raised to cubics).
+struct PathElement {
+    enum class Kind { Move, Line, Curve, Close };
+    Kind kind = Kind::Move;
+    double x1 = 0, y1 = 0;    // Move/Line: the point; Curve: control point 1
+    double x2 = 0, y2 = 0;    // Curve: control point 2
+    double x3 = 0, y3 = 0;    // Curve: the end point
+    bool glyphStart = false;  // Move: the first contour of a glyph
+};
+
+struct Bounds {
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    double width() const { return maxX - minX; }
+};
+
+struct OutlinePath {
+    std::vector<PathElement> elements;
+    bool empty() const { return elements.empty(); }
+    // The tight bounds of the ink (curve extrema, not control points); all 0
+    // for an empty path.
+    Bounds tightBounds() const;
+};
+
+enum class FontSource { Installed, BuiltIn };
+
+// A font found by name.
+struct FontMatch {
+    std::string requested;       // the name asked for
+    std::string postScriptName;  // the name a PostScript document uses
+    std::string file;            // the font file (empty for a built-in font)
+    int faceIndex = 0;
+    FontSource source = FontSource::Installed;
+};
+
+// True for the names of the built-in fonts ("LudmarkAB", "LUDmark", "Datamatrix").
+bool isBuiltInFontName(std::string_view name);
+
+// Strict UTF-8 to code points; false (out cleared) for malformed text.
+bool decodeUtf8(std::string_view text, std::u32string& out);
+
+class FontService {
+   public:
+    FontService();
+    ~FontService();
+    FontService(const FontService&) = delete;
+    FontService& operator=(const FontService&) = delete;
+
+    // The font of exactly this name (or alias); nothing for an unknown name.
+    std::optional<FontMatch> find(std::string_view name);
+    // The font to draw a text of this name with: the font itself, or, for a
+    // name that is unknown, the substitute after reporting the name once.
+    FontMatch findForDrawing(std::string_view name);
+    // The PostScript name of a known font; nothing for an unknown name.
+    std::optional<std::string> postScriptName(std::string_view name);
+
+    // Advance width in points of the text set on one line at sizePt, kerning
+    // included, no tracking.  Built-in fonts read the text as bytes, others
+    // as UTF-8; nothing for malformed UTF-8.
+    std::optional<double> advanceWidth(const FontMatch& font, std::string_view text, double sizePt);
+    // The glyph outlines of the text laid out on one line at sizePt, with
+    // trackingPt added after every glyph.  Characters the font lacks come from
+    // an installed font that has them.  Empty for malformed UTF-8.
+    OutlinePath lineOutline(const FontMatch& font, std::string_view text, double sizePt, double trackingPt);
+
+    // Makes a font file answer to a name (tests and the application's own fonts).
+    void addFontFile(std::string name, std::string path, std::string postScriptName);
+    // The names reported as unknown so far.
+    const std::set<std::string, std::less<>>& reportedNames() const { return reported_; }
+
+   private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::set<std::string, std::less<>> reported_;
+};
+
+// The service in use: the one installed, else a process-wide default.
+FontService& fonts();
+// Installs a service (not owned); nullptr goes back to the default.
+void setFontService(FontService* service);
+
+// Installs a fresh service for the lifetime of this object.
+class ScopedFontService {
+   public:
+    ScopedFontService();
+    ~ScopedFontService();
+    ScopedFontService(const ScopedFontService&) = delete;
+    ScopedFontService& operator=(const ScopedFontService&) = delete;
+    FontService& service() { return service_; }
+
+   private:
+    FontService service_;
+    FontService* previous_;
+};
+
+}  // namespace ludmark::platform

@@ -1,0 +1,405 @@
+#include "production/batch_run.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "app/string_table.h"
+#include "app/toolbox.h"
+#include "production/import_run.h"
+#include "production/serial.h"
+#include "render/export.h"
+#include "render/file_names.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/encoders.h"
+#include "symbology/core/label_store.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+HeadlessGauge headlessGauge;
+ProgressGauge* installedGauge = nullptr;
+
+constexpr std::int32_t kFieldMax = 254;
+
+// The file under a path as it stands: an export replaces a file by renaming a
+// new one over it, so a changed inode means the export wrote it.
+struct FileStamp {
+    bool exists = false;
+    ino_t inode = 0;
+    dev_t device = 0;
+    std::int64_t mtimeNs = 0;
+};
+
+FileStamp stampOf(const std::string& path) {
+    FileStamp s;
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return s;
+    s.exists = true;
+    s.inode = st.st_ino;
+    s.device = st.st_dev;
+    s.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+bool rewritten(const FileStamp& before, const FileStamp& after) {
+    return after.exists && (!before.exists || after.inode != before.inode || after.device != before.device ||
+                            after.mtimeNs != before.mtimeNs);
+}
+
+// Whether outer2 writes a file for the current export kind.
+bool exportWritesFile() {
+    return ds.tool == 7 || (ds.outToFile >= 1 && ds.outToFile <= 3) || ds.tool == 4 || ds.tool == 5 ||
+           ds.tool == 6;
+}
+
+// Exports the built code; with a report, finds out which file the export
+// wrote (the name NewFile gives is the one outer2 will use).
+void exportCode(RunReport* report) {
+    if (report == nullptr || !exportWritesFile()) {
+        outer2();
+        return;
+    }
+    std::string path;
+    if (ds.tool == 7 && sameFile == 1) {
+        path = textOf(theFileName2);
+    } else {
+        unsigned char name[kNewFileBufferSize] = {};
+        // The scripted "pdf" kind is named as the PDF it writes.
+        if (NewFile(name) != 0) path = reinterpret_cast<const char*>(name + 1);
+    }
+    const FileStamp before = stampOf(path);
+    outer2();
+    if (!path.empty() && rewritten(before, stampOf(path))) {
+        if (std::find(report->written.begin(), report->written.end(), path) == report->written.end())
+            report->written.push_back(path);
+    } else {
+        ++report->exportFailures;
+    }
+}
+
+// One build of the current design into the run's temporary file.
+bool buildCode(const std::string& tempPath, RunReport* report) {
+    const bool ok = createBarcodeImage(tempPath.c_str(), 0, 2, 1115, 1) == 0;
+    if (report) ++(ok ? report->built : report->refused);
+    return ok;
+}
+
+bool isMatrixType(std::int32_t code) {
+    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
+}
+
+// title = TeF (left out when appID is 1) followed by text, at most 255 bytes.
+void setTitleFrom(std::string_view text) {
+    ds.title[0] = 0;
+    if (ds.appID != 1) appendText(ds.title, textOf(ds.TeF));
+    appendText(ds.title, text);
+}
+
+// A name taken from an import record stays one name in the export folder.
+std::string confinedName(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || b < 32 || b == 127) c = '-';
+    }
+    for (std::size_t i = 0; i + 1 < out.size(); ++i)
+        if (out[i] == '.' && out[i + 1] == '.') out[i] = '-';
+    if (out == ".") out = "-";
+    return out;
+}
+
+std::int64_t decimalOf(std::string_view text) {
+    long long v = 0;
+    return parseInt(text, v) ? v : 0;
+}
+
+// The add-on number printed zero-padded to width digits.
+std::string padded(std::int64_t value, std::size_t width) {
+    std::string digits = formatInt(value);
+    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+    return digits;
+}
+
+void singleRun(const std::string& tempPath, RunReport* report) {
+    const bool built = buildCode(tempPath, report);
+    if (ds.showDia != 1) return;
+    ds.title[0] = 0;
+    // Nothing is exported from a build that was refused: no empty files.
+    if (built) exportCode(report);
+    if (ds.human == 1 && isMatrixType(ds.code)) initLabelItems();
+}
+
+void serialRun(const std::string& tempPath, RunReport* report) {
+    char field[kSerialBufferSize] = {};
+    GetWindowText(255016, field, kFieldMax);
+    GetAnyField(field, static_cast<std::int64_t>(std::strlen(field)), ds.chPrefix);
+    field[0] = 0;
+    GetWindowText(255017, field, kFieldMax);
+    GetAnyField(field, static_cast<std::int64_t>(std::strlen(field)), ds.chSuffix);
+
+    char start[kSerialBufferSize] = {}, finish[kSerialBufferSize] = {}, increment[kSerialBufferSize] = {},
+         current[kSerialBufferSize] = {};
+    std::int32_t length = 0;
+    if (GetSerialText(&length, start, finish, increment, current) != 0) {
+        buildCode(tempPath, report);
+        if (ds.showDia == 0) HideOutput();
+        return;
+    }
+
+    std::string addOn;
+    bool addOnMode = false;
+    std::size_t addOnWidth = 0;
+    if (char* bar = std::strchr(current, '|')) {
+        addOnMode = true;
+        addOn = bar + 1;
+        addOnWidth = addOn.size();
+        *bar = 0;
+    }
+    const auto extra = static_cast<std::int32_t>(std::strlen(ds.chPrefix) + std::strlen(ds.chSuffix));
+    const bool gauge = ds.showDia == 1 || ds.tool == 7;
+    if (gauge) {
+        unsigned char title[kTextSize] = {};
+        pstrSet(title, "Making Serial codes");
+        ShowGauge(title, 0, 0, 2);
+    }
+    do {
+        ds.len1 = ds.len11 = length;
+        copyText(ds.chMainCode, textOf(ds.chPrefix));
+        if (!addOnMode) appendText(ds.chMainCode, textOf(current));
+        appendText(ds.chMainCode, textOf(ds.chSuffix));
+        if (addOnMode) {
+            copyText(ds.chAddCode, addOn);
+            copyText(ds.chAddCode2, addOn);
+            ds.len2 = ds.len22 = static_cast<std::int64_t>(std::strlen(ds.chAddCode));
+        }
+        copyText(ds.chMainCode2, textOf(ds.chMainCode));
+        copyText({ds.serPos, kTextSize}, textOf(ds.chMainCode));
+        if (ds.showDia == 1) SetGaugeText(ds.chMainCode, 0);
+        setItemData(0, 4);
+        const bool textKind = ds.tool == 7;
+        if (textKind) ds.showDia = 1;
+        const bool built = buildCode(tempPath, report);
+        if (textKind) ds.showDia = 0;
+        setTitleFrom(textOf(ds.chMainCode));
+        if (built) exportCode(report);
+
+        if (addOnMode) {
+            const std::int64_t next = decimalOf(textOf(increment)) + decimalOf(addOn);
+            addOn = decimalOf(textOf(finish)) < next ? std::string() : padded(next, addOnWidth);
+        } else {
+            SerialNo(start, finish, increment, length - extra - 1, ds.alpha, current);
+        }
+    } while (addOnMode ? !addOn.empty() : current[0] != 0);
+    if (gauge) CloseGauge();
+    ds.title[0] = 0;
+    if (ds.showDia == 0) HideOutput();
+}
+
+void closeImportFiles() {
+    if (vimportRef) std::fclose(vimportRef);
+    vimportRef = nullptr;
+    if (vimpoRef2) std::fclose(vimpoRef2);
+    vimpoRef2 = nullptr;
+}
+
+// The records of one import run, from the first record to the count or the end of the file.
+void importRecords(const ImportText& it, const std::string& tempPath, RunReport* report) {
+    if (ds.showDia == 1) {
+        unsigned char title[kTextSize] = {};
+        pstrSet(title, "Importing codes");
+        ShowGauge(title, 0, it.recordCount, 0);
+    }
+    const auto* templ = reinterpret_cast<const unsigned char*>(ds.serPos);
+    for (std::int32_t i = 1;; ++i) {
+        ds.title[0] = 0;
+        const int last = GetImportItems();
+        char built[kImportBuiltMax + 1] = {};
+        if (!GetImportBuilt(built, sizeof built, templ)) {
+            // Cutting the text would encode other data than the record holds.
+            unsigned char text[kTextSize] = {};
+            pstrSet(text, "Import record " + formatInt(i) + ": the code text is longer than 255 characters");
+            MessageOld(text);
+            if (report) ++report->refused;
+            built[0] = 0;
+        }
+        std::string_view code = textOf(built);
+        LabelItem* item = ds.labelParts[0];
+        if (ds.code == 0 || ds.code == 1 || ds.code == 2 || ds.code == 10) {
+            const auto bar = code.find('|');
+            if (bar != std::string_view::npos) {
+                copyText(ds.chAddCode, code.substr(bar + 1));
+                ds.len2 = static_cast<std::int64_t>(std::strlen(ds.chAddCode));
+                if (item) copyText(item->addOnText, textOf(ds.chAddCode));
+                code = code.substr(0, bar);
+            }
+        }
+        ds.len1 = ds.len11 = static_cast<std::int64_t>(code.size());
+        if (item) {
+            item->codeLength = ds.len1;
+            copyText(item->codeText, code);
+        }
+        copyText(ds.chMainCode, code);
+        if (!code.empty()) {
+            const bool ok = buildCode(tempPath, report);
+            ds.len1 = ds.len11 = static_cast<std::int64_t>(std::strlen(ds.chMainCode2));
+            if (it.nameField >= 1 && it.nameField <= kImportSlots) {
+                copyText(ds.title, confinedName(textOf(importItems[it.nameField])));
+            } else {
+                setTitleFrom(textOf(ds.chMainCode2));
+            }
+            if (ok) exportCode(report);
+        }
+        if (ds.showDia == 1) SetGauge(i, it.recordCount);
+        if (!(i + 1 <= it.recordCount && last == 0)) break;
+    }
+    ds.gfoldername[0] = 0;
+    if (ds.showDia == 1) SetGauge(it.recordCount, it.recordCount);
+}
+
+void importRun(const std::string& tempPath, RunReport* report) {
+    ds.proMode = 2;
+    ImportText it;
+    it.dataLength = 0, it.startLine = 0, it.nameField = 0, it.recordCount = 0;
+    unsigned char scratch[kTextSize] = {};
+    // The page's template goes into serPos, from which the label item takes it.
+    std::memcpy(scratch, ds.serPos, sizeof scratch);
+    if (GetImportText(it, scratch) != 0 || it.recordCount <= 0) {
+        if (ds.showDia == 0) HideOutput();
+        return;
+    }
+    std::memcpy(ds.serPos, scratch, sizeof scratch);
+    vimportRef = std::fopen(impoFile, "rb");
+    if (vimportRef == nullptr) {
+        if (report) report->inputUnreadable = true;
+        if (ds.showDia == 0) HideOutput();
+        return;
+    }
+    unsigned char head[3] = {};
+    const std::size_t got = std::fread(head, 1, 3, vimportRef);
+    const bool utf8Mark = got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
+    if (got == 0 || head[0] == 0xFE || head[0] == 0xFF || (head[0] == 0xEF && !utf8Mark)) {
+        // Empty, UTF-16 or a broken UTF-8 mark: nothing to read.
+        closeImportFiles();
+        if (report) report->inputUnreadable = true;
+        return;
+    }
+    std::fseek(vimportRef, utf8Mark ? 3 : 0, SEEK_SET);
+
+    if (ds.sepImp == 1) {
+        char kept[kPathSize];
+        copyText(kept, textOf(impoFile));
+        openImportFile();
+        vimpoRef2 = std::fopen(impoFile, "rb");
+        copyText(impoFile, textOf(kept));
+    }
+    bool atEnd = false;
+    for (std::int32_t skip = 1; skip < it.startLine && !atEnd; ++skip) {
+        char scratchField[kImportFieldSize];
+        std::int32_t status = 0;
+        GetNextItemFromFile(vimportRef, it.lineEnd, it.lineEnd, scratchField, 0, &status);
+        if (ds.sepImp == 1 && vimpoRef2) fgetsCR(ds.sepText, kFieldMax, vimpoRef2);
+        atEnd = status == 2;
+    }
+    if (!atEnd) importRecords(it, tempPath, report);
+    closeImportFiles();
+    if (ds.showDia == 1) CloseGauge();
+    ds.title[0] = 0;
+    if (ds.showDia == 0) HideOutput();
+}
+
+}  // namespace
+
+void ProcessBarcodes() { processBarcodes(nullptr); }
+
+void processBarcodes(RunReport* report) {
+    char folder[kPathSize];
+    getappsupportfolderf(folder, kSupportFolderName);
+    CreateDirectory(folder);
+    const std::string tempPath = supportFilePath(kPreviewFileName);
+
+    if (ds.HaTex == 2) {
+        char question[kStringEntrySize] = {};
+        StringResourceGetString(question, 142, 31);
+        AnswerBox(question, ds.chHeadCode, "", "", kHeadCodeSize);
+        ds.len3 = static_cast<std::int64_t>(std::strlen(ds.chHeadCode));
+    }
+    switch (ds.background) {
+        case 0: singleRun(tempPath, report); break;
+        case 1: serialRun(tempPath, report); break;
+        case 2: importRun(tempPath, report); break;
+        default: break;  // the option, colour and text pages make no codes
+    }
+}
+
+// --- Build actions ------------------------------------------------------------------
+
+std::int32_t ProductionBuildActions::ProcessBarcodes() {
+    ludmark::ProcessBarcodes();
+    return 0;
+}
+
+void ProductionBuildActions::GetAnyField(std::int32_t item, char* buffer, std::size_t capacity) {
+    if (!buffer || capacity < kSerialBufferSize) return;
+    char field[kSerialBufferSize] = {};
+    GetWindowText(item, field, kFieldMax);
+    ludmark::GetAnyField(field, static_cast<std::int64_t>(std::strlen(field)), buffer);
+}
+
+std::int64_t ProductionBuildActions::GetSerialText(char* start, char* finish, char* increment, char* current) {
+    std::int32_t length = 0;
+    if (ludmark::GetSerialText(&length, start, finish, increment, current) != 0) return ds.len1;
+    return length;
+}
+
+std::int64_t ProductionBuildActions::GetImportText(char* itemText) {
+    ImportText it;
+    if (ludmark::GetImportText(it, reinterpret_cast<unsigned char*>(itemText)) != 0) return ds.len1;
+    return it.dataLength;
+}
+
+// --- Progress gauge -----------------------------------------------------------------
+
+void HeadlessGauge::show(std::string_view title, std::int64_t, std::int32_t) {
+    title_ = std::string(title);
+    firstText_.clear();
+    texts_ = 0;
+    lastPercent_ = -1;
+}
+
+void HeadlessGauge::set(std::int64_t current, std::int64_t maximum) {
+    if (maximum <= 1) return;  // a run of one code shows no progress
+    const std::int64_t percent = std::clamp<std::int64_t>(current * 100 / maximum, 0, 100);
+    if (percent == lastPercent_) return;
+    lastPercent_ = percent;
+    std::cerr << title_ << ": " << current << "/" << maximum << '\n';
+}
+
+void HeadlessGauge::text(std::string_view text) {
+    // The first code's line waits for a second code, so a run of one code prints nothing.
+    if (++texts_ == 1) {
+        firstText_ = std::string(text);
+        return;
+    }
+    if (texts_ == 2) std::cerr << title_ << ": " << firstText_ << '\n';
+    std::cerr << title_ << ": " << text << '\n';
+}
+
+void HeadlessGauge::close() { std::cerr.flush(); }
+
+ProgressGauge& progressGauge() { return installedGauge ? *installedGauge : headlessGauge; }
+void setProgressGauge(ProgressGauge* gauge) { installedGauge = gauge; }
+
+void ShowGauge(const unsigned char* title, std::int32_t, std::int64_t maximum, std::int32_t mode) {
+    progressGauge().show(title ? pstrView({title, kTextSize}) : std::string_view{}, maximum, mode);
+}
+void SetGauge(std::int64_t current, std::int64_t maximum) { progressGauge().set(current, maximum); }
+void SetGaugeText(const char* text, std::int32_t) { progressGauge().text(text ? text : ""); }
+void CloseGauge() { progressGauge().close(); }
+
+}  // namespace ludmark

@@ -1,0 +1,75 @@
+// Import runs: the delimited record file (ImportFile) and the template with
+// <<n>> field references (ImportTemplate) from which each code is built, the
+// import page's fields, and the import settings a make event gives.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "symbology/core/design_state.h"
+
+namespace ludmark {
+
+inline constexpr std::int32_t kImportSlots = 20;      // field slots of a record
+inline constexpr std::int32_t kImportFieldsRead = 19;  // fields a record takes from the file
+inline constexpr std::size_t kImportFieldSize = 256;   // 255 bytes and a NUL
+inline constexpr std::int64_t kImportBuiltMax = 255;   // the expanded template
+
+// The import settings of a make event ('bImp'): the file path, then data
+// length, item number, start line, name-field number and the record count
+// plus one; a count slot of 0 means the record is not in use.
+struct ExternalImport {
+    char path[kPathSize] = {};
+    std::int32_t dataLength = 0;
+    std::int32_t item = 0;
+    std::int32_t startLine = 0;
+    std::int32_t nameField = 0;
+    std::int32_t countPlusOne = 0;
+};
+
+// The import run's own state.
+extern char impoFile[kPathSize];
+extern char importItems[kImportSlots + 1][kImportFieldSize];  // slot 1 first; slot 0 unused
+extern std::FILE* vimportRef;
+extern std::FILE* vimpoRef2;
+extern ExternalImport externalImport;
+
+// What GetImportText reads: the outputs keep the caller's values after a message.
+struct ImportText {
+    std::int64_t dataLength = 0;
+    char fileText[kPathSize] = {};
+    char separator = ',';
+    char lineEnd = 13;
+    std::int32_t item = 0;
+    std::int32_t startLine = 0;
+    std::int32_t nameField = 0;
+    std::int32_t recordCount = 0;
+};
+
+// Reads the import page (or externalImport when a make event set it) into out
+// and the template (a PString, kTextSize bytes) into templ.  0: read; 1: a
+// message (15 to 20, or a template too long for its buffer) was shown.
+int GetImportText(ImportText& out, unsigned char* templ);
+// Reads one field of file into field (kImportFieldSize bytes; longer fields
+// are cut).  Returns fieldNumber + 1; status 0 separator, 1 line end, 2 end of file.
+std::int32_t GetNextItemFromFile(std::FILE* file, char separator, char lineEnd, char* field,
+                                 std::int32_t fieldNumber, std::int32_t* status);
+// Reads the next record of vimportRef into importItems (and with ds.sepImp 1
+// the next line of vimpoRef2 into ds.sepText).  1 at the end of the file, else 0.
+int GetImportItems();
+// Expands the template (a PString) with importItems into out (outCapacity
+// bytes).  Returns false, with out cut, when the text does not fit in
+// kImportBuiltMax bytes.
+bool GetImportBuilt(char* out, std::size_t outCapacity, const unsigned char* templ);
+// One line of at most size bytes without its line end, into buffer (size + 1 bytes).
+char* fgetsCR(char* buffer, std::int32_t size, std::FILE* file);
+// Runs the open panel for one file and keeps it in impoFile when readable.
+void openImportFile();
+// Lets the user choose the import file; "Set" goes into field 255021 when chosen.
+void GetImportFilename();
+// Empties path (capacity bytes) and puts the chosen existing file into it.
+char* SelectExistingFile(char* path, std::int32_t ignored, std::size_t capacity = kPathSize);
+
+}  // namespace ludmark

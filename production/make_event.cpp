@@ -1,0 +1,307 @@
+#include "production/make_event.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "app/toolbox.h"
+#include "app/utilities.h"
+#include "production/import_run.h"
+#include "production/script_names.h"
+#include "production/serial.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::size_t kAddOnMax = 254;
+constexpr std::size_t kNameMax = 254;
+
+struct FileTypeWord {
+    std::string_view word;
+    std::int32_t tool, outToFile, ill, purePost;  // ill -1: unchanged
+};
+
+// The export words of the make event, with the export kind each one selects.
+constexpr FileTypeWord kFileTypeWords[] = {
+    {"eps1.1PC", 3, 1, 1, 0},  {"eps88PC", 3, 1, 88, 0}, {"epsPC", 3, 1, 95, 0},  {"eps3PC", 3, 1, 93, 0},
+    {"eps5PC", 3, 1, 95, 0},   {"eps1.1", 2, 1, 1, 0},   {"eps", 2, 1, 95, 0},    {"eps3", 2, 1, 93, 0},
+    {"eps5", 2, 1, 95, 0},     {"eps88", 2, 1, 88, 0},   {"ps", 2, 1, 95, 1},     {"pjl", 2, 1, 95, 2},
+    {"pictclip", 0, 0, -1, 0}, {"pictfile", 0, 1, -1, 0}, {"text", 1, 0, 0, 0},   {"textfile", 1, 1, 2048, 0},
+    {"textfileascii", 1, 1, 0, 0}, {"pdf", 8, 1, 95, 0},
+};
+
+struct ImportWord {
+    std::string_view prefix;
+    std::int32_t mode;
+};
+constexpr ImportWord kImportWords[] = {{"tabs", 1}, {"comm", 0}, {"merg", 2}, {"basi", 3}};
+
+// A decimal number at the start of text (after blanks); 0 when there is none.
+double decimalValue(std::string_view text) {
+    double v = 0.0;
+    return parseDouble(text, v) && std::isfinite(v) ? v : 0.0;
+}
+
+std::int32_t clamp32(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// A decimal integer at the start of text (after blanks); 0 when there is none.
+std::int32_t integerValue(std::string_view text) {
+    long long v = 0;
+    return parseInt(text, v) ? clamp32(v) : 0;
+}
+
+std::int32_t intI(std::string_view text) { return clamp32(scanIntI(text)); }
+
+// Sets a folder buffer (256 bytes) from a path; a path that does not fit is
+// not cut into another folder: the buffer is emptied and the user told.
+void setFolder(char (&folder)[kTextSize], std::string_view path) {
+    std::string posix(path);
+    if (path.find(':') != std::string_view::npos && !path.empty() && path.front() != '/') {
+        unsigned char classic[kTextSize] = {};
+        if (pstrSet(classic, path)) posix = getPosix(classic);
+    }
+    if (!copyText(folder, posix)) {
+        folder[0] = 0;
+        unsigned char text[kTextSize] = {};
+        pstrSet(text, "The export folder path is too long");
+        MessageOld(text);
+    }
+}
+
+// Up to four blank-separated integers into the bar colour; missing ones stay.
+void setProcessColours(std::string_view text) {
+    std::int32_t* const slots[] = {&ds.cyan2, &ds.magenta2, &ds.yellow2, &ds.black2};
+    std::size_t pos = 0;
+    for (std::int32_t* slot : slots) {
+        while (pos < text.size() && isSpace(static_cast<unsigned char>(text[pos]))) ++pos;
+        long long v = 0;
+        if (pos >= text.size() || !parseInt(text.substr(pos), v)) return;
+        *slot = clamp32(v);
+        if (text[pos] == '+' || text[pos] == '-') ++pos;
+        while (pos < text.size() && isDigit(static_cast<unsigned char>(text[pos]))) ++pos;
+    }
+}
+
+}  // namespace
+
+int ConvertDescription(const MakeEvent& event) {
+    for (auto it = event.parameters.rbegin(); it != event.parameters.rend(); ++it) ConvertDescriptionInternal(*it);
+    return 0;
+}
+
+int ConvertDescriptionInternal(const MakeRecord& record) {
+    for (auto it = record.rbegin(); it != record.rend(); ++it) {
+        ds.local = 0;
+        if (it->value.size() > kPropertyValueMax) continue;  // no text form within the limit
+        SetProperty(it->key, it->value);
+    }
+    return 0;
+}
+
+int SetProperty(std::string_view key, std::string_view text) {
+    if (key == "type" || key == "PBTK") {
+        parseCodeType(text);
+    } else if (key == "COLR") {
+        parseColour(text, 0);
+    } else if (key == "Psiz") {
+        ds.Siz = decimalValue(text);
+        ds.cLength = static_cast<std::int32_t>(std::clamp(std::trunc(ds.Siz), -2147483648.0, 2147483647.0));
+    } else if (key == "bHEI") {
+        double h = decimalValue(text);
+        if (h < 0) {
+            ds.lMode ^= 4;
+            h = -h;
+        }
+        ds.Hei = std::min(h, 200.0);
+        ds.cuHei = ds.Hei;
+    } else if (key == "bBwr") {
+        ds.BWidthRed = integerValue(text);
+        ds.BW = 0;
+    } else if (key == "bImp") {
+        parseImport(text);
+    } else if (key == "bOpt") {
+        parseOptions(text);
+    } else if (key == "bSav") {
+        parseFileType(text);
+    } else if (key == "bTat") {
+        parseSaveType(text);
+    } else if (key == "pnam") {
+        const auto bar = text.find('|');
+        const std::string_view main = text.substr(0, bar);
+        copyText({ds.chMainCode, kMainCodeSize}, main);
+        copyText({ds.chMainCode2, kMainCodeSize}, main);
+        ds.len1 = ds.len11 = static_cast<std::int64_t>(std::strlen(ds.chMainCode));
+        if (bar != std::string_view::npos) {
+            const std::string_view addOn = text.substr(bar + 1);
+            copyText({ds.chAddCode, kAddOnMax + 1}, addOn);
+            copyText({ds.chAddCode2, kAddOnMax + 1}, addOn);
+            ds.len2 = ds.len22 = static_cast<std::int64_t>(std::strlen(ds.chAddCode));
+        }
+    }
+    return 0;
+}
+
+void parseFileType(std::string_view word) {
+    ds.purePost = 0;
+    for (const FileTypeWord& w : kFileTypeWords) {
+        if (w.word != word) continue;
+        ds.tool = w.tool;
+        ds.outToFile = w.outToFile;
+        if (w.ill >= 0) ds.ill = w.ill;
+        ds.purePost = w.purePost;
+        return;
+    }
+}
+
+void parseSaveType(std::string_view path) {
+    setFolder(ds.globFolS, path);
+    ds.fileDia = 3;
+}
+
+void parseImport(std::string_view text) {
+    const ImportWord* word = nullptr;
+    for (const ImportWord& w : kImportWords)
+        if (text.substr(0, 4) == w.prefix) word = &w;
+    if (word == nullptr) return;
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos) return;
+    const std::string_view rest = text.substr(comma + 1);
+
+    // The path may itself hold commas: the five numbers are the last five items.
+    std::string_view path = rest;
+    std::string_view numbers;
+    std::vector<std::size_t> commas;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        if (rest[i] == ',') commas.push_back(i);
+    if (commas.size() >= 5) {
+        const std::size_t cut = commas[commas.size() - 5];
+        path = rest.substr(0, cut);
+        numbers = rest.substr(cut + 1);
+    } else {
+        const auto c = rest.find(',');
+        path = rest.substr(0, c);
+        numbers = c == std::string_view::npos ? std::string_view{} : rest.substr(c + 1);
+    }
+    ExternalImport record;
+    if (!copyText(record.path, path)) return;  // a cut path would name another file
+    std::int32_t* const slots[] = {&record.dataLength, &record.item, &record.startLine, &record.nameField,
+                                   &record.countPlusOne};
+    for (std::int32_t* slot : slots) {
+        const auto c = numbers.find(',');
+        *slot = intI(numbers.substr(0, c));
+        numbers = c == std::string_view::npos ? std::string_view{} : numbers.substr(c + 1);
+    }
+    record.countPlusOne = clamp32(static_cast<std::int64_t>(std::max(record.countPlusOne, 0)) + 1);
+    ds.impoMode = word->mode;
+    ds.background = 2;
+    externalImport = record;
+}
+
+std::int64_t GetToChar(unsigned char* out, std::string_view text, std::int64_t start, char stop) {
+    std::string item;
+    auto i = static_cast<std::size_t>(std::max<std::int64_t>(start, 0));
+    if (i < text.size()) item += text[i++];
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == stop || c == '\r' || c == '\0' || c == '>') break;
+        item += c;
+    }
+    pstrSet({out, kTextSize}, std::string_view(item).substr(0, kNameMax));
+    return static_cast<std::int64_t>(i);
+}
+
+int compareNstr(std::string_view word, std::string_view text, std::int64_t n) {
+    if (n <= 0) return 0;
+    const auto count = static_cast<std::size_t>(n);
+    if (word.size() < count || text.size() < count) return 1;
+    return word.substr(1, count - 1) == text.substr(1, count - 1) ? 0 : 1;
+}
+
+void parseOptions(std::string_view text) {
+    ds.line = 0.0;
+    ds.human = 1;
+    ds.para = 0;
+    ds.flushBars = 1;
+    ds.Hgauge = 0;
+    ds.AboveHu = 0;
+    ds.extraMargin = 0;
+    ds.textAsFont = 0;
+    ds.non_drawn = 1;
+    if (!text.empty() && text.front() == '"') return;
+    std::int64_t pos = 0;
+    const auto end = static_cast<std::int64_t>(text.size());
+    while (pos < end) {
+        unsigned char item[kTextSize] = {};
+        pos = GetToChar(item, text, pos, ',') + 1;
+        extractOption(item);
+    }
+}
+
+void extractOption(const unsigned char* item) {
+    const std::string_view o = pstrView({item, kTextSize});
+    // Words without a value are matched whole, before the value words, so that
+    // "LineAboveHumans" is never taken for "Line".
+    if (o == "box") ds.line = ds.gline = 13.606302;
+    else if (o == "thinBox") ds.line = 1.0;
+    else if (o == "noHumans") ds.human = 0;
+    else if (o == "HGauges") ds.Hgauge = 2;
+    else if (o == "parallels") ds.para = 1, ds.line = ds.gline = 14.0;
+    else if (o == "thinParallels") ds.para = 1, ds.line = 1.0;
+    else if (o == "flushBars") ds.flushBars = 0;
+    else if (o == "LineAboveHumans") ds.AboveHu = 1;
+    else if (o == "EndBars") ds.end_bars = 1;
+    else if (o == "Trans") ds.transpar_ent = 1;
+    else if (o == "LightInd") ds.non_light = 1;
+    else if (o == "noMargins") ds.non_light = 0;
+    else if (o == "StripCodeType") { /* accepted, no effect */ }
+    else if (o == "StripFileType") ds.fileTyp = 0;
+    else if (o == "CutMarks") ds.cutMarks = 1, ds.insetAmount += 10;
+    else if (o == "OneLine") ds.human = 4;
+    else if (o == "def") ds.fileDia = 2;
+    else {
+        auto valueOf = [&](std::string_view word, std::string_view& value) {
+            const auto n = static_cast<std::int64_t>(word.size());
+            if (o.size() <= word.size() || compareNstr(word, o, n) != 0) return false;
+            value = o.substr(word.size() + 1);
+            return true;
+        };
+        std::string_view v;
+        if (valueOf("ExMarg", v)) ds.extraMargin = intI(v);
+        else if (valueOf("Inset", v)) ds.insetAmount = intI(v);
+        else if (valueOf("Font", v)) {
+            pstrSet(ds.fontBelow, v);
+            pstrSet({reinterpret_cast<unsigned char*>(ds.tempstr), kTextSize}, v);
+            ds.textAsFont = 1;
+        } else if (valueOf("FSize", v)) ds.customTeSize = intI(v);
+        else if (valueOf("Fold", v)) {
+            setFolder(ds.globFolS, v);
+            ds.fileDia = 3;
+        } else if (valueOf("Line", v)) ds.line = ds.gline = decimalValue(v);
+        else if (valueOf("Baseline", v)) ds.gBaseAdjust = decimalValue(v);
+    }
+}
+
+void parseColour(std::string_view text, std::int32_t mode) {
+    if (text.empty()) return;
+    if (mode == 0 && isDigit(static_cast<unsigned char>(text.front()))) {
+        setProcessColours(text);
+        ds.customCol[0] = ds.customCol[1] = 0;
+        ds.customColour = 0;
+        return;
+    }
+    if (text.front() == '"') {
+        ds.customCol[0] = ds.customCol[1] = 0;
+        ds.customColour = 0;
+        return;
+    }
+    const auto colon = text.find(':');
+    pstrSet(ds.customCol, text.substr(0, std::min(colon, kNameMax)));
+    ds.customColour = 1;
+    if (colon != std::string_view::npos) setProcessColours(text.substr(colon + 1));
+}
+
+}  // namespace ludmark

@@ -1,0 +1,238 @@
+#include "production/serial.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/toolbox.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+std::int32_t globlen = 0;
+
+namespace {
+
+constexpr std::int32_t kFieldMax = 254;
+
+bool keepsDashes(std::int32_t code) {
+    return code == 5 || code == 6 || code == 7 || code == 17 || code == 19 || code == 28;
+}
+
+// The value of one digit character, or -1 when it is not in the alphabet.
+int digitValue(unsigned char c, std::int32_t alphabet) {
+    switch (alphabet) {
+        case 2:
+            if (isDigit(c)) return c - '0';
+            if (c >= 'A' && c <= 'F') return c - '7';
+            return -1;
+        case 1: return c >= '!' && c <= '~' ? c - '!' : -1;
+        default: return isDigit(c) ? c - '0' : -1;
+    }
+}
+
+char digitChar(int value, std::int32_t alphabet) {
+    switch (alphabet) {
+        case 2: return static_cast<char>(value < 10 ? '0' + value : '7' + value);
+        case 1: return static_cast<char>('!' + value);
+        default: return static_cast<char>('0' + value);
+    }
+}
+
+// Upper-cases hexadecimal letters, then says whether every character of the
+// number is a digit of the alphabet (an empty number is not).
+bool normaliseDigits(char* text, std::int32_t alphabet) {
+    if (text[0] == 0) return false;
+    for (char* p = text; *p; ++p) {
+        if (alphabet == 2) *p = static_cast<char>(toUpper(static_cast<unsigned char>(*p)));
+        if (digitValue(static_cast<unsigned char>(*p), alphabet) < 0) return false;
+    }
+    return true;
+}
+
+bool fieldEmpty(std::int32_t item) { return TEGetLen(item) == 0; }
+
+void readField(std::int32_t item, char* buffer) {
+    buffer[0] = 0;
+    GetWindowText(item, buffer, kFieldMax);
+    buffer[kFieldMax] = 0;
+}
+
+}  // namespace
+
+std::int64_t scanIntI(std::string_view text, bool* found) {
+    std::size_t i = 0;
+    while (i < text.size() && isSpace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int base = 10;
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        const std::size_t j = i + 2;
+        const bool hexDigit = j < text.size() && (isDigit(static_cast<unsigned char>(text[j])) ||
+                                                  (toUpper(static_cast<unsigned char>(text[j])) >= 'A' &&
+                                                   toUpper(static_cast<unsigned char>(text[j])) <= 'F'));
+        if (hexDigit) {
+            base = 16;
+            i = j;
+        }
+    } else if (i < text.size() && text[i] == '0') {
+        base = 8;
+    }
+    std::int64_t value = 0;
+    bool any = false;
+    for (; i < text.size(); ++i) {
+        const int c = toUpper(static_cast<unsigned char>(text[i]));
+        int d = -1;
+        if (isDigit(c)) d = c - '0';
+        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (d < 0 || d >= base) break;
+        any = true;
+        // Clamp rather than overflow: a huge number reads as a huge number.
+        if (value < (INT64_MAX - d) / base) value = value * base + d;
+        else value = INT64_MAX;
+    }
+    if (found) *found = any;
+    return negative ? -value : value;
+}
+
+void GetAnyField(const char* text, std::int64_t count, char* out) {
+    std::int64_t n = 0;
+    if (text) {
+        const bool dashes = keepsDashes(ds.code);
+        for (std::int64_t i = 0; i < count && text[i] != 0; ++i) {
+            if (text[i] == '-' && !dashes) continue;
+            if (n >= static_cast<std::int64_t>(kSerialBufferSize) - 1) break;
+            out[n++] = text[i];
+        }
+    }
+    out[n] = 0;
+    globlen = static_cast<std::int32_t>(n);
+}
+
+void SetToLength(char* text, std::int64_t n, std::int64_t w, std::size_t capacity) {
+    if (!text || capacity == 0) return;
+    w = std::clamp<std::int64_t>(w, 0, static_cast<std::int64_t>(capacity) - 1);
+    n = std::clamp<std::int64_t>(n, 0, static_cast<std::int64_t>(::strnlen(text, capacity - 1)));
+    if (n <= w) {
+        std::memmove(text + (w - n), text, static_cast<std::size_t>(n));
+        std::memset(text, '0', static_cast<std::size_t>(w - n));
+    }
+    text[w] = 0;
+}
+
+std::int32_t serialBase(std::int32_t alphabet) { return alphabet == 2 ? 16 : alphabet == 1 ? 94 : 10; }
+
+void convertToArray(char* text, std::int32_t alphabet, std::int32_t last) {
+    for (std::int32_t i = 0; i <= last; ++i) {
+        const int v = digitValue(static_cast<unsigned char>(text[i]), alphabet);
+        text[i] = static_cast<char>(v < 0 ? 0 : v);
+    }
+}
+
+void convertFromArray(char* text, std::int32_t alphabet, std::int32_t last) {
+    const int base = serialBase(alphabet);
+    for (std::int32_t i = 0; i <= last; ++i)
+        text[i] = digitChar(std::clamp<int>(static_cast<unsigned char>(text[i]), 0, base - 1), alphabet);
+}
+
+int addArray(char* number, const char* increment, std::int32_t alphabet, std::int32_t last) {
+    const int base = serialBase(alphabet);
+    int carry = 0;
+    for (std::int32_t i = last; i >= 0; --i) {
+        int sum = static_cast<unsigned char>(number[i]) + static_cast<unsigned char>(increment[i]) + carry;
+        carry = 0;
+        if (sum > base - 1) {
+            sum -= base;
+            carry = 1;
+        }
+        number[i] = static_cast<char>(sum);
+    }
+    return carry;
+}
+
+int compareArray(const char* number, const char* finish, std::int32_t last) {
+    for (std::int32_t i = 0; i <= last; ++i) {
+        const auto a = static_cast<unsigned char>(number[i]);
+        const auto b = static_cast<unsigned char>(finish[i]);
+        if (a != b) return a > b ? 1 : 0;
+    }
+    return 0;
+}
+
+void SerialNo(char*, char* finish, char* increment, std::int32_t last, std::int32_t alphabet, char* current) {
+    // The three numbers must hold last + 1 digits; anything shorter ends the run
+    // rather than reading past a text.
+    const auto digits = static_cast<std::size_t>(last) + 1;
+    if (last < 0 || last >= kSerialMaxDigits || ::strnlen(current, kSerialBufferSize) < digits ||
+        ::strnlen(finish, kSerialBufferSize) < digits || ::strnlen(increment, kSerialBufferSize) < digits) {
+        current[0] = 0;
+        return;
+    }
+    convertToArray(current, alphabet, last);
+    convertToArray(finish, alphabet, last);
+    convertToArray(increment, 0, last);
+    const int overflow = addArray(current, increment, alphabet, last);
+    if (overflow || compareArray(current, finish, last))
+        current[0] = 0;
+    else
+        convertFromArray(current, alphabet, last);
+    convertFromArray(finish, alphabet, last);
+    convertFromArray(increment, 0, last);
+}
+
+int GetSerialText(std::int32_t* length, char* start, char* finish, char* increment, char* current) {
+    char keptAddOn[kAddCodeSize];
+    copyText(keptAddOn, textOf(ds.chAddCode));
+    start[0] = 0;
+    const std::int64_t extra =
+        static_cast<std::int64_t>(std::strlen(ds.chPrefix) + std::strlen(ds.chSuffix));
+
+    char text[kSerialBufferSize];
+    if (fieldEmpty(255013)) return Message(21), 1;
+    readField(255013, text);
+    const std::int64_t value = scanIntI(textOf(text));
+    const std::int64_t digits = value - extra;
+    // The number needs at least one digit and fits its 254-digit buffers; a
+    // length that leaves no room (or is negative) is refused like a length of 0.
+    if (value <= 0 || digits < 1 || digits > kSerialMaxDigits) return Message(22), 1;
+    if (length) *length = static_cast<std::int32_t>(value);
+
+    if (fieldEmpty(255010)) return Message(23), 1;
+    readField(255010, text);
+    GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), start);
+    Gettw(text, static_cast<std::int64_t>(std::strlen(text)), keptAddOn,
+          static_cast<std::int64_t>(std::strlen(keptAddOn)));
+    const bool addOnMode = std::strchr(start, '|') != nullptr;
+    if (!addOnMode) {
+        SetToLength(start, globlen, digits);
+        if (!normaliseDigits(start, ds.alpha)) return Message(23), 1;
+    }
+
+    if (fieldEmpty(255011)) return Message(24), 1;
+    readField(255011, text);
+    GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), finish);
+    if (!addOnMode) {
+        SetToLength(finish, globlen, digits);
+        if (!normaliseDigits(finish, ds.alpha)) return Message(24), 1;
+    }
+
+    if (fieldEmpty(255012)) return Message(25), 1;
+    readField(255012, text);
+    GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), increment);
+    if (!addOnMode) {
+        SetToLength(increment, globlen, digits);
+        if (!normaliseDigits(increment, 0)) return Message(25), 1;
+    }
+
+    if (!fieldEmpty(255018)) {
+        readField(255018, text);
+        const auto repeat = static_cast<std::int32_t>(std::clamp<std::int64_t>(scanIntI(textOf(text)), INT32_MIN, INT32_MAX));
+        ds.numRepeat = repeat;
+        if (repeat > 1) ds.tempNumRepeat = repeat;
+    }
+    std::memcpy(current, start, kSerialBufferSize);
+    return 0;
+}
+
+}  // namespace ludmark

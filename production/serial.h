@@ -1,0 +1,58 @@
+// Serial numbers: reading and checking the serial fields of the main window,
+// fixed-length digit texts, and the counter that steps a number in base 10,
+// 16 or 94 until it passes the finish value or overflows its digits.  Also the
+// field reader that takes dashes out of typed text (GetAnyField).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace ludmark {
+
+// The serial buffers (start, finish, increment, current) hold 255 bytes of
+// text and a NUL; a number has at most 254 digits.
+inline constexpr std::size_t kSerialBufferSize = 256;
+inline constexpr std::int64_t kSerialMaxDigits = 254;
+
+// Byte count of the last GetAnyField call.
+extern std::int32_t globlen;
+
+// Reads an integer the "%i" way: blanks, a sign, then "0x" hexadecimal, a
+// leading "0" octal, else decimal.  found (when given) says whether a number
+// was there; without one the result is 0.
+std::int64_t scanIntI(std::string_view text, bool* found = nullptr);
+
+// Copies count bytes of text into out (kSerialBufferSize bytes), leaving out
+// every '-' unless ds.code is 5, 6, 7, 17, 19 or 28; sets globlen; ends out with NUL.
+void GetAnyField(const char* text, std::int64_t count, char* out);
+
+// Reads and checks the serial fields (255013 length, 255010 start, 255011
+// finish, 255012 increment, 255018 repeat) into the four buffers
+// (kSerialBufferSize bytes each) and the length.  0: all read; 1: a message
+// (21 to 25) was shown.  Sets the code texts from the start field (Gettw).
+int GetSerialText(std::int32_t* length, char* start, char* finish, char* increment, char* current);
+
+// Pads text on the left with '0' from n to w characters, or cuts it to its
+// first w; NUL at w.  w is bounded by the buffer (capacity bytes).
+void SetToLength(char* text, std::int64_t n, std::int64_t w, std::size_t capacity = kSerialBufferSize);
+
+// The digits 0..last of text to digit values and back, in place (alphabet:
+// 0 decimal, 2 hexadecimal, 1 the 94 characters '!'..'~').  A character
+// outside the alphabet counts as 0.
+void convertToArray(char* text, std::int32_t alphabet, std::int32_t last);
+void convertFromArray(char* text, std::int32_t alphabet, std::int32_t last);
+// Adds increment to number digit by digit (values); 1 on overflow out of digit 0.
+int addArray(char* number, const char* increment, std::int32_t alphabet, std::int32_t last);
+// 1 when number is greater than finish (values, from digit 0), else 0.
+int compareArray(const char* number, const char* finish, std::int32_t last);
+
+// One step of the counter: current += increment; current is emptied when the
+// next number would overflow or pass finish.  start is not used.
+void SerialNo(char* start, char* finish, char* increment, std::int32_t last, std::int32_t alphabet,
+              char* current);
+
+// The base of an alphabet (10, 16 or 94).
+std::int32_t serialBase(std::int32_t alphabet);
+
+}  // namespace ludmark

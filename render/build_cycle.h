@@ -1,0 +1,67 @@
+// The build and preview cycle: Generate (doOKButton) reads the fields into the
+// design, makes the one label item and runs the batch; every build
+// (createBarcodeImage) runs the dispatcher, sizes the symbol and writes it as a
+// PDF 1.3 document into a temporary file of the support folder, which the
+// preview shows; doUpdate rebuilds the preview after a change of a setting.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ludmark {
+
+class OutputWindow;
+
+// The temporary build files in the support folder.
+inline constexpr const char* kPreviewFileName = ".tlsyng.xpf";
+inline constexpr const char* kRasterFileName = "tempBarcode.xpf";
+inline constexpr const char* kDragFileName = "testcode.PDF";
+inline constexpr const char* kSupportFolderName = "com.Tidewell-Group.ludmark";
+
+// Generate: prepares the page, reads the fields, makes the label item and runs
+// the batch (ProcessBarcodes).  Returns 0.
+std::int32_t doOKButton();
+// Reads the entry fields of the current data page into the design.
+void getTextData();
+// One build into the file at path (NUL-terminated UTF-8) in kind tool and
+// dialect ill, shown in the output window when show is 1 and showDia 0.
+// 0: built; 1: the dispatcher refused the data (nothing written or shown).
+std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int32_t tool, std::int32_t ill,
+                                std::int32_t show);
+// Rebuilds the preview when the output window is visible.
+void doUpdate();
+// Builds into the preview file with show 1.  The arguments are not used.
+void buildCodes(const char* ignored1 = nullptr, const char* ignored2 = nullptr);
+// Loads the preview file into the window's image view, then removes the file.
+void draweps(void* ignored, OutputWindow& window);
+// Closes the output window when it is visible.
+void HideOutput();
+// Removes the preview file (making the support folder first).
+void killTempFile();
+// buffer (at least 1024 bytes) = the user data folder, "/", folder.  Creates nothing.  Returns buffer.
+char* getappsupportfolderf(char* buffer, const char* folder);
+// Creates the folder with its missing parents.  0: made or present; 1: failed.
+std::int32_t CreateDirectory(const char* path);
+// The path of a temporary build file in the support folder.
+std::string supportFilePath(const char* name);
+
+// What Generate hands over to the batch and serial/import services.  The
+// application installs its own; the default makes the single code of the
+// Barcode Data page (preview, or export at once with showDia 1).
+class BuildActions {
+   public:
+    virtual ~BuildActions() = default;
+    // The batch run of the page's mode.  Returns 0.
+    virtual std::int32_t ProcessBarcodes();
+    // Reads a text field (prefix 255016, suffix 255017) into buffer (capacity bytes).
+    virtual void GetAnyField(std::int32_t item, char* buffer, std::size_t capacity);
+    // Reads the serial page; returns the length of the current code.
+    virtual std::int64_t GetSerialText(char* start, char* finish, char* increment, char* current);
+    // Reads the import page into itemText; returns the length of the code.
+    virtual std::int64_t GetImportText(char* itemText);
+};
+BuildActions& buildActions();
+// Installs actions (not owned); nullptr goes back to the default.
+void setBuildActions(BuildActions* actions);
+
+}  // namespace ludmark

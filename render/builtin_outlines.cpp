@@ -1,0 +1,308 @@
+#include "render/builtin_outlines.h"
+
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "render/colour_ops.h"
+#include "render/font_text.h"
+#include "render/outline_paths.h"
+#include "render/primitives.h"
+#include "render/sink.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+std::int32_t tabov = 0;
+std::int32_t bol = 0;
+
+namespace {
+
+constexpr std::int32_t kM = kGlyphMove;
+constexpr std::int32_t kL = kGlyphLine;
+constexpr std::int32_t kC = kGlyphCurve;
+constexpr std::int32_t kZ = kGlyphEnd;
+
+struct GeneratedGlyph {
+    GlyphSet set;
+    int byte;
+    int variant;
+    const std::int32_t* ops;
+    std::size_t size;
+};
+
+// The hand-drawn outlines the rest of the set is matched to.
+constexpr std::int32_t kHyphen[] = {kM,   544, 3110, kL,   3392, 3110, kL,   3392,
+                                    2528, kL,  544,  2528, kL,   544,  3110, kZ};
+constexpr std::int32_t kZeroLight[] = {
+    kM,   2257, 6107, kC,   3297, 6108, 3863, 5782, 3875, 3394, kC,   3887, 1055, 3317, 678,  2257,
+    657,  kC,   1171, 635,  600,  1089, 591,  3394, kC,   581,  5766, 1177, 6106, 2257, 6107, kZ,
+    kM,   2256, 1352, kC,   3057, 1348, 3231, 1846, 3216, 3353, kC,   3198, 5088, 2957, 5394, 2255,
+    5409, kC,   1479, 5426, 1267, 5000, 1246, 3320, kC,   1227, 1848, 1567, 1354, 2256, 1352, kZ};
+constexpr std::int32_t kRightIndicator[] = {kM,   811, 1239, kL,   3735, 3361, kL,  818, 5477, kL,   821,
+                                            6132, kL,  4623, 3396, kL,   825,  591, kL,  811,  1239, kZ};
+constexpr std::int32_t kRightIndicatorAlt[] = {kM, 2271, 6090, kL, 2271, 5349, kL, 4197, 3344, kL, 2271, 1332,
+                                               kL, 2271, 591,  kL, 4908, 3344, kL, 2271, 6090, kZ};
+constexpr std::int32_t kLeftIndicator[] = {kM,   3807, 591, kL,   9,  3396, kL,   3811, 6132, kL,  3825,
+                                           5458, kL,   964, 3377, kL, 3802, 1306, kL,   3807, 591, kZ};
+constexpr std::int32_t kLeftIndicatorAlt[] = {kM,   2662, 6121, kL,   0,  3360, kL,   2662, 591,  kL,   2662,
+                                              1329, kL,   717,  3360, kL, 2662, 5383, kL,   2662, 6121, kZ};
+constexpr std::int32_t kSquaredZero[] = {kM,  589, 63,  kL,  531, 0,   kL,  118, 0,   kC,  98, 11,  83,  21,
+                                         70,  32,  kC,  61,  41,  52,  52,  43,  67,  kL,  43, 778, kC,  43,
+                                         794, 47,  808, 56,  824, kC,  65,  839, 76,  850, 90, 858, kL,  519,
+                                         858, kC,  542, 847, 565, 829, 589, 804, kL,  589, 63, kZ,  kM,  482,
+                                         108, kL,  482, 744, kL,  149, 744, kL,  149, 108, kL, 482, 108, kZ};
+
+#include "render/builtin_outlines_data.inc"
+
+std::span<const std::int32_t> fixedGlyph(GlyphSet set, unsigned char byte, int variant) {
+    if (set == GlyphSet::Main) {
+        switch (byte) {
+            case '-':
+                return kHyphen;
+            case '0':
+                if (variant == 0) return kZeroLight;
+                break;
+            case '<':
+                return variant ? std::span<const std::int32_t>(kRightIndicatorAlt) : kRightIndicator;
+            case '>':
+                return variant ? std::span<const std::int32_t>(kLeftIndicatorAlt) : kLeftIndicator;
+            default:
+                break;
+        }
+    }
+    if (set == GlyphSet::Squared && byte == '0') return kSquaredZero;
+    return {};
+}
+
+std::span<const std::int32_t> generatedGlyph(GlyphSet set, unsigned char byte, int variant) {
+    for (const GeneratedGlyph& g : kGeneratedGlyphs)
+        if (g.set == set && g.byte == byte && g.variant == variant) return {g.ops, g.size};
+    return {};
+}
+
+std::int32_t contourCount(std::span<const std::int32_t> ops) {
+    std::int32_t n = 0;
+    for (std::size_t i = 0; i < ops.size();) {
+        switch (ops[i]) {
+            case kGlyphMove:
+            case kGlyphLine:
+                i += 3;
+                break;
+            case kGlyphCurve:
+                i += 7;
+                break;
+            default:
+                ++n;
+                ++i;
+                break;
+        }
+    }
+    return n;
+}
+
+bool compoundDialect() {
+    return (ds.ill >= 93 || ds.ill == 25) && ds.ill != 1115;
+}
+
+// Writes a glyph at the origin: the bar ink, the contours (counters painted
+// white over the outer shape in the dialects without compound paths, a
+// compound path in the others, subpaths of one path in PDF).  whiteOnce: the
+// white colour is written after the first contour only (the main-set "8").
+void writeGlyph(std::span<const std::int32_t> ops, std::int64_t ox, std::int64_t oy, bool whiteOnce) {
+    if (ops.empty()) return;
+    const std::int32_t contours = contourCount(ops);
+    doColour(3);
+    const bool compound = contours > 1 && compoundDialect();
+    if (compound) emit("*u\r");
+    std::int32_t done = 0;
+    for (std::size_t i = 0; i < ops.size();) {
+        switch (ops[i]) {
+            case kGlyphMove:
+                pmoveto(ops[i + 1], ops[i + 2], ox, oy);
+                i += 3;
+                break;
+            case kGlyphLine:
+                plineto(ops[i + 1], ops[i + 2], ox, oy);
+                i += 3;
+                break;
+            case kGlyphCurve:
+                pcurveto(ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6], ox, oy);
+                i += 7;
+                break;
+            default:
+                ++done;
+                ++i;
+                if (done < contours) {
+                    if (ds.ill == 1115)
+                        emit("h\r");
+                    else
+                        pfill();
+                    if (ds.ill < 93 && (!whiteOnce || done == 1)) pcolourwhite();
+                } else {
+                    pfill();
+                }
+                break;
+        }
+    }
+    if (compound) emit("*U\r");
+}
+
+std::int64_t trunc64(double v) {
+    return static_cast<std::int64_t>(v);
+}
+
+int mainVariant(unsigned char byte) {
+    if (byte >= '0' && byte <= '9') return bol == 1 ? 1 : 0;
+    if (byte == '<' || byte == '>') return (ds.barco & 1) ? 1 : 0;
+    return 0;
+}
+
+// The font route of getCharacterOut: one character from the installed font,
+// with the corrections that sit its glyphs on the built-in characters' line.
+std::int32_t fontCharacter(std::string_view font, unsigned char ch, std::int64_t x, std::int64_t y) {
+    const double s = ds.Siz / 100.0;
+    double dx = 0.0;
+    double dy = 0.0;
+    double k = 2.0;
+    std::int32_t result = 0;
+    const bool retailCode = ds.code < 4 || ds.code == 10;
+    if (font == "OCRA") {
+        result = 2722;
+    } else {
+        if (font.substr(0, 9) == "Helvetica") k = retailCode ? 3.0 : 4.0;
+        switch (ch) {
+            case '7':
+                if (!retailCode) dy = 0.25 * s;
+                break;
+            case 'S':
+                dx = -0.5 * s;
+                if (!retailCode) dy = -0.25 * s;
+                break;
+            case 'B':
+                if (retailCode) dx = -0.25 * s;
+                break;
+            case '-':
+                dx = 0.25 * s;
+                if (!(ds.code == 10 && ds.variation1 >= 3 && ds.variation1 <= 5)) dy = 5.0 * s;
+                break;
+            default:
+                break;
+        }
+    }
+    const double X = static_cast<double>(x) / 100000.0;
+    double Y = static_cast<double>(y) / 100000.0 + ds.gBaseAdjust;
+    ds.gCtexsize = gCtexsizeX;
+    Y -= ds.code == 4 ? ds.gCtexsize * 1.5 : ds.gCtexsize * 3.0;
+    // The heavy digits (the digit plus 126) are bar-font codes; any other font
+    // draws them as the plain digit rather than dropping them.
+    char text[2] = {static_cast<char>(ch >= 174 && ch <= 183 ? ch - 126 : ch), '\0'};
+    const std::string name(font);
+    drawOutlineText(name.c_str(), text, 1, 0, 10.0 * ds.gCtexsize, X + dx, k * s + Y + dy);
+    if (ch == 'M') return 3122;
+    if ((ch == '(' || ch == ')') && font != "OCRB") return 1320;
+    return result;
+}
+
+}  // namespace
+
+std::span<const std::int32_t> builtinGlyph(GlyphSet set, unsigned char byte, int variant) {
+    auto g = fixedGlyph(set, byte, variant);
+    if (g.empty()) g = generatedGlyph(set, byte, variant);
+    if (g.empty() && variant != 0) g = builtinGlyph(set, byte, 0);
+    return g;
+}
+
+std::int32_t getCharacterOut(const unsigned char* ch, std::int64_t x, std::int64_t y) {
+    if (!ch) return 0;
+    const unsigned char c = *ch;
+    // The font of the line: fontAbove while the text above is drawn.
+    unsigned char* pfont = tabov != 0 ? ds.fontAbove : ds.fontBelow;
+    pfont[pfont[0] < kTextSize - 1 ? pfont[0] + 1 : kTextSize - 1] = '\0';
+    const std::string font(pstrView({pfont, kTextSize}));
+    const bool barFont = font == pstrView(ds.barFont) || font == "LudmarkAB";
+    const bool indicator = c == '<' || c == '>';
+    if (!barFont && ds.code != 16 && ds.code != 25 && !indicator) return fontCharacter(font, c, x, y);
+
+    const double s = ds.Siz / 100.0;
+    if (!barFont && indicator) y = trunc64(static_cast<double>(y) - 100000.0 * s);
+    y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
+    ds.gCtexsize = gCtexsizeX;
+    x = trunc64(static_cast<double>(x) - 48505.0 * ds.gCtexsize);
+    if (ds.line != 0.0 && ds.AboveHu == 0) y = trunc64(static_cast<double>(y) + ds.gCtexsize / 2.0 * 83720.0);
+    writeGlyph(builtinGlyph(GlyphSet::Main, c, mainVariant(c)), x, y, c == '8');
+    return c == 'M' ? 3122 : 0;
+}
+
+std::int32_t getCharacterOut2(const unsigned char* ch, std::int64_t x, std::int64_t y) {
+    y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
+    ds.gCtexsize = gCtexsizeX;
+    if (ch) writeGlyph(builtinGlyph(GlyphSet::Squared, *ch, 0), x, y, false);
+    return 2910;
+}
+
+std::int32_t getCharacterOutPeacock(const unsigned char* ch, std::int64_t x, std::int64_t y) {
+    ds.gCtexsize = gCtexsizeX;
+    if (ch && (*ch == 'P' || *ch == 'S')) writeGlyph(builtinGlyph(GlyphSet::Margin, *ch, 0), x, y, false);
+    return 2910;
+}
+
+int drawHGauge(std::int32_t n, std::int64_t x, std::int64_t y) {
+    const std::int64_t w = 50 * (static_cast<std::int64_t>(n) + 1);
+    doColour(3);
+    pmoveto(2310 - w, 7077, x, y);
+    const std::int64_t pts[][2] = {{2310 - w, 3910}, {2310 + w, 3910}, {2310 + w, 7077}, {3210 + w, 7077},
+                                   {3210 + w, 0},    {2310 + w, 0},    {2310 + w, 2910}, {2310 - w, 2910},
+                                   {2310 - w, 0},    {1410 - w, 0},    {1410 - w, 7077}, {2310 - w, 7077}};
+    for (const auto& p : pts) plineto(p[0], p[1], x, y);
+    pfill();
+    return 0;
+}
+
+double builtinFontAdvance(unsigned char byte) {
+    if (byte == 'M') return 3122.0;
+    if (!builtinGlyph(GlyphSet::Main, byte, 0).empty()) return 2310.0;
+    const std::int32_t w = charToWidth(byte);
+    return static_cast<double>(w < 0 ? -w : w);
+}
+
+platform::OutlinePath builtinFontOutline(unsigned char byte, double unitsToPoints, double originX) {
+    using platform::PathElement;
+    platform::OutlinePath path;
+    const auto ops = builtinGlyph(GlyphSet::Main, byte, 0);
+    auto px = [&](std::int32_t v) { return originX + v * unitsToPoints; };
+    auto py = [&](std::int32_t v) { return v * unitsToPoints; };
+    for (std::size_t i = 0; i < ops.size();) {
+        PathElement e;
+        switch (ops[i]) {
+            case kGlyphMove:
+            case kGlyphLine:
+                e.kind = ops[i] == kGlyphMove ? PathElement::Kind::Move : PathElement::Kind::Line;
+                e.x1 = px(ops[i + 1]);
+                e.y1 = py(ops[i + 2]);
+                i += 3;
+                break;
+            case kGlyphCurve:
+                e.kind = PathElement::Kind::Curve;
+                e.x1 = px(ops[i + 1]);
+                e.y1 = py(ops[i + 2]);
+                e.x2 = px(ops[i + 3]);
+                e.y2 = py(ops[i + 4]);
+                e.x3 = px(ops[i + 5]);
+                e.y3 = py(ops[i + 6]);
+                i += 7;
+                break;
+            default:
+                e.kind = PathElement::Kind::Close;
+                ++i;
+                break;
+        }
+        path.elements.push_back(e);
+    }
+    return path;
+}
+
+}  // namespace ludmark

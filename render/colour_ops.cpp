@@ -1,0 +1,219 @@
+#include "render/colour_ops.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/fonts.h"
+#include "render/font_text.h"
+#include "render/sink.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr unsigned char kCR = 13;
+
+std::string_view spotName() {
+    // The length byte is read unsigned: a name of 128 bytes or more must not
+    // turn into a negative count.
+    return pstrView(ds.customCol);
+}
+
+// A name inside a comment line: a line end in it would start a line of
+// program text, so control bytes become '-'.
+std::string commentText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 32) c = '-';
+    return out;
+}
+
+bool isTwoD(std::int32_t code) {
+    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
+}
+
+std::string postScriptNameOf(std::string_view family) {
+    unsigned char name[kTextSize] = {};
+    unsigned char out[kTextSize] = {};
+    pstrSet(name, family);
+    pstrSet(out, family);  // unknown fonts keep the name they were asked by
+    GetPrinterFontName(name, out, 0);
+    return std::string(pstrView(out));
+}
+
+}  // namespace
+
+bool isPdf() { return ds.ill == 1115; }
+bool isType3() { return ds.ill == 2; }
+
+std::string colourValue(std::int32_t percent) {
+    if (percent <= 0) return "0 ";
+    if (percent >= 100) return "1 ";
+    std::string s = ".";
+    if (percent < 10) s += '0';
+    s += formatInt(percent);
+    s += ' ';
+    return s;
+}
+
+std::string psEscape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (char c : text) {
+        if (c == '(' || c == ')' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+int doColour(std::int32_t mode) {
+    if (isType3()) return 0;
+    std::string s;
+    if (mode == 0 && !isPdf()) {
+        if (ds.ill >= 88) s += "0 A\r";
+        s += "u\r";
+        if (ds.ill >= 88) s += "0 O 0 R\r";
+    } else if (mode == 1) {
+        s += "%%DocumentCustomColors: (";
+        s += commentText(spotName());
+        s += ")\r%%CMYKCustomColor: ";
+    }
+    s += colourValue(ds.cyan2);
+    s += colourValue(ds.magenta2);
+    s += colourValue(ds.yellow2);
+    s += colourValue(ds.black2);
+    // "ILYT" (25) takes the process operators: its reader has no custom colours.
+    const bool process = ds.customColour == 0 || ds.ill == 1 || isPdf() || ds.ill < 88;
+    if (mode == 1) {
+        s += "(";
+        s += commentText(spotName());
+        s += ")\r";
+    } else if (mode == 2) {
+        s += process ? std::string("K\r") : "(" + psEscape(spotName()) + ") 0 X\r";
+    } else {
+        s += process ? std::string("k\r") : "(" + psEscape(spotName()) + ") 0 x\r";
+    }
+    if (mode == 0) {
+        if (isPdf()) {
+            s += "0 J 0 j 0.057 w 4 M []0 d\r";
+        } else {
+            s += "0 G\r0 i 0 J 0 j\r1 w 4 M []0 d\r";
+            if (ds.ill <= 88)
+                s += "%%Note:\r";
+            else if (ds.ill == 93 || ds.ill == 95)
+                s += "%AI3_Note:\r0 D\r";
+        }
+    }
+    emit(s);
+    return 0;
+}
+
+int includeFont(const unsigned char* font, std::int32_t flag) {
+    std::string s = "%%IncludeFont: ";
+    s += postScriptNameOf(pstrView({font, kTextSize}));
+    s += "\r";
+    if (flag == 1) s += "[\rTE\r";
+    emit(s);
+    return 0;
+}
+
+int includeFontEncoding(const unsigned char* font) {
+    const std::string p = postScriptNameOf(pstrView({font, kTextSize}));
+    const bool ai3 = ds.ill > 90;
+    std::string s = "%";
+    s += ai3 ? "AI3_" : "%";
+    s += "BeginEncoding: _" + p + " " + p + "\r[";
+    if (ds.ill < 90) s += "\r]";
+    s += "/_" + p + "/" + p + " ";
+    if (ds.ill == 88)
+        s += "0 ";
+    else if (ai3)
+        s += "0 0 1 T";
+    s += "Z\r%";
+    s += ai3 ? "AI3_" : "%";
+    s += "EndEncoding\r";
+    emit(s);
+    return 0;
+}
+
+int fontDefinitions() {
+    unsigned char helvetica[kTextSize] = {};
+    unsigned char times[kTextSize] = {};
+    pstrSet(helvetica, "Helvetica");
+    pstrSet(times, "Times");
+    const bool v6 = ds.code == 0 && ds.variation1 == 6;
+    const bool v11 = ds.code == 0 && ds.variation1 == 11;
+    if (ds.ill > 90) {
+        if (v6) includeFont(helvetica, 1);
+        if (v11) includeFont(times, 1);
+    }
+    if (v6) includeFontEncoding(helvetica);
+    if (v11) includeFontEncoding(times);
+    return 0;
+}
+
+void GetPrinterFontName(const unsigned char* name, unsigned char* out, std::int32_t) {
+    if (!name || !out) return;
+    if (auto ps = platform::fonts().postScriptName(pstrView({name, kTextSize}))) pstrSet({out, kTextSize}, *ps);
+}
+
+std::int32_t MeasureTextInEPS(const char* text, std::int32_t n, const unsigned char* font, double size) {
+    std::string copy = text && n > 0 ? std::string(text, static_cast<std::size_t>(std::min(n, 255))) : std::string();
+    copy = copy.substr(0, copy.find('\0'));
+    const std::string fontName(font ? pstrView({font, kTextSize}) : std::string_view());
+    const double w = getStringWidthEps(copy.c_str(), fontName.c_str(), 720);
+    return static_cast<std::int32_t>(1.35 * (w / 254.0) * (1000.0 * size));
+}
+
+double GetCodeWidth() {
+    const std::int64_t n = ds.cu_len < 0 ? 0 : std::min<std::int64_t>(ds.cu_len, kGlyphCapacity);
+    if (isTwoD(ds.code)) {
+        double sum = 2000.0;
+        for (std::int64_t i = 0; i < n && ds.chNum[i] != kCR; ++i) sum += 1000.0;
+        return sum;
+    }
+    std::int64_t i = 0;
+    if (ds.code == 37 || ds.code == 39) {
+        i = 1;
+    } else {
+        while (i < n && ds.chNum[i] != kCR) ++i;
+        ++i;  // the byte after the first CR
+    }
+    double sum = 0.0;
+    for (; i < n && ds.chNum[i] != kCR; ++i) {
+        const std::int32_t w = charToWidth(ds.chNum[i]);
+        sum += w < 0 ? -w : w;
+    }
+    if (ds.code != 4 && ds.code != 23) sum += 330.0;
+    double f = 1.0;
+    if (ds.code == 17 && ds.variation1 == 1) f = 1.5;
+    if (ds.code == 5 || ds.code == 7) f = 2.0;
+    switch (ds.code) {
+        case 19: case 20: case 21: case 24: case 28: case 30: case 31: case 32: case 35: case 36:
+            f = 0.5;
+            break;
+        default:
+            break;
+    }
+    double result = static_cast<double>(static_cast<std::int64_t>(sum * f));
+    if (ds.code == 39) result = static_cast<double>(static_cast<std::int64_t>(result) / 2) + 2640.0 * f;
+    return result;
+}
+
+char* trim32(char* text, std::size_t capacity) {
+    if (!text || capacity == 0) return text;
+    std::int64_t end = ds.len1 < 0 ? 0 : ds.len1;
+    if (end > static_cast<std::int64_t>(capacity) - 1) end = static_cast<std::int64_t>(capacity) - 1;
+    text[end] = '\0';
+    for (std::int64_t i = 0; i < end && text[i] != '\0'; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 32 || c > 127) text[i] = '-';
+    }
+    return text;
+}
+
+}  // namespace ludmark

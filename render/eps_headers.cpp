@@ -1,0 +1,223 @@
+#include "render/eps_headers.h"
+
+#include <string_view>
+
+#include "app/utilities.h"
+#include "production/options_comment.h"
+#include "render/colour_ops.h"
+#include "render/font_text.h"
+#include "render/prologs.h"
+#include "render/sink.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+double gCodeWidthBox = 0.0;
+double gCodeHeightBox = 0.0;
+double gOffset = 0.0;
+
+namespace {
+
+constexpr std::string_view kCreator = "LUDmark 5.0 ZRT";
+constexpr double kPointsPerMm = 2.8346456;
+
+bool isTwoD(std::int32_t code) {
+    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
+}
+
+std::string fixed6(double v) { return formatFixed(v, 6); }
+
+// The text of the PString fontBelow (NUL-terminated after its text).
+const char* fontBelowName() { return reinterpret_cast<const char*>(ds.fontBelow + 1); }
+
+// Data Matrix rectangular size "RxC": rows R + 1 and columns C; false when the
+// size text holds no "X" or no usable column count (a square symbol then).
+bool dataMatrixShape(double& rows, double& columns) {
+    const std::string_view size = textOf(ds.chAddCode);
+    const std::size_t x = size.find_first_of("Xx");
+    if (size.empty() || x == std::string_view::npos) return false;
+    long long r = 0;
+    long long c = 0;
+    if (!parseInt(size.substr(0, x), r)) r = 0;
+    if (!parseInt(size.substr(x + 1), c) || c <= 0) return false;  // "8X0" must not divide by zero
+    rows = static_cast<double>(r + 1);
+    columns = static_cast<double>(c);
+    return true;
+}
+
+void procSetLines() {
+    std::string s;
+    if (ds.ill == 1) {
+        s += "%%DocumentProcSets: Adobe_Illustrator_1.1 0 0\r";
+        s += "%%DocumentSuppliedProcSets: Adobe_Illustrator_1.1 0 0\r";
+    } else if (ds.ill == 88) {
+        for (std::string_view set : {"Adobe_packedarray 1.0 0", "Adobe_cmykcolor 1.1 0", "Adobe_cshow 1.1 0",
+                                     "Adobe_customcolor 1.0 0", "Adobe_pattern 1.9 0", "Adobe_Illustrator88 1.19 0"}) {
+            s += "%%DocumentProcSets: ";
+            s += set;
+            s += "\r%%DocumentSuppliedProcSets: ";
+            s += set;
+            s += "\r";
+        }
+    } else if (ds.ill == 93) {
+        s += "%%DocumentSuppliedResources: procset Adobe_packedarray 2.0 0\r";
+        s += "%%+ procset Adobe_cshow 1.1 0\r";
+        s += "%%+ procset Adobe_customcolor 1.0 0\r";
+        s += "%%+ procset Adobe_typography_AI3 1.0 0\r";
+        s += "%%+ procset Adobe_pattern_AI3 1.0 0\r";
+        s += "%%+ procset Adobe_Illustrator_AI3 1.0 1\r";
+    } else if (ds.ill == 95 || ds.ill == 25) {
+        s += "%%DocumentSuppliedResources: procset Adobe_level2_AI5 1.0 0\r";
+        s += "%%+ procset Adobe_IllustratorA_AI5 1.0 0\r";
+        const std::int32_t c = ds.code;
+        if (ds.textAsFont == 1 || c == 5 || c == 6 || c == 7 || c == 8 || c == 19 || c == 20 || c == 28)
+            s += "%%+ procset Adobe_typography_AI5 1.0 0\r";
+    }
+    emit(s);
+}
+
+// Fixes gCodeWidthBox, gCodeHeightBox (and gOffset for 2-D symbols).
+void measureBox() {
+    const double s = ds.Siz / 100.0;
+    const double p = GetCodeWidth() / 25400.0 * 72.0 * s;
+    double W = p + 2.0 * ds.line + 2.0 * ds.insetAmount + 2.0 * ds.extraMargin;
+    double H = 0.0;
+    if (!isTwoD(ds.code)) {
+        W += 2.0;
+        H = kPointsPerMm * ds.Hei;
+    } else {
+        double rows = 0.0;
+        double columns = 0.0;
+        H = (ds.code == 38 && dataMatrixShape(rows, columns)) ? W / columns * rows : W;
+        gOffset = 0.0;
+        if (ds.human == 1 || ds.attTop == 1) {
+            const double t = ds.customTeSize != 0 ? ds.customTeSize : 10.0 * ds.Siz / 100.0;
+            const auto size = static_cast<std::int32_t>(t);
+            double width = 0.0;
+            if (ds.chHeadCode[0] != '\0') width = getStringWidthEps(ds.chHeadCode, fontBelowName(), size);
+            std::string text(textOf(ds.chMainCode2));
+            if (ds.len1 >= 0 && static_cast<std::size_t>(ds.len1) < text.size()) text.resize(static_cast<std::size_t>(ds.len1));
+            const double w2 = getStringWidthEps(text.c_str(), fontBelowName(), size);
+            if (w2 > width) width = w2;
+            if (width > W) {
+                gOffset = (width - W) / 2.0;
+                W = width;
+            }
+        }
+        if (ds.human == 1) H += 10.0 * ds.Siz / 100.0;
+        if (ds.attTop == 1) H += 10.0 * ds.Siz / 100.0;
+        if (ds.extrablocks > 0) {
+            const double grow = ds.extrablocks * 2000.0 / 25400.0 * 72.0 * s;
+            W += grow;
+            H += grow;
+        }
+    }
+    gCodeWidthBox = W;
+    gCodeHeightBox = H;
+}
+
+}  // namespace
+
+bool isTextLineSymbol() {
+    return ds.Hei > 0.0 && ds.Hei <= 2.0 && ds.code != 30 && ds.code != 31 && ds.code != 37 && ds.code != 38;
+}
+
+int writeHeader(std::int32_t, std::int32_t, void*) {
+    const bool pdf = isPdf();
+    const std::int32_t left = 0;
+    const auto top = static_cast<std::int32_t>(ds.gBaseAdjust);
+
+    if (ds.ill <= 88)
+        emit(ds.purePost == 0 && !isType3() ? "%!PS-Adobe-2.0 EPSF-1.2\r" : "%!PS-Adobe-2.0\r");
+    else if (ds.ill == 93 || ds.ill == 95)
+        emit(ds.purePost == 0 ? "%!PS-Adobe-3.0 EPSF-3.0\r" : "%!PS-Adobe-3.0\r");
+    else if (pdf)
+        emit("%PDF-1.3");
+
+    if (!pdf) {
+        if (isType3()) {
+            emit("%%Title: " + std::string(kCreator) + "\r%%FontName: TEST\r");
+        } else {
+            std::int64_t end = ds.len11 < 0 ? 0 : ds.len11;
+            if (end > static_cast<std::int64_t>(sizeof ds.chMainCode2) - 1) end = sizeof ds.chMainCode2 - 1;
+            ds.chMainCode2[end] = '\0';
+            trim32(ds.chMainCode2, sizeof ds.chMainCode2);
+            emit("%%Creator: " + std::string(kCreator) + "\r%%Title: " + std::string(textOf(ds.chMainCode2)) + "\r");
+        }
+    }
+    saveAutoFormatData(0);
+    if (!pdf) {
+        std::int64_t now = 0;
+        GetDateTime(&now);
+        unsigned char date[kTextSize] = {};
+        DateString(now, 1, date);
+        emit("%%CreationDate: " + std::string(pstrView(date)) + "\r");
+    }
+    if (isType3()) emit("% The symbol is the glyph \"six\" of the Type 3 font TEST\r");
+    procSetLines();
+
+    measureBox();
+
+    if (!pdf) {
+        std::string s;
+        if (isTextLineSymbol()) {
+            const std::int32_t size = ds.customTeSize != 0 ? ds.customTeSize : 10;
+            std::string text(textOf(ds.chMainCode));
+            if (ds.len1 >= 0 && static_cast<std::size_t>(ds.len1) < text.size()) text.resize(static_cast<std::size_t>(ds.len1));
+            const double tw = getStringWidthEps(text.c_str(), fontBelowName(), size);
+            s += "%%BoundingBox: 0 0 " + fixed6(tw) + " " + fixed6(size) + "\r";
+        } else {
+            s += "%%BoundingBox: " + formatInt(left) + " " + formatInt(top) + " " + fixed6(gCodeWidthBox) + " " +
+                 fixed6(gCodeHeightBox) + "\r";
+        }
+        s += "%%TemplateBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";
+        s += "%%TileBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";
+        emit(s);
+        if (ds.ill >= 88 && ds.customColour == 1) doColour(1);
+    }
+    return 0;
+}
+
+int bombHeader(std::int32_t) {
+    emit("%%EndComments\r");
+    switch (ds.ill) {
+        case 2:
+            emitRaw(prologBytes(kPrologType3));
+            break;
+        case 1:
+            emitRaw(prologBytes(kPrologAI11));
+            break;
+        case 88:
+            emitRaw(prologBytes(kPrologAI88));
+            emit("%%EndProlog\r%%BeginSetup\r"
+                 "Adobe_packedarray /initialize get exec\r"
+                 "Adobe_cmykcolor /initialize get exec\r"
+                 "Adobe_cshow /initialize get exec\r"
+                 "Adobe_customcolor /initialize get exec\r"
+                 "Adobe_pattern /initialize get exec\r"
+                 "Adobe_Illustrator88 /initialize get exec\r");
+            break;
+        case 93:
+            emitRaw(prologBytes(kPrologAI3));
+            emit("\r");
+            break;
+        case 95:
+        case 25:
+            emitRaw(prologBytes(kPrologAI5a));
+            emit("\r");
+            emitRaw(prologBytes(kPrologAI5b));
+            emit("\r%%EndProlog\r%%BeginSetup\r"
+                 "Adobe_level2_AI5 /initialize get exec\r"
+                 "Adobe_IllustratorA_AI5_vars Adobe_IllustratorA_AI5 Adobe_typography_AI5 /initialize get exec\r"
+                 "Adobe_IllustratorA_AI5 /initialize get exec\r");
+            emitRaw(prologBytes(kPrologAI5c));
+            emit("\r");
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace ludmark

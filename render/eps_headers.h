@@ -1,0 +1,27 @@
+// The header of every vector document (first line, document comments, the
+// options line, date, proc sets, boxes, custom colour) and the prolog that
+// follows "%%EndComments".  The header also fixes the symbol box.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ludmark {
+
+// The symbol box in points, set by writeHeader for the rest of the document.
+extern double gCodeWidthBox;
+extern double gCodeHeightBox;
+// Shift of a two-dimensional symbol under a text line wider than itself.
+extern double gOffset;
+
+// Writes the header comments through the sink and sets the box.  right and
+// bottom are not used by the single-code document.  Returns 0.
+int writeHeader(std::int32_t right, std::int32_t bottom, void* stream);
+// "%%EndComments\r" and the prolog of the dialect.  Returns 0.
+int bombHeader(std::int32_t ignored);
+
+// True when the design is drawn as a line of text instead of bars: a bar
+// height above 0 and at most 2 mm, code types other than 30, 31, 37, 38.
+bool isTextLineSymbol();
+
+}  // namespace ludmark

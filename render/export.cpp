@@ -1,0 +1,224 @@
+#include "render/export.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/toolbox.h"
+#include "render/file_names.h"
+#include "render/sink.h"
+#include "render/text_export.h"
+#include "render/vector_writer.h"
+#include "symbology/core/label_store.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+std::int32_t sameFile = 0;
+char theFileName2[kPathSize] = {};
+
+namespace {
+
+ExportServices defaultServices;
+ExportServices* installedServices = nullptr;
+std::int64_t failWriteCall = 0;
+
+// The document CreateFile opened; finished by closeExportFile.
+std::unique_ptr<OutputSink> exportSink;
+
+std::string_view glyphString() {
+    const std::int64_t n = std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
+    return {reinterpret_cast<const char*>(ds.chNum), static_cast<std::size_t>(n)};
+}
+
+// The one-line human-readable form: the glyph string ends after its first CR
+// (or at its first NUL).
+void cutAfterFirstLine() {
+    const std::string_view g = glyphString();
+    std::size_t end = g.find('\r');
+    if (end != std::string_view::npos)
+        ++end;
+    else
+        end = std::min(g.find('\0'), g.size());
+    ds.cu_len = static_cast<std::int64_t>(end);
+    if (end < kGlyphCapacity) ds.chNum[end] = 0;
+}
+
+bool isRasterKind(std::int32_t tool) { return tool == 4 || tool == 5 || tool == 6 || tool == 10 || tool == 11; }
+
+// Raster kind and resolution of each raster export kind.
+void rasterOf(std::int32_t tool, std::int32_t& kind, std::int32_t& dpi) {
+    switch (tool) {
+        case 4: kind = 0, dpi = 1200; break;
+        case 5: kind = 2, dpi = 72; break;
+        case 6: kind = 2, dpi = 300; break;
+        case 10: kind = 1, dpi = 600; break;
+        default: kind = 3, dpi = 600; break;
+    }
+}
+
+bool readWhole(const char* path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// SetUpFiles with the glyph text of kind 1 given (the export may have converted it).
+std::int32_t setUpFilesWith(std::string_view glyphText) {
+    // The scripted "pdf" kind writes a PDF 1.3 file and keeps it.
+    const bool scriptedPdf = ds.tool == 8;
+    const std::int32_t keepTool = ds.tool, keepIll = ds.ill;
+    if (scriptedPdf) ds.tool = 2, ds.ill = 1115;
+    struct Restore {
+        bool on;
+        std::int32_t tool, ill;
+        ~Restore() {
+            if (on) ds.tool = tool, ds.ill = ill;
+        }
+    } restore{scriptedPdf, keepTool, keepIll};
+
+    unsigned char name[kNewFileBufferSize] = {};
+    if (NewFile(name) == 0) return 0;
+    if (CreateFile(name) != 0) {
+        Message(33);
+        return 0;
+    }
+    if (isRasterKind(ds.tool)) {
+        // The raster writer makes its own file, whole or not at all.
+        exportSink.reset();
+        filRef = nullptr;
+        std::int32_t kind = 0, dpi = 0;
+        rasterOf(ds.tool, kind, dpi);
+        if (!exportServices().sendImageToFile(reinterpret_cast<const char*>(name + 1), kind, dpi)) {
+            Message(33);
+            return 0;
+        }
+        return 1;
+    }
+    switch (ds.tool) {
+        case 1: emitRaw(glyphText); break;
+        case 2:
+        case 3: EPSout(filRef, 0); break;
+        default: break;  // the picture kind and unknown kinds leave the file empty
+    }
+    if (!closeExportFile()) {
+        Message(33);
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+ExportServices& exportServices() { return installedServices ? *installedServices : defaultServices; }
+void setExportServices(ExportServices* services) { installedServices = services; }
+void failExportWritesOnCall(std::int64_t call) { failWriteCall = call; }
+
+std::int32_t CreateFile(const unsigned char* path) {
+    exportSink.reset();
+    filRef = nullptr;
+    if (!path || path[1] == 0) return -1;
+    exportSink = OutputSink::toFile(reinterpret_cast<const char*>(path + 1));
+    if (!exportSink->ok()) {
+        exportSink.reset();
+        return -1;
+    }
+    if (failWriteCall > 0) exportSink->failOnWriteCall(failWriteCall);
+    filRef = exportSink.get();
+    // Kinds 2 and 3 write the same file; a large item is stored as kind 2.
+    if (ds.tool == 3 && (ds.itRect[3] > 600 || ds.itRect[2] > 600)) ds.tool = 2;
+    return 0;
+}
+
+bool closeExportFile() {
+    if (!exportSink) return false;
+    if (filRef == exportSink.get()) filRef = nullptr;
+    const bool whole = exportSink->close();
+    exportSink.reset();
+    return whole;
+}
+
+std::int32_t SetUpFiles(std::int32_t) { return setUpFilesWith(glyphString()); }
+
+std::int32_t saveItemToFile(void*) {
+    const std::string_view g = glyphString();
+    if (ds.Hei >= 5.0) {
+        emitRaw(g);
+    } else {
+        // A code too low for bars: only the letters and digits of its text line.
+        const std::size_t cr = g.rfind('\r');
+        const std::string_view last = cr == std::string_view::npos ? g : g.substr(cr + 1);
+        std::string line;
+        for (char c : last)
+            if (isAlnum(static_cast<unsigned char>(c))) line += c;
+        emitRaw(line);
+    }
+    emitRaw("\r");
+    return 0;
+}
+
+std::int32_t SaveTextToFile(std::int32_t) {
+    if (sameFile == 1) {
+        // The run's file again: its old lines and the new one, written as a
+        // whole new file, so a failure never leaves a part of a line.
+        std::string old;
+        if (!readWhole(theFileName2, old)) return 0;
+        std::unique_ptr<OutputSink> sink = OutputSink::toFile(theFileName2);
+        if (!sink->ok()) return 0;
+        OutputSink* const previous = filRef;
+        filRef = sink.get();
+        emitRaw(old);
+        saveItemToFile();
+        filRef = previous;
+        sink->close();
+        return 0;
+    }
+    unsigned char name[kNewFileBufferSize] = {};
+    if (NewFile(name) == 0) return 0;
+    if (CreateFile(name) != 0) {
+        Message(33);
+        return 0;
+    }
+    const std::string_view path = reinterpret_cast<const char*>(name + 1);
+    saveItemToFile();
+    if (!closeExportFile()) {
+        Message(33);
+        return 0;
+    }
+    // The later codes of a serial or import run go into this file; only a
+    // file that exists is taken, so a cancelled panel never sends them elsewhere.
+    copyText(theFileName2, path.substr(0, kPathSize - 1));
+    if (ds.background != 0) sameFile = 1;
+    return 1;
+}
+
+std::int32_t outer2() {
+    std::string glyphText;
+    if (ds.tool == 1) {
+        if (ds.human == 4) cutAfterFirstLine();
+        // The Unicode form can be twice as long as the glyph buffer: it is
+        // made in its own buffer and never cut.
+        glyphText = ds.ill == 2048
+                        ? macRomanToUtf16BE({reinterpret_cast<const unsigned char*>(glyphString().data()),
+                                             glyphString().size()})
+                        : std::string(glyphString());
+        if (ds.outToFile == 0) {
+            exportServices().TECopy2(glyphText);
+            if (ds.showDia == 0) Message(41);
+        }
+    }
+    if ((ds.tool == 0 || ds.tool == 2 || ds.tool == 3) && ds.outToFile == 0 && ds.showDia == 0) Message(42);
+    if (ds.tool == 7)
+        SaveTextToFile(0);
+    else if ((ds.outToFile >= 1 && ds.outToFile <= 3) || ds.tool == 4 || ds.tool == 5 || ds.tool == 6)
+        setUpFilesWith(ds.tool == 1 ? std::string_view(glyphText) : glyphString());
+    ds.cu_len = 0;
+    searchItemTypes(ds.curIteTyp);
+    return 0;
+}
+
+}  // namespace ludmark

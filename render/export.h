@@ -1,0 +1,60 @@
+// Export of the built code in the kind the user chose (ExportVariant: ds.tool,
+// ds.ill, ds.purePost, ds.outToFile): the glyph text to the clipboard, or one
+// file named (file_names.h), created and written by the writer of the kind.
+//
+// Every file goes through the one sink (render/sink.h): it is written under a
+// temporary name beside the final one and renamed only when every write
+// succeeded, so an export is whole or absent.  A file that cannot be made or
+// written gives message 33 "Error creating file".
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "symbology/core/design_state.h"
+
+namespace ludmark {
+
+// 1 while the codes of a run go into one text file (kind 7), and that file's path.
+extern std::int32_t sameFile;
+extern char theFileName2[kPathSize];
+
+// Exports the built code by the export kind, then empties the glyph string.  Returns 0.
+std::int32_t outer2();
+// Names, creates and writes one export file.  1: written; 0: not (cancelled or failed).
+std::int32_t SetUpFiles(std::int32_t epsMode);
+// Opens a new document for path (a PString: length byte, NUL-terminated text)
+// as filRef; kind 3 of an item beyond 600 points becomes kind 2.  0: open; -1: not.
+std::int32_t CreateFile(const unsigned char* path);
+// Finishes the document CreateFile opened: renames it into place.  True when whole.
+bool closeExportFile();
+// Kind 7: the code as one line of the run's text file.  1 when it made the file, else 0.
+std::int32_t SaveTextToFile(std::int32_t ignored);
+// Writes the code line of kind 7 into the open document: the glyph string, or
+// (bar height below 5 mm) the letters and digits of its last line; then CR.  Returns 0.
+std::int32_t saveItemToFile(void* ignored = nullptr);
+
+// Test hook: the export documents opened from now on fail on their write
+// call number `call` (1 = the first), as a full disk would; 0 switches it off.
+void failExportWritesOnCall(std::int64_t call);
+
+// What the export needs of the raster and clipboard services.  The
+// application installs its own; the default writes no raster file (the export
+// then reports message 33) and keeps the clipboard text in memory.
+class ExportServices {
+   public:
+    virtual ~ExportServices() = default;
+    // Writes the current design as a raster file (kind 0 TIFF, 1 PNG, 2 BMP,
+    // 3 GIF) at dpi to path.  True when the file was written whole.
+    virtual bool sendImageToFile(const char* path, std::int32_t rasterKind, std::int32_t dpi) {
+        (void)path, (void)rasterKind, (void)dpi;
+        return false;
+    }
+    // Puts the glyph text on the clipboard.
+    virtual void TECopy2(std::string_view bytes) { (void)bytes; }
+};
+ExportServices& exportServices();
+// Installs services (not owned); nullptr goes back to the default.
+void setExportServices(ExportServices* services);
+
+}  // namespace ludmark

@@ -1,0 +1,252 @@
+#include "render/file_names.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/utilities.h"
+#include "render/geometry.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/dispatcher.h"
+#include "symbology/core/encoders.h"
+#include "symbology/core/label_store.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::size_t kMaxPath = 1023;
+constexpr std::size_t kNameCut = 100;
+constexpr std::size_t kMatrixNameMax = 255;
+
+// The data texts that naming may rewrite while it works out a check digit;
+// they are put back afterwards, so naming never changes what is exported.
+struct SavedData {
+    char chMainCode[kMainCodeSize];
+    char chMainCode2[kMainCodeSize];
+    std::int64_t len1, len11;
+    SavedData() {
+        std::memcpy(chMainCode, ds.chMainCode, sizeof chMainCode);
+        std::memcpy(chMainCode2, ds.chMainCode2, sizeof chMainCode2);
+        len1 = ds.len1;
+        len11 = ds.len11;
+    }
+    ~SavedData() {
+        std::memcpy(ds.chMainCode, chMainCode, sizeof chMainCode);
+        std::memcpy(ds.chMainCode2, chMainCode2, sizeof chMainCode2);
+        ds.len1 = len1;
+        ds.len11 = len11;
+    }
+    SavedData(const SavedData&) = delete;
+    SavedData& operator=(const SavedData&) = delete;
+};
+
+std::int64_t clampLen(std::int64_t len, std::size_t textLen) {
+    return std::clamp<std::int64_t>(len, 0, static_cast<std::int64_t>(textLen));
+}
+
+// The code text as shown, without escapes: a backslash or a byte below 33
+// (bytes of 128 and above included) goes together with the byte after it.
+std::string shownCodeText() {
+    const std::string_view shown = textOf(ds.chMainCode2);
+    const std::string_view text = shown.substr(0, static_cast<std::size_t>(clampLen(ds.len11, shown.size())));
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == '\\' || b < 33 || b >= 128) {
+            ++i;  // skip the byte that follows too
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// The check digit of UPC-E data typed in its short form: expanded to UPC-A,
+// then to 13 digits, then the GS1 mod-10 digit.  The texts are put back by the caller.
+std::string upcEShortCheck() {
+    if (std::strlen(ds.chMainCode) == 13) return std::string(1, ds.chMainCode[12]);
+    ds.len1 = static_cast<std::int64_t>(std::strlen(ds.chMainCode));
+    UPRecon();
+    AddLeadZero();
+    calcheck();
+    if (ds.len1 == 13) return std::string(1, ds.chMainCode[12]);
+    return {};
+}
+
+// The data part of the name (only when no title stem is set).
+std::string dataPart() {
+    const SavedData keep;
+    if (ds.code == 37) {
+        // GS1 DataBar: the first 13 digits and their check digit.
+        ds.chMainCode[std::min<std::size_t>(13, std::strlen(ds.chMainCode))] = 0;
+        ds.len1 = static_cast<std::int64_t>(std::strlen(ds.chMainCode));
+        calcheck();
+        copyText(ds.chMainCode2, textOf(ds.chMainCode));
+        ds.len11 = ds.len1;
+    }
+    const std::string text = shownCodeText();
+    if (ds.code == 11 && ds.variation1 == 1) {
+        const std::string_view entered = textOf(ds.chMainCode4);
+        if (entered.size() == 8) return std::string(entered);
+        return std::string(entered.substr(0, 7)) + upcEShortCheck();
+    }
+    std::string out = text;
+    const std::size_t dataLen = std::strlen(ds.chMainCode);
+    if (ds.nCheck == 0 && ds.proMode == 0 && ds.len11 < static_cast<std::int64_t>(dataLen) && dataLen > 0)
+        out += ds.chMainCode[dataLen - 1];  // the check character the build added
+    return out;
+}
+
+bool isBookOrRetail(std::int32_t code) { return (code >= 0 && code <= 3) || code == 10; }
+
+// No ".." may stand in a name, and a name may not be "." alone.
+void breakDotRuns(std::string& name) {
+    for (std::size_t i = 0; i + 1 < name.size(); ++i)
+        if (name[i] == '.' && name[i + 1] == '.') name[i] = '-';
+    if (name == ".") name = "-";
+}
+
+// The least a name made from data needs to stay one file in its folder:
+// separators and control bytes become '-' (blanks and UTF-8 stay).
+std::string confineName(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || b < 32 || b == 127) c = '-';
+    }
+    breakDotRuns(out);
+    return out;
+}
+
+// The code text of the label item (code text, VT, prefix, VT, suffix) without
+// its last two bytes, for matrix names; the shown code text when there is no item.
+std::string itemCodeText() {
+    if (ds.labelParts[0] == nullptr) return std::string(textOf(ds.chMainCode2));
+    const std::string_view text = textOf(ds.labelParts[0]->codeText);
+    return std::string(text.substr(0, text.size() >= 2 ? text.size() - 2 : 0));
+}
+
+void putPath(unsigned char* buffer, std::string_view path) {
+    if (path.size() > kMaxPath) path = {};  // never a shortened path that names another file
+    buffer[0] = static_cast<unsigned char>(std::min<std::size_t>(path.size(), 255));
+    std::memcpy(buffer + 1, path.data(), path.size());
+    buffer[1 + path.size()] = 0;
+}
+
+std::string inFolder(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (path.empty() || path.back() != '/') path += '/';
+    return path + std::string(name);
+}
+
+}  // namespace
+
+std::string_view exportExtension(std::int32_t tool, std::int32_t ill) {
+    switch (tool) {
+        case 0: return ".PIC";
+        case 1: return ".TXT";
+        case 2:
+        case 3: return ill == 1115 ? ".PDF" : ".EPS";
+        case 4: return ".TIF";
+        case 5:
+        case 6: return ".BMP";
+        case 8: return ".PDF";  // the scripted "pdf" kind writes a PDF
+        case 10: return ".PNG";
+        case 11: return ".GIF";
+        default: return "";
+    }
+}
+
+std::string safeFileName(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == ' ' || c == '/' || c == '#' || c == ':' || c == '\\' || b < 32 || b >= 127) c = '-';
+    }
+    breakDotRuns(out);
+    return out;
+}
+
+std::string exportFileName() {
+    const std::string_view title = textOf(ds.title);
+    std::string name;
+    if (!title.empty())
+        name += title;
+    else if (ds.appID == 0) {
+        name += textOf(ds.TeF);
+        name += ' ';
+    }
+    if (title.empty()) name += dataPart();
+    if (isBookOrRetail(ds.code) && ds.chAddCode2[0] != 0) {
+        const std::string_view addOn = textOf(ds.chAddCode2);
+        name += '-';
+        name += addOn.substr(0, static_cast<std::size_t>(clampLen(ds.len22, addOn.size())));
+    }
+    if (name.size() > kNameCut) name.resize(kNameCut);
+    std::replace(name.begin(), name.end(), '\0', ' ');
+    if (!name.empty() && name.back() == ' ') name.pop_back();
+    name = safeFileName(name);
+
+    if (isTwoDimensionalType(ds.code) && ds.human == 1) {
+        // Matrix codes with text keep their code text (blanks and UTF-8 too).
+        std::string matrix;
+        if (ds.appID == 0) {
+            matrix += title.empty() ? textOf(ds.TeF) : title;
+            matrix += '-';
+        }
+        matrix += itemCodeText();
+        name = confineName(matrix);
+        if (name.size() > kMatrixNameMax) name.resize(kMatrixNameMax);
+    }
+    name += exportExtension(ds.tool, ds.ill);
+    return name;
+}
+
+char* SelectExistingFolder(char* buffer, std::int32_t, std::size_t capacity) {
+    if (!buffer || capacity == 0) return buffer;
+    buffer[0] = 0;
+    char chosen[kPathBufferSize] = {};
+    OpenFileDialog("Which folder do you want to use?", 0, 0, chosen, 1, sizeof chosen);
+    // A path that does not fit is not chosen: a cut path would be another folder.
+    if (std::strlen(chosen) < capacity) copyText({buffer, capacity}, chosen);
+    return buffer;
+}
+
+std::int32_t NewFile(unsigned char* name, void*, void*) {
+    if (!name) return 0;
+    const std::string file = exportFileName();
+    std::string path;
+    const bool fixedPlace = ds.fileDia != 0 || ds.outToFile == 3;
+    if (!fixedPlace) {
+        if (ds.showDia == 0) {
+            char chosen[kPathBufferSize] = {};
+            SaveFileDialog("", file.c_str(), 0, chosen, sizeof chosen);
+            if (chosen[0] == 0) return 0;
+            path = chosen;
+        } else {
+            if (ds.gfoldername[0] == 0) SelectExistingFolder(ds.gfoldername, 0, sizeof ds.gfoldername);
+            // Without a folder the bare name is used, relative to the working folder.
+            path = ds.gfoldername[0] != 0 ? inFolder(ds.gfoldername, file) : file;
+        }
+    } else {
+        switch (ds.fileDia) {
+            case 1: path = "/Barcodes/" + file; break;
+            case 2: path = "/DefaultBarcode"; break;
+            case 3: {
+                // No folder chosen yet: ask, and never fall back to the root folder.
+                if (ds.globFolS[0] == 0) SelectExistingFolder(ds.globFolS, 0, sizeof ds.globFolS);
+                if (ds.globFolS[0] == 0) return 0;
+                const std::string_view folder = textOf(ds.globFolS);
+                if (folder.back() != '/') appendText(ds.globFolS, "/");
+                path = inFolder(ds.globFolS, file);
+                break;
+            }
+            default: break;  // no destination: creating the file fails and says so
+        }
+    }
+    putPath(name, path);
+    return 1;
+}
+
+}  // namespace ludmark

@@ -1,0 +1,38 @@
+// Names and places of export files: the name is made from the code type and
+// the code text (or the stem in ds.title), made safe as one file name, given
+// the extension of the export kind, and put into the folder that ds.fileDia
+// selects (save panel, a folder asked for once, or a fixed place).
+//
+// A name made from data never leaves its folder: '/', '\', control bytes and
+// ".." are replaced, whatever the data, prefix, import record or title holds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ludmark {
+
+// The name buffer NewFile fills: a length byte, then the path (at most 1023 bytes) and a NUL.
+inline constexpr std::size_t kNewFileBufferSize = 1040;
+
+// Composes the export file name and its path into name (kNewFileBufferSize
+// bytes: a length byte, then the NUL-terminated path; the length byte is the
+// path length cut to 255).  1: a path is there (it may be empty when no
+// destination applies); 0: the user cancelled the save panel or the folder choice.
+std::int32_t NewFile(unsigned char* name, void* ignored1 = nullptr, void* ignored2 = nullptr);
+
+// Empties buffer (capacity bytes), asks for one folder ("Which folder do you
+// want to use?") and copies the chosen path into it.  Returns buffer.
+char* SelectExistingFolder(char* buffer, std::int32_t ignored, std::size_t capacity = 1024);
+
+// The file name alone (no folder), as NewFile proposes it for the current design.
+std::string exportFileName();
+// The extension of the export kind (tool, ill): ".EPS", ".PDF", ".TXT" ...; "" for none.
+std::string_view exportExtension(std::int32_t tool, std::int32_t ill);
+// Makes text safe as one file name: '/', '\', ':', '#', blanks, control bytes
+// and bytes of 127 and above become '-', and no ".." is left.
+std::string safeFileName(std::string_view text);
+
+}  // namespace ludmark

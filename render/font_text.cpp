@@ -1,0 +1,146 @@
+#include "render/font_text.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "render/colour_ops.h"
+#include "render/outline_paths.h"
+#include "render/primitives.h"
+#include "render/sink.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+// The bytes of text up to count or its NUL.
+std::string_view boundedBytes(const char* text, std::int64_t count) {
+    if (!text || count <= 0) return {};
+    const void* nul = std::memchr(text, '\0', static_cast<std::size_t>(count));
+    const std::size_t n = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text)
+                              : static_cast<std::size_t>(count);
+    return {text, n};
+}
+
+std::string_view wholeText(const char* text) {
+    return text ? std::string_view(text) : std::string_view();
+}
+
+double tracking() {
+    return ds.strip_extra == 2 ? static_cast<double>(static_cast<float>(ds.gTrackAdjust)) : 0.0;
+}
+
+bool compoundDialect() {
+    return ds.ill == 93 || ds.ill == 95 || ds.ill == 25;
+}
+
+}  // namespace
+
+platform::OutlinePath pathForString(std::string_view text, const platform::FontMatch& font, double sizePt) {
+    if (text.empty()) return {};
+    return platform::fonts().lineOutline(font, text, sizePt, tracking());
+}
+
+void epsPath(const platform::OutlinePath& path, std::int32_t mode, double x, double y) {
+    using Kind = platform::PathElement::Kind;
+    const bool pdf = ds.ill == 1115;
+    const bool compound = compoundDialect();
+    // Without compound paths the counters are painted white over the outer
+    // shape.  In mode 1 the caller's colour (the bar ink) is set again after
+    // the path, so O, 8 or B keep their counters here too.
+    const bool whiteCounters = !pdf && !compound && ds.ill < 93;
+    if (mode == 0) doColour(3);
+    if (compound) emit("*u\r");
+    bool firstClose = true;
+    bool white = false;  // the white counter colour is in force
+    for (const platform::PathElement& e : path.elements) {
+        switch (e.kind) {
+            case Kind::Move:
+                // The white colour belongs to the counters of one glyph: the
+                // next glyph of the text starts in the ink again.
+                if (e.glyphStart && white) {
+                    doColour(3);
+                    white = false;
+                    firstClose = true;
+                }
+                pmoveton(e.x1, e.y1, x, y);
+                break;
+            case Kind::Line:
+                plineton(e.x1, e.y1, x, y);
+                break;
+            case Kind::Curve:
+                pcurveton(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, x, y);
+                break;
+            case Kind::Close:
+                if (pdf) break;
+                pfill();
+                if (firstClose && (whiteCounters || (mode == 0 && ds.ill < 93))) {
+                    pcolourwhite();
+                    white = true;
+                }
+                firstClose = false;
+                break;
+        }
+    }
+    if (pdf) {
+        if (!path.empty()) pfill();
+    } else if (!path.empty() && path.elements.back().kind != Kind::Close &&
+               path.elements.back().kind != Kind::Move) {
+        pfill();
+    }
+    if (compound) emit("*U\r");
+    if (mode == 1 && white) doColour(3);
+}
+
+int drawOutlineText(const char* font, const char* text, std::int32_t count, std::int32_t mode,
+                    double fontSize, double x, double y) {
+    const std::string_view bytes = boundedBytes(text, count);
+    if (bytes.empty()) return 0;
+    const platform::FontMatch match = platform::fonts().findForDrawing(wholeText(font));
+    const platform::OutlinePath path = pathForString(bytes, match, fontSize);
+    if (!path.empty()) epsPath(path, mode, x, y);
+    return 0;
+}
+
+int drawFontOutlineString(const char* font, const char* text, std::int32_t count, double size, double x,
+                          double y) {
+    const std::string_view name = wholeText(font);
+    const double k = name.substr(0, 9) == "Helvetica" ? 3.0 : 2.0;
+    double e = 0.0;
+    if (count == 1 && text && text[0] == '7')
+        e = static_cast<double>(static_cast<std::int32_t>(0.25 * ds.Siz / 100.0));
+    SetDrawTxtSize(static_cast<std::int32_t>(size));
+    ds.gCtexsize = gCtexsizeX;
+    return drawOutlineText(font, text, count, 1, 10.0 * ds.gCtexsize, x - 5.0,
+                           y + ds.gBaseAdjust + e + k * ds.Siz / 100.0);
+}
+
+double MeasureFontOutlineString(const char* font, const char* text, std::int32_t, double size) {
+    SetDrawTxtSize(static_cast<std::int32_t>(size));
+    ds.gCtexsize = gCtexsizeX;
+    const platform::FontMatch match = platform::fonts().findForDrawing(wholeText(font));
+    const platform::OutlinePath path = pathForString(wholeText(text), match, 10.0 * ds.gCtexsize);
+    return path.empty() ? 0.0 : path.tightBounds().width();
+}
+
+std::int32_t getStringWidthEps(const char* text, const char* font, std::int32_t size) {
+    const platform::FontMatch match = platform::fonts().findForDrawing(wholeText(font));
+    const auto w = platform::fonts().advanceWidth(match, wholeText(text), static_cast<double>(size));
+    if (!w || !std::isfinite(*w)) return 0;
+    return static_cast<std::int32_t>(*w);
+}
+
+int TextSizeGC(std::int32_t, std::int32_t points) {
+    ds.gCtexsize =
+        static_cast<double>(static_cast<float>(points) / 10.0f * static_cast<float>(ds.Siz) / 100.0f);
+    return 0;
+}
+
+void GetLaserFontName(unsigned char* out, const unsigned char* name) {
+    if (!out || !name) return;
+    GetPrinterFontName(name, out, 0);
+}
+
+}  // namespace ludmark

@@ -1,0 +1,172 @@
+#include "render/geometry.h"
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "render/colour_ops.h"
+#include "render/eps_headers.h"
+#include "render/font_text.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+// Every conversion to a whole number truncates toward zero.
+std::int64_t trunc64(double v) { return static_cast<std::int64_t>(v); }
+
+const char* pstrText(const unsigned char* p) { return reinterpret_cast<const char*>(p + 1); }
+
+// The rows and columns of a Data Matrix size text such as "16X48"; false
+// without an "X" or with no columns (then the symbol is square).
+bool dataMatrixShape(std::string_view text, std::int64_t& rows, std::int64_t& columns) {
+    const auto x = text.find_first_of("Xx");
+    if (x == std::string_view::npos) return false;
+    auto leadingInt = [](std::string_view s) {
+        std::int64_t v = 0;
+        for (char c : s) {
+            if (!isDigit(static_cast<unsigned char>(c))) break;
+            if (v < 100000) v = v * 10 + (c - '0');
+        }
+        return v;
+    };
+    rows = leadingInt(text.substr(0, x));
+    columns = leadingInt(text.substr(x + 1));
+    return columns > 0;
+}
+
+}  // namespace
+
+bool isTwoDimensionalType(std::int32_t code) {
+    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
+}
+
+std::int32_t automaticTextSize() {
+    const std::int32_t c = ds.code;
+    if ((c >= 4 && c <= 8) || c == 12 || c == 17) return static_cast<std::int32_t>(trunc64(20.0 * ds.Siz / 100.0));
+    if (c == 14) return static_cast<std::int32_t>(trunc64(5.0 * ds.Siz / 100.0));
+    return static_cast<std::int32_t>(trunc64(10.0 * ds.Siz / 100.0));
+}
+
+SymbolBoxes measureSymbolBoxes() {
+    const std::int64_t T = automaticTextSize();
+    const std::int64_t G = trunc64(GetCodeWidth());
+    const double f = ds.Siz / 100.0;
+    const bool twoD = isTwoDimensionalType(ds.code);
+
+    std::int64_t E = (ds.code == 10 && ds.len2 == 0) ? 4 : 0;
+    if (!twoD) E += 2;
+    std::int64_t X = 0;
+    if (ds.code == 14)
+        X = trunc64(5.0 * ds.Siz / 100.0);
+    else if (ds.code == 24)
+        X = T;
+    else if (ds.code == 2 && ds.variation1 == 0)
+        X = trunc64(0.2 * static_cast<double>(T));
+
+    double w = static_cast<double>(G) / 25400.0 * 72.0 * f;
+    w += 2.0 * ds.line;
+    w += static_cast<double>(E);
+    w += 2.0 * ds.insetAmount;
+    w += 2.0 * ds.extraMargin;
+    const std::int64_t W = trunc64(w);
+    const double Hr = ds.Hei * 2.8346 + static_cast<double>(X) - ds.gBaseAdjust;
+    const std::int64_t H = trunc64(Hr);
+
+    SymbolBox box{0, 0, H, W};
+    if (twoD) {
+        std::int64_t rows = 0, columns = 0;
+        const std::string_view size = textOf(ds.chAddCode);
+        if (ds.code == 38 && dataMatrixShape(size, rows, columns))
+            box.bottom = trunc64(static_cast<double>(W) / static_cast<double>(columns) * static_cast<double>(rows));
+        else
+            box.bottom = W;
+        if (ds.human == 1 || ds.attTop == 1) {
+            std::int64_t textWidth =
+                getStringWidthEps(ds.chMainCode2, pstrText(ds.fontAbove), static_cast<std::int32_t>(T));
+            if (ds.chHeadCode[0] != 0)
+                textWidth = std::max<std::int64_t>(
+                    textWidth, getStringWidthEps(ds.chHeadCode, pstrText(ds.fontAbove), static_cast<std::int32_t>(T)));
+            if (textWidth > box.width()) box.right = box.left + textWidth;
+        }
+        if (ds.human == 1) box.bottom += T;
+        if (ds.attTop == 1) box.bottom += T;
+        if (ds.extrablocks > 0) {
+            const std::int64_t B = trunc64(ds.extrablocks * 2000.0 / 25400.0 * 72.0);
+            box.bottom = trunc64(static_cast<double>(B) * f + static_cast<double>(box.bottom));
+            box.right = trunc64(static_cast<double>(B) * f + static_cast<double>(box.right));
+        }
+    }
+
+    SymbolBoxes out;
+    out.point = box;
+    out.metric.right = box.right * 2540 / 72;
+    std::int64_t metricHeight = twoD ? box.bottom * 2540 / 72 : trunc64(2540.0 * Hr / 72.0);
+    if ((ds.lMode & 4) != 0) {
+        const double fraction = ds.gline - static_cast<double>(trunc64(std::floor(ds.gline)));
+        metricHeight = trunc64(static_cast<double>(metricHeight) + 2540.0 * fraction / 72.0);
+    }
+    out.metric.bottom = metricHeight;
+    return out;
+}
+
+SymbolBoxes measureWindowBoxes() {
+    SymbolBoxes b = measureSymbolBoxes();
+    if (isTextLineSymbol()) {
+        const std::int32_t s = ds.customTeSize != 0 ? ds.customTeSize : 10;
+        const std::int64_t w = getStringWidthEps(ds.chMainCode, pstrText(ds.fontBelow), s);
+        b.metric = SymbolBox{0, 0, s, w};
+        b.point = SymbolBox{60, 200, s + 60, w + 200};
+    }
+    b.window = b.point;
+    if (ds.showSpecs > 0) {
+        b.window.right += 64;
+        b.window.bottom += 64;
+    }
+    b.window.bottom += (isTwoDimensionalType(ds.code) && ds.human == 1) ? 60 : 40;
+    return b;
+}
+
+namespace {
+void toRect(const SymbolBox& b, Rect* r) {
+    if (r)
+        SetRect(r, static_cast<std::int32_t>(b.left), static_cast<std::int32_t>(b.top),
+                static_cast<std::int32_t>(b.right), static_cast<std::int32_t>(b.bottom));
+}
+}  // namespace
+
+void MeasureBarCodeBox(Rect* metricBox, Rect* pointBox) {
+    const SymbolBoxes b = measureSymbolBoxes();
+    toRect(b.metric, metricBox);
+    toRect(b.point, pointBox);
+}
+
+void getWindowSize(Rect* windowRect, Rect* pointBox, Rect* metricBox) {
+    const SymbolBoxes b = measureWindowBoxes();
+    toRect(b.window, windowRect);
+    toRect(b.point, pointBox);
+    toRect(b.metric, metricBox);
+}
+
+double convertToMeas(double value) {
+    switch (ds.gMeasType) {
+        case 0: return value / 720.0;
+        case 1: return 2.54 * value / 720.0;
+        case 3: return value / 10.0;
+        case 4: return value * 812.0 / 720.0;
+        default: return 25.4 * value / 720.0;
+    }
+}
+
+double GetBarcodeTextSize() {
+    const std::int32_t s = ds.customTeSize != 0 ? ds.customTeSize : automaticTextSize();
+    const std::int32_t keep = ds.gMeasType;
+    ds.gMeasType = 2;
+    const double mm = convertToMeas(static_cast<double>(s) * 10.0);
+    ds.gMeasType = keep;
+    return mm;
+}
+
+}  // namespace ludmark

@@ -1,0 +1,51 @@
+// The symbol's box for the preview and the item extent: its size in whole
+// points and in hundredths of a millimetre, the preview area around it, and
+// the size of the human-readable text in millimetres.  The vector writer and
+// the item drawing size the page with their own arithmetic (2.8346456 points
+// per millimetre); this box uses 2.8346.
+#pragma once
+
+#include <cstdint>
+
+#include "app/utilities.h"
+
+namespace ludmark {
+
+// A rectangle at full integer width (top, left, bottom, right), so that a box
+// beyond the 16 bits of Rect still reports its true size.
+struct SymbolBox {
+    std::int64_t top = 0;
+    std::int64_t left = 0;
+    std::int64_t bottom = 0;
+    std::int64_t right = 0;
+    std::int64_t width() const { return right - left; }
+    std::int64_t height() const { return bottom - top; }
+};
+
+// The three boxes of the current symbol at full width.
+struct SymbolBoxes {
+    SymbolBox point;   // whole points
+    SymbolBox metric;  // hundredths of a millimetre
+    SymbolBox window;  // preview area in points (measureWindowBoxes only)
+};
+
+// The box of the symbol that LUDmark left in chNum.  Reads the design, changes nothing.
+SymbolBoxes measureSymbolBoxes();
+// measureSymbolBoxes, then the text-line override and the preview margins.
+SymbolBoxes measureWindowBoxes();
+
+// Fills metricBox and pointBox (each value cut to 16 bits) for the current symbol.
+void MeasureBarCodeBox(Rect* metricBox, Rect* pointBox);
+// MeasureBarCodeBox with the text-line override, and the preview area in windowRect.
+void getWindowSize(Rect* windowRect, Rect* pointBox, Rect* metricBox);
+// The human-readable text size in millimetres (customTeSize, else the automatic size).
+double GetBarcodeTextSize();
+// A length in tenths of a point in the unit of ds.gMeasType: 0 in, 1 cm, 2 mm, 3 pt, 4 (x 812 / 720).
+double convertToMeas(double value);
+
+// The automatic text size in whole points of the current code type and magnification.
+std::int32_t automaticTextSize();
+// True for the code types sized as square (or Data Matrix rectangular) symbols: 38, 40, 43, 44, 45.
+bool isTwoDimensionalType(std::int32_t code);
+
+}  // namespace ludmark

@@ -1,0 +1,344 @@
+#include "render/glyph_drawing.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "render/colour_ops.h"
+#include "render/primitives.h"
+#include "render/sink.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+std::int32_t multi_line = 0;
+double gxyy = 0.0;
+
+namespace {
+
+constexpr unsigned char kCR = 13;
+constexpr double kPointsPerMm = 2.8346456;
+constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;  // 1/100000 pt per micrometre
+
+struct Ops {
+    std::string_view move, line, fill, outline;
+};
+
+Ops dialectOps() {
+    if (isPdf()) return {" m\r", " l\r", " l\rf\r", " l\rs\r"};
+    if (isType3()) return {" moveto\r", " rlineto\r", " rlineto closepath\r", " rlineto closepath\r"};
+    return {" m\r", " L\r", " L\rf\r", " L\rs\r"};
+}
+
+std::string f15(double v) { return formatFixed(v, 15); }
+
+// "%0.15f %0.15f %s" of a corner and an operator text.
+std::string corner(double x, double y, std::string_view op) { return f15(x) + " " + f15(y) + " " + std::string(op); }
+
+bool isTwoD(std::int32_t code) {
+    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
+}
+
+std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity)); }
+
+// Codes that carry a header line above their bars lower the bar tops by it.
+double headerLift(std::int32_t ts) {
+    const std::int32_t c = ds.code;
+    const std::int32_t v = ds.variation1;
+    const bool header = c == 1 || (c == 2 && v == 0) || (c == 0 && (v == 6 || v == 11)) || c == 14 || c == 26 ||
+                        c == 27 || ds.HaTex == 1 || ds.HaTex == 2;
+    if (!header) return 0.0;
+    double h = 1.2 * ts;
+    if (c == 1 && v == 4) h += 0.4 * ts;
+    return h;
+}
+
+double baselineLift() { return ds.gBaseAdjust < 0 ? static_cast<double>(static_cast<std::int64_t>(-ds.gBaseAdjust)) : 0.0; }
+
+bool textAboveBars() {
+    const std::int32_t c = ds.code;
+    return ds.attTop == 1 && c >= 4 && c != 10 && c != 11 && c != 16 && c != 25 && c != 26 && c != 27 && c != 30 &&
+           c != 31 && c != 32;
+}
+
+// Left, right, top of a bar rectangle, shared by DrawBlock and DrawBlockg.
+struct BarBox {
+    double xL, xR, yT;
+};
+
+BarBox barBox(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
+              std::int32_t topDrop) {
+    const double yPrime = yOrigin + baselineLift();
+    BarBox b{};
+    b.xL = x / 100000.0 + xOrigin + static_cast<double>(static_cast<std::int64_t>(lineOffset));
+    b.xR = b.xL + w / 100000.0;
+    b.yT = ds.Hei * kPointsPerMm - lineOffset - topDrop - headerLift(ts) + std::min(ds.gBaseAdjust, 0.0) + yPrime +
+           gxyy;
+    return b;
+}
+
+// The linear rows of the glyph string.
+void drawLinearRows(std::int32_t ts, std::int32_t xOrigin, std::int32_t item, std::int32_t yOrigin, double top,
+                    double lineOffset) {
+    (void)item;
+    const std::int64_t end = glyphEnd();
+    const double s = ds.Siz / 100.0;
+    const double factor = codeWidthFactor(ds.code);
+    const double xShift = ds.extraMargin + 1.0;
+    const bool postal = ds.code == 30 || ds.code == 31;
+
+    std::int32_t T = ts;
+    if (ds.customTeSize != 0 && !postal && ds.customTeSize > ts && ds.AboveHu == 0) T = ds.customTeSize;
+
+    std::int64_t i = 0;
+    if (postal) {
+        multi_line = ds.code == 30 ? 3 : 2;
+    } else {
+        while (i < end && ds.chNum[i] != kCR) ++i;
+        ++i;  // the second row: the encoders repeat the first
+    }
+    emit("%%Barcode: Barcode\r");
+
+    std::int32_t n = 0;
+    while (i < end) {
+        const std::int64_t rowStart = i;
+        double u = 0.0;
+        while (i < end && ds.chNum[i] != kCR && charToWidth(ds.chNum[i]) < 0) u -= charToWidth(ds.chNum[i++]);
+        while (i < end && ds.chNum[i] != kCR) {
+            double r = 0.0;
+            while (i < end && ds.chNum[i] != kCR && charToWidth(ds.chNum[i]) > 0) r += charToWidth(ds.chNum[i++]);
+            ++n;
+            double drop = CheckDrop(n, ts);
+            std::int32_t topDrop = CheckTopDrop(n, ts);
+            if (ds.variation1 >= 255) topDrop = 0;
+            if (textAboveBars()) {
+                drop = T;
+                topDrop = T;
+            }
+            const double W = std::max(0.0, r * s * factor - ds.BWidthRed);
+            const double w = W * kUnitsPerMicron;
+            const double x = u * s * factor * kUnitsPerMicron + xShift * 100000.0;
+            if (ds.grip >= 1) {
+                doBackColour(2, ds.cyan22, ds.magenta22, ds.yellow22, ds.black22);
+                unsigned char p[kTextSize] = {};
+                pstrSet(p, formatInt(static_cast<std::int64_t>(ds.grip * kUnitsPerMicron)));
+                padToLen(p, 6);
+                const std::string_view digits = pstrView(p);
+                emit(std::string(digits.substr(0, digits.size() - 5)) + "." + std::string(digits.substr(digits.size() - 5, 4)) +
+                     " w\r");
+                if (postal)
+                    DrawMultiLineBlockg(ts, static_cast<std::int32_t>(lineOffset), static_cast<std::int32_t>(top),
+                                        static_cast<std::int32_t>(drop), topDrop, T, xOrigin, x, w);
+                else
+                    DrawBlockg(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
+                doColour(3);
+                emit("0 w\r");
+            }
+            if (ds.transpar_ent == 1 && (ds.code == 12 || ds.code == 17) && i - rowStart > ds.glastbar) {
+                // The last bar of a pharmacode on a transparent item is drawn in
+                // the background colour, or in full black on a light background.
+                const std::int32_t keep[4] = {ds.cyan2, ds.magenta2, ds.yellow2, ds.black2};
+                const std::int32_t keepCustom = ds.customColour;
+                const bool light = ds.cyan22 < 60 && ds.black22 < 60 && ds.magenta22 < 60;
+                ds.cyan2 = light ? 100 : ds.cyan22;
+                ds.magenta2 = light ? 100 : ds.magenta22;
+                ds.yellow2 = light ? 100 : ds.yellow22;
+                ds.black2 = light ? 100 : ds.black22;
+                ds.customColour = 0;
+                doColour(3);
+                ds.cyan2 = keep[0];
+                ds.magenta2 = keep[1];
+                ds.yellow2 = keep[2];
+                ds.black2 = keep[3];
+                ds.customColour = keepCustom;
+            }
+            if (postal)
+                DrawMultiLineBlock(ts, static_cast<std::int32_t>(lineOffset), static_cast<std::int32_t>(top),
+                                   static_cast<std::int32_t>(drop), topDrop, T, xOrigin, x, w);
+            else
+                DrawBlock(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
+            u += r;
+            while (i < end && ds.chNum[i] != kCR && charToWidth(ds.chNum[i]) < 0) u -= charToWidth(ds.chNum[i++]);
+        }
+        --multi_line;
+        if (multi_line <= 0 || i >= end) break;
+        ++i;  // step over the CR
+    }
+    if (multi_line < 0) multi_line = 0;
+    emit("%%Barcode: End Data\r");
+    doColour(3);
+    // The human-readable text below the symbol is placed here by the text
+    // layout (not yet linked in).
+}
+
+}  // namespace
+
+double codeWidthFactor(std::int32_t code) {
+    switch (code) {
+        case 5: case 7:
+            return 2.0;
+        case 19: case 20: case 21: case 24: case 28: case 30: case 31: case 32: case 35: case 36:
+            return 0.5;
+        default:
+            return 1.0;
+    }
+}
+
+void padToLen(unsigned char* p, std::int32_t n) {
+    if (!p || n <= 0 || n > 255) return;
+    std::string text(pstrView({p, kTextSize}));
+    if (static_cast<std::int32_t>(text.size()) >= n) return;
+    const std::size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    text.insert(at, static_cast<std::size_t>(n) - text.size(), '0');
+    pstrSet({p, kTextSize}, text);
+}
+
+std::int32_t getLeftMarginEPS() {
+    const std::int64_t end = glyphEnd();
+    std::int32_t sum = 0;
+    for (std::int64_t i = 0; i < end; ++i) {
+        const std::int32_t w = charToWidth(ds.chNum[i]);
+        if (w >= 0) break;
+        sum -= w;
+    }
+    return sum;
+}
+
+double CheckDrop(std::int32_t n, std::int32_t ts) {
+    double d = 0.0;
+    const std::int32_t c = ds.code;
+    const std::int32_t v = ds.variation1;
+    if (ds.flushBars == 1 && c < 28) {
+        bool guard = false;
+        switch (c) {
+            case 0: case 1: case 2: case 26: case 27:
+                if (v < 255 || n < 31) {
+                    if (c == 0 && v == 12)
+                        guard = n == 1 || n == 2 || n >= 29;
+                    else
+                        guard = n == 1 || n == 2 || n == 15 || n == 16 || n >= 29;
+                }
+                break;
+            case 3:
+                guard = n == 1 || n == 2 || n >= 21 || (v == 0 && (n == 11 || n == 12));
+                break;
+            case 10:
+                if (v < 255 || n < 29) guard = (n >= 1 && n <= 4) || n == 15 || n == 16 || n >= 27;
+                break;
+            case 11:
+                if (v < 255 || n < 17) guard = n == 1 || n == 2 || n >= 15;
+                break;
+            case 16:
+                guard = n == 1 || n == 2 || n >= 21;
+                break;
+            case 25:
+                guard = n == 1 || n == 2 || n >= 29;
+                break;
+            default:
+                break;
+        }
+        if (guard) d = ts / 2;
+    }
+    if (c == 30) d = static_cast<double>(ts) * (4 - multi_line);
+    if (c == 31) d = static_cast<double>(ts) * (3 - multi_line);
+    if (ds.line != 0.0 && ds.AboveHu == 1) d -= ds.gline;
+    return d;
+}
+
+std::int32_t CheckTopDrop(std::int32_t n, std::int32_t ts) {
+    const std::int32_t c = ds.code;
+    if ((c == 0 || c == 1 || c == 2 || c == 10 || c == 25 || c == 26 || c == 27) && n >= 31) return ts;
+    if (c == 11 && n >= 18) return ts;
+    if (c == 7 && ds.variation1 == 14) return static_cast<std::int32_t>(1.3 * ts);
+    if (c == 30) return ts * (3 - multi_line);
+    if (c == 31) return ts * (2 - multi_line);
+    return 0;
+}
+
+int DrawBlock(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
+              double drop, std::int32_t topDrop, std::int32_t textHeight) {
+    const BarBox b = barBox(ts, xOrigin, yOrigin, x, w, lineOffset, topDrop);
+    const double yPrime = yOrigin + baselineLift();
+    double yB = 0.0;
+    if (ds.lMode & 4)
+        yB = (ds.Hei - ds.cuHei) * kPointsPerMm - 2 * lineOffset - drop;
+    else
+        yB = textHeight - drop;
+    if (ds.AboveHu != 1) yB += lineOffset;
+    yB += yPrime + gxyy;
+    const Ops ops = dialectOps();
+    emit(corner(b.xL, b.yT, ops.move) + corner(b.xR, b.yT, ops.line) + corner(b.xR, yB, ops.line) +
+         corner(b.xL, yB, ops.line) + corner(b.xL, b.yT, ops.fill));
+    return 0;
+}
+
+int DrawBlockg(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
+               double drop, std::int32_t topDrop, std::int32_t textHeight) {
+    const BarBox b = barBox(ts, xOrigin, yOrigin, x, w, lineOffset, topDrop);
+    const double yPrime = yOrigin + baselineLift();
+    auto trunc = [](double v) { return static_cast<double>(static_cast<std::int64_t>(v)); };
+    double yB = 0.0;
+    if (ds.lMode & 4)
+        yB = trunc((ds.Hei - ds.cuHei) * kPointsPerMm - 2 * lineOffset - drop);
+    else
+        yB = trunc(textHeight - drop);
+    if (ds.AboveHu != 1) yB = trunc(yB + lineOffset);
+    yB += yPrime + gxyy;
+    const Ops ops = dialectOps();
+    emit(formatFixed(b.xL, 6) + " " + formatFixed(b.yT, 6) + " " + std::string(ops.move) +
+         corner(b.xR, b.yT, ops.line) + corner(b.xR, yB, ops.line) + corner(b.xL, yB, ops.line) +
+         corner(b.xL, b.yT, ops.outline));
+    return 0;
+}
+
+namespace {
+
+void multiLineBand(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop, std::int32_t drop, std::int32_t topDrop,
+                   std::int32_t textHeight, std::int32_t xOrigin, double x, double w, bool outline) {
+    const std::int64_t t0 = static_cast<std::int64_t>(refTop - (textHeight - ts));
+    const double yT = static_cast<double>(t0 + textHeight - topDrop);
+    const double yB = static_cast<double>(t0 + textHeight - drop);
+    const auto xL = static_cast<std::int64_t>(x + lineOffset * 100000.0 + xOrigin * 100000.0);
+    const auto xR = static_cast<std::int64_t>(static_cast<double>(xL) + w);
+    const Ops ops = dialectOps();
+    auto line = [](std::int64_t xx, double yy, std::string_view op) {
+        return pointsFour(xx) + " " + formatFixed(yy, 15) + std::string(op);
+    };
+    emit(line(xL, yT, ops.move) + line(xR, yT, ops.line) + line(xR, yB, ops.line) + line(xL, yB, ops.line) +
+         line(xL, yT, outline ? ops.outline : ops.fill));
+}
+
+}  // namespace
+
+int DrawMultiLineBlock(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop, std::int32_t drop,
+                       std::int32_t topDrop, std::int32_t textHeight, std::int32_t xOrigin, double x, double w) {
+    multiLineBand(ts, lineOffset, refTop, drop, topDrop, textHeight, xOrigin, x, w, false);
+    return 0;
+}
+
+int DrawMultiLineBlockg(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop, std::int32_t drop,
+                        std::int32_t topDrop, std::int32_t, std::int32_t xOrigin, double x, double w) {
+    multiLineBand(ts, lineOffset, refTop, drop, topDrop, ts, xOrigin, x, w, true);
+    return 0;
+}
+
+void drawCodebars(std::int32_t ts, std::int32_t, std::int32_t xOrigin, std::int32_t item, std::int32_t yOrigin,
+                  double top, double, double lineOffset) {
+    multi_line = 1;
+    doColour(3);
+    // The header lines above the symbol (ISBN-type headers, header text) are
+    // placed here by the text layout (not yet linked in).
+    emit("%%Barcode: Start\r");
+    doColour(3);
+    if (isTwoD(ds.code) || ds.code == 41 || ds.code == 42 || ds.code == 37) {
+        // Stacked, PDF417 and matrix blocks are drawn by their own writers
+        // (not yet linked in); the markers keep the document readable.
+        emit("%%Barcode: Barcode\r%%Barcode: End Data\r");
+        doColour(3);
+        return;
+    }
+    drawLinearRows(ts, xOrigin, item, yOrigin, top, lineOffset);
+}
+
+}  // namespace ludmark

@@ -1,0 +1,50 @@
+// Drawing of the glyph string (ds.chNum) as filled rectangles in the current
+// vector dialect: the frame with the BarcodeMarkers comment lines and the
+// linear rows.  Widths come from charToWidth (symbology/core/glyph_string.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ludmark {
+
+// Rows still to draw in the current linear symbol (3 Royal Mail, 2 POSTNET).
+extern std::int32_t multi_line;
+// Lift of the "Bars Only" height: twice the fraction of gline, else 0.
+extern double gxyy;
+
+// Writes the symbol: text size ts (points), text origin (micrometres), x and
+// y origin (points), the item index, the top of the bar area and its right
+// edge (points), the line offset (bearer line plus inset, points).
+void drawCodebars(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin, std::int32_t item,
+                  std::int32_t yOrigin, double top, double right, double lineOffset);
+
+// Micrometres of space glyphs at the start of chNum, up to the first glyph
+// whose width is not negative.
+std::int32_t getLeftMarginEPS();
+// How far bar n (from 1) reaches below the common bar bottom, in points.
+double CheckDrop(std::int32_t n, std::int32_t ts);
+// How far bar n's top lies below the common bar top, in whole points.
+std::int32_t CheckTopDrop(std::int32_t n, std::int32_t ts);
+
+// One filled bar of a linear row; x and w in hundred-thousandths of a point.
+int DrawBlock(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
+              double drop, std::int32_t topDrop, std::int32_t textHeight);
+// The grip outline of the same bar (stroked).
+int DrawBlockg(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
+               double drop, std::int32_t topDrop, std::int32_t textHeight);
+// One band of a bar of the multi-row postal codes, and its grip outline.
+int DrawMultiLineBlock(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop, std::int32_t drop,
+                       std::int32_t topDrop, std::int32_t textHeight, std::int32_t xOrigin, double x, double w);
+int DrawMultiLineBlockg(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop, std::int32_t drop,
+                        std::int32_t topDrop, std::int32_t textHeight, std::int32_t xOrigin, double x, double w);
+
+// Pads a PString of decimal digits with zeros to n characters (after a
+// leading minus sign); longer strings are left alone.  p holds 256 bytes.
+void padToLen(unsigned char* p, std::int32_t n);
+
+// Width factor of the code type (2 for the Code 128 family, 0.5 for the
+// half-size types, else 1).
+double codeWidthFactor(std::int32_t code);
+
+}  // namespace ludmark

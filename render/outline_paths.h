@@ -1,0 +1,54 @@
+// One-line path operators through which every outline (built-in characters,
+// H gauges, installed-font glyphs) reaches the export stream, the glyph scale
+// they use, and the text-origin operator.  Each call writes one line through
+// TEInsert2 (render/sink.h); lines end with CR.  All return 0.
+//
+// Units: glyph units (built-in outlines; one unit is globHeight points),
+// origin units (int64 hundred-thousandths of a point) and points (doubles).
+// The fill line "f\r" is pfill() of render/primitives.h.
+#pragma once
+
+#include <cstdint>
+
+namespace ludmark {
+
+// Points per glyph unit; set only by SetDrawTxtSize / SetDrawTxtSize2.
+extern double globHeight;
+// The text size last set by SetDrawTxtSize(2), in units of 10 points; the
+// character layouts take their advances from it.
+extern double gCtexsizeX;
+// A third copy of the same size.
+extern double gCtexsize2;
+// Text orientation; the angle (degrees) is always 0 in this program.
+struct TextOrientation {
+    double angle = 0.0;
+};
+extern TextOrientation trans2;
+
+// size in tenths of a point (magnification already folded in): ds.gCtexsize,
+// gCtexsize2, gCtexsizeX = size/100; globHeight = size/70560 (7056 units/em).
+int SetDrawTxtSize(std::int32_t size);
+// As SetDrawTxtSize with globHeight = size/8410 (841 units/em, squared set).
+int SetDrawTxtSize2(std::int32_t size);
+
+// Glyph point times globHeight, truncated to 1/100000 pt, plus the origin:
+// "x y m\r", "x y l\r", "x1 y1 x2 y2 x3 y3 c\r" with six decimals.
+int pmoveto(std::int64_t gx, std::int64_t gy, std::int64_t ox, std::int64_t oy);
+int plineto(std::int64_t gx, std::int64_t gy, std::int64_t ox, std::int64_t oy);
+int pcurveto(std::int64_t gx1, std::int64_t gy1, std::int64_t gx2, std::int64_t gy2, std::int64_t gx3,
+             std::int64_t gy3, std::int64_t ox, std::int64_t oy);
+
+// Points plus offset, six decimals (nearest): "m", "l", "c" lines.
+int pmoveton(double x, double y, double ox, double oy);
+int plineton(double x, double y, double ox, double oy);
+int pcurveton(double x1, double y1, double x2, double y2, double x3, double y3, double ox, double oy);
+
+// "0 0 0 0 k\r": white fill, for glyph counters in dialects without compound paths.
+int pcolourwhite();
+
+// The origin of the text written next, x and y in 1/100000 pt: the bracket
+// form up to ill 90, the text-object form above; PDF gets a text matrix
+// ("1 0 0 1 x y Tm\r"), the PDF operator for the same thing.
+int TextPositionAccurate(std::int64_t x, std::int64_t y);
+
+}  // namespace ludmark

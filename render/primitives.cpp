@@ -1,0 +1,248 @@
+#include "render/primitives.h"
+
+#include <string_view>
+
+#include "render/colour_ops.h"
+#include "render/sink.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+// Dialects 93, 95, PDF and "ILYT" fill their frames; 1, 2 and 88 stroke them.
+bool filledForm() { return ds.ill == 93 || ds.ill == 95 || ds.ill == 1115 || ds.ill == 25; }
+
+std::string lineOp() { return isPdf() ? "l" : "L"; }
+
+std::string f6(double v) { return formatFixed(v, 6); }
+std::string i32(double v) { return formatInt(static_cast<long long>(v)); }  // truncates toward zero
+
+std::string pt(double x, double y, std::string_view op) { return f6(x) + " " + f6(y) + " " + std::string(op) + "\r"; }
+std::string ipt(double x, double y, std::string_view op) { return i32(x) + " " + i32(y) + " " + std::string(op) + "\r"; }
+
+std::string widthLine(double w) { return i32(w) + " w\r"; }
+
+}  // namespace
+
+void pfill() { emit("f\r"); }
+
+std::string pointsFour(std::int64_t v) {
+    std::string digits = formatInt(v < 0 ? -v : v);
+    while (digits.size() < 6) digits.insert(0, "0");
+    std::string s = v < 0 ? "-" : "";
+    s += digits.substr(0, digits.size() - 5);
+    s += ".";
+    s += digits.substr(digits.size() - 5, 4);
+    return s;
+}
+
+int doBackColour(std::int32_t mode, std::int32_t c, std::int32_t m, std::int32_t y, std::int32_t k) {
+    if (isType3()) return 0;
+    std::string s = colourValue(c) + colourValue(m) + colourValue(y) + colourValue(k);
+    if (mode == 3) {
+        s += "k\r";
+    } else {
+        s += "K\r";
+        if (ds.ill == 88 || ds.ill == 93 || ds.ill == 95) s += "0 R\r";
+    }
+    emit(s);
+    return 0;
+}
+
+int FillPostBox(double x0, double y0, double x1, double y1, double w) {
+    const std::string L = lineOp();
+    std::string s = widthLine(w);
+    s += pt(x0, y0, "m");
+    s += pt(x0, y1, L);
+    s += pt(x1, y1, L);
+    s += pt(x1, y0, L);
+    s += pt(x0, y0, L);
+    s += "f\r";
+    emit(s);
+    return 0;
+}
+
+int DrawPostBox(double x0, double y0, double x1, double y1, double w) {
+    if (filledForm()) {
+        x0 -= w / 2;
+        x1 += w / 2;
+        emit("0 w\r");
+        doColour(3);
+        std::string s;
+        if (!isPdf()) s += "*u\r";
+        s += pt(x0, y0, "m") + pt(x0, y1, "l") + pt(x1, y1, "l") + pt(x1, y0, "l") + pt(x0, y0, "l");
+        s += isPdf() ? "h\r" : "f\r";
+        y0 += w;
+        x0 += w;
+        x1 -= w;
+        y1 -= w;
+        s += pt(x0, y0, "m") + pt(x1, y0, "l") + pt(x1, y1, "l") + pt(x0, y1, "l") + pt(x0, y0, "l");
+        s += "f\r";
+        if (!isPdf()) s += "*U\r";
+        emit(s);
+        return 0;
+    }
+    doColour(2);
+    const std::string L = lineOp();
+    std::string s = widthLine(w);
+    s += pt(x0, y0, "m") + pt(x0, y1, L) + pt(x1, y1, L) + pt(x1, y0, L) + pt(x0, y0, L);
+    s += "s\r";
+    s += pt(x0 + (x1 - x0) / 2, y0 + (y1 - y0) / 2, "m");
+    s += "S\r\r";
+    emit(s);
+    return 0;
+}
+
+int DrawPostPara(double x0, double y0, double x1, double y1, double w) {
+    const bool bottom = !(ds.para == 1 && ds.end_bars == 1);
+    if (filledForm()) {
+        y0 -= w / 2;
+        x0 -= w / 2;
+        x1 += w / 2;
+        y1 += w / 2;
+        emit("0 w\r");
+        doColour(3);
+        std::string s;
+        if (bottom) {
+            s += pt(x0, y0, "m") + pt(x0, y0 + w, "l") + pt(x1, y0 + w, "l") + pt(x1, y0, "l") + pt(x0, y0, "l");
+            s += "f\r";
+        }
+        s += pt(x0, y1, "m") + pt(x1, y1, "l") + pt(x1, y1 - w, "l") + pt(x0, y1 - w, "l") + pt(x0, y1, "l");
+        s += "f\r";
+        emit(s);
+        return 0;
+    }
+    doColour(2);
+    const std::string L = lineOp();
+    std::string s = widthLine(w);
+    if (bottom) s += ipt(x0, y0, "m") + ipt(x1, y0, L) + "S\r";
+    s += ipt(x1, y1, "m") + ipt(x0, y1, L) + "S\r";
+    s += "\r";
+    emit(s);
+    return 0;
+}
+
+int DrawPostTopLine(std::int32_t x0, std::int32_t, std::int32_t x1, std::int32_t y1, std::int32_t w) {
+    if (filledForm()) {
+        x0 -= w / 2;
+        x1 += w / 2;
+        y1 += w / 2 + 2;
+        emit("0 w\r");
+        doColour(3);
+        std::string s = pt(x0, y1, "m") + pt(x1, y1, "l") + pt(x1, y1 - w, "l") + pt(x0, y1 - w, "l") + pt(x0, y1, "l");
+        s += "f\r";
+        emit(s);
+        return 0;
+    }
+    doColour(2);
+    std::string s = widthLine(w);
+    s += ipt(x1, y1, "m") + ipt(x0, y1, lineOp()) + "S\r\r";
+    emit(s);
+    return 0;
+}
+
+int DrawPostEnd(std::int32_t w, double x0, double y0, double x1, double y1) {
+    doColour(2);
+    const std::string L = lineOp();
+    std::string s = widthLine(w);
+    s += ipt(x0, y0, "m") + ipt(x0, y1, L) + "S\r";
+    s += ipt(x1, y0, "m") + ipt(x1, y1, L) + "S\r";
+    s += "\r";
+    emit(s);
+    return 0;
+}
+
+int DrawPostSmallItem(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t w) {
+    doColour(2);
+    const std::string L = lineOp();
+    std::string s = widthLine(w);
+    s += ipt(x0, y1, "m") + ipt(x0, y0, L) + "s\r";
+    s += ipt(x0, y0, "m") + ipt(x1, y0, L) + "s\r";
+    s += ipt(x1, y0, "m") + ipt(x1, y1, L) + "s\r";
+    s += ipt((x1 - x0) / 2, (y1 - y0) / 2, "m") + "S\r\r";
+    emit(s);
+    return 0;
+}
+
+int DrawPostCutMarks(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t w) {
+    doColour(2);
+    const std::string L = lineOp();
+    std::string s = widthLine(w);
+    s += ipt(x0, y0 + 10, "m") + ipt(x0 + 10, y0 + 10, L) + ipt(x0 + 10, y0, L) + "S\r";
+    s += ipt(x0, y1 - 10, "m") + ipt(x0 + 10, y1 - 10, L) + ipt(x0 + 10, y1, L) + "S\r";
+    s += ipt(x1 + 1, y0 + 10, "m") + ipt(x1 - 9, y0 + 10, L) + ipt(x1 - 9, y0, L) + "S\r";
+    s += ipt(x1 + 1, y1 - 10, "m") + ipt(x1 - 9, y1 - 10, L) + ipt(x1 - 9, y1, L) + "S\r";
+    emit(s);
+    return 0;
+}
+
+int CorrectItemRect(const Rect16& page, const Rect16& item, Rect16& result) {
+    result.left = item.left;
+    result.right = item.right;
+    result.top = static_cast<std::int16_t>(page.bottom - item.top);
+    result.bottom = static_cast<std::int16_t>(page.bottom - item.bottom);
+    return 0;
+}
+
+int TextPosition(std::int32_t x, std::int32_t y) {
+    if (isPdf()) {
+        // PDF has no Illustrator text objects: a text matrix inside BT ... ET.
+        emit("1 0 0 1 " + formatInt(x) + " " + formatInt(y) + " Tm\r");
+        return 0;
+    }
+    if (ds.ill <= 90)
+        emit("[1 0 0 1 " + formatInt(x) + " " + formatInt(y) + "]e\r");
+    else
+        emit("0 To\r1 0 0 1 " + formatInt(x) + " " + formatInt(y) + " 0 Tp\rTP\r0 Tr\r");
+    return 0;
+}
+
+int SetAnyEpsFontP(std::int64_t sx, std::int64_t sy, const unsigned char* font, std::int32_t) {
+    if (isPdf()) {
+        // The page resources name the font /F1 (see the PDF page object).
+        emit("BT\r/F1 " + pointsFour(sx) + " Tf\r");
+        return 0;
+    }
+    if (ds.ill > 90) TextPosition(10, 10);
+    unsigned char ps[kTextSize] = {};
+    std::string_view name = font ? pstrView({font, kTextSize}) : std::string_view();
+    pstrSet(ps, name);
+    if (font) GetPrinterFontName(font, ps, 0);
+    std::string s = "/_";
+    s += pstrView(ps);
+    s += " " + pointsFour(sx);
+    if (ds.ill <= 90)
+        s += " " + pointsFour(sy) + " 0 0 z\r";
+    else
+        s += " Tf\rTO\r";
+    emit(s);
+    return 0;
+}
+
+int DrawTextEPS(const char* text, std::int64_t first, std::int64_t last) {
+    std::string s;
+    if (isPdf()) {
+        s += "(";
+        if (text && first >= 0 && last >= first)
+            s += psEscape(std::string_view(text + first, static_cast<std::size_t>(last - first + 1)));
+        s += ") Tj\rET\r";
+        emit(s);
+        return 0;
+    }
+    if (ds.ill > 90)
+        s += "0 Ts\r100 Tz\r0 Tt\r0 TA\r0 0 5 TC\r100 100 200 TW\r0 0 0 Ti\r0 Ta\r0 0 2 2 3 Th\r0 Tq\r0 0 Tl\r0 Tc\r0 Tw\r";
+    if (ds.ill == 88) s += formatInt(last - first) + " ";
+    s += "(";
+    if (text && first >= 0 && last >= first) s += psEscape(std::string_view(text + first, static_cast<std::size_t>(last - first + 1)));
+    s += ")";
+    if (ds.ill <= 90)
+        s += "t\rT\r";
+    else
+        s += "Tx\r(\\r)TX\rTO\r";
+    emit(s);
+    return 0;
+}
+
+}  // namespace ludmark

@@ -1,0 +1,80 @@
+// The one output sink of the vector writer.  Every byte of an exported
+// document goes through an OutputSink: into a memory buffer (tests, the
+// clipboard) or into a file that is written under a temporary name in the
+// destination folder and renamed over the final name only when every write
+// succeeded, so an export is whole or absent.  The sink keeps its first error;
+// writes after it are dropped and close() reports it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ludmark {
+
+class OutputSink {
+public:
+    // A sink that collects the bytes in memory.
+    static std::unique_ptr<OutputSink> memory();
+    // A sink that writes finalPath through a temporary file beside it.  When
+    // the temporary file cannot be made, the sink starts failed (ok() false).
+    static std::unique_ptr<OutputSink> toFile(std::string finalPath);
+
+    ~OutputSink();
+    OutputSink(const OutputSink&) = delete;
+    OutputSink& operator=(const OutputSink&) = delete;
+
+    // Appends the bytes as they are.  False once any write has failed.
+    bool write(const void* bytes, std::size_t n);
+    bool write(std::string_view text) { return write(text.data(), text.size()); }
+    // Bytes written so far (the file offset of the next byte).
+    std::int64_t position() const { return position_; }
+    // True while no write has failed.
+    bool ok() const { return error_ == 0; }
+    // The first error (an errno value), 0 when none.
+    int error() const { return error_; }
+    // Ends the document.  A file sink flushes, closes and renames its
+    // temporary file to the final name; on any error it removes the temporary
+    // file and leaves whatever stood under the final name untouched.  Returns
+    // ok().  Further calls do nothing and return the same answer.
+    bool close();
+    // The collected bytes of a memory sink (empty for a file sink).
+    const std::string& bytes() const { return buffer_; }
+    // The final path of a file sink.
+    const std::string& path() const { return finalPath_; }
+
+    // Test hook: the write that would bring the total of write calls to
+    // `call` fails with ENOSPC (1 = the first call); 0 switches it off.
+    void failOnWriteCall(std::int64_t call) { failCall_ = call; }
+
+private:
+    OutputSink() = default;
+    void fail(int err);
+
+    std::FILE* file_ = nullptr;
+    std::string finalPath_;
+    std::string tempPath_;
+    std::string buffer_;
+    bool isFile_ = false;
+    bool closed_ = false;
+    int error_ = 0;
+    std::int64_t position_ = 0;
+    std::int64_t calls_ = 0;
+    std::int64_t failCall_ = 0;
+};
+
+// The document being written: set by whoever opens the sink, for the length
+// of one EPSout call; null otherwise.
+extern OutputSink* filRef;
+
+// Appends n bytes to filRef, each NUL written as "0" (48).  One write per
+// call.  Does nothing without an open document or for n <= 0.
+void TEInsert2(const void* bytes, std::int32_t n);
+// The same for a text (the form every writer of the drawing uses).
+void emit(std::string_view text);
+// Writes bytes to filRef unchanged (the prolog texts and the options line).
+void emitRaw(std::string_view bytes);
+
+}  // namespace ludmark

@@ -1,0 +1,44 @@
+// The vector document writer: one complete document of the current design
+// (EPS in the Illustrator dialects, plain or PJL-wrapped PostScript, the
+// symbol as a Type 3 font glyph, PDF 1.3) in the dialect of ds.ill and
+// ds.purePost, written through the one sink (filRef, render/sink.h).
+//
+// The caller opens the sink, sets filRef, calls EPSout and closes the sink:
+//   auto sink = OutputSink::toFile(path); filRef = sink.get();
+//   EPSout(sink.get(), 0); filRef = nullptr; bool whole = sink->close();
+#pragma once
+
+#include <cstdint>
+
+#include "symbology/core/design_state.h"
+
+namespace ludmark {
+
+class OutputSink;
+
+// The PDF bookkeeping: content length and end (slots 0, 1) and the offsets of
+// the objects (slots 2 to 7); gObjno is the number of the next object.
+extern std::int32_t p1[8];
+extern std::int32_t gObjno;
+// The fonts the document uses; emptied at the start of every document.
+inline constexpr std::size_t kFontListSize = 16;
+extern PString fontName[kFontListSize];
+
+// One complete document into stream (which must be filRef).  Returns 0.
+int EPSout(OutputSink* stream, std::int32_t mode);
+// The single-code document: EpsStart, EpsPageCode, EpsEnd.  Returns 0.
+int EPSoutSingle(OutputSink* stream, std::int32_t mode);
+// Everything up to the page content.  Returns 0.
+int EpsStart(OutputSink* stream, std::int32_t mode);
+// The page content (each label item, rebuilt) and the page end.  Returns 0.
+int EpsPageCode(OutputSink* stream, std::int32_t flag, double x, double y);
+// Trailer and PJL job end.  Returns 0.
+int EpsEnd(OutputSink* stream);
+// which 0: the PJL job start; otherwise the job end.
+void DrawPostPjl(std::int32_t which);
+// The page end.  Returns 0.
+int doTrailer();
+// The document trailer (for PDF the length object, xref and trailer).  Returns 0.
+int DocTrailer(OutputSink* stream);
+
+}  // namespace ludmark

@@ -1,0 +1,479 @@
+// GS1 DataBar, Truncated, Stacked and Stacked Omnidirectional, with and
+// without composite components: module rows against libzint for the same
+// data, read-back of the one-row symbol with zxing-cpp, the width routine
+// against a plain enumeration of its contract, the row writer and the driver.
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "matrix/databar.h"
+#include "matrix/pdf417_patterns.h"
+#include "platform/prompter.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/dispatcher.h"
+#include "symbology/core/encoders.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/barcode_image.h"
+#include "tests/support/design_fixture.h"
+#include "tests/support/glyph_reader.h"
+
+namespace ludmark {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// zint's module rows ('1' dark) for data, with `primary` for composites.
+Rows zintRows(int symbology, const std::string& data, const std::string& primary = {}, int* rcOut = nullptr) {
+    zint_symbol* s = ZBarcode_Create();
+    s->symbology = symbology;
+    s->input_mode = UNICODE_MODE;
+    if (!primary.empty()) std::strncpy(s->primary, primary.c_str(), sizeof s->primary - 1);
+    Rows rows;
+    const int rc = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.c_str()),
+                                   static_cast<int>(data.size()));
+    if (rcOut != nullptr)
+        *rcOut = rc;
+    else
+        EXPECT_LT(rc, ZINT_ERROR) << s->errtxt << " for " << data;
+    for (int y = 0; y < s->rows; ++y) {
+        std::string r;
+        for (int x = 0; x < s->width; ++x) r += ((s->encoded_data[y][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
+        rows.push_back(r);
+    }
+    ZBarcode_Delete(s);
+    return rows;
+}
+
+// Our rows as module strings; every row must hold only module glyphs.
+Rows ourRows() {
+    const auto split = test::splitRows(test::currentGlyphs());
+    Rows rows;
+    for (const auto& r : split.rows) {
+        std::string m;
+        for (const unsigned char c : r) {
+            EXPECT_TRUE(c == 190 || c == ';') << "glyph " << int(c);
+            m += c == 190 ? '1' : '0';
+        }
+        rows.push_back(m);
+    }
+    return rows;
+}
+
+// Rows padded with light modules to one width, so offsets compare plainly.
+Rows padded(Rows rows, std::size_t width) {
+    for (auto& r : rows) r.resize(std::max(width, r.size()), '0');
+    return rows;
+}
+
+class DataBarTest : public test::DesignFixture {
+protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        ds.code = 37;
+        ds.human = 0;
+    }
+    // Builds `text` (linear part, then '|' and element-string data) as `type`.
+    int build(const std::string& text, int type) {
+        copyText(ds.chMainCode, text);
+        ds.len1 = static_cast<std::int64_t>(text.size());
+        ds.variation1 = type - 1;
+        return mainRSS14A(type);
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        for (const auto& s : prompter_.shown())
+            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
+        return out;
+    }
+    platform::ScriptedPrompter prompter_;
+    platform::ScopedPrompter scoped_{prompter_};
+};
+
+std::string randomDigits(std::mt19937& rng, int n) {
+    std::string s;
+    std::uniform_int_distribution<int> d(0, 9);
+    for (int i = 0; i < n; ++i) s += static_cast<char>('0' + d(rng));
+    return s;
+}
+
+// ---- width routine ---------------------------------------------------------------
+
+// All tuples of the contract, in lexicographic order.
+std::vector<std::vector<int>> enumerate(int n, int elements, int maxWidth, bool noNarrow) {
+    std::vector<std::vector<int>> out;
+    std::vector<int> t(static_cast<std::size_t>(elements), 1);
+    auto rec = [&](auto&& self, int i, int left) -> void {
+        if (i == elements - 1) {
+            if (left < 1 || left > maxWidth) return;
+            t[static_cast<std::size_t>(i)] = left;
+            if (noNarrow || std::find(t.begin(), t.end(), 1) != t.end()) out.push_back(t);
+            return;
+        }
+        for (int w = 1; w <= maxWidth && w < left; ++w) {
+            t[static_cast<std::size_t>(i)] = w;
+            self(self, i + 1, left - w);
+        }
+    };
+    rec(rec, 0, n);
+    return out;
+}
+
+TEST(DataBarWidths, PublishedCases) {
+    const int* w = getRSSwidths(0, 12, 4, 8, 1);
+    EXPECT_EQ(std::vector<int>(w, w + 4), (std::vector<int>{1, 1, 2, 8}));
+    w = getRSSwidths(160, 12, 4, 8, 1);
+    EXPECT_EQ(std::vector<int>(w, w + 4), (std::vector<int>{8, 2, 1, 1}));
+    EXPECT_EQ(enumerate(12, 4, 8, true).size(), 161u);
+    EXPECT_EQ(enumerate(12, 4, 8, false).size(), 126u);
+    w = getRSSwidths(125, 12, 4, 8, 0);
+    EXPECT_EQ(std::vector<int>(w, w + 4), (std::vector<int>{8, 2, 1, 1}));
+    EXPECT_EQ(combins(12, 4), 495);
+    EXPECT_EQ(combins(7, 0), 1);
+    EXPECT_EQ(combins(17, 8), 24310);
+}
+
+// Every value of every odd/even set of the DataBar character tables
+// (ISO/IEC 24724 Tables 2 and 3) gives the tuple of that index.
+TEST(DataBarWidths, MatchEnumerationForDataBarSets) {
+    struct Set {
+        int n, maxWidth;
+        bool noNarrow;
+    };
+    const Set sets[] = {
+        {12, 8, true}, {4, 1, false}, {10, 6, true}, {6, 3, false}, {8, 4, true}, {8, 5, false},
+        {6, 3, true},  {10, 6, false}, {4, 1, true}, {12, 8, false}, {10, 7, true}, {5, 2, false},
+        {8, 5, true},  {7, 4, false},  {6, 3, true}, {9, 6, false}, {4, 1, true}, {11, 8, false},
+    };
+    for (const auto& set : sets) {
+        SCOPED_TRACE(testing::Message() << "n " << set.n << " max " << set.maxWidth << " noNarrow " << set.noNarrow);
+        const auto all = enumerate(set.n, 4, set.maxWidth, set.noNarrow);
+        for (std::size_t v = 0; v < all.size(); ++v) {
+            const int* w = getRSSwidths(static_cast<int>(v), set.n, 4, set.maxWidth, set.noNarrow ? 1 : 0);
+            ASSERT_EQ(std::vector<int>(w, w + 4), all[v]) << "value " << v;
+        }
+    }
+}
+
+// ---- row writer ------------------------------------------------------------------
+
+TEST_F(DataBarTest, GuardedRowStartsAndEndsWithGuards) {
+    std::uint8_t e[42];
+    for (int i = 0; i < 42; ++i) e[i] = static_cast<std::uint8_t>(1 + i % 3);
+    RowPrint row;
+    row.elmCnt = 42;
+    row.guards = 1;
+    row.whtFirst = 1;
+    row.elmnts = e;
+    DataBarParams params;
+    ds.cu_len = 0;
+    printElmnts(params, row);
+    const std::string g = test::currentGlyphs();
+    ASSERT_GE(g.size(), 6u);
+    EXPECT_EQ(g.substr(0, 3), std::string(";\xBE;"));  // light guard, dark guard, element 0 light
+    EXPECT_EQ(g.substr(g.size() - 3), std::string(";\xBE\r"));
+    EXPECT_EQ(static_cast<unsigned char>(g[g.size() - 4]), 190);  // element 41 is dark
+    std::size_t modules = 4;
+    for (const auto w : e) modules += w;
+    EXPECT_EQ(g.size(), modules + 1);
+}
+
+TEST_F(DataBarTest, ReversedRowIsMirror) {
+    std::uint8_t e[21];
+    for (int i = 0; i < 21; ++i) e[i] = static_cast<std::uint8_t>(1 + (i * 7) % 5);
+    RowPrint row;
+    row.elmCnt = 21;
+    row.guards = 1;
+    row.whtFirst = 0;
+    row.elmnts = e;
+    DataBarParams params;
+    ds.cu_len = 0;
+    printElmnts(params, row);
+    std::string plain = test::currentGlyphs();
+    ds.cu_len = 0;
+    row.reverse = 1;
+    printElmnts(params, row);
+    std::string mirrored = test::currentGlyphs();
+    ASSERT_EQ(plain.back(), '\r');
+    plain.pop_back();
+    mirrored.pop_back();
+    std::reverse(plain.begin(), plain.end());
+    EXPECT_EQ(mirrored, plain);
+}
+
+// ---- DataBar against zint -----------------------------------------------------------
+
+TEST_F(DataBarTest, OmnidirectionalMatchesZintAndDecodes) {
+    ASSERT_EQ(build("0501234567890", 1), 0);
+    const Rows ours = ourRows();
+    ASSERT_EQ(ours.size(), 1u);
+    EXPECT_EQ(ours, zintRows(BARCODE_DBAR_OMN, "0501234567890"));
+
+    test::ModuleMatrix m(30, std::vector<bool>());
+    for (auto& r : m)
+        for (const char c : ours[0]) r.push_back(c == '1');
+    const auto got = test::decode(test::renderModules(m, 3, 10), ZXing::BarcodeFormat::DataBar);
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(got.text, "05012345678900");
+}
+
+TEST_F(DataBarTest, TruncatedIsSameRows) {
+    ASSERT_EQ(build("0501234567890", 1), 0);
+    const Rows omni = ourRows();
+    ASSERT_EQ(build("0501234567890", 2), 0);
+    EXPECT_EQ(ourRows(), omni);
+}
+
+TEST_F(DataBarTest, RandomValuesMatchZintInEveryForm) {
+    std::mt19937 rng(24724);
+    std::vector<std::string> values = {"0", "0000000000000", "9999999999999", "1", "4537076", "4537077"};
+    for (int i = 0; i < 2000; ++i) values.push_back(randomDigits(rng, 13));
+    for (const auto& v : values) {
+        SCOPED_TRACE(v);
+        std::string z(13 - v.size(), '0');
+        z += v;
+        ASSERT_EQ(build(v, 1), 0);
+        EXPECT_EQ(ourRows(), zintRows(BARCODE_DBAR_OMN, z));
+        ASSERT_EQ(build(v, 3), 0);
+        EXPECT_EQ(ourRows(), zintRows(BARCODE_DBAR_STK, z));
+        ASSERT_EQ(build(v, 4), 0);
+        EXPECT_EQ(ourRows(), zintRows(BARCODE_DBAR_OMNSTK, z));
+    }
+}
+
+TEST_F(DataBarTest, StackedShapes) {
+    ASSERT_EQ(build("0501234567890", 3), 0);
+    Rows r = ourRows();
+    ASSERT_EQ(r.size(), 3u);
+    for (const auto& row : r) EXPECT_EQ(row.size(), 50u);
+    ASSERT_EQ(build("0501234567890", 4), 0);
+    r = ourRows();
+    ASSERT_EQ(r.size(), 5u);
+    for (const auto& row : r) EXPECT_EQ(row.size(), 50u);
+    EXPECT_EQ(r[2], "00000" + [] {
+        std::string s;
+        for (int i = 0; i < 41; ++i) s += i % 2 == 0 ? '1' : '0';
+        return s;
+    }() + "0000");
+}
+
+TEST_F(DataBarTest, FourteenCharactersAreRefusedWithMessage71) {
+    EXPECT_EQ(build("05012345678901", 1), 1);
+    EXPECT_EQ(ds.errFlag, 1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "Primary data exceeds 13 digits, please enter 13 digits only.");
+    EXPECT_TRUE(ourRows().empty());
+    EXPECT_EQ(build("0501234567890|1012", 3), 0);
+    EXPECT_EQ(build("05012345678901|1012", 3), 1);
+}
+
+// ---- composites ----------------------------------------------------------------------
+
+// zint aligns the 4-column component at its column 0, where our rows start
+// with one light module: compare ours from its second module on.
+Rows withoutFirstModule(Rows rows) {
+    for (auto& r : rows) r.erase(0, 1);
+    return rows;
+}
+
+// Reads the codewords back from 4-column component rows (101 modules: a light
+// module, left RAP, two codewords, centre RAP, two codewords, right RAP, stop).
+std::vector<int> codewordsOf4ColumnRows(const Rows& rows) {
+    std::vector<int> out;
+    for (const auto& r : rows) {
+        for (const int col : {11, 28, 55, 72}) {
+            std::int32_t bits = 0;
+            for (int x = col; x < col + 17; ++x) bits = (bits << 1) | (r[static_cast<std::size_t>(x)] == '1' ? 1 : 0);
+            int found = -1;
+            for (int t = 0; t < 3 && found < 0; ++t)
+                for (int c = 0; c < 929; ++c)
+                    if (PDF417_BITS[t][c] == bits) found = c;
+            out.push_back(found);
+        }
+    }
+    return out;
+}
+
+// True when the codeword polynomial vanishes at 3^1 .. 3^k over GF(929).
+bool reedSolomonHolds(const std::vector<int>& cw, int k) {
+    for (int j = 1; j <= k; ++j) {
+        long long x = 1;
+        for (int i = 0; i < j; ++i) x = x * 3 % 929;
+        long long v = 0;
+        for (const int c : cw) v = (v * x + c) % 929;
+        if (v != 0) return false;
+    }
+    return true;
+}
+
+// Base-928 digits (most significant first) as `bitCount` bits, by repeated halving.
+std::string base928ToBits(std::vector<int> digits, int bitCount) {
+    std::string bits(static_cast<std::size_t>(bitCount), '0');
+    for (int i = bitCount - 1; i >= 0; --i) {
+        int rem = 0;
+        for (auto& d : digits) {
+            const int cur = rem * 928 + d;
+            d = cur / 2;
+            rem = cur % 2;
+        }
+        bits[static_cast<std::size_t>(i)] = rem ? '1' : '0';
+    }
+    return bits;
+}
+
+// ISO/IEC 24723 method "0" followed by numeric pairs (7 bits, value - 8 =
+// 11 a + b, 10 standing for FNC1) up to the 0000 latch: the digits carried.
+std::string numericMethod0(const std::vector<int>& dataCw, int bitCount) {
+    std::string bits;
+    for (std::size_t g = 0; g * 7 < dataCw.size(); ++g) {
+        const int groupBits = std::min(69, bitCount - static_cast<int>(g) * 69);
+        const std::size_t m = static_cast<std::size_t>(groupBits / 10 + 1);
+        bits += base928ToBits(std::vector<int>(dataCw.begin() + static_cast<std::ptrdiff_t>(g * 7),
+                                               dataCw.begin() + static_cast<std::ptrdiff_t>(g * 7 + m)),
+                              groupBits);
+    }
+    if (bits.empty() || bits[0] != '0') return "method?";
+    std::string out;
+    for (std::size_t p = 1; p + 7 <= bits.size(); p += 7) {
+        if (bits.compare(p, 4, "0000") == 0) break;
+        const int v = std::stoi(bits.substr(p, 7), nullptr, 2) - 8;
+        for (const int d : {v / 11, v % 11}) out += d == 10 ? '#' : static_cast<char>('0' + d);
+    }
+    return out;
+}
+
+// AI 21 data start with encodation method "0" in every encoder: the rows
+// must be zint's, module for module.
+TEST_F(DataBarTest, NumericCompositeMatchesZint) {
+    ASSERT_EQ(build("0501234567890|2112345678", 1), 0);
+    const Rows ours = ourRows();
+    const Rows zint = zintRows(BARCODE_DBAR_OMN_CC, "[21]12345678", "0501234567890");
+    ASSERT_EQ(ours.size(), zint.size());
+    for (const auto& r : ours) EXPECT_EQ(r.size(), 101u);
+    EXPECT_EQ(withoutFirstModule(ours), zint);
+}
+
+// Data that begin with AI 10: zint takes method "10" with the no-date mark
+// ("1011"), we take the general method "0" (both are ISO/IEC 24723
+// encodations of the same data).  The linear rows are zint's; the component
+// carries the data with valid check codewords.
+TEST_F(DataBarTest, Ai10CompositeCarriesItsData) {
+    ASSERT_EQ(build("0501234567890|1012345678", 1), 0);
+    const Rows ours = ourRows();
+    const Rows zint = zintRows(BARCODE_DBAR_OMN_CC, "[10]12345678", "0501234567890");
+    ASSERT_EQ(ours.size(), zint.size());
+    ASSERT_EQ(ours.size(), 5u);  // CC-A of 3 rows, separator, linear row
+    EXPECT_EQ(withoutFirstModule(Rows(ours.end() - 2, ours.end())), Rows(zint.end() - 2, zint.end()));
+    const auto cw = codewordsOf4ColumnRows(Rows(ours.begin(), ours.begin() + 3));
+    ASSERT_EQ(cw.size(), 12u);  // 8 data and 4 check codewords
+    EXPECT_TRUE(reedSolomonHolds(cw, 4));
+    EXPECT_EQ(numericMethod0(std::vector<int>(cw.begin(), cw.begin() + 8), 78), "1012345678");
+}
+
+TEST_F(DataBarTest, CompositeThroughTheDispatcher) {
+    copyText(ds.chMainCode, "0501234567890|(21)12345678");
+    ds.len1 = static_cast<std::int64_t>(std::strlen(ds.chMainCode));
+    ds.variation1 = 0;
+    ASSERT_EQ(LUDmark(), 0);
+    EXPECT_EQ(withoutFirstModule(ourRows()), zintRows(BARCODE_DBAR_OMN_CC, "[21]12345678", "0501234567890"));
+}
+
+TEST_F(DataBarTest, NumericCompositesOfManySizesMatchZint) {
+    std::mt19937 rng(24723);
+    // AI 21 (up to 20 digits) and AI 91 (up to 90): CC-A and CC-B sizes.
+    const int lengths[] = {1, 2, 5, 8, 13, 20, 21, 27, 40, 56, 57, 70, 90, 110};
+    for (const int n : lengths) {
+        const std::string primary = randomDigits(rng, 13);
+        std::string ours = "21", zint = "[21]";
+        const std::string a = randomDigits(rng, std::min(n, 20));
+        ours += a;
+        zint += a;
+        if (n > 20) {
+            const std::string b = randomDigits(rng, n - 20);
+            ours += "#91" + b;
+            zint += "[91]" + b;
+        }
+        SCOPED_TRACE(primary + "|" + zint);
+        struct Form {
+            int type, symbology;
+        };
+        for (const Form f : {Form{1, BARCODE_DBAR_OMN_CC}, Form{3, BARCODE_DBAR_STK_CC},
+                             Form{4, BARCODE_DBAR_OMNSTK_CC}}) {
+            SCOPED_TRACE(f.type);
+            int rc = 0;
+            const Rows z = zintRows(f.symbology, zint, primary, &rc);
+            if (rc >= ZINT_ERROR) {  // too much for the 2-column component
+                testing::internal::CaptureStdout();
+                EXPECT_EQ(build(primary + "|" + ours, f.type), 1);
+                EXPECT_EQ(testing::internal::GetCapturedStdout(), "\ndata error");
+                continue;
+            }
+            ASSERT_EQ(build(primary + "|" + ours, f.type), 0);
+            if (f.type == 1)
+                EXPECT_EQ(withoutFirstModule(ourRows()), z);
+            else
+                EXPECT_EQ(padded(ourRows(), 57), padded(z, 57));
+        }
+    }
+}
+
+TEST_F(DataBarTest, StackedCompositeShape) {
+    ASSERT_EQ(build("0501234567890|1012345678", 3), 0);
+    const Rows r = ourRows();
+    ASSERT_GE(r.size(), 4u);
+    const std::size_t k = r.size() - 4;  // CC rows, then separator, top, separator, bottom
+    for (std::size_t i = 0; i < k; ++i) EXPECT_EQ(r[i].size(), 57u);
+    for (std::size_t i = k; i < r.size(); ++i) EXPECT_EQ(r[i].size(), 50u);
+}
+
+TEST_F(DataBarTest, EmptyCompositeStillLinks) {
+    ASSERT_EQ(build("0501234567890|", 1), 0);
+    const Rows empty = ourRows();
+    ASSERT_EQ(build("0501234567890|1012", 1), 0);
+    const Rows linked = ourRows();
+    ASSERT_EQ(build("0501234567890", 1), 0);
+    const Rows plain = ourRows();
+    EXPECT_EQ(empty.back(), linked.back());
+    EXPECT_NE(empty.back().substr(5), plain.back());
+}
+
+TEST_F(DataBarTest, RefusedCompositeKeepsLinearRows) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(build("0501234567890|10A$B", 1), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("\nillegal character in 2D data = '$'"), std::string::npos);
+    EXPECT_EQ(ds.errFlag, 1);
+    const Rows r = ourRows();
+    ASSERT_EQ(r.size(), 2u);  // separator and linear row
+    EXPECT_EQ(r[1].substr(1), zintRows(BARCODE_DBAR_OMN_CC, "[10]12", "0501234567890").back());
+}
+
+// ---- driver ----------------------------------------------------------------------
+
+TEST_F(DataBarTest, CompletedCodeTextWithoutHumanLine) {
+    ASSERT_EQ(build("0501234567890", 1), 0);
+    EXPECT_STREQ(ds.chMainCode, "05012345678900");
+    EXPECT_EQ(ds.len1, 14);
+    EXPECT_EQ(ds.len11, 14);
+    EXPECT_STREQ(ds.chMainCode2, "05012345678900");
+    // Short data are right-aligned first, as the symbol carries them.
+    ASSERT_EQ(build("12|1012", 1), 0);
+    EXPECT_STREQ(ds.chMainCode, "00000000000123");
+}
+
+TEST_F(DataBarTest, CouponHeader) {
+    ds.human = 1;
+    ds.variation1 = 7;
+    copyText(ds.chMainCode, "811010614141012345");
+    ds.len1 = 18;
+    mainRSS14A(6);
+    EXPECT_STREQ(ds.chHeadCode, "0614141-012345");
+    EXPECT_EQ(ds.len3, 14);
+}
+
+}  // namespace
+}  // namespace ludmark

@@ -1,0 +1,330 @@
+// Export dispatch: which kinds write which files, the text kinds' bytes, the
+// messages, and files that are whole or absent.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/prompter.h"
+#include "render/export.h"
+#include "render/pdf_writer.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/render/pdf_check.h"
+#include "tests/support/render_fixture.h"
+
+namespace ludmark {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ScriptedPrompter;
+
+struct FakeServices : ExportServices {
+    std::vector<std::string> clipboard;
+    struct Raster {
+        std::string path;
+        int kind, dpi;
+    };
+    std::vector<Raster> rasters;
+    bool sendImageToFile(const char* path, std::int32_t kind, std::int32_t dpi) override {
+        rasters.push_back({path, kind, dpi});
+        std::ofstream(path) << "raster";
+        return true;
+    }
+    void TECopy2(std::string_view bytes) override { clipboard.emplace_back(bytes); }
+};
+
+class ExportTest : public test::RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        out_ = dataHome() / "out";
+        fs::create_directories(out_);
+        ds.fileDia = 3;
+        copyText(ds.globFolS, out_.string());
+        ds.showDia = 0;
+        ds.outToFile = 1;
+        ds.title[0] = 0;
+        copyText(ds.TeF, "T");
+        ds.appID = 1;
+        sameFile = 0;
+        setExportServices(&services_);
+    }
+    void TearDown() override {
+        setExportServices(nullptr);
+        failExportWritesOnCall(0);
+        RenderFixture::TearDown();
+    }
+    void setGlyphs(std::string_view g, std::string_view name = "CODE") {
+        std::memcpy(ds.chNum, g.data(), g.size());
+        ds.chNum[g.size()] = 0;
+        ds.cu_len = static_cast<std::int64_t>(g.size());
+        copyText(ds.title, name);
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(out_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<std::string> messages(const ScriptedPrompter& p) const {
+        std::vector<std::string> texts;
+        for (const auto& s : p.shown())
+            if (s.kind == ScriptedPrompter::Kind::Message) texts.push_back(s.text);
+        return texts;
+    }
+    fs::path out_;
+    FakeServices services_;
+};
+
+TEST_F(ExportTest, PdfExportIsValidAndReadable) {
+    test::designEan13Item("501234567890");
+    ds.tool = 2;
+    ds.ill = 1115;
+    copyText(ds.title, "EAN-13-5012345678900");
+    outer2();
+    ASSERT_EQ(files(), std::vector<std::string>{"EAN-13-5012345678900.PDF"});
+    EXPECT_EQ(ds.cu_len, 0);
+    const fs::path pdf = out_ / "EAN-13-5012345678900.PDF";
+    const std::string bytes = test::slurpFile(pdf);
+    EXPECT_TRUE(pdfFrameProblems(bytes).empty()) << ::testing::PrintToString(pdfFrameProblems(bytes));
+    const fs::path copy = dataHome() / "check" / "x.pdf";
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(pdf, copy);
+    const auto check = test::checkPdfFile(copy);
+    EXPECT_EQ(check.qpdfStatus, 0) << check.qpdfOutput;
+    EXPECT_EQ(check.renderErrors, "");
+    const auto got = test::decode(test::withMargin(check.image, 40), ZXing::BarcodeFormat::EAN13);
+    EXPECT_EQ(got.text, "5012345678900") << got.error;
+}
+
+// The scripted "pdf" kind writes a PDF and keeps it; the kind stays 8.
+TEST_F(ExportTest, ScriptedPdfKindKeepsAPdf) {
+    test::designEan13Item("501234567890");
+    ds.tool = 8;
+    ds.ill = 95;
+    copyText(ds.title, "S");
+    ds.showDia = 1;
+    outer2();
+    ASSERT_EQ(files(), std::vector<std::string>{"S.PDF"});
+    EXPECT_EQ(test::slurpFile(out_ / "S.PDF").substr(0, 8), "%PDF-1.3");
+    EXPECT_EQ(ds.tool, 8);
+    EXPECT_EQ(ds.ill, 95);
+}
+
+TEST_F(ExportTest, PlainPostScriptGoesUnderEps) {
+    test::designEan13Item("501234567890");
+    ds.tool = 2;
+    ds.ill = 95;
+    ds.purePost = 1;
+    copyText(ds.title, "P");
+    outer2();
+    ASSERT_EQ(files(), std::vector<std::string>{"P.EPS"});
+    EXPECT_EQ(test::slurpFile(out_ / "P.EPS").substr(0, 2), "%!");
+}
+
+TEST_F(ExportTest, GlyphTextFiles) {
+    struct Row {
+        const char* name;
+        std::string glyphs;
+        int human, ill;
+        std::string bytes;
+    } rows[] = {
+        {"macroman", "AB\rC\xA5", 1, 0, "AB\rC\xA5"},
+        {"oneline", "ABC\rDEF", 4, 0, "ABC\r"},
+        {"UTF-16BE", "A\rB", 1, 2048, std::string("\xFE\xFF\0A\0\r\0\n\0B\0\0", 12)},
+    };
+    ds.tool = 1;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ds.human = r.human;
+        ds.ill = r.ill;
+        setGlyphs(r.glyphs, r.name);
+        outer2();
+        EXPECT_EQ(test::slurpFile(out_ / (std::string(r.name) + ".TXT")), r.bytes);
+        EXPECT_EQ(ds.cu_len, 0);
+    }
+}
+
+// Larger than the glyph buffer once converted: written whole, never cut.
+TEST_F(ExportTest, LargeUnicodeTextIsNotCut) {
+    ds.tool = 1;
+    ds.ill = 2048;
+    const std::string big(kGlyphCapacity - 1, '\r');
+    setGlyphs(big, "big");
+    outer2();
+    EXPECT_EQ(fs::file_size(out_ / "big.TXT"), 2 + 4 * big.size() + 2);
+}
+
+TEST_F(ExportTest, ClipboardAndMessages) {
+    ScriptedPrompter p;
+    platform::ScopedPrompter use(p);
+    ds.tool = 1;
+    ds.outToFile = 0;
+    ds.showDia = 1;
+    setGlyphs("XY");
+    outer2();
+    ASSERT_EQ(services_.clipboard.size(), 1u);
+    EXPECT_EQ(services_.clipboard[0], "XY");
+    EXPECT_TRUE(messages(p).empty());
+
+    ds.showDia = 0;
+    setGlyphs("XY");
+    outer2();
+    EXPECT_EQ(messages(p), std::vector<std::string>{"Text Code in clipboard Go to destination and paste"});
+
+    for (int tool : {0, 2, 3}) {
+        SCOPED_TRACE(tool);
+        ds.tool = tool;
+        setGlyphs("XY");
+        outer2();
+        EXPECT_EQ(messages(p).back(), "METAFILE code in clipboard Go to destination and paste");
+    }
+    EXPECT_TRUE(files().empty());
+}
+
+TEST_F(ExportTest, RasterKindsAndOutToFile) {
+    ds.outToFile = 0;
+    ds.tool = 4;
+    setGlyphs("XY", "R");
+    outer2();
+    ASSERT_EQ(services_.rasters.size(), 1u);
+    EXPECT_EQ(services_.rasters[0].path, (out_ / "R.TIF").string());
+    EXPECT_EQ(services_.rasters[0].kind, 0);
+    EXPECT_EQ(services_.rasters[0].dpi, 1200);
+    ds.tool = 10;
+    outer2();
+    EXPECT_EQ(services_.rasters.size(), 1u);  // PNG needs a file output
+    ds.outToFile = 1;
+    struct Row {
+        int tool, kind, dpi;
+    } rows[] = {{5, 2, 72}, {6, 2, 300}, {10, 1, 600}, {11, 3, 600}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tool);
+        ds.tool = r.tool;
+        outer2();
+        EXPECT_EQ(services_.rasters.back().kind, r.kind);
+        EXPECT_EQ(services_.rasters.back().dpi, r.dpi);
+    }
+    EXPECT_EQ(files(), (std::vector<std::string>{"R.BMP", "R.GIF", "R.PNG", "R.TIF"}));
+}
+
+TEST_F(ExportTest, RasterWithoutAWriterLeavesNoFile) {
+    setExportServices(nullptr);
+    ScriptedPrompter p;
+    platform::ScopedPrompter use(p);
+    ds.tool = 10;
+    setGlyphs("XY", "R");
+    outer2();
+    EXPECT_TRUE(files().empty());
+    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file"});
+}
+
+TEST_F(ExportTest, PcKindBecomesKindTwoForLargeItems) {
+    test::designEan13Item("501234567890");
+    for (int right : {700, 600}) {
+        SCOPED_TRACE(right);
+        ds.tool = 3;
+        ds.ill = 95;
+        ds.itRect[0] = ds.itRect[1] = 0;
+        ds.itRect[2] = 80;
+        ds.itRect[3] = static_cast<std::int16_t>(right);
+        copyText(ds.title, "PC" + std::to_string(right));
+        SetUpFiles(0);
+        EXPECT_EQ(ds.tool, right == 700 ? 2 : 3);
+    }
+}
+
+TEST_F(ExportTest, SingleTextFileForARun) {
+    ds.tool = 7;
+    ds.background = 1;
+    ds.Hei = 26.26;
+    for (const char* code : {"A1\rB1", "A2\rB2", "A3\rB3"}) {
+        setGlyphs(code, "run");
+        outer2();
+    }
+    EXPECT_EQ(files(), std::vector<std::string>{"run"});
+    EXPECT_EQ(test::slurpFile(out_ / "run"), "A1\rB1\rA2\rB2\rA3\rB3\r");
+
+    // A new run starts a new file; codes below 5 mm keep only letters and digits.
+    sameFile = 0;
+    ds.Hei = 4.0;
+    for (const char* code : {"\xC1\xC2\r1-2 A", "\xC1\r3/4 B"}) {
+        setGlyphs(code, "low");
+        outer2();
+    }
+    EXPECT_EQ(test::slurpFile(out_ / "low"), "12A\r34B\r");
+}
+
+TEST_F(ExportTest, SecondExportWithoutBuildIsEmpty) {
+    ds.tool = 1;
+    setGlyphs("XY", "twice");
+    outer2();
+    copyText(ds.title, "twice2");
+    outer2();
+    EXPECT_EQ(fs::file_size(out_ / "twice.TXT"), 2u);
+    EXPECT_EQ(fs::file_size(out_ / "twice2.TXT"), 0u);
+}
+
+TEST_F(ExportTest, CancelledPanelWritesNothingQuietly) {
+    ScriptedPrompter p;
+    platform::ScopedPrompter use(p);
+    ds.fileDia = 0;
+    ds.tool = 1;
+    setGlyphs("XY");
+    p.cancel();
+    outer2();
+    EXPECT_TRUE(messages(p).empty());
+    EXPECT_TRUE(files().empty());
+}
+
+TEST_F(ExportTest, FileThatCannotBeMadeGivesMessage33) {
+    ScriptedPrompter p;
+    platform::ScopedPrompter use(p);
+    copyText(ds.globFolS, (out_ / "missing" / "deeper").string());
+    ds.tool = 1;
+    setGlyphs("XY");
+    outer2();
+    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file"});
+    ds.fileDia = 0;
+    ds.outToFile = 3;  // no destination at all
+    setGlyphs("XY");
+    outer2();
+    EXPECT_EQ(messages(p).size(), 2u);
+}
+
+// A write that fails leaves the old file whole and no part of the new one.
+TEST_F(ExportTest, FailedWriteLeavesNoHalfFile) {
+    test::designEan13Item("501234567890");
+    ds.tool = 2;
+    ds.ill = 1115;
+    copyText(ds.title, "whole");
+    outer2();
+    const std::string first = test::slurpFile(out_ / "whole.PDF");
+    ASSERT_FALSE(first.empty());
+
+    ScriptedPrompter p;
+    platform::ScopedPrompter use(p);
+    failExportWritesOnCall(5);
+    test::designEan13Item("400638133393");
+    ds.tool = 2;
+    ds.ill = 1115;
+    copyText(ds.title, "whole");
+    outer2();
+    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file"});
+    EXPECT_EQ(files(), std::vector<std::string>{"whole.PDF"});
+    EXPECT_EQ(test::slurpFile(out_ / "whole.PDF"), first);
+
+    copyText(ds.title, "fresh");
+    ds.tool = 1;
+    setGlyphs("XY", "fresh");
+    failExportWritesOnCall(1);
+    outer2();
+    EXPECT_EQ(files(), std::vector<std::string>{"whole.PDF"});
+}
+
+}  // namespace
+}  // namespace ludmark

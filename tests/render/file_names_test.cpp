@@ -1,0 +1,237 @@
+// Export file names and where they go.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/prompter.h"
+#include "render/file_names.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/design_fixture.h"
+
+namespace ludmark {
+namespace {
+
+using platform::ScriptedPrompter;
+
+class FileNames : public test::DesignFixture {
+protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        ds.title[0] = 0;
+        ds.appID = 0;
+        ds.tool = 2;
+        ds.ill = 95;
+        ds.nCheck = 0;
+        ds.proMode = 0;
+        ds.human = 1;
+        ds.fileDia = 2;  // a fixed place unless a test asks for another
+        ds.outToFile = 1;
+        ds.showDia = 0;
+        ds.chAddCode2[0] = 0;
+        ds.len22 = 0;
+    }
+    void setCode(int code, std::string_view typeName, std::string_view data, std::string_view shown) {
+        ds.code = code;
+        copyText(ds.TeF, typeName);
+        copyText(ds.chMainCode, data);
+        ds.len1 = static_cast<std::int64_t>(data.size());
+        copyText(ds.chMainCode2, shown);
+        ds.len11 = static_cast<std::int64_t>(shown.size());
+    }
+    void setAddOn(std::string_view a) {
+        copyText(ds.chAddCode2, a);
+        ds.len22 = static_cast<std::int64_t>(a.size());
+    }
+    // The path NewFile leaves in its buffer (after the length byte).
+    std::string newFile(std::int32_t* result = nullptr) {
+        unsigned char buffer[kNewFileBufferSize];
+        std::memset(buffer, 0xAA, sizeof buffer);
+        const std::int32_t r = NewFile(buffer);
+        if (result) *result = r;
+        if (r == 0) return "<cancelled>";
+        return reinterpret_cast<const char*>(buffer + 1);
+    }
+};
+
+TEST_F(FileNames, NamesFromCodeTypeAndData) {
+    struct Row {
+        const char* name;
+        int code, appID, tool, ill;
+        const char* typeName;
+        const char* data;
+        const char* shown;
+        const char* addOn;
+        const char* title;
+        const char* want;
+    } rows[] = {
+        {"EAN 13", 0, 0, 2, 95, "EAN-UCC 13", "5012345678900", "5012345678900", "", "",
+         "EAN-UCC-13-5012345678900.EPS"},
+        {"EAN 13 with add-on", 0, 0, 2, 95, "EAN-UCC 13", "5012345678900", "5012345678900", "12", "",
+         "EAN-UCC-13-5012345678900-12.EPS"},
+        {"add-on only for retail types", 6, 0, 2, 95, "Code 39", "ABC", "ABC", "12", "", "Code-39-ABC.EPS"},
+        {"appID 1 with the preview's title", 0, 1, 2, 95, "EAN-UCC 13", "5012345678900", "5012345678900", "",
+         "5012345678900", "5012345678900.EPS"},
+        {"appID 1 without title", 6, 1, 2, 95, "Code 39", "ABC", "ABC", "", "", "ABC.EPS"},
+        {"check digit the build added", 0, 0, 2, 95, "EAN 13", "5012345678900", "501234567890", "", "",
+         "EAN-13-5012345678900.EPS"},
+        {"backslash escape removed", 6, 0, 2, 95, "T", "AB\\1XY", "AB\\1XY", "", "", "T-ABXY.EPS"},
+        {"a blank takes the next byte", 6, 0, 2, 95, "T", "AB CD", "AB CD", "", "", "T-ABD.EPS"},
+        {"PDF", 0, 0, 2, 1115, "EAN 13", "5012345678900", "5012345678900", "", "", "EAN-13-5012345678900.PDF"},
+        {"text", 0, 0, 1, 95, "EAN 13", "5012345678900", "5012345678900", "", "", "EAN-13-5012345678900.TXT"},
+        {"text into one file has no extension", 0, 0, 7, 95, "EAN 13", "1", "1", "", "", "EAN-13-1"},
+        {"scripted pdf kind", 0, 0, 8, 95, "EAN 13", "1", "1", "", "", "EAN-13-1.PDF"},
+        {"TIFF", 0, 0, 4, 95, "EAN 13", "1", "1", "", "", "EAN-13-1.TIF"},
+        {"PNG", 0, 0, 10, 95, "EAN 13", "1", "1", "", "", "EAN-13-1.PNG"},
+        {"title characters made safe", 6, 0, 2, 95, "T", "", "", "", "a b/c#d:e", "a-b-c-d-e.EPS"},
+        {"data cannot climb out of the folder", 6, 0, 2, 95, "T", "../x", "../x", "", "", "T--.-x.EPS"},
+        {"title cannot climb out of the folder", 6, 0, 7, 95, "T", "", "", "", "..", "-."},
+    };
+    ds.fileDia = 3;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        copyText(ds.globFolS, "/tmp/out/");
+        setCode(r.code, r.typeName, r.data, r.shown);
+        setAddOn(r.addOn);
+        copyText(ds.title, r.title);
+        ds.appID = r.appID;
+        ds.tool = r.tool;
+        ds.ill = r.ill;
+        ds.human = 0;
+        EXPECT_EQ(exportFileName(), r.want);
+        EXPECT_EQ(newFile(), std::string("/tmp/out/") + r.want);
+    }
+}
+
+TEST_F(FileNames, LongNamesAreCutTo100BeforeTheExtension) {
+    const std::string data(130, '7');
+    setCode(6, "T", data, data);
+    ds.appID = 1;
+    EXPECT_EQ(exportFileName(), std::string(100, '7') + ".EPS");
+}
+
+TEST_F(FileNames, DataBarNamesTheFirst13DigitsWithTheirCheckAndKeepsTheData) {
+    setCode(37, "GS1 DataBar", "0123456789012345", "0123456789012345");
+    ds.human = 0;
+    // 0123456789012 -> GS1 mod-10 check digit 8.
+    EXPECT_EQ(exportFileName(), "GS1-DataBar-01234567890128.EPS");
+    EXPECT_STREQ(ds.chMainCode, "0123456789012345");
+    EXPECT_STREQ(ds.chMainCode2, "0123456789012345");
+    EXPECT_EQ(ds.len1, 16);
+}
+
+TEST_F(FileNames, UpcEShortFormGetsItsCheckDigit) {
+    setCode(11, "UPC-E", "0123456", "0123456");
+    ds.variation1 = 1;
+    copyText(ds.chMainCode4, "0123456");
+    EXPECT_EQ(exportFileName(), "UPC-E-01234565.EPS");  // UPC-A 012345000065
+    EXPECT_STREQ(ds.chMainCode, "0123456");
+    copyText(ds.chMainCode4, "01234565");
+    EXPECT_EQ(exportFileName(), "UPC-E-01234565.EPS");
+}
+
+TEST_F(FileNames, MatrixCodesWithTextUseTheItemsCodeText) {
+    setCode(40, "QR Code", "a/b", "a/b");
+    addNewCode();
+    setItemData(0, 2);
+    ds.human = 1;
+    EXPECT_EQ(exportFileName(), "QR Code-a-b.EPS");
+
+    // A serial prefix and suffix, and an import name that tries to climb out.
+    copyText(ds.chMainCode2, "../../x");
+    copyText(ds.chPrefix, "P");
+    copyText(ds.chSuffix, "S");
+    setItemData(0, 2);
+    const std::string name = exportFileName();
+    EXPECT_EQ(name.find('/'), std::string::npos);
+    EXPECT_EQ(name.find(".."), std::string::npos);
+    EXPECT_EQ(name.find('\v'), std::string::npos);
+
+    ds.appID = 1;
+    copyText(ds.chMainCode2, std::string(400, 'q'));
+    setItemData(0, 2);
+    EXPECT_LE(exportFileName().size(), 255u + 4u);
+}
+
+TEST_F(FileNames, Destinations) {
+    setCode(0, "EAN 13", "5012345678900", "5012345678900");
+    ds.human = 0;
+    ds.fileDia = 1;
+    EXPECT_EQ(newFile(), "/Barcodes/EAN-13-5012345678900.EPS");
+    ds.fileDia = 2;
+    for (int tool : {1, 2, 4, 7}) {
+        ds.tool = tool;
+        EXPECT_EQ(newFile(), "/DefaultBarcode");
+    }
+    ds.tool = 2;
+    ds.fileDia = 3;
+    copyText(ds.globFolS, "/tmp/out");
+    EXPECT_EQ(newFile(), "/tmp/out/EAN-13-5012345678900.EPS");
+    EXPECT_STREQ(ds.globFolS, "/tmp/out/");
+    EXPECT_EQ(newFile(), "/tmp/out/EAN-13-5012345678900.EPS");
+    EXPECT_STREQ(ds.globFolS, "/tmp/out/");
+
+    ds.fileDia = 0;
+    ds.outToFile = 3;
+    std::int32_t r = 0;
+    EXPECT_EQ(newFile(&r), "");
+    EXPECT_EQ(r, 1);
+}
+
+TEST_F(FileNames, ChosenFolderIsAskedForAndACancelNeverMeansTheRoot) {
+    setCode(0, "EAN 13", "5012345678900", "5012345678900");
+    ds.human = 0;
+    ds.fileDia = 3;
+    ds.globFolS[0] = 0;
+    ScriptedPrompter p;
+    platform::ScopedPrompter use(p);
+    p.cancel();
+    std::int32_t r = 1;
+    EXPECT_EQ(newFile(&r), "<cancelled>");
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(ds.globFolS[0], 0);
+    p.answer("/srv/codes");
+    EXPECT_EQ(newFile(), "/srv/codes/EAN-13-5012345678900.EPS");
+    ASSERT_EQ(p.shown().size(), 2u);
+    EXPECT_EQ(p.shown()[1].kind, ScriptedPrompter::Kind::OpenPanel);
+    EXPECT_EQ(p.shown()[1].title, "Which folder do you want to use?");
+    EXPECT_EQ(p.shown()[1].more.at(0), "folder");
+}
+
+TEST_F(FileNames, SavePanelProposesTheName) {
+    setCode(0, "EAN-UCC 13", "5012345678900", "5012345678900");
+    ds.human = 0;
+    ds.fileDia = 0;
+    ScriptedPrompter p;
+    platform::ScopedPrompter use(p);
+    p.answer("/home/u/mine.eps");
+    EXPECT_EQ(newFile(), "/home/u/mine.eps");
+    ASSERT_EQ(p.shown().size(), 1u);
+    EXPECT_EQ(p.shown()[0].kind, ScriptedPrompter::Kind::SavePanel);
+    EXPECT_EQ(p.shown()[0].more.at(0), "EAN-UCC-13-5012345678900.EPS");
+    p.cancel();
+    EXPECT_EQ(newFile(), "<cancelled>");
+}
+
+TEST_F(FileNames, WithoutPreviewTheFolderIsAskedOnce) {
+    setCode(0, "EAN 13", "5012345678900", "5012345678900");
+    ds.human = 0;
+    ds.fileDia = 0;
+    ds.showDia = 1;
+    ScriptedPrompter p;
+    platform::ScopedPrompter use(p);
+    p.answer("/srv/run");
+    EXPECT_EQ(newFile(), "/srv/run/EAN-13-5012345678900.EPS");
+    EXPECT_EQ(newFile(), "/srv/run/EAN-13-5012345678900.EPS");
+    EXPECT_EQ(p.shown().size(), 1u);
+
+    // No folder chosen: the bare name, relative to the working folder (never "/").
+    ds.gfoldername[0] = 0;
+    p.cancel();
+    EXPECT_EQ(newFile(), "EAN-13-5012345678900.EPS");
+}
+
+}  // namespace
+}  // namespace ludmark

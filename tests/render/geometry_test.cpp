@@ -1,0 +1,354 @@
+// The preview box of the symbol and the output window's layout and texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "render/font_text.h"
+#include "render/geometry.h"
+#include "render/output_setup.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/design_fixture.h"
+
+namespace ludmark {
+namespace {
+
+constexpr unsigned char kOneModuleBar = 190;  // a 330 micrometre bar glyph
+
+// A linear glyph string whose bar row measures 95 modules plus the 330 µm
+// that every linear row is given: 31680 µm at 100 %.
+void setLinearRow95() {
+    std::string g(95, static_cast<char>(kOneModuleBar));
+    g = g + "\r" + g + "\r";
+    std::memcpy(ds.chNum, g.data(), g.size());
+    ds.chNum[g.size()] = 0;
+    ds.cu_len = static_cast<std::int64_t>(g.size());
+}
+
+// A two-dimensional glyph string of n modules across: (n + 2) mm at 100 %.
+void setMatrixRow(int n) {
+    std::string g(static_cast<std::size_t>(n), '1');
+    g += "\r";
+    std::memcpy(ds.chNum, g.data(), g.size());
+    ds.cu_len = static_cast<std::int64_t>(g.size());
+}
+
+class GeometryTest : public test::DesignFixture {
+protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        ds.code = 0;
+        ds.Hei = 26.26;
+        ds.line = ds.insetAmount = ds.extraMargin = 0;
+        ds.gBaseAdjust = 0;
+        ds.human = 1;
+        ds.attTop = 0;
+        ds.extrablocks = 0;
+        ds.lMode = 0;
+        ds.len2 = 0;
+        ds.customTeSize = 0;
+        ds.showSpecs = 0;
+        ds.chHeadCode[0] = 0;
+        setLinearRow95();
+    }
+};
+
+TEST_F(GeometryTest, BarRowMeasuresThe95ModuleExample) {
+    ASSERT_EQ(charToWidth(kOneModuleBar), 330);
+}
+
+// The worked example: an EAN-13 row of 31680 µm, 26.26 mm high.
+TEST_F(GeometryTest, WorkedEan13Box) {
+    struct Row {
+        double siz;
+        int pointW, pointH, metricW, metricH;
+    } rows[] = {
+        {100, 91, 74, 3210, 2625},
+        {80, 73, 74, 2575, 2625},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.siz);
+        ds.Siz = r.siz;
+        Rect metric{}, point{};
+        MeasureBarCodeBox(&metric, &point);
+        EXPECT_EQ(point.top, 0);
+        EXPECT_EQ(point.left, 0);
+        EXPECT_EQ(point.right, r.pointW);
+        EXPECT_EQ(point.bottom, r.pointH);
+        EXPECT_EQ(metric.right, r.metricW);
+        EXPECT_EQ(metric.bottom, r.metricH);
+        EXPECT_EQ(ds.Siz, r.siz);  // the design is not changed
+    }
+}
+
+TEST_F(GeometryTest, LinearWidthAndHeightSettings) {
+    struct Row {
+        const char* name;
+        int code;
+        std::int64_t len2;
+        double line;
+        int inset, margin;
+        double baseAdjust;
+        int pointW, pointH;
+    } rows[] = {
+        {"EAN-13", 0, 0, 0, 0, 0, 0, 91, 74},
+        {"UPC-A without add-on is 4 wider", 10, 0, 0, 0, 0, 0, 95, 74},
+        {"UPC-A with add-on", 10, 2, 0, 0, 0, 0, 91, 74},
+        {"bearer line counts twice", 0, 0, 1.5, 0, 0, 0, 94, 74},
+        {"inset and margin count twice", 0, 0, 0, 2, 3, 0, 101, 74},
+        {"negative baseline makes it taller", 0, 0, 0, 0, 0, -3, 91, 77},
+        {"positive baseline makes it shorter", 0, 0, 0, 0, 0, 3, 91, 71},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ds.code = r.code;
+        ds.len2 = r.len2;
+        ds.line = r.line;
+        ds.insetAmount = r.inset;
+        ds.extraMargin = r.margin;
+        ds.gBaseAdjust = r.baseAdjust;
+        const SymbolBoxes b = measureSymbolBoxes();
+        EXPECT_EQ(b.point.width(), r.pointW);
+        EXPECT_EQ(b.point.height(), r.pointH);
+    }
+}
+
+TEST_F(GeometryTest, BarsOnlyHeightAddsTheLineFraction) {
+    ds.lMode = 4;
+    ds.gline = 1.5;  // half a point: 2540 * 0.5 / 72 = 17.6 hundredths
+    EXPECT_EQ(measureSymbolBoxes().metric.height(), 2642);
+    ds.gline = 2.0;
+    EXPECT_EQ(measureSymbolBoxes().metric.height(), 2625);
+}
+
+TEST_F(GeometryTest, MatrixSymbolsAreSquareOrDataMatrixRectangles) {
+    setMatrixRow(21);  // 23 mm: trunc(23000 / 25400 * 72) = 65 points
+    ds.human = 0;
+    struct Row {
+        const char* name;
+        int code;
+        const char* size;
+        int bottom;
+    } rows[] = {
+        {"QR Code", 40, "", 65},
+        {"Data Matrix 16X48", 38, "16X48", 21},  // trunc(65 / 48 * 16)
+        {"Data Matrix 24X24", 38, "24X24", 65},
+        {"Data Matrix automatic", 38, "", 65},
+        {"size without X", 38, "24", 65},
+        {"no columns", 38, "8X0", 65},
+        {"Aztec", 43, "", 65},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ds.code = r.code;
+        copyText(ds.chAddCode, r.size);
+        const SymbolBoxes b = measureSymbolBoxes();
+        EXPECT_EQ(b.point.width(), 65);
+        EXPECT_EQ(b.point.height(), r.bottom);
+        EXPECT_EQ(b.metric.height(), r.bottom * 2540 / 72);
+    }
+}
+
+TEST_F(GeometryTest, MatrixTextLinesAddHeightAndMayWiden) {
+    setMatrixRow(21);
+    ds.code = 40;
+    copyText(ds.chMainCode2, "A");
+    ds.human = 1;
+    EXPECT_EQ(measureSymbolBoxes().point.height(), 75);  // + T = 10
+    ds.attTop = 1;
+    EXPECT_EQ(measureSymbolBoxes().point.height(), 85);  // + T again
+    EXPECT_EQ(measureSymbolBoxes().point.width(), 65);   // "A" is narrower than the symbol
+
+    const std::string longText(60, 'W');
+    copyText(ds.chMainCode2, longText);
+    const std::int32_t wide = getStringWidthEps(longText.c_str(), "LudmarkAB", 10);
+    ASSERT_GT(wide, 65);
+    EXPECT_EQ(measureSymbolBoxes().point.width(), wide);
+
+    // The wider of header and code text decides.
+    copyText(ds.chMainCode2, "A");
+    copyText(ds.chHeadCode, std::string(30, 'W'));
+    EXPECT_EQ(measureSymbolBoxes().point.width(), getStringWidthEps(ds.chHeadCode, "LudmarkAB", 10));
+}
+
+TEST_F(GeometryTest, ExtraBlocksAddTwoMillimetresEach) {
+    setMatrixRow(21);
+    ds.code = 40;
+    ds.human = 0;
+    ds.extrablocks = 1;
+    EXPECT_EQ(measureSymbolBoxes().point.width(), 70);
+    ds.extrablocks = 2;
+    EXPECT_EQ(measureSymbolBoxes().point.width(), 76);
+    EXPECT_EQ(measureSymbolBoxes().point.height(), 76);
+}
+
+TEST_F(GeometryTest, TextLineSymbolAndWindowMargins) {
+    ds.Hei = 2.0;
+    copyText(ds.chMainCode, "12345");
+    Rect window{}, point{}, metric{};
+    getWindowSize(&window, &point, &metric);
+    const int w = getStringWidthEps("12345", "LudmarkAB", 10);
+    EXPECT_EQ(point.top, 60);
+    EXPECT_EQ(point.left, 200);
+    EXPECT_EQ(point.bottom, 70);
+    EXPECT_EQ(point.right, w + 200);
+    EXPECT_EQ(metric.bottom, 10);
+    EXPECT_EQ(metric.right, w);
+    EXPECT_EQ(ds.customTeSize, 0);
+
+    for (double hei : {2.01, 0.0}) {
+        SCOPED_TRACE(hei);
+        ds.Hei = hei;
+        getWindowSize(&window, &point, &metric);
+        EXPECT_EQ(point.top, 0);
+        EXPECT_EQ(point.left, 0);
+    }
+
+    ds.Hei = 26.26;
+    getWindowSize(&window, &point, &metric);
+    EXPECT_EQ(window.bottom, point.bottom + 40);
+    EXPECT_EQ(window.right, point.right);
+    ds.showSpecs = 1;
+    getWindowSize(&window, &point, &metric);
+    EXPECT_EQ(window.bottom, point.bottom + 104);
+    EXPECT_EQ(window.right, point.right + 64);
+}
+
+TEST_F(GeometryTest, TextSizeInMillimetres) {
+    struct Row {
+        int code;
+        double siz;
+        int custom;
+        double mm;
+    } rows[] = {
+        {0, 100, 0, 10 * 25.4 / 72}, {0, 100, 12, 12 * 25.4 / 72}, {5, 100, 0, 20 * 25.4 / 72},
+        {14, 100, 0, 5 * 25.4 / 72}, {0, 150, 0, 15 * 25.4 / 72},
+    };
+    ds.gMeasType = 3;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.code);
+        ds.code = r.code;
+        ds.Siz = r.siz;
+        ds.customTeSize = r.custom;
+        EXPECT_NEAR(GetBarcodeTextSize(), r.mm, 1e-9);
+        EXPECT_EQ(ds.gMeasType, 3);
+    }
+}
+
+// --- the output window ------------------------------------------------------
+
+SymbolBoxes boxesOf(int pointW, int pointH, int metricW, int metricH, int windowW, int windowH) {
+    SymbolBoxes b;
+    b.point = {0, 0, pointH, pointW};
+    b.metric = {0, 0, metricH, metricW};
+    b.window = {0, 0, windowH, windowW};
+    return b;
+}
+
+TEST_F(GeometryTest, OutputWindowGoesBesideTheMainWindow) {
+    ds.showSpecs = 1;
+    const SymbolBoxes b = boxesOf(91, 74, 3210, 2625, 155, 178);
+    const Frame main{100, 100, 500, 400};
+    // room = 1440 - 100 - 500 = 840 >= 155 + 60: to the right.
+    OutputLayout l = layoutOutputWindow(b, main, 20, Frame{0, 0, 1440, 900});
+    EXPECT_EQ(l.window, (Frame{640, 100 + (400 - 198) / 2.0, 155, 228}));
+    // room = 800 - 100 - 500 = 200 < 215: to the left.
+    l = layoutOutputWindow(b, main, 20, Frame{0, 0, 800, 900});
+    EXPECT_EQ(l.window.x, 100 - 155 - 40);
+
+    EXPECT_EQ(l.image, (Frame{32, 178 - 74 - 32 + 30, 91, 74}));
+    EXPECT_EQ(l.topMeasure, (Frame{32, 188, 91, 10}));
+    EXPECT_EQ(l.bottomMeasure, (Frame{32, 75, 91, 20}));
+    EXPECT_EQ(l.leftMeasure, (Frame{0, 102, 32, 74}));
+    EXPECT_EQ(l.rightMeasure, (Frame{123, 112, 32, 64}));
+
+    ds.showSpecs = 0;
+    l = layoutOutputWindow(b, main, 20, Frame{0, 0, 1440, 900});
+    EXPECT_EQ(l.image.x, 0);
+    EXPECT_EQ(l.leftMeasure.width, 0);
+    EXPECT_EQ(l.rightMeasure.width, 0);
+}
+
+TEST_F(GeometryTest, OutputWindowTexts) {
+    struct Row {
+        const char* name;
+        int code, hMode;
+        double hei;
+        int metricW, metricH;
+        const char* width;
+        const char* height;
+        bool right;
+    } rows[] = {
+        {"31 mm box above Hei", 0, 0, 26.26, 3729, 3100, "37.3mm", "31.00\rmm", true},
+        {"Hei above the box", 0, 0, 40, 3729, 3100, "37.3mm", "40.00\rmm", true},
+        {"inches", 0, 2, 26.26, 3729, 3100, "1.5in", "1.22\rin", true},
+        {"QR Code is square and hides the bar height", 40, 0, 26.26, 2312, 2400, "23.1mm", "23.00\rmm", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ds.code = r.code;
+        ds.hMode = r.hMode;
+        ds.Hei = r.hei;
+        const OutputLayout l = layoutOutputWindow(boxesOf(100, 80, r.metricW, r.metricH, 164, 184), {}, 0, {});
+        EXPECT_EQ(l.widthText, r.width);
+        EXPECT_EQ(l.heightText, r.height);
+        EXPECT_EQ(l.rightMeasureShown, r.right);
+    }
+    // The bar height is the height less the text (10 pt = 3.53 mm at 100 %).
+    ds.code = 0;
+    ds.hMode = 0;
+    ds.Hei = 26.26;
+    EXPECT_EQ(layoutOutputWindow(boxesOf(91, 74, 3210, 2625, 91, 114), {}, 0, {}).barHeightText, "22.7\rmm");
+    ds.lMode = 4;
+    ds.cuHei = 20;
+    EXPECT_EQ(layoutOutputWindow(boxesOf(91, 74, 3210, 2625, 91, 114), {}, 0, {}).barHeightText, "20.0\rmm");
+}
+
+TEST_F(GeometryTest, TitleLine) {
+    copyText(ds.TeF, "EAN 13");
+    copyText(ds.chMainCode2, "5012345678900");
+    ds.len1 = 13;
+    const SymbolBoxes b = boxesOf(91, 74, 3210, 2625, 91, 114);
+    ds.appID = 0;
+    EXPECT_EQ(layoutOutputWindow(b, {}, 0, {}).title, "EAN 13-5012345678900");
+    ds.appID = 1;
+    EXPECT_EQ(layoutOutputWindow(b, {}, 0, {}).title, "5012345678900");
+
+    copyText(ds.chMainCode2, "caf\xC3\xA9");
+    EXPECT_EQ(layoutOutputWindow(b, {}, 0, {}).title, "caf--");
+
+    const std::string longData(300, '7');
+    copyText(ds.chMainCode2, longData);
+    ds.len1 = 300;
+    ds.appID = 0;
+    const std::string t = layoutOutputWindow(b, {}, 0, {}).title;
+    EXPECT_EQ(t.size(), 200u);
+    EXPECT_EQ(t.substr(0, 7), "EAN 13-");
+}
+
+TEST_F(GeometryTest, SetupOutputWindowSetsTheTitleStem) {
+    struct Window : OutputWindow {
+        OutputLayout applied;
+        int calls = 0;
+        void apply(const OutputLayout& l) override {
+            applied = l;
+            ++calls;
+        }
+    } window;
+    setOutputWindow(&window);
+    copyText(ds.TeF, "EAN 13");
+    copyText(ds.chMainCode2, "50123\xC3\xA9");
+    ds.len1 = 7;
+    setupOutputWindow();
+    setOutputWindow(nullptr);
+    EXPECT_EQ(window.calls, 1);
+    EXPECT_STREQ(ds.title, "EAN 13-50123--");
+    EXPECT_STREQ(ds.chMainCode2, "50123--");
+    EXPECT_EQ(window.applied.title, ds.title);
+}
+
+}  // namespace
+}  // namespace ludmark

@@ -1,0 +1,230 @@
+// Linear rows of the glyph string as bar rectangles: merging, magnification
+// and width factors, bar-width reduction, guard-bar drops, grip outlines,
+// the Type 3 path form and the markers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "render/glyph_drawing.h"
+#include "render/sink.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/render_fixture.h"
+
+namespace ludmark::test {
+namespace {
+
+struct Bar {
+    double xL, xR, yT, yB;
+};
+
+std::vector<std::string> lines(const std::string& doc) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : doc) {
+        if (c == '\r') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    return out;
+}
+
+double number(const std::string& s, int which) {
+    std::size_t at = 0;
+    for (int k = 0; k < which; ++k) at = s.find(' ', at) + 1;
+    double v = 0;
+    parseDouble(s.substr(at), v);
+    return v;
+}
+
+// The filled rectangles of a drawing (paths closed by "f" or "closepath").
+std::vector<Bar> bars(const std::string& doc) {
+    const auto ls = lines(doc);
+    std::vector<Bar> out;
+    for (std::size_t i = 0; i + 4 < ls.size(); ++i) {
+        const bool move = ls[i].ends_with(" m") || ls[i].ends_with(" moveto");
+        if (!move) continue;
+        const bool filled = (i + 5 < ls.size() && ls[i + 5] == "f") || ls[i + 4].ends_with("closepath");
+        if (!filled) continue;
+        out.push_back({number(ls[i], 0), number(ls[i + 1], 0), number(ls[i], 1), number(ls[i + 2], 1)});
+    }
+    return out;
+}
+
+class GlyphDrawing : public RenderFixture {
+protected:
+    void glyphs(std::string_view g) {
+        std::copy(g.begin(), g.end(), ds.chNum);
+        ds.cu_len = static_cast<std::int64_t>(g.size());
+    }
+    std::string draw(std::int32_t ts = 10) {
+        auto sink = OutputSink::memory();
+        filRef = sink.get();
+        drawCodebars(ts, 0, 0, 0, 0, 64.0, 100.0, 0.0);
+        filRef = nullptr;
+        return sink->bytes();
+    }
+};
+
+constexpr double kPtPerUm = 72.0 / 25400.0;
+
+TEST_F(GlyphDrawing, AdjacentBarGlyphsMakeOneRectangle) {
+    ds.code = 6;
+    ds.ill = 95;
+    glyphs("\r\x82\x82\r");
+    const auto b = bars(draw());
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_NEAR(b[0].xR - b[0].xL, 2032 * kPtPerUm, 1e-9);  // 5.76 points
+    EXPECT_NEAR(b[0].xL, 1.0, 1e-12);                        // extraMargin 0 + 1
+}
+
+TEST_F(GlyphDrawing, MagnificationAndWidthFactor) {
+    struct Row {
+        int code;
+        double siz, scale;
+    };
+    const Row rows[] = {{6, 100, 1}, {6, 200, 2}, {5, 200, 4}, {31, 200, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.code * 1000 + r.siz);
+        ds.code = r.code;
+        ds.Siz = r.siz;
+        ds.ill = 95;
+        glyphs(r.code == 31 ? "\x82\r" : "\r\x82\r");
+        const auto b = bars(draw());
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_NEAR(b[0].xR - b[0].xL, 1016 * r.scale * kPtPerUm, 1e-9);
+    }
+}
+
+TEST_F(GlyphDrawing, BarWidthReductionComesOffTheRightEdge) {
+    setEan13("5012345678900");
+    ds.ill = 95;
+    const auto nominal = bars(draw());
+    ds.BWidthRed = 20;
+    const auto reduced = bars(draw());
+    ASSERT_EQ(nominal.size(), 30u);
+    ASSERT_EQ(reduced.size(), 30u);
+    for (std::size_t i = 0; i < nominal.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(reduced[i].xL, nominal[i].xL);
+        EXPECT_NEAR(nominal[i].xR - reduced[i].xR, 20 * kPtPerUm, 1e-9);
+    }
+    ds.BWidthRed = 5000;  // more than any bar: width 0, never negative
+    for (const Bar& b : bars(draw())) EXPECT_DOUBLE_EQ(b.xR, b.xL);
+}
+
+TEST_F(GlyphDrawing, Ean13GuardBarsReachFurtherDown) {
+    setEan13("5012345678900");
+    ds.ill = 95;
+    ds.flushBars = 1;
+    auto b = bars(draw(10));
+    ASSERT_EQ(b.size(), 30u);
+    for (std::size_t n = 1; n <= 30; ++n) {
+        SCOPED_TRACE(n);
+        const bool guard = n == 1 || n == 2 || n == 15 || n == 16 || n == 29 || n == 30;
+        EXPECT_DOUBLE_EQ(b[n - 1].yB, guard ? 5.0 : 10.0);
+        EXPECT_NEAR(b[n - 1].yT, 26.26 * 2.8346456, 1e-9);
+    }
+    ds.flushBars = 0;
+    for (const Bar& bar : bars(draw(10))) EXPECT_DOUBLE_EQ(bar.yB, 10.0);
+}
+
+TEST_F(GlyphDrawing, TextAboveLeavesTheTopBandFree) {
+    ds.code = 6;  // Code 39
+    ds.attTop = 1;
+    ds.ill = 95;
+    glyphs("\r\x82\r");
+    const auto b = bars(draw(10));
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_NEAR(b[0].yT, 26.26 * 2.8346456 - 10, 1e-9);
+    EXPECT_DOUBLE_EQ(b[0].yB, 0.0);  // T - drop with drop = T
+}
+
+TEST_F(GlyphDrawing, GripOutlineBeforeEachBar) {
+    ds.code = 6;
+    ds.ill = 95;
+    ds.grip = 20;
+    glyphs("\r\x82\r");
+    const auto ls = lines(draw());
+    std::size_t at = 0;
+    while (at < ls.size() && ls[at] != "%%Barcode: Barcode") ++at;
+    ASSERT_LT(at + 16, ls.size());
+    EXPECT_EQ(ls[at + 1], "0 0 0 0 K");
+    EXPECT_EQ(ls[at + 2], "0 R");
+    EXPECT_EQ(ls[at + 3], "0.0566 w");
+    EXPECT_TRUE(ls[at + 4].ends_with("  m"));
+    EXPECT_EQ(ls[at + 4].substr(0, ls[at + 4].find(' ')), "1.000000");  // six decimals on the first line
+    EXPECT_EQ(ls[at + 9], "s");
+    EXPECT_EQ(ls[at + 10], "0 0 0 1 k");
+    EXPECT_EQ(ls[at + 11], "0 w");
+    EXPECT_TRUE(ls[at + 12].ends_with("  m"));
+    EXPECT_EQ(ls[at + 17], "f");
+}
+
+TEST_F(GlyphDrawing, Type3PathsAndPdfOperators) {
+    ds.code = 6;
+    glyphs("\r\x82\r");
+    ds.ill = 2;
+    auto ls = lines(draw());
+    std::size_t at = 0;
+    while (at < ls.size() && !ls[at].ends_with(" moveto")) ++at;
+    ASSERT_LT(at + 4, ls.size());
+    EXPECT_TRUE(ls[at + 1].ends_with("  rlineto"));
+    EXPECT_TRUE(ls[at + 4].ends_with("  rlineto closepath"));
+    EXPECT_NE(ls[at + 5], "f");
+    ds.ill = 1115;
+    const std::string pdf = draw();
+    EXPECT_NE(pdf.find("  l\rf\r"), std::string::npos);
+    EXPECT_EQ(pdf.find(" L\r"), std::string::npos);
+}
+
+TEST_F(GlyphDrawing, MarkersFrameTheBars) {
+    ds.code = 6;
+    ds.ill = 95;
+    glyphs("\r\x82\r");
+    const std::string doc = draw();
+    const std::size_t start = doc.find("%%Barcode: Start\r");
+    const std::size_t barsAt = doc.find("%%Barcode: Barcode\r");
+    const std::size_t end = doc.find("%%Barcode: End Data\r");
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_LT(start, barsAt);
+    EXPECT_LT(barsAt, end);
+    EXPECT_EQ(doc.find("%%Barcode: Barcode\r", barsAt + 1), std::string::npos);
+    // No complete row (no CR): nothing between the markers, nothing read past cu_len.
+    glyphs("\x82\x82");
+    const std::string empty = draw();
+    EXPECT_NE(empty.find("%%Barcode: Barcode\r%%Barcode: End Data\r"), std::string::npos);
+}
+
+TEST_F(GlyphDrawing, PharmacodeLastBarOnATransparentItem) {
+    ds.code = 12;
+    ds.ill = 95;
+    ds.transpar_ent = 1;
+    glyphs("\x82;\x82\r\x82;\x82\r");
+    ds.glastbar = 2;
+    std::string doc = draw();
+    EXPECT_NE(doc.find("1 1 1 1 k\r"), std::string::npos);  // light background: full black in all four
+    ds.black22 = 80;
+    doc = draw();
+    EXPECT_NE(doc.find("0 0 0 .80 k\r"), std::string::npos);
+    EXPECT_EQ(ds.black2, 100);  // the bar colour is back at once
+}
+
+TEST_F(GlyphDrawing, LeftMarginAndPadding) {
+    glyphs("\xa0\xa0\x82\r");
+    EXPECT_EQ(getLeftMarginEPS(), 2000);
+    unsigned char p[kTextSize] = {};
+    pstrSet(p, "-566");
+    padToLen(p, 6);
+    EXPECT_EQ(pstrView(p), "-00566");
+    pstrSet(p, "1234567");
+    padToLen(p, 6);
+    EXPECT_EQ(pstrView(p), "1234567");
+}
+
+}  // namespace
+}  // namespace ludmark::test

@@ -1,0 +1,198 @@
+// The barcode item around the symbol: background or transparency, overprint,
+// retail guard lines, bearers, box, top bar, cut marks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/eps_headers.h"
+#include "render/item_drawing.h"
+#include "render/sink.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/render_fixture.h"
+
+namespace ludmark::test {
+namespace {
+
+class ItemDrawing : public RenderFixture {
+protected:
+    std::string draw() {
+        auto sink = OutputSink::memory();
+        filRef = sink.get();
+        Rect16 page{};
+        EPSbcode(sink.get(), 0, page, 0, 0);
+        filRef = nullptr;
+        return sink->bytes();
+    }
+    static std::size_t count(const std::string& s, std::string_view what) {
+        std::size_t n = 0;
+        for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(ItemDrawing, BackgroundOrTransparency) {
+    setEan13("5012345678900");
+    ds.ill = 95;
+    gCodeWidthBox = 108.5;
+    std::string doc = draw();
+    EXPECT_NE(doc.find("%%Barcode: Background\r0 0 0 0 k\r0 w\r0.000000 74.437793 m\r0.000000 0.000000 L\r"
+                       "108.500000 0.000000 L\r108.500000 74.437793 L\r0.000000 74.437793 L\rf\r"),
+              std::string::npos);
+    EXPECT_LT(doc.find("%%Barcode: Background"), doc.find("%%Barcode: Start"));
+    ds.transpar_ent = 1;
+    doc = draw();
+    EXPECT_NE(doc.find("%%Barcode: Transparent\r"), std::string::npos);
+    EXPECT_EQ(doc.find("0 0 0 0 k"), std::string::npos);
+    ds.ill = 1115;  // PDF: neither marker
+    doc = draw();
+    EXPECT_EQ(doc.find("%%Barcode: Transparent"), std::string::npos);
+    ds.transpar_ent = 0;
+    doc = draw();
+    EXPECT_EQ(doc.find("%%Barcode: Background"), std::string::npos);
+    EXPECT_NE(doc.find("0 0 0 0 k\r0 w\r"), std::string::npos);
+}
+
+TEST_F(ItemDrawing, OpaqueMatrixCodeHasNoBackground) {
+    ds.code = 40;  // QR Code
+    ds.ill = 95;
+    std::string g = std::string(21, '1') + "\r";
+    std::copy(g.begin(), g.end(), ds.chNum);
+    ds.cu_len = static_cast<std::int64_t>(g.size());
+    const std::string doc = draw();
+    EXPECT_EQ(doc.find("%%Barcode: Background"), std::string::npos);
+    EXPECT_EQ(doc.find("%%Barcode: Transparent"), std::string::npos);
+    EXPECT_EQ(doc.find("0 0 0 0 k"), std::string::npos);
+}
+
+TEST_F(ItemDrawing, OverprintAndTheType3Glyph) {
+    setEan13("5012345678900");
+    ds.overPrint = 1;
+    ds.ill = 88;
+    std::string doc = draw();
+    EXPECT_LT(doc.find("1 O\r"), doc.find("%%Barcode: Start"));
+    EXPECT_EQ(doc.substr(doc.size() - 4), "0 O\r");
+    ds.ill = 2;
+    doc = draw();
+    EXPECT_EQ(doc.find(" O\r"), std::string::npos);
+    EXPECT_NE(doc.find("%%Barcode: Transparent\r/six {3237 0 -429 -353 3419 7409 Cache\r"), std::string::npos);
+    EXPECT_EQ(doc.substr(doc.size() - 10), "Fill }def\r");
+}
+
+TEST_F(ItemDrawing, RetailGuardLines) {
+    struct Row {
+        int variation1;
+        const char* data;
+        std::string_view box;
+    };
+    const Row rows[] = {
+        {1, "5012305678900", "0 w\r45.000000 -2.000000 m\r45.000000 0.000000 L\r90.000000 0.000000 L\r"},  // Littlewoods, 6th digit 0
+        {1, "5012345678900", "0 w\r39.000000 -2.000000 m\r39.000000 0.000000 L\r90.000000 0.000000 L\r"},
+        {3, "5012345678900", "0 w\r30.000000 -2.000000 m\r30.000000 0.000000 L\r82.000000 0.000000 L\r"},  // Debenhams
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.data);
+        setEan13(r.data);
+        ds.variation1 = r.variation1;
+        ds.ill = 95;
+        EXPECT_NE(draw().find(r.box), std::string::npos);
+    }
+}
+
+TEST_F(ItemDrawing, BearerOptions) {
+    setEan13("5012345678900");
+    ds.ill = 88;  // stroked forms: count the strokes
+    ds.line = 4;
+    ds.gline = 4;
+    ds.para = 1;
+    ds.end_bars = 1;  // the top-bar option
+    EXPECT_EQ(count(draw(), "S\r"), 1u);
+    ds.end_bars = 0;  // parallel bearers
+    EXPECT_EQ(count(draw(), "S\r"), 2u);
+    ds.para = 0;
+    ds.end_bars = 1;  // end bars
+    EXPECT_EQ(count(draw(), "S\r"), 2u);
+    ds.end_bars = 0;  // box
+    const std::string box = draw();
+    EXPECT_EQ(count(box, "s\r"), 1u);
+    ds.line = 0;  // no line: nothing
+    EXPECT_EQ(count(draw(), "S\r"), 0u);
+}
+
+TEST_F(ItemDrawing, PeacocksItfAlwaysGetsATopLine) {
+    ds.code = 4;
+    ds.variation1 = 6;
+    ds.ill = 88;
+    ds.line = 0;
+    const std::string g = "\r\x82;\x82\r";
+    std::copy(g.begin(), g.end(), ds.chNum);
+    ds.cu_len = static_cast<std::int64_t>(g.size());
+    const std::string doc = draw();
+    EXPECT_NE(doc.find("2 w\r"), std::string::npos);
+    EXPECT_EQ(ds.line, 0.0);  // left at 0 afterwards
+}
+
+TEST_F(ItemDrawing, CutMarksUseTheInsetTheBoxARoundedOne) {
+    setEan13("5012345678900");
+    ds.ill = 88;
+    ds.line = 4;
+    ds.gline = 4;
+    ds.cutMarks = 1;
+    ds.insetAmount = 15;
+    const std::string doc = draw();
+    // Box: i = 10, x0 = h + i = 12; the entered inset is kept.
+    EXPECT_NE(doc.find("4 w\r12.000000 10.000000 m\r"), std::string::npos);
+    EXPECT_EQ(ds.insetAmount, 15);
+    // Cut marks at the frame: right = trunc(W), top = trunc(H - 2 line - 2 inset).
+    EXPECT_NE(doc.find("1 w\r0 10 m\r10 10 L\r10 0 L\rS\r"), std::string::npos);
+}
+
+TEST_F(ItemDrawing, SmallEanBracket) {
+    setEan13("5012345678900");
+    ds.code = 9;
+    ds.ill = 1;
+    const std::string doc = draw();
+    EXPECT_NE(doc.find("1 w\r1 37 m\r1 74 L\rs\r1 74 m\r"), std::string::npos);  // top 74, middle 37
+}
+
+TEST_F(ItemDrawing, LightMarginMarksOnlyForTheTypesThatTakeThem) {
+    for (int code : {0, 1, 2, 3, 10, 11, 16, 25, 26}) {
+        SCOPED_TRACE(code);
+        setEan13("5012345678900");
+        ds.code = code;
+        ds.ill = 95;
+        ds.non_light = 0;
+        const std::string without = draw();
+        ds.non_light = 1;
+        EXPECT_EQ(draw(), without);
+    }
+    setEan13("5012345678900");
+    ds.code = 6;  // Code 39 takes them
+    ds.ill = 95;
+    ds.non_light = 0;
+    const std::string without = draw();
+    ds.non_light = 1;
+    const std::string with = draw();
+    EXPECT_GT(with.size(), without.size());
+    EXPECT_EQ(with.substr(0, with.find("%%Barcode: End Data")), without.substr(0, without.find("%%Barcode: End Data")));
+}
+
+TEST_F(ItemDrawing, HGaugesAddTwoGaugesAndLeaveTheGlyphStepAtZero) {
+    setEan13("5012345678900");
+    ds.code = 4;  // ITF
+    ds.variation1 = 0;
+    ds.non_light = 0;
+    ds.ill = 95;
+    const std::string without = draw();
+    ds.Hgauge = 1;
+    ds.BWidthRed = 150;
+    const std::string with = draw();
+    EXPECT_GT(with.size(), without.size());
+    EXPECT_EQ(ds.BW, 0);
+    ds.Siz = 0.0;  // no division by zero
+    draw();
+    EXPECT_EQ(ds.BW, 0);
+}
+
+}  // namespace
+}  // namespace ludmark::test

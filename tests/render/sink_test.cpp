@@ -1,0 +1,90 @@
+// The output sink: memory and file, the first error kept, a file whole or absent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "render/sink.h"
+#include "tests/support/design_fixture.h"
+
+namespace ludmark::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Sink : public DesignFixture {
+protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        dir_ = fs::path(std::getenv("XDG_DATA_HOME")) / "out";
+        fs::create_directories(dir_);
+    }
+    std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::size_t filesIn() { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+    fs::path dir_;
+};
+
+TEST_F(Sink, FileAppearsWholeOnlyAtClose) {
+    const fs::path target = dir_ / "A.EPS";
+    auto sink = OutputSink::toFile(target.string());
+    ASSERT_TRUE(sink->ok());
+    sink->write("%!PS\r");
+    EXPECT_FALSE(fs::exists(target));  // still under its temporary name
+    sink->write("%%EOF\r");
+    EXPECT_EQ(sink->position(), 11);
+    EXPECT_TRUE(sink->close());
+    EXPECT_EQ(read(target), "%!PS\r%%EOF\r");
+    EXPECT_EQ(filesIn(), 1u);
+}
+
+TEST_F(Sink, FailedWriteLeavesNoFileAndKeepsTheOldOne) {
+    const fs::path target = dir_ / "B.EPS";
+    std::ofstream(target) << "old";
+    auto sink = OutputSink::toFile(target.string());
+    sink->failOnWriteCall(2);
+    EXPECT_TRUE(sink->write("one"));
+    EXPECT_FALSE(sink->write("two"));
+    EXPECT_FALSE(sink->write("three"));  // dropped after the first error
+    EXPECT_EQ(sink->error(), ENOSPC);
+    EXPECT_FALSE(sink->close());
+    EXPECT_EQ(read(target), "old");
+    EXPECT_EQ(filesIn(), 1u);  // no temporary file left behind
+}
+
+TEST_F(Sink, UnclosedSinkLeavesNothing) {
+    const fs::path target = dir_ / "C.EPS";
+    {
+        auto sink = OutputSink::toFile(target.string());
+        sink->write("partial");
+    }
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(filesIn(), 0u);
+}
+
+TEST_F(Sink, UnwritableFolderFailsAtOnce) {
+    auto sink = OutputSink::toFile((dir_ / "missing" / "D.EPS").string());
+    EXPECT_FALSE(sink->ok());
+    EXPECT_FALSE(sink->write("x"));
+    EXPECT_FALSE(sink->close());
+}
+
+TEST_F(Sink, TeInsert2WritesThroughFilRef) {
+    auto sink = OutputSink::memory();
+    TEInsert2("lost", 4);  // no document open: nothing happens
+    filRef = sink.get();
+    TEInsert2("ab\0c", 4);
+    emit("de");
+    emitRaw(std::string_view("f\0", 2));  // prolog bytes go in unchanged
+    TEInsert2("x", 0);
+    filRef = nullptr;
+    EXPECT_EQ(sink->bytes(), std::string("ab0cdef\0", 8));
+}
+
+}  // namespace
+}  // namespace ludmark::test
