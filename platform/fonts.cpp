@@ -443,14 +443,6 @@ std::optional<std::string> FontService::postScriptName(std::string_view name) {
 
 namespace {
 
-// One glyph placed on the line.
-struct Placed {
-    FT_Face face = nullptr;
-    FT_UInt glyph = 0;
-    unsigned char builtInByte = 0;
-    double x = 0;  // points
-};
-
 constexpr double kPointsPerMicrometre = 72.0 / 25400.0;
 
 // The matrix font "Datamatrix": 'e' + 8 x top + 4 x second + 2 x third +

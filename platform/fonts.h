@@ -4,7 +4,8 @@
 // outlines and metrics through FreeType, one-line layout with tracking, and
 // the program's built-in fonts "LudmarkAB" (also "LUDmark") and "Datamatrix",
 // whose advances come from the bar-font widths and whose outlines are the
-// built-in character outlines.
+// built-in character outlines ("Datamatrix" adds its column glyphs 'e' to 't':
+// four stacked 1000 µm modules, 8 the top one, 1 the bottom one).
 //
 // A name that is neither installed nor built in is reported once through the
 // prompter and drawn in Helvetica (or the built-in font when even that is

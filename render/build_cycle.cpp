@@ -100,7 +100,12 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
 
     ds.tool = tool;
     ds.ill = ill;
+    // The writer reloads the design from the label item; the extent just
+    // measured stays the item rectangle of this build.
+    std::int16_t measured[4];
+    std::memcpy(measured, ds.itRect, sizeof measured);
     if (path && *path) writeBuildFile(path);
+    std::memcpy(ds.itRect, measured, sizeof measured);
     ds.tool = keepTool;
     ds.ill = keepIll;
 
@@ -183,6 +188,24 @@ std::int32_t doOKButton() {
     setItemDataSelItems(2);
     buildActions().ProcessBarcodes();
     return 0;
+}
+
+bool entryFieldClicked(std::int32_t item) {
+    if (item == 255021) {
+        buildActions().GetImportFilename();
+        return true;
+    }
+    if (item == 255002 && ds.code == 37 && ds.variation1 == 7) {
+        buildActions().DataBarCouponDialog();
+        return true;
+    }
+    return false;
+}
+
+bool entryFieldKey(int key) {
+    if (key != 13) return false;
+    doOKButton();
+    return true;
 }
 
 BuildActions& buildActions() { return installedActions ? *installedActions : defaultActions; }

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <string>
 
+#include "render/preview_files.h"
+
 namespace ludmark {
 
 class OutputWindow;
 
 // The temporary build files in the support folder.
-inline constexpr const char* kPreviewFileName = ".tlsyng.xpf";
+inline constexpr const char* kPreviewFileName = kTempPreviewName;  // ".tlsyng.xpf"
 inline constexpr const char* kRasterFileName = "tempBarcode.xpf";
 inline constexpr const char* kDragFileName = "testcode.PDF";
 inline constexpr const char* kSupportFolderName = "com.Tidewell-Group.ludmark";
@@ -59,8 +61,19 @@ class BuildActions {
     virtual std::int64_t GetSerialText(char* start, char* finish, char* increment, char* current);
     // Reads the import page into itemText; returns the length of the code.
     virtual std::int64_t GetImportText(char* itemText);
+    // The import file's open panel (a click into the import file field).
+    virtual void GetImportFilename() {}
+    // The GS1 DataBar coupon form (a click into the code field of the coupon variant).
+    virtual void DataBarCouponDialog() {}
 };
 BuildActions& buildActions();
+
+// What the entry fields of the windows do beyond editing.  A click into the
+// import file field (255021) asks for the file; a click into the code field
+// (255002) of GS1 DataBar variant 7 opens the coupon form.  True when handled.
+bool entryFieldClicked(std::int32_t item);
+// Return (13) in any entry field is Generate.  True when handled.
+bool entryFieldKey(int key);
 // Installs actions (not owned); nullptr goes back to the default.
 void setBuildActions(BuildActions* actions);
 

@@ -26,6 +26,8 @@ ExportServices defaultServices;
 ExportServices* installedServices = nullptr;
 std::int64_t failWriteCall = 0;
 
+std::string exportedPath;
+
 // The document CreateFile opened; finished by closeExportFile.
 std::unique_ptr<OutputSink> exportSink;
 
@@ -97,6 +99,7 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
             Message(33);
             return 0;
         }
+        exportedPath = reinterpret_cast<const char*>(name + 1);
         return 1;
     }
     switch (ds.tool) {
@@ -109,6 +112,7 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
         Message(33);
         return 0;
     }
+    exportedPath = reinterpret_cast<const char*>(name + 1);
     return 1;
 }
 
@@ -174,7 +178,7 @@ std::int32_t SaveTextToFile(std::int32_t) {
         emitRaw(old);
         saveItemToFile();
         filRef = previous;
-        sink->close();
+        if (sink->close()) exportedPath = theFileName2;
         return 0;
     }
     unsigned char name[kNewFileBufferSize] = {};
@@ -192,11 +196,15 @@ std::int32_t SaveTextToFile(std::int32_t) {
     // The later codes of a serial or import run go into this file; only a
     // file that exists is taken, so a cancelled panel never sends them elsewhere.
     copyText(theFileName2, path.substr(0, kPathSize - 1));
+    exportedPath = std::string(path);
     if (ds.background != 0) sameFile = 1;
     return 1;
 }
 
+const std::string& lastExportedPath() { return exportedPath; }
+
 std::int32_t outer2() {
+    exportedPath.clear();
     std::string glyphText;
     if (ds.tool == 1) {
         if (ds.human == 4) cutAfterFirstLine();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "symbology/core/design_state.h"
@@ -21,6 +22,9 @@ extern char theFileName2[kPathSize];
 
 // Exports the built code by the export kind, then empties the glyph string.  Returns 0.
 std::int32_t outer2();
+// The file the last outer2 wrote whole (the run's text file for kind 7);
+// empty when it wrote none.  For callers that list what was written.
+const std::string& lastExportedPath();
 // Names, creates and writes one export file.  1: written; 0: not (cancelled or failed).
 std::int32_t SetUpFiles(std::int32_t epsMode);
 // Opens a new document for path (a PString: length byte, NUL-terminated text)

@@ -119,5 +119,24 @@ TEST(Fonts, BuiltInFontReadsBytes) {
     EXPECT_FALSE(fonts().lineOutline(bar, "\xAE", 10, 0).empty());
 }
 
+TEST(Fonts, MatrixFontColumns) {
+    ScopedFontService scoped;
+    const FontMatch dm = *fonts().find("Datamatrix");
+    const double module = 1000 * 72.0 / 25400.0;  // one 1000 µm module at 10 pt, in points
+    EXPECT_NEAR(*fonts().advanceWidth(dm, "et", 10), 2 * module, 1e-9);
+    auto squares = [&](const char* glyph) {
+        int n = 0;
+        for (const PathElement& e : fonts().lineOutline(dm, glyph, 10, 0).elements)
+            n += e.kind == PathElement::Kind::Close;
+        return n;
+    };
+    EXPECT_EQ(squares("e"), 0);  // no module dark
+    EXPECT_EQ(squares("t"), 4);  // all four
+    EXPECT_EQ(squares("m"), 1);  // 'e' + 8: the top module only
+    const Bounds top = fonts().lineOutline(dm, "m", 10, 0).tightBounds();
+    EXPECT_NEAR(top.minY, 3 * module, 1e-9);
+    EXPECT_NEAR(top.maxY, 4 * module, 1e-9);
+}
+
 }  // namespace
 }  // namespace ludmark::platform

@@ -136,11 +136,12 @@ TEST_F(BuildCycle, RefreshOnlyWhileThePreviewIsUp) {
     window_.visible = true;
     // The field was retyped but not generated: the refresh shows the old code
     // with the new settings.
+    const std::string generated = ds.chMainCode;
     ds.Siz = 150;
     doUpdate();
     ASSERT_EQ(window_.images.size(), 1u);
     EXPECT_EQ(window_.images[0], preview().string());
-    EXPECT_STREQ(ds.chMainCode, "5012345678900");
+    EXPECT_EQ(std::string(ds.chMainCode), generated);
     EXPECT_FALSE(fs::exists(preview()));
 
     HideOutput();
@@ -241,6 +242,31 @@ TEST_F(Generate, EanTextAboveAsksForTheHeader) {
     EXPECT_EQ(p.shown()[0].kind, platform::ScriptedPrompter::Kind::Question);
     EXPECT_EQ(p.shown()[0].title, "Enter text for above?");
     EXPECT_EQ(p.shown()[0].text, "OLD");
+}
+
+TEST_F(Generate, EntryFieldEvents) {
+    struct Actions : BuildActions {
+        int imports = 0, coupons = 0, runs = 0;
+        void GetImportFilename() override { ++imports; }
+        void DataBarCouponDialog() override { ++coupons; }
+        std::int32_t ProcessBarcodes() override {
+            ++runs;
+            return 0;
+        }
+    } actions;
+    setBuildActions(&actions);
+    EXPECT_TRUE(entryFieldClicked(255021));
+    ds.code = 37;
+    ds.variation1 = 7;
+    EXPECT_TRUE(entryFieldClicked(255002));
+    ds.variation1 = 1;
+    EXPECT_FALSE(entryFieldClicked(255002));
+    EXPECT_FALSE(entryFieldKey('a'));
+    EXPECT_TRUE(entryFieldKey(13));
+    setBuildActions(nullptr);
+    EXPECT_EQ(actions.imports, 1);
+    EXPECT_EQ(actions.coupons, 1);
+    EXPECT_EQ(actions.runs, 1);
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ TEST_F(ExportTest, PdfExportIsValidAndReadable) {
     copyText(ds.title, "EAN-13-5012345678900");
     outer2();
     ASSERT_EQ(files(), std::vector<std::string>{"EAN-13-5012345678900.PDF"});
+    EXPECT_EQ(lastExportedPath(), (out_ / "EAN-13-5012345678900.PDF").string());
     EXPECT_EQ(ds.cu_len, 0);
     const fs::path pdf = out_ / "EAN-13-5012345678900.PDF";
     const std::string bytes = test::slurpFile(pdf);
@@ -247,6 +248,7 @@ TEST_F(ExportTest, SingleTextFileForARun) {
         outer2();
     }
     EXPECT_EQ(files(), std::vector<std::string>{"run"});
+    EXPECT_EQ(lastExportedPath(), (out_ / "run").string());
     EXPECT_EQ(test::slurpFile(out_ / "run"), "A1\rB1\rA2\rB2\rA3\rB3\r");
 
     // A new run starts a new file; codes below 5 mm keep only letters and digits.
@@ -315,6 +317,7 @@ TEST_F(ExportTest, FailedWriteLeavesNoHalfFile) {
     copyText(ds.title, "whole");
     outer2();
     EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file"});
+    EXPECT_EQ(lastExportedPath(), "");
     EXPECT_EQ(files(), std::vector<std::string>{"whole.PDF"});
     EXPECT_EQ(test::slurpFile(out_ / "whole.PDF"), first);
 

@@ -10,6 +10,8 @@
 #include "render/pdf_writer.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
+#include "symbology/core/dispatcher.h"
+#include "symbology/core/label_store.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/text_buffer.h"
 #include "tests/render/pdf_check.h"
@@ -109,6 +111,43 @@ TEST_F(PdfTest, Ean13PdfRendersAndDecodes) {
     const auto got = test::decode(test::withMargin(check.image, 40), ZXing::BarcodeFormat::EAN13);
     EXPECT_TRUE(got.ok) << got.error;
     EXPECT_EQ(got.text, "5012345678900");
+}
+
+// A matrix symbol's PDF, built as Generate builds it.
+std::string qrPdf() {
+    ds.code = 40;
+    ds.variation1 = 0;
+    ds.Siz = 100;
+    ds.human = 0;
+    copyText(ds.chMainCode, "LUDMARK PDF 1.3");
+    ds.len1 = 15;
+    copyText(ds.chMainCode2, "LUDMARK PDF 1.3");
+    ds.len11 = 15;
+    ds.chAddCode[0] = 0;
+    ds.len2 = 0;
+    addNewCode();
+    setItemData(0, 2);
+    ds.BW = 0;
+    if (LUDmark() != 0) return {};
+    getItemData(0);
+    ds.tool = 2;
+    ds.ill = 1115;
+    return test::writeDocument();
+}
+
+TEST_F(PdfTest, QrCodePdfIsValid) {
+    const std::string pdf = qrPdf();
+    EXPECT_TRUE(pdfFrameProblems(pdf).empty()) << ::testing::PrintToString(pdfFrameProblems(pdf));
+    const auto check = test::checkPdfFile(save(pdf, "qr"));
+    EXPECT_EQ(check.qpdfStatus, 0) << check.qpdfOutput;
+    EXPECT_EQ(check.renderErrors, "");
+}
+
+// Enable once the matrix blocks are drawn (they are not written yet).
+TEST_F(PdfTest, DISABLED_QrCodePdfDecodes) {
+    const auto check = test::checkPdfFile(save(qrPdf(), "qr"));
+    const auto got = test::decode(test::withMargin(check.image, 40), ZXing::BarcodeFormat::QRCode);
+    EXPECT_EQ(got.text, "LUDMARK PDF 1.3") << got.error;
 }
 
 // The text-line symbol (bars at most 2 mm) is PDF text: valid operators and a named font.
