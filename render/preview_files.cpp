@@ -1,5 +1,7 @@
 #include "render/preview_files.h"
 
+#include "render/build_cycle.h"
+
 #include <system_error>
 
 #include "platform/folders.h"
@@ -9,6 +11,7 @@ namespace ludmark {
 std::filesystem::path tempPreviewFile() { return platform::supportFolder() / kTempPreviewName; }
 
 void RemoveTempFile() {
+    HideOutput();
     const std::filesystem::path folder = platform::supportFolder();
     if (!platform::ensureFolder(folder)) return;
     std::error_code ec;  // a file that is not there is fine

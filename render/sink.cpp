@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ludmark {
@@ -30,6 +31,11 @@ std::unique_ptr<OutputSink> OutputSink::toFile(std::string finalPath) {
         return s;
     }
     s->tempPath_ = templ;
+    // mkstemp makes the file private (0600); an export should get the
+    // permissions any new file of the user gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
     s->file_ = ::fdopen(fd, "wb");
     if (!s->file_) {
         s->fail(errno ? errno : EIO);
@@ -76,7 +82,6 @@ bool OutputSink::close() {
     if (!isFile_) return ok();
     if (file_) {
         if (std::fflush(file_) != 0) fail(errno);
-        if (error_ == 0 && ::fsync(::fileno(file_)) != 0) fail(errno);
         if (std::fclose(file_) != 0) fail(errno);
         file_ = nullptr;
     }
