@@ -1,12 +1,11 @@
-// ludmark: the command line (make, verify, probe) and, later, the windows.
-#include <cstdio>
-#include <cstring>
+// ludmark: the command line (make, verify) and, later, the windows.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::puts("usage: ludmark --help");
-        return 0;
-    }
-    std::fputs("ludmark: nothing to do yet\n", stderr);
-    return 0;
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return ludmark::runCommandLine(args, std::cout, std::cerr);
 }

@@ -215,7 +215,10 @@ void importRecords(const ImportText& it, const std::string& tempPath, RunReport*
         pstrSet(title, "Importing codes");
         ShowGauge(title, 0, it.recordCount, 0);
     }
-    const auto* templ = reinterpret_cast<const unsigned char*>(ds.serPos);
+    // The template of the run: each export reloads the design from label
+    // item 0, so the run keeps its own copy.
+    unsigned char templ[kTextSize];
+    std::memcpy(templ, ds.serPos, sizeof templ);
     for (std::int32_t i = 1;; ++i) {
         ds.title[0] = 0;
         const int last = GetImportItems();
@@ -274,6 +277,7 @@ void importRun(const std::string& tempPath, RunReport* report) {
         return;
     }
     std::memcpy(ds.serPos, scratch, sizeof scratch);
+    if (LabelItem* item = ds.labelParts[0]) copyText(item->serialStart, textOf(ds.serPos));
     vimportRef = std::fopen(impoFile, "rb");
     if (vimportRef == nullptr) {
         if (report) report->inputUnreadable = true;
@@ -315,7 +319,9 @@ void importRun(const std::string& tempPath, RunReport* report) {
 
 }  // namespace
 
-void ProcessBarcodes() { processBarcodes(nullptr); }
+void ProcessBarcodes() {
+    processBarcodes(nullptr);
+}
 
 void processBarcodes(RunReport* report) {
     char folder[kPathSize];
@@ -330,10 +336,17 @@ void processBarcodes(RunReport* report) {
         ds.len3 = static_cast<std::int64_t>(std::strlen(ds.chHeadCode));
     }
     switch (ds.background) {
-        case 0: singleRun(tempPath, report); break;
-        case 1: serialRun(tempPath, report); break;
-        case 2: importRun(tempPath, report); break;
-        default: break;  // the option, colour and text pages make no codes
+        case 0:
+            singleRun(tempPath, report);
+            break;
+        case 1:
+            serialRun(tempPath, report);
+            break;
+        case 2:
+            importRun(tempPath, report);
+            break;
+        default:
+            break;  // the option, colour and text pages make no codes
     }
 }
 
@@ -351,7 +364,8 @@ void ProductionBuildActions::GetAnyField(std::int32_t item, char* buffer, std::s
     ludmark::GetAnyField(field, static_cast<std::int64_t>(std::strlen(field)), buffer);
 }
 
-std::int64_t ProductionBuildActions::GetSerialText(char* start, char* finish, char* increment, char* current) {
+std::int64_t ProductionBuildActions::GetSerialText(char* start, char* finish, char* increment,
+                                                   char* current) {
     std::int32_t length = 0;
     if (ludmark::GetSerialText(&length, start, finish, increment, current) != 0) return ds.len1;
     return length;
@@ -390,16 +404,28 @@ void HeadlessGauge::text(std::string_view text) {
     std::cerr << title_ << ": " << text << '\n';
 }
 
-void HeadlessGauge::close() { std::cerr.flush(); }
+void HeadlessGauge::close() {
+    std::cerr.flush();
+}
 
-ProgressGauge& progressGauge() { return installedGauge ? *installedGauge : headlessGauge; }
-void setProgressGauge(ProgressGauge* gauge) { installedGauge = gauge; }
+ProgressGauge& progressGauge() {
+    return installedGauge ? *installedGauge : headlessGauge;
+}
+void setProgressGauge(ProgressGauge* gauge) {
+    installedGauge = gauge;
+}
 
 void ShowGauge(const unsigned char* title, std::int32_t, std::int64_t maximum, std::int32_t mode) {
     progressGauge().show(title ? pstrView({title, kTextSize}) : std::string_view{}, maximum, mode);
 }
-void SetGauge(std::int64_t current, std::int64_t maximum) { progressGauge().set(current, maximum); }
-void SetGaugeText(const char* text, std::int32_t) { progressGauge().text(text ? text : ""); }
-void CloseGauge() { progressGauge().close(); }
+void SetGauge(std::int64_t current, std::int64_t maximum) {
+    progressGauge().set(current, maximum);
+}
+void SetGaugeText(const char* text, std::int32_t) {
+    progressGauge().text(text ? text : "");
+}
+void CloseGauge() {
+    progressGauge().close();
+}
 
 }  // namespace ludmark

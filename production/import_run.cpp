@@ -20,8 +20,12 @@ namespace {
 
 constexpr std::int32_t kFieldMax = 254;
 
-char separatorOf(std::int32_t mode) { return mode == 1 ? '\t' : mode == 2 ? ';' : ','; }
-char lineEndOf(std::int32_t mode) { return mode == 3 ? '\n' : '\r'; }
+char separatorOf(std::int32_t mode) {
+    return mode == 1 ? '\t' : mode == 2 ? ';' : ',';
+}
+char lineEndOf(std::int32_t mode) {
+    return mode == 3 ? '\n' : '\r';
+}
 
 bool onlySpace(const char* text) {
     if (text[0] == 0) return false;
@@ -31,8 +35,8 @@ bool onlySpace(const char* text) {
 }
 
 std::int32_t fieldInt(const char* text) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(scanIntI(textOf({text, kSerialBufferSize})),
-                                                              INT32_MIN, INT32_MAX));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(scanIntI(textOf({text, kSerialBufferSize})), INT32_MIN, INT32_MAX));
 }
 
 // Reads a required field of the import page through GetAnyField; false after its message.

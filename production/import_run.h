@@ -12,7 +12,7 @@
 
 namespace ludmark {
 
-inline constexpr std::int32_t kImportSlots = 20;      // field slots of a record
+inline constexpr std::int32_t kImportSlots = 20;       // field slots of a record
 inline constexpr std::int32_t kImportFieldsRead = 19;  // fields a record takes from the file
 inline constexpr std::size_t kImportFieldSize = 256;   // 255 bytes and a NUL
 inline constexpr std::int64_t kImportBuiltMax = 255;   // the expanded template

@@ -27,11 +27,12 @@ struct FileTypeWord {
 
 // The export words of the make event, with the export kind each one selects.
 constexpr FileTypeWord kFileTypeWords[] = {
-    {"eps1.1PC", 3, 1, 1, 0},  {"eps88PC", 3, 1, 88, 0}, {"epsPC", 3, 1, 95, 0},  {"eps3PC", 3, 1, 93, 0},
-    {"eps5PC", 3, 1, 95, 0},   {"eps1.1", 2, 1, 1, 0},   {"eps", 2, 1, 95, 0},    {"eps3", 2, 1, 93, 0},
-    {"eps5", 2, 1, 95, 0},     {"eps88", 2, 1, 88, 0},   {"ps", 2, 1, 95, 1},     {"pjl", 2, 1, 95, 2},
-    {"pictclip", 0, 0, -1, 0}, {"pictfile", 0, 1, -1, 0}, {"text", 1, 0, 0, 0},   {"textfile", 1, 1, 2048, 0},
-    {"textfileascii", 1, 1, 0, 0}, {"pdf", 8, 1, 95, 0},
+    {"eps1.1PC", 3, 1, 1, 0},    {"eps88PC", 3, 1, 88, 0},      {"epsPC", 3, 1, 95, 0},
+    {"eps3PC", 3, 1, 93, 0},     {"eps5PC", 3, 1, 95, 0},       {"eps1.1", 2, 1, 1, 0},
+    {"eps", 2, 1, 95, 0},        {"eps3", 2, 1, 93, 0},         {"eps5", 2, 1, 95, 0},
+    {"eps88", 2, 1, 88, 0},      {"ps", 2, 1, 95, 1},           {"pjl", 2, 1, 95, 2},
+    {"pictclip", 0, 0, -1, 0},   {"pictfile", 0, 1, -1, 0},     {"text", 1, 0, 0, 0},
+    {"textfile", 1, 1, 2048, 0}, {"textfileascii", 1, 1, 0, 0}, {"pdf", 8, 1, 95, 0},
 };
 
 struct ImportWord {
@@ -46,7 +47,9 @@ double decimalValue(std::string_view text) {
     return parseDouble(text, v) && std::isfinite(v) ? v : 0.0;
 }
 
-std::int32_t clamp32(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+std::int32_t clamp32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 // A decimal integer at the start of text (after blanks); 0 when there is none.
 std::int32_t integerValue(std::string_view text) {
@@ -54,7 +57,9 @@ std::int32_t integerValue(std::string_view text) {
     return parseInt(text, v) ? clamp32(v) : 0;
 }
 
-std::int32_t intI(std::string_view text) { return clamp32(scanIntI(text)); }
+std::int32_t intI(std::string_view text) {
+    return clamp32(scanIntI(text));
+}
 
 // Sets a folder buffer (256 bytes) from a path; a path that does not fit is
 // not cut into another folder: the buffer is emptied and the user told.
@@ -89,7 +94,8 @@ void setProcessColours(std::string_view text) {
 }  // namespace
 
 int ConvertDescription(const MakeEvent& event) {
-    for (auto it = event.parameters.rbegin(); it != event.parameters.rend(); ++it) ConvertDescriptionInternal(*it);
+    for (auto it = event.parameters.rbegin(); it != event.parameters.rend(); ++it)
+        ConvertDescriptionInternal(*it);
     return 0;
 }
 
@@ -245,23 +251,39 @@ void extractOption(const unsigned char* item) {
     const std::string_view o = pstrView({item, kTextSize});
     // Words without a value are matched whole, before the value words, so that
     // "LineAboveHumans" is never taken for "Line".
-    if (o == "box") ds.line = ds.gline = 13.606302;
-    else if (o == "thinBox") ds.line = 1.0;
-    else if (o == "noHumans") ds.human = 0;
-    else if (o == "HGauges") ds.Hgauge = 2;
-    else if (o == "parallels") ds.para = 1, ds.line = ds.gline = 14.0;
-    else if (o == "thinParallels") ds.para = 1, ds.line = 1.0;
-    else if (o == "flushBars") ds.flushBars = 0;
-    else if (o == "LineAboveHumans") ds.AboveHu = 1;
-    else if (o == "EndBars") ds.end_bars = 1;
-    else if (o == "Trans") ds.transpar_ent = 1;
-    else if (o == "LightInd") ds.non_light = 1;
-    else if (o == "noMargins") ds.non_light = 0;
-    else if (o == "StripCodeType") { /* accepted, no effect */ }
-    else if (o == "StripFileType") ds.fileTyp = 0;
-    else if (o == "CutMarks") ds.cutMarks = 1, ds.insetAmount += 10;
-    else if (o == "OneLine") ds.human = 4;
-    else if (o == "def") ds.fileDia = 2;
+    if (o == "box")
+        ds.line = ds.gline = 13.606302;
+    else if (o == "thinBox")
+        ds.line = 1.0;
+    else if (o == "noHumans")
+        ds.human = 0;
+    else if (o == "HGauges")
+        ds.Hgauge = 2;
+    else if (o == "parallels")
+        ds.para = 1, ds.line = ds.gline = 14.0;
+    else if (o == "thinParallels")
+        ds.para = 1, ds.line = 1.0;
+    else if (o == "flushBars")
+        ds.flushBars = 0;
+    else if (o == "LineAboveHumans")
+        ds.AboveHu = 1;
+    else if (o == "EndBars")
+        ds.end_bars = 1;
+    else if (o == "Trans")
+        ds.transpar_ent = 1;
+    else if (o == "LightInd")
+        ds.non_light = 1;
+    else if (o == "noMargins")
+        ds.non_light = 0;
+    else if (o == "StripCodeType") { /* accepted, no effect */
+    } else if (o == "StripFileType")
+        ds.fileTyp = 0;
+    else if (o == "CutMarks")
+        ds.cutMarks = 1, ds.insetAmount += 10;
+    else if (o == "OneLine")
+        ds.human = 4;
+    else if (o == "def")
+        ds.fileDia = 2;
     else {
         auto valueOf = [&](std::string_view word, std::string_view& value) {
             const auto n = static_cast<std::int64_t>(word.size());
@@ -270,18 +292,23 @@ void extractOption(const unsigned char* item) {
             return true;
         };
         std::string_view v;
-        if (valueOf("ExMarg", v)) ds.extraMargin = intI(v);
-        else if (valueOf("Inset", v)) ds.insetAmount = intI(v);
+        if (valueOf("ExMarg", v))
+            ds.extraMargin = intI(v);
+        else if (valueOf("Inset", v))
+            ds.insetAmount = intI(v);
         else if (valueOf("Font", v)) {
             pstrSet(ds.fontBelow, v);
             pstrSet({reinterpret_cast<unsigned char*>(ds.tempstr), kTextSize}, v);
             ds.textAsFont = 1;
-        } else if (valueOf("FSize", v)) ds.customTeSize = intI(v);
+        } else if (valueOf("FSize", v))
+            ds.customTeSize = intI(v);
         else if (valueOf("Fold", v)) {
             setFolder(ds.globFolS, v);
             ds.fileDia = 3;
-        } else if (valueOf("Line", v)) ds.line = ds.gline = decimalValue(v);
-        else if (valueOf("Baseline", v)) ds.gBaseAdjust = decimalValue(v);
+        } else if (valueOf("Line", v))
+            ds.line = ds.gline = decimalValue(v);
+        else if (valueOf("Baseline", v))
+            ds.gBaseAdjust = decimalValue(v);
     }
 }
 

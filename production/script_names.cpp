@@ -20,10 +20,22 @@ constexpr ScriptCodeType kRows[] = {
     {.names = {"Halfords"}, .code = 0, .variant = 6, .gglen = 12, .nonLight = 1},
     {.names = {"EAN 13 No Arrow"}, .code = 0, .variant = 0, .gglen = 12},
     {.names = {"Lwood"}, .code = 0, .variant = 1, .gglen = 12, .nonLight = 1, .insetAdd = 2},
-    {.names = {"Zerana"}, .code = 0, .variant = 2, .gglen = 12, .flushBars = 0, .stripExtra = 1,
-     .textSize = 15, .fontBelow = F::HelveticaBold},
-    {.names = {"Debenhams"}, .code = 0, .variant = 3, .gglen = 12, .flushBars = 0, .stripExtra = 1,
-     .textSize = 15, .fontBelow = F::HelveticaBold},
+    {.names = {"Zerana"},
+     .code = 0,
+     .variant = 2,
+     .gglen = 12,
+     .flushBars = 0,
+     .stripExtra = 1,
+     .textSize = 15,
+     .fontBelow = F::HelveticaBold},
+    {.names = {"Debenhams"},
+     .code = 0,
+     .variant = 3,
+     .gglen = 12,
+     .flushBars = 0,
+     .stripExtra = 1,
+     .textSize = 15,
+     .fontBelow = F::HelveticaBold},
     {.names = {"Philip Morris 13"}, .code = 0, .variant = 13, .gglen = 12},
     {.names = {"EAN 13", "GS1 13"}, .code = 0, .variant = 0, .gglen = 12, .nonLight = 1},
     // Code 1: ISBN and ISMN.
@@ -46,20 +58,52 @@ constexpr ScriptCodeType kRows[] = {
     // Code 4: Interleaved 2 of 5.
     {.names = {"ITF"}, .code = 4, .variant = 0, .gglen = 0, .ratio = 5, .nCheck = 0, .chSpace = 0},
     {.names = {"ITF-UCC"}, .code = 4, .variant = 0, .gglen = 0, .ratio = 5, .nCheck = 0, .chSpace = 0},
-    {.names = {"IKEA"}, .code = 4, .variant = 14, .gglen = 14, .ratio = 5, .nCheck = 1, .chSpace = 0, .human = 0},
-    {.names = {"ITF NC HALLMARK"}, .code = 4, .variant = 0, .gglen = 0, .ratio = 5, .nCheck = 1, .chSpace = 0},
+    {.names = {"IKEA"},
+     .code = 4,
+     .variant = 14,
+     .gglen = 14,
+     .ratio = 5,
+     .nCheck = 1,
+     .chSpace = 0,
+     .human = 0},
+    {.names = {"ITF NC HALLMARK"},
+     .code = 4,
+     .variant = 0,
+     .gglen = 0,
+     .ratio = 5,
+     .nCheck = 1,
+     .chSpace = 0},
     {.names = {"ITF ICELAND"}, .code = 4, .variant = 0, .gglen = 13, .ratio = 5, .nCheck = 0, .chSpace = 0},
-    {.names = {"ITF ICELAND 3551"}, .code = 4, .variant = 0, .gglen = 13, .ratio = 5, .nCheck = 0, .chSpace = 0},
+    {.names = {"ITF ICELAND 3551"},
+     .code = 4,
+     .variant = 0,
+     .gglen = 13,
+     .ratio = 5,
+     .nCheck = 0,
+     .chSpace = 0},
     {.names = {"ITF Industrial"}, .code = 4, .variant = 0, .gglen = 0, .ratio = 5, .nCheck = 0, .chSpace = 1},
     {.names = {"ITF NC"}, .code = 4, .variant = 0, .gglen = 0, .ratio = 5, .nCheck = 1, .chSpace = 0},
     {.names = {"ITF NC 2.0"}, .code = 4, .variant = 0, .gglen = 0, .ratio = 0, .nCheck = 1, .chSpace = 0},
     {.names = {"ITF NC 2.2"}, .code = 4, .variant = 0, .gglen = 0, .ratio = 2, .nCheck = 1, .chSpace = 0},
     {.names = {"ITF NC 3.0"}, .code = 4, .variant = 0, .gglen = 0, .ratio = 3, .nCheck = 1, .chSpace = 0},
-    {.names = {"Next"}, .code = 4, .variant = 2, .gglen = 0, .ratio = 5, .nCheck = 1, .chSpace = 0,
-     .textSize = 10, .fontBelow = F::Helvetica},
+    {.names = {"Next"},
+     .code = 4,
+     .variant = 2,
+     .gglen = 0,
+     .ratio = 5,
+     .nCheck = 1,
+     .chSpace = 0,
+     .textSize = 10,
+     .fontBelow = F::Helvetica},
     {.names = {"Accessorize"}, .code = 4, .variant = 7, .gglen = 10, .ratio = 5, .nCheck = 0, .chSpace = 0},
     {.names = {"Accessorize12"}, .code = 4, .variant = 8, .gglen = 10, .ratio = 5, .nCheck = 0, .chSpace = 0},
-    {.names = {"ITF 14", "GS1 14"}, .code = 4, .variant = 0, .gglen = 13, .ratio = 5, .nCheck = 0, .chSpace = 0},
+    {.names = {"ITF 14", "GS1 14"},
+     .code = 4,
+     .variant = 0,
+     .gglen = 13,
+     .ratio = 5,
+     .nCheck = 0,
+     .chSpace = 0},
     // Code 5: Code 128.
     {.names = {"Code 128"}, .code = 5, .variant = 0, .gglen = 0, .fontBelow = F::Helvetica},
     {.names = {"Code 128 NC"}, .code = 5, .variant = 1, .gglen = 0},
@@ -70,17 +114,40 @@ constexpr ScriptCodeType kRows[] = {
     {.names = {"Code 39 SS"}, .code = 6, .variant = 1, .gglen = 0, .nCheck = 1},
     {.names = {"Code 39 SS NC"}, .code = 6, .variant = 1, .gglen = 0, .nCheck = 0},
     {.names = {"LOGMARS"}, .code = 6, .gglen = 0},
-    {.names = {"Code 32"}, .code = 6, .variant = 3, .gglen = 0, .ratio = 5, .nCheck = 1, .textSize = 8,
+    {.names = {"Code 32"},
+     .code = 6,
+     .variant = 3,
+     .gglen = 0,
+     .ratio = 5,
+     .nCheck = 1,
+     .textSize = 8,
      .fontBelow = F::OCRA},
-    {.names = {"PZN7"}, .code = 6, .variant = 4, .gglen = 0, .nCheck = 1, .fontBelow = F::Helvetica,
+    {.names = {"PZN7"},
+     .code = 6,
+     .variant = 4,
+     .gglen = 0,
+     .nCheck = 1,
+     .fontBelow = F::Helvetica,
      .shown = "PZN"},
     {.names = {"PZN8"}, .code = 6, .variant = 14, .gglen = 0, .nCheck = 1, .fontBelow = F::Helvetica},
     {.names = {"CIP7"}, .code = 6, .variant = 15, .gglen = 0, .nCheck = 1, .fontBelow = F::Helvetica},
     {.names = {"HIBC39"}, .code = 6, .variant = 5, .gglen = 0, .nCheck = 0, .fontBelow = F::Helvetica},
-    {.names = {"DutchPharma"}, .code = 6, .variant = 6, .gglen = 0, .nCheck = 0, .textSize = 10,
-     .fontBelow = F::Helvetica, .shown = "Dutch Pharma"},
-    {.names = {"PortuPharma"}, .code = 6, .variant = 7, .gglen = 0, .nCheck = 1, .textSize = 10,
-     .fontBelow = F::Helvetica, .shown = "Portugese Pharma"},
+    {.names = {"DutchPharma"},
+     .code = 6,
+     .variant = 6,
+     .gglen = 0,
+     .nCheck = 0,
+     .textSize = 10,
+     .fontBelow = F::Helvetica,
+     .shown = "Dutch Pharma"},
+    {.names = {"PortuPharma"},
+     .code = 6,
+     .variant = 7,
+     .gglen = 0,
+     .nCheck = 1,
+     .textSize = 10,
+     .fontBelow = F::Helvetica,
+     .shown = "Portugese Pharma"},
     {.names = {"Code 39 Full Ascii"}, .code = 6, .variant = 10, .gglen = 0, .nCheck = 1},
     // Code 7: GS1-128.
     {.names = {"GS1 14 As GS1 128"}, .code = 7, .variant = 10, .gglen = 0, .fontBelow = F::Helvetica},
@@ -102,7 +169,12 @@ constexpr ScriptCodeType kRows[] = {
     {.names = {"SICK"}, .code = 12, .variant = 0, .gglen = 7},
     {.names = {"M&S BEL"}, .code = 13, .gglen = 19},
     {.names = {"M&S HGBSL"}, .code = 13, .gglen = 19},
-    {.names = {"ITF6 NoCheck"}, .code = 14, .gglen = 6, .ratio = 5, .nCheck = 1, .chSpace = 0,
+    {.names = {"ITF6 NoCheck"},
+     .code = 14,
+     .gglen = 6,
+     .ratio = 5,
+     .nCheck = 1,
+     .chSpace = 0,
      .fontAbove = F::DefFont},
     {.names = {"M&S Shoe"}, .code = 15, .gglen = 10, .variation = 1},
     {.names = {"M&S Shoe O"}, .code = 15, .gglen = 10, .variation = 0},
@@ -121,7 +193,13 @@ constexpr ScriptCodeType kRows[] = {
     {.names = {"2 OF 5 B"}, .code = 21, .variant = 1, .gglen = 0},
     {.names = {"2 OF 5 Matrix"}, .code = 21, .variant = 2, .gglen = 0},
     {.names = {"DUN 16"}, .code = 23, .variant = 0, .gglen = 15, .ratio = 5, .nCheck = 0, .chSpace = 0},
-    {.names = {"ITF Ethel Austin"}, .code = 24, .variant = 0, .gglen = 10, .ratio = 5, .nCheck = 1, .chSpace = 0},
+    {.names = {"ITF Ethel Austin"},
+     .code = 24,
+     .variant = 0,
+     .gglen = 10,
+     .ratio = 5,
+     .nCheck = 1,
+     .chSpace = 0},
     {.names = {"MotherCare 13"}, .code = 25, .variant = 0, .gglen = 12, .shown = "MC"},
     {.names = {"MotherCare"}, .code = 25, .variant = 0, .gglen = 12, .shown = "MC"},
     {.names = {"MC"}, .code = 25, .variant = 0, .gglen = 12},
@@ -136,8 +214,14 @@ constexpr ScriptCodeType kRows[] = {
     {.names = {"FIM"}, .code = 32, .variant = 0, .gglen = 1},
     {.names = {"MSI NC"}, .code = 35, .gglen = 0, .nCheck = 1},
     {.names = {"MSI"}, .code = 35, .gglen = 0, .nCheck = 0},
-    {.names = {"Belg MSI"}, .code = 35, .variant = 1, .gglen = 6, .nCheck = 0, .textSize = 12,
-     .fontBelow = F::Helvetica, .shown = "Belgium MSI"},
+    {.names = {"Belg MSI"},
+     .code = 35,
+     .variant = 1,
+     .gglen = 6,
+     .nCheck = 0,
+     .textSize = 12,
+     .fontBelow = F::Helvetica,
+     .shown = "Belgium MSI"},
     {.names = {"Telepen"}, .code = 36, .variant = 0, .gglen = 0, .nCheck = 0},
     // Code 37: GS1 DataBar.
     {.names = {"Databar 14"}, .code = 37, .variant = 0, .gglen = 0, .textSize = 9},
@@ -145,11 +229,25 @@ constexpr ScriptCodeType kRows[] = {
     {.names = {"DataBar Limited"}, .code = 37, .variant = 4, .gglen = 0, .textSize = 9},
     {.names = {"DataBar Expanded"}, .code = 37, .variant = 5, .gglen = 0, .textSize = 9},
     {.names = {"DataBar 14 Stacked"}, .code = 37, .variant = 2, .gglen = 0, .human = 0, .textSize = 9},
-    {.names = {"Databar 14 Stacked Omnidirectional"}, .code = 37, .variant = 3, .gglen = 0, .human = 0,
+    {.names = {"Databar 14 Stacked Omnidirectional"},
+     .code = 37,
+     .variant = 3,
+     .gglen = 0,
+     .human = 0,
      .textSize = 9},
-    {.names = {"GS1 Databar Coupon Code"}, .code = 37, .variant = 7, .gglen = 0, .textSize = 10, .addOn = "8"},
+    {.names = {"GS1 Databar Coupon Code"},
+     .code = 37,
+     .variant = 7,
+     .gglen = 0,
+     .textSize = 10,
+     .addOn = "8"},
     // Two-dimensional types.
-    {.names = {"CIPDatamaxtrix"}, .code = 38, .variant = 3, .gglen = 0, .nCheck = 1, .fontBelow = F::Helvetica,
+    {.names = {"CIPDatamaxtrix"},
+     .code = 38,
+     .variant = 3,
+     .gglen = 0,
+     .nCheck = 1,
+     .fontBelow = F::Helvetica,
      .shown = "CIPDatamatrix"},
     {.names = {"DataMatrix"}, .code = 38, .variant = 0, .gglen = 0, .textSize = 7},
     {.names = {"GS1 DataMatrix"}, .code = 38, .variant = 2, .gglen = 0, .textSize = 7},
@@ -160,11 +258,20 @@ constexpr ScriptCodeType kRows[] = {
 
 void setFont(PString& font, ScriptFont which) {
     switch (which) {
-        case F::Keep: return;
-        case F::Helvetica: pstrSet(font, "Helvetica"); return;
-        case F::HelveticaBold: pstrSet(font, "Helvetica-Bold"); return;
-        case F::OCRA: pstrSet(font, "OCRA"); return;
-        case F::DefFont: std::memcpy(font, ds.defFont, sizeof font); return;
+        case F::Keep:
+            return;
+        case F::Helvetica:
+            pstrSet(font, "Helvetica");
+            return;
+        case F::HelveticaBold:
+            pstrSet(font, "Helvetica-Bold");
+            return;
+        case F::OCRA:
+            pstrSet(font, "OCRA");
+            return;
+        case F::DefFont:
+            std::memcpy(font, ds.defFont, sizeof font);
+            return;
     }
 }
 
@@ -174,7 +281,9 @@ void setIf(std::int32_t& variable, std::int32_t value) {
 
 }  // namespace
 
-std::span<const ScriptCodeType> scriptCodeTypes() { return kRows; }
+std::span<const ScriptCodeType> scriptCodeTypes() {
+    return kRows;
+}
 
 const ScriptCodeType* findScriptCodeType(std::string_view name) {
     for (const ScriptCodeType& row : kRows)
@@ -183,7 +292,9 @@ const ScriptCodeType* findScriptCodeType(std::string_view name) {
     return nullptr;
 }
 
-void insertTEF(std::string_view name) { copyText({ds.TeF, 255}, name); }
+void insertTEF(std::string_view name) {
+    copyText({ds.TeF, 255}, name);
+}
 
 void parseCodeType(std::string_view name) {
     ds.non_light = 0;

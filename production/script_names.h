@@ -34,9 +34,9 @@ struct ScriptCodeType {
     std::int32_t textSize = kKeep;  // customTeSize
     ScriptFont fontBelow = ScriptFont::Keep;
     ScriptFont fontAbove = ScriptFont::Keep;
-    std::int32_t insetAdd = 0;     // added to insetAmount
-    const char* addOn = nullptr;   // chAddCode (with len2, len22)
-    const char* shown = nullptr;   // display name when not the given name
+    std::int32_t insetAdd = 0;    // added to insetAmount
+    const char* addOn = nullptr;  // chAddCode (with len2, len22)
+    const char* shown = nullptr;  // display name when not the given name
 };
 
 // Every row of the vocabulary.

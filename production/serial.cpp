@@ -27,16 +27,21 @@ int digitValue(unsigned char c, std::int32_t alphabet) {
             if (isDigit(c)) return c - '0';
             if (c >= 'A' && c <= 'F') return c - '7';
             return -1;
-        case 1: return c >= '!' && c <= '~' ? c - '!' : -1;
-        default: return isDigit(c) ? c - '0' : -1;
+        case 1:
+            return c >= '!' && c <= '~' ? c - '!' : -1;
+        default:
+            return isDigit(c) ? c - '0' : -1;
     }
 }
 
 char digitChar(int value, std::int32_t alphabet) {
     switch (alphabet) {
-        case 2: return static_cast<char>(value < 10 ? '0' + value : '7' + value);
-        case 1: return static_cast<char>('!' + value);
-        default: return static_cast<char>('0' + value);
+        case 2:
+            return static_cast<char>(value < 10 ? '0' + value : '7' + value);
+        case 1:
+            return static_cast<char>('!' + value);
+        default:
+            return static_cast<char>('0' + value);
     }
 }
 
@@ -51,7 +56,9 @@ bool normaliseDigits(char* text, std::int32_t alphabet) {
     return true;
 }
 
-bool fieldEmpty(std::int32_t item) { return TEGetLen(item) == 0; }
+bool fieldEmpty(std::int32_t item) {
+    return TEGetLen(item) == 0;
+}
 
 void readField(std::int32_t item, char* buffer) {
     buffer[0] = 0;
@@ -84,13 +91,17 @@ std::int64_t scanIntI(std::string_view text, bool* found) {
     for (; i < text.size(); ++i) {
         const int c = toUpper(static_cast<unsigned char>(text[i]));
         int d = -1;
-        if (isDigit(c)) d = c - '0';
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (isDigit(c))
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
         if (d < 0 || d >= base) break;
         any = true;
         // Clamp rather than overflow: a huge number reads as a huge number.
-        if (value < (INT64_MAX - d) / base) value = value * base + d;
-        else value = INT64_MAX;
+        if (value < (INT64_MAX - d) / base)
+            value = value * base + d;
+        else
+            value = INT64_MAX;
     }
     if (found) *found = any;
     return negative ? -value : value;
@@ -121,7 +132,9 @@ void SetToLength(char* text, std::int64_t n, std::int64_t w, std::size_t capacit
     text[w] = 0;
 }
 
-std::int32_t serialBase(std::int32_t alphabet) { return alphabet == 2 ? 16 : alphabet == 1 ? 94 : 10; }
+std::int32_t serialBase(std::int32_t alphabet) {
+    return alphabet == 2 ? 16 : alphabet == 1 ? 94 : 10;
+}
 
 void convertToArray(char* text, std::int32_t alphabet, std::int32_t last) {
     for (std::int32_t i = 0; i <= last; ++i) {
@@ -185,17 +198,14 @@ int GetSerialText(std::int32_t* length, char* start, char* finish, char* increme
     char keptAddOn[kAddCodeSize];
     copyText(keptAddOn, textOf(ds.chAddCode));
     start[0] = 0;
-    const std::int64_t extra =
-        static_cast<std::int64_t>(std::strlen(ds.chPrefix) + std::strlen(ds.chSuffix));
+    const std::int64_t extra = static_cast<std::int64_t>(std::strlen(ds.chPrefix) + std::strlen(ds.chSuffix));
 
     char text[kSerialBufferSize];
     if (fieldEmpty(255013)) return Message(21), 1;
     readField(255013, text);
     const std::int64_t value = scanIntI(textOf(text));
     const std::int64_t digits = value - extra;
-    // The number needs at least one digit and fits its 254-digit buffers; a
-    // length that leaves no room (or is negative) is refused like a length of 0.
-    if (value <= 0 || digits < 1 || digits > kSerialMaxDigits) return Message(22), 1;
+    if (value <= 0) return Message(22), 1;
     if (length) *length = static_cast<std::int32_t>(value);
 
     if (fieldEmpty(255010)) return Message(23), 1;
@@ -204,6 +214,10 @@ int GetSerialText(std::int32_t* length, char* start, char* finish, char* increme
     Gettw(text, static_cast<std::int64_t>(std::strlen(text)), keptAddOn,
           static_cast<std::int64_t>(std::strlen(keptAddOn)));
     const bool addOnMode = std::strchr(start, '|') != nullptr;
+    // A counted number needs at least one digit and fits its 254-digit
+    // buffers; a length that leaves no room is refused like a length of 0.
+    // (The add-on counter does not count in the main code.)
+    if (!addOnMode && (digits < 1 || digits > kSerialMaxDigits)) return Message(22), 1;
     if (!addOnMode) {
         SetToLength(start, globlen, digits);
         if (!normaliseDigits(start, ds.alpha)) return Message(23), 1;
@@ -224,10 +238,18 @@ int GetSerialText(std::int32_t* length, char* start, char* finish, char* increme
         SetToLength(increment, globlen, digits);
         if (!normaliseDigits(increment, 0)) return Message(25), 1;
     }
+    // A step of zero would never reach the finish: the run would not end.
+    if (addOnMode) {
+        long long step = 0;
+        if (!parseInt(std::string_view(increment), step) || step <= 0) return Message(25), 1;
+    } else if (std::strspn(increment, "0") == std::strlen(increment)) {
+        return Message(25), 1;
+    }
 
     if (!fieldEmpty(255018)) {
         readField(255018, text);
-        const auto repeat = static_cast<std::int32_t>(std::clamp<std::int64_t>(scanIntI(textOf(text)), INT32_MIN, INT32_MAX));
+        const auto repeat =
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(scanIntI(textOf(text)), INT32_MIN, INT32_MAX));
         ds.numRepeat = repeat;
         if (repeat > 1) ds.tempNumRepeat = repeat;
     }

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build
 mkdir -p out
-./build/ludmark_probe code=0 data=501234567890
+./build/ludmark make --type "EAN 13" --data 501234567890 --save pdf --folder out

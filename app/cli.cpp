@@ -1,0 +1,294 @@
+#include "app/cli.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "app/make_handler.h"
+#include "app/string_table.h"
+#include "platform/prompter.h"
+#include "production/batch_run.h"
+#include "render/export.h"
+#include "symbology/core/catalogue.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::size_t kTemplateMax = 254;  // the template is a PString of 256 bytes
+constexpr std::size_t kHeaderMax = kHeadCodeSize - 1;
+constexpr std::size_t kAddOnMax = 254;
+constexpr long long kMaxSize = 10000;  // magnification in percent
+
+constexpr std::string_view kHelp =
+    "usage: ludmark make [KEY=VALUE | --type NAME | --data TEXT | --colour SPEC | --size PCT |\n"
+    "                     --height MM | --bwr UM | --options LIST | --save WORD | --folder PATH |\n"
+    "                     --import SPEC | --prop KEY=VALUE]... [--template TEXT] [--header TEXT] [--reset]\n"
+    "       ludmark verify PATH\n"
+    "       ludmark --help\n"
+    "\n"
+    "make builds one make-event record from its options, in command-line order, and runs it:\n"
+    "  --type NAME      'type'  code-type name, e.g. \"EAN 13\", \"GS1 128\", \"QRCode\", \"ITF 14\"\n"
+    "  --data TEXT      'pnam'  the code data; MAIN|ADDON gives an add-on\n"
+    "  --colour SPEC    'COLR'  \"C M Y K\" percentages, a spot colour NAME, or NAME:C M Y K\n"
+    "  --size PCT       'Psiz'  magnification in percent\n"
+    "  --height MM      'bHEI'  bar height in millimetres (negative: bars only)\n"
+    "  --bwr UM         'bBwr'  bar-width reduction in micrometres\n"
+    "  --options LIST   'bOpt'  comma-separated: box, thinBox, noHumans, HGauges, parallels,\n"
+    "                           thinParallels, flushBars, LineAboveHumans, EndBars, Trans, LightInd,\n"
+    "                           noMargins, StripCodeType, StripFileType, CutMarks, OneLine, def,\n"
+    "                           ExMarg=N, Inset=N, Font=NAME, FSize=N, Fold=PATH, Line=W, Baseline=D\n"
+    "  --save WORD      'bSav'  eps, eps1.1, eps3, eps5, eps88, epsPC, eps1.1PC, eps3PC, eps5PC,\n"
+    "                           eps88PC, ps, pjl, pdf, text, textfile, textfileascii, pictclip, pictfile\n"
+    "  --folder PATH    'bTat'  the export folder\n"
+    "  --import SPEC    'bImp'  WORD,PATH,LENGTH,ITEM,STARTLINE,NAMEFIELD,COUNT with WORD one of\n"
+    "                           tabs, commas, merge (';'), basic (commas, LF line ends)\n"
+    "  --prop KEY=VALUE         any four-character key as it stands (KEY=VALUE alone does the same)\n"
+    "  --template TEXT          the import template, e.g. \"<<1>>\" (field 1 of each record)\n"
+    "  --header TEXT            the text above the barcode (asked for before the codes are made)\n"
+    "  --reset                  start from the built-in defaults\n"
+    "The first occurrence of a key wins.  Without --folder a file goes to the working folder.\n"
+    "\n"
+    "Each file written is printed on stdout, one path a line; messages go to stderr as\n"
+    "\"Alert: TEXT\".  Exit status: 0 all built and written, 1 data refused, 2 a file could not\n"
+    "be written, there was no destination, or the import file could not be read.\n";
+
+struct LongOption {
+    std::string_view name;
+    std::string_view key;
+};
+constexpr LongOption kLongOptions[] = {
+    {"--type", "type"}, {"--data", "pnam"},   {"--colour", "COLR"}, {"--color", "COLR"},
+    {"--size", "Psiz"}, {"--height", "bHEI"}, {"--bwr", "bBwr"},    {"--options", "bOpt"},
+    {"--save", "bSav"}, {"--folder", "bTat"}, {"--import", "bImp"},
+};
+
+bool isPropertyArgument(std::string_view arg) {
+    return arg.size() >= 5 && arg[4] == '=' && arg[0] != '-';
+}
+
+// Writes the clipboard kinds' glyph text to the command's output.
+class StreamExportServices final : public ExportServices {
+   public:
+    explicit StreamExportServices(std::ostream& out) : out_(out) {}
+    void TECopy2(std::string_view bytes) override {
+        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out_ << '\n';
+    }
+
+   private:
+    std::ostream& out_;
+};
+
+// The headless prompter, counting the messages it shows.
+class CountingPrompter final : public platform::Prompter {
+   public:
+    explicit CountingPrompter(platform::HeadlessPrompter& inner) : inner_(inner) {}
+    std::int32_t messages = 0;
+
+    void showMessage(std::string_view title, std::string_view text) override {
+        ++messages;
+        inner_.showMessage(title, text);
+    }
+    int askAlert(std::string_view m, std::string_view i, std::string_view b1, std::string_view b2) override {
+        return inner_.askAlert(m, i, b1, b2);
+    }
+    platform::QuestionResult askQuestion(const platform::Question& q) override {
+        return inner_.askQuestion(q);
+    }
+    bool askQuestionLater(const platform::Question& q,
+                          std::function<void(const platform::QuestionResult&)> done) override {
+        return inner_.askQuestionLater(q, std::move(done));
+    }
+    std::string chooseOpenPath(std::string_view prompt, bool folders) override {
+        return inner_.chooseOpenPath(prompt, folders);
+    }
+    std::string chooseSavePath(std::string_view prompt, std::string_view name) override {
+        return inner_.chooseSavePath(prompt, name);
+    }
+
+   private:
+    platform::HeadlessPrompter& inner_;
+};
+
+class ScopedExportServices {
+   public:
+    explicit ScopedExportServices(ExportServices& s) { setExportServices(&s); }
+    ~ScopedExportServices() { setExportServices(nullptr); }
+    ScopedExportServices(const ScopedExportServices&) = delete;
+    ScopedExportServices& operator=(const ScopedExportServices&) = delete;
+};
+
+// The value checks the event itself would only cut; cutting data would make another code.
+std::string checkValue(const MakeProperty& p) {
+    if (p.value.size() > kPropertyValueMax)
+        return "The value of '" + p.key + "' is longer than " + formatInt(kPropertyValueMax) + " bytes";
+    // A size or height that is no number, or that leaves no symbol, is refused
+    // here rather than drawn as nothing.
+    if (p.key == "Psiz" || p.key == "bHEI") {
+        double v = 0.0;
+        const bool number = parseDouble(p.value, v) && std::isfinite(v);
+        if (p.key == "Psiz" && (!number || v <= 0.0 || v > kMaxSize))
+            return "The size must be a magnification above 0 and at most " + formatInt(kMaxSize) + " percent";
+        if (p.key == "bHEI" && (!number || v == 0.0))
+            return "The height must be a number of millimetres other than 0";
+    }
+    if (p.key == "pnam") {
+        const auto bar = p.value.find('|');
+        if (bar != std::string::npos && p.value.size() - bar - 1 > kAddOnMax)
+            return "The add-on is longer than " + formatInt(kAddOnMax) + " bytes";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string_view helpText() {
+    return kHelp;
+}
+
+ParsedMake parseMakeArguments(std::span<const std::string> args) {
+    MakeCommand cmd;
+    MakeRecord record;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string inlineValue;
+        bool hasInline = false;
+        if (arg.starts_with("--")) {
+            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+                inlineValue = std::string(arg.substr(eq + 1));
+                arg = arg.substr(0, eq);
+                hasInline = true;
+            }
+        }
+        auto value = [&](std::string& out) {
+            if (hasInline) {
+                out = inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        if (arg == "--reset") {
+            cmd.reset = true;
+            continue;
+        }
+        if (isPropertyArgument(arg)) {
+            record.push_back({std::string(arg.substr(0, 4)), std::string(arg.substr(5))});
+            continue;
+        }
+        std::string v;
+        if (arg == "--prop") {
+            if (!value(v) || !isPropertyArgument(v)) return {std::nullopt, "--prop needs KEY=VALUE"};
+            record.push_back({v.substr(0, 4), v.substr(5)});
+            continue;
+        }
+        if (arg == "--template" || arg == "--header") {
+            if (!value(v)) return {std::nullopt, std::string(arg) + " needs a value"};
+            if (arg == "--template") {
+                if (v.size() > kTemplateMax)
+                    return {std::nullopt,
+                            "The template is longer than " + formatInt(kTemplateMax) + " bytes"};
+                cmd.importTemplate = v;
+            } else {
+                if (v.size() > kHeaderMax)
+                    return {std::nullopt,
+                            "The header text is longer than " + formatInt(kHeaderMax) + " bytes"};
+                cmd.header = v;
+            }
+            continue;
+        }
+        const LongOption* option = nullptr;
+        for (const LongOption& o : kLongOptions)
+            if (o.name == arg) option = &o;
+        if (option == nullptr)
+            return {std::nullopt, "Unknown option " + std::string(arg) + " (see ludmark --help)"};
+        if (!value(v)) return {std::nullopt, std::string(arg) + " needs a value"};
+        record.push_back({std::string(option->key), v});
+    }
+    for (const MakeProperty& p : record)
+        if (std::string e = checkValue(p); !e.empty()) return {std::nullopt, e};
+    cmd.event.parameters.push_back(std::move(record));
+    return {std::move(cmd), {}};
+}
+
+int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    ParsedMake parsed = parseMakeArguments(args);
+    if (!parsed.command) {
+        err << "Alert: " << parsed.error << '\n';
+        return kExitRefused;
+    }
+    const MakeCommand& cmd = *parsed.command;
+
+    platform::HeadlessPrompter prompter(err);
+    CountingPrompter counting(prompter);
+    platform::ScopedPrompter usePrompter(counting);
+    StreamExportServices services(out);
+    ScopedExportServices useServices(services);
+
+    // The built-in defaults; the saved "Default" design is read here once the
+    // settings file can be read (--reset then skips it).
+    resetDesignStateToStartValues();
+    ResetBarcodeDefaults();
+    GetCodeText();
+    if (cmd.importTemplate)
+        pstrSet({reinterpret_cast<unsigned char*>(ds.serPos), kTextSize}, *cmd.importTemplate);
+    if (cmd.header) {
+        char question[kStringEntrySize] = {};
+        StringResourceGetString(question, 142, 31);
+        prompter.preset(question, *cmd.header);
+        ds.HaTex = 2;
+    }
+
+    RunReport report;
+    handleMakeEvent(cmd.event, &report);
+    for (const std::string& path : report.written) out << path << '\n';
+    out.flush();
+
+    if (report.inputUnreadable) {
+        err << "Alert: The import file cannot be read\n";
+        return kExitFile;
+    }
+    if (report.exportFailures > 0) return kExitFile;
+    if (report.refused > 0) {
+        // Some refusals (no data at all) are silent in the windows.
+        if (counting.messages == 0) err << "Alert: There is no data to encode\n";
+        return kExitRefused;
+    }
+    if (report.built == 0) {
+        err << "Alert: No code was made\n";
+        return kExitRefused;
+    }
+    return kExitOk;
+}
+
+int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        // The windows are not part of this build yet.
+        err << "Alert: No windows in this build; see ludmark --help\n";
+        return kExitOk;
+    }
+    const std::string_view first = args[0];
+    if (first == "--help" || first == "-h" || first == "help") {
+        out << kHelp;
+        return kExitOk;
+    }
+    if (first == "make") return runMake(args.subspan(1), out, err);
+    if (first == "verify") {
+        if (args.size() != 2) {
+            err << "Alert: verify needs one PATH\n";
+            return kExitRefused;
+        }
+        err << "Alert: Verification is not available yet\n";
+        return kExitFile;
+    }
+    err << "Alert: Unknown command " << first << " (see ludmark --help)\n";
+    return kExitRefused;
+}
+
+}  // namespace ludmark

@@ -1,0 +1,101 @@
+#include "app/make_handler.h"
+
+#include <cstring>
+
+#include "production/import_run.h"
+#include "production/serial.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+// The design variables a make event leaves as it found them.
+struct SavedDesign {
+    std::int32_t showDia = ds.showDia, code = ds.code, mode = ds.mode;
+    double Siz = ds.Siz, Hei = ds.Hei;
+    std::int32_t BW = ds.BW, fileDia = ds.fileDia, ill = ds.ill, tool = ds.tool, outToFile = ds.outToFile;
+    std::int32_t lMode = ds.lMode, magenta2 = ds.magenta2, black2 = ds.black2, yellow2 = ds.yellow2,
+                 cyan2 = ds.cyan2;
+    double cuHei = ds.cuHei;
+    std::int32_t variation1 = ds.variation1, variation = ds.variation, ratio = ds.ratio, chSpace = ds.chSpace;
+    std::int32_t end_bars = ds.end_bars, transpar_ent = ds.transpar_ent, flushBars = ds.flushBars,
+                 para = ds.para;
+    std::int32_t human = ds.human;
+    double line = ds.line;
+    std::int32_t Hgauge = ds.Hgauge, AboveHu = ds.AboveHu, insetAmount = ds.insetAmount,
+                 extraMargin = ds.extraMargin, textAsFont = ds.textAsFont, non_drawn = ds.non_drawn;
+    // TeF is kept whole: a custom code type's name can be longer than 39 bytes.
+    char TeF[kTextSize];
+    PString fontAbove;
+    PString defFont;
+
+    SavedDesign() {
+        std::memcpy(TeF, ds.TeF, sizeof TeF);
+        std::memcpy(fontAbove, ds.fontAbove, sizeof fontAbove);
+        std::memcpy(defFont, ds.defFont, sizeof defFont);
+    }
+
+    void restore() const {
+        std::memcpy(ds.TeF, TeF, sizeof TeF);
+        std::memcpy(ds.fontAbove, fontAbove, sizeof fontAbove);
+        std::memcpy(ds.defFont, defFont, sizeof defFont);
+        ds.showDia = showDia, ds.code = code, ds.mode = mode, ds.Siz = Siz, ds.Hei = Hei, ds.BW = BW;
+        ds.fileDia = fileDia, ds.ill = ill, ds.tool = tool, ds.outToFile = outToFile, ds.lMode = lMode;
+        ds.magenta2 = magenta2, ds.black2 = black2, ds.yellow2 = yellow2, ds.cyan2 = cyan2, ds.cuHei = cuHei;
+        ds.variation1 = variation1, ds.variation = variation, ds.ratio = ratio, ds.chSpace = chSpace;
+        ds.end_bars = end_bars, ds.transpar_ent = transpar_ent, ds.flushBars = flushBars, ds.para = para;
+        ds.human = human, ds.line = line, ds.Hgauge = Hgauge, ds.AboveHu = AboveHu;
+        ds.insetAmount = insetAmount, ds.extraMargin = extraMargin, ds.textAsFont = textAsFont;
+        ds.non_drawn = non_drawn;
+    }
+};
+
+}  // namespace
+
+void handleMakeEvent(const MakeEvent& event, RunReport* report) {
+    const SavedDesign saved;
+
+    ds.black2 = 100;
+    ds.cyan2 = ds.magenta2 = ds.yellow2 = 0;
+    ds.lMode = 0;
+    ds.insetAmount = 0;
+    ds.extraMargin = 0;
+    ds.customTeSize = 0;
+    ds.background = 0;
+    std::memcpy(ds.fontBelow, ds.barFont, sizeof ds.fontBelow);
+    std::memset(ds.tempstr, 0, sizeof ds.tempstr);
+    labelBack.field[kSheetLabelWidth] = 0;
+
+    ConvertDescription(event);
+
+    // The font option leaves its name in tempstr (a PString).
+    if (ds.tempstr[0] != 0) std::memcpy(ds.fontBelow, ds.tempstr, sizeof ds.fontBelow);
+    ds.showDia = 1;
+    ds.mode = 10;
+    if (ds.gglen > 0) {
+        SetToLength(ds.chMainCode, static_cast<std::int64_t>(std::strlen(ds.chMainCode)), ds.gglen,
+                    kMainCodeSize);
+        SetToLength(ds.chMainCode2, static_cast<std::int64_t>(std::strlen(ds.chMainCode2)), ds.gglen,
+                    kMainCodeSize);
+    }
+    // One code: as Generate on the data page, no serial value or import
+    // template may stand in for the event's data in the label item.
+    if (ds.background == 0) {
+        ds.serPos[0] = 0;
+        ds.proMode = 0;
+    }
+    addNewCode();
+    ds.len1 = static_cast<std::int64_t>(std::strlen(ds.chMainCode));
+    ds.len11 = static_cast<std::int64_t>(std::strlen(ds.chMainCode2));
+    setItemData(0, 4);
+
+    processBarcodes(report);
+
+    externalImport.countPlusOne = 0;
+    saved.restore();
+}
+
+}  // namespace ludmark

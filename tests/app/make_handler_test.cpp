@@ -1,0 +1,109 @@
+// The make event handler: what it saves and restores around a run, and what
+// it leaves changed.
+#include "app/make_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/prompter.h"
+#include "production/import_run.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/design_fixture.h"
+
+namespace ludmark {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MakeHandler : public test::DesignFixture {
+   protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        out_ = dataHome() / "out";
+        fs::create_directories(out_);
+    }
+    RunReport make(MakeRecord record) {
+        record.push_back({"bTat", out_.string()});
+        RunReport report;
+        handleMakeEvent(MakeEvent{{std::move(record)}}, &report);
+        return report;
+    }
+    fs::path out_;
+    platform::ScriptedPrompter prompter_;
+    platform::ScopedPrompter usePrompter_{prompter_};
+};
+
+TEST_F(MakeHandler, MakesTheCodeThenRestoresTheDesign) {
+    ds.Siz = 87.5;
+    ds.Hei = 21.37;
+    ds.cuHei = 21.37;
+    ds.line = 2.25;
+    ds.cyan2 = 40, ds.magenta2 = 30, ds.yellow2 = 20, ds.black2 = 10;
+    ds.tool = 1, ds.ill = 0, ds.outToFile = 0, ds.fileDia = 0, ds.showDia = 0;
+    ds.code = 5;
+    ds.variation1 = 1;
+    ds.lMode = 2;
+    // A custom code type's name can be longer than the classic 39 bytes.
+    const std::string longName(120, 'N');
+    copyText(ds.TeF, longName);
+    pstrSet(ds.fontAbove, "OCRB");
+
+    const RunReport r = make({{"type", "EAN 13"},
+                              {"pnam", "5012345678900"},
+                              {"bSav", "eps"},
+                              {"Psiz", "150"},
+                              {"COLR", "0 0 0 100"}});
+    ASSERT_EQ(r.written.size(), 1u);
+    // gglen 12 cuts the data before the build.
+    EXPECT_EQ(fs::path(r.written[0]).filename(), "EAN-13-501234567890.EPS");
+
+    EXPECT_DOUBLE_EQ(ds.Siz, 87.5);
+    EXPECT_DOUBLE_EQ(ds.Hei, 21.37);
+    EXPECT_DOUBLE_EQ(ds.cuHei, 21.37);
+    EXPECT_DOUBLE_EQ(ds.line, 2.25);
+    EXPECT_EQ(ds.cyan2, 40);
+    EXPECT_EQ(ds.black2, 10);
+    EXPECT_EQ(ds.tool, 1);
+    EXPECT_EQ(ds.ill, 0);
+    EXPECT_EQ(ds.outToFile, 0);
+    EXPECT_EQ(ds.fileDia, 0);
+    EXPECT_EQ(ds.showDia, 0);
+    EXPECT_EQ(ds.code, 5);
+    EXPECT_EQ(ds.variation1, 1);
+    EXPECT_EQ(ds.lMode, 2);
+    EXPECT_EQ(textOf(ds.TeF), longName);
+    EXPECT_EQ(pstrView(ds.fontAbove), "OCRB");
+    // What the event leaves: the code data, the text font, background 0.
+    EXPECT_STREQ(ds.chMainCode2, "501234567890");
+    EXPECT_EQ(pstrView(ds.fontBelow), pstrView(ds.barFont));
+    EXPECT_EQ(ds.background, 0);
+}
+
+TEST_F(MakeHandler, TheImportSettingsServeOneEventOnly) {
+    const fs::path list = dataHome() / "list.csv";
+    { std::ofstream(list, std::ios::binary) << "501234567890,one\r400638133393,two\r"; }
+    pstrSet({reinterpret_cast<unsigned char*>(ds.serPos), kTextSize}, "<<1>>");
+    RunReport r =
+        make({{"type", "EAN 13"}, {"bImp", "commas," + list.string() + ",12,0,1,2,2"}, {"bSav", "eps"}});
+    EXPECT_EQ(r.written.size(), 2u);
+    EXPECT_EQ(externalImport.countPlusOne, 0);
+    EXPECT_EQ(ds.background, 2);
+
+    // The next event without 'bImp' makes its one code.
+    r = make({{"type", "EAN 13"}, {"pnam", "400638133393"}, {"bSav", "eps"}});
+    ASSERT_EQ(r.written.size(), 1u);
+    EXPECT_EQ(fs::path(r.written[0]).filename(), "EAN-13-400638133393.EPS");
+}
+
+TEST_F(MakeHandler, TheFontOptionBecomesTheTextFont) {
+    make({{"type", "Code 128"}, {"pnam", "ABC"}, {"bOpt", "Font=Courier"}, {"bSav", "eps"}});
+    EXPECT_EQ(pstrView(ds.fontBelow), "Courier");
+    EXPECT_EQ(ds.textAsFont, 0);  // restored
+}
+
+}  // namespace
+}  // namespace ludmark

@@ -1,0 +1,287 @@
+// The batch run end to end: serial and import runs that build and export real
+// EPS files into a temporary folder, with the main window's fields registered
+// as the window would register them.
+#include "production/batch_run.h"
+
+#include <ZXing/BarcodeFormat.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/prompter.h"
+#include "production/import_run.h"
+#include "production/script_names.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/design_fixture.h"
+#include "tests/support/fake_field.h"
+#include "tests/support/render_fixture.h"
+
+namespace ludmark {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Pane;
+
+// Records what the run shows on its gauge.
+class RecordingGauge final : public ProgressGauge {
+   public:
+    void show(std::string_view title, std::int64_t maximum, std::int32_t mode) override {
+        shown.push_back(std::string(title) + "/" + std::to_string(maximum) + "/" + std::to_string(mode));
+    }
+    void set(std::int64_t current, std::int64_t) override { positions.push_back(current); }
+    void text(std::string_view t) override { texts.emplace_back(t); }
+    void close() override { ++closed; }
+    std::vector<std::string> shown, texts;
+    std::vector<std::int64_t> positions;
+    int closed = 0;
+};
+
+class BatchRun : public test::DesignFixture {
+   protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        out_ = dataHome() / "out";
+        fs::create_directories(out_);
+        registry_.add(Pane::SerialScreen, "DataLengthField", length_);
+        registry_.add(Pane::SerialScreen, "StartField", start_);
+        registry_.add(Pane::SerialScreen, "EndField", finish_);
+        registry_.add(Pane::SerialScreen, "StepField", step_);
+        registry_.add(Pane::SerialScreen, "PrefixField", prefix_);
+        registry_.add(Pane::ImportScreen, "DataLengthField", importLength_);
+        registry_.add(Pane::ImportScreen, "FileNameField", importFile_);
+        registry_.add(Pane::ImportScreen, "ItemsField", template_);
+        registry_.add(Pane::ImportScreen, "StartAtField", startLine_);
+        registry_.add(Pane::ImportScreen, "ItemForNameField", nameField_);
+        registry_.add(Pane::ImportScreen, "GetHowManyField", count_);
+        setProgressGauge(&gauge_);
+        parseCodeType("EAN 13");
+        ds.tool = 2, ds.ill = 95, ds.outToFile = 1, ds.purePost = 0;
+        ds.showDia = 1;
+        ds.fileDia = 3;
+        copyText(ds.globFolS, out_.string() + "/");
+    }
+    void TearDown() override {
+        setProgressGauge(nullptr);
+        externalImport = {};
+        impoFile[0] = 0;
+        DesignFixture::TearDown();
+    }
+    RunReport run() {
+        addNewCode();
+        RunReport report;
+        processBarcodes(&report);
+        return report;
+    }
+    std::vector<std::string> names(const RunReport& r) const {
+        std::vector<std::string> n;
+        for (const auto& p : r.written) {
+            EXPECT_EQ(fs::path(p).parent_path(), out_) << p;
+            EXPECT_TRUE(fs::exists(p)) << p;
+            n.push_back(fs::path(p).filename().string());
+        }
+        return n;
+    }
+    fs::path writeRecords(const std::string& bytes) {
+        const fs::path p = dataHome() / "records.csv";
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    void importPage(const fs::path& file, const char* templ, const char* startLine, const char* nameField,
+                    const char* count) {
+        ds.background = 2;
+        copyText(impoFile, file.string());
+        importLength_.setText("12");
+        importFile_.setText("Set");
+        template_.setText(templ);
+        startLine_.setText(startLine);
+        nameField_.setText(nameField);
+        count_.setText(count);
+    }
+
+    fs::path out_;
+    RecordingGauge gauge_;
+    platform::ScriptedPrompter prompter_;
+    platform::ScopedPrompter usePrompter_{prompter_};
+    platform::ControlRegistry registry_;
+    platform::ScopedControls useControls_{registry_};
+    test::FakeField length_, start_, finish_, step_, prefix_;
+    test::FakeField importLength_, importFile_, template_, startLine_, nameField_, count_;
+};
+
+using V = std::vector<std::string>;
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST_F(BatchRun, ASerialRunOfThreeCodesWritesThreeFiles) {
+    ds.background = 1;
+    prefix_.setText("5012345678");
+    length_.setText("12");
+    start_.setText("01");
+    finish_.setText("03");
+    step_.setText("1");
+    const RunReport r = run();
+    // Each file is named after the code type and the code: TeF then chMainCode.
+    EXPECT_EQ(names(r), (V{"EAN-13501234567801.EPS", "EAN-13501234567802.EPS", "EAN-13501234567803.EPS"}));
+    EXPECT_EQ(r.built, 3);
+    EXPECT_EQ(r.exportFailures, 0);
+    EXPECT_EQ(gauge_.shown, (V{"Making Serial codes/0/2"}));
+    EXPECT_EQ(gauge_.texts, (V{"501234567801", "501234567802", "501234567803"}));
+    EXPECT_EQ(gauge_.closed, 1);
+    EXPECT_STREQ(ds.title, "");
+    EXPECT_STREQ(ds.chMainCode2, "501234567803");  // the last code made stays
+
+    // zxing-cpp reads the last file back: the data and its GS1 check digit.
+    const test::RenderResult read = test::renderAndDecode(slurp(r.written.back()), "serial");
+    ASSERT_TRUE(read.rendered) << read.stderrText;
+    EXPECT_EQ(read.decoded, "5012345678030");
+}
+
+TEST_F(BatchRun, TheAddOnCounter) {
+    ds.background = 1;
+    prefix_.setText("501234567890");
+    length_.setText("12");
+    start_.setText("0|05");
+    finish_.setText("20");
+    step_.setText("5");
+    const RunReport r = run();
+    EXPECT_EQ(names(r), (V{"EAN-13501234567890-05.EPS", "EAN-13501234567890-10.EPS",
+                           "EAN-13501234567890-15.EPS", "EAN-13501234567890-20.EPS"}));
+}
+
+TEST_F(BatchRun, AFailedSerialFieldBuildsOnceWithoutExport) {
+    ds.background = 1;
+    copyText(ds.chMainCode, "501234567890");
+    copyText(ds.chMainCode2, "501234567890");
+    length_.setText("");
+    const RunReport r = run();
+    EXPECT_TRUE(r.written.empty());
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(prompter_.shown()[0].text, "You have not specified a length Please set one");
+}
+
+TEST_F(BatchRun, ImportCountsStartLinesAndNames) {
+    const fs::path file = writeRecords(
+        "501234567890,first\r\n400638133393,second\r\n978014300723,third\r\n"
+        "501234567891,fourth\r\n501234567892,fifth\r\n");
+    struct Row {
+        int line;
+        const char *templ, *start, *name, *count;
+        V expected;
+    } rows[] = {
+        {__LINE__, "<<1>>", "1", "2", "3", {"first.EPS", "second.EPS", "third.EPS"}},
+        {__LINE__,
+         "<<1>>",
+         "1",
+         "2",
+         "10",
+         {"first.EPS", "second.EPS", "third.EPS", "fourth.EPS", "fifth.EPS"}},
+        {__LINE__, "<<1>>", "3", "2", "2", {"third.EPS", "fourth.EPS"}},
+        {__LINE__, "<<1>>", "9", "2", "2", {}},
+        // Name field 0: named after the code type and the code.
+        {__LINE__, "<<1>>", "5", "0", "1", {"EAN-13501234567892.EPS"}},
+        // A name-field number outside the record's 20 slots names the file as 0 does.
+        {__LINE__, "<<1>>", "5", "25", "1", {"EAN-13501234567892.EPS"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(out_)) fs::remove(e.path());
+        importPage(file, r.templ, r.start, r.name, r.count);
+        EXPECT_EQ(names(run()), r.expected);
+        EXPECT_STREQ(ds.title, "");
+        EXPECT_EQ(vimportRef, nullptr);
+    }
+}
+
+TEST_F(BatchRun, AnEmptyExpansionMakesNoCodeButMovesTheGauge) {
+    const fs::path file = writeRecords("501234567890,a\r,b\r400638133393,c\r");
+    importPage(file, "<<1>>", "1", "2", "3");
+    const RunReport r = run();
+    EXPECT_EQ(names(r), (V{"a.EPS", "c.EPS"}));
+    EXPECT_EQ(gauge_.shown, (V{"Importing codes/3/0"}));
+    EXPECT_EQ(gauge_.positions, (std::vector<std::int64_t>{1, 2, 3, 3}));
+}
+
+TEST_F(BatchRun, ByteOrderMarks) {
+    importPage(writeRecords("\xEF\xBB\xBF"
+                            "501234567890,bom\r"),
+               "<<1>>", "1", "2", "1");
+    EXPECT_EQ(names(run()), (V{"bom.EPS"}));
+    for (const char* start : {"\xFF\xFE"
+                              "5\0"
+                              "0\0",
+                              "\xFE\xFF", "\xEF\xBB", ""}) {
+        importPage(writeRecords(start), "<<1>>", "1", "2", "1");
+        const RunReport r = run();
+        EXPECT_TRUE(r.written.empty());
+        EXPECT_EQ(r.built, 0);
+    }
+}
+
+TEST_F(BatchRun, ImportNamesStayInTheFolder) {
+    importPage(writeRecords("501234567890,../../escape\r400638133393,a/b\\c\r"), "<<1>>", "1", "2", "2");
+    const RunReport r = run();
+    ASSERT_EQ(r.written.size(), 2u);
+    for (const auto& p : r.written) EXPECT_EQ(fs::path(p).parent_path(), out_) << p;
+}
+
+TEST_F(BatchRun, ImportWithoutTheFieldsShowsItsMessage) {
+    importPage(writeRecords("501234567890\r"), "<<1>>", "1", "2", "");
+    const RunReport r = run();
+    EXPECT_TRUE(r.written.empty());
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(prompter_.shown()[0].text, "You haven't told me how many Please tell me");
+}
+
+TEST_F(BatchRun, SingleCodesAndPagesThatMakeNone) {
+    copyText(ds.chMainCode, "501234567890");
+    copyText(ds.chMainCode2, "501234567890");
+    ds.len1 = ds.len11 = 12;
+    ds.background = 0;
+    ds.showDia = 0;  // built and previewed, not exported
+    RunReport r = run();
+    EXPECT_EQ(r.built, 1);
+    EXPECT_TRUE(r.written.empty());
+
+    ds.background = 3;  // the options page
+    r = run();
+    EXPECT_EQ(r.built, 0);
+
+    ds.background = 0;
+    ds.showDia = 1;
+    copyText(ds.title, "left over");
+    r = run();
+    EXPECT_EQ(names(r), (V{"EAN-13-501234567890.EPS"}));
+}
+
+TEST_F(BatchRun, TheHeaderQuestionIsAskedOncePerRun) {
+    ds.HaTex = 2;
+    ds.background = 1;
+    prefix_.setText("5012345678");
+    length_.setText("12");
+    start_.setText("01");
+    finish_.setText("02");
+    step_.setText("1");
+    prompter_.answer("A header text longer than the 39 bytes it may hold");
+    const RunReport r = run();
+    EXPECT_EQ(r.written.size(), 2u);
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(prompter_.shown()[0].title, "Enter The Text Above The Barcode.");
+    EXPECT_EQ(std::string(ds.chHeadCode),
+              std::string("A header text longer than the 39 bytes it may hold").substr(0, 39));
+    EXPECT_EQ(ds.len3, 39);
+}
+
+}  // namespace
+}  // namespace ludmark
