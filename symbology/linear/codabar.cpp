@@ -12,6 +12,7 @@
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/text_buffer.h"
 #include "symbology/linear/human_line.h"
+#include "symbology/linear/linear_common.h"
 #include "symbology/linear/msi_plessey.h"
 
 namespace ludmark {
@@ -61,12 +62,6 @@ int checkCodabarData(std::int64_t n) {
     return 0;
 }
 
-// Replaces chMainCode (len1) by text, cut to the buffer.
-void setMainCode(std::string_view text) {
-    copyText(ds.chMainCode, text);
-    ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
-}
-
 // Frames the text with the two given characters.
 void frame(char first, char last) {
     std::string t(1, first);
@@ -106,50 +101,6 @@ void remodel(std::span<const std::int64_t> groupStarts) {
 }
 
 }  // namespace
-
-// ---- Shared helpers ----
-
-std::int64_t mainCodeLength() {
-    const auto stored = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
-    const std::int64_t n =
-        std::clamp<std::int64_t>(ds.len1, 0, std::min<std::int64_t>(stored, kMainCodeSize - 1));
-    ds.chMainCode[n] = '\0';
-    ds.len1 = n;
-    return n;
-}
-
-int refuseData(std::string_view text) {
-    ds.cu_len = 0;
-    unsigned char message[kTextSize];
-    pstrSet(message, text);
-    MessageOld(message);
-    return 1;
-}
-
-int refuseCharacter(std::string_view codeName, unsigned char c) {
-    std::string text(codeName);
-    if (c >= 33 && c <= 126) {
-        text += " cannot encode the character '";
-        text.push_back(static_cast<char>(c));
-        text += "'.";
-    } else if (c == ' ') {
-        text += " cannot encode a blank.";
-    } else {
-        text += " cannot encode the byte " + formatInt(c) + ".";
-    }
-    return refuseData(text);
-}
-
-int refuseTooLong(std::string_view codeName) {
-    return refuseData(std::string(codeName) + " data can be at most " + formatInt(kWorkBufferSize - 1) +
-                      " characters long.");
-}
-
-bool rowFits(std::string_view codeName) {
-    if (ds.cu_len + 1 <= static_cast<std::int64_t>(kGlyphRowLimit)) return true;
-    refuseData(std::string(codeName) + " data is too long for one symbol.");
-    return false;
-}
 
 // ---- Codabar ----
 

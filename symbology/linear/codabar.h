@@ -1,7 +1,6 @@
 // Codabar (code type 8) with its Film and library forms, the library check
 // digits and human-readable layouts that Code 39 and Telepen share (Dynix,
-// Ameritech), and the small refusal helpers of the linear encoders of this
-// family group (Codabar, Code 39, Code 93, Code 11, MSI, Plessey, Telepen).
+// Ameritech).
 #pragma once
 
 #include <cstdint>
@@ -31,24 +30,5 @@ int DynixRemodel();
 int AmeritechRemodel();
 // Number of blanks in chMainCode2.
 int GetCustSpace();
-
-// ---- Shared by the linear encoders of this group ----
-
-// Capacity of the work copies the encoders keep: at most 254 characters.
-inline constexpr std::int64_t kWorkBufferSize = 255;
-
-// The data length to work with: len1, never past the text's first NUL or its
-// buffer.  Stores that length back into len1 and ends the text there.
-std::int64_t mainCodeLength();
-// Shows text as a message, empties the glyph string and returns 1.
-int refuseData(std::string_view text);
-// Refuses a byte the code cannot carry, naming it in the message.  Returns 1.
-int refuseCharacter(std::string_view codeName, unsigned char c);
-// Refuses data longer than the 254-character work buffers.  Returns 1.
-int refuseTooLong(std::string_view codeName);
-// True when the bar row written so far and its CR fit in the row limit of
-// the glyph string; otherwise shows a message, empties the string and
-// returns false.
-bool rowFits(std::string_view codeName);
 
 }  // namespace ludmark

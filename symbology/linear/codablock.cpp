@@ -8,6 +8,7 @@
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/text_buffer.h"
 #include "symbology/linear/code128.h"
+#include "symbology/linear/linear_common.h"
 
 namespace ludmark {
 
@@ -18,12 +19,6 @@ constexpr std::size_t kWorkSize = 2048;  // the work buffer: data, fill and K1, 
 constexpr unsigned char kFillFirst = 132;
 constexpr unsigned char kFillSecond = 131;
 constexpr int kQuietGlyphs = 7;
-
-void showText(std::string_view text) {
-    PString p;
-    pstrSet(p, text);
-    MessageOld(p);
-}
 
 std::size_t rowCount(std::size_t n) {
     std::size_t rows = 2;

@@ -5,8 +5,8 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/linear/codabar.h"
 #include "symbology/linear/human_line.h"
+#include "symbology/linear/linear_common.h"
 
 namespace ludmark {
 namespace {

@@ -14,6 +14,7 @@
 #include "symbology/core/text_buffer.h"
 #include "symbology/linear/gs1_filter.h"
 #include "symbology/linear/human_line.h"
+#include "symbology/linear/linear_common.h"
 #include "symbology/linear/sici.h"
 
 namespace ludmark {
@@ -76,12 +77,6 @@ void storeDisplay(std::string_view text) {
     std::memcpy(ds.chMainCode2, text.data(), n);
     ds.chMainCode2[n] = 0;
     ds.len11 = static_cast<std::int64_t>(n);
-}
-
-void showText(std::string_view text) {
-    PString p = {};
-    pstrSet(p, text);
-    MessageOld(p);
 }
 
 void refuseTooLong() {

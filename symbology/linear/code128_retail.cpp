@@ -11,6 +11,7 @@
 #include "symbology/core/text_buffer.h"
 #include "symbology/linear/code128.h"
 #include "symbology/linear/human_line.h"
+#include "symbology/linear/linear_common.h"
 
 namespace ludmark {
 
@@ -18,12 +19,6 @@ namespace {
 
 constexpr std::int64_t kWorkLimit = 254;  // the Code 128 work buffer holds 254 characters
 constexpr std::int64_t kRowUnit = 3527;   // µm of one repeated row at 100 %
-
-void showText(std::string_view text) {
-    PString p;
-    pstrSet(p, text);
-    MessageOld(p);
-}
 
 std::int64_t clampedLen(std::int64_t len) {
     return std::clamp<std::int64_t>(len, 0, kMainCodeSize - 1);

@@ -10,6 +10,7 @@
 #include "symbology/core/text_buffer.h"
 #include "symbology/linear/codabar.h"
 #include "symbology/linear/human_line.h"
+#include "symbology/linear/linear_common.h"
 #include "symbology/linear/msi_plessey.h"
 
 namespace ludmark {
@@ -83,21 +84,11 @@ void startStop() {
     makeFlags(flags);
 }
 
-void setMainCode(std::string_view text) {
-    copyText(ds.chMainCode, text);
-    ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
-}
-
 // Cuts both texts to a fixed length (the pharmaceutical and library layouts).
 void cutBoth(std::int64_t n) {
     ds.chMainCode[n] = '\0';
     ds.chMainCode2[n] = '\0';
     ds.len1 = ds.len11 = n;
-}
-
-bool allDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return isDigit(static_cast<unsigned char>(c)); });
 }
 
 std::string needs(std::string_view name, std::string_view what) {

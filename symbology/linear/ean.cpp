@@ -1,5 +1,6 @@
 #include "symbology/linear/ean.h"
 
+#include <string>
 #include <string_view>
 
 #include "app/toolbox.h"
@@ -8,6 +9,7 @@
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/text_buffer.h"
+#include "symbology/linear/linear_common.h"
 #include "symbology/linear/retail_layouts.h"
 
 namespace ludmark {
@@ -109,32 +111,15 @@ void addOnStart() {
     bar(190);
 }
 
-bool allDigits(std::string_view text) {
-    for (unsigned char c : text)
-        if (!isDigit(c)) return false;
-    return true;
-}
-
-void refuse(std::string_view text) {
-    PString p;
-    pstrSet(p, text);
-    MessageOld(p);
-}
-
 // A character that is no digit would leave a gap in the bars: an unreadable
 // symbol.  Such data is refused before anything is written.
 bool digitsOnly(std::string_view name, std::int64_t count) {
     if (count < 0 || ds.len1 < count) count = ds.len1 < 0 ? 0 : ds.len1;
     if (!allDigits(std::string_view(ds.chMainCode, static_cast<std::size_t>(count)))) {
-        refuse(std::string(name) + " takes digits only.");
+        showText(std::string(name) + " takes digits only.");
         return false;
     }
-    if ((ds.len2 == 2 || ds.len2 == 5) &&
-        !allDigits(std::string_view(ds.chAddCode, static_cast<std::size_t>(ds.len2)))) {
-        refuse("The add-on takes digits only.");
-        return false;
-    }
-    return true;
+    return addOnDigitsOnly();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // GS1 element strings typed with bracketed application identifiers, such as
 // "(01)12345678901231(10)ABC(21)XYZ", turned into the form the encoders carry:
 // the brackets go, and a separator that the encoder reads as FNC1 follows each
-// variable-length element that another element follows (GS1 General
-// Specifications, 5.4: FNC1 as field separator).
+// variable-length element that another element follows (the GS1 rules for
+// FNC1 as field separator; ISO/IEC 15417 for its place in Code 128).
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "symbology/core/dispatcher.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/text_buffer.h"
+#include "symbology/linear/code128_retail.h"
 
 namespace ludmark {
 
@@ -51,13 +52,6 @@ unsigned char secondSet(char c) {
     return isDigit(u) ? static_cast<unsigned char>(u + 126) : u;
 }
 
-// M&S mod-10 check digit: positions 0, 2, ... 18 weigh 3, the odd ones 1.
-char msCheckDigit(std::string_view digits) {
-    int sum = 0;
-    for (std::size_t i = 0; i < digits.size() && i < 19; ++i) sum += (i % 2 == 0 ? 3 : 1) * (digits[i] - '0');
-    return static_cast<char>('0' + (10 - sum % 10) % 10);
-}
-
 void code128Line() {
     const bool barFont = textFontIsBarFont();
     for (char c : displayView()) {
@@ -69,11 +63,16 @@ void code128Line() {
     }
 }
 
+// The display copy with its M&S check digit, which the copy keeps only while
+// the line is written.
 void msBelLine() {
-    std::string shown(displayView());
-    shown += msCheckDigit(shown);
+    const std::int64_t len = std::clamp<std::int64_t>(ds.len11, 0, kMainCodeSize - 1);
+    ds.len11 = len;
+    MS_check2();
     put(kGap990);
-    for (char c : shown) put(static_cast<unsigned char>(c));
+    for (char c : displayView()) put(static_cast<unsigned char>(c));
+    ds.len11 = len;
+    ds.chMainCode2[len] = 0;
 }
 
 void msShoeLine() {
@@ -113,7 +112,7 @@ void itfLine() {
     if (ds.len1 > 0 && ds.background != 1) {
         // Outside the serial make mode the line shows the data as typed (without
         // a leading '0' the encoder added) and, when one was added, the check digit.
-        const char check = ds.chMainCode[ds.len1 - 1];
+        const char check = mainView().empty() ? '0' : mainView().back();
         std::string typed(displayView());
         if (ds.nCheck == 0) typed += check;
         copyText(ds.chMainCode, typed);
@@ -124,7 +123,9 @@ void itfLine() {
     if (variation == 1) put(kWideGap);
     itfMark(addOn, 1);
 
-    const std::int64_t last = ds.len1 - ((variation == 3 || variation == 4) ? 2 : 1);
+    // Counted on the text as it is held: in serial mode len1 is the encoder's.
+    const std::int64_t last =
+        static_cast<std::int64_t>(data.size()) - ((variation == 3 || variation == 4) ? 2 : 1);
     const bool plainGaps = !(ds.code == 24 || variation == 3 || variation == 5 || variation == 13);
     for (std::int64_t i = 0; i <= last; ++i) {
         put(static_cast<unsigned char>(data[static_cast<std::size_t>(i)]));

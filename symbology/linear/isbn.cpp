@@ -14,6 +14,7 @@
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/text_buffer.h"
 #include "symbology/linear/ean.h"
+#include "symbology/linear/linear_common.h"
 #include "symbology/linear/retail_layouts.h"
 
 namespace ludmark {
@@ -34,30 +35,14 @@ struct Lengths {
     std::int32_t publisher;
 };
 
-bool allDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return isDigit(static_cast<unsigned char>(c)); });
-}
-
-void refuse(std::string_view text) {
-    PString p;
-    pstrSet(p, text);
-    MessageOld(p);
-}
-
 // The first n data characters must be digits (pasted text bypasses the
 // keystroke filter; a letter would leave a gap in the bars).
 bool digitsOnly(std::string_view name, std::int64_t n) {
     if (ds.len1 < n || !allDigits(std::string_view(ds.chMainCode, static_cast<std::size_t>(n)))) {
-        refuse(std::string(name) + " takes digits only.");
+        showText(std::string(name) + " takes digits only.");
         return false;
     }
-    if ((ds.len2 == 2 || ds.len2 == 5) &&
-        !allDigits(std::string_view(ds.chAddCode, static_cast<std::size_t>(ds.len2)))) {
-        refuse("The add-on takes digits only.");
-        return false;
-    }
-    return true;
+    return addOnDigitsOnly();
 }
 
 // Writes a header that ends with CR into chHeadCode.  A header too long for

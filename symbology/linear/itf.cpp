@@ -11,6 +11,7 @@
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/text_buffer.h"
 #include "symbology/linear/human_line.h"
+#include "symbology/linear/linear_common.h"
 
 namespace ludmark {
 
@@ -88,17 +89,6 @@ void digitPairs() {
     }
 }
 
-bool allDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return isDigit(static_cast<unsigned char>(c)); });
-}
-
-void refuse(std::string_view text) {
-    PString p;
-    pstrSet(p, text);
-    MessageOld(p);
-}
-
 // The texts as the build found them, put back when the data is refused.
 struct SavedText {
     std::string main;
@@ -120,7 +110,7 @@ bool encodableDigits(const SavedText& saved) {
     if (n > 0 && n % 2 == 0 && allDigits(std::string_view(ds.chMainCode, static_cast<std::size_t>(n))))
         return true;
     saved.restore();
-    refuse("ITF takes digits only.");
+    showText("ITF takes digits only.");
     return false;
 }
 
@@ -237,7 +227,7 @@ int Intwofive() {
     char work[kWorkSize] = {};
     if (v == 2 || v == 16) {
         if (ds.len1 > static_cast<std::int64_t>(kWorkSize) - 1) {
-            refuse("The code is too long.");
+            showText("The code is too long.");
             return 1;
         }
         copyText(work, textOf(ds.chMainCode));
@@ -273,6 +263,10 @@ int Intwofive() {
     narrowBar();
     quietZone();
     if (v == 1) put(kBearer);
+    if (!rowFits("ITF")) {
+        saved.restore();
+        return 1;
+    }
     Vector(ds.code == 24 ? 3527 : 7055);
 
     if (v == 2) {

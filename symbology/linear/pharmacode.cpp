@@ -9,6 +9,7 @@
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/text_buffer.h"
 #include "symbology/linear/human_line.h"
+#include "symbology/linear/linear_common.h"
 
 namespace ludmark {
 
@@ -18,12 +19,6 @@ constexpr std::int64_t kRowUnit = 7055;  // µm of one repeated row at 100 %
 constexpr int kTopPlace = 22;            // Laetus places 22 .. 0
 constexpr std::int64_t kSickMaxWeight = 16384;
 constexpr long long kSickMax = 2 * kSickMaxWeight - 1;  // fifteen wide bars
-
-void showText(std::string_view text) {
-    PString p;
-    pstrSet(p, text);
-    MessageOld(p);
-}
 
 unsigned char bw(int base) {
     return static_cast<unsigned char>(base + ds.BW);
@@ -66,11 +61,6 @@ bool readNumber(std::string_view text, std::uint64_t& value) {
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
     }
     return true;
-}
-
-void setMain(std::string_view text) {
-    copyText(ds.chMainCode, text);
-    ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
 }
 
 // On a strongly cyan or magenta background printed through, the last space
@@ -140,7 +130,7 @@ int onLaetus() {
             return 1;
         }
         value = pharmacodedecode(number);
-        setMain(formatInt(static_cast<long long>(value)));
+        setMainCode(formatInt(static_cast<long long>(value)));
         ds.len11 = ds.len1;
     } else {
         if (!readNumber(number, value)) {
@@ -209,7 +199,7 @@ int onSick() {
         glyphPut('|');
     }
     Vector(kRowUnit);
-    setMain(saved);
+    setMainCode(saved);
     if (ds.human == 1) Humans1();
     return 0;
 }

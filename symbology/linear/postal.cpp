@@ -8,6 +8,7 @@
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/text_buffer.h"
 #include "symbology/linear/human_line.h"
+#include "symbology/linear/linear_common.h"
 
 namespace ludmark {
 
@@ -18,12 +19,6 @@ constexpr std::int64_t kFimRowUnit = 3527;  // µm of one repeated FIM row at 10
 
 unsigned char barGlyph() {
     return static_cast<unsigned char>(140 + ds.BW);
-}
-
-void showText(std::string_view text) {
-    PString p;
-    pstrSet(p, text);
-    MessageOld(p);
 }
 
 constexpr std::string_view kRm4Table = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";

@@ -10,6 +10,7 @@
 
 #include "symbology/core/design_state.h"
 #include "symbology/core/text_buffer.h"
+#include "symbology/linear/linear_common.h"
 
 namespace ludmark {
 
@@ -27,11 +28,6 @@ constexpr std::array<int, 4> kEnumAdd = {4, 169, 334, 499};
 std::string mainText() {
     const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len1, 0, kMainCodeSize - 1));
     return std::string(ds.chMainCode, n);
-}
-
-void setMain(std::string_view text) {
-    copyText(ds.chMainCode, text);
-    ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
 }
 
 void setDisplay(std::string_view text) {
@@ -150,7 +146,7 @@ int SICICheck() {
     const std::string shown(
         textOf(ds.chMainCode2)
             .substr(0, static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len11, 0, kMainCodeSize - 1))));
-    setMain(shown);
+    setMainCode(shown);
     setDisplay(shown + check);
     return 0;
 }
@@ -158,11 +154,11 @@ int SICICheck() {
 int MakeSISAC() {
     const std::optional<std::string> sisac = sisacOf(mainText());
     if (!sisac) {
-        setMain(kNotSupported);
+        setMainCode(kNotSupported);
         setDisplay(kNotSupported);
         return 0;
     }
-    setMain(*sisac);
+    setMainCode(*sisac);
     return 0;
 }
 

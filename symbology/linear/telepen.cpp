@@ -10,6 +10,7 @@
 #include "symbology/core/text_buffer.h"
 #include "symbology/linear/codabar.h"
 #include "symbology/linear/human_line.h"
+#include "symbology/linear/linear_common.h"
 
 namespace ludmark {
 namespace {
@@ -30,11 +31,6 @@ TelepenMode telepenMode() {
     if (v == 16 || a == '6') return TelepenMode::Mod11;
     if (v == 17 || a == '7') return TelepenMode::Prefix;
     return TelepenMode::Ascii;
-}
-
-bool allDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return isDigit(static_cast<unsigned char>(c)); });
 }
 
 // The numeric modes pack digit pairs; 'X' may only be the second of a pair
@@ -81,11 +77,6 @@ void make2(std::string_view widths) {
     unsigned char pattern[kTextSize];
     pstrSet(pattern, widths);
     Maker2(pattern);
-}
-
-void setMainCode(std::string_view text) {
-    copyText(ds.chMainCode, text);
-    ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
 }
 
 // Appends one character at len1 (the Telepen texts may hold any byte, so the

@@ -10,6 +10,7 @@
 #include "symbology/core/text_buffer.h"
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/itf.h"
+#include "symbology/linear/linear_common.h"
 
 namespace ludmark {
 
@@ -52,9 +53,7 @@ bool drawable() {
     if (std::all_of(text.begin(), text.end(),
                     [](char c) { return isDigit(static_cast<unsigned char>(c)) || c == '-' || c == '*'; }))
         return true;
-    PString p;
-    pstrSet(p, "2 of 5 takes digits only.");
-    MessageOld(p);
+    showText("2 of 5 takes digits only.");
     return false;
 }
 
@@ -129,6 +128,7 @@ int C2of5() {
         default:
             break;
     }
+    if (!rowFits("2 of 5")) return 1;
     Vector(3527);
     if (ds.human == 1) Humans1();
     return 0;

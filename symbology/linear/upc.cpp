@@ -12,6 +12,7 @@
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/text_buffer.h"
 #include "symbology/linear/ean.h"
+#include "symbology/linear/linear_common.h"
 #include "symbology/linear/retail_layouts.h"
 
 namespace ludmark {
@@ -32,34 +33,9 @@ void bar(int base) {
     glyphPut(static_cast<unsigned char>(base + ds.BW));
 }
 
-bool allDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return isDigit(static_cast<unsigned char>(c)); });
-}
-
 std::string_view mainText(std::int64_t count) {
     const std::int64_t n = std::clamp<std::int64_t>(std::min(count, ds.len1), 0, kMainCap);
     return {ds.chMainCode, static_cast<std::size_t>(n)};
-}
-
-bool hasAddOn() {
-    return ds.len2 == 2 || ds.len2 == 5;
-}
-
-void refuse(std::string_view text) {
-    PString p;
-    pstrSet(p, text);
-    MessageOld(p);
-}
-
-// A character that is no digit would leave a gap in the bars (a symbol that
-// reads as other data); such data is refused before anything is written.
-bool addOnDigitsOnly() {
-    if (hasAddOn() && !allDigits(std::string_view(ds.chAddCode, static_cast<std::size_t>(ds.len2)))) {
-        refuse("The add-on takes digits only.");
-        return false;
-    }
-    return true;
 }
 
 void putInSet(char set, std::int32_t i) {
@@ -189,11 +165,11 @@ int UPCA() {
     const std::int64_t need = ndc ? 10 : 11;
     const std::string name = ndc ? "NDC UPC" : "UPC-a";
     if (ds.len1 < need) {
-        refuse(name + " needs " + formatInt(need) + " digits.");
+        showText(name + " needs " + formatInt(need) + " digits.");
         return 1;
     }
     if (!allDigits(mainText(need))) {
-        refuse(name + " takes digits only.");
+        showText(name + " takes digits only.");
         return 1;
     }
     if (!addOnDigitsOnly()) return 1;

@@ -297,5 +297,16 @@ TEST_F(ItfTest, LettersAndOverlongNextTextsAreRefused) {
     EXPECT_EQ(messages().size(), 1u);
 }
 
+// A symbol whose bar row does not fit the glyph string would be built flat
+// (one row, no height) and reported as made; it is refused instead.
+TEST_F(ItfTest, DataTooLongForOneRowIsRefused) {
+    const std::string data(2046, '1');  // about 10 300 glyphs in the bar row
+    EXPECT_EQ(run(4, 0, 1, data), 1);
+    EXPECT_EQ(ds.cu_len, 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "ITF data is too long for one symbol.");
+    EXPECT_EQ(std::string_view(ds.chMainCode), data);  // nothing of the typed data is lost
+}
+
 }  // namespace
 }  // namespace ludmark

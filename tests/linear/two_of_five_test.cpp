@@ -161,5 +161,18 @@ TEST_F(TwoOfFiveTest, LettersAreRefused) {
     EXPECT_EQ(prompter_.shown().size(), 1u);
 }
 
+// A bar row longer than the glyph string allows cannot be repeated to the
+// bar height; such data is refused rather than built flat.
+TEST_F(TwoOfFiveTest, DataTooLongForOneRowIsRefused) {
+    for (std::int32_t variation : {0, 1, 2}) {
+        SCOPED_TRACE(variation);
+        prompter_ = {};
+        EXPECT_EQ(run(variation, std::string(2000, '7')), 1);  // 12 000 glyphs or more
+        EXPECT_EQ(ds.cu_len, 0);
+        ASSERT_EQ(prompter_.shown().size(), 1u);
+        EXPECT_EQ(prompter_.shown()[0].text, "2 of 5 data is too long for one symbol.");
+    }
+}
+
 }  // namespace
 }  // namespace ludmark

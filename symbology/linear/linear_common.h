@@ -1,0 +1,40 @@
+// Small helpers the linear encoders share: the data-class test and the
+// refusals they make before any bar is written, and the guards that keep a
+// text within its work copy and a bar row within the glyph string.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace ludmark {
+
+// Capacity of the work copies the encoders keep: at most 254 characters.
+inline constexpr std::int64_t kWorkBufferSize = 255;
+
+// True when every byte of text is a digit '0'..'9' (also for an empty text).
+bool allDigits(std::string_view text);
+// Shows text as an alert; nothing else changes.
+void showText(std::string_view text);
+// False, with the message "The add-on takes digits only.", when a 2- or
+// 5-character EAN/UPC add-on (chAddCode, len2) holds anything but digits: a
+// letter would leave a gap in the bars, a symbol that reads as other data.
+bool addOnDigitsOnly();
+
+// Replaces chMainCode by text (cut to its buffer, ended by a NUL); len1
+// follows.
+void setMainCode(std::string_view text);
+// The data length to work with: len1, never past the text's first NUL or its
+// buffer.  Stores that length back into len1 and ends the text there.
+std::int64_t mainCodeLength();
+// Shows text as a message, empties the glyph string and returns 1.
+int refuseData(std::string_view text);
+// Refuses a byte the code cannot carry, naming it in the message.  Returns 1.
+int refuseCharacter(std::string_view codeName, unsigned char c);
+// Refuses data longer than the 254-character work buffers.  Returns 1.
+int refuseTooLong(std::string_view codeName);
+// True when the bar row written so far and its CR fit in the row limit of
+// the glyph string; otherwise shows a message, empties the string and
+// returns false.
+bool rowFits(std::string_view codeName);
+
+}  // namespace ludmark
