@@ -13,5 +13,6 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 if [ "${LUDMARK_SKIP_SANITIZE:-0}" != 1 ]; then
   bash scripts/build.sh build-asan -DLUDMARK_WERROR=ON -DLUDMARK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE slow
 fi
