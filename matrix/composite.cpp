@@ -9,6 +9,7 @@
 
 #include "app/toolbox.h"
 #include "matrix/gs1_compaction.h"
+#include "matrix/pdf417_codewords.h"
 #include "matrix/pdf417_patterns.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/text_buffer.h"
@@ -61,21 +62,16 @@ constexpr const char* barRap[2][52] = {
 
 std::array<int, 928> gfPwr{};
 std::array<int, 929> gfLog{};
-std::array<int, 51> gpa{};  // generator of the current check count, gpa[0] = 1 (x^k)
+std::array<std::int32_t, 51> gpa{};  // generator of the current check count, gpa[0] = 1 (x^k)
 int pwr928[69][7] = {};
 
 const CcSize* sizesOf(int columns) { return columns == 2 ? kCC2 : columns == 3 ? kCC3 : kCC4; }
 
-// Generator (x - 3)(x - 3^2)...(x - 3^k), highest power first.
+// Generator (x - 3)(x - 3^2)...(x - 3^k), highest power first, gpa[0] the leading 1.
 void genPoly(int k) {
     gpa.fill(0);
     gpa[0] = 1;
-    for (int j = 1; j <= k; ++j) {
-        const int root = gfPwr[static_cast<std::size_t>(j % 928)];
-        for (int i = j; i >= 1; --i)
-            gpa[static_cast<std::size_t>(i)] =
-                (gpa[static_cast<std::size_t>(i)] + kGF - gfMul(root, gpa[static_cast<std::size_t>(i - 1)])) % kGF;
-    }
+    gf929Generator(k, gpa.data() + 1);
 }
 
 // ---- row layout ---------------------------------------------------------------
@@ -320,30 +316,16 @@ void encode900(const std::uint8_t* bytes, std::int32_t* codewords, int byteCount
     int n = 0;
     int i = 0;
     for (; i + 6 <= byteCount; i += 6) {
-        std::uint64_t v = 0;
-        for (int k = 0; k < 6; ++k) v = (v << 8) | bytes[i + k];
-        for (int k = 4; k >= 0; --k) {
-            codewords[n + k] = static_cast<std::int32_t>(v % 900);
-            v /= 900;
-        }
+        base900Group(bytes + i, codewords + n);
         n += 5;
     }
     for (; i < byteCount; ++i) codewords[n++] = bytes[i];
 }
 
 void genECC(int dataCount, int checkCount, std::int32_t* codewords) {
+    if (checkCount < 1 || checkCount > 50) return;
     genPoly(checkCount);
-    std::array<int, 51> rem{};  // remainder, highest order first
-    for (int i = 0; i < dataCount; ++i) {
-        const int f = (codewords[i] + rem[0]) % kGF;
-        for (int j = 0; j < checkCount; ++j) {
-            const int next = j + 1 < checkCount ? rem[static_cast<std::size_t>(j + 1)] : 0;
-            rem[static_cast<std::size_t>(j)] =
-                (next + kGF - gfMul(f, gpa[static_cast<std::size_t>(j + 1)])) % kGF;
-        }
-    }
-    for (int j = 0; j < checkCount; ++j)
-        codewords[dataCount + j] = (kGF - rem[static_cast<std::size_t>(j)]) % kGF;
+    gf929Checks(codewords, dataCount, gpa.data() + 1, checkCount, codewords + dataCount);
 }
 
 }  // namespace ludmark

@@ -130,20 +130,20 @@ bool linearDigits(const DataBarParams& params, char out[14]) {
         Message(71);
         return false;
     }
+    // A letter would silently cut the number short and encode another item.
+    for (std::size_t i = 0; i < len; ++i) {
+        if (!isDigit(params.data[i])) {
+            ds.errFlag = 1;
+            PString p{};
+            pstrSet(p, "GS1 DataBar carries digits only.");
+            MessageOld(p);
+            return false;
+        }
+    }
     std::memset(out, '0', 13);
     std::memcpy(out + 13 - len, params.data, len);
     out[13] = 0;
     return true;
-}
-
-void printComposite(const DataBarParams& params, int rows, int elements) {
-    RowPrint cc;
-    cc.elmCnt = elements;
-    cc.whtFirst = 1;
-    for (int r = 0; r < rows; ++r) {
-        cc.elmnts = ccPattern[r];
-        printElmnts(params, cc);
-    }
 }
 
 // Common start of the three builders: the 42 elements, or false when refused.
@@ -240,6 +240,17 @@ void printElmnts(const DataBarParams& /*params*/, const RowPrint& row) {
         dark ^= 1;
     }
     glyphPut(13);
+}
+
+void printComposite(const DataBarParams& params, int rows, int elements, int leftPad) {
+    RowPrint cc;
+    cc.elmCnt = elements;
+    cc.leftPad = leftPad;
+    cc.whtFirst = 1;
+    for (int r = 0; r < rows && r < kCcMaxRows; ++r) {
+        cc.elmnts = ccPattern[r];
+        printElmnts(params, cc);
+    }
 }
 
 const RowPrint* cnvSeparator(const DataBarParams& params, const RowPrint& row) {

@@ -58,6 +58,9 @@ int combins(int n, int r);
 void printElmnts(const DataBarParams& params, const RowPrint& row);
 // Appends `width` module glyphs, dark (190) when `dark` is nonzero, else ';'.
 void printEPSElm(int width, int dark);
+// Appends the first `rows` rows of ccPattern, `elements` elements each, light
+// first, without guards, `leftPad` light modules in.
+void printComposite(const DataBarParams& params, int rows, int elements, int leftPad = 0);
 // The separator row above or below a guarded linear row: the complement of the
 // row, finder patterns broken up, four light modules at each end.  Static
 // record: use it at once.

@@ -215,14 +215,7 @@ void RSSExp(DataBarParams& params) {
     if (composite != nullptr) {
         const int c = CC4enc(composite, ccPattern);
         if (c > 0) ds.stackrows = c;
-        RowPrint cc;
-        cc.elmCnt = 53;
-        cc.leftPad = 1;
-        cc.whtFirst = 1;
-        for (int r = 0; r < c; ++r) {
-            cc.elmnts = ccPattern[r];
-            printElmnts(params, cc);
-        }
+        printComposite(params, c, 53, 1);
     }
 
     // Middle separator: 5 light, single modules alternating from dark, 4 light

@@ -193,13 +193,7 @@ void RSSLim(DataBarParams& params) {
         // A CC-B (more than 8 rows) is 84 modules wide: the linear row sits
         // under it 10 modules in; a CC-A is as wide as the linear row.
         const bool ccb = rows > 8;
-        RowPrint cc;
-        cc.elmCnt = ccb ? 45 : 39;
-        cc.whtFirst = 1;
-        for (int r = 0; r < rows; ++r) {
-            cc.elmnts = ccPattern[r];
-            printElmnts(params, cc);
-        }
+        printComposite(params, rows, ccb ? 45 : 39);
         lin.leftPad = ccb ? 10 : 0;
         printElmnts(params, *separatorLim(params, lin));
     }

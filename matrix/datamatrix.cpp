@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "app/toolbox.h"
+#include "matrix/nibble_rows.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
@@ -510,17 +511,7 @@ void createCode(const std::int32_t* codewords) {
 
 // The grid as NibbleGlyphs: per band of four rows, one glyph per column.
 bool debugMatrix(int width, int height) {
-    ds.cu_len = 0;
-    for (int y = 0; y < height; y += 4) {
-        for (int x = 0; x < width; ++x) {
-            int v = 0;
-            for (int r = 0; r < 4; ++r) v = v * 2 + ((y + r < height && dm.result2[x][y + r]) ? 1 : 0);
-            if (!glyphPut(static_cast<unsigned char>('e' + v))) return false;
-        }
-        if (!glyphPut(13)) return false;
-    }
-    if (glyphRoom() > 0) ds.chNum[ds.cu_len] = 0;  // terminator, not counted
-    return true;
+    return writeNibbleRows(width, height, [](int x, int y) { return dm.result2[x][y] != 0; });
 }
 
 int refuse(std::string_view text) {

@@ -33,13 +33,7 @@ void MicroPDF417(DataBarParams& params) {
         showText("Too much data for MicroPDF417: at most 148 bytes fit.");
         return;
     }
-    RowPrint row;
-    row.elmCnt = kCcRowBytes;
-    row.whtFirst = 1;
-    for (int r = 0; r < rows; ++r) {
-        row.elmnts = ccPattern[r];
-        printElmnts(params, row);
-    }
+    printComposite(params, rows, kCcRowBytes);
 }
 
 }  // namespace ludmark

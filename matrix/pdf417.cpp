@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "matrix/pdf417_codewords.h"
 #include "matrix/pdf417_patterns.h"
 #include "matrix/text_split.h"
 #include "symbology/core/design_state.h"
@@ -170,13 +171,8 @@ void newbyte_compact(std::string_view bytes) {
     put_back(n % 6 == 0 ? 924 : 901);
     std::size_t i = 0;
     for (; i + 6 <= n; i += 6) {
-        std::uint64_t v = 0;
-        for (std::size_t k = 0; k < 6; ++k) v = (v << 8) | static_cast<unsigned char>(bytes[i + k]);
         std::int32_t digits[5];
-        for (int k = 4; k >= 0; --k) {
-            digits[k] = static_cast<std::int32_t>(v % 900);
-            v /= 900;
-        }
+        base900Group(reinterpret_cast<const std::uint8_t*>(bytes.data() + i), digits);
         for (std::int32_t d : digits) put_back(d);
     }
     for (; i < n; ++i) put_back(static_cast<unsigned char>(bytes[i]));
@@ -326,31 +322,13 @@ void doPads(std::int32_t count, std::int32_t checkCount, std::int32_t macroCount
 void coeff_init_32() {
     for (int level = 0; level <= kMaxLevel; ++level) {
         const int k = 2 << level;
-        std::vector<std::int32_t> g{1};  // lowest order first
-        std::int32_t root = 1;
-        for (int i = 1; i <= k; ++i) {
-            root = root * 3 % kGF;
-            std::vector<std::int32_t> next(g.size() + 1, 0);
-            for (std::size_t j = 0; j < g.size(); ++j) {
-                next[j + 1] = (next[j + 1] + g[j]) % kGF;
-                next[j] = (next[j] + (kGF - root) * g[j]) % kGF;
-            }
-            g = std::move(next);
-        }
-        for (int j = 0; j < k; ++j) mods[k][j] = g[k - 1 - j];
+        gf929Generator(k, mods[k]);
     }
 }
 
 // Appends the k check codewords of codewords[0, n), highest order first.
 void generateEC(std::int32_t* codewords, std::int32_t n, std::int32_t k) {
-    std::int32_t reg[64] = {};  // reg[j]: coefficient of x^j of the running remainder
-    const auto g = [k](std::int32_t j) { return mods[k][k - 1 - j]; };
-    for (std::int32_t i = 0; i < n; ++i) {
-        const std::int32_t t = (codewords[i] + reg[k - 1]) % kGF;
-        for (std::int32_t j = k - 1; j > 0; --j) reg[j] = (reg[j - 1] + kGF - t * g(j) % kGF) % kGF;
-        reg[0] = (kGF - t * g(0) % kGF) % kGF;
-    }
-    for (std::int32_t j = k - 1; j >= 0; --j) codewords[n++] = reg[j] == 0 ? 0 : kGF - reg[j];
+    gf929Checks(codewords, n, mods[k], k, codewords + n);
 }
 
 // ---- layout ---------------------------------------------------------------

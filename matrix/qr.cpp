@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/toolbox.h"
+#include "matrix/nibble_rows.h"
 #include "matrix/qr_tables.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
@@ -511,17 +512,7 @@ bool encodeData(std::span<const unsigned char> d, int level, int version, int ex
 // The matrix as NibbleGlyphs: per band of four rows, one glyph per column.
 bool outputarray() {
     const int n = st.m_nSymbolSize;
-    ds.cu_len = 0;
-    for (int y = 0; y < n; y += 4) {
-        for (int x = 0; x < n; ++x) {
-            int v = 0;
-            for (int r = 0; r < 4; ++r) v = v * 2 + ((y + r < n && st.m_byModuleData[x][y + r]) ? 1 : 0);
-            if (!glyphPut(static_cast<unsigned char>('e' + v))) return false;
-        }
-        if (!glyphPut(13)) return false;
-    }
-    if (glyphRoom() > 0) ds.chNum[ds.cu_len] = 0;  // terminator, not counted
-    return true;
+    return writeNibbleRows(n, n, [](int x, int y) { return st.m_byModuleData[x][y] != 0; });
 }
 
 int refuse(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/toolbox.h"
+#include "matrix/nibble_rows.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/text_buffer.h"
@@ -99,19 +100,7 @@ int runGs1(ZintJob job, const char* text, std::int64_t length) {
 }  // namespace
 
 int debugMatrixAztec(const zint_symbol* symbol, int width, int rows) {
-    ds.cu_len = 0;
-    bool fits = true;
-    for (int y = 0; y < rows && fits; y += 4) {
-        for (int x = 0; x < width && fits; ++x) {
-            int nibble = 0;
-            for (int k = 0; k < 4; ++k)
-                if (y + k < rows && moduleSet(symbol, y + k, x)) nibble |= 8 >> k;
-            fits = glyphPut(static_cast<unsigned char>('e' + nibble));
-        }
-        if (fits) fits = glyphPut(13);
-    }
-    if (glyphRoom() > 0) ds.chNum[ds.cu_len] = 0;
-    return fits ? 0 : 1;
+    return writeNibbleRows(width, rows, [symbol](int x, int y) { return moduleSet(symbol, y, x); }) ? 0 : 1;
 }
 
 bool gs1ElementString(const char* text, std::int64_t length, std::string& out) {

@@ -271,6 +271,21 @@ TEST_F(DataBarTest, FourteenCharactersAreRefusedWithMessage71) {
     EXPECT_EQ(build("05012345678901|1012", 3), 1);
 }
 
+// A letter in the item number must not cut it short and encode another
+// number: every form refuses it with a message and writes nothing.
+TEST_F(DataBarTest, NonDigitItemNumberIsRefused) {
+    for (int type : {1, 2, 3, 4}) {
+        SCOPED_TRACE(type);
+        const std::size_t before = messages().size();
+        EXPECT_EQ(build("05012345A7890", type), 1);
+        EXPECT_EQ(ds.errFlag, 1);
+        EXPECT_EQ(messages().size(), before + 1);
+        EXPECT_TRUE(ourRows().empty());
+        EXPECT_EQ(build("0501 34567890|1012", type), 1);
+        EXPECT_TRUE(ourRows().empty());
+    }
+}
+
 // ---- composites ----------------------------------------------------------------------
 
 // zint aligns the 4-column component at its column 0, where our rows start

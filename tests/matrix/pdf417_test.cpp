@@ -7,17 +7,20 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "matrix/pdf417.h"
+#include "matrix/pdf417_patterns.h"
 #include "matrix/pdf417_setup.h"
 #include "matrix/text_split.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/text_buffer.h"
+#include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 
@@ -300,6 +303,42 @@ std::string controlBytes(std::size_t n) {
     return s;
 }
 
+// The generated symbol-character table obeys the rules of ISO/IEC 15438:
+// every pattern starts with a bar and ends with a space, has 4 bars and 4
+// spaces of 1..6 modules over 17 modules, lies in its cluster
+// ((b1 - b2 + b3 - b4 + 9) mod 9 = 0, 3, 6), and no pattern is used twice.
+TEST(Pdf417Symbol, PatternTableFollowsTheClusterRules) {
+    std::vector<std::int32_t> seen;
+    for (int t = 0; t < 3; ++t) {
+        for (int cw = 0; cw < 929; ++cw) {
+            SCOPED_TRACE("cluster " + std::to_string(3 * t) + ", codeword " + std::to_string(cw));
+            const std::int32_t bits = PDF417_BITS[t][cw];
+            ASSERT_EQ(bits >> 16, 1);
+            ASSERT_EQ(bits & 1, 0);
+            std::vector<int> widths;
+            int run = 0, colour = 1;
+            for (int i = 16; i >= 0; --i) {
+                const int b = (bits >> i) & 1;
+                if (b == colour) {
+                    ++run;
+                } else {
+                    widths.push_back(run);
+                    run = 1;
+                    colour = b;
+                }
+            }
+            widths.push_back(run);
+            ASSERT_EQ(widths.size(), 8u);
+            for (int w : widths) EXPECT_TRUE(w >= 1 && w <= 6);
+            EXPECT_EQ((widths[0] - widths[2] + widths[4] - widths[6] + 9) % 9, 3 * t);
+            seen.push_back(bits);
+        }
+        EXPECT_EQ(PDF417_BITS[t][929], 0);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+}
+
 TEST(Pdf417Symbol, ModuleGridMatchesZint) {
     struct Row { std::size_t length; int rows, columns, level; };
     const Row rows[] = {{12, 5, 5, 2}, {13, 6, 4, 2}, {7, 3, 6, 2}, {60, 9, 10, 3}, {200, 16, 13, 4},
@@ -348,21 +387,14 @@ TEST(Pdf417Symbol, RowShape) {
 std::string decodeGlyphs(std::string_view glyphs) {
     const ModuleMatrix m = moduleMatrix(glyphs);
     if (m.empty()) return "<no rows>";
-    constexpr int kPx = 3, kRow = 3 * kPx, kQuiet = 4 * kPx;
-    const int w = static_cast<int>(m[0].size()) * kPx + 2 * kQuiet;
-    const int h = static_cast<int>(m.size()) * kRow + 2 * kQuiet;
-    std::vector<std::uint8_t> img(static_cast<std::size_t>(w * h), 255);
-    for (std::size_t r = 0; r < m.size(); ++r)
-        for (std::size_t c = 0; c < m[r].size(); ++c)
-            if (m[r][c])
-                for (int y = 0; y < kRow; ++y)
-                    for (int x = 0; x < kPx; ++x)
-                        img[static_cast<std::size_t>((kQuiet + static_cast<int>(r) * kRow + y) * w + kQuiet +
-                                                     static_cast<int>(c) * kPx + x)] = 0;
+    ModuleMatrix tall;  // each symbol row three modules high
+    for (const auto& row : m) tall.insert(tall.end(), 3, row);
+    const test::GrayImage img = test::renderModules(tall, 3, 4);
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::PDF417);
     hints.setTryRotate(false);
-    const auto result = ZXing::ReadBarcode({img.data(), w, h, ZXing::ImageFormat::Lum}, hints);
+    const auto result =
+        ZXing::ReadBarcode({img.pixels.data(), img.width, img.height, ZXing::ImageFormat::Lum}, hints);
     if (!result.isValid()) return "<not decoded>";
     return {result.bytes().begin(), result.bytes().end()};
 }

@@ -20,6 +20,7 @@
 #include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/text_buffer.h"
+#include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 
@@ -63,21 +64,12 @@ ModuleMatrix zintQr(std::string_view data, int level, int version, int mask, int
 
 // Renders a module matrix with a four-module quiet zone and reads it back.
 ZXing::Result decode(const ModuleMatrix& m) {
-    constexpr int kScale = 3, kQuiet = 4;
-    const int h = static_cast<int>(m.size());
-    const int w = h ? static_cast<int>(m[0].size()) : 0;
-    const int iw = (w + 2 * kQuiet) * kScale, ih = (h + 2 * kQuiet) * kScale;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(iw) * ih, 255);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (m[y][x])
-                for (int dy = 0; dy < kScale; ++dy)
-                    for (int dx = 0; dx < kScale; ++dx)
-                        pixels[static_cast<std::size_t>((y + kQuiet) * kScale + dy) * iw + (x + kQuiet) * kScale + dx] = 0;
+    const test::GrayImage img = test::renderModules(m, 3, 4);
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
     hints.setIsPure(true);
-    return ZXing::ReadBarcode(ZXing::ImageView(pixels.data(), iw, ih, ZXing::ImageFormat::Lum), hints);
+    return ZXing::ReadBarcode(ZXing::ImageView(img.pixels.data(), img.width, img.height, ZXing::ImageFormat::Lum),
+                              hints);
 }
 
 std::string bytesOf(const ZXing::Result& r) { return std::string(r.bytes().begin(), r.bytes().end()); }
