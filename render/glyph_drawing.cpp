@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "render/block_drawing.h"
+#include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
+#include "render/header_lines.h"
 #include "render/primitives.h"
 #include "render/sink.h"
+#include "render/text_placement.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/text_buffer.h"
@@ -21,15 +25,8 @@ constexpr unsigned char kCR = 13;
 constexpr double kPointsPerMm = 2.8346456;
 constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;  // 1/100000 pt per micrometre
 
-struct Ops {
-    std::string_view move, line, fill, outline;
-};
-
-Ops dialectOps() {
-    if (isPdf()) return {" m\r", " l\r", " l\rf\r", " l\rs\r"};
-    if (isType3()) return {" moveto\r", " rlineto\r", " rlineto closepath\r", " rlineto closepath\r"};
-    return {" m\r", " L\r", " L\rf\r", " L\rs\r"};
-}
+using Ops = PathOps;
+Ops dialectOps() { return pathOps(); }
 
 std::string f15(double v) { return formatFixed(v, 15); }
 
@@ -79,9 +76,12 @@ BarBox barBox(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, doubl
 }
 
 // The linear rows of the glyph string.
-void drawLinearRows(std::int32_t ts, std::int32_t xOrigin, std::int32_t item, std::int32_t yOrigin, double top,
-                    double lineOffset) {
-    (void)item;
+void drawLinearRows(CodebarsFrame& fr) {
+    const std::int32_t ts = fr.ts;
+    const std::int32_t xOrigin = fr.xOrigin;
+    const std::int32_t yOrigin = fr.yOrigin;
+    const double top = fr.top;
+    const double lineOffset = fr.lineOffset;
     const std::int64_t end = glyphEnd();
     const double s = ds.Siz / 100.0;
     const double factor = codeWidthFactor(ds.code);
@@ -90,6 +90,10 @@ void drawLinearRows(std::int32_t ts, std::int32_t xOrigin, std::int32_t item, st
 
     std::int32_t T = ts;
     if (ds.customTeSize != 0 && !postal && ds.customTeSize > ts && ds.AboveHu == 0) T = ds.customTeSize;
+    fr.T = T;
+    fr.baseLift = baselineLift();
+    const bool addOnCode = ds.code == 0 || ds.code == 1 || ds.code == 2 || ds.code == 10 || ds.code == 11 ||
+                           ds.code == 25 || ds.code == 26 || ds.code == 27 || (ds.code == 7 && ds.variation1 == 14);
 
     std::int64_t i = 0;
     if (postal) {
@@ -111,6 +115,11 @@ void drawLinearRows(std::int32_t ts, std::int32_t xOrigin, std::int32_t item, st
             ++n;
             double drop = CheckDrop(n, ts);
             std::int32_t topDrop = CheckTopDrop(n, ts);
+            if (addOnCode && topDrop >= 1 && fr.addOnStart < 0) {
+                // Where the add-on digits start.
+                fr.addOnStart = static_cast<std::int64_t>(u);
+                fr.addOnTopDrop = topDrop;
+            }
             if (ds.variation1 >= 255) topDrop = 0;
             if (textAboveBars()) {
                 drop = T;
@@ -168,11 +177,19 @@ void drawLinearRows(std::int32_t ts, std::int32_t xOrigin, std::int32_t item, st
     if (multi_line < 0) multi_line = 0;
     emit("%%Barcode: End Data\r");
     doColour(3);
-    // The human-readable text below the symbol is placed here by the text
-    // layout (not yet linked in).
+    fillType3Bars();
+    drawLinearText(fr);
 }
 
 }  // namespace
+
+PathOps pathOps() {
+    if (isPdf()) return {" m\r", " l\r", " l\rf\r", " l\rs\r"};
+    if (isType3()) return {" moveto\r", " rlineto\r", " rlineto closepath\r", " rlineto closepath\r"};
+    return {" m\r", " L\r", " L\rf\r", " L\rs\r"};
+}
+
+void fillType3Bars() { holdType3Bars(isType3()); }
 
 double codeWidthFactor(std::int32_t code) {
     switch (code) {
@@ -323,22 +340,27 @@ int DrawMultiLineBlockg(std::int32_t ts, std::int32_t lineOffset, std::int32_t r
     return 0;
 }
 
-void drawCodebars(std::int32_t ts, std::int32_t, std::int32_t xOrigin, std::int32_t item, std::int32_t yOrigin,
-                  double top, double, double lineOffset) {
+void drawCodebars(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin, std::int32_t item,
+                  std::int32_t yOrigin, double top, double right, double lineOffset) {
     multi_line = 1;
+    holdType3Bars(false);
+    CodebarsFrame fr = makeCodebarsFrame(ts, textOrigin, xOrigin, item, yOrigin, top, right, lineOffset);
+    bol = 0;
     doColour(3);
-    // The header lines above the symbol (ISBN-type headers, header text) are
-    // placed here by the text layout (not yet linked in).
+    drawHeaderLines(fr);
     emit("%%Barcode: Start\r");
     doColour(3);
-    if (isTwoD(ds.code) || ds.code == 41 || ds.code == 42 || ds.code == 37) {
-        // Stacked, PDF417 and matrix blocks are drawn by their own writers
-        // (not yet linked in); the markers keep the document readable.
-        emit("%%Barcode: Barcode\r%%Barcode: End Data\r");
-        doColour(3);
+    if (isTwoD(ds.code)) {
+        drawMatrixBlock(fr);
+    } else if (ds.code == 41 || ds.code == 42) {
+        drawPdf417Block(fr);
+    } else if (ds.code == 37) {
+        drawStackedBlock(fr);
+    } else {
+        drawLinearRows(fr);
         return;
     }
-    drawLinearRows(ts, xOrigin, item, yOrigin, top, lineOffset);
+    doColour(3);
 }
 
 }  // namespace ludmark

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ludmark {
 
@@ -42,6 +43,20 @@ int DrawMultiLineBlockg(std::int32_t ts, std::int32_t lineOffset, std::int32_t r
 // Pads a PString of decimal digits with zeros to n characters (after a
 // leading minus sign); longer strings are left alone.  p holds 256 bytes.
 void padToLen(unsigned char* p, std::int32_t n);
+
+// Path operators of the current dialect: move, line, closing fill, closing
+// outline, each with its leading blank and ending CR.
+struct PathOps {
+    std::string_view move, line, fill, outline;
+};
+PathOps pathOps();
+
+// In the Type 3 dialect the bar paths are only closed and one "Fill" at the
+// end of the glyph fills them all; character outlines fill (and clear) the
+// path themselves, so bars drawn before them must be filled first.  Called
+// after the bars: the text writers then write "Fill" once before their first
+// outline (nothing when no text follows, nothing in the other dialects).
+void fillType3Bars();
 
 // Width factor of the code type (2 for the Code 128 family, 0.5 for the
 // half-size types, else 1).

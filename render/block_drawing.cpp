@@ -1,0 +1,324 @@
+#include "render/block_drawing.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/colour_ops.h"
+#include "render/eps_headers.h"
+#include "render/glyph_drawing.h"
+#include "render/header_lines.h"
+#include "render/primitives.h"
+#include "render/sink.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/label_store.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr unsigned char kCR = 13;
+constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;
+constexpr double kStackedModule = 0.9354330708661417;  // 330 µm in points
+
+std::int64_t trunc64(double v) { return static_cast<std::int64_t>(v); }
+
+std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity)); }
+
+void writeBox(double xL, double xR, double yT, double yB) {
+    const PathOps ops = pathOps();
+    auto corner = [](double x, double y, std::string_view op) {
+        return formatFixed(x, 15) + " " + formatFixed(y, 15) + " " + std::string(op);
+    };
+    emit(corner(xL, yT, ops.move) + corner(xR, yT, ops.line) + corner(xR, yB, ops.line) +
+         corner(xL, yB, ops.line) + corner(xL, yT, ops.fill));
+}
+
+// The rows of a ModuleGlyphs string: starts[r] is the first glyph of row r;
+// starts[rows] is where the text row (if any) begins.
+struct RowScan {
+    std::vector<std::int64_t> starts;
+    std::int32_t rows = 0;  // drawn bar rows
+};
+
+RowScan scanRows() {
+    RowScan scan;
+    const std::int64_t end = glyphEnd();
+    std::int64_t p = 0;
+    scan.starts.push_back(0);
+    while (p < end) {
+        ++p;
+        while (p < end && ds.chNum[p] != kCR) ++p;
+        // Only CR-ended rows are bar rows: what follows the last CR is the
+        // text row (or, from a PDF417 build that found too few rows and
+        // columns, its message), never drawn as bars.
+        if (p < end) ++scan.rows;
+        ++p;
+        scan.starts.push_back(p);
+    }
+    return scan;
+}
+
+// The bar runs of the CR-ended row at start: x (1/100000 pt, shift included)
+// and w per run.
+struct Run {
+    double x, w;
+};
+
+std::vector<Run> rowRuns(std::int64_t start, const CodebarsFrame& fr) {
+    std::vector<Run> runs;
+    const std::int64_t end = glyphEnd();
+    const double xShift = (ds.extraMargin + 1.0) * 100000.0;
+    double u = 0.0;
+    std::int64_t i = start;
+    while (i < end && ds.chNum[i] != kCR) {
+        const std::int32_t g = charToWidth(static_cast<unsigned char>(ds.chNum[i]));
+        if (g < 0) {
+            u -= g;
+            ++i;
+            continue;
+        }
+        double r = 0.0;
+        while (i < end && ds.chNum[i] != kCR && charToWidth(static_cast<unsigned char>(ds.chNum[i])) > 0)
+            r += charToWidth(static_cast<unsigned char>(ds.chNum[i++]));
+        const double W = std::max(0.0, r * fr.s * fr.f - ds.BWidthRed);
+        runs.push_back({u * fr.s * fr.f * kUnitsPerMicron + xShift, W * kUnitsPerMicron});
+        u += r;
+    }
+    return runs;
+}
+
+void drawRow(const CodebarsFrame& fr, std::int64_t start, double top, double bottom, bool skipFirst) {
+    const auto runs = rowRuns(start, fr);
+    const auto off = static_cast<std::int32_t>(fr.lineOffset);
+    for (std::size_t r = skipFirst ? 1 : 0; r < runs.size(); ++r)
+        DrawBlock2(fr.ts, off, fr.xOrigin, fr.yOrigin, runs[r].x, runs[r].w, top, bottom);
+}
+
+void backgroundColour(std::int32_t item) {
+    std::int32_t c = ds.cyan22, m = ds.magenta22, y = ds.yellow22, k = ds.black22;
+    if (item >= 0 && static_cast<std::size_t>(item) < kLabelSlots && ds.labelParts[item]) {
+        const LabelItem& it = *ds.labelParts[item];
+        c = it.cyan22;
+        m = it.magenta22;
+        y = it.yellow22;
+        k = it.black22;
+    }
+    doBackColour(3, c, m, y, k);
+}
+
+// Rows of a Data Matrix size text such as "16X48"; 0 when there is none.
+std::int64_t dataMatrixRows() {
+    const std::string_view size = textOf(ds.chAddCode);
+    const std::size_t x = size.find_first_of("Xx");
+    if (x == std::string_view::npos) return 0;
+    long long rows = 0;
+    if (!parseInt(size.substr(0, x), rows) || rows <= 0) return 0;
+    return rows;
+}
+
+// Forms 2 and 3: the linear part of DataBar Stacked (data, separator, data) and
+// Stacked Omnidirectional (data, three separators, data).
+void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_t first, double A, double Z,
+                       double m) {
+    const std::int32_t form = ds.variation1;
+    const std::int32_t k = scan.rows;
+    if (form == 2) {
+        const double c = (A - Z) / 2.0 + Z;
+        const double tops[3] = {A, c + m, c - m};
+        const double bottoms[3] = {c + m, c - m, Z};
+        for (std::int32_t r = first, j = 0; r < k && j < 3; ++r, ++j)
+            drawRow(fr, scan.starts[r], tops[j], bottoms[j], j < 2);
+        return;
+    }
+    double h3 = (A - Z) / 2.0;
+    if (ds.human > 0) h3 += fr.ts / 2;
+    const double b = A - h3 + 1.5 * m;
+    for (std::int32_t r = first, j = 0; r < k && j < 5; ++r, ++j) {
+        if (j == 0)
+            drawRow(fr, scan.starts[r], A, b, true);
+        else if (j <= 3)
+            drawRow(fr, scan.starts[r], b - (j - 1) * m, b - j * m, true);
+        else
+            drawRow(fr, scan.starts[r], b - 3 * m, Z, false);
+    }
+}
+
+// Forms 6 and 7: DataBar Expanded Stacked, rows in groups of a data row and
+// three separator rows.
+void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int32_t first, double A, double Z,
+                         double m) {
+    const std::int32_t R = scan.rows - ds.stackrows;
+    const std::int32_t N = R - 3 * (R / 4);
+    if (N <= 0) return;  // no data row: nothing to lay out (and no division by zero)
+    const double hx = (A - Z) / N - m;
+    double b = A - hx + 1.5 * m;
+    std::int32_t sep = 0;  // separator rows drawn since the last data row
+    for (std::int32_t r = first; r < scan.rows; ++r) {
+        if (r == first) {
+            drawRow(fr, scan.starts[r], A, b, true);
+        } else if (sep < 3) {
+            ++sep;
+            drawRow(fr, scan.starts[r], b - (sep - 1) * m, b - sep * m, true);
+        } else {
+            const double t = b - 3 * m;
+            const double bottom = t - hx + 1.5 * m;
+            drawRow(fr, scan.starts[r], t, bottom, false);
+            if (t - hx >= 0) b = bottom;
+            sep = 0;
+        }
+    }
+}
+
+}  // namespace
+
+int DrawBlock2(std::int32_t, std::int32_t lineOffset, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
+               double top, double bottom) {
+    const double xL = (x + xOrigin * 100000.0 + lineOffset * 100000.0) / 100000.0;
+    const double xR = xL + w / 100000.0;
+    const double yT = top + lineOffset + yOrigin;
+    const double yB = bottom + yOrigin;
+    if (xL == xR || yT == yB) return 0;
+    writeBox(xL, xR, yT, yB);
+    return 0;
+}
+
+int Draw2DBlockDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double w, double y) {
+    const double xL = (x + xOffset * 100000.0) / 100000.0;
+    const double xR = xL + w / 100000.0;
+    const double yT = y / 100000.0 - yLift;
+    writeBox(xL, xR, yT, yT - (xR - xL));
+    return 0;
+}
+
+void drawPdf417Block(CodebarsFrame& fr) {
+    emit("%%Barcode: Barcode\r");
+    const RowScan scan = scanRows();
+    const std::int32_t k = scan.rows;
+    // A build that found too few rows and columns leaves its message in the
+    // glyph string: no bar row, so nothing is drawn between the markers.
+    const auto H = static_cast<std::int32_t>(2.8346 * ds.Hei);
+    if (k > 0 && H > 0) {
+        const std::int32_t h = H / k;
+        double top = H;
+        for (std::int32_t r = 0; r < k; ++r) {
+            drawRow(fr, scan.starts[r], top, top - h, ds.code == 41);
+            top -= h;
+        }
+    }
+    emit("%%Barcode: End Data\r");
+}
+
+void drawStackedBlock(CodebarsFrame& fr) {
+    const std::int32_t form = ds.variation1;
+    bool topSet = false;
+    if (form == 7 && ds.human == 1) {
+        drawCouponHeader(fr);
+        topSet = true;
+    }
+    emit("%%Barcode: Barcode\r");
+    const RowScan scan = scanRows();
+    const std::int32_t k = scan.rows;
+    const double m = kStackedModule * fr.s * fr.f;
+
+    std::int32_t first = 0;
+    std::int32_t separator = -1;
+    if (form == 2) {
+        if (k >= 4) first = k - 3, separator = k - 4;
+    } else if (form == 3) {
+        if (k >= 6) first = k - 5, separator = k - 6;
+    } else if (form == 6 || form == 7) {
+        if (ds.stackrows > 0 && k > ds.stackrows) {
+            first = ds.stackrows + 1;
+            separator = ds.stackrows;
+            ++ds.stackrows;
+        }
+    } else if (k >= 2) {
+        first = k - 1;
+        separator = k - 2;
+    }
+    const bool composite = separator >= 0;
+    double top = topSet ? fr.top : static_cast<double>(trunc64(2.8346 * ds.Hei));
+
+    if (composite) {
+        for (std::int32_t r = 0; r < separator; ++r) {
+            drawRow(fr, scan.starts[r], top, top - 3 * m, true);
+            top -= 3 * m;
+        }
+        drawRow(fr, scan.starts[separator], top, top - m, true);
+        top -= m;
+    }
+    const double Z = (ds.human > 0 && form != 7) ? fr.ts : 0.0;
+    const double A = (composite || form == 7) ? top : 2.8346 * ds.Hei;
+    if (k > 0) {
+        if (form == 2 || form == 3)
+            drawStackedLinear(fr, scan, first, A, Z, m);
+        else if (form == 6 || form == 7)
+            drawExpandedStacked(fr, scan, first, A, Z, m);
+        else if (first < k)
+            drawRow(fr, scan.starts[first], A, Z, true);
+    }
+    emit("%%Barcode: End Data\r");
+    fillType3Bars();
+    if (ds.human == 1 && form != 7) drawDataBarLine(fr, scan.starts[static_cast<std::size_t>(k)]);
+}
+
+void drawMatrixBlock(CodebarsFrame& fr) {
+    const double s = fr.s;
+    const double f = fr.f;
+    const std::int64_t m = trunc64(1000.0 * s * f * kUnitsPerMicron);
+    const std::int64_t B = trunc64(4000.0 * s * f * kUnitsPerMicron);
+    fr.ts = static_cast<std::int32_t>(B);
+    std::int64_t T = trunc64(fr.top * 100000.0);
+    if (ds.attTop == 1) drawMatrixLine(fr, true);  // before any module path
+    T -= 4 * m;
+    emit("%%Barcode: Barcode\r");
+
+    const std::int64_t q = trunc64(ds.extrablocks * static_cast<double>(m));
+    if (ds.human == 1) {
+        const double t = ds.customTeSize >= 1 ? ds.customTeSize : 10.0;
+        T += trunc64(t * s * f) * 100000;
+    }
+    const double gx = gOffset > 0.0 ? gOffset * f * 100000.0 : 0.0;
+
+    const std::int64_t end = glyphEnd();
+    std::int64_t columns = 0;
+    while (columns < end && ds.chNum[columns] != kCR) ++columns;  // no CR: the whole string
+
+    if (ds.transpar_ent == 0 && ds.ill != 2) {
+        const double W = static_cast<double>((columns + 2 + 2 * ds.extrablocks) * m);
+        double H = W;
+        const std::int64_t rows = ds.code == 38 ? dataMatrixRows() : 0;
+        if (rows > 0) H = static_cast<double>((rows + 2 + 2 * ds.extrablocks) * m);
+        backgroundColour(fr.item);
+        const double yTop = static_cast<double>(T + 4 * m + 2 * ds.extrablocks * m) / 100000.0;
+        FillPostBox(gx / 100000.0, yTop, (gx + W) / 100000.0, yTop - H / 100000.0, 0);
+        doColour(3);
+    }
+
+    const std::int64_t moduleW = std::max<std::int64_t>(0, trunc64(1000.0 * s * f) - ds.BWidthRed);
+    const double w = static_cast<double>(trunc64(static_cast<double>(moduleW) * kUnitsPerMicron));
+    const auto xOff = static_cast<std::int32_t>(fr.lineOffset + fr.xOrigin);
+    std::int64_t i = 0;
+    while (i < end) {
+        std::int64_t col = 0;
+        for (; i < end && ds.chNum[i] != kCR; ++i, ++col) {
+            const std::int32_t v = static_cast<unsigned char>(ds.chNum[i]) - 'e';
+            if (v <= 0 || v > 15) continue;  // light column or not a column glyph
+            const double xi = static_cast<double>(trunc64(trunc64(trunc64(1000.0 * col * s) * f) * kUnitsPerMicron));
+            for (std::int32_t j = 0; j < 4; ++j)
+                if (v & (1 << j))
+                    Draw2DBlockDatamatrix(xOff, 0, xi + m + q + gx, w, static_cast<double>(T + j * m + q));
+        }
+        ++i;  // the CR
+        T -= B;
+    }
+    emit("%%Barcode: End Data\r");
+    fillType3Bars();
+    if (ds.human == 1) drawMatrixLine(fr, false);
+}
+
+}  // namespace ludmark

@@ -1,0 +1,33 @@
+// The symbols that are not single rows of bars: GS1 DataBar with its stacked
+// forms and composite components, PDF417 and MicroPDF417 (one glyph per
+// module, rows ended by CR) and the matrix codes (one glyph per column of four
+// modules, 'e' + 8 x top + 4 + 2 + bottom).  Each branch writes
+// "%%Barcode: Barcode" before its first path and "%%Barcode: End Data" after
+// its last, whatever the glyph string holds.
+#pragma once
+
+#include <cstdint>
+
+#include "render/text_placement.h"
+
+namespace ludmark {
+
+// One filled rectangle of a stacked or PDF417 row: x and w in 1/100000 point,
+// top and bottom in points; the line offset raises the top only.  Writes
+// nothing for a zero width or height.  Returns 0.
+int DrawBlock2(std::int32_t ts, std::int32_t lineOffset, std::int32_t xOrigin, std::int32_t yOrigin, double x,
+               double w, double top, double bottom);
+
+// One square matrix module with its top left corner at (x, y) (1/100000
+// point) and side w, moved by xOffset points and lowered by yLift points.
+// Always written.  Returns 0.
+int Draw2DBlockDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double w, double y);
+
+// The PDF417 / MicroPDF417 branch (code 42, 41).
+void drawPdf417Block(CodebarsFrame& fr);
+// The GS1 DataBar branch (code 37), its text line included.
+void drawStackedBlock(CodebarsFrame& fr);
+// The matrix branch (code 38, 40, 43, 44, 45), its text lines included.
+void drawMatrixBlock(CodebarsFrame& fr);
+
+}  // namespace ludmark

@@ -1,0 +1,283 @@
+#include "render/header_lines.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "render/builtin_outlines.h"
+#include "render/font_text.h"
+#include "render/glyph_drawing.h"
+#include "render/outline_paths.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;
+constexpr double kMicronsPerPoint = 25400.0 / 72.0;
+
+std::int64_t trunc64(double v) { return static_cast<std::int64_t>(v); }
+std::int32_t trunc32(double v) { return static_cast<std::int32_t>(v); }
+std::int64_t toUnits(double microns) { return trunc64(microns * kUnitsPerMicron); }
+
+std::string pname(const unsigned char* p) { return std::string(pstrView({p, kTextSize})); }
+
+bool bigTextTypes(std::int32_t c) { return (c >= 4 && c <= 8) || c == 12 || c == 17; }
+
+// chHeadCode as far as len3 and its NUL go.
+std::string headText() {
+    const std::string_view all = textOf(ds.chHeadCode);
+    const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len3, 0, kHeadCodeSize - 1));
+    return std::string(all.substr(0, std::min(all.size(), n)));
+}
+
+std::int64_t characterShift(const CodebarsFrame& fr) {
+    return trunc64((fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0) * 100000.0);
+}
+
+// The header from its sixth character, without the CR that ends it.
+std::string isbnNumber(const std::string& head) {
+    std::string rest = head.size() > 5 ? head.substr(5) : std::string();
+    while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n')) rest.pop_back();
+    return rest;
+}
+
+struct Advances {
+    std::int32_t normal = 2310;
+    std::int32_t space = 2000;
+    std::int32_t narrow = 1700;
+};
+
+std::int32_t fixedAdvance(const Advances& a, char ch) {
+    if (ch == '-' || ch == ' ') return a.space;
+    if (ch == 'I' || ch == '[') return a.narrow;
+    return a.normal;
+}
+
+// One line of built-in characters from x (micrometres) at yPts (points).
+void drawIsbnLine(const CodebarsFrame& fr, std::string_view text, double x, double yPts, const Advances& adv,
+                  std::int32_t size) {
+    const std::int64_t shift = characterShift(fr);
+    for (const char ch : text) {
+        double y = yPts;
+        if (!fr.barFont && ch == '-') y -= 6.0 * ds.gCtexsize;
+        if (!fr.barFont && ch == 'S') y += ds.gCtexsize / 2.0;
+        placeCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, trunc64(y * 100000.0), size, false);
+        x += fixedAdvance(adv, ch) * gCtexsizeX;
+    }
+}
+
+void drawIsbnHeader(CodebarsFrame& fr) {
+    const double s = fr.s;
+    const std::int32_t v = ds.variation1;
+    Advances adv;
+    double o = 0.0;
+    std::int32_t size = 0;
+    if (pname(ds.fontAbove) == "OCRA") {
+        size = trunc32(70.0 * s);
+        SetDrawTxtSize2(size);
+        if (v != 2 && v != 3 && v != 5) o = 1980.0;
+        adv.narrow = 1500;
+    } else if (v == 4) {
+        size = trunc32(60.0 * s);
+        SetDrawTxtSize(size);
+        fr.top += 0.2 * fr.ts;
+    } else {
+        size = trunc32(80.0 * s);
+        SetDrawTxtSize(size);
+    }
+    if (pname(ds.fontBelow) != pname(ds.defFont)) {
+        adv.narrow = 1080;
+        o = 1080.0;
+    }
+    if (v == 2 || v == 3 || v == 5) {
+        adv.normal = 2100;
+        adv.space = 1700;
+    } else {
+        o += 3700.0;
+    }
+    // The ISBN encoders end the header with a CR: the one-line form leaves
+    // out that last character, the other forms take the number before it.
+    const std::string head(textOf(ds.chHeadCode));
+    const double y = static_cast<double>(trunc64(fr.top - fr.lineOffset));
+    if (v == 5) {
+        DrawISBN13Top(fr, adv.normal, adv.space, adv.narrow);
+    } else if (v == 4) {
+        o += 4000.0;
+        const std::string prefix = head.substr(0, 4);
+        const std::string rest = isbnNumber(head);
+        std::string first = prefix + "-10: " + rest.substr(0, 21);
+        drawIsbnLine(fr, first, static_cast<double>(trunc64(o * gCtexsizeX + fr.textOrigin)), fr.top - fr.lineOffset,
+                     adv, size);
+        std::string second = prefix + "-13: 978-" + rest.substr(0, 17);
+        if (!second.empty() && ds.chMainCode[12] != 0) second.back() = ds.chMainCode[12];
+        drawIsbnLine(fr, second, static_cast<double>(trunc64(3700.0 * gCtexsizeX + fr.textOrigin)),
+                     fr.top - fr.lineOffset - 0.6 * fr.ts, adv, size);
+    } else if (!head.empty()) {
+        // The last character of the header is not drawn.
+        drawIsbnLine(fr, std::string_view(head).substr(0, head.size() - 1),
+                     static_cast<double>(trunc64(o * gCtexsizeX + fr.textOrigin)), y, adv, size);
+    }
+    fr.top += 0.2 * fr.ts;
+    fr.top -= fr.ts;
+}
+
+void drawBuiltinHeader(CodebarsFrame& fr) {
+    const double s = fr.s;
+    const std::int32_t c = ds.code;
+    double o = 0.0;
+    std::int32_t size = 0;
+    if (pname(ds.fontAbove) != pname(ds.defFont)) {
+        size = trunc32(trunc32((bigTextTypes(c) ? 20.0 : 10.0) * s) * 8.0);
+        SetDrawTxtSize2(size);
+        o = 330.0;
+        fr.squaredSet = true;
+    } else {
+        if (c == 26 || c == 27)
+            size = trunc32(120.0 * s);
+        else
+            size = trunc32((bigTextTypes(c) ? 200.0 : 100.0) * s);
+        SetDrawTxtSize(size);
+    }
+    fr.top -= 0.1 * fr.ts;
+    o += 3300.0;
+    if (c == 26) o += 17820.0;
+    const double start = static_cast<double>(trunc64(o * gCtexsizeX + fr.textOrigin));
+    const std::string head = headText();
+    if (ds.HaTex == 2) {
+        const std::string font = pname(ds.gHelvetica);
+        const double x = static_cast<double>(toUnits(start) / 100000) + fr.xOrigin + fr.lineOffset +
+                         ds.extraMargin + 1.0;
+        if (!head.empty())
+            placeString(font.c_str(), head.c_str(), static_cast<std::int32_t>(head.size()),
+                                  100.0 * ds.gCtexsize, x, fr.top - fr.lineOffset);
+    } else {
+        const std::int64_t y = trunc64(fr.top - fr.lineOffset) * 100000;
+        const std::int64_t shift = characterShift(fr);
+        double x = start;
+        for (const char ch : head) {
+            const std::int32_t a = placeCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, y, size,
+                                                  fr.squaredSet);
+            fr.lastAdvance = a;
+            x += (a != 0 ? a : (ch == '-' || ch == ' ' ? 2000 : 2310)) * gCtexsizeX;
+        }
+    }
+    fr.top += 0.2 * fr.ts;
+    fr.top -= fr.ts;
+}
+
+void drawAskedHeader(CodebarsFrame& fr) {
+    const double s = fr.s;
+    const std::int32_t n = trunc32((bigTextTypes(ds.code) ? 200.0 : 100.0) * s);
+    const std::string font = pname(ds.fontBelow);
+    if (font != pname(ds.defFont)) {
+        SetDrawTxtSize2(n);
+        fr.squaredSet = true;
+    } else {
+        SetDrawTxtSize(n);
+    }
+    fr.top -= 0.1 * fr.ts;
+    const std::string head = headText();
+    if (!head.empty()) {
+        const auto len = static_cast<std::int32_t>(head.size());
+        const double Wt = static_cast<double>(
+            trunc64(MeasureFontOutlineString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize)));
+        double x = 0.0;
+        if (ds.TEjust == -1)
+            x = static_cast<double>(trunc64(fr.right - Wt));
+        else if (ds.TEjust != 0)
+            x = static_cast<double>(trunc64((fr.right - Wt) / 2.0));
+        // drawFontOutlineString sets its text 5 points left of x.
+        placeString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize,
+                              x + fr.xOrigin + fr.lineOffset + ds.extraMargin + 5.0, fr.top - fr.lineOffset);
+    }
+    fr.top += 0.2 * fr.ts;
+    fr.top -= fr.ts;
+}
+
+void drawHelveticaHeader(CodebarsFrame& fr) {
+    SetDrawTxtSize2(trunc32(trunc32(8.0 * fr.s) * 8.0));
+    fr.top += 0.2 * fr.ts;
+    const std::string head = headText();
+    if (!head.empty()) {
+        const double xUm = static_cast<double>(trunc64(6600.0 * gCtexsizeX + fr.textOrigin));
+        const std::string font = pname(ds.gHelvetica);
+        placeString(font.c_str(), head.c_str(), static_cast<std::int32_t>(head.size()),
+                              100.0 * ds.gCtexsize,
+                              xUm / kMicronsPerPoint + fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0,
+                              fr.top - fr.lineOffset);
+    }
+    fr.top -= 1.2 * fr.ts;
+}
+
+void drawTimesHeader(CodebarsFrame& fr) {
+    const std::string head = headText();
+    const double Wt = getStringWidthEps(head.c_str(), "Times", 10);
+    const double xr =
+        static_cast<double>(trunc64(fr.right - fr.xOrigin - Wt - trunc64(6.54 * fr.s) - 2.0));
+    SetDrawTxtSize2(100);
+    if (!head.empty())
+        placeString("Times-Roman", head.c_str(), static_cast<std::int32_t>(head.size()), 100.0,
+                              xr - (fr.xOrigin + fr.lineOffset + ds.extraMargin), -fr.lineOffset);
+    if (ds.drawExtraText == 1)
+        placeString("Times-Roman", "CODE    ", 8, 80.0,
+                              xr + fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0, fr.lineOffset);
+    fr.top -= 24.0;
+}
+
+}  // namespace
+
+void drawHeaderLines(CodebarsFrame& fr) {
+    const std::int32_t c = ds.code;
+    const std::int32_t v = ds.variation1;
+    if (c == 1)
+        drawIsbnHeader(fr);
+    else if (c == 26 || c == 27 || (c == 2 && v == 0) || c == 14 || ds.HaTex == 1)
+        drawBuiltinHeader(fr);
+    else if (ds.HaTex == 2)
+        drawAskedHeader(fr);
+    else if (c == 0 && v == 6)
+        drawHelveticaHeader(fr);
+    else if (c == 0 && v == 11)
+        drawTimesHeader(fr);
+    else if (c == 7 && v == 14)
+        fr.top -= 24.0;
+}
+
+std::int32_t DrawISBN13Top(const CodebarsFrame& fr, std::int32_t n, std::int32_t sp, std::int32_t in) {
+    const std::string line = "ISBN-13: " + isbnNumber(std::string(textOf(ds.chHeadCode)));
+    double x = getLeftMarginEPS() * fr.f * fr.s + ds.line * kMicronsPerPoint;
+    const std::int64_t y = trunc64((fr.top + 2.0 * fr.f * fr.s - fr.lineOffset) * 100000.0);
+    const std::int64_t shift = characterShift(fr);
+    Advances adv{n, sp, in};
+    const std::int32_t keep = tabov;
+    tabov = 1;
+    std::int32_t passed = 0;
+    for (const char ch : line) {
+        const std::int32_t a =
+            placeCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, y, trunc32(ds.gCtexsize * 100.0), false);
+        x += (a != 0 ? a : fixedAdvance(adv, ch)) * gCtexsizeX;
+        ++passed;
+    }
+    tabov = keep;
+    return passed;
+}
+
+void drawCouponHeader(CodebarsFrame& fr) {
+    const std::int32_t t = ds.customTeSize != 0 ? ds.customTeSize : fr.ts;
+    const std::string head = headText();
+    const std::string font = pname(ds.fontBelow);
+    const std::int32_t Wt = getStringWidthEps(head.c_str(), font.c_str(), t);
+    const std::int32_t n = 10 * t;
+    if (!head.empty()) {
+        const double x = static_cast<double>(trunc64((fr.right - Wt) / 2.0 + 5.0)) + fr.xOrigin + fr.lineOffset +
+                         ds.extraMargin;
+        const double y = 2.8346 * ds.Hei - (n / 10 + n / 50) - fr.lineOffset;
+        placeString(font.c_str(), head.c_str(), static_cast<std::int32_t>(head.size()), n, x, y);
+    }
+    fr.top = 2.8346 * ds.Hei - 1.2 * fr.ts;
+}
+
+}  // namespace ludmark

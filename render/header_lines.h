@@ -1,0 +1,27 @@
+// The lines of text above the whole symbol: the number lines of ISBN-type
+// symbols, the built-in header of the header-carrying codes, the header the
+// user typed (HaTex 2), the Helvetica and Times headers of two EAN-13 forms
+// and the GS1 DataBar coupon header.  They are drawn before the symbol and
+// lower the current top (fr.top) as they go.
+#pragma once
+
+#include <cstdint>
+
+#include "render/text_placement.h"
+
+namespace ludmark {
+
+// The header chosen by the code type (none for most); lowers fr.top and may
+// switch later built-in characters to the squared set (fr.squaredSet).
+void drawHeaderLines(CodebarsFrame& fr);
+
+// The one-line "ISBN-13: " header of code 1 variant 5, standing above the
+// first bar.  Advances n, sp, in (micrometres at the text scale) for normal
+// characters, '-' and blank, 'I' and '['.  Returns the characters passed.
+std::int32_t DrawISBN13Top(const CodebarsFrame& fr, std::int32_t n, std::int32_t sp, std::int32_t in);
+
+// The DataBar coupon header (code 37 variant 7, human 1): centred, at the
+// top of the bar area; fr.top becomes 2.8346 x Hei less 1.2 x text size.
+void drawCouponHeader(CodebarsFrame& fr);
+
+}  // namespace ludmark

@@ -1,0 +1,515 @@
+#include "render/text_placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "app/utilities.h"
+#include "render/builtin_outlines.h"
+#include "render/colour_ops.h"
+#include "render/eps_headers.h"
+#include "render/font_text.h"
+#include "render/glyph_drawing.h"
+#include "render/outline_paths.h"
+#include "render/primitives.h"
+#include "render/sink.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr unsigned char kCR = 13;
+constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;  // 1/100000 pt per micrometre
+constexpr double kMicronsPerPoint = 25400.0 / 72.0;
+constexpr std::size_t kLineCapacity = 255;
+
+std::vector<PlacedCharacter>* gLog = nullptr;
+std::vector<PlacedString>* gStringLog = nullptr;
+bool gType3BarsHeld = false;  // bar paths of this symbol not yet filled (Type 3)
+
+void releaseType3Bars() {
+    if (!gType3BarsHeld) return;
+    gType3BarsHeld = false;
+    emit("Fill\r");
+}
+std::int32_t gSizeNow = 0;  // the SetDrawTxtSize argument last set here
+
+std::int64_t trunc64(double v) { return static_cast<std::int64_t>(v); }
+std::int32_t trunc32(double v) { return static_cast<std::int32_t>(v); }
+std::int64_t toUnits(double microns) { return trunc64(microns * kUnitsPerMicron); }
+
+void setSize(std::int32_t n) {
+    gSizeNow = n;
+    SetDrawTxtSize(n);
+}
+
+std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity)); }
+
+// Start of the text row: the glyph after the last CR before cu_len.
+std::int64_t textRowStart() {
+    const std::int64_t end = glyphEnd();
+    std::int64_t start = 0;
+    for (std::int64_t i = 0; i < end; ++i)
+        if (ds.chNum[i] == kCR) start = i + 1;
+    return start;
+}
+
+std::string pname(const unsigned char* p) { return std::string(pstrView({p, kTextSize})); }
+
+bool inCollectedSet(unsigned char c) {
+    return c == ' ' || c == '#' || c == '$' || (c >= '%' && c <= '9') || c == ':' || c == ';' || c == '<' ||
+           c == '>' || (c >= 'A' && c <= 'z');
+}
+
+bool isTextLineCode(std::int32_t c) {
+    switch (c) {
+        case 4: case 5: case 6: case 7: case 8: case 17: case 19: case 20: case 21: case 24: case 28: case 30:
+        case 35: case 36:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool takesAddOnDigits(std::int32_t c) {
+    return c == 0 || c == 1 || c == 2 || c == 10 || c == 11 || c == 25 || c == 26 || c == 27;
+}
+
+// The shift of built-in characters, the same as the bars'.
+std::int64_t characterShift(const CodebarsFrame& fr) {
+    return trunc64((fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0) * 100000.0);
+}
+
+// A space glyph's advance at 100 %: its width, halved for 2540 and 1016.
+double spaceAdvance(unsigned char g) {
+    double w = -static_cast<double>(charToWidth(g));
+    if (w == 2540.0 || w == 1016.0) w /= 2.0;
+    return w;
+}
+
+void applyFontLift(CodebarsFrame& fr) {
+    if (fr.barFont || fr.fontLiftApplied) return;
+    fr.Lb += trunc64(0.2 * fr.ts);
+    fr.fontLiftApplied = true;
+}
+
+double textAboveBaseline(const CodebarsFrame& fr) {
+    return static_cast<double>(trunc64(
+        GetTextPosAboveCode(trunc32(ds.line + fr.lineOffset), trunc32(fr.T))));
+}
+
+// --- Add-on digits ----------------------------------------------------------
+
+void drawAddOnDigits(CodebarsFrame& fr) {
+    const double s = fr.s;
+    setSize(trunc32(std::ceil(100.0 * s)));
+    const std::int32_t c = ds.code;
+    std::int64_t y = 0;
+    if (ds.variation1 < 255) {
+        if (c == 1 || (c == 2 && ds.variation1 != 1))
+            y = trunc64(0.3 * fr.ts + fr.top + fr.ts / 2 - fr.addOnTopDrop - fr.lineOffset) * 100000;
+        else
+            y = trunc64((fr.top + 0.15 * fr.ts - fr.lineOffset) * 100000.0);
+    } else {
+        applyFontLift(fr);
+        y = trunc64((fr.lineOffset + fr.Lb + fr.yOrigin) * 100000.0);
+    }
+    const std::int64_t shift = characterShift(fr);
+    double u = static_cast<double>(fr.addOnStart) + 1320.0;
+    const std::int64_t n = std::clamp<std::int64_t>(ds.len2, 0, static_cast<std::int64_t>(kAddCodeSize) - 1);
+    for (std::int64_t i = 0; i < n; ++i) {
+        const auto ch = static_cast<unsigned char>(ds.chAddCode[i]);
+        if (ch == kCR || ch == 0) break;
+        placeCharacter(ch, toUnits(static_cast<double>(trunc64(u * s))) + shift, y, gSizeNow, false);
+        u += 2970.0;
+    }
+    if (ds.non_light == 1)
+        placeCharacter('<', toUnits(static_cast<double>(trunc64((u - 660.0) * s))) + shift, y, gSizeNow, false);
+}
+
+// --- Per-character line (EAN/UPC family) -------------------------------------
+
+std::int32_t upcCheckShift(char check) {
+    switch (check) {
+        case '1': return 116000;
+        case '2': case '8': return 10000;
+        case '4': return 14000;
+        case '6': return -2000;
+        default: return 0;
+    }
+}
+
+std::int32_t heavyDigits(std::int32_t k) {
+    if (ds.code != 0) return 0;
+    const std::int32_t v = ds.variation1;
+    if (v == 10 && k >= 7 && k <= 12) return 1;
+    if (v == 7 && k >= 8 && k <= 12) return 1;
+    if (v == 8 && k >= 8 && k <= 13) return 1;
+    return 0;
+}
+
+bool drawnInPerCharacterLine(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 174 && c <= 183) || c == '%' || c == '&' || c == '\'' || c == '(' ||
+           (c >= 65 && c <= 96) || c == '>' || c == '<' || c == '-';
+}
+
+void drawPerCharacterLine(CodebarsFrame& fr) {
+    const double s = fr.s;
+    const std::int32_t c = ds.code;
+    const std::int32_t v = ds.variation1;
+    const bool custom = ds.customTeSize != 0 && ds.strip_extra == 0;
+    const std::int32_t baseSize = custom ? ds.customTeSize * 10 : trunc32(std::ceil(100.0 * s));
+    std::int32_t n = baseSize;
+    if (c == 10 && v == 2) n = trunc32(std::ceil(80.0 * s));
+    if (c == 0 && v == 13) n = trunc32(std::ceil(70.0 * s));
+    setSize(n);
+    if (custom && ((c >= 0 && c <= 3) || c == 10 || c == 11 || c == 25 || c == 26 || c == 27)) gCtexsize2 = s;
+    if (c == 10 && v == 2) gCtexsize2 = 0.825;
+
+    applyFontLift(fr);
+    if (c == 0 && v == 13) fr.Lb += trunc64(0.3 * fr.ts);
+    if (c == 25 || (c == 0 && v == 12)) setSize(trunc32(90.0 * s));
+    const double A = static_cast<double>(trunc64(2310.0 * gCtexsizeX));
+
+    const std::int64_t y = trunc64((fr.baseLift + fr.lineOffset + fr.Lb + fr.yOrigin) * 100000.0);
+    double x = (c == 25 || (c == 0 && v == 12)) ? A + 990.0 * gCtexsizeX : 0.0;
+    const std::int64_t shift = characterShift(fr);
+    const bool spaceAtFontScale = fr.barFont || optionKeyDown() != 0;
+
+    const std::int64_t end = glyphEnd();
+    std::int32_t k = 0;
+    for (std::int64_t i = textRowStart(); i < end; ++i) {
+        const auto ch = static_cast<unsigned char>(ds.chNum[i]);
+        if (ch == kCR || ch == 0) break;
+        if (!drawnInPerCharacterLine(ch)) {
+            if (charToWidth(ch) < 0) x += spaceAdvance(ch) * (spaceAtFontScale ? gCtexsizeX : gCtexsize2);
+            continue;  // neither drawn nor a space: passed over
+        }
+        ++k;
+        std::int64_t xp = toUnits(x);
+        if (ch == '-' && !(c == 10 && v >= 3 && v <= 5)) xp += trunc64(0.15 * fr.ts * 100000.0);
+        bool restore = false;
+        if (c == 0 && ds.smallFirstChar == 1 && k == 1) {
+            setSize(trunc32(70.0 * s));
+            xp += trunc64(3.239595058 * s * 100000.0);
+            restore = true;
+        }
+        if (c == 0 && v != 12 && k >= 2 && k <= 7) xp += trunc64(s * (fr.barFont ? 140000.0 : 100000.0));
+        if (c == 10 && v != 2) {
+            const bool small = k == 1 || (k == 12 && !(v >= 3 && v <= 5)) || (k == 14 && (v == 3 || v == 4)) ||
+                               (k == 13 && v == 5);
+            if (k == 1 && (v >= 3 && v <= 6))
+                placeCharacter(v == 6 ? '^' : 'N', xp + shift, y + trunc64(0.7 * fr.ts * 100000.0), gSizeNow, false);
+            if (small) setSize(trunc32(80.0 * s));
+            if (k == 1) xp += trunc64(1.4 * s * 100000.0);
+            if (k == 12 && !(v >= 3 && v <= 5)) {
+                if (ds.chAddCode[0] != 0)
+                    xp += trunc64(1.4 * s * 100000.0);
+                else
+                    xp += trunc64((421000.0 + upcCheckShift(ds.chMainCode[12])) * s);
+            }
+            if (k == 13 && v == 5) xp += trunc64(431000.0 * s);
+            if (k == 1 || k == 12) restore = true;
+        }
+        bol = heavyDigits(k);
+        fr.lastAdvance = placeCharacter(ch, xp + shift, y, gSizeNow, false);
+        bol = 0;
+        if (restore) {
+            // The UPC-A small digits return to the plain size; the small first
+            // EAN-13 digit to the size of the line.
+            setSize(c == 10 ? trunc32(100.0 * s) : baseSize);
+        }
+        if (fr.lastAdvance != 0)
+            x += fr.lastAdvance * gCtexsizeX;
+        else if (!fr.barFont)
+            x += 2310.0 * gCtexsize2;
+        else
+            x += A;
+    }
+}
+
+// --- Text line under the other linear codes ----------------------------------
+
+struct CollectedLine {
+    std::string text;
+    double W = 0.0;
+};
+
+double characterWidth(const CodebarsFrame& fr, unsigned char ch, bool alreadyCollected, double A) {
+    const std::int32_t c = ds.code;
+    if (ds.gTrackAdjust != 0.0 && ds.strip_extra == 2 && alreadyCollected) {
+        const char one[2] = {static_cast<char>(ch), 0};
+        return MeasureTextInEPS(one, 1, ds.fontBelow, ds.gCtexsize) + ds.gTrackAdjust * kUnitsPerMicron;
+    }
+    if (fr.lastAdvance != 0) return fr.lastAdvance * gCtexsizeX;
+    if (ch == '(' || ch == ')') return fr.ocrb ? A : 1320.0 * gCtexsizeX;
+    if (!fr.barFont && c > 3 && c != 10 && c != 11 && c != 25) {
+        const char one[2] = {static_cast<char>(ch), 0};
+        return MeasureTextInEPS(one, 1, ds.fontBelow, ds.gCtexsize);
+    }
+    return A;
+}
+
+CollectedLine collectLine(const CodebarsFrame& fr, double A) {
+    CollectedLine line;
+    if (ds.proMode == 2 && ds.sepImp == 1) {
+        line.text = std::string(textOf(ds.sepText).substr(0, kLineCapacity));
+        return line;
+    }
+    if (ds.code == 0) line.W = -1320.0 * gCtexsizeX;
+    const std::int64_t end = glyphEnd();
+    for (std::int64_t i = textRowStart(); i < end && line.text.size() < kLineCapacity; ++i) {
+        const auto ch = static_cast<unsigned char>(ds.chNum[i]);
+        if (ch == 0) break;
+        if (ch == 9 || ch == 10 || ch == kCR || ch >= 127) continue;
+        if (inCollectedSet(ch)) {
+            line.W += characterWidth(fr, ch, !line.text.empty(), A);
+            line.text += static_cast<char>(ch);
+            continue;
+        }
+        if (ds.strip_extra != 0 && ds.strip_extra != 1 && ds.strip_extra != 2) continue;
+        if (ch == '?' && (ds.strip_extra == 1 || ds.strip_extra == 2)) continue;
+        line.text += static_cast<char>(ch);
+        const std::int32_t w = charToWidth(ch);
+        if (w < 0)
+            line.W += spaceAdvance(ch) * gCtexsizeX;
+        else
+            line.W -= w * gCtexsizeX;
+    }
+    if (ds.code == 5 && ds.variation1 == 13 && line.text.size() < kLineCapacity) line.text += '=';
+    return line;
+}
+
+void drawTextLineBelow(CodebarsFrame& fr) {
+    const double s = fr.s;
+    const std::int32_t c = ds.code;
+    const bool code4Tracked = c == 4 && ds.variation1 == 14;
+    if (code4Tracked) {
+        ds.gTrackAdjust = 2.0;
+        ds.strip_extra ^= 2;
+    }
+    std::int32_t n = 0;
+    if (ds.customTeSize != 0)
+        n = ds.customTeSize * 10;
+    else if (c == 4 || c == 5 || c == 6 || c == 7 || c == 8 || c == 17 || c == 24 || c == 30)
+        n = trunc32(200.0 * s);
+    else
+        n = trunc32(100.0 * s);
+    if (c == 24) n = trunc32(200.0 * s);
+    setSize(n);
+    if (c != 4) fr.Lb = static_cast<double>(trunc64(0.1 * fr.ts));
+    const double A = static_cast<double>(trunc64(2310.0 * gCtexsizeX));
+
+    CollectedLine line = collectLine(fr, A);
+    if (c == 5 && (ds.variation1 == 2 || ds.variation1 == 3)) line.W = 68086.0;
+
+    const double R = static_cast<double>(trunc64(fr.right * kMicronsPerPoint));
+    const double M = getLeftMarginEPS() * fr.f * s;
+    const double lineUm = ds.line * kMicronsPerPoint;
+    const double halfInset = static_cast<double>(ds.insetAmount / 2) * kMicronsPerPoint;
+    double x = 0.0;
+    if (ds.TEjust == 0)
+        x = static_cast<double>(trunc64(M + lineUm));
+    else if (ds.TEjust == -1)
+        x = static_cast<double>(trunc64(R - line.W - (M + lineUm)));
+    else
+        x = static_cast<double>(trunc64((R * s - line.W) / 2.0 + halfInset));
+
+    double baseline = 0.0;
+    if (ds.attTop == 1)
+        baseline = textAboveBaseline(fr);
+    else if (ds.AboveHu != 1)
+        baseline = fr.lineOffset + fr.Lb + fr.yOrigin;
+    else
+        baseline = fr.Lb + fr.yOrigin;
+    const std::int64_t y = trunc64(baseline * 100000.0);
+
+    if (c == 4) {
+        std::int64_t X = toUnits(x) + trunc64(fr.lineOffset * 100000.0);
+        const std::int64_t xo = static_cast<std::int64_t>(fr.xOrigin) * 100000;
+        bool collected = false;
+        for (const char raw : line.text) {
+            const auto ch = static_cast<unsigned char>(raw);
+            if (inCollectedSet(ch)) {
+                fr.lastAdvance = placeCharacter(ch, X + xo, y, gSizeNow, false);
+                X += toUnits(characterWidth(fr, ch, collected, A));
+                collected = true;
+            } else if (charToWidth(ch) < 0) {
+                X += toUnits(spaceAdvance(ch) * gCtexsizeX);
+            }
+        }
+    } else if (c == 5 && (ds.variation1 == 2 || ds.variation1 == 3)) {
+        DrawMS128Text(line.text.c_str(), static_cast<std::int32_t>(line.text.size()), 1,
+                      toUnits(x) + static_cast<std::int64_t>(fr.xOrigin) * 100000, y, s);
+    } else if (!line.text.empty()) {
+        const std::string font = pname(ds.fontBelow);
+        const auto len = static_cast<std::int32_t>(line.text.size());
+        const double Wp = MeasureFontOutlineString(font.c_str(), line.text.c_str(), len, 100.0 * ds.gCtexsize);
+        const double Wpp = static_cast<double>(trunc64(Wp * kMicronsPerPoint));
+        const double R2 = static_cast<double>(trunc64((2.0 * ds.line + fr.right) * kMicronsPerPoint));
+        double E = ds.extraMargin + 1.0;
+        if (ds.TEjust == 0) {
+            x = static_cast<double>(trunc64(lineUm)) + 2.0 * M;
+        } else if (ds.TEjust == -1) {
+            x = static_cast<double>(trunc64(halfInset + R2 * s - Wpp));
+            E = ds.extraMargin;
+        } else {
+            x = static_cast<double>(trunc64(halfInset + (R2 * s - Wpp) / 2.0)) + M;
+        }
+        // Font text takes the bars' shift (points) like the built-in characters.
+        const std::int64_t X = toUnits(x) + trunc64((E + fr.lineOffset) * 100000.0);
+        const std::int64_t xPts = (X + static_cast<std::int64_t>(fr.xOrigin) * 100000) / 100000;
+        const std::int64_t yPts = (y - trunc64(0.1 * ds.gCtexsize * 100000.0)) / 100000;
+        placeString(font.c_str(), line.text.c_str(), len, 100.0 * ds.gCtexsize,
+                              static_cast<double>(xPts), static_cast<double>(yPts));
+    }
+    if (code4Tracked) {
+        ds.gTrackAdjust = 0.0;
+        ds.strip_extra ^= 2;
+    }
+}
+
+}  // namespace
+
+void setPlacementLog(std::vector<PlacedCharacter>* log) { gLog = log; }
+
+void setStringLog(std::vector<PlacedString>* log) { gStringLog = log; }
+
+void holdType3Bars(bool held) { gType3BarsHeld = held; }
+
+int placeString(const char* font, const char* text, std::int32_t count, double size, double x, double y) {
+    releaseType3Bars();
+    if (gStringLog && text)
+        gStringLog->push_back({std::string(text, strnlen(text, static_cast<std::size_t>(std::max(count, 0)))),
+                               font ? std::string(font) : std::string(), size, x, y});
+    return drawFontOutlineString(font, text, count, size, x, y);
+}
+
+std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size, bool squared) {
+    releaseType3Bars();
+    if (gLog) gLog->push_back({ch, x, y, size});
+    const unsigned char one[2] = {ch, 0};
+    return squared ? getCharacterOut2(one, x, y) : getCharacterOut(one, x, y);
+}
+
+CodebarsFrame makeCodebarsFrame(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin, std::int32_t item,
+                                std::int32_t yOrigin, double top, double right, double lineOffset) {
+    CodebarsFrame fr;
+    fr.ts = ts;
+    fr.textOrigin = textOrigin;
+    fr.xOrigin = xOrigin;
+    fr.item = item;
+    fr.yOrigin = yOrigin;
+    fr.top = top;
+    fr.right = right;
+    fr.lineOffset = lineOffset;
+    fr.s = ds.Siz / 100.0;
+    fr.f = codeWidthFactor(ds.code);
+    const std::string below = pname(ds.fontBelow);
+    fr.barFont = below == "LudmarkAB" || below == "LUDmark";
+    fr.ocrb = below == "OCRB";
+    fr.T = ts;
+    return fr;
+}
+
+double GetTextPosAboveCode(std::int32_t a, std::int32_t b) {
+    const double v = ds.Hei * 2.8346456 - a - b;
+    const std::string below = pname(ds.fontBelow);
+    const bool barFont = below == pname(ds.barFont) || below == "LUDmark";
+    if (ds.textAsFont == 1 && barFont) return v + 0.2 * b;
+    if (barFont || ds.code == 16 || ds.code == 25) return v;
+    return v + 0.2 * b;
+}
+
+int DrawMS128Text(const char* text, std::int32_t length, std::int32_t mode, std::int64_t x, std::int64_t y,
+                  double s) {
+    if (mode != 1 || !text || length <= 0) return 0;
+    releaseType3Bars();
+    const std::string line(text, static_cast<std::size_t>(std::min<std::int32_t>(length, kLineCapacity)));
+    auto part = [&](std::size_t from, std::size_t to) {
+        return from < line.size() ? line.substr(from, to - from + 1) : std::string();
+    };
+    const std::string font = pname(ds.fontBelow);
+    const double X = static_cast<double>(x / 100000);
+    const double Y = static_cast<double>(y / 100000);
+    auto draw = [&](const std::string& t, double at) {
+        if (!t.empty())
+            placeString(font.c_str(), t.c_str(), static_cast<std::int32_t>(t.size()),
+                                  100.0 * ds.gCtexsize, at, Y);
+    };
+    doColour(3);
+    setSize(trunc32(100.0 * s));
+    draw(part(0, 0), X);
+    setSize(trunc32(180.0 * s));
+    doColour(3);
+    FillPostBox(X + 24, Y + trunc64(15.0 * s), X + trunc64(40.0 * s + 25.0), Y - 2, 0);
+    pcolourwhite();
+    draw(part(2, 4), X + 24);
+    doColour(3);
+    setSize(trunc32(180.0 * s));
+    draw(part(6, 12), X + 72);
+    setSize(trunc32(100.0 * s));
+    draw(part(14, 16), X + 152);
+    return 0;
+}
+
+void drawLinearText(CodebarsFrame& fr) {
+    if (takesAddOnDigits(ds.code) && fr.addOnStart >= 0 && ds.len2 > 0) drawAddOnDigits(fr);
+    if (ds.human != 1) return;
+    const bool textLine = isTextLineCode(ds.code) || (ds.code == 0 && ds.flushBars == 0 && ds.strip_extra == 1);
+    if (textLine)
+        drawTextLineBelow(fr);
+    else
+        drawPerCharacterLine(fr);
+}
+
+void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
+    const std::int64_t end = glyphEnd();
+    std::string text;
+    for (std::int64_t i = std::max<std::int64_t>(textStart, 0); i < end && text.size() < 18; ++i) {
+        const char ch = ds.chNum[i];
+        if (ch == static_cast<char>(kCR) || ch == 0) break;
+        text += ch;
+    }
+    if (text.empty()) return;
+    const std::int32_t size = ds.customTeSize != 0 ? ds.customTeSize : fr.ts;
+    const std::string font = pname(ds.fontBelow);
+    const double Wt = getStringWidthEps(text.c_str(), font.c_str(), size);
+    const double x = static_cast<double>(trunc64((fr.right - fr.xOrigin - Wt) / 2.0 - 2.0)) + fr.xOrigin +
+                     fr.lineOffset + ds.extraMargin;
+    placeString(font.c_str(), text.c_str(), static_cast<std::int32_t>(text.size()), 10.0 * size, x,
+                          fr.lineOffset);
+}
+
+void drawMatrixLine(CodebarsFrame& fr, bool above) {
+    const double s = fr.s;
+    const std::int32_t n = ds.customTeSize >= 1 ? ds.customTeSize * 10 : trunc32(100.0 * s);
+    if (fr.squaredSet)
+        SetDrawTxtSize2(n);
+    else
+        SetDrawTxtSize(n);
+    gSizeNow = n;
+    const std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
+    const std::string text(textOf(ds.chMainCode).substr(0, static_cast<std::size_t>(len)));
+    if (text.empty()) return;
+    const std::string font = pname(ds.fontBelow);
+    const std::int32_t measureSize = ds.customTeSize >= 1 ? ds.customTeSize : trunc32(10.0 * s);
+    const double Wt = getStringWidthEps(text.c_str(), font.c_str(), measureSize);
+    const double xc = static_cast<double>(trunc64((gCodeWidthBox - Wt) / 2.0 * fr.f));
+    const std::int64_t base = trunc64((xc + fr.xOrigin + fr.lineOffset + ds.extraMargin) * 100000.0);
+    const std::int64_t yPts = above ? trunc64(gCodeHeightBox - n / 10 - fr.lineOffset)
+                                    : trunc64(n / 100.0 - fr.lineOffset);
+    const std::int64_t y = yPts * 100000;
+    double u = 0.0;
+    for (const char raw : text) {
+        fr.lastAdvance = placeCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
+        u += (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * gCtexsizeX;
+    }
+}
+
+}  // namespace ludmark

@@ -1,0 +1,103 @@
+// The human-readable characters of a drawn symbol: the per-character digit
+// line of the EAN/UPC family, the add-on digits and their light-margin mark,
+// the justified text line under the other linear codes, the two-size Code 128
+// line, the line under GS1 DataBar and the lines of matrix symbols.
+//
+// Units: x positions accumulate in micrometres and are written in 1/100000
+// point; built-in characters are shifted by (x origin + line offset +
+// extraMargin + 1) points, the same shift as the bars.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ludmark {
+
+// The drawing state of one drawCodebars call that the text writers share.
+struct CodebarsFrame {
+    std::int32_t ts = 10;          // text size parameter, points
+    std::int32_t textOrigin = 0;   // micrometres
+    std::int32_t xOrigin = 0;      // points
+    std::int32_t yOrigin = 0;      // points
+    std::int32_t item = 0;         // barcode item index
+    double top = 0.0;              // current top, points (headers lower it)
+    double right = 0.0;            // symbol width less inset, points
+    double lineOffset = 0.0;       // bearer line plus inset, points
+    double s = 1.0;                // Siz / 100
+    double f = 1.0;                // width factor of the code type
+    double T = 10.0;               // text height of the linear branch, points
+    double baseLift = 0.0;         // baseline lift b of the linear branch, points
+    bool barFont = true;           // fontBelow is the program's bar font
+    bool ocrb = false;             // fontBelow is "OCRB"
+    bool squaredSet = false;       // a header chose the squared set (getCharacterOut2)
+    double Lb = 0.0;               // baseline lift of the text, points
+    bool fontLiftApplied = false;  // the 0.2 x text size lift is in Lb
+    std::int32_t lastAdvance = 0;  // last font advance returned by a character writer
+    std::int64_t addOnStart = -1;  // u of the first bar with a top drop (µm at 100 %), -1 none
+    std::int32_t addOnTopDrop = 0; // that bar's top drop, points
+};
+
+// A new frame for drawCodebars' parameters: scale, factor, font flags.
+CodebarsFrame makeCodebarsFrame(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin, std::int32_t item,
+                                std::int32_t yOrigin, double top, double right, double lineOffset);
+
+// Baseline of text above the bars, points (see the linear branch).
+double GetTextPosAboveCode(std::int32_t a, std::int32_t b);
+
+// The two-size line of Code 128 variants 2 and 3: mode 1 draws, 0 and 2 draw
+// nothing; x, y in 1/100000 point.  Returns 0.
+int DrawMS128Text(const char* text, std::int32_t length, std::int32_t mode, std::int64_t x, std::int64_t y,
+                  double s);
+
+// Everything the linear branch writes after "%%Barcode: End Data": the add-on
+// digits, then the line below (per-character or justified) when human is 1.
+void drawLinearText(CodebarsFrame& fr);
+
+// The line under a GS1 DataBar symbol from the text row starting at glyph
+// textStart (at most 18 characters).
+void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart);
+
+// The chMainCode line of a matrix symbol, below (above false) or above it.
+void drawMatrixLine(CodebarsFrame& fr, bool above);
+
+// --- Test seam --------------------------------------------------------------
+
+// One built-in character as it was placed: its byte, the position handed to
+// the character writer (1/100000 point) and the text size argument in force.
+struct PlacedCharacter {
+    unsigned char ch = 0;
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::int32_t size = 0;
+};
+// While set, every character placed by this module and by the header lines
+// is appended to *log; null switches it off.
+void setPlacementLog(std::vector<PlacedCharacter>* log);
+
+// One font outline string as it was placed: its text, font, the size
+// argument (tenths of a point) and the x, y handed to drawFontOutlineString.
+struct PlacedString {
+    std::string text;
+    std::string font;
+    double size = 0.0;
+    double x = 0.0;
+    double y = 0.0;
+};
+// While set, every font outline string drawn by this module and by the
+// header lines is appended to *log; null switches it off.
+void setStringLog(std::vector<PlacedString>* log);
+
+// drawFontOutlineString with logging.  Returns 0.
+int placeString(const char* font, const char* text, std::int32_t count, double size, double x, double y);
+
+// Type 3 dialect: while held, the next character or string first writes
+// "Fill" for the bar paths before it (see fillType3Bars).
+void holdType3Bars(bool held);
+
+// Draws one character through getCharacterOut (getCharacterOut2 when squared)
+// at size (the SetDrawTxtSize argument in force) and logs it.  Returns the
+// writer's advance override (0 for none).
+std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size, bool squared);
+
+}  // namespace ludmark

@@ -1,0 +1,296 @@
+// Where the human-readable characters go: the EAN-13 digits under their
+// symbol characters (ISO/IEC 15420 module positions), the add-on digits over
+// the add-on bars with the light-margin mark, the small first digit, the UPC-A
+// end digits, and the centred line under a matrix symbol.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "render/eps_headers.h"
+#include "render/font_text.h"
+#include "render/glyph_drawing.h"
+#include "render/sink.h"
+#include "render/text_placement.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/dispatcher.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/render_fixture.h"
+
+namespace ludmark::test {
+namespace {
+
+constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;
+constexpr std::int64_t kShift = 100000;  // extraMargin 0 + 1 point, as the bars
+constexpr double kModule = 330.0;         // µm
+
+std::int64_t units(double microns) { return static_cast<std::int64_t>(microns * kUnitsPerMicron); }
+
+class TextPlacement : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        ds.ill = 95;
+        ds.Siz = 100;
+        ds.Hei = 20;
+        ds.human = 1;
+        ds.attTop = 0;
+        ds.extraMargin = 0;
+        ds.line = 0;
+        ds.gBaseAdjust = 0;
+        ds.customTeSize = 0;
+        ds.smallFirstChar = 0;
+        ds.HaTex = 0;
+        ds.non_light = 1;
+        setPlacementLog(&log);
+        setStringLog(&strings);
+    }
+    void TearDown() override {
+        setPlacementLog(nullptr);
+        setStringLog(nullptr);
+        RenderFixture::TearDown();
+    }
+    // Builds the symbol with the encoders, as Generate does.
+    void build(std::int32_t code, std::int32_t variation, std::string_view data, std::string_view addOn) {
+        ds.code = code;
+        ds.variation1 = variation;
+        copyText(ds.chMainCode, data);
+        ds.len1 = static_cast<std::int64_t>(data.size());
+        copyText(ds.chMainCode2, data);
+        ds.len11 = ds.len1;
+        copyText(ds.chAddCode, addOn);
+        ds.len2 = static_cast<std::int64_t>(addOn.size());
+        ds.BW = 0;
+        ASSERT_EQ(LUDmark(), 0);
+    }
+    void glyphs(std::string_view g) {
+        std::copy(g.begin(), g.end(), ds.chNum);
+        ds.cu_len = static_cast<std::int64_t>(g.size());
+    }
+    std::string draw(double top = 60.0) {
+        log.clear();
+        strings.clear();
+        auto sink = OutputSink::memory();
+        filRef = sink.get();
+        drawCodebars(10, 0, 0, 0, 0, top, 120.0, 0.0);
+        filRef = nullptr;
+        return sink->bytes();
+    }
+    std::vector<PlacedCharacter> log;
+    std::vector<PlacedString> strings;
+};
+
+// Left edges (points) of the filled bar rectangles, in drawing order.
+std::vector<double> barLefts(const std::string& doc) {
+    std::vector<double> out;
+    std::string line;
+    std::vector<std::string> ls;
+    for (char c : doc) {
+        if (c == '\r') {
+            ls.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    const std::size_t from = doc.find("%%Barcode: Barcode");
+    std::size_t at = 0;
+    for (std::size_t i = 0; i + 5 < ls.size(); ++i) {
+        at += ls[i].size() + 1;
+        if (at < from || !ls[i].ends_with(" m") || ls[i + 5] != "f") continue;
+        double x = 0;
+        parseDouble(ls[i].substr(0, ls[i].find(' ')), x);
+        out.push_back(x);
+    }
+    return out;
+}
+
+TEST_F(TextPlacement, Ean13DigitsStandUnderTheirSymbolCharacters) {
+    build(0, 0, "590123412345", "");
+    draw();
+    ASSERT_EQ(log.size(), 14u);
+    std::string digits;
+    for (const auto& c : log) digits += static_cast<char>(c.ch);
+    EXPECT_EQ(digits, "5901234123457<");  // the text row ends with the light-margin mark
+    // ISO/IEC 15420: 11 light modules, the 3-module guard, six 7-module left
+    // characters, the 5-module centre guard, six right characters.
+    constexpr double kQuiet = 11 * kModule;
+    EXPECT_EQ(log[0].x, kShift);  // the first digit stands in the light margin
+    for (int k = 2; k <= 13; ++k) {
+        SCOPED_TRACE(k);
+        const bool left = k <= 7;
+        const int i = left ? k - 2 : k - 8;
+        const double start = kQuiet + (left ? 3 : 50) * kModule + 7 * kModule * i;
+        // Left digits move 1.4 points right in the bar font.
+        const std::int64_t extra = left ? 140000 : 0;
+        EXPECT_NEAR(static_cast<double>(log[k - 1].x), static_cast<double>(units(start) + extra + kShift), 1.0);
+        EXPECT_EQ(log[k - 1].y, 0);
+        EXPECT_EQ(log[k - 1].size, 100);
+    }
+}
+
+TEST_F(TextPlacement, SmallFirstDigitIsSmallerAndFurtherRight) {
+    build(0, 0, "590123412345", "");
+    draw();
+    const auto plain = log;
+    ds.smallFirstChar = 1;
+    draw();
+    ASSERT_EQ(log.size(), plain.size());
+    EXPECT_EQ(log[0].size, 70);
+    EXPECT_EQ(log[0].x - plain[0].x, 323959);  // 3.24 points at 100 %
+    EXPECT_EQ(log[1].size, 100);
+    EXPECT_EQ(log[1].x, plain[1].x);
+}
+
+TEST_F(TextPlacement, AddOnDigitsStandOverTheAddOnBars) {
+    build(0, 0, "590123412345", "12");
+    const auto bars = barLefts(draw());
+    ASSERT_GE(bars.size(), 31u);
+    // Bar 31 is the first add-on bar (30 bars in an EAN-13); its left edge is
+    // u0 at 100 % plus the one-point shift.
+    const double u0 = std::round((bars[30] - 1.0) * 25400.0 / 72.0);  // whole micrometres
+    std::vector<PlacedCharacter> addOn;
+    for (const auto& c : log)
+        if (c.y != 0) addOn.push_back(c);
+    ASSERT_EQ(addOn.size(), 3u);
+    const std::int64_t y = static_cast<std::int64_t>((60.0 + 0.15 * 10) * 100000);
+    const double expectedX[3] = {u0 + 1320, u0 + 1320 + 2970, u0 + 1320 + 2 * 2970 - 660};
+    const unsigned char expectedCh[3] = {'1', '2', '<'};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(addOn[k].ch, expectedCh[k]);
+        EXPECT_EQ(addOn[k].x, units(expectedX[k]) + kShift);
+        EXPECT_EQ(addOn[k].y, y);
+    }
+    ds.non_light = 0;
+    draw();
+    int marks = 0;
+    for (const auto& c : log) marks += c.ch == '<' && c.y != 0;
+    EXPECT_EQ(marks, 0);
+}
+
+TEST_F(TextPlacement, UpcaLastDigitMovesByItsCheckDigit) {
+    // 01234567898 has the check digit 1, 01234567895 the check digit 0; the
+    // two text rows have the same widths.  Without an add-on the 12th
+    // character moves right by (421000 + d) x s hundred-thousandths of a
+    // point, d 116000 for '1' and 0 for '0'; with one, by 1.4 points.
+    build(10, 0, "01234567895", "");
+    draw();
+    ASSERT_EQ(log.size(), 12u);
+    EXPECT_EQ(log[11].ch, '0');
+    const auto checkZero = log;
+    build(10, 0, "01234567898", "");
+    draw();
+    ASSERT_EQ(log.size(), 12u);
+    EXPECT_EQ(log[11].ch, '1');
+    EXPECT_EQ(log[11].x - checkZero[11].x, 116000);
+    for (int k = 0; k < 11; ++k) EXPECT_EQ(log[k].x, checkZero[k].x) << k;
+    // The first and last characters are small.
+    EXPECT_EQ(log[0].size, 80);
+    EXPECT_EQ(log[11].size, 80);
+    for (int k = 1; k < 11; ++k) EXPECT_EQ(log[k].size, 100) << k;
+    const auto checkOne = log;
+    build(10, 0, "01234567898", "12");
+    draw();
+    std::vector<PlacedCharacter> line;  // the add-on digits stand higher
+    for (const auto& c : log)
+        if (c.y == 0) line.push_back(c);
+    ASSERT_EQ(line.size(), 12u);
+    EXPECT_EQ(line[11].x - checkOne[11].x, 140000 - (421000 + 116000));
+}
+
+TEST_F(TextPlacement, MatrixLineIsCentredInThePageBox) {
+    build(40, 0, "12345", "");
+    gCodeWidthBox = 100.0;
+    gCodeHeightBox = 110.0;
+    draw(100.0);
+    ASSERT_EQ(log.size(), 5u);
+    const double wt = getStringWidthEps("12345", "LudmarkAB", 10);
+    const std::int64_t start = static_cast<std::int64_t>((100.0 - wt) / 2) * 100000;
+    EXPECT_EQ(log[0].x, start);
+    EXPECT_EQ(log[0].size, 100);
+    EXPECT_EQ(log[0].y, 100000);  // trunc(100 / 100) points
+    EXPECT_EQ(log[4].x - log[0].x, 4 * units(2310));
+}
+
+// Type 3 bars are only closed paths until the glyph's final "Fill"; the
+// characters fill their own outlines (clearing the path), so the bars are
+// filled once before the first character, and only when one follows.
+TEST_F(TextPlacement, Type3BarsAreFilledBeforeTheDigits) {
+    build(0, 0, "590123412345", "");
+    ds.ill = 2;
+    std::string doc = draw();
+    const std::size_t end = doc.find("%%Barcode: End Data\r");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(doc.substr(end + 20, 5), "Fill\r");
+    EXPECT_EQ(doc.find("Fill\r", end + 25), std::string::npos);
+    ds.human = 0;
+    doc = draw();
+    EXPECT_EQ(doc.find("Fill\r"), std::string::npos);
+}
+
+TEST_F(TextPlacement, Code39LineLeftAndRightJustified) {
+    // Ten light modules of 0.19 mm before the first bar; the text row follows
+    // the last CR.
+    const std::string row = std::string(10, '\xA0') + "\xBE;\xBE";  // 160: -1000 µm
+    glyphs(row + "\r" + row + "\rABC123");
+    ds.code = 6;
+    ds.variation1 = 0;
+    ds.extraMargin = 0;
+    ds.TEjust = 0;
+    draw();
+    ASSERT_EQ(strings.size(), 1u);
+    EXPECT_EQ(strings[0].text, "ABC123");
+    EXPECT_EQ(strings[0].size, 200.0);  // codes 4 to 8: trunc(200 x s)
+    // Left: twice the left margin (10 x 1000 µm) plus line, then the bars'
+    // shift of extraMargin + 1 points, cut to whole points.
+    EXPECT_EQ(strings[0].x, static_cast<double>((units(2 * 10000.0) + 100000) / 100000));
+
+    ds.TEjust = -1;
+    draw();
+    ASSERT_EQ(strings.size(), 1u);
+    const double w = MeasureFontOutlineString("LudmarkAB", "ABC123", 6, 200.0);
+    const auto r2 = static_cast<std::int64_t>(120.0 * 25400.0 / 72.0);
+    const auto wpp = static_cast<std::int64_t>(w * 25400.0 / 72.0);
+    // Right: without the one-point shift of the other justifications.
+    EXPECT_EQ(strings[0].x, static_cast<double>(units(static_cast<double>(r2 - wpp)) / 100000));
+}
+
+TEST_F(TextPlacement, DataBarLineShowsAtMostEighteenCharacters) {
+    ds.code = 37;
+    ds.variation1 = 0;
+    ds.Hei = 10;
+    glyphs("\xBE;\xBE\r\xBE;\xBE\r(01)00012345678905XY");
+    draw();
+    ASSERT_EQ(strings.size(), 1u);
+    EXPECT_EQ(strings[0].text, "(01)00012345678905");
+    EXPECT_EQ(strings[0].size, 100.0);  // 10 x the text size
+    EXPECT_EQ(strings[0].y, 0.0);       // the line offset
+}
+
+TEST_F(TextPlacement, Code128TwoSizeLineHasWhiteCharactersInABlackBox) {
+    ds.code = 5;
+    ds.variation1 = 2;
+    glyphs("\xBE;\xBE\r\xBE;\xBE\r(00)12345678901234567");
+    const std::string doc = draw();
+    ASSERT_EQ(strings.size(), 4u);
+    EXPECT_EQ(strings[0].text, "(");
+    EXPECT_EQ(strings[1].text, "0)1");
+    EXPECT_EQ(strings[2].text, "3456789");
+    EXPECT_EQ(strings[3].text, "123");
+    EXPECT_EQ(strings[0].size, 100.0);
+    EXPECT_EQ(strings[1].size, 180.0);
+    EXPECT_EQ(strings[2].size, 180.0);
+    EXPECT_EQ(strings[3].size, 100.0);
+    EXPECT_EQ(strings[1].x - strings[0].x, 24.0);
+    EXPECT_EQ(strings[2].x - strings[0].x, 72.0);
+    EXPECT_EQ(strings[3].x - strings[0].x, 152.0);
+    // The box, then white for the characters inside it, then the bar colour.
+    const std::size_t white = doc.find("0 0 0 0 k\r", doc.find("%%Barcode: End Data"));
+    ASSERT_NE(white, std::string::npos);
+    EXPECT_NE(doc.find("0 0 0 1 k\r", white), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ludmark::test
