@@ -189,9 +189,12 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
         ds.BW = 0;
     }
 
-    // 11. Light-margin marks.
+    // 11. Light-margin marks.  Never for the two-dimensional symbols (Data
+    // Matrix, QR, MicroPDF417, PDF417, Aztec, Code One, Micro QR): a mark in
+    // their quiet zone stops a scanner from finding them.
+    const bool twoDimensional = ds.code == 38 || (ds.code >= 40 && ds.code <= 45);
     const bool marksForType = ds.code > 3 && ds.code != 10 && ds.code != 11 && ds.code != 16 && ds.code != 25 &&
-                              ds.code != 26 && ds.non_light == 1;
+                              ds.code != 26 && !twoDimensional && ds.non_light == 1;
     if (marksForType || peacocks) {
         double Tm = T;
         if (ds.customTeSize != 0) {

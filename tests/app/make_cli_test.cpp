@@ -109,7 +109,7 @@ TEST_F(MakeCommandLine, EachCodeTypeAndExportWordWritesAFileThatReadsBack) {
 
 // Disabled until the matrix blocks are drawn into the export (the symbol area
 // is empty for now); enable with --gtest_also_run_disabled_tests.
-TEST_F(MakeCommandLine, DISABLED_MatrixCodesReadBack) {
+TEST_F(MakeCommandLine, MatrixCodesReadBack) {
     struct Row {
         int line;
         const char *type, *data, *save;

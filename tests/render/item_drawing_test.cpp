@@ -62,7 +62,12 @@ TEST_F(ItemDrawing, OpaqueMatrixCodeHasNoBackground) {
     const std::string doc = draw();
     EXPECT_EQ(doc.find("%%Barcode: Background"), std::string::npos);
     EXPECT_EQ(doc.find("%%Barcode: Transparent"), std::string::npos);
-    EXPECT_EQ(doc.find("0 0 0 0 k"), std::string::npos);
+    // The matrix block paints its own background around the modules; the
+    // item adds no light-margin marks, which would sit in the quiet zone.
+    ds.non_light = 1;
+    const std::string withMarksAsked = draw();
+    ds.non_light = 0;
+    EXPECT_EQ(withMarksAsked, draw());
 }
 
 TEST_F(ItemDrawing, OverprintAndTheType3Glyph) {

@@ -115,6 +115,7 @@ TEST_F(PdfTest, Ean13PdfRendersAndDecodes) {
 
 // A matrix symbol's PDF, built as Generate builds it.
 std::string qrPdf() {
+    addNewCode();  // a new item starts from its own example data: set ours after it
     ds.code = 40;
     ds.variation1 = 0;
     ds.Siz = 100;
@@ -125,7 +126,6 @@ std::string qrPdf() {
     ds.len11 = 15;
     ds.chAddCode[0] = 0;
     ds.len2 = 0;
-    addNewCode();
     setItemData(0, 2);
     ds.BW = 0;
     if (LUDmark() != 0) return {};
@@ -143,8 +143,7 @@ TEST_F(PdfTest, QrCodePdfIsValid) {
     EXPECT_EQ(check.renderErrors, "");
 }
 
-// Enable once the matrix blocks are drawn (they are not written yet).
-TEST_F(PdfTest, DISABLED_QrCodePdfDecodes) {
+TEST_F(PdfTest, QrCodePdfDecodes) {
     const auto check = test::checkPdfFile(save(qrPdf(), "qr"));
     const auto got = test::decode(test::withMargin(check.image, 40), ZXing::BarcodeFormat::QRCode);
     EXPECT_EQ(got.text, "LUDMARK PDF 1.3") << got.error;

@@ -84,9 +84,6 @@ protected:
         ds.len11 = ds.len1;
         ds.chAddCode[0] = 0;
         ds.len2 = 0;
-        // No light-margin marks: the item drawing would set them into the
-        // quiet zone of the matrix symbol.
-        ds.non_light = 0;
         setItemData(0, 2);
         ds.BW = 0;
         if (LUDmark() != 0) return false;
