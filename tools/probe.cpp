@@ -3,11 +3,17 @@
 // each row's bars and spaces (micrometres at 100 %), and the text line.
 //
 //   ludmark_probe code=0 data=400638133393 [var=N] [add=TEXT] [Siz=..] [Hei=..]
-//                 [ratio=N] [nCheck=N] [human=N] [variation=N] [defaults=1]
+//                 [ratio=N] [nCheck=N] [human=N] [variation=N] [defaults=1] [module=UM]
+//
+// defaults=1 applies the code type's presets (as choosing it from the menu
+// does) once code and var are set; every other argument then overrides them.
+// module=UM (default 330) is the module width the module rows are read with.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
@@ -50,22 +56,36 @@ bool apply(std::string_view key, std::string_view value) {
     return false;
 }
 
+std::int32_t gModule = 330;
+
+void printModules(const std::vector<long>& runs) {
+    std::printf("  modules: ");
+    for (long run : runs) {
+        const long n = (std::labs(run) + gModule / 2) / gModule;
+        for (long k = 0; k < n; ++k) std::putchar(run > 0 ? '1' : '0');
+    }
+    std::printf("\n");
+}
+
 void printRow(const unsigned char* row, std::size_t n) {
     std::printf("  bytes:");
     for (std::size_t i = 0; i < n; ++i) std::printf(" %u", row[i]);
     std::printf("\n  runs:");
+    std::vector<long> runs;
     long run = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const int w = charToWidth(row[i]);
         if (w == 111) continue;
         if (run != 0 && (run > 0) != (w > 0)) {
-            std::printf(" %ld", run);
+            runs.push_back(run);
             run = 0;
         }
         run += w;
     }
-    if (run != 0) std::printf(" %ld", run);
+    if (run != 0) runs.push_back(run);
+    for (long r : runs) std::printf(" %ld", r);
     std::printf("\n");
+    printModules(runs);
 }
 
 }  // namespace
@@ -73,15 +93,31 @@ void printRow(const unsigned char* row, std::size_t n) {
 int main(int argc, char** argv) {
     ResetBarcodeDefaults();
     bool presets = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "defaults=1") { presets = true; continue; }
-        const auto eq = arg.find('=');
-        if (eq == std::string_view::npos || !apply(arg.substr(0, eq), arg.substr(eq + 1))) {
-            std::fprintf(stderr, "ludmark_probe: cannot use '%s'\n", argv[i]);
-            return 2;
+    // Pass 0 takes code and var (and defaults=1), pass 1 everything else, so
+    // that the presets land between the two whatever the argument order.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 1; i < argc; ++i) {
+            const std::string_view arg = argv[i];
+            const auto eq = arg.find('=');
+            const std::string_view key = eq == std::string_view::npos ? arg : arg.substr(0, eq);
+            const bool first = key == "code" || key == "var" || key == "defaults";
+            if (first != (pass == 0)) continue;
+            bool ok = eq != std::string_view::npos;
+            if (ok && key == "defaults") {
+                presets = arg.substr(eq + 1) == "1";
+            } else if (ok && key == "module") {
+                std::int32_t m = 0;
+                ok = setInt(arg.substr(eq + 1), m) && m > 0;
+                if (ok) gModule = m;
+            } else if (ok) {
+                ok = apply(key, arg.substr(eq + 1));
+            }
+            if (!ok) {
+                std::fprintf(stderr, "ludmark_probe: cannot use '%s'\n", argv[i]);
+                return 2;
+            }
         }
-        if (arg.substr(0, eq) == "var" && presets) GetCodeText();
+        if (pass == 0 && presets) GetCodeText();
     }
     ds.BW = 0;
     const int result = LUDmark();

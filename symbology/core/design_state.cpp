@@ -1,5 +1,7 @@
 #include "symbology/core/design_state.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace ludmark {
@@ -7,9 +9,15 @@ namespace ludmark {
 DesignState ds;
 
 void resetDesignStateToStartValues() {
+    // The label items belong to the label store (its sheet record keeps their
+    // count and it frees them): a reset of the design keeps them instead of
+    // dropping the only pointers to them.
+    LabelItem* items[kLabelSlots];
+    std::copy(std::begin(ds.labelParts), std::end(ds.labelParts), items);
     // The record is large (the glyph buffer); build the fresh one on the heap.
     auto fresh = std::make_unique<DesignState>();
     ds = *fresh;
+    std::copy(std::begin(items), std::end(items), ds.labelParts);
 }
 
 }  // namespace ludmark

@@ -176,7 +176,7 @@ struct DesignState {
 extern DesignState ds;
 
 // Puts every variable back to its start value (the values above).  Label items
-// that the store holds are not released here.
+// that the store holds stay in ds.labelParts (the store releases them).
 void resetDesignStateToStartValues();
 
 }  // namespace ludmark

@@ -16,6 +16,7 @@
 #include "symbology/core/text_buffer.h"
 #include "symbology/linear/code128.h"
 #include "symbology/linear/gs1_filter.h"
+#include "symbology/linear/linear_common.h"
 
 namespace ludmark {
 
@@ -29,12 +30,6 @@ constexpr double kPointsPerMm = 2.8346;
 // Length of the text in a fixed buffer (never past the buffer).
 std::int64_t bufLen(const char* buf, std::size_t cap) {
     return static_cast<std::int64_t>(strnlen(buf, cap));
-}
-
-void showText(std::string_view text) {
-    PString p;
-    pstrSet(p, text);
-    MessageOld(p);
 }
 
 // A length counter may never claim more than its text holds: encoders would

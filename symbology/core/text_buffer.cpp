@@ -56,7 +56,10 @@ bool pstrAppend(std::span<unsigned char> p, std::string_view text) {
 }
 
 std::string formatFixed(double v, int decimals) {
-    char buf[64];
+    // The widest double in fixed form has 309 integer digits: room for them
+    // and for the decimals, so that no value ever comes out as "0".
+    decimals = decimals < 0 ? 0 : decimals > 60 ? 60 : decimals;
+    char buf[400];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     if (r.ec != std::errc()) return "0";
     return std::string(buf, r.ptr);

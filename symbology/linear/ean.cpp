@@ -122,6 +122,22 @@ bool digitsOnly(std::string_view name, std::int64_t count) {
     return addOnDigitsOnly();
 }
 
+// An add-on symbol: its start guard, then each digit in its number set
+// after a delineator (one space, one bar), then the light margin.
+void addOnSymbol(std::string_view sets) {
+    ds.nu = 1;
+    addOnStart();
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+        if (k > 0) {
+            put(';');
+            bar(190);
+        }
+        putInSet(sets[k], static_cast<std::int32_t>(k));
+    }
+    put('=');
+    put('?');
+}
+
 }  // namespace
 
 void setA(std::int32_t i) {
@@ -149,17 +165,7 @@ void CalcAdd2() {
     const int v = 10 * digitValue(charAt(ds.chAddCode, kAddCodeSize, 0)) +
                   digitValue(charAt(ds.chAddCode, kAddCodeSize, 1));
     const std::string_view sets = kAddOn2Parity[v % 4];
-    ds.nu = 1;
-    addOnStart();
-    for (std::int32_t k = 0; k < 2; ++k) {
-        if (k > 0) {
-            put(';');
-            bar(190);
-        }
-        putInSet(sets[static_cast<std::size_t>(k)], k);
-    }
-    put('=');
-    put('?');
+    addOnSymbol(sets);
 }
 
 void CalcAdd5() {
@@ -167,17 +173,7 @@ void CalcAdd5() {
     for (std::int32_t k = 0; k < 5; ++k) d[k] = digitValue(charAt(ds.chAddCode, kAddCodeSize, k));
     const int c = (3 * (d[0] + d[2] + d[4]) + 9 * (d[1] + d[3])) % 10;
     const std::string_view sets = kAddOn5Parity[c];
-    ds.nu = 1;
-    addOnStart();
-    for (std::int32_t k = 0; k < 5; ++k) {
-        if (k > 0) {
-            put(';');
-            bar(190);
-        }
-        putInSet(sets[static_cast<std::size_t>(k)], k);
-    }
-    put('=');
-    put('?');
+    addOnSymbol(sets);
 }
 
 void EAN() {

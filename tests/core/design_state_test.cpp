@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <type_traits>
 
 #include "symbology/core/design_state.h"
@@ -143,6 +144,16 @@ TEST(TextBuffer, NumbersIgnoreTheLocale) {
     EXPECT_TRUE(parseInt("+42", i));
     EXPECT_EQ(i, 42);
     EXPECT_FALSE(parseInt("x", i));
+}
+
+TEST(TextBuffer, FixedFormOfHugeNumbersIsWhole) {
+    // Powers of two are exact doubles; their digits are plain arithmetic.
+    EXPECT_EQ(formatFixed(std::ldexp(1.0, 240), 15),
+              "1766847064778384329583297500742918515827483896875618958121606201292619776.000000000000000");
+    const std::string big = formatFixed(-std::ldexp(1.0, 1023), 2);
+    EXPECT_EQ(big.substr(0, 21), "-89884656743115795386");
+    EXPECT_EQ(big.size(), 1u + 308u + 3u);
+    EXPECT_EQ(big.substr(big.size() - 3), ".00");
 }
 
 }  // namespace

@@ -53,6 +53,19 @@ TEST_F(LabelStoreTest, SheetValuesInSingleCodeMode) {
     for (LabelItem* it : ds.labelParts) EXPECT_EQ(it, nullptr);
 }
 
+// The store's items outlive a reset of the design: dropping the pointers
+// would lose the items (and leak them).
+TEST_F(LabelStoreTest, ResetOfTheDesignKeepsTheStoreItems) {
+    addNewCode();
+    LabelItem* const item = ds.labelParts[0];
+    ASSERT_NE(item, nullptr);
+    resetDesignStateToStartValues();
+    EXPECT_EQ(ds.labelParts[0], item);
+    EXPECT_EQ(labelLastIndex(), 0);
+    getItemData(0);
+    EXPECT_EQ(std::string_view(ds.chMainCode), "501234567890");
+}
+
 TEST_F(LabelStoreTest, GenerateMakesOneSelectedBarcodeItem) {
     EXPECT_EQ(addNewCode(), 0);
     EXPECT_EQ(labelLastIndex(), 0);
