@@ -1,14 +1,15 @@
 #include "production/batch_run.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <memory>
 
 #include "app/string_table.h"
 #include "app/toolbox.h"
+#include "platform/prompter.h"
 #include "production/import_run.h"
 #include "production/serial.h"
 #include "render/export.h"
@@ -27,55 +28,19 @@ ProgressGauge* installedGauge = nullptr;
 
 constexpr std::int32_t kFieldMax = 254;
 
-// The file under a path as it stands: an export replaces a file by renaming a
-// new one over it, so a changed inode means the export wrote it.
-struct FileStamp {
-    bool exists = false;
-    ino_t inode = 0;
-    dev_t device = 0;
-    std::int64_t mtimeNs = 0;
-};
-
-FileStamp stampOf(const std::string& path) {
-    FileStamp s;
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return s;
-    s.exists = true;
-    s.inode = st.st_ino;
-    s.device = st.st_dev;
-    s.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return s;
-}
-
-bool rewritten(const FileStamp& before, const FileStamp& after) {
-    return after.exists && (!before.exists || after.inode != before.inode || after.device != before.device ||
-                            after.mtimeNs != before.mtimeNs);
-}
-
 // Whether outer2 writes a file for the current export kind.
 bool exportWritesFile() {
     return ds.tool == 7 || (ds.outToFile >= 1 && ds.outToFile <= 3) || ds.tool == 4 || ds.tool == 5 ||
            ds.tool == 6;
 }
 
-// Exports the built code; with a report, finds out which file the export
-// wrote (the name NewFile gives is the one outer2 will use).
+// Exports the built code; with a report, notes the file the export wrote
+// (outer2 names it only once the file stands whole under its name).
 void exportCode(RunReport* report) {
-    if (report == nullptr || !exportWritesFile()) {
-        outer2();
-        return;
-    }
-    std::string path;
-    if (ds.tool == 7 && sameFile == 1) {
-        path = textOf(theFileName2);
-    } else {
-        unsigned char name[kNewFileBufferSize] = {};
-        // The scripted "pdf" kind is named as the PDF it writes.
-        if (NewFile(name) != 0) path = reinterpret_cast<const char*>(name + 1);
-    }
-    const FileStamp before = stampOf(path);
     outer2();
-    if (!path.empty() && rewritten(before, stampOf(path))) {
+    if (report == nullptr || !exportWritesFile()) return;
+    const std::string& path = lastExportedPath();
+    if (!path.empty()) {
         if (std::find(report->written.begin(), report->written.end(), path) == report->written.end())
             report->written.push_back(path);
     } else {
@@ -83,10 +48,118 @@ void exportCode(RunReport* report) {
     }
 }
 
+// A run that exports every code at once (showDia 1) shows no preview, so its
+// builds need not write the preview file code by code: the file is written
+// once, when the run ends, for the last code built, which leaves it as the
+// code-by-code builds would have left it.  Nothing in the program reads that
+// file before a new build has written it again.
+class DeferredPreview {
+public:
+    explicit DeferredPreview(const std::string& path) : path_(path) {}
+    ~DeferredPreview() { finish(); }
+    DeferredPreview(const DeferredPreview&) = delete;
+    DeferredPreview& operator=(const DeferredPreview&) = delete;
+
+    // True when the coming build shows nothing and may leave the file to finish().
+    static bool applies() { return ds.showDia == 1; }
+
+    // The inputs of the coming build; they become the last code's once the
+    // build succeeds (owed()), so a refused build never replaces them.
+    void keepInputs() {
+        if (!next_) next_ = std::make_unique<Inputs>();
+        Inputs& in = *next_;
+        std::memcpy(in.chMainCode, ds.chMainCode, sizeof in.chMainCode);
+        std::memcpy(in.chMainCode2, ds.chMainCode2, sizeof in.chMainCode2);
+        std::memcpy(in.chAddCode, ds.chAddCode, sizeof in.chAddCode);
+        std::memcpy(in.chAddCode2, ds.chAddCode2, sizeof in.chAddCode2);
+        in.len1 = ds.len1, in.len11 = ds.len11, in.len2 = ds.len2, in.len22 = ds.len22;
+        in.hasItem = ds.labelParts[0] != nullptr;
+        if (in.hasItem) in.item = *ds.labelParts[0];
+    }
+    // The last build wrote the file itself, or nothing was built since.
+    void settled() { pending_ = false; }
+    // The build whose inputs were just kept succeeded without writing the file.
+    void owed() {
+        std::swap(next_, inputs_);
+        pending_ = true;
+    }
+
+    // Writes the file for the last code built when a build owes it, then puts
+    // the design back as the run left it.
+    void finish() {
+        if (!pending_ || !inputs_) return;
+        pending_ = false;
+        const auto left = std::make_unique<DesignState>(ds);
+        const bool hasItem = ds.labelParts[0] != nullptr;
+        LabelItem leftItem;
+        if (hasItem) leftItem = *ds.labelParts[0];
+
+        const Inputs& in = *inputs_;
+        std::memcpy(ds.chMainCode, in.chMainCode, sizeof in.chMainCode);
+        std::memcpy(ds.chMainCode2, in.chMainCode2, sizeof in.chMainCode2);
+        std::memcpy(ds.chAddCode, in.chAddCode, sizeof in.chAddCode);
+        std::memcpy(ds.chAddCode2, in.chAddCode2, sizeof in.chAddCode2);
+        ds.len1 = in.len1, ds.len11 = in.len11, ds.len2 = in.len2, ds.len22 = in.len22;
+        if (hasItem && in.hasItem) *ds.labelParts[0] = in.item;
+        ds.showDia = 1;
+        {
+            // The code was built once already; anything its build had to say was said then.
+            QuietPrompter quiet;
+            platform::ScopedPrompter use(quiet);
+            createBarcodeImage(path_.c_str(), 0, 2, 1115, 1);
+        }
+        ds = *left;
+        if (hasItem) *ds.labelParts[0] = leftItem;
+    }
+
+private:
+    struct Inputs {
+        char chMainCode[kMainCodeSize];
+        char chMainCode2[kMainCodeSize];
+        char chAddCode[sizeof(DesignState::chAddCode)];
+        char chAddCode2[sizeof(DesignState::chAddCode2)];
+        std::int64_t len1, len11, len2, len22;
+        bool hasItem;
+        LabelItem item;
+    };
+    class QuietPrompter final : public platform::Prompter {
+    public:
+        void showMessage(std::string_view, std::string_view) override {}
+        int askAlert(std::string_view, std::string_view, std::string_view, std::string_view) override { return 0; }
+        platform::QuestionResult askQuestion(const platform::Question&) override { return {}; }
+        bool askQuestionLater(const platform::Question&,
+                              std::function<void(const platform::QuestionResult&)>) override {
+            return false;
+        }
+        std::string chooseOpenPath(std::string_view, bool) override { return {}; }
+        std::string chooseSavePath(std::string_view, std::string_view) override { return {}; }
+    };
+
+    const std::string& path_;
+    std::unique_ptr<Inputs> inputs_;  // the last code built
+    std::unique_ptr<Inputs> next_;    // the code being built
+    bool pending_ = false;
+};
+
 // One build of the current design into the run's temporary file.
 bool buildCode(const std::string& tempPath, RunReport* report) {
     const bool ok = createBarcodeImage(tempPath.c_str(), 0, 2, 1115, 1) == 0;
     if (report) ++(ok ? report->built : report->refused);
+    return ok;
+}
+
+// The same within a serial or import run, where a build that shows nothing
+// leaves the preview file to the end of the run.
+bool buildRunCode(const std::string& tempPath, RunReport* report, DeferredPreview& preview) {
+    if (!DeferredPreview::applies()) {
+        const bool ok = buildCode(tempPath, report);
+        if (ok) preview.settled();
+        return ok;
+    }
+    preview.keepInputs();
+    const bool ok = createBarcodeImage("", 0, 2, 1115, 1) == 0;
+    if (report) ++(ok ? report->built : report->refused);
+    if (ok) preview.owed();
     return ok;
 }
 
@@ -168,6 +241,7 @@ void serialRun(const std::string& tempPath, RunReport* report) {
         pstrSet(title, "Making Serial codes");
         ShowGauge(title, 0, 0, 2);
     }
+    DeferredPreview preview(tempPath);
     do {
         ds.len1 = ds.len11 = length;
         copyText(ds.chMainCode, textOf(ds.chPrefix));
@@ -184,7 +258,7 @@ void serialRun(const std::string& tempPath, RunReport* report) {
         setItemData(0, 4);
         const bool textKind = ds.tool == 7;
         if (textKind) ds.showDia = 1;
-        const bool built = buildCode(tempPath, report);
+        const bool built = buildRunCode(tempPath, report, preview);
         if (textKind) ds.showDia = 0;
         setTitleFrom(textOf(ds.chMainCode));
         if (built) exportCode(report);
@@ -196,6 +270,7 @@ void serialRun(const std::string& tempPath, RunReport* report) {
             SerialNo(start, finish, increment, length - extra - 1, ds.alpha, current);
         }
     } while (addOnMode ? !addOn.empty() : current[0] != 0);
+    preview.finish();
     if (gauge) CloseGauge();
     ds.title[0] = 0;
     if (ds.showDia == 0) HideOutput();
@@ -219,6 +294,7 @@ void importRecords(const ImportText& it, const std::string& tempPath, RunReport*
     // item 0, so the run keeps its own copy.
     unsigned char templ[kTextSize];
     std::memcpy(templ, ds.serPos, sizeof templ);
+    DeferredPreview preview(tempPath);
     for (std::int32_t i = 1;; ++i) {
         ds.title[0] = 0;
         const int last = GetImportItems();
@@ -249,7 +325,7 @@ void importRecords(const ImportText& it, const std::string& tempPath, RunReport*
         }
         copyText(ds.chMainCode, code);
         if (!code.empty()) {
-            const bool ok = buildCode(tempPath, report);
+            const bool ok = buildRunCode(tempPath, report, preview);
             ds.len1 = ds.len11 = static_cast<std::int64_t>(std::strlen(ds.chMainCode2));
             if (it.nameField >= 1 && it.nameField <= kImportSlots) {
                 copyText(ds.title, confinedName(textOf(importItems[it.nameField])));
@@ -261,6 +337,7 @@ void importRecords(const ImportText& it, const std::string& tempPath, RunReport*
         if (ds.showDia == 1) SetGauge(i, it.recordCount);
         if (!(i + 1 <= it.recordCount && last == 0)) break;
     }
+    preview.finish();
     ds.gfoldername[0] = 0;
     if (ds.showDia == 1) SetGauge(it.recordCount, it.recordCount);
 }

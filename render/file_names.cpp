@@ -231,8 +231,10 @@ std::int32_t NewFile(unsigned char* name, void*, void*) {
         }
     } else {
         switch (ds.fileDia) {
-            case 1: path = "/Barcodes/" + file; break;
-            case 2: path = "/DefaultBarcode"; break;
+            // The fixed places stay inside the user's folders: the folder this
+            // export was given (globFolS) or the working folder, never the root.
+            case 1: path = "Barcodes/" + file; break;
+            case 2: path = ds.globFolS[0] != 0 ? inFolder(ds.globFolS, "DefaultBarcode") : "DefaultBarcode"; break;
             case 3: {
                 // No folder chosen yet: ask, and never fall back to the root folder.
                 if (ds.globFolS[0] == 0) SelectExistingFolder(ds.globFolS, 0, sizeof ds.globFolS);

@@ -1,8 +1,11 @@
 #include "render/prologs.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "app/utilities.h"
 
@@ -10,9 +13,8 @@ namespace ludmark {
 
 namespace {
 constexpr std::size_t kResourceBuffer = 65535;
-}  // namespace
 
-std::string prologBytes(PrologResource r) {
+std::string readPrologBytes(PrologResource r) {
     auto buffer = std::make_unique<char[]>(kResourceBuffer);
     buffer[0] = '\0';
     GetTextResource(r.id, std::span<char>(buffer.get(), kResourceBuffer));
@@ -20,6 +22,21 @@ std::string prologBytes(PrologResource r) {
     std::string text(buffer.get(), ::strnlen(buffer.get(), kResourceBuffer));
     // A short or missing resource gives what it holds, never stale bytes.
     if (text.size() > r.count) text.resize(r.count);
+    return text;
+}
+}  // namespace
+
+std::string prologBytes(PrologResource r) {
+    // Every EPS document carries one or more prologs: they are read from the
+    // bundle once, not once per document (a batch run writes thousands).  A
+    // changed resource folder ($LUDMARK_RESOURCES) reads them afresh; a short
+    // or missing resource is not kept, so it is looked for again.
+    static std::map<std::pair<std::int32_t, std::string>, std::string> kept;
+    const char* folder = std::getenv("LUDMARK_RESOURCES");
+    auto key = std::make_pair(r.id, std::string(folder ? folder : ""));
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    std::string text = readPrologBytes(r);
+    if (text.size() == r.count) kept[std::move(key)] = text;
     return text;
 }
 

@@ -3,11 +3,12 @@
 // clipboard) or into a file that is written under a temporary name in the
 // destination folder and renamed over the final name only when every write
 // succeeded, so an export is whole or absent.  The sink keeps its first error;
-// writes after it are dropped and close() reports it.
+// writes after it are dropped and close() reports it.  A file sink gathers
+// its bytes and writes them in large blocks (a whole document at close, as a
+// rule), so a document costs a few system calls, not one per line.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,10 +54,14 @@ private:
     OutputSink() = default;
     void fail(int err);
 
-    std::FILE* file_ = nullptr;
+    // Writes the staged bytes of a file sink to its file.
+    void flushPending();
+
+    int fd_ = -1;
     std::string finalPath_;
     std::string tempPath_;
-    std::string buffer_;
+    std::string buffer_;   // a memory sink's bytes
+    std::string pending_;  // a file sink's bytes not yet written (written in large blocks)
     bool isFile_ = false;
     bool closed_ = false;
     int error_ = 0;
@@ -74,6 +79,9 @@ extern OutputSink* filRef;
 void TEInsert2(const void* bytes, std::int32_t n);
 // The same for a text (the form every writer of the drawing uses).
 void emit(std::string_view text);
+// emit() for text that holds no NUL by construction (numbers and operator
+// names): the same one write, without looking for NULs.
+void emitText(std::string_view text);
 // Writes bytes to filRef unchanged (the prolog texts and the options line).
 void emitRaw(std::string_view bytes);
 

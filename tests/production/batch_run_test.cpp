@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/folders.h"
 #include "platform/prompter.h"
 #include "production/import_run.h"
 #include "production/script_names.h"
@@ -281,6 +282,58 @@ TEST_F(BatchRun, TheHeaderQuestionIsAskedOncePerRun) {
     EXPECT_EQ(std::string(ds.chHeadCode),
               std::string("A header text longer than the 39 bytes it may hold").substr(0, 39));
     EXPECT_EQ(ds.len3, 39);
+}
+
+// A run that exports at once leaves the preview file as a code-by-code build
+// would: holding the last code that was built, whatever came after it.
+TEST_F(BatchRun, ThePreviewFileHoldsTheLastCodeBuilt) {
+    const fs::path preview = platform::supportFolder() / ".tlsyng.xpf";
+    struct Row {
+        int line;
+        const char* records;
+        const char* count;
+        std::string decoded;  // of the preview file; "" when there is none
+    } rows[] = {
+        {__LINE__, "501234567890,a\r400638133393,b\r", "2", "4006381333931"},
+        // An empty last record makes no code, and a refused one builds nothing.
+        {__LINE__, "400638133393,a\r501234567890,b\r,c\r", "3", "5012345678900"},
+        {__LINE__, "501234567890,a\r40063813339X,b\r", "2", "5012345678900"},
+        // Nothing built: no preview file.
+        {__LINE__, ",a\r,b\r", "2", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fs::remove(preview);
+        importPage(writeRecords(r.records), "<<1>>", "1", "2", r.count);
+        const RunReport report = run();
+        if (r.decoded.empty()) {
+            EXPECT_EQ(report.built, 0);
+            EXPECT_FALSE(fs::exists(preview));
+            continue;
+        }
+        ASSERT_TRUE(fs::exists(preview));
+        const std::string bytes = slurp(preview.string());
+        EXPECT_EQ(bytes.rfind("%PDF-1.3", 0), 0u);
+        const test::RenderResult read = test::renderAndDecode(bytes, "preview");
+        ASSERT_TRUE(read.rendered) << read.stderrText;
+        EXPECT_EQ(read.decoded, r.decoded);
+        // The run's own state is what the last record left.
+        EXPECT_STREQ(ds.title, "");
+        EXPECT_EQ(ds.showDia, 1);
+    }
+
+    // A serial run: the last number.
+    fs::remove(preview);
+    ds.background = 1;
+    prefix_.setText("5012345678");
+    length_.setText("12");
+    start_.setText("01");
+    finish_.setText("03");
+    step_.setText("1");
+    EXPECT_EQ(run().built, 3);
+    const test::RenderResult read = test::renderAndDecode(slurp(preview.string()), "serial-preview");
+    EXPECT_EQ(read.decoded, "5012345678030");
+    EXPECT_STREQ(ds.chMainCode2, "501234567803");
 }
 
 }  // namespace

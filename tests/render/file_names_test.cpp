@@ -158,13 +158,18 @@ TEST_F(FileNames, MatrixCodesWithTextUseTheItemsCodeText) {
 TEST_F(FileNames, Destinations) {
     setCode(0, "EAN 13", "5012345678900", "5012345678900");
     ds.human = 0;
+    // The fixed places never reach the root folder: they are relative to the
+    // working folder, and the default file goes into a chosen folder when there is one.
+    ds.globFolS[0] = 0;
     ds.fileDia = 1;
-    EXPECT_EQ(newFile(), "/Barcodes/EAN-13-5012345678900.EPS");
+    EXPECT_EQ(newFile(), "Barcodes/EAN-13-5012345678900.EPS");
     ds.fileDia = 2;
     for (int tool : {1, 2, 4, 7}) {
         ds.tool = tool;
-        EXPECT_EQ(newFile(), "/DefaultBarcode");
+        EXPECT_EQ(newFile(), "DefaultBarcode");
     }
+    copyText(ds.globFolS, "/tmp/chosen");
+    EXPECT_EQ(newFile(), "/tmp/chosen/DefaultBarcode");
     ds.tool = 2;
     ds.fileDia = 3;
     copyText(ds.globFolS, "/tmp/out");

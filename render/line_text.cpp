@@ -1,0 +1,149 @@
+#include "render/line_text.h"
+
+#include <bit>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "render/sink.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::uint64_t kPow10[] = {1ULL,
+                                    10ULL,
+                                    100ULL,
+                                    1000ULL,
+                                    10000ULL,
+                                    100000ULL,
+                                    1000000ULL,
+                                    10000000ULL,
+                                    100000000ULL,
+                                    1000000000ULL,
+                                    10000000000ULL,
+                                    100000000000ULL,
+                                    1000000000000ULL,
+                                    10000000000000ULL,
+                                    100000000000000ULL,
+                                    1000000000000000ULL,
+                                    10000000000000000ULL,
+                                    100000000000000000ULL,
+                                    1000000000000000000ULL,
+                                    10000000000000000000ULL};
+constexpr int kFastDecimals = 19;
+
+char* slowFixed(char* out, double v, int decimals) {
+    const auto r = std::to_chars(out, out + kNumberTextMax, v, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) {
+        *out = '0';
+        return out + 1;
+    }
+    return r.ptr;
+}
+
+// v scaled by 10^decimals and rounded to an integer the way the fixed form
+// rounds: from the exact binary value, ties to even.  False when the result
+// does not fit 64 bits (the caller then takes the general route).
+bool scaledUnits(std::uint64_t mantissa, int exponent, int decimals, std::uint64_t& units) {
+    __extension__ typedef unsigned __int128 U128;  // GCC and Clang on 64-bit targets
+    if (exponent >= 0) {
+        if (exponent > 10) return false;
+        const U128 whole = static_cast<U128>(mantissa << exponent) * kPow10[decimals];
+        if (whole >> 64) return false;
+        units = static_cast<std::uint64_t>(whole);
+        return true;
+    }
+    const int shift = -exponent;
+    // mantissa < 2^53 and 10^19 < 2^64: the product fits 117 bits.
+    const U128 product = static_cast<U128>(mantissa) * kPow10[decimals];
+    if (shift >= 120) {
+        units = 0;  // below half a unit of the last decimal, and never a tie
+        return true;
+    }
+    U128 q = product >> shift;
+    const U128 rest = product & ((static_cast<U128>(1) << shift) - 1);
+    const U128 half = static_cast<U128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    if (q >> 64) return false;
+    units = static_cast<std::uint64_t>(q);
+    return true;
+}
+
+}  // namespace
+
+char* putFixed(char* out, double v, int decimals) {
+    if (decimals < 0 || decimals > kFastDecimals) return slowFixed(out, v, decimals);
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const bool negative = (bits >> 63) != 0;
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t mantissa = bits & ((1ULL << 52) - 1);
+    if (biased == 0x7FF) return slowFixed(out, v, decimals);  // inf, nan
+    int exponent = -1074;
+    if (biased != 0) {
+        mantissa |= 1ULL << 52;
+        exponent = biased - 1075;
+    }
+    std::uint64_t units = 0;
+    if (mantissa != 0 && !scaledUnits(mantissa, exponent, decimals, units)) return slowFixed(out, v, decimals);
+
+    if (negative) *out++ = '-';
+    const std::uint64_t scale = kPow10[decimals];
+    out = std::to_chars(out, out + 24, units / scale).ptr;
+    if (decimals == 0) return out;
+    *out++ = '.';
+    std::uint64_t frac = units % scale;
+    for (int i = decimals - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + frac % 10);
+        frac /= 10;
+    }
+    return out + decimals;
+}
+
+char* putInt(char* out, long long v) {
+    return std::to_chars(out, out + 24, v).ptr;
+}
+
+LineText::~LineText() {
+    if (data_ != inline_) std::free(data_);
+}
+
+char* LineText::room(std::size_t n) {
+    if (size_ + n > capacity_) {
+        std::size_t grown = capacity_ * 2;
+        while (grown < size_ + n) grown *= 2;
+        char* bigger = static_cast<char*>(std::malloc(grown));
+        if (bigger == nullptr) std::abort();
+        std::memcpy(bigger, data_, size_);
+        if (data_ != inline_) std::free(data_);
+        data_ = bigger;
+        capacity_ = grown;
+    }
+    return data_ + size_;
+}
+
+LineText& LineText::text(std::string_view s) {
+    std::memcpy(room(s.size()), s.data(), s.size());
+    size_ += s.size();
+    return *this;
+}
+
+LineText& LineText::ch(char c) {
+    *room(1) = c;
+    ++size_;
+    return *this;
+}
+
+LineText& LineText::fixed(double v, int decimals) {
+    char number[kNumberTextMax];
+    return text({number, static_cast<std::size_t>(putFixed(number, v, decimals) - number)});
+}
+
+LineText& LineText::integer(long long v) {
+    char number[24];
+    return text({number, static_cast<std::size_t>(putInt(number, v) - number)});
+}
+
+void LineText::emitLine() const { emit(view()); }
+
+}  // namespace ludmark
