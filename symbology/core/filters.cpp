@@ -55,12 +55,34 @@ std::int64_t separatorsIn(std::int32_t item) {
     return std::count_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '-'; });
 }
 
+// A field holding `n` characters: beeps at the limit, otherwise enters the key
+// (with a hyphen after it where the layout puts one: the key typed when the
+// field holds hyphenAt[k] characters).
+int enterUpTo(std::int32_t item, unsigned char key, std::int64_t n, std::int64_t limit,
+              std::initializer_list<std::int64_t> hyphenAt = {}) {
+    if (n >= limit)
+        beep();
+    else if (std::find(hyphenAt.begin(), hyphenAt.end(), n) != hyphenAt.end())
+        enterWithHyphen(item, key);
+    else
+        enter(item, key);
+    return 0;
+}
+
 // Add-on fields that take up to five digits (the EAN/UPC add-on symbols).
 int addOnOfFive(std::int32_t item, unsigned char key, std::int64_t n) {
-    if (n < 5)
-        enter(item, key);
-    else
+    return enterUpTo(item, key, n, 5);
+}
+
+// A code field of `digitCount` digits with at most `maxSeparators` blanks or
+// hyphens among them (`separator`: the key is one).
+int digitsWithSeparators(std::int32_t item, unsigned char key, std::int64_t n, std::int64_t digitCount,
+                         std::int64_t maxSeparators, bool separator) {
+    const std::int64_t s = separatorsIn(item);
+    if (n >= digitCount + s || (separator && s >= maxSeparators))
         beep();
+    else
+        enter(item, key);
     return 0;
 }
 
@@ -74,16 +96,7 @@ int digitsWithHyphens(std::int32_t item, unsigned char key, std::int64_t limit,
         beep();
         return 0;
     }
-    const std::int64_t n = lengthOf(item);
-    if (n >= limit) {
-        beep();
-        return 0;
-    }
-    if (std::find(hyphenAt.begin(), hyphenAt.end(), n) != hyphenAt.end())
-        enterWithHyphen(item, key);
-    else
-        enter(item, key);
-    return 0;
+    return enterUpTo(item, key, lengthOf(item), limit, hyphenAt);
 }
 
 // Keys outside the class are dropped; the code and serial fields stop taking
@@ -144,15 +157,7 @@ int E13(std::int32_t item, int key) {
         return 0;
     }
     const std::int32_t v = ds.variation1;
-    if (n >= 13 || (v == 6 && n >= 6) || (v == 12 && n >= 9)) {
-        beep();
-        return 0;
-    }
-    if (n == 6)
-        enterWithHyphen(item, k);
-    else
-        enter(item, k);
-    return 0;
+    return enterUpTo(item, k, n, v == 6 ? 6 : v == 12 ? 9 : 13, {6});
 }
 
 int ISB(std::int32_t item, int key) {
@@ -169,23 +174,11 @@ int ISB(std::int32_t item, int key) {
         case Field::AddOn:
             return addOnOfFive(item, k, n);
         case Field::Serial:
-            if (n == 0)
-                enterWithHyphen(item, k);
-            else if (n >= digitCount + 1)
-                beep();
-            else
-                enter(item, k);
-            return 0;
+            return enterUpTo(item, k, n, digitCount + 1, {0});
         case Field::Code:
             break;
     }
-    const std::int64_t s = separatorsIn(item);
-    const std::int64_t maxSeparators = thirteen ? 3 : 2;
-    if (n >= digitCount + s || (separator && s >= maxSeparators))
-        beep();
-    else
-        enter(item, k);
-    return 0;
+    return digitsWithSeparators(item, k, n, digitCount, thirteen ? 3 : 2, separator);
 }
 
 int ISS(std::int32_t item, int key) {
@@ -193,13 +186,7 @@ int ISS(std::int32_t item, int key) {
     if (!isEanChar(k)) return 0;
     const std::int64_t n = lengthOf(item);
     if (fieldKind() == Field::AddOn) return addOnOfFive(item, k, n);
-    if (n >= 11)
-        beep();
-    else if (n == 3 || n == 7)
-        enterWithHyphen(item, k);
-    else
-        enter(item, k);
-    return 0;
+    return enterUpTo(item, k, n, 11, {3, 7});
 }
 
 int E8(std::int32_t item, int key) {
@@ -216,20 +203,8 @@ int E8(std::int32_t item, int key) {
         return 0;
     }
     const std::int64_t n = lengthOf(item);
-    if (ds.code == 3 && ds.variation1 == 1) {
-        if (n >= 5)
-            beep();
-        else
-            enter(item, k);
-        return 0;
-    }
-    if (n >= 8)
-        beep();
-    else if (n == 3)
-        enterWithHyphen(item, k);
-    else
-        enter(item, k);
-    return 0;
+    if (ds.code == 3 && ds.variation1 == 1) return enterUpTo(item, k, n, 5);
+    return enterUpTo(item, k, n, 8, {3});
 }
 
 int DUN(std::int32_t item, int key) {
@@ -349,11 +324,7 @@ int Num(std::int32_t item, int key, std::int32_t limit) {
         beep();
         return 0;
     }
-    if (n >= limit)
-        beep();
-    else
-        enter(item, k);
-    return 0;
+    return enterUpTo(item, k, n, limit);
 }
 
 int Numaa(std::int32_t item, int key) {
@@ -384,14 +355,7 @@ int UA(std::int32_t item, int key, bool shortForm) {
             enter(item, k);
         return 0;
     }
-    const std::int64_t n = lengthOf(item);
-    if (n >= (shortForm ? 8 : 12))
-        beep();
-    else if (n == 5)
-        enterWithHyphen(item, k);
-    else
-        enter(item, k);
-    return 0;
+    return enterUpTo(item, k, lengthOf(item), shortForm ? 8 : 12, {5});
 }
 
 int NDC(std::int32_t item, int key) {
@@ -402,22 +366,11 @@ int NDC(std::int32_t item, int key) {
         case Field::AddOn:
             return addOnOfFive(item, k, n);
         case Field::Serial:
-            if (n == 0)
-                enterWithHyphen(item, k);
-            else if (n >= 11)
-                beep();
-            else
-                enter(item, k);
-            return 0;
+            return enterUpTo(item, k, n, 11, {0});
         case Field::Code:
             break;
     }
-    const std::int64_t s = separatorsIn(item);
-    if (n >= 10 + s || (k == '-' && s >= 2))
-        beep();
-    else
-        enter(item, k);
-    return 0;
+    return digitsWithSeparators(item, k, n, 10, 2, k == '-');
 }
 
 int ALL2(std::int32_t item, int key) {

@@ -17,6 +17,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
@@ -24,57 +25,20 @@ namespace {
 using test::currentGlyphs;
 using test::splitRows;
 
-std::string classesOf(std::vector<int> runs) {
-    while (!runs.empty() && runs.front() < 0) runs.erase(runs.begin());
-    while (!runs.empty() && runs.back() < 0) runs.pop_back();
-    int narrow = 0;
-    for (int r : runs) narrow = narrow == 0 ? std::abs(r) : std::min(narrow, std::abs(r));
-    std::string s;
-    for (int r : runs) s.push_back(std::abs(r) * 10 > narrow * 14 ? 'w' : 'n');
-    return s;
-}
+using test::byteString;
+using test::narrowWideClasses;
 
 std::string zintClasses(int symbology, const std::string& data) {
-    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> sym(ZBarcode_Create(), ZBarcode_Delete);
-    sym->symbology = symbology;
-    const int err = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(data.data()),
-                                    static_cast<int>(data.size()));
-    EXPECT_LT(err, ZINT_ERROR) << sym->errtxt;
-    std::vector<int> runs;
-    for (int col = 0; col < sym->width; ++col) {
-        const bool dark = (sym->encoded_data[0][col >> 3] >> (col & 7)) & 1;
-        if (!runs.empty() && (runs.back() > 0) == dark)
-            runs.back() += dark ? 1 : -1;
-        else
-            runs.push_back(dark ? 1 : -1);
-    }
-    return classesOf(runs);
-}
-
-std::string glyphs(std::initializer_list<int> codes) {
-    std::string s;
-    for (int c : codes) s.push_back(static_cast<char>(c));
-    return s;
+    return narrowWideClasses(test::zintRuns(symbology, data, 0, {.mustEncode = true}));
 }
 
 class CodabarTest : public test::DesignFixture {
    protected:
     void setData(int variation, int nCheck, const std::string& text) {
-        ds.code = 8;
-        ds.variation1 = variation;
-        ds.nCheck = nCheck;
-        ds.human = 0;
-        ds.BW = 0;
-        copyText(ds.chMainCode, text);
-        copyText(ds.chMainCode2, text);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(text.size());
-        ds.cu_len = 0;
+        test::setBarDesign(8, variation, nCheck, text);
     }
-    std::string firstRow() {
-        const auto rows = splitRows(currentGlyphs()).rows;
-        return rows.empty() ? std::string() : rows.front();
-    }
-    std::string ourClasses() { return classesOf(test::widthRuns(firstRow(), 8, ds.variation1)); }
+    std::string firstRow() { return test::firstGlyphRow(); }
+    std::string ourClasses() { return narrowWideClasses(test::widthRuns(firstRow(), 8, ds.variation1)); }
 };
 
 TEST_F(CodabarTest, A1BGlyphsAsPublished) {
@@ -82,9 +46,9 @@ TEST_F(CodabarTest, A1BGlyphsAsPublished) {
     ASSERT_EQ(Codabar(), 0);
     const auto parts = splitRows(currentGlyphs());
     ASSERT_FALSE(parts.rows.empty());
-    EXPECT_EQ(parts.rows.front(), glyphs({130, 128, 140, 129, 130, 129, 130, 128,     // A and the gap
-                                          130, 128, 130, 128, 140, 129, 130, 128,     // 1
-                                          130, 129, 130, 129, 130, 128, 140, 128}));  // B
+    EXPECT_EQ(parts.rows.front(), byteString({130, 128, 140, 129, 130, 129, 130, 128,     // A and the gap
+                                              130, 128, 130, 128, 140, 129, 130, 128,     // 1
+                                              130, 129, 130, 129, 130, 128, 140, 128}));  // B
 }
 
 TEST_F(CodabarTest, FilmGapAfterEveryCharacter) {
@@ -94,7 +58,7 @@ TEST_F(CodabarTest, FilmGapAfterEveryCharacter) {
     ASSERT_EQ(row.size(), 3u * 10u);
     for (std::size_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(row.substr(10 * k + 7, 3), glyphs({128, 129, ';'}));
+        EXPECT_EQ(row.substr(10 * k + 7, 3), byteString({128, 129, ';'}));
     }
 }
 
@@ -233,7 +197,7 @@ TEST_F(CodabarTest, BarWidthStepOnBarsOnly) {
     setData(0, 1, "A1B");
     ds.BW = 2;
     ASSERT_EQ(Codabar(), 0);
-    EXPECT_EQ(firstRow().substr(0, 8), glyphs({132, 128, 142, 129, 132, 129, 132, 128}));
+    EXPECT_EQ(firstRow().substr(0, 8), byteString({132, 128, 142, 129, 132, 129, 132, 128}));
 }
 
 }  // namespace

@@ -17,43 +17,22 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
-std::string bytes(std::initializer_list<int> list) {
-    std::string s;
-    for (int b : list) s.push_back(static_cast<char>(b));
-    return s;
-}
+using test::byteString;
 
-class Codablock : public test::DesignFixture {
+class Codablock : public test::PromptedDesignFixture {
    protected:
-    void SetUp() override {
-        test::DesignFixture::SetUp();
-        scope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
-    }
-    void TearDown() override {
-        scope_.reset();
-        test::DesignFixture::TearDown();
-    }
     static int build(std::string_view data) {
         ds.code = 39;
         ds.variation1 = 0;
-        copyText(ds.chMainCode, data);
-        copyText(ds.chMainCode2, data);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
+        test::setMainData(data);
         ds.cu_len = 0;
         return LUDmark();
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& s : prompter_.shown())
-            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
-        return out;
-    }
-    platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> scope_;
 };
 
 // K1 = Σ c·(i+1) mod 86 and K2 = Σ c·i mod 86, worked by hand:
@@ -68,12 +47,13 @@ TEST(CodablockMessage, FillAndCheckCharacters) {
     };
     const Row rows[] = {
         {"17 characters: one fill", std::string(17, 'A'),
-         std::string(17, 'A') + bytes({132, 55 + 32, 68 + 32})},
+         std::string(17, 'A') + byteString({132, 55 + 32, 68 + 32})},
         {"18 characters: three rows, ten fills", std::string(18, 'A'),
-         std::string(18, 'A') + bytes({132, 131, 132, 131, 132, 131, 132, 131, 132, 131, 21 + 32, 55 + 32})},
+         std::string(18, 'A') +
+             byteString({132, 131, 132, 131, 132, 131, 132, 131, 132, 131, 21 + 32, 55 + 32})},
         {"3 characters: fifteen fills", "ABC",
-         "ABC" + bytes({132, 131, 132, 131, 132, 131, 132, 131, 132, 131, 132, 131, 132, 131, 132, 54 + 32,
-                        28 + 32})},
+         "ABC" + byteString({132, 131, 132, 131, 132, 131, 132, 131, 132, 131, 132, 131, 132, 131, 132,
+                             54 + 32, 28 + 32})},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -104,7 +84,7 @@ TEST_F(Codablock, RowsAreCode128Symbols) {
     EXPECT_EQ(second.bytes, (std::vector<std::uint8_t>{'A', 'A', 'A', 'A', 'A', 'A', 'A', 'W' + 128, 'd'}));
     // On return the data text is the last row's symbol-value text.
     EXPECT_EQ(std::string(ds.chMainCode, 12),
-              bytes({135, 132}) + std::string(7, 'A') + bytes({132, 'W', 'd'}));
+              byteString({135, 132}) + std::string(7, 'A') + byteString({132, 'W', 'd'}));
     EXPECT_EQ(ds.len1, 13);
 }
 

@@ -18,55 +18,27 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
+using test::trimLight;
+
 // zint's Code 128 modules for the digits ('1' dark), first to last bar.
 std::string zintCode128(const std::string& digits) {
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = BARCODE_CODE128;
-    std::string out;
-    if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(digits.data()),
-                        static_cast<int>(digits.size())) < ZINT_ERROR)
-        for (int x = 0; x < s->width; ++x) out += ((s->encoded_data[0][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
-    ZBarcode_Delete(s);
-    return out;
+    return test::zintRow(BARCODE_CODE128, digits, 0);
 }
 
-std::string trimLight(const std::string& m) {
-    const auto first = m.find('1');
-    if (first == std::string::npos) return {};
-    return m.substr(first, m.rfind('1') - first + 1);
-}
-
-class RetailCode128 : public test::DesignFixture {
+class RetailCode128 : public test::PromptedDesignFixture {
    protected:
-    void SetUp() override {
-        test::DesignFixture::SetUp();
-        scope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
-    }
-    void TearDown() override {
-        scope_.reset();
-        test::DesignFixture::TearDown();
-    }
     static int build(int code, int variation, std::string_view data) {
         ds.code = code;
         ds.variation1 = variation;
-        copyText(ds.chMainCode, data);
-        copyText(ds.chMainCode2, data);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
+        test::setMainData(data);
         ds.cu_len = 0;
         return LUDmark();
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& s : prompter_.shown())
-            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
-        return out;
-    }
-    platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> scope_;
 };
 
 struct Case {

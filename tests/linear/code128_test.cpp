@@ -15,38 +15,19 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
 constexpr int kModule = 330;  // µm at 100 % for code types 5 and 7
 
-std::string bytes(std::initializer_list<int> list) {
-    std::string s;
-    for (int b : list) s.push_back(static_cast<char>(b));
-    return s;
-}
+using test::byteString;
+using test::trimLight;
 
 // zint's modules for the same data, '1' dark, '0' light, first to last bar.
 std::string zintModules(int symbology, const std::string& data, int inputMode = DATA_MODE) {
-    zint_symbol* symbol = ZBarcode_Create();
-    symbol->symbology = symbology;
-    symbol->input_mode = inputMode;
-    const int err = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(data.data()),
-                                    static_cast<int>(data.size()));
-    std::string out;
-    if (err < ZINT_ERROR)
-        for (int x = 0; x < symbol->width; ++x)
-            out += ((symbol->encoded_data[0][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
-    ZBarcode_Delete(symbol);
-    return out;
-}
-
-std::string trimLight(std::string modules) {
-    const auto first = modules.find('1');
-    const auto last = modules.rfind('1');
-    if (first == std::string::npos) return {};
-    return modules.substr(first, last - first + 1);
+    return test::zintRow(symbology, data, 0, {.inputMode = inputMode});
 }
 
 struct Decoded {
@@ -192,7 +173,7 @@ TEST_F(Code128, Escapes) {
          {105, 12, 34, 100, 101, 74, 100, 99, 56, 78},
          "12345678",
          "1234\n5678"},
-        {"FNC2", "A\\2B", {104, 33, 97, 34}, bytes({'A', 129, 'B'}), ""},
+        {"FNC2", "A\\2B", {104, 33, 97, 34}, byteString({'A', 129, 'B'}), ""},
         {"unknown escape stays", "A\\zB", {104, 33, 60, 90, 34}, "A\\zB", "A\\zB"},
         {"incomplete \\d stays", "A\\d1", {104, 33, 60, 68, 17}, "A\\d1", "A\\d1"},
     };
@@ -218,7 +199,7 @@ TEST_F(Code128, DisplayCopyDropsEscapeSequences) {
     ds.len1 = ds.len11 = static_cast<std::int64_t>(typed.size());
     SeeFancyChars128();
     EXPECT_EQ(std::string(ds.chMainCode, static_cast<std::size_t>(ds.len1)),
-              bytes({'A', 134, 'B', 'A', 'Z'}));
+              byteString({'A', 134, 'B', 'A', 'Z'}));
     EXPECT_EQ(std::string(ds.chMainCode2, static_cast<std::size_t>(ds.len11)), "ABZ");
 }
 
@@ -292,7 +273,7 @@ TEST_F(Code128, RefusedData) {
     };
     const std::vector<Row> rows = {
         {"UTF-8", 5, 0, "caf\xC3\xA9"},
-        {"control byte", 5, 0, bytes({'A', 1, 'B'})},
+        {"control byte", 5, 0, byteString({'A', 1, 'B'})},
         {"NUL by escape", 5, 0, "A\\d000B"},
         {"byte outside the table by escape", 5, 0, "A\\d200B"},
         {"over 254 characters", 5, 0, std::string(255, 'A')},

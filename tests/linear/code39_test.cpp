@@ -19,6 +19,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
@@ -26,60 +27,22 @@ namespace {
 using test::currentGlyphs;
 using test::splitRows;
 
-std::string classesOf(std::vector<int> runs) {
-    while (!runs.empty() && runs.front() < 0) runs.erase(runs.begin());
-    while (!runs.empty() && runs.back() < 0) runs.pop_back();
-    int narrow = 0;
-    for (int r : runs) narrow = narrow == 0 ? std::abs(r) : std::min(narrow, std::abs(r));
-    std::string s;
-    for (int r : runs) s.push_back(std::abs(r) * 10 > narrow * 14 ? 'w' : 'n');
-    return s;
-}
+using test::byteString;
+using test::narrowWideClasses;
 
 std::string zintClasses(int symbology, const std::string& data, int option2 = 0) {
-    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> sym(ZBarcode_Create(), ZBarcode_Delete);
-    sym->symbology = symbology;
-    sym->option_2 = option2;
-    const int err = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(data.data()),
-                                    static_cast<int>(data.size()));
-    EXPECT_LT(err, ZINT_ERROR) << sym->errtxt;
-    std::vector<int> runs;
-    for (int col = 0; col < sym->width; ++col) {
-        const bool dark = (sym->encoded_data[0][col >> 3] >> (col & 7)) & 1;
-        if (!runs.empty() && (runs.back() > 0) == dark)
-            runs.back() += dark ? 1 : -1;
-        else
-            runs.push_back(dark ? 1 : -1);
-    }
-    return classesOf(runs);
-}
-
-std::string glyphs(std::initializer_list<int> codes) {
-    std::string s;
-    for (int c : codes) s.push_back(static_cast<char>(c));
-    return s;
+    return narrowWideClasses(test::zintRuns(symbology, data, 0, {.option2 = option2, .mustEncode = true}));
 }
 
 class Code39Test : public test::DesignFixture {
    protected:
     void setData(int variation, int nCheck, const std::string& text, const std::string& addOn = "") {
-        ds.code = 6;
-        ds.variation1 = variation;
-        ds.nCheck = nCheck;
-        ds.human = 0;
-        ds.BW = 0;
-        copyText(ds.chMainCode, text);
-        copyText(ds.chMainCode2, text);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(text.size());
+        test::setBarDesign(6, variation, nCheck, text);
         copyText(ds.chAddCode, addOn);
         ds.len2 = static_cast<std::int64_t>(addOn.size());
-        ds.cu_len = 0;
     }
-    std::string firstRow() {
-        const auto rows = splitRows(currentGlyphs()).rows;
-        return rows.empty() ? std::string() : rows.front();
-    }
-    std::string ourClasses() { return classesOf(test::widthRuns(firstRow(), 6, ds.variation1)); }
+    std::string firstRow() { return test::firstGlyphRow(); }
+    std::string ourClasses() { return narrowWideClasses(test::widthRuns(firstRow(), 6, ds.variation1)); }
     std::string lineOf(int variation, int nCheck, const std::string& text) {
         setData(variation, nCheck, text);
         ds.human = 1;
@@ -93,8 +56,8 @@ TEST_F(Code39Test, OneAtTwoAndAHalfToOne) {
     ASSERT_EQ(ThirtyNine(), 0);
     EXPECT_EQ(ds.ratio, 5);
     const std::string quiet(8, '\x80');
-    const std::string star = glyphs({130, 129, 130, 128, 140, 128, 140, 128, 130, 128});
-    const std::string one = glyphs({140, 128, 130, 129, 130, 128, 130, 128, 140, 128});
+    const std::string star = byteString({130, 129, 130, 128, 140, 128, 140, 128, 130, 128});
+    const std::string one = byteString({140, 128, 130, 129, 130, 128, 130, 128, 140, 128});
     EXPECT_EQ(firstRow(), quiet + star + one + star + quiet);
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
@@ -21,48 +22,17 @@ namespace {
 using test::currentGlyphs;
 using test::splitRows;
 
-std::string trimLight(std::string modules) {
-    const auto first = modules.find('1');
-    if (first == std::string::npos) return {};
-    const auto last = modules.rfind('1');
-    return modules.substr(first, last - first + 1);
-}
+using test::byteString;
+using test::trimLight;
 
 std::string zintModules(int symbology, const std::string& data) {
-    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> sym(ZBarcode_Create(), ZBarcode_Delete);
-    sym->symbology = symbology;
-    const int err = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(data.data()),
-                                    static_cast<int>(data.size()));
-    EXPECT_LT(err, ZINT_ERROR) << sym->errtxt;
-    std::string s;
-    for (int col = 0; col < sym->width; ++col)
-        s.push_back(((sym->encoded_data[0][col >> 3] >> (col & 7)) & 1) ? '1' : '0');
-    return trimLight(s);
-}
-
-std::string glyphs(std::initializer_list<int> codes) {
-    std::string s;
-    for (int c : codes) s.push_back(static_cast<char>(c));
-    return s;
+    return trimLight(test::zintRow(symbology, data, 0, {.mustEncode = true}));
 }
 
 class Code93Test : public test::DesignFixture {
    protected:
-    void setData(int nCheck, const std::string& text) {
-        ds.code = 28;
-        ds.variation1 = 0;
-        ds.nCheck = nCheck;
-        ds.human = 0;
-        ds.BW = 0;
-        copyText(ds.chMainCode, text);
-        copyText(ds.chMainCode2, text);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(text.size());
-        ds.cu_len = 0;
-    }
-    std::string firstRow() {
-        const auto rows = splitRows(currentGlyphs()).rows;
-        return rows.empty() ? std::string() : rows.front();
-    }
+    void setData(int nCheck, const std::string& text) { test::setBarDesign(28, 0, nCheck, text); }
+    std::string firstRow() { return test::firstGlyphRow(); }
 };
 
 TEST_F(Code93Test, CheckCharacters) {
@@ -90,7 +60,7 @@ TEST_F(Code93Test, CheckCharacters) {
 TEST_F(Code93Test, ZeroIsOneThreeOneOneOneTwo) {
     setData(1, "0");
     Code93(0);
-    EXPECT_EQ(currentGlyphs(), glyphs({184, '/', 184, '{', 184, '|'}));
+    EXPECT_EQ(currentGlyphs(), byteString({184, '/', 184, '{', 184, '|'}));
 }
 
 TEST_F(Code93Test, ModulesEqualZint) {

@@ -22,6 +22,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
@@ -29,25 +30,11 @@ namespace {
 constexpr char kCR = 13;
 constexpr std::int32_t kModule = 330;
 
+using test::trimLight;
+
 // zint's modules of one row, '1' dark and '0' light.
 std::string zintModules(int symbology, std::string_view data, int row = -1) {
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = symbology;
-    std::string out;
-    if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()),
-                        static_cast<int>(data.size())) < 5) {
-        const int r = row < 0 ? s->rows - 1 : row;
-        for (int x = 0; x < s->width; ++x) out += ((s->encoded_data[r][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
-    }
-    ZBarcode_Delete(s);
-    return out;
-}
-
-std::string trimLight(std::string m) {
-    const auto a = m.find('1');
-    if (a == std::string::npos) return {};
-    const auto b = m.rfind('1');
-    return m.substr(a, b - a + 1);
+    return test::zintRow(symbology, data, row);
 }
 
 // The symbol's modules split into the main symbol (first 95 / 67 modules
@@ -64,24 +51,11 @@ Parts splitModules(const std::string& modules, std::size_t mainWidth) {
     return p;
 }
 
-class EanTest : public test::DesignFixture {
+class EanTest : public test::PromptedDesignFixture {
    protected:
-    void SetUp() override {
-        test::DesignFixture::SetUp();
-        prompterScope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
-    }
-    void TearDown() override {
-        prompterScope_.reset();
-        test::DesignFixture::TearDown();
-    }
-
     static void setData(std::string_view data, std::string_view addOn = "") {
-        copyText(ds.chMainCode, data);
-        copyText(ds.chMainCode2, data);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
-        copyText(ds.chAddCode, addOn);
-        copyText(ds.chAddCode2, addOn);
-        ds.len2 = ds.len22 = static_cast<std::int64_t>(addOn.size());
+        test::setMainData(data);
+        test::setAddOnData(addOn);
     }
 
     // Builds code/variation from data; expects success.
@@ -93,16 +67,6 @@ class EanTest : public test::DesignFixture {
         EXPECT_EQ(LUDmark(), 0);
         return test::splitRows(test::currentGlyphs());
     }
-
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& s : prompter_.shown())
-            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
-        return out;
-    }
-
-    platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> prompterScope_;
 };
 
 TEST_F(EanTest, Ean13MatchesTheStandardAndZint) {
@@ -465,9 +429,7 @@ TEST_F(EanTest, ExtraGuardRowHasBarsOnlyAtTheGuards) {
 test::GlyphRows upcaRows(std::int32_t variation, std::string_view eanDigits) {
     ds.code = 10;
     ds.variation1 = variation;
-    copyText(ds.chMainCode, eanDigits);
-    copyText(ds.chMainCode2, eanDigits);
-    ds.len1 = ds.len11 = static_cast<std::int64_t>(eanDigits.size());
+    test::setMainData(eanDigits);
     ds.len2 = ds.len22 = 0;
     ds.cu_len = 0;
     ds.nu = 0;

@@ -11,15 +11,12 @@
 #include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
-std::string bytes(std::initializer_list<int> list) {
-    std::string s;
-    for (int b : list) s.push_back(static_cast<char>(b));
-    return s;
-}
+using test::byteString;
 
 class HumanLine : public test::DesignFixture {
    protected:
@@ -43,7 +40,7 @@ TEST_F(HumanLine, Code128BracketsFollowTheTextFont) {
     pstrSet(ds.fontBelow, "Helvetica");
     EXPECT_EQ(line(7, 0, "x", "(01)123"), "(01)123");
     // A CR from the data would end the line early; control bytes are not shown.
-    EXPECT_EQ(line(5, 0, "x", bytes({'A', 13, 'B', 9, 'C'})), "ABC");
+    EXPECT_EQ(line(5, 0, "x", byteString({'A', 13, 'B', 9, 'C'})), "ABC");
 }
 
 TEST_F(HumanLine, Itf) {
@@ -60,12 +57,13 @@ TEST_F(HumanLine, Itf) {
         {"check digit hidden", 4, 4, 0, 0, 0, "01234565", "123456", "", "1?2?3?4?5?6"},
         {"check digit set apart", 4, 3, 0, 0, 0, "01234565", "123456", "", "123456 5"},
         {"bearer variation starts wide", 4, 1, 0, 0, 0, "01234565", "123456", "",
-         bytes({129}) + "1?2?3?4?5?6?5"},
+         byteString({129}) + "1?2?3?4?5?6?5"},
         {"extra gaps", 4, 0, 0, 0, 1, "01234565", "123456", "", "1?2?3???4?5?6?5"},
         {"variation 13 gaps", 4, 13, 0, 0, 0, "01234565", "123456", "", "1?23?4565"},
         {"code 24 without gaps", 24, 0, 0, 0, 0, "01234565", "123456", "", "1234565"},
-        {"add-on marks", 4, 5, 0, 0, 0, "01234565", "123456", "123", bytes({246}) + "1234565" + bytes({247})},
-        {"add-on of two: one mark", 4, 5, 0, 0, 0, "01234565", "123456", "12", bytes({246}) + "1234565"},
+        {"add-on marks", 4, 5, 0, 0, 0, "01234565", "123456", "123",
+         byteString({246}) + "1234565" + byteString({247})},
+        {"add-on of two: one mark", 4, 5, 0, 0, 0, "01234565", "123456", "12", byteString({246}) + "1234565"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -88,8 +86,8 @@ TEST_F(HumanLine, Itf) {
 TEST_F(HumanLine, MsShoe) {
     // Second digit set: digit + 126.  Shown: characters 2-5, then 6 up to the
     // third from last.
-    const std::string middle = bytes({'2' + 126, '3' + 126, '4' + 126, '5' + 126}) +
-                               "==" + bytes({'6' + 126, '7' + 126, '8' + 126}) + "====";
+    const std::string middle = byteString({'2' + 126, '3' + 126, '4' + 126, '5' + 126}) +
+                               "==" + byteString({'6' + 126, '7' + 126, '8' + 126}) + "====";
     struct Row {
         int variation;
         char last;
@@ -155,7 +153,7 @@ TEST_F(HumanLine, OtherCodes) {
 }
 
 TEST_F(HumanLine, MsTopBottomShowsItsDigits) {
-    EXPECT_EQ(line(34, 0, bytes({137, 44, 66}), "1234567890"), "1234567890");
+    EXPECT_EQ(line(34, 0, byteString({137, 44, 66}), "1234567890"), "1234567890");
 }
 
 TEST_F(HumanLine, AppendsAfterTheRows) {

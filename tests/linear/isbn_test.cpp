@@ -24,17 +24,8 @@
 namespace ludmark {
 namespace {
 
-class IsbnTest : public test::DesignFixture {
+class IsbnTest : public test::PromptedDesignFixture {
    protected:
-    void SetUp() override {
-        test::DesignFixture::SetUp();
-        prompterScope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
-    }
-    void TearDown() override {
-        prompterScope_.reset();
-        test::DesignFixture::TearDown();
-    }
-
     // digits: the data as the field reader leaves it (separators dropped);
     // typed: the text as typed (separators kept).
     static void setData(std::string_view digits, std::string_view typed, std::string_view addOn = "") {
@@ -42,9 +33,7 @@ class IsbnTest : public test::DesignFixture {
         copyText(ds.chMainCode2, typed);
         ds.len1 = static_cast<std::int64_t>(digits.size());
         ds.len11 = static_cast<std::int64_t>(typed.size());
-        copyText(ds.chAddCode, addOn);
-        copyText(ds.chAddCode2, addOn);
-        ds.len2 = ds.len22 = static_cast<std::int64_t>(addOn.size());
+        test::setAddOnData(addOn);
     }
 
     static test::GlyphRows build(std::int32_t code, std::int32_t variation, std::string_view digits,
@@ -66,16 +55,6 @@ class IsbnTest : public test::DesignFixture {
                                       ZXing::BarcodeFormat::EAN13, opt);
         return got.ok ? got.text : "error: " + got.error;
     }
-
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& s : prompter_.shown())
-            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
-        return out;
-    }
-
-    platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> prompterScope_;
 };
 
 TEST_F(IsbnTest, Isbn10BodyMakesTheBookland13AndItsHeader) {

@@ -19,65 +19,27 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
+using test::byteString;
+using test::zintRuns;
+
 // Bars and spaces as 'n' / 'w', the leading and trailing spaces left out.
 std::string classesOfRuns(std::vector<std::int32_t> runs) {
-    while (!runs.empty() && runs.front() < 0) runs.erase(runs.begin());
-    while (!runs.empty() && runs.back() < 0) runs.pop_back();
-    if (runs.empty()) return {};
-    std::int32_t narrow = std::abs(runs.front());
-    for (auto r : runs) narrow = std::min(narrow, std::abs(r));
-    std::string out;
-    for (auto r : runs) out += std::abs(r) * 2 > narrow * 3 ? 'w' : 'n';
-    return out;
+    return test::narrowWideClasses(std::move(runs), 15);
 }
 
-// zint's modules of the symbology as signed runs of module counts.
-std::vector<std::int32_t> zintRuns(int symbology, std::string_view data) {
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = symbology;
-    std::vector<std::int32_t> runs;
-    if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()),
-                        static_cast<int>(data.size())) < 5) {
-        const int r = s->rows - 1;
-        for (int x = 0; x < s->width; ++x) {
-            const bool dark = (s->encoded_data[r][x >> 3] >> (x & 7)) & 1;
-            if (!runs.empty() && (runs.back() > 0) == dark)
-                runs.back() += dark ? 1 : -1;
-            else
-                runs.push_back(dark ? 1 : -1);
-        }
-    }
-    ZBarcode_Delete(s);
-    return runs;
-}
-
-std::string bytes(std::initializer_list<int> list) {
-    std::string out;
-    for (int b : list) out += static_cast<char>(b);
-    return out;
-}
-
-class ItfTest : public test::DesignFixture {
+class ItfTest : public test::PromptedDesignFixture {
    protected:
     void SetUp() override {
-        test::DesignFixture::SetUp();
-        prompterScope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
+        test::PromptedDesignFixture::SetUp();
         ds.human = 0;  // the text line is another unit's; these tests read the bars and data
     }
-    void TearDown() override {
-        prompterScope_.reset();
-        test::DesignFixture::TearDown();
-    }
 
-    static void setData(std::string_view data) {
-        copyText(ds.chMainCode, data);
-        copyText(ds.chMainCode2, data);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
-    }
+    static void setData(std::string_view data) { test::setMainData(data); }
 
     static int run(std::int32_t code, std::int32_t variation, std::int32_t nCheck, std::string_view data) {
         ds.code = code;
@@ -95,25 +57,15 @@ class ItfTest : public test::DesignFixture {
     static test::Decoded scan(const std::string& row, std::int32_t code = 4) {
         return test::decode(test::renderRuns(test::widthRuns(row, code)), ZXing::BarcodeFormat::ITF);
     }
-
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& s : prompter_.shown())
-            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
-        return out;
-    }
-
-    platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> prompterScope_;
 };
 
 TEST_F(ItfTest, TwoDigitsExactRow) {
     ASSERT_EQ(run(4, 0, 1, "12"), 0);
     const std::string quiet = std::string(10, char(160)) + std::string(3, ')');
     const std::string expected =
-        quiet + bytes({130, 128, 130, 128}) +
-        bytes({140, 128, 130, 129, 130, 128, 130, 128, 140, 129}) +  // bars "1", spaces "2"
-        bytes({140, 128, 130}) + quiet;
+        quiet + byteString({130, 128, 130, 128}) +
+        byteString({140, 128, 130, 129, 130, 128, 130, 128, 140, 129}) +  // bars "1", spaces "2"
+        byteString({140, 128, 130}) + quiet;
     EXPECT_EQ(firstRow(), expected);
 }
 
@@ -224,11 +176,11 @@ TEST_F(ItfTest, WideElementsFollowTheRatio) {
         std::string wideBar, wideSpace;
     };
     const Case cases[] = {
-        {0, bytes({130, 130}), bytes({128, 128})},
-        {2, bytes({150}), "}"},
-        {3, bytes({130, 130, 130}), bytes({128, 128, 128})},
-        {5, bytes({140}), bytes({129})},
-        {9, bytes({140}), bytes({129})},  // a ratio no setting gives: 2.5:1
+        {0, byteString({130, 130}), byteString({128, 128})},
+        {2, byteString({150}), "}"},
+        {3, byteString({130, 130, 130}), byteString({128, 128, 128})},
+        {5, byteString({140}), byteString({129})},
+        {9, byteString({140}), byteString({129})},  // a ratio no setting gives: 2.5:1
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ratio);
@@ -237,7 +189,7 @@ TEST_F(ItfTest, WideElementsFollowTheRatio) {
         ds.ratio = c.ratio;
         ASSERT_EQ(run(4, 0, 1, "10"), 0);
         // "1" bars: wide narrow narrow narrow wide; "0" spaces: narrow narrow wide wide narrow.
-        const std::string nb = bytes({130}), ns = bytes({128});
+        const std::string nb = byteString({130}), ns = byteString({128});
         const std::string digits =
             c.wideBar + ns + nb + ns + nb + c.wideSpace + nb + c.wideSpace + c.wideBar + ns;
         EXPECT_NE(firstRow().find(nb + ns + nb + ns + digits + c.wideBar + ns + nb), std::string::npos);
@@ -276,7 +228,7 @@ TEST_F(ItfTest, Itf6) {
     EXPECT_EQ(std::string_view(ds.chHeadCode), "012345");
     EXPECT_EQ(ds.len3, 6);
     const std::string row = firstRow();
-    EXPECT_EQ(row.substr(row.size() - 5), bytes({140, 128, 130, 160, 160}));
+    EXPECT_EQ(row.substr(row.size() - 5), byteString({140, 128, 130, 160, 160}));
     const auto got = scan(row, 14);
     ASSERT_TRUE(got.ok) << got.error;
     EXPECT_EQ(got.text, "012345");

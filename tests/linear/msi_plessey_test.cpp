@@ -17,6 +17,7 @@
 #include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
@@ -24,54 +25,21 @@ namespace {
 using test::currentGlyphs;
 using test::splitRows;
 
-// 'n'/'w' per element (bars and spaces alternating), outer spaces dropped;
-// an element is wide when it is clearly wider than the narrowest one.
-std::string classesOf(std::vector<int> runs) {
-    while (!runs.empty() && runs.front() < 0) runs.erase(runs.begin());
-    while (!runs.empty() && runs.back() < 0) runs.pop_back();
-    int narrow = 0;
-    for (int r : runs) narrow = narrow == 0 ? std::abs(r) : std::min(narrow, std::abs(r));
-    std::string s;
-    for (int r : runs) s.push_back(std::abs(r) * 10 > narrow * 14 ? 'w' : 'n');
-    return s;
-}
+using test::narrowWideClasses;
 
 std::string zintClasses(int symbology, const std::string& data, int option2) {
-    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> sym(ZBarcode_Create(), ZBarcode_Delete);
-    sym->symbology = symbology;
-    sym->option_2 = option2;
-    const int err = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(data.data()),
-                                    static_cast<int>(data.size()));
-    EXPECT_LT(err, ZINT_ERROR) << sym->errtxt;
-    std::vector<int> runs;
-    for (int col = 0; col < sym->width; ++col) {
-        const bool dark = (sym->encoded_data[0][col >> 3] >> (col & 7)) & 1;
-        if (!runs.empty() && (runs.back() > 0) == dark)
-            runs.back() += dark ? 1 : -1;
-        else
-            runs.push_back(dark ? 1 : -1);
-    }
-    return classesOf(runs);
+    return narrowWideClasses(test::zintRuns(symbology, data, 0, {.option2 = option2, .mustEncode = true}));
 }
 
 class MsiPlessey : public test::DesignFixture {
    protected:
     void setData(int code, int variation, int nCheck, const std::string& text) {
-        ds.code = code;
-        ds.variation1 = variation;
-        ds.nCheck = nCheck;
-        ds.human = 0;
-        ds.BW = 0;
-        copyText(ds.chMainCode, text);
-        copyText(ds.chMainCode2, text);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(text.size());
-        ds.cu_len = 0;
+        test::setBarDesign(code, variation, nCheck, text);
     }
-    std::string firstRow() {
-        const auto rows = splitRows(currentGlyphs()).rows;
-        return rows.empty() ? std::string() : rows.front();
+    std::string firstRow() { return test::firstGlyphRow(); }
+    std::string ourClasses() {
+        return narrowWideClasses(test::widthRuns(firstRow(), ds.code, ds.variation1));
     }
-    std::string ourClasses() { return classesOf(test::widthRuns(firstRow(), ds.code, ds.variation1)); }
 };
 
 TEST_F(MsiPlessey, Mod10CheckDigits) {

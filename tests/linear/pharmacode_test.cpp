@@ -18,46 +18,24 @@
 #include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
+using test::trimLight;
+
 std::string zintPharma(const std::string& value) {
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = BARCODE_PHARMA;
-    std::string out;
-    if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(value.data()),
-                        static_cast<int>(value.size())) < ZINT_ERROR)
-        for (int x = 0; x < s->width; ++x) out += ((s->encoded_data[0][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
-    ZBarcode_Delete(s);
-    return out;
+    return test::zintRow(BARCODE_PHARMA, value, 0);
 }
 
-std::string trimLight(const std::string& m) {
-    const auto first = m.find('1');
-    if (first == std::string::npos) return {};
-    return m.substr(first, m.rfind('1') - first + 1);
-}
-
-class Pharmacode : public test::DesignFixture {
+class Pharmacode : public test::PromptedDesignFixture {
    protected:
-    void SetUp() override {
-        test::DesignFixture::SetUp();
-        scope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
-    }
-    void TearDown() override {
-        scope_.reset();
-        test::DesignFixture::TearDown();
-    }
     static int build(int code, int variation, std::string_view data, std::string_view addOn = "") {
         ds.code = code;
         ds.variation1 = variation;
-        copyText(ds.chMainCode, data);
-        copyText(ds.chMainCode2, data);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
-        copyText(ds.chAddCode, addOn);
-        copyText(ds.chAddCode2, addOn);
-        ds.len2 = ds.len22 = static_cast<std::int64_t>(addOn.size());
+        test::setMainData(data);
+        test::setAddOnData(addOn);
         ds.cu_len = 0;
         return LUDmark();
     }
@@ -81,14 +59,6 @@ class Pharmacode : public test::DesignFixture {
             if (c >= '0' && c <= '9') d += c;
         return d;
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& s : prompter_.shown())
-            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
-        return out;
-    }
-    platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> scope_;
 };
 
 TEST_F(Pharmacode, LaetusBarsEqualZintPharma) {

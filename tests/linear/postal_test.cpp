@@ -53,33 +53,15 @@ std::string bandModules(const std::string& row, std::size_t skip) {
     return out;
 }
 
-class Postal : public test::DesignFixture {
+class Postal : public test::PromptedDesignFixture {
    protected:
-    void SetUp() override {
-        test::DesignFixture::SetUp();
-        scope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
-    }
-    void TearDown() override {
-        scope_.reset();
-        test::DesignFixture::TearDown();
-    }
     static int build(int code, int variation, std::string_view data) {
         ds.code = code;
         ds.variation1 = variation;
-        copyText(ds.chMainCode, data);
-        copyText(ds.chMainCode2, data);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
+        test::setMainData(data);
         ds.cu_len = 0;
         return LUDmark();
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& s : prompter_.shown())
-            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
-        return out;
-    }
-    platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> scope_;
 };
 
 TEST_F(Postal, FourStateBandsEqualZint) {

@@ -20,11 +20,7 @@ namespace {
 
 class Sici : public test::DesignFixture {
    protected:
-    static void setData(const std::string& data) {
-        copyText(ds.chMainCode, data);
-        copyText(ds.chMainCode2, data);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
-    }
+    static void setData(const std::string& data) { test::setMainData(data); }
     static std::string main() { return std::string(ds.chMainCode, static_cast<std::size_t>(ds.len1)); }
     static std::string display() { return std::string(ds.chMainCode2, static_cast<std::size_t>(ds.len11)); }
     // Builds code type 5 with the variation; returns what zxing-cpp reads.

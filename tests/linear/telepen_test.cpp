@@ -16,6 +16,7 @@
 #include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
@@ -23,44 +24,20 @@ namespace {
 using test::currentGlyphs;
 using test::splitRows;
 
-std::string trimLight(std::string modules) {
-    const auto first = modules.find('1');
-    if (first == std::string::npos) return {};
-    const auto last = modules.rfind('1');
-    return modules.substr(first, last - first + 1);
-}
+using test::trimLight;
 
 std::string zintModules(int symbology, const std::string& data) {
-    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> sym(ZBarcode_Create(), ZBarcode_Delete);
-    sym->symbology = symbology;
-    const int err = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(data.data()),
-                                    static_cast<int>(data.size()));
-    EXPECT_LT(err, ZINT_ERROR) << sym->errtxt;
-    std::string s;
-    for (int col = 0; col < sym->width; ++col)
-        s.push_back(((sym->encoded_data[0][col >> 3] >> (col & 7)) & 1) ? '1' : '0');
-    return trimLight(s);
+    return trimLight(test::zintRow(symbology, data, 0, {.mustEncode = true}));
 }
 
 class TelepenTest : public test::DesignFixture {
    protected:
     void setData(int variation, int nCheck, const std::string& text, const std::string& addOn = "") {
-        ds.code = 36;
-        ds.variation1 = variation;
-        ds.nCheck = nCheck;
-        ds.human = 0;
-        ds.BW = 0;
-        copyText(ds.chMainCode, text);
-        copyText(ds.chMainCode2, text);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(text.size());
+        test::setBarDesign(36, variation, nCheck, text);
         copyText(ds.chAddCode, addOn);
         ds.len2 = static_cast<std::int64_t>(addOn.size());
-        ds.cu_len = 0;
     }
-    std::string firstRow() {
-        const auto rows = splitRows(currentGlyphs()).rows;
-        return rows.empty() ? std::string() : rows.front();
-    }
+    std::string firstRow() { return test::firstGlyphRow(); }
     std::string ourModules() { return trimLight(test::moduleString(firstRow(), 1000, 36)); }
     std::string lineOf(int variation, int nCheck, const std::string& text) {
         setData(variation, nCheck, text);

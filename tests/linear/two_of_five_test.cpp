@@ -17,64 +17,30 @@
 #include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
+using test::byteString;
+using test::zintRuns;
+
+// Bars and spaces as 'n' / 'w', the leading and trailing spaces left out.
 std::string classesOfRuns(std::vector<std::int32_t> runs) {
-    while (!runs.empty() && runs.front() < 0) runs.erase(runs.begin());
-    while (!runs.empty() && runs.back() < 0) runs.pop_back();
-    if (runs.empty()) return {};
-    std::int32_t narrow = std::abs(runs.front());
-    for (auto r : runs) narrow = std::min(narrow, std::abs(r));
-    std::string out;
-    for (auto r : runs) out += std::abs(r) * 2 > narrow * 3 ? 'w' : 'n';
-    return out;
+    return test::narrowWideClasses(std::move(runs), 15);
 }
 
-std::vector<std::int32_t> zintRuns(int symbology, std::string_view data) {
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = symbology;
-    std::vector<std::int32_t> runs;
-    if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()),
-                        static_cast<int>(data.size())) < 5) {
-        const int r = s->rows - 1;
-        for (int x = 0; x < s->width; ++x) {
-            const bool dark = (s->encoded_data[r][x >> 3] >> (x & 7)) & 1;
-            if (!runs.empty() && (runs.back() > 0) == dark)
-                runs.back() += dark ? 1 : -1;
-            else
-                runs.push_back(dark ? 1 : -1);
-        }
-    }
-    ZBarcode_Delete(s);
-    return runs;
-}
-
-std::string bytes(std::initializer_list<int> list) {
-    std::string out;
-    for (int b : list) out += static_cast<char>(b);
-    return out;
-}
-
-class TwoOfFiveTest : public test::DesignFixture {
+class TwoOfFiveTest : public test::PromptedDesignFixture {
    protected:
     void SetUp() override {
-        test::DesignFixture::SetUp();
-        prompterScope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
+        test::PromptedDesignFixture::SetUp();
         ds.human = 0;
-    }
-    void TearDown() override {
-        prompterScope_.reset();
-        test::DesignFixture::TearDown();
     }
 
     static int run(std::int32_t variation, std::string_view data) {
         ds.code = 21;
         ds.variation1 = variation;
-        copyText(ds.chMainCode, data);
-        copyText(ds.chMainCode2, data);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
+        test::setMainData(data);
         return LUDmark();
     }
 
@@ -82,23 +48,21 @@ class TwoOfFiveTest : public test::DesignFixture {
         const std::string g = test::currentGlyphs();
         return g.substr(0, g.find('\r'));
     }
-
-    platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> prompterScope_;
 };
 
 TEST_F(TwoOfFiveTest, TwelveExactRows) {
-    const std::string one = bytes({140, 128, 130, 128, 130, 128, 130, 128, 140, 128});
-    const std::string two = bytes({130, 128, 140, 128, 130, 128, 130, 128, 140, 128});
+    const std::string one = byteString({140, 128, 130, 128, 130, 128, 130, 128, 140, 128});
+    const std::string two = byteString({130, 128, 140, 128, 130, 128, 130, 128, 140, 128});
     struct Case {
         std::int32_t variation;
         std::string row;
     };
     const Case cases[] = {
-        {0, bytes({140, 128, 140, 128, 130, 128}) + one + two + bytes({140, 128, 130, 128, 140, 128})},
-        {1, bytes({130, 128, 130, 128}) + one + two + bytes({140, 128, 130})},
-        {2, bytes({140, 128, 130, 128, 130, 128}) + bytes({140, 128, 130, 128, 140, 128}) +
-                bytes({130, 129, 130, 128, 140, 128}) + bytes({140, 128, 130, 128, 130})},
+        {0,
+         byteString({140, 128, 140, 128, 130, 128}) + one + two + byteString({140, 128, 130, 128, 140, 128})},
+        {1, byteString({130, 128, 130, 128}) + one + two + byteString({140, 128, 130})},
+        {2, byteString({140, 128, 130, 128, 130, 128}) + byteString({140, 128, 130, 128, 140, 128}) +
+                byteString({130, 129, 130, 128, 140, 128}) + byteString({140, 128, 130, 128, 130})},
         {3, one + two},  // a stored variation outside 0..2: no start, no stop
     };
     for (const auto& c : cases) {
@@ -134,8 +98,8 @@ TEST_F(TwoOfFiveTest, StartAndStopCharactersInTheData) {
     // '-' draws the start bars and '*' the stop bars of the Standard form in
     // the middle of the symbol; the Matrix form draws nothing for them.
     ASSERT_EQ(run(0, "-*"), 0);
-    const std::string start = bytes({140, 128, 140, 128, 130, 128});
-    const std::string stop = bytes({140, 128, 130, 128, 140, 128});
+    const std::string start = byteString({140, 128, 140, 128, 130, 128});
+    const std::string stop = byteString({140, 128, 130, 128, 140, 128});
     EXPECT_EQ(firstRow(), start + start + stop + stop);
 
     resetDesignStateToStartValues();
@@ -151,8 +115,8 @@ TEST_F(TwoOfFiveTest, StartAndStopCharactersInTheData) {
 TEST_F(TwoOfFiveTest, BarWidthStepOnEveryBar) {
     ds.BW = 2;
     ASSERT_EQ(run(1, "1"), 0);
-    EXPECT_EQ(firstRow(),
-              bytes({132, 128, 132, 128, 142, 128, 132, 128, 132, 128, 132, 128, 142, 128, 142, 128, 132}));
+    EXPECT_EQ(firstRow(), byteString({132, 128, 132, 128, 142, 128, 132, 128, 132, 128, 132, 128, 142, 128,
+                                      142, 128, 132}));
 }
 
 TEST_F(TwoOfFiveTest, LettersAreRefused) {

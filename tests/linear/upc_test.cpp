@@ -21,29 +21,17 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
 constexpr std::int32_t kModule = 330;
 
-std::string zintModules(int symbology, std::string_view data) {
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = symbology;
-    std::string out;
-    if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()),
-                        static_cast<int>(data.size())) < 5) {
-        const int r = s->rows - 1;
-        for (int x = 0; x < s->width; ++x) out += ((s->encoded_data[r][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
-    }
-    ZBarcode_Delete(s);
-    return out;
-}
+using test::trimLight;
 
-std::string trimLight(const std::string& m) {
-    const auto a = m.find('1');
-    if (a == std::string::npos) return {};
-    return m.substr(a, m.rfind('1') - a + 1);
+std::string zintModules(int symbology, std::string_view data) {
+    return test::zintRow(symbology, data);
 }
 
 // Number sets of the six UPC-E digits read from the modules after the
@@ -57,24 +45,11 @@ std::string upcESets(const std::string& modules) {
     return out;
 }
 
-class UpcTest : public test::DesignFixture {
+class UpcTest : public test::PromptedDesignFixture {
    protected:
-    void SetUp() override {
-        test::DesignFixture::SetUp();
-        prompterScope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
-    }
-    void TearDown() override {
-        prompterScope_.reset();
-        test::DesignFixture::TearDown();
-    }
-
     static void setData(std::string_view data, std::string_view addOn = "") {
-        copyText(ds.chMainCode, data);
-        copyText(ds.chMainCode2, data);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
-        copyText(ds.chAddCode, addOn);
-        copyText(ds.chAddCode2, addOn);
-        ds.len2 = ds.len22 = static_cast<std::int64_t>(addOn.size());
+        test::setMainData(data);
+        test::setAddOnData(addOn);
     }
 
     static test::GlyphRows build(std::int32_t code, std::int32_t variation, std::string_view data,
@@ -85,16 +60,6 @@ class UpcTest : public test::DesignFixture {
         EXPECT_EQ(LUDmark(), 0);
         return test::splitRows(test::currentGlyphs());
     }
-
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& s : prompter_.shown())
-            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
-        return out;
-    }
-
-    platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> prompterScope_;
 };
 
 TEST_F(UpcTest, UpcEZeroSuppressionRuleOne) {

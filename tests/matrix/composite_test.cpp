@@ -1,6 +1,8 @@
 // GS1 composite components and the element-string compaction: component rows
 // against libzint for mixed data, the check codewords against the PDF417
 // encoder, sizes and refusals, and the encodation methods' bit fields.
+#include "matrix/composite.h"
+
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "matrix/composite.h"
 #include "matrix/gs1_compaction.h"
 #include "matrix/pdf417.h"
 #include "matrix/pdf417_patterns.h"
@@ -19,6 +20,7 @@
 #include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
@@ -26,21 +28,8 @@ namespace {
 using Rows = std::vector<std::string>;
 
 Rows zintCompositeRows(const std::string& data, const std::string& primary) {
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = BARCODE_DBAR_OMN_CC;
-    s->input_mode = UNICODE_MODE;
-    std::strncpy(s->primary, primary.c_str(), sizeof s->primary - 1);
-    const int rc = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.c_str()),
-                                   static_cast<int>(data.size()));
-    EXPECT_LT(rc, ZINT_ERROR) << s->errtxt;
-    Rows rows;
-    for (int y = 0; y < s->rows; ++y) {
-        std::string r;
-        for (int x = 0; x < s->width; ++x) r += ((s->encoded_data[y][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
-        rows.push_back(r);
-    }
-    ZBarcode_Delete(s);
-    return rows;
+    return test::zintRows(BARCODE_DBAR_OMN_CC, data,
+                          {.inputMode = UNICODE_MODE, .primary = primary, .mustEncode = true});
 }
 
 // Our DataBar composite rows, from the second module on (zint starts the
@@ -81,20 +70,7 @@ std::string bitText(const std::uint8_t* bits, int from, int count) {
     return s;
 }
 
-// Base-928 digits (most significant first) as `bitCount` bits, by repeated halving.
-std::string base928ToBits(std::vector<int> digits, int bitCount) {
-    std::string bits(static_cast<std::size_t>(bitCount), '0');
-    for (int i = bitCount - 1; i >= 0; --i) {
-        int rem = 0;
-        for (auto& d : digits) {
-            const int cur = rem * 928 + d;
-            d = cur / 2;
-            rem = cur % 2;
-        }
-        bits[static_cast<std::size_t>(i)] = rem ? '1' : '0';
-    }
-    return bits;
-}
+using test::base928ToBits;
 
 template <std::size_t N>
 std::string bin(unsigned long v) {

@@ -2,6 +2,8 @@
 // libzint for the same data (many values, every method family, one row and
 // stacked, with composites), read-back of one-row Expanded with zxing-cpp, and
 // the refusals with their messages and diagnostics.
+#include "matrix/databar_more.h"
+
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "matrix/databar.h"
-#include "matrix/databar_more.h"
 #include "platform/prompter.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/dispatcher.h"
@@ -21,54 +22,29 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
 using Rows = std::vector<std::string>;
 
+using test::padRows;
+
 // zint's module rows ('1' dark); rc gets zint's result.
 Rows zintRows(int symbology, const std::string& data, const std::string& primary = {}, int cols = 0,
               int* rc = nullptr) {
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = symbology;
-    s->input_mode = UNICODE_MODE;
-    if (cols > 0) s->option_2 = cols;
-    if (!primary.empty()) std::strncpy(s->primary, primary.c_str(), sizeof s->primary - 1);
-    const int r = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.c_str()),
-                                  static_cast<int>(data.size()));
-    if (rc != nullptr)
-        *rc = r;
-    else
-        EXPECT_LT(r, ZINT_ERROR) << s->errtxt << " for " << data;
-    Rows rows;
-    for (int y = 0; r < ZINT_ERROR && y < s->rows; ++y) {
-        std::string row;
-        for (int x = 0; x < s->width; ++x) row += ((s->encoded_data[y][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
-        rows.push_back(row);
-    }
-    ZBarcode_Delete(s);
-    return rows;
+    return test::zintRows(symbology, data,
+                          {.option2 = cols,
+                           .inputMode = UNICODE_MODE,
+                           .primary = primary,
+                           .mustEncode = rc == nullptr,
+                           .status = rc});
 }
 
 // Our rows as module strings; every row must hold only module glyphs.
 Rows ourRows() {
-    Rows rows;
-    for (const auto& r : test::splitRows(test::currentGlyphs()).rows) {
-        std::string m;
-        for (const unsigned char c : r) {
-            EXPECT_TRUE(c == 190 || c == ';') << "glyph " << int(c);
-            m += c == 190 ? '1' : '0';
-        }
-        rows.push_back(m);
-    }
-    return rows;
-}
-
-// Rows padded with light modules to one width, so offsets compare plainly.
-Rows padded(Rows rows, std::size_t width) {
-    for (auto& r : rows) r.resize(std::max(width, r.size()), '0');
-    return rows;
+    return test::currentModuleRows();
 }
 
 // Row-by-row comparison that names the first differing row and module.
@@ -194,10 +170,10 @@ std::string decodeExpanded(const std::string& row) {
     return got.ok ? got.text : "(unread) " + got.error;
 }
 
-class DataBarMoreTest : public test::DesignFixture {
-protected:
+class DataBarMoreTest : public test::PromptedDesignFixture {
+   protected:
     void SetUp() override {
-        DesignFixture::SetUp();
+        PromptedDesignFixture::SetUp();
         ds.code = 37;
         ds.human = 0;
     }
@@ -216,14 +192,6 @@ protected:
     int stacked(const std::string& text, const std::string& option) {
         return build(text, kDataBarExpanded, 6, option);
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& s : prompter_.shown())
-            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
-        return out;
-    }
-    platform::ScriptedPrompter prompter_;
-    platform::ScopedPrompter scoped_{prompter_};
 };
 
 // ---- DataBar Limited -------------------------------------------------------------
@@ -326,7 +294,7 @@ TEST_F(DataBarMoreTest, LimitedCompositesMatchZint) {
             for (auto& r : shifted) r.erase(0, 1);
         Rows zt = z;
         for (auto& r : zt) r.resize(std::min(r.size(), shifted[0].size()));
-        EXPECT_TRUE(sameRows(padded(shifted, width), padded(zt, width)));
+        EXPECT_TRUE(sameRows(padRows(shifted, width), padRows(zt, width)));
         EXPECT_EQ(ours.back().find_first_of('1'), cc > 8 ? 11u : 1u);
     }
 }
@@ -371,7 +339,7 @@ TEST_F(DataBarMoreTest, ThroughTheDispatcher) {
         ASSERT_EQ(LUDmark(), 0);
         Rows z = zintRows(c.symbology, c.zint, {}, c.cols);
         if (c.symbology == BARCODE_DBAR_LTD) z[0].resize(74);
-        EXPECT_TRUE(sameRows(padded(ourRows(), z[0].size()), padded(z, z[0].size())));
+        EXPECT_TRUE(sameRows(padRows(ourRows(), z[0].size()), padRows(z, z[0].size())));
     }
 }
 
@@ -449,7 +417,7 @@ TEST_F(DataBarMoreTest, StackedManyValuesMatchZint) {
         ASSERT_EQ(stacked(g.ours, std::to_string(segments)), 0);
         const Rows ours = ourRows();
         ASSERT_EQ(ours.size(), z.size());
-        EXPECT_TRUE(sameRows(padded(ours, z[0].size()), padded(z, z[0].size())));
+        EXPECT_TRUE(sameRows(padRows(ours, z[0].size()), padRows(z, z[0].size())));
         ++compared;
     }
     EXPECT_GT(compared, 400);
@@ -468,7 +436,7 @@ TEST_F(DataBarMoreTest, StackedTwentyTwoCharactersInFourAndTwoSegments) {
     Rows ours = ourRows();
     ASSERT_EQ(ours.size(), 6u + 5u * 3u);
     Rows z = zintRows(BARCODE_DBAR_EXPSTK, kLongestZint, {}, 2);
-    EXPECT_TRUE(sameRows(padded(ours, z[0].size()), padded(z, z[0].size())));
+    EXPECT_TRUE(sameRows(padRows(ours, z[0].size()), padRows(z, z[0].size())));
     // The last row holds two characters, written forward one module in: a
     // light module, the guard (light, dark), the first character (light).
     EXPECT_EQ(ours.back().size(), 1u + 2u + 49u + 2u);
@@ -478,7 +446,7 @@ TEST_F(DataBarMoreTest, StackedTwentyTwoCharactersInFourAndTwoSegments) {
     ours = ourRows();
     ASSERT_EQ(ours.size(), 11u + 10u * 3u);
     z = zintRows(BARCODE_DBAR_EXPSTK, kLongestZint, {}, 1);
-    EXPECT_TRUE(sameRows(padded(ours, z[0].size()), padded(z, z[0].size())));
+    EXPECT_TRUE(sameRows(padRows(ours, z[0].size()), padRows(z, z[0].size())));
 }
 
 TEST_F(DataBarMoreTest, StackedSegmentOptionsWithoutNumberTakeFour) {
@@ -493,7 +461,7 @@ TEST_F(DataBarMoreTest, StackedSegmentOptionsWithoutNumberTakeFour) {
     // Leading blanks and a sign are part of the number.
     ASSERT_EQ(stacked(kLongest, " +6 rows"), 0);
     const Rows z = zintRows(BARCODE_DBAR_EXPSTK, kLongestZint, {}, 3);
-    EXPECT_TRUE(sameRows(padded(ourRows(), z[0].size()), padded(z, z[0].size())));
+    EXPECT_TRUE(sameRows(padRows(ourRows(), z[0].size()), padRows(z, z[0].size())));
 }
 
 TEST_F(DataBarMoreTest, StackedOddSegmentsRepeatAFinder) {
@@ -565,7 +533,7 @@ TEST_F(DataBarMoreTest, ExpandedCompositesMatchZint) {
         EXPECT_EQ(static_cast<std::size_t>(ds.stackrows) + 2u, o.size());
         std::size_t w = std::max(z[0].size(), o[0].size());
         for (const auto& r : z) w = std::max(w, r.size());
-        EXPECT_TRUE(sameRows(padded(o, w), padded(z, w)));
+        EXPECT_TRUE(sameRows(padRows(o, w), padRows(z, w)));
 
         for (const int segments : {4, 6, 8}) {
             SCOPED_TRACE(segments);
@@ -574,7 +542,7 @@ TEST_F(DataBarMoreTest, ExpandedCompositesMatchZint) {
             o = ourRows();
             for (const auto& r : z) w = std::max(w, r.size());
             for (const auto& r : o) w = std::max(w, r.size());
-            EXPECT_TRUE(sameRows(padded(o, w), padded(z, w)));
+            EXPECT_TRUE(sameRows(padRows(o, w), padRows(z, w)));
         }
     }
 }
@@ -599,7 +567,7 @@ TEST_F(DataBarMoreTest, CouponVariationIsStackedWithItsHeader) {
     }
     std::size_t w = 0;
     for (const auto& r : z) w = std::max(w, r.size());
-    EXPECT_EQ(padded(o, w), padded(z, w));
+    EXPECT_EQ(padRows(o, w), padRows(z, w));
 }
 
 }  // namespace

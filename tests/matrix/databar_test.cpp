@@ -2,6 +2,8 @@
 // without composite components: module rows against libzint for the same
 // data, read-back of the one-row symbol with zxing-cpp, the width routine
 // against a plain enumeration of its contract, the row writer and the driver.
+#include "matrix/databar.h"
+
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "matrix/databar.h"
 #include "matrix/pdf417_patterns.h"
 #include "platform/prompter.h"
 #include "symbology/core/design_state.h"
@@ -21,59 +22,31 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
 using Rows = std::vector<std::string>;
 
+using test::padRows;
+
 // zint's module rows ('1' dark) for data, with `primary` for composites.
 Rows zintRows(int symbology, const std::string& data, const std::string& primary = {}, int* rcOut = nullptr) {
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = symbology;
-    s->input_mode = UNICODE_MODE;
-    if (!primary.empty()) std::strncpy(s->primary, primary.c_str(), sizeof s->primary - 1);
-    Rows rows;
-    const int rc = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.c_str()),
-                                   static_cast<int>(data.size()));
-    if (rcOut != nullptr)
-        *rcOut = rc;
-    else
-        EXPECT_LT(rc, ZINT_ERROR) << s->errtxt << " for " << data;
-    for (int y = 0; y < s->rows; ++y) {
-        std::string r;
-        for (int x = 0; x < s->width; ++x) r += ((s->encoded_data[y][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
-        rows.push_back(r);
-    }
-    ZBarcode_Delete(s);
-    return rows;
+    return test::zintRows(
+        symbology, data,
+        {.inputMode = UNICODE_MODE, .primary = primary, .mustEncode = rcOut == nullptr, .status = rcOut});
 }
 
 // Our rows as module strings; every row must hold only module glyphs.
 Rows ourRows() {
-    const auto split = test::splitRows(test::currentGlyphs());
-    Rows rows;
-    for (const auto& r : split.rows) {
-        std::string m;
-        for (const unsigned char c : r) {
-            EXPECT_TRUE(c == 190 || c == ';') << "glyph " << int(c);
-            m += c == 190 ? '1' : '0';
-        }
-        rows.push_back(m);
-    }
-    return rows;
+    return test::currentModuleRows();
 }
 
-// Rows padded with light modules to one width, so offsets compare plainly.
-Rows padded(Rows rows, std::size_t width) {
-    for (auto& r : rows) r.resize(std::max(width, r.size()), '0');
-    return rows;
-}
-
-class DataBarTest : public test::DesignFixture {
-protected:
+class DataBarTest : public test::PromptedDesignFixture {
+   protected:
     void SetUp() override {
-        DesignFixture::SetUp();
+        PromptedDesignFixture::SetUp();
         ds.code = 37;
         ds.human = 0;
     }
@@ -84,14 +57,6 @@ protected:
         ds.variation1 = type - 1;
         return mainRSS14A(type);
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& s : prompter_.shown())
-            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
-        return out;
-    }
-    platform::ScriptedPrompter prompter_;
-    platform::ScopedPrompter scoped_{prompter_};
 };
 
 std::string randomDigits(std::mt19937& rng, int n) {
@@ -325,20 +290,7 @@ bool reedSolomonHolds(const std::vector<int>& cw, int k) {
     return true;
 }
 
-// Base-928 digits (most significant first) as `bitCount` bits, by repeated halving.
-std::string base928ToBits(std::vector<int> digits, int bitCount) {
-    std::string bits(static_cast<std::size_t>(bitCount), '0');
-    for (int i = bitCount - 1; i >= 0; --i) {
-        int rem = 0;
-        for (auto& d : digits) {
-            const int cur = rem * 928 + d;
-            d = cur / 2;
-            rem = cur % 2;
-        }
-        bits[static_cast<std::size_t>(i)] = rem ? '1' : '0';
-    }
-    return bits;
-}
+using test::base928ToBits;
 
 // ISO/IEC 24723 method "0" followed by numeric pairs (7 bits, value - 8 =
 // 11 a + b, 10 standing for FNC1) up to the 0000 latch: the digits carried.
@@ -431,7 +383,7 @@ TEST_F(DataBarTest, NumericCompositesOfManySizesMatchZint) {
             if (f.type == 1)
                 EXPECT_EQ(withoutFirstModule(ourRows()), z);
             else
-                EXPECT_EQ(padded(ourRows(), 57), padded(z, 57));
+                EXPECT_EQ(padRows(ourRows(), 57), padRows(z, 57));
         }
     }
 }

@@ -2,17 +2,17 @@
 // figures, module grids compared with zint for the same data and size, and
 // symbols read back with zxing-cpp.
 #define ZX_USE_UTF8 1
-#include <gtest/gtest.h>
-#include <zint.h>
+#include "matrix/datamatrix.h"
 
 #include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+#include <zint.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "matrix/datamatrix.h"
 #include "platform/prompter.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/dispatcher.h"
@@ -21,6 +21,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
@@ -64,21 +65,8 @@ std::vector<int> dataCodewords() {
 
 // zint's Data Matrix grid; sizeIndex 0 lets zint choose among the squares.
 ModuleMatrix zintDm(std::string_view data, int sizeIndex, int inputMode = DATA_MODE) {
-    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> s(ZBarcode_Create(), ZBarcode_Delete);
-    s->symbology = BARCODE_DATAMATRIX;
-    s->input_mode = inputMode;
-    s->option_2 = sizeIndex;
-    s->option_3 = DM_SQUARE;
-    const int rc = ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(data.data()),
-                                   static_cast<int>(data.size()));
-    ModuleMatrix m;
-    if (rc >= ZINT_ERROR) return m;
-    for (int y = 0; y < s->rows; ++y) {
-        std::vector<bool> row;
-        for (int x = 0; x < s->width; ++x) row.push_back((s->encoded_data[y][x >> 3] >> (x & 7)) & 1);
-        m.push_back(row);
-    }
-    return m;
+    return test::zintMatrix(BARCODE_DATAMATRIX, data,
+                            {.option2 = sizeIndex, .option3 = DM_SQUARE, .inputMode = inputMode});
 }
 
 // Renders a module matrix with a two-module quiet zone and reads it back.
@@ -106,11 +94,7 @@ std::string oneCodewordEach(std::size_t n) {
     return s;
 }
 
-class DataMatrixTest : public test::DesignFixture {
-protected:
-    platform::ScriptedPrompter prompter_;
-    platform::ScopedPrompter scoped_{prompter_};
-};
+class DataMatrixTest : public test::PromptedDesignFixture {};
 
 TEST_F(DataMatrixTest, WorkedExample123456) {
     ASSERT_EQ(build("123456"), 0);

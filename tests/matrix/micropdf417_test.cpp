@@ -16,6 +16,7 @@
 #include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
@@ -24,35 +25,12 @@ using Rows = std::vector<std::string>;
 
 // zint's 4-column MicroPDF417 of raw bytes ('1' dark).
 Rows zintMicroPdf(const std::string& data) {
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = BARCODE_MICROPDF417;
-    s->option_2 = 4;
-    s->input_mode = DATA_MODE;
-    const int rc = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()),
-                                   static_cast<int>(data.size()));
-    EXPECT_LT(rc, ZINT_ERROR) << s->errtxt;
-    Rows rows;
-    for (int y = 0; y < s->rows; ++y) {
-        std::string r;
-        for (int x = 0; x < s->width; ++x) r += ((s->encoded_data[y][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
-        rows.push_back(r);
-    }
-    ZBarcode_Delete(s);
-    return rows;
+    return test::zintRows(BARCODE_MICROPDF417, data, {.option2 = 4, .mustEncode = true});
 }
 
 // Our rows; every glyph must be a module glyph.
 Rows ourRows() {
-    Rows rows;
-    for (const auto& r : test::splitRows(test::currentGlyphs()).rows) {
-        std::string m;
-        for (const unsigned char c : r) {
-            EXPECT_TRUE(c == 190 || c == ';') << "glyph " << int(c);
-            m += c == 190 ? '1' : '0';
-        }
-        rows.push_back(m);
-    }
-    return rows;
+    return test::currentModuleRows();
 }
 
 // Bytes above 127 make zint take byte compaction throughout, as we do.
@@ -62,10 +40,10 @@ std::string highBytes(std::size_t n, unsigned seed) {
     return s;
 }
 
-class MicroPdf417Test : public test::DesignFixture {
-protected:
+class MicroPdf417Test : public test::PromptedDesignFixture {
+   protected:
     void SetUp() override {
-        DesignFixture::SetUp();
+        PromptedDesignFixture::SetUp();
         ds.code = 41;
         ds.variation1 = 0;
         ds.human = 0;
@@ -75,14 +53,6 @@ protected:
         ds.len1 = static_cast<std::int64_t>(text.size());
         return mainRSS14A(kMicroPdf417);
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& s : prompter_.shown())
-            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
-        return out;
-    }
-    platform::ScriptedPrompter prompter_;
-    platform::ScopedPrompter scoped_{prompter_};
 };
 
 TEST_F(MicroPdf417Test, GridsMatchZintWhereTheSizesAgree) {

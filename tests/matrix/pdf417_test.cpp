@@ -1,11 +1,12 @@
 // PDF417 and truncated PDF417: text splitting, compaction codewords, the Macro
 // PDF417 block, Reed-Solomon check codewords, module grids against libzint,
 // read-back with zxing-cpp, and the set-up's sizes and failures.
+#include "matrix/pdf417.h"
+
+#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <zint.h>
-
-#include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "matrix/pdf417.h"
 #include "matrix/pdf417_patterns.h"
 #include "matrix/pdf417_setup.h"
 #include "matrix/text_split.h"
@@ -23,6 +23,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
@@ -275,22 +276,7 @@ TEST(Pdf417Conversion, Utf8ToCodePage1252) {
 // ---- module grids against libzint ----------------------------------------------
 
 ModuleMatrix zintGrid(int symbology, const std::string& data, int rows, int columns, int level) {
-    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> s(ZBarcode_Create(), ZBarcode_Delete);
-    s->symbology = symbology;
-    s->option_1 = level;
-    s->option_2 = columns;
-    s->option_3 = rows;
-    s->input_mode = DATA_MODE;
-    ModuleMatrix m;
-    if (ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size())) >=
-        ZINT_ERROR)
-        return m;
-    for (int r = 0; r < s->rows; ++r) {
-        std::vector<bool> row;
-        for (int x = 0; x < s->width; ++x) row.push_back((s->encoded_data[r][x >> 3] >> (x & 7)) & 1);
-        m.push_back(row);
-    }
-    return m;
+    return test::zintMatrix(symbology, data, {.option1 = level, .option2 = columns, .option3 = rows});
 }
 
 // Bytes that no text mode carries, so zint too uses byte compaction (and our

@@ -2,19 +2,19 @@
 // zint's module grid for the same data, version, level and mask, and by
 // reading the rendered symbol back with zxing-cpp.
 #define ZX_USE_UTF8 1
+#include "matrix/qr.h"
+
+#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 #include <zint.h>
 
-#include <ZXing/ReadBarcode.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "matrix/qr.h"
 #include "platform/prompter.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/dispatcher.h"
@@ -23,6 +23,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
@@ -44,22 +45,11 @@ ModuleMatrix builtMatrix() {
 
 // zint's QR Code grid for the same data, version (0 automatic), level and mask (-1 automatic).
 ModuleMatrix zintQr(std::string_view data, int level, int version, int mask, int inputMode = DATA_MODE) {
-    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> s(ZBarcode_Create(), ZBarcode_Delete);
-    s->symbology = BARCODE_QRCODE;
-    s->input_mode = inputMode;
-    s->option_1 = level + 1;
-    s->option_2 = version;
-    s->option_3 = mask >= 0 ? (mask + 1) << 8 : 0;
-    const int rc = ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(data.data()),
-                                   static_cast<int>(data.size()));
-    ModuleMatrix m;
-    if (rc >= ZINT_ERROR) return m;
-    for (int y = 0; y < s->rows; ++y) {
-        std::vector<bool> row;
-        for (int x = 0; x < s->width; ++x) row.push_back((s->encoded_data[y][x >> 3] >> (x & 7)) & 1);
-        m.push_back(row);
-    }
-    return m;
+    return test::zintMatrix(BARCODE_QRCODE, data,
+                            {.option1 = level + 1,
+                             .option2 = version,
+                             .option3 = mask >= 0 ? (mask + 1) << 8 : 0,
+                             .inputMode = inputMode});
 }
 
 // Renders a module matrix with a four-module quiet zone and reads it back.
@@ -113,11 +103,7 @@ std::string digits(std::size_t n) {
     return s;
 }
 
-class QrTest : public test::DesignFixture {
-protected:
-    platform::ScriptedPrompter prompter_;
-    platform::ScopedPrompter scoped_{prompter_};
-};
+class QrTest : public test::PromptedDesignFixture {};
 
 // ISO/IEC 18004 Table C.1 (format information bit sequences).
 TEST(QrFormat, FormatInformationMatchesTheStandardTable) {

@@ -19,6 +19,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
@@ -27,53 +28,19 @@ using test::ModuleMatrix;
 
 // zint's grid for the data, read straight from its record (row 0 on top).
 ModuleMatrix zintGrid(int symbology, std::string_view data, int option1, int inputMode = DATA_MODE) {
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = symbology;
-    s->option_1 = option1;
-    s->input_mode = inputMode;
-    ModuleMatrix m;
-    if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()),
-                        static_cast<int>(data.size())) < ZINT_ERROR) {
-        for (int y = 0; y < s->rows; ++y) {
-            std::vector<bool> row;
-            for (int x = 0; x < s->width; ++x)
-                row.push_back(((s->encoded_data[y][x >> 3] >> (x & 7)) & 1) != 0);
-            m.push_back(row);
-        }
-    }
-    ZBarcode_Delete(s);
-    return m;
+    return test::zintMatrix(symbology, data, {.option1 = option1, .inputMode = inputMode});
 }
 
-class ZintFront : public test::DesignFixture {
+class ZintFront : public test::PromptedDesignFixture {
    protected:
-    void SetUp() override {
-        test::DesignFixture::SetUp();
-        scope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
-    }
-    void TearDown() override {
-        scope_.reset();
-        test::DesignFixture::TearDown();
-    }
     // A build as the main window starts it: data and display copy alike.
     static int build(int code, int variation, std::string_view data) {
         ds.code = code;
         ds.variation1 = variation;
-        copyText(ds.chMainCode, data);
-        copyText(ds.chMainCode2, data);
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
+        test::setMainData(data);
         return LUDmark();
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& s : prompter_.shown())
-            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
-        return out;
-    }
     static ModuleMatrix built(std::size_t rows) { return test::nibbleMatrix(test::currentGlyphs(), rows); }
-
-    platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> scope_;
 };
 
 TEST_F(ZintFront, GridsEqualZintsOwn) {

@@ -8,12 +8,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
+#include "platform/prompter.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
 
 namespace ludmark::test {
 
@@ -45,5 +50,61 @@ private:
     std::filesystem::path dataHome_;
     std::optional<std::string> oldXdg_;
 };
+
+// The design fixture with a scripted prompter standing in for the user, so
+// what a build shows is recorded (in prompter_) instead of printed.
+class PromptedDesignFixture : public DesignFixture {
+   protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        scope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
+    }
+
+    void TearDown() override {
+        scope_.reset();
+        DesignFixture::TearDown();
+    }
+
+    // The texts of the messages shown so far, in order.
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        for (const auto& s : prompter_.shown())
+            if (s.kind == platform::ScriptedPrompter::Kind::Message) out.push_back(s.text);
+        return out;
+    }
+
+    platform::ScriptedPrompter prompter_;
+
+   private:
+    std::unique_ptr<platform::ScopedPrompter> scope_;
+};
+
+// Puts `data` into the main data field and its display copy (ds.chMainCode,
+// ds.chMainCode2, ds.len1, ds.len11), as the main window does before a build.
+inline void setMainData(std::string_view data) {
+    copyText(ds.chMainCode, data);
+    copyText(ds.chMainCode2, data);
+    ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
+}
+
+// The same for the add-on field and its display copy (ds.chAddCode, ds.chAddCode2, ds.len2, ds.len22).
+inline void setAddOnData(std::string_view addOn) {
+    copyText(ds.chAddCode, addOn);
+    copyText(ds.chAddCode2, addOn);
+    ds.len2 = ds.len22 = static_cast<std::int64_t>(addOn.size());
+}
+
+// A design of code type `code` whose bars a test reads: variation, check
+// setting and data as given, no text line, black bars, no glyph string yet.
+inline void setBarDesign(std::int32_t code, std::int32_t variation, std::int32_t nCheck,
+                         std::string_view text) {
+    ds.code = code;
+    ds.variation1 = variation;
+    ds.nCheck = nCheck;
+    ds.human = 0;
+    ds.BW = 0;
+    setMainData(text);
+    ds.cu_len = 0;
+}
 
 }  // namespace ludmark::test
