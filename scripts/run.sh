@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh build
+bash scripts/build.sh build-run -DLUDMARK_TESTS=OFF
 mkdir -p out
-./build/ludmark make --type "EAN 13" --data 501234567890 --save pdf --folder out
+./build-run/ludmark make --type "EAN 13" --data 501234567890 --save pdf --folder out
