@@ -21,36 +21,16 @@ struct Box {
     double xL, xR, yT, yB;
 };
 
-std::vector<std::string> splitLines(const std::string& doc) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : doc) {
-        if (c == '\r') {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    return out;
-}
 
-double field(const std::string& s, int which) {
-    std::size_t at = 0;
-    for (int k = 0; k < which; ++k) at = s.find(' ', at) + 1;
-    double v = 0;
-    parseDouble(s.substr(at, s.find(' ', at) - at), v);
-    return v;
-}
 
 // Filled four-sided paths: a move line, four line lines, then "f".
 std::vector<Box> boxes(const std::string& doc) {
-    const auto ls = splitLines(doc);
+    const auto ls = crLines(doc);
     std::vector<Box> out;
     for (std::size_t i = 0; i + 5 < ls.size(); ++i) {
         if (!ls[i].ends_with(" m") || ls[i + 5] != "f") continue;
-        const double xs[2] = {field(ls[i], 0), field(ls[i + 2], 0)};
-        const double ys[2] = {field(ls[i], 1), field(ls[i + 2], 1)};
+        const double xs[2] = {numberAt(ls[i], 0), numberAt(ls[i + 2], 0)};
+        const double ys[2] = {numberAt(ls[i], 1), numberAt(ls[i + 2], 1)};
         out.push_back({std::min(xs[0], xs[1]), std::max(xs[0], xs[1]), std::max(ys[0], ys[1]),
                        std::min(ys[0], ys[1])});
     }
@@ -246,7 +226,7 @@ TEST_F(BlockDrawing, NoMatrixBackgroundWhenTransparentOrType3) {
     ds.ill = 2;
     const std::string doc = draw();
     EXPECT_EQ(doc.find(" k\r"), std::string::npos);
-    const auto after = splitLines(between(doc));
+    const auto after = crLines(between(doc));
     ASSERT_FALSE(after.empty());
     EXPECT_TRUE(after[0].ends_with(" moveto")) << after[0];
 }

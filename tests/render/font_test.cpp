@@ -44,38 +44,7 @@ class FontText : public RenderFixture {
     std::unique_ptr<platform::ScopedFontService> fonts_;
 };
 
-std::vector<std::string> lines(const std::string& s) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == '\r') {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    return out;
-}
 
-// Runs of m/l/c collapse into "P"; "W" is the white colour, "K" another colour.
-std::string skeleton(const std::string& s) {
-    std::string out;
-    for (const std::string& l : lines(s)) {
-        std::string tok = l;
-        if (l == "0 0 0 0 k")
-            tok = "W";
-        else if (l.size() > 2 && l.substr(l.size() - 2) == " k")
-            tok = "K";
-        else if (l.size() > 2 && l[l.size() - 2] == ' ' &&
-                 (l.back() == 'm' || l.back() == 'l' || l.back() == 'c'))
-            tok = "P";
-        if (tok == "P" && !out.empty() && out.back() == 'P') continue;
-        if (!out.empty()) out += ' ';
-        out += tok;
-    }
-    return out;
-}
 
 TEST_F(FontText, LetterOInEachDialect) {
     struct Row {
@@ -100,11 +69,11 @@ TEST_F(FontText, LetterOInEachDialect) {
         SCOPED_TRACE(r.line);
         ds.ill = r.ill;
         const std::string out = capture([&] { drawOutlineText("Helvetica", "O", 1, r.mode, 10, 0, 0); });
-        EXPECT_EQ(skeleton(out), r.want);
+        EXPECT_EQ(pathSkeleton(out), r.want);
         if (r.ill == 1115) {
             // Both contours are subpaths of the one path: two moves.
             int moves = 0;
-            for (const auto& l : lines(out)) moves += l.back() == 'm';
+            for (const auto& l : crLines(out)) moves += l.back() == 'm';
             EXPECT_EQ(moves, 2);
         }
     }
@@ -115,12 +84,12 @@ TEST_F(FontText, WhiteCountersBelongToOneGlyph) {
     // Each glyph of a string starts in the ink again, so the second "O" is not
     // painted white over the first one's colour.
     ds.ill = 88;
-    EXPECT_EQ(skeleton(capture([] { drawOutlineText("Helvetica", "OO", 2, 1, 10, 0, 0); })),
+    EXPECT_EQ(pathSkeleton(capture([] { drawOutlineText("Helvetica", "OO", 2, 1, 10, 0, 0); })),
               "P f W P f K P f W P f K");
-    EXPECT_EQ(skeleton(capture([] { drawOutlineText("Helvetica", "OO", 2, 0, 10, 0, 0); })),
+    EXPECT_EQ(pathSkeleton(capture([] { drawOutlineText("Helvetica", "OO", 2, 0, 10, 0, 0); })),
               "K P f W P f K P f W P f");
     ds.ill = 95;
-    EXPECT_EQ(skeleton(capture([] { drawOutlineText("Helvetica", "OO", 2, 1, 10, 0, 0); })),
+    EXPECT_EQ(pathSkeleton(capture([] { drawOutlineText("Helvetica", "OO", 2, 1, 10, 0, 0); })),
               "*u P f P f P f P f *U");
 }
 
@@ -159,7 +128,7 @@ TEST_F(FontText, QuadraticOutlinesBecomeCubics) {
     // OCR-A comes as a TrueType font: quadratic outlines.
     const std::string out = capture([] { drawOutlineText("OCRA", "O8", 2, 0, 10, 0, 0); });
     int curves = 0;
-    for (const std::string& l : lines(out)) {
+    for (const std::string& l : crLines(out)) {
         const char op = l.back();
         EXPECT_TRUE(op == 'm' || op == 'l' || op == 'c' || op == 'f' || op == 'k' || l == "*u" || l == "*U")
             << l;
@@ -173,7 +142,7 @@ TEST_F(FontText, HumanReadableStringPlacement) {
     auto firstMove = [&](double siz, const char* text) {
         ds.Siz = siz;
         const std::string out = capture([&] { drawFontOutlineString("Helvetica", text, 1, 100, 20, 30); });
-        for (const auto& l : lines(out))
+        for (const auto& l : crLines(out))
             if (l.back() == 'm') {
                 double y = 0;
                 const auto a = l.find(' ');
@@ -205,7 +174,7 @@ TEST_F(FontText, BuiltInBarFontMeasures) {
     EXPECT_GT(getStringWidthEps("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "Datamatrix", 100), 0);
     EXPECT_GT(MeasureFontOutlineString("LudmarkAB", "0123", 4, 100), 0);
     ds.ill = 95;
-    EXPECT_EQ(skeleton(capture([] { drawOutlineText("LudmarkAB", "0", 1, 1, 10, 0, 0); })), "*u P f P f *U");
+    EXPECT_EQ(pathSkeleton(capture([] { drawOutlineText("LudmarkAB", "0", 1, 1, 10, 0, 0); })), "*u P f P f *U");
     EXPECT_TRUE(prompter_.shown().empty());
 }
 

@@ -19,38 +19,18 @@ struct Bar {
     double xL, xR, yT, yB;
 };
 
-std::vector<std::string> lines(const std::string& doc) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : doc) {
-        if (c == '\r') {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    return out;
-}
 
-double number(const std::string& s, int which) {
-    std::size_t at = 0;
-    for (int k = 0; k < which; ++k) at = s.find(' ', at) + 1;
-    double v = 0;
-    parseDouble(s.substr(at), v);
-    return v;
-}
 
 // The filled rectangles of a drawing (paths closed by "f" or "closepath").
 std::vector<Bar> bars(const std::string& doc) {
-    const auto ls = lines(doc);
+    const auto ls = crLines(doc);
     std::vector<Bar> out;
     for (std::size_t i = 0; i + 4 < ls.size(); ++i) {
         const bool move = ls[i].ends_with(" m") || ls[i].ends_with(" moveto");
         if (!move) continue;
         const bool filled = (i + 5 < ls.size() && ls[i + 5] == "f") || ls[i + 4].ends_with("closepath");
         if (!filled) continue;
-        out.push_back({number(ls[i], 0), number(ls[i + 1], 0), number(ls[i], 1), number(ls[i + 2], 1)});
+        out.push_back({numberAt(ls[i], 0), numberAt(ls[i + 1], 0), numberAt(ls[i], 1), numberAt(ls[i + 2], 1)});
     }
     return out;
 }
@@ -149,7 +129,7 @@ TEST_F(GlyphDrawing, GripOutlineBeforeEachBar) {
     ds.ill = 95;
     ds.grip = 20;
     glyphs("\r\x82\r");
-    const auto ls = lines(draw());
+    const auto ls = crLines(draw());
     std::size_t at = 0;
     while (at < ls.size() && ls[at] != "%%Barcode: Barcode") ++at;
     ASSERT_LT(at + 16, ls.size());
@@ -169,7 +149,7 @@ TEST_F(GlyphDrawing, Type3PathsAndPdfOperators) {
     ds.code = 6;
     glyphs("\r\x82\r");
     ds.ill = 2;
-    auto ls = lines(draw());
+    auto ls = crLines(draw());
     std::size_t at = 0;
     while (at < ls.size() && !ls[at].ends_with(" moveto")) ++at;
     ASSERT_LT(at + 4, ls.size());

@@ -50,42 +50,7 @@ class Outlines : public RenderFixture {
     std::unique_ptr<platform::ScopedPrompter> scripted_;
 };
 
-std::vector<std::string> lines(const std::string& s) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == '\r') {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) out.push_back(cur);
-    return out;
-}
 
-// The operator skeleton of a drawing: runs of m/l/c collapse into "P", the
-// white colour line is "W", other colour lines "K".
-std::string skeleton(const std::string& s) {
-    std::string out;
-    for (const std::string& l : lines(s)) {
-        std::string tok;
-        if (l == "0 0 0 0 k")
-            tok = "W";
-        else if (l.size() >= 2 && l.substr(l.size() - 2) == " k")
-            tok = "K";
-        else if (l.size() >= 2 && (l.back() == 'm' || l.back() == 'l' || l.back() == 'c') &&
-                 l[l.size() - 2] == ' ')
-            tok = "P";
-        else
-            tok = l;
-        if (tok == "P" && !out.empty() && out.back() == 'P') continue;
-        if (!out.empty()) out += ' ';
-        out += tok;
-    }
-    return out;
-}
 
 TEST_F(Outlines, ScaledAndPointOperators) {
     struct Row {
@@ -341,7 +306,7 @@ TEST_F(Outlines, GlyphBracketsByDialect) {
         ds.ill = r.ill;
         SetDrawTxtSize(100);
         const std::string out = capture([&] { getCharacterOut(&r.byte, 0, 0); });
-        EXPECT_EQ(skeleton(out), r.want);
+        EXPECT_EQ(pathSkeleton(out, true), r.want);
     }
 }
 
@@ -359,7 +324,7 @@ TEST_F(Outlines, HyphenAndGaugeAsDrawn) {
     auto stemsAt = [&](int n) {
         const std::string out = capture([&] { drawHGauge(n, 0, 0); });
         std::vector<double> xs;
-        for (const std::string& l : lines(out)) {
+        for (const std::string& l : crLines(out, true)) {
             if (l.back() != 'm' && l.back() != 'l') continue;
             double x = 0;
             parseDouble(l.substr(0, l.find(' ')), x);
@@ -375,12 +340,12 @@ TEST_F(Outlines, HyphenAndGaugeAsDrawn) {
     EXPECT_NEAR(n9[2] - n9[1], 1000, 1e-6);
     EXPECT_NEAR(n9[4] - n9[10], 2800, 1e-6);
     const std::string gauge = capture([] { drawHGauge(0, 0, 0); });
-    EXPECT_EQ(skeleton(gauge), "K P f");
+    EXPECT_EQ(pathSkeleton(gauge, true), "K P f");
 }
 
 // The y of the first point a drawing writes, in points.
 double firstY(const std::string& out) {
-    for (const std::string& l : lines(out)) {
+    for (const std::string& l : crLines(out, true)) {
         if (l.size() > 2 && l.substr(l.size() - 2) == " m") {
             const auto a = l.find(' ');
             double y = 0;
@@ -436,7 +401,7 @@ TEST_F(Outlines, CharacterRoutesAndAdvances) {
     pstrSet(ds.fontBelow, "Helvetica");
     const std::string underFont = capture([&] { getCharacterOut(&lt, 0, 0); });
     EXPECT_NEAR(yBar - firstY(underFont), 2.0, 1e-6);
-    EXPECT_EQ(skeleton(underFont), "K P f");
+    EXPECT_EQ(pathSkeleton(underFont, true), "K P f");
 }
 
 TEST_F(Outlines, BaselineAndRaise) {

@@ -84,16 +84,7 @@ protected:
 // Left edges (points) of the filled bar rectangles, in drawing order.
 std::vector<double> barLefts(const std::string& doc) {
     std::vector<double> out;
-    std::string line;
-    std::vector<std::string> ls;
-    for (char c : doc) {
-        if (c == '\r') {
-            ls.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
+    const std::vector<std::string> ls = crLines(doc);
     const std::size_t from = doc.find("%%Barcode: Barcode");
     std::size_t at = 0;
     for (std::size_t i = 0; i + 5 < ls.size(); ++i) {

@@ -210,3 +210,47 @@ void designEan13Item(std::string_view data12) {
 }
 
 }  // namespace ludmark::test
+
+namespace ludmark::test {
+
+std::vector<std::string> crLines(std::string_view doc, bool keepTail) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : doc) {
+        if (c == '\r') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (keepTail && !cur.empty()) out.push_back(cur);
+    return out;
+}
+
+double numberAt(const std::string& line, int which) {
+    std::size_t at = 0;
+    for (int k = 0; k < which; ++k) at = line.find(' ', at) + 1;
+    double v = 0;
+    parseDouble(line.substr(at, line.find(' ', at) - at), v);
+    return v;
+}
+
+std::string pathSkeleton(std::string_view doc, bool keepTail) {
+    std::string out;
+    for (const std::string& l : crLines(doc, keepTail)) {
+        std::string tok = l;
+        if (l == "0 0 0 0 k")
+            tok = "W";
+        else if (l.size() >= 2 && l.substr(l.size() - 2) == " k")
+            tok = "K";
+        else if (l.size() >= 2 && l[l.size() - 2] == ' ' && (l.back() == 'm' || l.back() == 'l' || l.back() == 'c'))
+            tok = "P";
+        if (tok == "P" && !out.empty() && out.back() == 'P') continue;
+        if (!out.empty()) out += ' ';
+        out += tok;
+    }
+    return out;
+}
+
+}  // namespace ludmark::test

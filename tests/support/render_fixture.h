@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/system_services.h"
 #include "tests/support/design_fixture.h"
@@ -62,4 +63,13 @@ namespace ludmark::test {
 // The design of an EAN-13 for the 12 data digits, stored in a fresh label
 // item and built once (as Generate leaves it), ready for EPSout.
 void designEan13Item(std::string_view data12);
+
+// The lines of a written document (each ended by CR, the writers' line end);
+// with keepTail a last piece without CR is a line too.
+std::vector<std::string> crLines(std::string_view doc, bool keepTail = false);
+// The number in the blank-separated field `which` (0 first) of a line; 0 when none.
+double numberAt(const std::string& line, int which);
+// The operator skeleton of a drawing: runs of m/l/c lines collapse into "P",
+// the white colour line is "W", other colour lines "K", other lines stand as they are.
+std::string pathSkeleton(std::string_view doc, bool keepTail = false);
 }  // namespace ludmark::test
