@@ -14,6 +14,8 @@ packages=(
   fonts-urw-base35 fonts-ocr-a fonts-ocr-b fontconfig
   # test oracles
   libzxing-dev ghostscript zxing-cpp-tools qpdf poppler-utils
+  # an X server for starting the window programs once
+  xvfb xauth
 )
 
 missing=()

@@ -10,6 +10,12 @@ export QT_QPA_PLATFORM=offscreen
 bash scripts/build.sh build -DLUDMARK_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# proofdesk starts under a real X server, shows its window and quits by itself.
+home=$(mktemp -d)
+env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+  timeout 120 xvfb-run -a build/proofdesk/proofdesk --quit-after-start
+rm -rf "$home"
+
 if [ "${LUDMARK_SKIP_SANITIZE:-0}" != 1 ]; then
   bash scripts/build.sh build-asan -DLUDMARK_WERROR=ON -DLUDMARK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

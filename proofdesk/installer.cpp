@@ -1,0 +1,312 @@
+#include "proofdesk/installer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "proofdesk/paths.h"
+
+namespace proofdesk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kAcrobatPlugin = "Verifier.acroplugin";
+constexpr std::string_view kIllustratorPlugin = "Checkline.aip";
+constexpr std::string_view kIllustratorRow = "Illustrator CC";
+constexpr std::string_view kIllustratorFolder = "Adobe Illustrator ";
+
+// Where each PDF host keeps its plug-ins, in shell form. Absolute folders lie under
+// the host root; the others under the user's application-data folder.
+struct AcrobatRow {
+    std::string_view row;
+    std::string_view folder;
+    bool inApplicationData;
+};
+constexpr AcrobatRow kAcrobatRows[] = {
+    {"Acrobat X", "/Applications/Adobe\\ Acrobat\\ X\\ Pro/Adobe\\ Acrobat\\ Pro.app/Contents/Plug-ins/",
+     false},
+    {"Acrobat XI", "/Applications/Adobe\\ Acrobat\\ XI\\ Pro/Adobe\\ Acrobat\\ Pro.app/Contents/Plug-ins/",
+     false},
+    {"Acrobat 2017", "/Adobe/Acrobat/2017/Plug-ins", true},
+    {"Acrobat DC", "/Adobe/Acrobat/DC/Plug-ins", true},
+};
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view phrase) {
+    return std::search(text.begin(), text.end(), phrase.begin(), phrase.end(),
+                       [](char a, char b) { return lowerAscii(a) == lowerAscii(b); }) != text.end();
+}
+
+// A folder's item names in name order (the directory's own order is arbitrary on
+// Linux). Empty, with ok false, when the folder cannot be listed.
+std::vector<std::string> sortedNames(const fs::path& folder, bool* ok = nullptr) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        names.push_back(it->path().filename().string());
+    }
+    if (ok) *ok = !ec;
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool isFolder(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+// A folder path names a folder item when its parent exists; the folder itself may
+// be missing (the copy then fails and says so).
+std::optional<fs::path> resolveFolder(fs::path p) {
+    if (!p.has_filename()) p = p.parent_path();  // a trailing '/'
+    if (p.empty() || !isFolder(p.parent_path())) return std::nullopt;
+    return p;
+}
+
+std::optional<fs::path> acrobatDestination(std::string_view row, const InstallerRoots& roots) {
+    for (const AcrobatRow& a : kAcrobatRows) {
+        if (a.row != row) continue;
+        fs::path relative = fs::path(unescapeShellPath(a.folder)).relative_path();
+        return resolveFolder((a.inApplicationData ? roots.applicationData : roots.hostRoot) / relative);
+    }
+    return std::nullopt;
+}
+
+// The "Plug-ins" folder of the newest illustration host: the highest version
+// number among the "Adobe Illustrator " folders, the first item of that version's
+// folder whose name does not begin with '.' (a language folder), then its
+// "Plug-ins". Empty when any step finds nothing.
+std::optional<fs::path> illustratorDestination(const fs::path& applicationData) {
+    const fs::path adobe = applicationData / "Adobe";
+    if (!isFolder(adobe)) return std::nullopt;
+    std::int64_t kept = -1;
+    for (const std::string& name : sortedNames(adobe)) {
+        if (containsIgnoringCase(name, kIllustratorFolder)) kept = std::max(kept, folderNumber(name));
+    }
+    if (kept == -1) return std::nullopt;
+
+    const fs::path version = adobe / (std::string(kIllustratorFolder) + std::to_string(kept));
+    if (!isFolder(version)) return std::nullopt;
+    const std::vector<std::string> items = sortedNames(version);
+    if (items.empty()) return std::nullopt;
+    fs::path searchOn = version;
+    for (const std::string& name : items) {
+        if (name.front() != '.') {
+            searchOn = version / name;
+            break;
+        }
+    }
+    const fs::path plugins = searchOn / "Plug-ins";
+    if (!isFolder(plugins)) return std::nullopt;
+    return plugins;
+}
+
+// A free name beside target for the new content: O_EXCL makes it ours alone.
+template <typename Make>
+std::optional<fs::path> makeBeside(const fs::path& target, Make make) {
+    const std::string stem = "." + target.filename().string() + ".part-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path temporary = target.parent_path() / (stem + std::to_string(attempt));
+        int rc = make(temporary);
+        if (rc == 0) return temporary;
+        if (rc != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool copyBytes(int in, int out) {
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!writeAll(out, buffer, static_cast<size_t>(n))) return false;
+    }
+}
+
+// Replaces target with a copy of the regular file source as a whole: the bytes go
+// to a new file beside it, which is then renamed over target. A link named target
+// is replaced, never written through; a folder named target stays and fails the copy.
+bool replaceFile(const fs::path& source, const fs::path& target) {
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    int out = -1;
+    std::optional<fs::path> temporary = makeBeside(target, [&](const fs::path& p) {
+        out = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777);
+        return out >= 0 ? 0 : errno;
+    });
+    if (!temporary) {
+        ::close(in);
+        return false;
+    }
+    bool ok = copyBytes(in, out);
+    ok = ::fsync(out) == 0 && ok;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (ok && ::rename(temporary->c_str(), target.c_str()) == 0) return true;
+    ::unlink(temporary->c_str());
+    return false;
+}
+
+// Makes target a symbolic link with the same text as the link source.
+bool replaceLink(const fs::path& source, const fs::path& target) {
+    std::error_code ec;
+    const fs::path linkText = fs::read_symlink(source, ec);
+    if (ec) return false;
+    std::optional<fs::path> temporary = makeBeside(target, [&](const fs::path& p) {
+        std::error_code made;
+        fs::create_symlink(linkText, p, made);
+        return made ? made.value() : 0;
+    });
+    if (!temporary) return false;
+    if (::rename(temporary->c_str(), target.c_str()) == 0) return true;
+    ::unlink(temporary->c_str());
+    return false;
+}
+
+bool copyItem(const fs::path& source, fs::file_status kind, const fs::path& destination) {
+    const fs::path target = destination / source.filename();
+    std::error_code ec;
+    if (fs::is_directory(kind)) {
+        fs::file_status there = fs::symlink_status(target, ec);
+        if (!fs::exists(there)) {
+            // create_directory, not create_directories: a missing destination stays missing.
+            if (!fs::create_directory(target, ec)) return false;
+        } else if (!fs::is_directory(there)) {
+            return false;  // a file or a link of that name: left as it is
+        }
+        bool listed = false;
+        bool whole = true;
+        for (const std::string& name : sortedNames(source, &listed)) {
+            const fs::path item = source / name;
+            whole = copyItem(item, fs::symlink_status(item, ec), target) && whole;
+        }
+        return listed && whole;
+    }
+    if (fs::is_symlink(kind)) return replaceLink(source, target);
+    if (fs::is_regular_file(kind)) return replaceFile(source, target);
+    return false;
+}
+
+}  // namespace
+
+std::int64_t folderNumber(std::string_view name) {
+    size_t blank = name.rfind(' ');
+    std::string_view word = blank == std::string_view::npos ? name : name.substr(blank + 1);
+
+    size_t i = 0;
+    bool negative = false;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+    std::string digits;  // the mantissa's digits, the point left out
+    size_t wholeDigits = 0;
+    while (i < word.size() && isDigit(word[i])) digits += word[i++];
+    wholeDigits = digits.size();
+    if (i < word.size() && word[i] == '.') {
+        ++i;
+        while (i < word.size() && isDigit(word[i])) digits += word[i++];
+    }
+    if (digits.empty()) return 0;
+    long exponent = 0;
+    if (i + 1 < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        size_t j = i + 1;
+        bool exponentNegative = false;
+        if (word[j] == '+' || word[j] == '-') exponentNegative = word[j++] == '-';
+        while (j < word.size() && isDigit(word[j]))
+            exponent = std::min(exponent * 10 + (word[j++] - '0'), 100000L);
+        if (exponentNegative) exponent = -exponent;
+    }
+
+    // The whole part: the digits before the point once the exponent has moved it.
+    // Worked in unsigned digits, so no value outside the 64-bit range is ever made.
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    const long point = static_cast<long>(wholeDigits) + exponent;
+    std::uint64_t value = 0;
+    bool overflow = false;
+    for (long k = 0; k < point && !overflow; ++k) {
+        unsigned d = static_cast<size_t>(k) < digits.size() ? static_cast<unsigned>(digits[k] - '0') : 0u;
+        if (value > (kMax - d) / 10) {
+            overflow = true;
+        } else {
+            value = value * 10 + d;
+        }
+    }
+    constexpr std::uint64_t kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (negative) {
+        if (overflow || value > kLargest) return std::numeric_limits<std::int64_t>::min();
+        return -static_cast<std::int64_t>(value);
+    }
+    if (overflow || value > kLargest) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(value);
+}
+
+bool CopyFileOrFolder(const fs::path& source, const fs::path& destination) {
+    std::error_code ec;
+    // The bundle itself may be reached through a link; what lies inside it is copied as it is.
+    return copyItem(source, fs::status(source, ec), destination);
+}
+
+std::string installPlugin(std::string_view row, const InstallerRoots& roots) {
+    try {
+        if (row == kChooseRow) return std::string(kMsgChoose);
+        fs::path source;
+        std::optional<fs::path> destination;
+        std::string_view success;
+        if (row == kIllustratorRow) {
+            source = roots.resources / kIllustratorPlugin;
+            destination = illustratorDestination(roots.applicationData);
+            // One message for every way the search can come up empty, so the user always hears why.
+            if (!destination) return std::string(kMsgNoIllustrator);
+            success = kMsgIllustratorDone;
+        } else {
+            source = roots.resources / kAcrobatPlugin;
+            destination = acrobatDestination(row, roots);
+            success = kMsgAcrobatDone;
+        }
+        std::error_code ec;
+        if (!fs::exists(source, ec)) return std::string(kMsgNoPlugin);
+        if (!destination)
+            return std::string(kMsgCatchAll);  // no folder for this row, or its parent is missing
+
+        const bool whole = CopyFileOrFolder(source, *destination);
+        const bool present = fs::exists(fs::symlink_status(*destination / source.filename(), ec));
+        // A copy that failed anywhere is not reported as installed, even when an
+        // older plug-in of that name is there.
+        return std::string(whole && present ? success : kMsgCopyError);
+    } catch (...) {
+        return std::string(kMsgCatchAll);
+    }
+}
+
+}  // namespace proofdesk

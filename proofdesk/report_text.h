@@ -1,0 +1,37 @@
+// Taking a stored verification report apart. The report's lines are separated by
+// CR (13) only; phrases are found with ASCII letter case ignored. Everything here
+// works on the stored bytes; decoding for display happens at the window.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace proofdesk {
+
+// Line n (counted from 1) of text; empty when the text has fewer lines.
+std::string_view reportLine(std::string_view text, int n);
+
+// The text between the first occurrence of phrase and its next occurrence, or the
+// end of text when it occurs once; empty when it does not occur. Not trimmed.
+std::string_view textAfter(std::string_view text, std::string_view phrase);
+
+// The "Read Value" cell of the results list: the text after "Code reads" in line 1,
+// or in line 2 when line 1 does not hold the phrase.
+std::string_view readValue(std::string_view results);
+
+// What the result page shows of one report.
+struct ResultDetail {
+    // The value labels 0 to 6: code type, code reads, symbol length, scale, BWR,
+    // bar deviance, and line 8 whole.
+    std::array<std::string, 7> values;
+    std::string measurements;  // four blanks and the trimmed measurement table
+    std::string deviances;     // four blanks and the trimmed deviation table
+};
+
+// Empty when line 1 holds neither "Code reads" nor "Code is" (a failure report):
+// such a record does not open.
+std::optional<ResultDetail> parseResultDetail(std::string_view results);
+
+}  // namespace proofdesk

@@ -1,0 +1,166 @@
+#include "proofdesk/results_store.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <system_error>
+
+namespace proofdesk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A plug-in may be writing when we read; wait briefly for its lock.
+constexpr int kBusyTimeoutMs = 1000;
+
+constexpr std::array<const char*, 5> kColumns = {"id", "datetime", "document", "grade", "results"};
+
+class Connection {
+   public:
+    ~Connection() { sqlite3_close_v2(db_); }
+    sqlite3* db_ = nullptr;
+};
+
+class Statement {
+   public:
+    ~Statement() { sqlite3_finalize(stmt_); }
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+bool sameIgnoringCase(const char* a, const char* b) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (; *a && *b; ++a, ++b) {
+        if (lower(*a) != lower(*b)) return false;
+    }
+    return *a == *b;
+}
+
+// A "file:" URI for a path: everything but unreserved characters and '/' is
+// percent-encoded, so '?', '#' and '%' in a folder name stay part of the path.
+std::string fileUri(const fs::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (unsigned char c : path.string()) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?mode=ro";
+}
+
+// Opens an existing database read-only. Never creates the file: no
+// SQLITE_OPEN_CREATE, and the URI says mode=ro as well.
+StoreStatus open(const fs::path& database, Connection& c, std::string& detail) {
+    std::error_code ec;
+    fs::file_status st = fs::status(database, ec);
+    if (!fs::exists(st)) {
+        detail = "no such file";
+        return StoreStatus::Missing;
+    }
+    if (fs::is_directory(st)) {
+        detail = "it is a folder";
+        return StoreStatus::Unreadable;
+    }
+    fs::path absolute = fs::absolute(database, ec);
+    if (ec) absolute = database;
+    int rc = sqlite3_open_v2(fileUri(absolute.lexically_normal()).c_str(), &c.db_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        detail = c.db_ ? sqlite3_errmsg(c.db_) : sqlite3_errstr(rc);
+        return StoreStatus::Unreadable;
+    }
+    sqlite3_busy_timeout(c.db_, kBusyTimeoutMs);
+    return StoreStatus::Read;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    if (!text) return {};
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+// Finds the five columns by name; false (with the missing name) when one is absent.
+bool findColumns(sqlite3_stmt* stmt, std::array<int, 5>& index, std::string& detail) {
+    const int count = sqlite3_column_count(stmt);
+    for (size_t k = 0; k < kColumns.size(); ++k) {
+        index[k] = -1;
+        for (int i = 0; i < count && index[k] < 0; ++i) {
+            const char* name = sqlite3_column_name(stmt, i);
+            if (name && sameIgnoringCase(name, kColumns[k])) index[k] = i;
+        }
+        if (index[k] < 0) {
+            detail = std::string("no column \"") + kColumns[k] + "\" in results_store";
+            return false;
+        }
+    }
+    return true;
+}
+
+ResultRecord readRecord(sqlite3_stmt* stmt, const std::array<int, 5>& index) {
+    return {columnText(stmt, index[0]), columnText(stmt, index[1]), columnText(stmt, index[2]),
+            columnText(stmt, index[3]), columnText(stmt, index[4])};
+}
+
+}  // namespace
+
+ResultsLoad loadResults(const fs::path& database) {
+    ResultsLoad out;
+    Connection c;
+    out.status = open(database, c, out.detail);
+    if (out.status != StoreStatus::Read) return out;
+
+    Statement s;
+    if (sqlite3_prepare_v2(c.db_, "select * from results_store", -1, &s.stmt_, nullptr) != SQLITE_OK) {
+        out.status = StoreStatus::Unreadable;
+        out.detail = sqlite3_errmsg(c.db_);
+        return out;
+    }
+    std::array<int, 5> index{};
+    bool columnsKnown = false;
+    for (;;) {
+        int rc = sqlite3_step(s.stmt_);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) {
+            out.status = StoreStatus::Unreadable;
+            out.detail = sqlite3_errmsg(c.db_);
+            break;
+        }
+        if (!columnsKnown && !(columnsKnown = findColumns(s.stmt_, index, out.detail))) {
+            out.status = StoreStatus::Unreadable;
+            break;
+        }
+        out.records.push_back(readRecord(s.stmt_, index));
+    }
+    return out;
+}
+
+std::optional<ResultRecord> findResult(const fs::path& database, std::string_view id) {
+    Connection c;
+    std::string detail;
+    if (open(database, c, detail) != StoreStatus::Read) return std::nullopt;
+    Statement s;
+    if (sqlite3_prepare_v2(c.db_, "select * from results_store where id = ?1", -1, &s.stmt_, nullptr) !=
+        SQLITE_OK) {
+        return std::nullopt;
+    }
+    // A row tag is never longer than this; the bound length is an int.
+    if (id.size() > 1000000) return std::nullopt;
+    const char* text = id.empty() ? "" : id.data();  // a null pointer would bind NULL, not ''
+    if (sqlite3_bind_text(s.stmt_, 1, text, static_cast<int>(id.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
+        return std::nullopt;
+    }
+    if (sqlite3_step(s.stmt_) != SQLITE_ROW) return std::nullopt;
+    std::array<int, 5> index{};
+    if (!findColumns(s.stmt_, index, detail)) return std::nullopt;
+    return readRecord(s.stmt_, index);
+}
+
+}  // namespace proofdesk

@@ -1,0 +1,194 @@
+// Reading the results database: read-only, never created, columns by name, every
+// value as text, the record id always a bound parameter.
+#include "proofdesk/results_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "proofdesk/tests/support/fixtures.h"
+
+namespace proofdesk {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::TempDir;
+using testing::threeRows;
+using testing::writeFile;
+using testing::writeResultsDatabase;
+
+TEST(ResultsStore, ListsEveryRecordInDatabaseOrder) {
+    TempDir dir;
+    writeResultsDatabase(dir / "results.db", threeRows());
+    const ResultsLoad load = loadResults(dir / "results.db");
+    ASSERT_EQ(load.status, StoreStatus::Read) << load.detail;
+    ASSERT_EQ(load.records.size(), 3u);
+    EXPECT_EQ(load.records[0].id, "1");
+    EXPECT_EQ(load.records[0].datetime, "2024-03-18 09:41:07");
+    EXPECT_EQ(load.records[0].document, "Carton 12x330ml.ai");
+    EXPECT_EQ(load.records[0].grade, "PASS");
+    EXPECT_EQ(load.records[0].results, testing::ean13PassReport());
+    EXPECT_EQ(load.records[1].id, "2");
+    EXPECT_EQ(load.records[2].results, testing::failureReport());
+}
+
+TEST(ResultsStore, MissingFileIsReportedAndNeverCreated) {
+    TempDir dir;
+    for (const fs::path& db : {dir / "results.db", dir / "TidewellVerifier" / "results.db"}) {
+        SCOPED_TRACE(db.string());
+        EXPECT_EQ(loadResults(db).status, StoreStatus::Missing);
+        EXPECT_FALSE(findResult(db, "1"));
+        EXPECT_FALSE(fs::exists(db));
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path()));  // neither the file nor its folder was made
+}
+
+TEST(ResultsStore, FilesThatAreNoResultsDatabaseAreUnreadableAndLeftAlone) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* sql;  // run on an empty file instead, when set
+    };
+    const Case cases[] = {
+        {"text file", "Paths are not a valid barcode (FAIL)\r", nullptr},
+        {"empty file", "", nullptr},
+        {"database without the table", "", "create table other (x)"},
+        {"truncated database header", "SQLite format 3", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path db = dir / "results.db";
+        if (c.sql) {
+            testing::runSql(db, c.sql);
+        } else {
+            writeFile(db, c.bytes);
+        }
+        const std::string before = readFile(db);
+        const ResultsLoad load = loadResults(db);
+        EXPECT_EQ(load.status, StoreStatus::Unreadable);
+        EXPECT_TRUE(load.records.empty());
+        EXPECT_FALSE(load.detail.empty());
+        EXPECT_FALSE(findResult(db, "1"));
+        EXPECT_EQ(readFile(db), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()),
+                  1);  // no journal
+    }
+}
+
+TEST(ResultsStore, FolderAtThePathIsUnreadable) {
+    TempDir dir;
+    fs::create_directory(dir / "results.db");
+    EXPECT_EQ(loadResults(dir / "results.db").status, StoreStatus::Unreadable);
+}
+
+TEST(ResultsStore, EmptyTableHasNoRecords) {
+    TempDir dir;
+    writeResultsDatabase(dir / "results.db", {});
+    const ResultsLoad load = loadResults(dir / "results.db");
+    EXPECT_EQ(load.status, StoreStatus::Read);
+    EXPECT_TRUE(load.records.empty());
+}
+
+TEST(ResultsStore, MissingColumnStopsAtTheFirstRecord) {
+    TempDir dir;
+    testing::runSql(dir / "results.db",
+                    "create table results_store (id INTEGER PRIMARY KEY, datetime, document, results);"
+                    "insert into results_store values (1, 'd', 'doc', 'Code reads 1');"
+                    "insert into results_store values (2, 'd', 'doc', 'Code reads 2');");
+    const ResultsLoad load = loadResults(dir / "results.db");
+    EXPECT_EQ(load.status, StoreStatus::Unreadable);
+    EXPECT_TRUE(load.records.empty());
+    EXPECT_NE(load.detail.find("grade"), std::string::npos) << load.detail;
+}
+
+TEST(ResultsStore, ColumnsByNameAnyTypeAsText) {
+    TempDir dir;
+    // Columns in another order and letter case, an extra one, no declared types.
+    testing::runSql(dir / "results.db",
+                    "create table results_store (Results, extra, GRADE, Document, DateTime, ID);"
+                    "insert into results_store values ('r', 'x', 1.5, NULL, 20240318, 7);"
+                    "insert into results_store values (X'436F6465FF', 'x', 'A', 'doc', 'd', 'eight');");
+    const ResultsLoad load = loadResults(dir / "results.db");
+    ASSERT_EQ(load.status, StoreStatus::Read) << load.detail;
+    ASSERT_EQ(load.records.size(), 2u);
+    EXPECT_EQ(load.records[0].id, "7");
+    EXPECT_EQ(load.records[0].datetime, "20240318");
+    EXPECT_EQ(load.records[0].document, "");
+    EXPECT_EQ(load.records[0].grade, "1.5");
+    EXPECT_EQ(load.records[0].results, "r");
+    EXPECT_EQ(load.records[1].id, "eight");
+    EXPECT_EQ(load.records[1].results, "Code\xFF");
+}
+
+TEST(ResultsStore, PathCharactersThatMeanSomethingInAUri) {
+    TempDir dir;
+    const fs::path folder = dir / "a?b#c%41 d";
+    fs::create_directory(folder);
+    writeResultsDatabase(folder / "results.db", threeRows());
+    const ResultsLoad load = loadResults(folder / "results.db");
+    EXPECT_EQ(load.status, StoreStatus::Read) << load.detail;
+    EXPECT_EQ(load.records.size(), 3u);
+    EXPECT_FALSE(fs::exists(dir / "a"));
+}
+
+TEST(ResultsStore, ReadsWithoutWriting) {
+    TempDir dir;
+    const fs::path db = dir / "results.db";
+    writeResultsDatabase(db, threeRows());
+    ::chmod(db.c_str(), 0444);
+    ::chmod(dir.path().c_str(), 0555);
+    const std::string before = readFile(db);
+    EXPECT_EQ(loadResults(db).records.size(), 3u);
+    EXPECT_TRUE(findResult(db, "2"));
+    EXPECT_EQ(readFile(db), before);
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(ResultsStore, FindsOneRecordByBoundId) {
+    TempDir dir;
+    // The plug-ins' table keys records by an integer id; a text id matches it by
+    // the column's affinity. A table keyed by text shows that the id is matched as
+    // the text it is, never read as SQL.
+    const fs::path byNumber = dir / "results.db";
+    writeResultsDatabase(byNumber, threeRows());
+    const fs::path byText = dir / "text-ids.db";
+    testing::runSql(byText,
+                    "create table results_store (id TEXT, datetime, document, grade, results);"
+                    "insert into results_store values ('1'' OR ''1''=''1', 'd', 'odd id', 'A', 'Code is 39');"
+                    "insert into results_store values ('a', 'd', 'first a', 'A', 'Code is 39');"
+                    "insert into results_store values ('a', 'd', 'second a', 'A', 'Code is 39');");
+
+    struct Case {
+        const fs::path* db;
+        std::string id;
+        const char* document;  // null: no record
+    };
+    const Case cases[] = {
+        {&byNumber, "2", "Pharmacy leaflet v3.pdf"},
+        {&byNumber, "1", "Carton 12x330ml.ai"},
+        {&byNumber, "1 OR 1=1", nullptr},
+        {&byNumber, "1' OR '1'='1", nullptr},
+        {&byNumber, "2; drop table results_store", nullptr},
+        {&byNumber, "99", nullptr},
+        {&byNumber, "", nullptr},
+        {&byText, "1' OR '1'='1", "odd id"},
+        {&byText, "a", "first a"},  // several match: the first one returned
+        {&byText, "A", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.db->filename().string() + " id " + c.id);
+        const std::optional<ResultRecord> r = findResult(*c.db, c.id);
+        if (c.document) {
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->document, c.document);
+        } else {
+            EXPECT_FALSE(r);
+        }
+    }
+    EXPECT_EQ(loadResults(byNumber).records.size(), 3u);
+}
+
+}  // namespace
+}  // namespace proofdesk

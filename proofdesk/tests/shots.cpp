@@ -1,0 +1,87 @@
+// proofdesk_shots OUTDIR: PNGs of the window's pages over the fixture database
+// (results list light and dark, both tabs of a result, the installer page), for
+// people to look at. A test tool; the program itself has no such feature.
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <cstdio>
+#include <cstdlib>
+
+#include "proofdesk/app.h"
+#include "proofdesk/segmented_control.h"
+#include "proofdesk/tests/support/fixtures.h"
+
+namespace fs = std::filesystem;
+using namespace proofdesk;
+
+namespace {
+
+bool save(Window1& w, const fs::path& file) {
+    QCoreApplication::processEvents();
+    const bool ok = w.grab().save(QString::fromStdString(file.string()), "PNG");
+    std::printf("%s%s\n", file.c_str(), ok ? "" : " (not written)");
+    return ok;
+}
+
+QPalette darkPalette() {
+    QPalette p = QApplication::style()->standardPalette();
+    p.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
+    p.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    p.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    p.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    p.setColor(QPalette::Button, QColor(0x45, 0x45, 0x45));
+    p.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::fputs("usage: proofdesk_shots OUTDIR\n", stderr);
+        return 2;
+    }
+    const fs::path out = argv[1];
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    testing::TempDir dir;
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+
+    QApplication qapp(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setQuitOnLastWindowClosed(false);
+    testing::writeResultsDatabase(dir / "results.db", testing::threeRows());
+
+    testing::FixedAppearance appearance;
+    appearance.fill = QColor(0x32, 0x32, 0x32);
+    App app(appearance, Locations{dir / "results.db", PROOFDESK_SOURCE_RESOURCES, dir / "data", dir / "host"},
+            [](QWidget*, const QString&) {});
+    app.Open();
+    Window1& w = app.window1();
+    bool ok = save(w, out / "results-list.png");
+
+    w.Listbox1->selectRow(0);
+    w.Listbox1_DoubleClick();
+    ok = save(w, out / "result-measurements.png") && ok;
+    w.TabPanel1->setCurrentIndex(1);
+    ok = save(w, out / "result-deviances.png") && ok;
+    w.PushButton2_Action();
+
+    w.MainTabs->setSelected(0, true);
+    w.MainTabs_Action(0);
+    ok = save(w, out / "installer.png") && ok;
+
+    appearance.dark = true;
+    QApplication::setPalette(darkPalette());
+    w.MainTabs->setSelected(1, true);
+    w.MainTabs_Action(1);
+    ok = save(w, out / "results-list-dark.png") && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,67 @@
+// Test fixtures: verification reports written by hand in the verifier's line
+// layout (CR-separated, most pieces beginning with CR), result databases built
+// with the sqlite3 C API, and temporary folders.
+#pragma once
+
+#include <QColor>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "proofdesk/appearance.h"
+
+namespace proofdesk::testing {
+
+// An appearance the test sets: light or dark, and the fill colour of dark mode.
+class FixedAppearance : public Appearance {
+   public:
+    bool dark = false;
+    QColor fill{0x28, 0x2A, 0x2E};
+    bool isDarkMode() const override { return dark; }
+    QColor fillColor() const override { return fill; }
+};
+
+// A decoded EAN-13 symbol that passed, as a path-list run reports it (with both tables).
+std::string ean13PassReport();
+// A decoded Codabar symbol: no sizing line and no tables after the two "+- mic" lines.
+std::string codabarReport();
+// A run that found no barcode: one line.
+std::string failureReport();
+
+struct FixtureRow {
+    std::string id;  // bound as an integer when it is all digits
+    std::string datetime;
+    std::string document;
+    std::string grade;
+    std::string results;
+};
+
+// The three rows: EAN-13 PASS, Codabar, a failure line.
+std::vector<FixtureRow> threeRows();
+
+// Makes a results database at path (replacing any file there) with table
+// results_store (id INTEGER PRIMARY KEY, datetime, document, grade, results).
+void writeResultsDatabase(const std::filesystem::path& path, const std::vector<FixtureRow>& rows);
+
+// Runs SQL on the database at path, creating it when missing.
+void runSql(const std::filesystem::path& path, std::string_view sql);
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+std::string readFile(const std::filesystem::path& path);
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+   public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::filesystem::path& p) const { return path_ / p; }
+
+   private:
+    std::filesystem::path path_;
+};
+
+}  // namespace proofdesk::testing

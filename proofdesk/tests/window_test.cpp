@@ -1,0 +1,462 @@
+// The window over a fixture database, offscreen: start-up on the results list,
+// the rows and their colours, the result page, the page switches, the installer
+// page, the appearance rule, the layout and the menus.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+#include "proofdesk/app.h"
+#include "proofdesk/appearance.h"
+#include "proofdesk/installer.h"
+#include "proofdesk/rect_box.h"
+#include "proofdesk/segmented_control.h"
+#include "proofdesk/tests/support/fixtures.h"
+#include "proofdesk/window1.h"
+
+namespace proofdesk {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+using testing::threeRows;
+using testing::writeResultsDatabase;
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class WindowTest : public ::testing::Test {
+   protected:
+    void SetUp() override { writeResultsDatabase(database, threeRows()); }
+
+    App& start() {
+        app = std::make_unique<App>(appearance,
+                                    Locations{database, dir / "resources", dir / "appdata", dir / "host"},
+                                    [this](QWidget*, const QString& text) {
+                                        messages.push_back(text);
+                                        if (onMessage) onMessage();
+                                    });
+        app->Open();
+        QCoreApplication::processEvents();
+        return *app;
+    }
+    Window1& window() { return app->window1(); }
+
+    void doubleClickRow(int row) {
+        QTableWidget* list = window().Listbox1;
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        // As a real double-click arrives: press, release, double-click, release.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QCoreApplication::processEvents();
+    }
+    void clickSegment(int index) {
+        QTest::mouseClick(window().MainTabs, Qt::LeftButton, {},
+                          window().MainTabs->segmentRect(index).center());
+        QCoreApplication::processEvents();
+    }
+    // The colour of a row's background, beside its first cell's text.
+    QRgb rowBackground(int row) {
+        QTableWidget* list = window().Listbox1;
+        QEvent leave(QEvent::Leave);  // no row under the pointer, so none is drawn hovered
+        QApplication::sendEvent(list->viewport(), &leave);
+        const QRect cell = list->visualRect(list->model()->index(row, 0));
+        return list->viewport()->grab().toImage().pixel(cell.right() - 4, cell.center().y()) | 0xFF000000;
+    }
+
+    TempDir dir;
+    fs::path database = dir / "results.db";
+    testing::FixedAppearance appearance;
+    std::vector<QString> messages;
+    std::function<void()> onMessage;
+    std::unique_ptr<App> app;
+};
+
+TEST_F(WindowTest, StartsOnTheResultsListWithOneRowPerRecord) {
+    start();
+    Window1& w = window();
+    EXPECT_EQ(w.windowTitle(), "Quenlow Verification Storage");
+    EXPECT_EQ(w.content()->size(), QSize(968, 628));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());  // not resizable
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(w.MainTabs->isSelected(0));
+    EXPECT_TRUE(w.MainTabs->isSelected(1));
+    EXPECT_EQ(w.page(), 1);
+    EXPECT_EQ(w.listMessage(), "");
+
+    const char* cells[3][4] = {
+        {"2024-03-18 09:41:07", "Carton 12x330ml.ai", " 5012345678900", "PASS"},
+        {"2024-03-18 10:02:55", "Pharmacy leaflet v3.pdf", " A40156B", "PASS"},
+        {"2024-03-19 14:17:30", "Shelf label.pdf", "", "FAIL"},
+    };
+    QTableWidget* list = w.Listbox1;
+    ASSERT_EQ(list->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(list->item(row, column)->text(), cells[row][column]);
+        EXPECT_EQ(list->item(row, 0)->data(Qt::UserRole).toByteArray(),
+                  QByteArray::number(row + 1));  // the tag
+        EXPECT_EQ(list->rowHeight(row), 25);
+    }
+    const char* headings[] = {"Date - Time", "Document", "Read Value", "Grade"};
+    const int widths[] = {200, 325, 300, 50};
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_EQ(list->horizontalHeaderItem(column)->text(), headings[column]);
+        EXPECT_EQ(list->columnWidth(column), widths[column]);
+    }
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(WindowTest, RowsAlternateTintedAndPlain) {
+    start();
+    EXPECT_EQ(rowBackground(0), 0xFFEDF3FEu);
+    EXPECT_EQ(rowBackground(1), 0xFFFFFFFFu);
+    EXPECT_EQ(rowBackground(2), 0xFFEDF3FEu);
+    appearance.dark = true;
+    EXPECT_EQ(rowBackground(0), 0xFF161616u);
+    EXPECT_EQ(rowBackground(1), appearance.fill.rgb());
+}
+
+TEST_F(WindowTest, DoubleClickShowsTheResult) {
+    start();
+    Window1& w = window();
+    doubleClickRow(0);
+    ASSERT_EQ(w.page(), 2);
+    const char* values[] = {" EAN-GS1 13",
+                            " 5012345678900",
+                            " 37.29000 mm",
+                            " 100.000000%",
+                            "   0 microns",
+                            " Within Specification",
+                            "Within readable specification - PASS",
+                            "Carton 12x330ml.ai",
+                            "PASS"};
+    for (size_t k = 0; k < 9; ++k) EXPECT_EQ(w.Label6[k]->text(), values[k]) << "Label6 " << k;
+    const QString header = QStringLiteral("    S       B        S        B        S\n");
+    EXPECT_TRUE(w.TextArea1->toPlainText().startsWith(header + QString(9, ' ') + " 330"))
+        << w.TextArea1->toPlainText().toStdString();
+    EXPECT_TRUE(w.TextArea2->toPlainText().startsWith(header + QString(9, ' ') + " 0"));
+    EXPECT_FALSE(w.TextArea1->toPlainText().contains("Bar/Space"));
+    EXPECT_TRUE(w.TextArea1->isReadOnly());
+}
+
+TEST_F(WindowTest, FailureRowDoesNotOpen) {
+    start();
+    Window1& w = window();
+    doubleClickRow(2);
+    EXPECT_EQ(w.page(), 1);
+    for (QLabel* l : w.Label6) EXPECT_EQ(l->text(), "Code Type");
+    EXPECT_EQ(w.TextArea1->toPlainText(), "");
+}
+
+TEST_F(WindowTest, NothingOpensWithoutASelectionOrARecord) {
+    start();
+    Window1& w = window();
+    w.Listbox1_DoubleClick();  // no row selected
+    EXPECT_EQ(w.page(), 1);
+    // A row whose tag names no record, or tries to be SQL, opens nothing.
+    for (const char* tag : {"42", "1' OR '1'='1", "1 OR 1=1"}) {
+        SCOPED_TRACE(tag);
+        w.Listbox1->item(2, 0)->setData(Qt::UserRole, QByteArray(tag));
+        doubleClickRow(2);
+        EXPECT_EQ(w.page(), 1);
+    }
+}
+
+TEST_F(WindowTest, CloseReturnsToAFreshListAndTheTabStays) {
+    start();
+    Window1& w = window();
+    doubleClickRow(1);
+    ASSERT_EQ(w.page(), 2);
+    EXPECT_EQ(w.Label6[0]->text(), " Codabar");
+    w.TabPanel1->setCurrentIndex(1);
+    EXPECT_FALSE(w.TextArea1->isVisibleTo(w.PagePanel1));
+    EXPECT_TRUE(w.TextArea2->isVisibleTo(w.PagePanel1));
+
+    auto rows = threeRows();
+    rows.push_back({"4", "2024-03-20 08:00:00", "New.pdf", "PASS", "Code is 39\rCode reads ABC\r"});
+    writeResultsDatabase(database, rows);
+    QTest::mouseClick(w.PushButton2, Qt::LeftButton);
+    EXPECT_EQ(w.page(), 1);
+    EXPECT_EQ(w.Listbox1->rowCount(), 4);
+    EXPECT_TRUE(w.Listbox1->selectedItems().isEmpty());
+
+    doubleClickRow(0);
+    ASSERT_EQ(w.page(), 2);
+    EXPECT_EQ(w.TabPanel1->currentIndex(), 1);  // the tab last chosen stays in front
+    EXPECT_EQ(w.Label6[0]->text(), " EAN-GS1 13");
+}
+
+TEST_F(WindowTest, SegmentsSwitchPagesAndLeaveTheRows) {
+    start();
+    Window1& w = window();
+    clickSegment(0);
+    EXPECT_EQ(w.page(), 0);
+    EXPECT_TRUE(w.MainTabs->isSelected(0));
+    EXPECT_FALSE(w.MainTabs->isSelected(1));
+    EXPECT_EQ(w.Listbox1->rowCount(), 3);
+
+    // An emptied table leaves the list as it was; a vanished database empties it and says so.
+    writeResultsDatabase(database, {});
+    clickSegment(1);
+    EXPECT_EQ(w.page(), 1);
+    EXPECT_EQ(w.Listbox1->rowCount(), 3);
+    clickSegment(0);
+    fs::remove(database);
+    clickSegment(1);
+    EXPECT_EQ(w.Listbox1->rowCount(), 0);
+    EXPECT_TRUE(w.listMessage().contains("there is no results database")) << w.listMessage().toStdString();
+    EXPECT_FALSE(fs::exists(database));
+}
+
+TEST_F(WindowTest, MissingOrBrokenDatabaseShowsNoRowsAndSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", [](const fs::path&) {}, "there is no results database at"},
+        {"not a database", [](const fs::path& p) { testing::writeFile(p, "Code reads 123\r"); },
+         "cannot be read"},
+        {"no such table", [](const fs::path& p) { testing::runSql(p, "create table x (y)"); },
+         "cannot be read"},
+        {"empty table", [](const fs::path& p) { writeResultsDatabase(p, {}); },
+         "No verification results are stored yet."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(database);
+        c.make(database);
+        const bool existed = fs::exists(database);
+        start();
+        EXPECT_EQ(window().Listbox1->rowCount(), 0);
+        EXPECT_TRUE(window().listMessage().contains(c.message)) << window().listMessage().toStdString();
+        EXPECT_EQ(fs::exists(database), existed);
+        app.reset();
+    }
+}
+
+TEST_F(WindowTest, StoredTextThatIsNoUtf8IsShown) {
+    writeResultsDatabase(database,
+                         {{"1", "d", "Caf\xE9 \xFF.pdf", "A", "Code is 128\rCode reads \xC4\x80\xFF\r"}});
+    start();
+    EXPECT_EQ(window().Listbox1->item(0, 1)->text(), QStringLiteral(u"Café ÿ.pdf"));
+    EXPECT_EQ(window().Listbox1->item(0, 2)->text(), QStringLiteral(u" Āÿ"));
+}
+
+TEST_F(WindowTest, InstallerPageRowsReturnKeyAndOneInstallAtATime) {
+    start();
+    Window1& w = window();
+    clickSegment(0);
+    const char* rows[] = {"Choose Your Adobe Product",
+                          "Acrobat X",
+                          "Acrobat XI",
+                          "Acrobat 2017",
+                          "Acrobat DC",
+                          "",
+                          "Illustrator CC"};
+    ASSERT_EQ(w.PopupMenu1->count(), 7);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(w.PopupMenu1->itemText(k), rows[k]);
+    EXPECT_EQ(w.PopupMenu1->itemData(5, Qt::AccessibleDescriptionRole).toString(), "separator");
+    EXPECT_EQ(w.PopupMenu1->currentIndex(), 0);
+
+    // Return, wherever the focus is on the page, presses "Install Now".
+    QTest::keyClick(w.PopupMenu1, Qt::Key_Return);
+    QTest::keyClick(w.content(), Qt::Key_Enter);
+    EXPECT_EQ(messages, (std::vector<QString>{qs(kMsgChoose), qs(kMsgChoose)}));
+
+    fs::create_directories(dir / "appdata/Adobe/Acrobat/DC/Plug-ins");
+    fs::create_directories(dir / "resources/Verifier.acroplugin/Contents");
+    w.PopupMenu1->setCurrentIndex(4);
+    messages.clear();
+    bool enabledDuringMessage = true;
+    onMessage = [&] {
+        enabledDuringMessage = w.PushButton1->isEnabled();
+        w.PushButton1_Action();  // a second press while the first is answered
+    };
+    QTest::mouseClick(w.PushButton1, Qt::LeftButton);
+    EXPECT_EQ(messages, std::vector<QString>{qs(kMsgAcrobatDone)});
+    EXPECT_FALSE(enabledDuringMessage);
+    EXPECT_TRUE(w.PushButton1->isEnabled());
+    EXPECT_TRUE(fs::is_directory(dir / "appdata/Adobe/Acrobat/DC/Plug-ins/Verifier.acroplugin/Contents"));
+}
+
+TEST_F(WindowTest, BackgroundFollowsTheAppearance) {
+    appearance.dark = true;
+    start();
+    EXPECT_EQ(window().backgroundColour(), appearance.fill);
+
+    appearance.dark = false;
+    app->AppearanceChanged();
+    EXPECT_EQ(window().backgroundColour(), QColor(Qt::white));
+
+    // The system's switch reaches the application as a palette change.
+    appearance.dark = true;
+    const QPalette before = QApplication::palette();
+    QPalette changed = before;
+    changed.setColor(QPalette::Window, appearance.fill);
+    QApplication::setPalette(changed);
+    EXPECT_EQ(window().backgroundColour(), appearance.fill);
+    appearance.dark = false;
+    QApplication::setPalette(before);
+    EXPECT_EQ(window().backgroundColour(), QColor(Qt::white));
+}
+
+TEST_F(WindowTest, AppearanceChangeWithoutAWindowMakesANewOne) {
+    start();
+    window().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(app->hasWindow());
+    appearance.dark = true;
+    app->AppearanceChanged();
+    ASSERT_TRUE(app->hasWindow());
+    EXPECT_EQ(window().page(), 0);
+    EXPECT_TRUE(window().MainTabs->isSelected(0));
+    EXPECT_FALSE(window().MainTabs->isSelected(1));
+    EXPECT_EQ(window().backgroundColour(), appearance.fill);
+}
+
+// Every control's rectangle in the window's content area, and its parent.
+TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
+    struct Row {
+        const char* name;
+        int index;
+        QRect rect;
+        const char* parent;  // a control's name, or "page N"
+    };
+    const Row rows[] = {
+        {"PagePanel1", -1, {20, 56, 928, 552}, "content"},
+        {"Canvas3", -1, {57, 95, 871, 461}, "page 0"},
+        {"PushButton1", -1, {359, 471, 249, 20}, "Canvas3"},
+        {"PopupMenu1", -1, {359, 398, 249, 20}, "Canvas3"},
+        {"Label1", -1, {123, 223, 705, 132}, "Canvas3"},
+        {"Label2", -1, {272, 154, 422, 43}, "Canvas3"},
+        {"Canvas2", -1, {40, 76, 897, 520}, "page 1"},
+        {"Label3", -1, {60, 108, 866, 35}, "Canvas2"},
+        {"Canvas1", -1, {52, 101, 876, 436}, "page 2"},
+        {"Listbox1", -1, {52, 151, 876, 429}, "page 1"},
+        {"Label4", -1, {217, 69, 533, 20}, "page 2"},
+        {"PushButton2", -1, {827, 556, 80, 20}, "page 2"},
+        {"TabPanel1", -1, {464, 128, 443, 401}, "page 2"},
+        {"TextArea1", -1, {501, 177, 386, 332}, "page 2"},
+        {"TextArea2", -1, {484, 177, 403, 332}, "page 2"},
+        {"Label5", 6, {70, 164, 100, 20}, "page 2"},
+        {"Label6", 7, {185, 164, 201, 49}, "page 2"},
+        {"Label5", 0, {70, 211, 100, 20}, "page 2"},
+        {"Label6", 0, {185, 211, 201, 20}, "page 2"},
+        {"Label5", 1, {70, 235, 100, 20}, "page 2"},
+        {"Label6", 1, {185, 235, 201, 20}, "page 2"},
+        {"Label5", 2, {70, 260, 100, 20}, "page 2"},
+        {"Label6", 2, {185, 260, 201, 20}, "page 2"},
+        {"Label5", 3, {70, 284, 100, 20}, "page 2"},
+        {"Label6", 3, {185, 284, 201, 20}, "page 2"},
+        {"Label5", 4, {70, 307, 100, 20}, "page 2"},
+        {"Label6", 4, {185, 307, 201, 20}, "page 2"},
+        {"Label5", 5, {70, 331, 100, 20}, "page 2"},
+        {"Label6", 5, {185, 331, 201, 20}, "page 2"},
+        {"Label6", 6, {82, 363, 322, 20}, "page 2"},
+        {"Label5", 7, {70, 395, 100, 20}, "page 2"},
+        {"Label6", 8, {185, 395, 201, 20}, "page 2"},
+        {"MainTabs", -1, {20, 20, 921, 24}, "content"},
+    };
+    start();
+    Window1& w = window();
+    for (int page : {0, 2, 1}) w.setPage(page);  // every page laid out once
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.name) + (r.index >= 0 ? "(" + std::to_string(r.index) + ")" : ""));
+        QWidget* c = w.control(r.name, r.index);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(QRect(c->mapTo(w.content(), QPoint(0, 0)), c->size()), r.rect);
+        const std::string parent = r.parent;
+        QWidget* expected = parent == "content"             ? w.content()
+                            : parent.rfind("page ", 0) == 0 ? w.PagePanel1->widget(parent.back() - '0')
+                                                            : w.control(r.parent);
+        EXPECT_EQ(c->parentWidget(), expected);
+    }
+}
+
+TEST_F(WindowTest, TextsAndSettingsOfTheLayout) {
+    start();
+    Window1& w = window();
+    for (QLabel* l : w.Label6) EXPECT_EQ(l->text(), "Code Type");
+    const char* captions[] = {"Code Type", "Code Reads",   "Symbol Length", "Scale",
+                              "BWR",       "Bar Deviance", "Document",      "Grade"};
+    for (size_t k = 0; k < 8; ++k) EXPECT_EQ(w.Label5[k]->text(), captions[k]);
+    EXPECT_TRUE(w.Label1->text().contains(
+        "different places.\n\nThis is why we have created this installer for you.\n\n"
+        "Simply choose"));
+    EXPECT_EQ(w.Label2->text(), "Verifier Plugin Installation");
+    EXPECT_FALSE(w.Label2->isEnabled());
+    EXPECT_TRUE(w.Label2->font().bold());
+    EXPECT_EQ(w.Label2->font().pixelSize(), 24);
+    EXPECT_EQ(w.Label3->text(), "Double Click on a result to see the full report");
+    EXPECT_EQ(w.Label4->text(), "Stored Verification Results");
+    EXPECT_EQ(w.PushButton1->text(), "Install Now");
+    EXPECT_TRUE(w.PushButton1->isDefault());
+    EXPECT_EQ(w.PushButton2->text(), "Close");
+    EXPECT_EQ(w.TabPanel1->tabText(0), "Measurements");
+    EXPECT_EQ(w.TabPanel1->tabText(1), "Deviances");
+    EXPECT_EQ(w.MainTabs->segmentTitle(0), "Installation");
+    EXPECT_EQ(w.MainTabs->segmentTitle(1), "Verification Results");
+    EXPECT_EQ(w.MainTabs->segmentRect(1).width(), 460);
+    const std::pair<RectBox*, const char*> frames[] = {{w.Canvas3, "Verifier Installation"},
+                                                       {w.Canvas2, "Verification Results"},
+                                                       {w.Canvas1, "Barcode Verification Results"}};
+    for (const auto& [frame, title] : frames) EXPECT_EQ(frame->title, title);
+    EXPECT_EQ(w.Canvas3->colour, QColor(0x22, 0x56, 0x84));
+    EXPECT_EQ(w.Canvas2->colour, QColor(0x3F, 0x01, 0x65));
+    EXPECT_EQ(w.Canvas1->colour, QColor(0x82, 0xA3, 0x43));
+}
+
+TEST_F(WindowTest, MenuBarItems) {
+    start();
+    struct Item {
+        const char* name;
+        const char* text;
+        const char* shortcut;
+    };
+    const Item items[] = {
+        {"FileQuit", "&Quit", "Ctrl+Q"},
+        {"EditUndo", "&Undo", "Ctrl+Z"},
+        {"EditCut", "Cu&t", "Ctrl+X"},
+        {"EditCopy", "&Copy", "Ctrl+C"},
+        {"EditPaste", "&Paste", "Ctrl+V"},
+        {"EditClear", "&Delete", ""},
+        {"EditSelectAll", "Select &All", "Ctrl+A"},
+    };
+    for (const Item& i : items) {
+        SCOPED_TRACE(i.name);
+        auto* a = window().findChild<QAction*>(i.name);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->text(), i.text);
+        EXPECT_EQ(a->shortcut(), QKeySequence(i.shortcut));
+    }
+    QMenu* edit = window().findChild<QMenu*>("EditMenu");
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->title(), "&Edit");
+    QStringList order;
+    for (QAction* a : edit->actions()) order << (a->isSeparator() ? "-" : a->objectName());
+    EXPECT_EQ(order, (QStringList{"EditUndo", "-", "EditCut", "EditCopy", "EditPaste", "EditClear", "-",
+                                  "EditSelectAll"}));
+    EXPECT_EQ(window().findChild<QMenu*>("FileMenu")->title(), "&File");
+}
+
+}  // namespace
+}  // namespace proofdesk

@@ -1,0 +1,507 @@
+#include "proofdesk/window1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "proofdesk/appearance.h"
+#include "proofdesk/display_text.h"
+#include "proofdesk/installer.h"
+#include "proofdesk/main_menu_bar.h"
+#include "proofdesk/rect_box.h"
+#include "proofdesk/report_text.h"
+#include "proofdesk/results_store.h"
+#include "proofdesk/segmented_control.h"
+
+namespace proofdesk {
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kEvenRowLight = 0xFFEDF3FE;
+constexpr QRgb kEvenRowDark = 0xFF161616;
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString controlObjectName(const ControlSpec& c) {
+    return c.index < 0 ? qs(c.name) : qs(c.name) + QLatin1Char('_') + QString::number(c.index);
+}
+
+// A point of the layout is one pixel here, so sizes in points become pixel sizes.
+QFont fontFor(const ControlFont& f) {
+    QFont font = QApplication::font();
+    if (f.family == "Courier") {
+        font = QFont(QStringLiteral("Courier"));
+        font.setStyleHint(QFont::TypeWriter);
+        const QFont standard = QApplication::font();
+        if (standard.pixelSize() > 0) {
+            font.setPixelSize(standard.pixelSize());
+        } else {
+            font.setPointSizeF(standard.pointSizeF());
+        }
+    } else if (!f.family.empty() && f.family != "System") {
+        font = QFont(qs(f.family));
+        font.setStyleHint(QFont::SansSerif);
+    }
+    if (f.size > 0) font.setPixelSize(f.size);
+    font.setBold(f.bold);
+    return font;
+}
+
+Qt::Alignment alignmentFor(TextAlign a) {
+    switch (a) {
+        case TextAlign::Centre:
+            return Qt::AlignHCenter;
+        case TextAlign::Right:
+            return Qt::AlignRight;
+        case TextAlign::Left:
+            break;
+    }
+    return Qt::AlignLeft;
+}
+
+QPoint originOf(std::string_view parent) {
+    if (parent == "Window1") return {0, 0};
+    // The pages fill the page panel; the text areas lie on the result page over the tab panel.
+    const ControlRect r = controlRect(parent == "TabPanel1" ? "PagePanel1" : parent);
+    return {r.left, r.top};
+}
+
+bool takesFocus(ControlKind k) {
+    return k == ControlKind::PushButton || k == ControlKind::PopupMenu || k == ControlKind::ListBox ||
+           k == ControlKind::TabPanel || k == ControlKind::TextArea;
+}
+
+// Paints each cell's background through Listbox1_CellBackgroundPaint, then (unless
+// the handler says it drew everything) the text and the selection as usual.
+class CellBackgroundDelegate : public QStyledItemDelegate {
+   public:
+    explicit CellBackgroundDelegate(Window1* window) : QStyledItemDelegate(window), window_(window) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        p->save();
+        const bool handled =
+            window_->Listbox1_CellBackgroundPaint(*p, option.rect, index.row(), index.column());
+        p->restore();
+        if (handled) return;
+        // The list selects whole rows; no single cell is marked as the focused one.
+        QStyleOptionViewItem rowOption(option);
+        rowOption.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(p, rowOption, index);
+    }
+
+   private:
+    Window1* window_;
+};
+
+}  // namespace
+
+Window1::Window1(const Appearance& appearance, Locations locations, MessageSink showMessage)
+    : QMainWindow(nullptr,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      appearance_(appearance),
+      locations_(std::move(locations)),
+      showMessage_(std::move(showMessage)) {
+    setWindowTitle(qs(kWindowTitle));
+    buildMainMenuBar(menuBar());
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("content"));
+    content_->setFixedSize(kWindowWidth, kWindowHeight);
+    setCentralWidget(content_);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);  // not resizable
+    setBackgroundColour(QColor::fromRgb(kWhite));
+
+    makeControls();
+    configureList();
+    connectEvents();
+    PopupMenu1_Open();
+    PagePanel1->setCurrentIndex(0);
+}
+
+QWidget* Window1::control(std::string_view name, int index) const {
+    for (size_t i = 0; i < kControls.size(); ++i) {
+        if (kControls[i].name == name && kControls[i].index == index) return made_[i];
+    }
+    return nullptr;
+}
+
+void Window1::makeControls() {
+    std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> focusOrder;
+    for (size_t i = 0; i < kControls.size(); ++i) {
+        const ControlSpec& c = kControls[i];
+        QWidget* parent = content_;
+        if (c.parent == "PagePanel1" || c.parent == "TabPanel1") {
+            parent = pages_[static_cast<size_t>(c.parent == "TabPanel1" ? 2 : c.page)];
+        } else if (c.parent != "Window1") {
+            parent = control(c.parent);
+        }
+
+        QWidget* w = nullptr;
+        switch (c.kind) {
+            case ControlKind::PagePanel: {
+                auto* panel = new QStackedWidget(parent);
+                for (QWidget*& page : pages_) {
+                    page = new QWidget(panel);
+                    panel->addWidget(page);
+                }
+                PagePanel1 = panel;
+                w = panel;
+                break;
+            }
+            case ControlKind::Frame: {
+                auto* frame = new RectBox(parent);
+                for (const FrameSpec& f : kFrames) {
+                    if (f.name == c.name) {
+                        frame->colour = QColor::fromRgb(f.colour);
+                        frame->linesize = f.linesize;
+                    }
+                }
+                frame->title = qs(c.text);
+                w = frame;
+                break;
+            }
+            case ControlKind::PushButton: {
+                auto* button = new QPushButton(qs(c.text), parent);
+                button->setAutoDefault(false);
+                w = button;
+                break;
+            }
+            case ControlKind::PopupMenu: {
+                auto* popup = new QComboBox(parent);
+                popup->addItem(qs(c.text));
+                popup->setCurrentIndex(0);
+                w = popup;
+                break;
+            }
+            case ControlKind::Label: {
+                auto* label = new QLabel(displayText(c.text), parent);
+                label->setTextFormat(Qt::PlainText);
+                label->setAlignment(alignmentFor(c.align) | Qt::AlignTop);
+                label->setWordWrap(c.multiLine);
+                QPalette p = label->palette();
+                for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+                    p.setColor(g, QPalette::WindowText, Qt::black);
+                }
+                label->setPalette(p);
+                w = label;
+                break;
+            }
+            case ControlKind::ListBox:
+                w = new QTableWidget(0, static_cast<int>(kListHeadings.size()), parent);
+                break;
+            case ControlKind::TabPanel: {
+                auto* tabs = new QTabWidget(parent);
+                for (std::string_view title : kTabPanel1Tabs) tabs->addTab(new QWidget, qs(title));
+                tabs->setCurrentIndex(0);
+                w = tabs;
+                break;
+            }
+            case ControlKind::TextArea: {
+                auto* area = new QPlainTextEdit(parent);
+                area->setReadOnly(true);
+                area->setTabChangesFocus(true);
+                area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+                area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+                QPalette p = area->palette();
+                p.setColor(QPalette::Base, Qt::white);
+                p.setColor(QPalette::Text, Qt::black);
+                area->setPalette(p);
+                // The tab panel shows one area at a time: the one of its current tab.
+                area->setVisible(c.page == 0);
+                w = area;
+                break;
+            }
+            case ControlKind::Segmented: {
+                auto* segments = new SegmentedControl(parent);
+                for (const SegmentSpec& s : kMainTabsSegments)
+                    segments->addSegment(qs(s.title), s.width, s.selected);
+                MainTabs = segments;
+                w = segments;
+                break;
+            }
+        }
+        w->setObjectName(controlObjectName(c));
+        if (!c.font.family.empty()) w->setFont(fontFor(c.font));
+        w->setEnabled(c.enabled);
+        const QPoint origin = originOf(c.parent);
+        w->setGeometry(c.rect.left - origin.x(), c.rect.top - origin.y(), c.rect.width, c.rect.height);
+        if (c.kind == ControlKind::PagePanel) {
+            for (QWidget* page : pages_) page->setGeometry(0, 0, c.rect.width, c.rect.height);
+        }
+        if (c.kind == ControlKind::Segmented)
+            w->resize(MainTabs->fittingWidth(), c.rect.height);  // sized to fit
+        made_[i] = w;
+        if (takesFocus(c.kind)) {
+            focusOrder[parent].emplace_back(c.tab, w);
+        } else {
+            w->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+
+    for (auto& [parent, order] : focusOrder) {
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t k = 1; k < order.size(); ++k) setTabOrder(order[k - 1].second, order[k].second);
+    }
+
+    const auto as = [this](auto*& slot, std::string_view name, int index = -1) {
+        slot = static_cast<std::remove_reference_t<decltype(slot)>>(control(name, index));
+    };
+    as(Canvas3, "Canvas3");
+    as(PushButton1, "PushButton1");
+    as(PopupMenu1, "PopupMenu1");
+    as(Label1, "Label1");
+    as(Label2, "Label2");
+    as(Canvas2, "Canvas2");
+    as(Label3, "Label3");
+    as(Canvas1, "Canvas1");
+    as(Listbox1, "Listbox1");
+    as(Label4, "Label4");
+    as(PushButton2, "PushButton2");
+    as(TabPanel1, "TabPanel1");
+    as(TextArea1, "TextArea1");
+    as(TextArea2, "TextArea2");
+    for (int k = 0; k < static_cast<int>(Label5.size()); ++k) as(Label5[static_cast<size_t>(k)], "Label5", k);
+    for (int k = 0; k < static_cast<int>(Label6.size()); ++k) as(Label6[static_cast<size_t>(k)], "Label6", k);
+    PushButton1->setDefault(true);  // Return on the installer page presses it (keyPressEvent)
+}
+
+void Window1::configureList() {
+    QTableWidget* list = Listbox1;
+    QStringList headings;
+    for (std::string_view h : kListHeadings) headings << qs(h);
+    list->setHorizontalHeaderLabels(headings);
+    QHeaderView* header = list->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    for (size_t k = 0; k < kListColumnWidths.size(); ++k)
+        header->resizeSection(static_cast<int>(k), kListColumnWidths[k]);
+    QHeaderView* rows = list->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(kListRowHeight);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setDragDropMode(QAbstractItemView::NoDragDrop);
+    list->setSortingEnabled(false);
+    list->setShowGrid(true);
+    list->setWordWrap(false);
+    list->setTabKeyNavigation(false);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setItemDelegate(new CellBackgroundDelegate(this));
+
+    // The note over the list (no database, an unreadable one, no results yet);
+    // clicks pass through it to the list.
+    listMessage_ = new QLabel(pages_[1]);
+    listMessage_->setObjectName(QStringLiteral("ListMessage"));
+    listMessage_->setWordWrap(true);
+    listMessage_->setAlignment(Qt::AlignCenter);
+    listMessage_->setTextFormat(Qt::PlainText);
+    listMessage_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    listMessage_->hide();
+}
+
+void Window1::connectEvents() {
+    connect(PagePanel1, &QStackedWidget::currentChanged, this, [this](int page) { PagePanel1_Change(page); });
+    MainTabs->Action = [this](int index) { MainTabs_Action(index); };
+    connect(Listbox1, &QTableWidget::itemSelectionChanged, this, [this] { Listbox1_Change(); });
+    connect(Listbox1, &QTableWidget::cellDoubleClicked, this, [this](int, int) { Listbox1_DoubleClick(); });
+    connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(TabPanel1, &QTabWidget::currentChanged, this, [this](int tab) {
+        TextArea1->setVisible(tab == 0);
+        TextArea2->setVisible(tab == 1);
+    });
+}
+
+int Window1::page() const {
+    return PagePanel1->currentIndex();
+}
+
+void Window1::setPage(int page) {
+    PagePanel1->setCurrentIndex(page);
+}
+
+QColor Window1::backgroundColour() const {
+    return content_->palette().color(QPalette::Window);
+}
+
+void Window1::setBackgroundColour(const QColor& colour) {
+    QPalette p = content_->palette();
+    p.setColor(QPalette::Window, colour);
+    content_->setPalette(p);
+    content_->setAutoFillBackground(true);
+}
+
+QString Window1::listMessage() const {
+    return listMessage_->isHidden() ? QString() : listMessage_->text();
+}
+
+void Window1::Open() {
+    if (appearance_.isDarkMode()) setBackgroundColour(appearance_.fillColor());
+}
+
+void Window1::PagePanel1_Change(int page) {
+    if (page == 1) loadList();
+}
+
+void Window1::MainTabs_Action(int index) {
+    if (index == 0 || index == 1) setPage(index);
+}
+
+void Window1::loadList() {
+    // No turn is given to other events while loading: a page change in the
+    // middle would start a second load over this one.
+    const ResultsLoad load = loadResults(locations_.database);
+    const QString path = displayText(locations_.database.string());
+    if (load.status == StoreStatus::Read && load.records.empty()) {
+        // An empty table leaves the list as it was.
+        showListMessage(Listbox1->rowCount() == 0 ? QStringLiteral("No verification results are stored yet.")
+                                                  : QString());
+        return;
+    }
+    Listbox1->setRowCount(0);
+    for (const ResultRecord& r : load.records) {
+        const int row = Listbox1->rowCount();
+        Listbox1->insertRow(row);
+        const std::string_view cells[] = {r.datetime, r.document, readValue(r.results), r.grade};
+        for (int column = 0; column < 4; ++column) {
+            auto* item = new QTableWidgetItem(displayText(cells[column]));
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            Listbox1->setItem(row, column, item);
+        }
+        Listbox1->item(row, 0)->setData(Qt::UserRole, QByteArray::fromStdString(r.id));  // the row tag
+    }
+    switch (load.status) {
+        case StoreStatus::Read:
+            showListMessage(QString());
+            break;
+        case StoreStatus::Missing:
+            showListMessage(
+                QStringLiteral("No verification results: there is no results database at \"%1\".").arg(path));
+            break;
+        case StoreStatus::Unreadable:
+            showListMessage(QStringLiteral("The verification results database \"%1\" cannot be read (%2).")
+                                .arg(path, displayText(load.detail)));
+            break;
+    }
+}
+
+void Window1::showListMessage(const QString& text) {
+    listMessage_->setText(text);
+    listMessage_->setVisible(!text.isEmpty());
+    placeListMessage();
+}
+
+void Window1::placeListMessage() {
+    const QPoint origin = originOf("PagePanel1");
+    const ControlRect r = controlRect("Listbox1");
+    const QRect list(r.left - origin.x(), r.top - origin.y(), r.width, r.height);
+    if (Listbox1->rowCount() == 0) {
+        listMessage_->setAutoFillBackground(false);
+        listMessage_->setGeometry(list.adjusted(40, 40, -40, -40));
+    } else {
+        // Under the rows that could be read, a strip along the list's bottom edge.
+        listMessage_->setAutoFillBackground(true);
+        listMessage_->setGeometry(list.left() + 2, list.bottom() - 40, list.width() - 4, 40);
+    }
+    listMessage_->raise();
+}
+
+bool Window1::Listbox1_CellBackgroundPaint(QPainter& g, const QRect& cell, int row, int) {
+    const bool dark = appearance_.isDarkMode();
+    QColor colour;
+    if (row % 2 == 0) {
+        colour = QColor::fromRgb(dark ? kEvenRowDark : kEvenRowLight);
+    } else {
+        colour = dark ? appearance_.fillColor() : QColor::fromRgb(kWhite);
+    }
+    g.fillRect(cell, colour);
+    return false;
+}
+
+void Window1::Listbox1_DoubleClick() {
+    const QList<QTableWidgetItem*> selected = Listbox1->selectedItems();
+    if (selected.isEmpty()) return;
+    const QTableWidgetItem* first = Listbox1->item(selected.front()->row(), 0);
+    if (!first) return;
+    const QByteArray tag = first->data(Qt::UserRole).toByteArray();
+    const std::optional<ResultRecord> record =
+        findResult(locations_.database, std::string_view(tag.constData(), static_cast<size_t>(tag.size())));
+    if (!record) return;
+    const std::optional<ResultDetail> detail = parseResultDetail(record->results);
+    if (!detail) return;  // a failure report: the list stays in front
+
+    Label6[7]->setText(displayText(record->document));
+    Label6[8]->setText(displayText(record->grade));
+    for (size_t k : {1, 0, 2, 3, 4, 5, 6}) Label6[k]->setText(displayText(detail->values[k]));
+    TextArea1->setPlainText(displayText(detail->measurements));
+    TextArea2->setPlainText(displayText(detail->deviances));
+    setPage(2);
+}
+
+void Window1::PushButton2_Action() {
+    setPage(1);
+}
+
+void Window1::PopupMenu1_Open() {
+    for (std::string_view row : kProductRows) {
+        if (row == kSeparatorRow) {
+            PopupMenu1->insertSeparator(PopupMenu1->count());
+        } else {
+            PopupMenu1->addItem(qs(row));
+        }
+    }
+}
+
+void Window1::PushButton1_Action() {
+    // One installation at a time: the button stays disabled until its message is answered.
+    if (installing_) return;
+    struct Busy {
+        Window1& w;
+        explicit Busy(Window1& window) : w(window) {
+            w.installing_ = true;
+            w.PushButton1->setEnabled(false);
+        }
+        ~Busy() {
+            w.PushButton1->setEnabled(true);
+            w.installing_ = false;
+        }
+    } busy(*this);
+    const InstallerRoots roots{locations_.resources, locations_.applicationData, locations_.hostRoot};
+    const std::string message = installPlugin(PopupMenu1->currentText().toStdString(), roots);
+    if (showMessage_) showMessage_(this, qs(message));
+}
+
+void Window1::keyPressEvent(QKeyEvent* event) {
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isReturn && page() == 0 && PushButton1->isEnabled()) {
+        PushButton1->click();  // the installer page's default button
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+}  // namespace proofdesk

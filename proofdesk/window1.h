@@ -1,0 +1,99 @@
+// Window1: proofdesk's one window. Page 0 of PagePanel1 installs the plug-ins,
+// page 1 lists the stored verification results, page 2 shows one of them.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include "proofdesk/control_table.h"
+#include "proofdesk/paths.h"
+
+class QComboBox;
+class QLabel;
+class QPainter;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTableWidget;
+
+namespace proofdesk {
+
+class Appearance;
+class RectBox;
+class SegmentedControl;
+
+// Shows one message modally over the window.
+using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
+
+class Window1 : public QMainWindow {
+   public:
+    Window1(const Appearance& appearance, Locations locations, MessageSink showMessage);
+
+    // The controls, by their names.
+    QStackedWidget* PagePanel1 = nullptr;
+    RectBox* Canvas3 = nullptr;
+    QPushButton* PushButton1 = nullptr;
+    QComboBox* PopupMenu1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    RectBox* Canvas2 = nullptr;
+    QLabel* Label3 = nullptr;
+    RectBox* Canvas1 = nullptr;
+    QTableWidget* Listbox1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QPushButton* PushButton2 = nullptr;
+    QTabWidget* TabPanel1 = nullptr;
+    QPlainTextEdit* TextArea1 = nullptr;
+    QPlainTextEdit* TextArea2 = nullptr;
+    std::array<QLabel*, 8> Label5{};
+    std::array<QLabel*, 9> Label6{};
+    SegmentedControl* MainTabs = nullptr;
+
+    // A control by name (and element, for the arrays); null when there is none.
+    QWidget* control(std::string_view name, int index = -1) const;
+    // The 968 by 628 content area below the menu bar; control positions count from its corner.
+    QWidget* content() const { return content_; }
+
+    int page() const;
+    void setPage(int page);
+    QColor backgroundColour() const;
+    void setBackgroundColour(const QColor& colour);
+    // The note shown over the list when the database cannot be read or holds nothing.
+    QString listMessage() const;
+
+    // Event handlers.
+    void Open();
+    void PagePanel1_Change(int page);
+    void MainTabs_Action(int index);
+    void Listbox1_Change() {}
+    bool Listbox1_CellBackgroundPaint(QPainter& g, const QRect& cell, int row, int column);
+    void Listbox1_DoubleClick();
+    void PushButton2_Action();
+    void PopupMenu1_Open();
+    void PushButton1_Action();
+
+   protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+   private:
+    void makeControls();
+    void configureList();
+    void connectEvents();
+    void loadList();
+    void showListMessage(const QString& text);
+    void placeListMessage();
+
+    const Appearance& appearance_;
+    Locations locations_;
+    MessageSink showMessage_;
+    QWidget* content_ = nullptr;
+    std::array<QWidget*, 3> pages_{};
+    std::array<QWidget*, kControls.size()> made_{};  // in table order
+    QLabel* listMessage_ = nullptr;
+    bool installing_ = false;
+};
+
+}  // namespace proofdesk
