@@ -140,6 +140,96 @@ QWidget* Window1::control(std::string_view name, int index) const {
     return nullptr;
 }
 
+// One control of the table, with the settings of its kind.
+QWidget* Window1::makeControl(const ControlSpec& c, QWidget* parent) {
+    QWidget* w = nullptr;
+    switch (c.kind) {
+        case ControlKind::PagePanel: {
+            auto* panel = new QStackedWidget(parent);
+            for (QWidget*& page : pages_) {
+                page = new QWidget(panel);
+                panel->addWidget(page);
+            }
+            PagePanel1 = panel;
+            w = panel;
+            break;
+        }
+        case ControlKind::Frame: {
+            auto* frame = new RectBox(parent);
+            for (const FrameSpec& f : kFrames) {
+                if (f.name == c.name) {
+                    frame->colour = QColor::fromRgb(f.colour);
+                    frame->linesize = f.linesize;
+                }
+            }
+            frame->title = qs(c.text);
+            w = frame;
+            break;
+        }
+        case ControlKind::PushButton: {
+            auto* button = new QPushButton(qs(c.text), parent);
+            button->setAutoDefault(false);
+            w = button;
+            break;
+        }
+        case ControlKind::PopupMenu: {
+            auto* popup = new QComboBox(parent);
+            popup->addItem(qs(c.text));
+            popup->setCurrentIndex(0);
+            w = popup;
+            break;
+        }
+        case ControlKind::Label: {
+            auto* label = new QLabel(displayText(c.text), parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(alignmentFor(c.align) | Qt::AlignTop);
+            label->setWordWrap(c.multiLine);
+            QPalette p = label->palette();
+            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+                p.setColor(g, QPalette::WindowText, Qt::black);
+            }
+            label->setPalette(p);
+            w = label;
+            break;
+        }
+        case ControlKind::ListBox:
+            w = new QTableWidget(0, static_cast<int>(kListHeadings.size()), parent);
+            break;
+        case ControlKind::TabPanel: {
+            auto* tabs = new QTabWidget(parent);
+            for (std::string_view title : kTabPanel1Tabs) tabs->addTab(new QWidget, qs(title));
+            tabs->setCurrentIndex(0);
+            w = tabs;
+            break;
+        }
+        case ControlKind::TextArea: {
+            auto* area = new QPlainTextEdit(parent);
+            area->setReadOnly(true);
+            area->setTabChangesFocus(true);
+            area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            QPalette p = area->palette();
+            p.setColor(QPalette::Base, Qt::white);
+            p.setColor(QPalette::Text, Qt::black);
+            area->setPalette(p);
+            // The tab panel shows one area at a time: the one of its current tab.
+            area->setVisible(c.page == 0);
+            w = area;
+            break;
+        }
+        case ControlKind::Segmented: {
+            auto* segments = new SegmentedControl(parent);
+            for (const SegmentSpec& s : kMainTabsSegments)
+                segments->addSegment(qs(s.title), s.width, s.selected);
+            MainTabs = segments;
+            w = segments;
+            break;
+        }
+    }
+    return w;
+}
+
 void Window1::makeControls() {
     std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> focusOrder;
     for (size_t i = 0; i < kControls.size(); ++i) {
@@ -151,91 +241,7 @@ void Window1::makeControls() {
             parent = control(c.parent);
         }
 
-        QWidget* w = nullptr;
-        switch (c.kind) {
-            case ControlKind::PagePanel: {
-                auto* panel = new QStackedWidget(parent);
-                for (QWidget*& page : pages_) {
-                    page = new QWidget(panel);
-                    panel->addWidget(page);
-                }
-                PagePanel1 = panel;
-                w = panel;
-                break;
-            }
-            case ControlKind::Frame: {
-                auto* frame = new RectBox(parent);
-                for (const FrameSpec& f : kFrames) {
-                    if (f.name == c.name) {
-                        frame->colour = QColor::fromRgb(f.colour);
-                        frame->linesize = f.linesize;
-                    }
-                }
-                frame->title = qs(c.text);
-                w = frame;
-                break;
-            }
-            case ControlKind::PushButton: {
-                auto* button = new QPushButton(qs(c.text), parent);
-                button->setAutoDefault(false);
-                w = button;
-                break;
-            }
-            case ControlKind::PopupMenu: {
-                auto* popup = new QComboBox(parent);
-                popup->addItem(qs(c.text));
-                popup->setCurrentIndex(0);
-                w = popup;
-                break;
-            }
-            case ControlKind::Label: {
-                auto* label = new QLabel(displayText(c.text), parent);
-                label->setTextFormat(Qt::PlainText);
-                label->setAlignment(alignmentFor(c.align) | Qt::AlignTop);
-                label->setWordWrap(c.multiLine);
-                QPalette p = label->palette();
-                for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-                    p.setColor(g, QPalette::WindowText, Qt::black);
-                }
-                label->setPalette(p);
-                w = label;
-                break;
-            }
-            case ControlKind::ListBox:
-                w = new QTableWidget(0, static_cast<int>(kListHeadings.size()), parent);
-                break;
-            case ControlKind::TabPanel: {
-                auto* tabs = new QTabWidget(parent);
-                for (std::string_view title : kTabPanel1Tabs) tabs->addTab(new QWidget, qs(title));
-                tabs->setCurrentIndex(0);
-                w = tabs;
-                break;
-            }
-            case ControlKind::TextArea: {
-                auto* area = new QPlainTextEdit(parent);
-                area->setReadOnly(true);
-                area->setTabChangesFocus(true);
-                area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-                area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-                QPalette p = area->palette();
-                p.setColor(QPalette::Base, Qt::white);
-                p.setColor(QPalette::Text, Qt::black);
-                area->setPalette(p);
-                // The tab panel shows one area at a time: the one of its current tab.
-                area->setVisible(c.page == 0);
-                w = area;
-                break;
-            }
-            case ControlKind::Segmented: {
-                auto* segments = new SegmentedControl(parent);
-                for (const SegmentSpec& s : kMainTabsSegments)
-                    segments->addSegment(qs(s.title), s.width, s.selected);
-                MainTabs = segments;
-                w = segments;
-                break;
-            }
-        }
+        QWidget* w = makeControl(c, parent);
         w->setObjectName(controlObjectName(c));
         if (!c.font.family.empty()) w->setFont(fontFor(c.font));
         w->setEnabled(c.enabled);

@@ -80,6 +80,7 @@ class Window1 : public QMainWindow {
 
    private:
     void makeControls();
+    QWidget* makeControl(const ControlSpec& c, QWidget* parent);
     void configureList();
     void connectEvents();
     void loadList();
