@@ -598,7 +598,7 @@ bool writeSettingsFile(const std::string& path, std::string_view bytes, std::int
     return sink->close();
 }
 
-// --- The spec-named operations --------------------------------------------------------
+// --- The settings-file operations -----------------------------------------------------
 
 std::int32_t SetAsDefault(const char* path, const char* name, std::int32_t) {
     writeRecord(path, name);

@@ -67,7 +67,7 @@ struct SettingsRecord {
 
 enum class SettingsLayout { Text, Older };
 
-// --- The spec-named operations --------------------------------------------------
+// --- The settings-file operations -----------------------------------------------
 
 // Writes the current design as one record named `name` to path, replacing
 // the file (through a temporary file and a rename).  The code and add-on
