@@ -10,6 +10,7 @@
 #include "app/string_table.h"
 #include "platform/prompter.h"
 #include "production/batch_run.h"
+#include "production/settings_file.h"
 #include "render/export.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
@@ -231,11 +232,11 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
     StreamExportServices services(out);
     ScopedExportServices useServices(services);
 
-    // The built-in defaults; the saved "Default" design is read here once the
-    // settings file can be read (--reset then skips it).
+    // The built-in defaults, then the saved "Default" design unless --reset.
     resetDesignStateToStartValues();
     ResetBarcodeDefaults();
     GetCodeText();
+    if (!cmd.reset) loadDefaultSettings();
     if (cmd.importTemplate)
         pstrSet({reinterpret_cast<unsigned char*>(ds.serPos), kTextSize}, *cmd.importTemplate);
     if (cmd.header) {
