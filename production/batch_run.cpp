@@ -299,9 +299,9 @@ std::string lineLabel(std::int64_t line) {
 bool readFailed(const ImportReading& reading, const ImportSource& source, std::int64_t line,
                 RunReport* report) {
     if (!reading.overrun && !reading.readError) return false;
-    const std::string why =
-        reading.overrun ? "no record end within " + formatInt(kImportRecordMax) + " bytes"
-                        : "the file cannot be read on" + (source.encoding.empty() ? "" : " as " + source.encoding);
+    const std::string why = reading.overrun ? "no record end within " + formatInt(kImportRecordMax) + " bytes"
+                                            : "the file cannot be read on" +
+                                                  (source.encoding.empty() ? "" : " as " + source.encoding);
     runMessage(lineLabel(line) + why + "; the rest of the file is not read");
     if (report) report->inputUnreadable = true;
     return true;

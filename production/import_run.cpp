@@ -204,7 +204,8 @@ bool GetImportBuilt(char* out, std::size_t outCapacity, const unsigned char* tem
     return buildImportText(out, outCapacity, templ, nullptr);
 }
 
-bool buildImportText(char* out, std::size_t outCapacity, const unsigned char* templ, std::uint32_t* slotsUsed) {
+bool buildImportText(char* out, std::size_t outCapacity, const unsigned char* templ,
+                     std::uint32_t* slotsUsed) {
     if (slotsUsed) *slotsUsed = 0;
     if (!out || outCapacity == 0) return false;
     out[0] = 0;
@@ -394,8 +395,7 @@ ImportSource openImportSource(const char* path) {
     bool utf16 = false, bigEndian = false;
     if (starts({0xFF, 0xFE, 0x00, 0x00}) || starts({0x00, 0x00, 0xFE, 0xFF})) {
         std::fclose(file);
-        source.problem = "The import file " + name + " is UTF-32 (" +
-                         (head[0] == 0 ? "big" : "little") +
+        source.problem = "The import file " + name + " is UTF-32 (" + (head[0] == 0 ? "big" : "little") +
                          "-endian), which cannot be imported; save it as UTF-8 or UTF-16";
         return source;
     }
