@@ -247,12 +247,13 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
     }
 
     RunReport report;
+    // Each path as its file is written, so an interrupted run still lists its files.
+    report.onWritten = [&out](const std::string& path) { out << path << '\n' << std::flush; };
     handleMakeEvent(cmd.event, &report);
-    for (const std::string& path : report.written) out << path << '\n';
     out.flush();
 
     if (report.inputUnreadable) {
-        err << "Alert: The import file cannot be read\n";
+        if (counting.messages == 0) err << "Alert: The import file cannot be read\n";
         return kExitFile;
     }
     if (report.exportFailures > 0) return kExitFile;
