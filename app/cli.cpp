@@ -36,7 +36,7 @@ constexpr std::string_view kHelp =
     "\n"
     "make builds one make-event record from its options, in command-line order, and runs it:\n"
     "  --type NAME      'type'  code-type name, e.g. \"EAN 13\", \"GS1 128\", \"QRCode\", \"ITF 14\"\n"
-    "                           (every name: README.md, \"Code-type names\")\n"
+    "                           (every name: README.md, \"Code-type names and export words\")\n"
     "  --data TEXT      'pnam'  the code data; MAIN|ADDON gives an add-on\n"
     "  --colour SPEC    'COLR'  \"C M Y K\" percentages, a spot colour NAME, or NAME:C M Y K\n"
     "  --size PCT       'Psiz'  magnification in percent\n"

@@ -156,7 +156,7 @@ std::string checkPercentages(std::string_view text, std::string_view whole) {
         std::size_t end = pos;
         while (end < text.size() && !isSpace(static_cast<unsigned char>(text[end]))) ++end;
         if (++count > 4 || !checkNumber(kPercent, text.substr(pos, end - pos)).empty())
-            return outOfRange(kPercent, whole) + " (at most four: cyan, magenta, yellow, black)";
+            return outOfRange(kPercent, whole) + "; up to four: cyan, magenta, yellow, black";
         pos = end;
     }
     if (count == 0) return outOfRange(kPercent, whole);
@@ -257,7 +257,7 @@ std::string checkFileType(std::string_view word) {
             near = w;
     std::string text = "Unknown export word " + shown(word) + " for --save (bSav)";
     if (!near.empty()) text += "; did you mean \"" + near + "\"?";
-    return text + " The words are: " + list;
+    return text + ". The words are: " + list;
 }
 
 std::string checkCodeType(std::string_view name) {
@@ -265,7 +265,7 @@ std::string checkCodeType(std::string_view name) {
     std::string text = "Unknown code type " + shown(name) + " for --type";
     if (const std::string near = nearCodeTypeName(name); !near.empty())
         text += "; did you mean \"" + near + "\"?";
-    return text + " The names are listed in README.md under \"Code-type names\"";
+    return text + ". The names are listed in README.md under \"Code-type names and export words\"";
 }
 
 // The letters and digits of a name, upper case.
