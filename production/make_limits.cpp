@@ -256,16 +256,16 @@ std::string checkFileType(std::string_view word) {
             }))
             near = w;
     std::string text = "Unknown export word " + shown(word) + " for --save (bSav)";
-    if (!near.empty()) text += "; did you mean \"" + near + "\"?";
-    return text + ". The words are: " + list;
+    text += near.empty() ? std::string(".") : "; did you mean \"" + near + "\"?";
+    return text + " The words are: " + list;
 }
 
 std::string checkCodeType(std::string_view name) {
     if (findScriptCodeType(name) != nullptr) return {};
     std::string text = "Unknown code type " + shown(name) + " for --type";
-    if (const std::string near = nearCodeTypeName(name); !near.empty())
-        text += "; did you mean \"" + near + "\"?";
-    return text + ". The names are listed in README.md under \"Code-type names and export words\"";
+    const std::string near = nearCodeTypeName(name);
+    text += near.empty() ? std::string(".") : "; did you mean \"" + near + "\"?";
+    return text + " The names are listed in README.md under \"Code-type names and export words\"";
 }
 
 // The letters and digits of a name, upper case.
