@@ -454,6 +454,7 @@ void ProcessBarcodes() {
 }
 
 void processBarcodes(RunReport* report) {
+    const ExportRun run;  // the codes of this run never write over each other
     char folder[kPathSize];
     getappsupportfolderf(folder, kSupportFolderName);
     CreateDirectory(folder);
