@@ -513,7 +513,7 @@ TEST_F(MakeCommandLine, CodesOfOneRunNeverOverwriteEachOther) {
     std::string AE;  // "Ä", two bytes
     AE += static_cast<char>(0xC3), AE += static_cast<char>(0x84);
     std::string longLine;
-    for (int i = 0; i < 200; ++i) longLine += AE;
+    for (int i = 0; i < 127; ++i) longLine += AE;  // 254 bytes: one whole import field
     std::string stem116, stem115;
     for (int i = 0; i < 116; ++i) stem116 += AE;
     for (int i = 0; i < 115; ++i) stem115 += AE;

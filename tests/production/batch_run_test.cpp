@@ -355,8 +355,8 @@ TEST_F(BatchRun, EachWrittenFileIsToldAsItIsWritten) {
         EXPECT_EQ(inFolder, told.size());
     };
     processBarcodes(&report);
-    // A file written twice (record 3 names a.EPS again) is told once.
-    EXPECT_EQ(told, (V{"a.EPS", "b.EPS", "c.EPS"}));
+    // Record 3 names a.EPS again: it gets a name of its own, and each file is told once.
+    EXPECT_EQ(told, (V{"a.EPS", "b.EPS", "a-2.EPS", "c.EPS"}));
     EXPECT_EQ(names(report), told);
 }
 
