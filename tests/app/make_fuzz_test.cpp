@@ -10,7 +10,7 @@
 // Knobs (environment): LUDMARK_FUZZ_CASES (how many; the default keeps the
 // sanitizer run short), LUDMARK_FUZZ_SEED, LUDMARK_FUZZ_FROM (the first case
 // index, to replay one case), LUDMARK_FUZZ_VERBOSE=1 (print each case first),
-// LUDMARK_FUZZ_ALL=1 (draw the inputs held back below, see Draw).
+// LUDMARK_FUZZ_ALL=0 (leave out the extreme inputs, see Draw).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -137,11 +137,9 @@ std::string number(Prng& rng, bool extremes = true) {
         {"0", "-1", "1", "100", "150", "nan", "inf", "-0", "abc", "", " 12", "0x10", "0.0001", "12,5"}));
 }
 
-// The option values (--bwr and the ExMarg, Inset, FSize, Line and Baseline
-// options) have no bounds yet: extremes overflow the drawing's arithmetic
-// (reported).  Until they are bounded, their extremes and the "pictfile"
-// kind (which writes empty files, also reported) are drawn only with
-// LUDMARK_FUZZ_ALL=1.
+// Extreme option values (--bwr and the ExMarg, Inset, FSize, Line and Baseline
+// options) and the "pictfile" kind are drawn by default; LUDMARK_FUZZ_ALL=0
+// leaves them out when hunting for something else.
 struct Draw {
     bool all = false;
 };
@@ -525,7 +523,7 @@ class MakeFuzz : public test::DesignFixture {
     fs::path out_, in_;
     std::string oldCwd_;
     SilentGauge gauge_;
-    Draw draw_{envNumber("LUDMARK_FUZZ_ALL", 0) != 0};
+    Draw draw_{envNumber("LUDMARK_FUZZ_ALL", 1) != 0};
     int stdoutSink_ = -1;  // a file the encoders' C stdout goes to
     Stats stats_;
 };
