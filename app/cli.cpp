@@ -8,6 +8,7 @@
 
 #include "app/make_handler.h"
 #include "app/string_table.h"
+#include "app/verify_handler.h"
 #include "platform/prompter.h"
 #include "production/batch_run.h"
 #include "render/export.h"
@@ -55,7 +56,12 @@ constexpr std::string_view kHelp =
     "\n"
     "Each file written is printed on stdout, one path a line; messages go to stderr as\n"
     "\"Alert: TEXT\".  Exit status: 0 all built and written, 1 data refused, 2 a file could not\n"
-    "be written, there was no destination, or the import file could not be read.\n";
+    "be written, there was no destination, or the import file could not be read.\n"
+    "\n"
+    "verify reads the bars of an EPS file this program exported, or of a plug-in's path list,\n"
+    "measures them against the ideal symbol and prints the report, which it also writes to\n"
+    "$XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line ends).  Exit status: 0 PASS,\n"
+    "1 FAIL or not a barcode, 2 the file cannot be read or the report cannot be written.\n";
 
 struct LongOption {
     std::string_view name;
@@ -284,8 +290,7 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
             err << "Alert: verify needs one PATH\n";
             return kExitRefused;
         }
-        err << "Alert: Verification is not available yet\n";
-        return kExitFile;
+        return runVerify(args[1], out, err);
     }
     err << "Alert: Unknown command " << first << " (see ludmark --help)\n";
     return kExitRefused;
