@@ -16,11 +16,13 @@ constexpr std::int64_t kSlots = static_cast<std::int64_t>(kWidthSlots);
 std::int64_t w(std::int64_t i) { return elementAt(vs.barCode, i); }
 std::int64_t e(std::int64_t k) { return elementAt(vs.barCode, vs.current - k); }
 
-// Element i adjusted by the design's bar-width reduction.
+// Element i with the design's bar-width reduction taken back out: the
+// reduction printed bars narrower and spaces wider by it (as the deviations
+// expect), so a bar gets it back and a space gives it up.
 std::int64_t adjusted(std::int64_t i) {
     const std::int64_t r = 100 * static_cast<std::int64_t>(ds.BWidthRed);
     const std::int64_t v = elementAt(vs.barWidths, i);
-    return i % 2 == 1 ? v - r : v + r;
+    return i % 2 == 1 ? v + r : v - r;
 }
 
 bool startsWith(std::initializer_list<std::int64_t> counts) {

@@ -12,8 +12,8 @@
 namespace ludmark {
 
 // Module counts (vs.barCode) and edge values (vs.barEdge) of elements 1 ..
-// current - 1, each width first adjusted by the design's bar-width reduction
-// (bars narrower, spaces wider) and divided by the narrowest adjusted width,
+// current - 1, each width first freed of the design's bar-width reduction
+// (bars wider, spaces narrower by it) and divided by the narrowest result,
 // truncating; vs.numwidths the number of distinct counts.  The arguments are
 // kept for their callers (-1, -1: the whole list).  1 when the narrowest
 // adjusted width is not above 0 (nothing to divide by), else 0.
