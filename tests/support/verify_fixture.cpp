@@ -133,7 +133,8 @@ std::string withBarRects(std::string_view eps, const std::vector<BarRect>& rects
 }
 
 std::string pathList(const std::vector<BarRect>& rects, const PathListOptions& options) {
-    std::string out = "Tidewell Barcode Verification Data\rPaths:" + formatInt(static_cast<long long>(rects.size())) + "\r";
+    const auto count = static_cast<long long>(rects.size() + options.morePaths.size());
+    std::string out = "Tidewell Barcode Verification Data\rPaths:" + formatInt(count) + "\r";
     auto put = [&](double x, double y) {
         if (options.quarterTurn) {
             const double turnedX = -y;
@@ -146,9 +147,7 @@ std::string pathList(const std::vector<BarRect>& rects, const PathListOptions& o
         const BarRect& r = rects[k];
         const bool here = static_cast<std::int64_t>(k) == options.at;
         out += formatInt(static_cast<long long>(k)) + "\r";
-        out += here && !options.pointsLine.empty()
-                   ? options.pointsLine + "\r"
-                   : std::string("points:5 filled not stroked: 0.000000 0.000000 0.000000 1.000000 opacity:1.000000\r");
+        out += (here && !options.atPointsLine.empty() ? options.atPointsLine : options.pointsLine) + "\r";
         put(r.x0, r.y0);
         put(r.x1, r.y0);
         put(r.x1, r.y1);
@@ -156,6 +155,7 @@ std::string pathList(const std::vector<BarRect>& rects, const PathListOptions& o
         put(r.x0, r.y0);
         if (here) out += options.afterPoints;
     }
+    for (const std::string& path : options.morePaths) out += path;
     return out + options.trailer;
 }
 

@@ -49,16 +49,17 @@ std::vector<BarRect> barRects(std::string_view eps);
 // ended by CR, numbers with fifteen decimals).
 std::string withBarRects(std::string_view eps, const std::vector<BarRect>& rects);
 
-// A path list ("Tidewell Barcode Verification Data") of the rectangles: every
-// path filled, not stroked, black at opacity 1, five corner points with six
-// decimals; `extra` is added after the points line's opacity (or replaces the
-// points line when it begins with "points:") for the path whose index is `at`.
+// A path list ("Tidewell Barcode Verification Data") of the rectangles, one
+// path each, numbered from 0, with five corner points of six decimals; the
+// count on line 2 includes morePaths.
 struct PathListOptions {
-    std::int64_t at = -1;
-    std::string pointsLine;       // replaces the points line of path `at`
-    std::string afterPoints;      // lines (CR-ended) after the points of path `at`
-    std::string trailer;          // lines after the last path
-    bool quarterTurn = false;     // every point (x, y) drawn as (-y, x)
+    std::string pointsLine = "points:5 filled not stroked: 0.000000 0.000000 0.000000 1.000000 opacity:1.000000";
+    std::int64_t at = -1;           // the path that gets atPointsLine / afterPoints
+    std::string atPointsLine;       // (empty: pointsLine)
+    std::string afterPoints;        // CR-ended lines after the points of path `at`
+    std::vector<std::string> morePaths;  // whole paths after the bars (header, points line, points)
+    std::string trailer;            // lines after everything
+    bool quarterTurn = false;       // every point (x, y) drawn as (-y, x)
 };
 std::string pathList(const std::vector<BarRect>& rects, const PathListOptions& options = {});
 
