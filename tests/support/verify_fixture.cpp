@@ -10,6 +10,7 @@
 #include "render/export.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/dispatcher.h"
 #include "symbology/core/label_store.h"
 #include "symbology/core/text_buffer.h"
 #include "verify/verifier_log.h"
@@ -48,10 +49,16 @@ std::string exportCode(const fs::path& folder, std::string_view type, std::strin
     if (report.written.size() != 1) return {};
     if (direct) return report.written[0];
 
-    // The same label item exported again, after the tweak, in the kind asked for.
+    // The same label item exported again, after the tweak, in the kind asked
+    // for.  As Generate does, the code is built first (the header measures
+    // that build), then the texts come back from the item.
     getItemData(0);
+    GetCodeActualText();
     if (tweak) tweak();
     setItemData(0, 4);
+    ds.BW = 0;
+    LUDmark();
+    getItemData(0);
     if (dialect.saveWord[0] != 0) {
         parseFileType(dialect.saveWord);
     } else {
