@@ -13,8 +13,12 @@ namespace {
 
 constexpr std::int64_t kSlots = static_cast<std::int64_t>(kWidthSlots);
 
-std::int64_t w(std::int64_t i) { return elementAt(vs.barCode, i); }
-std::int64_t e(std::int64_t k) { return elementAt(vs.barCode, vs.current - k); }
+std::int64_t w(std::int64_t i) {
+    return elementAt(vs.barCode, i);
+}
+std::int64_t e(std::int64_t k) {
+    return elementAt(vs.barCode, vs.current - k);
+}
 
 // Element i with the design's bar-width reduction taken back out: the
 // reduction printed bars narrower and spaces wider by it (as the deviations
@@ -119,8 +123,8 @@ std::int32_t getcodetype(std::int32_t n) {
             }
             // The Code 39 start and stop character, its wide elements at 2.
             if (classes == 2 && w(1) == 1 && w(2) >= 2 && w(3) == 1 && w(4) == 1 && w(5) >= 2 && w(6) == 1 &&
-                w(7) >= 2 && w(8) == 1 && w(9) == 1 && endsWith({1, 1}) && e(3) >= 2 && e(4) >= 1 && e(5) == 2 &&
-                e(6) == 1 && e(7) == 1 && e(8) == 2 && e(9) == 1)
+                w(7) >= 2 && w(8) == 1 && w(9) == 1 && endsWith({1, 1}) && e(3) >= 2 && e(4) >= 1 &&
+                e(5) == 2 && e(6) == 1 && e(7) == 1 && e(8) == 2 && e(9) == 1)
                 return 6;
             return -1;
         case 2:

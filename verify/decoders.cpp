@@ -14,8 +14,12 @@ namespace ludmark {
 
 namespace {
 
-std::int64_t w(std::int64_t i) { return elementAt(vs.barCode, i); }
-std::int64_t edge(std::int64_t i) { return elementAt(vs.barEdge, i); }
+std::int64_t w(std::int64_t i) {
+    return elementAt(vs.barCode, i);
+}
+std::int64_t edge(std::int64_t i) {
+    return elementAt(vs.barEdge, i);
+}
 
 // EAN/UPC characters by their three edge values (ISO/IEC 15420 decoding by
 // similar-edge distances); t breaks the ties of 1/7 and 2/8 by the middle
@@ -27,14 +31,14 @@ struct EdgeRow {
     char otherDigit;
 };
 constexpr EdgeRow kEdgeRows[] = {
-    {{5, 2, 2}, '6', 'B', {}, 0},        {{5, 3, 2}, '0', 'A', {}, 0},
-    {{4, 2, 3}, '9', 'A', {}, 0},        {{4, 3, 3}, '8', 'B', {1, 2, 1}, '2'},
+    {{5, 2, 2}, '6', 'B', {}, 0},          {{5, 3, 2}, '0', 'A', {}, 0},
+    {{4, 2, 3}, '9', 'A', {}, 0},          {{4, 3, 3}, '8', 'B', {1, 2, 1}, '2'},
     {{4, 4, 3}, '7', 'A', {3, 1, 2}, '1'}, {{3, 3, 4}, '8', 'A', {2, 1, 3}, '2'},
-    {{5, 4, 2}, '4', 'B', {}, 0},        {{3, 4, 4}, '7', 'B', {1, 3, 1}, '1'},
-    {{3, 2, 4}, '9', 'B', {}, 0},        {{2, 3, 5}, '0', 'B', {}, 0},
-    {{5, 5, 2}, '3', 'A', {}, 0},        {{2, 5, 5}, '3', 'B', {}, 0},
-    {{2, 4, 5}, '4', 'A', {}, 0},        {{3, 5, 4}, '5', 'A', {}, 0},
-    {{4, 5, 3}, '5', 'B', {}, 0},        {{2, 2, 5}, '6', 'A', {}, 0},
+    {{5, 4, 2}, '4', 'B', {}, 0},          {{3, 4, 4}, '7', 'B', {1, 3, 1}, '1'},
+    {{3, 2, 4}, '9', 'B', {}, 0},          {{2, 3, 5}, '0', 'B', {}, 0},
+    {{5, 5, 2}, '3', 'A', {}, 0},          {{2, 5, 5}, '3', 'B', {}, 0},
+    {{2, 4, 5}, '4', 'A', {}, 0},          {{3, 5, 4}, '5', 'A', {}, 0},
+    {{4, 5, 3}, '5', 'B', {}, 0},          {{2, 2, 5}, '6', 'A', {}, 0},
 };
 
 // EAN-13 leading digit by the parity of the left half (ISO/IEC 15420).
@@ -153,8 +157,12 @@ void decodeEan8() {
 }
 
 // The wide-to-narrow quotient, compared exactly, as the ratio code of the rebuild.
-std::int32_t itfRatio(double q) { return q == 2.2 ? 2 : q == 2.0 ? 0 : q == 3.0 ? 3 : 5; }
-std::int32_t code39Ratio(double q) { return q == 2.2 ? 2 : q == 2.0 ? 0 : q == 2.5 ? 5 : 3; }
+std::int32_t itfRatio(double q) {
+    return q == 2.2 ? 2 : q == 2.0 ? 0 : q == 3.0 ? 3 : 5;
+}
+std::int32_t code39Ratio(double q) {
+    return q == 2.2 ? 2 : q == 2.0 ? 0 : q == 2.5 ? 5 : 3;
+}
 
 void decodeItf(std::int32_t n) {
     logText("Code is ITF\r");
@@ -189,7 +197,8 @@ void decodeCode39() {
     ds.ratio = code39Ratio(q);
     measureReduction(3, 4);
     std::string chars;
-    for (std::int64_t pos = 1; pos <= vs.current; pos += 10) chars += get39numpaths(static_cast<std::int32_t>(pos), 0);
+    for (std::int64_t pos = 1; pos <= vs.current; pos += 10)
+        chars += get39numpaths(static_cast<std::int32_t>(pos), 0);
     const std::string data = chars.size() >= 2 ? chars.substr(1, chars.size() - 2) : std::string();
     keepDecoded(data, data);
     writeDataLine(data);
@@ -218,23 +227,28 @@ void decodeCode128() {
             data += static_cast<char>(v + 32);
         }
     };
+    // Code A, Code B and Code C switch to their set, or are data in it.
+    auto codeSet = [&](std::int32_t v, char target) {
+        if (set != target)
+            set = target;
+        else
+            put(v);
+    };
     for (std::size_t k = 0; k < end && k < values.size(); ++k) {
         const std::int32_t v = values[k];
-        switch (v) {
-            case 103: break;
-            case 104: set = 'B'; break;
-            case 105: set = 'C'; break;
-            case 101: if (set != 'A') set = 'A'; else put(v); break;
-            case 100: if (set != 'B') set = 'B'; else put(v); break;
-            case 99: if (set != 'C') set = 'C'; else put(v); break;
-            case 102:
-                if (!anyData) {
-                    gs1 = true;
-                } else {
-                    data += static_cast<char>(134);
-                }
-                break;
-            default: put(v); break;
+        if (v == 103) continue;  // Start A: set A is where reading begins
+        if (v == 104 || v == 105) {
+            set = v == 104 ? 'B' : 'C';
+        } else if (v == 101 || v == 100 || v == 99) {
+            codeSet(v, v == 101 ? 'A' : v == 100 ? 'B' : 'C');
+        } else if (v == 102) {
+            // FNC1 before any data marks GS1-128; elsewhere it is data.
+            if (anyData)
+                data += static_cast<char>(134);
+            else
+                gs1 = true;
+        } else {
+            put(v);
         }
     }
     if (gs1) ds.code = 7;
@@ -249,7 +263,8 @@ void decodeCodabar() {
     ds.code = 8;
     ds.nCheck = 1;
     std::string data;
-    for (std::int64_t pos = 1; pos <= vs.current; pos += 8) data += getBARnumpaths(static_cast<std::int32_t>(pos), 0);
+    for (std::int64_t pos = 1; pos <= vs.current; pos += 8)
+        data += getBARnumpaths(static_cast<std::int32_t>(pos), 0);
     keepDecoded(data, data);
     writeDataLine(data);
 }
@@ -268,8 +283,10 @@ char getEANnumEdge(std::int32_t index, std::int32_t kind, std::int32_t offset, s
         p = base + 5 + 4 * i;
     else
         p = base + 5 + 4 * i + 7 + 2 * (i - 12);
-    const std::array<int, 3> e{static_cast<int>(edge(p)), static_cast<int>(edge(p + 1)), static_cast<int>(edge(p + 2))};
-    const std::array<int, 3> t{static_cast<int>(w(p + 1)), static_cast<int>(w(p + 2)), static_cast<int>(w(p + 3))};
+    const std::array<int, 3> e{static_cast<int>(edge(p)), static_cast<int>(edge(p + 1)),
+                               static_cast<int>(edge(p + 2))};
+    const std::array<int, 3> t{static_cast<int>(w(p + 1)), static_cast<int>(w(p + 2)),
+                               static_cast<int>(w(p + 3))};
     char digit = '-';
     char letter = 'A';
     for (const EdgeRow& row : kEdgeRows) {
@@ -285,7 +302,8 @@ char getEANnumEdge(std::int32_t index, std::int32_t kind, std::int32_t offset, s
 char GetFirstDigit() {
     const std::string_view sets(vs.codeSets, 12);
     for (int d = 0; d < 10; ++d)
-        if (sets.substr(0, 6) == kLeadParity[d] && sets.substr(6) == "AAAAAA") return static_cast<char>('0' + d);
+        if (sets.substr(0, 6) == kLeadParity[d] && sets.substr(6) == "AAAAAA")
+            return static_cast<char>('0' + d);
     return '-';
 }
 
@@ -320,17 +338,30 @@ void decodeSymbol(SymbolRule rule, std::int32_t n) {
     switch (rule) {
         case SymbolRule::Ean13:
         case SymbolRule::Ean13AddOn5:
-        case SymbolRule::Ean13AddOn2: decodeEan13(rule); break;
-        case SymbolRule::Ean8: decodeEan8(); break;
+        case SymbolRule::Ean13AddOn2:
+            decodeEan13(rule);
+            break;
+        case SymbolRule::Ean8:
+            decodeEan8();
+            break;
         case SymbolRule::UpcE:
             logText("Code is UPCe\r");
             ds.code = 11;
             break;
-        case SymbolRule::Itf: decodeItf(n); break;
-        case SymbolRule::Code39: decodeCode39(); break;
-        case SymbolRule::Code128: decodeCode128(); break;
-        case SymbolRule::Codabar: decodeCodabar(); break;
-        case SymbolRule::None: break;
+        case SymbolRule::Itf:
+            decodeItf(n);
+            break;
+        case SymbolRule::Code39:
+            decodeCode39();
+            break;
+        case SymbolRule::Code128:
+            decodeCode128();
+            break;
+        case SymbolRule::Codabar:
+            decodeCodabar();
+            break;
+        case SymbolRule::None:
+            break;
     }
     // The decoded text is the design's data for the rebuild.
     copyText(ds.chMainCode, textOf(ds.chMainCode3));

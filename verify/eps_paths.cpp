@@ -21,7 +21,9 @@ struct Point {
     double y = 0.0;
 };
 
-bool has(std::string_view line, char c) { return line.find(c) != std::string_view::npos; }
+bool has(std::string_view line, char c) {
+    return line.find(c) != std::string_view::npos;
+}
 
 // The first two numbers of a line, as "x y" (what "%lf %lf" reads).
 bool readPoint(std::string_view line, Point& p) {

@@ -74,8 +74,9 @@ bool parseMillionths(std::string_view text, std::int64_t& out, std::string_view*
     }
     if (!digits) return false;
     for (; places < 6; ++places) fraction *= 10;
-    std::int64_t m = value > kMillionthsBound / 1'000'000 || bounded ? kMillionthsBound
-                                                                      : value * 1'000'000 + fraction + (roundUp ? 1 : 0);
+    std::int64_t m = value > kMillionthsBound / 1'000'000 || bounded
+                         ? kMillionthsBound
+                         : value * 1'000'000 + fraction + (roundUp ? 1 : 0);
     out = minus ? -m : m;
     if (rest != nullptr) *rest = text;
     return true;

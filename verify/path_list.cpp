@@ -27,10 +27,12 @@ constexpr std::string_view kContrast = "Insufficient Contrast (FAIL)";
 constexpr std::string_view kNotValidFile = "File is not valid verification file";
 constexpr std::string_view kNotFormatted = "The pdf is not correctly formatted for verification";
 
-constexpr std::int64_t kDark = 590000;         // 0.59 in millionths
+constexpr std::int64_t kDark = 590000;          // 0.59 in millionths
 constexpr std::int64_t kPatternBlack = 100000;  // a pattern fill counts as 0.1 black
 
-bool has(std::string_view line, std::string_view what) { return line.find(what) != std::string_view::npos; }
+bool has(std::string_view line, std::string_view what) {
+    return line.find(what) != std::string_view::npos;
+}
 
 // The integer at the start of text (after blanks); `none` when there is none.
 std::int64_t leadingInteger(std::string_view text, std::int64_t none) {
@@ -63,7 +65,9 @@ bool readPoint(std::string_view line, Millionths& p) {
     return parseMillionths(rest, p.y);
 }
 
-bool isCurvePoint(std::string_view line) { return has(line, "in") || has(line, "out"); }
+bool isCurvePoint(std::string_view line) {
+    return has(line, "in") || has(line, "out");
+}
 
 // A micrometre length in width units: whole micrometres times 100.
 std::int64_t wholeMicronUnits(std::int64_t millionths) {
@@ -171,7 +175,8 @@ class PathListReader {
         std::int64_t cyan = lastCyan_, black = kPatternBlack;
         if (vs.isPattern == 0) {
             std::int64_t cmyk[4] = {};
-            std::string_view rest = colon2 == std::string_view::npos ? std::string_view() : line.substr(colon2 + 1);
+            std::string_view rest =
+                colon2 == std::string_view::npos ? std::string_view() : line.substr(colon2 + 1);
             for (std::int64_t& v : cmyk)
                 if (!parseMillionths(rest, v, &rest)) break;
             cyan = lastCyan_ = cmyk[0];
@@ -237,7 +242,8 @@ class PathListReader {
         for (int k = 1; k < 5; ++k) {
             const long mark = std::ftell(file_);
             const std::string_view line = raw();
-            if (line.empty() || !has(line, " ") || isCurvePoint(line) || line.find(':') != std::string_view::npos) {
+            if (line.empty() || !has(line, " ") || isCurvePoint(line) ||
+                line.find(':') != std::string_view::npos) {
                 std::fseek(file_, mark, SEEK_SET);
                 break;
             }
@@ -274,8 +280,8 @@ class PathListReader {
             vs.barWidths[0] = static_cast<std::int64_t>(static_cast<double>(x0) * kMetresPerPoint * 100.0);
             vs.current = 1;
         } else {
-            const std::int64_t space = x0 > previousLeft_ ? x0 - (previousLeft_ + previousWidth_)
-                                                          : previousLeft_ - (x0 + width);
+            const std::int64_t space =
+                x0 > previousLeft_ ? x0 - (previousLeft_ + previousWidth_) : previousLeft_ - (x0 + width);
             vs.barWidths[vs.current++] = wholeMicronUnits(space);
             vs.smlen2 += vs.barWidths[vs.current - 1];
         }

@@ -1,5 +1,6 @@
 #include "verify/report.h"
 
+#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -37,53 +38,73 @@ std::string fixedPoint(std::int64_t v, int digits) {
     return (v < 0 ? "-" : "") + magnitude(static_cast<std::int64_t>(m / scale)) + "." + frac;
 }
 
-struct TableLayout {
-    std::string_view header;  // empty: none
-    bool table = true;        // false: no table at all
-    // Values on line k, and whether the line begins with the pad.
-    int (*values)(int k);
-    bool (*padded)(int k);
+// The lines of a table: lines `from` to `to` hold `values` cells (after the
+// pad when `pad`); every other line is the layout's default line.
+struct LineRule {
+    int from, to, values;
+    bool pad;
 };
+struct TableLayout {
+    bool table = false;
+    std::string_view header;  // empty: none
+    std::array<LineRule, 3> rules{};
+    LineRule otherLines{};
 
-int ean13Values(int k) { return k >= 1 && k <= 6 ? 4 : k == 7 ? 5 : k >= 8 && k <= 13 ? 4 : 3; }
-bool ean13Pad(int k) { return k == 0 || k >= 8; }
-int ean8Values(int k) { return k >= 1 && k <= 4 ? 4 : k == 5 ? 5 : k >= 6 && k <= 9 ? 4 : 3; }
-bool ean8Pad(int k) { return k == 0 || k >= 6; }
-int upceValues(int k) { return k >= 1 && k <= 6 ? 4 : k == 7 ? 5 : 3; }
-bool noPad(int) { return false; }
-int sixValues(int) { return 6; }
-int nineValues(int) { return 9; }
-int itfValues(int k) { return k == 0 ? 4 : 10; }
-int twoValues(int) { return 2; }
+    const LineRule& line(int k) const {
+        for (const LineRule& r : rules)
+            if (r.values > 0 && k >= r.from && k <= r.to) return r;
+        return otherLines;
+    }
+};
 
 TableLayout layoutFor(std::int32_t code) {
     switch (code) {
-        case 0: case 1: case 2: case 10:
-            return {kSpaceBarHeader, true, ean13Values, ean13Pad};
-        case 3: case 16:
-            return {kSpaceBarHeader, true, ean8Values, ean8Pad};
-        case 11:
-            return {{}, true, upceValues, noPad};
-        case 5: case 7: case 13: case 15:
-            return {kBarSpaceHeader, true, sixValues, noPad};
-        case 6:
-            return {kBarSpaceHeader, true, nineValues, noPad};
-        case 4: case 14:
-            return {kBarSpaceHeader, true, itfValues, noPad};
+        case 0:
+        case 1:
+        case 2:
+        case 10:  // EAN-13: guards and halves
+            return {true,
+                    kSpaceBarHeader,
+                    {{{1, 6, 4, false}, {7, 7, 5, false}, {8, 13, 4, true}}},
+                    {0, 0, 3, true}};
+        case 3:
+        case 16:  // EAN-8
+            return {true,
+                    kSpaceBarHeader,
+                    {{{1, 4, 4, false}, {5, 5, 5, false}, {6, 9, 4, true}}},
+                    {0, 0, 3, true}};
+        case 11:  // UPC-E
+            return {true, {}, {{{1, 6, 4, false}, {7, 7, 5, false}}}, {0, 0, 3, false}};
+        case 5:
+        case 7:
+        case 13:
+        case 15:  // Code 128: a character a line
+            return {true, kBarSpaceHeader, {}, {0, 0, 6, false}};
+        case 6:  // Code 39
+            return {true, kBarSpaceHeader, {}, {0, 0, 9, false}};
+        case 4:
+        case 14:  // ITF: the start, then five digit pairs a line
+            return {true, kBarSpaceHeader, {{{0, 0, 4, false}}}, {0, 0, 10, false}};
         case 12:
-            return {kBarSpaceHeader, true, twoValues, noPad};
+            return {true, kBarSpaceHeader, {}, {0, 0, 2, false}};
         default:
-            return {{}, false, nullptr, nullptr};
+            return {};
     }
 }
 
 }  // namespace
 
-std::string formatMicrons(std::int64_t units) { return fixedPoint(units, 2); }
+std::string formatMicrons(std::int64_t units) {
+    return fixedPoint(units, 2);
+}
 
-std::string formatMillimetres(std::int64_t units) { return fixedPoint(units, 5); }
+std::string formatMillimetres(std::int64_t units) {
+    return fixedPoint(units, 5);
+}
 
-std::string formatSixDecimals(double v) { return formatFixed(v, 6); }
+std::string formatSixDecimals(double v) {
+    return formatFixed(v, 6);
+}
 
 std::string stringO(std::int32_t /*ignored*/, std::int64_t index, std::int32_t mode) {
     const std::int64_t v = elementAt(mode == 1 ? vs.barWidths : vs.barDeviances, index);
@@ -111,8 +132,9 @@ void OutDataBars2(const unsigned char* label, std::int32_t mode) {
     std::string out;
     std::int64_t i = 0;
     for (int k = 0; i < vs.current; ++k) {
-        if (layout.padded(k)) out += kPad;
-        for (int n = layout.values(k); n > 0; --n) {
+        const LineRule& line = layout.line(k);
+        if (line.pad) out += kPad;
+        for (int n = line.values; n > 0; --n) {
             if (++i >= vs.current) break;
             out += stringO(0, i, mode);
         }

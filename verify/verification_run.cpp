@@ -34,9 +34,13 @@ void restoreDesign(DesignState& before) {
 
 }  // namespace
 
-VerifierServices& verifierServices() { return installed != nullptr ? *installed : defaultServices; }
+VerifierServices& verifierServices() {
+    return installed != nullptr ? *installed : defaultServices;
+}
 
-void setVerifierServices(VerifierServices* services) { installed = services; }
+void setVerifierServices(VerifierServices* services) {
+    installed = services;
+}
 
 void verificationFrame(const std::function<void()>& read) {
     // The settings file keeps the design across a run as it always has; the

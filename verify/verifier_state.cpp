@@ -43,7 +43,8 @@ std::int64_t elementAt(const std::int64_t (&array)[kWidthSlots], std::int64_t i)
 std::int64_t pointsToUnits(double points) {
     const double units = points * kMetresPerPoint * 1e8;
     // Beyond a kilometre nothing is a barcode; keep the conversion defined.
-    if (!std::isfinite(units) || std::fabs(units) > 1e15) return units < 0 ? -1000000000000000 : 1000000000000000;
+    if (!std::isfinite(units) || std::fabs(units) > 1e15)
+        return units < 0 ? -1000000000000000 : 1000000000000000;
     return std::llround(units);
 }
 

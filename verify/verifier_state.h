@@ -20,25 +20,25 @@ inline constexpr std::int64_t barTolerance = 10000;
 inline constexpr double kMetresPerPoint = 0.000352777777;
 
 struct VerifierState {
-    std::int64_t barWidths[kWidthSlots] = {};  // [0] left position, then bar, space, bar ...
-    std::int16_t current = 0;                  // entries in barWidths, entry 0 included
-    std::int64_t barCode[kWidthSlots] = {};    // widths in narrowest-element multiples
-    std::int64_t barEdge[kWidthSlots] = {};    // element plus the next one, in those multiples
-    std::int32_t numwidths = -1;               // distinct width classes; -1 at the start of a run
-    char codeSets[kDecodedSize] = {};          // parity letter per EAN/UPC character
-    char codeRecon[kDecodedSize] = {};         // decoded characters
-    std::int16_t addOn = 0;                    // 0 none, 1 five digits, 2 two digits
-    std::int64_t smlen2 = 0;                   // symbol length
-    double tscale = 0.0;                       // measured magnification, percent
+    std::int64_t barWidths[kWidthSlots] = {};     // [0] left position, then bar, space, bar ...
+    std::int16_t current = 0;                     // entries in barWidths, entry 0 included
+    std::int64_t barCode[kWidthSlots] = {};       // widths in narrowest-element multiples
+    std::int64_t barEdge[kWidthSlots] = {};       // element plus the next one, in those multiples
+    std::int32_t numwidths = -1;                  // distinct width classes; -1 at the start of a run
+    char codeSets[kDecodedSize] = {};             // parity letter per EAN/UPC character
+    char codeRecon[kDecodedSize] = {};            // decoded characters
+    std::int16_t addOn = 0;                       // 0 none, 1 five digits, 2 two digits
+    std::int64_t smlen2 = 0;                      // symbol length
+    double tscale = 0.0;                          // measured magnification, percent
     std::int64_t barCorrects[kWidthSlots] = {};   // ideal widths
     std::int64_t barDeviances[kWidthSlots] = {};  // measured minus ideal
-    std::int64_t avbla = 0;                    // average absolute bar deviation
-    std::int32_t isPattern = 0;                // a pattern-filled path was met
-    std::int16_t pluginmode = 0;               // 1 while a path list is read
-    std::int32_t ebox = 0;                     // an external box was read
-    std::int64_t eboxl[6] = {};                // its x values, millionths of a point
-    std::int64_t eboxt[6] = {};                // its y values
-    std::FILE* logRef = nullptr;               // the open report, or null
+    std::int64_t avbla = 0;                       // average absolute bar deviation
+    std::int32_t isPattern = 0;                   // a pattern-filled path was met
+    std::int16_t pluginmode = 0;                  // 1 while a path list is read
+    std::int32_t ebox = 0;                        // an external box was read
+    std::int64_t eboxl[6] = {};                   // its x values, millionths of a point
+    std::int64_t eboxt[6] = {};                   // its y values
+    std::FILE* logRef = nullptr;                  // the open report, or null
 };
 
 // The verifier of the process.

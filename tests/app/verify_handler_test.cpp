@@ -50,7 +50,8 @@ class VerifyHandler : public test::PromptedDesignFixture {
     CliRun run(const std::string& path) {
         const fs::path out = dataHome() / "stdout.txt", err = dataHome() / "stderr.txt";
         const std::string cmd = "XDG_DATA_HOME=" + quote(dataHome().string()) + " " + quote(LUDMARK_BINARY) +
-                                " verify " + quote(path) + " >" + quote(out.string()) + " 2>" + quote(err.string());
+                                " verify " + quote(path) + " >" + quote(out.string()) + " 2>" +
+                                quote(err.string());
         const int rc = std::system(cmd.c_str());
         return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::slurpFile(out), test::slurpFile(err)};
     }
@@ -67,8 +68,10 @@ TEST_F(VerifyHandler, TheEventVerifiesThePathBeforeTheBar) {
         {__LINE__, list_ + "|document.ai", "/NewVerifierLog", "Code is EAN-GS1 13\r"},
         {__LINE__, eps_ + "|", "/NewVerifierLog", "Code is EAN-GS1 13\r"},
         {__LINE__, pdf_ + "|", "/NewVerifierLog", "Paths are not a valid barcode (FAIL)\r"},
-        {__LINE__, write("text.txt", "hello\r") + "|", "/NewVerifierLog", "File is not valid verification file"},
-        {__LINE__, (dataHome() / "missing").string() + "|", "/NewVerifierLog", "File is not valid verification file"},
+        {__LINE__, write("text.txt", "hello\r") + "|", "/NewVerifierLog",
+         "File is not valid verification file"},
+        {__LINE__, (dataHome() / "missing").string() + "|", "/NewVerifierLog",
+         "File is not valid verification file"},
         {__LINE__, std::nullopt, "error", ""},
         {__LINE__, list_, "error", ""},
         {__LINE__, list_ + "|" + std::string(kVerifyObjectMax, 'x'), "error", ""},

@@ -22,18 +22,18 @@ namespace fs = std::filesystem;
 
 const std::vector<Dialect>& vectorDialects() {
     static const std::vector<Dialect> kinds = {
-        {"Illustrator 1.1", "eps1.1", 2, 1, 0},   {"Illustrator 88", "eps88", 2, 88, 0},
-        {"Illustrator 3", "eps3", 2, 93, 0},      {"Illustrator 5", "eps5", 2, 95, 0},
-        {"EPS for PC", "eps5PC", 3, 95, 0},       {"ILYT", "", 2, 25, 0},
-        {"Type 3 font", "", 2, 2, 0},             {"plain PostScript", "ps", 2, 95, 1},
-        {"PJL PostScript", "pjl", 2, 95, 2},      {"PDF 1.3", "", 2, 1115, 0},
+        {"Illustrator 1.1", "eps1.1", 2, 1, 0}, {"Illustrator 88", "eps88", 2, 88, 0},
+        {"Illustrator 3", "eps3", 2, 93, 0},    {"Illustrator 5", "eps5", 2, 95, 0},
+        {"EPS for PC", "eps5PC", 3, 95, 0},     {"ILYT", "", 2, 25, 0},
+        {"Type 3 font", "", 2, 2, 0},           {"plain PostScript", "ps", 2, 95, 1},
+        {"PJL PostScript", "pjl", 2, 95, 2},    {"PDF 1.3", "", 2, 1115, 0},
         {"PDF (make kind)", "pdf", 8, 95, 0},
     };
     return kinds;
 }
 
-std::string exportCode(const fs::path& folder, std::string_view type, std::string_view data, const Dialect& dialect,
-                       const std::function<void()>& tweak) {
+std::string exportCode(const fs::path& folder, std::string_view type, std::string_view data,
+                       const Dialect& dialect, const std::function<void()>& tweak) {
     resetDesignStateToStartValues();
     ResetBarcodeDefaults();
     GetCodeText();
@@ -112,7 +112,9 @@ double firstNumber(const std::string& line, int which) {
     return v;
 }
 
-std::string point(double x, double y) { return formatFixed(x, 15) + " " + formatFixed(y, 15); }
+std::string point(double x, double y) {
+    return formatFixed(x, 15) + " " + formatFixed(y, 15);
+}
 
 }  // namespace
 
@@ -129,7 +131,8 @@ std::vector<BarRect> barRects(std::string_view eps) {
 
 std::string withBarRects(std::string_view eps, const std::vector<BarRect>& rects) {
     const std::string doc(eps);
-    const std::size_t begin = doc.find("%%Barcode: Barcode\r") + std::string_view("%%Barcode: Barcode\r").size();
+    const std::size_t begin =
+        doc.find("%%Barcode: Barcode\r") + std::string_view("%%Barcode: Barcode\r").size();
     const std::size_t end = doc.find("%%Barcode: End Data\r", begin);
     std::string bars;
     for (const BarRect& r : rects) {
@@ -196,7 +199,8 @@ std::vector<std::int64_t> widthsOfRuns(const std::vector<int>& runs, std::int64_
 
 std::vector<std::int64_t> widthsOfClasses(std::string_view classes, double ratio, std::int64_t unit) {
     std::vector<std::int64_t> widths;
-    for (char c : classes) widths.push_back(c == 'w' ? std::llround(static_cast<double>(unit) * ratio) : unit);
+    for (char c : classes)
+        widths.push_back(c == 'w' ? std::llround(static_cast<double>(unit) * ratio) : unit);
     return widths;
 }
 

@@ -53,13 +53,14 @@ std::string withBarRects(std::string_view eps, const std::vector<BarRect>& rects
 // path each, numbered from 0, with five corner points of six decimals; the
 // count on line 2 includes morePaths.
 struct PathListOptions {
-    std::string pointsLine = "points:5 filled not stroked: 0.000000 0.000000 0.000000 1.000000 opacity:1.000000";
-    std::int64_t at = -1;           // the path that gets atPointsLine / afterPoints
-    std::string atPointsLine;       // (empty: pointsLine)
-    std::string afterPoints;        // CR-ended lines after the points of path `at`
+    std::string pointsLine =
+        "points:5 filled not stroked: 0.000000 0.000000 0.000000 1.000000 opacity:1.000000";
+    std::int64_t at = -1;                // the path that gets atPointsLine / afterPoints
+    std::string atPointsLine;            // (empty: pointsLine)
+    std::string afterPoints;             // CR-ended lines after the points of path `at`
     std::vector<std::string> morePaths;  // whole paths after the bars (header, points line, points)
-    std::string trailer;            // lines after everything
-    bool quarterTurn = false;       // every point (x, y) drawn as (-y, x)
+    std::string trailer;                 // lines after everything
+    bool quarterTurn = false;            // every point (x, y) drawn as (-y, x)
 };
 std::string pathList(const std::vector<BarRect>& rects, const PathListOptions& options = {});
 

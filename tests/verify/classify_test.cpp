@@ -57,20 +57,20 @@ TEST_F(Classify, PatternGuessTakesTheFirstMatchingRow) {
         std::vector<int> counts;  // module counts, bar first
         int code, variation1;
     } rows[] = {
-        {__LINE__, repeat({1, 1, 2, 3, 4}, 40, 1), 37, 0},             // 23 bars, four widths
-        {__LINE__, repeat({1, 1, 2, 3, 4}, 42, 1), 37, 5},             // 24 bars
+        {__LINE__, repeat({1, 1, 2, 3, 4}, 40, 1), 37, 0},  // 23 bars, four widths
+        {__LINE__, repeat({1, 1, 2, 3, 4}, 42, 1), 37, 5},  // 24 bars
         {__LINE__, {1, 2, 3, 1, 1, 1, 1, 1, 3, 2, 1}, 19, 0},
         {__LINE__, {1, 1, 1, 1, 2, 1, 2, 1, 1}, 4, 0},
-        {__LINE__, repeat({1, 1, 1, 3, 2}, 54, 1), 0, 0},              // 30 bars, three widths
-        {__LINE__, repeat({1, 1, 1, 3, 2}, 38, 1), 3, 0},              // 22 bars
-        {__LINE__, repeat({1, 1, 1, 3, 2}, 28, 1), 12, 0},             // 17 bars
+        {__LINE__, repeat({1, 1, 1, 3, 2}, 54, 1), 0, 0},   // 30 bars, three widths
+        {__LINE__, repeat({1, 1, 1, 3, 2}, 38, 1), 3, 0},   // 22 bars
+        {__LINE__, repeat({1, 1, 1, 3, 2}, 28, 1), 12, 0},  // 17 bars
         {__LINE__, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 2}, 36, 0},
         {__LINE__, {1, 1, 1, 2, 1}, -1, 0},
         {__LINE__, {1, 2, 1, 1, 2, 1, 2, 1, 1, 1, 1, 2, 1, 1, 2, 1, 2, 1, 1}, 6, 0},  // "*" gap "*"
         {__LINE__, {1, 2, 1}, -1, 0},
         {__LINE__, {2, 1, 2, 1, 1, 1, 2, 1, 2}, 20, 0},
         {__LINE__, {2, 1, 2, 1, 1, 1, 1}, 21, 0},
-        {__LINE__, {2, 1, 1, 4, 1, 1, 2, 3, 3, 1, 1, 1, 2}, 5, 0},   // a Code 128 start and stop
+        {__LINE__, {2, 1, 1, 4, 1, 1, 2, 3, 3, 1, 1, 1, 2}, 5, 0},  // a Code 128 start and stop
         {__LINE__, {2, 1, 1, 2, 1}, 35, 0},
         {__LINE__, {2, 1, 2, 2, 2}, -1, 0},
         {__LINE__, {3, 1, 1}, -1, 0},
@@ -119,12 +119,14 @@ TEST_F(Classify, ReversedSymbolsReadTheSame) {
     } rows[] = {
         {__LINE__, widthsOfRuns(test::zintRuns(BARCODE_EANX, "501234567890")),
          "Code is EAN-GS1 13\rCode reads 5012345678900\r"},
-        {__LINE__, widthsOfRuns(test::zintRuns(BARCODE_EANX, "9638507")), "Code is EAN8 or MS7\rCode reads 96385074\r"},
+        {__LINE__, widthsOfRuns(test::zintRuns(BARCODE_EANX, "9638507")),
+         "Code is EAN8 or MS7\rCode reads 96385074\r"},
         {__LINE__, widthsOfRuns(test::zintRuns(BARCODE_EANX, "501234567890+12")),
          "Code is EAN-GS1 13\rCode reads 5012345678900 12\r"},
         {__LINE__, widthsOfRuns(test::zintRuns(BARCODE_CODE128, "1234")),
          "Code is 128 or MS BEL or MS SHOE\rCode reads 1234\r"},
-        {__LINE__, widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_C25INTER, "1234567895")), 2.0),
+        {__LINE__,
+         widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_C25INTER, "1234567895")), 2.0),
          "Code is ITF\rCode reads 1234567895\r"},
     };
     for (const Row& r : rows) {
@@ -176,11 +178,13 @@ TEST_F(Classify, TheBarCountChoosesTheDecoderFirst) {
     EXPECT_EQ(vs.addOn, 2);
     EXPECT_TRUE(report_.starts_with("Code is ")) << report_;
 
-    const auto codabar6 = widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_CODABAR, "A1234B")), 3.0);
+    const auto codabar6 =
+        widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_CODABAR, "A1234B")), 3.0);
     ASSERT_EQ(classify(codabar6), 0);
     EXPECT_TRUE(report_.starts_with("Code is ITF\r")) << report_;
 
-    const auto codabar7 = widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_CODABAR, "A12345B")), 3.0);
+    const auto codabar7 =
+        widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_CODABAR, "A12345B")), 3.0);
     ASSERT_EQ(classify(codabar7), 0);
     EXPECT_EQ(report_, "Code is Codabar\rCode reads A12345B\r");
 
@@ -204,11 +208,11 @@ TEST_F(Classify, RefusesListsWithNothingToDivideBy) {
         std::int32_t reduction;
         int result;
     } rows[] = {
-        {__LINE__, {1, 33000, 33000, 33000, 33000}, 0, 1},       // first bar under two units
-        {__LINE__, {33000, 0, 33000, 33000, 33000}, 0, 1},       // bars that touch
-        {__LINE__, {33000, 33000, 33000, 33000, 33000}, 330, 1}, // reduction as wide as the bars
-        {__LINE__, {33000, 80000, 33000}, 0, 1},                 // two bars: r1 of 7
-        {__LINE__, {33000, 33000, 33000}, 0, 0},                 // two bars, narrow
+        {__LINE__, {1, 33000, 33000, 33000, 33000}, 0, 1},        // first bar under two units
+        {__LINE__, {33000, 0, 33000, 33000, 33000}, 0, 1},        // bars that touch
+        {__LINE__, {33000, 33000, 33000, 33000, 33000}, 330, 1},  // reduction as wide as the bars
+        {__LINE__, {33000, 80000, 33000}, 0, 1},                  // two bars: r1 of 7
+        {__LINE__, {33000, 33000, 33000}, 0, 0},                  // two bars, narrow
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

@@ -58,8 +58,8 @@ TEST_F(Decode, EanAndUpcSymbolsByTheirPrefix) {
         {__LINE__, "977012345679", SymbolRule::Ean13, "Code is ISSN\rCode reads 9770123456794\r", 0, 0},
         {__LINE__, "501234567890+12345", SymbolRule::Ean13AddOn5,
          "Code is EAN-GS1 13\rCode reads 5012345678900 12345\r", 0, 1},
-        {__LINE__, "501234567890+12", SymbolRule::Ean13AddOn2, "Code is EAN-GS1 13\rCode reads 5012345678900 12\r",
-         0, 2},
+        {__LINE__, "501234567890+12", SymbolRule::Ean13AddOn2,
+         "Code is EAN-GS1 13\rCode reads 5012345678900 12\r", 0, 2},
         {__LINE__, "9638507", SymbolRule::Ean8, "Code is EAN8 or MS7\rCode reads 96385074\r", 3, 0},
     };
     for (const Row& r : rows) {
@@ -70,7 +70,8 @@ TEST_F(Decode, EanAndUpcSymbolsByTheirPrefix) {
         EXPECT_EQ(ds.code, r.code);
         EXPECT_EQ(vs.addOn, r.addOn);
         // The rebuild gets the data as read; an add-on's elements are not measured.
-        const std::string data = r.report.substr(r.report.find("reads ") + 6, r.report.size() - r.report.find("reads ") - 7);
+        const std::string data =
+            r.report.substr(r.report.find("reads ") + 6, r.report.size() - r.report.find("reads ") - 7);
         EXPECT_EQ(textOf(ds.chMainCode3), data);
         EXPECT_EQ(textOf(ds.chMainCode), data);
         EXPECT_EQ(ds.len1, static_cast<std::int64_t>(data.size()));
@@ -110,11 +111,16 @@ TEST_F(Decode, RatioCodesFollowTheMeasuredQuotient) {
         std::string report;
         std::int32_t ratioCode;
     } rows[] = {
-        {__LINE__, BARCODE_C25INTER, "1234567895", 2.0, SymbolRule::Itf, "Code is ITF\rCode reads 1234567895\r", 0},
-        {__LINE__, BARCODE_C25INTER, "1234567895", 2.2, SymbolRule::Itf, "Code is ITF\rCode reads 1234567895\r", 2},
-        {__LINE__, BARCODE_C25INTER, "1234567895", 2.5, SymbolRule::Itf, "Code is ITF\rCode reads 1234567895\r", 5},
-        {__LINE__, BARCODE_C25INTER, "1234567895", 3.0, SymbolRule::Itf, "Code is ITF\rCode reads ----------\r", 3},
-        {__LINE__, BARCODE_C25INTER, "1234567895", 2.7, SymbolRule::Itf, "Code is ITF\rCode reads 1234567895\r", 5},
+        {__LINE__, BARCODE_C25INTER, "1234567895", 2.0, SymbolRule::Itf,
+         "Code is ITF\rCode reads 1234567895\r", 0},
+        {__LINE__, BARCODE_C25INTER, "1234567895", 2.2, SymbolRule::Itf,
+         "Code is ITF\rCode reads 1234567895\r", 2},
+        {__LINE__, BARCODE_C25INTER, "1234567895", 2.5, SymbolRule::Itf,
+         "Code is ITF\rCode reads 1234567895\r", 5},
+        {__LINE__, BARCODE_C25INTER, "1234567895", 3.0, SymbolRule::Itf,
+         "Code is ITF\rCode reads ----------\r", 3},
+        {__LINE__, BARCODE_C25INTER, "1234567895", 2.7, SymbolRule::Itf,
+         "Code is ITF\rCode reads 1234567895\r", 5},
         {__LINE__, BARCODE_CODE39, "ABC", 2.0, SymbolRule::Code39, "Code is 39\rCode reads ABC\r", 0},
         {__LINE__, BARCODE_CODE39, "ABC", 2.2, SymbolRule::Code39, "Code is 39\rCode reads ABC\r", 2},
         {__LINE__, BARCODE_CODE39, "ABC", 2.5, SymbolRule::Code39, "Code is 39\rCode reads ABC\r", 5},
@@ -143,10 +149,14 @@ TEST_F(Decode, Code128ReadsItsCodeSets) {
         // Start C, 12, 34, check, stop: 16 bars.
         {__LINE__, BARCODE_CODE128, "1234", "Code is 128 or MS BEL or MS SHOE\rCode reads 1234\r", 5},
         {__LINE__, BARCODE_CODE128, "HELLO", "Code is 128 or MS BEL or MS SHOE\rCode reads HELLO\r", 5},
-        {__LINE__, BARCODE_CODE128, "AB123456cd", "Code is 128 or MS BEL or MS SHOE\rCode reads AB123456cd\r", 5},
+        {__LINE__, BARCODE_CODE128, "AB123456cd", "Code is 128 or MS BEL or MS SHOE\rCode reads AB123456cd\r",
+         5},
         // FNC1 first: GS1-128; FNC1 between element strings is data (byte 134).
         {__LINE__, BARCODE_GS1_128, "[01]09501101530003", "Code is EAN128\rCode reads 0109501101530003\r", 7},
-        {__LINE__, BARCODE_GS1_128, "[10]AB[21]12", "Code is EAN128\rCode reads 10AB\x86" "2112\r", 7},
+        {__LINE__, BARCODE_GS1_128, "[10]AB[21]12",
+         "Code is EAN128\rCode reads 10AB\x86"
+         "2112\r",
+         7},
         // Set A control characters read as their value plus 32 (SOH is value 65).
         {__LINE__, BARCODE_CODE128, "A\x01", "Code is 128 or MS BEL or MS SHOE\rCode reads Aa\r", 5},
     };

@@ -1,7 +1,5 @@
 // Reading bar rectangles back from EPS files: the line reader, the marker
 // and path states, what ends a barcode, and what leaves only the failure line.
-#include "verify/eps_paths.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/text_buffer.h"
 #include "tests/support/verify_fixture.h"
+#include "verify/eps_paths.h"
 #include "verify/verifier_state.h"
 
 namespace ludmark {
@@ -63,8 +62,14 @@ TEST_F(EpsReader, LinesEndAtCarriageReturnsAndAtByteFF) {
         {__LINE__, "ab\r\ncd", {"ab", "cd"}},
         {__LINE__, "ab\ncd\n", {"abcd"}},
         {__LINE__, "\r\rx", {"", "", "x"}},
-        {__LINE__, "ab\xff" "cd\r", {"ab"}},
-        {__LINE__, "\xff" "ab", {}},
+        {__LINE__,
+         "ab\xff"
+         "cd\r",
+         {"ab"}},
+        {__LINE__,
+         "\xff"
+         "ab",
+         {}},
         {__LINE__, "", {}},
         {__LINE__, std::string(300, 'x'), {std::string(255, 'x'), std::string(45, 'x')}},
     };
@@ -119,14 +124,15 @@ TEST_F(EpsReader, WhatGivesOnlyTheFailureLine) {
         std::int16_t current;
     } rows[] = {
         {__LINE__, eps(bars(1)), 2},
-        {__LINE__, "%!PS\r" + bars(3), 0},                                           // no bar section
-        {__LINE__, "%!PS\r%%Barcode: Barcode \r" + bars(3) + "%%Barcode: End Data\r", 0},  // marker with a blank
+        {__LINE__, "%!PS\r" + bars(3), 0},  // no bar section
+        {__LINE__, "%!PS\r%%Barcode: Barcode \r" + bars(3) + "%%Barcode: End Data\r",
+         0},                                                                         // marker with a blank
         {__LINE__, lfOnly, 0},                                                       // 255-byte lines
-        {__LINE__, eps(bars(2)).substr(0, eps(bars(2)).find("11.000 5.000 L")) , 0},  // ends inside a path
+        {__LINE__, eps(bars(2)).substr(0, eps(bars(2)).find("11.000 5.000 L")), 0},  // ends inside a path
         {__LINE__, eps(bars(1) + "\xff" + bars(2)), 2},                              // 0xFF ends the file
         {__LINE__, eps(rect(10, 11, 70, 5, 69) + bars(3)), 0},                       // y4 differs from y0
         {__LINE__, eps(bars(2) + rect(20, 21, 70, 5, 69) + rect(22, 23) + rect(24, 25)), 4},
-        {__LINE__, eps("10.000 70.000 m\ru\r" + bars(3)), 0},                        // "u" drops the path
+        {__LINE__, eps("10.000 70.000 m\ru\r" + bars(3)), 0},  // "u" drops the path
         {__LINE__, eps("10 70 moveto\r1 0 rlineto\r0 -65 rlineto\r-1 0 rlineto closepath\rf\r"), 0},
         {__LINE__, eps("10 70 m\r11 70 l\r11 5 l\r10 5 l\r10 70 l\rf\r"), 0},
     };
@@ -140,8 +146,9 @@ TEST_F(EpsReader, WhatGivesOnlyTheFailureLine) {
 // The compound form "*U" (a colour line, possibly a stroked outline first)
 // starts a path as the marker does.
 TEST_F(EpsReader, CompoundPathsStartBars) {
-    const std::string stroked = "*U\r0 0 0 1 k\r1 w\r10 70 m\r11 70 L\r11 5 L\r10 5 L\r10 70 L\rS\r1 O\r"
-                                "0 0 0 1 k\r0 0 0 1 k\r";
+    const std::string stroked =
+        "*U\r0 0 0 1 k\r1 w\r10 70 m\r11 70 L\r11 5 L\r10 5 L\r10 70 L\rS\r1 O\r"
+        "0 0 0 1 k\r0 0 0 1 k\r";
     struct Row {
         int line;
         std::string section;
@@ -150,7 +157,7 @@ TEST_F(EpsReader, CompoundPathsStartBars) {
         {__LINE__, "*U\r0 0 0 1 k\r" + bars(2), 4},
         {__LINE__, stroked + bars(2), 4},
         {__LINE__, "*U\r0 0 0 1 k\rx\r" + bars(2), 4},  // a line without "m" is passed over
-        {__LINE__, "*U\r" + bars(2), 0},               // no colour line: no path
+        {__LINE__, "*U\r" + bars(2), 0},                // no colour line: no path
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

@@ -38,12 +38,15 @@ class Roundtrip : public test::PromptedDesignFixture {
         std::ofstream(file, std::ios::binary) << bytes;
         return verify(file.string());
     }
-    std::string exportEps(std::string_view type, std::string_view data, const std::function<void()>& tweak = {}) {
+    std::string exportEps(std::string_view type, std::string_view data,
+                          const std::function<void()>& tweak = {}) {
         return test::exportCode(dataHome() / "out", type, data, test::vectorDialects()[3], tweak);
     }
 };
 
-void ratioTwoToOne() { ds.ratio = 0; }
+void ratioTwoToOne() {
+    ds.ratio = 0;
+}
 
 // Which kinds give bars: the "L" line operator inside the barcode markers.
 bool drawsBarsWithL(const test::Dialect& d) {
@@ -59,7 +62,8 @@ TEST_F(Roundtrip, OurExportsPassInEveryKindThatDrawsBarsWithLines) {
     } rows[] = {
         {__LINE__, "EAN 13", "501234567890", nullptr, "Code is EAN-GS1 13\rCode reads 5012345678900\r"},
         {__LINE__, "EAN 13", "501234567890|12", nullptr, "Code is EAN-GS1 13\rCode reads 5012345678900 12\r"},
-        {__LINE__, "EAN 13", "501234567890|12345", nullptr, "Code is EAN-GS1 13\rCode reads 5012345678900 12345\r"},
+        {__LINE__, "EAN 13", "501234567890|12345", nullptr,
+         "Code is EAN-GS1 13\rCode reads 5012345678900 12345\r"},
         {__LINE__, "UPC A", "01234567890", nullptr, "Code is UPCA\rCode reads 0012345678905\r"},
         {__LINE__, "ISBN -OCRB", "030640615", nullptr, "Code is ISBN\rCode reads 9780306406157\r"},
         {__LINE__, "EAN 8", "9638507", nullptr, "Code is EAN8 or MS7\rCode reads 96385074\r"},
@@ -67,7 +71,8 @@ TEST_F(Roundtrip, OurExportsPassInEveryKindThatDrawsBarsWithLines) {
         {__LINE__, "ITF 14", "1234567890123", nullptr, "Code is ITF\rCode reads 12345678901231\r"},
         {__LINE__, "Code 128", "HELLO", nullptr, "Code is 128 or MS BEL or MS SHOE\rCode reads HELLO\r"},
         {__LINE__, "Code 128", "1234", nullptr, "Code is 128 or MS BEL or MS SHOE\rCode reads 1234\r"},
-        {__LINE__, "GS1 128", "(00)395011010013000011", nullptr, "Code is EAN128\rCode reads 00395011010013000011\r"},
+        {__LINE__, "GS1 128", "(00)395011010013000011", nullptr,
+         "Code is EAN128\rCode reads 00395011010013000011\r"},
         {__LINE__, "Code 39", "ABC", ratioTwoToOne, "Code is 39\rCode reads ABC\r"},
     };
     for (const test::Dialect& kind : test::vectorDialects()) {
@@ -95,7 +100,8 @@ void expectGolden(const std::string& name, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
         return;
     }
-    ASSERT_TRUE(fs::exists(path)) << "missing golden file " << path << " (LUDMARK_REGENERATE_GOLDEN=1 writes it)";
+    ASSERT_TRUE(fs::exists(path)) << "missing golden file " << path
+                                  << " (LUDMARK_REGENERATE_GOLDEN=1 writes it)";
     EXPECT_EQ(test::slurpFile(path), bytes);
 }
 
@@ -111,7 +117,9 @@ class EditedEan13 : public Roundtrip {
         rects_ = test::barRects(eps_);
         ASSERT_EQ(rects_.size(), 30u);
     }
-    std::string verifyRects(const std::vector<BarRect>& rects) { return verifyBytes(test::withBarRects(eps_, rects)); }
+    std::string verifyRects(const std::vector<BarRect>& rects) {
+        return verifyBytes(test::withBarRects(eps_, rects));
+    }
     // The deviation cells that are not " 0.00", by element number.
     std::map<int, std::string> offCells(const std::string& report) {
         std::map<int, std::string> off;
@@ -138,7 +146,8 @@ TEST_F(EditedEan13, AWiderBarFailsInItsTwoCells) {
     rects = rects_;
     rects[5].x1 += 1 * test::kPointsPerMicron;
     report = verifyRects(rects);
-    EXPECT_NE(report.find("\rMax Bar Deviance   1.00 microns\r" + std::string(kPass)), std::string::npos) << report;
+    EXPECT_NE(report.find("\rMax Bar Deviance   1.00 microns\r" + std::string(kPass)), std::string::npos)
+        << report;
     EXPECT_EQ(offCells(report), (std::map<int, std::string>{{11, " 1.00    "}, {12, " -1.00   "}}));
 }
 
@@ -147,7 +156,8 @@ TEST_F(EditedEan13, AMovedBarFailsOnItsSpacesOnly) {
     rects[5].x0 += 2 * test::kPointsPerMicron;
     rects[5].x1 += 2 * test::kPointsPerMicron;
     const std::string report = verifyRects(rects);
-    EXPECT_NE(report.find("\rMax Bar Deviance Within Specification\r" + std::string(kFail)), std::string::npos)
+    EXPECT_NE(report.find("\rMax Bar Deviance Within Specification\r" + std::string(kFail)),
+              std::string::npos)
         << report;
     EXPECT_EQ(offCells(report), (std::map<int, std::string>{{10, " 2.00    "}, {12, " -2.00   "}}));
 }
@@ -155,7 +165,8 @@ TEST_F(EditedEan13, AMovedBarFailsOnItsSpacesOnly) {
 TEST_F(EditedEan13, BarsDrawnFromRightToLeftReadTheSame) {
     const std::string upright = verifyRects(rects_);
     std::vector<BarRect> reversed;
-    for (auto it = rects_.rbegin(); it != rects_.rend(); ++it) reversed.push_back({it->x1, it->y0, it->x0, it->y1});
+    for (auto it = rects_.rbegin(); it != rects_.rend(); ++it)
+        reversed.push_back({it->x1, it->y0, it->x0, it->y1});
     const std::string report = verifyRects(reversed);
     ASSERT_NE(report.find(kPass), std::string::npos) << report;
     // All but the symbol length, which counts the position of the first bar drawn.

@@ -24,7 +24,8 @@ class Measure : public test::DesignFixture {
     // Ideal: bar 1, space 1, bar 1, space 2, bar 2, space 1, bar 1 modules.
     void SetUp() override {
         DesignFixture::SetUp();
-        setGlyphs({kSpace1, kSpace1, kBar1, kSpace1, kBar1, kSpace2, kBar2, kSpace1, kBar1, kSpace1, kSpace1, 13});
+        setGlyphs(
+            {kSpace1, kSpace1, kBar1, kSpace1, kBar1, kSpace2, kBar2, kSpace1, kBar1, kSpace1, kSpace1, 13});
     }
     void setGlyphs(const std::vector<unsigned char>& glyphs) { glyphs_ = glyphs; }
     // Measures elements against the glyph string at tscale; returns the report.
@@ -56,22 +57,28 @@ TEST_F(Measure, OneMicrometreIsWithinTheTolerance) {
         std::string report;
     } rows[] = {
         {__LINE__, kIdeal,
-         "\rBWR Measured As   0 microns\rMax Bar Deviance Within Specification\rWithin readable specification - PASS\r\r"},
+         "\rBWR Measured As   0 microns\rMax Bar Deviance Within Specification\rWithin readable "
+         "specification - PASS\r\r"},
         {__LINE__, changed(5, 99),
-         "\rBWR Measured As   0 microns\rMax Bar Deviance Within Specification\rWithin readable specification - PASS\r\r"},
+         "\rBWR Measured As   0 microns\rMax Bar Deviance Within Specification\rWithin readable "
+         "specification - PASS\r\r"},
         // Exactly 1 um: not below the tolerance, so the deviance lines; within it, so PASS.
         {__LINE__, changed(5, 100),
-         "\rBWR Measured As   0 microns\rAverage Bar Deviance   0.25 microns\r\rMax Bar Deviance   1.00 microns\r"
+         "\rBWR Measured As   0 microns\rAverage Bar Deviance   0.25 microns\r\rMax Bar Deviance   1.00 "
+         "microns\r"
          "Within readable specification - PASS\r\r"},
         {__LINE__, changed(5, 101),
-         "\rBWR Measured As   0 microns\rAverage Bar Deviance   0.25 microns\r\rMax Bar Deviance   1.01 microns\r"
+         "\rBWR Measured As   0 microns\rAverage Bar Deviance   0.25 microns\r\rMax Bar Deviance   1.01 "
+         "microns\r"
          "Out of readable specification - FAIL\r\r"},
         {__LINE__, changed(7, -101),
-         "\rBWR Measured As   0 microns\rAverage Bar Deviance   0.25 microns\r\rMax Bar Deviance   1.01 microns\r"
+         "\rBWR Measured As   0 microns\rAverage Bar Deviance   0.25 microns\r\rMax Bar Deviance   1.01 "
+         "microns\r"
          "Out of readable specification - FAIL\r\r"},
         // A space out of tolerance with every bar within.
         {__LINE__, changed(6, 150),
-         "\rBWR Measured As   0 microns\rMax Bar Deviance Within Specification\rOut of readable specification - FAIL\r\r"},
+         "\rBWR Measured As   0 microns\rMax Bar Deviance Within Specification\rOut of readable "
+         "specification - FAIL\r\r"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -87,8 +94,9 @@ TEST_F(Measure, DeviationsAllowForTheMeasuredReduction) {
     std::vector<std::int64_t> w = kIdeal;
     for (std::size_t i = 0; i < w.size(); ++i) w[i] += i % 2 == 0 ? -2000 : 2000;
     ds.BWidthRed = 20;
-    EXPECT_EQ(grade(w), "\rBWR Measured As   20 microns\rMax Bar Deviance Within Specification"
-                        "\rWithin readable specification - PASS\r\r");
+    EXPECT_EQ(grade(w),
+              "\rBWR Measured As   20 microns\rMax Bar Deviance Within Specification"
+              "\rWithin readable specification - PASS\r\r");
 }
 
 TEST_F(Measure, IdealWidthsUseTheMagnificationRoundedToAWholePercent) {
@@ -97,11 +105,8 @@ TEST_F(Measure, IdealWidthsUseTheMagnificationRoundedToAWholePercent) {
         double tscale;
         std::int64_t oneModule, twoModules;
     } rows[] = {
-        {__LINE__, 100.0, 33000, 66000},
-        {__LINE__, 80.4, 26400, 52800},
-        {__LINE__, 80.5, 26730, 53460},
-        {__LINE__, 200.0, 66000, 132000},
-        {__LINE__, 0.0, 0, 0},
+        {__LINE__, 100.0, 33000, 66000},  {__LINE__, 80.4, 26400, 52800}, {__LINE__, 80.5, 26730, 53460},
+        {__LINE__, 200.0, 66000, 132000}, {__LINE__, 0.0, 0, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -135,11 +140,24 @@ TEST_F(Measure, LengthBoxAndSizingLines) {
     } rows[] = {
         {__LINE__, 0, kIdeal, 0, "\rSymbol length 37.29000 mm\rCode is Sized at 100.000000%", 100.0},
         {__LINE__, 5, kIdeal, 0, "\rSymbol length 37.29000 mm\rCode is Sized at 100.000000%", 100.0},
-        {__LINE__, 3, {26532, 26532, 26532}, 0, "\rSymbol length 37.29000 mm\rCode is Sized at 80.303030%",
+        {__LINE__,
+         3,
+         {26532, 26532, 26532},
+         0,
+         "\rSymbol length 37.29000 mm\rCode is Sized at 80.303030%",
          80.303030303030303},
-        {__LINE__, 4, {101600, 101600, 101600}, 0, "\rSymbol length 37.29000 mm\rCode is Sized at 100.000000%", 100.0},
+        {__LINE__,
+         4,
+         {101600, 101600, 101600},
+         0,
+         "\rSymbol length 37.29000 mm\rCode is Sized at 100.000000%",
+         100.0},
         // Code 39: the narrow bar and space after the start's first wide space.
-        {__LINE__, 6, {50800, 101600, 50800, 50800}, 0, "\rSymbol length 37.29000 mm\rCode is Sized at 50.000000%",
+        {__LINE__,
+         6,
+         {50800, 101600, 50800, 50800},
+         0,
+         "\rSymbol length 37.29000 mm\rCode is Sized at 50.000000%",
          50.0},
         // No magnification for Codabar and the codes no decoder takes.
         {__LINE__, 8, kIdeal, 0, "\rSymbol length 37.29000 mm", 7.0},

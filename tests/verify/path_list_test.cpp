@@ -78,9 +78,11 @@ TEST_F(PathList, AnExportAsAPathListPassesInWholeMicrometres) {
 TEST_F(PathList, WhatDoesNotChangeTheReport) {
     const std::string upright = verify(PathListOptions{});
     ASSERT_NE(upright.find(kPass), std::string::npos) << upright;
-    const std::string white = "30\r" + points5(1, 2, "points:5 filled not stroked: 0.000000 0.2 0.3 0.000000");
+    const std::string white =
+        "30\r" + points5(1, 2, "points:5 filled not stroked: 0.000000 0.2 0.3 0.000000");
     const std::string curve =
-        "31\rpoints:5 filled not stroked: 0 0 0 1 opacity:1.000000\r1 70 in: 2 3 out: 4 5\r2 70\r2 5\r1 5\r1 70\r";
+        "31\rpoints:5 filled not stroked: 0 0 0 1 opacity:1.000000\r1 70 in: 2 3 out: 4 5\r2 70\r2 5\r1 5\r1 "
+        "70\r";
     const std::string threePoints = "32\rpoints:3 filled not stroked: 0 0 0 1\r1 1\r2 2\r3 3\r";
     const std::string lightLast = "33\r" + points5(1, 2, "points:5 filled not stroked: 0 0 0 0.300000");
     EXPECT_EQ(verify(PathListOptions{.quarterTurn = true}), upright);
@@ -117,11 +119,13 @@ TEST_F(PathList, FaultsGiveTheirLine) {
         {__LINE__, test::pathList(rects_, {.at = 7, .atPointsLine = "points:5 filled not stroked:"}),
          "The pdf is not correctly formatted for verification"},
         // A light path that is not the last one.
-        {__LINE__, test::pathList(rects_, {.at = 3, .atPointsLine = "points:5 filled not stroked: 0 0 0 0.5"}),
+        {__LINE__,
+         test::pathList(rects_, {.at = 3, .atPointsLine = "points:5 filled not stroked: 0 0 0 0.5"}),
          "Insufficient Contrast (FAIL)"},
         // A fault with a text wins over a stroke.
         {__LINE__,
-         test::pathList(rects_, {.pointsLine = "points:5 filled: 0 0 0 1", .at = 3,
+         test::pathList(rects_, {.pointsLine = "points:5 filled: 0 0 0 1",
+                                 .at = 3,
                                  .atPointsLine = "points:5 filled: 0 0 0 1 opacity:0.1"}),
          "Insufficient Contrast (FAIL)"},
         // The file ends before the count of line 2.
@@ -142,8 +146,9 @@ TEST_F(PathList, TheListEndsAtItsEndMarks) {
     // After each end mark a stroked path follows that would fail the list.
     const std::string stroked = "31\r" + points5(1, 2, "points:5 filled stroked: 0 0 0 1");
     const std::string upright = verify(PathListOptions{});
-    for (const std::string& end : {std::string("30    X\r"), std::string("30\rx\r"), std::string("30\rlabel: 3\r"),
-                                   "30\r" + points5(1, 2, "points:5 not filled: 0 0 0 0")}) {
+    for (const std::string& end :
+         {std::string("30    X\r"), std::string("30\rx\r"), std::string("30\rlabel: 3\r"),
+          "30\r" + points5(1, 2, "points:5 not filled: 0 0 0 0")}) {
         SCOPED_TRACE(end);
         EXPECT_EQ(verify(PathListOptions{.trailer = end + stroked}), upright);
     }
@@ -154,19 +159,21 @@ TEST_F(PathList, TheListEndsAtItsEndMarks) {
 TEST_F(PathList, AnExternalBoxGivesItsLine) {
     const std::string report =
         verify(PathListOptions{.at = 29, .afterPoints = "\r0 0\r100 0\r100 50\r0 50\r0 0\r"});
-    EXPECT_NE(report.find(" mm\rExternal Box Width 35.278000 Height 17.639000 mm\rCode is Sized at 100.000000%"),
-              std::string::npos)
+    EXPECT_NE(
+        report.find(" mm\rExternal Box Width 35.278000 Height 17.639000 mm\rCode is Sized at 100.000000%"),
+        std::string::npos)
         << report;
     EXPECT_NE(report.find(kPass), std::string::npos);
 }
 
 TEST_F(PathList, PatternFillsAreReportedAndTakeTheLastCyan) {
     const std::string cyan = "points:5 filled not stroked: 1.000000 0.000000 0.000000 0.000000";
-    const std::string report = verify(
-        PathListOptions{.pointsLine = cyan, .at = 5, .atPointsLine = "points:5 filled not stroked Pattern: x"});
-    EXPECT_NE(report.find("Within readable specification - PASS\r\rPattern fill detected, we cannot verify the "
-                          "barcode colour.\r\rActual Measurements"),
-              std::string::npos)
+    const std::string report = verify(PathListOptions{
+        .pointsLine = cyan, .at = 5, .atPointsLine = "points:5 filled not stroked Pattern: x"});
+    EXPECT_NE(
+        report.find("Within readable specification - PASS\r\rPattern fill detected, we cannot verify the "
+                    "barcode colour.\r\rActual Measurements"),
+        std::string::npos)
         << report;
     EXPECT_EQ(vs.isPattern, 0);
     // Black bars leave no cyan: a pattern-filled bar then counts as light.

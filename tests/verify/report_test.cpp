@@ -31,7 +31,8 @@ TEST_F(Report, NumbersKeepTheirSignWhateverTheirSize) {
         {__LINE__, -50, "-0.50", "-0.00050"},
         {__LINE__, -150, "-1.50", "-0.00150"},
         {__LINE__, -50000, "-500.00", "-0.50000"},
-        {__LINE__, std::numeric_limits<std::int64_t>::min(), "-92233720368547758.08", "-92233720368547.75808"},
+        {__LINE__, std::numeric_limits<std::int64_t>::min(), "-92233720368547758.08",
+         "-92233720368547.75808"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -49,10 +50,10 @@ TEST_F(Report, CellsArePaddedOrCutToNine) {
         std::int16_t pluginmode;
         std::string cell;
     } rows[] = {
-        {__LINE__, 33000, 0, " 330.00  "},   {__LINE__, -150, 0, " -1.50   "},
-        {__LINE__, -50, 0, " -0.50   "},     {__LINE__, 132000, 0, " 1320.00 "},
+        {__LINE__, 33000, 0, " 330.00  "},       {__LINE__, -150, 0, " -1.50   "},
+        {__LINE__, -50, 0, " -0.50   "},         {__LINE__, 132000, 0, " 1320.00 "},
         {__LINE__, 12345678901, 0, " 12345678"}, {__LINE__, 33000, 1, " 330     "},
-        {__LINE__, -150, 1, " -1      "},    {__LINE__, -50, 1, " 0       "},
+        {__LINE__, -150, 1, " -1      "},        {__LINE__, -50, 1, " 0       "},
         {__LINE__, 33099, 1, " 330     "},
     };
     for (const Row& r : rows) {
@@ -72,7 +73,8 @@ std::vector<std::string> tableShape(const std::string& report, std::string& head
     std::size_t i = 0;
     while (i < lines.size() && lines[i] != "Actual Measurements = +- mic 0") ++i;
     header.clear();
-    if (++i < lines.size() && (lines[i].starts_with("    S ") || lines[i].starts_with("    B "))) header = lines[i++];
+    if (++i < lines.size() && (lines[i].starts_with("    S ") || lines[i].starts_with("    B ")))
+        header = lines[i++];
     for (; i < lines.size(); ++i) {
         std::string s;
         int cells = 0;
@@ -90,7 +92,8 @@ std::vector<std::string> tableShape(const std::string& report, std::string& head
 
 TEST_F(Report, TableLayoutFollowsTheCodeType) {
     const std::string sb = "    S       B        S        B        S";
-    const std::string bs = "    B       S        B        S        B       S        B        S        B        S";
+    const std::string bs =
+        "    B       S        B        S        B       S        B        S        B        S";
     struct Row {
         int line;
         std::int32_t code;
@@ -98,8 +101,16 @@ TEST_F(Report, TableLayoutFollowsTheCodeType) {
         std::string header;
         std::vector<std::string> shape;
     } rows[] = {
-        {__LINE__, 0, 60, sb, {"P3", "4", "4", "4", "4", "4", "4", "5", "P4", "P4", "P4", "P4", "P4", "P4", "P3", "P"}},
-        {__LINE__, 10, 60, sb, {"P3", "4", "4", "4", "4", "4", "4", "5", "P4", "P4", "P4", "P4", "P4", "P4", "P3", "P"}},
+        {__LINE__,
+         0,
+         60,
+         sb,
+         {"P3", "4", "4", "4", "4", "4", "4", "5", "P4", "P4", "P4", "P4", "P4", "P4", "P3", "P"}},
+        {__LINE__,
+         10,
+         60,
+         sb,
+         {"P3", "4", "4", "4", "4", "4", "4", "5", "P4", "P4", "P4", "P4", "P4", "P4", "P3", "P"}},
         {__LINE__, 3, 44, sb, {"P3", "4", "4", "4", "4", "5", "P4", "P4", "P4", "P4", "P3", "P"}},
         {__LINE__, 11, 34, "", {"3", "4", "4", "4", "4", "4", "4", "5", "1"}},
         {__LINE__, 5, 20, bs, {"6", "6", "6", "1"}},
@@ -125,8 +136,9 @@ TEST_F(Report, TableLayoutFollowsTheCodeType) {
     }
     ds.code = 0;
     test::loadElements({33000, 33000, 33000});
-    EXPECT_EQ(test::reportOf([] { OutDataBars2(nullptr, 0); }),
-              "\rBar/Space Deviances = +- mic 0\r" + sb + "\r         " + " 0.00    " + " 0.00    " + " 0.00    " + "\r\r");
+    EXPECT_EQ(test::reportOf([] { OutDataBars2(nullptr, 0); }), "\rBar/Space Deviances = +- mic 0\r" + sb +
+                                                                    "\r         " + " 0.00    " +
+                                                                    " 0.00    " + " 0.00    " + "\r\r");
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ TEST_F(Run, SettingsAreSavedBeforeAndReadBackAfterYetTheDesignIsKept) {
     EXPECT_EQ(ds.code, 5);
     // A path list brings up no results page.
     services.calls.clear();
-    extractPathsFromVerFiles(writeFile("list.txt", test::pathList(test::barRects(test::slurpFile(ean13_)))).c_str());
+    extractPathsFromVerFiles(
+        writeFile("list.txt", test::pathList(test::barRects(test::slurpFile(ean13_)))).c_str());
     EXPECT_EQ(services.calls, (std::vector<std::string>{"save", "reload:Code is"}));
 }
 
@@ -131,7 +132,8 @@ TEST_F(Run, UpcENeverPassesAgainstAnEarlierBuild) {
     test::setBarDesign(0, 0, 0, "501234567890");
     ASSERT_EQ(LUDmark(), 0);
     copyText(ds.chMainCode3, "5012345678900");
-    const std::string upce = test::exportCode(dataHome() / "out", "UPC E", "01200000345", test::vectorDialects()[3]);
+    const std::string upce =
+        test::exportCode(dataHome() / "out", "UPC E", "01200000345", test::vectorDialects()[3]);
     ASSERT_FALSE(upce.empty());
     const std::string report = verifyEps(upce);
     EXPECT_TRUE(report.starts_with("Code is UPCe\r\rSymbol length ")) << report;
@@ -145,7 +147,8 @@ TEST_F(Run, UpcENeverPassesAgainstAnEarlierBuild) {
 TEST_F(Run, CodabarStartsFromNoMagnification) {
     ASSERT_NE(verifyEps(ean13_).find(kPass), std::string::npos);
     EXPECT_DOUBLE_EQ(vs.tscale, 100.0);
-    const auto widths = test::widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_CODABAR, "A12345B")), 3.0);
+    const auto widths =
+        test::widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_CODABAR, "A12345B")), 3.0);
     std::vector<test::BarRect> rects;
     double x = 10;
     for (std::size_t i = 0; i < widths.size(); ++i) {

@@ -31,8 +31,9 @@ TEST_F(IndependentReader, TheVerifierReadsWhatAScannerReads) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
-        const std::string file = test::exportCode(dataHome() / "out", r.type, r.data, test::vectorDialects()[3],
-                                                  r.tweak ? std::function<void()>(r.tweak) : nullptr);
+        const std::string file =
+            test::exportCode(dataHome() / "out", r.type, r.data, test::vectorDialects()[3],
+                             r.tweak ? std::function<void()>(r.tweak) : nullptr);
         ASSERT_FALSE(file.empty());
         const test::RenderResult scan = test::renderAndDecode(test::slurpFile(file), "verify");
         ASSERT_TRUE(scan.rendered) << scan.stderrText;
