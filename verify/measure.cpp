@@ -1,5 +1,6 @@
 #include "verify/measure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -64,7 +65,9 @@ void OutputSymbolLength(std::int32_t divisor) {
 
 void MeasureCorrects() {
     vs.barCorrects[0] = vs.barWidths[0];
-    const double percent = std::round(vs.tscale);
+    // Whole percent; beyond a thousandfold no ideal width means anything, and
+    // none may overflow the sums.
+    const double percent = std::clamp(std::round(vs.tscale), 0.0, 100000.0);
     const std::int64_t end = ds.cu_len < 0 ? 0 : ds.cu_len;
     std::int64_t g = 0;
     while (g < end && charToWidth(ds.chNum[g]) < 0) ++g;

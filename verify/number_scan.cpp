@@ -13,9 +13,9 @@ std::string_view skipBlanks(std::string_view t) {
     return t;
 }
 
-// Beyond this many millionths (a thousand kilometres in points) a value is
-// no drawing; it is held at the bound so that no sum can overflow.
-constexpr std::int64_t kMillionthsBound = 1'000'000'000'000'000;
+// Beyond this many millionths (a million points, some 350 m) a value is no
+// drawing; it is held at the bound, so that no width or sum can overflow.
+constexpr std::int64_t kMillionthsBound = 1'000'000'000'000;
 
 }  // namespace
 

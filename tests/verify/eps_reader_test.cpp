@@ -181,6 +181,17 @@ TEST_F(EpsReader, ElementListsBeyondTheArraysAreRefused) {
     EXPECT_EQ(verify(eps(bars(2000))), kNotValid);
 }
 
+// Coordinates far off the page give widths held at a bound, never an overflow.
+TEST_F(EpsReader, HugeCoordinatesStayBounded) {
+    const std::string section =
+        "1e300 70 m\r2e300 70 L\r2e300 5 L\r1e300 5 L\r1e300 70 L\rf\r"
+        "3e300 70 m\r4e300 70 L\r4e300 5 L\r3e300 5 L\r3e300 70 L\rf\r";
+    EXPECT_FALSE(verify(eps(section)).empty());
+    EXPECT_EQ(vs.current, 4);
+    EXPECT_EQ(vs.barWidths[0], 1000000000000000);
+    EXPECT_EQ(vs.barWidths[1], 1000000000000000);
+}
+
 TEST_F(EpsReader, EveryPathGivenLeavesAReport) {
     // An earlier report is never left standing ...
     verify(eps(bars(2)));
