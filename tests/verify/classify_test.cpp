@@ -110,6 +110,9 @@ TEST_F(Classify, ModuleCountsTakeTheDesignsBarWidthReductionBackOut) {
     EXPECT_NE(report_, "Code is EAN-GS1 13\rCode reads 5012345678900\r");
 }
 
+constexpr const char* kLongItf =
+    "12345678901234567890123456789012345678901234567890123456789012345678901234567890";
+
 // A symbol drawn from right to left reads as drawn from left to right.
 TEST_F(Classify, ReversedSymbolsReadTheSame) {
     struct Row {
@@ -128,6 +131,9 @@ TEST_F(Classify, ReversedSymbolsReadTheSame) {
         {__LINE__,
          widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_C25INTER, "1234567895")), 2.0),
          "Code is ITF\rCode reads 1234567895\r"},
+        // 407 elements: longer than a fixed copy of 400.
+        {__LINE__, widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_C25INTER, kLongItf)), 2.0),
+         "Code is ITF\rCode reads " + std::string(kLongItf) + "\r"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
