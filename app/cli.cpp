@@ -11,6 +11,7 @@
 
 #include "app/make_handler.h"
 #include "app/string_table.h"
+#include "app/verify_handler.h"
 #include "platform/prompter.h"
 #include "production/batch_run.h"
 #include "production/settings_file.h"
@@ -62,9 +63,22 @@ constexpr std::string_view kHelp =
     "a file that was there before the run is replaced.\n"
     "\n"
     "Each file written is printed on stdout, one path a line; messages go to stderr as\n"
-    "\"Alert: TEXT\".  Exit status: 0 all built and written, 1 data or an option refused, 2 a file\n"
-    "could not be written, the folder is missing, a clipboard kind was asked for, or the import\n"
-    "file could not be read.\n";
+    "\"Alert: TEXT\".  Exit status: 0 all built and written, 1 data or an option refused, 2 a file
+"
+    "could not be written, the folder is missing, a clipboard kind was asked for, or the import
+"
+    "file could not be read.
+"
+    "
+"
+    "verify reads the bars of an EPS file this program exported, or of a plug-in's path list,
+"
+    "measures them against the ideal symbol and prints the report, which it also writes to
+"
+    "$XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line ends).  Exit status: 0 PASS,
+"
+    "1 FAIL or not a barcode, 2 the file cannot be read or the report cannot be written.
+";
 
 struct LongOption {
     std::string_view name;
@@ -349,8 +363,7 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
             err << "Alert: verify needs one PATH\n";
             return kExitRefused;
         }
-        err << "Alert: Verification is not available yet\n";
-        return kExitFile;
+        return runVerify(args[1], out, err);
     }
     err << "Alert: Unknown command " << first << " (see ludmark --help)\n";
     return kExitRefused;
