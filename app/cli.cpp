@@ -63,22 +63,14 @@ constexpr std::string_view kHelp =
     "a file that was there before the run is replaced.\n"
     "\n"
     "Each file written is printed on stdout, one path a line; messages go to stderr as\n"
-    "\"Alert: TEXT\".  Exit status: 0 all built and written, 1 data or an option refused, 2 a file
-"
-    "could not be written, the folder is missing, a clipboard kind was asked for, or the import
-"
-    "file could not be read.
-"
-    "
-"
-    "verify reads the bars of an EPS file this program exported, or of a plug-in's path list,
-"
-    "measures them against the ideal symbol and prints the report, which it also writes to
-"
-    "$XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line ends).  Exit status: 0 PASS,
-"
-    "1 FAIL or not a barcode, 2 the file cannot be read or the report cannot be written.
-";
+    "\"Alert: TEXT\".  Exit status: 0 all built and written, 1 data or an option refused, 2 a file\n"
+    "could not be written, the folder is missing, a clipboard kind was asked for, or the import\n"
+    "file could not be read.\n"
+    "\n"
+    "verify reads the bars of an EPS file this program exported, or of a plug-in's path list,\n"
+    "measures them against the ideal symbol and prints the report, which it also writes to\n"
+    "$XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line ends).  Exit status: 0 PASS,\n"
+    "1 FAIL or not a barcode, 2 the file cannot be read or the report cannot be written.\n";
 
 struct LongOption {
     std::string_view name;

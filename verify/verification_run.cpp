@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "production/settings_file.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/dispatcher.h"
 #include "verify/classify.h"
@@ -15,7 +16,15 @@ namespace ludmark {
 
 namespace {
 
-VerifierServices defaultServices;
+// Headless, the "Default" record of the settings file keeps the design
+// across a run; the windows install their own services on top.
+class SettingsFileServices : public VerifierServices {
+   public:
+    bool saveDefaultSettings() override { return ::ludmark::saveDefaultSettings(); }
+    void reloadDefaultSettings() override { ::ludmark::loadDefaultSettings(); }
+};
+
+SettingsFileServices defaultServices;
 VerifierServices* installed = nullptr;
 
 // Puts the design of before the run back, keeping what the run built.

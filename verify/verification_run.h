@@ -13,8 +13,8 @@
 
 namespace ludmark {
 
-// What a run needs of the layers above it.  The defaults do nothing: no
-// settings file is written or read and no window is shown.
+// What a run needs of the layers above it.  The defaults save and reload
+// the "Default" record of the settings file and show no window.
 class VerifierServices {
    public:
     virtual ~VerifierServices() = default;
