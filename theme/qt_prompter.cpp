@@ -28,11 +28,13 @@ void fill(AskerBox2& box, const platform::Question& q) {
 
 QtPrompter::QtPrompter(QWidget* mainWindow) : mainWindow_(mainWindow) {}
 
-QtPrompter::~QtPrompter() = default;
+QtPrompter::~QtPrompter() {
+    delete asker_.data();
+}
 
 void QtPrompter::setMainWindow(QWidget* mainWindow) {
     mainWindow_ = mainWindow;
-    if (asker_ && !asker_->running()) asker_.reset();  // remade under the new window
+    if (asker_ && !asker_->running()) delete asker_.data();  // remade under the new window
 }
 
 MessageBox& QtPrompter::messageWindow() {
@@ -41,7 +43,7 @@ MessageBox& QtPrompter::messageWindow() {
 }
 
 AskerBox2& QtPrompter::askerWindow() {
-    if (!asker_) asker_ = std::make_unique<AskerBox2>(mainWindow_.data());
+    if (!asker_) asker_ = new AskerBox2(mainWindow_.data());
     return *asker_;
 }
 
@@ -73,7 +75,7 @@ platform::QuestionResult QtPrompter::askQuestion(const platform::Question& quest
     AskerBox2* box = &askerWindow();
     std::unique_ptr<AskerBox2> nested;
     if (box->running() || box->isVisible()) {
-        nested = std::make_unique<AskerBox2>(mainWindow_.data());
+        nested = std::make_unique<AskerBox2>();
         box = nested.get();
     }
     fill(*box, question);

@@ -41,7 +41,8 @@ class QtPrompter final : public platform::Prompter {
 
     QPointer<QWidget> mainWindow_;
     std::unique_ptr<MessageBox> message_;
-    std::unique_ptr<AskerBox2> asker_;
+    // A child of the main window when there is one (which then owns it).
+    QPointer<AskerBox2> asker_;
 };
 
 class QtSystemServices final : public platform::SystemServices {

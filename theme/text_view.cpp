@@ -151,6 +151,18 @@ int TdwTextView::characterCount() const {
     return static_cast<int>(toPlainText().toUcs4().size());
 }
 
+// At least `n` characters: UTF-16 units are never fewer than characters, so
+// the exact count is taken only near the bound.
+bool TdwTextView::hasAtLeast(int n) const {
+    const int units = document()->characterCount() - 1;  // without the closing paragraph mark
+    return units >= n && characterCount() >= n;
+}
+
+bool TdwTextView::hasExactlyOne() const {
+    const int units = document()->characterCount() - 1;
+    return units >= 1 && units <= 2 && characterCount() == 1;
+}
+
 // --- Keys ---------------------------------------------------------------------
 
 void TdwTextView::keyPressEvent(QKeyEvent* event) {
@@ -186,7 +198,7 @@ bool TdwTextView::routeKey(int ch, const std::function<void()>& standard) {
     if (fieldType_ == kFieldRouted) {
         routeByTag(ch, standard);
     } else if (fieldType_ == kFieldLimited) {
-        if (maxLength_ > 0 && characterCount() >= maxLength_ && !textCursor().hasSelection()) {
+        if (maxLength_ > 0 && hasAtLeast(maxLength_) && !textCursor().hasSelection()) {
             SysBeep(1);
             return false;
         }
@@ -194,7 +206,7 @@ bool TdwTextView::routeKey(int ch, const std::function<void()>& standard) {
     } else {
         return true;  // only Return and Delete act in any other kind of field
     }
-    if (characterCount() == 1) applyTextColour();
+    if (hasExactlyOne()) applyTextColour();
     return true;
 }
 
@@ -322,11 +334,10 @@ void TdwTextView::focusOutEvent(QFocusEvent* event) {
 }
 
 void TdwTextView::fieldExit() {
-    QTextCursor start(document());
-    setTextCursor(start);
-    if (!toPlainText().isEmpty() || defaultText_.isEmpty()) return;
-    setStringNow(defaultText_);
-    if (fieldTag_ == kTextSizeField) {
+    const bool restore = toPlainText().isEmpty() && !defaultText_.isEmpty();
+    if (restore) setStringNow(defaultText_);
+    setTextCursor(QTextCursor(document()));  // the caret back at the start, nothing selected
+    if (restore && fieldTag_ == kTextSizeField) {
         ds.customTeSize = 0;
         entryFieldActions().setItemDataSelItems(40);
         entryFieldActions().doUpdate();
@@ -360,6 +371,8 @@ void TdwTextView::insertFromMimeData(const QMimeData* source) {
         text = QString::fromUtf8(utf8);
         oneBeep.refuse();
     }
+    QTextCursor batch = textCursor();
+    batch.beginEditBlock();  // one undo step, one layout
     for (const char32_t cp : text.toUcs4()) {
         if (cp < 32 || cp == 127) continue;
         const QString one = QString::fromUcs4(&cp, 1);
@@ -371,6 +384,7 @@ void TdwTextView::insertFromMimeData(const QMimeData* source) {
         });
         if (!entered) break;
     }
+    batch.endEditBlock();
     ensureCursorVisible();
 }
 
