@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -359,9 +360,15 @@ void TdwTextView::insertFromMimeData(const QMimeData* source) {
         ensureCursorVisible();
         return;
     }
-    // Every other field takes a paste the way it takes typing: a character at
-    // a time through the same routes, so filters and limits hold; commands
-    // (Return, Delete, control bytes) are not text and are left out.
+    routeText(text);
+}
+
+// Every field but a plain one takes text that does not come key by key (a
+// paste, a drop, an input method's composed characters) the way it takes
+// typing: a character at a time through the same routes, so filters and
+// limits hold; commands (Return, Delete, control bytes) are not text and are
+// left out.
+void TdwTextView::routeText(QString text) {
     OneBeep oneBeep;
     QByteArray utf8 = text.toUtf8();
     if (utf8.size() > kPasteLimitBytes) {
@@ -386,6 +393,16 @@ void TdwTextView::insertFromMimeData(const QMimeData* source) {
     }
     batch.endEditBlock();
     ensureCursorVisible();
+}
+
+void TdwTextView::inputMethodEvent(QInputMethodEvent* event) {
+    if (fieldType_ == kFieldPlain) {
+        QTextEdit::inputMethodEvent(event);
+        return;
+    }
+    // Only what the input method commits counts, and it counts as typed.
+    if (!event->commitString().isEmpty()) routeText(event->commitString());
+    event->accept();
 }
 
 }  // namespace ludmark

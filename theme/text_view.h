@@ -74,6 +74,7 @@ class TdwTextView : public QTextEdit, public Themeable {
     void focusOutEvent(QFocusEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
    private:
     // One key (a Mac byte) for a field that is not plain text; `standard`
@@ -81,6 +82,7 @@ class TdwTextView : public QTextEdit, public Themeable {
     // length limit (a paste stops there).
     bool routeKey(int ch, const std::function<void()>& standard);
     void routeByTag(int ch, const std::function<void()>& standard);
+    void routeText(QString text);
     void digitsOnly(int ch, const std::function<void()>& standard);
     void dataLength(int ch, const std::function<void()>& standard);
     void applyTextColour();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
@@ -411,6 +412,22 @@ TEST_F(Paste, NoTextNoChange) {
     QApplication::clipboard()->setMimeData(data);
     f.textView()->paste();
     EXPECT_EQ(text(f), "x");
+}
+
+TEST_F(Paste, ComposedCharactersAreTypedNotInserted) {
+    record();
+    TDWTextScrollView& step = field(255012);
+    QInputMethodEvent composed;
+    composed.setCommitString(QString::fromUtf8("\xC3\xA9" "9"));  // "é9" from an input method
+    QApplication::sendEvent(step.textView(), &composed);
+    EXPECT_EQ(text(step), "9");
+    EXPECT_EQ(beeper_.beeps, 1);
+
+    TDWTextScrollView& code = field(255002);
+    QInputMethodEvent pound;
+    pound.setCommitString(QString::fromUtf8("\xC2\xA3"));
+    QApplication::sendEvent(code.textView(), &pound);
+    EXPECT_EQ(core_.calls, std::vector<std::string>{"Filter 255002 163"});
 }
 
 // With the core's own filters: the code type's filter decides.
