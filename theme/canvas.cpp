@@ -160,11 +160,14 @@ void boxBlur(std::vector<std::uint8_t>& a, int w, int h, int r, bool horizontal)
     const int span = 2 * r + 1;
     for (int l = 0; l < lines; ++l) {
         const int base = horizontal ? l * w : l;
-        auto at = [&](int i) -> int { return (i < 0 || i >= len) ? 0 : a[static_cast<std::size_t>(base + i * step)]; };
+        auto at = [&](int i) -> int {
+            return (i < 0 || i >= len) ? 0 : a[static_cast<std::size_t>(base + i * step)];
+        };
         int sum = 0;
         for (int i = -r; i <= r; ++i) sum += at(i);
         for (int i = 0; i < len; ++i) {
-            out[static_cast<std::size_t>(base + i * step)] = static_cast<std::uint8_t>((sum + span / 2) / span);
+            out[static_cast<std::size_t>(base + i * step)] =
+                static_cast<std::uint8_t>((sum + span / 2) / span);
             sum += at(i + r + 1) - at(i - r);
         }
     }
@@ -192,7 +195,8 @@ void blurAndTint(QImage& mask, double sigma, const QColor& colour) {
     std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        for (int x = 0; x < w; ++x) alpha[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(qAlpha(line[x]));
+        for (int x = 0; x < w; ++x)
+            alpha[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(qAlpha(line[x]));
     }
     gaussianBlur(alpha, w, h, sigma);
     const int ca = colour.alpha();
@@ -336,7 +340,8 @@ void QPainterCanvas::stroke(const Path& path, const QColor& colour, double width
 
 void QPainterCanvas::drawText(const QRectF& rect, const QString& text, const TextStyle& style) {
     const QString lines = withLineFeeds(text);
-    const QRectF reach = QFontMetricsF(style.font).boundingRect(rect, static_cast<int>(style.align), lines) | rect;
+    const QRectF reach =
+        QFontMetricsF(style.font).boundingRect(rect, static_cast<int>(style.align), lines) | rect;
     withShadow(reach, [&](QPainter& p) {
         p.save();
         p.setFont(style.font);
@@ -346,7 +351,8 @@ void QPainterCanvas::drawText(const QRectF& rect, const QString& text, const Tex
     });
 }
 
-void QPainterCanvas::drawTextAt(QPointF baseline, const QString& text, const QFont& font, const QColor& colour) {
+void QPainterCanvas::drawTextAt(QPointF baseline, const QString& text, const QFont& font,
+                                const QColor& colour) {
     const QFontMetricsF fm(font);
     const QRectF reach(baseline.x(), baseline.y() - fm.ascent(), fm.horizontalAdvance(text), fm.height());
     withShadow(reach, [&](QPainter& p) {
@@ -367,8 +373,9 @@ void QPainterCanvas::beginTransparencyLayer() {
     QPainter& parent = current();
     auto layer = std::make_unique<Layer>();
     const QRectF device = deviceRect(parent);
-    layer->image = QImage(std::max(1, static_cast<int>(device.width())), std::max(1, static_cast<int>(device.height())),
-                          QImage::Format_ARGB32_Premultiplied);
+    layer->image =
+        QImage(std::max(1, static_cast<int>(device.width())), std::max(1, static_cast<int>(device.height())),
+               QImage::Format_ARGB32_Premultiplied);
     layer->image.fill(Qt::transparent);
     layer->painter = std::make_unique<QPainter>(&layer->image);
     layer->painter->setRenderHints(parent.renderHints());
@@ -505,7 +512,8 @@ void RecordingCanvas::drawText(const QRectF& rect, const QString& text, const Te
     op.align = style.align;
 }
 
-void RecordingCanvas::drawTextAt(QPointF baseline, const QString& text, const QFont& font, const QColor& colour) {
+void RecordingCanvas::drawTextAt(QPointF baseline, const QString& text, const QFont& font,
+                                 const QColor& colour) {
     Op& op = record(OpKind::TextAt);
     op.from = baseline;
     op.text = text;

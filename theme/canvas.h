@@ -30,10 +30,10 @@ namespace ludmark {
 struct PathElement {
     enum class Kind { Rect, RoundedRect, MoveTo, LineTo, Close };
     Kind kind;
-    QRectF rect;      // Rect, RoundedRect
-    double rx = 0;    // RoundedRect
-    double ry = 0;    // RoundedRect
-    QPointF point;    // MoveTo, LineTo
+    QRectF rect;    // Rect, RoundedRect
+    double rx = 0;  // RoundedRect
+    double ry = 0;  // RoundedRect
+    QPointF point;  // MoveTo, LineTo
     bool operator==(const PathElement&) const = default;
 };
 
@@ -65,8 +65,8 @@ class Path {
 
 struct Shadow {
     QColor colour;
-    QSizeF offset;     // +height: up on the screen
-    double blur = 0;   // blur radius, in units
+    QSizeF offset;    // +height: up on the screen
+    double blur = 0;  // blur radius, in units
     bool operator==(const Shadow&) const = default;
 };
 
@@ -106,7 +106,8 @@ class Canvas {
     // Draws text inside rect with the style's alignment; CR and LF both break lines.
     virtual void drawText(const QRectF& rect, const QString& text, const TextStyle& style) = 0;
     // Draws one line of text with its baseline starting at the point.
-    virtual void drawTextAt(QPointF baseline, const QString& text, const QFont& font, const QColor& colour) = 0;
+    virtual void drawTextAt(QPointF baseline, const QString& text, const QFont& font,
+                            const QColor& colour) = 0;
     virtual void drawImage(const QRectF& rect, const QImage& image) = 0;
 
     // Everything drawn until the end is composited as one picture, with the
@@ -182,11 +183,11 @@ class RecordingCanvas final : public Canvas {
     struct Op {
         OpKind kind;
         Path path;
-        QColor colour;          // fill, stroke, text; gradient start
-        QColor colour2;         // gradient end
-        QPointF from, to;       // gradient ends; TextAt baseline in `from`
-        double width = 0;       // stroke width
-        QRectF rect;            // text, image
+        QColor colour;     // fill, stroke, text; gradient start
+        QColor colour2;    // gradient end
+        QPointF from, to;  // gradient ends; TextAt baseline in `from`
+        double width = 0;  // stroke width
+        QRectF rect;       // text, image
         QString text;
         QFont font;
         Qt::Alignment align;

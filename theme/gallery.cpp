@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QIcon>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QTextCursor>
@@ -77,9 +77,9 @@ void textFields(std::vector<GalleryImage>& out) {
         bool select;
         bool enabled;
     };
-    for (const State& s : {State{"empty", "", false, true}, State{"text", "4006381333931", false, true},
-                           State{"selected", "4006381333931", true, true},
-                           State{"disabled", "4006381333931", false, false}}) {
+    for (const State& s :
+         {State{"empty", "", false, true}, State{"text", "4006381333931", false, true},
+          State{"selected", "4006381333931", true, true}, State{"disabled", "4006381333931", false, false}}) {
         auto p = page(240, 40);
         auto* field = new TDWTextScrollView(p.get());
         field->setGeometry(10, 9, 220, 22);
@@ -120,7 +120,8 @@ void sideBar(std::vector<GalleryImage>& out) {
                              Qt::NoModifier);
             QCoreApplication::sendEvent(bar, &move);
         }
-        add(out, QStringLiteral("sidetitlebar-%1").arg(inside ? QStringLiteral("hover") : QStringLiteral("plain")),
+        add(out,
+            QStringLiteral("sidetitlebar-%1").arg(inside ? QStringLiteral("hover") : QStringLiteral("plain")),
             *p);
     }
 }

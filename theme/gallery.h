@@ -29,6 +29,7 @@ struct SwatchSection {
     const char* disabledAlphaKey;  // nullptr: the section has none
 };
 const std::vector<SwatchSection>& swatchSections();
-inline constexpr int kSwatchX = 140, kSwatchTop = 10, kSwatchStep = 34, kSwatchW = 100, kSwatchH = 24, kSwatchGap = 10;
+inline constexpr int kSwatchX = 140, kSwatchTop = 10, kSwatchStep = 34, kSwatchW = 100, kSwatchH = 24,
+                     kSwatchGap = 10;
 
 }  // namespace ludmark

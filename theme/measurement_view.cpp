@@ -55,7 +55,8 @@ void TDWMeasurementView::drawDimension(Canvas& canvas, double w, double h, const
 }
 
 void TDWMeasurementView::draw(Canvas& canvas) {
-    const std::optional<QColor> colour = ThemeManager::sharedManager().themeColorNamed("002:Text Colour", "Text Field");
+    const std::optional<QColor> colour =
+        ThemeManager::sharedManager().themeColorNamed("002:Text Colour", "Text Field");
     drawDimension(canvas, width(), height(), text_, textSize(text_, measurementFont()), colour);
 }
 
@@ -80,7 +81,8 @@ void Diagonals::drawWithFrame(Canvas& canvas, const QRectF& frame) {
     for (long k = -40; k < hEnd + 40; k += n) {
         block(x + 1, y + static_cast<double>(k), yellow);
         block(x + 2, y + static_cast<double>(k - 1), amber);
-        for (long j = 2; j <= n; ++j) block(x + static_cast<double>(j + 1), y + static_cast<double>(k - j), gold);
+        for (long j = 2; j <= n; ++j)
+            block(x + static_cast<double>(j + 1), y + static_cast<double>(k - j), gold);
     }
 }
 

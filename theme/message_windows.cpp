@@ -115,7 +115,7 @@ void MessageBox::setButtons(const QStringList& titles) {
 
 QPushButton* MessageBox::button(int index) const {
     return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<std::size_t>(index)]
-                                                                     : nullptr;
+                                                                   : nullptr;
 }
 
 void MessageBox::reject() {

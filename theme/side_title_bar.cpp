@@ -31,13 +31,17 @@ class WindowButton final : public QAbstractButton {
         QPainter p(this);
         QPainterCanvas canvas(p);
         const QRectF r(1, 1, kButtonSize - 2, kButtonSize - 2);
-        canvas.fill(Path::roundedRect(r, r.width() / 2, r.height() / 2), isDown() ? disc_.darker(130) : disc_);
+        canvas.fill(Path::roundedRect(r, r.width() / 2, r.height() / 2),
+                    isDown() ? disc_.darker(130) : disc_);
         if (!bar_.mouseInside()) return;
         const QColor mark(0, 0, 0, 150);
         const double c = kButtonSize / 2.0;
         Path symbol;
         if (close_)
-            symbol.moveTo({c - 3, c - 3}).lineTo({c + 3, c + 3}).moveTo({c + 3, c - 3}).lineTo({c - 3, c + 3});
+            symbol.moveTo({c - 3, c - 3})
+                .lineTo({c + 3, c + 3})
+                .moveTo({c + 3, c - 3})
+                .lineTo({c - 3, c + 3});
         else
             symbol.moveTo({c - 3.5, c}).lineTo({c + 3.5, c});
         canvas.stroke(symbol, mark, 1.5);
@@ -156,7 +160,8 @@ void TidewellSideTitleBar::drawBar(Canvas& canvas, const QRectF& bounds) {
     const std::optional<QColor> colour = tm.themeColorNamed("001:Background Colour", "Window");
     QImage tile;
     if (tm.stringValueForKey("004:Background Style", "Window") == std::optional<std::string>("Textured")) {
-        if (const auto image = tm.stringValueForKey("005:Background Image", "Window")) tile = tm.imageNamed(*image);
+        if (const auto image = tm.stringValueForKey("005:Background Image", "Window"))
+            tile = tm.imageNamed(*image);
     }
     // An image that cannot be loaded, or any style but "Textured", uses the colour.
     auto fillBody = [&](const Path& path) {

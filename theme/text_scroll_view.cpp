@@ -23,8 +23,8 @@ int utf16ToUtf8Offset(const QString& text, int pos) {
 
 int utf8ToUtf16Offset(const QString& text, std::size_t bytes) {
     const QByteArray utf8 = text.toUtf8();
-    const std::size_t keep =
-        platform::utf8PrefixLength(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), bytes);
+    const std::size_t keep = platform::utf8PrefixLength(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), bytes);
     return static_cast<int>(QString::fromUtf8(utf8.constData(), static_cast<qsizetype>(keep)).size());
 }
 
@@ -129,7 +129,8 @@ void TDWTextScrollView::placeTextView() {
     textView_->setGeometry(0, 0, width(), height());
     if (singleLineMode_) {
         // One line, centred in the field's height.
-        const double line = QFontMetricsF(textView_->font()).height() + 2 * textView_->document()->documentMargin();
+        const double line =
+            QFontMetricsF(textView_->font()).height() + 2 * textView_->document()->documentMargin();
         const int top = std::max(0, static_cast<int>((height() - line) / 2));
         textView_->setTextMargins(0, top, 0, 0);
     }
@@ -187,9 +188,9 @@ void TDWTextScrollView::drawBody(Canvas& canvas, const QRectF& bounds) {
     if (glow_)
         fillWithInnerShadow(canvas, body, {*glow_, QSizeF(glowOffset_.width, glowOffset_.height), glowBlur_});
     if (innerShadow_)
-        fillWithInnerShadow(canvas, body,
-                            {*innerShadow_, QSizeF(innerShadowOffset_.width, innerShadowOffset_.height),
-                             innerShadowBlur_});
+        fillWithInnerShadow(
+            canvas, body,
+            {*innerShadow_, QSizeF(innerShadowOffset_.width, innerShadowOffset_.height), innerShadowBlur_});
     if (dropShadow_) canvas.fill(Path::rect(QRectF(x, y + h - 1, w, bodyHeight)), *dropShadow_);
 }
 

@@ -59,9 +59,9 @@ bool isUnroutedKey(const QKeyEvent* e) {
             break;
     }
     // The edit commands the menu's key equivalents give; paste has its own rules.
-    return e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste) ||
-           e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Undo) ||
-           e->matches(QKeySequence::Redo);
+    return e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut) ||
+           e->matches(QKeySequence::Paste) || e->matches(QKeySequence::SelectAll) ||
+           e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo);
 }
 
 // While it lives, beeps are held back and at most one is sounded at the end:
@@ -127,7 +127,8 @@ void TdwTextView::loadThemeProperties() {
     const QPalette platform = QApplication::palette();
     p.setColor(QPalette::Text, textColour_.value_or(platform.color(QPalette::Text)));
     p.setColor(QPalette::Highlight, selectedBackground_.value_or(platform.color(QPalette::Highlight)));
-    p.setColor(QPalette::HighlightedText, selectedTextColour_.value_or(platform.color(QPalette::HighlightedText)));
+    p.setColor(QPalette::HighlightedText,
+               selectedTextColour_.value_or(platform.color(QPalette::HighlightedText)));
     // The host draws the field; the view itself is clear.
     p.setColor(QPalette::Base, Qt::transparent);
     setPalette(p);
@@ -372,8 +373,8 @@ void TdwTextView::routeText(QString text) {
     OneBeep oneBeep;
     QByteArray utf8 = text.toUtf8();
     if (utf8.size() > kPasteLimitBytes) {
-        const std::size_t keep = platform::utf8PrefixLength(std::string_view(utf8.constData(), utf8.size()),
-                                                            kPasteLimitBytes);
+        const std::size_t keep =
+            platform::utf8PrefixLength(std::string_view(utf8.constData(), utf8.size()), kPasteLimitBytes);
         utf8.truncate(static_cast<qsizetype>(keep));
         text = QString::fromUtf8(utf8);
         oneBeep.refuse();

@@ -17,9 +17,9 @@
 namespace ludmark {
 
 // FieldType values.
-inline constexpr int kFieldPlain = -999;   // every key to the standard text handling
-inline constexpr int kFieldRouted = 0;     // routed by FieldTag
-inline constexpr int kFieldLimited = 1;    // plain text up to MaxLength characters
+inline constexpr int kFieldPlain = -999;  // every key to the standard text handling
+inline constexpr int kFieldRouted = 0;    // routed by FieldTag
+inline constexpr int kFieldLimited = 1;   // plain text up to MaxLength characters
 
 // A paste enters at most this many bytes (the largest field buffer of the core).
 inline constexpr int kPasteLimitBytes = 2047;
@@ -49,7 +49,9 @@ class TdwTextView : public QTextEdit, public Themeable {
     ThemeSize TDWTextFieldTextShadowOffset() const { return shadowOffset_; }
     float TDWTextFieldTextShadowBlurRadius() const { return shadowBlur_; }
     const std::optional<QColor>& TDWTextFieldSelectedTextColor() const { return selectedTextColour_; }
-    const std::optional<QColor>& TDWTextFieldSelectedTextBackgroundColor() const { return selectedBackground_; }
+    const std::optional<QColor>& TDWTextFieldSelectedTextBackgroundColor() const {
+        return selectedBackground_;
+    }
     void loadThemeProperties() override;
 
     QString stringValue() const { return toPlainText(); }
@@ -61,7 +63,9 @@ class TdwTextView : public QTextEdit, public Themeable {
     // Characters in the text (code points).
     int characterCount() const;
     // Room around the text inside the view (the host centres one line).
-    void setTextMargins(int left, int top, int right, int bottom) { setViewportMargins(left, top, right, bottom); }
+    void setTextMargins(int left, int top, int right, int bottom) {
+        setViewportMargins(left, top, right, bottom);
+    }
 
     // The field left (a real focus move, not the window going inactive): the
     // selection becomes (0, 0) and an empty field gets its DefaultText back.

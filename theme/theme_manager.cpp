@@ -169,7 +169,8 @@ const ThemeValue* ThemeManager::find(std::string_view key, std::string_view cont
     return value == section->second.end() ? nullptr : &value->second;
 }
 
-std::optional<std::string> ThemeManager::stringValueForKey(std::string_view key, std::string_view control) const {
+std::optional<std::string> ThemeManager::stringValueForKey(std::string_view key,
+                                                           std::string_view control) const {
     return themeString(find(key, control));
 }
 
@@ -212,7 +213,8 @@ QImage ThemeManager::imageNamed(std::string_view value) const {
     if (startsWithRes(value)) {
         const std::string_view name = value.substr(kResPrefix.size());
         if (!isPlainThemeName(name)) return {};
-        static constexpr std::string_view kExtensions[] = {"", ".png", ".jpg", ".jpeg", ".gif", ".bmp", ".tiff", ".tif"};
+        static constexpr std::string_view kExtensions[] = {"",     ".png", ".jpg",  ".jpeg",
+                                                           ".gif", ".bmp", ".tiff", ".tif"};
         for (const fs::path& folder : env_.themeFolders) {
             for (std::string_view ext : kExtensions) {
                 std::error_code ec;

@@ -11,9 +11,9 @@
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         for (const ludmark::GalleryImage& shot : shots) {
-            const QString file = QDir(folder).filePath(QString::fromStdString(theme) + '-' + shot.name + ".png");
+            const QString file =
+                QDir(folder).filePath(QString::fromStdString(theme) + '-' + shot.name + ".png");
             if (!shot.image.save(file, "PNG")) {
                 std::fprintf(stderr, "ludmark_gallery: cannot write %s\n", file.toLocal8Bit().constData());
                 return 2;

@@ -1,5 +1,7 @@
 // The drawing kit: the inner shadow (recorded and in pixels), shadows,
 // transparency layers, and the tab button's lines.
+#include "theme/canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +11,6 @@
 #include <QPixmap>
 
 #include "tests/theme/theme_fixture.h"
-#include "theme/canvas.h"
 #include "theme/inner_shadow.h"
 #include "theme/tab_button.h"
 
@@ -54,13 +55,14 @@ TEST(InnerShadow, ANegativeHeightDarkensTheTopInnerEdge) {
     {
         QPainter p(&img);
         QPainterCanvas canvas(p);
-        fillWithInnerShadow(canvas, Path::rect(QRectF(10, 10, 100, 20)), {QColor(0, 0, 0, 200), QSizeF(0, -1), 2});
+        fillWithInnerShadow(canvas, Path::rect(QRectF(10, 10, 100, 20)),
+                            {QColor(0, 0, 0, 200), QSizeF(0, -1), 2});
     }
     const int top = qRed(img.pixel(60, 10));
     const int bottom = qRed(img.pixel(60, 29));
     EXPECT_LT(top, 200);
     EXPECT_GT(bottom, top + 40);
-    EXPECT_EQ(img.pixel(60, 5), qRgb(255, 255, 255));   // nothing outside the shape
+    EXPECT_EQ(img.pixel(60, 5), qRgb(255, 255, 255));  // nothing outside the shape
     EXPECT_EQ(img.pixel(60, 35), qRgb(255, 255, 255));
 }
 
@@ -70,7 +72,8 @@ TEST(InnerShadow, ATransparentColourLeavesThePictureAsItWas) {
     {
         QPainter p(&after);
         QPainterCanvas canvas(p);
-        fillWithInnerShadow(canvas, Path::rect(QRectF(10, 10, 100, 20)), {QColor(0, 0, 0, 0), QSizeF(0, -1), 3});
+        fillWithInnerShadow(canvas, Path::rect(QRectF(10, 10, 100, 20)),
+                            {QColor(0, 0, 0, 0), QSizeF(0, -1), 3});
     }
     EXPECT_EQ(after, before);
 }
@@ -94,8 +97,8 @@ TEST(Shadows, PositiveHeightMovesTheShadowUpOnScreen) {
         canvas.setShadow({QColor(0, 0, 0), QSizeF(5, 10), 0});
         canvas.fill(Path::rect(QRectF(20, 20, 10, 10)), QColor(255, 0, 0));
     }
-    EXPECT_EQ(img.pixel(25, 25), qRgb(255, 0, 0));   // the shape itself on top
-    EXPECT_EQ(img.pixel(33, 13), qRgb(0, 0, 0));     // its shadow 5 right, 10 up
+    EXPECT_EQ(img.pixel(25, 25), qRgb(255, 0, 0));  // the shape itself on top
+    EXPECT_EQ(img.pixel(33, 13), qRgb(0, 0, 0));    // its shadow 5 right, 10 up
     EXPECT_EQ(img.pixel(25, 35), qRgb(255, 255, 255));
 }
 
@@ -140,7 +143,7 @@ TEST(TabButton, TheImageViewIsMadeOnceInsetByThree) {
     QPixmap icon(16, 16);
     icon.fill(Qt::red);
     button.setIcon(QIcon(icon));
-    button.grab();               // the first paint asks for the image view ...
+    button.grab();  // the first paint asks for the image view ...
     EXPECT_EQ(button.ImageView(), nullptr);
     QApplication::processEvents();  // ... and gets it on the next turn
     ASSERT_NE(button.ImageView(), nullptr);

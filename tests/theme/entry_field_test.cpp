@@ -34,7 +34,9 @@ class RecordingActions final : public EntryFieldActions {
     std::vector<std::string> calls;
     void doOKButton() override { calls.push_back("doOKButton"); }
     void Filter(std::int32_t item, int ch) override { log("Filter", item, ch); }
-    void ProcessCodeLength(std::int32_t item) override { calls.push_back("ProcessCodeLength " + std::to_string(item)); }
+    void ProcessCodeLength(std::int32_t item) override {
+        calls.push_back("ProcessCodeLength " + std::to_string(item));
+    }
     void Numeric3_Filter(std::int32_t item, int ch) override { log("Numeric3_Filter", item, ch); }
     void setItemDataSelItems(std::int32_t group) override {
         calls.push_back("setItemDataSelItems " + std::to_string(group));
@@ -113,10 +115,10 @@ TEST(KeyBytes, QtKeysBecomeMacBytes) {
         {Qt::Key_Delete, "\x7f", 127},
         {Qt::Key_7, "7", '7'},
         {Qt::Key_X, "x", 'x'},
-        {Qt::Key_sterling, "\xC2\xA3", 163},   // "£": its Mac Roman byte, unsigned
-        {Qt::Key_Eacute, "\xC3\xA9", 0x8E},    // "é"
+        {Qt::Key_sterling, "\xC2\xA3", 163},      // "£": its Mac Roman byte, unsigned
+        {Qt::Key_Eacute, "\xC3\xA9", 0x8E},       // "é"
         {Qt::Key_unknown, "\xE2\x82\xAC", 0xDB},  // "€"
-        {Qt::Key_unknown, "\xE4\xB8\xAD", 0},  // no Mac Roman form
+        {Qt::Key_unknown, "\xE4\xB8\xAD", 0},     // no Mac Roman form
         {Qt::Key_Left, "", 0},
     };
     for (const Row& row : rows) {
@@ -385,7 +387,8 @@ TEST_F(Paste, IsFilteredAndLimitedLikeTyping) {
     TDWTextScrollView& code = field(255002);
     ds.background = 2;
     paste(code, "4\r0");
-    EXPECT_EQ(core_.calls, (std::vector<std::string>{"Filter 255002 52", "Filter 255002 48"}));  // no Generate
+    EXPECT_EQ(core_.calls,
+              (std::vector<std::string>{"Filter 255002 52", "Filter 255002 48"}));  // no Generate
     EXPECT_EQ(ds.background, 0);
 
     TDWTextScrollView& limited = field(0, kFieldLimited);
@@ -418,7 +421,9 @@ TEST_F(Paste, ComposedCharactersAreTypedNotInserted) {
     record();
     TDWTextScrollView& step = field(255012);
     QInputMethodEvent composed;
-    composed.setCommitString(QString::fromUtf8("\xC3\xA9" "9"));  // "é9" from an input method
+    composed.setCommitString(
+        QString::fromUtf8("\xC3\xA9"
+                          "9"));  // "é9" from an input method
     QApplication::sendEvent(step.textView(), &composed);
     EXPECT_EQ(text(step), "9");
     EXPECT_EQ(beeper_.beeps, 1);
@@ -452,7 +457,9 @@ TEST_F(EntryField, TheCoresFieldOperationsReachTheField) {
     EXPECT_EQ(TEGetLen(255002), 13);
 
     // Ranges are UTF-8 bytes: "£" is two.
-    code.setStringValue(QString::fromUtf8("\xC2\xA3" "12"));
+    code.setStringValue(
+        QString::fromUtf8("\xC2\xA3"
+                          "12"));
     std::int32_t start = -1, end = -1;
     TEGetSelect(&start, &end, 255002);
     EXPECT_EQ(start, 4);
@@ -460,9 +467,11 @@ TEST_F(EntryField, TheCoresFieldOperationsReachTheField) {
     code.control().setSelection({2, 3});
     EXPECT_EQ(code.textView()->textCursor().selectedText(), "1");
     TEKey('9', 255002);
-    EXPECT_EQ(text(code), QString::fromUtf8("\xC2\xA3" "92"));
+    EXPECT_EQ(text(code), QString::fromUtf8("\xC2\xA3"
+                                            "92"));
     TEKey(127, 255002);
-    EXPECT_EQ(text(code), QString::fromUtf8("\xC2\xA3" "2"));
+    EXPECT_EQ(text(code), QString::fromUtf8("\xC2\xA3"
+                                            "2"));
 }
 
 TEST_F(EntryField, AFieldLeavesTheRegistryWithItsWindow) {

@@ -1,12 +1,13 @@
 // The gallery pictures in each built-in theme, sampled: the controls show the
 // theme's own colours, body gradients run bottom colour to top colour, and a
 // disabled body lies half-way to the window at "Disabled Alpha" 0.5.
+#include "theme/gallery.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "tests/theme/theme_fixture.h"
-#include "theme/gallery.h"
 
 namespace ludmark {
 namespace {
@@ -22,7 +23,9 @@ class Gallery : public test::ThemeFixture {
         for (GalleryImage& g : renderGallery()) out[g.name] = g.image;
         return out;
     }
-    QColor colour(const char* key, const char* section) { return manager().themeColorNamed(key, section).value(); }
+    QColor colour(const char* key, const char* section) {
+        return manager().themeColorNamed(key, section).value();
+    }
     static int distance(QRgb a, QColor b) {
         return std::abs(qRed(a) - b.red()) + std::abs(qGreen(a) - b.green()) + std::abs(qBlue(a) - b.blue());
     }

@@ -16,7 +16,8 @@ using OpKind = RecordingCanvas::OpKind;
 std::vector<QPointF> points(const Path& p) {
     std::vector<QPointF> out;
     for (const PathElement& e : p.elements())
-        if (e.kind == PathElement::Kind::MoveTo || e.kind == PathElement::Kind::LineTo) out.push_back(e.point);
+        if (e.kind == PathElement::Kind::MoveTo || e.kind == PathElement::Kind::LineTo)
+            out.push_back(e.point);
     return out;
 }
 
@@ -35,10 +36,10 @@ TEST(Dimension, AHorizontalViewHasTheFiguresOfItsShape) {
     EXPECT_EQ(ops[2].kind, OpKind::Fill);  // stroked, then filled: solid arrowheads
     EXPECT_EQ(ops[1].path, ops[2].path);
     const std::vector<QPointF> want = {
-        {5, 10},  {30, 10}, {70, 10}, {95, 10},                  // the two lines, 5 clear of the text
-        {6, 6},   {2, 10},  {6, 14},                             // left arrowhead
-        {94, 6},  {98, 10}, {94, 14},                            // right arrowhead
-        {1, 6},   {1, 14},  {99, 6},  {99, 14},                  // end bars
+        {5, 10}, {30, 10}, {70, 10}, {95, 10},  // the two lines, 5 clear of the text
+        {6, 6},  {2, 10},  {6, 14},             // left arrowhead
+        {94, 6}, {98, 10}, {94, 14},            // right arrowhead
+        {1, 6},  {1, 14},  {99, 6},  {99, 14},  // end bars
     };
     EXPECT_EQ(points(ops[1].path), want);
 }
@@ -52,9 +53,8 @@ TEST(Dimension, TallAndSquareViewsAreVertical) {
         const auto ops = canvas.drawOps();
         ASSERT_EQ(ops.size(), 3u);
         const std::vector<QPointF> want = {
-            {cx, cy - 11 - 5}, {cx, 5},     {cx, cy + 11 + 5}, {cx, h - 5},
-            {cx - 4, 6},       {cx, 2},     {cx + 4, 6},
-            {cx - 4, h - 6},   {cx, h - 2}, {cx + 4, h - 6},
+            {cx, cy - 11 - 5}, {cx, 5},     {cx, cy + 11 + 5}, {cx, h - 5},     {cx - 4, 6},
+            {cx, 2},           {cx + 4, 6}, {cx - 4, h - 6},   {cx, h - 2},     {cx + 4, h - 6},
             {cx - 4, 1},       {cx + 4, 1}, {cx - 4, h - 1},   {cx + 4, h - 1},
         };
         EXPECT_EQ(points(ops[1].path), want);
@@ -110,7 +110,8 @@ TEST_F(MeasurementView, TwoLinesAreDrawnAsTwoLines) {
         img->fill(Qt::black);
         QPainter p(img);
         QPainterCanvas canvas(p);
-        canvas.drawText(QRectF(0, 0, 60, 40), text, {TDWMeasurementView::measurementFont(), Qt::white, Qt::AlignCenter});
+        canvas.drawText(QRectF(0, 0, 60, 40), text,
+                        {TDWMeasurementView::measurementFont(), Qt::white, Qt::AlignCenter});
     }
     auto inkRows = [](const QImage& img) {
         int rows = 0;
@@ -146,7 +147,8 @@ TEST(Stripes, BandsEveryWMinusThreeFromMinusForty) {
         EXPECT_EQ(amber.colour, QColor::fromRgbF(1, 0.8f, 0));
         EXPECT_EQ(points(amber.path), (std::vector<QPointF>{{2, ks[b] - 1}, {3, ks[b] - 1}}));
         EXPECT_EQ(lastGold.colour, QColor::fromRgbF(0.9f, 0.69f, 0));
-        EXPECT_EQ(points(lastGold.path), (std::vector<QPointF>{{18, ks[b] - 17}, {19, ks[b] - 17}}));  // j = 17
+        EXPECT_EQ(points(lastGold.path),
+                  (std::vector<QPointF>{{18, ks[b] - 17}, {19, ks[b] - 17}}));  // j = 17
     }
 }
 

@@ -1,6 +1,8 @@
 // The message and question windows and the windows' back end of the prompter:
 // modal runs that end only when answered, borderless windows moved by their
 // background, themed colours, and no modal run ever entered twice.
+#include "theme/message_windows.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +17,6 @@
 #include <string>
 
 #include "tests/theme/theme_fixture.h"
-#include "theme/message_windows.h"
 #include "theme/qt_prompter.h"
 
 namespace ludmark {
@@ -114,7 +115,8 @@ TEST_F(Messages, DraggingTheBackgroundMovesTheWindow) {
     QMouseEvent press(QEvent::MouseButtonPress, grab, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&box, &press);
     const QPoint to = g + QPoint(30, 20);
-    QMouseEvent move(QEvent::MouseMove, box.mapFromGlobal(to), to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, box.mapFromGlobal(to), to, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&box, &move);
     QMouseEvent up(QEvent::MouseButtonRelease, box.mapFromGlobal(to), to, Qt::LeftButton, Qt::NoButton,
                    Qt::NoModifier);
@@ -190,7 +192,8 @@ TEST_F(Prompter, AlertsAnswerWithTheButtonPressed) {
             second = box.button(1) ? box.button(1)->text().toStdString() : "";
             row.press(box);
         });
-        EXPECT_EQ(prompter_.askAlert("Replace?", "A file of that name\rexists.", "Replace", "Cancel"), row.want);
+        EXPECT_EQ(prompter_.askAlert("Replace?", "A file of that name\rexists.", "Replace", "Cancel"),
+                  row.want);
         EXPECT_EQ(text, "A file of that name\nexists.");
         EXPECT_EQ(second, "Cancel");
     }
@@ -203,7 +206,8 @@ TEST_F(Prompter, BlockingQuestionsReturnTheTypedAnswer) {
         a.Answer()->setText("Pallet");
         a.OKButtonClick();
     });
-    const platform::QuestionResult r = prompter_.askQuestion({"Name this custom code type", "", "", "Carton"});
+    const platform::QuestionResult r =
+        prompter_.askQuestion({"Name this custom code type", "", "", "Carton"});
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.answer, "Pallet");
 
@@ -223,9 +227,8 @@ TEST_F(Prompter, OneSheetAtATime) {
                                            [&](const platform::QuestionResult& r) { results.push_back(r); }));
     EXPECT_TRUE(prompter_.askerWindow().isVisible());
     EXPECT_EQ(prompter_.askerWindow().windowModality(), Qt::WindowModal);
-    EXPECT_FALSE(prompter_.askQuestionLater({"second", "", "", ""}, [&](const platform::QuestionResult& r) {
-        results.push_back(r);
-    }));
+    EXPECT_FALSE(prompter_.askQuestionLater(
+        {"second", "", "", ""}, [&](const platform::QuestionResult& r) { results.push_back(r); }));
     prompter_.askerWindow().Answer()->setText("186");
     QTest::keyClick(prompter_.askerWindow().Answer(), Qt::Key_Return);
     ASSERT_EQ(results.size(), 1u);

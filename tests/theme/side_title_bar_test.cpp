@@ -1,5 +1,7 @@
 // The side title bar: collapsing and expanding the window, the tab buttons of
 // the collapsed bar, the window buttons, and what it draws.
+#include "theme/side_title_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,7 +11,6 @@
 
 #include "tests/theme/theme_fixture.h"
 #include "theme/canvas.h"
-#include "theme/side_title_bar.h"
 
 namespace ludmark {
 namespace {
@@ -54,7 +55,8 @@ class SideTitleBar : public test::ThemeFixture {
         QApplication::sendEvent(bar_, &up);
     }
     void moveTo(QPoint at) {
-        QMouseEvent move(QEvent::MouseMove, at, bar_->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, bar_->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(bar_, &move);
     }
 
@@ -84,9 +86,9 @@ TEST_F(SideTitleBar, ClicksAreCountedFromTheMouse) {
     release();
     EXPECT_EQ(window_.width(), 215);  // a single click
     release();
-    EXPECT_EQ(window_.width(), 22);   // the second click of a double click
+    EXPECT_EQ(window_.width(), 22);  // the second click of a double click
     release();
-    EXPECT_EQ(window_.width(), 22);   // the third click changes nothing more
+    EXPECT_EQ(window_.width(), 22);  // the third click changes nothing more
 }
 
 TEST_F(SideTitleBar, ExactlyTwentyTwoWideIsCollapsed) {
@@ -118,7 +120,7 @@ TEST_F(SideTitleBar, WindowButtonsKeepTheirPlaces) {
     ASSERT_NE(bar_->minimiseButton(), nullptr);
     const QPoint close = bar_->closeButton()->pos(), minimise = bar_->minimiseButton()->pos();
     EXPECT_EQ(close.x(), 4);
-    EXPECT_EQ(close.y() + bar_->closeButton()->height(), 20);       // 20 below the top
+    EXPECT_EQ(close.y() + bar_->closeButton()->height(), 20);        // 20 below the top
     EXPECT_EQ(minimise.y() + bar_->minimiseButton()->height(), 40);  // 40 below the top
     bar_->resize(22, 600);
     EXPECT_EQ(bar_->closeButton()->pos(), close);

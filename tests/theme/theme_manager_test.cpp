@@ -1,5 +1,7 @@
 // The theme manager: restoring the saved choice, switching themes, the
 // refresh of windows and views, the look-ups and the window-background rule.
+#include "theme/theme_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "tests/theme/theme_fixture.h"
-#include "theme/theme_manager.h"
 #include "theme/theme_values.h"
 
 namespace ludmark {
@@ -62,8 +63,9 @@ TEST_F(ThemeStartUp, AMissingThemeFileShowsOneAlertAndFallsBackToDark) {
     ThemeManager& m = startWith((folder() / "gone.LMKTheme").string());
     ASSERT_EQ(alerts_.size(), 1u);
     EXPECT_EQ(alerts_[0].message, "Error Loading Theme");
-    EXPECT_EQ(alerts_[0].informative,
-              "Your custom theme File has been moved, renamed or deleted.\rDefault theme will be loaded instead.");
+    EXPECT_EQ(
+        alerts_[0].informative,
+        "Your custom theme File has been moved, renamed or deleted.\rDefault theme will be loaded instead.");
     EXPECT_EQ(alerts_[0].style, "warning");
     EXPECT_EQ(alerts_[0].buttons, std::vector<std::string>{"Ok"});
     EXPECT_EQ(backgroundOf(m), "2D2D30");
@@ -77,13 +79,15 @@ TEST_F(ThemeStartUp, AShortValueIsAPathToo) {
 }
 
 TEST_F(ThemeStartUp, ASavedThemeFileLoadsWithoutAlert) {
-    const auto path = folder() / "Mine.LMKTheme";
+    // A name the settings file must quote: a comma, blanks, a non-ASCII letter.
+    const auto path = folder() / "Mine, Caf\xC3\xA9 ; =.LMKTheme";
     writeFile(path,
               "<plist version=\"1.0\"><dict><key>Window</key><dict>"
               "<key>001:Background Colour</key><string>123456</string></dict></dict></plist>");
-    EXPECT_EQ(backgroundOf(startWith(path.string())), "123456");
-    EXPECT_TRUE(alerts_.empty());
+    manager().LoadThemeFromURL(path);  // saved the way a choice from the menu saves it
     EXPECT_EQ(savedOnDisk(), path.string());
+    EXPECT_EQ(backgroundOf(ThemeManager::resetShared(environment())), "123456");
+    EXPECT_TRUE(alerts_.empty());
 }
 
 // Logs the order in which the refresh reaches it.
@@ -144,8 +148,8 @@ TEST_F(ThemeFixture, BuiltInNamesCannotLeaveTheThemesFolder) {
 }
 
 TEST_F(ThemeFixture, AFileThatIsNotAThemeGivesTheEmptyThemeAndIsStillSaved) {
-    for (const std::string& body : {std::string("not a property list"),
-                                    std::string("<plist version=\"1.0\"><array/></plist>")}) {
+    for (const std::string& body :
+         {std::string("not a property list"), std::string("<plist version=\"1.0\"><array/></plist>")}) {
         const auto path = folder() / "bad.LMKTheme";
         std::ofstream(path, std::ios::binary) << body;
         manager().LoadThemeFromURL(path);
@@ -158,7 +162,8 @@ TEST_F(ThemeFixture, MissingSectionsAndKeysAndWrongTypesNeverFail) {
     EXPECT_EQ(manager().stringValueForKey("001:Background Colour", "NoSuchControl"), std::nullopt);
     EXPECT_EQ(manager().stringValueForKey("999:Nothing", "Window"), std::nullopt);
     // A number where a colour belongs is no colour.
-    manager().setStyles({{"Window", {{"001:Background Colour", 12.0}, {"003:Title Colour", std::int64_t{7}}}}});
+    manager().setStyles(
+        {{"Window", {{"001:Background Colour", 12.0}, {"003:Title Colour", std::int64_t{7}}}}});
     EXPECT_EQ(manager().themeColorNamed("001:Background Colour", "Window"), std::nullopt);
     EXPECT_EQ(manager().themeColorNamed("003:Title Colour", "Window"), std::nullopt);
     EXPECT_EQ(manager().windowBackground(), std::nullopt);
@@ -243,130 +248,131 @@ struct CatalogueKey {
     Form form;
 };
 const CatalogueKey kCatalogue[] = {
-        {"Window", "001:Background Colour", Form::Colour},
-        {"Window", "002:Text Font", Form::Text},
-        {"Window", "003:Title Colour", Form::Colour},
-        {"Window", "004:Background Style", Form::Text},
-        {"Window", "005:Background Image", Form::Text},
-        {"Window", "Background", Form::Colour},
-        {"Text Field", "001:Text Size", Form::Float},
-        {"Text Field", "002:Text Colour", Form::Colour},
-        {"Text Field", "003:Text Vertical Offset", Form::Float},
-        {"Text Field", "004:Text Shadow Colour", Form::Colour},
-        {"Text Field", "005:Text Shadow Offset", Form::Size},
-        {"Text Field", "006:Text Shadow Blur Radius", Form::Float},
-        {"Text Field", "007:Background Colour", Form::Colour},
-        {"Text Field", "008:Text Hilight Colour", Form::Colour},
-        {"Text Field", "009:Inner Glow Colour", Form::Colour},
-        {"Text Field", "010:Inner Glow Offset", Form::Size},
-        {"Text Field", "011:Inner Glow Blur Radius", Form::Float},
-        {"Text Field", "012:Drop Shadow Colour", Form::Colour},
-        {"Text Field", "013:Inner Shadow Colour", Form::Colour},
-        {"Text Field", "014:Inner Shadow Offset", Form::Size},
-        {"Text Field", "015:Inner Shadow Blur Radius", Form::Float},
-        {"Text Field", "016:Disabled Alpha", Form::Float},
-        {"Text Field", "017:Border Colour", Form::Colour},
-        {"Text Field", "018:Border Size", Form::Float},
-        {"Text Field", "019:Hilighted Text Colour", Form::Colour},
-        {"SegmentedControl", "001:Text Size", Form::Float},
-        {"SegmentedControl", "002:Bottom Colour", Form::Colour},
-        {"SegmentedControl", "003:Top Colour", Form::Colour},
-        {"SegmentedControl", "004:Selected Bottom Colour", Form::Colour},
-        {"SegmentedControl", "005:Selected Top Colour", Form::Colour},
-        {"SegmentedControl", "006:Divider Top Colour", Form::Colour},
-        {"SegmentedControl", "007:Divider Bottom Colour", Form::Colour},
-        {"SegmentedControl", "008:Text Colour", Form::Colour},
-        {"SegmentedControl", "009:Selected Text Colour", Form::Colour},
-        {"SegmentedControl", "010:Border Colour", Form::Colour},
-        {"SegmentedControl", "011:X Edge Margin", Form::Float},
-        {"SegmentedControl", "012:Y Edge Margin", Form::Float},
-        {"SegmentedControl", "013:Drop Shadow Colour", Form::Colour},
-        {"SegmentedControl", "014:Drop Shadow Blur Radius", Form::Float},
-        {"SegmentedControl", "015:Drop Shadow Offset", Form::Size},
-        {"SegmentedControl", "016:Text Shadow Colour", Form::Colour},
-        {"SegmentedControl", "017:Text Shadow Blur Radius", Form::Float},
-        {"SegmentedControl", "018:Text Shadow Offset", Form::Size},
-        {"SegmentedControl", "019:Selected Text Shadow Offset", Form::Size},
-        {"SegmentedControl", "020:Inner Shadow Colour", Form::Colour},
-        {"SegmentedControl", "021:Inner Shadow Blur Radius", Form::Float},
-        {"SegmentedControl", "022:Inner Shadow Offset", Form::Size},
-        {"SegmentedControl", "023:Hilight Colour", Form::Colour},
-        {"SegmentedControl", "024:Hilight Overlay Colour", Form::Colour},
-        {"SegmentedControl", "025:Image Y Margin", Form::Float},
-        {"SegmentedControl", "026:Image Label Margin", Form::Float},
-        {"SegmentedControl", "027:Corner Radius", Form::Float},
-        {"SegmentedControl", "028:Disabled Alpha", Form::Float},
-        {"CheckBox", "001:Checkbox Style", Form::Text},
-        {"CheckBox", "002:Bottom Colour", Form::Colour},
-        {"CheckBox", "003:Top Colour", Form::Colour},
-        {"CheckBox", "004:Border Colour", Form::Colour},
-        {"CheckBox", "005:Border Size", Form::Float},
-        {"CheckBox", "006:Corner Radius", Form::Float},
-        {"CheckBox", "007:Text Size", Form::Float},
-        {"CheckBox", "008:Text Colour", Form::Colour},
-        {"CheckBox", "009:Text Offset", Form::Float},
-        {"CheckBox", "010:Text Shadow Colour", Form::Colour},
-        {"CheckBox", "011:Text Shadow Offset", Form::Size},
-        {"CheckBox", "012:Text Shadow Blur Radius", Form::Float},
-        {"CheckBox", "013:Checkmark Colour", Form::Colour},
-        {"CheckBox", "014:Checkmark Line Width", Form::Float},
-        {"CheckBox", "015:Checkmark Left Offset", Form::Float},
-        {"CheckBox", "016:Checkmark Top Offset", Form::Float},
-        {"CheckBox", "017:Checkmark Shadow Colour", Form::Colour},
-        {"CheckBox", "018:Checkmark Shadow Offset", Form::Size},
-        {"CheckBox", "019:Checkmark Shadow Blur Radius", Form::Float},
-        {"CheckBox", "020:Drop Shadow Colour", Form::Colour},
-        {"CheckBox", "021:Drop Shadow Offset", Form::Size},
-        {"CheckBox", "022:Drop Shadow Blur Radius", Form::Float},
-        {"CheckBox", "023:Hilight Colour", Form::Colour},
-        {"CheckBox", "024:Hilight Overlay Colour", Form::Colour},
-        {"CheckBox", "025:Disabled Alpha", Form::Float},
-        {"PopUpButton", "001:Bottom Colour", Form::Colour},
-        {"PopUpButton", "002:Top Colour", Form::Colour},
-        {"PopUpButton", "003:Hilight Colour", Form::Colour},
-        {"PopUpButton", "004:Hilight Overlay Colour", Form::Colour},
-        {"PopUpButton", "005:Border Colour", Form::Colour},
-        {"PopUpButton", "006:Corner Radius", Form::Float},
-        {"PopUpButton", "007:Text Size", Form::Float},
-        {"PopUpButton", "008:Text Colour", Form::Colour},
-        {"PopUpButton", "009:Text Shadow Colour", Form::Colour},
-        {"PopUpButton", "010:Text Shadow Offset", Form::Size},
-        {"PopUpButton", "011:Text Shadow Blur Radius", Form::Float},
-        {"PopUpButton", "012:Drop Shadow Colour", Form::Colour},
-        {"PopUpButton", "013:Drop Shadow Offset", Form::Size},
-        {"PopUpButton", "014:Drop Shadow Blur Radius", Form::Float},
-        {"PopUpButton", "015:Arrows Colour", Form::Colour},
-        {"PopUpButton", "016:Arrows Style", Form::Float},
-        {"PopUpButton", "017:Disabled Alpha", Form::Float},
-        {"Button", "001:Border Colour", Form::Colour},
-        {"Button", "002:Drop Shadow Offset", Form::Size},
-        {"Button", "003:Drop Shadow Blur Radius", Form::Float},
-        {"Button", "004:Drop Shadow Colour", Form::Colour},
-        {"Button", "005:Corner Radius", Form::Float},
-        {"Button", "006:Disabled Alpha", Form::Float},
-        {"Button", "007:Text Shadow Colour", Form::Colour},
-        {"Button", "008:Text Shadow Blur Radius", Form::Float},
-        {"Button", "009:Text Shadow Offset", Form::Size},
-        {"Button", "010:Text Size", Form::Float},
-        {"Button", "011:Hilight Overlay Colour", Form::Colour},
-        {"Button", "012:Hilight Colour", Form::Colour},
-        {"Button", "013:Bottom Colour", Form::Colour},
-        {"Button", "014:Top Colour", Form::Colour},
-        {"Button", "015:Text Colour", Form::Colour},
-        {"Default Button", "001:Top Colour", Form::Colour},
-        {"Default Button", "002:Bottom Colour", Form::Colour},
-        {"Default Button", "003:Hilight Colour", Form::Colour},
-        {"Default Button", "004:Text Shadow Colour", Form::Colour},
-        {"Default Button", "005:Text Shadow Offset", Form::Size},
-        {"Default Button", "006:Text Shadow Blur Radius", Form::Float},
-        {"Default Button", "007:Text Colour", Form::Colour},
-        {"Default Button", "008:Border Colour", Form::Colour},
+    {"Window", "001:Background Colour", Form::Colour},
+    {"Window", "002:Text Font", Form::Text},
+    {"Window", "003:Title Colour", Form::Colour},
+    {"Window", "004:Background Style", Form::Text},
+    {"Window", "005:Background Image", Form::Text},
+    {"Window", "Background", Form::Colour},
+    {"Text Field", "001:Text Size", Form::Float},
+    {"Text Field", "002:Text Colour", Form::Colour},
+    {"Text Field", "003:Text Vertical Offset", Form::Float},
+    {"Text Field", "004:Text Shadow Colour", Form::Colour},
+    {"Text Field", "005:Text Shadow Offset", Form::Size},
+    {"Text Field", "006:Text Shadow Blur Radius", Form::Float},
+    {"Text Field", "007:Background Colour", Form::Colour},
+    {"Text Field", "008:Text Hilight Colour", Form::Colour},
+    {"Text Field", "009:Inner Glow Colour", Form::Colour},
+    {"Text Field", "010:Inner Glow Offset", Form::Size},
+    {"Text Field", "011:Inner Glow Blur Radius", Form::Float},
+    {"Text Field", "012:Drop Shadow Colour", Form::Colour},
+    {"Text Field", "013:Inner Shadow Colour", Form::Colour},
+    {"Text Field", "014:Inner Shadow Offset", Form::Size},
+    {"Text Field", "015:Inner Shadow Blur Radius", Form::Float},
+    {"Text Field", "016:Disabled Alpha", Form::Float},
+    {"Text Field", "017:Border Colour", Form::Colour},
+    {"Text Field", "018:Border Size", Form::Float},
+    {"Text Field", "019:Hilighted Text Colour", Form::Colour},
+    {"SegmentedControl", "001:Text Size", Form::Float},
+    {"SegmentedControl", "002:Bottom Colour", Form::Colour},
+    {"SegmentedControl", "003:Top Colour", Form::Colour},
+    {"SegmentedControl", "004:Selected Bottom Colour", Form::Colour},
+    {"SegmentedControl", "005:Selected Top Colour", Form::Colour},
+    {"SegmentedControl", "006:Divider Top Colour", Form::Colour},
+    {"SegmentedControl", "007:Divider Bottom Colour", Form::Colour},
+    {"SegmentedControl", "008:Text Colour", Form::Colour},
+    {"SegmentedControl", "009:Selected Text Colour", Form::Colour},
+    {"SegmentedControl", "010:Border Colour", Form::Colour},
+    {"SegmentedControl", "011:X Edge Margin", Form::Float},
+    {"SegmentedControl", "012:Y Edge Margin", Form::Float},
+    {"SegmentedControl", "013:Drop Shadow Colour", Form::Colour},
+    {"SegmentedControl", "014:Drop Shadow Blur Radius", Form::Float},
+    {"SegmentedControl", "015:Drop Shadow Offset", Form::Size},
+    {"SegmentedControl", "016:Text Shadow Colour", Form::Colour},
+    {"SegmentedControl", "017:Text Shadow Blur Radius", Form::Float},
+    {"SegmentedControl", "018:Text Shadow Offset", Form::Size},
+    {"SegmentedControl", "019:Selected Text Shadow Offset", Form::Size},
+    {"SegmentedControl", "020:Inner Shadow Colour", Form::Colour},
+    {"SegmentedControl", "021:Inner Shadow Blur Radius", Form::Float},
+    {"SegmentedControl", "022:Inner Shadow Offset", Form::Size},
+    {"SegmentedControl", "023:Hilight Colour", Form::Colour},
+    {"SegmentedControl", "024:Hilight Overlay Colour", Form::Colour},
+    {"SegmentedControl", "025:Image Y Margin", Form::Float},
+    {"SegmentedControl", "026:Image Label Margin", Form::Float},
+    {"SegmentedControl", "027:Corner Radius", Form::Float},
+    {"SegmentedControl", "028:Disabled Alpha", Form::Float},
+    {"CheckBox", "001:Checkbox Style", Form::Text},
+    {"CheckBox", "002:Bottom Colour", Form::Colour},
+    {"CheckBox", "003:Top Colour", Form::Colour},
+    {"CheckBox", "004:Border Colour", Form::Colour},
+    {"CheckBox", "005:Border Size", Form::Float},
+    {"CheckBox", "006:Corner Radius", Form::Float},
+    {"CheckBox", "007:Text Size", Form::Float},
+    {"CheckBox", "008:Text Colour", Form::Colour},
+    {"CheckBox", "009:Text Offset", Form::Float},
+    {"CheckBox", "010:Text Shadow Colour", Form::Colour},
+    {"CheckBox", "011:Text Shadow Offset", Form::Size},
+    {"CheckBox", "012:Text Shadow Blur Radius", Form::Float},
+    {"CheckBox", "013:Checkmark Colour", Form::Colour},
+    {"CheckBox", "014:Checkmark Line Width", Form::Float},
+    {"CheckBox", "015:Checkmark Left Offset", Form::Float},
+    {"CheckBox", "016:Checkmark Top Offset", Form::Float},
+    {"CheckBox", "017:Checkmark Shadow Colour", Form::Colour},
+    {"CheckBox", "018:Checkmark Shadow Offset", Form::Size},
+    {"CheckBox", "019:Checkmark Shadow Blur Radius", Form::Float},
+    {"CheckBox", "020:Drop Shadow Colour", Form::Colour},
+    {"CheckBox", "021:Drop Shadow Offset", Form::Size},
+    {"CheckBox", "022:Drop Shadow Blur Radius", Form::Float},
+    {"CheckBox", "023:Hilight Colour", Form::Colour},
+    {"CheckBox", "024:Hilight Overlay Colour", Form::Colour},
+    {"CheckBox", "025:Disabled Alpha", Form::Float},
+    {"PopUpButton", "001:Bottom Colour", Form::Colour},
+    {"PopUpButton", "002:Top Colour", Form::Colour},
+    {"PopUpButton", "003:Hilight Colour", Form::Colour},
+    {"PopUpButton", "004:Hilight Overlay Colour", Form::Colour},
+    {"PopUpButton", "005:Border Colour", Form::Colour},
+    {"PopUpButton", "006:Corner Radius", Form::Float},
+    {"PopUpButton", "007:Text Size", Form::Float},
+    {"PopUpButton", "008:Text Colour", Form::Colour},
+    {"PopUpButton", "009:Text Shadow Colour", Form::Colour},
+    {"PopUpButton", "010:Text Shadow Offset", Form::Size},
+    {"PopUpButton", "011:Text Shadow Blur Radius", Form::Float},
+    {"PopUpButton", "012:Drop Shadow Colour", Form::Colour},
+    {"PopUpButton", "013:Drop Shadow Offset", Form::Size},
+    {"PopUpButton", "014:Drop Shadow Blur Radius", Form::Float},
+    {"PopUpButton", "015:Arrows Colour", Form::Colour},
+    {"PopUpButton", "016:Arrows Style", Form::Float},
+    {"PopUpButton", "017:Disabled Alpha", Form::Float},
+    {"Button", "001:Border Colour", Form::Colour},
+    {"Button", "002:Drop Shadow Offset", Form::Size},
+    {"Button", "003:Drop Shadow Blur Radius", Form::Float},
+    {"Button", "004:Drop Shadow Colour", Form::Colour},
+    {"Button", "005:Corner Radius", Form::Float},
+    {"Button", "006:Disabled Alpha", Form::Float},
+    {"Button", "007:Text Shadow Colour", Form::Colour},
+    {"Button", "008:Text Shadow Blur Radius", Form::Float},
+    {"Button", "009:Text Shadow Offset", Form::Size},
+    {"Button", "010:Text Size", Form::Float},
+    {"Button", "011:Hilight Overlay Colour", Form::Colour},
+    {"Button", "012:Hilight Colour", Form::Colour},
+    {"Button", "013:Bottom Colour", Form::Colour},
+    {"Button", "014:Top Colour", Form::Colour},
+    {"Button", "015:Text Colour", Form::Colour},
+    {"Default Button", "001:Top Colour", Form::Colour},
+    {"Default Button", "002:Bottom Colour", Form::Colour},
+    {"Default Button", "003:Hilight Colour", Form::Colour},
+    {"Default Button", "004:Text Shadow Colour", Form::Colour},
+    {"Default Button", "005:Text Shadow Offset", Form::Size},
+    {"Default Button", "006:Text Shadow Blur Radius", Form::Float},
+    {"Default Button", "007:Text Colour", Form::Colour},
+    {"Default Button", "008:Border Colour", Form::Colour},
 };
 
 TEST(BuiltInThemes, DefineEveryKeyInItsForm) {
     for (const char* name : {"Dark", "Light"}) {
         SCOPED_TRACE(name);
-        const ThemeStyles styles = readThemeFile(std::filesystem::path(LUDMARK_THEMES_DIR) / (std::string(name) + ".LMKTheme"));
+        const ThemeStyles styles =
+            readThemeFile(std::filesystem::path(LUDMARK_THEMES_DIR) / (std::string(name) + ".LMKTheme"));
         ASSERT_FALSE(styles.empty());
         for (const CatalogueKey& k : kCatalogue) {
             SCOPED_TRACE(std::string(k.control) + " / " + k.key);
@@ -380,7 +386,8 @@ TEST(BuiltInThemes, DefineEveryKeyInItsForm) {
                     EXPECT_TRUE(colorWithHexString(themeString(v).value_or("")).has_value());
                     break;
                 case Form::Float:
-                    EXPECT_TRUE(std::holds_alternative<double>(*v) || std::holds_alternative<std::int64_t>(*v));
+                    EXPECT_TRUE(std::holds_alternative<double>(*v) ||
+                                std::holds_alternative<std::int64_t>(*v));
                     break;
                 case Form::Size:
                     EXPECT_NE(themeString(v).value_or("").find(','), std::string::npos);

@@ -1,13 +1,13 @@
 // Theme files and the conversions of the look-ups: colours, numbers, sizes,
 // texts, whatever type a theme file puts under a key.
+#include "theme/theme_values.h"
+
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
-
-#include "theme/theme_values.h"
 
 namespace ludmark {
 namespace {
@@ -40,15 +40,15 @@ TEST(ThemeColours, HexFormsAsTheFilesWriteThem) {
     const Row rows[] = {
         {"#FFF", Rgba{255, 255, 255, 255}},
         {"fff", Rgba{255, 255, 255, 255}},
-        {"8000FF00", Rgba{0, 255, 0, 128}},   // AARRGGBB
-        {"F00F", Rgba{0, 0, 255, 255}},       // ARGB, each digit doubled
-        {"##ff0000", Rgba{255, 0, 0, 255}},   // every '#' dropped
+        {"8000FF00", Rgba{0, 255, 0, 128}},  // AARRGGBB
+        {"F00F", Rgba{0, 0, 255, 255}},      // ARGB, each digit doubled
+        {"##ff0000", Rgba{255, 0, 0, 255}},  // every '#' dropped
         {"2D2D30", Rgba{0x2D, 0x2D, 0x30, 255}},
         {"12345", std::nullopt},
         {"", std::nullopt},
         {"1234567", std::nullopt},
-        {"GG0000", Rgba{0, 0, 0, 255}},       // a pair not starting with a hex digit is 0
-        {"AG0000", Rgba{10, 0, 0, 255}},      // read as %x reads it: "A", then stop
+        {"GG0000", Rgba{0, 0, 0, 255}},   // a pair not starting with a hex digit is 0
+        {"AG0000", Rgba{10, 0, 0, 255}},  // read as %x reads it: "A", then stop
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
@@ -92,7 +92,7 @@ TEST(ThemeValues, SizesAreTwoCommaSeparatedNumbers) {
         {"<string>2</string>", {2, 0}},
         {"<string>1, 2</string>", {1, 2}},
         {"<string>1,2,3</string>", {1, 2}},
-        {"<real>4</real>", {4, 0}},       // a number where a size belongs: (n, 0), no crash
+        {"<real>4</real>", {4, 0}},  // a number where a size belongs: (n, 0), no crash
         {"<true/>", {0, 0}},
         {"<dict/>", {0, 0}},
     };
@@ -129,9 +129,9 @@ TEST(ThemeFiles, WhatIsNotAThemeGivesTheEmptyTheme) {
 }
 
 TEST(ThemeFiles, SectionsThatAreNotDictionariesAreLeftOut) {
-    const ThemeStyles styles = parseTheme(plist(
-        "<dict><key>Window</key><string>oops</string>"
-        "<key>Button</key><dict><key>005:Corner Radius</key><real>4</real></dict></dict>"));
+    const ThemeStyles styles =
+        parseTheme(plist("<dict><key>Window</key><string>oops</string>"
+                         "<key>Button</key><dict><key>005:Corner Radius</key><real>4</real></dict></dict>"));
     EXPECT_EQ(styles.count("Window"), 0u);
     ASSERT_EQ(styles.count("Button"), 1u);
     EXPECT_EQ(themeFloat(&styles.at("Button").at("005:Corner Radius")), 4.0f);
