@@ -91,11 +91,14 @@ std::vector<Run> rowRuns(std::int64_t start, const CodebarsFrame& fr) {
     return runs;
 }
 
-void drawRow(const CodebarsFrame& fr, std::int64_t start, double top, double bottom, bool skipFirst) {
-    const auto runs = rowRuns(start, fr);
+// Every bar run of the row is drawn: the encoders write each row exactly as
+// its modules stand (a row that starts dark starts with a real bar, such as
+// the left row address pattern of MicroPDF417 or a DataBar guard), so no
+// run may be left out.
+void drawRow(const CodebarsFrame& fr, std::int64_t start, double top, double bottom) {
     const auto off = static_cast<std::int32_t>(fr.lineOffset);
-    for (std::size_t r = skipFirst ? 1 : 0; r < runs.size(); ++r)
-        DrawBlock2(fr.ts, off, fr.xOrigin, fr.yOrigin, runs[r].x, runs[r].w, top, bottom);
+    for (const Run& run : rowRuns(start, fr))
+        DrawBlock2(fr.ts, off, fr.xOrigin, fr.yOrigin, run.x, run.w, top, bottom);
 }
 
 void backgroundColour(std::int32_t item) {
@@ -131,7 +134,7 @@ void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_
         const double tops[3] = {A, c + m, c - m};
         const double bottoms[3] = {c + m, c - m, Z};
         for (std::int32_t r = first, j = 0; r < k && j < 3; ++r, ++j)
-            drawRow(fr, scan.starts[r], tops[j], bottoms[j], j < 2);
+            drawRow(fr, scan.starts[r], tops[j], bottoms[j]);
         return;
     }
     double h3 = (A - Z) / 2.0;
@@ -139,11 +142,11 @@ void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_
     const double b = A - h3 + 1.5 * m;
     for (std::int32_t r = first, j = 0; r < k && j < 5; ++r, ++j) {
         if (j == 0)
-            drawRow(fr, scan.starts[r], A, b, true);
+            drawRow(fr, scan.starts[r], A, b);
         else if (j <= 3)
-            drawRow(fr, scan.starts[r], b - (j - 1) * m, b - j * m, true);
+            drawRow(fr, scan.starts[r], b - (j - 1) * m, b - j * m);
         else
-            drawRow(fr, scan.starts[r], b - 3 * m, Z, false);
+            drawRow(fr, scan.starts[r], b - 3 * m, Z);
     }
 }
 
@@ -159,14 +162,14 @@ void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int3
     std::int32_t sep = 0;  // separator rows drawn since the last data row
     for (std::int32_t r = first; r < scan.rows; ++r) {
         if (r == first) {
-            drawRow(fr, scan.starts[r], A, b, true);
+            drawRow(fr, scan.starts[r], A, b);
         } else if (sep < 3) {
             ++sep;
-            drawRow(fr, scan.starts[r], b - (sep - 1) * m, b - sep * m, true);
+            drawRow(fr, scan.starts[r], b - (sep - 1) * m, b - sep * m);
         } else {
             const double t = b - 3 * m;
             const double bottom = t - hx + 1.5 * m;
-            drawRow(fr, scan.starts[r], t, bottom, false);
+            drawRow(fr, scan.starts[r], t, bottom);
             if (t - hx >= 0) b = bottom;
             sep = 0;
         }
@@ -205,7 +208,7 @@ void drawPdf417Block(CodebarsFrame& fr) {
         const std::int32_t h = H / k;
         double top = H;
         for (std::int32_t r = 0; r < k; ++r) {
-            drawRow(fr, scan.starts[r], top, top - h, ds.code == 41);
+            drawRow(fr, scan.starts[r], top, top - h);
             top -= h;
         }
     }
@@ -245,10 +248,10 @@ void drawStackedBlock(CodebarsFrame& fr) {
 
     if (composite) {
         for (std::int32_t r = 0; r < separator; ++r) {
-            drawRow(fr, scan.starts[r], top, top - 3 * m, true);
+            drawRow(fr, scan.starts[r], top, top - 3 * m);
             top -= 3 * m;
         }
-        drawRow(fr, scan.starts[separator], top, top - m, true);
+        drawRow(fr, scan.starts[separator], top, top - m);
         top -= m;
     }
     const double Z = (ds.human > 0 && form != 7) ? fr.ts : 0.0;
@@ -259,7 +262,7 @@ void drawStackedBlock(CodebarsFrame& fr) {
         else if (form == 6 || form == 7)
             drawExpandedStacked(fr, scan, first, A, Z, m);
         else if (first < k)
-            drawRow(fr, scan.starts[first], A, Z, true);
+            drawRow(fr, scan.starts[first], A, Z);
     }
     emit("%%Barcode: End Data\r");
     fillType3Bars();
