@@ -190,10 +190,14 @@ int DrawBlock2(std::int32_t, std::int32_t lineOffset, std::int32_t xOrigin, std:
 }
 
 int Draw2DBlockDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double w, double y) {
+    return Draw2DRunDatamatrix(xOffset, yLift, x, w, w, y);
+}
+
+int Draw2DRunDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double width, double side, double y) {
     const double xL = (x + xOffset * 100000.0) / 100000.0;
-    const double xR = xL + w / 100000.0;
+    const double xR = xL + width / 100000.0;
     const double yT = y / 100000.0 - yLift;
-    writeBox(xL, xR, yT, yT - (xR - xL));
+    writeBox(xL, xR, yT, yT - side / 100000.0);
     return 0;
 }
 
@@ -305,18 +309,34 @@ void drawMatrixBlock(CodebarsFrame& fr) {
     const std::int64_t moduleW = std::max<std::int64_t>(0, trunc64(1000.0 * s * f) - ds.BWidthRed);
     const double w = static_cast<double>(trunc64(static_cast<double>(moduleW) * kUnitsPerMicron));
     const auto xOff = static_cast<std::int32_t>(fr.lineOffset + fr.xOrigin);
+    // Each module row of a band is written as its runs of dark modules, one
+    // rectangle a run: squares that merely abut leave a hairline between
+    // them in renderers that smooth edges (pdftoppm, the preview), enough to
+    // break a finder pattern for a reader.
     std::int64_t i = 0;
     while (i < end) {
-        std::int64_t col = 0;
-        for (; i < end && ds.chNum[i] != kCR; ++i, ++col) {
-            const std::int32_t v = static_cast<unsigned char>(ds.chNum[i]) - 'e';
-            if (v <= 0 || v > 15) continue;  // light column or not a column glyph
-            const double xi = static_cast<double>(trunc64(trunc64(trunc64(1000.0 * col * s) * f) * kUnitsPerMicron));
-            for (std::int32_t j = 0; j < 4; ++j)
-                if (v & (1 << j))
-                    Draw2DBlockDatamatrix(xOff, 0, xi + m + q + gx, w, static_cast<double>(T + j * m + q));
+        std::int64_t lineEnd = i;
+        while (lineEnd < end && ds.chNum[lineEnd] != kCR) ++lineEnd;
+        for (std::int32_t j = 0; j < 4; ++j) {
+            const double y = static_cast<double>(T + j * m + q);
+            double runStart = -1.0;  // x of the run's first module, -1 for none
+            double runLast = 0.0;    // x of its last module
+            for (std::int64_t k = i; k <= lineEnd; ++k) {
+                const std::int32_t v = k < lineEnd ? static_cast<unsigned char>(ds.chNum[k]) - 'e' : 0;
+                const bool dark = v > 0 && v <= 15 && (v & (1 << j)) != 0;  // a column glyph with this module
+                if (!dark) {
+                    if (runStart >= 0.0) Draw2DRunDatamatrix(xOff, 0, runStart, runLast - runStart + w, w, y);
+                    runStart = -1.0;
+                    continue;
+                }
+                const std::int64_t col = k - i;
+                const double xi =
+                    static_cast<double>(trunc64(trunc64(trunc64(1000.0 * col * s) * f) * kUnitsPerMicron)) + m + q + gx;
+                if (runStart < 0.0) runStart = xi;
+                runLast = xi;
+            }
         }
-        ++i;  // the CR
+        i = lineEnd + 1;  // the CR
         T -= B;
     }
     emit("%%Barcode: End Data\r");

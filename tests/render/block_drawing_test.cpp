@@ -260,8 +260,29 @@ TEST_F(BlockDrawing, MatrixStringWithoutCrTakesItsWholeLengthAsWidth) {
     ds.code = 40;
     glyphs("tttt");
     const auto b = boxes(between(draw(30.0)));
-    ASSERT_EQ(b.size(), 17u);
+    ASSERT_EQ(b.size(), 5u);  // the background and one run of four modules a row
     EXPECT_NEAR(b[0].xR - b[0].xL, 6 * 2.83464, 1e-4);
+    for (std::size_t r = 1; r < b.size(); ++r) EXPECT_NEAR(b[r].xR - b[r].xL, 4 * 2.83464, 1e-4) << r;
+}
+
+// Dark modules side by side are one rectangle, so no renderer paints a
+// hairline between them; light modules split the runs.
+TEST_F(BlockDrawing, MatrixRowsAreWrittenAsRunsOfDarkModules) {
+    ds.code = 40;
+    ds.Hei = 10;
+    ds.transpar_ent = 1;  // no background rectangle
+    glyphs("ttet\r");      // rows: columns 0, 1 and 3 dark in every module row
+    const auto b = boxes(between(draw(20.0)));
+    const double m = 2.83464;
+    ASSERT_EQ(b.size(), 8u);  // two runs in each of four module rows
+    for (std::size_t r = 0; r < b.size(); r += 2) {
+        SCOPED_TRACE(r);
+        EXPECT_NEAR(b[r].xL, m, 1e-4);
+        EXPECT_NEAR(b[r].xR, 3 * m, 1e-4);
+        EXPECT_NEAR(b[r + 1].xL, 4 * m, 1e-4);
+        EXPECT_NEAR(b[r + 1].xR, 5 * m, 1e-4);
+        EXPECT_NEAR(b[r].yT - b[r].yB, m, 1e-4);
+    }
 }
 
 }  // namespace
