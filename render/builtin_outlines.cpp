@@ -299,7 +299,14 @@ std::int32_t getCharacterOut(const unsigned char* ch, std::int64_t x, std::int64
     const double s = ds.Siz / 100.0;
     if (!barFont && indicator) y = trunc64(static_cast<double>(y) - 100000.0 * s);
     mainOrigin(x, y);
-    writeGlyph(builtinGlyph(GlyphSet::Main, c, mainVariant(c)), x, y, c == '8', DrawnSet::Main, c);
+    const auto glyph = builtinGlyph(GlyphSet::Main, c, mainVariant(c));
+    if (glyph.empty() && builtinStandsIn(c)) {
+        // A character the set has no glyph for at all (a letter typed into a
+        // retail layout's add-on field): OCR-B shows it rather than nothing.
+        writeStandIn(kMainStandIn, c, 10.0 * ds.gCtexsize, x, y);
+        return 0;
+    }
+    writeGlyph(glyph, x, y, c == '8', DrawnSet::Main, c);
     return c == 'M' ? 3122 : 0;
 }
 

@@ -25,7 +25,8 @@ extern std::int32_t tabov;
 extern std::int32_t bol;
 
 // Character at ch (one byte read) in the main set, or from the installed font
-// of the text with its corrections.  Returns an advance override in
+// of the text with its corrections.  A printable character the main set has
+// no glyph for is drawn from OCR-B in its place.  Returns an advance override in
 // micrometres at size 1.0 (3122 for "M"; 1320 for "(" ")" outside OCR-B;
 // 2722 for any other character in OCR-A) or 0.
 std::int32_t getCharacterOut(const unsigned char* ch, std::int64_t x, std::int64_t y);
