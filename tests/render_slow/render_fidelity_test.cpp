@@ -261,5 +261,56 @@ TEST_F(RenderFidelity, ExportsReadBackAsZintEncodes) {
     }
 }
 
+// The text line as printed: under a Code 39 symbol in the bar font, "CODE39"
+// is six glyphs side by side below the bars, in EPS and in PDF.
+TEST_F(RenderFidelity, Code39LineShowsSixGlyphs) {
+    for (const bool pdf : {false, true}) {
+        SCOPED_TRACE(pdf ? "PDF" : "EPS");
+        addNewCode();
+        ds.code = 6;
+        ds.variation1 = 0;
+        ds.nCheck = 1;
+        ds.Siz = 100;
+        ds.Hei = 20;
+        ds.cuHei = 20;
+        ds.human = 1;
+        ds.non_light = 0;
+        pstrSet(ds.fontBelow, "LudmarkAB");
+        setMainData("CODE39");
+        setItemData(0, 2);
+        ds.BW = 0;
+        ASSERT_EQ(LUDmark(), 0);
+        getItemData(0);
+        ds.ill = pdf ? 1115 : 95;
+        ds.tool = pdf ? 2 : 0;
+        std::string errors;
+        const std::string doc = writeDocument();
+        const GrayImage img = pdf ? rasterizePdf(doc, 600, errors) : rasterizeEps(doc, 600, errors);
+        EXPECT_EQ(errors, "");
+        keepImage(img, std::string("Code 39 line") + (pdf ? "-pdf" : "-eps"));
+        const InkBox box = inkBox(img);
+        ASSERT_FALSE(box.empty());
+        // The bars end where the first bar's centre line leaves the ink.
+        const int top = box.top + 2;
+        int x = 0;
+        while (x < img.width && !isInk(img, x, top)) ++x;
+        int bar = x;
+        while (bar < img.width && isInk(img, bar, top)) ++bar;
+        const int centre = (x + bar) / 2;
+        int barsEnd = top;
+        while (barsEnd <= box.bottom && isInk(img, centre, barsEnd)) ++barsEnd;
+        // Below them: the columns that hold ink, in runs, one run a glyph.
+        int glyphs = 0;
+        bool inGlyph = false;
+        for (int cx = 0; cx < img.width; ++cx) {
+            bool ink = false;
+            for (int y = barsEnd + 1; y <= box.bottom && !ink; ++y) ink = isInk(img, cx, y);
+            if (ink && !inGlyph) ++glyphs;
+            inGlyph = ink;
+        }
+        EXPECT_EQ(glyphs, 6);
+    }
+}
+
 }  // namespace
 }  // namespace ludmark::test
