@@ -193,7 +193,8 @@ int Draw2DBlockDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, do
     return Draw2DRunDatamatrix(xOffset, yLift, x, w, w, y);
 }
 
-int Draw2DRunDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double width, double side, double y) {
+int Draw2DRunDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double width, double side,
+                        double y) {
     const double xL = (x + xOffset * 100000.0) / 100000.0;
     const double xR = xL + width / 100000.0;
     const double yT = y / 100000.0 - yLift;
@@ -331,7 +332,8 @@ void drawMatrixBlock(CodebarsFrame& fr) {
                 }
                 const std::int64_t col = k - i;
                 const double xi =
-                    static_cast<double>(trunc64(trunc64(trunc64(1000.0 * col * s) * f) * kUnitsPerMicron)) + m + q + gx;
+                    static_cast<double>(trunc64(trunc64(trunc64(1000.0 * col * s) * f) * kUnitsPerMicron)) +
+                    m + q + gx;
                 if (runStart < 0.0) runStart = xi;
                 runLast = xi;
             }

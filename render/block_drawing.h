@@ -26,7 +26,8 @@ int Draw2DBlockDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, do
 // A run of dark modules of one module row: as Draw2DBlockDatamatrix, the
 // rectangle `width` wide (from the first module's left edge to the last
 // one's right edge) and `side` high.  Returns 0.
-int Draw2DRunDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double width, double side, double y);
+int Draw2DRunDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double width, double side,
+                        double y);
 
 // The PDF417 / MicroPDF417 branch (code 42, 41).
 void drawPdf417Block(CodebarsFrame& fr);

@@ -39,12 +39,12 @@ constexpr StandIn standInFor(double left, double right, double bottom, double to
 }
 constexpr std::string_view kStandInFont = "OCRB";
 constexpr StandIn kMainStandIn = standInFor(581, 3887, 657, 6108, kMainEm);  // the light zero
-constexpr StandIn kSquaredStandIn = standInFor(43, 589, 0, 858, 841);       // the squared zero
+constexpr StandIn kSquaredStandIn = standInFor(43, 589, 0, 858, 841);        // the squared zero
 
 // The OCR-B outline of byte in the place of a character of a set whose em is
 // emPt points, moved right by originX points.
-platform::OutlinePath standIn(platform::FontService& service, const StandIn& in, unsigned char byte, double emPt,
-                              double originX) {
+platform::OutlinePath standIn(platform::FontService& service, const StandIn& in, unsigned char byte,
+                              double emPt, double originX) {
     const platform::FontMatch font = service.findForDrawing(kStandInFont);
     const char text[1] = {static_cast<char>(byte)};
     platform::OutlinePath path = service.lineOutline(font, std::string_view(text, 1), emPt * in.scale, 0.0);
@@ -65,7 +65,8 @@ platform::OutlinePath standIn(platform::FontService& service, const StandIn& in,
 // the em of the set being emPt points.
 void writeStandIn(const StandIn& in, unsigned char byte, double emPt, std::int64_t ox, std::int64_t oy) {
     const platform::OutlinePath path = standIn(platform::fonts(), in, byte, emPt, 0.0);
-    if (!path.empty()) epsPath(path, 0, static_cast<double>(ox) / 100000.0, static_cast<double>(oy) / 100000.0);
+    if (!path.empty())
+        epsPath(path, 0, static_cast<double>(ox) / 100000.0, static_cast<double>(oy) / 100000.0);
 }
 
 constexpr std::int32_t kM = kGlyphMove;
@@ -159,8 +160,8 @@ bool compoundDialect() {
 // white over the outer shape in the dialects without compound paths, a
 // compound path in the others, subpaths of one path in PDF).  whiteOnce: the
 // white colour is written after the first contour only (the main-set "8").
-void writeGlyph(std::span<const std::int32_t> ops, std::int64_t ox, std::int64_t oy, bool whiteOnce, DrawnSet set,
-                unsigned char byte) {
+void writeGlyph(std::span<const std::int32_t> ops, std::int64_t ox, std::int64_t oy, bool whiteOnce,
+                DrawnSet set, unsigned char byte) {
     if (ops.empty()) return;
     logDrawnGlyph(set, byte);
     const std::int32_t contours = contourCount(ops);
@@ -275,7 +276,9 @@ std::string lineFont() {
     return std::string(pstrView({pfont, kTextSize}));
 }
 
-bool isBarFont(std::string_view font) { return font == pstrView(ds.barFont) || font == "LudmarkAB"; }
+bool isBarFont(std::string_view font) {
+    return font == pstrView(ds.barFont) || font == "LudmarkAB";
+}
 
 // The origin of a main-set character drawn at (x, y): the baseline offset,
 // the set's left bearing and the lift over a line above the text.
@@ -314,7 +317,8 @@ std::int32_t getTextCharacterOut(const unsigned char* ch, std::int64_t x, std::i
     if (!ch) return 0;
     const unsigned char c = *ch;
     if (squared) {
-        if (!builtinGlyph(GlyphSet::Squared, c, 0).empty() || c <= ' ' || c >= 127) return getCharacterOut2(ch, x, y);
+        if (!builtinGlyph(GlyphSet::Squared, c, 0).empty() || c <= ' ' || c >= 127)
+            return getCharacterOut2(ch, x, y);
         y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
         ds.gCtexsize = gCtexsizeX;
         writeStandIn(kSquaredStandIn, c, 10.0 * ds.gCtexsize, x, y);
@@ -332,9 +336,13 @@ std::int32_t getTextCharacterOut(const unsigned char* ch, std::int64_t x, std::i
     return 0;
 }
 
-bool builtinShowsItself(unsigned char byte) { return (byte >= '0' && byte <= '9') || byte == '-'; }
+bool builtinShowsItself(unsigned char byte) {
+    return (byte >= '0' && byte <= '9') || byte == '-';
+}
 
-bool builtinStandsIn(unsigned char byte) { return byte > ' ' && byte < 127 && !builtinShowsItself(byte); }
+bool builtinStandsIn(unsigned char byte) {
+    return byte > ' ' && byte < 127 && !builtinShowsItself(byte);
+}
 
 platform::OutlinePath standInOutline(platform::FontService& service, unsigned char byte, double sizePt,
                                      double originX) {
@@ -347,7 +355,9 @@ platform::OutlinePath builtinTextOutline(platform::FontService& service, unsigne
     return builtinFontOutline(byte, sizePt / kMainEm, originX);
 }
 
-void setDrawnGlyphLog(std::vector<DrawnGlyph>* log) { gDrawnLog = log; }
+void setDrawnGlyphLog(std::vector<DrawnGlyph>* log) {
+    gDrawnLog = log;
+}
 
 void logDrawnGlyph(DrawnSet set, char32_t code) {
     if (gDrawnLog) gDrawnLog->push_back({set, code});

@@ -59,7 +59,8 @@ void epsPath(const platform::OutlinePath& path, std::int32_t mode, double x, dou
     for (const platform::PathElement& e : path.elements) {
         switch (e.kind) {
             case Kind::Move:
-                if (e.glyphStart && e.character != 0) logDrawnGlyph(e.builtIn ? DrawnSet::Main : DrawnSet::Font, e.character);
+                if (e.glyphStart && e.character != 0)
+                    logDrawnGlyph(e.builtIn ? DrawnSet::Main : DrawnSet::Font, e.character);
                 // The white colour belongs to the counters of one glyph: the
                 // next glyph of the text starts in the ink again.
                 if (e.glyphStart && white) {

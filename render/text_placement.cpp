@@ -261,7 +261,8 @@ double characterWidth(const CodebarsFrame& fr, unsigned char ch, bool alreadyCol
 // brackets the data holds (its own '<' and '>' stay as they are).
 unsigned char shownCharacter(const CodebarsFrame& fr, unsigned char ch, std::int64_t position) {
     if (!fr.barFont || (ds.code != 5 && ds.code != 7) || (ch != '>' && ch != '<')) return ch;
-    const std::int64_t shown = std::clamp<std::int64_t>(ds.len11, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
+    const std::int64_t shown =
+        std::clamp<std::int64_t>(ds.len11, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
     if (position >= shown) return ch;
     const char typed = ds.chMainCode2[position];
     if (ch == '>' && typed == '(') return '(';
@@ -412,7 +413,8 @@ std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, st
     return squared ? getCharacterOut2(one, x, y) : getCharacterOut(one, x, y);
 }
 
-std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size, bool squared) {
+std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
+                                bool squared) {
     releaseType3Bars();
     if (gLog) gLog->push_back({ch, x, y, size});
     const unsigned char one[2] = {ch, 0};
@@ -536,7 +538,8 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     const std::int64_t y = yPts * 100000;
     double u = 0.0;
     for (const char raw : text) {
-        fr.lastAdvance = placeTextCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
+        fr.lastAdvance =
+            placeTextCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
         u += (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * gCtexsizeX;
     }
 }

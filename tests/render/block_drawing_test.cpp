@@ -271,7 +271,7 @@ TEST_F(BlockDrawing, MatrixRowsAreWrittenAsRunsOfDarkModules) {
     ds.code = 40;
     ds.Hei = 10;
     ds.transpar_ent = 1;  // no background rectangle
-    glyphs("ttet\r");      // rows: columns 0, 1 and 3 dark in every module row
+    glyphs("ttet\r");     // rows: columns 0, 1 and 3 dark in every module row
     const auto b = boxes(between(draw(20.0)));
     const double m = 2.83464;
     ASSERT_EQ(b.size(), 8u);  // two runs in each of four module rows

@@ -113,8 +113,8 @@ TEST_F(ColourOps, CodeWidthFromTheGlyphString) {
     const Row rows[] = {
         {__LINE__, 38, 0, std::string(12, 'x') + "\rxx\r", 14000.0},  // Data Matrix: 12 glyphs in row 1
         {__LINE__, 0, 0, "ignored\r" + bars + "\r", 1980.0 + 330.0},
-        {__LINE__, 4, 0, "\r" + bars + "\r", 1980.0},                  // no extra 330 for ITF
-        {__LINE__, 5, 0, "\r" + bars + "\r", (1980.0 + 330.0) * 2},    // Code 128 family
+        {__LINE__, 4, 0, "\r" + bars + "\r", 1980.0},                // no extra 330 for ITF
+        {__LINE__, 5, 0, "\r" + bars + "\r", (1980.0 + 330.0) * 2},  // Code 128 family
         {__LINE__, 31, 0, "\r" + bars + "\r", (1980.0 + 330.0) / 2},
         {__LINE__, 17, 1, "\r" + bars + "\r", (350.0 + 350 + 350 + 1000 + 330) * 1.5},  // 0.35 mm modules
         {__LINE__, 39, 0, "x" + bars + "\r", static_cast<double>((1980 + 330) / 2) + 2640.0},

@@ -365,7 +365,8 @@ TEST_F(Outlines, CharacterRoutesAndAdvances) {
     const unsigned char M = 'M', A = 'A', paren = '(', five = '5', lt = '<';
     pstrSet(ds.fontBelow, "LudmarkAB");
     // A letter the bar font has no glyph for comes from OCR-B, at the caller's advance.
-    EXPECT_EQ(pathSkeleton(capture([&] { EXPECT_EQ(getCharacterOut(&A, 0, 0), 0); }), true), "K *u P f P f *U");
+    EXPECT_EQ(pathSkeleton(capture([&] { EXPECT_EQ(getCharacterOut(&A, 0, 0), 0); }), true),
+              "K *u P f P f *U");
     EXPECT_EQ(getCharacterOut(&M, 0, 0), 3122);
     EXPECT_EQ(getCharacterOut(&paren, 0, 0), 0);  // the bar font's X
     pstrSet(ds.fontBelow, "Helvetica");

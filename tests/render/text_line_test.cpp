@@ -25,17 +25,39 @@ char32_t mainSetShape(char32_t byte) {
     if (byte >= '0' && byte <= '9') return byte;
     if (byte >= 174 && byte <= 183) return byte - 126;  // the heavy digits
     switch (byte) {
-        case '-': return '-';
-        case '%': case '(': return 'X';
-        case '&': case '_': case 'S': return 'S';
-        case '\'': case '\\': case '`': case 'M': return 'M';
-        case ']': case 'B': return 'B';
-        case '[': return 'I';
-        case '^': case 'N': return 'N';
-        case 'L': case 'R': case 'T': case 'W': return byte;
-        case '<': return U'\u203A';  // chevron pointing right
-        case '>': return U'\u2039';  // chevron pointing left
-        default: return U'?';
+        case '-':
+            return '-';
+        case '%':
+        case '(':
+            return 'X';
+        case '&':
+        case '_':
+        case 'S':
+            return 'S';
+        case '\'':
+        case '\\':
+        case '`':
+        case 'M':
+            return 'M';
+        case ']':
+        case 'B':
+            return 'B';
+        case '[':
+            return 'I';
+        case '^':
+        case 'N':
+            return 'N';
+        case 'L':
+        case 'R':
+        case 'T':
+        case 'W':
+            return byte;
+        case '<':
+            return U'\u203A';  // chevron pointing right
+        case '>':
+            return U'\u2039';  // chevron pointing left
+        default:
+            return U'?';
     }
 }
 
@@ -139,7 +161,8 @@ TEST_F(TextLine, DataLinesShowEveryCharacterAsItself) {
             for (const DrawnGlyph& g : glyphs) {
                 // In a data line the main set gives only its plain digits and hyphen.
                 if (g.set != DrawnSet::Main) continue;
-                EXPECT_TRUE((g.code >= '0' && g.code <= '9') || g.code == '-') << static_cast<std::uint32_t>(g.code);
+                EXPECT_TRUE((g.code >= '0' && g.code <= '9') || g.code == '-')
+                    << static_cast<std::uint32_t>(g.code);
             }
         }
     }
@@ -219,10 +242,10 @@ TEST_F(TextLine, DataBarLineStaysInsideTheBox) {
         std::int32_t customSize;
     };
     const Case cases[] = {
-        {__LINE__, 0, "0501234567890", 0},   // 96 modules under 18 characters
-        {__LINE__, 2, "0501234567890", 0},   // stacked: 50 modules
-        {__LINE__, 3, "0501234567890", 0},   // stacked omnidirectional
-        {__LINE__, 4, "0501234567890", 0},   // Limited: 79 modules
+        {__LINE__, 0, "0501234567890", 0},                              // 96 modules under 18 characters
+        {__LINE__, 2, "0501234567890", 0},                              // stacked: 50 modules
+        {__LINE__, 3, "0501234567890", 0},                              // stacked omnidirectional
+        {__LINE__, 4, "0501234567890", 0},                              // Limited: 79 modules
         {__LINE__, 5, "(01)98898765432106(3202)012345(15)991231", 24},  // Expanded at a large size
     };
     for (const Case& c : cases) {

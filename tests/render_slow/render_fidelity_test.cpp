@@ -33,9 +33,9 @@ constexpr int kDpi = 1200;
 
 // How the rendered bars are compared with zint's.
 enum class Read {
-    Modules,    // one row of modules, read along one scan line
-    NarrowWide, // one row of narrow and wide elements (ratios differ from zint's by design)
-    Grid,       // every module row: stacked, composite, postal and matrix symbols
+    Modules,     // one row of modules, read along one scan line
+    NarrowWide,  // one row of narrow and wide elements (ratios differ from zint's by design)
+    Grid,        // every module row: stacked, composite, postal and matrix symbols
 };
 
 struct Case {
@@ -52,14 +52,21 @@ struct Case {
 };
 
 // zint's GS1 data with the AIs in brackets.
-ZintOptions gs1() { return {.inputMode = GS1_MODE}; }
-ZintOptions gs1Primary(std::string primary) { return {.inputMode = GS1_MODE, .primary = std::move(primary)}; }
-ZintOptions option2(int v) { return {.option2 = v}; }
+ZintOptions gs1() {
+    return {.inputMode = GS1_MODE};
+}
+ZintOptions gs1Primary(std::string primary) {
+    return {.inputMode = GS1_MODE, .primary = std::move(primary)};
+}
+ZintOptions option2(int v) {
+    return {.option2 = v};
+}
 
 const std::string kHighBytes =
     "\x80\x91\xA2\xB3\xC4\xD5\xE6\xF7\x88\x99\xAA\xBB\xCC\xDD\xEE\xFF\x81\x92\xA3\xB4\xC5\xD6\xE7\xF8";
 
-
+// One row a case, as the columns of the struct stand.
+// clang-format off
 const std::vector<Case>& cases() {
     static const std::vector<Case> kCases = {
         // EAN/UPC and their book and serial forms.
@@ -171,6 +178,7 @@ const std::vector<Case>& cases() {
     };
     return kCases;
 }
+// clang-format on
 
 // zint's rows cut to the columns that hold ink, each row padded to that width.
 std::vector<std::string> inkRows(const std::vector<std::string>& rows, const InkColumns& cols) {
@@ -236,7 +244,8 @@ class RenderFidelity : public RenderFixture {
         if (c.read == Read::Grid) {
             const InkColumns cols = inkColumns(zint);
             const double pixelsPerModule = (box.right - box.left + 1) / static_cast<double>(cols.count());
-            EXPECT_EQ(sampledRows(img, box, cols.count(), pixelsPerModule), withoutRepeats(inkRows(zint, cols)));
+            EXPECT_EQ(sampledRows(img, box, cols.count(), pixelsPerModule),
+                      withoutRepeats(inkRows(zint, cols)));
         } else {
             // One scan line through the middle of the bars, from its first to its last bar.
             const std::vector<int> runs = scanLine(img, box.centreY());

@@ -66,7 +66,8 @@ GrayImage runRenderer(std::string_view document, const std::string& inputName, c
     const fs::path in = dir.path() / inputName;
     std::ofstream(in, std::ios::binary) << document;
     const fs::path err = dir.path() / "stderr";
-    const std::string cmd = "cd '" + dir.path().string() + "' && " + command + " >/dev/null 2>'" + err.string() + "'";
+    const std::string cmd =
+        "cd '" + dir.path().string() + "' && " + command + " >/dev/null 2>'" + err.string() + "'";
     const int rc = std::system(cmd.c_str());
     errors = slurp(err);
     if (rc != 0 && errors.empty()) errors = "exit status " + std::to_string(rc);
@@ -84,10 +85,10 @@ GrayImage rasterizeEps(std::string_view document, int dpi, std::string& errors) 
 }
 
 GrayImage rasterizePdf(std::string_view document, int dpi, std::string& errors) {
-    return runRenderer(document, "in.pdf",
-                       "pdftoppm -aa no -aaVector no -gray -png -singlefile -r " + std::to_string(dpi) +
-                           " in.pdf out",
-                       "out.png", errors);
+    return runRenderer(
+        document, "in.pdf",
+        "pdftoppm -aa no -aaVector no -gray -png -singlefile -r " + std::to_string(dpi) + " in.pdf out",
+        "out.png", errors);
 }
 
 bool isInk(const GrayImage& img, int x, int y) {

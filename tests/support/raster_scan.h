@@ -50,8 +50,8 @@ std::string modulesOfRuns(const std::vector<int>& runs, double pixelsPerModule);
 
 // Every pixel row of the box read at `columns` module centres, the first at
 // the box's left edge plus half a module; consecutive equal rows are kept
-// once.  Stretches thinner than minPixelRows are left out: where two rows of bars meet, a renderer inks the pixel row
-// that both edges touch with both rows' bars.
+// once.  Stretches thinner than minPixelRows are left out: where two rows of bars meet, a renderer inks the
+// pixel row that both edges touch with both rows' bars.
 std::vector<std::string> sampledRows(const GrayImage& img, const InkBox& box, int columns,
                                      double pixelsPerModule, int minPixelRows = 4);
 
