@@ -506,14 +506,24 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
     // line wider than the symbol (DataBar Limited, the stacked forms, a long
     // Expanded line at a large size) is set smaller, so the symbol's box,
     // which the page and the preview take, never cuts it.
+    double left = fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;  // the bars' shift
+    double right = left + GetCodeWidth() * 72.0 / 25400.0 * fr.s * fr.f;
+    if (ds.non_light == 1 && gCodeWidthBox > 0.0) {
+        // The light-margin marks stand on this line at the box's two edges
+        // (the item drawing's step 11): the text keeps clear of them.
+        const double h = ds.line > 1 ? std::trunc(ds.line / 2) : std::trunc(ds.line);
+        const double inset = (ds.line != 0.0 || ds.para == 1 ? 2 * h : 0.0) + ds.insetAmount;
+        const double mark = std::trunc(12.0 * fr.s);
+        left = std::max(left, inset + mark / 2.0 + fr.s);
+        right = std::min(right, gCodeWidthBox - mark - inset);
+    }
+    const double room = std::max(right - left, 0.0);
     const double size = ds.customTeSize != 0 ? ds.customTeSize : fr.ts;
     const double perPoint = getStringWidthEps(text.c_str(), font.c_str(), 1000) / 1000.0;
-    const double bars = std::max(fr.right, 0.0);
-    const double points = perPoint * size > bars && perPoint > 0.0 ? bars / perPoint : size;
-    const double width = perPoint * points;
-    const double left = fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0 + (bars - width) / 2.0;
+    const double points = perPoint * size > room && perPoint > 0.0 ? room / perPoint : size;
+    const double x = left + (room - perPoint * points) / 2.0;
     // drawFontOutlineString sets its text 5 points left of x.
-    placeString(font.c_str(), text.c_str(), static_cast<std::int32_t>(text.size()), 10.0 * points, left + 5.0,
+    placeString(font.c_str(), text.c_str(), static_cast<std::int32_t>(text.size()), 10.0 * points, x + 5.0,
                 fr.lineOffset);
 }
 

@@ -199,17 +199,23 @@ TEST_F(TextLine, RetailLayoutsKeepTheBarFontsLetters) {
     }
 }
 
-// Coordinates of every path point after the bars (the text), in points.
+// The horizontal extent (points) of each drawing after the bars, split at
+// its colour lines: the text line first, then the light-margin marks.
 struct Extent {
     double minX = 1e9, maxX = -1e9;
 };
-Extent textExtent(const std::string& doc) {
-    Extent e;
+std::vector<Extent> extentsAfterBars(const std::string& doc) {
+    std::vector<Extent> out;
     const std::size_t from = doc.find("%%Barcode: End Data");
-    if (from == std::string::npos) return e;
+    if (from == std::string::npos) return out;
+    Extent e;
     for (const std::string& l : crLines(doc.substr(from))) {
         if (l.size() < 2 || l[l.size() - 2] != ' ') continue;
         const char op = l.back();
+        if (op == 'k' && e.maxX >= e.minX) {
+            out.push_back(e);
+            e = Extent{};
+        }
         const int pairs = op == 'c' ? 3 : (op == 'm' || op == 'l' || op == 'L') ? 1 : 0;
         for (int p = 0; p < pairs; ++p) {
             const double x = numberAt(l, 2 * p);
@@ -217,7 +223,8 @@ Extent textExtent(const std::string& doc) {
             e.maxX = std::max(e.maxX, x);
         }
     }
-    return e;
+    if (e.maxX >= e.minX) out.push_back(e);
+    return out;
 }
 
 // The box width a document declares: the bounding box or the media box.
@@ -233,35 +240,48 @@ double boxWidth(const std::string& doc) {
     return 0;
 }
 
-// A DataBar line wider than its symbol is set smaller: the box never cuts it.
+// A DataBar line wider than its symbol is set smaller: the box never cuts it,
+// at any magnification, and it keeps clear of the light-margin marks.
 TEST_F(TextLine, DataBarLineStaysInsideTheBox) {
     struct Case {
         int line;
         std::int32_t variation;
         const char* data;
         std::int32_t customSize;
+        double siz;
+        std::int32_t marks;
     };
     const Case cases[] = {
-        {__LINE__, 0, "0501234567890", 0},                              // 96 modules under 18 characters
-        {__LINE__, 2, "0501234567890", 0},                              // stacked: 50 modules
-        {__LINE__, 3, "0501234567890", 0},                              // stacked omnidirectional
-        {__LINE__, 4, "0501234567890", 0},                              // Limited: 79 modules
-        {__LINE__, 5, "(01)98898765432106(3202)012345(15)991231", 24},  // Expanded at a large size
+        {__LINE__, 0, "0501234567890", 0, 100, 0},  // 96 modules under 18 characters
+        {__LINE__, 2, "0501234567890", 0, 100, 0},  // stacked: 50 modules
+        {__LINE__, 3, "0501234567890", 0, 100, 0},  // stacked omnidirectional
+        {__LINE__, 4, "0501234567890", 0, 100, 0},  // Limited: 79 modules
+        {__LINE__, 5, "(01)98898765432106(3202)012345(15)991231", 24, 100, 0},  // Expanded at a large size
+        {__LINE__, 2, "0501234567890", 0, 250, 0},
+        {__LINE__, 0, "0501234567890", 0, 100, 1},
+        {__LINE__, 2, "0501234567890", 0, 150, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("line " + std::to_string(c.line));
         design(37, c.variation, c.data);
         ds.customTeSize = c.customSize;
+        ds.Siz = c.siz;
+        ds.non_light = c.marks;
         setItemData(0, 2);
         for (const bool pdf : {false, true}) {
             SCOPED_TRACE(pdf ? "PDF" : "EPS");
             const std::vector<DrawnGlyph> glyphs = textGlyphs(pdf);
             EXPECT_EQ(narrow(shown(glyphs)).substr(0, 4), "(01)");
-            const Extent e = textExtent(document);
+            const std::vector<Extent> parts = extentsAfterBars(document);
+            ASSERT_EQ(parts.size(), c.marks == 1 ? 3u : 1u);
             const double w = boxWidth(document);
             ASSERT_GT(w, 0.0);
-            EXPECT_GE(e.minX, 0.0);
-            EXPECT_LE(e.maxX, w);
+            EXPECT_GE(parts[0].minX, 0.0);
+            EXPECT_LE(parts[0].maxX, w);
+            if (c.marks == 1) {
+                EXPECT_GE(parts[0].minX, parts[1].maxX);  // right of the left mark
+                EXPECT_LE(parts[0].maxX, parts[2].minX);  // left of the right mark
+            }
         }
     }
 }
