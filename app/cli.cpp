@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/make_handler.h"
-#include "app/string_table.h"
+#include "shell/string_table.h"
 #include "app/verify_handler.h"
 #include "platform/prompter.h"
 #include "production/batch_run.h"
@@ -19,7 +19,7 @@
 #include "render/export.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

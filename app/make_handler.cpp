@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "production/import_run.h"
 #include "production/make_limits.h"
 #include "production/serial.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

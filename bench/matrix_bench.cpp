@@ -7,7 +7,7 @@
 
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "matrix/gs1_compaction.h"
 #include "matrix/pdf417_codewords.h"
 #include "matrix/pdf417_patterns.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "matrix/composite.h"
 #include "matrix/databar_more.h"
 #include "matrix/gs1_compaction.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 namespace {

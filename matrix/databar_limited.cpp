@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "matrix/composite.h"
 #include "matrix/databar_more.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

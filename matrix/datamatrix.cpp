@@ -8,12 +8,12 @@
 #include <cstring>
 #include <iterator>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "matrix/nibble_rows.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 namespace {

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "matrix/nibble_rows.h"
 #include "matrix/qr_tables.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "matrix/nibble_rows.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

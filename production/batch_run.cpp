@@ -7,8 +7,8 @@
 #include <iostream>
 #include <memory>
 
-#include "app/string_table.h"
-#include "app/toolbox.h"
+#include "shell/string_table.h"
+#include "shell/toolbox.h"
 #include "platform/prompter.h"
 #include "production/import_run.h"
 #include "production/serial.h"
@@ -17,7 +17,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "production/menu_model.h"
 
 namespace ludmark {

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "app/toolbox.h"
-#include "app/utilities.h"
+#include "shell/toolbox.h"
+#include "shell/utilities.h"
 #include "production/import_run.h"
 #include "production/script_names.h"
 #include "production/serial.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -9,8 +9,8 @@
 #include "production/make_event.h"
 #include "production/script_names.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
-#include "symbology/core/text_buffer.h"
+#include "dispatch/dispatcher.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "production/custom_codes.h"
 #include "production/option_menus.h"
 #include "production/screen_mirror.h"
@@ -11,7 +11,7 @@
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "production/custom_codes.h"
 #include "production/menu_model.h"
 #include "production/screen_mirror.h"
@@ -14,7 +14,7 @@
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <system_error>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "platform/folders.h"
 #include "platform/mac_roman.h"
 #include "production/menu_model.h"
@@ -16,7 +16,7 @@
 #include "render/sink.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -14,7 +14,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/toolbox.h"
-#include "app/utilities.h"
+#include "shell/toolbox.h"
+#include "shell/utilities.h"
 #include "platform/folders.h"
 #include "render/export.h"
 #include "render/geometry.h"
@@ -16,9 +16,9 @@
 #include "render/sink.h"
 #include "render/vector_writer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "render/preview_files.h"
+#include "shell/preview_files.h"
 
 namespace ludmark {
 

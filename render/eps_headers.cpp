@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/utilities.h"
-#include "production/options_comment.h"
+#include "shell/utilities.h"
+#include "render/options_comment.h"
 #include "render/colour_ops.h"
 #include "render/font_text.h"
 #include "render/prologs.h"
 #include "render/sink.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -9,14 +9,14 @@
 #include <set>
 #include <utility>
 
-#include "app/utilities.h"
+#include "shell/utilities.h"
 #include "render/geometry.h"
 #include "render/sink.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -9,7 +9,7 @@
 #include "render/eps_headers.h"
 #include "render/font_text.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/utilities.h"
+#include "shell/utilities.h"
 
 namespace ludmark {
 

@@ -9,7 +9,7 @@
 #include "render/glyph_drawing.h"
 #include "render/outline_paths.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

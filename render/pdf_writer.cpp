@@ -7,7 +7,7 @@
 #include "render/sink.h"
 #include "render/vector_writer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

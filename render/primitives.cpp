@@ -5,7 +5,7 @@
 #include "render/colour_ops.h"
 #include "render/sink.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/utilities.h"
+#include "shell/utilities.h"
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
@@ -17,7 +17,7 @@
 #include "render/sink.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

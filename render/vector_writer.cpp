@@ -12,9 +12,9 @@
 #include "render/pdf_writer.h"
 #include "render/primitives.h"
 #include "render/sink.h"
-#include "symbology/core/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -2,14 +2,14 @@
 
 #include <QList>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "platform/mac_roman.h"
 #include "production/import_run.h"
 #include "render/build_cycle.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/filters.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

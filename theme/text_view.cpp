@@ -11,11 +11,11 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "platform/mac_roman.h"
 #include "platform/system_services.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "theme/entry_keys.h"
 
 namespace ludmark {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -17,9 +17,9 @@
 
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 using namespace ludmark;
 

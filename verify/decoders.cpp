@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 

@@ -7,7 +7,7 @@
 
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "verify/report.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "verify/eps_paths.h"
 #include "verify/number_scan.h"
 #include "verify/verification_run.h"

@@ -5,7 +5,7 @@
 
 #include "production/settings_file.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "verify/classify.h"
 #include "verify/measure.h"
 #include "verify/report.h"

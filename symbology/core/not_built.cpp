@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/toolbox.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/toolbox.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

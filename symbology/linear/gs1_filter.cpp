@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

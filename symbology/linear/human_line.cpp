@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "symbology/linear/code128_retail.h"
 
 namespace ludmark {

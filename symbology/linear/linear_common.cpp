@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -5,7 +5,7 @@
 
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "symbology/linear/ean.h"
 
 namespace ludmark {

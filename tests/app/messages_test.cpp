@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "platform/prompter.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

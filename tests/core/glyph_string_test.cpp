@@ -7,7 +7,7 @@
 
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 

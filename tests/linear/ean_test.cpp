@@ -15,9 +15,9 @@
 
 #include "platform/prompter.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "symbology/linear/retail_layouts.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"

@@ -13,8 +13,8 @@
 
 #include "platform/prompter.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
-#include "symbology/core/text_buffer.h"
+#include "dispatch/dispatcher.h"
+#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"

@@ -17,7 +17,7 @@
 #include "matrix/pdf417_patterns.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"

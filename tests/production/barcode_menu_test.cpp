@@ -18,8 +18,8 @@
 #include "production/settings_file.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
-#include "symbology/core/text_buffer.h"
+#include "dispatch/dispatcher.h"
+#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

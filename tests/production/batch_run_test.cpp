@@ -19,7 +19,7 @@
 #include "production/script_names.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
 #include "tests/support/render_fixture.h"

@@ -12,7 +12,7 @@
 #include "render/build_cycle.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
 

@@ -12,7 +12,7 @@
 #include "render/export.h"
 #include "render/pdf_writer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/render_fixture.h"
 

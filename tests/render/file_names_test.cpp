@@ -10,7 +10,7 @@
 #include "render/file_names.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

@@ -10,10 +10,10 @@
 #include "render/pdf_writer.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
-#include "symbology/core/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "symbology/core/label_store.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/render_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "render/vector_writer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/render/golden.h"
 #include "tests/support/render_fixture.h"
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/raster_scan.h"

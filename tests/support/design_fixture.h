@@ -18,7 +18,7 @@
 #include "platform/prompter.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark::test {
 

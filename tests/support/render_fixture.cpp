@@ -19,7 +19,7 @@
 #include "render/vector_writer.h"
 #include "render/colour_ops.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark::test {
 
@@ -182,7 +182,7 @@ RenderResult renderAndDecode(const std::string& document, const std::string& tag
 
 }  // namespace ludmark::test
 
-#include "symbology/core/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "symbology/core/label_store.h"
 
 namespace ludmark::test {

@@ -10,9 +10,9 @@
 #include "render/export.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "platform/controls.h"
 #include "platform/system_services.h"
 #include "symbology/core/catalogue.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/support/verify_fixture.h"
 #include "tests/support/zint_oracle.h"
 #include "verify/classify.h"

@@ -1,6 +1,6 @@
 // The compiled-in texts: the entries the program uses, the edges of each list,
 // and the look-ups that must give the empty text.
-#include "app/string_table.h"
+#include "shell/string_table.h"
 
 #include <gtest/gtest.h>
 

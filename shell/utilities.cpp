@@ -1,4 +1,4 @@
-#include "app/utilities.h"
+#include "shell/utilities.h"
 
 #include <array>
 #include <charconv>
@@ -14,7 +14,7 @@
 #include "platform/resources.h"
 #include "platform/system_services.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -1,4 +1,4 @@
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 #include <charconv>
 #include <cstring>

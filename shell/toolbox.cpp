@@ -1,17 +1,17 @@
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 
 #include <cstring>
 #include <string>
 #include <utility>
 
-#include "app/string_table.h"
-#include "app/utilities.h"
+#include "shell/string_table.h"
+#include "shell/utilities.h"
 #include "platform/folders.h"
 #include "platform/mac_roman.h"
 #include "platform/prompter.h"
 #include "platform/system_services.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -1,7 +1,7 @@
 // The build dispatcher: length checks and their messages, the preparations
 // of the special rows, sizing from a length, the escape conversion, and the
 // small shared routines (check digit, leading zeros, PString append).
-#include "symbology/core/dispatcher.h"
+#include "dispatch/dispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "platform/folders.h"
 #include "platform/prompter.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 

@@ -1,4 +1,4 @@
-#include "symbology/core/dispatcher.h"
+#include "dispatch/dispatcher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
-#include "render/preview_files.h"
+#include "shell/toolbox.h"
+#include "shell/preview_files.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "symbology/linear/code128.h"
 #include "symbology/linear/gs1_filter.h"
 #include "symbology/linear/linear_common.h"

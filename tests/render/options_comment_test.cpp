@@ -1,10 +1,10 @@
 // The "%%Options:" comment line of the vector exports.
 #include <gtest/gtest.h>
 
-#include "production/options_comment.h"
+#include "render/options_comment.h"
 #include "render/sink.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark::test {

@@ -1,6 +1,6 @@
 // The Toolbox-style utilities: numbers and dates as PStrings, classic paths,
 // the support folder, bundle resources and the panels.
-#include "app/utilities.h"
+#include "shell/utilities.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "platform/prompter.h"
 #include "platform/resources.h"
 #include "platform/system_services.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

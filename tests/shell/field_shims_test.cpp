@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/toolbox.h"
+#include "shell/toolbox.h"
 #include "platform/controls.h"
 #include "platform/system_services.h"
 #include "tests/support/fake_field.h"

@@ -1,4 +1,4 @@
-#include "render/preview_files.h"
+#include "shell/preview_files.h"
 
 #include "render/build_cycle.h"
 

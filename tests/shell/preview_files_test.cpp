@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/folders.h"
-#include "render/preview_files.h"
+#include "shell/preview_files.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

@@ -1,8 +1,8 @@
-#include "app/string_table.h"
+#include "shell/string_table.h"
 
 #include <array>
 
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 
