@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "app/make_handler.h"
-#include "shell/string_table.h"
 #include "app/verify_handler.h"
 #include "platform/prompter.h"
 #include "production/batch_run.h"
-#include "production/settings_file.h"
 #include "production/make_limits.h"
+#include "production/settings_file.h"
 #include "render/export.h"
+#include "shell/string_table.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "shell/text_buffer.h"
 
 namespace ludmark {
 

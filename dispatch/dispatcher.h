@@ -1,8 +1,9 @@
 // The build dispatcher: LUDmark sizes the current design, checks and prepares
-// its data for the code type and runs the type's encoder (encoders.h), which
-// leaves the symbol in ds.chNum / ds.cu_len.  Beside it live the small
-// routines the encoders share: the GS1 mod-10 check digit, leading zeros,
-// the escape conversion of two-dimensional data.
+// its data for the code type and runs the type's encoder
+// (symbology/core/encoders.h), which leaves the symbol in ds.chNum /
+// ds.cu_len.  It calls every encoder family, the two-dimensional ones
+// included, so it sits above them all; the routines the encoders share are in
+// symbology/core/data_prep.h.
 #pragma once
 
 #include <cstdint>
@@ -32,39 +33,9 @@ std::string dataLengthMessage(std::string_view name, std::int32_t need);
 // bit 2).  A nominal width below 1 mm leaves ds.Siz alone.  Returns 0.
 int getCodeScale(std::int32_t wanted);
 
-// Turns the backslash escapes of two-dimensional data into their bytes in
-// `data` (ds.len1 bytes; ds.len1 follows) and drops every backslash sequence
-// from the display copy ds.chMainCode2 (ds.len11 follows).
-void SeeFancyChars(char* data);
-
-// Removes every blank from a NUL-terminated text and upper-cases the rest
-// (ASCII letters), in place.  Returns text.
-char* stripspaces2(char* text);
-
-// Appends the GS1 mod-10 check digit of ds.chMainCode[0, len1) to it and
-// raises ds.len1.  Returns 0.
-int calcheck();
-
-// '0' in front of ds.chMainCode when ds.len1 is even (data plus one check
-// digit then come to an even count).  Returns 0.
-int Len();
-// '0' in front of ds.chMainCode when ds.len1 is odd.  Returns 0.
-int LenEven();
-
-// '0' in front of ds.chMainCode and ds.chMainCode2 (both moved by the length
-// of chMainCode); ds.len1 and ds.len11 grow by 1.  Returns 0.
-int AddLeadZero();
-
 // The QR Code error-correction level (0 L, 1 M, 2 Q, 3 H) and version that
 // the QR row takes from the add-on field: first character L/M/Q/H, second
 // '2'..'9' for that version, '1' and a third character for 10, else 1.
 void qrLevelAndVersion(int& level, int& version);
-
-// PString helpers of the export's names and text blocks.
-// Copies the length byte of src and that many bytes.  Returns 0.
-int pstrcpy(unsigned char* dst, const unsigned char* src);
-// Appends the first n bytes of `bytes` to the PString, never past 255 text
-// bytes, and puts a NUL behind the text; n <= 0 appends nothing.
-void cpstrcat2(unsigned char* pstr, const char* bytes, std::int64_t n);
 
 }  // namespace ludmark

@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "shell/toolbox.h"
 #include "matrix/composite.h"
 #include "matrix/databar_more.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
-#include "dispatch/dispatcher.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "shell/text_buffer.h"
 #include "symbology/linear/human_line.h"
 
 namespace ludmark {
@@ -134,9 +134,7 @@ bool linearDigits(const DataBarParams& params, char out[14]) {
     for (std::size_t i = 0; i < len; ++i) {
         if (!isDigit(params.data[i])) {
             ds.errFlag = 1;
-            PString p{};
-            pstrSet(p, "GS1 DataBar carries digits only.");
-            MessageOld(p);
+            showText("GS1 DataBar carries digits only.");
             return false;
         }
     }

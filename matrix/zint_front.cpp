@@ -6,23 +6,17 @@
 #include <string>
 #include <string_view>
 
-#include "shell/toolbox.h"
 #include "matrix/nibble_rows.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "shell/text_buffer.h"
 
 namespace ludmark {
 
 namespace {
 
 constexpr unsigned char kFnc1 = 134;  // FNC1 as the escape pass leaves it
-
-void showText(std::string_view text) {
-    PString p;
-    pstrSet(p, text);
-    MessageOld(p);
-}
 
 // zint 2.11 keeps each grid row bit-packed, least significant bit first.
 bool moduleSet(const zint_symbol* symbol, int row, int column) {

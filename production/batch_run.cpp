@@ -7,17 +7,17 @@
 #include <iostream>
 #include <memory>
 
-#include "shell/string_table.h"
-#include "shell/toolbox.h"
 #include "platform/prompter.h"
 #include "production/import_run.h"
 #include "production/serial.h"
 #include "render/export.h"
 #include "render/file_names.h"
+#include "shell/string_table.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/label_store.h"
-#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "shell/toolbox.h"
-#include "shell/utilities.h"
 #include "production/serial.h"
 #include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "shell/utilities.h"
 
 namespace ludmark {
 

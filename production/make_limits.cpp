@@ -5,12 +5,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "dispatch/dispatcher.h"
 #include "production/import_run.h"
 #include "production/make_event.h"
 #include "production/script_names.h"
-#include "symbology/core/design_state.h"
-#include "dispatch/dispatcher.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 
 namespace ludmark {
 

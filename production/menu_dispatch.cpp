@@ -2,16 +2,16 @@
 
 #include <array>
 
-#include "shell/toolbox.h"
 #include "production/custom_codes.h"
 #include "production/option_menus.h"
 #include "production/screen_mirror.h"
 #include "production/script_names.h"
 #include "render/build_cycle.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -1,9 +1,9 @@
+#include "production/answer_sheet.h"
 #include "production/option_menus.h"
 
 #include <optional>
 #include <string>
 
-#include "shell/toolbox.h"
 #include "production/custom_codes.h"
 #include "production/menu_model.h"
 #include "production/screen_mirror.h"
@@ -11,10 +11,11 @@
 #include "production/settings_file.h"
 #include "render/build_cycle.h"
 #include "render/file_names.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "shell/toolbox.h"
 #include "production/menu_model.h"
 #include "production/option_menus.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -11,20 +11,18 @@
 #include "render/header_lines.h"
 #include "render/primitives.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
-#include "shell/text_buffer.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
 namespace {
 
 constexpr unsigned char kCR = 13;
-constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;
 constexpr double kStackedModule = 0.9354330708661417;  // 330 µm in points
-
-std::int64_t trunc64(double v) { return static_cast<std::int64_t>(v); }
 
 std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity)); }
 
@@ -208,7 +206,7 @@ void drawPdf417Block(CodebarsFrame& fr) {
     const std::int32_t k = scan.rows;
     // A build that found too few rows and columns leaves its message in the
     // glyph string: no bar row, so nothing is drawn between the markers.
-    const auto H = static_cast<std::int32_t>(2.8346 * ds.Hei);
+    const auto H = static_cast<std::int32_t>(kPointsPerMmShort * ds.Hei);
     if (k > 0 && H > 0) {
         const std::int32_t h = H / k;
         double top = H;
@@ -249,7 +247,7 @@ void drawStackedBlock(CodebarsFrame& fr) {
         separator = k - 2;
     }
     const bool composite = separator >= 0;
-    double top = topSet ? fr.top : static_cast<double>(trunc64(2.8346 * ds.Hei));
+    double top = topSet ? fr.top : static_cast<double>(trunc64(kPointsPerMmShort * ds.Hei));
 
     if (composite) {
         for (std::int32_t r = 0; r < separator; ++r) {
@@ -260,7 +258,7 @@ void drawStackedBlock(CodebarsFrame& fr) {
         top -= m;
     }
     const double Z = (ds.human > 0 && form != 7) ? fr.ts : 0.0;
-    const double A = (composite || form == 7) ? top : 2.8346 * ds.Hei;
+    const double A = (composite || form == 7) ? top : kPointsPerMmShort * ds.Hei;
     if (k > 0) {
         if (form == 2 || form == 3)
             drawStackedLinear(fr, scan, first, A, Z, m);

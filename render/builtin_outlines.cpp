@@ -10,9 +10,10 @@
 #include "render/outline_paths.h"
 #include "render/primitives.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "shell/text_buffer.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
@@ -45,6 +46,9 @@ constexpr StandIn kSquaredStandIn = standInFor(43, 589, 0, 858, 841);        // 
 // emPt points, moved right by originX points.
 platform::OutlinePath standIn(platform::FontService& service, const StandIn& in, unsigned char byte,
                               double emPt, double originX) {
+    // Without OCR-B (and without its substitute) the font found is a built-in
+    // one, which the service does not draw: no outline rather than a stand-in
+    // for the stand-in.
     const platform::FontMatch font = service.findForDrawing(kStandInFont);
     const char text[1] = {static_cast<char>(byte)};
     platform::OutlinePath path = service.lineOutline(font, std::string_view(text, 1), emPt * in.scale, 0.0);
@@ -199,10 +203,6 @@ void writeGlyph(std::span<const std::int32_t> ops, std::int64_t ox, std::int64_t
         }
     }
     if (compound) emit("*U\r");
-}
-
-std::int64_t trunc64(double v) {
-    return static_cast<std::int64_t>(v);
 }
 
 int mainVariant(unsigned char byte) {
@@ -430,6 +430,69 @@ platform::OutlinePath builtinFontOutline(unsigned char byte, double unitsToPoint
                 break;
         }
         path.elements.push_back(e);
+    }
+    return path;
+}
+
+namespace {
+
+// The matrix font "Datamatrix": 'e' + 8 x top + 4 x second + 2 x third +
+// bottom module, one column of four 1000 µm modules (at 10 pt) a glyph.
+bool isNibble(const platform::FontMatch& font, unsigned char c) {
+    return font.postScriptName == "Datamatrix" && c >= 'e' && c <= 't';
+}
+
+double builtInAdvance(const platform::FontMatch& font, unsigned char c) {
+    return isNibble(font, c) ? 1000.0 : builtinFontAdvance(c);
+}
+
+void appendNibble(platform::OutlinePath& path, unsigned char c, double module, double x) {
+    const int v = c - 'e';
+    for (int j = 0; j < 4; ++j) {
+        if ((v & (1 << j)) == 0) continue;  // bit 1 is the bottom module
+        const double y0 = j * module, y1 = y0 + module;
+        using K = platform::PathElement::Kind;
+        // Clockwise, as the outer contours of the built-in characters.
+        path.elements.push_back({K::Move, x, y0, 0, 0, 0, 0, j == 0 || (v & ((1 << j) - 1)) == 0});
+        path.elements.push_back({K::Line, x, y1});
+        path.elements.push_back({K::Line, x + module, y1});
+        path.elements.push_back({K::Line, x + module, y0});
+        path.elements.push_back({K::Line, x, y0});
+        path.elements.push_back({K::Close});
+    }
+}
+
+}  // namespace
+
+std::optional<double> fontAdvanceWidth(platform::FontService& service, const platform::FontMatch& font,
+                                       std::string_view text, double sizePt) {
+    if (font.source != platform::FontSource::BuiltIn) return service.advanceWidth(font, text, sizePt);
+    double w = 0;
+    for (unsigned char c : text) w += builtInAdvance(font, c) * kPointsPerMicrometre * sizePt / 10.0;
+    return w;
+}
+
+platform::OutlinePath fontLineOutline(platform::FontService& service, const platform::FontMatch& font,
+                                      std::string_view text, double sizePt, double trackingPt) {
+    if (font.source != platform::FontSource::BuiltIn) return service.lineOutline(font, text, sizePt, trackingPt);
+    platform::OutlinePath path;
+    double x = 0;
+    const double toPoints = kPointsPerMicrometre * sizePt / 10.0;
+    for (unsigned char c : text) {
+        if (isNibble(font, c)) {
+            appendNibble(path, c, 1000.0 * toPoints, x);
+        } else {
+            // Text shows its characters: the main set's own glyph, or the
+            // OCR-B stand-in where the main set has none of its own.
+            platform::OutlinePath g = builtinTextOutline(service, c, sizePt, x);
+            if (!g.empty()) {
+                g.elements.front().glyphStart = true;
+                g.elements.front().character = c;
+                g.elements.front().builtIn = !builtinStandsIn(c);
+            }
+            path.elements.insert(path.elements.end(), g.elements.begin(), g.elements.end());
+        }
+        x += builtInAdvance(font, c) * toPoints + trackingPt;
     }
     return path;
 }

@@ -11,7 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/fonts.h"
@@ -107,6 +109,23 @@ platform::OutlinePath builtinTextOutline(platform::FontService& service, unsigne
 // light-margin marks.  Returns what getCharacterOut (getCharacterOut2 when
 // squared) returns for the byte.
 std::int32_t getTextCharacterOut(const unsigned char* ch, std::int64_t x, std::int64_t y, bool squared);
+
+// --- Text in any font ------------------------------------------------------
+//
+// The built-in fonts "LudmarkAB" and "Datamatrix" read their text as bytes:
+// advances from builtinFontAdvance, outlines of the main set (or the OCR-B
+// stand-in); "Datamatrix" adds its column glyphs 'e' to 't', four stacked
+// 1000 µm modules at 10 pt, 8 the top one, 1 the bottom one.  Installed fonts
+// read UTF-8 through the font service.
+
+// Advance width in points of the text on one line at sizePt, no tracking;
+// nothing for malformed UTF-8 in an installed font.
+std::optional<double> fontAdvanceWidth(platform::FontService& service, const platform::FontMatch& font,
+                                       std::string_view text, double sizePt);
+// The glyph outlines of the text on one line at sizePt, trackingPt after every
+// glyph; empty for malformed UTF-8 in an installed font.
+platform::OutlinePath fontLineOutline(platform::FontService& service, const platform::FontMatch& font,
+                                      std::string_view text, double sizePt, double trackingPt);
 
 // --- Test seam: the glyphs that reach the file ------------------------------
 

@@ -7,9 +7,9 @@
 #include "platform/fonts.h"
 #include "render/font_text.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <string_view>
 
-#include "shell/utilities.h"
-#include "render/options_comment.h"
 #include "render/colour_ops.h"
 #include "render/font_text.h"
+#include "render/options_comment.h"
 #include "render/prologs.h"
 #include "render/sink.h"
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "shell/utilities.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
@@ -21,7 +22,6 @@ double gOffset = 0.0;
 namespace {
 
 constexpr std::string_view kCreator = "LUDmark 5.0 ZRT";
-constexpr double kPointsPerMm = 2.8346456;
 
 bool isTwoD(std::int32_t code) {
     return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "shell/toolbox.h"
 #include "render/file_names.h"
 #include "render/sink.h"
 #include "render/text_export.h"
 #include "render/vector_writer.h"
-#include "symbology/core/label_store.h"
 #include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/label_store.h"
 
 namespace ludmark {
 

@@ -9,14 +9,15 @@
 #include <set>
 #include <utility>
 
-#include "shell/utilities.h"
+#include "platform/utf8.h"
 #include "render/geometry.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
+#include "shell/utilities.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
-#include "dispatch/dispatcher.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/label_store.h"
-#include "shell/text_buffer.h"
 
 namespace ludmark {
 
@@ -116,35 +117,13 @@ void breakDotRuns(std::string& name) {
     if (name == ".") name = "-";
 }
 
-// Length of the UTF-8 character starting at text[i], or 0 when the bytes
-// there are no well-formed character (RFC 3629: no overlong forms, no
-// surrogates, nothing above U+10FFFF).
-std::size_t utf8Length(std::string_view text, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = b(i);
-    if (c < 0x80) return 1;
-    std::size_t n = 0;
-    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-    if (c >= 0xC2 && c <= 0xDF)
-        n = 2;
-    else if (c >= 0xE0 && c <= 0xEF)
-        n = 3, low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
-    else if (c >= 0xF0 && c <= 0xF4)
-        n = 4, low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
-    else
-        return 0;
-    if (i + n > text.size() || b(i + 1) < low || b(i + 1) > high) return 0;
-    for (std::size_t k = 2; k < n; ++k)
-        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
-    return n;
-}
-
 // Every byte that starts no well-formed UTF-8 character becomes '-'.
 std::string validUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = utf8Length(text, i);
+        char32_t c = 0;
+        const std::size_t n = platform::decodeUtf8(text, i, c);
         if (n == 0) {
             out += '-';
             ++i;
@@ -160,11 +139,7 @@ std::string validUtf8(std::string_view text) {
 // fit one file name.
 std::string fitName(std::string stem, std::string_view tail) {
     const std::size_t room = tail.size() < kFileNameMax ? kFileNameMax - tail.size() : 0;
-    if (stem.size() > room) {
-        std::size_t cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
-        stem.resize(cut);
-    }
+    stem.resize(platform::utf8PrefixLength(stem, room));
     return stem;
 }
 

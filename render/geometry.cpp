@@ -8,21 +8,13 @@
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
 #include "render/font_text.h"
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
 namespace {
-
-// Every conversion to a whole number truncates toward zero.  It saturates
-// far beyond any real symbol (and NaN reads 0), so that the products below
-// stay within 64 bits whatever the design holds.
-std::int64_t trunc64(double v) {
-    constexpr double kLimit = 1e15;
-    if (!(v == v)) return 0;
-    return static_cast<std::int64_t>(std::clamp(v, -kLimit, kLimit));
-}
 
 // A value the drawing takes in: NaN reads 0, the rest is kept within bound.
 double bounded(double v, double bound) {
@@ -111,7 +103,7 @@ SymbolBoxes measureSymbolBoxes() {
     w += 2.0 * ds.insetAmount;
     w += 2.0 * ds.extraMargin;
     const std::int64_t W = trunc64(w);
-    const double Hr = ds.Hei * 2.8346 + static_cast<double>(X) - ds.gBaseAdjust;
+    const double Hr = ds.Hei * kPointsPerMmShort + static_cast<double>(X) - ds.gBaseAdjust;
     const std::int64_t H = trunc64(Hr);
 
     SymbolBox box{0, 0, H, W};

@@ -10,9 +10,10 @@
 #include "render/primitives.h"
 #include "render/sink.h"
 #include "render/text_placement.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "shell/text_buffer.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
@@ -22,8 +23,6 @@ double gxyy = 0.0;
 namespace {
 
 constexpr unsigned char kCR = 13;
-constexpr double kPointsPerMm = 2.8346456;
-constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;  // 1/100000 pt per micrometre
 
 using Ops = PathOps;
 Ops dialectOps() { return pathOps(); }

@@ -8,17 +8,15 @@
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
 #include "render/outline_paths.h"
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
 namespace {
 
-constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;
-constexpr double kMicronsPerPoint = 25400.0 / 72.0;
 
-std::int64_t trunc64(double v) { return static_cast<std::int64_t>(v); }
 std::int32_t trunc32(double v) { return static_cast<std::int32_t>(v); }
 std::int64_t toUnits(double microns) { return trunc64(microns * kUnitsPerMicron); }
 
@@ -274,10 +272,10 @@ void drawCouponHeader(CodebarsFrame& fr) {
     if (!head.empty()) {
         const double x = static_cast<double>(trunc64((fr.right - Wt) / 2.0 + 5.0)) + fr.xOrigin + fr.lineOffset +
                          ds.extraMargin;
-        const double y = 2.8346 * ds.Hei - (n / 10 + n / 50) - fr.lineOffset;
+        const double y = kPointsPerMmShort * ds.Hei - (n / 10 + n / 50) - fr.lineOffset;
         placeString(font.c_str(), head.c_str(), static_cast<std::int32_t>(head.size()), n, x, y);
     }
-    fr.top = 2.8346 * ds.Hei - 1.2 * fr.ts;
+    fr.top = kPointsPerMmShort * ds.Hei - 1.2 * fr.ts;
 }
 
 }  // namespace ludmark

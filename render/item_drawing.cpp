@@ -8,14 +8,14 @@
 #include "render/glyph_drawing.h"
 #include "render/outline_paths.h"
 #include "render/sink.h"
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
 namespace {
 
-constexpr double kPointsPerMm = 2.8346456;
 constexpr double kHWidth = 12.0;  // width of an H gauge, points
 
 bool isTwoD(std::int32_t code) {

@@ -4,15 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 
 namespace ludmark {
 
 namespace {
-
-OutputWindow defaultWindow;
-OutputWindow* installedWindow = nullptr;
 
 constexpr double kWindowGap = 40;
 constexpr double kRoomMargin = 60;
@@ -46,9 +43,6 @@ std::string titleLine() {
 }
 
 }  // namespace
-
-OutputWindow& outputWindow() { return installedWindow ? *installedWindow : defaultWindow; }
-void setOutputWindow(OutputWindow* window) { installedWindow = window; }
 
 OutputLayout layoutOutputWindow(const SymbolBoxes& boxes, const Frame& M, double T, const Frame& S) {
     OutputLayout out;

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "shell/utilities.h"
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
@@ -15,17 +14,17 @@
 #include "render/outline_paths.h"
 #include "render/primitives.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
+#include "shell/utilities.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "shell/text_buffer.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
 namespace {
 
 constexpr unsigned char kCR = 13;
-constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;  // 1/100000 pt per micrometre
-constexpr double kMicronsPerPoint = 25400.0 / 72.0;
 constexpr std::size_t kLineCapacity = 255;
 
 std::vector<PlacedCharacter>* gLog = nullptr;
@@ -39,7 +38,6 @@ void releaseType3Bars() {
 }
 std::int32_t gSizeNow = 0;  // the SetDrawTxtSize argument last set here
 
-std::int64_t trunc64(double v) { return static_cast<std::int64_t>(v); }
 std::int32_t trunc32(double v) { return static_cast<std::int32_t>(v); }
 std::int64_t toUnits(double microns) { return trunc64(microns * kUnitsPerMicron); }
 
@@ -442,7 +440,7 @@ CodebarsFrame makeCodebarsFrame(std::int32_t ts, std::int32_t textOrigin, std::i
 }
 
 double GetTextPosAboveCode(std::int32_t a, std::int32_t b) {
-    const double v = ds.Hei * 2.8346456 - a - b;
+    const double v = ds.Hei * kPointsPerMm - a - b;
     const std::string below = pname(ds.fontBelow);
     const bool barFont = below == pname(ds.barFont) || below == "LUDmark";
     if (ds.textAsFont == 1 && barFont) return v + 0.2 * b;

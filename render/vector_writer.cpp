@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dispatch/dispatcher.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
 #include "render/font_text.h"
@@ -12,9 +13,8 @@
 #include "render/pdf_writer.h"
 #include "render/primitives.h"
 #include "render/sink.h"
-#include "dispatch/dispatcher.h"
-#include "symbology/core/label_store.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/label_store.h"
 
 namespace ludmark {
 

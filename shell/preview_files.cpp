@@ -1,14 +1,18 @@
 #include "shell/preview_files.h"
 
-#include "render/build_cycle.h"
-
 #include <system_error>
 
 #include "platform/folders.h"
+#include "shell/output_window.h"
 
 namespace ludmark {
 
 std::filesystem::path tempPreviewFile() { return platform::supportFolder() / kTempPreviewName; }
+
+void HideOutput() {
+    OutputWindow& window = outputWindow();
+    if (window.isVisible()) window.close();
+}
 
 void RemoveTempFile() {
     HideOutput();

@@ -1,4 +1,5 @@
-// The temporary preview file that the drawing keeps in the support folder.
+// The temporary preview file that the drawing keeps in the support folder,
+// and closing the output window that shows it.
 #pragma once
 
 #include <filesystem>
@@ -11,9 +12,11 @@ inline constexpr const char* kTempPreviewName = ".tlsyng.xpf";
 // Full path of the temporary preview file (support folder + kTempPreviewName).
 std::filesystem::path tempPreviewFile();
 
-// Makes sure the support folder exists and deletes the temporary preview
-// file in it; a missing file is no error.  (The headless program has no
-// output window to close.)
+// Closes the output window when it is visible.
+void HideOutput();
+
+// Closes the output window, makes sure the support folder exists and deletes
+// the temporary preview file in it; a missing file is no error.
 void RemoveTempFile();
 
 }  // namespace ludmark

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/utf8.h"
+
 namespace ludmark {
 
 bool copyText(std::span<char> buf, std::string_view text) {
@@ -12,6 +14,13 @@ bool copyText(std::span<char> buf, std::string_view text) {
     const std::size_t n = text.size() < room ? text.size() : room;
     if (n) std::memmove(buf.data(), text.data(), n);
     buf[n] = '\0';
+    return n == text.size();
+}
+
+bool copyUtf8Text(std::span<char> buf, std::string_view text) {
+    if (buf.empty()) return text.empty();
+    const std::size_t n = platform::utf8PrefixLength(text, buf.size() - 1);
+    copyText(buf, text.substr(0, n));
     return n == text.size();
 }
 

@@ -21,6 +21,13 @@ bool appendText(std::span<char> buf, std::string_view text);
 
 // The text of a NUL-terminated buffer (never reads past the buffer).
 std::string_view textOf(std::span<const char> buf);
+// The text of a C string; empty for nullptr.
+inline std::string_view textOrEmpty(const char* text) {
+    return text ? std::string_view(text) : std::string_view{};
+}
+// As copyText for UTF-8 text: a text that does not fit is cut at a character
+// boundary, never inside a character.
+bool copyUtf8Text(std::span<char> buf, std::string_view text);
 
 // PString (length byte, text, NUL; capacity bytes in all).
 bool pstrSet(std::span<unsigned char> p, std::string_view text);

@@ -3,6 +3,8 @@
 // Messages and questions go through the prompter (platform/prompter.h), the
 // controls through the control registry (platform/controls.h); headless no
 // control is registered, so the setters do nothing and the getters give "".
+// They sit below the core and know nothing of the design: the question whose
+// answer changes the design (LibAnswerS) is production/answer_sheet.h.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "symbology/core/design_state.h"
 
 namespace ludmark {
 
@@ -23,19 +24,19 @@ int Message(std::int32_t n);
 // Shows the text of a PString (after its length byte, up to the NUL, at most
 // 255 bytes), titled "Alert", and waits for OK.  Returns 0.
 int MessageOld(const unsigned char* text);
+// Shows a text the way MessageOld shows a PString: up to a NUL, cut to the
+// 254 bytes a PString holds, never inside a UTF-8 character.
+void showText(std::string_view text);
 // A two-button alert "Alert" with entry textIndex of the list as its text and
 // entries button1Index, button2Index as buttons.  0 for the first button, else 1.
 int AskerBox(std::int32_t list, std::int32_t textIndex, std::int32_t button1Index, std::int32_t button2Index);
+// The capacity AnswerBox takes when none is given: the header text's buffer
+// (chHeadCode), the one its callers fill.
+inline constexpr std::size_t kAnswerBoxSize = 40;
 // The question sheet, pre-filled with answer's text; waits (answer holds capacity bytes).  OK: answer gets
 // the typed text (cut to the buffer) and the preview is refreshed; Cancel: "".
 void AnswerBox(const char* question, char* answer, const char* firstHalf, const char* secondHalf,
-               std::size_t capacity = kHeadCodeSize);
-// The question sheet without waiting, pre-filled with answer (read up to 254
-// bytes); the typed answer acts by mode when the user ends it: 0 saves a custom
-// code type, 1..10 a library colour, 11 a spot colour by name, 1000 the header
-// text chHeadCode.  item 235 names the bar colour set, any other the background.
-void LibAnswerS(const char* question, const char* answer, const char* firstHalf, const char* secondHalf,
-                std::int32_t mode, std::int32_t item);
+               std::size_t capacity = kAnswerBoxSize);
 
 // What a question's answer sets off in other parts of the program.  The
 // application installs its own when it starts; the default does nothing.

@@ -13,16 +13,11 @@
 #include "platform/prompter.h"
 #include "platform/resources.h"
 #include "platform/system_services.h"
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
 
 namespace ludmark {
 
 namespace {
-
-std::string_view textOrEmpty(const char* text) {
-    return text ? std::string_view(text) : std::string_view{};
-}
 
 // Copies a chosen path into the caller's buffer.  A path that does not fit is
 // reported and treated as no choice: a cut path would name another file.

@@ -2,14 +2,15 @@
 
 #include <QList>
 
-#include "shell/toolbox.h"
+#include "app/generate.h"
 #include "platform/mac_roman.h"
 #include "production/import_run.h"
 #include "render/build_cycle.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/filters.h"
 #include "symbology/core/label_store.h"
-#include "shell/text_buffer.h"
 
 namespace ludmark {
 

@@ -11,11 +11,11 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include "shell/toolbox.h"
 #include "platform/mac_roman.h"
 #include "platform/system_services.h"
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/design_state.h"
 #include "theme/entry_keys.h"
 
 namespace ludmark {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 

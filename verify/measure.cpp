@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "shell/text_buffer.h"
 #include "verify/report.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 

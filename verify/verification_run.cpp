@@ -3,9 +3,9 @@
 #include <cstring>
 #include <memory>
 
+#include "dispatch/dispatcher.h"
 #include "production/settings_file.h"
 #include "symbology/core/design_state.h"
-#include "dispatch/dispatcher.h"
 #include "verify/classify.h"
 #include "verify/measure.h"
 #include "verify/report.h"

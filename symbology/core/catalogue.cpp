@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
-#include "shell/text_buffer.h"
 
 namespace ludmark {
 

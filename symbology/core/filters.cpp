@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "shell/text_buffer.h"
 
 namespace ludmark {
 

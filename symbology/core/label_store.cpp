@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/toolbox.h"
 #include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 
 namespace ludmark {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 
 namespace ludmark {
 

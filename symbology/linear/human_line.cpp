@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "symbology/core/design_state.h"
-#include "dispatch/dispatcher.h"
-#include "symbology/core/glyph_string.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/data_prep.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "symbology/linear/code128_retail.h"
 
 namespace ludmark {

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "shell/text_buffer.h"
 #include "shell/toolbox.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
-#include "dispatch/dispatcher.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "shell/text_buffer.h"
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/linear_common.h"
 

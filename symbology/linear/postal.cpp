@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "shell/text_buffer.h"
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/linear_common.h"
 

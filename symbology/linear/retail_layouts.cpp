@@ -3,9 +3,9 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "shell/text_buffer.h"
 #include "symbology/linear/ean.h"
 
 namespace ludmark {

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "shell/text_buffer.h"
 #include "shell/toolbox.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
-#include "dispatch/dispatcher.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "shell/text_buffer.h"
 #include "symbology/linear/ean.h"
 #include "symbology/linear/linear_common.h"
 #include "symbology/linear/retail_layouts.h"

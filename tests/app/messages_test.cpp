@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/toolbox.h"
 #include "platform/prompter.h"
-#include "symbology/core/design_state.h"
+#include "production/answer_sheet.h"
 #include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

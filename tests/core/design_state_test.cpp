@@ -3,8 +3,8 @@
 #include <cmath>
 #include <type_traits>
 
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

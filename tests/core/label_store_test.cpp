@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "platform/prompter.h"
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

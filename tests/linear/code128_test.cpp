@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"

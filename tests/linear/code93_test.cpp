@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
-#include "shell/text_buffer.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"

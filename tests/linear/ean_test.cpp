@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/prompter.h"
-#include "symbology/core/design_state.h"
 #include "dispatch/dispatcher.h"
-#include "symbology/core/glyph_string.h"
+#include "platform/prompter.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "symbology/linear/retail_layouts.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"

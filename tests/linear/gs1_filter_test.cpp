@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"

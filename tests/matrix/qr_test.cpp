@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/prompter.h"
-#include "symbology/core/design_state.h"
 #include "dispatch/dispatcher.h"
-#include "symbology/core/encoders.h"
+#include "platform/prompter.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/encoders.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
 #include "production/barcode_menu.h"
 #include "production/custom_codes.h"
 #include "production/menu_dispatch.h"
 #include "production/menu_model.h"
 #include "production/settings_file.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "dispatch/dispatcher.h"
-#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

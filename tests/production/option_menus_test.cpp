@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/toolbox.h"
 #include "platform/controls.h"
 #include "production/barcode_menu.h"
 #include "production/menu_dispatch.h"
@@ -14,9 +13,10 @@
 #include "production/option_menus.h"
 #include "production/screen_mirror.h"
 #include "production/settings_file.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
 

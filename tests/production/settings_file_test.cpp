@@ -14,9 +14,9 @@
 
 #include "platform/controls.h"
 #include "production/settings_file.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
 

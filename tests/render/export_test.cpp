@@ -11,8 +11,8 @@
 #include "platform/prompter.h"
 #include "render/export.h"
 #include "render/pdf_writer.h"
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/render_fixture.h"
 

@@ -8,9 +8,9 @@
 #include "render/font_text.h"
 #include "render/geometry.h"
 #include "render/output_setup.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

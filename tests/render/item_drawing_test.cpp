@@ -7,8 +7,8 @@
 #include "render/eps_headers.h"
 #include "render/item_drawing.h"
 #include "render/sink.h"
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {

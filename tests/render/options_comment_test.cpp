@@ -3,8 +3,8 @@
 
 #include "render/options_comment.h"
 #include "render/sink.h"
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark::test {

@@ -15,9 +15,9 @@
 #include "render/outline_paths.h"
 #include "render/primitives.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "shell/text_buffer.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/render_fixture.h"
 

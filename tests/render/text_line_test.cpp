@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "render/builtin_outlines.h"
-#include "symbology/core/design_state.h"
 #include "dispatch/dispatcher.h"
-#include "symbology/core/label_store.h"
+#include "render/builtin_outlines.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "render/eps_headers.h"
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
 #include "render/sink.h"
 #include "render/text_placement.h"
-#include "symbology/core/design_state.h"
-#include "dispatch/dispatcher.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <string>
 
-#include "symbology/core/design_state.h"
 #include "dispatch/dispatcher.h"
-#include "symbology/core/label_store.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {

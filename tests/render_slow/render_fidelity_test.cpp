@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "symbology/core/design_state.h"
 #include "dispatch/dispatcher.h"
-#include "symbology/core/label_store.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/raster_scan.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "shell/toolbox.h"
 #include "platform/controls.h"
 #include "platform/system_services.h"
+#include "shell/toolbox.h"
 #include "tests/support/fake_field.h"
 
 namespace ludmark {

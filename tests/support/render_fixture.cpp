@@ -13,13 +13,13 @@
 #include <sstream>
 #include <vector>
 
+#include "render/colour_ops.h"
 #include "render/eps_headers.h"
 #include "render/item_drawing.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
-#include "render/colour_ops.h"
-#include "symbology/core/design_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 
 namespace ludmark::test {
 

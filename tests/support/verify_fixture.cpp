@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "app/make_handler.h"
+#include "dispatch/dispatcher.h"
 #include "production/make_event.h"
 #include "render/export.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "dispatch/dispatcher.h"
 #include "symbology/core/label_store.h"
-#include "shell/text_buffer.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 

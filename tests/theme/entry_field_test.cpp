@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/toolbox.h"
 #include "platform/controls.h"
 #include "platform/system_services.h"
+#include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "tests/theme/theme_fixture.h"
