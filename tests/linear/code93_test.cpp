@@ -24,10 +24,7 @@ using test::splitRows;
 
 using test::byteString;
 using test::trimLight;
-
-std::string zintModules(int symbology, const std::string& data) {
-    return trimLight(test::zintRow(symbology, data, 0, {.mustEncode = true}));
-}
+using test::zintModules;
 
 class Code93Test : public test::DesignFixture {
    protected:

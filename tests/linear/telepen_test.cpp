@@ -25,10 +25,7 @@ using test::currentGlyphs;
 using test::splitRows;
 
 using test::trimLight;
-
-std::string zintModules(int symbology, const std::string& data) {
-    return trimLight(test::zintRow(symbology, data, 0, {.mustEncode = true}));
-}
+using test::zintModules;
 
 class TelepenTest : public test::DesignFixture {
    protected:

@@ -2,7 +2,6 @@
 // every glyph, dialect bracketing, the getCharacterOut routes) and an EAN-13
 // with built-in digits rendered by Ghostscript and read back by zxing-cpp.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
+#include "tests/support/raster_scan.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -442,17 +442,6 @@ constexpr const char* kTinyProlog =
     "/c {curveto} bind def\n/f {closepath inCompound not {fill} if} bind def\n"
     "/*u {/inCompound true def} bind def\n/*U {fill /inCompound false def} bind def\n";
 
-bool readGray(const fs::path& file, GrayImage& img) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
-    image.format = PNG_FORMAT_GRAY;
-    img.width = static_cast<int>(image.width);
-    img.height = static_cast<int>(image.height);
-    img.pixels.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, img.pixels.data(), 0, nullptr) != 0;
-}
-
 TEST_F(Outlines, Ean13WithBuiltInDigitsRendersAndDecodes) {
     if (std::system("gs --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "Ghostscript is not installed";
     const std::string digits = "5012345678900";
@@ -501,8 +490,8 @@ TEST_F(Outlines, Ean13WithBuiltInDigitsRendersAndDecodes) {
             "' '" + eps.string() + "' >/dev/null 2>'" + err.string() + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         EXPECT_EQ(fs::file_size(err), 0u);
-        GrayImage img;
-        ASSERT_TRUE(readGray(png, img));
+        const GrayImage img = readPng(png);
+        ASSERT_FALSE(img.pixels.empty());
         // The digits are ink: the strip under the bars holds dark pixels.
         int dark = 0;
         for (int yy = img.height - 60; yy < img.height - 10; ++yy)

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/files.h"
+
 namespace ludmark::test {
 
 namespace {
@@ -34,12 +36,27 @@ class ScratchDir {
     fs::path path_;
 };
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+GrayImage runRenderer(std::string_view document, const std::string& inputName, const std::string& command,
+                      const std::string& outputName, std::string& errors) {
+    ScratchDir dir;
+    if (dir.path().empty()) {
+        errors = "no temporary folder";
+        return {};
+    }
+    const fs::path in = dir.path() / inputName;
+    std::ofstream(in, std::ios::binary) << document;
+    const fs::path err = dir.path() / "stderr";
+    const std::string cmd =
+        "cd '" + dir.path().string() + "' && " + command + " >/dev/null 2>'" + err.string() + "'";
+    const int rc = std::system(cmd.c_str());
+    errors = slurpFile(err);
+    if (rc != 0 && errors.empty()) errors = "exit status " + std::to_string(rc);
+    return readPng(dir.path() / outputName);
 }
 
-GrayImage readPng(const fs::path& file) {
+}  // namespace
+
+GrayImage readPng(const std::filesystem::path& file) {
     GrayImage img;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -55,26 +72,6 @@ GrayImage readPng(const fs::path& file) {
     img.height = static_cast<int>(image.height);
     return img;
 }
-
-GrayImage runRenderer(std::string_view document, const std::string& inputName, const std::string& command,
-                      const std::string& outputName, std::string& errors) {
-    ScratchDir dir;
-    if (dir.path().empty()) {
-        errors = "no temporary folder";
-        return {};
-    }
-    const fs::path in = dir.path() / inputName;
-    std::ofstream(in, std::ios::binary) << document;
-    const fs::path err = dir.path() / "stderr";
-    const std::string cmd =
-        "cd '" + dir.path().string() + "' && " + command + " >/dev/null 2>'" + err.string() + "'";
-    const int rc = std::system(cmd.c_str());
-    errors = slurp(err);
-    if (rc != 0 && errors.empty()) errors = "exit status " + std::to_string(rc);
-    return readPng(dir.path() / outputName);
-}
-
-}  // namespace
 
 GrayImage rasterizeEps(std::string_view document, int dpi, std::string& errors) {
     return runRenderer(document, "in.eps",

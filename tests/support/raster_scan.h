@@ -12,6 +12,7 @@
 // and a pixel is either ink (below 128) or paper.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,8 @@ struct InkColumns {
 };
 InkColumns inkColumns(const std::vector<std::string>& rows);
 
+// A PNG file read as 8-bit grey; no pixels when it cannot be read.
+GrayImage readPng(const std::filesystem::path& file);
 // Writes the image as an 8-bit grey PNG (for a person to look at).
 bool writePng(const GrayImage& img, const std::string& path);
 

@@ -76,13 +76,6 @@ std::string exportCode(const fs::path& folder, std::string_view type, std::strin
     return lastExportedPath();
 }
 
-std::string slurpFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::string readVerifierLog() {
     return slurpFile(verifierLogPath());
 }
