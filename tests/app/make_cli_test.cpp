@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/utf8.h"
 #include "tests/support/files.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/scoped_locale.h"
 
 namespace ludmark {
 namespace {
@@ -211,6 +213,38 @@ TEST_F(MakeCommandLine, RefusalsLeaveStdoutEmpty) {
         EXPECT_NE(run.err.find(r.diagnostic + "\n"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(r.alert), std::string::npos) << run.err;
         EXPECT_TRUE(platform::isValidUtf8(run.err)) << run.err;
+    }
+}
+
+// The windows will run under the user's locale; what the command line writes
+// must not change with LC_ALL either.  The creation date is masked: the runs
+// are seconds apart.
+TEST_F(MakeCommandLine, TheLocaleChangesNoByte) {
+    if (!test::ScopedLocale(test::kCommaLocale).ok())
+        GTEST_SKIP() << test::kCommaLocale << " is not installed (scripts/setup.sh makes it)";
+    const auto masked = [](std::string bytes) {
+        const std::string key = "%%CreationDate: ";
+        if (const auto at = bytes.find(key); at != std::string::npos)
+            bytes.erase(at + key.size(), bytes.find('\r', at) - at - key.size());
+        return bytes;
+    };
+    for (const char* kind : {"eps", "ps", "pdf", "textfile"}) {
+        SCOPED_TRACE(kind);
+        std::map<std::string, std::string> files;  // locale -> the file written
+        for (const std::string locale : {"C", test::kCommaLocale}) {
+            const fs::path out = dir_ / "out" / (std::string(kind) + "-" + locale);
+            fs::create_directories(out);
+            const CliRun run = make({"--type", "Code 128", "--data", "10,5 / 10.5", "--size", "97.5",
+                                     "--height", "21.37", "--colour", "12 34 56 7", "--options",
+                                     "Font=Helvetica,Line=0.75", "--save", kind, "--folder", out.string()},
+                                    "LC_ALL=" + locale);
+            ASSERT_EQ(run.status, 0) << run.err;
+            ASSERT_EQ(run.lines.size(), 1u);
+            files[locale] = masked(slurpFile(dir_ / run.lines[0]));
+            ASSERT_FALSE(files[locale].empty()) << run.lines[0];
+        }
+        EXPECT_TRUE(files["C"] == files[test::kCommaLocale])
+            << "the file differs under " << test::kCommaLocale;
     }
 }
 

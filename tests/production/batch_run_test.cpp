@@ -20,9 +20,9 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "tests/support/files.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
+#include "tests/support/files.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark {

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/utf8.h"
 #include "production/settings_file.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "tests/support/files.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
+#include "tests/support/files.h"
 
 namespace ludmark {
 namespace {
@@ -356,6 +357,8 @@ TEST_F(SettingsFile, DamagedFilesLoadWithEveryValueInItsRange) {
         {"number too large", field(22, "99999999999999999999")},
         {"font name of control bytes", field(42, "\x01\x02")},
         {"code text not UTF-8", field(31, "\xff\xfe")},
+        {"code text with a surrogate", field(31, "\xed\xa0\x80")},
+        {"code text in an overlong form", field(31, "\xc0\xaf")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -364,6 +367,8 @@ TEST_F(SettingsFile, DamagedFilesLoadWithEveryValueInItsRange) {
         spit(path(), c.bytes);
         EXPECT_EQ(load(path()), 1);
         expectUsableDesign();
+        // Text that is no well-formed UTF-8 never reaches the design.
+        EXPECT_TRUE(platform::isValidUtf8(textOf(ds.chMainCode))) << textOf(ds.chMainCode);
     }
 
     // Values outside their range take the built-in defaults.

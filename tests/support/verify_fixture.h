@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/files.h"  // slurpFile
 #include "tests/support/design_fixture.h"
+#include "tests/support/files.h"  // slurpFile
 
 namespace ludmark::test {
 
