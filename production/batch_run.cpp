@@ -38,7 +38,9 @@ bool exportWritesFile() {
 // (outer2 names it only once the file stands whole under its name).
 void exportCode(RunReport* report) {
     outer2();
-    if (report == nullptr || !exportWritesFile()) return;
+    if (report == nullptr) return;
+    if (lastExportUndelivered()) ++report->exportFailures;
+    if (!exportWritesFile()) return;
     const std::string& path = lastExportedPath();
     if (!path.empty()) {
         if (std::find(report->written.begin(), report->written.end(), path) == report->written.end())
