@@ -10,6 +10,7 @@
 #include "platform/mac_roman.h"
 #include "platform/prompter.h"
 #include "platform/system_services.h"
+#include "production/colour_library.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/text_buffer.h"
 
@@ -208,6 +209,12 @@ void LibAnswerS(const char* question, const char* answer, const char* firstHalf,
                     const platform::QuestionResult& r) { finishQuestion(mode, item, first, second, r); };
     // One question at a time: a second one while a sheet is up is refused.
     if (!platform::prompter().askQuestionLater(sheet, std::move(done))) SysBeep(1);
+}
+
+bool AnswerActions::searchLibrary(std::int32_t library, const std::string& name, std::int32_t& cyan,
+                                  std::int32_t& magenta, std::int32_t& yellow, std::int32_t& black) {
+    return searchLibraryWith(colourLookUpSettingsFromEnvironment(), library, cyan, magenta, yellow, black,
+                             name) == 1;
 }
 
 AnswerActions& answerActions() {

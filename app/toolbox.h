@@ -47,12 +47,10 @@ class AnswerActions {
     // Writes the design as a custom code type to path, record name name
     // (SetAsDefault mode 0), then rebuilds the Custom menu (CreateCustomMenu).
     virtual void saveCustomCode(const std::string& path, const std::string& name) { (void)path, (void)name; }
-    // SearchLibrary: true with the four percentages stored, or false after message 50.
+    // SearchLibrary: true with the four percentages stored, or false after
+    // message 50.  The default is the real look-up (production/colour_library.h).
     virtual bool searchLibrary(std::int32_t library, const std::string& name, std::int32_t& cyan,
-                               std::int32_t& magenta, std::int32_t& yellow, std::int32_t& black) {
-        (void)library, (void)name, (void)cyan, (void)magenta, (void)yellow, (void)black;
-        return false;
-    }
+                               std::int32_t& magenta, std::int32_t& yellow, std::int32_t& black);
     // Redraws the colour well and the fields of the bar (0) or background (1) colour.
     virtual void setColourBox(std::int32_t which) { (void)which; }
     virtual void setColourItems(std::int32_t which) { (void)which; }
