@@ -15,6 +15,8 @@ namespace ludmark::platform {
 namespace {
 
 constexpr int kMaxSide = 30000;
+// About 1 GB of working memory at most (two drawings and the result).
+constexpr std::int64_t kMaxPixels = 100'000'000;
 
 void quietPoppler(const std::string&, void*) {}
 
@@ -24,7 +26,8 @@ void silencePopplerOnce() {
 }
 
 // One drawing of the page on paper of one colour (ARGB, opaque).  Poppler's
-// image is 0xAARRGGBB in native byte order; the result is R, G, B per pixel.
+// image is 0xAARRGGBB in native byte order; the result is R, G, B per pixel,
+// empty when Poppler drew nothing.
 std::vector<std::uint8_t> drawOn(const poppler::page& page, unsigned paper, double xres, double yres, int w,
                                  int h) {
     poppler::page_renderer renderer;
@@ -32,9 +35,9 @@ std::vector<std::uint8_t> drawOn(const poppler::page& page, unsigned paper, doub
     renderer.set_image_format(poppler::image::format_argb32);
     renderer.set_paper_color(paper);
     const poppler::image img = renderer.render_page(&page, xres, yres, 0, 0, w, h);
+    if (!img.is_valid() || img.format() != poppler::image::format_argb32) return {};
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3,
                                   paper == 0xFFFFFFFFu ? 255 : 0);
-    if (!img.is_valid() || img.format() != poppler::image::format_argb32) return rgb;
     const int rows = std::min(h, img.height());
     const int cols = std::min(w, img.width());
     const char* data = img.const_data();
@@ -73,13 +76,16 @@ std::optional<PdfImage> PdfImage::load(const std::filesystem::path& path) {
 
 RgbaImage PdfImage::render(int widthPx, int heightPx) const {
     RgbaImage image;
-    if (!document_ || widthPx < 1 || heightPx < 1 || widthPx > kMaxSide || heightPx > kMaxSide) return image;
+    if (!document_ || widthPx < 1 || heightPx < 1 || widthPx > kMaxSide || heightPx > kMaxSide ||
+        static_cast<std::int64_t>(widthPx) * heightPx > kMaxPixels)
+        return image;
     const double xres = 72.0 * widthPx / width_;
     const double yres = 72.0 * heightPx / height_;
     // Poppler paints no transparency of its own: the page drawn once on white
     // and once on black gives each pixel's coverage (the difference) and colour.
     const std::vector<std::uint8_t> onWhite = drawOn(*document_->page, 0xFFFFFFFFu, xres, yres, widthPx, heightPx);
     const std::vector<std::uint8_t> onBlack = drawOn(*document_->page, 0xFF000000u, xres, yres, widthPx, heightPx);
+    if (onWhite.empty() || onBlack.empty()) return image;
     image.width = widthPx;
     image.height = heightPx;
     const std::size_t n = static_cast<std::size_t>(widthPx) * static_cast<std::size_t>(heightPx);

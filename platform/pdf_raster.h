@@ -41,7 +41,8 @@ class PdfImage {
     // widthPx / width() across and heightPx / height() down.  Edges are not
     // anti-aliased: modules drawn side by side meet without a light seam, and
     // every pixel is a module's colour or clear.  An empty image for a size
-    // below 1 pixel or above 30000 pixels a side.
+    // below 1 pixel, above 30000 pixels a side or 100 million in all, or when
+    // Poppler draws nothing.
     RgbaImage render(int widthPx, int heightPx) const;
 
    private:

@@ -156,6 +156,12 @@ TEST_F(RasterImages, NothingForOtherKindsOrUnreadableFiles) {
     std::ofstream(dir_ / "junk.pdf") << "not a PDF at all";
     EXPECT_FALSE(platform::PdfImage::load(dir_ / "junk.pdf"));
     EXPECT_FALSE(platform::PdfImage::load(dir_ / "missing.pdf"));
+    // Beyond the size limit (50000 pixels a side): nothing, rather than gigabytes.
+    writePdf(dir_ / "huge.pdf", "0 0 3000 3000", "");
+    const auto huge = platform::PdfImage::load(dir_ / "huge.pdf");
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(scaledImageData(*huge, 1200, 1200, kRasterTiff, (dir_ / "huge.tif").string()), "");
+    EXPECT_FALSE(fs::exists(dir_ / "huge.tif"));
     // A page below one point has no whole point to draw: no data, no file.
     writePdf(dir_ / "tiny.pdf", "0 0 0.5 0.5", "");
     const auto tiny = platform::PdfImage::load(dir_ / "tiny.pdf");
