@@ -1,6 +1,9 @@
 #include "app/cli.h"
 
-#include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -8,8 +11,11 @@
 
 #include "app/make_handler.h"
 #include "app/string_table.h"
+#include "app/verify_handler.h"
 #include "platform/prompter.h"
 #include "production/batch_run.h"
+#include "production/settings_file.h"
+#include "production/make_limits.h"
 #include "render/export.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
@@ -22,7 +28,6 @@ namespace {
 constexpr std::size_t kTemplateMax = 254;  // the template is a PString of 256 bytes
 constexpr std::size_t kHeaderMax = kHeadCodeSize - 1;
 constexpr std::size_t kAddOnMax = 254;
-constexpr long long kMaxSize = 10000;  // magnification in percent
 
 constexpr std::string_view kHelp =
     "usage: ludmark make [KEY=VALUE | --type NAME | --data TEXT | --colour SPEC | --size PCT |\n"
@@ -33,6 +38,7 @@ constexpr std::string_view kHelp =
     "\n"
     "make builds one make-event record from its options, in command-line order, and runs it:\n"
     "  --type NAME      'type'  code-type name, e.g. \"EAN 13\", \"GS1 128\", \"QRCode\", \"ITF 14\"\n"
+    "                           (every name: README.md, \"Code-type names and export words\")\n"
     "  --data TEXT      'pnam'  the code data; MAIN|ADDON gives an add-on\n"
     "  --colour SPEC    'COLR'  \"C M Y K\" percentages, a spot colour NAME, or NAME:C M Y K\n"
     "  --size PCT       'Psiz'  magnification in percent\n"
@@ -43,8 +49,9 @@ constexpr std::string_view kHelp =
     "                           noMargins, StripCodeType, StripFileType, CutMarks, OneLine, def,\n"
     "                           ExMarg=N, Inset=N, Font=NAME, FSize=N, Fold=PATH, Line=W, Baseline=D\n"
     "  --save WORD      'bSav'  eps, eps1.1, eps3, eps5, eps88, epsPC, eps1.1PC, eps3PC, eps5PC,\n"
-    "                           eps88PC, ps, pjl, pdf, text, textfile, textfileascii, pictclip, pictfile\n"
-    "  --folder PATH    'bTat'  the export folder\n"
+    "                           eps88PC, ps, pjl, pdf, textfile, textfileascii, pictfile (a PDF\n"
+    "                           picture); text and pictclip need the clipboard of the windows\n"
+    "  --folder PATH    'bTat'  the export folder (it must exist)\n"
     "  --import SPEC    'bImp'  WORD,PATH,LENGTH,ITEM,STARTLINE,NAMEFIELD,COUNT with WORD one of\n"
     "                           tabs, commas, merge (';'), basic (commas, LF line ends)\n"
     "  --prop KEY=VALUE         any four-character key as it stands (KEY=VALUE alone does the same)\n"
@@ -52,10 +59,18 @@ constexpr std::string_view kHelp =
     "  --header TEXT            the text above the barcode (asked for before the codes are made)\n"
     "  --reset                  start from the built-in defaults\n"
     "The first occurrence of a key wins.  Without --folder a file goes to the working folder.\n"
+    "Files of one run whose names would be the same get \"-2\", \"-3\" ... before the extension;\n"
+    "a file that was there before the run is replaced.\n"
     "\n"
     "Each file written is printed on stdout, one path a line; messages go to stderr as\n"
-    "\"Alert: TEXT\".  Exit status: 0 all built and written, 1 data refused, 2 a file could not\n"
-    "be written, there was no destination, or the import file could not be read.\n";
+    "\"Alert: TEXT\".  Exit status: 0 all built and written, 1 data or an option refused, 2 a file\n"
+    "could not be written, the folder is missing, a clipboard kind was asked for, or the import\n"
+    "file could not be read.\n"
+    "\n"
+    "verify reads the bars of an EPS file this program exported, or of a plug-in's path list,\n"
+    "measures them against the ideal symbol and prints the report, which it also writes to\n"
+    "$XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line ends).  Exit status: 0 PASS,\n"
+    "1 FAIL or not a barcode, 2 the file cannot be read or the report cannot be written.\n";
 
 struct LongOption {
     std::string_view name;
@@ -102,20 +117,12 @@ class CountingPrompter final : public platform::Prompter {
     platform::HeadlessPrompter& inner_;
 };
 
-// The value checks the event itself would only cut; cutting data would make another code.
+// The value checks the event itself would only cut or ignore; cutting data
+// would make another code, and an unknown word would make some other kind.
 std::string checkValue(const MakeProperty& p) {
     if (p.value.size() > kPropertyValueMax)
         return "The value of '" + p.key + "' is longer than " + formatInt(kPropertyValueMax) + " bytes";
-    // A size or height that is no number, or that leaves no symbol, is refused
-    // here rather than drawn as nothing.
-    if (p.key == "Psiz" || p.key == "bHEI") {
-        double v = 0.0;
-        const bool number = parseDouble(p.value, v) && std::isfinite(v);
-        if (p.key == "Psiz" && (!number || v <= 0.0 || v > kMaxSize))
-            return "The size must be a magnification above 0 and at most " + formatInt(kMaxSize) + " percent";
-        if (p.key == "bHEI" && (!number || v == 0.0))
-            return "The height must be a number of millimetres other than 0";
-    }
+    if (std::string e = refusePropertyValue(p.key, p.value); !e.empty()) return e;
     if (p.key == "pnam") {
         const auto bar = p.value.find('|');
         if (bar != std::string::npos && p.value.size() - bar - 1 > kAddOnMax)
@@ -124,10 +131,69 @@ std::string checkValue(const MakeProperty& p) {
     return {};
 }
 
+// The clipboard kinds need the windows: the command line has no display.
+std::string checkClipboard(const MakeProperty& p) {
+    if (p.key != "bSav") return {};
+    if (p.value == "text")
+        return "--save text puts the glyph text on the clipboard, which the command line does not have; "
+               "use --save textfile (Unicode) or textfileascii to write it to a file";
+    if (p.value == "pictclip")
+        return "--save pictclip puts the picture on the clipboard, which the command line does not have; "
+               "use --save pictfile to write it to a file, or textfile / textfileascii for the glyph text";
+    return {};
+}
+
+// A folder the export would go to must be there and writable; otherwise
+// nothing is made and the folder is named.
+std::string checkFolder(std::string_view option, std::string_view value, int& status) {
+    status = kExitRefused;
+    if (value.empty()) return std::string(option) + " needs a folder path";
+    const std::string path = folderPathOf(value);
+    if (path.size() >= kTextSize)
+        return "The export folder path is longer than " + formatInt(kTextSize - 1) + " bytes: " + path;
+    status = kExitFile;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return "The folder " + path + " does not exist (" + std::string(option) + ")";
+    if (!S_ISDIR(st.st_mode)) return path + " is not a folder (" + std::string(option) + ")";
+    if (::access(path.c_str(), W_OK | X_OK) != 0)
+        return "The folder " + path + " cannot be written (" + std::string(option) + ")";
+    return {};
+}
+
+// The destination checks of one property: its clipboard kind or its folders.
+std::string checkDestination(const MakeProperty& p, int& status) {
+    status = kExitFile;
+    if (std::string e = checkClipboard(p); !e.empty()) return e;
+    if (p.key == "bTat") return checkFolder("--folder", p.value, status);
+    if (p.key == "bOpt" && (p.value.empty() || p.value.front() != '"')) {
+        std::string refusal;
+        forEachOptionItem(p.value, [&](const unsigned char* item, std::int64_t) {
+            const OptionItem o = classifyOption(pstrView({item, kTextSize}));
+            if (refusal.empty() && o.word == OptionWord::Fold)
+                refusal = checkFolder("--options Fold", o.value, status);
+        });
+        return refusal;
+    }
+    return {};
+}
+
+std::string buildHelp() {
+    std::string help(kHelp);
+    help += "\nThe numbers must lie in these ranges (a value outside is refused, exit 1):\n";
+    for (const MakeNumberRange& r : makeNumberRanges()) {
+        std::string line = "  " + std::string(r.name);
+        line.resize(std::max<std::size_t>(line.size() + 1, 32), ' ');
+        help += line + rangeText(r) + "\n";
+    }
+    return help;
+}
+
 }  // namespace
 
 std::string_view helpText() {
-    return kHelp;
+    static const std::string help = buildHelp();
+    return help;
 }
 
 ParsedMake parseMakeArguments(std::span<const std::string> args) {
@@ -192,6 +258,10 @@ ParsedMake parseMakeArguments(std::span<const std::string> args) {
     }
     for (const MakeProperty& p : record)
         if (std::string e = checkValue(p); !e.empty()) return {std::nullopt, e};
+    for (const MakeProperty& p : record) {
+        int status = kExitFile;
+        if (std::string e = checkDestination(p, status); !e.empty()) return {std::nullopt, e, status};
+    }
     cmd.event.parameters.push_back(std::move(record));
     return {std::move(cmd), {}};
 }
@@ -200,7 +270,7 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
     ParsedMake parsed = parseMakeArguments(args);
     if (!parsed.command) {
         err << "Alert: " << parsed.error << '\n';
-        return kExitRefused;
+        return parsed.status;
     }
     const MakeCommand& cmd = *parsed.command;
 
@@ -208,11 +278,11 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
     CountingPrompter counting(prompter);
     platform::ScopedPrompter usePrompter(counting);
 
-    // The built-in defaults; the saved "Default" design is read here once the
-    // settings file can be read (--reset then skips it).
+    // The built-in defaults, then the saved "Default" design unless --reset.
     resetDesignStateToStartValues();
     ResetBarcodeDefaults();
     GetCodeText();
+    if (!cmd.reset) loadDefaultSettings();
     if (cmd.importTemplate)
         pstrSet({reinterpret_cast<unsigned char*>(ds.serPos), kTextSize}, *cmd.importTemplate);
     if (cmd.header) {
@@ -223,12 +293,13 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
     }
 
     RunReport report;
+    // Each path as its file is written, so an interrupted run still lists its files.
+    report.onWritten = [&out](const std::string& path) { out << path << '\n' << std::flush; };
     handleMakeEvent(cmd.event, &report);
-    for (const std::string& path : report.written) out << path << '\n';
     out.flush();
 
     if (report.inputUnreadable) {
-        err << "Alert: The import file cannot be read\n";
+        if (counting.messages == 0) err << "Alert: The import file cannot be read\n";
         return kExitFile;
     }
     if (report.exportFailures > 0) return kExitFile;
@@ -252,7 +323,7 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     }
     const std::string_view first = args[0];
     if (first == "--help" || first == "-h" || first == "help") {
-        out << kHelp;
+        out << helpText();
         return kExitOk;
     }
     if (first == "make") return runMake(args.subspan(1), out, err);
@@ -261,8 +332,7 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
             err << "Alert: verify needs one PATH\n";
             return kExitRefused;
         }
-        err << "Alert: Verification is not available yet\n";
-        return kExitFile;
+        return runVerify(args[1], out, err);
     }
     err << "Alert: Unknown command " << first << " (see ludmark --help)\n";
     return kExitRefused;

@@ -28,11 +28,15 @@ struct MakeCommand {
     bool reset = false;                         // --reset
 };
 
-// Parses the arguments after "make".  An error text (for "Alert: ") instead of
-// a command when an option is unknown, lacks its value or a value is too long.
+// Parses the arguments after "make".  An error text (for "Alert: ") and the
+// exit status instead of a command when an option is unknown, lacks its value,
+// or a value is too long, out of its range or not in its table (1), or the
+// destination cannot be used: a clipboard kind, a missing or unwritable
+// folder (2).
 struct ParsedMake {
     std::optional<MakeCommand> command;
     std::string error;
+    int status = 1;
 };
 ParsedMake parseMakeArguments(std::span<const std::string> args);
 

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "app/toolbox.h"
 #include "production/import_run.h"
+#include "production/make_limits.h"
 #include "production/serial.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
@@ -53,6 +55,14 @@ struct SavedDesign {
     }
 };
 
+// Whether the event gives the code data.
+bool hasData(const MakeEvent& event) {
+    for (const MakeRecord& record : event.parameters)
+        for (const MakeProperty& p : record)
+            if (p.key == "pnam") return true;
+    return false;
+}
+
 }  // namespace
 
 void handleMakeEvent(const MakeEvent& event, RunReport* report) {
@@ -75,6 +85,17 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     if (ds.tempstr[0] != 0) std::memcpy(ds.fontBelow, ds.tempstr, sizeof ds.fontBelow);
     ds.showDia = 1;
     ds.mode = 10;
+    // Data longer than a fixed-length type takes would be cut away unseen:
+    // refused with the type's length message, as the window refuses the key.
+    if (const std::string refusal = hasData(event) ? fixedLengthRefusal() : std::string(); !refusal.empty()) {
+        unsigned char text[kTextSize] = {};
+        pstrSet(text, std::string_view(refusal).substr(0, kTextSize - 1));
+        MessageOld(text);
+        if (report != nullptr) ++report->refused;
+        externalImport.countPlusOne = 0;
+        saved.restore();
+        return;
+    }
     if (ds.gglen > 0) {
         SetToLength(ds.chMainCode, static_cast<std::int64_t>(std::strlen(ds.chMainCode)), ds.gglen,
                     kMainCodeSize);

@@ -42,8 +42,6 @@ constexpr std::array kAliases{
 
 // Text drawn in a font that is not installed is drawn in this one.
 constexpr std::string_view kSubstitute = "Helvetica";
-// The em of the built-in characters in glyph units.
-constexpr double kBuiltInEm = 7056.0;
 
 struct InstalledFace {
     std::string file;
@@ -516,14 +514,19 @@ OutlinePath FontService::lineOutline(const FontMatch& font, std::string_view tex
     OutlinePath path;
     if (font.source == FontSource::BuiltIn) {
         double x = 0;
-        const double unit = sizePt / kBuiltInEm;
         const double toPoints = kPointsPerMicrometre * sizePt / 10.0;
         for (unsigned char c : text) {
             if (isNibble(font, c)) {
                 appendNibble(path, c, 1000.0 * toPoints, x);
             } else {
-                OutlinePath g = builtinFontOutline(c, unit, x);
-                if (!g.empty()) g.elements.front().glyphStart = true;
+                // Text shows its characters: the main set's own glyph, or the
+                // OCR-B stand-in where the main set has none of its own.
+                OutlinePath g = builtinTextOutline(*this, c, sizePt, x);
+                if (!g.empty()) {
+                    g.elements.front().glyphStart = true;
+                    g.elements.front().character = c;
+                    g.elements.front().builtIn = !builtinStandsIn(c);
+                }
                 path.elements.insert(path.elements.end(), g.elements.begin(), g.elements.end());
             }
             x += builtInAdvance(font, c) * toPoints + trackingPt;
@@ -565,7 +568,10 @@ OutlinePath FontService::lineOutline(const FontMatch& font, std::string_view tex
                 const std::size_t first = path.elements.size();
                 FT_Outline_Decompose(&f->glyph->outline, &funcs, &sink);
                 sink.close();
-                if (first < path.elements.size()) path.elements[first].glyphStart = true;
+                if (first < path.elements.size()) {
+                    path.elements[first].glyphStart = true;
+                    path.elements[first].character = cp;
+                }
             }
             x += static_cast<double>(f->glyph->metrics.horiAdvance) * scale;
         }

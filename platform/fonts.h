@@ -33,6 +33,8 @@ struct PathElement {
     double x2 = 0, y2 = 0;    // Curve: control point 2
     double x3 = 0, y3 = 0;    // Curve: the end point
     bool glyphStart = false;  // Move: the first contour of a glyph
+    char32_t character = 0;   // glyph start: the character the glyph shows
+    bool builtIn = false;     // glyph start: a glyph of the built-in character set
 };
 
 struct Bounds {

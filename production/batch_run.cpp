@@ -43,8 +43,10 @@ void exportCode(RunReport* report) {
     if (!exportWritesFile()) return;
     const std::string& path = lastExportedPath();
     if (!path.empty()) {
-        if (std::find(report->written.begin(), report->written.end(), path) == report->written.end())
+        if (report->seen.insert(path).second) {
             report->written.push_back(path);
+            if (report->onWritten) report->onWritten(path);
+        }
     } else {
         ++report->exportFailures;
     }
@@ -285,8 +287,53 @@ void closeImportFiles() {
     vimpoRef2 = nullptr;
 }
 
-// The records of one import run, from the first record to the count or the end of the file.
-void importRecords(const ImportText& it, const std::string& tempPath, RunReport* report) {
+// Shows a message of the run (any length; the run's own texts, not the list's).
+void runMessage(const std::string& text) {
+    platform::prompter().showMessage("Alert", text);
+}
+
+std::string lineLabel(std::int64_t line) {
+    return "Import line " + formatInt(line) + ": ";
+}
+
+// True, after its message, when the file cannot be read on from line: a
+// record with no end within the bound, a read error or broken UTF-16.
+bool readFailed(const ImportReading& reading, const ImportSource& source, std::int64_t line,
+                RunReport* report) {
+    if (!reading.overrun && !reading.readError) return false;
+    const std::string why = reading.overrun ? "no record end within " + formatInt(kImportRecordMax) + " bytes"
+                                            : "the file cannot be read on" +
+                                                  (source.encoding.empty() ? "" : " as " + source.encoding);
+    runMessage(lineLabel(line) + why + "; the rest of the file is not read");
+    if (report) report->inputUnreadable = true;
+    return true;
+}
+
+// Why the record cannot be made whole, or "" when it can: a field the code or
+// its name takes from that its slot could not hold, or a code text too long.
+std::string recordProblem(const ImportReading& reading, std::uint32_t used, bool fits) {
+    for (std::int32_t n = 1; n <= kImportSlots; ++n) {
+        if ((used & (std::uint32_t{1} << n)) == 0) continue;
+        const std::string field = "field " + formatInt(n);
+        switch (reading.fault[n]) {
+            case FieldFault::tooLong:
+                return field + " is longer than " + formatInt(kImportFieldSize - 1) + " bytes";
+            case FieldFault::nulByte:
+                return field + " holds a NUL byte";
+            case FieldFault::none:
+                break;
+        }
+    }
+    if (!fits) return "the code text is longer than " + formatInt(kImportBuiltMax) + " bytes";
+    return {};
+}
+
+// The records of one import run, from the first record to the count or the
+// end of the file.  A record that cannot be made whole is refused with a
+// message naming its line, and the run goes on; a file that cannot be read on
+// ends the run with a message.
+void importRecords(const ImportText& it, const ImportSource& source, ImportReading& reading,
+                   const std::string& tempPath, RunReport* report) {
     if (ds.showDia == 1) {
         unsigned char title[kTextSize] = {};
         pstrSet(title, "Importing codes");
@@ -297,15 +344,20 @@ void importRecords(const ImportText& it, const std::string& tempPath, RunReport*
     unsigned char templ[kTextSize];
     std::memcpy(templ, ds.serPos, sizeof templ);
     DeferredPreview preview(tempPath);
+    std::int32_t read = 0;
     for (std::int32_t i = 1;; ++i) {
         ds.title[0] = 0;
-        const int last = GetImportItems();
+        const int last = readImportItems(reading);
+        if (readFailed(reading, source, reading.recordLine, report)) break;
+        read = i;
         char built[kImportBuiltMax + 1] = {};
-        if (!GetImportBuilt(built, sizeof built, templ)) {
+        std::uint32_t used = 0;
+        const bool fits = buildImportText(built, sizeof built, templ, &used);
+        if (built[0] != 0 && it.nameField >= 1 && it.nameField <= kImportSlots)
+            used |= std::uint32_t{1} << it.nameField;
+        if (const std::string problem = recordProblem(reading, used, fits); !problem.empty()) {
             // Cutting the text would encode other data than the record holds.
-            unsigned char text[kTextSize] = {};
-            pstrSet(text, "Import record " + formatInt(i) + ": the code text is longer than 255 characters");
-            MessageOld(text);
+            runMessage(lineLabel(reading.recordLine) + problem);
             if (report) ++report->refused;
             built[0] = 0;
         }
@@ -323,7 +375,12 @@ void importRecords(const ImportText& it, const std::string& tempPath, RunReport*
         ds.len1 = ds.len11 = static_cast<std::int64_t>(code.size());
         if (item) {
             item->codeLength = ds.len1;
-            copyText(item->codeText, code);
+            // The item's packed form, code then the (empty) prefix and suffix,
+            // as every reader of the item takes it apart.
+            std::string packed(code);
+            packed += kFieldSeparator;
+            packed += kFieldSeparator;
+            copyText(item->codeText, packed);
         }
         copyText(ds.chMainCode, code);
         if (!code.empty()) {
@@ -337,11 +394,12 @@ void importRecords(const ImportText& it, const std::string& tempPath, RunReport*
             if (ok) exportCode(report);
         }
         if (ds.showDia == 1) SetGauge(i, it.recordCount);
-        if (!(i + 1 <= it.recordCount && last == 0)) break;
+        if (!(i < it.recordCount && last == 0)) break;
     }
     preview.finish();
     ds.gfoldername[0] = 0;
-    if (ds.showDia == 1) SetGauge(it.recordCount, it.recordCount);
+    // The gauge ends at the records read: a file that ended early never shows the whole count.
+    if (ds.showDia == 1) SetGauge(read, it.recordCount);
 }
 
 void importRun(const std::string& tempPath, RunReport* report) {
@@ -357,39 +415,34 @@ void importRun(const std::string& tempPath, RunReport* report) {
     }
     std::memcpy(ds.serPos, scratch, sizeof scratch);
     if (LabelItem* item = ds.labelParts[0]) copyText(item->serialStart, textOf(ds.serPos));
-    vimportRef = std::fopen(impoFile, "rb");
-    if (vimportRef == nullptr) {
-        if (report) report->inputUnreadable = true;
+    const ImportSource source = openImportSource(impoFile);
+    if (source.file == nullptr) {
+        // Nothing is built from a file that cannot be read as records.
+        runMessage(source.problem);
+        if (report) {
+            if (source.outcome == ImportSource::Outcome::empty)
+                ++report->refused;
+            else
+                report->inputUnreadable = true;
+        }
         if (ds.showDia == 0) HideOutput();
         return;
     }
-    unsigned char head[3] = {};
-    const std::size_t got = std::fread(head, 1, 3, vimportRef);
-    const bool utf8Mark = got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
-    if (got == 0 || head[0] == 0xFE || head[0] == 0xFF || (head[0] == 0xEF && !utf8Mark)) {
-        // Empty, UTF-16 or a broken UTF-8 mark: nothing to read.
-        closeImportFiles();
-        if (report) report->inputUnreadable = true;
-        return;
-    }
-    std::fseek(vimportRef, utf8Mark ? 3 : 0, SEEK_SET);
+    vimportRef = source.file;
 
     if (ds.sepImp == 1) {
         char kept[kPathSize];
         copyText(kept, textOf(impoFile));
         openImportFile();
-        vimpoRef2 = std::fopen(impoFile, "rb");
+        std::string problem;
+        vimpoRef2 = openRegularFile(impoFile, problem);
         copyText(impoFile, textOf(kept));
     }
+    ImportReading reading;
     bool atEnd = false;
-    for (std::int32_t skip = 1; skip < it.startLine && !atEnd; ++skip) {
-        char scratchField[kImportFieldSize];
-        std::int32_t status = 0;
-        GetNextItemFromFile(vimportRef, it.lineEnd, it.lineEnd, scratchField, 0, &status);
-        if (ds.sepImp == 1 && vimpoRef2) fgetsCR(ds.sepText, kFieldMax, vimpoRef2);
-        atEnd = status == 2;
-    }
-    if (!atEnd) importRecords(it, tempPath, report);
+    for (std::int32_t skip = 1; skip < it.startLine && !atEnd; ++skip) atEnd = skipImportLine(reading) != 0;
+    if (!readFailed(reading, source, reading.line, report) && !atEnd)
+        importRecords(it, source, reading, tempPath, report);
     closeImportFiles();
     if (ds.showDia == 1) CloseGauge();
     ds.title[0] = 0;
@@ -403,6 +456,7 @@ void ProcessBarcodes() {
 }
 
 void processBarcodes(RunReport* report) {
+    const ExportRun run;  // the codes of this run never write over each other
     char folder[kPathSize];
     getappsupportfolderf(folder, kSupportFolderName);
     CreateDirectory(folder);

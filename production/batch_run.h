@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "render/build_cycle.h"
@@ -21,6 +23,10 @@ struct RunReport {
     std::int32_t exportFailures = 0;   // exports that wrote no file, had no destination or no clipboard
     bool inputUnreadable = false;      // the import file could not be opened or read
     std::vector<std::string> written;  // every file written, in order, each once
+    // Told each path of written as soon as its file stands whole, so a caller
+    // can list it before the run ends (an interrupted run still names its files).
+    std::function<void(const std::string&)> onWritten;
+    std::unordered_set<std::string> seen;  // the paths of written, for the look-up
 };
 
 // Runs the codes of ds.background to completion.

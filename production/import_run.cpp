@@ -1,7 +1,13 @@
 #include "production/import_run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <initializer_list>
 
 #include "app/toolbox.h"
 #include "app/utilities.h"
@@ -89,55 +95,118 @@ int GetImportText(ImportText& out, unsigned char* templ) {
     return 0;
 }
 
-std::int32_t GetNextItemFromFile(std::FILE* file, char separator, char lineEnd, char* field,
-                                 std::int32_t fieldNumber, std::int32_t* status) {
+namespace {
+
+// What readField found.
+struct FieldRead {
+    std::int32_t status = 0;  // 0 separator, 1 line end, 2 end of file, 3 the byte budget ran out
+    FieldFault fault = FieldFault::none;
+    std::int64_t bytes = 0;  // bytes taken from the file, terminators not counted
+};
+
+// Reads one field of file into field (kImportFieldSize bytes).  A line ends at
+// CR, LF or CR LF in every layout; bytes past the slot's 255 and NUL bytes are
+// not kept, and the field says so.  Stops after budget bytes.
+FieldRead readField(std::FILE* file, char separator, char* field, std::int64_t budget) {
+    FieldRead r;
     std::size_t n = 0;
     bool quoted = false;
-    std::int32_t result = 0;
     for (;;) {
-        const int c = getc_unlocked(file);
+        const int c = file ? getc_unlocked(file) : EOF;
         if (c == EOF) {
-            result = 2;
+            r.status = 2;
             break;
         }
-        if (c == '\n' && lineEnd != '\n' && ds.impoMode != 3) continue;
-        if (c == '"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (c == static_cast<unsigned char>(lineEnd)) {
-            result = 1;
+        if (c == '\r' || c == '\n') {
+            if (c == '\r') {
+                const int next = getc_unlocked(file);
+                if (next != '\n' && next != EOF) std::ungetc(next, file);
+            }
+            r.status = 1;
             break;
         }
         if (c == static_cast<unsigned char>(separator) && !(ds.impoMode == 4 && quoted)) break;
-        // A field holds at most 255 bytes; the rest of a longer one is dropped.
-        if (n < kImportFieldSize - 1) field[n++] = static_cast<char>(c);
+        if (++r.bytes > budget) {
+            r.status = 3;
+            break;
+        }
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == 0) {
+            if (r.fault == FieldFault::none) r.fault = FieldFault::nulByte;
+        } else if (n < kImportFieldSize - 1) {
+            field[n++] = static_cast<char>(c);
+        } else if (r.fault == FieldFault::none) {
+            r.fault = FieldFault::tooLong;
+        }
     }
     field[n] = 0;
-    if (status) *status = result;
+    return r;
+}
+
+void readSeparateLine() {
+    if (ds.sepImp == 1 && vimpoRef2 != nullptr) fgetsCR(ds.sepText, kFieldMax, vimpoRef2);
+}
+
+}  // namespace
+
+std::int32_t GetNextItemFromFile(std::FILE* file, char separator, char, char* field, std::int32_t fieldNumber,
+                                 std::int32_t* status) {
+    const FieldRead r = readField(file, separator, field, kImportRecordMax);
+    if (status) *status = r.status == 3 ? 2 : r.status;
     return fieldNumber + 1;
 }
 
 int GetImportItems() {
+    ImportReading reading;
+    return readImportItems(reading);
+}
+
+int readImportItems(ImportReading& reading) {
     const char separator = separatorOf(ds.impoMode);
-    const char lineEnd = lineEndOf(ds.impoMode);
-    std::int32_t status = 0;
+    reading.recordLine = reading.line;
+    std::int32_t status = vimportRef != nullptr ? 0 : 2;
     std::int32_t field = 1;
-    if (vimportRef != nullptr) {
-        while (status == 0 && field <= kImportFieldsRead)
-            field = GetNextItemFromFile(vimportRef, separator, lineEnd, importItems[field], field, &status);
-    } else {
-        status = 2;
+    std::int64_t budget = kImportRecordMax;
+    while (status == 0 && field <= kImportFieldsRead) {
+        const FieldRead r = readField(vimportRef, separator, importItems[field], budget);
+        reading.fault[field] = r.fault;
+        budget -= r.bytes;
+        status = r.status;
+        ++field;
     }
-    if (ds.sepImp == 1 && vimpoRef2 != nullptr) fgetsCR(ds.sepText, kFieldMax, vimpoRef2);
-    if (status == 2) {
-        for (std::int32_t i = field; i <= kImportSlots; ++i) importItems[i][0] = 0;
+    if (status == 1) ++reading.line;
+    if (status == 3) reading.overrun = true;
+    if (status == 2 && vimportRef != nullptr && std::ferror(vimportRef)) reading.readError = true;
+    readSeparateLine();
+    if (status >= 2) {
+        for (std::int32_t i = field; i <= kImportSlots; ++i) {
+            importItems[i][0] = 0;
+            reading.fault[i] = FieldFault::none;
+        }
         return 1;
     }
     return 0;
 }
 
+int skipImportLine(ImportReading& reading) {
+    char scratch[kImportFieldSize];
+    // The line end is never a separator: the whole line is one field.
+    const FieldRead r = readField(vimportRef, '\n', scratch, kImportRecordMax);
+    readSeparateLine();
+    if (r.status == 1) ++reading.line;
+    if (r.status == 3) reading.overrun = true;
+    if (r.status == 2 && vimportRef != nullptr && std::ferror(vimportRef)) reading.readError = true;
+    return r.status >= 2 ? 1 : 0;
+}
+
 bool GetImportBuilt(char* out, std::size_t outCapacity, const unsigned char* templ) {
+    return buildImportText(out, outCapacity, templ, nullptr);
+}
+
+bool buildImportText(char* out, std::size_t outCapacity, const unsigned char* templ,
+                     std::uint32_t* slotsUsed) {
+    if (slotsUsed) *slotsUsed = 0;
     if (!out || outCapacity == 0) return false;
     out[0] = 0;
     if (!templ) return true;
@@ -159,7 +228,10 @@ bool GetImportBuilt(char* out, std::size_t outCapacity, const unsigned char* tem
         std::int64_t n = scanIntI(ref);
         if (n == 0) n = 1;
         // Numbers outside the record's slots add nothing.
-        if (n >= 1 && n <= kImportSlots && !onlySpace(importItems[n])) add(textOf(importItems[n]));
+        if (n >= 1 && n <= kImportSlots) {
+            if (slotsUsed) *slotsUsed |= std::uint32_t{1} << n;
+            if (!onlySpace(importItems[n])) add(textOf(importItems[n]));
+        }
         if (pos >= t.size()) break;
     }
     return fits;
@@ -172,12 +244,191 @@ char* fgetsCR(char* buffer, std::int32_t size, std::FILE* file) {
             const int c = getc_unlocked(file);
             if (c == EOF) break;
             buffer[n++] = static_cast<char>(c);
-            if (c == '\r' || c == '\n') break;
+            if (c == '\r' || c == '\n') {
+                // CR LF is one line end.
+                if (c == '\r') {
+                    const int next = getc_unlocked(file);
+                    if (next != '\n' && next != EOF) std::ungetc(next, file);
+                }
+                break;
+            }
         }
     }
     if (n > 0 && (buffer[n - 1] == '\r' || buffer[n - 1] == '\n')) --n;
     buffer[n] = 0;
     return buffer;
+}
+
+std::FILE* openRegularFile(const char* path, std::string& problem) {
+    const std::string name = path ? path : "";
+    // Not blocking: opening a FIFO that no one writes would wait for ever.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        problem = "The import file " + name + " cannot be opened: " + std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        problem = "The import file " + name + " is not a regular file";
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (f == nullptr) {
+        problem = "The import file " + name + " cannot be opened: " + std::strerror(errno);
+        ::close(fd);
+    }
+    return f;
+}
+
+namespace {
+
+// UTF-16 read through a stdio stream that gives UTF-8: the records are then
+// read as any other file.  A broken surrogate pair or an odd last byte is a
+// read error (EILSEQ) from that point on.
+struct Utf16Reader {
+    std::FILE* file = nullptr;
+    bool bigEndian = false;
+    bool failed = false;
+    char pending[4] = {};
+    std::size_t pendingSize = 0, pendingPos = 0;
+
+    // The next 16-bit unit; -1 at the end, -2 after an odd last byte.
+    long unit() {
+        const int a = getc_unlocked(file);
+        if (a == EOF) return -1;
+        const int b = getc_unlocked(file);
+        if (b == EOF) return -2;
+        return bigEndian ? (a << 8) | b : (b << 8) | a;
+    }
+    // Decodes one character into pending; false at the end or on an error.
+    bool decode() {
+        const long u = unit();
+        if (u == -1) return false;
+        long cp = u;
+        if (u == -2 || (u >= 0xDC00 && u <= 0xDFFF)) {
+            failed = true;
+            return false;
+        }
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            const long low = unit();
+            if (low < 0xDC00 || low > 0xDFFF) {
+                failed = true;
+                return false;
+            }
+            cp = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+        }
+        pendingPos = 0;
+        if (cp < 0x80) {
+            pending[0] = static_cast<char>(cp);
+            pendingSize = 1;
+        } else if (cp < 0x800) {
+            pending[0] = static_cast<char>(0xC0 | (cp >> 6));
+            pending[1] = static_cast<char>(0x80 | (cp & 0x3F));
+            pendingSize = 2;
+        } else if (cp < 0x10000) {
+            pending[0] = static_cast<char>(0xE0 | (cp >> 12));
+            pending[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            pending[2] = static_cast<char>(0x80 | (cp & 0x3F));
+            pendingSize = 3;
+        } else {
+            pending[0] = static_cast<char>(0xF0 | (cp >> 18));
+            pending[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            pending[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            pending[3] = static_cast<char>(0x80 | (cp & 0x3F));
+            pendingSize = 4;
+        }
+        return true;
+    }
+
+    static ssize_t read(void* cookie, char* buffer, std::size_t size) {
+        auto& r = *static_cast<Utf16Reader*>(cookie);
+        std::size_t n = 0;
+        while (n < size) {
+            if (r.pendingPos < r.pendingSize) {
+                buffer[n++] = r.pending[r.pendingPos++];
+                continue;
+            }
+            if (r.failed || !r.decode()) break;
+        }
+        if (n == 0 && (r.failed || std::ferror(r.file))) {
+            errno = r.failed ? EILSEQ : EIO;
+            return -1;
+        }
+        return static_cast<ssize_t>(n);
+    }
+    static int close(void* cookie) {
+        auto* r = static_cast<Utf16Reader*>(cookie);
+        const int result = std::fclose(r->file);
+        delete r;
+        return result;
+    }
+};
+
+std::FILE* utf16Stream(std::FILE* file, bool bigEndian) {
+    auto* reader = new Utf16Reader;
+    reader->file = file;
+    reader->bigEndian = bigEndian;
+    cookie_io_functions_t io{};
+    io.read = &Utf16Reader::read;
+    io.close = &Utf16Reader::close;
+    std::FILE* stream = ::fopencookie(reader, "rb", io);
+    if (stream == nullptr) delete reader;
+    return stream;
+}
+
+}  // namespace
+
+ImportSource openImportSource(const char* path) {
+    ImportSource source;
+    const std::string name = path ? path : "";
+    std::FILE* file = openRegularFile(name.c_str(), source.problem);
+    if (file == nullptr) return source;
+    unsigned char head[4] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    auto starts = [&](std::initializer_list<unsigned char> mark) {
+        return got >= mark.size() && std::equal(mark.begin(), mark.end(), head);
+    };
+    long skip = 0;
+    bool utf16 = false, bigEndian = false;
+    if (starts({0xFF, 0xFE, 0x00, 0x00}) || starts({0x00, 0x00, 0xFE, 0xFF})) {
+        std::fclose(file);
+        source.problem = "The import file " + name + " is UTF-32 (" + (head[0] == 0 ? "big" : "little") +
+                         "-endian), which cannot be imported; save it as UTF-8 or UTF-16";
+        return source;
+    }
+    if (starts({0xEF, 0xBB, 0xBF})) {
+        skip = 3;
+    } else if (starts({0xFE, 0xFF}) || starts({0xFF, 0xFE})) {
+        skip = 2, utf16 = true, bigEndian = head[0] == 0xFE;
+    }
+    // Any other first bytes (a lone EF, FE or FF too) are text as they stand.
+    if (std::ferror(file) || std::fseek(file, skip, SEEK_SET) != 0) {
+        source.problem = "The import file " + name + " cannot be read: " + std::strerror(errno);
+        std::fclose(file);
+        return source;
+    }
+    if (got <= static_cast<std::size_t>(skip)) {
+        std::fclose(file);
+        source.outcome = ImportSource::Outcome::empty;
+        source.problem = "The import file " + name + " holds no records";
+        return source;
+    }
+    if (utf16) {
+        std::FILE* stream = utf16Stream(file, bigEndian);
+        if (stream == nullptr) {
+            std::fclose(file);
+            source.problem = "The import file " + name + " cannot be read: " + std::strerror(errno);
+            return source;
+        }
+        file = stream;
+        source.encoding = bigEndian ? "UTF-16BE" : "UTF-16LE";
+    }
+    source.file = file;
+    source.outcome = ImportSource::Outcome::opened;
+    return source;
 }
 
 char* SelectExistingFile(char* path, std::int32_t, std::size_t capacity) {
@@ -198,7 +449,8 @@ void openImportFile() {
     char chosen[kPathBufferSize] = {};
     OpenFileDialog("Which file do you want to import?", 0, 0, chosen, 0, sizeof chosen);
     if (chosen[0] == 0) return;
-    if (std::FILE* f = std::fopen(chosen, "rb")) {
+    std::string problem;
+    if (std::FILE* f = openRegularFile(chosen, problem)) {
         std::fclose(f);
         copyText(impoFile, chosen);
     }

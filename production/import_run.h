@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "symbology/core/design_state.h"
@@ -16,6 +17,10 @@ inline constexpr std::int32_t kImportSlots = 20;       // field slots of a recor
 inline constexpr std::int32_t kImportFieldsRead = 19;  // fields a record takes from the file
 inline constexpr std::size_t kImportFieldSize = 256;   // 255 bytes and a NUL
 inline constexpr std::int64_t kImportBuiltMax = 255;   // the expanded template
+// The bytes one record may take in the file (its line end not counted): a
+// whole record of 19 full fields is far shorter, so a file that runs past this
+// without a record end is not a record file (or never ends).
+inline constexpr std::int64_t kImportRecordMax = 65536;
 
 // The import settings of a make event ('bImp'): the file path, then data
 // length, item number, start line, name-field number and the record count
@@ -48,23 +53,67 @@ struct ImportText {
     std::int32_t recordCount = 0;
 };
 
+// Why a field slot does not hold its field whole.
+enum class FieldFault : std::uint8_t {
+    none,
+    tooLong,  // longer than 255 bytes: the slot holds the first 255
+    nulByte,  // held a NUL byte, which a slot cannot carry: the slot holds the rest
+};
+
+// What one run knows of its reading of vimportRef, beside importItems.
+struct ImportReading {
+    std::int64_t line = 1;        // the line of the file the next record starts on
+    std::int64_t recordLine = 1;  // the line the record read last started on
+    FieldFault fault[kImportSlots + 1] = {};  // per slot, kept with the slot's text
+    bool overrun = false;    // a record ran past kImportRecordMax bytes: the file is not read on
+    bool readError = false;  // a read failed (or UTF-16 broke) before the record ended
+};
+
+// The import file opened for a run (openImportSource).
+struct ImportSource {
+    enum class Outcome { opened, empty, refused };
+    Outcome outcome = Outcome::refused;
+    std::FILE* file = nullptr;  // opened: reads the records' bytes (UTF-16 comes out as UTF-8)
+    std::string encoding;       // "UTF-16BE" or "UTF-16LE" when converted, else ""
+    std::string problem;        // refused: why, naming the file
+};
+
 // Reads the import page (or externalImport when a make event set it) into out
 // and the template (a PString, kTextSize bytes) into templ.  0: read; 1: a
 // message (15 to 20, or a template too long for its buffer) was shown.
 int GetImportText(ImportText& out, unsigned char* templ);
 // Reads one field of file into field (kImportFieldSize bytes; longer fields
-// are cut).  Returns fieldNumber + 1; status 0 separator, 1 line end, 2 end of file.
+// are cut).  Returns fieldNumber + 1; status 0 separator, 1 line end, 2 end of
+// file.  A line ends at CR, LF or CR LF whatever the layout; lineEnd, the
+// layout's own line end, is one of them.
 std::int32_t GetNextItemFromFile(std::FILE* file, char separator, char lineEnd, char* field,
                                  std::int32_t fieldNumber, std::int32_t* status);
 // Reads the next record of vimportRef into importItems (and with ds.sepImp 1
 // the next line of vimpoRef2 into ds.sepText).  1 at the end of the file, else 0.
 int GetImportItems();
+// The same, keeping the line count and each slot's fault in reading.  1 also
+// when the record overran kImportRecordMax bytes or a read failed
+// (reading.overrun, reading.readError).
+int readImportItems(ImportReading& reading);
+// Skips one line of vimportRef (and with ds.sepImp 1 one line of vimpoRef2).
+// 1 at the end of the file, on an overrun or a failed read, else 0.
+int skipImportLine(ImportReading& reading);
 // Expands the template (a PString) with importItems into out (outCapacity
 // bytes).  Returns false, with out cut, when the text does not fit in
 // kImportBuiltMax bytes.
 bool GetImportBuilt(char* out, std::size_t outCapacity, const unsigned char* templ);
-// One line of at most size bytes without its line end, into buffer (size + 1 bytes).
+// The same, setting bit n of slotsUsed for every slot n the template refers to.
+bool buildImportText(char* out, std::size_t outCapacity, const unsigned char* templ,
+                     std::uint32_t* slotsUsed);
+// One line of at most size bytes without its line end (CR, LF or CR LF), into
+// buffer (size + 1 bytes).
 char* fgetsCR(char* buffer, std::int32_t size, std::FILE* file);
+// Opens path for reading when it is a regular file (a FIFO or a device could
+// block a run or never end); nullptr with problem set otherwise.
+std::FILE* openRegularFile(const char* path, std::string& problem);
+// Opens the import file: skips a UTF-8 byte-order mark, converts UTF-16 with
+// its mark to UTF-8, and refuses what it cannot read, saying why.
+ImportSource openImportSource(const char* path);
 // Runs the open panel for one file and keeps it in impoFile when readable.
 void openImportFile();
 // Lets the user choose the import file; "Set" goes into field 255021 when chosen.

@@ -35,6 +35,12 @@ constexpr FileTypeWord kFileTypeWords[] = {
     {"textfile", 1, 1, 2048, 0}, {"textfileascii", 1, 1, 0, 0}, {"pdf", 8, 1, 95, 0},
 };
 
+constexpr std::string_view kFileTypeWordList[] = {
+    "eps1.1PC", "eps88PC", "epsPC", "eps3PC",   "eps5PC",   "eps1.1", "eps",      "eps3",          "eps5",
+    "eps88",    "ps",      "pjl",   "pictclip", "pictfile", "text",   "textfile", "textfileascii", "pdf",
+};
+static_assert(std::size(kFileTypeWordList) == std::size(kFileTypeWords));
+
 struct ImportWord {
     std::string_view prefix;
     std::int32_t mode;
@@ -64,11 +70,7 @@ std::int32_t intI(std::string_view text) {
 // Sets a folder buffer (256 bytes) from a path; a path that does not fit is
 // not cut into another folder: the buffer is emptied and the user told.
 void setFolder(char (&folder)[kTextSize], std::string_view path) {
-    std::string posix(path);
-    if (path.find(':') != std::string_view::npos && !path.empty() && path.front() != '/') {
-        unsigned char classic[kTextSize] = {};
-        if (pstrSet(classic, path)) posix = getPosix(classic);
-    }
+    const std::string posix = folderPathOf(path);
     if (!copyText(folder, posix)) {
         folder[0] = 0;
         unsigned char text[kTextSize] = {};
@@ -92,6 +94,43 @@ void setProcessColours(std::string_view text) {
 }
 
 }  // namespace
+
+std::string folderPathOf(std::string_view path) {
+    std::string posix(path);
+    if (path.find(':') != std::string_view::npos && !path.empty() && path.front() != '/') {
+        unsigned char classic[kTextSize] = {};
+        if (pstrSet(classic, path)) posix = getPosix(classic);
+    }
+    return posix;
+}
+
+std::span<const std::string_view> fileTypeWordList() {
+    return kFileTypeWordList;
+}
+
+ImportParts splitImport(std::string_view text) {
+    ImportParts parts;
+    for (const ImportWord& w : kImportWords)
+        if (text.substr(0, 4) == w.prefix) parts.prefix = w.prefix;
+    const auto comma = text.find(',');
+    if (parts.prefix.empty() || comma == std::string_view::npos) return parts;
+    const std::string_view rest = text.substr(comma + 1);
+
+    // The path may itself hold commas: the five numbers are the last five items.
+    std::vector<std::size_t> commas;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        if (rest[i] == ',') commas.push_back(i);
+    if (commas.size() >= 5) {
+        const std::size_t cut = commas[commas.size() - 5];
+        parts.path = rest.substr(0, cut);
+        parts.numbers = rest.substr(cut + 1);
+    } else {
+        const auto c = rest.find(',');
+        parts.path = rest.substr(0, c);
+        parts.numbers = c == std::string_view::npos ? std::string_view{} : rest.substr(c + 1);
+    }
+    return parts;
+}
 
 int ConvertDescription(const MakeEvent& event) {
     for (auto it = event.parameters.rbegin(); it != event.parameters.rend(); ++it)
@@ -169,29 +208,13 @@ void parseSaveType(std::string_view path) {
 }
 
 void parseImport(std::string_view text) {
+    const ImportParts parts = splitImport(text);
     const ImportWord* word = nullptr;
     for (const ImportWord& w : kImportWords)
-        if (text.substr(0, 4) == w.prefix) word = &w;
-    if (word == nullptr) return;
-    const auto comma = text.find(',');
-    if (comma == std::string_view::npos) return;
-    const std::string_view rest = text.substr(comma + 1);
-
-    // The path may itself hold commas: the five numbers are the last five items.
-    std::string_view path = rest;
-    std::string_view numbers;
-    std::vector<std::size_t> commas;
-    for (std::size_t i = 0; i < rest.size(); ++i)
-        if (rest[i] == ',') commas.push_back(i);
-    if (commas.size() >= 5) {
-        const std::size_t cut = commas[commas.size() - 5];
-        path = rest.substr(0, cut);
-        numbers = rest.substr(cut + 1);
-    } else {
-        const auto c = rest.find(',');
-        path = rest.substr(0, c);
-        numbers = c == std::string_view::npos ? std::string_view{} : rest.substr(c + 1);
-    }
+        if (w.prefix == parts.prefix) word = &w;
+    if (word == nullptr || text.find(',') == std::string_view::npos) return;
+    const std::string_view path = parts.path;
+    std::string_view numbers = parts.numbers;
     ExternalImport record;
     if (!copyText(record.path, path)) return;  // a cut path would name another file
     std::int32_t* const slots[] = {&record.dataLength, &record.item, &record.startLine, &record.nameField,
@@ -227,6 +250,18 @@ int compareNstr(std::string_view word, std::string_view text, std::int64_t n) {
     return word.substr(1, count - 1) == text.substr(1, count - 1) ? 0 : 1;
 }
 
+void forEachOptionItem(std::string_view text,
+                       const std::function<void(const unsigned char* item, std::int64_t rawLength)>& each) {
+    std::int64_t pos = 0;
+    const auto end = static_cast<std::int64_t>(text.size());
+    while (pos < end) {
+        unsigned char item[kTextSize] = {};
+        const std::int64_t stop = GetToChar(item, text, pos, ',');
+        each(item, stop - pos);
+        pos = stop + 1;
+    }
+}
+
 void parseOptions(std::string_view text) {
     ds.line = 0.0;
     ds.human = 1;
@@ -238,77 +273,132 @@ void parseOptions(std::string_view text) {
     ds.textAsFont = 0;
     ds.non_drawn = 1;
     if (!text.empty() && text.front() == '"') return;
-    std::int64_t pos = 0;
-    const auto end = static_cast<std::int64_t>(text.size());
-    while (pos < end) {
-        unsigned char item[kTextSize] = {};
-        pos = GetToChar(item, text, pos, ',') + 1;
-        extractOption(item);
+    forEachOptionItem(text, [](const unsigned char* item, std::int64_t) { extractOption(item); });
+}
+
+OptionItem classifyOption(std::string_view o) {
+    // Words without a value are matched whole, before the value words, so that
+    // "LineAboveHumans" is never taken for "Line".
+    struct Whole {
+        std::string_view word;
+        OptionWord id;
+    };
+    static constexpr Whole kWhole[] = {
+        {"box", OptionWord::Box},
+        {"thinBox", OptionWord::ThinBox},
+        {"noHumans", OptionWord::NoHumans},
+        {"HGauges", OptionWord::HGauges},
+        {"parallels", OptionWord::Parallels},
+        {"thinParallels", OptionWord::ThinParallels},
+        {"flushBars", OptionWord::FlushBars},
+        {"LineAboveHumans", OptionWord::LineAboveHumans},
+        {"EndBars", OptionWord::EndBars},
+        {"Trans", OptionWord::Trans},
+        {"LightInd", OptionWord::LightInd},
+        {"noMargins", OptionWord::NoMargins},
+        {"StripCodeType", OptionWord::StripCodeType},
+        {"StripFileType", OptionWord::StripFileType},
+        {"CutMarks", OptionWord::CutMarks},
+        {"OneLine", OptionWord::OneLine},
+        {"def", OptionWord::Def},
+    };
+    for (const Whole& w : kWhole)
+        if (o == w.word) return {w.id, {}};
+    // The words with a value, in this order: the word (its first character
+    // not compared), one separator of any kind, then the value.
+    static constexpr Whole kValued[] = {
+        {"ExMarg", OptionWord::ExMarg},     {"Inset", OptionWord::Inset}, {"Font", OptionWord::Font},
+        {"FSize", OptionWord::FSize},       {"Fold", OptionWord::Fold},   {"Line", OptionWord::Line},
+        {"Baseline", OptionWord::Baseline},
+    };
+    for (const Whole& w : kValued) {
+        const auto n = static_cast<std::int64_t>(w.word.size());
+        if (o.size() > w.word.size() && compareNstr(w.word, o, n) == 0)
+            return {w.id, o.substr(w.word.size() + 1)};
     }
+    return {};
 }
 
 void extractOption(const unsigned char* item) {
-    const std::string_view o = pstrView({item, kTextSize});
-    // Words without a value are matched whole, before the value words, so that
-    // "LineAboveHumans" is never taken for "Line".
-    if (o == "box")
-        ds.line = ds.gline = 13.606302;
-    else if (o == "thinBox")
-        ds.line = 1.0;
-    else if (o == "noHumans")
-        ds.human = 0;
-    else if (o == "HGauges")
-        ds.Hgauge = 2;
-    else if (o == "parallels")
-        ds.para = 1, ds.line = ds.gline = 14.0;
-    else if (o == "thinParallels")
-        ds.para = 1, ds.line = 1.0;
-    else if (o == "flushBars")
-        ds.flushBars = 0;
-    else if (o == "LineAboveHumans")
-        ds.AboveHu = 1;
-    else if (o == "EndBars")
-        ds.end_bars = 1;
-    else if (o == "Trans")
-        ds.transpar_ent = 1;
-    else if (o == "LightInd")
-        ds.non_light = 1;
-    else if (o == "noMargins")
-        ds.non_light = 0;
-    else if (o == "StripCodeType") { /* accepted, no effect */
-    } else if (o == "StripFileType")
-        ds.fileTyp = 0;
-    else if (o == "CutMarks")
-        ds.cutMarks = 1, ds.insetAmount += 10;
-    else if (o == "OneLine")
-        ds.human = 4;
-    else if (o == "def")
-        ds.fileDia = 2;
-    else {
-        auto valueOf = [&](std::string_view word, std::string_view& value) {
-            const auto n = static_cast<std::int64_t>(word.size());
-            if (o.size() <= word.size() || compareNstr(word, o, n) != 0) return false;
-            value = o.substr(word.size() + 1);
-            return true;
-        };
-        std::string_view v;
-        if (valueOf("ExMarg", v))
+    const OptionItem o = classifyOption(pstrView({item, kTextSize}));
+    const std::string_view v = o.value;
+    switch (o.word) {
+        case OptionWord::Box:
+            ds.line = ds.gline = 13.606302;
+            break;
+        case OptionWord::ThinBox:
+            ds.line = 1.0;
+            break;
+        case OptionWord::NoHumans:
+            ds.human = 0;
+            break;
+        case OptionWord::HGauges:
+            ds.Hgauge = 2;
+            break;
+        case OptionWord::Parallels:
+            ds.para = 1, ds.line = ds.gline = 14.0;
+            break;
+        case OptionWord::ThinParallels:
+            ds.para = 1, ds.line = 1.0;
+            break;
+        case OptionWord::FlushBars:
+            ds.flushBars = 0;
+            break;
+        case OptionWord::LineAboveHumans:
+            ds.AboveHu = 1;
+            break;
+        case OptionWord::EndBars:
+            ds.end_bars = 1;
+            break;
+        case OptionWord::Trans:
+            ds.transpar_ent = 1;
+            break;
+        case OptionWord::LightInd:
+            ds.non_light = 1;
+            break;
+        case OptionWord::NoMargins:
+            ds.non_light = 0;
+            break;
+        case OptionWord::StripCodeType:
+            break;  // accepted, no effect
+        case OptionWord::StripFileType:
+            ds.fileTyp = 0;
+            break;
+        case OptionWord::CutMarks:
+            ds.cutMarks = 1, ds.insetAmount += 10;
+            break;
+        case OptionWord::OneLine:
+            ds.human = 4;
+            break;
+        case OptionWord::Def:
+            ds.fileDia = 2;
+            break;
+        case OptionWord::ExMarg:
             ds.extraMargin = intI(v);
-        else if (valueOf("Inset", v))
+            break;
+        case OptionWord::Inset:
             ds.insetAmount = intI(v);
-        else if (valueOf("Font", v)) {
+            break;
+        case OptionWord::Font:
             pstrSet(ds.fontBelow, v);
             pstrSet({reinterpret_cast<unsigned char*>(ds.tempstr), kTextSize}, v);
             ds.textAsFont = 1;
-        } else if (valueOf("FSize", v))
+            break;
+        case OptionWord::FSize:
             ds.customTeSize = intI(v);
-        else if (valueOf("Fold", v)) {
+            break;
+        case OptionWord::Fold:
             setFolder(ds.globFolS, v);
             ds.fileDia = 3;
-        } else if (valueOf("Line", v))
+            break;
+        case OptionWord::Line:
             ds.line = ds.gline = decimalValue(v);
-        else if (valueOf("Baseline", v))
+            break;
+        case OptionWord::Baseline:
             ds.gBaseAdjust = decimalValue(v);
+            break;
+        case OptionWord::Unknown:
+            break;  // ignored
     }
 }
 

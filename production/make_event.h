@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +44,63 @@ void parseOptions(std::string_view text);
 void parseColour(std::string_view text, std::int32_t mode);
 // One option item (a PString).
 void extractOption(const unsigned char* item);
+
+// The option words, as extractOption recognises them.
+enum class OptionWord {
+    Unknown,
+    Box,
+    ThinBox,
+    NoHumans,
+    HGauges,
+    Parallels,
+    ThinParallels,
+    FlushBars,
+    LineAboveHumans,
+    EndBars,
+    Trans,
+    LightInd,
+    NoMargins,
+    StripCodeType,
+    StripFileType,
+    CutMarks,
+    OneLine,
+    Def,
+    // the words with a value
+    ExMarg,
+    Inset,
+    Font,
+    FSize,
+    Fold,
+    Line,
+    Baseline,
+};
+struct OptionItem {
+    OptionWord word = OptionWord::Unknown;
+    std::string_view value;  // the value of a word with a value (a view into the item)
+};
+// Recognises one option item: words without a value whole, then the words
+// with a value by their characters after the first.
+OptionItem classifyOption(std::string_view item);
+// Cuts an option list into its items as parseOptions does, calling
+// each(item, rawLength) with the item (a PString, cut to 254 bytes) and the
+// number of bytes it took in the list before any cut.
+void forEachOptionItem(std::string_view text,
+                       const std::function<void(const unsigned char* item, std::int64_t rawLength)>& each);
+
+// The export words of 'bSav', in table order.
+std::span<const std::string_view> fileTypeWordList();
+// An import value split as parseImport splits it: the word's table prefix
+// ("tabs", "comm", "merg", "basi"; empty when none), the path and the text of
+// the numbers (the last five comma-separated items, when there are five).
+struct ImportParts {
+    std::string_view prefix;
+    std::string_view path;
+    std::string_view numbers;
+};
+ImportParts splitImport(std::string_view text);
+// The folder path that a folder value ('bTat', the option Fold) names, in
+// POSIX form (a path with ':' and no leading '/' is a classic path).
+std::string folderPathOf(std::string_view path);
 
 // Copies text[start..] into out (a PString, 256 bytes): always the first
 // character, then each following one until stop, CR, NUL or '>'; returns the

@@ -91,11 +91,14 @@ std::vector<Run> rowRuns(std::int64_t start, const CodebarsFrame& fr) {
     return runs;
 }
 
-void drawRow(const CodebarsFrame& fr, std::int64_t start, double top, double bottom, bool skipFirst) {
-    const auto runs = rowRuns(start, fr);
+// Every bar run of the row is drawn: the encoders write each row exactly as
+// its modules stand (a row that starts dark starts with a real bar, such as
+// the left row address pattern of MicroPDF417 or a DataBar guard), so no
+// run may be left out.
+void drawRow(const CodebarsFrame& fr, std::int64_t start, double top, double bottom) {
     const auto off = static_cast<std::int32_t>(fr.lineOffset);
-    for (std::size_t r = skipFirst ? 1 : 0; r < runs.size(); ++r)
-        DrawBlock2(fr.ts, off, fr.xOrigin, fr.yOrigin, runs[r].x, runs[r].w, top, bottom);
+    for (const Run& run : rowRuns(start, fr))
+        DrawBlock2(fr.ts, off, fr.xOrigin, fr.yOrigin, run.x, run.w, top, bottom);
 }
 
 void backgroundColour(std::int32_t item) {
@@ -131,7 +134,7 @@ void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_
         const double tops[3] = {A, c + m, c - m};
         const double bottoms[3] = {c + m, c - m, Z};
         for (std::int32_t r = first, j = 0; r < k && j < 3; ++r, ++j)
-            drawRow(fr, scan.starts[r], tops[j], bottoms[j], j < 2);
+            drawRow(fr, scan.starts[r], tops[j], bottoms[j]);
         return;
     }
     double h3 = (A - Z) / 2.0;
@@ -139,11 +142,11 @@ void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_
     const double b = A - h3 + 1.5 * m;
     for (std::int32_t r = first, j = 0; r < k && j < 5; ++r, ++j) {
         if (j == 0)
-            drawRow(fr, scan.starts[r], A, b, true);
+            drawRow(fr, scan.starts[r], A, b);
         else if (j <= 3)
-            drawRow(fr, scan.starts[r], b - (j - 1) * m, b - j * m, true);
+            drawRow(fr, scan.starts[r], b - (j - 1) * m, b - j * m);
         else
-            drawRow(fr, scan.starts[r], b - 3 * m, Z, false);
+            drawRow(fr, scan.starts[r], b - 3 * m, Z);
     }
 }
 
@@ -159,14 +162,14 @@ void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int3
     std::int32_t sep = 0;  // separator rows drawn since the last data row
     for (std::int32_t r = first; r < scan.rows; ++r) {
         if (r == first) {
-            drawRow(fr, scan.starts[r], A, b, true);
+            drawRow(fr, scan.starts[r], A, b);
         } else if (sep < 3) {
             ++sep;
-            drawRow(fr, scan.starts[r], b - (sep - 1) * m, b - sep * m, true);
+            drawRow(fr, scan.starts[r], b - (sep - 1) * m, b - sep * m);
         } else {
             const double t = b - 3 * m;
             const double bottom = t - hx + 1.5 * m;
-            drawRow(fr, scan.starts[r], t, bottom, false);
+            drawRow(fr, scan.starts[r], t, bottom);
             if (t - hx >= 0) b = bottom;
             sep = 0;
         }
@@ -187,10 +190,15 @@ int DrawBlock2(std::int32_t, std::int32_t lineOffset, std::int32_t xOrigin, std:
 }
 
 int Draw2DBlockDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double w, double y) {
+    return Draw2DRunDatamatrix(xOffset, yLift, x, w, w, y);
+}
+
+int Draw2DRunDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double width, double side,
+                        double y) {
     const double xL = (x + xOffset * 100000.0) / 100000.0;
-    const double xR = xL + w / 100000.0;
+    const double xR = xL + width / 100000.0;
     const double yT = y / 100000.0 - yLift;
-    writeBox(xL, xR, yT, yT - (xR - xL));
+    writeBox(xL, xR, yT, yT - side / 100000.0);
     return 0;
 }
 
@@ -205,7 +213,7 @@ void drawPdf417Block(CodebarsFrame& fr) {
         const std::int32_t h = H / k;
         double top = H;
         for (std::int32_t r = 0; r < k; ++r) {
-            drawRow(fr, scan.starts[r], top, top - h, ds.code == 41);
+            drawRow(fr, scan.starts[r], top, top - h);
             top -= h;
         }
     }
@@ -245,10 +253,10 @@ void drawStackedBlock(CodebarsFrame& fr) {
 
     if (composite) {
         for (std::int32_t r = 0; r < separator; ++r) {
-            drawRow(fr, scan.starts[r], top, top - 3 * m, true);
+            drawRow(fr, scan.starts[r], top, top - 3 * m);
             top -= 3 * m;
         }
-        drawRow(fr, scan.starts[separator], top, top - m, true);
+        drawRow(fr, scan.starts[separator], top, top - m);
         top -= m;
     }
     const double Z = (ds.human > 0 && form != 7) ? fr.ts : 0.0;
@@ -259,7 +267,7 @@ void drawStackedBlock(CodebarsFrame& fr) {
         else if (form == 6 || form == 7)
             drawExpandedStacked(fr, scan, first, A, Z, m);
         else if (first < k)
-            drawRow(fr, scan.starts[first], A, Z, true);
+            drawRow(fr, scan.starts[first], A, Z);
     }
     emit("%%Barcode: End Data\r");
     fillType3Bars();
@@ -302,18 +310,35 @@ void drawMatrixBlock(CodebarsFrame& fr) {
     const std::int64_t moduleW = std::max<std::int64_t>(0, trunc64(1000.0 * s * f) - ds.BWidthRed);
     const double w = static_cast<double>(trunc64(static_cast<double>(moduleW) * kUnitsPerMicron));
     const auto xOff = static_cast<std::int32_t>(fr.lineOffset + fr.xOrigin);
+    // Each module row of a band is written as its runs of dark modules, one
+    // rectangle a run: squares that merely abut leave a hairline between
+    // them in renderers that smooth edges (pdftoppm, the preview), enough to
+    // break a finder pattern for a reader.
     std::int64_t i = 0;
     while (i < end) {
-        std::int64_t col = 0;
-        for (; i < end && ds.chNum[i] != kCR; ++i, ++col) {
-            const std::int32_t v = static_cast<unsigned char>(ds.chNum[i]) - 'e';
-            if (v <= 0 || v > 15) continue;  // light column or not a column glyph
-            const double xi = static_cast<double>(trunc64(trunc64(trunc64(1000.0 * col * s) * f) * kUnitsPerMicron));
-            for (std::int32_t j = 0; j < 4; ++j)
-                if (v & (1 << j))
-                    Draw2DBlockDatamatrix(xOff, 0, xi + m + q + gx, w, static_cast<double>(T + j * m + q));
+        std::int64_t lineEnd = i;
+        while (lineEnd < end && ds.chNum[lineEnd] != kCR) ++lineEnd;
+        for (std::int32_t j = 0; j < 4; ++j) {
+            const double y = static_cast<double>(T + j * m + q);
+            double runStart = -1.0;  // x of the run's first module, -1 for none
+            double runLast = 0.0;    // x of its last module
+            for (std::int64_t k = i; k <= lineEnd; ++k) {
+                const std::int32_t v = k < lineEnd ? static_cast<unsigned char>(ds.chNum[k]) - 'e' : 0;
+                const bool dark = v > 0 && v <= 15 && (v & (1 << j)) != 0;  // a column glyph with this module
+                if (!dark) {
+                    if (runStart >= 0.0) Draw2DRunDatamatrix(xOff, 0, runStart, runLast - runStart + w, w, y);
+                    runStart = -1.0;
+                    continue;
+                }
+                const std::int64_t col = k - i;
+                const double xi =
+                    static_cast<double>(trunc64(trunc64(trunc64(1000.0 * col * s) * f) * kUnitsPerMicron)) +
+                    m + q + gx;
+                if (runStart < 0.0) runStart = xi;
+                runLast = xi;
+            }
         }
-        ++i;  // the CR
+        i = lineEnd + 1;  // the CR
         T -= B;
     }
     emit("%%Barcode: End Data\r");

@@ -91,12 +91,17 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     std::memcpy(data, ds.chMainCode, sizeof data);
 
     ds.BW = 0;  // the drawing knows only step-0 glyph strings
+    boundDrawingInputs();
     const int built = LUDmark();
     if (built != 0) return built;
 
     const SymbolBoxes boxes = measureSymbolBoxes();
-    ds.itRect[3] = static_cast<std::int16_t>(ds.itRect[1] + boxes.point.width());
-    ds.itRect[2] = static_cast<std::int16_t>(ds.itRect[0] + boxes.point.height());
+    // The item rectangle has 16 bits: a larger symbol saturates it rather than wrap.
+    const auto to16 = [](std::int64_t v) {
+        return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767));
+    };
+    ds.itRect[3] = to16(ds.itRect[1] + boxes.point.width());
+    ds.itRect[2] = to16(ds.itRect[0] + boxes.point.height());
 
     ds.tool = tool;
     ds.ill = ill;

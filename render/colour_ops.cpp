@@ -169,6 +169,29 @@ std::int32_t MeasureTextInEPS(const char* text, std::int32_t n, const unsigned c
     return static_cast<std::int32_t>(1.35 * (w / 254.0) * (1000.0 * size));
 }
 
+namespace {
+
+// The width of the widest CR-ended row of a DataBar glyph string: a composite
+// component and its linear symbol differ in width (DataBar Expanded is wider
+// than its component, DataBar narrower), and the box must hold the wider.
+// What follows the last CR is the text row, not a bar row.
+double widestModuleRow(std::int64_t n) {
+    double widest = 0.0;
+    double row = 0.0;
+    for (std::int64_t i = 0; i < n; ++i) {
+        if (ds.chNum[i] == kCR) {
+            widest = std::max(widest, row);
+            row = 0.0;
+            continue;
+        }
+        const std::int32_t w = charToWidth(ds.chNum[i]);
+        row += w < 0 ? -w : w;
+    }
+    return widest;
+}
+
+}  // namespace
+
 double GetCodeWidth() {
     const std::int64_t n = ds.cu_len < 0 ? 0 : std::min<std::int64_t>(ds.cu_len, kGlyphCapacity);
     if (isTwoD(ds.code)) {
@@ -176,8 +199,9 @@ double GetCodeWidth() {
         for (std::int64_t i = 0; i < n && ds.chNum[i] != kCR; ++i) sum += 1000.0;
         return sum;
     }
+    if (ds.code == 37) return widestModuleRow(n);
     std::int64_t i = 0;
-    if (ds.code == 37 || ds.code == 39) {
+    if (ds.code == 39) {
         i = 1;
     } else {
         while (i < n && ds.chNum[i] != kCR) ++i;

@@ -1,5 +1,6 @@
 #include "render/eps_headers.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/utilities.h"
@@ -113,8 +114,10 @@ void measureBox() {
             H += grow;
         }
     }
-    gCodeWidthBox = W;
-    gCodeHeightBox = H;
+    // A page of no area (a height or lines of 0 or less in a damaged design)
+    // is no document a reader takes: it keeps at least one point each way.
+    gCodeWidthBox = std::max(W, 1.0);
+    gCodeHeightBox = std::max(H, 1.0);
 }
 
 }  // namespace

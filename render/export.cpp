@@ -32,6 +32,12 @@ std::int64_t failWriteCall = 0;
 std::string exportedPath;
 bool undelivered = false;
 
+// A file stands whole under its name: it is the one this export wrote.
+void wrote(std::string path) {
+    ExportRun::noteWritten(path);
+    exportedPath = std::move(path);
+}
+
 // The document CreateFile opened; finished by closeExportFile.
 std::unique_ptr<OutputSink> exportSink;
 
@@ -103,20 +109,30 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
             Message(33);
             return 0;
         }
-        exportedPath = reinterpret_cast<const char*>(name + 1);
+        wrote(reinterpret_cast<const char*>(name + 1));
         return 1;
     }
     switch (ds.tool) {
+        case 0: {
+            // The picture kind: PDF is this platform's picture form.  The
+            // file keeps the picture kind's name.
+            const std::int32_t pictureIll = ds.ill;
+            ds.tool = 2, ds.ill = 1115;
+            EPSout(filRef, 0);
+            ds.tool = 0, ds.ill = pictureIll;
+            break;
+        }
         case 1: emitRaw(glyphText); break;
         case 2:
         case 3: EPSout(filRef, 0); break;
-        default: break;  // the picture kind and unknown kinds leave the file empty
+        default:
+            break;  // unknown kinds leave the file empty
     }
     if (!closeExportFile()) {
         Message(33);
         return 0;
     }
-    exportedPath = reinterpret_cast<const char*>(name + 1);
+    wrote(reinterpret_cast<const char*>(name + 1));
     return 1;
 }
 
@@ -182,7 +198,7 @@ std::int32_t SaveTextToFile(std::int32_t) {
         emitRaw(old);
         saveItemToFile();
         filRef = previous;
-        if (sink->close()) exportedPath = theFileName2;
+        if (sink->close()) wrote(theFileName2);
         return 0;
     }
     unsigned char name[kNewFileBufferSize] = {};
@@ -200,7 +216,7 @@ std::int32_t SaveTextToFile(std::int32_t) {
     // The later codes of a serial or import run go into this file; only a
     // file that exists is taken, so a cancelled panel never sends them elsewhere.
     copyText(theFileName2, path.substr(0, kPathSize - 1));
-    exportedPath = std::string(path);
+    wrote(std::string(path));
     if (ds.background != 0) sameFile = 1;
     return 1;
 }

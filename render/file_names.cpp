@@ -1,10 +1,17 @@
 #include "render/file_names.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "app/utilities.h"
 #include "render/geometry.h"
+#include "render/sink.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
@@ -17,7 +24,9 @@ namespace {
 
 constexpr std::size_t kMaxPath = 1023;
 constexpr std::size_t kNameCut = 100;
-constexpr std::size_t kMatrixNameMax = 255;
+// The longest file name whose temporary name (render/sink.h) still fits the
+// file system's limit on one name.
+constexpr std::size_t kFileNameMax = NAME_MAX - kTempNameExtra;
 
 // The data texts that naming may rewrite while it works out a check digit;
 // they are put back afterwards, so naming never changes what is exported.
@@ -107,6 +116,58 @@ void breakDotRuns(std::string& name) {
     if (name == ".") name = "-";
 }
 
+// Length of the UTF-8 character starting at text[i], or 0 when the bytes
+// there are no well-formed character (RFC 3629: no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+std::size_t utf8Length(std::string_view text, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) return 1;
+    std::size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
+    else if (c >= 0xE0 && c <= 0xEF)
+        n = 3, low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+    else if (c >= 0xF0 && c <= 0xF4)
+        n = 4, low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+    else
+        return 0;
+    if (i + n > text.size() || b(i + 1) < low || b(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
+    return n;
+}
+
+// Every byte that starts no well-formed UTF-8 character becomes '-'.
+std::string validUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8Length(text, i);
+        if (n == 0) {
+            out += '-';
+            ++i;
+        } else {
+            out.append(text.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+// stem cut (never inside a UTF-8 character) so that stem and tail together
+// fit one file name.
+std::string fitName(std::string stem, std::string_view tail) {
+    const std::size_t room = tail.size() < kFileNameMax ? kFileNameMax - tail.size() : 0;
+    if (stem.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+        stem.resize(cut);
+    }
+    return stem;
+}
+
 // The least a name made from data needs to stay one file in its folder:
 // separators and control bytes become '-' (blanks and UTF-8 stay).
 std::string confineName(std::string_view text) {
@@ -140,7 +201,60 @@ std::string inFolder(std::string_view folder, std::string_view name) {
     return path + std::string(name);
 }
 
+ExportRun* currentRun = nullptr;
+
 }  // namespace
+
+struct ExportRun::Files {
+    std::set<std::pair<dev_t, ino_t>> written;       // the files of this run, by identity
+    std::map<std::string, std::int64_t> nextNumber;  // the next number to try, by the name asked for
+};
+
+ExportRun::ExportRun() : files_(std::make_unique<Files>()), previous_(currentRun) {
+    currentRun = this;
+}
+
+ExportRun::~ExportRun() {
+    currentRun = previous_;
+}
+
+void ExportRun::noteWritten(const std::string& path) {
+    struct stat st {};
+    if (currentRun != nullptr && ::stat(path.c_str(), &st) == 0)
+        currentRun->files_->written.insert({st.st_dev, st.st_ino});
+}
+
+bool ExportRun::holds(const std::string& path) const {
+    // By identity, not by spelling: "out/a" and "out//a", or two names that a
+    // case-blind file system takes for one, are the same file.
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && files_->written.count({st.st_dev, st.st_ino}) != 0;
+}
+
+std::string ExportRun::distinctPath(const std::string& path, std::string_view extension) {
+    if (!holds(path)) return path;
+    const std::size_t slash = path.rfind('/');
+    const std::size_t cut = slash == std::string::npos ? 0 : slash + 1;
+    const std::string folder = path.substr(0, cut);
+    std::string stem = path.substr(cut);
+    if (!extension.empty() && stem.size() > extension.size() && stem.ends_with(extension))
+        stem.resize(stem.size() - extension.size());
+    else
+        extension = {};
+    std::int64_t& n = files_->nextNumber[path];
+    for (n = std::max<std::int64_t>(n, 2);; ++n) {
+        const std::string tail = "-" + formatInt(n) + std::string(extension);
+        std::string candidate = folder + fitName(stem, tail) + tail;
+        if (!holds(candidate)) {
+            ++n;
+            return candidate;
+        }
+    }
+}
+
+ExportRun* ExportRun::current() {
+    return currentRun;
+}
 
 std::string_view exportExtension(std::int32_t tool, std::int32_t ill) {
     switch (tool) {
@@ -196,11 +310,10 @@ std::string exportFileName() {
             matrix += '-';
         }
         matrix += itemCodeText();
-        name = confineName(matrix);
-        if (name.size() > kMatrixNameMax) name.resize(kMatrixNameMax);
+        name = validUtf8(confineName(matrix));
     }
-    name += exportExtension(ds.tool, ds.ill);
-    return name;
+    const std::string_view extension = exportExtension(ds.tool, ds.ill);
+    return fitName(std::move(name), extension) + std::string(extension);
 }
 
 char* SelectExistingFolder(char* buffer, std::int32_t, std::size_t capacity) {
@@ -247,6 +360,10 @@ std::int32_t NewFile(unsigned char* name, void*, void*) {
             default: break;  // no destination: creating the file fails and says so
         }
     }
+    // A file this run has already written keeps its contents: a later code
+    // whose name is the same gets a numbered name beside it.
+    if (ExportRun* run = ExportRun::current(); run != nullptr && !path.empty())
+        path = run->distinctPath(path, exportExtension(ds.tool, ds.ill));
     putPath(name, path);
     return 1;
 }

@@ -5,10 +5,12 @@
 //
 // A name made from data never leaves its folder: '/', '\', control bytes and
 // ".." are replaced, whatever the data, prefix, import record or title holds.
+// Within one run (ExportRun) no file is written over another of the same run.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,8 +32,41 @@ std::int32_t NewFile(unsigned char* name, void* ignored1 = nullptr, void* ignore
 // want to use?") and copies the chosen path into it.  Returns buffer.
 char* SelectExistingFolder(char* buffer, std::int32_t ignored, std::size_t capacity = 1024);
 
-// The file name alone (no folder), as NewFile proposes it for the current design.
+// The file name alone (no folder), as NewFile proposes it for the current
+// design.  It is valid UTF-8 (a byte of the data that starts no character
+// becomes '-') and at most NAME_MAX minus kTempNameExtra bytes long, cut
+// before the extension and never inside a character.
 std::string exportFileName();
+
+// One production run (a Generate, a make event): while it lives, NewFile
+// never hands out a path that holds a file written during the run.  The
+// later code gets the name with "-2", "-3" ... before its extension (at the
+// end when it has none), its stem cut to keep the name within the length
+// limit.  A file that stood there before the run is replaced, as outside a
+// run, so that the same run made again replaces its own files.  Runs
+// nest; the innermost is the current one.
+class ExportRun {
+   public:
+    ExportRun();
+    ~ExportRun();
+    ExportRun(const ExportRun&) = delete;
+    ExportRun& operator=(const ExportRun&) = delete;
+
+    // The run in progress, or nullptr.
+    static ExportRun* current();
+    // Tells the current run (if any) that the file at path now stands whole.
+    static void noteWritten(const std::string& path);
+    // True when path names a file this run has written.
+    bool holds(const std::string& path) const;
+    // path, or the first numbered path beside it that holds no file of this
+    // run; extension is the one the name was given (it stays last).
+    std::string distinctPath(const std::string& path, std::string_view extension);
+
+   private:
+    struct Files;
+    std::unique_ptr<Files> files_;
+    ExportRun* previous_;
+};
 // The extension of the export kind (tool, ill): ".EPS", ".PDF", ".TXT" ...; "" for none.
 std::string_view exportExtension(std::int32_t tool, std::int32_t ill);
 // Makes text safe as one file name: '/', '\', ':', '#', blanks, control bytes

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/outline_paths.h"
 #include "render/primitives.h"
@@ -58,6 +59,8 @@ void epsPath(const platform::OutlinePath& path, std::int32_t mode, double x, dou
     for (const platform::PathElement& e : path.elements) {
         switch (e.kind) {
             case Kind::Move:
+                if (e.glyphStart && e.character != 0)
+                    logDrawnGlyph(e.builtIn ? DrawnSet::Main : DrawnSet::Font, e.character);
                 // The white colour belongs to the counters of one glyph: the
                 // next glyph of the text starts in the ink again.
                 if (e.glyphStart && white) {

@@ -15,8 +15,22 @@ namespace ludmark {
 
 namespace {
 
-// Every conversion to a whole number truncates toward zero.
-std::int64_t trunc64(double v) { return static_cast<std::int64_t>(v); }
+// Every conversion to a whole number truncates toward zero.  It saturates
+// far beyond any real symbol (and NaN reads 0), so that the products below
+// stay within 64 bits whatever the design holds.
+std::int64_t trunc64(double v) {
+    constexpr double kLimit = 1e15;
+    if (!(v == v)) return 0;
+    return static_cast<std::int64_t>(std::clamp(v, -kLimit, kLimit));
+}
+
+// A value the drawing takes in: NaN reads 0, the rest is kept within bound.
+double bounded(double v, double bound) {
+    return v == v ? std::clamp(v, -bound, bound) : 0.0;
+}
+std::int32_t bounded(std::int32_t v, std::int32_t bound) {
+    return std::clamp(v, -bound, bound);
+}
 
 const char* pstrText(const unsigned char* p) { return reinterpret_cast<const char*>(p + 1); }
 
@@ -39,6 +53,30 @@ bool dataMatrixShape(std::string_view text, std::int64_t& rows, std::int64_t& co
 }
 
 }  // namespace
+
+void boundDrawingInputs() {
+    // Far beyond what the command line and the window accept (sizes of at
+    // most 1000 %, heights of 300 mm, margins of 50 points), near enough that
+    // every coordinate stays a plain number for PostScript and PDF readers
+    // and every product stays within the drawing's whole-number types.
+    constexpr double kPercent = 10000.0, kMillimetres = 10000.0, kPoints = 10000.0;
+    constexpr std::int32_t kWholePoints = 10000, kMicrometres = 1000000;
+    // No symbol has a size of 0 or less: such a size (or none) becomes the
+    // smallest magnification the window gives, 10 %.
+    ds.Siz = ds.Siz > 0.0 ? std::min(ds.Siz, kPercent) : 10.0;
+    ds.cLength = bounded(ds.cLength, static_cast<std::int32_t>(kPercent));
+    ds.Hei = bounded(ds.Hei, kMillimetres);
+    ds.cuHei = bounded(ds.cuHei, kMillimetres);
+    ds.line = bounded(ds.line, kPoints);
+    ds.gline = bounded(ds.gline, kPoints);
+    ds.gBaseAdjust = bounded(ds.gBaseAdjust, kPoints);
+    ds.gTrackAdjust = bounded(ds.gTrackAdjust, kPoints);
+    ds.insetAmount = bounded(ds.insetAmount, kWholePoints);
+    ds.extraMargin = bounded(ds.extraMargin, kWholePoints);
+    ds.customTeSize = bounded(ds.customTeSize, kWholePoints);
+    ds.extrablocks = bounded(ds.extrablocks, kWholePoints);
+    ds.BWidthRed = bounded(ds.BWidthRed, kMicrometres);
+}
 
 bool isTwoDimensionalType(std::int32_t code) {
     return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;

@@ -45,6 +45,12 @@ double convertToMeas(double value);
 
 // The automatic text size in whole points of the current code type and magnification.
 std::int32_t automaticTextSize();
+// Keeps the design values the drawing computes with (sizes, heights, lines,
+// margins, text size, baseline, bar-width reduction) within wide bounds, so
+// that a damaged settings record or label item can make an odd symbol but
+// never overflow the drawing's arithmetic or write numbers no reader takes.
+void boundDrawingInputs();
+
 // True for the code types sized as square (or Data Matrix rectangular) symbols: 38, 40, 43, 44, 45.
 bool isTwoDimensionalType(std::int32_t code);
 

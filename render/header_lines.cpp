@@ -256,8 +256,8 @@ std::int32_t DrawISBN13Top(const CodebarsFrame& fr, std::int32_t n, std::int32_t
     tabov = 1;
     std::int32_t passed = 0;
     for (const char ch : line) {
-        const std::int32_t a =
-            placeCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, y, trunc32(ds.gCtexsize * 100.0), false);
+        const std::int32_t a = placeTextCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, y,
+                                                  trunc32(ds.gCtexsize * 100.0), false);
         x += (a != 0 ? a : fixedAdvance(adv, ch)) * gCtexsizeX;
         ++passed;
     }

@@ -44,6 +44,7 @@ int createTemp(const std::string& finalPath, std::string& tempPath) {
     const std::size_t slash = finalPath.rfind('/');
     const std::size_t cut = slash == std::string::npos ? 0 : slash + 1;
     std::string templ = finalPath.substr(0, cut) + "." + finalPath.substr(cut) + ".part-XXXXXX";
+    static_assert(sizeof(".part-XXXXXX") - 1 + 1 == kTempNameExtra);
     char* const suffix = templ.data() + templ.size() - 6;
     for (int attempt = 0; attempt < 100; ++attempt) {
         fillTempSuffix(suffix);

@@ -15,6 +15,11 @@
 
 namespace ludmark {
 
+// What the temporary name of a file sink adds to the final file name: a "."
+// before it and ".part-XXXXXX" after it.  A final name may hold at most
+// NAME_MAX minus this many bytes, so that its temporary name fits too.
+inline constexpr std::size_t kTempNameExtra = 13;
+
 class OutputSink {
 public:
     // A sink that collects the bytes in memory.

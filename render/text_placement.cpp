@@ -255,6 +255,21 @@ double characterWidth(const CodebarsFrame& fr, unsigned char ch, bool alreadyCol
     return A;
 }
 
+// The character a byte of the text row shows.  The Code 128 family writes
+// the display copy one byte per character, '(' and ')' as the bar font's
+// '>' and '<' when the text is in the bar font; the line shows the
+// brackets the data holds (its own '<' and '>' stay as they are).
+unsigned char shownCharacter(const CodebarsFrame& fr, unsigned char ch, std::int64_t position) {
+    if (!fr.barFont || (ds.code != 5 && ds.code != 7) || (ch != '>' && ch != '<')) return ch;
+    const std::int64_t shown =
+        std::clamp<std::int64_t>(ds.len11, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
+    if (position >= shown) return ch;
+    const char typed = ds.chMainCode2[position];
+    if (ch == '>' && typed == '(') return '(';
+    if (ch == '<' && typed == ')') return ')';
+    return ch;
+}
+
 CollectedLine collectLine(const CodebarsFrame& fr, double A) {
     CollectedLine line;
     if (ds.proMode == 2 && ds.sepImp == 1) {
@@ -263,8 +278,9 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
     }
     if (ds.code == 0) line.W = -1320.0 * gCtexsizeX;
     const std::int64_t end = glyphEnd();
-    for (std::int64_t i = textRowStart(); i < end && line.text.size() < kLineCapacity; ++i) {
-        const auto ch = static_cast<unsigned char>(ds.chNum[i]);
+    const std::int64_t start = textRowStart();
+    for (std::int64_t i = start; i < end && line.text.size() < kLineCapacity; ++i) {
+        const auto ch = shownCharacter(fr, static_cast<unsigned char>(ds.chNum[i]), i - start);
         if (ch == 0) break;
         if (ch == 9 || ch == 10 || ch == kCR || ch >= 127) continue;
         if (inCollectedSet(ch)) {
@@ -336,7 +352,7 @@ void drawTextLineBelow(CodebarsFrame& fr) {
         for (const char raw : line.text) {
             const auto ch = static_cast<unsigned char>(raw);
             if (inCollectedSet(ch)) {
-                fr.lastAdvance = placeCharacter(ch, X + xo, y, gSizeNow, false);
+                fr.lastAdvance = placeTextCharacter(ch, X + xo, y, gSizeNow, false);
                 X += toUnits(characterWidth(fr, ch, collected, A));
                 collected = true;
             } else if (charToWidth(ch) < 0) {
@@ -395,6 +411,14 @@ std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, st
     if (gLog) gLog->push_back({ch, x, y, size});
     const unsigned char one[2] = {ch, 0};
     return squared ? getCharacterOut2(one, x, y) : getCharacterOut(one, x, y);
+}
+
+std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
+                                bool squared) {
+    releaseType3Bars();
+    if (gLog) gLog->push_back({ch, x, y, size});
+    const unsigned char one[2] = {ch, 0};
+    return getTextCharacterOut(one, x, y, squared);
 }
 
 CodebarsFrame makeCodebarsFrame(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin, std::int32_t item,
@@ -477,13 +501,30 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
         text += ch;
     }
     if (text.empty()) return;
-    const std::int32_t size = ds.customTeSize != 0 ? ds.customTeSize : fr.ts;
     const std::string font = pname(ds.fontBelow);
-    const double Wt = getStringWidthEps(text.c_str(), font.c_str(), size);
-    const double x = static_cast<double>(trunc64((fr.right - fr.xOrigin - Wt) / 2.0 - 2.0)) + fr.xOrigin +
-                     fr.lineOffset + ds.extraMargin;
-    placeString(font.c_str(), text.c_str(), static_cast<std::int32_t>(text.size()), 10.0 * size, x,
-                          fr.lineOffset);
+    // The line stands centred under the bars and never runs past them: a
+    // line wider than the symbol (DataBar Limited, the stacked forms, a long
+    // Expanded line at a large size) is set smaller, so the symbol's box,
+    // which the page and the preview take, never cuts it.
+    double left = fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;  // the bars' shift
+    double right = left + GetCodeWidth() * 72.0 / 25400.0 * fr.s * fr.f;
+    if (ds.non_light == 1 && gCodeWidthBox > 0.0) {
+        // The light-margin marks stand on this line at the box's two edges
+        // (the item drawing's step 11): the text keeps clear of them.
+        const double h = ds.line > 1 ? std::trunc(ds.line / 2) : std::trunc(ds.line);
+        const double inset = (ds.line != 0.0 || ds.para == 1 ? 2 * h : 0.0) + ds.insetAmount;
+        const double mark = std::trunc(12.0 * fr.s);
+        left = std::max(left, inset + mark / 2.0 + fr.s);
+        right = std::min(right, gCodeWidthBox - mark - inset);
+    }
+    const double room = std::max(right - left, 0.0);
+    const double size = ds.customTeSize != 0 ? ds.customTeSize : fr.ts;
+    const double perPoint = getStringWidthEps(text.c_str(), font.c_str(), 1000) / 1000.0;
+    const double points = perPoint * size > room && perPoint > 0.0 ? room / perPoint : size;
+    const double x = left + (room - perPoint * points) / 2.0;
+    // drawFontOutlineString sets its text 5 points left of x.
+    placeString(font.c_str(), text.c_str(), static_cast<std::int32_t>(text.size()), 10.0 * points, x + 5.0,
+                fr.lineOffset);
 }
 
 void drawMatrixLine(CodebarsFrame& fr, bool above) {
@@ -507,7 +548,8 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     const std::int64_t y = yPts * 100000;
     double u = 0.0;
     for (const char raw : text) {
-        fr.lastAdvance = placeCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
+        fr.lastAdvance =
+            placeTextCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
         u += (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * gCtexsizeX;
     }
 }

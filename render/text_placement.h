@@ -99,5 +99,10 @@ void holdType3Bars(bool held);
 // at size (the SetDrawTxtSize argument in force) and logs it.  Returns the
 // writer's advance override (0 for none).
 std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size, bool squared);
+// The same for a character of text that shows itself (the data line of a
+// matrix or ITF symbol, a literal header): getTextCharacterOut in place of
+// the glyph-code writers.
+std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
+                                bool squared);
 
 }  // namespace ludmark

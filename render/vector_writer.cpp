@@ -6,6 +6,7 @@
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
 #include "render/font_text.h"
+#include "render/geometry.h"
 #include "render/item_drawing.h"
 #include "render/outline_paths.h"
 #include "render/pdf_writer.h"
@@ -112,6 +113,7 @@ int EpsPageCode(OutputSink* stream, std::int32_t, double x, double y) {
     const std::int32_t last = labelLastIndex();
     for (std::int32_t i = 0; i <= last; ++i) {
         getItemData(i);
+        boundDrawingInputs();
         Rect16 page{};
         Rect16 item{ds.itRect[0], ds.itRect[1], ds.itRect[2], ds.itRect[3]};
         Rect16 itemPage{};

@@ -597,6 +597,18 @@ int LUDmark() {
     return 0;
 }
 
+bool dataLengthRule(std::int32_t code, std::int32_t variation, std::string& name, std::int32_t& need) {
+    const DispatchRow* r = findRow(code, variation);
+    if (r == nullptr || r->lengthName.empty()) return false;
+    name = r->lengthName;
+    need = r->need;
+    return true;
+}
+
+std::string dataLengthMessage(std::string_view name, std::int32_t need) {
+    return std::string(name) + " needs " + formatInt(need) + " digits.";
+}
+
 int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1, std::int32_t add2) {
     need = std::clamp<std::int32_t>(need, 0, static_cast<std::int32_t>(kMainCap));
     if (ds.len1 >= need && ds.code != 2) {
@@ -607,9 +619,7 @@ int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1,
     }
     if (ds.code == 2 && ds.len1 == 9) return 0;
     if (ds.len1 < need) {
-        std::string text(pstrView({name, kTextSize}));
-        text += " needs " + formatInt(need) + " digits.";
-        showText(text);
+        showText(dataLengthMessage(pstrView({name, kTextSize}), need));
         RemoveTempFile();
         return 1;
     }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace ludmark {
 
@@ -18,6 +20,12 @@ int LUDmark();
 // drops silently an add-on whose length is neither add1 nor add2 (add1 0: any
 // add-on is kept).  `name` is a PString.  0: go on; 1: refused.
 int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1, std::int32_t add2);
+// The length check the build makes for code type (code, variation): the
+// name its message uses and the data length it needs.  False when the build
+// checks no length for the type.
+bool dataLengthRule(std::int32_t code, std::int32_t variation, std::string& name, std::int32_t& need);
+// The message of a data length the type refuses: "<name> needs <need> digits."
+std::string dataLengthMessage(std::string_view name, std::int32_t need);
 
 // Magnification from a wanted overall length in mm (when ds.lMode bit 0 or
 // ds.spec bit 1 asks for it) and the full-height adjustment of ds.Hei (ds.lMode

@@ -2,7 +2,13 @@
 // wrote, each one reads back (Ghostscript, then zxing-cpp) as its data, and
 // the exit status tells refused data from files that could not be written.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,8 +59,9 @@ class MakeCommandLine : public ::testing::Test {
         fs::remove_all(dir_, ec);
     }
     CliRun make(const std::vector<std::string>& args) {
-        std::string cmd = "cd " + quote(dir_.string()) +
-                          " && XDG_DATA_HOME=" + quote((dir_ / "xdg").string()) + " " + quote(LUDMARK_BINARY);
+        // A run that hangs is killed, and fails its test, instead of holding up the suite.
+        std::string cmd = "cd " + quote(dir_.string()) + " && XDG_DATA_HOME=" + quote((dir_ / "xdg").string()) +
+                          " timeout -s KILL 60 " + quote(LUDMARK_BINARY);
         if (args.empty() || (args[0] != "--help" && args[0] != "verify")) cmd += " make";
         for (const auto& a : args) cmd += " " + quote(a);
         cmd += " >" + quote((dir_ / "stdout.txt").string()) + " 2>" + quote((dir_ / "stderr.txt").string());
@@ -70,6 +77,14 @@ class MakeCommandLine : public ::testing::Test {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
         return names;
+    }
+    // Every file under the test's folder that is a temporary (half-written) file.
+    std::vector<std::string> temporaryFiles() const {
+        std::vector<std::string> found;
+        for (const auto& e : fs::recursive_directory_iterator(dir_))
+            if (e.path().filename().string().find(".part-") != std::string::npos)
+                found.push_back(e.path().string());
+        return found;
     }
     fs::path dir_;
 };
@@ -87,6 +102,8 @@ TEST_F(MakeCommandLine, EachCodeTypeAndExportWordWritesAFileThatReadsBack) {
         {__LINE__, "UPC A", "01234567890", "eps88", "UPC-A-01234567890.EPS", "012345678905"},
         {__LINE__, "Code 128", "HELLO123", "eps3", "Code-128-HELLO123.EPS", "HELLO123"},
         {__LINE__, "Code 39", "ABC123", "ps", "Code-39-ABC123.EPS", "ABC123"},
+        // The picture kind: PDF, the platform's picture form, under its own name.
+        {__LINE__, "EAN 13", "501234567890", "pictfile", "EAN-13-501234567890.PIC", "5012345678900"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -154,7 +171,8 @@ TEST_F(MakeCommandLine, RefusedDataExitsWithOneAndAnAlert) {
 TEST_F(MakeCommandLine, AnUnwritableFolderExitsWithTwo) {
     const CliRun run = make({"--type", "EAN 13", "--data", "501234567890", "--folder", "missing/folder"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("Alert: Error creating file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Alert: The folder missing/folder does not exist (--folder)"), std::string::npos)
+        << run.err;
     EXPECT_TRUE(run.lines.empty());
 }
 
@@ -190,6 +208,136 @@ TEST_F(MakeCommandLine, AnImportFileThatCannotBeReadExitsWithTwo) {
     EXPECT_NE(run.err.find("Alert: "), std::string::npos);
 }
 
+// Import files as users have them: each row is one file, the run's exit
+// status, the files it makes (named after field 2, or the code when that is
+// empty) and the alert it shows.  Whatever the outcome, every record that can
+// be made is made, every file is printed, none is half-written and the
+// support folder holds nothing but the preview file.
+TEST_F(MakeCommandLine, ImportFilesAsUsersHaveThem) {
+    const std::string qr300(300, 'Q');
+    struct Row {
+        int line;
+        const char* layout;
+        std::string bytes;  // written to in.txt; a path of its own when `path` is set
+        const char* path;
+        const char* type;
+        int status;
+        std::set<std::string> names;
+        const char* alert;  // "" when none
+    } rows[] = {
+        // Line ends: CR, LF and CR LF in every layout.
+        {__LINE__, "commas", "501234567890,a\n400638133393,b\n978014300723,c\n", nullptr, "EAN 13", 0,
+         {"a.EPS", "b.EPS", "c.EPS"}, ""},
+        {__LINE__, "tabs", "501234567890\ta\n400638133393\tb\n", nullptr, "EAN 13", 0, {"a.EPS", "b.EPS"}, ""},
+        {__LINE__, "merge", "501234567890;a\r400638133393;b\n978014300723;c\r\n", nullptr, "EAN 13", 0,
+         {"a.EPS", "b.EPS", "c.EPS"}, ""},
+        {__LINE__, "basic", "501234567890,a\r\n400638133393,b\r", nullptr, "EAN 13", 0, {"a.EPS", "b.EPS"}, ""},
+        // A field longer than a slot holds: that record is refused by its line, the others are made.
+        {__LINE__, "basic", "HELLO,a\n" + qr300 + ",b\nWORLD,c\n", nullptr, "Code 128", 1, {"a.EPS", "c.EPS"},
+         "Alert: Import line 2: field 1 is longer than 255 bytes"},
+        // Byte-order marks and first bytes.
+        {__LINE__, "commas", "\xEF\xBB\xBF" "501234567890,a\n", nullptr, "EAN 13", 0, {"a.EPS"}, ""},
+        {__LINE__, "commas", "501234567890,\xFF\n", nullptr, "EAN 13", 0, {"-.EPS"}, ""},
+        {__LINE__, "commas", "\xFF" "501234567890,a\n400638133393,b\n", nullptr, "EAN 13", 1, {"b.EPS"},
+         "Alert: "},
+        {__LINE__, "tabs", std::string("\xFF\xFE" "5\0" "0\0" "1\0" "2\0" "3\0" "4\0" "5\0" "6\0" "7\0" "8\0" "9\0"
+                                       "0\0" "\t\0" "a\0" "\r\0" "\n\0", 34),
+         nullptr, "EAN 13", 0, {"a.EPS"}, ""},
+        {__LINE__, "commas", std::string("\xFF\xFE\0\0" "5\0\0\0", 8), nullptr, "EAN 13", 2, {},
+         "is UTF-32 (little-endian)"},
+        {__LINE__, "commas", "", nullptr, "EAN 13", 1, {}, "holds no records"},
+        // Files that never end, or are no files.
+        {__LINE__, "commas", "", "/dev/zero", "EAN 13", 2, {}, "Alert: The import file /dev/zero is not a regular file"},
+        {__LINE__, "commas", "", "fifo", "EAN 13", 2, {}, "Alert: The import file fifo is not a regular file"},
+        {__LINE__, "commas", "501234567890,a\n" + std::string(300000, 'x'), nullptr, "EAN 13", 2, {"a.EPS"},
+         "Alert: Import line 2: no record end within 65536 bytes; the rest of the file is not read"},
+    };
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    const fs::path support = dir_ / "xdg" / "com.Tidewell-Group.ludmark";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
+        std::ofstream(dir_ / "in.txt", std::ios::binary | std::ios::trunc) << r.bytes;
+        const std::string spec = std::string(r.layout) + "," + (r.path ? r.path : "in.txt") + ",0,0,1,2,10";
+        const CliRun run = make({"--reset", "--type", r.type, "--import", spec, "--template", "<<1>>", "--save",
+                                 "eps", "--folder", "out"});
+        EXPECT_EQ(run.status, r.status) << run.err;
+        if (*r.alert == 0)
+            EXPECT_EQ(run.err.find("Alert: "), std::string::npos) << run.err;
+        else
+            EXPECT_NE(run.err.find(r.alert), std::string::npos) << run.err;
+        // Printed: exactly the files in the folder, each whole.
+        std::set<std::string> printed;
+        for (const auto& line : run.lines) {
+            EXPECT_EQ(fs::path(line).parent_path(), "out") << line;
+            EXPECT_GT(fs::file_size(dir_ / line), 0u) << line;
+            printed.insert(fs::path(line).filename().string());
+        }
+        EXPECT_EQ(printed.size(), run.lines.size());
+        EXPECT_EQ(filesIn(dir_ / "out"), printed);
+        EXPECT_EQ(printed, r.names);
+        EXPECT_EQ(filesIn(support), (std::set<std::string>{".tlsyng.xpf"}));
+    }
+}
+
+// A long run prints each path as its file is written: killed half-way, it
+// has named every file it wrote but the one it was writing at that moment.
+TEST_F(MakeCommandLine, AnInterruptedImportHasNamedTheFilesItWrote) {
+    {
+        std::ofstream list(dir_ / "long.csv", std::ios::binary);
+        for (int i = 0; i < 20000; ++i) list << "CODE" << i << ",n" << i << "\r\n";
+    }
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    // Everything the child needs is made before the fork.
+    std::string xdg = "XDG_DATA_HOME=" + (dir_ / "xdg").string();
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0) env.push_back(*e);
+    env.push_back(xdg.data());
+    env.push_back(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::close(pipeFds[0]);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, 2);
+        if (::chdir(dir_.c_str()) != 0) ::_exit(127);
+        ::execle(LUDMARK_BINARY, LUDMARK_BINARY, "make", "--type", "Code 128", "--import",
+                 "commas,long.csv,0,0,1,2,20000", "--template", "<<1>>", "--save", "eps", "--folder", "out",
+                 static_cast<char*>(nullptr), env.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    std::FILE* out = ::fdopen(pipeFds[0], "r");
+    ASSERT_NE(out, nullptr);
+    std::vector<std::string> lines;
+    char buffer[4096];
+    ASSERT_NE(std::fgets(buffer, sizeof buffer, out), nullptr);
+    lines.emplace_back(buffer);
+    // The first path came while the run was still going.
+    EXPECT_EQ(::kill(pid, SIGKILL), 0);
+    while (std::fgets(buffer, sizeof buffer, out)) lines.emplace_back(buffer);
+    std::fclose(out);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+
+    std::set<std::string> printed;
+    for (std::string line : lines) {
+        ASSERT_EQ(line.back(), '\n');
+        line.pop_back();
+        EXPECT_GT(fs::file_size(dir_ / line), 0u) << line;
+        printed.insert(fs::path(line).filename().string());
+    }
+    std::size_t unlisted = 0;
+    for (const std::string& name : filesIn(dir_ / "out"))
+        if (!printed.count(name) && name.find(".part-") == std::string::npos) ++unlisted;
+    EXPECT_LE(unlisted, 1u);
+    EXPECT_LT(printed.size(), 20000u);
+}
+
 TEST_F(MakeCommandLine, HelpAndVerify) {
     CliRun run = make({"--help"});
     EXPECT_EQ(run.status, 0);
@@ -198,6 +346,227 @@ TEST_F(MakeCommandLine, HelpAndVerify) {
     run = make({"verify", "some.eps"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("Alert: "), std::string::npos);
+}
+
+// Bad input is refused before anything is made: the message names what is
+// wrong, the status says whose fault it is, the folder keeps what it held and
+// the support folder is not even made.
+TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
+    const std::vector<std::string> good = {"--type", "EAN 13", "--data",   "501234567890",
+                                           "--save", "eps",    "--folder", "out"};
+    struct Row {
+        int line;
+        std::vector<std::string> args;  // before the good ones: the first occurrence of a key wins
+        int status;
+        const char* alert;
+    } rows[] = {
+        // Numbers out of their ranges.
+        {__LINE__,
+         {"--options", "Inset=2147483647"},
+         1,
+         "Alert: --options Inset must be a whole number from 0 to 50 (points), not \"2147483647\""},
+        {__LINE__,
+         {"--options", "ExMarg=99999999999"},
+         1,
+         "Alert: --options ExMarg must be a whole number from 0 to 50"},
+        {__LINE__, {"--options", "Inset=-2147483648"}, 1, "Alert: --options Inset must be"},
+        {__LINE__,
+         {"--options", "Line=1e300"},
+         1,
+         "Alert: --options Line must be a number from 0 to 100 (points)"},
+        {__LINE__,
+         {"--options", "Baseline=1e308"},
+         1,
+         "Alert: --options Baseline must be a number from -100 to 100"},
+        {__LINE__,
+         {"--options", "FSize=1000"},
+         1,
+         "Alert: --options FSize must be a whole number from 0 to 999"},
+        {__LINE__, {"--size", "1000.5"}, 1, "Alert: --size (Psiz) must be a number from 10 to 1000"},
+        {__LINE__, {"Psiz=9"}, 1, "Alert: --size (Psiz) must be"},
+        {__LINE__, {"--height", "200.5"}, 1, "Alert: --height (bHEI) must be a number from 0.01 to 200"},
+        {__LINE__,
+         {"--bwr", "99999999999"},
+         1,
+         "Alert: --bwr (bBwr) must be a whole number from -999 to 999"},
+        {__LINE__, {"--colour", "0 0 0 101"}, 1, "Alert: --colour (COLR) percentages must be"},
+        {__LINE__, {"--import", "commas,list.csv,12,0,1,2,0"}, 1, "Alert: --import COUNT must be"},
+        // Words and names outside their tables.
+        {__LINE__, {"--type", "PDF417"}, 1, "Alert: Unknown code type \"PDF417\" for --type"},
+        {__LINE__,
+         {"--type", "QR Code"},
+         1,
+         "Alert: Unknown code type \"QR Code\" for --type; did you mean \"QRCode\"?"},
+        {__LINE__,
+         {"--save", "PDF"},
+         1,
+         "Alert: Unknown export word \"PDF\" for --save (bSav); did you mean \"pdf\"?"},
+        {__LINE__, {"--options", "noHuman"}, 1, "Alert: Unknown option \"noHuman\""},
+        // More data than a fixed-length type takes (13 digits with the check digit are taken).
+        {__LINE__, {"--data", "501234567890abc"}, 1, "Alert: EAN 13 needs 12 digits.\n"},
+        {__LINE__,
+         {"--type", "Laetus", "--data", "12345678"},
+         1,
+         "Alert: Laetus takes at most 7 characters.\n"},
+        // No clipboard on the command line.
+        {__LINE__, {"--save", "pictclip"}, 2, "Alert: --save pictclip puts the picture on the clipboard"},
+        {__LINE__, {"--save", "text"}, 2, "use --save textfile (Unicode) or textfileascii"},
+        // A folder that is not there, or is no folder.
+        {__LINE__, {"--folder", "missing"}, 2, "Alert: The folder missing does not exist (--folder)"},
+        {__LINE__,
+         {"--options", "Fold=missing/deeper"},
+         2,
+         "Alert: The folder missing/deeper does not exist (--options Fold)"},
+        {__LINE__, {"--folder", "out/keep.EPS"}, 2, "Alert: out/keep.EPS is not a folder (--folder)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fs::remove_all(dir_ / "out");
+        fs::remove_all(dir_ / "xdg");
+        fs::create_directories(dir_ / "out");
+        fs::create_directories(dir_ / "xdg");
+        std::ofstream(dir_ / "out" / "keep.EPS") << "kept";
+        std::vector<std::string> args = r.args;
+        args.insert(args.end(), good.begin(), good.end());
+        const CliRun run = make(args);
+        EXPECT_EQ(run.status, r.status) << run.err;
+        EXPECT_NE(run.err.find(r.alert), std::string::npos) << run.err;
+        EXPECT_TRUE(run.lines.empty());
+        EXPECT_EQ(filesIn(dir_ / "out"), std::set<std::string>{"keep.EPS"});
+        EXPECT_EQ(slurp(dir_ / "out" / "keep.EPS"), "kept");
+        EXPECT_TRUE(fs::is_empty(dir_ / "xdg"));
+    }
+}
+
+TEST_F(MakeCommandLine, TheEdgesOfEachRangeAreTaken) {
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"--size", "10"},
+             std::vector<std::string>{"--size", "1000"},
+             std::vector<std::string>{"--height", "-200"},
+             std::vector<std::string>{"--bwr", "-999"},
+             std::vector<std::string>{"--options", "Inset=50,ExMarg=50,FSize=999,Line=100,Baseline=-100"},
+             std::vector<std::string>{"--colour", "100 100 100 100"},
+         }) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
+        std::vector<std::string> all = args;
+        for (const char* a :
+             {"--type", "EAN 13", "--data", "501234567890", "--save", "eps", "--folder", "out"})
+            all.emplace_back(a);
+        const CliRun run = make(all);
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), 1u) << run.err;
+        // The file is one that Ghostscript reads without an error.
+        const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " +
+                               quote((dir_ / run.lines[0]).string()) + " >/dev/null 2>&1 </dev/null";
+        EXPECT_EQ(std::system(gs.c_str()), 0);
+    }
+}
+
+// A file name holds at most 255 bytes, and the temporary name the file is
+// written under first (".NAME.part-XXXXXX") too: a name is cut to 242 bytes,
+// never inside a UTF-8 character, and a byte of the data that starts no
+// character becomes '-'.
+TEST_F(MakeCommandLine, LongMatrixNamesAreCutToFitTheFileSystem) {
+    std::string ae;  // "ä", two bytes
+    ae += static_cast<char>(0xC3), ae += static_cast<char>(0xA4);
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Row {
+        int line;
+        std::string data, file;
+        bool readBack;
+    } rows[] = {
+        {__LINE__, std::string(231, 'A'), "QRCode-" + std::string(231, 'A') + ".PDF",
+         false},  // 242 bytes: whole
+        {__LINE__, std::string(232, 'A'), "QRCode-" + std::string(231, 'A') + ".PDF", false},  // one byte cut
+        {__LINE__, times(ae, 250), "QRCode-" + times(ae, 115) + ".PDF", true},  // 241 bytes: 'ä' is not split
+        {__LINE__,
+         "abc\xFF\xFE\xC3"
+         "def",
+         "QRCode-abc---def.PDF", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
+        const CliRun run = make({"--type", "QRCode", "--data", r.data, "--save", "pdf", "--folder", "out"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), 1u) << run.err;
+        EXPECT_EQ(fs::path(run.lines[0]).filename().string(), r.file);
+        EXPECT_EQ(filesIn(dir_ / "out"), std::set<std::string>{r.file});
+        if (r.readBack) {
+            const test::RenderResult read = test::renderAndDecode(slurp(dir_ / run.lines[0]), "long");
+            ASSERT_TRUE(read.rendered) << read.stderrText;
+            EXPECT_EQ(read.decoded, r.data);
+        }
+    }
+    EXPECT_TRUE(temporaryFiles().empty());
+}
+
+// Codes of one run whose names come out the same get "-2", "-3" ... before
+// the extension; each file holds its own code.  A file from before the run is
+// replaced, so the same run made again replaces its own files.
+TEST_F(MakeCommandLine, CodesOfOneRunNeverOverwriteEachOther) {
+    std::string AE;  // "Ä", two bytes
+    AE += static_cast<char>(0xC3), AE += static_cast<char>(0x84);
+    std::string longLine;
+    for (int i = 0; i < 127; ++i) longLine += AE;  // 254 bytes: one whole import field
+    std::string stem116, stem115;
+    for (int i = 0; i < 116; ++i) stem116 += AE;
+    for (int i = 0; i < 115; ++i) stem115 += AE;
+    struct Row {
+        int line;
+        std::string list;
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> files;  // name, what it reads back ("": not read)
+    } rows[] = {
+        {__LINE__,
+         "501234567890,dup\r\n400638133393,dup\r\n978014300723,dup\r\n",
+         {"--type", "EAN 13", "--import", "commas,list.txt,12,0,1,2,3", "--save", "pdf"},
+         {{"dup.PDF", "5012345678900"}, {"dup-2.PDF", "4006381333931"}, {"dup-3.PDF", "9780143007234"}}},
+        {__LINE__,
+         "a/b\na-b\na b\na:b\n",
+         {"--type", "Code 128", "--import", "basic,list.txt,12,0,1,0,4", "--save", "eps"},
+         {{"Code-128a-b.EPS", "a/b"},
+          {"Code-128a-b-2.EPS", "a-b"},
+          {"Code-128a-b-3.EPS", "a b"},
+          {"Code-128a-b-4.EPS", "a:b"}}},
+        // The numbered name keeps to the length limit too.
+        {__LINE__,
+         longLine + "\n" + longLine + "\n",
+         {"--type", "QRCode", "--import", "basic,list.txt,0,0,1,0,2", "--save", "pdf"},
+         {{"QRCode" + stem116 + ".PDF", ""}, {"QRCode" + stem115 + "-2.PDF", ""}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
+        std::ofstream(dir_ / "list.txt", std::ios::binary) << r.list;
+        std::ofstream(dir_ / "out" / r.files[0].first) << "from an earlier day";
+        std::vector<std::string> args = r.args;
+        for (const char* a : {"--template", "<<1>>", "--folder", "out"}) args.emplace_back(a);
+        for (int pass = 1; pass <= 2; ++pass) {  // the same run twice
+            SCOPED_TRACE(pass);
+            const CliRun run = make(args);
+            EXPECT_EQ(run.status, 0) << run.err;
+            ASSERT_EQ(run.lines.size(), r.files.size()) << run.err;
+            std::set<std::string> expected;
+            for (std::size_t i = 0; i < r.files.size(); ++i) {
+                EXPECT_EQ(fs::path(run.lines[i]).filename().string(), r.files[i].first);
+                expected.insert(r.files[i].first);
+            }
+            EXPECT_EQ(filesIn(dir_ / "out"), expected);
+        }
+        for (const auto& [name, decoded] : r.files) {
+            if (decoded.empty()) continue;
+            const test::RenderResult read = test::renderAndDecode(slurp(dir_ / "out" / name), "run");
+            ASSERT_TRUE(read.rendered) << read.stderrText;
+            EXPECT_EQ(read.decoded, decoded) << name;
+        }
+    }
+    EXPECT_TRUE(temporaryFiles().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,6 +104,55 @@ TEST_F(MakeHandler, TheFontOptionBecomesTheTextFont) {
     make({{"type", "Code 128"}, {"pnam", "ABC"}, {"bOpt", "Font=Courier"}, {"bSav", "eps"}});
     EXPECT_EQ(pstrView(ds.fontBelow), "Courier");
     EXPECT_EQ(ds.textAsFont, 0);  // restored
+}
+
+// The event itself reads any number (only the command line holds them to
+// ranges), and a damaged settings record can hold any value too: whatever
+// reaches the drawing, it makes a file that Ghostscript reads without an
+// error, or no file and a message.  Under UBSan an overflow fails the test.
+TEST_F(MakeHandler, ExtremeDesignValuesNeverOverflowTheDrawing) {
+    struct Row {
+        int line;
+        const char *key, *value;
+    } rows[] = {
+        {__LINE__, "bOpt", "Inset=2147483647"},
+        {__LINE__, "bOpt", "Inset=-2147483648"},
+        {__LINE__, "bOpt", "ExMarg=99999999999"},
+        {__LINE__, "bOpt", "ExMarg=-99999999999"},
+        {__LINE__, "bOpt", "FSize=2147483647"},
+        {__LINE__, "bOpt", "FSize=-2147483648"},
+        {__LINE__, "bOpt", "Line=1e300"},
+        {__LINE__, "bOpt", "Line=-1e300"},
+        {__LINE__, "bOpt", "Baseline=1e308"},
+        {__LINE__, "bOpt", "Baseline=-1e308"},
+        {__LINE__, "Psiz", "1e300"},
+        {__LINE__, "Psiz", "-1e300"},
+        {__LINE__, "bBwr", "2147483647"},
+        {__LINE__, "bBwr", "-2147483648"},
+        {__LINE__, "bHEI", "1e-300"},
+    };
+    // A linear type as EPS and a matrix type as PDF: the two drawing roads.
+    const char* const kinds[][3] = {{"EAN 13", "501234567890", "eps"}, {"QRCode", "LUDMARK", "pdf"}};
+    for (const Row& r : rows) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(testing::Message() << "line " << r.line << " " << kind[0]);
+            fs::remove_all(out_);
+            fs::create_directories(out_);
+            const RunReport report =
+                make({{"type", kind[0]}, {"pnam", kind[1]}, {"bSav", kind[2]}, {r.key, r.value}});
+            if (report.written.empty()) {
+                EXPECT_FALSE(prompter_.shown().empty());
+                continue;
+            }
+            ASSERT_EQ(report.written.size(), 1u);
+            const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage '" +
+                                    report.written[0] + "' >/dev/null 2>&1 </dev/null";
+            EXPECT_EQ(std::system(cmd.c_str()), 0) << report.written[0];
+        }
+    }
+    // No temporary file stays in the support folder.
+    for (const auto& e : fs::recursive_directory_iterator(dataHome()))
+        EXPECT_EQ(e.path().filename().string().find(".part-"), std::string::npos) << e.path();
 }
 
 }  // namespace

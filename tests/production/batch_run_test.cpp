@@ -30,6 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Pane;
 
+using V = std::vector<std::string>;
+
 // Records what the run shows on its gauge.
 class RecordingGauge final : public ProgressGauge {
    public:
@@ -106,6 +108,13 @@ class BatchRun : public test::DesignFixture {
         count_.setText(count);
     }
 
+    // The texts of the messages shown since the first `from`.
+    V messagesSince(std::size_t from) const {
+        V texts;
+        for (std::size_t i = from; i < prompter_.shown().size(); ++i) texts.push_back(prompter_.shown()[i].text);
+        return texts;
+    }
+
     fs::path out_;
     RecordingGauge gauge_;
     platform::ScriptedPrompter prompter_;
@@ -115,8 +124,6 @@ class BatchRun : public test::DesignFixture {
     test::FakeField length_, start_, finish_, step_, prefix_;
     test::FakeField importLength_, importFile_, template_, startLine_, nameField_, count_;
 };
-
-using V = std::vector<std::string>;
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -214,20 +221,143 @@ TEST_F(BatchRun, AnEmptyExpansionMakesNoCodeButMovesTheGauge) {
     EXPECT_EQ(gauge_.positions, (std::vector<std::int64_t>{1, 2, 3, 3}));
 }
 
-TEST_F(BatchRun, ByteOrderMarks) {
-    importPage(writeRecords("\xEF\xBB\xBF"
-                            "501234567890,bom\r"),
-               "<<1>>", "1", "2", "1");
-    EXPECT_EQ(names(run()), (V{"bom.EPS"}));
-    for (const char* start : {"\xFF\xFE"
-                              "5\0"
-                              "0\0",
-                              "\xFE\xFF", "\xEF\xBB", ""}) {
-        importPage(writeRecords(start), "<<1>>", "1", "2", "1");
-        const RunReport r = run();
-        EXPECT_TRUE(r.written.empty());
-        EXPECT_EQ(r.built, 0);
+TEST_F(BatchRun, ByteOrderMarksAndEncodings) {
+    struct Row {
+        int line;
+        std::string bytes;
+        V expected;
+        int refused;
+        bool unreadable;
+        const char* message;  // the start of the one message shown, or ""
+    } rows[] = {
+        {__LINE__, "\xEF\xBB\xBF" "501234567890,bom\r", {"bom.EPS"}, 0, false, ""},
+        {__LINE__, std::string("\xFF\xFE" "5\0" "0\0" "1\0" "2\0" "3\0" "4\0" "5\0" "6\0" "7\0" "8\0" "9\0" "0\0"
+                               ",\0" "u\0" "\n\0", 32),
+         {"u.EPS"}, 0, false, ""},
+        {__LINE__, std::string("\xFE\xFF\0" "4\0" "0\0" "0\0" "6\0" "3\0" "8\0" "1\0" "3\0" "3\0" "3\0" "9\0" "3\0,\0x", 30),
+         {"x.EPS"}, 0, false, ""},
+        {__LINE__, "\xFE\xFF", {}, 1, false, "The import file "},
+        {__LINE__, "", {}, 1, false, "The import file "},
+        {__LINE__, std::string("\xFF\xFE\0\0", 4), {}, 0, true, "The import file "},
+        // Broken UTF-16 after a good record: that record is made, the rest is not read.
+        {__LINE__, std::string("\xFF\xFE" "5\0" "0\0" "1\0" "2\0" "3\0" "4\0" "5\0" "6\0" "7\0" "8\0" "9\0" "0\0"
+                               ",\0" "a\0" "\r\0" "\x00\xDC", 34),
+         {"a.EPS"}, 0, true, "Import line 2: the file cannot be read on as UTF-16LE"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(out_)) fs::remove(e.path());
+        const std::size_t before = prompter_.shown().size();
+        importPage(writeRecords(r.bytes), "<<1>>", "1", "2", "5");
+        const RunReport report = run();
+        EXPECT_EQ(names(report), r.expected);
+        EXPECT_EQ(report.refused, r.refused);
+        EXPECT_EQ(report.inputUnreadable, r.unreadable);
+        const V shown = messagesSince(before);
+        if (*r.message == 0) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].rfind(r.message, 0), 0u) << shown[0];
+        }
+        EXPECT_EQ(vimportRef, nullptr);
     }
+}
+
+// A record is made only from fields its slots hold whole; one that is not is
+// refused with a message naming its line, and the run goes on.
+TEST_F(BatchRun, RecordsThatCannotBeCarriedWholeAreRefusedByLine) {
+    const std::string longField(256, '7');
+    struct Row {
+        int line;
+        std::string records;
+        const char *templ, *start, *name;
+        V expected;
+        V messages;
+    } rows[] = {
+        {__LINE__,
+         "501234567890,a\r\n" + longField + ",b\r\n400638133393,c\r\n",
+         "<<1>>",
+         "1",
+         "2",
+         {"a.EPS", "c.EPS"},
+         {"Import line 2: field 1 is longer than 255 bytes"}},
+        // A long field that neither the code nor its name takes from is no matter.
+        {__LINE__, "501234567890,a," + longField + "\n", "<<1>>", "1", "2", {"a.EPS"}, {}},
+        {__LINE__,
+         "501234567890," + longField + "\n400638133393,c\n",
+         "<<1>>",
+         "1",
+         "2",
+         {"c.EPS"},
+         {"Import line 1: field 2 is longer than 255 bytes"}},
+        {__LINE__,
+         std::string("5012345\0" "67890,a\n400638133393,c\n", 30),
+         "<<1>>",
+         "1",
+         "2",
+         {"c.EPS"},
+         {"Import line 1: field 1 holds a NUL byte"}},
+        // A slot the next record does not reach keeps its fault with its text.
+        {__LINE__,
+         "501234567890," + longField + "\n400638133393\n",
+         "<<1>>",
+         "1",
+         "2",
+         {},
+         {"Import line 1: field 2 is longer than 255 bytes", "Import line 2: field 2 is longer than 255 bytes"}},
+        {__LINE__,
+         "skip\n" + std::string(200, '1') + "," + std::string(100, '2') + "\n",
+         "<<1>><<2>>",
+         "2",
+         "0",
+         {},
+         {"Import line 2: the code text is longer than 255 bytes"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(out_)) fs::remove(e.path());
+        const std::size_t before = prompter_.shown().size();
+        importPage(writeRecords(r.records), r.templ, r.start, r.name, "5");
+        const RunReport report = run();
+        EXPECT_EQ(names(report), r.expected);
+        EXPECT_EQ(report.refused, static_cast<int>(r.messages.size()));
+        EXPECT_EQ(messagesSince(before), r.messages);
+    }
+}
+
+TEST_F(BatchRun, ARecordWithNoEndWithinTheBoundEndsTheRun) {
+    for (const char* start : {"1", "2"}) {
+        SCOPED_TRACE(start);
+        const std::size_t before = prompter_.shown().size();
+        importPage(writeRecords("501234567890,a\n" + std::string(kImportRecordMax + 1, 'x') + "\n400638133393,c\n"),
+                   "<<1>>", start, "2", "5");
+        const RunReport report = run();
+        EXPECT_EQ(names(report), std::string(start) == "1" ? V{"a.EPS"} : V{});
+        EXPECT_TRUE(report.inputUnreadable);
+        EXPECT_EQ(messagesSince(before),
+                  V{"Import line 2: no record end within 65536 bytes; the rest of the file is not read"});
+    }
+}
+
+// The caller hears of each file as soon as it stands whole, not when the run ends.
+TEST_F(BatchRun, EachWrittenFileIsToldAsItIsWritten) {
+    importPage(writeRecords("501234567890,a\n400638133393,b\n501234567890,a\n978014300723,c\n"), "<<1>>", "1",
+               "2", "4");
+    addNewCode();
+    RunReport report;
+    V told;
+    report.onWritten = [&](const std::string& path) {
+        EXPECT_GT(fs::file_size(path), 0u);
+        std::size_t inFolder = 0;
+        for (const auto& e : fs::directory_iterator(out_)) inFolder += e.is_regular_file();
+        told.push_back(fs::path(path).filename().string());
+        EXPECT_EQ(inFolder, told.size());
+    };
+    processBarcodes(&report);
+    // Record 3 names a.EPS again: it gets a name of its own, and each file is told once.
+    EXPECT_EQ(told, (V{"a.EPS", "b.EPS", "a-2.EPS", "c.EPS"}));
+    EXPECT_EQ(names(report), told);
 }
 
 TEST_F(BatchRun, ImportNamesStayInTheFolder) {

@@ -3,6 +3,7 @@
 #include "production/import_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -65,22 +66,53 @@ TEST_F(ImportReader, CommasWithCrLfLinesAndATemplate) {
     EXPECT_EQ(expand("<<2>>-<<1>>"), "-");
 }
 
-TEST_F(ImportReader, LayoutsAndLineEnds) {
-    // Mode 3 ends records at LF; the CR stays in the last field.
-    ds.impoMode = 3;
-    open("A1,B1\r\nA2,B2\r\n");
-    EXPECT_EQ(next(2), (V{"A1", "B1\r"}));
-    // LF-only lines in mode 0: the LF is ignored and the lines run together.
+TEST_F(ImportReader, EveryLayoutTakesCrLfAndCrLfLineEnds) {
+    struct Row {
+        int line;
+        int mode;
+        const char* bytes;
+    } rows[] = {
+        {__LINE__, 0, "A1,B1\rA2,B2\r"},      {__LINE__, 0, "A1,B1\nA2,B2\n"},
+        {__LINE__, 0, "A1,B1\r\nA2,B2\r\n"},  {__LINE__, 0, "A1,B1\nA2,B2\r\n"},
+        {__LINE__, 1, "A1\tB1\nA2\tB2"},      {__LINE__, 1, "A1\tB1\r\nA2\tB2\r"},
+        {__LINE__, 2, "A1;B1\nA2;B2\n"},      {__LINE__, 2, "A1;B1\rA2;B2\r\n"},
+        {__LINE__, 3, "A1,B1\r\nA2,B2\r\n"},  {__LINE__, 3, "A1,B1\rA2,B2\n"},
+        {__LINE__, 4, "A1,\"B1\"\nA2,B2\r"},  {__LINE__, 4, "\"A1\",B1\r\nA2,B2\r\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        ds.impoMode = r.mode;
+        open(r.bytes);
+        bool last = true;
+        EXPECT_EQ(next(2, &last), (V{"A1", "B1"}));
+        EXPECT_FALSE(last);
+        EXPECT_EQ(next(2), (V{"A2", "B2"}));
+    }
+    // A blank line is an empty record; CR LF is one line end, LF CR two.
     ds.impoMode = 0;
-    open("A1,B1\nA2,B2\n");
-    EXPECT_EQ(next(3), (V{"A1", "B1A2", "B2"}));
-    // Quotes: a separator inside them belongs to the field only in mode 4.
+    open("a\r\n\r\nb\n\rc");
+    EXPECT_EQ(next(1), V{"a"});
+    EXPECT_EQ(next(1), V{""});
+    EXPECT_EQ(next(1), V{"b"});
+    EXPECT_EQ(next(1), V{""});
+    bool last = false;
+    EXPECT_EQ(next(1, &last), V{"c"});
+    EXPECT_TRUE(last);
+}
+
+TEST_F(ImportReader, QuotesAndSeparators) {
+    // A separator inside quotes belongs to the field only in mode 4.
     ds.impoMode = 4;
     open("1,\"2,3\",4\r");
     EXPECT_EQ(next(3), (V{"1", "2,3", "4"}));
     ds.impoMode = 0;
     open("1,\"2,3\",4\r");
     EXPECT_EQ(next(4), (V{"1", "2", "3", "4"}));
+    // A line end ends the record inside quotes too.
+    ds.impoMode = 4;
+    open("\"a\nb,c\n");
+    EXPECT_EQ(next(1), V{"a"});
+    EXPECT_EQ(next(2), (V{"b", "c"}));
     ds.impoMode = 1;
     open("a\tb,c\r");
     EXPECT_EQ(next(2), (V{"a", "b,c"}));
@@ -117,6 +149,67 @@ TEST_F(ImportReader, LongFieldsAreCutNeverOverrun) {
     const V got = next(2);
     EXPECT_EQ(got[0], std::string(kImportFieldSize - 1, 'x'));
     EXPECT_EQ(got[1], "y");
+}
+
+// What a slot could not hold is told with the slot, so a record that uses it
+// can be refused; the fault stays with a slot that later records do not reach.
+TEST_F(ImportReader, EachSlotKnowsWhetherItHoldsItsFieldWhole) {
+    ds.impoMode = 0;
+    const std::string full(255, 'f');
+    open(full + "," + full + "g,a" + std::string(1, '\0') + "b,q\"\"\"\r" + "next\r");
+    ImportReading reading;
+    ASSERT_EQ(readImportItems(reading), 0);
+    EXPECT_EQ(reading.recordLine, 1);
+    EXPECT_EQ(reading.fault[1], FieldFault::none);  // exactly 255 bytes fit
+    EXPECT_EQ(reading.fault[2], FieldFault::tooLong);
+    EXPECT_EQ(importItems[2], full);
+    EXPECT_EQ(reading.fault[3], FieldFault::nulByte);
+    EXPECT_STREQ(importItems[3], "ab");
+    EXPECT_EQ(reading.fault[4], FieldFault::none);  // quotes are never stored
+    EXPECT_STREQ(importItems[4], "q");
+    ASSERT_EQ(readImportItems(reading), 0);
+    EXPECT_EQ(reading.recordLine, 2);
+    EXPECT_EQ(reading.fault[1], FieldFault::none);
+    EXPECT_EQ(reading.fault[2], FieldFault::tooLong);  // not reached: kept with its text
+    EXPECT_EQ(readImportItems(reading), 1);
+    EXPECT_EQ(reading.fault[2], FieldFault::none);  // emptied at the end of the file
+    EXPECT_FALSE(reading.overrun);
+}
+
+TEST_F(ImportReader, RecordsAreBoundedAndLinesCounted) {
+    ds.impoMode = 0;
+    // 25 fields on line 2: two records start on it; line 3 follows.
+    std::string line;
+    for (int i = 1; i <= 25; ++i) line += (i > 1 ? "," : "") + std::to_string(i);
+    open("first\r\n" + line + "\nthird\r");
+    ImportReading reading;
+    std::vector<std::int64_t> lines;
+    for (int i = 0; i < 4; ++i) {
+        readImportItems(reading);
+        lines.push_back(reading.recordLine);
+    }
+    EXPECT_EQ(lines, (std::vector<std::int64_t>{1, 2, 2, 3}));
+
+    // A record may take kImportRecordMax bytes, not one more.
+    struct Row {
+        int line;
+        std::string bytes;
+        bool overrun;
+    } rows[] = {
+        {__LINE__, std::string(kImportRecordMax, 'z') + "\r\nok\r", false},
+        {__LINE__, std::string(kImportRecordMax + 1, 'z') + "\rok\r", true},
+        {__LINE__, std::string(kImportRecordMax + 1, '\0'), true},
+        {__LINE__, std::string(5000, ',') + "\r", false},  // many short records
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        open(r.bytes);
+        ImportReading bounded;
+        int last = 0;
+        for (int i = 0; i < 1000 && last == 0 && !bounded.overrun; ++i) last = readImportItems(bounded);
+        EXPECT_EQ(bounded.overrun, r.overrun);
+        EXPECT_EQ(last, 1);
+    }
 }
 
 TEST_F(ImportReader, TemplateReferences) {
@@ -156,9 +249,106 @@ TEST_F(ImportReader, AnExpansionLongerThan255BytesIsReported) {
     EXPECT_TRUE(fits);
 }
 
+TEST_F(ImportReader, TheTemplateTellsWhichSlotsItUses) {
+    ds.impoMode = 0;
+    open("a,b,c\r");
+    next(3);
+    unsigned char p[kTextSize] = {};
+    pstrSet(p, "<<3>>-<<0>><<25>>x");
+    char out[kImportBuiltMax + 1] = {};
+    std::uint32_t used = 0;
+    EXPECT_TRUE(buildImportText(out, sizeof out, p, &used));
+    EXPECT_STREQ(out, "c-ax");
+    EXPECT_EQ(used, (1u << 1) | (1u << 3));
+}
+
+// What the run reads from a file by its first bytes: a UTF-8 mark is
+// skipped, UTF-16 with its mark comes out as UTF-8, any other first bytes are
+// text as they stand, and what cannot be read says why.
+TEST_F(ImportReader, TheFirstBytesDecideHowTheFileIsRead) {
+    using O = ImportSource::Outcome;
+    struct Row {
+        int line;
+        std::string bytes;
+        O outcome;
+        const char* encoding;
+        std::string text;  // everything read, or the start of the problem
+    } rows[] = {
+        {__LINE__, "a,b\r\n", O::opened, "", "a,b\r\n"},
+        {__LINE__, "\xEF\xBB\xBF" "a,b\n", O::opened, "", "a,b\n"},
+        {__LINE__, "\xEF\xBBx", O::opened, "", "\xEF\xBBx"},  // no mark: text as it stands
+        {__LINE__, "\xFF" "abc", O::opened, "", "\xFF" "abc"},
+        {__LINE__, "\xFE", O::opened, "", "\xFE"},
+        // UTF-16: "aé€" and U+1F600 as a surrogate pair, then CR LF.
+        {__LINE__, std::string("\xFF\xFE" "a\0\xE9\0\xAC\x20\x3D\xD8\x00\xDE\r\0\n\0", 16), O::opened,
+         "UTF-16LE", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\r\n"},
+        {__LINE__, std::string("\xFE\xFF\0a\0,\0b", 8), O::opened, "UTF-16BE", "a,b"},
+        {__LINE__, "", O::empty, "", "The import file "},
+        {__LINE__, "\xEF\xBB\xBF", O::empty, "", "The import file "},
+        {__LINE__, "\xFF\xFE", O::empty, "", "The import file "},
+        {__LINE__, std::string("\xFF\xFE\0\0a\0\0\0", 8), O::refused, "", "The import file "},
+    };
+    const auto path = dataHome() / "source.txt";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << r.bytes;
+        const ImportSource source = openImportSource(path.c_str());
+        EXPECT_EQ(source.outcome, r.outcome);
+        EXPECT_EQ(source.encoding, r.encoding);
+        if (source.file == nullptr) {
+            EXPECT_EQ(source.problem.rfind(r.text + path.string(), 0), 0u) << source.problem;
+            continue;
+        }
+        std::string text;
+        for (int c; (c = std::fgetc(source.file)) != EOF;) text += static_cast<char>(c);
+        EXPECT_FALSE(std::ferror(source.file));
+        std::fclose(source.file);
+        EXPECT_EQ(text, r.text);
+    }
+    // UTF-32 is named in its refusal.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string("\0\0\xFE\xFF\0\0\0a", 8);
+    EXPECT_NE(openImportSource(path.c_str()).problem.find("UTF-32 (big-endian)"), std::string::npos);
+}
+
+TEST_F(ImportReader, BrokenUtf16IsAReadErrorWhereItBreaks) {
+    const auto path = dataHome() / "broken.txt";
+    for (const std::string& bytes : {std::string("\xFF\xFE" "a\0\x00\xDC", 6),  // a lone low surrogate
+                                     std::string("\xFF\xFE" "a\0\x3D\xD8" "b\0", 8),  // no low half
+                                     std::string("\xFF\xFE" "a\0b", 5)}) {           // an odd last byte
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        const ImportSource source = openImportSource(path.c_str());
+        ASSERT_NE(source.file, nullptr);
+        EXPECT_EQ(std::fgetc(source.file), 'a');
+        EXPECT_EQ(std::fgetc(source.file), EOF);
+        EXPECT_TRUE(std::ferror(source.file));
+        std::fclose(source.file);
+    }
+}
+
+TEST_F(ImportReader, OnlyRegularFilesAreOpened) {
+    const auto fifo = dataHome() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Row {
+        int line;
+        std::string path;
+        const char* problem;
+    } rows[] = {
+        {__LINE__, fifo.string(), "is not a regular file"},  // opening one would wait for a writer
+        {__LINE__, "/dev/zero", "is not a regular file"},     // would never end
+        {__LINE__, dataHome().string(), "is not a regular file"},
+        {__LINE__, (dataHome() / "absent").string(), "cannot be opened: No such file or directory"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        std::string problem;
+        EXPECT_EQ(openRegularFile(r.path.c_str(), problem), nullptr);
+        EXPECT_EQ(problem, "The import file " + r.path + " " + r.problem);
+    }
+}
+
 TEST(FgetsCR, ReadsOneLineWithoutItsEnd) {
     const auto path = std::filesystem::temp_directory_path() / "ludmark-fgetscr.txt";
-    std::ofstream(path, std::ios::binary) << "first\rsecond\nthird";
+    std::ofstream(path, std::ios::binary) << "first\rsecond\nthird\r\nfourth";
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     char buf[8] = {};
@@ -166,6 +356,7 @@ TEST(FgetsCR, ReadsOneLineWithoutItsEnd) {
     EXPECT_STREQ(fgetsCR(buf, 3, f), "sec");  // size bytes at most
     EXPECT_STREQ(fgetsCR(buf, 7, f), "ond");
     EXPECT_STREQ(fgetsCR(buf, 7, f), "third");
+    EXPECT_STREQ(fgetsCR(buf, 7, f), "fourth");  // CR LF is one line end
     std::fclose(f);
     std::filesystem::remove(path);
 }

@@ -113,11 +113,16 @@ TEST_F(ColourOps, CodeWidthFromTheGlyphString) {
     const Row rows[] = {
         {__LINE__, 38, 0, std::string(12, 'x') + "\rxx\r", 14000.0},  // Data Matrix: 12 glyphs in row 1
         {__LINE__, 0, 0, "ignored\r" + bars + "\r", 1980.0 + 330.0},
-        {__LINE__, 4, 0, "\r" + bars + "\r", 1980.0},                  // no extra 330 for ITF
-        {__LINE__, 5, 0, "\r" + bars + "\r", (1980.0 + 330.0) * 2},    // Code 128 family
+        {__LINE__, 4, 0, "\r" + bars + "\r", 1980.0},                // no extra 330 for ITF
+        {__LINE__, 5, 0, "\r" + bars + "\r", (1980.0 + 330.0) * 2},  // Code 128 family
         {__LINE__, 31, 0, "\r" + bars + "\r", (1980.0 + 330.0) / 2},
         {__LINE__, 17, 1, "\r" + bars + "\r", (350.0 + 350 + 350 + 1000 + 330) * 1.5},  // 0.35 mm modules
         {__LINE__, 39, 0, "x" + bars + "\r", static_cast<double>((1980 + 330) / 2) + 2640.0},
+        // DataBar: the widest bar row, whichever it is (a composite component
+        // is narrower than DataBar Expanded, wider than DataBar); the text
+        // row after the last CR does not count.
+        {__LINE__, 37, 0, ";\xbe;\r;\xbe;\xbe;\r(01)", 5 * 330.0},
+        {__LINE__, 37, 5, ";\xbe;\xbe;\xbe;\r;\xbe;\r", 7 * 330.0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/prompter.h"
@@ -183,6 +185,43 @@ TEST_F(FileNames, Destinations) {
     std::int32_t r = 0;
     EXPECT_EQ(newFile(&r), "");
     EXPECT_EQ(r, 1);
+}
+
+// Within one run a file the run wrote is never named again: the later code
+// gets a numbered name.  Files are told apart by identity, not by spelling,
+// and a file from before the run is not the run's.
+TEST_F(FileNames, WithinOneRunAWrittenFileIsNeverNamedAgain) {
+    namespace fs = std::filesystem;
+    setCode(0, "EAN 13", "5012345678900", "5012345678900");
+    ds.human = 0;
+    const std::string out = (dataHome() / "out").string();
+    fs::create_directories(out);
+    auto write = [](const std::string& path) {
+        std::ofstream(path) << "code";
+        ExportRun::noteWritten(path);
+    };
+    ds.fileDia = 3;
+    copyText(ds.globFolS, out);
+    const std::string first = out + "/EAN-13-5012345678900.EPS";
+    write(first);  // before any run
+    {
+        const ExportRun run;
+        EXPECT_EQ(newFile(), first);  // from before the run: replaced as always
+        write(first);
+        EXPECT_EQ(newFile(), out + "/EAN-13-5012345678900-2.EPS");
+        write(out + "/EAN-13-5012345678900-2.EPS");
+        // The same folder spelled another way is the same folder.
+        copyText(ds.globFolS, out + "/./");
+        EXPECT_EQ(newFile(), out + "/./EAN-13-5012345678900-3.EPS");
+        // A name without an extension is numbered at its end.
+        ds.fileDia = 2;
+        copyText(ds.globFolS, out);
+        write(newFile());
+        EXPECT_EQ(newFile(), out + "/DefaultBarcode-2");
+    }
+    // The run is over: the names are free again.
+    ds.fileDia = 3;
+    EXPECT_EQ(newFile(), first);
 }
 
 TEST_F(FileNames, ChosenFolderIsAskedForAndACancelNeverMeansTheRoot) {

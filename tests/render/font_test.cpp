@@ -169,6 +169,10 @@ TEST_F(FontText, BuiltInBarFontMeasures) {
     // modules, ISO/IEC 15420) at 10 points: 13 digits are 85.1 points.
     EXPECT_EQ(getStringWidthEps("5012345678900", "LudmarkAB", 10), 85);
     EXPECT_EQ(getStringWidthEps("5012345678900", "LUDmark", 10), 85);
+    // Text shows one such cell a character, letters and blanks alike: the
+    // letters come from OCR-B, the design the digits follow.
+    EXPECT_EQ(getStringWidthEps("CODE39", "LudmarkAB", 10), 39);
+    EXPECT_EQ(getStringWidthEps("Hello QR", "LudmarkAB", 10), 52);
     // Bar glyphs take their bar width; nothing in the bar font measures 0.
     EXPECT_GT(getStringWidthEps("\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82", "LudmarkAB", 100), 0);
     EXPECT_GT(getStringWidthEps("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "Datamatrix", 100), 0);

@@ -299,7 +299,10 @@ TEST_F(Outlines, GlyphBracketsByDialect) {
         {__LINE__, 88, '1', "K P f"},
         {__LINE__, 1115, '0', "K P h P f"},
         {__LINE__, 88, 'B', "K P f W P f W P f"},
-        {__LINE__, 95, 'A', ""},  // no outline: not even a colour
+        {__LINE__, 95, 0xC8, ""},  // no outline: not even a colour
+        // No glyph in the set: OCR-B stands in, a letter with its counter.
+        {__LINE__, 95, 'A', "K *u P f P f *U"},
+        {__LINE__, 88, 'A', "K P f W P f"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -361,7 +364,9 @@ TEST_F(Outlines, CharacterRoutesAndAdvances) {
     SetDrawTxtSize(100);
     const unsigned char M = 'M', A = 'A', paren = '(', five = '5', lt = '<';
     pstrSet(ds.fontBelow, "LudmarkAB");
-    EXPECT_EQ(capture([&] { EXPECT_EQ(getCharacterOut(&A, 0, 0), 0); }), "");
+    // A letter the bar font has no glyph for comes from OCR-B, at the caller's advance.
+    EXPECT_EQ(pathSkeleton(capture([&] { EXPECT_EQ(getCharacterOut(&A, 0, 0), 0); }), true),
+              "K *u P f P f *U");
     EXPECT_EQ(getCharacterOut(&M, 0, 0), 3122);
     EXPECT_EQ(getCharacterOut(&paren, 0, 0), 0);  // the bar font's X
     pstrSet(ds.fontBelow, "Helvetica");

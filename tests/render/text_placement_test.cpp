@@ -252,12 +252,16 @@ TEST_F(TextPlacement, DataBarLineShowsAtMostEighteenCharacters) {
     ds.code = 37;
     ds.variation1 = 0;
     ds.Hei = 10;
-    glyphs("\xBE;\xBE\r\xBE;\xBE\r(01)00012345678905XY");
+    ds.customTeSize = 6;  // 18 characters of 6 points fit under 96 modules
+    ds.non_light = 0;
+    std::string row;
+    for (int i = 0; i < 48; ++i) row += "\xBE;";
+    glyphs(row + "\r" + row + "\r(01)00012345678905XY");
     draw();
     ASSERT_EQ(strings.size(), 1u);
     EXPECT_EQ(strings[0].text, "(01)00012345678905");
-    EXPECT_EQ(strings[0].size, 100.0);  // 10 x the text size
-    EXPECT_EQ(strings[0].y, 0.0);       // the line offset
+    EXPECT_EQ(strings[0].size, 60.0);  // 10 x the text size
+    EXPECT_EQ(strings[0].y, 0.0);      // the line offset
 }
 
 TEST_F(TextPlacement, Code128TwoSizeLineHasWhiteCharactersInABlackBox) {

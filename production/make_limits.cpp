@@ -1,0 +1,346 @@
+#include "production/make_limits.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+#include "production/import_run.h"
+#include "production/make_event.h"
+#include "production/script_names.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/dispatcher.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+enum RangeId : std::size_t {
+    kSize,
+    kHeight,
+    kReduction,
+    kPercent,
+    kExMarg,
+    kInset,
+    kFSize,
+    kLine,
+    kBaseline,
+    kImportLength,
+    kImportItem,
+    kImportStartLine,
+    kImportNameField,
+    kImportCount,
+};
+
+// The ranges.  Sizes, margins and text sizes follow what the main window's
+// fields take (an inset or margin of at most 50 points, three digits before
+// the point); the size goes beyond the window's 300 % for signs and pallet
+// labels; the height is the event's own 200 mm cap.  Every bound keeps the
+// drawing far from the limits of its whole-number arithmetic and of the
+// numbers PostScript and PDF readers accept.
+constexpr MakeNumberRange kRanges[] = {
+    {"--size (Psiz)", false, 10, 1000, "magnification in percent"},
+    {"--height (bHEI)", false, 0.01, 200, "millimetres; negative for the bars alone"},
+    {"--bwr (bBwr)", true, -999, 999, "micrometres"},
+    {"--colour (COLR) percentages", true, 0, 100, "percent"},
+    {"--options ExMarg", true, 0, 50, "points"},
+    {"--options Inset", true, 0, 50, "points"},
+    {"--options FSize", true, 0, 999, "points; 0 sizes the text from the magnification"},
+    {"--options Line", false, 0, 100, "points"},
+    {"--options Baseline", false, -100, 100, "points"},
+    {"--import LENGTH", true, 0, kMainCodeSize - 1, "characters"},
+    {"--import ITEM", true, 0, kImportSlots, "field number"},
+    {"--import STARTLINE", true, 0, 999999999, "line number"},
+    {"--import NAMEFIELD", true, 0, kImportSlots, "field number; 0 names files by their code"},
+    {"--import COUNT", true, 1, 999999999, "records"},
+};
+static_assert(std::size(kRanges) == kImportCount + 1);
+
+// Longest item an option list keeps (GetToChar cuts there).
+constexpr std::int64_t kOptionItemMax = 254;
+
+std::string_view trimBlanks(std::string_view t) {
+    while (!t.empty() && isSpace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && isSpace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    return t;
+}
+
+// The whole text (blanks around it aside) as a decimal number.
+bool wholeDecimal(std::string_view text, double& out) {
+    text = trimBlanks(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+// The whole text as a decimal integer (no fraction, no exponent).
+bool wholeInteger(std::string_view text, long long& out) {
+    text = trimBlanks(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+// The whole text as an integer read the "%i" way: "0x" hexadecimal, a
+// leading 0 octal, otherwise decimal.
+bool wholeIntegerI(std::string_view text, long long& out) {
+    text = trimBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    } else if (text.size() > 1 && text[0] == '0') {
+        base = 8;
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.front() == '+' || text.front() == '-') return false;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out, base);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+    if (negative) out = -out;
+    return true;
+}
+
+std::string formatBound(double v) {
+    return v == std::trunc(v) ? formatInt(static_cast<long long>(v)) : formatGeneral(v);
+}
+
+// What a refused value looked like, short enough for one line.
+std::string shown(std::string_view value) {
+    constexpr std::size_t kShown = 40;
+    if (value.size() <= kShown) return "\"" + std::string(value) + "\"";
+    return "\"" + std::string(value.substr(0, kShown)) + "...\"";
+}
+
+std::string outOfRange(RangeId id, std::string_view value) {
+    return std::string(kRanges[id].name) + " must be " + rangeText(kRanges[id]) + ", not " + shown(value);
+}
+
+bool inRange(RangeId id, double v) {
+    return v >= kRanges[id].low && v <= kRanges[id].high;
+}
+
+// A number of the range id, read as the event reads it (decimal, integer or "%i").
+std::string checkNumber(RangeId id, std::string_view value, bool readAsI = false) {
+    double v = 0.0;
+    if (kRanges[id].whole) {
+        long long n = 0;
+        if (!(readAsI ? wholeIntegerI(value, n) : wholeInteger(value, n))) return outOfRange(id, value);
+        v = static_cast<double>(n);
+    } else if (!wholeDecimal(value, v)) {
+        return outOfRange(id, value);
+    }
+    return inRange(id, v) ? std::string() : outOfRange(id, value);
+}
+
+std::string checkHeight(std::string_view value) {
+    double v = 0.0;
+    if (!wholeDecimal(value, v) || !inRange(kHeight, std::fabs(v))) return outOfRange(kHeight, value);
+    return {};
+}
+
+// Up to four blank-separated percentages.
+std::string checkPercentages(std::string_view text, std::string_view whole) {
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && isSpace(static_cast<unsigned char>(text[pos]))) ++pos;
+        if (pos >= text.size()) break;
+        std::size_t end = pos;
+        while (end < text.size() && !isSpace(static_cast<unsigned char>(text[end]))) ++end;
+        if (++count > 4 || !checkNumber(kPercent, text.substr(pos, end - pos)).empty())
+            return outOfRange(kPercent, whole) + "; up to four: cyan, magenta, yellow, black";
+        pos = end;
+    }
+    if (count == 0) return outOfRange(kPercent, whole);
+    return {};
+}
+
+std::string checkColour(std::string_view value) {
+    if (value.empty() || value.front() == '"') return {};
+    if (isDigit(static_cast<unsigned char>(value.front()))) return checkPercentages(value, value);
+    const auto colon = value.find(':');
+    if (colon == std::string_view::npos) return {};  // a spot colour by name
+    return checkPercentages(value.substr(colon + 1), value);
+}
+
+std::string optionWordList() {
+    return "box, thinBox, noHumans, HGauges, parallels, thinParallels, flushBars, LineAboveHumans, EndBars, "
+           "Trans, LightInd, noMargins, StripCodeType, StripFileType, CutMarks, OneLine, def, ExMarg=N, "
+           "Inset=N, "
+           "Font=NAME, FSize=N, Fold=PATH, Line=W, Baseline=D";
+}
+
+std::string checkOptions(std::string_view text) {
+    if (!text.empty() && text.front() == '"') return {};  // only resets the options
+    std::string refusal;
+    forEachOptionItem(text, [&](const unsigned char* pitem, std::int64_t rawLength) {
+        if (!refusal.empty()) return;
+        const std::string_view item = pstrView({pitem, kTextSize});
+        if (rawLength > kOptionItemMax) {
+            refusal = "The option " + shown(item) + " is longer than " + formatInt(kOptionItemMax) + " bytes";
+            return;
+        }
+        const OptionItem o = classifyOption(item);
+        switch (o.word) {
+            case OptionWord::Unknown:
+                refusal = "Unknown option " + shown(item) + " (--options takes " + optionWordList() + ")";
+                break;
+            case OptionWord::ExMarg:
+                refusal = checkNumber(kExMarg, o.value, true);
+                break;
+            case OptionWord::Inset:
+                refusal = checkNumber(kInset, o.value, true);
+                break;
+            case OptionWord::FSize:
+                refusal = checkNumber(kFSize, o.value, true);
+                break;
+            case OptionWord::Line:
+                refusal = checkNumber(kLine, o.value);
+                break;
+            case OptionWord::Baseline:
+                refusal = checkNumber(kBaseline, o.value);
+                break;
+            case OptionWord::Font:
+                if (o.value.empty()) refusal = "--options Font needs a font name";
+                break;
+            case OptionWord::Fold:
+                if (o.value.empty()) refusal = "--options Fold needs a folder path";
+                break;
+            default:
+                break;
+        }
+    });
+    return refusal;
+}
+
+std::string checkImport(std::string_view value) {
+    static constexpr std::string_view kForm =
+        "--import takes WORD,PATH,LENGTH,ITEM,STARTLINE,NAMEFIELD,COUNT with WORD one of tabs, commas, "
+        "merge, basic";
+    const ImportParts parts = splitImport(value);
+    if (parts.prefix.empty()) return std::string(kForm) + ", not " + shown(value);
+    if (parts.path.empty()) return std::string(kForm) + ": the PATH is missing";
+    if (parts.path.size() >= kPathSize)
+        return "The import file path is longer than " + formatInt(kPathSize - 1) + " bytes";
+    std::string_view numbers = parts.numbers;
+    static constexpr RangeId kSlots[] = {kImportLength, kImportItem, kImportStartLine, kImportNameField,
+                                         kImportCount};
+    for (std::size_t i = 0; i < std::size(kSlots); ++i) {
+        if (numbers.empty() && i > 0) return std::string(kForm) + ": five numbers follow the PATH";
+        const auto c = numbers.find(',');
+        if (std::string e = checkNumber(kSlots[i], numbers.substr(0, c), true); !e.empty()) return e;
+        numbers = c == std::string_view::npos ? std::string_view{} : numbers.substr(c + 1);
+    }
+    return {};
+}
+
+std::string checkFileType(std::string_view word) {
+    std::string list;
+    for (std::string_view w : fileTypeWordList()) {
+        if (w == word) return {};
+        list += list.empty() ? "" : ", ";
+        list += w;
+    }
+    std::string near;
+    for (std::string_view w : fileTypeWordList())
+        if (w.size() == word.size() && std::equal(w.begin(), w.end(), word.begin(), [](char a, char b) {
+                return toUpper(static_cast<unsigned char>(a)) == toUpper(static_cast<unsigned char>(b));
+            }))
+            near = w;
+    std::string text = "Unknown export word " + shown(word) + " for --save (bSav)";
+    text += near.empty() ? std::string(".") : "; did you mean \"" + near + "\"?";
+    return text + " The words are: " + list;
+}
+
+std::string checkCodeType(std::string_view name) {
+    if (findScriptCodeType(name) != nullptr) return {};
+    std::string text = "Unknown code type " + shown(name) + " for --type";
+    const std::string near = nearCodeTypeName(name);
+    text += near.empty() ? std::string(".") : "; did you mean \"" + near + "\"?";
+    return text + " The names are listed in README.md under \"Code-type names and export words\"";
+}
+
+// The letters and digits of a name, upper case.
+std::string nameKey(std::string_view name) {
+    std::string key;
+    for (char c : name)
+        if (c != ' ' && c != '-' && c != '_')
+            key += static_cast<char>(toUpper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+// Code types whose build adds no check character to their fixed-length data,
+// or whose fixed length already holds it: one more character there would be
+// cut away unseen.
+bool takesTypedCheckCharacter() {
+    if (ds.nCheck == 1) return false;
+    switch (ds.code) {
+        case 1:
+            return ds.variation1 != 3;  // ISBN-13: the 13 digits hold the check digit
+        case 4:
+            return ds.variation1 != 7;  // Accessorize: no check digit
+        case 12:                        // SICK
+        case 14:                        // ITF-6 without check digit
+        case 17:                        // Laetus pharmacode
+        case 24:                        // Ethel Austin ITF
+        case 32:                        // FIM
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+std::span<const MakeNumberRange> makeNumberRanges() {
+    return kRanges;
+}
+
+std::string rangeText(const MakeNumberRange& r) {
+    std::string text = std::string(r.whole ? "a whole number" : "a number") + " from " + formatBound(r.low) +
+                       " to " + formatBound(r.high);
+    if (!r.unit.empty()) text += " (" + std::string(r.unit) + ")";
+    return text;
+}
+
+std::string refusePropertyValue(std::string_view key, std::string_view value) {
+    if (key == "type" || key == "PBTK") return checkCodeType(value);
+    if (key == "Psiz") return checkNumber(kSize, value);
+    if (key == "bHEI") return checkHeight(value);
+    if (key == "bBwr") return checkNumber(kReduction, value);
+    if (key == "COLR") return checkColour(value);
+    if (key == "bOpt") return checkOptions(value);
+    if (key == "bImp") return checkImport(value);
+    if (key == "bSav") return checkFileType(value);
+    return {};
+}
+
+std::string fixedLengthRefusal() {
+    if (ds.gglen <= 0) return {};
+    const auto length = static_cast<std::int64_t>(::strnlen(ds.chMainCode, kMainCodeSize));
+    const std::int64_t allowed = ds.gglen + (takesTypedCheckCharacter() ? 1 : 0);
+    if (length <= allowed) return {};
+    std::string name;
+    std::int32_t need = 0;
+    if (dataLengthRule(ds.code, ds.variation1, name, need)) return dataLengthMessage(name, need);
+    return std::string(textOf(ds.TeF)) + " takes at most " + formatInt(allowed) + " characters.";
+}
+
+std::string nearCodeTypeName(std::string_view name) {
+    const std::string key = nameKey(name);
+    if (key.empty()) return {};
+    for (const ScriptCodeType& row : scriptCodeTypes())
+        for (const char* n : row.names)
+            if (n != nullptr && nameKey(n) == key) return n;
+    return {};
+}
+
+}  // namespace ludmark

@@ -1,0 +1,52 @@
+// The option, unit, colour and export menus that doMenu routes away from the
+// symbology menus, and the three services the main window calls directly:
+// WorkOutHeight, SetCodeLen and copeWithCutMarks.  Each handler writes the
+// design, mirrors it into the window's fields, stores it into the label item
+// and, for most, rebuilds the preview.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace ludmark {
+
+// Menu ids of this file.
+inline constexpr std::int32_t kMenuAlphabet = 132;
+inline constexpr std::int32_t kMenuExportKind = 133;
+inline constexpr std::int32_t kMenuDisplay = 134;
+inline constexpr std::int32_t kMenuTextJust = 135;
+inline constexpr std::int32_t kMenuImportLayout = 137;
+inline constexpr std::int32_t kMenuBarWidth = 140;
+inline constexpr std::int32_t kMenuLineSize = 147;
+inline constexpr std::int32_t kMenuTextSize = 148;
+inline constexpr std::int32_t kMenuBaseline = 154;
+inline constexpr std::int32_t kMenuBackgroundColour = 234;
+inline constexpr std::int32_t kMenuBarColour = 235;
+inline constexpr std::int32_t kMenuPreferences = 236;
+inline constexpr std::int32_t kMenuCmykPresets = 237;
+inline constexpr std::int32_t kMenuSize = 251;
+inline constexpr std::int32_t kMenuHeightUnit = 252;
+
+// Sets Hei to the current type's default bar height times Siz / 100 (a type
+// without a default scales the height as entered, cuHei); with quiet 0 also
+// shows it in field 255004, stores and rebuilds.  Returns 0.
+std::int32_t WorkOutHeight(std::int32_t quiet);
+// Shows the current type's data length in the fields 255013 and 255026.
+void SetCodeLen();
+// insetAmount 10 with cut marks, else 0.  Returns 0.
+std::int32_t copeWithCutMarks();
+// The spot-colour library menus: 234 background, 235 bars.
+void colourMenu(std::int32_t item, std::int32_t menuId);
+void doTextJustMenu(std::int32_t item);
+void doLineSizeMenu(std::int32_t item);
+void doTextSizeMenu(std::int32_t item);
+
+// Runs item of one of the menus of this file.  False for a menu id that is
+// not one of them.
+bool doOptionMenu(std::int32_t item, std::int32_t menuId);
+// True when item of menuId does something (the barcode-type menu checks its tags).
+bool optionMenuItemActs(std::int32_t item, std::int32_t menuId);
+// The option menus' ids.
+std::span<const std::int32_t> optionMenuIds();
+
+}  // namespace ludmark

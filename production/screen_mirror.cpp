@@ -1,0 +1,78 @@
+#include "production/screen_mirror.h"
+
+#include <string>
+
+#include "app/toolbox.h"
+#include "production/menu_model.h"
+#include "production/option_menus.h"
+#include "symbology/core/catalogue.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
+#include "symbology/core/text_buffer.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::int32_t kItemSize = 255003;
+constexpr std::int32_t kItemHeight = 255004;
+constexpr std::int32_t kItemReduction = 255005;
+constexpr std::int32_t kItemLineOptions = 255031;
+constexpr std::int32_t kItemLineLines = 255050;
+
+ScreenMirror headless;
+ScreenMirror* installed = nullptr;
+
+void showField(std::int32_t item, const std::string& text) {
+    TESetText(text.c_str(), static_cast<std::int64_t>(text.size()), item);
+}
+
+}  // namespace
+
+void ScreenMirror::screenLoadDefaults(std::int64_t mode) {
+    SetCodeLen();
+    showField(kItemReduction, formatInt(ds.BWidthRed));
+    if (ds.len1 > 0) showField(kItemCodeField, std::string(textOf(ds.chMainCode)));
+    if (mode == 0) GetCodeActualText();
+    SetMenuItemCheck(kMenuPreferences, 3, static_cast<std::int32_t>(kBarcodeMenuColumn), ds.appID != 0 ? 1 : 0);
+    SetMenuItemCheck(kMenuPreferences, 6, static_cast<std::int32_t>(kBarcodeMenuColumn), ds.fileTyp == 0 ? 1 : 0);
+    doLineSize(ds.line);
+    if (ds.len2 > 0) showField(kItemAddOnField, std::string(textOf(ds.chAddCode)));
+    showField(kItemSize, formatFixed((ds.lMode & 1) ? ds.cLength : ds.Siz, 2));
+    showField(kItemHeight, formatFixed(ds.hMode == 2 ? ds.Hei / 25.4 : ds.Hei, 2));
+    if (ds.spec & 2) showField(kItemSize, formatFixed(ds.Siz / 25.4, 2));
+}
+
+ScreenMirror& screenMirror() { return installed ? *installed : headless; }
+
+void setScreenMirror(ScreenMirror* mirror) { installed = mirror; }
+
+void screenLoadDefaults(std::int64_t mode) { screenMirror().screenLoadDefaults(mode); }
+
+void TESet2DPopup(std::int32_t mode) { screenMirror().TESet2DPopup(mode); }
+
+void tabSelect(std::int32_t n) { screenMirror().tabSelect(n); }
+
+void setColourBox(std::int32_t which) { answerActions().setColourBox(which); }
+
+void setColourItems(std::int32_t which) { answerActions().setColourItems(which); }
+
+void doLineSize(double size) {
+    ds.line = ds.gline = size;
+    const std::string text = formatFixed(ds.line, 2);
+    showField(kItemLineOptions, text);
+    showField(kItemLineLines, text);
+    setItemDataSelItems(12);
+}
+
+std::int32_t addOnAreaMode(std::int32_t code, std::int32_t variation1) {
+    switch (code) {
+        case 38: return 1;  // Data Matrix: the size pop-up
+        case 40: return 2;  // QR Code: the error-correction level
+        case 45: return 3;  // Micro QR
+        case 37: return variation1 == 7 ? 4 : 0;  // GS1 DataBar: columns for the coupon form only
+        default: return -1;
+    }
+}
+
+}  // namespace ludmark

@@ -1,0 +1,150 @@
+// The settings file: the whole design kept from one run to the next as the
+// record "Default" of "ludmark6e.def" in the support folder, and the custom
+// code types, records of the same format in the folder "Custom".
+//
+// The file is text: 65 fields, each followed by "<end>\n"; numbers are "%d",
+// texts raw UTF-8.  An older binary layout (little-endian 32-bit fields,
+// counted texts) is still read.  A record is parsed whole, every value is
+// checked against its range (a value outside it, or a field a cut file lacks,
+// takes its built-in default), and only then applied to the design, so a
+// damaged file never leaves a value the program cannot use.  Writing goes through a temporary file that is
+// renamed over the old one: the settings are whole or unchanged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ludmark {
+
+inline constexpr const char* kSettingsFileName = "ludmark6e.def";
+inline constexpr const char* kDefaultRecordName = "Default";
+inline constexpr std::string_view kFieldEnd = "<end>\n";
+inline constexpr std::int32_t kSettingsFieldCount = 65;
+// GetTheDefault's mode that reads the record name and applies nothing.
+inline constexpr std::int32_t kReadNameOnly = 10000;
+// The largest text the longest legal record needs is a few kilobytes; a file
+// is read whole up to this size.
+inline constexpr std::size_t kSettingsReadLimit = 1 << 20;
+// Text limits of a record (bytes, without the NUL).
+inline constexpr std::size_t kRecordNameMax = 254;
+inline constexpr std::size_t kRecordCodeMax = 2047;
+inline constexpr std::size_t kRecordAddOnMax = 254;
+inline constexpr std::size_t kRecordFontMax = 254;
+
+// One record as it stands in the file, field by field (trunc = toward zero,
+// hundredths of x = trunc((x - trunc(x)) * 100)).
+struct SettingsRecord {
+    std::int32_t nameLength = 0;
+    std::string name;
+    std::int32_t code = 0, variation1 = 0, non_drawn = 0, tool = 0, purePost = 0, human = 0, showSpecs = 0;
+    std::int32_t flushBars = 0, Hgauge = 0, outToFile = 0, chSpace = 0, ratio = 0;
+    std::int32_t sizWhole = 0, heiWhole = 0, BW = 0;
+    std::int32_t black2 = 0, yellow2 = 0, cyan2 = 0, magenta2 = 0, BWidthRed = 0;
+    std::int32_t showDia = 0, textAsFont = 0, cutMarks = 0, transpar_ent = 0, non_light = 0;
+    std::int32_t insetAmount = 0, grip = 0;
+    std::int32_t codeLength = 0;
+    std::string codeText;
+    std::int32_t nCheck = 0, customTeSize = 0, appID = 0, ill = 0, fileTyp = 0, lineWhole = 0, AboveHu = 0;
+    std::int32_t addOnLength = 0;
+    std::string addOnText;
+    std::int32_t fontLength = 0;  // len(font) + 1, 0 when empty
+    std::string fontName;
+    std::int32_t smallFirstChar = 0, lMode = 0, cuHeiWhole = 0, cLength = 0, drawExtraText = 0;
+    std::int32_t heiHundredths = 0, cuHeiHundredths = 0, sizHundredths = 0;
+    std::int32_t strip_extra = 0, baseAdjust = 0, extraMargin = 0, para = 0, end_bars = 0, trackAdjust = 0;
+    std::int32_t hMode = 0, spec = 0, features = 0, iLock = 0, iBrow = 0;
+    // Absent from the older layout (they then keep the design's values).
+    std::int32_t HaTex = 0, extrablocks = 0, attTop = 0, overPrint = 0;
+    bool hasLateFields = true;
+
+    double siz() const { return sizWhole + sizHundredths / 100.0; }
+    double hei() const { return heiWhole + heiHundredths / 100.0; }
+    double cuHei() const { return cuHeiWhole + cuHeiHundredths / 100.0; }
+};
+
+enum class SettingsLayout { Text, Older };
+
+// --- The settings-file operations -----------------------------------------------
+
+// Writes the current design as one record named `name` to path, replacing
+// the file (through a temporary file and a rename).  The code and add-on
+// texts come from the fields 255002 / 255001 when the window has them, else
+// from chMainCode / chAddCode.  A Siz below 10 becomes 100 and an hMode above
+// 0 becomes 0 in the running design.  mode has no effect.  Returns 0; a file
+// that cannot be written is skipped silently.
+std::int32_t SetAsDefault(const char* path, const char* name, std::int32_t mode);
+// Reads the record at path.  name (nameCapacity bytes, at least 255 by
+// convention) receives the record name.  Mode 0 applies the record as the
+// "Default" design (catalogue presets first); kReadNameOnly reads the name
+// only; any other mode applies it as a custom code type (its name becomes the
+// display name TeF).  1 when a record was applied; 0 when the file cannot be
+// read, holds no record, or mode is kReadNameOnly.
+std::int32_t GetTheDefault(const char* path, char* name, std::int32_t mode, std::size_t nameCapacity = 256);
+// The same for a file of the older binary layout.
+std::int32_t GetTheDefaultOlder(const char* path, char* name, std::int32_t mode,
+                                std::size_t nameCapacity = 256);
+// The built-in defaults of the current code type, shown in the window.
+void loadDefaults();
+
+// Field readers of the text layout.  getnumstr: the next field as an integer
+// (atoi-style, saturated to 32 bits), the cursor moved past its terminator;
+// getstrstr: the next field's text into dest (cut to its capacity, NUL
+// after).  Without a terminator ahead: 0 / "" and the cursor stays.
+std::int32_t getnumstr(const char*& cursor, const char* end);
+void getstrstr(const char*& cursor, const char* end, std::span<char> dest);
+// One 4-byte little-endian field of the older layout at cursor; false (and
+// 0) when fewer than 4 bytes are left.
+bool bsread2(const unsigned char*& cursor, const unsigned char* end, std::int32_t& out);
+
+// --- Records as values (tests, custom code types) ----------------------------
+
+// The record of the current design (without its side effects on it).
+SettingsRecord recordFromDesign(std::string_view name, std::string_view codeText, std::string_view addOnText);
+// The bytes of a record in the text layout.
+std::string settingsText(const SettingsRecord& record);
+// Parses file bytes: the text layout when they hold "<end>\n", else the
+// older layout.  Fields the bytes lack (a cut file) keep their built-in
+// defaults.  False when the bytes cannot hold even a record name (an empty
+// file).
+bool parseSettings(std::string_view bytes, SettingsRecord& out, SettingsLayout& layout);
+// Replaces every value outside its range by its built-in default and cuts
+// every text to its limit.  Returns how many values were replaced.
+int checkSettingsRanges(SettingsRecord& record);
+// Writes bytes to path through a temporary file beside it, renamed into
+// place only when every write succeeded.  failOnWriteCall (tests) makes that
+// write call fail.  True when the file is whole.
+bool writeSettingsFile(const std::string& path, std::string_view bytes, std::int64_t failOnWriteCall = 0);
+
+// --- What the windows, the verifier and the command line call -----------------
+
+// The path of "ludmark6e.def" in the support folder (the folder is not created).
+std::string settingsFilePath();
+// Saves the current design as the record "Default".  True when written.
+bool saveDefaultSettings();
+// Applies the record "Default" (GetTheDefault, mode 0).  True when applied;
+// false with the design unchanged when there is no readable record.
+bool loadDefaultSettings();
+// Start-up: deletes the settings file when resetRequested (a modifier key
+// held at launch), then loadDefaults() and the saved "Default" record.
+void startUpSettings(bool resetRequested);
+
+// Saves "Default" when made and reads it back when it goes: the design of a
+// verification run returns to what it was before the run.
+class DefaultSettingsGuard {
+   public:
+    DefaultSettingsGuard() : saved_(saveDefaultSettings()) {}
+    ~DefaultSettingsGuard() {
+        if (saved_) loadDefaultSettings();
+    }
+    DefaultSettingsGuard(const DefaultSettingsGuard&) = delete;
+    DefaultSettingsGuard& operator=(const DefaultSettingsGuard&) = delete;
+    bool saved() const { return saved_; }
+
+   private:
+    bool saved_;
+};
+
+}  // namespace ludmark

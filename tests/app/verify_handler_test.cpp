@@ -1,0 +1,129 @@
+// The verify event and `ludmark verify`: which reader a file goes to, the
+// reply, and the command's report and exit status.
+#include "app/verify_handler.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "symbology/core/design_state.h"
+#include "tests/support/verify_fixture.h"
+#include "verify/verifier_log.h"
+
+namespace ludmark {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPass = "Within readable specification - PASS\r\r";
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class VerifyHandler : public test::PromptedDesignFixture {
+   protected:
+    void SetUp() override {
+        PromptedDesignFixture::SetUp();
+        eps_ = test::exportCode(dataHome() / "out", "EAN 13", "501234567890", test::vectorDialects()[3]);
+        ASSERT_FALSE(eps_.empty());
+        pdf_ = test::exportCode(dataHome() / "out", "EAN 13", "501234567890", test::vectorDialects()[10]);
+        ASSERT_FALSE(pdf_.empty());
+        list_ = write("list.txt", test::pathList(test::barRects(test::slurpFile(eps_))));
+    }
+    std::string write(const std::string& name, const std::string& bytes) {
+        const fs::path file = dataHome() / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+    struct CliRun {
+        int status = -1;
+        std::string out, err;
+    };
+    CliRun run(const std::string& path) {
+        const fs::path out = dataHome() / "stdout.txt", err = dataHome() / "stderr.txt";
+        const std::string cmd = "XDG_DATA_HOME=" + quote(dataHome().string()) + " " + quote(LUDMARK_BINARY) +
+                                " verify " + quote(path) + " >" + quote(out.string()) + " 2>" +
+                                quote(err.string());
+        const int rc = std::system(cmd.c_str());
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::slurpFile(out), test::slurpFile(err)};
+    }
+    std::string eps_, pdf_, list_;
+};
+
+TEST_F(VerifyHandler, TheEventVerifiesThePathBeforeTheBar) {
+    struct Row {
+        int line;
+        std::optional<std::string> object;
+        std::string reply;
+        std::string report;  // its beginning; empty: the earlier report stays
+    } rows[] = {
+        {__LINE__, list_ + "|document.ai", "/NewVerifierLog", "Code is EAN-GS1 13\r"},
+        {__LINE__, eps_ + "|", "/NewVerifierLog", "Code is EAN-GS1 13\r"},
+        {__LINE__, pdf_ + "|", "/NewVerifierLog", "Paths are not a valid barcode (FAIL)\r"},
+        {__LINE__, write("text.txt", "hello\r") + "|", "/NewVerifierLog",
+         "File is not valid verification file"},
+        {__LINE__, (dataHome() / "missing").string() + "|", "/NewVerifierLog",
+         "File is not valid verification file"},
+        {__LINE__, std::nullopt, "error", ""},
+        {__LINE__, list_, "error", ""},
+        {__LINE__, list_ + "|" + std::string(kVerifyObjectMax, 'x'), "error", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        writeOnlyLine("EARLIER");
+        ds.inVer = 0;
+        EXPECT_EQ(handleVerifyEvent(r.object), r.reply);
+        EXPECT_EQ(ds.inVer, 1);
+        const std::string report = test::readVerifierLog();
+        if (r.report.empty()) {
+            EXPECT_EQ(report, "EARLIER");
+        } else {
+            EXPECT_TRUE(report.starts_with(r.report)) << report;
+        }
+    }
+}
+
+TEST_F(VerifyHandler, TheCommandPrintsTheReportAndExitsByItsGrade) {
+    CliRun r = run(eps_);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("Code is EAN-GS1 13\nCode reads 5012345678900\n\nSymbol length ")) << r.out;
+    EXPECT_NE(r.out.find("Within readable specification - PASS\n"), std::string::npos);
+    EXPECT_EQ(r.out.find('\r'), std::string::npos);
+    EXPECT_NE(test::readVerifierLog().find(kPass), std::string::npos);
+    EXPECT_EQ(r.err, "");
+
+    EXPECT_EQ(run(list_).status, 0);
+
+    auto rects = test::barRects(test::slurpFile(eps_));
+    rects[5].x1 += 2 * test::kPointsPerMicron;
+    r = run(write("wide.eps", test::withBarRects(test::slurpFile(eps_), rects)));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Out of readable specification - FAIL\n"), std::string::npos) << r.out;
+
+    r = run(pdf_);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Paths are not a valid barcode (FAIL)\n");
+
+    r = run((dataHome() / "missing.eps").string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "File is not valid verification file\n");
+    EXPECT_NE(r.err.find("Alert: Cannot read "), std::string::npos) << r.err;
+
+    for (const std::string& bad : {std::string(""), eps_ + "|x", dataHome().string()}) {
+        SCOPED_TRACE(bad);
+        r = run(bad);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("Alert: "), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace ludmark

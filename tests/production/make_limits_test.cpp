@@ -1,0 +1,189 @@
+// What the command line refuses of a make event before it runs it: numbers
+// outside their ranges (both ends of each), words outside their tables, data
+// longer than a fixed-length type takes; and the README's lists of names and
+// words, which must match the tables word for word.
+#include "production/make_limits.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "production/make_event.h"
+#include "production/script_names.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/design_fixture.h"
+
+namespace ludmark {
+namespace {
+
+TEST(MakeLimits, EachValueIsTakenOrRefusedWithItsRange) {
+    struct Row {
+        int line;
+        const char* key;
+        std::string value;
+        const char* refusal;  // a part of the message; nullptr: taken
+    } rows[] = {
+        {__LINE__, "Psiz", "10", nullptr},
+        {__LINE__, "Psiz", " 87.9", nullptr},
+        {__LINE__, "Psiz", "1e3", nullptr},
+        {__LINE__, "Psiz", "9.99",
+         "--size (Psiz) must be a number from 10 to 1000 (magnification in percent)"},
+        {__LINE__, "Psiz", "1000.01", "from 10 to 1000"},
+        {__LINE__, "Psiz", "1e300", "from 10 to 1000"},
+        {__LINE__, "Psiz", "nan", "from 10 to 1000"},
+        {__LINE__, "Psiz", "12abc", "from 10 to 1000"},
+        {__LINE__, "Psiz", "", "from 10 to 1000"},
+        {__LINE__, "bHEI", "0.01", nullptr},
+        {__LINE__, "bHEI", "-200", nullptr},
+        {__LINE__, "bHEI", "200", nullptr},
+        {__LINE__, "bHEI", "0", "--height (bHEI) must be a number from 0.01 to 200"},
+        {__LINE__, "bHEI", "0.009", "from 0.01 to 200"},
+        {__LINE__, "bHEI", "-200.5", "from 0.01 to 200"},
+        {__LINE__, "bBwr", "-999", nullptr},
+        {__LINE__, "bBwr", "999", nullptr},
+        {__LINE__, "bBwr", "1000", "--bwr (bBwr) must be a whole number from -999 to 999 (micrometres)"},
+        {__LINE__, "bBwr", "2.5", "from -999 to 999"},
+        {__LINE__, "bBwr", "99999999999999999999", "from -999 to 999"},
+        {__LINE__, "COLR", "0 0 0 100", nullptr},
+        {__LINE__, "COLR", "40", nullptr},  // the other three stay
+        {__LINE__, "COLR", "Reflex Blue", nullptr},
+        {__LINE__, "COLR", "Reflex Blue:100 70 0 0", nullptr},
+        {__LINE__, "COLR", "\"", nullptr},
+        {__LINE__, "COLR", "0 0 0 101", "--colour (COLR) percentages must be a whole number from 0 to 100"},
+        {__LINE__, "COLR", "1 2 3 4 5", "up to four"},
+        {__LINE__, "COLR", "Spot:0 0 x 0", "from 0 to 100"},
+        {__LINE__, "bOpt", "box,thinBox,noHumans,LineAboveHumans,CutMarks,def", nullptr},
+        {__LINE__, "bOpt", "Inset=50,ExMarg=0", nullptr},
+        {__LINE__, "bOpt", "Inset=0x32", nullptr},  // "%i": 50
+        {__LINE__, "bOpt", "ExMarg=012", nullptr},  // "%i": octal 10
+        {__LINE__, "bOpt", "xxMarg 5", nullptr},    // the first character is not compared
+        {__LINE__, "bOpt", "FSize=999,Line=100,Baseline=-100", nullptr},
+        {__LINE__, "bOpt", "\"noHuman", nullptr},  // a quote only resets
+        {__LINE__, "bOpt", "Inset=51", "--options Inset must be a whole number from 0 to 50 (points)"},
+        {__LINE__, "bOpt", "Inset=0x33", "--options Inset must be"},
+        {__LINE__, "bOpt", "Inset=2147483647", "--options Inset must be"},
+        {__LINE__, "bOpt", "box,ExMarg=-1", "--options ExMarg must be a whole number from 0 to 50"},
+        {__LINE__, "bOpt", "ExMarg=09", "--options ExMarg must be"},  // no octal digit 9
+        {__LINE__, "bOpt", "FSize=1000", "--options FSize must be a whole number from 0 to 999"},
+        {__LINE__, "bOpt", "Line=1e300", "--options Line must be a number from 0 to 100"},
+        {__LINE__, "bOpt", "Line=-0.5", "--options Line must be"},
+        {__LINE__, "bOpt", "Baseline=1e308", "--options Baseline must be a number from -100 to 100"},
+        {__LINE__, "bOpt", "noHuman", "Unknown option \"noHuman\""},
+        {__LINE__, "bOpt", "box,,", "Unknown option \",\""},  // an empty item joins the next
+        {__LINE__, "bOpt", "Font=", "--options Font needs a font name"},
+        {__LINE__, "bOpt", "Fold=/" + std::string(300, 'f'), "is longer than 254 bytes"},
+        {__LINE__, "bImp", "commas,list.csv,12,0,1,2,3", nullptr},
+        {__LINE__, "bImp", "tabs,my,list.csv,0,20,999999999,20,999999999", nullptr},  // a comma in the path
+        {__LINE__, "bImp", "commas,list.csv,12,0,1,2,0",
+         "--import COUNT must be a whole number from 1 to 999999999"},
+        {__LINE__, "bImp", "commas,list.csv,12,0,1,21,3", "--import NAMEFIELD must be"},
+        {__LINE__, "bImp", "commas,list.csv,2048,0,1,2,3", "--import LENGTH must be"},
+        {__LINE__, "bImp", "commas,list.csv,12", "five numbers follow the PATH"},
+        {__LINE__, "bImp", "clip", "--import takes WORD,PATH"},
+        {__LINE__, "bSav", "eps5PC", nullptr},
+        {__LINE__, "bSav", "pdf", nullptr},
+        {__LINE__, "bSav", "PDF", "Unknown export word \"PDF\" for --save (bSav); did you mean \"pdf\"?"},
+        {__LINE__, "bSav", "png", "Unknown export word \"png\""},
+        {__LINE__, "type", "EAN 13", nullptr},
+        {__LINE__, "PBTK", "UPCA-UPC12-UCC12", nullptr},
+        {__LINE__, "type", "QR Code", "Unknown code type \"QR Code\" for --type; did you mean \"QRCode\"?"},
+        {__LINE__, "type", "PDF417", "Unknown code type \"PDF417\""},
+        {__LINE__, "PBTK", "ean 13", "did you mean \"EAN 13\"?"},
+        {__LINE__, "pnam", "anything at all", nullptr},  // data is the encoders' to judge
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const std::string refusal = refusePropertyValue(r.key, r.value);
+        if (r.refusal == nullptr) {
+            EXPECT_EQ(refusal, "");
+        } else {
+            EXPECT_NE(refusal.find(r.refusal), std::string::npos) << refusal;
+        }
+    }
+}
+
+class FixedLength : public test::DesignFixture {};
+
+TEST_F(FixedLength, DataLongerThanTheTypeTakesIsRefusedWithItsLengthMessage) {
+    struct Row {
+        int line;
+        const char *type, *data;
+        const char* refusal;  // nullptr: taken
+    } rows[] = {
+        {__LINE__, "EAN 13", "501234567890", nullptr},
+        {__LINE__, "EAN 13", "5012345678900", nullptr},  // with its check digit
+        {__LINE__, "EAN 13", "501234567890abc", "EAN 13 needs 12 digits."},
+        {__LINE__, "EAN 13", "50123456789001", "EAN 13 needs 12 digits."},
+        {__LINE__, "ISBN-13", "9780143007234", nullptr},  // 13 digits hold the check digit
+        {__LINE__, "ISBN-13", "97801430072341", "ISBN needs 12 digits."},
+        {__LINE__, "EAN 8", "96385074", nullptr},
+        {__LINE__, "EAN 8", "963850741", "EAN 8 needs 7 digits."},
+        {__LINE__, "ITF 14", "15012345678907", nullptr},
+        {__LINE__, "ITF 14", "150123456789071", "ITF 14 takes at most 14 characters."},
+        {__LINE__, "Laetus", "1234567", nullptr},  // a pharmacode has no check digit
+        {__LINE__, "Laetus", "12345678", "Laetus takes at most 7 characters."},
+        {__LINE__, "QRCode", "free length, any amount of text", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        parseCodeType(r.type);
+        copyText(ds.chMainCode, r.data);
+        const std::string refusal = fixedLengthRefusal();
+        EXPECT_EQ(refusal, r.refusal == nullptr ? "" : r.refusal);
+    }
+}
+
+// The README lists the names and words of the tables; the lists are made
+// from the tables and must stay the same.
+std::string readmeSection() {
+    std::ifstream in(std::string(LUDMARK_TEST_DATA) + "/../../README.md");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    const auto start = text.find("\n## Code-type names and export words\n");
+    if (start == std::string::npos) return {};
+    const auto end = text.find("\n## ", start + 1);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+TEST(MakeLimits, TheReadmeListsEveryCodeTypeNameAndExportWord) {
+    const std::string section = readmeSection();
+    ASSERT_FALSE(section.empty()) << "README.md has no section \"Code-type names and export words\"";
+
+    std::vector<std::string> names;
+    for (const ScriptCodeType& row : scriptCodeTypes())
+        for (const char* n : row.names)
+            if (n != nullptr) names.emplace_back(n);
+    EXPECT_EQ(names.size(), 122u);
+    std::string block;
+    for (const std::string& n : names) block += n + "\n";
+    EXPECT_NE(section.find("```\n" + block + "```\n"), std::string::npos)
+        << "the list of names in README.md should read:\n"
+        << block;
+
+    // The export words, each in backquotes in the paragraph on --save.
+    const std::size_t paragraph = section.find("`--save` takes");
+    ASSERT_NE(paragraph, std::string::npos);
+    const std::string words = section.substr(paragraph, section.find("\n\n", paragraph) - paragraph);
+    std::set<std::string> listed;
+    for (std::size_t at = words.find('`'); at != std::string::npos; at = words.find('`', at + 1)) {
+        const std::size_t end = words.find('`', at + 1);
+        listed.insert(words.substr(at + 1, end - at - 1));
+        at = end;
+    }
+    std::set<std::string> table;
+    for (std::string_view w : fileTypeWordList()) table.emplace(w);
+    for (const std::string& w : table) EXPECT_EQ(listed.count(w), 1u) << w;
+    for (const std::string& w : listed) {
+        if (w == "--save" || w == ".PIC") continue;
+        EXPECT_EQ(table.count(w), 1u) << w << " is no export word";
+    }
+}
+
+}  // namespace
+}  // namespace ludmark

@@ -1,0 +1,62 @@
+// A fixture for the theme tests: a theme manager made in a test environment
+// (the built-in themes of the source tree, a user-defaults file of its own in
+// a temporary folder, alerts recorded instead of shown), with Dark current.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "theme/theme_manager.h"
+
+namespace ludmark::test {
+
+class ThemeFixture : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ThemeManager::resetShared(environment());
+    }
+
+    ThemeEnvironment environment() {
+        ThemeEnvironment env;
+        env.themeFolders = {std::filesystem::path(LUDMARK_THEMES_DIR)};
+        env.settingsFile = settingsFile();
+        env.showAlert = [this](const ThemeAlert& alert) { alerts_.push_back(alert); };
+        return env;
+    }
+
+    std::filesystem::path settingsFile() const { return folder() / "ludmark.conf"; }
+    std::filesystem::path folder() const { return std::filesystem::path(dir_.path().toStdString()); }
+    ThemeManager& manager() { return ThemeManager::sharedManager(); }
+
+    // The colour a theme key holds, as the theme file writes it (test side).
+    static QColor hex(const char* rrggbb) { return QColor(QString("#") + rrggbb); }
+
+    QTemporaryDir dir_;
+    std::vector<ThemeAlert> alerts_;
+};
+
+// Per-channel comparison with a tolerance.
+inline ::testing::AssertionResult near(QRgb got, QColor want, int tolerance = 3) {
+    const int d = std::max({std::abs(qRed(got) - want.red()), std::abs(qGreen(got) - want.green()),
+                            std::abs(qBlue(got) - want.blue())});
+    if (d <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel " << QColor(got).name().toStdString() << " is not near "
+                                         << want.name().toStdString() << " (off by " << d << ")";
+}
+
+// a over b (alpha of a), channel by channel.
+inline QColor over(QColor a, QColor b) {
+    const double t = a.alphaF();
+    return QColor::fromRgbF(static_cast<float>(a.redF() * t + b.redF() * (1 - t)),
+                            static_cast<float>(a.greenF() * t + b.greenF() * (1 - t)),
+                            static_cast<float>(a.blueF() * t + b.blueF() * (1 - t)));
+}
+
+}  // namespace ludmark::test

@@ -1,0 +1,234 @@
+// From element widths to a symbology: module counts, the pattern guess, the
+// reading direction, the ratio test and the choice of decoder.  Symbols come
+// from zint's module rows (or hand-made lists for the guess table).
+#include "verify/classify.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "symbology/core/design_state.h"
+#include "tests/support/verify_fixture.h"
+#include "tests/support/zint_oracle.h"
+#include "verify/verifier_state.h"
+
+namespace ludmark {
+namespace {
+
+using test::widthsOfClasses;
+using test::widthsOfRuns;
+
+class Classify : public test::DesignFixture {
+   protected:
+    // Classifies and decodes the elements; returns CountBarsPaths's result and
+    // keeps what it wrote in report_.
+    int classify(const std::vector<std::int64_t>& widths) {
+        test::loadElements(widths);
+        int result = -1;
+        const auto n = static_cast<std::int32_t>((widths.size() + 1) / 2);
+        report_ = test::reportOf([&] { result = CountBarsPaths(n); });
+        return result;
+    }
+    std::vector<std::int64_t> modules(const std::vector<int>& counts, std::int64_t unit = 33000) {
+        std::vector<std::int64_t> w;
+        for (int c : counts) w.push_back(c * unit);
+        return w;
+    }
+    std::string report_;
+};
+
+std::vector<std::int64_t> reversed(std::vector<std::int64_t> w) {
+    std::reverse(w.begin(), w.end());
+    return w;
+}
+
+std::vector<int> repeat(std::vector<int> head, int count, int value, std::vector<int> tail = {}) {
+    head.insert(head.end(), count, value);
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+// The pattern guess over the start and stop elements, one row per rule.
+TEST_F(Classify, PatternGuessTakesTheFirstMatchingRow) {
+    struct Row {
+        int line;
+        std::vector<int> counts;  // module counts, bar first
+        int code, variation1;
+    } rows[] = {
+        {__LINE__, repeat({1, 1, 2, 3, 4}, 40, 1), 37, 0},  // 23 bars, four widths
+        {__LINE__, repeat({1, 1, 2, 3, 4}, 42, 1), 37, 5},  // 24 bars
+        {__LINE__, {1, 2, 3, 1, 1, 1, 1, 1, 3, 2, 1}, 19, 0},
+        {__LINE__, {1, 1, 1, 1, 2, 1, 2, 1, 1}, 4, 0},
+        {__LINE__, repeat({1, 1, 1, 3, 2}, 54, 1), 0, 0},   // 30 bars, three widths
+        {__LINE__, repeat({1, 1, 1, 3, 2}, 38, 1), 3, 0},   // 22 bars
+        {__LINE__, repeat({1, 1, 1, 3, 2}, 28, 1), 12, 0},  // 17 bars
+        {__LINE__, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 2}, 36, 0},
+        {__LINE__, {1, 1, 1, 2, 1}, -1, 0},
+        {__LINE__, {1, 2, 1, 1, 2, 1, 2, 1, 1, 1, 1, 2, 1, 1, 2, 1, 2, 1, 1}, 6, 0},  // "*" gap "*"
+        {__LINE__, {1, 2, 1}, -1, 0},
+        {__LINE__, {2, 1, 2, 1, 1, 1, 2, 1, 2}, 20, 0},
+        {__LINE__, {2, 1, 2, 1, 1, 1, 1}, 21, 0},
+        {__LINE__, {2, 1, 1, 4, 1, 1, 2, 3, 3, 1, 1, 1, 2}, 5, 0},  // a Code 128 start and stop
+        {__LINE__, {2, 1, 1, 2, 1}, 35, 0},
+        {__LINE__, {2, 1, 2, 2, 2}, -1, 0},
+        {__LINE__, {3, 1, 1}, -1, 0},
+        {__LINE__, {4, 1, 1}, 17, 0},
+        {__LINE__, {5, 1, 1, 1, 1}, 21, 0},
+        {__LINE__, {5, 1, 2, 1, 1}, -1, 0},
+        {__LINE__, {6, 1, 1}, 17, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        test::loadElements(modules(r.counts));
+        ASSERT_EQ(generateWidth(-1, -1, -1), 0);
+        ds.variation1 = 0;
+        const auto n = static_cast<std::int32_t>((r.counts.size() + 1) / 2);
+        EXPECT_EQ(getcodetype(n), r.code);
+        EXPECT_EQ(ds.variation1, r.variation1);
+        EXPECT_EQ(ds.ratio, 0);
+    }
+}
+
+// A symbol printed with a bar-width reduction (bars narrower, spaces wider)
+// reads when the design carries that reduction, which comes back measured.
+TEST_F(Classify, ModuleCountsTakeTheDesignsBarWidthReductionBackOut) {
+    std::vector<std::int64_t> w = widthsOfRuns(test::zintRuns(BARCODE_EANX, "501234567890"));
+    for (std::size_t i = 0; i < w.size(); ++i) w[i] += i % 2 == 0 ? -8000 : 8000;  // 80 um
+    ds.BWidthRed = 80;
+    ASSERT_EQ(classify(w), 0);
+    EXPECT_EQ(vs.numwidths, 4);
+    EXPECT_EQ(vs.barCode[1], 1);
+    EXPECT_EQ(vs.barCode[2], 1);
+    EXPECT_EQ(report_, "Code is EAN-GS1 13\rCode reads 5012345678900\r");
+    EXPECT_EQ(ds.BWidthRed, 80);  // measured from the guard bar and space
+
+    // Without it the three-module spaces count four.
+    ds.BWidthRed = 0;
+    ASSERT_EQ(classify(w), 0);
+    EXPECT_NE(report_, "Code is EAN-GS1 13\rCode reads 5012345678900\r");
+}
+
+constexpr const char* kLongItf =
+    "12345678901234567890123456789012345678901234567890123456789012345678901234567890";
+
+// A symbol drawn from right to left reads as drawn from left to right.
+TEST_F(Classify, ReversedSymbolsReadTheSame) {
+    struct Row {
+        int line;
+        std::vector<std::int64_t> widths;
+        std::string report;
+    } rows[] = {
+        {__LINE__, widthsOfRuns(test::zintRuns(BARCODE_EANX, "501234567890")),
+         "Code is EAN-GS1 13\rCode reads 5012345678900\r"},
+        {__LINE__, widthsOfRuns(test::zintRuns(BARCODE_EANX, "9638507")),
+         "Code is EAN8 or MS7\rCode reads 96385074\r"},
+        {__LINE__, widthsOfRuns(test::zintRuns(BARCODE_EANX, "501234567890+12")),
+         "Code is EAN-GS1 13\rCode reads 5012345678900 12\r"},
+        {__LINE__, widthsOfRuns(test::zintRuns(BARCODE_CODE128, "1234")),
+         "Code is 128 or MS BEL or MS SHOE\rCode reads 1234\r"},
+        {__LINE__,
+         widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_C25INTER, "1234567895")), 2.0),
+         "Code is ITF\rCode reads 1234567895\r"},
+        // 407 elements: longer than a fixed copy of 400.
+        {__LINE__, widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_C25INTER, kLongItf)), 2.0),
+         "Code is ITF\rCode reads " + std::string(kLongItf) + "\r"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        ASSERT_EQ(classify(r.widths), 0);
+        EXPECT_EQ(report_, r.report);
+        ASSERT_EQ(classify(reversed(r.widths)), 0);
+        EXPECT_EQ(report_, r.report);
+        // The elements are back in reading order.
+        for (std::size_t i = 0; i < std::min<std::size_t>(r.widths.size(), 59); ++i)
+            ASSERT_EQ(vs.barWidths[i + 1], r.widths[i]) << "element " << i + 1;
+    }
+}
+
+TEST_F(Classify, CodeThirtyNineReadsOnlyAtTwoToOne) {
+    const std::string classes = test::narrowWideClasses(test::zintRuns(BARCODE_CODE39, "ABC"));
+    ASSERT_EQ(classes.size(), 49u);  // five characters and four gaps
+    // 2.2:1 and 2.5:1 fail the ratio test; at 3:1 the stop's wide elements
+    // are not 2, so no decoder takes it.
+    struct Row {
+        int line;
+        double ratio;
+        int result;
+        std::string report;
+        std::int32_t code;
+    } rows[] = {
+        {__LINE__, 2.0, 0, "Code is 39\rCode reads ABC\r", 6},
+        {__LINE__, 2.2, 1, "", 6},
+        {__LINE__, 2.5, 1, "", 6},
+        {__LINE__, 3.0, 0, "", -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        ds.code = 6;
+        EXPECT_EQ(classify(widthsOfClasses(classes, r.ratio)), r.result);
+        EXPECT_EQ(report_, r.report);
+        EXPECT_EQ(ds.code, r.code);
+    }
+}
+
+TEST_F(Classify, TheBarCountChoosesTheDecoderFirst) {
+    // Code 128 of 37 bars ("[01]..." in set C) falls to the EAN-13 add-on rule;
+    // Codabar of six characters (24 bars) to the ITF rule; seven Codabar
+    // characters (28 bars) read as Codabar; four bars read as an ITF of no digits.
+    const auto gs1 = widthsOfRuns(test::zintRuns(BARCODE_GS1_128, "[01]09501101530003"));
+    ASSERT_EQ(gs1.size(), 73u);
+    ASSERT_EQ(classify(gs1), 0);
+    EXPECT_EQ(ds.code, 0);
+    EXPECT_EQ(vs.addOn, 2);
+    EXPECT_TRUE(report_.starts_with("Code is ")) << report_;
+
+    const auto codabar6 =
+        widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_CODABAR, "A1234B")), 3.0);
+    ASSERT_EQ(classify(codabar6), 0);
+    EXPECT_TRUE(report_.starts_with("Code is ITF\r")) << report_;
+
+    const auto codabar7 =
+        widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_CODABAR, "A12345B")), 3.0);
+    ASSERT_EQ(classify(codabar7), 0);
+    EXPECT_EQ(report_, "Code is Codabar\rCode reads A12345B\r");
+
+    ASSERT_EQ(classify(modules({1, 1, 1, 1, 1, 1, 1})), 0);
+    EXPECT_EQ(report_, "Code is ITF\rCode reads \r");
+    EXPECT_EQ(ds.code, 4);
+
+    const auto upce = widthsOfRuns(test::zintRuns(BARCODE_UPCE, "0123456"));
+    ASSERT_EQ(upce.size(), 33u);  // 17 bars
+    ASSERT_EQ(classify(upce), 0);
+    EXPECT_EQ(report_, "Code is UPCe\r");
+    EXPECT_EQ(ds.code, 11);
+}
+
+// Lists that cannot be a barcode are refused before anything divides by
+// their widths, and short lists never read outside the arrays.
+TEST_F(Classify, RefusesListsWithNothingToDivideBy) {
+    struct Row {
+        int line;
+        std::vector<std::int64_t> widths;
+        std::int32_t reduction;
+        int result;
+    } rows[] = {
+        {__LINE__, {1, 33000, 33000, 33000, 33000}, 0, 1},        // first bar under two units
+        {__LINE__, {33000, 0, 33000, 33000, 33000}, 0, 1},        // bars that touch
+        {__LINE__, {33000, 33000, 33000, 33000, 33000}, 330, 1},  // reduction as wide as the bars
+        {__LINE__, {33000, 80000, 33000}, 0, 1},                  // two bars: r1 of 7
+        {__LINE__, {33000, 33000, 33000}, 0, 0},                  // two bars, narrow
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        ds.BWidthRed = r.reduction;
+        EXPECT_EQ(classify(r.widths), r.result);
+        if (r.result == 1) {
+            EXPECT_EQ(report_, "");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ludmark

@@ -1,0 +1,214 @@
+// The symbol decoders on symbols whose bars come from zint: the type and
+// data lines, the decoded text handed to the rebuild, the ratio codes.
+// Expected data carry the check characters of their standards.
+#include "verify/decoders.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/verify_fixture.h"
+#include "tests/support/zint_oracle.h"
+#include "verify/classify.h"
+#include "verify/verifier_state.h"
+
+namespace ludmark {
+namespace {
+
+using test::widthsOfClasses;
+using test::widthsOfRuns;
+
+class Decode : public test::DesignFixture {
+   protected:
+    // Module counts of the elements, then the decoder of `rule`; returns the
+    // type and data lines it wrote.
+    std::string decode(const std::vector<std::int64_t>& widths, SymbolRule rule) {
+        test::loadElements(widths);
+        EXPECT_EQ(generateWidth(-1, -1, -1), 0);
+        const auto n = static_cast<std::int32_t>((widths.size() + 1) / 2);
+        return test::reportOf([&] { decodeSymbol(rule, n); });
+    }
+};
+
+std::vector<std::int64_t> zintWidths(int symbology, std::string_view data) {
+    return widthsOfRuns(test::zintRuns(symbology, data));
+}
+
+std::vector<std::int64_t> zintClasses(int symbology, std::string_view data, double ratio) {
+    return widthsOfClasses(test::narrowWideClasses(test::zintRuns(symbology, data)), ratio);
+}
+
+TEST_F(Decode, EanAndUpcSymbolsByTheirPrefix) {
+    struct Row {
+        int line;
+        std::string data;  // zint's input
+        SymbolRule rule;
+        std::string report;
+        std::int32_t code;
+        std::int16_t addOn;
+    } rows[] = {
+        {__LINE__, "501234567890", SymbolRule::Ean13, "Code is EAN-GS1 13\rCode reads 5012345678900\r", 0, 0},
+        {__LINE__, "001234567890", SymbolRule::Ean13, "Code is UPCA\rCode reads 0012345678905\r", 0, 0},
+        {__LINE__, "978030640615", SymbolRule::Ean13, "Code is ISBN\rCode reads 9780306406157\r", 0, 0},
+        {__LINE__, "979123456789", SymbolRule::Ean13, "Code is ISBN\rCode reads 9791234567896\r", 0, 0},
+        {__LINE__, "979012345678", SymbolRule::Ean13, "Code is ISMN\rCode reads 9790123456785\r", 0, 0},
+        {__LINE__, "977012345679", SymbolRule::Ean13, "Code is ISSN\rCode reads 9770123456794\r", 0, 0},
+        {__LINE__, "501234567890+12345", SymbolRule::Ean13AddOn5,
+         "Code is EAN-GS1 13\rCode reads 5012345678900 12345\r", 0, 1},
+        {__LINE__, "501234567890+12", SymbolRule::Ean13AddOn2,
+         "Code is EAN-GS1 13\rCode reads 5012345678900 12\r", 0, 2},
+        {__LINE__, "9638507", SymbolRule::Ean8, "Code is EAN8 or MS7\rCode reads 96385074\r", 3, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const auto widths = zintWidths(BARCODE_EANX, r.data);
+        const std::int16_t elements = static_cast<std::int16_t>(widths.size() + 1);
+        EXPECT_EQ(decode(widths, r.rule), r.report);
+        EXPECT_EQ(ds.code, r.code);
+        EXPECT_EQ(vs.addOn, r.addOn);
+        // The rebuild gets the data as read; an add-on's elements are not measured.
+        const std::string data =
+            r.report.substr(r.report.find("reads ") + 6, r.report.size() - r.report.find("reads ") - 7);
+        EXPECT_EQ(textOf(ds.chMainCode3), data);
+        EXPECT_EQ(textOf(ds.chMainCode), data);
+        EXPECT_EQ(ds.len1, static_cast<std::int64_t>(data.size()));
+        EXPECT_EQ(vs.current, elements - (r.addOn == 1 ? 32 : r.addOn == 2 ? 14 : 0));
+    }
+}
+
+TEST_F(Decode, UnknownEanPatternsReadAsDashes) {
+    // The first character's elements reversed: the same digit in even parity,
+    // which no leading digit has in first place.
+    auto widths = zintWidths(BARCODE_EANX, "501234567890");
+    std::swap(widths[3], widths[6]);
+    std::swap(widths[4], widths[5]);
+    EXPECT_EQ(decode(widths, SymbolRule::Ean13), "Code is EAN-GS1 13\rCode reads -012345678900\r");
+    // A character of widths no digit has (the first of the right half, "6").
+    widths = zintWidths(BARCODE_EANX, "501234567890");
+    widths[32] = widths[33] = widths[34] = widths[35] = 33000;
+    EXPECT_EQ(decode(widths, SymbolRule::Ean13), "Code is EAN-GS1 13\rCode reads 5012345-78900\r");
+}
+
+TEST_F(Decode, UpcEIsRecognisedNotDecoded) {
+    ds.chMainCode3[0] = 0;
+    EXPECT_EQ(decode(zintWidths(BARCODE_UPCE, "0123456"), SymbolRule::UpcE), "Code is UPCe\r");
+    EXPECT_EQ(ds.code, 11);
+    EXPECT_EQ(textOf(ds.chMainCode), "");
+}
+
+// The ITF and Code 39 ratio codes come from the measured wide-to-narrow
+// quotient compared exactly; ITF wide elements of three narrow do not read.
+TEST_F(Decode, RatioCodesFollowTheMeasuredQuotient) {
+    struct Row {
+        int line;
+        int symbology;
+        std::string data;
+        double ratio;
+        SymbolRule rule;
+        std::string report;
+        std::int32_t ratioCode;
+    } rows[] = {
+        {__LINE__, BARCODE_C25INTER, "1234567895", 2.0, SymbolRule::Itf,
+         "Code is ITF\rCode reads 1234567895\r", 0},
+        {__LINE__, BARCODE_C25INTER, "1234567895", 2.2, SymbolRule::Itf,
+         "Code is ITF\rCode reads 1234567895\r", 2},
+        {__LINE__, BARCODE_C25INTER, "1234567895", 2.5, SymbolRule::Itf,
+         "Code is ITF\rCode reads 1234567895\r", 5},
+        {__LINE__, BARCODE_C25INTER, "1234567895", 3.0, SymbolRule::Itf,
+         "Code is ITF\rCode reads ----------\r", 3},
+        {__LINE__, BARCODE_C25INTER, "1234567895", 2.7, SymbolRule::Itf,
+         "Code is ITF\rCode reads 1234567895\r", 5},
+        {__LINE__, BARCODE_CODE39, "ABC", 2.0, SymbolRule::Code39, "Code is 39\rCode reads ABC\r", 0},
+        {__LINE__, BARCODE_CODE39, "ABC", 2.2, SymbolRule::Code39, "Code is 39\rCode reads ABC\r", 2},
+        {__LINE__, BARCODE_CODE39, "ABC", 2.5, SymbolRule::Code39, "Code is 39\rCode reads ABC\r", 5},
+        {__LINE__, BARCODE_CODE39, "-. $/+%", 2.7, SymbolRule::Code39, "Code is 39\rCode reads -. $/+%\r", 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(decode(zintClasses(r.symbology, r.data, r.ratio), r.rule), r.report);
+        EXPECT_EQ(ds.ratio, r.ratioCode);
+        EXPECT_EQ(ds.nCheck, 1);
+    }
+    // No element wider than the narrow one: the "other" ratio.
+    EXPECT_EQ(decode({25400, 25400, 25400, 25400, 25400, 25400, 25400}, SymbolRule::Itf),
+              "Code is ITF\rCode reads \r");
+    EXPECT_EQ(ds.ratio, 5);
+}
+
+TEST_F(Decode, Code128ReadsItsCodeSets) {
+    struct Row {
+        int line;
+        int symbology;
+        std::string data;
+        std::string report;
+        std::int32_t code;
+    } rows[] = {
+        // Start C, 12, 34, check, stop: 16 bars.
+        {__LINE__, BARCODE_CODE128, "1234", "Code is 128 or MS BEL or MS SHOE\rCode reads 1234\r", 5},
+        {__LINE__, BARCODE_CODE128, "HELLO", "Code is 128 or MS BEL or MS SHOE\rCode reads HELLO\r", 5},
+        {__LINE__, BARCODE_CODE128, "AB123456cd", "Code is 128 or MS BEL or MS SHOE\rCode reads AB123456cd\r",
+         5},
+        // FNC1 first: GS1-128; FNC1 between element strings is data (byte 134).
+        {__LINE__, BARCODE_GS1_128, "[01]09501101530003", "Code is EAN128\rCode reads 0109501101530003\r", 7},
+        {__LINE__, BARCODE_GS1_128, "[10]AB[21]12",
+         "Code is EAN128\rCode reads 10AB\x86"
+         "2112\r",
+         7},
+        // Set A control characters read as their value plus 32 (SOH is value 65).
+        {__LINE__, BARCODE_CODE128, "A\x01", "Code is 128 or MS BEL or MS SHOE\rCode reads Aa\r", 5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(decode(zintWidths(r.symbology, r.data), SymbolRule::Code128), r.report);
+        EXPECT_EQ(ds.code, r.code);
+    }
+    // A character no pattern matches reads as value 13: "-" in set B.
+    auto widths = zintWidths(BARCODE_CODE128, "HELLO");
+    widths[6] = widths[7] = widths[8] = widths[9] = widths[10] = widths[11] = 33000;
+    EXPECT_EQ(decode(widths, SymbolRule::Code128), "Code is 128 or MS BEL or MS SHOE\rCode reads -ELLO\r");
+}
+
+TEST_F(Decode, CodabarKeepsStartAndStopAndWantsWideAtThree) {
+    EXPECT_EQ(decode(zintClasses(BARCODE_CODABAR, "A1234B", 3.0), SymbolRule::Codabar),
+              "Code is Codabar\rCode reads A1234B\r");
+    EXPECT_EQ(ds.code, 8);
+    EXPECT_EQ(decode(zintClasses(BARCODE_CODABAR, "A1234B", 3.5), SymbolRule::Codabar),
+              "Code is Codabar\rCode reads A1234B\r");
+    EXPECT_EQ(decode(zintClasses(BARCODE_CODABAR, "A1234B", 2.5), SymbolRule::Codabar),
+              "Code is Codabar\rCode reads ------\r");
+}
+
+// Nothing decoded: no lines, and the rebuild gets no data.
+TEST_F(Decode, NoDecoderWritesNothing) {
+    copyText(ds.chMainCode, "STALE");
+    EXPECT_EQ(decode({33000, 33000, 33000}, SymbolRule::None), "");
+    EXPECT_EQ(textOf(ds.chMainCode), "");
+}
+
+TEST_F(Decode, BarWidthReductionIsMeasuredFromANominallyEqualPair) {
+    // EAN-13: bar 1 and space 2; the symbol length grows by half the difference.
+    auto widths = zintWidths(BARCODE_EANX, "501234567890");
+    widths[0] -= 3000;
+    widths[1] += 3000;
+    test::loadElements(widths);
+    ASSERT_EQ(generateWidth(-1, -1, -1), 0);
+    vs.smlen2 = 0;
+    test::reportOf([] { decodeSymbol(SymbolRule::Ean13, 30); });
+    EXPECT_EQ(ds.BWidthRed, 30);
+    EXPECT_EQ(vs.smlen2, 3000);
+    // d of -150 units: truncated toward zero, both of them.
+    widths = zintWidths(BARCODE_EANX, "501234567890");
+    widths[0] += 150;
+    test::loadElements(widths);
+    ASSERT_EQ(generateWidth(-1, -1, -1), 0);
+    vs.smlen2 = 0;
+    test::reportOf([] { decodeSymbol(SymbolRule::Ean13, 30); });
+    EXPECT_EQ(ds.BWidthRed, 0);
+    EXPECT_EQ(vs.smlen2, -75);
+}
+
+}  // namespace
+}  // namespace ludmark

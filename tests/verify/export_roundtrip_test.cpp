@@ -1,0 +1,225 @@
+// Our own exports verified: every symbology the verifier reads, in every
+// vector kind the program writes, passes where the kind draws its bars with
+// the line operator the reader knows and fails with the reader's line where
+// it does not; and exports edited by a few micrometres fail in exactly the
+// elements that were changed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "symbology/core/design_state.h"
+#include "tests/support/verify_fixture.h"
+#include "verify/eps_paths.h"
+#include "verify/verifier_state.h"
+
+namespace ludmark {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BarRect;
+
+constexpr std::string_view kPass = "Within readable specification - PASS\r\r";
+constexpr std::string_view kFail = "Out of readable specification - FAIL\r\r";
+constexpr std::string_view kNotValid = "Paths are not a valid barcode (FAIL)\r";
+
+class Roundtrip : public test::PromptedDesignFixture {
+   protected:
+    std::string verify(const std::string& path) {
+        extractPathsFromEPS(path.c_str());
+        return test::readVerifierLog();
+    }
+    std::string verifyBytes(const std::string& bytes) {
+        const fs::path file = dataHome() / "edited.eps";
+        std::ofstream(file, std::ios::binary) << bytes;
+        return verify(file.string());
+    }
+    std::string exportEps(std::string_view type, std::string_view data,
+                          const std::function<void()>& tweak = {}) {
+        return test::exportCode(dataHome() / "out", type, data, test::vectorDialects()[3], tweak);
+    }
+};
+
+void ratioTwoToOne() {
+    ds.ratio = 0;
+}
+
+// Which kinds give bars: the "L" line operator inside the barcode markers.
+bool drawsBarsWithL(const test::Dialect& d) {
+    return d.ill != 2 && d.ill != 1115 && d.tool != 8;
+}
+
+TEST_F(Roundtrip, OurExportsPassInEveryKindThatDrawsBarsWithLines) {
+    struct Row {
+        int line;
+        const char *type, *data;
+        void (*tweak)();
+        std::string lines;  // type and data lines
+    } rows[] = {
+        {__LINE__, "EAN 13", "501234567890", nullptr, "Code is EAN-GS1 13\rCode reads 5012345678900\r"},
+        {__LINE__, "EAN 13", "501234567890|12", nullptr, "Code is EAN-GS1 13\rCode reads 5012345678900 12\r"},
+        {__LINE__, "EAN 13", "501234567890|12345", nullptr,
+         "Code is EAN-GS1 13\rCode reads 5012345678900 12345\r"},
+        {__LINE__, "UPC A", "01234567890", nullptr, "Code is UPCA\rCode reads 0012345678905\r"},
+        {__LINE__, "ISBN -OCRB", "030640615", nullptr, "Code is ISBN\rCode reads 9780306406157\r"},
+        {__LINE__, "EAN 8", "9638507", nullptr, "Code is EAN8 or MS7\rCode reads 96385074\r"},
+        {__LINE__, "ITF", "123456789", nullptr, "Code is ITF\rCode reads 1234567895\r"},
+        {__LINE__, "ITF 14", "1234567890123", nullptr, "Code is ITF\rCode reads 12345678901231\r"},
+        {__LINE__, "Code 128", "HELLO", nullptr, "Code is 128 or MS BEL or MS SHOE\rCode reads HELLO\r"},
+        {__LINE__, "Code 128", "1234", nullptr, "Code is 128 or MS BEL or MS SHOE\rCode reads 1234\r"},
+        {__LINE__, "GS1 128", "(00)395011010013000011", nullptr,
+         "Code is EAN128\rCode reads 00395011010013000011\r"},
+        {__LINE__, "Code 39", "ABC", ratioTwoToOne, "Code is 39\rCode reads ABC\r"},
+    };
+    for (const test::Dialect& kind : test::vectorDialects()) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(kind.name) + ", line " + std::to_string(r.line));
+            const std::string file = test::exportCode(dataHome() / "out", r.type, r.data, kind,
+                                                      r.tweak ? std::function<void()>(r.tweak) : nullptr);
+            ASSERT_FALSE(file.empty());
+            const std::string report = verify(file);
+            if (drawsBarsWithL(kind)) {
+                EXPECT_TRUE(report.starts_with(r.lines)) << report;
+                EXPECT_NE(report.find(kPass), std::string::npos) << report;
+            } else {
+                EXPECT_EQ(report, kNotValid);
+            }
+            fs::remove(file);
+        }
+    }
+}
+
+void expectGolden(const std::string& name, const std::string& bytes) {
+    const fs::path path = fs::path(LUDMARK_TEST_DATA) / "verify" / name;
+    if (const char* regen = std::getenv("LUDMARK_REGENERATE_GOLDEN"); regen && std::string(regen) == "1") {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        return;
+    }
+    ASSERT_TRUE(fs::exists(path)) << "missing golden file " << path
+                                  << " (LUDMARK_REGENERATE_GOLDEN=1 writes it)";
+    EXPECT_EQ(test::slurpFile(path), bytes);
+}
+
+TEST_F(Roundtrip, TheEan13ReportByteForByte) {
+    expectGolden("ean13_5012345678900.report", verify(exportEps("EAN 13", "501234567890")));
+}
+
+class EditedEan13 : public Roundtrip {
+   protected:
+    void SetUp() override {
+        Roundtrip::SetUp();
+        eps_ = test::slurpFile(exportEps("EAN 13", "501234567890"));
+        rects_ = test::barRects(eps_);
+        ASSERT_EQ(rects_.size(), 30u);
+    }
+    std::string verifyRects(const std::vector<BarRect>& rects) {
+        return verifyBytes(test::withBarRects(eps_, rects));
+    }
+    // The deviation cells that are not " 0.00", by element number.
+    std::map<int, std::string> offCells(const std::string& report) {
+        std::map<int, std::string> off;
+        for (const auto& [element, cell] : test::tableCells(report, "Bar/Space Deviances"))
+            if (cell != " 0.00    ") off[element] = cell;
+        return off;
+    }
+    std::string eps_;
+    std::vector<BarRect> rects_;
+};
+
+// Bar 6 (element 11) widened to the right: the bar and the space after it.
+TEST_F(EditedEan13, AWiderBarFailsInItsTwoCells) {
+    auto rects = rects_;
+    rects[5].x1 += 2 * test::kPointsPerMicron;
+    std::string report = verifyRects(rects);
+    EXPECT_NE(report.find("\rAverage Bar Deviance   0.06 microns\r\rMax Bar Deviance   2.00 microns\r" +
+                          std::string(kFail)),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(offCells(report), (std::map<int, std::string>{{11, " 2.00    "}, {12, " -2.00   "}}));
+
+    // One micrometre: not below the tolerance, but within it.
+    rects = rects_;
+    rects[5].x1 += 1 * test::kPointsPerMicron;
+    report = verifyRects(rects);
+    EXPECT_NE(report.find("\rMax Bar Deviance   1.00 microns\r" + std::string(kPass)), std::string::npos)
+        << report;
+    EXPECT_EQ(offCells(report), (std::map<int, std::string>{{11, " 1.00    "}, {12, " -1.00   "}}));
+}
+
+TEST_F(EditedEan13, AMovedBarFailsOnItsSpacesOnly) {
+    auto rects = rects_;
+    rects[5].x0 += 2 * test::kPointsPerMicron;
+    rects[5].x1 += 2 * test::kPointsPerMicron;
+    const std::string report = verifyRects(rects);
+    EXPECT_NE(report.find("\rMax Bar Deviance Within Specification\r" + std::string(kFail)),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(offCells(report), (std::map<int, std::string>{{10, " 2.00    "}, {12, " -2.00   "}}));
+}
+
+TEST_F(EditedEan13, BarsDrawnFromRightToLeftReadTheSame) {
+    const std::string upright = verifyRects(rects_);
+    std::vector<BarRect> reversed;
+    for (auto it = rects_.rbegin(); it != rects_.rend(); ++it)
+        reversed.push_back({it->x1, it->y0, it->x0, it->y1});
+    const std::string report = verifyRects(reversed);
+    ASSERT_NE(report.find(kPass), std::string::npos) << report;
+    // All but the symbol length, which counts the position of the first bar drawn.
+    auto tail = [](const std::string& r) { return r.substr(r.find("\rCode is Sized")); };
+    EXPECT_EQ(report.substr(0, report.find("\rSymbol")), upright.substr(0, upright.find("\rSymbol")));
+    EXPECT_EQ(tail(report), tail(upright));
+}
+
+TEST_F(EditedEan13, ASymbolOffItsMagnificationFails) {
+    // 100.4 %: measured as 100.3 %, measured against 100 %.
+    auto rects = rects_;
+    for (BarRect& b : rects) b.x0 *= 1.004, b.x1 *= 1.004;
+    const std::string report = verifyRects(rects);
+    EXPECT_NE(report.find("\rCode is Sized at 100.303030%"), std::string::npos) << report;
+    EXPECT_NE(report.find(kFail), std::string::npos);
+}
+
+TEST_F(Roundtrip, MagnificationsAndRatiosTheVerifierDoesNotTake) {
+    // A magnification that is no whole percent: one-module elements are
+    // 1.65 um off the ideal at the rounded one.
+    std::string report = verify(exportEps("EAN 13", "501234567890", [] { ds.Siz = 87.5; }));
+    EXPECT_NE(report.find("\rCode is Sized at 87.424242%"), std::string::npos) << report;
+    EXPECT_NE(report.find(kFail), std::string::npos);
+    // Code 39 reads only at 2:1.
+    struct Row {
+        int line;
+        std::int32_t ratio;
+        std::string report;  // its beginning
+    } rows[] = {
+        {__LINE__, 0, "Code is 39\rCode reads ABC\r"},
+        {__LINE__, 2, "Paths are not a barcode"},  // 2.2:1
+        {__LINE__, 5, "Paths are not a barcode"},  // 2.5:1
+        {__LINE__, 3, "\rSymbol length "},         // 3:1: no decoder
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        report = verify(exportEps("Code 39", "ABC", [&] { ds.ratio = r.ratio; }));
+        EXPECT_TRUE(report.starts_with(r.report)) << report;
+        EXPECT_EQ(report.find(kPass) != std::string::npos, r.ratio == 0) << report;
+    }
+}
+
+TEST_F(Roundtrip, ABarWidthReductionIsMeasuredBack) {
+    const std::string file = exportEps("EAN 13", "501234567890", [] { ds.BWidthRed = 80; });
+    ds.BWidthRed = 80;  // the design it was made with
+    std::string report = verify(file);
+    EXPECT_NE(report.find("\rBWR Measured As   80 microns\rMax Bar Deviance Within Specification\r" +
+                          std::string(kPass)),
+              std::string::npos)
+        << report;
+    ds.BWidthRed = 0;
+    EXPECT_EQ(verify(file).find(kPass), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ludmark

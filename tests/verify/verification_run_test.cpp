@@ -1,0 +1,183 @@
+// One verification run as a whole: the report of each run alone, the design
+// put back around it, the settings services, and runs that must never pass
+// against what an earlier run or build left behind.
+#include "verify/verification_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/folders.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/dispatcher.h"
+#include "symbology/core/text_buffer.h"
+#include "tests/support/verify_fixture.h"
+#include "tests/support/zint_oracle.h"
+#include "verify/eps_paths.h"
+#include "verify/path_list.h"
+#include "verify/verifier_log.h"
+#include "verify/verifier_state.h"
+
+namespace ludmark {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPass = "Within readable specification - PASS\r\r";
+constexpr std::string_view kFail = "Out of readable specification - FAIL\r\r";
+
+class Services : public VerifierServices {
+   public:
+    bool saveResult = false;
+    std::vector<std::string> calls;
+    bool saveDefaultSettings() override {
+        calls.push_back("save");
+        return saveResult;
+    }
+    void reloadDefaultSettings() override {
+        // What an older settings record would bring back.
+        calls.push_back("reload:" + test::readVerifierLog().substr(0, 7));
+        ds.Siz = 50.0;
+        ds.code = 3;
+    }
+    void showVerificationResults() override { calls.push_back("results"); }
+};
+
+class Run : public test::PromptedDesignFixture {
+   protected:
+    void SetUp() override {
+        PromptedDesignFixture::SetUp();
+        ean13_ = test::exportCode(dataHome() / "out", "EAN 13", "501234567890", test::vectorDialects()[3]);
+        ASSERT_FALSE(ean13_.empty());
+    }
+    void TearDown() override {
+        setVerifierServices(nullptr);
+        PromptedDesignFixture::TearDown();
+    }
+    std::string verifyEps(const std::string& path) {
+        extractPathsFromEPS(path.c_str());
+        return test::readVerifierLog();
+    }
+    std::string writeFile(const std::string& name, const std::string& bytes) {
+        const fs::path file = dataHome() / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+    std::string ean13_;
+};
+
+TEST_F(Run, EachReportHoldsOnlyItsOwnRun) {
+    ASSERT_NE(verifyEps(ean13_).find(kPass), std::string::npos);
+    const std::string noBars = writeFile("none.eps", "%!PS-Adobe-3.0 EPSF-3.0\r%%EOF\r");
+    EXPECT_EQ(verifyEps(noBars), "Paths are not a valid barcode (FAIL)\r");
+    // A symbol whose first bar is a hair: nothing to measure by.
+    std::string eps = test::slurpFile(ean13_);
+    auto rects = test::barRects(eps);
+    rects[0].x1 = rects[0].x0 + 0.00002;
+    EXPECT_EQ(verifyEps(writeFile("hair.eps", test::withBarRects(eps, rects))), "Paths are not a barcode");
+}
+
+TEST_F(Run, TheDesignComesBackAndTheRebuildStays) {
+    ds.code = 5;
+    ds.variation1 = 1;
+    ds.Siz = 87.5;
+    ds.tool = 4;
+    ds.BW = 2;
+    test::setMainData("USER");
+    copyText(ds.chMainCode3, "OLD");
+    const std::string report = verifyEps(ean13_);
+    ASSERT_NE(report.find(kPass), std::string::npos) << report;
+    EXPECT_EQ(ds.code, 5);
+    EXPECT_EQ(ds.variation1, 1);
+    EXPECT_DOUBLE_EQ(ds.Siz, 87.5);
+    EXPECT_EQ(ds.tool, 4);
+    EXPECT_EQ(ds.BW, 2);
+    EXPECT_EQ(textOf(ds.chMainCode), "USER");
+    EXPECT_EQ(ds.len1, 4);
+    // The run's own build: the ideal EAN-13 and its data.
+    EXPECT_GT(ds.cu_len, 0);
+    EXPECT_TRUE(textOf(ds.chMainCode3).starts_with("501234567890")) << textOf(ds.chMainCode3);
+}
+
+TEST_F(Run, SettingsAreSavedBeforeAndReadBackAfterYetTheDesignIsKept) {
+    Services services;
+    setVerifierServices(&services);
+    ds.Siz = 87.5;
+    ds.code = 5;
+    // A save that failed: nothing is read back, the design comes from memory.
+    verifyEps(ean13_);
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"save", "results"}));
+    EXPECT_DOUBLE_EQ(ds.Siz, 87.5);
+    // A save that worked: the record is read back after the report is written,
+    // and what an older record held does not replace the design.
+    services.calls.clear();
+    services.saveResult = true;
+    verifyEps(ean13_);
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"save", "results", "reload:Code is"}));
+    EXPECT_DOUBLE_EQ(ds.Siz, 87.5);
+    EXPECT_EQ(ds.code, 5);
+    // A path list brings up no results page.
+    services.calls.clear();
+    extractPathsFromVerFiles(
+        writeFile("list.txt", test::pathList(test::barRects(test::slurpFile(ean13_)))).c_str());
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"save", "reload:Code is"}));
+}
+
+// UPC-E is recognised and never rebuilt; with nothing to measure against it
+// fails, whatever an earlier build left in the glyph string.
+TEST_F(Run, UpcENeverPassesAgainstAnEarlierBuild) {
+    test::setBarDesign(0, 0, 0, "501234567890");
+    ASSERT_EQ(LUDmark(), 0);
+    copyText(ds.chMainCode3, "5012345678900");
+    const std::string upce =
+        test::exportCode(dataHome() / "out", "UPC E", "01200000345", test::vectorDialects()[3]);
+    ASSERT_FALSE(upce.empty());
+    const std::string report = verifyEps(upce);
+    EXPECT_TRUE(report.starts_with("Code is UPCe\r\rSymbol length ")) << report;
+    EXPECT_NE(report.find(kFail), std::string::npos);
+    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(textOf(ds.chMainCode3), "");
+}
+
+// Codabar derives no magnification: a run starts from none, so an earlier
+// run's cannot stand in.
+TEST_F(Run, CodabarStartsFromNoMagnification) {
+    ASSERT_NE(verifyEps(ean13_).find(kPass), std::string::npos);
+    EXPECT_DOUBLE_EQ(vs.tscale, 100.0);
+    const auto widths =
+        test::widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_CODABAR, "A12345B")), 3.0);
+    std::vector<test::BarRect> rects;
+    double x = 10;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const double w = static_cast<double>(widths[i]) / 100.0 * test::kPointsPerMicron;
+        if (i % 2 == 0) rects.push_back({x, 70, x + w, 5});
+        x += w;
+    }
+    extractPathsFromVerFiles(writeFile("codabar.txt", test::pathList(rects)).c_str());
+    const std::string report = test::readVerifierLog();
+    EXPECT_TRUE(report.starts_with("Code is Codabar\rCode reads A12345B\r")) << report;
+    EXPECT_EQ(report.find("Sized"), std::string::npos);
+    EXPECT_NE(report.find(kFail), std::string::npos);
+    EXPECT_DOUBLE_EQ(vs.tscale, 0.0);
+    EXPECT_EQ(vs.barCorrects[1], 0);
+}
+
+TEST_F(Run, TheLogFolderIsMadeWhenMissing) {
+    fs::remove_all(platform::verifierFolder());
+    EXPECT_NE(verifyEps(ean13_).find(kPass), std::string::npos);
+    fs::remove_all(platform::verifierFolder());
+    extractPathsFromVerFiles((dataHome() / "missing.txt").c_str());
+    EXPECT_EQ(test::readVerifierLog(), "File is not valid verification file");
+    // A folder that cannot be made: the run ends without a report.
+    fs::remove_all(platform::verifierFolder());
+    std::ofstream(platform::verifierFolder()) << "a file";
+    verifyEps(ean13_);
+    EXPECT_FALSE(fs::is_directory(platform::verifierFolder()));
+    EXPECT_EQ(vs.logRef, nullptr);
+}
+
+}  // namespace
+}  // namespace ludmark

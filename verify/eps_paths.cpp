@@ -1,0 +1,202 @@
+#include "verify/eps_paths.h"
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "symbology/core/design_state.h"
+#include "verify/number_scan.h"
+#include "verify/verification_run.h"
+#include "verify/verifier_log.h"
+#include "verify/verifier_state.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::string_view kNotValid = "Paths are not a valid barcode (FAIL)\r";
+
+struct Point {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+bool has(std::string_view line, char c) {
+    return line.find(c) != std::string_view::npos;
+}
+
+// The first two numbers of a line, as "x y" (what "%lf %lf" reads).
+bool readPoint(std::string_view line, Point& p) {
+    double v[2];
+    if (scanNumbers(line, v, 2) != 2) return false;
+    p = {v[0], v[1]};
+    return true;
+}
+
+class EpsReader {
+   public:
+    explicit EpsReader(std::FILE* file) : file_(file) {}
+
+    // Reads the file to its end or to the end of the first barcode; true
+    // when a report was written.
+    bool run() {
+        while (end_ == 0) {
+            std::string_view line = next();
+            while (line.empty() && end_ == 0) line = next();
+            if (points_ > 0 && inSection_) {
+                if (const auto r = pathLine(line); r != Step::Go) return r == Step::Reported;
+            } else {
+                outsidePath(line);
+            }
+        }
+        return false;
+    }
+
+   private:
+    enum class Step { Go, Reported, Stop };
+
+    std::string_view next() {
+        fgetsEOL(buffer_, kLineBufferSize - 1, file_, &end_);
+        return {buffer_, std::strlen(buffer_)};
+    }
+
+    // A line of a path being read.
+    Step pathLine(std::string_view line) {
+        if (!line.empty() && line[0] == 'u') {
+            points_ = 0;
+            return Step::Go;
+        }
+        if (points_ < 5) {
+            if (has(line, 'L') && readPoint(line, path_[points_]))
+                ++points_;
+            else
+                points_ = 0;
+            return Step::Go;
+        }
+        points_ = 0;
+        if (line.empty() || line[0] != 'f' || !isRectangle()) return Step::Go;
+        if (!appendBar()) {
+            writeOnlyLine(kNotValid);
+            return Step::Reported;
+        }
+        if (end_ != 0) return Step::Stop;
+        // The next rectangle follows at once, or the barcode has ended.
+        line = next();
+        if (has(line, 'm') && readPoint(line, path_[0])) {
+            points_ = 1;
+            return Step::Go;
+        }
+        vs.barWidths[vs.current] = 0;
+        vs.barWidths[vs.current + 1] = 0;
+        if (vs.current > 3)
+            VerifyPaths(barCount_);
+        else
+            writeOnlyLine(kNotValid);
+        return Step::Reported;
+    }
+
+    // A line outside a path: the markers, and the compound path form "*U".
+    void outsidePath(std::string_view line) {
+        if (!line.empty() && line[0] == '%') {
+            if (line == "%%Barcode: Background") {
+                next();  // the background colour
+            } else if (line == "%%Barcode: Barcode") {
+                inSection_ = true;
+                line = next();
+                if (has(line, 'm') && readPoint(line, path_[0])) points_ = 1;
+            } else if (line == "%%Barcode: End Data") {
+                inSection_ = false;
+            }
+            return;
+        }
+        if (line.size() < 2 || line[0] != '*' || line[1] != 'U' || !inSection_) return;
+        line = next();
+        if (!has(line, 'k')) return;  // the fill colour
+        line = next();
+        if (end_ != 0) return;
+        if (has(line, 'w')) {
+            // A stroked outline comes first: pass over it.
+            for (int k = 0; k < 7; ++k) line = next();
+            if (line.starts_with("1 O")) line = next();
+            if (has(line, 'k')) line = next();
+            if (has(line, 'k')) line = next();
+        }
+        if (!has(line, 'm')) line = next();
+        if (has(line, 'm') && readPoint(line, path_[0])) points_ = 1;
+    }
+
+    bool isRectangle() const {
+        const Point* p = path_;
+        return p[0].x == p[3].x && p[0].x == p[4].x && p[1].x == p[2].x && p[0].y == p[4].y;
+    }
+
+    // Appends the space before the rectangle (or, for the first, its
+    // position) and its width.  False when the element list is full.
+    bool appendBar() {
+        if (vs.current + 4 > static_cast<std::int32_t>(kWidthSlots)) return false;
+        const double x0 = path_[0].x;
+        const double x1 = path_[1].x;
+        std::int64_t first;
+        if (vs.current == 0)
+            first = pointsToUnits(x0);
+        else
+            first = pointsToUnits(x1 > x0 ? x0 - previous_[1].x : previous_[1].x - x0);
+        vs.barWidths[vs.current++] = first;
+        const std::int64_t bar = pointsToUnits(std::fabs(x1 - x0));
+        vs.barWidths[vs.current++] = bar;
+        vs.smlen2 += first + bar;
+        ++barCount_;
+        std::memcpy(previous_, path_, sizeof path_);
+        return true;
+    }
+
+    std::FILE* file_;
+    std::int32_t end_ = 0;
+    char buffer_[kLineBufferSize] = {};
+    Point path_[5];
+    Point previous_[5];
+    int points_ = 0;
+    bool inSection_ = false;
+    std::int32_t barCount_ = 0;
+};
+
+void readEps(const char* path) {
+    vs.pluginmode = 0;
+    if (path == nullptr || path[0] == 0) return;
+    std::FILE* file = std::strlen(path) < kPathSize ? std::fopen(path, "rb") : nullptr;
+    if (file == nullptr) {
+        writeOnlyLine(kNotValid);
+        return;
+    }
+    verifierServices().showVerificationResults();
+    EpsReader reader(file);
+    const bool reported = reader.run();
+    std::fclose(file);
+    // No complete barcode: say so rather than leave an older report standing.
+    if (!reported) writeOnlyLine(kNotValid);
+}
+
+}  // namespace
+
+char* fgetsEOL(char* buffer, std::int32_t size, std::FILE* file, std::int32_t* endFlag) {
+    std::int32_t kept = 0;
+    for (std::int32_t n = 0; n < size; ++n) {
+        const int c = std::fgetc(file);
+        if (c == EOF || c == 0xFF) {
+            if (c == 0xFF) std::fseek(file, 0, SEEK_END);  // the rest is not read
+            if (kept == 0) *endFlag = 1;
+            break;
+        }
+        if (c == '\n') continue;
+        if (c == '\r') break;
+        buffer[kept++] = static_cast<char>(c);
+    }
+    buffer[kept] = 0;
+    return buffer;
+}
+
+void extractPathsFromEPS(const char* path) {
+    verificationFrame([path] { readEps(path); });
+}
+
+}  // namespace ludmark

@@ -1,0 +1,31 @@
+// Bar paths from an EPS file that this program exported: the filled
+// rectangles between the "%%Barcode: Barcode" and "%%Barcode: End Data"
+// comments, each written as "x0 y0 m", four "x y L" lines and "f".  Each
+// rectangle becomes a bar width, each gap between rectangles a space width.
+// Only the upper-case line operator "L" is read, so the Type 3 ("rlineto")
+// and PDF ("l") forms give no bars.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace ludmark {
+
+// Bytes of the line buffer: a line holds at most 255 characters.
+inline constexpr std::size_t kLineBufferSize = 256;
+
+// Reads one line into buffer (size + 1 bytes at least) and returns buffer.
+// Byte by byte, at most size bytes a call: a line feed is dropped, a carriage
+// return ends the line and is dropped, the end of the file ends it, and so
+// does a byte 0xFF, after which the file reads as ended.  When the file ends
+// before any byte of the line was kept, *endFlag becomes 1 and the buffer is
+// empty.
+char* fgetsEOL(char* buffer, std::int32_t size, std::FILE* file, std::int32_t* endFlag);
+
+// Verifies the EPS file at path (NUL-terminated) inside the run frame.  An
+// empty path does nothing else; any other path leaves a report, its result
+// or "Paths are not a valid barcode (FAIL)" when the file cannot be read or
+// holds no complete barcode.
+void extractPathsFromEPS(const char* path);
+
+}  // namespace ludmark

@@ -1,0 +1,121 @@
+#include "verify/measure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/text_buffer.h"
+#include "verify/report.h"
+#include "verify/verifier_log.h"
+#include "verify/verifier_state.h"
+
+namespace ludmark {
+
+namespace {
+
+bool isOneOf(std::int32_t code, std::initializer_list<std::int32_t> codes) {
+    for (std::int32_t c : codes)
+        if (c == code) return true;
+    return false;
+}
+
+// Two measured elements and their nominal sum at 100 %, by code type.
+struct SizingPair {
+    std::int64_t first = 0;
+    std::int64_t nominal = 0;  // micrometres; 0: no magnification is derived
+};
+
+SizingPair sizingPair(std::int32_t code) {
+    if (isOneOf(code, {0, 1, 2, 3, 10, 11, 16, 5, 7, 13, 15})) return {2, 660};
+    if (code == 4) return {2, 2032};
+    if (code == 6) return {3, 2032};
+    return {};
+}
+
+// A box side: the first two coordinates when they differ, else the next two;
+// whole micrometres, as millimetres.
+double boxSide(const std::int64_t (&v)[6]) {
+    const std::int64_t d = v[1] != v[0] ? v[1] - v[0] : v[2] - v[1];
+    const std::int64_t microns = std::llround(static_cast<double>(d) * kMetresPerPoint);
+    return static_cast<double>(microns * 100) / 100000.0;
+}
+
+std::int64_t idealWidth(std::int64_t sum, double percent) {
+    return std::llround(static_cast<double>(sum) * 100.0 * percent / 100.0);
+}
+
+}  // namespace
+
+void OutputSymbolLength(std::int32_t divisor) {
+    logText("\rSymbol length " + formatMillimetres(vs.smlen2) + " mm");
+    if (vs.ebox == 1)
+        logText("\rExternal Box Width " + formatSixDecimals(boxSide(vs.eboxl)) + " Height " +
+                formatSixDecimals(boxSide(vs.eboxt)) + " mm");
+    const SizingPair pair = sizingPair(ds.code);
+    if (pair.nominal > 0) {
+        const std::int64_t q = (vs.barWidths[pair.first] + vs.barWidths[pair.first + 1]) / 100;
+        vs.tscale = static_cast<double>(q) / static_cast<double>(pair.nominal) * 100.0;
+    }
+    if (isOneOf(ds.code, {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 13, 15, 16}))
+        logText("\rCode is Sized at " + formatSixDecimals(vs.tscale / (divisor != 0 ? divisor : 1)) + "%");
+}
+
+void MeasureCorrects() {
+    vs.barCorrects[0] = vs.barWidths[0];
+    // Whole percent; beyond a thousandfold no ideal width means anything, and
+    // none may overflow the sums.
+    const double percent = std::clamp(std::round(vs.tscale), 0.0, 100000.0);
+    const std::int64_t end = ds.cu_len < 0 ? 0 : ds.cu_len;
+    std::int64_t g = 0;
+    while (g < end && charToWidth(ds.chNum[g]) < 0) ++g;
+    for (std::int64_t i = 1; i <= vs.current && i + 1 < static_cast<std::int64_t>(kWidthSlots); i += 2) {
+        std::int64_t bar = 0;
+        for (std::int32_t w; g < end && (w = charToWidth(ds.chNum[g])) > 0; ++g) bar += w;
+        vs.barCorrects[i] = idealWidth(bar, percent);
+        std::int64_t space = 0;
+        for (std::int32_t w; g < end && (w = charToWidth(ds.chNum[g])) < 0; ++g) space -= w;
+        vs.barCorrects[i + 1] = idealWidth(space, percent);
+    }
+    CalculateDeviations();
+}
+
+void CalculateDeviations() {
+    const std::int64_t reduction = 100 * static_cast<std::int64_t>(ds.BWidthRed);
+    std::int64_t sum = 0, count = 0, largest = 0;
+    for (std::int64_t i = 1; i <= vs.current && i < static_cast<std::int64_t>(kWidthSlots); ++i) {
+        if (i % 2 == 1) {
+            vs.barDeviances[i] = vs.barWidths[i] - (vs.barCorrects[i] - reduction);
+            const std::int64_t a = std::llabs(vs.barDeviances[i]);
+            sum += a;
+            ++count;
+            if (a > largest) largest = a;
+        } else {
+            vs.barDeviances[i] = vs.barWidths[i] - (vs.barCorrects[i] + reduction);
+        }
+    }
+    vs.avbla = count > 0 ? sum / count : 0;
+    logText("\rBWR Measured As   " + formatInt(ds.BWidthRed) + " microns");
+    // Below the tolerance here, within it for the grade: a bar exactly 1 um
+    // off gets the deviance lines and still passes.
+    if (largest < barTolerance / 100)
+        logText("\rMax Bar Deviance Within Specification\r");
+    else
+        logText("\rAverage Bar Deviance   " + formatMicrons(vs.avbla) + " microns\r\rMax Bar Deviance   " +
+                formatMicrons(largest) + " microns\r");
+}
+
+void CheckInSpec() {
+    bool fail = false;
+    for (std::int64_t i = 1; i < vs.current && i < static_cast<std::int64_t>(kWidthSlots); ++i) {
+        if (std::llabs(vs.barDeviances[i]) > barTolerance / 100) {
+            fail = true;
+            break;
+        }
+    }
+    logText(fail ? "Out of readable specification - FAIL\r\r" : "Within readable specification - PASS\r\r");
+}
+
+}  // namespace ludmark

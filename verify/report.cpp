@@ -1,0 +1,146 @@
+#include "verify/report.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+#include "symbology/core/design_state.h"
+#include "symbology/core/text_buffer.h"
+#include "verify/verifier_log.h"
+#include "verify/verifier_state.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::string_view kSpaceBarHeader = "    S       B        S        B        S\r";
+constexpr std::string_view kBarSpaceHeader =
+    "    B       S        B        S        B       S        B        S        B        S\r";
+static_assert(kSpaceBarHeader.size() == 41 && kBarSpaceHeader.size() == 85);
+constexpr std::string_view kPad = "         ";
+constexpr std::size_t kCellWidth = 9;
+
+// |v| as decimal digits (also for the most negative value).
+std::string magnitude(std::int64_t v) {
+    const std::uint64_t m = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, m);
+    return std::string(buf, r.ptr);
+}
+
+// Whole part, a point, and `digits` decimals of v / 10^digits.
+std::string fixedPoint(std::int64_t v, int digits) {
+    std::uint64_t scale = 1;
+    for (int k = 0; k < digits; ++k) scale *= 10;
+    const std::uint64_t m = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    std::string frac = magnitude(static_cast<std::int64_t>(m % scale));
+    frac.insert(0, static_cast<std::size_t>(digits) - frac.size(), '0');
+    return (v < 0 ? "-" : "") + magnitude(static_cast<std::int64_t>(m / scale)) + "." + frac;
+}
+
+// The lines of a table: lines `from` to `to` hold `values` cells (after the
+// pad when `pad`); every other line is the layout's default line.
+struct LineRule {
+    int from, to, values;
+    bool pad;
+};
+struct TableLayout {
+    bool table = false;
+    std::string_view header;  // empty: none
+    std::array<LineRule, 3> rules{};
+    LineRule otherLines{};
+
+    const LineRule& line(int k) const {
+        for (const LineRule& r : rules)
+            if (r.values > 0 && k >= r.from && k <= r.to) return r;
+        return otherLines;
+    }
+};
+
+TableLayout layoutFor(std::int32_t code) {
+    switch (code) {
+        case 0:
+        case 1:
+        case 2:
+        case 10:  // EAN-13: guards and halves
+            return {true,
+                    kSpaceBarHeader,
+                    {{{1, 6, 4, false}, {7, 7, 5, false}, {8, 13, 4, true}}},
+                    {0, 0, 3, true}};
+        case 3:
+        case 16:  // EAN-8
+            return {true,
+                    kSpaceBarHeader,
+                    {{{1, 4, 4, false}, {5, 5, 5, false}, {6, 9, 4, true}}},
+                    {0, 0, 3, true}};
+        case 11:  // UPC-E
+            return {true, {}, {{{1, 6, 4, false}, {7, 7, 5, false}}}, {0, 0, 3, false}};
+        case 5:
+        case 7:
+        case 13:
+        case 15:  // Code 128: a character a line
+            return {true, kBarSpaceHeader, {}, {0, 0, 6, false}};
+        case 6:  // Code 39
+            return {true, kBarSpaceHeader, {}, {0, 0, 9, false}};
+        case 4:
+        case 14:  // ITF: the start, then five digit pairs a line
+            return {true, kBarSpaceHeader, {{{0, 0, 4, false}}}, {0, 0, 10, false}};
+        case 12:
+            return {true, kBarSpaceHeader, {}, {0, 0, 2, false}};
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+std::string formatMicrons(std::int64_t units) {
+    return fixedPoint(units, 2);
+}
+
+std::string formatMillimetres(std::int64_t units) {
+    return fixedPoint(units, 5);
+}
+
+std::string formatSixDecimals(double v) {
+    return formatFixed(v, 6);
+}
+
+std::string stringO(std::int32_t /*ignored*/, std::int64_t index, std::int32_t mode) {
+    const std::int64_t v = elementAt(mode == 1 ? vs.barWidths : vs.barDeviances, index);
+    std::string cell = " ";
+    if (vs.pluginmode == 1)
+        cell += (v / 100 < 0 ? "-" : "") + magnitude(v / 100);
+    else
+        cell += formatMicrons(v);
+    cell.resize(kCellWidth, ' ');
+    return cell;
+}
+
+void OutputInfo2(std::int64_t value, const char* text) {
+    logText(text);
+    logText((value < 0 ? "-" : "") + magnitude(value));
+    logText("\r");
+}
+
+void OutDataBars2(const unsigned char* label, std::int32_t mode) {
+    OutputInfo2(0, mode == 1 ? "\rActual Measurements = +- mic " : "\rBar/Space Deviances = +- mic ");
+    if (label != nullptr) logText(std::string_view(reinterpret_cast<const char*>(label + 1), label[0]));
+    const TableLayout layout = layoutFor(ds.code);
+    if (!layout.table) return;
+    logText(layout.header);
+    std::string out;
+    std::int64_t i = 0;
+    for (int k = 0; i < vs.current; ++k) {
+        const LineRule& line = layout.line(k);
+        if (line.pad) out += kPad;
+        for (int n = line.values; n > 0; --n) {
+            if (++i >= vs.current) break;
+            out += stringO(0, i, mode);
+        }
+        out += '\r';
+    }
+    logText(out);
+}
+
+}  // namespace ludmark

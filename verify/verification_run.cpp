@@ -1,0 +1,97 @@
+#include "verify/verification_run.h"
+
+#include <cstring>
+#include <memory>
+
+#include "production/settings_file.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/dispatcher.h"
+#include "verify/classify.h"
+#include "verify/measure.h"
+#include "verify/report.h"
+#include "verify/verifier_log.h"
+#include "verify/verifier_state.h"
+
+namespace ludmark {
+
+namespace {
+
+// Headless, the "Default" record of the settings file keeps the design
+// across a run; the windows install their own services on top.
+class SettingsFileServices : public VerifierServices {
+   public:
+    bool saveDefaultSettings() override { return ::ludmark::saveDefaultSettings(); }
+    void reloadDefaultSettings() override { ::ludmark::loadDefaultSettings(); }
+};
+
+SettingsFileServices defaultServices;
+VerifierServices* installed = nullptr;
+
+// Puts the design of before the run back, keeping what the run built.
+void restoreDesign(DesignState& before) {
+    std::memcpy(before.chNum, ds.chNum, sizeof ds.chNum);
+    before.cu_len = ds.cu_len;
+    before.glastbar = ds.glastbar;
+    before.nu = ds.nu;
+    before.errFlag = ds.errFlag;
+    before.stackrows = ds.stackrows;
+    before.gcent = ds.gcent;
+    before.inerror = ds.inerror;
+    std::memcpy(before.chMainCode3, ds.chMainCode3, sizeof ds.chMainCode3);
+    ds = before;
+}
+
+}  // namespace
+
+VerifierServices& verifierServices() {
+    return installed != nullptr ? *installed : defaultServices;
+}
+
+void setVerifierServices(VerifierServices* services) {
+    installed = services;
+}
+
+void verificationFrame(const std::function<void()>& read) {
+    // The settings file keeps the design across a run as it always has; the
+    // copy in memory is what restores it.
+    const bool saved = verifierServices().saveDefaultSettings();
+    auto before = std::make_unique<DesignState>(ds);
+    resetVerifierRun();
+    read();
+    closeVerifierLog();
+    if (saved) verifierServices().reloadDefaultSettings();
+    restoreDesign(*before);
+}
+
+void VerifyPaths(std::int32_t barCount) {
+    const std::int32_t tool = ds.tool;
+    ds.tool = 1;
+    openVerifierLog();
+    ds.chMainCode[0] = 0;
+    ds.len1 = 0;
+    if (CountBarsPaths(barCount) != 0) {
+        logText("Paths are not a barcode");
+    } else {
+        OutputSymbolLength(1);
+        if (ds.code != 11) {
+            ds.nCheck = ds.code == 4 || ds.code == 6 ? 1 : 0;
+            ds.background = 0;
+            // The ideal widths are those of the plain bar glyphs.
+            ds.BW = 0;
+            LUDmark();
+            ds.background = 0;
+        }
+        MeasureCorrects();
+        CheckInSpec();
+        if (vs.isPattern == 1) {
+            logText("Pattern fill detected, we cannot verify the barcode colour.\r");
+            vs.isPattern = 0;
+        }
+        OutDataBars2(nullptr, 1);
+        OutDataBars2(nullptr, 0);
+    }
+    closeVerifierLog();
+    ds.tool = tool;
+}
+
+}  // namespace ludmark

@@ -1,0 +1,60 @@
+// The verifier's working state: one run at a time, every run resets what it
+// uses.  Every width, length and deviation is a whole number of width units,
+// hundredths of a micrometre.  There is exactly one instance, `vs`.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace ludmark {
+
+// Entries of each element array: entry 0 (the first bar's position), the
+// elements, and the two zero entries after the last one.
+inline constexpr std::size_t kWidthSlots = 4000;
+inline constexpr std::size_t kDecodedSize = 256;  // codeSets, codeRecon
+// Tolerance of every bar and space: 1 micrometre (100 width units) times 100.
+inline constexpr std::int64_t barTolerance = 10000;
+// One point in metres, as the reports have always converted it (a millionth
+// of a point times this is in micrometres).
+inline constexpr double kMetresPerPoint = 0.000352777777;
+
+struct VerifierState {
+    std::int64_t barWidths[kWidthSlots] = {};     // [0] left position, then bar, space, bar ...
+    std::int16_t current = 0;                     // entries in barWidths, entry 0 included
+    std::int64_t barCode[kWidthSlots] = {};       // widths in narrowest-element multiples
+    std::int64_t barEdge[kWidthSlots] = {};       // element plus the next one, in those multiples
+    std::int32_t numwidths = -1;                  // distinct width classes; -1 at the start of a run
+    char codeSets[kDecodedSize] = {};             // parity letter per EAN/UPC character
+    char codeRecon[kDecodedSize] = {};            // decoded characters
+    std::int16_t addOn = 0;                       // 0 none, 1 five digits, 2 two digits
+    std::int64_t smlen2 = 0;                      // symbol length
+    double tscale = 0.0;                          // measured magnification, percent
+    std::int64_t barCorrects[kWidthSlots] = {};   // ideal widths
+    std::int64_t barDeviances[kWidthSlots] = {};  // measured minus ideal
+    std::int64_t avbla = 0;                       // average absolute bar deviation
+    std::int32_t isPattern = 0;                   // a pattern-filled path was met
+    std::int16_t pluginmode = 0;                  // 1 while a path list is read
+    std::int32_t ebox = 0;                        // an external box was read
+    std::int64_t eboxl[6] = {};                   // its x values, millionths of a point
+    std::int64_t eboxt[6] = {};                   // its y values
+    std::FILE* logRef = nullptr;                  // the open report, or null
+};
+
+// The verifier of the process.
+extern VerifierState vs;
+
+// The start of every run: the element arrays and decoded texts emptied,
+// numwidths -1, the counts, lengths, flags and the magnification 0, and the
+// design's decoded text (chMainCode3) and glyph string emptied, so that no
+// run can measure against what an earlier one left.  The log stays as it is.
+void resetVerifierRun();
+
+// Element i of an array, 0 outside the array (the decoders look ahead of the
+// last element and the classifier behind the first).
+std::int64_t elementAt(const std::int64_t (&array)[kWidthSlots], std::int64_t i);
+
+// A length in points as width units, rounded to the nearest unit.
+std::int64_t pointsToUnits(double points);
+
+}  // namespace ludmark
