@@ -58,7 +58,11 @@ std::string richTextOf(const StyledText& styled) {
     return out;
 }
 
-Clipboard* clipboard() { return installed; }
-void setClipboard(Clipboard* backEnd) { installed = backEnd; }
+Clipboard* clipboard() {
+    return installed;
+}
+void setClipboard(Clipboard* backEnd) {
+    installed = backEnd;
+}
 
 }  // namespace ludmark::platform

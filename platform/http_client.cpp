@@ -68,7 +68,8 @@ HttpResult httpGet(const std::string& url, const HttpOptions& options) {
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, options.timeoutMilliseconds > 0 ? options.timeoutMilliseconds : 60000L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
+                     options.timeoutMilliseconds > 0 ? options.timeoutMilliseconds : 60000L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_USERAGENT, "ludmark");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);

@@ -17,10 +17,10 @@ struct HttpOptions {
 };
 
 struct HttpResult {
-    bool ok = false;   // a 2xx answer received whole within the bounds
-    long status = 0;   // the HTTP status, 0 when none came
-    std::string body;  // the answer's bytes (only when ok)
-    std::string error; // why not, for diagnostics
+    bool ok = false;    // a 2xx answer received whole within the bounds
+    long status = 0;    // the HTTP status, 0 when none came
+    std::string body;   // the answer's bytes (only when ok)
+    std::string error;  // why not, for diagnostics
 };
 
 HttpResult httpGet(const std::string& url, const HttpOptions& options = {});

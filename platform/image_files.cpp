@@ -5,8 +5,8 @@
 #include <tiffio.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cmath>
+#include <csetjmp>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -56,15 +56,23 @@ tmsize_t tiffWrite(thandle_t h, void* buf, tmsize_t n) {
 toff_t tiffSeek(thandle_t h, toff_t off, int whence) {
     auto& f = *static_cast<MemoryFile*>(h);
     std::size_t base = 0;
-    if (whence == SEEK_CUR) base = f.pos;
-    else if (whence == SEEK_END) base = f.bytes.size();
+    if (whence == SEEK_CUR)
+        base = f.pos;
+    else if (whence == SEEK_END)
+        base = f.bytes.size();
     f.pos = base + static_cast<std::size_t>(off);
     return static_cast<toff_t>(f.pos);
 }
 
-int tiffClose(thandle_t) { return 0; }
-toff_t tiffSize(thandle_t h) { return static_cast<toff_t>(static_cast<MemoryFile*>(h)->bytes.size()); }
-int tiffMap(thandle_t, void**, toff_t*) { return 0; }
+int tiffClose(thandle_t) {
+    return 0;
+}
+toff_t tiffSize(thandle_t h) {
+    return static_cast<toff_t>(static_cast<MemoryFile*>(h)->bytes.size());
+}
+int tiffMap(thandle_t, void**, toff_t*) {
+    return 0;
+}
 void tiffUnmap(thandle_t, void*, toff_t) {}
 
 // Strips of about 64 KiB: LZW restarts at every strip.
@@ -105,7 +113,8 @@ void pngFlush(png_structp) {}
 // ---- GIF -------------------------------------------------------------------------------
 
 int gifWrite(GifFileType* gif, const GifByteType* data, int n) {
-    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(n));
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(n));
     return n;
 }
 
@@ -156,8 +165,8 @@ std::string encodePng(const RgbaImage& image, std::int32_t dpiX, std::int32_t dp
     std::string out;
     std::vector<png_const_bytep> rows(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y) rows[static_cast<std::size_t>(y)] = image.at(0, y);
-    if (!writePng(&out, rows.data(), static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height),
-                  perMetre(dpiX), perMetre(dpiY)))
+    if (!writePng(&out, rows.data(), static_cast<png_uint_32>(image.width),
+                  static_cast<png_uint_32>(image.height), perMetre(dpiX), perMetre(dpiY)))
         return {};
     return out;
 }
@@ -178,19 +187,19 @@ std::string encodeBmp(const RgbaImage& image, std::int32_t dpiX, std::int32_t dp
     put32(out, kInfoHeader);
     put32(out, static_cast<std::uint32_t>(image.width));
     put32(out, static_cast<std::uint32_t>(image.height));  // positive: bottom-up rows
-    put16(out, 1);                                           // planes
-    put16(out, 32);                                          // bits per pixel
-    put32(out, 3);                                           // BI_BITFIELDS
+    put16(out, 1);                                         // planes
+    put16(out, 32);                                        // bits per pixel
+    put32(out, 3);                                         // BI_BITFIELDS
     put32(out, static_cast<std::uint32_t>(pixelBytes));
     put32(out, perMetre(dpiX));
     put32(out, perMetre(dpiY));
-    put32(out, 0);  // colours used
-    put32(out, 0);  // important colours
-    put32(out, 0x00FF0000u);  // red mask
-    put32(out, 0x0000FF00u);  // green
-    put32(out, 0x000000FFu);  // blue
-    put32(out, 0xFF000000u);  // alpha
-    put32(out, 0x73524742u);  // colour space 'sRGB'
+    put32(out, 0);              // colours used
+    put32(out, 0);              // important colours
+    put32(out, 0x00FF0000u);    // red mask
+    put32(out, 0x0000FF00u);    // green
+    put32(out, 0x000000FFu);    // blue
+    put32(out, 0xFF000000u);    // alpha
+    put32(out, 0x73524742u);    // colour space 'sRGB'
     out.append(36 + 12, '\0');  // end points and gamma (unused with sRGB)
     for (int y = image.height - 1; y >= 0; --y) {
         for (int x = 0; x < image.width; ++x) {
@@ -239,8 +248,9 @@ std::string encodeGif(const RgbaImage& image) {
     }
     if (!fits) {
         int colours = kTransparentIndex;
-        if (GifQuantizeBuffer(static_cast<unsigned>(image.width), static_cast<unsigned>(image.height), &colours,
-                              red.data(), green.data(), blue.data(), indices.data(), palette.data()) == GIF_ERROR)
+        if (GifQuantizeBuffer(static_cast<unsigned>(image.width), static_cast<unsigned>(image.height),
+                              &colours, red.data(), green.data(), blue.data(), indices.data(),
+                              palette.data()) == GIF_ERROR)
             return {};
     }
     for (std::size_t i = 0; i < n; ++i)
@@ -252,18 +262,19 @@ std::string encodeGif(const RgbaImage& image) {
     if (!gif) return {};
     EGifSetGifVersion(gif, true);
     ColorMapObject* map = GifMakeMapObject(256, palette.data());
-    bool ok = map != nullptr &&
-              EGifPutScreenDesc(gif, image.width, image.height, 8, 0, map) == GIF_OK;
+    bool ok = map != nullptr && EGifPutScreenDesc(gif, image.width, image.height, 8, 0, map) == GIF_OK;
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
     gcb.DelayTime = 0;
     gcb.TransparentColor = kTransparentIndex;
     GifByteType extension[4];
     const std::size_t extensionLength = EGifGCBToExtension(&gcb, extension);
-    ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extensionLength), extension) == GIF_OK;
+    ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extensionLength), extension) ==
+                   GIF_OK;
     ok = ok && EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < image.height; ++y)
-        ok = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
+        ok = EGifPutLine(gif,
+                         indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
                          image.width) == GIF_OK;
     if (map) GifFreeMapObject(map);
     if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;

@@ -83,8 +83,10 @@ RgbaImage PdfImage::render(int widthPx, int heightPx) const {
     const double yres = 72.0 * heightPx / height_;
     // Poppler paints no transparency of its own: the page drawn once on white
     // and once on black gives each pixel's coverage (the difference) and colour.
-    const std::vector<std::uint8_t> onWhite = drawOn(*document_->page, 0xFFFFFFFFu, xres, yres, widthPx, heightPx);
-    const std::vector<std::uint8_t> onBlack = drawOn(*document_->page, 0xFF000000u, xres, yres, widthPx, heightPx);
+    const std::vector<std::uint8_t> onWhite =
+        drawOn(*document_->page, 0xFFFFFFFFu, xres, yres, widthPx, heightPx);
+    const std::vector<std::uint8_t> onBlack =
+        drawOn(*document_->page, 0xFF000000u, xres, yres, widthPx, heightPx);
     if (onWhite.empty() || onBlack.empty()) return image;
     image.width = widthPx;
     image.height = heightPx;
@@ -102,7 +104,8 @@ RgbaImage PdfImage::render(int widthPx, int heightPx) const {
             out[3] = 0;
             continue;
         }
-        for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(std::min(255, (b[c] * 255 + alpha / 2) / alpha));
+        for (int c = 0; c < 3; ++c)
+            out[c] = static_cast<std::uint8_t>(std::min(255, (b[c] * 255 + alpha / 2) / alpha));
         out[3] = static_cast<std::uint8_t>(alpha);
     }
     return image;

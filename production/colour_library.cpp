@@ -55,10 +55,9 @@ bool searchOnline(const ColourLookUpSettings& settings, std::string_view name, C
     showGauge(0, 1);
     platform::HttpOptions options;
     options.allowPlainHttp = settings.allowPlainHttp;
-    options.timeoutMilliseconds =
-        settings.timeoutSeconds > 0.0 && settings.timeoutSeconds < 3600.0
-            ? std::max(1L, std::lround(settings.timeoutSeconds * 1000.0))
-            : 60000L;
+    options.timeoutMilliseconds = settings.timeoutSeconds > 0.0 && settings.timeoutSeconds < 3600.0
+                                      ? std::max(1L, std::lround(settings.timeoutSeconds * 1000.0))
+                                      : 60000L;
     const std::string query = platform::percentEncode(name);
     std::vector<char> answer(kColourAnswerSize);
     geturlloc(settings.server.c_str(), "pana.php?it=", query.c_str(), answer.data(), answer.size(), options);
@@ -115,14 +114,21 @@ ColourLookUpSettings colourLookUpSettingsFromEnvironment() {
 
 std::string_view colourLibraryFile(std::int32_t library) {
     switch (library) {
-        case 6: return "Focoltone ID.lib";
-        case 7: return "Focoltone Swatch.lib";
-        case 8: return "TOYO88.lib";
-        case 9: return "TOYO91.lib";
-        case 10: return "Trumatch.lib";
+        case 6:
+            return "Focoltone ID.lib";
+        case 7:
+            return "Focoltone Swatch.lib";
+        case 8:
+            return "TOYO88.lib";
+        case 9:
+            return "TOYO91.lib";
+        case 10:
+            return "Trumatch.lib";
         case 12:
-        case 13: return "Pantone.lib";
-        default: return {};
+        case 13:
+            return "Pantone.lib";
+        default:
+            return {};
     }
 }
 
@@ -148,8 +154,8 @@ std::int32_t searchLibraryWith(const ColourLookUpSettings& settings, std::int32_
     return 1;
 }
 
-std::int32_t SearchLibrary(std::int32_t library, std::int32_t* cyan, std::int32_t* magenta, std::int32_t* yellow,
-                           std::int32_t* black, const char* name) {
+std::int32_t SearchLibrary(std::int32_t library, std::int32_t* cyan, std::int32_t* magenta,
+                           std::int32_t* yellow, std::int32_t* black, const char* name) {
     std::int32_t c = 0, m = 0, y = 0, k = 0;
     const std::string_view text = name ? std::string_view(name, strnlen(name, kColourNameMax + 1)) : "";
     if (searchLibraryWith(colourLookUpSettingsFromEnvironment(), library, c, m, y, k, text) == 0) return 0;

@@ -55,8 +55,8 @@ std::string_view colourLibraryFile(std::int32_t library);
 // unchanged).  The caller names the spot colour of its own colour set and
 // redraws that set's well and fields; nothing else of the design changes.
 // Uses colourLookUpSettingsFromEnvironment().
-std::int32_t SearchLibrary(std::int32_t library, std::int32_t* cyan, std::int32_t* magenta, std::int32_t* yellow,
-                           std::int32_t* black, const char* name);
+std::int32_t SearchLibrary(std::int32_t library, std::int32_t* cyan, std::int32_t* magenta,
+                           std::int32_t* yellow, std::int32_t* black, const char* name);
 // The same with the look-up settings given.
 std::int32_t searchLibraryWith(const ColourLookUpSettings& settings, std::int32_t library, std::int32_t& cyan,
                                std::int32_t& magenta, std::int32_t& yellow, std::int32_t& black,

@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::size_t kFieldBytes = 255;  // a field is read with at most this many bytes
 
-bool inForm(std::uint32_t item) { return item >= kCouponFirstItem && item <= kCouponLastItem; }
+bool inForm(std::uint32_t item) {
+    return item >= kCouponFirstItem && item <= kCouponLastItem;
+}
 
 // Characters (code points) of a UTF-8 text.
 std::size_t chars(std::string_view s) {
@@ -26,14 +28,17 @@ std::size_t chars(std::string_view s) {
 
 std::string_view placeholder(std::uint32_t item) {
     switch (item) {
-        case 256008: return "Choose an option";
+        case 256008:
+            return "Choose an option";
         case 256010:
         case 256014:
         case 256021:
         case 256022:
         case 256023:
-        case 256024: return "Choose An Option";
-        default: return {};
+        case 256024:
+            return "Choose An Option";
+        default:
+            return {};
     }
 }
 
@@ -86,7 +91,8 @@ std::string Assembler::companyPrefix(std::uint32_t item, std::string_view ordina
     if (n >= 6 && n <= 12) return std::string(1, *lengthDigit(n, 6)) + prefix;
     if (n >= 2 && n <= 5)
         message("Your " + std::string(ordinal) + " Company Prefix is too short (needs 6 digits) ignoring");
-    if (n > 12) message("Your " + std::string(ordinal) + " Company Prefix is too long (12 digits at most) ignoring");
+    if (n > 12)
+        message("Your " + std::string(ordinal) + " Company Prefix is too long (12 digits at most) ignoring");
     return "9";
 }
 
@@ -137,7 +143,8 @@ CouponData Assembler::run() {
     if (n < 6) return refuse("Your Company Prefix is too short (needs 7 digits) and cannot be encoded");
     if (n > 12) return refuse("Your Company Prefix is too long (12 digits at most) and cannot be encoded");
     s_ += *lengthDigit(n, 6) + prefix;
-    if (chars(f_[256003]) < 6) return refuse("Your Offer Code is too short (needs 6 digits) and cannot be encoded");
+    if (chars(f_[256003]) < 6)
+        return refuse("Your Offer Code is too short (needs 6 digits) and cannot be encoded");
     s_ += f_[256003];
     const auto save = lengthDigit(chars(f_[256004]));
     if (!save) return refuse("Your Save Value is too long and cannot be encoded");
@@ -155,11 +162,13 @@ CouponData Assembler::run() {
     if (room()) section5();
     if (room()) section6();
     if (room()) {
-        const auto a = choice(f_, 256021), b = choice(f_, 256022), c = choice(f_, 256023), d = choice(f_, 256024);
+        const auto a = choice(f_, 256021), b = choice(f_, 256022), c = choice(f_, 256023),
+                   d = choice(f_, 256024);
         if (a && b && c && d) s_ += std::string{'9', *a, *b, *c, *d};
     }
     if (!room()) {
-        out_.notices.push_back({std::string(kCouponTitle), "Your data is over 70 digits and cannot be encoded"});
+        out_.notices.push_back(
+            {std::string(kCouponTitle), "Your data is over 70 digits and cannot be encoded"});
         out_.data.clear();
         return out_;
     }
@@ -183,19 +192,25 @@ std::size_t couponTypingLimit(std::uint32_t item) {
         case 256002:
         case 256012:
         case 256016:
-        case 256020: return 12;
+        case 256020:
+            return 12;
         case 256003:
         case 256017:
-        case 256018: return 6;
+        case 256018:
+            return 6;
         case 256004:
         case 256005:
         case 256009:
-        case 256013: return 5;
+        case 256013:
+            return 5;
         case 256007:
         case 256011:
-        case 256015: return 3;
-        case 256019: return 15;
-        default: return 0;
+        case 256015:
+            return 3;
+        case 256019:
+            return 15;
+        default:
+            return 0;
     }
 }
 
@@ -212,7 +227,9 @@ bool couponCreateEnabled(const CouponFields& f) {
            chars(f[256005]) >= 1 && choice(f, 256006).has_value() && chars(f[256007]) == 3;
 }
 
-CouponData ProcessCouponCode(const CouponFields& fields) { return Assembler(fields).run(); }
+CouponData ProcessCouponCode(const CouponFields& fields) {
+    return Assembler(fields).run();
+}
 
 std::string couponSegments(std::size_t length) {
     if (length < 40) return "8";
@@ -223,7 +240,8 @@ std::string couponSegments(std::size_t length) {
 CouponCreation couponCreate(const CouponFields& fields) {
     CouponCreation c;
     c.notices.push_back(
-        {std::string(kCouponTitle), "Required sections complete. Any part completed optional sections will not be encoded"});
+        {std::string(kCouponTitle),
+         "Required sections complete. Any part completed optional sections will not be encoded"});
     CouponData d = ProcessCouponCode(fields);
     c.notices.insert(c.notices.end(), d.notices.begin(), d.notices.end());
     if (d.data.size() > 15) {
@@ -240,7 +258,8 @@ CouponFields readCouponFields() {
         const platform::Control* control = getFieldCoupon(item);
         if (!control) continue;
         const platform::ItemEntry* entry = platform::itemEntry(item);
-        std::string value = entry && entry->kind == platform::ControlKind::PopUp ? control->title() : control->text();
+        std::string value =
+            entry && entry->kind == platform::ControlKind::PopUp ? control->title() : control->text();
         value.resize(platform::utf8PrefixLength(value, kFieldBytes));
         fields.set(item, std::move(value));
     }

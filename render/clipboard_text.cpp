@@ -8,7 +8,8 @@
 namespace ludmark {
 
 platform::StyledText styledGlyphText(std::string_view glyphs, std::int32_t code) {
-    if (const std::size_t nul = glyphs.find('\0'); nul != std::string_view::npos) glyphs = glyphs.substr(0, nul);
+    if (const std::size_t nul = glyphs.find('\0'); nul != std::string_view::npos)
+        glyphs = glyphs.substr(0, nul);
     platform::StyledText styled;
     styled.text = platform::macRomanToUtf8(glyphs);
     const bool matrix = code == 38 || code == 40 || code == 44 || code == 45;

@@ -37,10 +37,18 @@ std::string scaledImageData(const platform::PdfImage& image, std::int32_t dpiX, 
         image.render(rasterPixels(image.width(), dpiX), rasterPixels(image.height(), dpiY));
     std::string data;
     switch (kind) {
-        case kRasterTiff: data = platform::encodeTiffLzw(bitmap, dpiX, dpiY); break;
-        case kRasterPng: data = platform::encodePng(bitmap, dpiX, dpiY); break;
-        case kRasterBmp: data = platform::encodeBmp(bitmap, dpiX, dpiY); break;
-        default: data = platform::encodeGif(bitmap); break;
+        case kRasterTiff:
+            data = platform::encodeTiffLzw(bitmap, dpiX, dpiY);
+            break;
+        case kRasterPng:
+            data = platform::encodePng(bitmap, dpiX, dpiY);
+            break;
+        case kRasterBmp:
+            data = platform::encodeBmp(bitmap, dpiX, dpiY);
+            break;
+        default:
+            data = platform::encodeGif(bitmap);
+            break;
     }
     if (!data.empty() && !path.empty()) {
         const bool whole = writeWhole(std::string(path), data);
@@ -69,7 +77,8 @@ bool writeRasterFile(const std::string& path, std::int32_t kind, std::int32_t dp
 void sendImageToFile(const unsigned char* path, std::int32_t kind, double dpi) {
     if (!path || !std::isfinite(dpi) || dpi < 1.0 || dpi > 100000.0) return;
     const char* text = reinterpret_cast<const char*>(path + 1);
-    writeRasterFile(std::string(text, strnlen(text, kNewFileBufferSize - 1)), kind, static_cast<std::int32_t>(dpi));
+    writeRasterFile(std::string(text, strnlen(text, kNewFileBufferSize - 1)), kind,
+                    static_cast<std::int32_t>(dpi));
 }
 
 }  // namespace ludmark

@@ -24,8 +24,9 @@ TEST(ClipboardCommandLine, GlyphTextToTheClipboardIsRefused) {
     std::string templ = (fs::temp_directory_path() / "ludmark-clip-XXXXXX").string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     const fs::path dir = templ;
-    const std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + dir.string() + "' '" + LUDMARK_BINARY +
-                            "' make --reset --type 'EAN 13' --data 501234567890 --save text >out.txt 2>err.txt";
+    const std::string cmd =
+        "cd '" + dir.string() + "' && XDG_DATA_HOME='" + dir.string() + "' '" + LUDMARK_BINARY +
+        "' make --reset --type 'EAN 13' --data 501234567890 --save text >out.txt 2>err.txt";
     const int rc = std::system(cmd.c_str());
     const int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     const std::string out = slurp(dir / "out.txt");

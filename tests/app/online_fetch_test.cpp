@@ -48,14 +48,15 @@ TEST(OnlineFetch, AnswersThatAreNoAnswer) {
         {__LINE__, {200, std::string(16, 'a')}, 16, ""},                 // never cut
         {__LINE__, {404, "X<BR>1 2 3 4"}, 64, ""},
         {__LINE__, {500, "X<BR>1 2 3 4"}, 64, ""},
-        {__LINE__, {200, "X\xFF<BR>1 2 3 4"}, 64, ""},                   // not UTF-8
+        {__LINE__, {200, "X\xFF<BR>1 2 3 4"}, 64, ""},  // not UTF-8
         {__LINE__, {200, "caf\xC3\xA9"}, 64, "caf\xC3\xA9"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
         TinyHttpServer server(r.reply);
         std::vector<char> out(r.capacity, 'z');
-        EXPECT_STREQ(geturlloc(server.base().c_str(), "p", "", out.data(), out.size(), plainHttp()), r.expected);
+        EXPECT_STREQ(geturlloc(server.base().c_str(), "p", "", out.data(), out.size(), plainHttp()),
+                     r.expected);
     }
 }
 
@@ -79,7 +80,8 @@ TEST(OnlineFetch, OnlyHttpsUnlessPlainHttpIsAllowed) {
 }
 
 TEST(OnlineFetch, UnreachableOrSilentHostsGiveNothing) {
-    EXPECT_EQ(getFromServerWithURL("http://127.0.0.1:" + std::to_string(test::closedPort()), "", plainHttp()), "");
+    EXPECT_EQ(getFromServerWithURL("http://127.0.0.1:" + std::to_string(test::closedPort()), "", plainHttp()),
+              "");
     TinyHttpServer silent({200, "", true});
     EXPECT_EQ(getFromServerWithURL(silent.base(), "", plainHttp(300)), "");
     EXPECT_EQ(silent.connections(), 1);
@@ -89,9 +91,9 @@ TEST(OnlineFetch, Utf8AndPercentEncoding) {
     struct Utf8Row {
         std::string text;
         bool valid;
-    } utf8[] = {{"", true},           {"abc", true},           {"\xC3\xA9", true},     {"\xF0\x9F\x98\x80", true},
-                {"\xC3", false},      {"\xC0\x80", false},     {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},
-                {"\xFF", false},      {"a\x80", false}};
+    } utf8[] = {{"", true},      {"abc", true},       {"\xC3\xA9", true},      {"\xF0\x9F\x98\x80", true},
+                {"\xC3", false}, {"\xC0\x80", false}, {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},
+                {"\xFF", false}, {"a\x80", false}};
     for (const Utf8Row& r : utf8) {
         SCOPED_TRACE(testing::PrintToString(r.text));
         EXPECT_EQ(isValidUtf8(r.text), r.valid);

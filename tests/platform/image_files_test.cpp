@@ -84,7 +84,8 @@ TEST_F(ImageFiles, LosslessFormatsGiveBackEveryPixel) {
 }
 
 TEST_F(ImageFiles, GifKeepsFewColoursExactly) {
-    const RgbaImage img = makeImage(40, 30, [](int x, int y) { return (x / 8) * 0x332211u + (y % 3) * 0x10u; });
+    const RgbaImage img =
+        makeImage(40, 30, [](int x, int y) { return (x / 8) * 0x332211u + (y % 3) * 0x10u; });
     const test::RasterFile f = roundTrip(encodeGif(img), "few.gif");
     ASSERT_TRUE(f.ok) << f.error;
     EXPECT_EQ(f.width, 40);

@@ -111,16 +111,16 @@ TEST_F(ColourLibrary, LibraryFiles) {
     } rows[] = {
         {__LINE__, 12, "PANTONE 185 U", 1, {0, 100, 80, 5}},
         {__LINE__, 13, "PANTONE 185 U", 1, {0, 100, 80, 5}},
-        {__LINE__, 12, "185 U", 1, {10, 20, 30, 40}},           // the first line holding the name wins
-        {__LINE__, 12, "Odd", 1, {28, 56, 0, 100}},             // 0.29 × 100 is just below 29
-        {__LINE__, 12, "Last", 1, {20, 30, 40, 50}},            // after a NUL line end, no end at all
-        {__LINE__, 12, "pantone 185 u", 0, kUntouched},         // case matters
+        {__LINE__, 12, "185 U", 1, {10, 20, 30, 40}},    // the first line holding the name wins
+        {__LINE__, 12, "Odd", 1, {28, 56, 0, 100}},      // 0.29 × 100 is just below 29
+        {__LINE__, 12, "Last", 1, {20, 30, 40, 50}},     // after a NUL line end, no end at all
+        {__LINE__, 12, "pantone 185 u", 0, kUntouched},  // case matters
         {__LINE__, 12, "PANTONE 999 X", 0, kUntouched},
-        {__LINE__, 12, "Broken", 0, kUntouched},                // no numbers on the line
-        {__LINE__, 12, "Too Dark", 0, kUntouched},              // a fraction beyond 1
+        {__LINE__, 12, "Broken", 0, kUntouched},    // no numbers on the line
+        {__LINE__, 12, "Too Dark", 0, kUntouched},  // a fraction beyond 1
         {__LINE__, 8, "CF0001", 1, {0, 0, 0, 100}},
-        {__LINE__, 9, "CF0001", 0, kUntouched},                 // TOYO91.lib is missing
-        {__LINE__, 11, "PANTONE 185 U", 0, kUntouched},         // no library
+        {__LINE__, 9, "CF0001", 0, kUntouched},          // TOYO91.lib is missing
+        {__LINE__, 11, "PANTONE 185 U", 0, kUntouched},  // no library
         {__LINE__, 0, "PANTONE 185 U", 0, kUntouched},
         {__LINE__, 14, "PANTONE 185 U", 0, kUntouched},
         {__LINE__, 12, "", 0, kUntouched},
@@ -159,8 +159,8 @@ TEST_F(ColourLibrary, FileSearchShowsItsGauge) {
     library("Focoltone ID.lib", bytes);
     ASSERT_EQ(search(6, "Colour 39").first, 1);
     const std::int64_t tenths = static_cast<std::int64_t>(bytes.size() / 10);
-    EXPECT_EQ(gauge_.events,
-              (std::vector<std::string>{"show Searching Database " + std::to_string(tenths) + " mode 0", "close"}));
+    EXPECT_EQ(gauge_.events, (std::vector<std::string>{
+                                 "show Searching Database " + std::to_string(tenths) + " mode 0", "close"}));
     EXPECT_EQ(gauge_.last, tenths);
     EXPECT_EQ(gauge_.lastMaximum, tenths);
 }
@@ -187,15 +187,15 @@ TEST_F(ColourLibrary, OnlineAnswersThatAreNotFound) {
         int line;
         TinyHttpServer::Reply reply;
     } rows[] = {
-        {__LINE__, {200, "Warm Red U<BR>0 80 90 0"}},                     // another colour
-        {__LINE__, {200, "Reflex Blue U 100 72 0 6"}},                    // no <BR> at all
-        {__LINE__, {200, "<BR>100 72 0 6 Reflex Blue U"}},                // no <BR> after the name
-        {__LINE__, {200, "Reflex Blue U<BR>100 72 0"}},                   // three numbers
-        {__LINE__, {200, "Reflex Blue U<BR>100 172 0 6"}},                // not a percentage
+        {__LINE__, {200, "Warm Red U<BR>0 80 90 0"}},       // another colour
+        {__LINE__, {200, "Reflex Blue U 100 72 0 6"}},      // no <BR> at all
+        {__LINE__, {200, "<BR>100 72 0 6 Reflex Blue U"}},  // no <BR> after the name
+        {__LINE__, {200, "Reflex Blue U<BR>100 72 0"}},     // three numbers
+        {__LINE__, {200, "Reflex Blue U<BR>100 172 0 6"}},  // not a percentage
         {__LINE__, {200, ""}},
-        {__LINE__, {404, "Reflex Blue U<BR>100 72 0 6"}},                 // an error page
+        {__LINE__, {404, "Reflex Blue U<BR>100 72 0 6"}},  // an error page
         {__LINE__, {200, "Reflex Blue U<BR>100 72 0 6" + std::string(kColourAnswerSize, ' ')}},  // too long
-        {__LINE__, {200, "Reflex Blue U<BR>100 72 0 6 \xFF"}},            // not UTF-8
+        {__LINE__, {200, "Reflex Blue U<BR>100 72 0 6 \xFF"}},                                   // not UTF-8
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

@@ -36,7 +36,8 @@ CouponFields required() {
     f.set(256006, "0 - Number of units");
     f.set(256007, "001");
     f.set(256008, "Choose an option");
-    for (std::uint32_t item : {256010u, 256014u, 256021u, 256022u, 256023u, 256024u}) f.set(item, "Choose An Option");
+    for (std::uint32_t item : {256010u, 256014u, 256021u, 256022u, 256023u, 256024u})
+        f.set(item, "Choose An Option");
     return f;
 }
 // "8110" "1" "0614141" "123456" "2" "25" "1" "1" "0" "001"
@@ -70,53 +71,95 @@ TEST(CouponForm, DataStrings) {
         {__LINE__, [](CouponFields&) {}, kRequired, {}},
         // Company prefix: length digit = length - 6.
         {__LINE__, [](CouponFields& f) { f.set(256002, "061414"); }, "81100061414123456225110001", {}},
-        {__LINE__, [](CouponFields& f) { f.set(256002, "061414123456"); }, "81106061414123456123456225110001", {}},
-        {__LINE__, [](CouponFields& f) { f.set(256002, "06141"); }, "110",
+        {__LINE__,
+         [](CouponFields& f) { f.set(256002, "061414123456"); },
+         "81106061414123456123456225110001",
+         {}},
+        {__LINE__,
+         [](CouponFields& f) { f.set(256002, "06141"); },
+         "110",
          {"Your Company Prefix is too short (needs 7 digits) and cannot be encoded"}},
-        {__LINE__, [](CouponFields& f) { f.set(256002, "0614141234567"); }, "110",
+        {__LINE__,
+         [](CouponFields& f) { f.set(256002, "0614141234567"); },
+         "110",
          {"Your Company Prefix is too long (12 digits at most) and cannot be encoded"}},
-        {__LINE__, [](CouponFields& f) { f.set(256003, "12345"); }, "11010614141",
+        {__LINE__,
+         [](CouponFields& f) { f.set(256003, "12345"); },
+         "11010614141",
          {"Your Offer Code is too short (needs 6 digits) and cannot be encoded"}},
-        {__LINE__, [](CouponFields& f) { f.set(256004, "1234567890"); }, "11010614141123456",
+        {__LINE__,
+         [](CouponFields& f) { f.set(256004, "1234567890"); },
+         "11010614141123456",
          {"Your Save Value is too long and cannot be encoded"}},
         // Section 1 and its second company prefix.
         {__LINE__, [](CouponFields& f) { section1(f, ""); }, kRequired + "111320029", {}},
         {__LINE__, [](CouponFields& f) { section1(f, "7"); }, kRequired + "111320029", {}},
-        {__LINE__, [](CouponFields& f) { section1(f, "0614"); }, kRequired + "111320029",
+        {__LINE__,
+         [](CouponFields& f) { section1(f, "0614"); },
+         kRequired + "111320029",
          {"Your 2nd Company Prefix is too short (needs 6 digits) ignoring"}},
-        {__LINE__, [](CouponFields& f) { section1(f, "0614141"); }, kRequired + "11132002" "10614141", {}},
-        {__LINE__, [](CouponFields& f) { section1(f, "0614141234567"); }, kRequired + "111320029",
+        {__LINE__,
+         [](CouponFields& f) { section1(f, "0614141"); },
+         kRequired + "11132002"
+                     "10614141",
+         {}},
+        {__LINE__,
+         [](CouponFields& f) { section1(f, "0614141234567"); },
+         kRequired + "111320029",
          {"Your 2nd Company Prefix is too long (12 digits at most) ignoring"}},
-        {__LINE__, [](CouponFields& f) { section1(f, ""), f.set(256010, "Choose An Option"); }, kRequired, {}},
+        {__LINE__,
+         [](CouponFields& f) { section1(f, ""), f.set(256010, "Choose An Option"); },
+         kRequired,
+         {}},
         // Section 2 with a third prefix of 2 digits.
         {__LINE__,
          [](CouponFields& f) {
              f.set(256013, "45"), f.set(256014, "3 - Units"), f.set(256015, "003"), f.set(256016, "12");
          },
-         kRequired + "22453003" "9", {"Your 3rd Company Prefix is too short (needs 6 digits) ignoring"}},
+         kRequired + "22453003"
+                     "9",
+         {"Your 3rd Company Prefix is too short (needs 6 digits) ignoring"}},
         // Dates: exactly 6 digits.
-        {__LINE__, [](CouponFields& f) { f.set(256017, "261231"), f.set(256018, "260101"); },
-         kRequired + "3261231" "4260101", {}},
+        {__LINE__,
+         [](CouponFields& f) { f.set(256017, "261231"), f.set(256018, "260101"); },
+         kRequired + "3261231"
+                     "4260101",
+         {}},
         {__LINE__, [](CouponFields& f) { f.set(256017, "26123"); }, kRequired, {}},
         // Serial number: length digit = length - 6, from 6 to 15 digits.
         {__LINE__, [](CouponFields& f) { f.set(256019, "123456"); }, kRequired + "50123456", {}},
-        {__LINE__, [](CouponFields& f) { f.set(256019, "123456789012345"); }, kRequired + "59123456789012345", {}},
-        {__LINE__, [](CouponFields& f) { f.set(256019, "12345"); }, kRequired,
+        {__LINE__,
+         [](CouponFields& f) { f.set(256019, "123456789012345"); },
+         kRequired + "59123456789012345",
+         {}},
+        {__LINE__,
+         [](CouponFields& f) { f.set(256019, "12345"); },
+         kRequired,
          {"Your Serial Number is too short (needs 6 digits) ignoring"}},
-        {__LINE__, [](CouponFields& f) { f.set(256019, "1234567890123456"); }, kRequired,
+        {__LINE__,
+         [](CouponFields& f) { f.set(256019, "1234567890123456"); },
+         kRequired,
          {"Your Serial Number is too long (15 digits at most) ignoring"}},
         // Retailer company prefix: 7 to 12 digits.
         {__LINE__, [](CouponFields& f) { f.set(256020, "0614141"); }, kRequired + "610614141", {}},
         {__LINE__, [](CouponFields& f) { f.set(256020, "061414"); }, kRequired, {}},
-        {__LINE__, [](CouponFields& f) { f.set(256020, "0614141234567"); }, kRequired,
+        {__LINE__,
+         [](CouponFields& f) { f.set(256020, "0614141234567"); },
+         kRequired,
          {"Your Retailer Company Prefix is too long (12 digits at most) ignoring"}},
         // Section 9 needs all four choices.
         {__LINE__, section9, kRequired + "91201", {}},
         {__LINE__, [](CouponFields& f) { section9(f), f.set(256023, "Choose An Option"); }, kRequired, {}},
         // Sections come in their order: 1, 2, 3, 4, 5, 6, 9.
         {__LINE__,
-         [](CouponFields& f) { section9(f), section1(f, ""), f.set(256019, "123456"), f.set(256017, "261231"); },
-         kRequired + "111320029" "3261231" "50123456" "91201", {}},
+         [](CouponFields& f) {
+             section9(f), section1(f, ""), f.set(256019, "123456"), f.set(256017, "261231");
+         },
+         kRequired + "111320029"
+                     "3261231"
+                     "50123456"
+                     "91201",
+         {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -137,7 +180,7 @@ TEST(CouponForm, SeventyCharacters) {
     CouponFields f = required();
     f.set(256002, "061414123456");
     f.set(256004, "12345");
-    f.set(256005, "12345");  // 4+1+12+6+1+5+1+5+1+3 = 39
+    f.set(256005, "12345");       // 4+1+12+6+1+5+1+5+1+3 = 39
     section1(f, "061414123456");  // + 1+1+1+1+1+3+1+12 = 21 -> 60
     f.set(256017, "261231");      // + 7 -> 67
     f.set(256019, "123");         // too short: left out, with its message -> 67
@@ -146,8 +189,9 @@ TEST(CouponForm, SeventyCharacters) {
     const CouponData over = ProcessCouponCode(f);
     EXPECT_EQ(over.data, "");
     EXPECT_EQ(over.notices,
-              (std::vector<CouponNotice>{{kAlert, "Your Serial Number is too short (needs 6 digits) ignoring"},
-                                         {std::string(kCouponTitle), "Your data is over 70 digits and cannot be encoded"}}));
+              (std::vector<CouponNotice>{
+                  {kAlert, "Your Serial Number is too short (needs 6 digits) ignoring"},
+                  {std::string(kCouponTitle), "Your data is over 70 digits and cannot be encoded"}}));
 
     f.set(256020, "");
     f.set(256018, "");
@@ -183,8 +227,9 @@ TEST(CouponForm, CreateNeedsMoreThanFifteenCharacters) {
     EXPECT_EQ(ok.segments, "8");
     ASSERT_FALSE(ok.notices.empty());
     EXPECT_EQ(ok.notices[0],
-              (CouponNotice{std::string(kCouponTitle),
-                            "Required sections complete. Any part completed optional sections will not be encoded"}));
+              (CouponNotice{
+                  std::string(kCouponTitle),
+                  "Required sections complete. Any part completed optional sections will not be encoded"}));
     CouponFields f = required();
     f.set(256003, "1");
     const CouponCreation refused = couponCreate(f);
@@ -285,8 +330,9 @@ TEST_F(CouponWindow, CreateShowsItsAlertsAndRefusesShortData) {
     field(256002).setText("0614");
     EXPECT_FALSE(CreateCodeButton());
     EXPECT_EQ(messages(),
-              (std::vector<std::string>{"Required sections complete. Any part completed optional sections will not be encoded",
-                                        "Your Company Prefix is too short (needs 7 digits) and cannot be encoded"}));
+              (std::vector<std::string>{
+                  "Required sections complete. Any part completed optional sections will not be encoded",
+                  "Your Company Prefix is too short (needs 7 digits) and cannot be encoded"}));
     EXPECT_EQ(prompter_.shown()[0].title, kCouponTitle);
     EXPECT_EQ(prompter_.shown()[1].title, "Alert");
 }
@@ -308,7 +354,12 @@ CouponFields fullCoupon() {
 TEST_F(CouponWindow, FullCouponBuildsTheStackedSymbolZintBuilds) {
     const CouponCreation c = couponCreate(fullCoupon());
     ASSERT_TRUE(c.accepted);
-    EXPECT_EQ(c.data, kRequired + "111320029" "3261231" "50123456" "610614141" "91201");
+    EXPECT_EQ(c.data, kRequired +
+                          "111320029"
+                          "3261231"
+                          "50123456"
+                          "610614141"
+                          "91201");
     EXPECT_EQ(c.segments, "12");  // 65 characters
 
     ds.code = 37;

@@ -58,7 +58,8 @@ constexpr const char* kQuarters = "0 0 0 rg 0 0 36 36 re f 1 0 0 rg 36 0 36 18 r
 std::vector<int> pixelAt(const test::RasterFile& r, double fx, double fy) {
     const int x = static_cast<int>(fx * r.width), y = static_cast<int>(fy * r.height);
     const std::uint8_t* p = &r.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width) +
-                                     static_cast<std::size_t>(x)) * 4];
+                                     static_cast<std::size_t>(x)) *
+                                    4];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -95,7 +96,8 @@ TEST_F(RasterImages, PixelSizesResolutionsAndColoursByKind) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
         bool written = false;
-        const std::string data = scaledImageData(*image, r.dpi, r.dpi, r.kind, (dir_ / r.name).string(), &written);
+        const std::string data =
+            scaledImageData(*image, r.dpi, r.dpi, r.kind, (dir_ / r.name).string(), &written);
         ASSERT_FALSE(data.empty());
         EXPECT_TRUE(written);
         EXPECT_EQ(test::slurpFile(dir_ / r.name), data);
@@ -106,9 +108,9 @@ TEST_F(RasterImages, PixelSizesResolutionsAndColoursByKind) {
         EXPECT_NEAR(f.dpiX, r.fileDpi, 0.05);
         EXPECT_NEAR(f.dpiY, r.fileDpi, 0.05);
         EXPECT_EQ(f.compression, r.compression);
-        EXPECT_EQ(pixelAt(f, 0.25, 0.5), (std::vector<int>{0, 0, 0, 255}));      // black
-        EXPECT_EQ(pixelAt(f, 0.75, 0.75), (std::vector<int>{255, 0, 0, 255}));   // red, rows run top down
-        EXPECT_EQ(pixelAt(f, 0.75, 0.25)[3], 0);                                 // clear
+        EXPECT_EQ(pixelAt(f, 0.25, 0.5), (std::vector<int>{0, 0, 0, 255}));     // black
+        EXPECT_EQ(pixelAt(f, 0.75, 0.75), (std::vector<int>{255, 0, 0, 255}));  // red, rows run top down
+        EXPECT_EQ(pixelAt(f, 0.75, 0.25)[3], 0);                                // clear
     }
 }
 
@@ -133,8 +135,8 @@ TEST_F(RasterImages, PixelCounts) {
         double side;
         std::int32_t dpi;
         std::int32_t pixels;
-    } rows[] = {{72, 72, 72},   {72.99, 300, 300}, {73, 300, 304}, {36, 1200, 600},
-                {0.5, 600, 0},  {0, 600, 0},       {-5, 600, 0},   {72, 0, 0}};
+    } rows[] = {{72, 72, 72},  {72.99, 300, 300}, {73, 300, 304}, {36, 1200, 600},
+                {0.5, 600, 0}, {0, 600, 0},       {-5, 600, 0},   {72, 0, 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.side << " pt at " << r.dpi);
         EXPECT_EQ(rasterPixels(r.side, r.dpi), r.pixels);

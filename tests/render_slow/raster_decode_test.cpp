@@ -106,8 +106,9 @@ TEST_F(RasterDecode, EveryKindDecodesToItsData) {
             ASSERT_TRUE(r.ok) << r.error;
             const Decoded got = decode(withMargin(r.gray, 40), s.format);
             EXPECT_EQ(got.text, s.expected) << got.error;
-            if (k.tool == 10) fs::copy_file(file, outputDir() / ("raster-" + std::string(s.tag) + ".png"),
-                                            fs::copy_options::overwrite_existing);
+            if (k.tool == 10)
+                fs::copy_file(file, outputDir() / ("raster-" + std::string(s.tag) + ".png"),
+                              fs::copy_options::overwrite_existing);
         }
     }
     EXPECT_TRUE(prompter_.shown().empty());

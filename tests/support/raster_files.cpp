@@ -20,13 +20,15 @@ std::string slurp(const std::filesystem::path& p) {
 
 std::uint32_t le(const std::string& b, std::size_t at, int bytes) {
     std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
     return v;
 }
 
 std::uint32_t be32(const std::string& b, std::size_t at) {
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
     return v;
 }
 
@@ -81,7 +83,9 @@ RasterFile readTiff(const std::filesystem::path& file) {
     const double perInch = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
     r.dpiX = xres * perInch;
     r.dpiY = yres * perInch;
-    r.compression = compression == COMPRESSION_LZW ? "LZW" : compression == COMPRESSION_NONE ? "none" : "other";
+    r.compression = compression == COMPRESSION_LZW    ? "LZW"
+                    : compression == COMPRESSION_NONE ? "none"
+                                                      : "other";
     std::vector<std::uint32_t> raster(static_cast<std::size_t>(w) * h);
     const int read = TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0);
     TIFFClose(tif);
@@ -94,7 +98,9 @@ RasterFile readTiff(const std::filesystem::path& file) {
         const std::uint32_t c[3] = {TIFFGetR(p), TIFFGetG(p), TIFFGetB(p)};
         for (int k = 0; k < 3; ++k)
             r.rgba[i * 4 + static_cast<std::size_t>(k)] =
-                a == 0 ? 255 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, c[k] * 255 / static_cast<std::uint32_t>(a)));
+                a == 0 ? 255
+                       : static_cast<std::uint8_t>(
+                             std::min<std::uint32_t>(255, c[k] * 255 / static_cast<std::uint32_t>(a)));
         r.rgba[i * 4 + 3] = static_cast<std::uint8_t>(a);
     }
     finish(r);
@@ -105,7 +111,8 @@ RasterFile readPng(const std::filesystem::path& file) {
     const std::string bytes = slurp(file);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return failed("libpng cannot read it");
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return failed("libpng cannot read it");
     image.format = PNG_FORMAT_RGBA;
     RasterFile r;
     r.rgba.resize(PNG_IMAGE_SIZE(image));
@@ -151,16 +158,20 @@ RasterFile readBmp(const std::filesystem::path& file) {
     }
     r.width = width;
     r.height = height < 0 ? -height : height;
-    const std::size_t stride = ((static_cast<std::size_t>(bpp) * static_cast<std::size_t>(width) + 31) / 32) * 4;
-    if (b.size() < offset + stride * static_cast<std::size_t>(r.height)) return failed("BMP pixels cut short");
+    const std::size_t stride =
+        ((static_cast<std::size_t>(bpp) * static_cast<std::size_t>(width) + 31) / 32) * 4;
+    if (b.size() < offset + stride * static_cast<std::size_t>(r.height))
+        return failed("BMP pixels cut short");
     r.rgba.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4);
     for (int y = 0; y < r.height; ++y) {
         const int fileRow = height > 0 ? r.height - 1 - y : y;
         const std::size_t row = offset + static_cast<std::size_t>(fileRow) * stride;
         for (int x = 0; x < r.width; ++x) {
             std::uint8_t* out = &r.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width) +
-                                         static_cast<std::size_t>(x)) * 4];
-            const std::uint32_t pixel = le(b, row + static_cast<std::size_t>(x) * (bpp / 8), static_cast<int>(bpp / 8));
+                                         static_cast<std::size_t>(x)) *
+                                        4];
+            const std::uint32_t pixel =
+                le(b, row + static_cast<std::size_t>(x) * (bpp / 8), static_cast<int>(bpp / 8));
             for (int k = 0; k < 3; ++k) out[k] = channel(pixel, masks[k]);
             out[3] = channel(pixel, masks[3]);
         }
@@ -194,7 +205,8 @@ RasterFile readGif(const std::filesystem::path& file) {
             const int px = x + image.ImageDesc.Left, py = y + image.ImageDesc.Top;
             if (px >= r.width || py >= r.height) continue;
             std::uint8_t* out = &r.rgba[(static_cast<std::size_t>(py) * static_cast<std::size_t>(r.width) +
-                                         static_cast<std::size_t>(px)) * 4];
+                                         static_cast<std::size_t>(px)) *
+                                        4];
             if (index == gcb.TransparentColor) {
                 out[3] = 0;
                 continue;

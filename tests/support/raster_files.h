@@ -20,10 +20,10 @@ struct RasterFile {
     int height = 0;
     double dpiX = 0.0;  // 0 when the file holds no resolution (GIF)
     double dpiY = 0.0;
-    std::string compression;           // TIFF: "LZW", "none", ...; other formats: ""
-    GrayImage gray;                    // composited on white
-    std::vector<std::uint8_t> alpha;   // coverage per pixel, 255 opaque
-    std::vector<std::uint8_t> rgba;    // straight RGBA as read
+    std::string compression;          // TIFF: "LZW", "none", ...; other formats: ""
+    GrayImage gray;                   // composited on white
+    std::vector<std::uint8_t> alpha;  // coverage per pixel, 255 opaque
+    std::vector<std::uint8_t> rgba;   // straight RGBA as read
 };
 
 RasterFile readTiff(const std::filesystem::path& file);

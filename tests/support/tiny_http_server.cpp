@@ -37,10 +37,14 @@ bool readable(int fd) {
 
 const char* reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
     }
 }
 
@@ -57,7 +61,9 @@ TinyHttpServer::~TinyHttpServer() {
     if (listener_ >= 0) ::close(listener_);
 }
 
-std::string TinyHttpServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string TinyHttpServer::base() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 std::vector<std::string> TinyHttpServer::requestLines() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -96,9 +102,10 @@ void TinyHttpServer::handle(int client) {
         }
         return;
     }
-    const std::string head = "HTTP/1.1 " + std::to_string(reply_.status) + " " + reason(reply_.status) +
-                             "\r\nContent-Type: text/html\r\nContent-Length: " +
-                             std::to_string(reply_.body.size()) + "\r\nConnection: close\r\n\r\n";
+    const std::string head =
+        "HTTP/1.1 " + std::to_string(reply_.status) + " " + reason(reply_.status) +
+        "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(reply_.body.size()) +
+        "\r\nConnection: close\r\n\r\n";
     const std::string all = head + reply_.body;
     std::size_t sent = 0;
     while (sent < all.size()) {
