@@ -274,7 +274,7 @@ TEST_F(ColourLibrary, BackgroundLookUpLeavesTheBarsAlone) {
     EXPECT_EQ((Cmyk{ds.cyan2, ds.magenta2, ds.yellow2, ds.black2}), (Cmyk{1, 2, 3, 4}));
 }
 
-TEST_F(ColourLibrary, SpecNamedEntryTakesAPlainName) {
+TEST_F(ColourLibrary, EntryWithPointersTakesANulTerminatedName) {
     library("Pantone.lib", "0.0 1.0 0.8 0.05 PANTONE 185 U\r");
     std::int32_t c = -1, m = -1, y = -1, k = -1;
     EXPECT_EQ(SearchLibrary(12, &c, &m, &y, &k, "PANTONE 185 U"), 1);
