@@ -301,6 +301,109 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
     return line;
 }
 
+// Where the bars of the rows before the text row stand, in points, placed as
+// drawLinearRows places them: from the left edge of the first bar to the
+// right edge of the last, and the rows' whole width with their light margins.
+struct BarRowExtent {
+    double barsLeft = 0.0, barsRight = 0.0;  // the dark part
+    double rowLeft = 0.0, rowRight = 0.0;    // with the light margins
+    bool bars = false;
+};
+
+BarRowExtent barRowExtent(const CodebarsFrame& fr) {
+    BarRowExtent e;
+    const double toPoints = fr.s * fr.f * 72.0 / 25400.0;
+    const double origin = fr.xOrigin + static_cast<double>(trunc64(fr.lineOffset)) + ds.extraMargin + 1.0;
+    const std::int64_t textStart = textRowStart();
+    double first = 0.0, last = 0.0, widest = 0.0, u = 0.0;
+    for (std::int64_t i = 0; i < textStart; ++i) {
+        if (ds.chNum[i] == kCR) {
+            widest = std::max(widest, u);
+            u = 0.0;
+            continue;
+        }
+        const std::int32_t w = charToWidth(ds.chNum[i]);
+        if (w > 0) {
+            first = e.bars ? std::min(first, u) : u;
+            last = e.bars ? std::max(last, u + w) : u + w;
+            e.bars = true;
+            u += w;
+        } else {
+            u -= w;
+        }
+    }
+    widest = std::max(widest, u);
+    e.rowLeft = origin;
+    e.rowRight = origin + widest * toPoints;
+    e.barsLeft = origin + first * toPoints;
+    e.barsRight = origin + last * toPoints;
+    return e;
+}
+
+// The EAN-13 text line is made of the digits and the bar font's space glyphs
+// that set them apart.  Those bytes are characters in a text font, so they
+// never show as such: a run of space glyphs at least half a character's
+// advance (2310 µm) wide, which parts groups of digits, shows as one blank;
+// a narrower one, which only spaces the bar font's digits, as nothing.
+std::string lineShown(const std::string& text) {
+    if (ds.code != 0) return text;
+    std::string shown;
+    double gap = 0.0;
+    for (const char raw : text) {
+        const auto ch = static_cast<unsigned char>(raw);
+        const std::int32_t w = charToWidth(ch);
+        if (ch == ' ' || w < 0) {
+            gap += ch == ' ' ? 2310.0 : spaceAdvance(ch);
+            continue;
+        }
+        if (gap >= 2310.0 / 2.0 && !shown.empty()) shown += ' ';
+        gap = 0.0;
+        shown += raw;
+    }
+    return shown;
+}
+
+// The text line as one font outline string.  Its ink (the outline's tight
+// bounds, the characters at their real widths) stands centred under the
+// bars, or from the first bar's left edge (TEjust 0) or to the last bar's
+// right edge (TEjust -1); a line wider than the symbol with its light
+// margins is set smaller so that it fits them, and the symbol's box never
+// cuts it.
+void placeLineString(const CodebarsFrame& fr, const std::string& collected, std::int64_t y) {
+    const std::string text = lineShown(collected);
+    const std::string font = pname(ds.fontBelow);
+    const auto len = static_cast<std::int32_t>(text.size());
+    // The baseline of the text size the line was given, whatever size it
+    // is then drawn at.
+    const std::int64_t yPts = (y - trunc64(0.1 * ds.gCtexsize * 100000.0)) / 100000;
+    double size = std::trunc(100.0 * ds.gCtexsize);  // tenths of a point
+    const platform::FontMatch match = platform::fonts().findForDrawing(font);
+    auto inkAt = [&](double tenths) { return pathForString(text, match, tenths / 10.0).tightBounds(); };
+    platform::Bounds ink = inkAt(size);
+    if (!(ink.width() > 0.0)) return;  // blanks only, or no outlines: nothing to draw
+
+    BarRowExtent e = barRowExtent(fr);
+    if (!e.bars) {
+        e.barsLeft = e.rowLeft = fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;
+        e.barsRight = e.rowRight = e.rowLeft + fr.right * fr.s;
+    }
+    const double room = e.rowRight - e.rowLeft;
+    if (ink.width() > room && room > 0.0) {
+        size = std::max(1.0, std::floor(size * room / ink.width()));
+        ink = inkAt(size);
+    }
+    double left = 0.0;  // where the ink starts
+    if (ds.TEjust == 0)
+        left = e.barsLeft;
+    else if (ds.TEjust == -1)
+        left = e.barsRight - ink.width();
+    else
+        left = (e.barsLeft + e.barsRight - ink.width()) / 2.0;
+    left = std::max(e.rowLeft, std::min(left, e.rowRight - ink.width()));
+    // drawFontOutlineString sets its text 5 points left of x.
+    placeString(font.c_str(), text.c_str(), len, size, left - ink.minX + 5.0, static_cast<double>(yPts));
+}
+
 void drawTextLineBelow(CodebarsFrame& fr) {
     const double s = fr.s;
     const std::int32_t c = ds.code;
@@ -363,26 +466,7 @@ void drawTextLineBelow(CodebarsFrame& fr) {
         DrawMS128Text(line.text.c_str(), static_cast<std::int32_t>(line.text.size()), 1,
                       toUnits(x) + static_cast<std::int64_t>(fr.xOrigin) * 100000, y, s);
     } else if (!line.text.empty()) {
-        const std::string font = pname(ds.fontBelow);
-        const auto len = static_cast<std::int32_t>(line.text.size());
-        const double Wp = MeasureFontOutlineString(font.c_str(), line.text.c_str(), len, 100.0 * ds.gCtexsize);
-        const double Wpp = static_cast<double>(trunc64(Wp * kMicronsPerPoint));
-        const double R2 = static_cast<double>(trunc64((2.0 * ds.line + fr.right) * kMicronsPerPoint));
-        double E = ds.extraMargin + 1.0;
-        if (ds.TEjust == 0) {
-            x = static_cast<double>(trunc64(lineUm)) + 2.0 * M;
-        } else if (ds.TEjust == -1) {
-            x = static_cast<double>(trunc64(halfInset + R2 * s - Wpp));
-            E = ds.extraMargin;
-        } else {
-            x = static_cast<double>(trunc64(halfInset + (R2 * s - Wpp) / 2.0)) + M;
-        }
-        // Font text takes the bars' shift (points) like the built-in characters.
-        const std::int64_t X = toUnits(x) + trunc64((E + fr.lineOffset) * 100000.0);
-        const std::int64_t xPts = (X + static_cast<std::int64_t>(fr.xOrigin) * 100000) / 100000;
-        const std::int64_t yPts = (y - trunc64(0.1 * ds.gCtexsize * 100000.0)) / 100000;
-        placeString(font.c_str(), line.text.c_str(), len, 100.0 * ds.gCtexsize,
-                              static_cast<double>(xPts), static_cast<double>(yPts));
+        placeLineString(fr, line.text, y);
     }
     if (code4Tracked) {
         ds.gTrackAdjust = 0.0;

@@ -221,31 +221,116 @@ TEST_F(TextPlacement, Type3BarsAreFilledBeforeTheDigits) {
     EXPECT_EQ(doc.find("Fill\r"), std::string::npos);
 }
 
-TEST_F(TextPlacement, Code39LineLeftAndRightJustified) {
-    // Ten light modules of 0.19 mm before the first bar; the text row follows
-    // the last CR.
-    const std::string row = std::string(10, '\xA0') + "\xBE;\xBE";  // 160: -1000 µm
-    glyphs(row + "\r" + row + "\rABC123");
-    ds.code = 6;
-    ds.variation1 = 0;
-    ds.extraMargin = 0;
-    ds.TEjust = 0;
-    draw();
-    ASSERT_EQ(strings.size(), 1u);
-    EXPECT_EQ(strings[0].text, "ABC123");
-    EXPECT_EQ(strings[0].size, 200.0);  // codes 4 to 8: trunc(200 x s)
-    // Left: twice the left margin (10 x 1000 µm) plus line, then the bars'
-    // shift of extraMargin + 1 points, cut to whole points.
-    EXPECT_EQ(strings[0].x, static_cast<double>((units(2 * 10000.0) + 100000) / 100000));
+// The ink of a placed line string in points: drawFontOutlineString sets the
+// text 5 points left of the x it is given.
+platform::Bounds placedInk(const PlacedString& p) {
+    const platform::FontMatch font = platform::fonts().findForDrawing(p.font);
+    platform::Bounds b = pathForString(p.text, font, std::trunc(p.size) / 10.0).tightBounds();
+    b.minX += p.x - 5.0;
+    b.maxX += p.x - 5.0;
+    return b;
+}
 
-    ds.TEjust = -1;
+// A bar row: `quiet` light modules of 1000 µm (glyph 160), `pairs` times a
+// 330 µm bar and a 330 µm space, a last bar, `trail` light modules.
+std::string barRow(int quiet, int pairs, int trail) {
+    std::string row(static_cast<std::size_t>(quiet), '\xA0');
+    for (int i = 0; i < pairs; ++i) row += "\xBE;";
+    return row + "\xBE" + std::string(static_cast<std::size_t>(trail), '\xA0');
+}
+
+// The text line drawn as one string stands where its justification puts it
+// relative to the bars as drawn, whatever light margins the row has and
+// whatever the code type's width factor: centred under the bars, or from the
+// first bar's left edge, or to the last bar's right edge.
+TEST_F(TextPlacement, TextLineStandsUnderTheBarsAsJustified) {
+    struct Case {
+        int line;
+        std::int32_t code;
+        std::int32_t TEjust;
+        const char* font;
+        int quiet, trail;  // light modules of 1000 µm before and after the bars
+        const char* text;
+    };
+    const Case cases[] = {
+        {__LINE__, 6, 1, "LudmarkAB", 10, 5, "ABC123"},  // light margins of unequal width
+        {__LINE__, 6, 0, "LudmarkAB", 10, 5, "ABC123"},
+        {__LINE__, 6, -1, "LudmarkAB", 10, 5, "ABC123"},
+        {__LINE__, 5, 1, "Helvetica", 7, 7, "HELLO"},   // width factor 2
+        {__LINE__, 5, -1, "Helvetica", 7, 7, "HELLO"},
+        {__LINE__, 19, 1, "LudmarkAB", 0, 0, "123-45"},  // width factor 0.5, no light margins
+        {__LINE__, 28, 0, "LudmarkAB", 10, 10, "CODE93"},
+    };
+    constexpr int kPairs = 150;  // wider than any of the lines
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string row = barRow(c.quiet, kPairs, c.trail);
+        glyphs(row + "\r" + row + "\r" + c.text);
+        ds.code = c.code;
+        ds.variation1 = 0;
+        ds.TEjust = c.TEjust;
+        pstrSet(ds.fontBelow, c.font);
+        draw();
+        ASSERT_EQ(strings.size(), 1u);
+        EXPECT_EQ(strings[0].text, c.text);
+        const double f = codeWidthFactor(c.code);
+        const double left = 1.0 + c.quiet * 1000.0 * f * 72.0 / 25400.0;  // the bars' one-point shift
+        const double right = left + (2 * kPairs + 1) * 330.0 * f * 72.0 / 25400.0;
+        const platform::Bounds ink = placedInk(strings[0]);
+        ASSERT_GT(ink.width(), 10.0);
+        if (c.TEjust == 0)
+            EXPECT_NEAR(ink.minX, left, 0.01);
+        else if (c.TEjust == -1)
+            EXPECT_NEAR(ink.maxX, right, 0.01);
+        else
+            EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, (left + right) / 2.0, 0.01);
+    }
+}
+
+// A line wider than the symbol and its light margins is set smaller, on the
+// same baseline, so that the box never cuts it.
+TEST_F(TextPlacement, TextLineWiderThanTheSymbolIsSetSmaller) {
+    const std::string row = barRow(10, 20, 10);
+    glyphs(row + "\r" + row + "\r" + "(01)09501101020917(10)AB12");
+    ds.code = 7;
+    ds.variation1 = 0;
+    pstrSet(ds.fontBelow, "Helvetica");
+    ds.TEjust = 1;
     draw();
     ASSERT_EQ(strings.size(), 1u);
-    const double w = MeasureFontOutlineString("LudmarkAB", "ABC123", 6, 200.0);
-    const auto r2 = static_cast<std::int64_t>(120.0 * 25400.0 / 72.0);
-    const auto wpp = static_cast<std::int64_t>(w * 25400.0 / 72.0);
-    // Right: without the one-point shift of the other justifications.
-    EXPECT_EQ(strings[0].x, static_cast<double>(units(static_cast<double>(r2 - wpp)) / 100000));
+    EXPECT_LT(strings[0].size, 200.0);  // codes 4 to 8: trunc(200 x s) unless it must shrink
+    const double f = codeWidthFactor(7);
+    const platform::Bounds ink = placedInk(strings[0]);
+    EXPECT_GE(ink.minX, 1.0 - 1e-6);
+    EXPECT_LE(ink.maxX, 1.0 + (20.0 * 1000.0 + 41 * 330.0) * f * 72.0 / 25400.0 + 1e-6);
+    const double y = strings[0].y;
+    // The baseline is that of the size the line was given.
+    glyphs(row + "\r" + row + "\r" + "AB12");
+    draw();
+    ASSERT_EQ(strings.size(), 1u);
+    EXPECT_EQ(strings[0].size, 200.0);
+    EXPECT_EQ(strings[0].y, y);
+}
+
+// The EAN-13 text line (flushBars 0, strip_extra 1) is digits spaced by the
+// bar font's space glyphs: in a text font those never show as characters; a
+// run of them that parts groups of digits is one blank.
+TEST_F(TextPlacement, Ean13TextLineShowsSpaceGlyphsAsBlanks) {
+    const std::string row = barRow(11, 40, 7);
+    // ';' is one module (330 µm), ':' two, '?' four: 1650 µm between groups.
+    glyphs(row + "\r" + row + "\r" + "?:;5;;;;;0123;45;;;;;678900;;;<");
+    ds.code = 0;
+    ds.variation1 = 2;
+    ds.flushBars = 0;
+    ds.strip_extra = 1;
+    ds.customTeSize = 15;
+    for (const char* font : {"Helvetica-Bold", "LudmarkAB"}) {
+        SCOPED_TRACE(font);
+        pstrSet(ds.fontBelow, font);
+        draw();
+        ASSERT_EQ(strings.size(), 1u);
+        EXPECT_EQ(strings[0].text, "5 012345 678900<");
+    }
 }
 
 TEST_F(TextPlacement, DataBarLineShowsAtMostEighteenCharacters) {
