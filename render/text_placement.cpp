@@ -619,8 +619,7 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     else
         SetDrawTxtSize(n);
     gSizeNow = n;
-    const std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
-    const std::string text(textOf(ds.chMainCode).substr(0, static_cast<std::size_t>(len)));
+    const std::string text = matrixLineText();
     if (text.empty()) return;
     const std::string font = pname(ds.fontBelow);
     const std::int32_t measureSize = ds.customTeSize >= 1 ? ds.customTeSize : trunc32(10.0 * s);
@@ -636,6 +635,32 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
             placeTextCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
         u += (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * gCtexsizeX;
     }
+}
+
+bool gs1MatrixForm() {
+    return (ds.code == 38 && (ds.variation1 == 2 || ds.variation1 == 3)) ||
+           ((ds.code == 40 || ds.code == 43 || ds.code == 44) && ds.variation1 == 1);
+}
+
+std::string matrixLineText() {
+    if (!gs1MatrixForm()) {
+        const std::int64_t len =
+            std::clamp<std::int64_t>(ds.len1, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
+        return std::string(textOf(ds.chMainCode).substr(0, static_cast<std::size_t>(len)));
+    }
+    // The GS1 forms encode chMainCode with the FNC1 marks "\1" the build put
+    // in; the line shows the data as it was given, without them.
+    const std::int64_t len = std::clamp<std::int64_t>(ds.len11, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
+    const std::string_view given = textOf(ds.chMainCode2).substr(0, static_cast<std::size_t>(len));
+    std::string shown;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (given[i] == '\\' && i + 1 < given.size() && given[i + 1] == '1') {
+            ++i;
+            continue;
+        }
+        shown += given[i];
+    }
+    return shown;
 }
 
 }  // namespace ludmark

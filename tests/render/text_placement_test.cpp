@@ -205,6 +205,34 @@ TEST_F(TextPlacement, MatrixLineIsCentredInThePageBox) {
     EXPECT_EQ(log[4].x - log[0].x, 4 * units(2310));
 }
 
+// The GS1 forms encode the data with the FNC1 marks "\1"; the line under the
+// symbol shows the data as given, and the box is measured for that line.
+TEST_F(TextPlacement, Gs1MatrixLineShowsTheDataWithoutFnc1Marks) {
+    struct Case {
+        int line;
+        std::int32_t code, variation;
+        const char* data;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {__LINE__, 38, 2, "(01)09501101020917(10)AB12", "(01)09501101020917(10)AB12"},
+        {__LINE__, 38, 3, "3400912345678", "3400912345678"},
+        {__LINE__, 40, 1, "(01)09501101020917(21)XY", "(01)09501101020917(21)XY"},
+        {__LINE__, 40, 0, "(01)2345", "(01)2345"},  // no GS1 form: the data as encoded
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        build(c.code, c.variation, c.data, "");
+        EXPECT_EQ(matrixLineText(), c.shown);
+        gCodeWidthBox = 200.0;
+        gCodeHeightBox = 110.0;
+        draw(100.0);
+        std::string drawn;
+        for (const auto& p : log) drawn += static_cast<char>(p.ch);
+        EXPECT_EQ(drawn, c.shown);
+    }
+}
+
 // Type 3 bars are only closed paths until the glyph's final "Fill"; the
 // characters fill their own outlines (clearing the path), so the bars are
 // filled once before the first character, and only when one follows.
