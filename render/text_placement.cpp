@@ -622,8 +622,27 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     const std::string text = matrixLineText();
     if (text.empty()) return;
     const std::string font = pname(ds.fontBelow);
-    const std::int32_t measureSize = ds.customTeSize >= 1 ? ds.customTeSize : trunc32(10.0 * s);
-    const double Wt = getStringWidthEps(text.c_str(), font.c_str(), measureSize);
+    // Characters of an installed text font (not the bar font, not the squared
+    // set) advance by their own widths, so the line is as wide as it was
+    // measured and centred: a fixed 2310 µm a character would run it past the
+    // box in a narrower font.
+    const std::string_view barFontName = pstrView(ds.barFont);
+    const bool textFont = !fr.squaredSet && font != barFontName && font != "LudmarkAB" && font != "LUDmark" &&
+                          ds.code != 16 && ds.code != 25;
+    const platform::FontMatch match = platform::fonts().findForDrawing(font);
+    const double sizePt = 10.0 * gCtexsizeX;
+    auto advanceOf = [&](char ch) -> double {  // micrometres, 0 when the font has no width for it
+        const auto w = platform::fonts().advanceWidth(match, std::string_view(&ch, 1), sizePt);
+        return w && std::isfinite(*w) ? *w * kMicronsPerPoint : 0.0;
+    };
+    double Wt = 0.0;
+    if (textFont) {
+        for (const char ch : text) Wt += advanceOf(ch);
+        Wt /= kMicronsPerPoint;
+    } else {
+        const std::int32_t measureSize = ds.customTeSize >= 1 ? ds.customTeSize : trunc32(10.0 * s);
+        Wt = getStringWidthEps(text.c_str(), font.c_str(), measureSize);
+    }
     const double xc = static_cast<double>(trunc64((gCodeWidthBox - Wt) / 2.0 * fr.f));
     const std::int64_t base = trunc64((xc + fr.xOrigin + fr.lineOffset + ds.extraMargin) * 100000.0);
     const std::int64_t yPts = above ? trunc64(gCodeHeightBox - n / 10 - fr.lineOffset)
@@ -633,7 +652,8 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     for (const char raw : text) {
         fr.lastAdvance =
             placeTextCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
-        u += (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * gCtexsizeX;
+        const double own = textFont ? advanceOf(raw) : 0.0;
+        u += own > 0.0 ? own : (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * gCtexsizeX;
     }
 }
 

@@ -205,6 +205,27 @@ TEST_F(TextPlacement, MatrixLineIsCentredInThePageBox) {
     EXPECT_EQ(log[4].x - log[0].x, 4 * units(2310));
 }
 
+// In an installed text font the matrix line's characters advance by their
+// own widths, so that the line is as wide as the box was measured for and
+// stands centred in it; in the bar font they keep the fixed advance.
+TEST_F(TextPlacement, MatrixLineInATextFontAdvancesByRealWidths) {
+    build(40, 0, "W1i.MW", "");
+    pstrSet(ds.fontBelow, "Helvetica");
+    gCodeWidthBox = 100.0;
+    gCodeHeightBox = 110.0;
+    draw(100.0);
+    ASSERT_EQ(log.size(), 6u);
+    const platform::FontMatch helvetica = platform::fonts().findForDrawing("Helvetica");
+    double wt = 0.0;
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const char ch = "W1i.MW"[k];
+        EXPECT_NEAR(static_cast<double>(log[k].x - log[0].x), wt * 100000.0, 2.0);
+        wt += *platform::fonts().advanceWidth(helvetica, std::string_view(&ch, 1), 10.0);
+    }
+    EXPECT_NEAR(static_cast<double>(log[0].x) / 100000.0, std::trunc((100.0 - wt) / 2.0), 1e-9);
+}
+
 // The GS1 forms encode the data with the FNC1 marks "\1"; the line under the
 // symbol shows the data as given, and the box is measured for that line.
 TEST_F(TextPlacement, Gs1MatrixLineShowsTheDataWithoutFnc1Marks) {
