@@ -301,6 +301,24 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
     return line;
 }
 
+// The lowest ink of a matrix line relative to its baseline, in points, as the
+// character writers place it: the bar font's characters (its own or the OCR-B
+// stand-ins) on the baseline lifted by gBaseAdjust and over a line; a text
+// font's lifted by k x s less 3 x the text scale (k 4 for Helvetica, else 2).
+double matrixLineInkBottom(const std::string& text, bool textFont, const platform::FontMatch& match,
+                           double sizePt) {
+    if (textFont) {
+        const std::string font = pname(ds.fontBelow);
+        const double k = font.substr(0, 9) == "Helvetica" ? 4.0 : 2.0;
+        return pathForString(text, match, sizePt).tightBounds().minY + ds.gBaseAdjust + k * ds.Siz / 100.0 -
+               3.0 * gCtexsizeX;
+    }
+    const platform::FontMatch bar = platform::fonts().findForDrawing("LudmarkAB");
+    double bottom = pathForString(text, bar, sizePt).tightBounds().minY + ds.gBaseAdjust;
+    if (ds.line != 0.0 && ds.AboveHu == 0) bottom += gCtexsizeX / 2.0 * 83720.0 / 100000.0;
+    return bottom;
+}
+
 // Where the bars of the rows before the text row stand, in points, placed as
 // drawLinearRows places them: from the left edge of the first bar to the
 // right edge of the last, and the rows' whole width with their light margins.
@@ -645,8 +663,13 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     }
     const double xc = static_cast<double>(trunc64((gCodeWidthBox - Wt) / 2.0 * fr.f));
     const std::int64_t base = trunc64((xc + fr.xOrigin + fr.lineOffset + ds.extraMargin) * 100000.0);
-    const std::int64_t yPts = above ? trunc64(gCodeHeightBox - n / 10 - fr.lineOffset)
-                                    : trunc64(n / 100.0 - fr.lineOffset);
+    std::int64_t yPts = above ? trunc64(gCodeHeightBox - n / 10 - fr.lineOffset) : trunc64(n / 100.0 - fr.lineOffset);
+    if (!above) {
+        // Descenders (the OCR-B letters that stand in for the bar font's
+        // missing lower case, or a text font's) never go below the box.
+        const double bottom = yPts + matrixLineInkBottom(text, textFont, match, sizePt);
+        if (bottom < 0.0) yPts += static_cast<std::int64_t>(std::ceil(-bottom));
+    }
     const std::int64_t y = yPts * 100000;
     double u = 0.0;
     for (const char raw : text) {

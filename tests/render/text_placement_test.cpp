@@ -254,6 +254,29 @@ TEST_F(TextPlacement, Gs1MatrixLineShowsTheDataWithoutFnc1Marks) {
     }
 }
 
+// Letters with descenders (OCR-B standing in for the bar font's missing lower
+// case) are lifted so that they never go below the box; a line without them
+// keeps its baseline of trunc(n / 100) points.
+TEST_F(TextPlacement, MatrixLineDescendersStayInsideTheBox) {
+    ds.Siz = 150;  // size 150: the baseline trunc(1.5) points up, descenders 1.2 points down
+    for (const char* text : {"12345", "gjpqy"}) {
+        SCOPED_TRACE(text);
+        build(40, 0, text, "");
+        gCodeWidthBox = 100.0;
+        gCodeHeightBox = 110.0;
+        draw(100.0);
+        ASSERT_EQ(log.size(), 5u);
+        const double y = static_cast<double>(log[0].y) / 100000.0;
+        const double bottom =
+            pathForString(text, platform::fonts().findForDrawing("LudmarkAB"), 15.0).tightBounds().minY;
+        if (std::string_view(text) == "12345")
+            EXPECT_EQ(y, 1.0);
+        else
+            EXPECT_GT(y, 1.0);
+        EXPECT_GE(y + bottom, 0.0);
+    }
+}
+
 // Type 3 bars are only closed paths until the glyph's final "Fill"; the
 // characters fill their own outlines (clearing the path), so the bars are
 // filled once before the first character, and only when one follows.
