@@ -410,6 +410,33 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
         size = std::max(1.0, std::floor(size * room / ink.width()));
         ink = inkAt(size);
     }
+    // The line stands in the band the bars leave free under them: ink that
+    // would reach into the bars (the bar font's digits are 0.87 of the size
+    // tall over a lift of 2 points per 100 %) moves down as far as the box
+    // allows, and a line taller than the band is set smaller.
+    double yDraw = static_cast<double>(yPts);
+    const bool postal = ds.code == 30 || ds.code == 31;  // bars in bands hung from the top
+    if (ds.attTop != 1 && !postal) {
+        const double under = ds.AboveHu != 1 ? fr.lineOffset : 0.0;
+        double barsBottom = (ds.lMode & 4) ? (ds.Hei - ds.cuHei) * 2.8346456 - 2.0 * fr.lineOffset : fr.T;
+        barsBottom += under + fr.yOrigin + fr.baseLift + gxyy;
+        const double floorY = fr.yOrigin + under;
+        const double topY = barsBottom - 0.05 * fr.T;  // one point clear of the bars at 20 points
+        // What drawFontOutlineString adds to y: gBaseAdjust, and 2 (3 for
+        // Helvetica) points per 100 %.
+        const double k = font.substr(0, 9) == "Helvetica" ? 3.0 : 2.0;
+        const double e7 = len == 1 && text[0] == '7' ? std::trunc(0.25 * ds.Siz / 100.0) : 0.0;
+        const double lift = ds.gBaseAdjust + e7 + k * ds.Siz / 100.0;
+        const double band = topY - floorY;
+        if (band > 0.0) {
+            if (ink.maxY - ink.minY > band) {
+                size = std::max(1.0, std::floor(size * band / (ink.maxY - ink.minY)));
+                ink = inkAt(size);
+            }
+            if (yDraw + lift + ink.maxY > topY)
+                yDraw = std::max(topY - lift - ink.maxY, floorY - lift - ink.minY);
+        }
+    }
     double left = 0.0;  // where the ink starts
     if (ds.TEjust == 0)
         left = e.barsLeft;
@@ -419,7 +446,7 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
         left = (e.barsLeft + e.barsRight - ink.width()) / 2.0;
     left = std::max(e.rowLeft, std::min(left, e.rowRight - ink.width()));
     // drawFontOutlineString sets its text 5 points left of x.
-    placeString(font.c_str(), text.c_str(), len, size, left - ink.minX + 5.0, static_cast<double>(yPts));
+    placeString(font.c_str(), text.c_str(), len, size, left - ink.minX + 5.0, yDraw);
 }
 
 void drawTextLineBelow(CodebarsFrame& fr) {

@@ -68,12 +68,13 @@ protected:
         std::copy(g.begin(), g.end(), ds.chNum);
         ds.cu_len = static_cast<std::int64_t>(g.size());
     }
-    std::string draw(double top = 60.0) {
+    // ts: the text size the item passes (20 for codes 4 to 8, else 10).
+    std::string draw(double top = 60.0, std::int32_t ts = 10) {
         log.clear();
         strings.clear();
         auto sink = OutputSink::memory();
         filRef = sink.get();
-        drawCodebars(10, 0, 0, 0, 0, top, 120.0, 0.0);
+        drawCodebars(ts, 0, 0, 0, 0, top, 120.0, 0.0);
         filRef = nullptr;
         return sink->bytes();
     }
@@ -342,7 +343,7 @@ TEST_F(TextPlacement, TextLineStandsUnderTheBarsAsJustified) {
         ds.variation1 = 0;
         ds.TEjust = c.TEjust;
         pstrSet(ds.fontBelow, c.font);
-        draw();
+        draw(60.0, c.code >= 4 && c.code <= 8 ? 20 : 10);
         ASSERT_EQ(strings.size(), 1u);
         EXPECT_EQ(strings[0].text, c.text);
         const double f = codeWidthFactor(c.code);
@@ -368,7 +369,7 @@ TEST_F(TextPlacement, TextLineWiderThanTheSymbolIsSetSmaller) {
     ds.variation1 = 0;
     pstrSet(ds.fontBelow, "Helvetica");
     ds.TEjust = 1;
-    draw();
+    draw(60.0, 20);
     ASSERT_EQ(strings.size(), 1u);
     EXPECT_LT(strings[0].size, 200.0);  // codes 4 to 8: trunc(200 x s) unless it must shrink
     const double f = codeWidthFactor(7);
@@ -378,10 +379,57 @@ TEST_F(TextPlacement, TextLineWiderThanTheSymbolIsSetSmaller) {
     const double y = strings[0].y;
     // The baseline is that of the size the line was given.
     glyphs(row + "\r" + row + "\r" + "AB12");
-    draw();
+    draw(60.0, 20);
     ASSERT_EQ(strings.size(), 1u);
     EXPECT_EQ(strings[0].size, 200.0);
     EXPECT_EQ(strings[0].y, y);
+}
+
+// The line stands in the band the bars leave free under them, a point clear
+// of them at 20 points: the bar font's digits (0.87 of the size tall on a
+// lift of 2 points) move down, within the box; a line that fits keeps the
+// baseline it is given.
+TEST_F(TextPlacement, TextLineKeepsClearOfTheBars) {
+    struct Case {
+        int line;
+        std::int32_t code, ts;
+        const char* font;
+        const char* text;
+        bool moves;
+    };
+    const Case cases[] = {
+        {__LINE__, 6, 20, "LudmarkAB", "CODE39", true},
+        {__LINE__, 19, 10, "LudmarkAB", "123-45", true},
+        {__LINE__, 5, 20, "Helvetica", "HELLO12", false},
+        {__LINE__, 30, 10, "LudmarkAB", "SN34RD", false},  // postal bars hang from the top: the line stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string row = barRow(10, 100, 10);
+        glyphs(row + "\r" + row + "\r" + c.text);
+        ds.code = c.code;
+        ds.variation1 = 0;
+        pstrSet(ds.fontBelow, c.font);
+        draw(60.0, c.ts);
+        ASSERT_EQ(strings.size(), 1u);
+        const platform::FontMatch font = platform::fonts().findForDrawing(c.font);
+        const platform::Bounds ink = pathForString(c.text, font, strings[0].size / 10.0).tightBounds();
+        const double k = std::string_view(c.font) == "Helvetica" ? 3.0 : 2.0;  // the string writer's lift
+        const double y = strings[0].y + k;
+        EXPECT_GE(y + ink.minY, -1e-9);
+        if (c.code == 30) {
+            EXPECT_EQ(strings[0].size, 200.0);  // trunc(200 x s), not made smaller
+        } else {
+            EXPECT_LE(y + ink.maxY, 0.95 * c.ts + 1e-9);
+        }
+        // The baseline as given: trunc(0.1 x ts) less a tenth of the text
+        // scale, cut to whole points.
+        const double given = std::trunc(std::trunc(0.1 * c.ts) - 0.1 * strings[0].size / 100.0);
+        if (c.moves)
+            EXPECT_LT(strings[0].y, given);
+        else
+            EXPECT_EQ(strings[0].y, given);
+    }
 }
 
 // The EAN-13 text line (flushBars 0, strip_extra 1) is digits spaced by the
