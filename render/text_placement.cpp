@@ -449,6 +449,74 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
     placeString(font.c_str(), text.c_str(), len, size, left - ink.minX + 5.0, yDraw);
 }
 
+// What the character writer returns for ch in the line's font (the last font
+// advance): the bar font's characters and their OCR-B stand-ins 0; a text
+// font's 3122 for "M", 1320 for the brackets (not in OCR-B), 2722 in OCR-A.
+std::int32_t characterAdvanceOf(const CodebarsFrame& fr, unsigned char ch) {
+    if (fr.barFont || ds.code == 16 || ds.code == 25) return 0;
+    if (ch == 'M') return 3122;
+    const std::string font = pname(ds.fontBelow);
+    if ((ch == '(' || ch == ')') && font != "OCRB") return 1320;
+    return font == "OCRA" ? 2722 : 0;
+}
+
+// The ink of ch, in points from the x it is placed at: the bar font's
+// characters start their outline 0.48505 of the text scale left of it.
+platform::Bounds characterInk(const CodebarsFrame& fr, unsigned char ch) {
+    const double sizePt = 10.0 * gCtexsizeX;
+    platform::Bounds b;
+    if (fr.barFont || ds.code == 16 || ds.code == 25) {
+        b = builtinTextOutline(platform::fonts(), ch, sizePt, 0.0).tightBounds();
+        b.minX -= 0.48505 * gCtexsizeX;
+        b.maxX -= 0.48505 * gCtexsizeX;
+    } else {
+        const char one[2] = {static_cast<char>(ch), 0};
+        b = pathForString(one, platform::fonts().findForDrawing(pname(ds.fontBelow)), sizePt).tightBounds();
+    }
+    return b;
+}
+
+// How far (1/100000 point) the code 4 line laid out from start must move so
+// that its ink stands under the bars as TEjust says: centred, from the first
+// bar's left edge or to the last bar's right edge.
+std::int64_t code4LineShift(const CodebarsFrame& fr, const std::string& text, std::int64_t start, double A) {
+    CodebarsFrame probe = fr;
+    std::int64_t X = start;
+    bool collected = false;
+    bool any = false;
+    double inkLeft = 0.0, inkRight = 0.0;
+    for (const char raw : text) {
+        const auto ch = static_cast<unsigned char>(raw);
+        if (inCollectedSet(ch)) {
+            probe.lastAdvance = characterAdvanceOf(fr, ch);
+            const platform::Bounds b = characterInk(fr, ch);
+            if (b.width() > 0.0) {
+                const double at = static_cast<double>(X) / 100000.0;
+                inkLeft = any ? std::min(inkLeft, at + b.minX) : at + b.minX;
+                inkRight = any ? std::max(inkRight, at + b.maxX) : at + b.maxX;
+                any = true;
+            }
+            X += toUnits(characterWidth(probe, ch, collected, A));
+            collected = true;
+        } else if (charToWidth(ch) < 0) {
+            X += toUnits(spaceAdvance(ch) * gCtexsizeX);
+        }
+    }
+    const BarRowExtent e = barRowExtent(fr);
+    if (!any || !e.bars) return 0;
+    // The bars' x in the same frame as X: less the x origin.
+    const double barsLeft = e.barsLeft - fr.xOrigin;
+    const double barsRight = e.barsRight - fr.xOrigin;
+    double move = 0.0;
+    if (ds.TEjust == 0)
+        move = barsLeft - inkLeft;
+    else if (ds.TEjust == -1)
+        move = barsRight - inkRight;
+    else
+        move = (barsLeft + barsRight) / 2.0 - (inkLeft + inkRight) / 2.0;
+    return trunc64(move * 100000.0);
+}
+
 void drawTextLineBelow(CodebarsFrame& fr) {
     const double s = fr.s;
     const std::int32_t c = ds.code;
@@ -494,8 +562,14 @@ void drawTextLineBelow(CodebarsFrame& fr) {
     const std::int64_t y = trunc64(baseline * 100000.0);
 
     if (c == 4) {
-        std::int64_t X = toUnits(x) + trunc64(fr.lineOffset * 100000.0);
+        const std::int64_t start = toUnits(x) + trunc64(fr.lineOffset * 100000.0);
         const std::int64_t xo = static_cast<std::int64_t>(fr.xOrigin) * 100000;
+        // The characters as laid out, then the whole line moved so that its
+        // ink stands under the bars as justified (the layout centres the
+        // characters' advances in the symbol's width, which leaves the ink
+        // 2 points per 100 % left of the bars' centre).
+        const std::int64_t shift = code4LineShift(fr, line.text, start, A);
+        std::int64_t X = start + shift;
         bool collected = false;
         for (const char raw : line.text) {
             const auto ch = static_cast<unsigned char>(raw);

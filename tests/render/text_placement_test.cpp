@@ -360,6 +360,59 @@ TEST_F(TextPlacement, TextLineStandsUnderTheBarsAsJustified) {
     }
 }
 
+// The x extent (points) of the path points written between two markers of a
+// drawing: the bars between "%%Barcode: Barcode" and "%%Barcode: End Data",
+// the characters after it.
+std::pair<double, double> pathExtent(const std::string& doc, std::string_view from, std::string_view to) {
+    const std::size_t a = doc.find(from);
+    const std::size_t b = to.empty() ? doc.size() : doc.find(to, a);
+    double lo = 1e9, hi = -1e9;
+    for (const std::string& l : crLines(doc.substr(a, b - a))) {
+        std::vector<std::string> words;
+        std::size_t at = 0;
+        while (at < l.size()) {
+            const std::size_t next = l.find(' ', at);
+            words.push_back(l.substr(at, next == std::string::npos ? std::string::npos : next - at));
+            if (next == std::string::npos) break;
+            at = next + 1;
+        }
+        if (words.size() < 3) continue;
+        const std::string& op = words.back();
+        if (op != "m" && op != "l" && op != "L" && op != "c" && op != "C") continue;
+        for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
+            double x = 0;
+            if (!parseDouble(words[i], x)) continue;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    }
+    return {lo, hi};
+}
+
+// The ITF line is laid out character by character; its ink stands under the
+// bars as justified, as the string lines do.
+TEST_F(TextPlacement, ItfLineStandsUnderTheBarsAsJustified) {
+    for (const std::int32_t just : {1, 0, -1}) {
+        SCOPED_TRACE(just);
+        ds.nCheck = 1;  // no check digit: the fourteen digits as they stand
+        ds.ratio = 5;
+        ds.chSpace = 0;
+        build(4, 0, "12345678901231", "");
+        ds.TEjust = just;
+        const std::string doc = draw(60.0, 20);
+        ASSERT_EQ(log.size(), 14u);
+        const auto bars = pathExtent(doc, "%%Barcode: Barcode", "%%Barcode: End Data");
+        const auto ink = pathExtent(doc, "%%Barcode: End Data", "");
+        ASSERT_LT(bars.first, bars.second);
+        if (just == 0)
+            EXPECT_NEAR(ink.first, bars.first, 0.05);
+        else if (just == -1)
+            EXPECT_NEAR(ink.second, bars.second, 0.05);
+        else
+            EXPECT_NEAR((ink.first + ink.second) / 2.0, (bars.first + bars.second) / 2.0, 0.05);
+    }
+}
+
 // A line wider than the symbol and its light margins is set smaller, on the
 // same baseline, so that the box never cuts it.
 TEST_F(TextPlacement, TextLineWiderThanTheSymbolIsSetSmaller) {
