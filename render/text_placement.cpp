@@ -68,8 +68,8 @@ bool inCollectedSet(unsigned char c) {
 
 bool isTextLineCode(std::int32_t c) {
     switch (c) {
-        case 4: case 5: case 6: case 7: case 8: case 17: case 19: case 20: case 21: case 24: case 28: case 30:
-        case 35: case 36:
+        case 4: case 5: case 6: case 7: case 8: case 17: case 19: case 20: case 21: case 23: case 24: case 28:
+        case 30: case 35: case 36:
             return true;
         default:
             return false;
@@ -519,7 +519,9 @@ std::int64_t code4LineShift(const CodebarsFrame& fr, const std::string& text, st
 
 void drawTextLineBelow(CodebarsFrame& fr) {
     const double s = fr.s;
-    const std::int32_t c = ds.code;
+    // DUN 16 (code 23) is built as ITF (code 4) and its text row is laid out
+    // for the ITF line (digits parted by space glyphs): it takes that line.
+    const std::int32_t c = ds.code == 23 ? 4 : ds.code;
     const bool code4Tracked = c == 4 && ds.variation1 == 14;
     if (code4Tracked) {
         ds.gTrackAdjust = 2.0;

@@ -113,23 +113,27 @@ TEST_F(GlyphDrawing, Ean13GuardBarsReachFurtherDown) {
     for (const Bar& bar : bars(draw(10))) EXPECT_DOUBLE_EQ(bar.yB, 10.0);
 }
 
-// Code 24 sets its line at 20 points per 100 % though the item passes the
-// text size of 10: the bars stop above that line, as for a larger custom size.
-TEST_F(GlyphDrawing, Code24BarsStopAboveItsLine) {
+// Codes 23 and 24 set their line at 20 points per 100 % though the item
+// passes the text size of 10: the bars stop above that line, as for a larger
+// custom size.
+TEST_F(GlyphDrawing, Code23And24BarsStopAboveTheirLine) {
     struct Case {
         int line;
+        std::int32_t code;
         double siz;
         std::int32_t human, ts;
         double bottom;
     };
     const Case cases[] = {
-        {__LINE__, 100, 1, 10, 20.0},
-        {__LINE__, 50, 1, 5, 10.0},
-        {__LINE__, 100, 0, 10, 10.0},  // no line: the text size as given
+        {__LINE__, 24, 100, 1, 10, 20.0},
+        {__LINE__, 24, 50, 1, 5, 10.0},
+        {__LINE__, 24, 100, 0, 10, 10.0},  // no line: the text size as given
+        {__LINE__, 23, 100, 1, 10, 20.0},
+        {__LINE__, 19, 100, 1, 10, 10.0},  // a line of 10 points
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        ds.code = 24;
+        ds.code = c.code;
         ds.ill = 95;
         ds.Siz = c.siz;
         ds.human = c.human;

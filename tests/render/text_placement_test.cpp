@@ -390,23 +390,36 @@ std::pair<double, double> pathExtent(const std::string& doc, std::string_view fr
 }
 
 // The ITF line is laid out character by character; its ink stands under the
-// bars as justified, as the string lines do.
+// bars as justified, as the string lines do.  DUN 16 (code 23), built as
+// ITF, takes the same line at the same size.
 TEST_F(TextPlacement, ItfLineStandsUnderTheBarsAsJustified) {
-    for (const std::int32_t just : {1, 0, -1}) {
-        SCOPED_TRACE(just);
-        ds.nCheck = 1;  // no check digit: the fourteen digits as they stand
+    struct Case {
+        int line;
+        std::int32_t code, just;
+        const char* data;  // with its check digit
+    };
+    const Case cases[] = {
+        {__LINE__, 4, 1, "12345678901231"},
+        {__LINE__, 4, 0, "12345678901231"},
+        {__LINE__, 4, -1, "12345678901231"},
+        {__LINE__, 23, 1, "1234567890123452"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ds.nCheck = 1;  // no check digit: the digits as they stand
         ds.ratio = 5;
         ds.chSpace = 0;
-        build(4, 0, "12345678901231", "");
-        ds.TEjust = just;
+        build(c.code, 0, c.data, "");
+        ds.TEjust = c.just;
         const std::string doc = draw(60.0, 20);
-        ASSERT_EQ(log.size(), 14u);
+        ASSERT_EQ(log.size(), std::string_view(c.data).size());
+        for (const PlacedCharacter& p : log) EXPECT_EQ(p.size, 200);  // trunc(200 x s)
         const auto bars = pathExtent(doc, "%%Barcode: Barcode", "%%Barcode: End Data");
         const auto ink = pathExtent(doc, "%%Barcode: End Data", "");
         ASSERT_LT(bars.first, bars.second);
-        if (just == 0)
+        if (c.just == 0)
             EXPECT_NEAR(ink.first, bars.first, 0.05);
-        else if (just == -1)
+        else if (c.just == -1)
             EXPECT_NEAR(ink.second, bars.second, 0.05);
         else
             EXPECT_NEAR((ink.first + ink.second) / 2.0, (bars.first + bars.second) / 2.0, 0.05);
