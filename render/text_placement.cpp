@@ -766,7 +766,8 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     }
     const double xc = static_cast<double>(trunc64((gCodeWidthBox - Wt) / 2.0 * fr.f));
     const std::int64_t base = trunc64((xc + fr.xOrigin + fr.lineOffset + ds.extraMargin) * 100000.0);
-    std::int64_t yPts = above ? trunc64(gCodeHeightBox - n / 10 - fr.lineOffset) : trunc64(n / 100.0 - fr.lineOffset);
+    std::int64_t yPts =
+        above ? trunc64(gCodeHeightBox - n / 10 - fr.lineOffset) : trunc64(n / 100.0 - fr.lineOffset);
     if (!above) {
         // Descenders (the OCR-B letters that stand in for the bar font's
         // missing lower case, or a text font's) never go below the box.
@@ -796,7 +797,8 @@ std::string matrixLineText() {
     }
     // The GS1 forms encode chMainCode with the FNC1 marks "\1" the build put
     // in; the line shows the data as it was given, without them.
-    const std::int64_t len = std::clamp<std::int64_t>(ds.len11, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
+    const std::int64_t len =
+        std::clamp<std::int64_t>(ds.len11, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
     const std::string_view given = textOf(ds.chMainCode2).substr(0, static_cast<std::size_t>(len));
     std::string shown;
     for (std::size_t i = 0; i < given.size(); ++i) {

@@ -329,7 +329,7 @@ TEST_F(TextPlacement, TextLineStandsUnderTheBarsAsJustified) {
         {__LINE__, 6, 1, "LudmarkAB", 10, 5, "ABC123"},  // light margins of unequal width
         {__LINE__, 6, 0, "LudmarkAB", 10, 5, "ABC123"},
         {__LINE__, 6, -1, "LudmarkAB", 10, 5, "ABC123"},
-        {__LINE__, 5, 1, "Helvetica", 7, 7, "HELLO"},   // width factor 2
+        {__LINE__, 5, 1, "Helvetica", 7, 7, "HELLO"},  // width factor 2
         {__LINE__, 5, -1, "Helvetica", 7, 7, "HELLO"},
         {__LINE__, 19, 1, "LudmarkAB", 0, 0, "123-45"},  // width factor 0.5, no light margins
         {__LINE__, 28, 0, "LudmarkAB", 10, 10, "CODE93"},

@@ -133,7 +133,8 @@ void expectSolidFinderEdge(const GrayImage& img) {
             }
     ASSERT_GE(top, 0);
     int module = 0;  // the finder's top edge: seven modules wide
-    while (left + module < img.width && img.pixels[static_cast<std::size_t>(top + 2) * img.width + left + module] < 128)
+    while (left + module < img.width &&
+           img.pixels[static_cast<std::size_t>(top + 2) * img.width + left + module] < 128)
         ++module;
     module /= 7;
     ASSERT_GT(module, 3);
