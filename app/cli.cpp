@@ -86,19 +86,6 @@ bool isPropertyArgument(std::string_view arg) {
     return arg.size() >= 5 && arg[4] == '=' && arg[0] != '-';
 }
 
-// Writes the clipboard kinds' glyph text to the command's output.
-class StreamExportServices final : public ExportServices {
-   public:
-    explicit StreamExportServices(std::ostream& out) : out_(out) {}
-    void TECopy2(std::string_view bytes) override {
-        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out_ << '\n';
-    }
-
-   private:
-    std::ostream& out_;
-};
-
 // The headless prompter, counting the messages it shows.
 class CountingPrompter final : public platform::Prompter {
    public:
@@ -128,14 +115,6 @@ class CountingPrompter final : public platform::Prompter {
 
    private:
     platform::HeadlessPrompter& inner_;
-};
-
-class ScopedExportServices {
-   public:
-    explicit ScopedExportServices(ExportServices& s) { setExportServices(&s); }
-    ~ScopedExportServices() { setExportServices(nullptr); }
-    ScopedExportServices(const ScopedExportServices&) = delete;
-    ScopedExportServices& operator=(const ScopedExportServices&) = delete;
 };
 
 // The value checks the event itself would only cut or ignore; cutting data
@@ -298,8 +277,6 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
     platform::HeadlessPrompter prompter(err);
     CountingPrompter counting(prompter);
     platform::ScopedPrompter usePrompter(counting);
-    StreamExportServices services(out);
-    ScopedExportServices useServices(services);
 
     // The built-in defaults, then the saved "Default" design unless --reset.
     resetDesignStateToStartValues();

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/prompter.h"
 #include "production/answer_sheet.h"
+#include "production/coupon_form.h"
 #include "render/build_cycle.h"
 #include "render/export.h"
 #include "shell/toolbox.h"
@@ -92,6 +94,16 @@ bool entryFieldClicked(std::int32_t item) {
 
 bool entryFieldKey(int key) {
     if (key != 13) return false;
+    doOKButton();
+    return true;
+}
+
+bool CreateCodeButton() {
+    const CouponCreation c = couponCreate(readCouponFields());
+    for (const CouponNotice& n : c.notices) platform::prompter().showMessage(n.title, n.text);
+    if (!c.accepted) return false;
+    TESetText(c.data.c_str(), static_cast<std::int64_t>(c.data.size()), 255002);
+    TESetText(c.segments.c_str(), static_cast<std::int64_t>(c.segments.size()), 255001);
     doOKButton();
     return true;
 }

@@ -21,4 +21,10 @@ bool entryFieldClicked(std::int32_t item);
 // Return (13) in any entry field is Generate.  True when handled.
 bool entryFieldKey(int key);
 
+// The Create button of the DataBar coupon form: shows the notices, and when
+// the data is accepted (production/coupon_form.h) fills the code field
+// (255002) and add-on field (255001) and generates the code.  True when the
+// form may close.
+bool CreateCodeButton();
+
 }  // namespace ludmark

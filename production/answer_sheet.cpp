@@ -8,6 +8,7 @@
 #include "platform/folders.h"
 #include "platform/prompter.h"
 #include "platform/utf8.h"
+#include "production/colour_library.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "shell/utilities.h"
@@ -15,10 +16,9 @@
 
 namespace ludmark {
 
-// AnswerBox fills the header text by default.
-static_assert(kAnswerBoxSize == kHeadCodeSize);
-
 namespace {
+
+AnswerActions* installedActions = nullptr;
 
 constexpr std::int32_t kBarColourItem = 235;
 constexpr std::int32_t kHeaderMode = 1000;
@@ -131,6 +131,36 @@ void LibAnswerS(const char* question, const char* answer, const char* firstHalf,
                     const platform::QuestionResult& r) { finishQuestion(mode, item, first, second, r); };
     // One question at a time: a second one while a sheet is up is refused.
     if (!platform::prompter().askQuestionLater(sheet, std::move(done))) SysBeep(1);
+}
+
+void AnswerBox(const char* question, char* answerBuffer, const char* firstHalf, const char* secondHalf,
+               std::size_t capacity) {
+    const std::span<char> answer = answerBuffer ? std::span<char>(answerBuffer, capacity) : std::span<char>{};
+    platform::Question sheet{std::string(textOrEmpty(question)), std::string(textOrEmpty(firstHalf)),
+                             std::string(textOrEmpty(secondHalf)), std::string(textOf(answer))};
+    const platform::QuestionResult result = platform::prompter().askQuestion(sheet);
+    if (answer.empty()) return;
+    if (!result.ok) {
+        answer[0] = '\0';
+        return;
+    }
+    copyUtf8Text(answer, result.answer);
+    answerActions().doUpdate();
+}
+
+bool AnswerActions::searchLibrary(std::int32_t library, const std::string& name, std::int32_t& cyan,
+                                  std::int32_t& magenta, std::int32_t& yellow, std::int32_t& black) {
+    return searchLibraryWith(colourLookUpSettingsFromEnvironment(), library, cyan, magenta, yellow, black,
+                             name) == 1;
+}
+
+AnswerActions& answerActions() {
+    static AnswerActions none;
+    return installedActions ? *installedActions : none;
+}
+
+void setAnswerActions(AnswerActions* actions) {
+    installedActions = actions;
 }
 
 }  // namespace ludmark

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/prompter.h"
+#include "production/answer_sheet.h"
 #include "production/import_run.h"
 #include "production/serial.h"
 #include "render/export.h"
@@ -38,7 +39,9 @@ bool exportWritesFile() {
 // (outer2 names it only once the file stands whole under its name).
 void exportCode(RunReport* report) {
     outer2();
-    if (report == nullptr || !exportWritesFile()) return;
+    if (report == nullptr) return;
+    if (lastExportUndelivered()) ++report->exportFailures;
+    if (!exportWritesFile()) return;
     const std::string& path = lastExportedPath();
     if (!path.empty()) {
         if (report->seen.insert(path).second) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "production/answer_sheet.h"
 #include "production/menu_model.h"
-#include "shell/toolbox.h"
 
 namespace ludmark {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "production/answer_sheet.h"
 #include "production/menu_model.h"
 #include "production/option_menus.h"
 #include "shell/text_buffer.h"

@@ -26,13 +26,33 @@ constexpr double kStackedModule = 0.9354330708661417;  // 330 µm in points
 
 std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity)); }
 
+// While set (PDF, the modules of a matrix symbol), each box is a closed
+// subpath of one path that a single "f" fills at the end: rows of modules
+// filled one by one abut, and a smoothing renderer (pdftoppm, the preview)
+// leaves a light hairline between them, across the finder patterns too.
+bool gOnePath = false;
+bool gOnePathOpen = false;
+
 void writeBox(double xL, double xR, double yT, double yB) {
     const PathOps ops = pathOps();
     auto corner = [](double x, double y, std::string_view op) {
         return formatFixed(x, 15) + " " + formatFixed(y, 15) + " " + std::string(op);
     };
+    const std::string last = gOnePath ? corner(xL, yT, " l\rh\r") : corner(xL, yT, ops.fill);
     emit(corner(xL, yT, ops.move) + corner(xR, yT, ops.line) + corner(xR, yB, ops.line) +
-         corner(xL, yB, ops.line) + corner(xL, yT, ops.fill));
+         corner(xL, yB, ops.line) + last);
+    gOnePathOpen = gOnePathOpen || gOnePath;
+}
+
+void beginOnePath() {
+    gOnePath = isPdf();
+    gOnePathOpen = false;
+}
+
+void fillOnePath() {
+    if (gOnePathOpen) emit("f\r");
+    gOnePath = false;
+    gOnePathOpen = false;
 }
 
 // The rows of a ModuleGlyphs string: starts[r] is the first glyph of row r;
@@ -313,6 +333,7 @@ void drawMatrixBlock(CodebarsFrame& fr) {
     // them in renderers that smooth edges (pdftoppm, the preview), enough to
     // break a finder pattern for a reader.
     std::int64_t i = 0;
+    beginOnePath();
     while (i < end) {
         std::int64_t lineEnd = i;
         while (lineEnd < end && ds.chNum[lineEnd] != kCR) ++lineEnd;
@@ -339,6 +360,7 @@ void drawMatrixBlock(CodebarsFrame& fr) {
         i = lineEnd + 1;  // the CR
         T -= B;
     }
+    fillOnePath();
     emit("%%Barcode: End Data\r");
     fillType3Bars();
     if (ds.human == 1) drawMatrixLine(fr, false);

@@ -8,6 +8,7 @@
 #include "render/options_comment.h"
 #include "render/prologs.h"
 #include "render/sink.h"
+#include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "shell/utilities.h"
 #include "symbology/core/design_state.h"
@@ -97,8 +98,11 @@ void measureBox() {
             const auto size = static_cast<std::int32_t>(t);
             double width = 0.0;
             if (ds.chHeadCode[0] != '\0') width = getStringWidthEps(ds.chHeadCode, fontBelowName(), size);
+            // The text line; in the GS1 forms the line they show, the data
+            // without its FNC1 marks.
             std::string text(textOf(ds.chMainCode2));
             if (ds.len1 >= 0 && static_cast<std::size_t>(ds.len1) < text.size()) text.resize(static_cast<std::size_t>(ds.len1));
+            if (gs1MatrixForm()) text = matrixLineText();
             const double w2 = getStringWidthEps(text.c_str(), fontBelowName(), size);
             if (w2 > width) width = w2;
             if (width > W) {

@@ -89,6 +89,11 @@ void drawLinearRows(CodebarsFrame& fr) {
 
     std::int32_t T = ts;
     if (ds.customTeSize != 0 && !postal && ds.customTeSize > ts && ds.AboveHu == 0) T = ds.customTeSize;
+    // Codes 23 and 24 set their line at 20 points per 100 % whatever text
+    // size they are given: the bars make room for it as they do for a larger
+    // custom size, or they would stand in the line.
+    if ((ds.code == 23 || ds.code == 24) && ds.human == 1 && ds.AboveHu == 0)
+        T = std::max(T, static_cast<std::int32_t>(20.0 * ds.Siz / 100.0));
     fr.T = T;
     fr.baseLift = baselineLift();
     const bool addOnCode = ds.code == 0 || ds.code == 1 || ds.code == 2 || ds.code == 10 || ds.code == 11 ||

@@ -66,8 +66,8 @@ bool inCollectedSet(unsigned char c) {
 
 bool isTextLineCode(std::int32_t c) {
     switch (c) {
-        case 4: case 5: case 6: case 7: case 8: case 17: case 19: case 20: case 21: case 24: case 28: case 30:
-        case 35: case 36:
+        case 4: case 5: case 6: case 7: case 8: case 17: case 19: case 20: case 21: case 23: case 24: case 28:
+        case 30: case 35: case 36:
             return true;
         default:
             return false;
@@ -299,9 +299,227 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
     return line;
 }
 
+// The lowest ink of a matrix line relative to its baseline, in points, as the
+// character writers place it: the bar font's characters (its own or the OCR-B
+// stand-ins) on the baseline lifted by gBaseAdjust and over a line; a text
+// font's lifted by k x s less 3 x the text scale (k 4 for Helvetica, else 2).
+double matrixLineInkBottom(const std::string& text, bool textFont, const platform::FontMatch& match,
+                           double sizePt) {
+    if (textFont) {
+        const std::string font = pname(ds.fontBelow);
+        const double k = font.substr(0, 9) == "Helvetica" ? 4.0 : 2.0;
+        return pathForString(text, match, sizePt).tightBounds().minY + ds.gBaseAdjust + k * ds.Siz / 100.0 -
+               3.0 * gCtexsizeX;
+    }
+    const platform::FontMatch bar = platform::fonts().findForDrawing("LudmarkAB");
+    double bottom = pathForString(text, bar, sizePt).tightBounds().minY + ds.gBaseAdjust;
+    if (ds.line != 0.0 && ds.AboveHu == 0) bottom += gCtexsizeX / 2.0 * 83720.0 / 100000.0;
+    return bottom;
+}
+
+// Where the bars of the rows before the text row stand, in points, placed as
+// drawLinearRows places them: from the left edge of the first bar to the
+// right edge of the last, and the rows' whole width with their light margins.
+struct BarRowExtent {
+    double barsLeft = 0.0, barsRight = 0.0;  // the dark part
+    double rowLeft = 0.0, rowRight = 0.0;    // with the light margins
+    bool bars = false;
+};
+
+BarRowExtent barRowExtent(const CodebarsFrame& fr) {
+    BarRowExtent e;
+    const double toPoints = fr.s * fr.f * 72.0 / 25400.0;
+    const double origin = fr.xOrigin + static_cast<double>(trunc64(fr.lineOffset)) + ds.extraMargin + 1.0;
+    const std::int64_t textStart = textRowStart();
+    double first = 0.0, last = 0.0, widest = 0.0, u = 0.0;
+    for (std::int64_t i = 0; i < textStart; ++i) {
+        if (ds.chNum[i] == kCR) {
+            widest = std::max(widest, u);
+            u = 0.0;
+            continue;
+        }
+        const std::int32_t w = charToWidth(ds.chNum[i]);
+        if (w > 0) {
+            first = e.bars ? std::min(first, u) : u;
+            last = e.bars ? std::max(last, u + w) : u + w;
+            e.bars = true;
+            u += w;
+        } else {
+            u -= w;
+        }
+    }
+    widest = std::max(widest, u);
+    e.rowLeft = origin;
+    e.rowRight = origin + widest * toPoints;
+    e.barsLeft = origin + first * toPoints;
+    e.barsRight = origin + last * toPoints;
+    return e;
+}
+
+// The EAN-13 text line is made of the digits and the bar font's space glyphs
+// that set them apart.  Those bytes are characters in a text font, so they
+// never show as such: a run of space glyphs at least half a character's
+// advance (2310 µm) wide, which parts groups of digits, shows as one blank;
+// a narrower one, which only spaces the bar font's digits, as nothing.
+std::string lineShown(const std::string& text) {
+    if (ds.code != 0) return text;
+    std::string shown;
+    double gap = 0.0;
+    for (const char raw : text) {
+        const auto ch = static_cast<unsigned char>(raw);
+        const std::int32_t w = charToWidth(ch);
+        if (ch == ' ' || w < 0) {
+            gap += ch == ' ' ? 2310.0 : spaceAdvance(ch);
+            continue;
+        }
+        if (gap >= 2310.0 / 2.0 && !shown.empty()) shown += ' ';
+        gap = 0.0;
+        shown += raw;
+    }
+    return shown;
+}
+
+// The text line as one font outline string.  Its ink (the outline's tight
+// bounds, the characters at their real widths) stands centred under the
+// bars, or from the first bar's left edge (TEjust 0) or to the last bar's
+// right edge (TEjust -1); a line wider than the symbol with its light
+// margins is set smaller so that it fits them, and the symbol's box never
+// cuts it.
+void placeLineString(const CodebarsFrame& fr, const std::string& collected, std::int64_t y) {
+    const std::string text = lineShown(collected);
+    const std::string font = pname(ds.fontBelow);
+    const auto len = static_cast<std::int32_t>(text.size());
+    // The baseline of the text size the line was given, whatever size it
+    // is then drawn at.
+    const std::int64_t yPts = (y - trunc64(0.1 * ds.gCtexsize * 100000.0)) / 100000;
+    double size = std::trunc(100.0 * ds.gCtexsize);  // tenths of a point
+    const platform::FontMatch match = platform::fonts().findForDrawing(font);
+    auto inkAt = [&](double tenths) { return pathForString(text, match, tenths / 10.0).tightBounds(); };
+    platform::Bounds ink = inkAt(size);
+    if (!(ink.width() > 0.0)) return;  // blanks only, or no outlines: nothing to draw
+
+    BarRowExtent e = barRowExtent(fr);
+    if (!e.bars) {
+        e.barsLeft = e.rowLeft = fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;
+        e.barsRight = e.rowRight = e.rowLeft + fr.right * fr.s;
+    }
+    const double room = e.rowRight - e.rowLeft;
+    if (ink.width() > room && room > 0.0) {
+        size = std::max(1.0, std::floor(size * room / ink.width()));
+        ink = inkAt(size);
+    }
+    // The line stands in the band the bars leave free under them: ink that
+    // would reach into the bars (the bar font's digits are 0.87 of the size
+    // tall over a lift of 2 points per 100 %) moves down as far as the box
+    // allows, and a line taller than the band is set smaller.
+    double yDraw = static_cast<double>(yPts);
+    const bool postal = ds.code == 30 || ds.code == 31;  // bars in bands hung from the top
+    if (ds.attTop != 1 && !postal) {
+        const double under = ds.AboveHu != 1 ? fr.lineOffset : 0.0;
+        double barsBottom = (ds.lMode & 4) ? (ds.Hei - ds.cuHei) * kPointsPerMm - 2.0 * fr.lineOffset : fr.T;
+        barsBottom += under + fr.yOrigin + fr.baseLift + gxyy;
+        const double floorY = fr.yOrigin + under;
+        const double topY = barsBottom - 0.05 * fr.T;  // one point clear of the bars at 20 points
+        // What drawFontOutlineString adds to y: gBaseAdjust, and 2 (3 for
+        // Helvetica) points per 100 %.
+        const double k = font.substr(0, 9) == "Helvetica" ? 3.0 : 2.0;
+        const double e7 = len == 1 && text[0] == '7' ? std::trunc(0.25 * ds.Siz / 100.0) : 0.0;
+        const double lift = ds.gBaseAdjust + e7 + k * ds.Siz / 100.0;
+        const double band = topY - floorY;
+        if (band > 0.0) {
+            if (ink.maxY - ink.minY > band) {
+                size = std::max(1.0, std::floor(size * band / (ink.maxY - ink.minY)));
+                ink = inkAt(size);
+            }
+            if (yDraw + lift + ink.maxY > topY)
+                yDraw = std::max(topY - lift - ink.maxY, floorY - lift - ink.minY);
+        }
+    }
+    double left = 0.0;  // where the ink starts
+    if (ds.TEjust == 0)
+        left = e.barsLeft;
+    else if (ds.TEjust == -1)
+        left = e.barsRight - ink.width();
+    else
+        left = (e.barsLeft + e.barsRight - ink.width()) / 2.0;
+    left = std::max(e.rowLeft, std::min(left, e.rowRight - ink.width()));
+    // drawFontOutlineString sets its text 5 points left of x.
+    placeString(font.c_str(), text.c_str(), len, size, left - ink.minX + 5.0, yDraw);
+}
+
+// What the character writer returns for ch in the line's font (the last font
+// advance): the bar font's characters and their OCR-B stand-ins 0; a text
+// font's 3122 for "M", 1320 for the brackets (not in OCR-B), 2722 in OCR-A.
+std::int32_t characterAdvanceOf(const CodebarsFrame& fr, unsigned char ch) {
+    if (fr.barFont || ds.code == 16 || ds.code == 25) return 0;
+    if (ch == 'M') return 3122;
+    const std::string font = pname(ds.fontBelow);
+    if ((ch == '(' || ch == ')') && font != "OCRB") return 1320;
+    return font == "OCRA" ? 2722 : 0;
+}
+
+// The ink of ch, in points from the x it is placed at: the bar font's
+// characters start their outline 0.48505 of the text scale left of it.
+platform::Bounds characterInk(const CodebarsFrame& fr, unsigned char ch) {
+    const double sizePt = 10.0 * gCtexsizeX;
+    platform::Bounds b;
+    if (fr.barFont || ds.code == 16 || ds.code == 25) {
+        b = builtinTextOutline(platform::fonts(), ch, sizePt, 0.0).tightBounds();
+        b.minX -= 0.48505 * gCtexsizeX;
+        b.maxX -= 0.48505 * gCtexsizeX;
+    } else {
+        const char one[2] = {static_cast<char>(ch), 0};
+        b = pathForString(one, platform::fonts().findForDrawing(pname(ds.fontBelow)), sizePt).tightBounds();
+    }
+    return b;
+}
+
+// How far (1/100000 point) the code 4 line laid out from start must move so
+// that its ink stands under the bars as TEjust says: centred, from the first
+// bar's left edge or to the last bar's right edge.
+std::int64_t code4LineShift(const CodebarsFrame& fr, const std::string& text, std::int64_t start, double A) {
+    CodebarsFrame probe = fr;
+    std::int64_t X = start;
+    bool collected = false;
+    bool any = false;
+    double inkLeft = 0.0, inkRight = 0.0;
+    for (const char raw : text) {
+        const auto ch = static_cast<unsigned char>(raw);
+        if (inCollectedSet(ch)) {
+            probe.lastAdvance = characterAdvanceOf(fr, ch);
+            const platform::Bounds b = characterInk(fr, ch);
+            if (b.width() > 0.0) {
+                const double at = static_cast<double>(X) / 100000.0;
+                inkLeft = any ? std::min(inkLeft, at + b.minX) : at + b.minX;
+                inkRight = any ? std::max(inkRight, at + b.maxX) : at + b.maxX;
+                any = true;
+            }
+            X += toUnits(characterWidth(probe, ch, collected, A));
+            collected = true;
+        } else if (charToWidth(ch) < 0) {
+            X += toUnits(spaceAdvance(ch) * gCtexsizeX);
+        }
+    }
+    const BarRowExtent e = barRowExtent(fr);
+    if (!any || !e.bars) return 0;
+    // The bars' x in the same frame as X: less the x origin.
+    const double barsLeft = e.barsLeft - fr.xOrigin;
+    const double barsRight = e.barsRight - fr.xOrigin;
+    double move = 0.0;
+    if (ds.TEjust == 0)
+        move = barsLeft - inkLeft;
+    else if (ds.TEjust == -1)
+        move = barsRight - inkRight;
+    else
+        move = (barsLeft + barsRight) / 2.0 - (inkLeft + inkRight) / 2.0;
+    return trunc64(move * 100000.0);
+}
+
 void drawTextLineBelow(CodebarsFrame& fr) {
     const double s = fr.s;
-    const std::int32_t c = ds.code;
+    // DUN 16 (code 23) is built as ITF (code 4) and its text row is laid out
+    // for the ITF line (digits parted by space glyphs): it takes that line.
+    const std::int32_t c = ds.code == 23 ? 4 : ds.code;
     const bool code4Tracked = c == 4 && ds.variation1 == 14;
     if (code4Tracked) {
         ds.gTrackAdjust = 2.0;
@@ -344,8 +562,14 @@ void drawTextLineBelow(CodebarsFrame& fr) {
     const std::int64_t y = trunc64(baseline * 100000.0);
 
     if (c == 4) {
-        std::int64_t X = toUnits(x) + trunc64(fr.lineOffset * 100000.0);
+        const std::int64_t start = toUnits(x) + trunc64(fr.lineOffset * 100000.0);
         const std::int64_t xo = static_cast<std::int64_t>(fr.xOrigin) * 100000;
+        // The characters as laid out, then the whole line moved so that its
+        // ink stands under the bars as justified (the layout centres the
+        // characters' advances in the symbol's width, which leaves the ink
+        // 2 points per 100 % left of the bars' centre).
+        const std::int64_t shift = code4LineShift(fr, line.text, start, A);
+        std::int64_t X = start + shift;
         bool collected = false;
         for (const char raw : line.text) {
             const auto ch = static_cast<unsigned char>(raw);
@@ -361,26 +585,7 @@ void drawTextLineBelow(CodebarsFrame& fr) {
         DrawMS128Text(line.text.c_str(), static_cast<std::int32_t>(line.text.size()), 1,
                       toUnits(x) + static_cast<std::int64_t>(fr.xOrigin) * 100000, y, s);
     } else if (!line.text.empty()) {
-        const std::string font = pname(ds.fontBelow);
-        const auto len = static_cast<std::int32_t>(line.text.size());
-        const double Wp = MeasureFontOutlineString(font.c_str(), line.text.c_str(), len, 100.0 * ds.gCtexsize);
-        const double Wpp = static_cast<double>(trunc64(Wp * kMicronsPerPoint));
-        const double R2 = static_cast<double>(trunc64((2.0 * ds.line + fr.right) * kMicronsPerPoint));
-        double E = ds.extraMargin + 1.0;
-        if (ds.TEjust == 0) {
-            x = static_cast<double>(trunc64(lineUm)) + 2.0 * M;
-        } else if (ds.TEjust == -1) {
-            x = static_cast<double>(trunc64(halfInset + R2 * s - Wpp));
-            E = ds.extraMargin;
-        } else {
-            x = static_cast<double>(trunc64(halfInset + (R2 * s - Wpp) / 2.0)) + M;
-        }
-        // Font text takes the bars' shift (points) like the built-in characters.
-        const std::int64_t X = toUnits(x) + trunc64((E + fr.lineOffset) * 100000.0);
-        const std::int64_t xPts = (X + static_cast<std::int64_t>(fr.xOrigin) * 100000) / 100000;
-        const std::int64_t yPts = (y - trunc64(0.1 * ds.gCtexsize * 100000.0)) / 100000;
-        placeString(font.c_str(), line.text.c_str(), len, 100.0 * ds.gCtexsize,
-                              static_cast<double>(xPts), static_cast<double>(yPts));
+        placeLineString(fr, line.text, y);
     }
     if (code4Tracked) {
         ds.gTrackAdjust = 0.0;
@@ -533,23 +738,75 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     else
         SetDrawTxtSize(n);
     gSizeNow = n;
-    const std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
-    const std::string text(textOf(ds.chMainCode).substr(0, static_cast<std::size_t>(len)));
+    const std::string text = matrixLineText();
     if (text.empty()) return;
     const std::string font = pname(ds.fontBelow);
-    const std::int32_t measureSize = ds.customTeSize >= 1 ? ds.customTeSize : trunc32(10.0 * s);
-    const double Wt = getStringWidthEps(text.c_str(), font.c_str(), measureSize);
+    // Characters of an installed text font (not the bar font, not the squared
+    // set) advance by their own widths, so the line is as wide as it was
+    // measured and centred: a fixed 2310 µm a character would run it past the
+    // box in a narrower font.
+    const std::string_view barFontName = pstrView(ds.barFont);
+    const bool textFont = !fr.squaredSet && font != barFontName && font != "LudmarkAB" && font != "LUDmark" &&
+                          ds.code != 16 && ds.code != 25;
+    const platform::FontMatch match = platform::fonts().findForDrawing(font);
+    const double sizePt = 10.0 * gCtexsizeX;
+    auto advanceOf = [&](char ch) -> double {  // micrometres, 0 when the font has no width for it
+        const auto w = platform::fonts().advanceWidth(match, std::string_view(&ch, 1), sizePt);
+        return w && std::isfinite(*w) ? *w * kMicronsPerPoint : 0.0;
+    };
+    double Wt = 0.0;
+    if (textFont) {
+        for (const char ch : text) Wt += advanceOf(ch);
+        Wt /= kMicronsPerPoint;
+    } else {
+        const std::int32_t measureSize = ds.customTeSize >= 1 ? ds.customTeSize : trunc32(10.0 * s);
+        Wt = getStringWidthEps(text.c_str(), font.c_str(), measureSize);
+    }
     const double xc = static_cast<double>(trunc64((gCodeWidthBox - Wt) / 2.0 * fr.f));
     const std::int64_t base = trunc64((xc + fr.xOrigin + fr.lineOffset + ds.extraMargin) * 100000.0);
-    const std::int64_t yPts = above ? trunc64(gCodeHeightBox - n / 10 - fr.lineOffset)
-                                    : trunc64(n / 100.0 - fr.lineOffset);
+    std::int64_t yPts =
+        above ? trunc64(gCodeHeightBox - n / 10 - fr.lineOffset) : trunc64(n / 100.0 - fr.lineOffset);
+    if (!above) {
+        // Descenders (the OCR-B letters that stand in for the bar font's
+        // missing lower case, or a text font's) never go below the box.
+        const double bottom = yPts + matrixLineInkBottom(text, textFont, match, sizePt);
+        if (bottom < 0.0) yPts += static_cast<std::int64_t>(std::ceil(-bottom));
+    }
     const std::int64_t y = yPts * 100000;
     double u = 0.0;
     for (const char raw : text) {
         fr.lastAdvance =
             placeTextCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
-        u += (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * gCtexsizeX;
+        const double own = textFont ? advanceOf(raw) : 0.0;
+        u += own > 0.0 ? own : (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * gCtexsizeX;
     }
+}
+
+bool gs1MatrixForm() {
+    return (ds.code == 38 && (ds.variation1 == 2 || ds.variation1 == 3)) ||
+           ((ds.code == 40 || ds.code == 43 || ds.code == 44) && ds.variation1 == 1);
+}
+
+std::string matrixLineText() {
+    if (!gs1MatrixForm()) {
+        const std::int64_t len =
+            std::clamp<std::int64_t>(ds.len1, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
+        return std::string(textOf(ds.chMainCode).substr(0, static_cast<std::size_t>(len)));
+    }
+    // The GS1 forms encode chMainCode with the FNC1 marks "\1" the build put
+    // in; the line shows the data as it was given, without them.
+    const std::int64_t len =
+        std::clamp<std::int64_t>(ds.len11, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
+    const std::string_view given = textOf(ds.chMainCode2).substr(0, static_cast<std::size_t>(len));
+    std::string shown;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (given[i] == '\\' && i + 1 < given.size() && given[i + 1] == '1') {
+            ++i;
+            continue;
+        }
+        shown += given[i];
+    }
+    return shown;
 }
 
 }  // namespace ludmark

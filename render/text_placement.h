@@ -60,6 +60,12 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart);
 
 // The chMainCode line of a matrix symbol, below (above false) or above it.
 void drawMatrixLine(CodebarsFrame& fr, bool above);
+// The text of that line: chMainCode to len1, or for the GS1 forms the data
+// as given (chMainCode2 to len11) without the FNC1 marks "\1".
+std::string matrixLineText();
+// Code 38 variations 2 and 3, codes 40, 43 and 44 variation 1: the forms
+// whose data the build prefixes and parts with the FNC1 mark "\1".
+bool gs1MatrixForm();
 
 // --- Test seam --------------------------------------------------------------
 

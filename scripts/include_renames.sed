@@ -8,3 +8,4 @@ s|#include "symbology/core/text_buffer.h"|#include "shell/text_buffer.h"|
 s|#include "symbology/core/dispatcher.h"|#include "dispatch/dispatcher.h"|
 s|#include "production/options_comment.h"|#include "render/options_comment.h"|
 s|#include "render/preview_files.h"|#include "shell/preview_files.h"|
+s|#include "app/online_fetch.h"|#include "shell/online_fetch.h"|

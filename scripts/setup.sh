@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # libraries
   libzint-dev qt6-base-dev libfreetype-dev libfontconfig-dev libpoppler-cpp-dev
-  libpng-dev libtiff-dev libgif-dev libsqlite3-dev libplist-dev
+  libpng-dev libtiff-dev libgif-dev libsqlite3-dev libplist-dev libcurl4-openssl-dev
   # fonts
   fonts-urw-base35 fonts-ocr-a fonts-ocr-b fontconfig
   # test oracles

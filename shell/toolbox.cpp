@@ -16,8 +16,6 @@ namespace ludmark {
 
 namespace {
 
-AnswerActions* installedActions = nullptr;
-
 std::string controlText(const platform::Control* control) {
     return control ? control->text() : std::string{};
 }
@@ -70,30 +68,6 @@ int AskerBox(std::int32_t list, std::int32_t textIndex, std::int32_t button1Inde
     const int pressed = platform::prompter().askAlert(
         "Alert", en_indstr(list, textIndex), en_indstr(list, button1Index), en_indstr(list, button2Index));
     return pressed == 0 ? 0 : 1;
-}
-
-void AnswerBox(const char* question, char* answerBuffer, const char* firstHalf, const char* secondHalf,
-               std::size_t capacity) {
-    const std::span<char> answer = answerBuffer ? std::span<char>(answerBuffer, capacity) : std::span<char>{};
-    platform::Question sheet{std::string(textOrEmpty(question)), std::string(textOrEmpty(firstHalf)),
-                             std::string(textOrEmpty(secondHalf)), std::string(textOf(answer))};
-    const platform::QuestionResult result = platform::prompter().askQuestion(sheet);
-    if (answer.empty()) return;
-    if (!result.ok) {
-        answer[0] = '\0';
-        return;
-    }
-    copyUtf8Text(answer, result.answer);
-    answerActions().doUpdate();
-}
-
-AnswerActions& answerActions() {
-    static AnswerActions none;
-    return installedActions ? *installedActions : none;
-}
-
-void setAnswerActions(AnswerActions* actions) {
-    installedActions = actions;
 }
 
 // --- Controls by dialog item number -------------------------------------------

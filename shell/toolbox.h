@@ -3,8 +3,9 @@
 // Messages and questions go through the prompter (platform/prompter.h), the
 // controls through the control registry (platform/controls.h); headless no
 // control is registered, so the setters do nothing and the getters give "".
-// They sit below the core and know nothing of the design: the question whose
-// answer changes the design (LibAnswerS) is production/answer_sheet.h.
+// They sit below the core and know nothing of the design: the question sheets,
+// whose answers set things off (AnswerBox, LibAnswerS), are
+// production/answer_sheet.h.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@
 
 namespace ludmark {
 
-// --- Messages and questions -------------------------------------------------
+// --- Messages and alerts -----------------------------------------------------
 
 // Shows entry n of message list 136, titled "Alert", and waits for OK.  Returns 0.
 int Message(std::int32_t n);
@@ -30,40 +31,6 @@ void showText(std::string_view text);
 // A two-button alert "Alert" with entry textIndex of the list as its text and
 // entries button1Index, button2Index as buttons.  0 for the first button, else 1.
 int AskerBox(std::int32_t list, std::int32_t textIndex, std::int32_t button1Index, std::int32_t button2Index);
-// The capacity AnswerBox takes when none is given: the header text's buffer
-// (chHeadCode), the one its callers fill.
-inline constexpr std::size_t kAnswerBoxSize = 40;
-// The question sheet, pre-filled with answer's text; waits (answer holds capacity bytes).  OK: answer gets
-// the typed text (cut to the buffer) and the preview is refreshed; Cancel: "".
-void AnswerBox(const char* question, char* answer, const char* firstHalf, const char* secondHalf,
-               std::size_t capacity = kAnswerBoxSize);
-
-// What a question's answer sets off in other parts of the program.  The
-// application installs its own when it starts; the default does nothing.
-class AnswerActions {
-   public:
-    virtual ~AnswerActions() = default;
-    // Rebuilds the preview when it is shown (doUpdate).
-    virtual void doUpdate() {}
-    // Writes the design as a custom code type to path, record name name
-    // (SetAsDefault mode 0), then rebuilds the Custom menu (CreateCustomMenu).
-    virtual void saveCustomCode(const std::string& path, const std::string& name) { (void)path, (void)name; }
-    // SearchLibrary: true with the four percentages stored, or false after message 50.
-    virtual bool searchLibrary(std::int32_t library, const std::string& name, std::int32_t& cyan,
-                               std::int32_t& magenta, std::int32_t& yellow, std::int32_t& black) {
-        (void)library, (void)name, (void)cyan, (void)magenta, (void)yellow, (void)black;
-        return false;
-    }
-    // Redraws the colour well and the fields of the bar (0) or background (1) colour.
-    virtual void setColourBox(std::int32_t which) { (void)which; }
-    virtual void setColourItems(std::int32_t which) { (void)which; }
-    // Stores the design into the label item (group as setItemDataSelItems takes it).
-    virtual void setItemDataSelItems(std::int32_t group) { (void)group; }
-};
-// The actions in use (the installed ones, else the do-nothing default).
-AnswerActions& answerActions();
-// Installs actions (not owned); nullptr goes back to the default.
-void setAnswerActions(AnswerActions* actions);
 
 // --- Controls by dialog item number -------------------------------------------
 

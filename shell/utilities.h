@@ -2,7 +2,7 @@
 // paths, the open and save panels, bundle text resources, PString conversions
 // of numbers and dates, the keyboard's modifier state and a QuickDraw-style
 // rectangle.  Arguments and results are byte strings, PStrings or numbers.
-// (SysBeep is declared in app/toolbox.h.)
+// (SysBeep is declared in shell/toolbox.h.)
 #pragma once
 
 #include <cstddef>

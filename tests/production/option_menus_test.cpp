@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "production/answer_sheet.h"
 #include "production/barcode_menu.h"
 #include "production/menu_dispatch.h"
 #include "production/menu_model.h"

@@ -3,6 +3,7 @@
 // and glyph strings without a bar row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,37 @@ TEST_F(BlockDrawing, MatrixRowsAreWrittenAsRunsOfDarkModules) {
         EXPECT_NEAR(b[r + 1].xL, 4 * m, 1e-4);
         EXPECT_NEAR(b[r + 1].xR, 5 * m, 1e-4);
         EXPECT_NEAR(b[r].yT - b[r].yB, m, 1e-4);
+    }
+}
+
+// In PDF the dark modules are the closed subpaths of one path filled once:
+// module rows filled one by one abut, and smoothing renderers leave a light
+// hairline between them.  The other dialects fill each run.
+TEST_F(BlockDrawing, PdfMatrixModulesAreOnePathFilledOnce) {
+    struct Case {
+        int line;
+        std::int32_t ill;
+        const char* glyphs;
+        std::size_t fills, closes;
+    };
+    const Case cases[] = {
+        {__LINE__, 1115, "ttet\r", 1, 8},
+        {__LINE__, 1115, "eeee\r", 0, 0},  // no dark module: no empty fill
+        {__LINE__, 95, "ttet\r", 8, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ds.code = 40;
+        ds.ill = c.ill;
+        ds.transpar_ent = 1;  // no background rectangle
+        glyphs(c.glyphs);
+        const auto ls = crLines(between(draw(20.0)));
+        EXPECT_EQ(static_cast<std::size_t>(std::count(ls.begin(), ls.end(), "f")), c.fills);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(ls.begin(), ls.end(), "h")), c.closes);
+        if (c.fills == 1) {
+            ASSERT_FALSE(ls.empty());
+            EXPECT_EQ(ls.back(), "f");
+        }
     }
 }
 

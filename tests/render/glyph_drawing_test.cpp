@@ -113,6 +113,37 @@ TEST_F(GlyphDrawing, Ean13GuardBarsReachFurtherDown) {
     for (const Bar& bar : bars(draw(10))) EXPECT_DOUBLE_EQ(bar.yB, 10.0);
 }
 
+// Codes 23 and 24 set their line at 20 points per 100 % though the item
+// passes the text size of 10: the bars stop above that line, as for a larger
+// custom size.
+TEST_F(GlyphDrawing, Code23And24BarsStopAboveTheirLine) {
+    struct Case {
+        int line;
+        std::int32_t code;
+        double siz;
+        std::int32_t human, ts;
+        double bottom;
+    };
+    const Case cases[] = {
+        {__LINE__, 24, 100, 1, 10, 20.0},
+        {__LINE__, 24, 50, 1, 5, 10.0},
+        {__LINE__, 24, 100, 0, 10, 10.0},  // no line: the text size as given
+        {__LINE__, 23, 100, 1, 10, 20.0},
+        {__LINE__, 19, 100, 1, 10, 10.0},  // a line of 10 points
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ds.code = c.code;
+        ds.ill = 95;
+        ds.Siz = c.siz;
+        ds.human = c.human;
+        glyphs("\r\x82\r1234");
+        const auto b = bars(draw(c.ts));
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_DOUBLE_EQ(b[0].yB, c.bottom);
+    }
+}
+
 TEST_F(GlyphDrawing, TextAboveLeavesTheTopBandFree) {
     ds.code = 6;  // Code 39
     ds.attTop = 1;

@@ -18,7 +18,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
-#include "tests/support/raster_scan.h"
+#include "tests/support/raster_files.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -490,7 +490,7 @@ TEST_F(Outlines, Ean13WithBuiltInDigitsRendersAndDecodes) {
             "' '" + eps.string() + "' >/dev/null 2>'" + err.string() + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         EXPECT_EQ(fs::file_size(err), 0u);
-        const GrayImage img = readPng(png);
+        const GrayImage img = readPng(png).gray;
         ASSERT_FALSE(img.pixels.empty());
         // The digits are ink: the strip under the bars holds dark pixels.
         int dark = 0;

@@ -20,7 +20,7 @@
 #include "render/vector_writer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/barcode_image.h"
-#include "tests/support/raster_scan.h"
+#include "tests/support/raster_files.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -111,7 +111,7 @@ TEST_F(OutlineRender, DigitsInEveryDialect) {
         std::ifstream errIn(err);
         const std::string errText((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
         EXPECT_EQ(errText, "");
-        const GrayImage img = readPng(png);
+        const GrayImage img = readPng(png).gray;
         ASSERT_FALSE(img.pixels.empty());
         const Decoded got = decode(img, ZXing::BarcodeFormat::EAN13);
         EXPECT_EQ(got.text, "5012345678900") << got.error;

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "tests/support/files.h"
+#include "tests/support/raster_files.h"
 
 namespace ludmark::test {
 
@@ -51,27 +52,10 @@ GrayImage runRenderer(std::string_view document, const std::string& inputName, c
     const int rc = std::system(cmd.c_str());
     errors = slurpFile(err);
     if (rc != 0 && errors.empty()) errors = "exit status " + std::to_string(rc);
-    return readPng(dir.path() / outputName);
+    return readPng(dir.path() / outputName).gray;
 }
 
 }  // namespace
-
-GrayImage readPng(const std::filesystem::path& file) {
-    GrayImage img;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return img;
-    image.format = PNG_FORMAT_GRAY;
-    img.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, img.pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        img.pixels.clear();
-        return img;
-    }
-    img.width = static_cast<int>(image.width);
-    img.height = static_cast<int>(image.height);
-    return img;
-}
 
 GrayImage rasterizeEps(std::string_view document, int dpi, std::string& errors) {
     return runRenderer(document, "in.eps",

@@ -67,8 +67,6 @@ struct InkColumns {
 };
 InkColumns inkColumns(const std::vector<std::string>& rows);
 
-// A PNG file read as 8-bit grey; no pixels when it cannot be read.
-GrayImage readPng(const std::filesystem::path& file);
 // Writes the image as an 8-bit grey PNG (for a person to look at).
 bool writePng(const GrayImage& img, const std::string& path);
 
