@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QRadialGradient>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -326,6 +327,15 @@ void QPainterCanvas::fillLinearGradient(const Path& path, QPointF from, const QC
     withShadow(pp.boundingRect(), [&](QPainter& p) { p.fillPath(pp, QBrush(g)); });
 }
 
+void QPainterCanvas::fillRadialGradient(const Path& path, QPointF centre, double radius,
+                                        const QColor& centreColour, const QColor& outerColour) {
+    const QPainterPath pp = path.toPainterPath();
+    QRadialGradient g(centre, radius);
+    g.setColorAt(0, centreColour);
+    g.setColorAt(1, outerColour);
+    withShadow(pp.boundingRect(), [&](QPainter& p) { p.fillPath(pp, QBrush(g)); });
+}
+
 void QPainterCanvas::stroke(const Path& path, const QColor& colour, double width) {
     const QPainterPath pp = path.toPainterPath();
     const double grow = width * 2;
@@ -340,13 +350,13 @@ void QPainterCanvas::stroke(const Path& path, const QColor& colour, double width
 
 void QPainterCanvas::drawText(const QRectF& rect, const QString& text, const TextStyle& style) {
     const QString lines = withLineFeeds(text);
-    const QRectF reach =
-        QFontMetricsF(style.font).boundingRect(rect, static_cast<int>(style.align), lines) | rect;
+    const int flags = static_cast<int>(style.align) | (style.wrap ? Qt::TextWordWrap : 0);
+    const QRectF reach = QFontMetricsF(style.font).boundingRect(rect, flags, lines) | rect;
     withShadow(reach, [&](QPainter& p) {
         p.save();
         p.setFont(style.font);
         p.setPen(style.colour);
-        p.drawText(rect, static_cast<int>(style.align), lines);
+        p.drawText(rect, flags, lines);
         p.restore();
     });
 }
@@ -420,6 +430,7 @@ std::vector<RecordingCanvas::Op> RecordingCanvas::drawOps() const {
             case OpKind::Fill:
             case OpKind::FillPattern:
             case OpKind::FillGradient:
+            case OpKind::FillRadial:
             case OpKind::Stroke:
             case OpKind::Text:
             case OpKind::TextAt:
@@ -496,6 +507,16 @@ void RecordingCanvas::fillLinearGradient(const Path& path, QPointF from, const Q
     op.colour2 = toColour;
 }
 
+void RecordingCanvas::fillRadialGradient(const Path& path, QPointF centre, double radius,
+                                         const QColor& centreColour, const QColor& outerColour) {
+    Op& op = record(OpKind::FillRadial);
+    op.path = path;
+    op.from = centre;
+    op.radius = radius;
+    op.colour = centreColour;
+    op.colour2 = outerColour;
+}
+
 void RecordingCanvas::stroke(const Path& path, const QColor& colour, double width) {
     Op& op = record(OpKind::Stroke);
     op.path = path;
@@ -510,6 +531,7 @@ void RecordingCanvas::drawText(const QRectF& rect, const QString& text, const Te
     op.font = style.font;
     op.colour = style.colour;
     op.align = style.align;
+    op.wrap = style.wrap;
 }
 
 void RecordingCanvas::drawTextAt(QPointF baseline, const QString& text, const QFont& font,

@@ -74,6 +74,7 @@ struct TextStyle {
     QFont font;
     QColor colour;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+    bool wrap = false;  // break lines at word boundaries to fit the rectangle's width
 };
 
 class Canvas {
@@ -101,6 +102,10 @@ class Canvas {
     // A linear gradient from `from` (colour fromColour) to `to` (toColour), in user units.
     virtual void fillLinearGradient(const Path& path, QPointF from, const QColor& fromColour, QPointF to,
                                     const QColor& toColour) = 0;
+    // A radial gradient: centreColour at centre, outerColour on the circle of
+    // radius around it and beyond.
+    virtual void fillRadialGradient(const Path& path, QPointF centre, double radius,
+                                    const QColor& centreColour, const QColor& outerColour) = 0;
     // Strokes centred on the path, flat ends, mitred joins.
     virtual void stroke(const Path& path, const QColor& colour, double width) = 0;
     // Draws text inside rect with the style's alignment; CR and LF both break lines.
@@ -141,6 +146,8 @@ class QPainterCanvas final : public Canvas {
     void fillPattern(const Path& path, const QImage& tile) override;
     void fillLinearGradient(const Path& path, QPointF from, const QColor& fromColour, QPointF to,
                             const QColor& toColour) override;
+    void fillRadialGradient(const Path& path, QPointF centre, double radius, const QColor& centreColour,
+                            const QColor& outerColour) override;
     void stroke(const Path& path, const QColor& colour, double width) override;
     void drawText(const QRectF& rect, const QString& text, const TextStyle& style) override;
     void drawTextAt(QPointF baseline, const QString& text, const QFont& font, const QColor& colour) override;
@@ -170,6 +177,7 @@ class RecordingCanvas final : public Canvas {
         Fill,
         FillPattern,
         FillGradient,
+        FillRadial,
         Stroke,
         Text,
         TextAt,
@@ -185,12 +193,14 @@ class RecordingCanvas final : public Canvas {
         Path path;
         QColor colour;     // fill, stroke, text; gradient start
         QColor colour2;    // gradient end
-        QPointF from, to;  // gradient ends; TextAt baseline in `from`
+        QPointF from, to;  // gradient ends; radial centre and TextAt baseline in `from`
         double width = 0;  // stroke width
-        QRectF rect;       // text, image
+        double radius = 0;  // radial gradient
+        QRectF rect;        // text, image
         QString text;
         QFont font;
         Qt::Alignment align;
+        bool wrap = false;
         // The state in force.
         double alpha = 1;
         std::optional<Shadow> shadow;
@@ -211,6 +221,8 @@ class RecordingCanvas final : public Canvas {
     void fillPattern(const Path& path, const QImage& tile) override;
     void fillLinearGradient(const Path& path, QPointF from, const QColor& fromColour, QPointF to,
                             const QColor& toColour) override;
+    void fillRadialGradient(const Path& path, QPointF centre, double radius, const QColor& centreColour,
+                            const QColor& outerColour) override;
     void stroke(const Path& path, const QColor& colour, double width) override;
     void drawText(const QRectF& rect, const QString& text, const TextStyle& style) override;
     void drawTextAt(QPointF baseline, const QString& text, const QFont& font, const QColor& colour) override;

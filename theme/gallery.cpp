@@ -11,10 +11,15 @@
 #include <QWidget>
 #include <memory>
 
+#include "theme/button_cell.h"
+#include "theme/checkbox_cell.h"
 #include "theme/measurement_view.h"
 #include "theme/message_windows.h"
+#include "theme/popup_button.h"
+#include "theme/segmented_control.h"
 #include "theme/side_title_bar.h"
 #include "theme/tab_button.h"
+#include "theme/text_field.h"
 #include "theme/text_scroll_view.h"
 #include "theme/text_view.h"
 #include "theme/theme_manager.h"
@@ -173,6 +178,156 @@ void diagonals(std::vector<GalleryImage>& out) {
     }
 }
 
+void pushButtons(std::vector<GalleryImage>& out) {
+    struct State {
+        const char* name;
+        const char* title;
+        bool isDefault, down, enabled;
+    };
+    for (const State& s :
+         {State{"plain", "Export", false, false, true}, State{"plain-pressed", "Export", false, true, true},
+          State{"plain-disabled", "Export", false, false, false},
+          State{"default", "Generate", true, false, true},
+          State{"default-pressed", "Generate", true, true, true},
+          State{"default-disabled", "Generate", true, false, false}}) {
+        auto p = page(kButtonPage.width(), kButtonPage.height());
+        auto* b = new TDWButton(QString::fromUtf8(s.title), p.get());
+        b->setGeometry(kButtonRect);
+        if (s.isDefault) b->setKeyEquivalent(QStringLiteral("\r"));
+        b->setDown(s.down);
+        b->setEnabled(s.enabled);
+        add(out, QStringLiteral("button-%1").arg(QString::fromUtf8(s.name)), *p);
+    }
+    auto p = page(kButtonPage.width(), 50);
+    auto* gold = new TDWGoldButton(QStringLiteral("Install Now"), p.get());
+    gold->setGeometry(10, 10, 120, 30);
+    add(out, QStringLiteral("button-gold"), *p);
+}
+
+void popUps(std::vector<GalleryImage>& out) {
+    struct State {
+        const char* name;
+        int width;
+        const char* shown;  // a text of its own, else the chosen item
+        bool pressed, enabled, invert;
+    };
+    for (const State& s :
+         {State{"plain", 120, nullptr, false, true, false}, State{"pressed", 120, nullptr, true, true, false},
+          State{"disabled", 120, nullptr, false, false, false},
+          State{"longtitle", 120, "GS1 DataBar Expanded Stacked", false, true, false},
+          State{"textvalue", 160, "Custom: Carton 12", false, true, false},
+          State{"invert", 160, nullptr, false, true, true}}) {
+        auto p = page(s.width + 20, 44);
+        auto* popup = new TDWPopUpButton(p.get());
+        popup->addItem(QStringLiteral("EAN-13"), 1401);
+        popup->addItem(QStringLiteral("Code 128"), 1402);
+        popup->setGeometry(10, 10, s.width, kButtonRect.height());
+        if (s.shown) popup->setStringValue(QString::fromUtf8(s.shown));
+        popup->setHighlighted(s.pressed);
+        popup->setEnabled(s.enabled);
+        popup->setInvertText(s.invert);
+        add(out, QStringLiteral("popup-%1").arg(QString::fromUtf8(s.name)), *p);
+    }
+}
+
+void segmented(std::vector<GalleryImage>& out) {
+    struct State {
+        const char* name;
+        int pressed, disabledSegment;
+        bool enabled, border, image;
+    };
+    for (const State& s :
+         {State{"plain", -1, -1, true, false, false}, State{"pressed", 2, -1, true, false, false},
+          State{"segmentdisabled", -1, 2, true, false, false}, State{"disabled", -1, -1, false, false, false},
+          State{"border", -1, -1, true, true, false}, State{"image", -1, -1, true, false, true}}) {
+        auto p = page(kSegmentRect.width() + 20, kSegmentRect.height() + 20);
+        auto* control = new TDWSegmentedControl(p.get());
+        control->setGeometry(kSegmentRect);
+        control->setSegmentCount(3);
+        control->setLabel(0, QStringLiteral("Single"));
+        control->setLabel(1, QStringLiteral("Serial"));
+        control->setLabel(2, QStringLiteral("Import"));
+        control->setSelectedSegment(1);
+        if (s.disabledSegment >= 0) control->setSegmentEnabled(s.disabledSegment, false);
+        control->cell().setPressedSegment(s.pressed);
+        control->setEnabled(s.enabled);
+        control->setShowBorder(s.border);
+        if (s.image) {
+            QImage dot(12, 12, QImage::Format_ARGB32_Premultiplied);
+            dot.fill(Qt::transparent);
+            QPainter ip(&dot);
+            ip.setRenderHint(QPainter::Antialiasing);
+            ip.setBrush(QColor(0xE0, 0x60, 0x30));
+            ip.setPen(Qt::NoPen);
+            ip.drawEllipse(QRectF(1, 1, 10, 10));
+            ip.end();
+            control->setImage(0, dot);
+        }
+        add(out, QStringLiteral("segmented-%1").arg(QString::fromUtf8(s.name)), *p);
+    }
+}
+
+void plainFields(std::vector<GalleryImage>& out) {
+    struct State {
+        const char* name;
+        const char* text;
+        bool enabled, numeric;
+    };
+    for (const State& s :
+         {State{"plain", "Carton 12", true, false}, State{"empty", "", true, false},
+          State{"numeric", "250", true, true}, State{"disabled", "Carton 12", false, false}}) {
+        auto p = page(kFieldRect.width() + 20, kFieldRect.height() + 20);
+        auto* field = new TdwTextField(p.get());
+        field->setGeometry(kFieldRect);
+        field->setNumeric(s.numeric);
+        field->setText(QString::fromUtf8(s.text));
+        field->setEnabled(s.enabled);
+        add(out, QStringLiteral("plainfield-%1").arg(QString::fromUtf8(s.name)), *p);
+    }
+    for (bool enabled : {true, false}) {
+        auto p = page(kFieldRect.width() + 20, kFieldRect.height() + 20);
+        auto* label = new TDWLabel(QStringLiteral("Bar width reduction"), p.get());
+        label->setGeometry(kFieldRect);
+        label->setEnabled(enabled);
+        add(out, enabled ? QStringLiteral("label-plain") : QStringLiteral("label-disabled"), *p);
+    }
+}
+
+// Renders the check boxes of one style (the theme's own, patched for the picture).
+void checkBoxesIn(std::vector<GalleryImage>& out, const char* style) {
+    ThemeManager& tm = ThemeManager::sharedManager();
+    const ThemeStyles saved = tm.styles();
+    ThemeStyles patched = saved;
+    patched["CheckBox"]["001:Checkbox Style"] = std::string(style);
+    tm.setStyles(patched);
+    struct State {
+        const char* name;
+        Qt::CheckState check;
+        bool down, enabled;
+    };
+    for (const State& s :
+         {State{"off", Qt::Unchecked, false, true}, State{"on", Qt::Checked, false, true},
+          State{"mixed", Qt::PartiallyChecked, false, true}, State{"pressed", Qt::Checked, true, true},
+          State{"disabled", Qt::Checked, false, false}}) {
+        auto p = page(kCheckRect.width() + 20, kCheckRect.height() + 20);
+        auto* box = new TDWCheckBox(QStringLiteral("Human readable"), p.get());
+        box->setGeometry(kCheckRect);
+        box->setTristate(s.check == Qt::PartiallyChecked);
+        box->setCheckState(s.check);
+        box->setDown(s.down);
+        box->setEnabled(s.enabled);
+        add(out,
+            QStringLiteral("checkbox-%1-%2")
+                .arg(QString::fromUtf8(style).toLower(), QString::fromUtf8(s.name)),
+            *p);
+    }
+    tm.setStyles(saved);
+}
+
+void checkBoxes(std::vector<GalleryImage>& out) {
+    for (const char* style : {"Check", "Fill", "Switch"}) checkBoxesIn(out, style);
+}
+
 }  // namespace
 
 const std::vector<SwatchSection>& swatchSections() {
@@ -194,6 +349,11 @@ std::vector<GalleryImage> renderGallery() {
     windows(out);
     tabButton(out);
     diagonals(out);
+    pushButtons(out);
+    popUps(out);
+    segmented(out);
+    plainFields(out);
+    checkBoxes(out);
     SwatchPage swatches;
     swatches.resize(kSwatchX + 2 * kSwatchW + kSwatchGap + 10,
                     kSwatchTop * 2 + static_cast<int>(swatchSections().size()) * kSwatchStep);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -29,6 +31,13 @@ struct SwatchSection {
     const char* disabledAlphaKey;  // nullptr: the section has none
 };
 const std::vector<SwatchSection>& swatchSections();
+
+// Where the controls sit on their pictures (the page is the window background).
+inline constexpr QSize kButtonPage{140, 44};
+inline constexpr QRect kButtonRect{10, 10, 120, 24};   // push buttons and pop-ups
+inline constexpr QRect kSegmentRect{10, 10, 240, 24};  // three segments
+inline constexpr QRect kFieldRect{10, 10, 200, 22};    // plain text fields and labels
+inline constexpr QRect kCheckRect{10, 10, 160, 18};    // check boxes
 inline constexpr int kSwatchX = 140, kSwatchTop = 10, kSwatchStep = 34, kSwatchW = 100, kSwatchH = 24,
                      kSwatchGap = 10;
 

@@ -11,7 +11,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "theme/button_cell.h"
 #include "theme/canvas.h"
+#include "theme/text_field.h"
 
 namespace ludmark {
 
@@ -103,7 +105,7 @@ void MessageBox::setButtons(const QStringList& titles) {
     const QStringList shown = titles.isEmpty() ? QStringList{QStringLiteral("OK")} : titles;
     // The first button is the default and stands rightmost, as the platform's alerts have it.
     for (int i = static_cast<int>(shown.size()) - 1; i >= 0; --i) {
-        auto* b = new QPushButton(shown[i], this);
+        auto* b = new TDWButton(shown[i], this);
         b->setMinimumWidth(80);
         QObject::connect(b, &QPushButton::clicked, this, [this, i] { done(i); });
         buttonRow_->addWidget(b);
@@ -158,15 +160,15 @@ AskerBox2::AskerBox2(QWidget* parent) : ThemedPanel(parent) {
     question_->setTextFormat(Qt::PlainText);
     auto* row = new QHBoxLayout;
     firstHalf_ = new QLabel(this);
-    answer_ = new QLineEdit(this);
+    answer_ = new TdwTextField(this);
     secondHalf_ = new QLabel(this);
     row->addWidget(firstHalf_);
     row->addWidget(answer_, 1);
     row->addWidget(secondHalf_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    cancel_ = new TDWButton(QStringLiteral("Cancel"), this);
+    ok_ = new TDWButton(QStringLiteral("OK"), this);
     ok_->setDefault(true);
     ok_->setMinimumWidth(80);
     cancel_->setMinimumWidth(80);

@@ -7,12 +7,50 @@
 
 #include <QColor>
 #include <QImage>
+#include <QSizeF>
+#include <QString>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "theme/canvas.h"
 #include "theme/theme_manager.h"
+
+namespace ludmark {
+
+// Paths and shadows in failure messages.
+inline void PrintTo(const Path& path, std::ostream* os) {
+    *os << (path.evenOdd() ? "even-odd{" : "{");
+    for (const PathElement& e : path.elements()) {
+        switch (e.kind) {
+            case PathElement::Kind::Rect:
+            case PathElement::Kind::RoundedRect:
+                *os << (e.kind == PathElement::Kind::Rect ? " rect(" : " rounded(") << e.rect.x() << ", "
+                    << e.rect.y() << ", " << e.rect.width() << ", " << e.rect.height();
+                if (e.kind == PathElement::Kind::RoundedRect) *os << "; " << e.rx << ", " << e.ry;
+                *os << ")";
+                break;
+            case PathElement::Kind::MoveTo:
+            case PathElement::Kind::LineTo:
+                *os << (e.kind == PathElement::Kind::MoveTo ? " M" : " L") << "(" << e.point.x() << ", "
+                    << e.point.y() << ")";
+                break;
+            case PathElement::Kind::Close:
+                *os << " Z";
+                break;
+        }
+    }
+    *os << " }";
+}
+
+inline void PrintTo(const Shadow& s, std::ostream* os) {
+    *os << "shadow(" << s.colour.name(QColor::HexArgb).toStdString() << ", " << s.offset.width() << ","
+        << s.offset.height() << ", blur " << s.blur << ")";
+}
+
+}  // namespace ludmark
 
 namespace ludmark::test {
 
@@ -38,9 +76,26 @@ class ThemeFixture : public ::testing::Test {
     // The colour a theme key holds, as the theme file writes it (test side).
     static QColor hex(const char* rrggbb) { return QColor(QString("#") + rrggbb); }
 
+    // Changes one value of the current theme (nothing else changes).
+    void setKey(const char* section, const char* key, ThemeValue value) {
+        ThemeStyles styles = manager().styles();
+        styles[section][key] = std::move(value);
+        manager().setStyles(std::move(styles));
+    }
+    void removeKey(const char* section, const char* key) {
+        ThemeStyles styles = manager().styles();
+        styles[section].erase(key);
+        manager().setStyles(std::move(styles));
+    }
+
     QTemporaryDir dir_;
     std::vector<ThemeAlert> alerts_;
 };
+
+// Titles measured as 10 units a character and 14 high, so geometry is exact.
+inline QSizeF tenPerCharacter(const QString& text, const QFont&) {
+    return QSizeF(10.0 * static_cast<double>(text.size()), text.isEmpty() ? 0 : 14);
+}
 
 // Per-channel comparison with a tolerance.
 inline ::testing::AssertionResult near(QRgb got, QColor want, int tolerance = 3) {
