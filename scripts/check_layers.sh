@@ -9,8 +9,24 @@
 # proofdesk is a program of its own and includes only proofdesk/; no product
 # folder includes proofdesk/, tests/, tools/ or bench/.  The build checks the
 # same order at link time (cmake/LudmarkLayers.cmake).
+#
+# It also lists every .cpp of a layer folder that its folder's CMakeLists.txt
+# does not name (the source lists are explicit; app/main.cpp is the program).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+unlisted=0
+for dir in platform shell symbology/core symbology/linear matrix dispatch render production verify app theme; do
+  for file in "$dir"/*.cpp; do
+    [ -e "$file" ] || continue
+    name=${file##*/}
+    [ "$file" = app/main.cpp ] && continue
+    if ! grep -qx "[[:space:]]*$name" "$dir/CMakeLists.txt"; then
+      echo "$file: not in $dir/CMakeLists.txt"
+      unlisted=$((unlisted + 1))
+    fi
+  done
+done
 
 layers="platform shell symbology/core symbology/linear matrix dispatch render production verify app theme"
 folders="$layers proofdesk"
@@ -58,3 +74,7 @@ grep -rn --include='*.h' --include='*.cpp' --include='*.inc' '^[[:space:]]*#[[:s
       }
       print "check_layers: every include stays within its layer or below"
     }'
+if [ "$unlisted" -ne 0 ]; then
+  echo "check_layers: $unlisted source file(s) missing from their folder's list"
+  exit 1
+fi
