@@ -59,6 +59,11 @@ bool textAboveBars() {
            c != 31 && c != 32;
 }
 
+// Element widths of the EAN digits in number set A (space, bar, space, bar),
+// ISO/IEC 15420; set C has the same widths starting with a bar.
+constexpr std::string_view kEanSetA[10] = {"3211", "2221", "2122", "1411", "1132",
+                                           "1231", "1114", "1312", "1213", "3112"};
+
 // Left, right, top of a bar rectangle, shared by DrawBlock and DrawBlockg.
 struct BarBox {
     double xL, xR, yT;
@@ -82,7 +87,6 @@ void drawLinearRows(CodebarsFrame& fr) {
     const std::int32_t yOrigin = fr.yOrigin;
     const double top = fr.top;
     const double lineOffset = fr.lineOffset;
-    const std::int64_t end = glyphEnd();
     const double s = ds.Siz / 100.0;
     const double factor = codeWidthFactor(ds.code);
     const double xShift = ds.extraMargin + 1.0;
@@ -100,11 +104,22 @@ void drawLinearRows(CodebarsFrame& fr) {
     const bool addOnCode = ds.code == 0 || ds.code == 1 || ds.code == 2 || ds.code == 10 || ds.code == 11 ||
                            ds.code == 25 || ds.code == 26 || ds.code == 27 || (ds.code == 7 && ds.variation1 == 14);
 
+    // The glyphs drawn: the glyph string, or for a small EAN the bar row its
+    // whole-character glyphs stand for.
+    std::string smallEan;
+    const unsigned char* g = ds.chNum;
+    std::int64_t end = glyphEnd();
     std::int64_t i = 0;
-    if (postal) {
+    if (ds.code == 9) {
+        smallEan = smallEanBarRow();
+        g = reinterpret_cast<const unsigned char*>(smallEan.data());
+        end = static_cast<std::int64_t>(smallEan.size());
+        // Its row carries no text line: the bars take the whole height.
+        T = 0;
+    } else if (postal) {
         multi_line = ds.code == 30 ? 3 : 2;
     } else {
-        while (i < end && ds.chNum[i] != kCR) ++i;
+        while (i < end && g[i] != kCR) ++i;
         ++i;  // the second row: the encoders repeat the first
     }
     emit("%%Barcode: Barcode\r");
@@ -113,10 +128,10 @@ void drawLinearRows(CodebarsFrame& fr) {
     while (i < end) {
         const std::int64_t rowStart = i;
         double u = 0.0;
-        while (i < end && ds.chNum[i] != kCR && charToWidth(ds.chNum[i]) < 0) u -= charToWidth(ds.chNum[i++]);
-        while (i < end && ds.chNum[i] != kCR) {
+        while (i < end && g[i] != kCR && charToWidth(g[i]) < 0) u -= charToWidth(g[i++]);
+        while (i < end && g[i] != kCR) {
             double r = 0.0;
-            while (i < end && ds.chNum[i] != kCR && charToWidth(ds.chNum[i]) > 0) r += charToWidth(ds.chNum[i++]);
+            while (i < end && g[i] != kCR && charToWidth(g[i]) > 0) r += charToWidth(g[i++]);
             ++n;
             double drop = CheckDrop(n, ts);
             std::int32_t topDrop = CheckTopDrop(n, ts);
@@ -173,7 +188,7 @@ void drawLinearRows(CodebarsFrame& fr) {
             else
                 DrawBlock(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
             u += r;
-            while (i < end && ds.chNum[i] != kCR && charToWidth(ds.chNum[i]) < 0) u -= charToWidth(ds.chNum[i++]);
+            while (i < end && g[i] != kCR && charToWidth(g[i]) < 0) u -= charToWidth(g[i++]);
         }
         --multi_line;
         if (multi_line <= 0 || i >= end) break;
@@ -195,6 +210,33 @@ PathOps pathOps() {
 }
 
 void fillType3Bars() { holdType3Bars(isType3()); }
+
+std::string smallEanBarRow() {
+    constexpr unsigned char kDark = 190, kLight = ';';
+    constexpr std::string_view kMargin = "0000000";
+    std::string modules;
+    std::int32_t guards = 0;  // the 129 glyphs met so far
+    const std::int64_t end = glyphEnd();
+    for (std::int64_t i = 0; i < end && ds.chNum[i] != kCR; ++i) {
+        const unsigned char c = ds.chNum[i];
+        if (c == 129) {
+            if (guards == 0) modules += std::string(kMargin) + "101";
+            if (guards == 1) modules += "01010";
+            if (guards == 2) modules += "101" + std::string(kMargin);
+            ++guards;
+        } else if (c >= '0' && c <= '9' && (guards == 1 || guards == 2)) {
+            bool dark = guards == 2;  // set A starts with a space, set C with a bar
+            for (const char w : kEanSetA[c - '0']) {
+                modules.append(static_cast<std::size_t>(w - '0'), dark ? '1' : '0');
+                dark = !dark;
+            }
+        }
+    }
+    std::string row;
+    for (const char m : modules) row += static_cast<char>(m == '1' ? kDark : kLight);
+    row += static_cast<char>(kCR);
+    return row;
+}
 
 double codeWidthFactor(std::int32_t code) {
     switch (code) {

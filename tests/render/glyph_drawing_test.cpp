@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/colour_ops.h"
 #include "render/glyph_drawing.h"
 #include "render/sink.h"
 #include "symbology/core/design_state.h"
@@ -223,6 +224,28 @@ TEST_F(GlyphDrawing, PharmacodeLastBarOnATransparentItem) {
     doc = draw();
     EXPECT_NE(doc.find("0 0 0 .80 k\r"), std::string::npos);
     EXPECT_EQ(ds.black2, 100);  // the bar colour is back at once
+}
+
+// A small EAN's glyph row holds whole EAN-8 characters between three guard
+// glyphs: drawn, it is the EAN-8's 22 bars from the end of the seven-module
+// light margin to the end of the right guard (67 modules), over the whole
+// height, and it is measured as the 81 modules with both margins.
+TEST_F(GlyphDrawing, SmallEanDrawsTheBarsOfItsCharacters) {
+    ds.code = 9;
+    ds.ill = 95;
+    ds.Hei = 20;
+    glyphs("\2011234\2015670\201\r");  // 129 (octal 201) 1234 129 5670 129 CR
+    const auto b = bars(draw());
+    ASSERT_EQ(b.size(), 22u);
+    const double module = 330 * kPtPerUm;
+    EXPECT_NEAR(b.front().xL, 1.0 + 7 * module, 1e-9);       // extraMargin 0 + 1, then the light margin
+    EXPECT_NEAR(b.front().xR - b.front().xL, module, 1e-9);  // the guard's first bar
+    EXPECT_NEAR(b.back().xR, 1.0 + (7 + 67) * module, 1e-9);
+    for (const Bar& bar : b) {
+        EXPECT_NEAR(bar.yT, 20 * 2.8346456, 1e-9);
+        EXPECT_NEAR(bar.yB, 0.0, 1e-9);  // no text band: the row carries no text
+    }
+    EXPECT_EQ(GetCodeWidth(), 81 * 330 + 330);
 }
 
 TEST_F(GlyphDrawing, LeftMarginAndPadding) {

@@ -270,6 +270,34 @@ TEST_F(RenderFidelity, ExportsReadBackAsZintEncodes) {
     }
 }
 
+// A small EAN is an EAN-8 drawn from its whole-character glyphs, with a
+// bracket over the upper half: read along a scan line below the bracket, its
+// modules are zint's EAN-8 for the same seven digits, and it reads as that
+// EAN-8 with its check digit.
+TEST_F(RenderFidelity, SmallEanReadsAsItsEan8) {
+    const Case c{__LINE__, "Small EAN", 9, 0, 0, "1234567", "", BARCODE_EANX, "1234567", {}, Read::Modules,
+                 BarcodeFormat::EAN8, "12345670"};
+    for (const bool pdf : {false, true}) {
+        SCOPED_TRACE(pdf ? "PDF" : "EPS");
+        ASSERT_TRUE(design(c));
+        ds.ill = pdf ? 1115 : 95;
+        ds.tool = pdf ? 2 : 0;
+        std::string errors;
+        const std::string doc = writeDocument();
+        const GrayImage img = pdf ? rasterizePdf(doc, kDpi, errors) : rasterizeEps(doc, kDpi, errors);
+        EXPECT_EQ(errors, "");
+        keepImage(img, std::string("Small EAN") + (pdf ? "-pdf" : "-eps"));
+        const InkBox box = inkBox(img);
+        ASSERT_FALSE(box.empty());
+        const std::vector<int> runs = scanLine(img, box.bottom - (box.bottom - box.top) / 4);
+        const std::string modules = trimLight(zintRow(c.symbology, c.zintData, -1, {.mustEncode = true}));
+        ASSERT_EQ(modules.size(), 67u);
+        EXPECT_EQ(modulesOfRuns(runs, spanOf(runs) / static_cast<double>(modules.size())), modules);
+        const Decoded got = decode(withMargin(img, 200), c.format);
+        EXPECT_EQ(got.text, c.decoded) << got.error;
+    }
+}
+
 // The text line as printed: under a Code 39 symbol in the bar font, "CODE39"
 // is six glyphs side by side below the bars, in EPS and in PDF.
 TEST_F(RenderFidelity, Code39LineShowsSixGlyphs) {
