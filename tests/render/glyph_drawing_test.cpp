@@ -3,14 +3,17 @@
 // the Type 3 path form and the markers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "render/colour_ops.h"
 #include "render/glyph_drawing.h"
 #include "render/sink.h"
+#include "symbology/core/dispatcher.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/text_buffer.h"
+#include "tests/support/glyph_reader.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -246,6 +249,43 @@ TEST_F(GlyphDrawing, SmallEanDrawsTheBarsOfItsCharacters) {
         EXPECT_NEAR(bar.yB, 0.0, 1e-9);  // no text band: the row carries no text
     }
     EXPECT_EQ(GetCodeWidth(), 81 * 330 + 330);
+}
+
+// Codablock F stacks its rows (here three, each framed by seven light
+// modules) in the bar area, first row on top, in equal touching bands; every
+// row's bars are its own glyph row at half its glyph widths (0.5 mm modules),
+// and the symbol is measured as half its first row plus 2640 µm.
+TEST_F(GlyphDrawing, CodablockDrawsEveryRowInItsOwnBand) {
+    ds.code = 39;
+    ds.ill = 95;
+    ds.Hei = 20;
+    setMainData("CODABLOCK EXPORT TEST");
+    ASSERT_EQ(LUDmark(), 0);
+    const GlyphRows rows = splitRows(currentGlyphs());
+    ASSERT_EQ(rows.rows.size(), 3u);
+    const auto b = bars(draw());
+    const double top = 20 * 2.8346456, bottom = 10;  // the bars leave the text band, as every linear code's
+    const double band = (top - bottom) / 3;
+    std::size_t k = 0;
+    for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        double u = 0;
+        for (const std::int32_t run : widthRuns(rows.rows[r], 39)) {
+            if (run > 0) {
+                ASSERT_LT(k, b.size());
+                EXPECT_NEAR(b[k].xL, 1.0 + u * 0.5 * kPtPerUm, 1e-9);
+                EXPECT_NEAR(b[k].xR - b[k].xL, run * 0.5 * kPtPerUm, 1e-9);
+                EXPECT_NEAR(b[k].yT, top - static_cast<double>(r) * band, 1e-9);
+                EXPECT_NEAR(b[k].yB, top - static_cast<double>(r + 1) * band, 1e-9);
+                ++k;
+            }
+            u += run < 0 ? -run : run;
+        }
+    }
+    EXPECT_EQ(k, b.size());
+    double first = 0;  // the first row after its first glyph, as the measure reads it
+    for (const std::int32_t run : widthRuns(rows.rows[0].substr(1), 39)) first += run < 0 ? -run : run;
+    EXPECT_EQ(GetCodeWidth(), std::floor((first + 330) / 2) + 2640);
 }
 
 TEST_F(GlyphDrawing, LeftMarginAndPadding) {

@@ -298,6 +298,63 @@ TEST_F(RenderFidelity, SmallEanReadsAsItsEan8) {
     }
 }
 
+// A strip of pixel rows [top, bottom) of an image.
+GrayImage strip(const GrayImage& img, int top, int bottom) {
+    GrayImage out;
+    out.width = img.width;
+    out.height = bottom - top;
+    out.pixels.assign(img.pixels.begin() + static_cast<std::ptrdiff_t>(top) * img.width,
+                      img.pixels.begin() + static_cast<std::ptrdiff_t>(bottom) * img.width);
+    return out;
+}
+
+// Codablock F as exported: its rows stand one under the other in equal
+// bands, first row on top, and each band reads as the Code 128 symbol of its
+// row: the first ten data characters, then the next seven, the fill (FNC4 in
+// set B, which a reader joins to the next character) and the two message
+// check characters.
+TEST_F(RenderFidelity, CodablockRowsReadOneByOne) {
+    const std::string data = "CODABLOCKEXPORT42";  // 17 characters: two rows
+    for (const bool pdf : {false, true}) {
+        SCOPED_TRACE(pdf ? "PDF" : "EPS");
+        addNewCode();
+        ds.code = 39;
+        ds.variation1 = 0;
+        ds.Siz = 100;
+        ds.Hei = 20;
+        ds.cuHei = 20;
+        ds.non_light = 0;
+        setMainData(data);
+        setItemData(0, 2);
+        ds.BW = 0;
+        ASSERT_EQ(LUDmark(), 0);
+        getItemData(0);
+        ds.ill = pdf ? 1115 : 95;
+        ds.tool = pdf ? 2 : 0;
+        std::string errors;
+        const std::string doc = writeDocument();
+        const GrayImage img = pdf ? rasterizePdf(doc, 600, errors) : rasterizeEps(doc, 600, errors);
+        EXPECT_EQ(errors, "");
+        keepImage(img, std::string("Codablock F") + (pdf ? "-pdf" : "-eps"));
+        const InkBox box = inkBox(img);
+        ASSERT_FALSE(box.empty());
+        const int band = (box.bottom - box.top + 1) / 2;
+        std::vector<std::vector<std::uint8_t>> rows;
+        for (int r = 0; r < 2; ++r) {
+            // The band less a few pixel rows at either edge, where a renderer
+            // inks the pixel row both bands touch.
+            const GrayImage row = strip(img, box.top + r * band + 4, box.top + (r + 1) * band - 4);
+            const Decoded got = decode(withMargin(row, 200), BarcodeFormat::Code128);
+            EXPECT_TRUE(got.ok) << "row " << r << ": " << got.error;
+            rows.push_back(got.bytes);
+        }
+        EXPECT_EQ(std::string(rows[0].begin(), rows[0].end()), "CODABLOCKE");
+        ASSERT_GE(rows[1].size(), 7u);
+        EXPECT_EQ(std::string(rows[1].begin(), rows[1].begin() + 7), "XPORT42");
+        EXPECT_EQ(rows[1].size(), 9u);  // the fill joined to K1, then K2
+    }
+}
+
 // The text line as printed: under a Code 39 symbol in the bar font, "CODE39"
 // is six glyphs side by side below the bars, in EPS and in PDF.
 TEST_F(RenderFidelity, Code39LineShowsSixGlyphs) {
