@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/fonts.h"
+#include "render/block_drawing.h"
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
 #include "render/sink.h"
@@ -223,6 +224,7 @@ double GetCodeWidth() {
         sum += w < 0 ? -w : w;
     }
     if (ds.code != 4 && ds.code != 23) sum += 330.0;
+    sum += 2 * pdf417LineMargin();
     double f = 1.0;
     if (ds.code == 17 && ds.variation1 == 1) f = 1.5;
     if (ds.code == 5 || ds.code == 7) f = 2.0;

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "render/eps_headers.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/dispatcher.h"
 #include "symbology/core/label_store.h"
@@ -202,9 +204,11 @@ void keepImage(const GrayImage& img, const std::string& name) {
 
 class RenderFidelity : public RenderFixture {
    protected:
-    // The design as Generate leaves it: stored in label item 0 and built.
+    // The design as Generate leaves it: stored in label item 0 and built;
+    // with a box of `line_` points when that is not 0.
     bool design(const Case& c) {
         addNewCode();
+        ds.line = ds.gline = line_;
         ds.code = c.code;
         ds.variation1 = c.variation;
         ds.nCheck = c.nCheck;
@@ -260,6 +264,8 @@ class RenderFidelity : public RenderFixture {
             EXPECT_EQ(got.text, c.decoded) << got.error;
         }
     }
+
+    double line_ = 0.0;
 };
 
 TEST_F(RenderFidelity, ExportsReadBackAsZintEncodes) {
@@ -295,6 +301,55 @@ TEST_F(RenderFidelity, SmallEanReadsAsItsEan8) {
         EXPECT_EQ(modulesOfRuns(runs, spanOf(runs) / static_cast<double>(modules.size())), modules);
         const Decoded got = decode(withMargin(img, 200), c.format);
         EXPECT_EQ(got.text, c.decoded) << got.error;
+    }
+}
+
+// The image with everything outside the rectangle [left, right] x [top,
+// bottom] (pixels, inclusive) made paper.
+GrayImage onlyInside(GrayImage img, int left, int top, int right, int bottom) {
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (x < left || x > right || y < top || y > bottom)
+                img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
+                           static_cast<std::size_t>(x)] = 255;
+    return img;
+}
+
+// The stacked and matrix symbols inside the box option's frame (13.6 points
+// of line): the box covers no module, so inside its inner edge the modules
+// are zint's, and the export as a whole still reads.
+TEST_F(RenderFidelity, BoxedTwoDimensionalSymbolsKeepEveryModule) {
+    line_ = 13.606302;
+    for (const Case& c : cases()) {
+        if (c.code != 38 && (c.code < 40 || c.code > 45)) continue;
+        SCOPED_TRACE(std::string(c.name) + " (line " + std::to_string(c.line) + ")");
+        for (const bool pdf : {false, true}) {
+            SCOPED_TRACE(pdf ? "PDF" : "EPS");
+            ASSERT_TRUE(design(c));
+            ds.ill = pdf ? 1115 : 95;
+            ds.tool = pdf ? 2 : 0;
+            std::string errors;
+            const std::string doc = writeDocument();
+            const GrayImage img = pdf ? rasterizePdf(doc, 600, errors) : rasterizeEps(doc, 600, errors);
+            EXPECT_EQ(errors, "");
+            keepImage(img, std::string(c.name) + " boxed" + (pdf ? "-pdf" : "-eps"));
+            // The box's inner edge lies a line's width inside the page box.
+            const double px = img.width / gCodeWidthBox;
+            const int in = static_cast<int>(std::ceil(line_ * px)) + 2;
+            const GrayImage inner = onlyInside(img, in, in, img.width - 1 - in, img.height - 1 - in);
+            const InkBox box = inkBox(inner);
+            ASSERT_FALSE(box.empty());
+            ZintOptions options = c.zint;
+            options.mustEncode = true;
+            const std::vector<std::string> zint = zintRows(c.symbology, c.zintData, options);
+            const InkColumns cols = inkColumns(zint);
+            const double pixelsPerModule = (box.right - box.left + 1) / static_cast<double>(cols.count());
+            EXPECT_EQ(sampledRows(inner, box, cols.count(), pixelsPerModule), withoutRepeats(inkRows(zint, cols)));
+            if (c.format != BarcodeFormat::None) {
+                const Decoded got = decode(withMargin(img, 200), c.format);
+                EXPECT_EQ(got.text, c.decoded) << got.error;
+            }
+        }
     }
 }
 
