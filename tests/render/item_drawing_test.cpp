@@ -2,6 +2,7 @@
 // retail guard lines, bearers, box, top bar, cut marks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -275,6 +276,42 @@ TEST_F(ItemDrawing, BoxFramesTwoDimensionalSymbolsAndTheirText) {
             ASSERT_GE(y, kLine);
             ASSERT_LE(y, gCodeHeightBox - kLine);
         }
+    }
+}
+
+// The thin box (the thinBox option sets the line width to 1 point and leaves
+// the box line as it was) and a label item read back with a stale box line:
+// the box is drawn with the item's line width, a ring that many points wide,
+// and the bars keep clear of it by that width.
+TEST_F(ItemDrawing, BoxTakesTheItemsLineWidth) {
+    struct Row {
+        double line, staleGline;
+    };
+    for (const Row& r : {Row{1.0, 0.0}, Row{4.0, 13.606302}}) {
+        SCOPED_TRACE(r.line);
+        designEan13Item("501234567890");
+        ds.line = r.line;
+        setItemData(0, 2);
+        ds.gline = r.staleGline;
+        ds.ill = 1115;  // the filled box: outer rectangle, then inner
+        ds.tool = 2;
+        const std::string doc = writeDocument();
+        const auto lines = crLines(doc);
+        // The box: "0 w", its colour, then two closed rectangles of five points each.
+        std::size_t at = 0;
+        for (std::size_t k = 0; k + 13 < lines.size(); ++k)
+            if (lines[k] == "0 w" && lines[k + 2].ends_with(" m") && lines[k + 7] == "h") at = k;
+        ASSERT_GT(at, 0u) << "no box";
+        const double outerLeft = numberAt(lines[at + 2], 0), outerBottom = numberAt(lines[at + 2], 1);
+        const double innerLeft = numberAt(lines[at + 8], 0), innerBottom = numberAt(lines[at + 8], 1);
+        EXPECT_NEAR(innerLeft - outerLeft, r.line, 1e-6);
+        EXPECT_NEAR(innerBottom - outerBottom, r.line, 1e-6);
+        // The first bar: the extra margin point, the whole points of the line, then 11 light modules.
+        const std::size_t bars = doc.find("%%Barcode: Barcode\r");
+        ASSERT_NE(bars, std::string::npos);
+        const auto first = crLines(doc.substr(bars));
+        ASSERT_GT(first.size(), 1u);
+        EXPECT_NEAR(numberAt(first[1], 0), 1 + std::floor(r.line) + 11 * 330 * 72.0 / 25400.0, 1e-6);
     }
 }
 
