@@ -115,11 +115,13 @@ std::vector<Run> rowRuns(std::int64_t start, const CodebarsFrame& fr) {
 // Every bar run of the row is drawn: the encoders write each row exactly as
 // its modules stand (a row that starts dark starts with a real bar, such as
 // the left row address pattern of MicroPDF417 or a DataBar guard), so no
-// run may be left out.
+// run may be left out.  top and bottom are where the row stands (points):
+// DrawBlock2 raises the top by the whole points of the line offset, which
+// is taken off first.
 void drawRow(const CodebarsFrame& fr, std::int64_t start, double top, double bottom) {
     const auto off = static_cast<std::int32_t>(fr.lineOffset);
     for (const Run& run : rowRuns(start, fr))
-        DrawBlock2(fr.ts, off, fr.xOrigin, fr.yOrigin, run.x, run.w, top, bottom);
+        DrawBlock2(fr.ts, off, fr.xOrigin, fr.yOrigin, run.x, run.w, top - off, bottom);
 }
 
 void backgroundColour(std::int32_t item) {
@@ -234,15 +236,13 @@ void drawPdf417Block(CodebarsFrame& fr) {
     const auto H = static_cast<std::int32_t>(2.8346 * ds.Hei);
     // A box or bearer line and the inset keep clear of the rows at the top
     // and the bottom, as they do of linear bars; the rows share what is left.
-    // DrawBlock2 raises each top by the whole points of the line offset.
     const auto clear = static_cast<std::int32_t>(std::ceil(fr.lineOffset));
-    const auto raise = static_cast<std::int32_t>(fr.lineOffset);
     const std::int32_t area = H - 2 * clear;
     if (k > 0 && area > 0) {
         const std::int32_t h = area / k;
         double top = H - clear;
         for (std::int32_t r = 0; r < k; ++r) {
-            drawRow(fr, scan.starts[r], top - raise, top - h);
+            drawRow(fr, scan.starts[r], top, top - h);
             top -= h;
         }
     }
@@ -278,7 +278,10 @@ void drawStackedBlock(CodebarsFrame& fr) {
         separator = k - 2;
     }
     const bool composite = separator >= 0;
-    double top = topSet ? fr.top : static_cast<double>(trunc64(2.8346 * ds.Hei));
+    // A box or bearer line and the inset keep clear of the rows at the top
+    // and below the text line (which stands on the line offset).
+    const double clear = fr.lineOffset;
+    double top = topSet ? fr.top : static_cast<double>(trunc64(2.8346 * ds.Hei)) - clear;
 
     if (composite) {
         for (std::int32_t r = 0; r < separator; ++r) {
@@ -288,8 +291,8 @@ void drawStackedBlock(CodebarsFrame& fr) {
         drawRow(fr, scan.starts[separator], top, top - m);
         top -= m;
     }
-    const double Z = (ds.human > 0 && form != 7) ? fr.ts : 0.0;
-    const double A = (composite || form == 7) ? top : 2.8346 * ds.Hei;
+    const double Z = ((ds.human > 0 && form != 7) ? fr.ts : 0.0) + clear;
+    const double A = (composite || form == 7) ? top : 2.8346 * ds.Hei - clear;
     if (k > 0) {
         if (form == 2 || form == 3)
             drawStackedLinear(fr, scan, first, A, Z, m);

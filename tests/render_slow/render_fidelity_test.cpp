@@ -315,13 +315,13 @@ GrayImage onlyInside(GrayImage img, int left, int top, int right, int bottom) {
     return img;
 }
 
-// The stacked and matrix symbols inside the box option's frame (13.6 points
-// of line): the box covers no module, so inside its inner edge the modules
-// are zint's, and the export as a whole still reads.
+// The DataBar, stacked and matrix symbols inside the box option's frame
+// (13.6 points of line): the box covers no module, so inside its inner edge
+// the modules are zint's, and the export as a whole still reads.
 TEST_F(RenderFidelity, BoxedTwoDimensionalSymbolsKeepEveryModule) {
     line_ = 13.606302;
     for (const Case& c : cases()) {
-        if (c.code != 38 && (c.code < 40 || c.code > 45)) continue;
+        if (c.code != 37 && c.code != 38 && (c.code < 40 || c.code > 45)) continue;
         SCOPED_TRACE(std::string(c.name) + " (line " + std::to_string(c.line) + ")");
         for (const bool pdf : {false, true}) {
             SCOPED_TRACE(pdf ? "PDF" : "EPS");
