@@ -1,6 +1,7 @@
 #include "render/block_drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,7 +90,7 @@ struct Run {
 std::vector<Run> rowRuns(std::int64_t start, const CodebarsFrame& fr) {
     std::vector<Run> runs;
     const std::int64_t end = glyphEnd();
-    const double xShift = (ds.extraMargin + 1.0) * 100000.0;
+    const double xShift = (ds.extraMargin + 1.0) * 100000.0 + pdf417LineMargin() * fr.s * fr.f * kUnitsPerMicron;
     double u = 0.0;
     std::int64_t i = start;
     while (i < end && ds.chNum[i] != kCR) {
@@ -112,11 +113,13 @@ std::vector<Run> rowRuns(std::int64_t start, const CodebarsFrame& fr) {
 // Every bar run of the row is drawn: the encoders write each row exactly as
 // its modules stand (a row that starts dark starts with a real bar, such as
 // the left row address pattern of MicroPDF417 or a DataBar guard), so no
-// run may be left out.
+// run may be left out.  top and bottom are where the row stands (points):
+// DrawBlock2 raises the top by the whole points of the line offset, which
+// is taken off first.
 void drawRow(const CodebarsFrame& fr, std::int64_t start, double top, double bottom) {
     const auto off = static_cast<std::int32_t>(fr.lineOffset);
     for (const Run& run : rowRuns(start, fr))
-        DrawBlock2(fr.ts, off, fr.xOrigin, fr.yOrigin, run.x, run.w, top, bottom);
+        DrawBlock2(fr.ts, off, fr.xOrigin, fr.yOrigin, run.x, run.w, top - off, bottom);
 }
 
 void backgroundColour(std::int32_t item) {
@@ -196,6 +199,8 @@ void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int3
 
 }  // namespace
 
+double pdf417LineMargin() { return (ds.code == 41 || ds.code == 42) && ds.line != 0.0 ? 660.0 : 0.0; }
+
 int DrawBlock2(std::int32_t, std::int32_t lineOffset, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
                double top, double bottom) {
     const double xL = (x + xOrigin * 100000.0 + lineOffset * 100000.0) / 100000.0;
@@ -227,9 +232,13 @@ void drawPdf417Block(CodebarsFrame& fr) {
     // A build that found too few rows and columns leaves its message in the
     // glyph string: no bar row, so nothing is drawn between the markers.
     const auto H = static_cast<std::int32_t>(kPointsPerMmShort * ds.Hei);
-    if (k > 0 && H > 0) {
-        const std::int32_t h = H / k;
-        double top = H;
+    // A box or bearer line and the inset keep clear of the rows at the top
+    // and the bottom, as they do of linear bars; the rows share what is left.
+    const auto clear = static_cast<std::int32_t>(std::ceil(fr.lineOffset));
+    const std::int32_t area = H - 2 * clear;
+    if (k > 0 && area > 0) {
+        const std::int32_t h = area / k;
+        double top = H - clear;
         for (std::int32_t r = 0; r < k; ++r) {
             drawRow(fr, scan.starts[r], top, top - h);
             top -= h;
@@ -267,7 +276,10 @@ void drawStackedBlock(CodebarsFrame& fr) {
         separator = k - 2;
     }
     const bool composite = separator >= 0;
-    double top = topSet ? fr.top : static_cast<double>(trunc64(kPointsPerMmShort * ds.Hei));
+    // A box or bearer line and the inset keep clear of the rows at the top
+    // and below the text line (which stands on the line offset).
+    const double clear = fr.lineOffset;
+    double top = topSet ? fr.top : static_cast<double>(trunc64(kPointsPerMmShort * ds.Hei)) - clear;
 
     if (composite) {
         for (std::int32_t r = 0; r < separator; ++r) {
@@ -277,8 +289,8 @@ void drawStackedBlock(CodebarsFrame& fr) {
         drawRow(fr, scan.starts[separator], top, top - m);
         top -= m;
     }
-    const double Z = (ds.human > 0 && form != 7) ? fr.ts : 0.0;
-    const double A = (composite || form == 7) ? top : kPointsPerMmShort * ds.Hei;
+    const double Z = ((ds.human > 0 && form != 7) ? fr.ts : 0.0) + clear;
+    const double A = (composite || form == 7) ? top : kPointsPerMmShort * ds.Hei - clear;
     if (k > 0) {
         if (form == 2 || form == 3)
             drawStackedLinear(fr, scan, first, A, Z, m);
@@ -300,6 +312,11 @@ void drawMatrixBlock(CodebarsFrame& fr) {
     fr.ts = static_cast<std::int32_t>(B);
     std::int64_t T = trunc64(fr.top * 100000.0);
     if (ds.attTop == 1) drawMatrixLine(fr, true);  // before any module path
+    // A box or bearer line and the inset keep clear of the modules at the
+    // top as they do at the left (whole points, as the columns move).
+    const auto xOff = static_cast<std::int32_t>(fr.lineOffset + fr.xOrigin);
+    const auto yOff = static_cast<std::int32_t>(fr.lineOffset);
+    T -= static_cast<std::int64_t>(yOff) * 100000;
     T -= 4 * m;
     emit("%%Barcode: Barcode\r");
 
@@ -321,13 +338,13 @@ void drawMatrixBlock(CodebarsFrame& fr) {
         if (rows > 0) H = static_cast<double>((rows + 2 + 2 * ds.extrablocks) * m);
         backgroundColour(fr.item);
         const double yTop = static_cast<double>(T + 4 * m + 2 * ds.extrablocks * m) / 100000.0;
-        FillPostBox(gx / 100000.0, yTop, (gx + W) / 100000.0, yTop - H / 100000.0, 0);
+        // Under the modules, which stand xOff to the right.
+        FillPostBox(gx / 100000.0 + xOff, yTop, (gx + W) / 100000.0 + xOff, yTop - H / 100000.0, 0);
         doColour(3);
     }
 
     const std::int64_t moduleW = std::max<std::int64_t>(0, trunc64(1000.0 * s * f) - ds.BWidthRed);
     const double w = static_cast<double>(trunc64(static_cast<double>(moduleW) * kUnitsPerMicron));
-    const auto xOff = static_cast<std::int32_t>(fr.lineOffset + fr.xOrigin);
     // Each module row of a band is written as its runs of dark modules, one
     // rectangle a run: squares that merely abut leave a hairline between
     // them in renderers that smooth edges (pdftoppm, the preview), enough to

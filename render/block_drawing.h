@@ -29,6 +29,12 @@ int Draw2DBlockDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, do
 int Draw2DRunDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double width, double side,
                         double y);
 
+// Micrometres at 100 % of light margin that a PDF417 or MicroPDF417 keeps on
+// either side inside a box or bearer line (two modules, ISO/IEC 15438), 0
+// without a line: its rows start with the start pattern, and a line beside
+// them would stop a reader.  The symbol's width measure counts it too.
+double pdf417LineMargin();
+
 // The PDF417 / MicroPDF417 branch (code 42, 41).
 void drawPdf417Block(CodebarsFrame& fr);
 // The GS1 DataBar branch (code 37), its text line included.

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "platform/fonts.h"
+#include "render/block_drawing.h"
 #include "render/font_text.h"
+#include "render/glyph_drawing.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -200,6 +202,15 @@ double GetCodeWidth() {
         return sum;
     }
     if (ds.code == 37) return widestModuleRow(n);
+    if (ds.code == 9) {
+        // A small EAN is as wide as the bar row its glyphs stand for.
+        double sum = 330.0;
+        for (const char g : smallEanBarRow()) {
+            const std::int32_t w = charToWidth(static_cast<unsigned char>(g));
+            if (static_cast<unsigned char>(g) != kCR) sum += w < 0 ? -w : w;
+        }
+        return sum;
+    }
     std::int64_t i = 0;
     if (ds.code == 39) {
         i = 1;
@@ -213,6 +224,7 @@ double GetCodeWidth() {
         sum += w < 0 ? -w : w;
     }
     if (ds.code != 4 && ds.code != 23) sum += 330.0;
+    sum += 2 * pdf417LineMargin();
     double f = 1.0;
     if (ds.code == 17 && ds.variation1 == 1) f = 1.5;
     if (ds.code == 5 || ds.code == 7) f = 2.0;

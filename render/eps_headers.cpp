@@ -105,6 +105,9 @@ void measureBox() {
             if (gs1MatrixForm()) text = matrixLineText();
             const double w2 = getStringWidthEps(text.c_str(), fontBelowName(), size);
             if (w2 > width) width = w2;
+            // The line keeps clear of a box or bearer line (by a point more)
+            // and of the inset on either side, as the symbol does.
+            width += 2.0 * (ds.line + ds.insetAmount) + (ds.line != 0.0 ? 2.0 : 0.0);
             if (width > W) {
                 gOffset = (width - W) / 2.0;
                 W = width;

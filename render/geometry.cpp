@@ -60,7 +60,7 @@ void boundDrawingInputs() {
     ds.Hei = bounded(ds.Hei, kMillimetres);
     ds.cuHei = bounded(ds.cuHei, kMillimetres);
     ds.line = bounded(ds.line, kPoints);
-    ds.gline = bounded(ds.gline, kPoints);
+    ds.gline = ds.line;
     ds.gBaseAdjust = bounded(ds.gBaseAdjust, kPoints);
     ds.gTrackAdjust = bounded(ds.gTrackAdjust, kPoints);
     ds.insetAmount = bounded(ds.insetAmount, kWholePoints);

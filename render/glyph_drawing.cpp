@@ -58,6 +58,11 @@ bool textAboveBars() {
            c != 31 && c != 32;
 }
 
+// Element widths of the EAN digits in number set A (space, bar, space, bar),
+// ISO/IEC 15420; set C has the same widths starting with a bar.
+constexpr std::string_view kEanSetA[10] = {"3211", "2221", "2122", "1411", "1132",
+                                           "1231", "1114", "1312", "1213", "3112"};
+
 // Left, right, top of a bar rectangle, shared by DrawBlock and DrawBlockg.
 struct BarBox {
     double xL, xR, yT;
@@ -74,6 +79,57 @@ BarBox barBox(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, doubl
     return b;
 }
 
+// The corners of a bar rectangle of DrawBlock (filled) and DrawBlockg (its
+// grip outline, whose bottom is whole points).
+struct BarRect {
+    double xL, xR, yT, yB;
+};
+
+BarRect blockRect(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
+                  double drop, std::int32_t topDrop, std::int32_t textHeight, bool outline) {
+    const BarBox b = barBox(ts, xOrigin, yOrigin, x, w, lineOffset, topDrop);
+    const double yPrime = yOrigin + baselineLift();
+    auto trunc = [outline](double v) { return outline ? static_cast<double>(static_cast<std::int64_t>(v)) : v; };
+    double yB = 0.0;
+    if (ds.lMode & 4)
+        yB = trunc((ds.Hei - ds.cuHei) * kPointsPerMm - 2 * lineOffset - drop);
+    else
+        yB = trunc(textHeight - drop);
+    if (ds.AboveHu != 1) yB = outline ? trunc(yB + lineOffset) : yB + lineOffset;
+    yB += yPrime + gxyy;
+    return {b.xL, b.xR, b.yT, yB};
+}
+
+void writeFilled(const BarRect& b) {
+    const Ops ops = dialectOps();
+    emit(corner(b.xL, b.yT, ops.move) + corner(b.xR, b.yT, ops.line) + corner(b.xR, b.yB, ops.line) +
+         corner(b.xL, b.yB, ops.line) + corner(b.xL, b.yT, ops.fill));
+}
+
+void writeOutline(const BarRect& b) {
+    const Ops ops = dialectOps();
+    emit(formatFixed(b.xL, 6) + " " + formatFixed(b.yT, 6) + " " + std::string(ops.move) +
+         corner(b.xR, b.yT, ops.line) + corner(b.xR, b.yB, ops.line) + corner(b.xL, b.yB, ops.line) +
+         corner(b.xL, b.yT, ops.outline));
+}
+
+// Row r (0 the top row) of a symbol of `rows` rows that share the bar area
+// evenly, one under the other, touching.
+BarRect stackedRow(BarRect b, std::int32_t r, std::int32_t rows) {
+    const double h = (b.yT - b.yB) / rows;
+    b.yT -= r * h;
+    b.yB = b.yT - h;
+    return b;
+}
+
+// CR-ended rows from glyph i on.
+std::int32_t rowsFrom(const unsigned char* g, std::int64_t i, std::int64_t end) {
+    std::int32_t rows = 0;
+    for (; i < end; ++i)
+        if (g[i] == kCR) ++rows;
+    return rows;
+}
+
 // The linear rows of the glyph string.
 void drawLinearRows(CodebarsFrame& fr) {
     const std::int32_t ts = fr.ts;
@@ -81,7 +137,6 @@ void drawLinearRows(CodebarsFrame& fr) {
     const std::int32_t yOrigin = fr.yOrigin;
     const double top = fr.top;
     const double lineOffset = fr.lineOffset;
-    const std::int64_t end = glyphEnd();
     const double s = ds.Siz / 100.0;
     const double factor = codeWidthFactor(ds.code);
     const double xShift = ds.extraMargin + 1.0;
@@ -99,23 +154,42 @@ void drawLinearRows(CodebarsFrame& fr) {
     const bool addOnCode = ds.code == 0 || ds.code == 1 || ds.code == 2 || ds.code == 10 || ds.code == 11 ||
                            ds.code == 25 || ds.code == 26 || ds.code == 27 || (ds.code == 7 && ds.variation1 == 14);
 
+    // The glyphs drawn: the glyph string, or for a small EAN the bar row its
+    // whole-character glyphs stand for.
+    std::string smallEan;
+    const bool stacked = ds.code == 39;
+    std::int32_t stackedRows = 0;
+    const unsigned char* g = ds.chNum;
+    std::int64_t end = glyphEnd();
     std::int64_t i = 0;
-    if (postal) {
+    if (ds.code == 9) {
+        smallEan = smallEanBarRow();
+        g = reinterpret_cast<const unsigned char*>(smallEan.data());
+        end = static_cast<std::int64_t>(smallEan.size());
+        // Its row carries no text line: the bars take the whole height.
+        T = 0;
+    } else if (postal) {
         multi_line = ds.code == 30 ? 3 : 2;
+    } else if (stacked) {
+        // Codablock F: every row is a row of the symbol, from the first glyph on.
+        stackedRows = rowsFrom(g, 0, end);
+        multi_line = stackedRows;
+        if (stackedRows == 0) i = end;  // no complete row: nothing to stack
     } else {
-        while (i < end && ds.chNum[i] != kCR) ++i;
+        while (i < end && g[i] != kCR) ++i;
         ++i;  // the second row: the encoders repeat the first
     }
     emit("%%Barcode: Barcode\r");
 
     std::int32_t n = 0;
+    std::int32_t row = 0;  // from the top
     while (i < end) {
         const std::int64_t rowStart = i;
         double u = 0.0;
-        while (i < end && ds.chNum[i] != kCR && charToWidth(ds.chNum[i]) < 0) u -= charToWidth(ds.chNum[i++]);
-        while (i < end && ds.chNum[i] != kCR) {
+        while (i < end && g[i] != kCR && charToWidth(g[i]) < 0) u -= charToWidth(g[i++]);
+        while (i < end && g[i] != kCR) {
             double r = 0.0;
-            while (i < end && ds.chNum[i] != kCR && charToWidth(ds.chNum[i]) > 0) r += charToWidth(ds.chNum[i++]);
+            while (i < end && g[i] != kCR && charToWidth(g[i]) > 0) r += charToWidth(g[i++]);
             ++n;
             double drop = CheckDrop(n, ts);
             std::int32_t topDrop = CheckTopDrop(n, ts);
@@ -143,6 +217,9 @@ void drawLinearRows(CodebarsFrame& fr) {
                 if (postal)
                     DrawMultiLineBlockg(ts, static_cast<std::int32_t>(lineOffset), static_cast<std::int32_t>(top),
                                         static_cast<std::int32_t>(drop), topDrop, T, xOrigin, x, w);
+                else if (stacked)
+                    writeOutline(stackedRow(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, true),
+                                            row, stackedRows));
                 else
                     DrawBlockg(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
                 doColour(3);
@@ -169,14 +246,18 @@ void drawLinearRows(CodebarsFrame& fr) {
             if (postal)
                 DrawMultiLineBlock(ts, static_cast<std::int32_t>(lineOffset), static_cast<std::int32_t>(top),
                                    static_cast<std::int32_t>(drop), topDrop, T, xOrigin, x, w);
+            else if (stacked)
+                writeFilled(stackedRow(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, false), row,
+                                       stackedRows));
             else
                 DrawBlock(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
             u += r;
-            while (i < end && ds.chNum[i] != kCR && charToWidth(ds.chNum[i]) < 0) u -= charToWidth(ds.chNum[i++]);
+            while (i < end && g[i] != kCR && charToWidth(g[i]) < 0) u -= charToWidth(g[i++]);
         }
         --multi_line;
         if (multi_line <= 0 || i >= end) break;
         ++i;  // step over the CR
+        ++row;
     }
     if (multi_line < 0) multi_line = 0;
     emit("%%Barcode: End Data\r");
@@ -195,11 +276,42 @@ PathOps pathOps() {
 
 void fillType3Bars() { holdType3Bars(isType3()); }
 
+std::string smallEanBarRow() {
+    constexpr unsigned char kDark = 190, kLight = ';';
+    constexpr std::string_view kMargin = "0000000";
+    std::string modules;
+    std::int32_t guards = 0;  // the 129 glyphs met so far
+    const std::int64_t end = glyphEnd();
+    for (std::int64_t i = 0; i < end && ds.chNum[i] != kCR; ++i) {
+        const unsigned char c = ds.chNum[i];
+        if (c == 129) {
+            if (guards == 0) modules += std::string(kMargin) + "101";
+            if (guards == 1) modules += "01010";
+            if (guards == 2) modules += "101" + std::string(kMargin);
+            ++guards;
+        } else if (c >= '0' && c <= '9' && (guards == 1 || guards == 2)) {
+            bool dark = guards == 2;  // set A starts with a space, set C with a bar
+            for (const char w : kEanSetA[c - '0']) {
+                modules.append(static_cast<std::size_t>(w - '0'), dark ? '1' : '0');
+                dark = !dark;
+            }
+        }
+    }
+    std::string row;
+    for (const char m : modules) row += static_cast<char>(m == '1' ? kDark : kLight);
+    row += static_cast<char>(kCR);
+    return row;
+}
+
 double codeWidthFactor(std::int32_t code) {
     switch (code) {
         case 5: case 7:
             return 2.0;
         case 19: case 20: case 21: case 24: case 28: case 30: case 31: case 32: case 35: case 36:
+            return 0.5;
+        case 39:
+            // Codablock F is written in the 1 mm module glyphs of the half-size
+            // types, and measured as half its glyph row: its modules are 0.5 mm.
             return 0.5;
         default:
             return 1.0;
@@ -279,37 +391,13 @@ std::int32_t CheckTopDrop(std::int32_t n, std::int32_t ts) {
 
 int DrawBlock(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
               double drop, std::int32_t topDrop, std::int32_t textHeight) {
-    const BarBox b = barBox(ts, xOrigin, yOrigin, x, w, lineOffset, topDrop);
-    const double yPrime = yOrigin + baselineLift();
-    double yB = 0.0;
-    if (ds.lMode & 4)
-        yB = (ds.Hei - ds.cuHei) * kPointsPerMm - 2 * lineOffset - drop;
-    else
-        yB = textHeight - drop;
-    if (ds.AboveHu != 1) yB += lineOffset;
-    yB += yPrime + gxyy;
-    const Ops ops = dialectOps();
-    emit(corner(b.xL, b.yT, ops.move) + corner(b.xR, b.yT, ops.line) + corner(b.xR, yB, ops.line) +
-         corner(b.xL, yB, ops.line) + corner(b.xL, b.yT, ops.fill));
+    writeFilled(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, textHeight, false));
     return 0;
 }
 
 int DrawBlockg(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
                double drop, std::int32_t topDrop, std::int32_t textHeight) {
-    const BarBox b = barBox(ts, xOrigin, yOrigin, x, w, lineOffset, topDrop);
-    const double yPrime = yOrigin + baselineLift();
-    auto trunc = [](double v) { return static_cast<double>(static_cast<std::int64_t>(v)); };
-    double yB = 0.0;
-    if (ds.lMode & 4)
-        yB = trunc((ds.Hei - ds.cuHei) * kPointsPerMm - 2 * lineOffset - drop);
-    else
-        yB = trunc(textHeight - drop);
-    if (ds.AboveHu != 1) yB = trunc(yB + lineOffset);
-    yB += yPrime + gxyy;
-    const Ops ops = dialectOps();
-    emit(formatFixed(b.xL, 6) + " " + formatFixed(b.yT, 6) + " " + std::string(ops.move) +
-         corner(b.xR, b.yT, ops.line) + corner(b.xR, yB, ops.line) + corner(b.xL, yB, ops.line) +
-         corner(b.xL, b.yT, ops.outline));
+    writeOutline(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, textHeight, true));
     return 0;
 }
 

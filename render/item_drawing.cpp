@@ -1,5 +1,6 @@
 #include "render/item_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/builtin_outlines.h"
@@ -108,16 +109,21 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
         const auto v = static_cast<std::int32_t>(ds.line);
         const std::int32_t entered = ds.insetAmount;
         const double i = ds.cutMarks == 1 ? static_cast<double>(entered / 10 * 10) : 0.0;
-        const double yTop = ds.Hei * kPointsPerMm - ds.line / 2 + gxyy;
+        // Around a two-dimensional symbol the lines follow the page box: the
+        // symbol and its text lines stand inside it (the symbol lowered and
+        // the text raised by the line offset), and a text line wider than the
+        // symbol widens it.
+        const double frameTop = twoD ? gCodeHeightBox : ds.Hei * kPointsPerMm;
+        const double frameW = twoD ? std::max(W, gCodeWidthBox) : W;
+        const double yTop = frameTop - ds.line / 2 + gxyy;
         const double yLow = yTop - ds.cuHei * kPointsPerMm - ds.line;
         const double x0 = (h - d + i) - ds.extraMargin / 2;
-        const double x1 = W - h - i + ds.extraMargin / 2;
+        const double x1 = frameW - h - i + ds.extraMargin / 2;
         if (peacocksItf) {
             DrawPostTopLine(static_cast<std::int32_t>(h - d + i), static_cast<std::int32_t>(h - d + e + i),
                             static_cast<std::int32_t>(S - h - i), static_cast<std::int32_t>(h - v - i + top), v);
         } else if (ds.para == 0 && ds.end_bars == 0) {
-            // Around a two-dimensional symbol the box top follows the frame top.
-            const double yTop2 = twoD ? top - i : ds.Hei * kPointsPerMm + gxyy - i;
+            const double yTop2 = twoD ? gCodeHeightBox - i : ds.Hei * kPointsPerMm + gxyy - i;
             double yLow2 = i;
             if (ds.AboveHu != 0)
                 yLow2 = std::floor(ds.cuHei) == std::floor(ds.Hei) ? T : yTop2 - ds.cuHei * kPointsPerMm - 2 * ds.gline;
@@ -134,7 +140,7 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
             DrawPostPara(x0, yBar, x1, trunc0(yTop), v);
         } else {
             const double e2 = ds.AboveHu == 0 ? trunc0(ds.line) : T;
-            DrawPostEnd(v, x0, trunc0(d + e2 + i + ds.gBaseAdjust), x1, v - i + top);
+            DrawPostEnd(v, x0, trunc0(d + e2 + i + ds.gBaseAdjust), x1, v - i + (twoD ? trunc0(frameTop) : top));
         }
         ds.insetAmount = entered;
         if (peacocksItf || (ds.code == 3 && ds.variation1 == 7)) ds.line = 0.0;

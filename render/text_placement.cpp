@@ -762,15 +762,21 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
         const std::int32_t measureSize = ds.customTeSize >= 1 ? ds.customTeSize : trunc32(10.0 * s);
         Wt = getStringWidthEps(text.c_str(), font.c_str(), measureSize);
     }
+    // Centred in the page box, which holds the line offset (a box or bearer
+    // line and the inset) on either side: shifted by it, the line would run
+    // under the right-hand bar of a box.
     const double xc = static_cast<double>(trunc64((gCodeWidthBox - Wt) / 2.0 * fr.f));
-    const std::int64_t base = trunc64((xc + fr.xOrigin + fr.lineOffset + ds.extraMargin) * 100000.0);
+    const std::int64_t base = trunc64((xc + fr.xOrigin + ds.extraMargin) * 100000.0);
+    // The line below stands above the line offset, as the text of linear
+    // codes does, not in the bottom bar of a box.
     std::int64_t yPts =
-        above ? trunc64(gCodeHeightBox - n / 10 - fr.lineOffset) : trunc64(n / 100.0 - fr.lineOffset);
+        above ? trunc64(gCodeHeightBox - n / 10 - fr.lineOffset) : trunc64(n / 100.0 + fr.lineOffset);
     if (!above) {
         // Descenders (the OCR-B letters that stand in for the bar font's
-        // missing lower case, or a text font's) never go below the box.
+        // missing lower case, or a text font's) never go below the box's
+        // inner edge.
         const double bottom = yPts + matrixLineInkBottom(text, textFont, match, sizePt);
-        if (bottom < 0.0) yPts += static_cast<std::int64_t>(std::ceil(-bottom));
+        if (bottom < fr.lineOffset) yPts += static_cast<std::int64_t>(std::ceil(fr.lineOffset - bottom));
     }
     const std::int64_t y = yPts * 100000;
     double u = 0.0;

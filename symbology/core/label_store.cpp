@@ -274,7 +274,8 @@ void loadTexts(const LabelItem& it) {
     copyText(ds.serEnd, textOf(it.serialFinish));
 }
 
-// Code types whose data is free text: blanks and hyphens are data.
+// Code types whose data is free text: blanks and hyphens are data.  Codablock F
+// (39) carries free text like Code 128; dropping its blanks would change the data.
 bool keepsSeparators(std::int32_t code) {
     switch (code) {
         case 5:
@@ -285,6 +286,7 @@ bool keepsSeparators(std::int32_t code) {
         case 28:
         case 30:
         case 38:
+        case 39:
         case 40:
         case 41:
         case 42:

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dispatch/dispatcher.h"
+#include "render/eps_headers.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
@@ -202,9 +204,11 @@ void keepImage(const GrayImage& img, const std::string& name) {
 
 class RenderFidelity : public RenderFixture {
    protected:
-    // The design as Generate leaves it: stored in label item 0 and built.
+    // The design as Generate leaves it: stored in label item 0 and built;
+    // with a box of `line_` points when that is not 0.
     bool design(const Case& c) {
         addNewCode();
+        ds.line = ds.gline = line_;
         ds.code = c.code;
         ds.variation1 = c.variation;
         ds.nCheck = c.nCheck;
@@ -260,6 +264,8 @@ class RenderFidelity : public RenderFixture {
             EXPECT_EQ(got.text, c.decoded) << got.error;
         }
     }
+
+    double line_ = 0.0;
 };
 
 TEST_F(RenderFidelity, ExportsReadBackAsZintEncodes) {
@@ -267,6 +273,140 @@ TEST_F(RenderFidelity, ExportsReadBackAsZintEncodes) {
         SCOPED_TRACE(std::string(c.name) + " (line " + std::to_string(c.line) + ")");
         check(c, false);
         check(c, true);
+    }
+}
+
+// A small EAN is an EAN-8 drawn from its whole-character glyphs, with a
+// bracket over the upper half: read along a scan line below the bracket, its
+// modules are zint's EAN-8 for the same seven digits, and it reads as that
+// EAN-8 with its check digit.
+TEST_F(RenderFidelity, SmallEanReadsAsItsEan8) {
+    const Case c{__LINE__, "Small EAN", 9, 0, 0, "1234567", "", BARCODE_EANX, "1234567", {}, Read::Modules,
+                 BarcodeFormat::EAN8, "12345670"};
+    for (const bool pdf : {false, true}) {
+        SCOPED_TRACE(pdf ? "PDF" : "EPS");
+        ASSERT_TRUE(design(c));
+        ds.ill = pdf ? 1115 : 95;
+        ds.tool = pdf ? 2 : 0;
+        std::string errors;
+        const std::string doc = writeDocument();
+        const GrayImage img = pdf ? rasterizePdf(doc, kDpi, errors) : rasterizeEps(doc, kDpi, errors);
+        EXPECT_EQ(errors, "");
+        keepImage(img, std::string("Small EAN") + (pdf ? "-pdf" : "-eps"));
+        const InkBox box = inkBox(img);
+        ASSERT_FALSE(box.empty());
+        const std::vector<int> runs = scanLine(img, box.bottom - (box.bottom - box.top) / 4);
+        const std::string modules = trimLight(zintRow(c.symbology, c.zintData, -1, {.mustEncode = true}));
+        ASSERT_EQ(modules.size(), 67u);
+        EXPECT_EQ(modulesOfRuns(runs, spanOf(runs) / static_cast<double>(modules.size())), modules);
+        const Decoded got = decode(withMargin(img, 200), c.format);
+        EXPECT_EQ(got.text, c.decoded) << got.error;
+    }
+}
+
+// The image with everything outside the rectangle [left, right] x [top,
+// bottom] (pixels, inclusive) made paper.
+GrayImage onlyInside(GrayImage img, int left, int top, int right, int bottom) {
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (x < left || x > right || y < top || y > bottom)
+                img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
+                           static_cast<std::size_t>(x)] = 255;
+    return img;
+}
+
+// The DataBar, stacked and matrix symbols inside the box option's frame
+// (13.6 points of line): the box covers no module, so inside its inner edge
+// the modules are zint's, and the export as a whole still reads.
+TEST_F(RenderFidelity, BoxedTwoDimensionalSymbolsKeepEveryModule) {
+    line_ = 13.606302;
+    for (const Case& c : cases()) {
+        if (c.code != 37 && c.code != 38 && (c.code < 40 || c.code > 45)) continue;
+        SCOPED_TRACE(std::string(c.name) + " (line " + std::to_string(c.line) + ")");
+        for (const bool pdf : {false, true}) {
+            SCOPED_TRACE(pdf ? "PDF" : "EPS");
+            ASSERT_TRUE(design(c));
+            ds.ill = pdf ? 1115 : 95;
+            ds.tool = pdf ? 2 : 0;
+            std::string errors;
+            const std::string doc = writeDocument();
+            const GrayImage img = pdf ? rasterizePdf(doc, 600, errors) : rasterizeEps(doc, 600, errors);
+            EXPECT_EQ(errors, "");
+            keepImage(img, std::string(c.name) + " boxed" + (pdf ? "-pdf" : "-eps"));
+            // The box's inner edge lies a line's width inside the page box.
+            const double px = img.width / gCodeWidthBox;
+            const int in = static_cast<int>(std::ceil(line_ * px)) + 2;
+            const GrayImage inner = onlyInside(img, in, in, img.width - 1 - in, img.height - 1 - in);
+            const InkBox box = inkBox(inner);
+            ASSERT_FALSE(box.empty());
+            ZintOptions options = c.zint;
+            options.mustEncode = true;
+            const std::vector<std::string> zint = zintRows(c.symbology, c.zintData, options);
+            const InkColumns cols = inkColumns(zint);
+            const double pixelsPerModule = (box.right - box.left + 1) / static_cast<double>(cols.count());
+            EXPECT_EQ(sampledRows(inner, box, cols.count(), pixelsPerModule), withoutRepeats(inkRows(zint, cols)));
+            if (c.format != BarcodeFormat::None) {
+                const Decoded got = decode(withMargin(img, 200), c.format);
+                EXPECT_EQ(got.text, c.decoded) << got.error;
+            }
+        }
+    }
+}
+
+// A strip of pixel rows [top, bottom) of an image.
+GrayImage strip(const GrayImage& img, int top, int bottom) {
+    GrayImage out;
+    out.width = img.width;
+    out.height = bottom - top;
+    out.pixels.assign(img.pixels.begin() + static_cast<std::ptrdiff_t>(top) * img.width,
+                      img.pixels.begin() + static_cast<std::ptrdiff_t>(bottom) * img.width);
+    return out;
+}
+
+// Codablock F as exported: its rows stand one under the other in equal
+// bands, first row on top, and each band reads as the Code 128 symbol of its
+// row: the first ten data characters, then the next seven, the fill (FNC4 in
+// set B, which a reader joins to the next character) and the two message
+// check characters.
+TEST_F(RenderFidelity, CodablockRowsReadOneByOne) {
+    const std::string data = "CODABLOCKEXPORT42";  // 17 characters: two rows
+    for (const bool pdf : {false, true}) {
+        SCOPED_TRACE(pdf ? "PDF" : "EPS");
+        addNewCode();
+        ds.code = 39;
+        ds.variation1 = 0;
+        ds.Siz = 100;
+        ds.Hei = 20;
+        ds.cuHei = 20;
+        ds.non_light = 0;
+        setMainData(data);
+        setItemData(0, 2);
+        ds.BW = 0;
+        ASSERT_EQ(LUDmark(), 0);
+        getItemData(0);
+        ds.ill = pdf ? 1115 : 95;
+        ds.tool = pdf ? 2 : 0;
+        std::string errors;
+        const std::string doc = writeDocument();
+        const GrayImage img = pdf ? rasterizePdf(doc, 600, errors) : rasterizeEps(doc, 600, errors);
+        EXPECT_EQ(errors, "");
+        keepImage(img, std::string("Codablock F") + (pdf ? "-pdf" : "-eps"));
+        const InkBox box = inkBox(img);
+        ASSERT_FALSE(box.empty());
+        const int band = (box.bottom - box.top + 1) / 2;
+        std::vector<std::vector<std::uint8_t>> rows;
+        for (int r = 0; r < 2; ++r) {
+            // The band less a few pixel rows at either edge, where a renderer
+            // inks the pixel row both bands touch.
+            const GrayImage row = strip(img, box.top + r * band + 4, box.top + (r + 1) * band - 4);
+            const Decoded got = decode(withMargin(row, 200), BarcodeFormat::Code128);
+            EXPECT_TRUE(got.ok) << "row " << r << ": " << got.error;
+            rows.push_back(got.bytes);
+        }
+        EXPECT_EQ(std::string(rows[0].begin(), rows[0].end()), "CODABLOCKE");
+        ASSERT_GE(rows[1].size(), 7u);
+        EXPECT_EQ(std::string(rows[1].begin(), rows[1].begin() + 7), "XPORT42");
+        EXPECT_EQ(rows[1].size(), 9u);  // the fill joined to K1, then K2
     }
 }
 
