@@ -312,6 +312,14 @@ std::int32_t labelLastIndex() {
     return lastIndexOf(labelBack);
 }
 
+std::uint64_t getGutterExtraCol(LabelSheet sheet) {
+    return static_cast<std::uint64_t>(sheet.field[2]) / 1280u;
+}
+
+std::uint64_t getGutterExtraWidth(LabelSheet sheet) {
+    return static_cast<std::uint64_t>(sheet.field[3]) / 1280u;
+}
+
 void initLabelItems() {
     LabelSheet& s = labelBack;
     s.field[0] = 162;
