@@ -35,6 +35,7 @@ int runApplication(const AppOptions& options) {
     delegate.awakeFromNib(steps);
     layout.showWindows();
     delegate.applicationDidFinishLaunching(steps);
+    layout.showSplash();
 
     QTimer startCheck;
     int waited = 0;

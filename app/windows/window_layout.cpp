@@ -54,6 +54,9 @@ void WindowLayout::showWindows() {
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     main_->move(area.topLeft() + QPoint(40, 60));
     main_->show();
+}
+
+void WindowLayout::showSplash() {
     // At start the splash goes by itself; "About Ludmark" keeps it until a click.
     splash_->showSplash(kSplashSeconds * 1000);
 }

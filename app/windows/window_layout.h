@@ -36,9 +36,12 @@ class WindowLayout {
     VerificationWindow& verificationWindow() { return *verifier_; }
     WindowServices& services() { return *services_; }
 
-    // What the layout shows when it is loaded: the main window (at the top
-    // left of the screen) and the splash window.
+    // What the layout shows when it is loaded: the main window, at the top
+    // left of the screen.
     void showWindows();
+    // The splash window for a few seconds, above the others (shown last, so
+    // that it is in front even without a window manager).
+    void showSplash();
 
    private:
     std::unique_ptr<AppDelegate> delegate_;
