@@ -13,7 +13,13 @@
 #include "app/windows/layout_table.h"
 #include "app/windows/qt_clipboard.h"
 #include "platform/clipboard.h"
+#include "production/answer_sheet.h"
+#include "production/batch_run.h"
+#include "render/build_cycle.h"
+#include "shell/toolbox.h"
 #include "tests/windows/windows_fixture.h"
+#include "theme/text_field_cell.h"
+#include "verify/verification_run.h"
 
 namespace ludmark::windows::test {
 namespace {
@@ -36,13 +42,34 @@ TEST(Clipboard, GlyphTextAndRichText) {
     EXPECT_EQ(held->text(), QStringLiteral("AB\nC\u00A3"));
 }
 
-TEST(Clipboard, InstalledWithTheWindows) {
+// Every seam is the windows' while they live and the headless default after:
+// nothing points at a window that has gone.
+TEST(Services, InstalledWhileTheWindowsLive) {
+    platform::Prompter* headlessPrompter = &platform::prompter();
+    ludmark::ProgressGauge* headlessGauge = &progressGauge();
+    BuildActions* defaultBuild = &buildActions();
+    AnswerActions* defaultAnswers = &answerActions();
+    VerifierServices* defaultVerifier = &verifierServices();
+    MenuBar* emptyBar = &mainMenu();
     EXPECT_EQ(platform::clipboard(), nullptr);
     {
         WindowLayout layout;
         EXPECT_NE(platform::clipboard(), nullptr);
+        EXPECT_EQ(&platform::prompter(), &layout.services().prompter());
+        EXPECT_EQ(&platform::controls(), &layout.services().controls());
+        EXPECT_EQ(&mainMenu(), &layout.delegate().mainMenu());
+        EXPECT_NE(&progressGauge(), headlessGauge);
+        EXPECT_NE(dynamic_cast<ProductionBuildActions*>(&buildActions()), nullptr);
+        EXPECT_NE(&answerActions(), defaultAnswers);
+        EXPECT_NE(&verifierServices(), defaultVerifier);
     }
     EXPECT_EQ(platform::clipboard(), nullptr);
+    EXPECT_EQ(&platform::prompter(), headlessPrompter);
+    EXPECT_EQ(&progressGauge(), headlessGauge);
+    EXPECT_EQ(&buildActions(), defaultBuild);
+    EXPECT_EQ(&answerActions(), defaultAnswers);
+    EXPECT_EQ(&verifierServices(), defaultVerifier);
+    EXPECT_EQ(&mainMenu(), emptyBar);
 }
 
 TEST(Settings, OnlyWebAndMailAddressesOpen) {
@@ -101,6 +128,17 @@ TEST_F(MainFrame, CollapsesToTheBarAndBack) {
     EXPECT_EQ(main.pos(), corner);
     main.titleBar()->clickReleased(1);  // a single click does nothing
     EXPECT_FALSE(main.isCollapsed());
+}
+
+// A themed control registered by its item number is what the core's field
+// operations reach.
+TEST_F(MainFrame, ControlsReachTheCoreByNumber) {
+    const platform::ItemEntry& entry = platform::itemTable().front();
+    TDWLabel label(QString(), layout().mainWindow().paneArea());
+    ASSERT_TRUE(label.slot().registerAs(entry.number));
+    TESetText("4006381333931", 0, static_cast<std::int32_t>(entry.number));
+    EXPECT_EQ(label.text(), QStringLiteral("4006381333931"));
+    EXPECT_EQ(getField(entry.number), &label.control());
 }
 
 TEST_F(MainFrame, PaneAreaBesideTheBar) {
