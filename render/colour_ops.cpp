@@ -10,6 +10,7 @@
 #include "render/glyph_drawing.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 
@@ -32,10 +33,6 @@ std::string commentText(std::string_view text) {
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 32) c = '-';
     return out;
-}
-
-bool isTwoD(std::int32_t code) {
-    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
 }
 
 std::string postScriptNameOf(std::string_view family) {
@@ -196,7 +193,7 @@ double widestModuleRow(std::int64_t n) {
 
 double GetCodeWidth() {
     const std::int64_t n = ds.cu_len < 0 ? 0 : std::min<std::int64_t>(ds.cu_len, kGlyphCapacity);
-    if (isTwoD(ds.code)) {
+    if (isMatrixCode(ds.code)) {
         double sum = 2000.0;
         for (std::int64_t i = 0; i < n && ds.chNum[i] != kCR; ++i) sum += 1000.0;
         return sum;

@@ -11,6 +11,7 @@
 #include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "shell/utilities.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/units.h"
 
@@ -23,10 +24,6 @@ double gOffset = 0.0;
 namespace {
 
 constexpr std::string_view kCreator = "LUDmark 5.0 ZRT";
-
-bool isTwoD(std::int32_t code) {
-    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
-}
 
 std::string fixed6(double v) { return formatFixed(v, 6); }
 
@@ -85,7 +82,7 @@ void measureBox() {
     const double p = GetCodeWidth() / 25400.0 * 72.0 * s;
     double W = p + 2.0 * ds.line + 2.0 * ds.insetAmount + 2.0 * ds.extraMargin;
     double H = 0.0;
-    if (!isTwoD(ds.code)) {
+    if (!isMatrixCode(ds.code)) {
         W += 2.0;
         H = kPointsPerMm * ds.Hei;
     } else {

@@ -14,6 +14,7 @@
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "shell/utilities.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
@@ -277,7 +278,7 @@ std::string exportFileName() {
     if (!name.empty() && name.back() == ' ') name.pop_back();
     name = safeFileName(name);
 
-    if (isTwoDimensionalType(ds.code) && ds.human == 1) {
+    if (isMatrixCode(ds.code) && ds.human == 1) {
         // Matrix codes with text keep their code text (blanks and UTF-8 too).
         std::string matrix;
         if (ds.appID == 0) {

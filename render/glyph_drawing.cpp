@@ -11,6 +11,7 @@
 #include "render/sink.h"
 #include "render/text_placement.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/units.h"
@@ -31,10 +32,6 @@ std::string f15(double v) { return formatFixed(v, 15); }
 
 // "%0.15f %0.15f %s" of a corner and an operator text.
 std::string corner(double x, double y, std::string_view op) { return f15(x) + " " + f15(y) + " " + std::string(op); }
-
-bool isTwoD(std::int32_t code) {
-    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
-}
 
 std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity)); }
 
@@ -442,7 +439,7 @@ void drawCodebars(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin
     drawHeaderLines(fr);
     emit("%%Barcode: Start\r");
     doColour(3);
-    if (isTwoD(ds.code)) {
+    if (isMatrixCode(ds.code)) {
         drawMatrixBlock(fr);
     } else if (ds.code == 41 || ds.code == 42) {
         drawPdf417Block(fr);

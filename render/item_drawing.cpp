@@ -10,6 +10,7 @@
 #include "render/outline_paths.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/units.h"
 
@@ -18,10 +19,6 @@ namespace ludmark {
 namespace {
 
 constexpr double kHWidth = 12.0;  // width of an H gauge, points
-
-bool isTwoD(std::int32_t code) {
-    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
-}
 
 double trunc0(double v) { return static_cast<double>(static_cast<std::int64_t>(v)); }
 
@@ -40,14 +37,14 @@ bool bigTextTypes(std::int32_t c) { return (c >= 4 && c <= 8) || c == 12 || c ==
 
 int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     const double f = ds.Siz / 100.0;
-    const bool twoD = isTwoD(ds.code);
+    const bool matrix = isMatrixCode(ds.code);
     const std::int32_t T = static_cast<std::int32_t>((bigTextTypes(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
     const double S = GetCodeWidth() / 25400.0 * 72.0;
-    double W = S * f + 2 * ds.line + 2 * ds.insetAmount + 2 * ds.extraMargin + (twoD ? 0.0 : 2.0);
+    double W = S * f + 2 * ds.line + 2 * ds.insetAmount + 2 * ds.extraMargin + (matrix ? 0.0 : 2.0);
     double H = 0.0;
     long long rows = 0;
     long long columns = 0;
-    if (!twoD)
+    if (!matrix)
         H = ds.Hei * kPointsPerMm + 2 * ds.line + 2 * ds.insetAmount;
     else if (ds.code == 38 && dataMatrixSize(rows, columns))
         H = S * f / static_cast<double>(columns) * static_cast<double>(rows + 1) + 2 * ds.line + 2 * ds.insetAmount +
@@ -57,7 +54,7 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     const auto right = static_cast<std::int16_t>(static_cast<std::int64_t>(W));
     const auto top = static_cast<std::int16_t>(static_cast<std::int64_t>(H));
     if ((ds.code == 0 && ds.variation1 == 11) || ds.code == 1 || (ds.code == 2 && ds.variation1 == 0)) H += 2;
-    const double U = twoD ? W : S;
+    const double U = matrix ? W : S;
 
     // 1. Graphics state and bar colour.
     gxyy = 0.0;
@@ -67,7 +64,7 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     // 2. Background or transparency.
     if (ds.transpar_ent != 0 || isType3()) {
         if (!isPdf()) emit("%%Barcode: Transparent\r");
-    } else if (!twoD) {
+    } else if (!matrix) {
         if (!isPdf()) emit("%%Barcode: Background\r");
         doBackColour(3, ds.cyan22, ds.magenta22, ds.yellow22, ds.black22);
         const double yb = ds.Hei * kPointsPerMm + (ds.gBaseAdjust >= 0 ? ds.gBaseAdjust : 0.0) + gxyy;
@@ -80,7 +77,7 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     if (isType3()) emit("/six {3237 0 -429 -353 3419 7409 Cache\r");
 
     // 5. The symbol.
-    const double a = twoD ? H : top - T;
+    const double a = matrix ? H : top - T;
     drawCodebars(T, 0, 0, item, 0, a, U - ds.insetAmount, ds.gline + ds.insetAmount);
 
     // 6. Retail guard lines in the bar colour.
@@ -109,12 +106,12 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
         const auto v = static_cast<std::int32_t>(ds.line);
         const std::int32_t entered = ds.insetAmount;
         const double i = ds.cutMarks == 1 ? static_cast<double>(entered / 10 * 10) : 0.0;
-        // Around a two-dimensional symbol the lines follow the page box: the
+        // Around a matrix symbol the lines follow the page box: the
         // symbol and its text lines stand inside it (the symbol lowered and
         // the text raised by the line offset), and a text line wider than the
         // symbol widens it.
-        const double frameTop = twoD ? gCodeHeightBox : ds.Hei * kPointsPerMm;
-        const double frameW = twoD ? std::max(W, gCodeWidthBox) : W;
+        const double frameTop = matrix ? gCodeHeightBox : ds.Hei * kPointsPerMm;
+        const double frameW = matrix ? std::max(W, gCodeWidthBox) : W;
         const double yTop = frameTop - ds.line / 2 + gxyy;
         const double yLow = yTop - ds.cuHei * kPointsPerMm - ds.line;
         const double x0 = (h - d + i) - ds.extraMargin / 2;
@@ -123,7 +120,7 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
             DrawPostTopLine(static_cast<std::int32_t>(h - d + i), static_cast<std::int32_t>(h - d + e + i),
                             static_cast<std::int32_t>(S - h - i), static_cast<std::int32_t>(h - v - i + top), v);
         } else if (ds.para == 0 && ds.end_bars == 0) {
-            const double yTop2 = twoD ? gCodeHeightBox - i : ds.Hei * kPointsPerMm + gxyy - i;
+            const double yTop2 = matrix ? gCodeHeightBox - i : ds.Hei * kPointsPerMm + gxyy - i;
             double yLow2 = i;
             if (ds.AboveHu != 0)
                 yLow2 = std::floor(ds.cuHei) == std::floor(ds.Hei) ? T : yTop2 - ds.cuHei * kPointsPerMm - 2 * ds.gline;
@@ -140,7 +137,7 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
             DrawPostPara(x0, yBar, x1, trunc0(yTop), v);
         } else {
             const double e2 = ds.AboveHu == 0 ? trunc0(ds.line) : T;
-            DrawPostEnd(v, x0, trunc0(d + e2 + i + ds.gBaseAdjust), x1, v - i + (twoD ? trunc0(frameTop) : top));
+            DrawPostEnd(v, x0, trunc0(d + e2 + i + ds.gBaseAdjust), x1, v - i + (matrix ? trunc0(frameTop) : top));
         }
         ds.insetAmount = entered;
         if (peacocksItf || (ds.code == 3 && ds.variation1 == 7)) ds.line = 0.0;
@@ -198,9 +195,8 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     // 11. Light-margin marks.  Never for the two-dimensional symbols (Data
     // Matrix, QR, MicroPDF417, PDF417, Aztec, Code One, Micro QR): a mark in
     // their quiet zone stops a scanner from finding them.
-    const bool twoDimensional = ds.code == 38 || (ds.code >= 40 && ds.code <= 45);
-    const bool marksForType = ds.code > 3 && ds.code != 10 && ds.code != 11 && ds.code != 16 && ds.code != 25 &&
-                              ds.code != 26 && !twoDimensional && ds.non_light == 1;
+    const bool marksForType =
+        codeType(ds.code).lightMarks && !isTwoDimensionalCode(ds.code) && ds.non_light == 1;
     if (marksForType || peacocks) {
         double Tm = T;
         if (ds.customTeSize != 0) {
