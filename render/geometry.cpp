@@ -72,10 +72,7 @@ void boundDrawingInputs() {
 }
 
 std::int32_t automaticTextSize() {
-    const std::int32_t c = ds.code;
-    if ((c >= 4 && c <= 8) || c == 12 || c == 17) return static_cast<std::int32_t>(trunc64(20.0 * ds.Siz / 100.0));
-    if (c == 14) return static_cast<std::int32_t>(trunc64(5.0 * ds.Siz / 100.0));
-    return static_cast<std::int32_t>(trunc64(10.0 * ds.Siz / 100.0));
+    return static_cast<std::int32_t>(trunc64(codeType(ds.code).textPoints * ds.Siz / 100.0));
 }
 
 SymbolBoxes measureSymbolBoxes() {
@@ -84,14 +81,14 @@ SymbolBoxes measureSymbolBoxes() {
     const double f = ds.Siz / 100.0;
     const bool matrix = isMatrixCode(ds.code);
 
-    std::int64_t E = (ds.code == 10 && ds.len2 == 0) ? 4 : 0;
+    std::int64_t E = (ds.code == CodeType::kUpcA && ds.len2 == 0) ? 4 : 0;
     if (!matrix) E += 2;
     std::int64_t X = 0;
-    if (ds.code == 14)
+    if (ds.code == CodeType::kItf6)
         X = trunc64(5.0 * ds.Siz / 100.0);
-    else if (ds.code == 24)
+    else if (ds.code == CodeType::kItfEthelAustin)
         X = T;
-    else if (ds.code == 2 && ds.variation1 == 0)
+    else if (ds.code == CodeType::kIssn && ds.variation1 == IssnVariation::kOcr)
         X = trunc64(0.2 * static_cast<double>(T));
 
     double w = static_cast<double>(G) / 25400.0 * 72.0 * f;
@@ -107,7 +104,7 @@ SymbolBoxes measureSymbolBoxes() {
     if (matrix) {
         std::int64_t rows = 0, columns = 0;
         const std::string_view size = textOf(ds.chAddCode);
-        if (ds.code == 38 && dataMatrixShape(size, rows, columns))
+        if (ds.code == CodeType::kDataMatrix && dataMatrixShape(size, rows, columns))
             box.bottom = trunc64(static_cast<double>(W) / static_cast<double>(columns) * static_cast<double>(rows));
         else
             box.bottom = W;

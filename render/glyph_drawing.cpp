@@ -39,20 +39,20 @@ std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_c
 double headerLift(std::int32_t ts) {
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
-    const bool header = c == 1 || (c == 2 && v == 0) || (c == 0 && (v == 6 || v == 11)) || c == 14 || c == 26 ||
-                        c == 27 || ds.HaTex == 1 || ds.HaTex == 2;
-    if (!header) return 0.0;
+    const bool retailHeader =
+        c == CodeType::kBook || (c == CodeType::kIssn && v == IssnVariation::kOcr) ||
+        (c == CodeType::kEan13 && (v == Ean13Variation::kHalfords || v == Ean13Variation::kTextAbove)) ||
+        isOneOf(c, {CodeType::kItf6, CodeType::kPlusCode, CodeType::kPip});
+    if (!retailHeader && ds.HaTex != 1 && ds.HaTex != 2) return 0.0;
     double h = 1.2 * ts;
-    if (c == 1 && v == 4) h += 0.4 * ts;
+    if (c == CodeType::kBook && v == BookVariation::kIsbn13And10) h += 0.4 * ts;
     return h;
 }
 
 double baselineLift() { return ds.gBaseAdjust < 0 ? static_cast<double>(static_cast<std::int64_t>(-ds.gBaseAdjust)) : 0.0; }
 
 bool textAboveBars() {
-    const std::int32_t c = ds.code;
-    return ds.attTop == 1 && c >= 4 && c != 10 && c != 11 && c != 16 && c != 25 && c != 26 && c != 27 && c != 30 &&
-           c != 31 && c != 32;
+    return ds.attTop == 1 && codeType(ds.code).textAbove;
 }
 
 // Element widths of the EAN digits in number set A (space, bar, space, bar),
@@ -137,36 +137,37 @@ void drawLinearRows(CodebarsFrame& fr) {
     const double s = ds.Siz / 100.0;
     const double factor = codeWidthFactor(ds.code);
     const double xShift = ds.extraMargin + 1.0;
-    const bool postal = ds.code == 30 || ds.code == 31;
+    const SymbolShape shape = codeType(ds.code).shape;
+    const bool postal = shape == SymbolShape::kPostalBands;
 
     std::int32_t T = ts;
     if (ds.customTeSize != 0 && !postal && ds.customTeSize > ts && ds.AboveHu == 0) T = ds.customTeSize;
     // Codes 23 and 24 set their line at 20 points per 100 % whatever text
     // size they are given: the bars make room for it as they do for a larger
     // custom size, or they would stand in the line.
-    if ((ds.code == 23 || ds.code == 24) && ds.human == 1 && ds.AboveHu == 0)
+    if (isOneOf(ds.code, {CodeType::kDun16, CodeType::kItfEthelAustin}) && ds.human == 1 && ds.AboveHu == 0)
         T = std::max(T, static_cast<std::int32_t>(20.0 * ds.Siz / 100.0));
     fr.T = T;
     fr.baseLift = baselineLift();
-    const bool addOnCode = ds.code == 0 || ds.code == 1 || ds.code == 2 || ds.code == 10 || ds.code == 11 ||
-                           ds.code == 25 || ds.code == 26 || ds.code == 27 || (ds.code == 7 && ds.variation1 == 14);
+    const bool addOnCode = codeType(ds.code).addOnDigits ||
+                           (ds.code == CodeType::kGs1128 && ds.variation1 == Gs1128Variation::kCoupon);
 
     // The glyphs drawn: the glyph string, or for a small EAN the bar row its
     // whole-character glyphs stand for.
     std::string smallEan;
-    const bool stacked = ds.code == 39;
+    const bool stacked = shape == SymbolShape::kStackedRows;
     std::int32_t stackedRows = 0;
     const unsigned char* g = ds.chNum;
     std::int64_t end = glyphEnd();
     std::int64_t i = 0;
-    if (ds.code == 9) {
+    if (shape == SymbolShape::kSmallEan) {
         smallEan = smallEanBarRow();
         g = reinterpret_cast<const unsigned char*>(smallEan.data());
         end = static_cast<std::int64_t>(smallEan.size());
         // Its row carries no text line: the bars take the whole height.
         T = 0;
     } else if (postal) {
-        multi_line = ds.code == 30 ? 3 : 2;
+        multi_line = ds.code == CodeType::kRoyalMail ? 3 : 2;
     } else if (stacked) {
         // Codablock F: every row is a row of the symbol, from the first glyph on.
         stackedRows = rowsFrom(g, 0, end);
@@ -195,7 +196,7 @@ void drawLinearRows(CodebarsFrame& fr) {
                 fr.addOnStart = static_cast<std::int64_t>(u);
                 fr.addOnTopDrop = topDrop;
             }
-            if (ds.variation1 >= 255) topDrop = 0;
+            if (ds.variation1 >= kAddOnTextBelowFrom) topDrop = 0;
             if (textAboveBars()) {
                 drop = T;
                 topDrop = T;
@@ -222,7 +223,9 @@ void drawLinearRows(CodebarsFrame& fr) {
                 doColour(3);
                 emit("0 w\r");
             }
-            if (ds.transpar_ent == 1 && (ds.code == 12 || ds.code == 17) && i - rowStart > ds.glastbar) {
+            const bool pharmacode =
+                isOneOf(ds.code, {CodeType::kSickPharmacode, CodeType::kLaetusPharmacode});
+            if (ds.transpar_ent == 1 && pharmacode && i - rowStart > ds.glastbar) {
                 // The last bar of a pharmacode on a transparent item is drawn in
                 // the background colour, or in full black on a light background.
                 const std::int32_t keep[4] = {ds.cyan2, ds.magenta2, ds.yellow2, ds.black2};
@@ -301,18 +304,7 @@ std::string smallEanBarRow() {
 }
 
 double codeWidthFactor(std::int32_t code) {
-    switch (code) {
-        case 5: case 7:
-            return 2.0;
-        case 19: case 20: case 21: case 24: case 28: case 30: case 31: case 32: case 35: case 36:
-            return 0.5;
-        case 39:
-            // Codablock F is written in the 1 mm module glyphs of the half-size
-            // types, and measured as half its glyph row: its modules are 0.5 mm.
-            return 0.5;
-        default:
-            return 1.0;
-    }
+    return codeType(code).moduleFactor;
 }
 
 void padToLen(unsigned char* p, std::int32_t n) {
@@ -339,30 +331,35 @@ double CheckDrop(std::int32_t n, std::int32_t ts) {
     double d = 0.0;
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
-    if (ds.flushBars == 1 && c < 28) {
+    if (ds.flushBars == 1) {
+        const bool addOnBelow = v >= kAddOnTextBelowFrom;
         bool guard = false;
         switch (c) {
-            case 0: case 1: case 2: case 26: case 27:
-                if (v < 255 || n < 31) {
-                    if (c == 0 && v == 12)
+            case CodeType::kEan13:
+            case CodeType::kBook:
+            case CodeType::kIssn:
+            case CodeType::kPlusCode:
+            case CodeType::kPip:
+                if (!addOnBelow || n < 31) {
+                    if (c == CodeType::kEan13 && v == Ean13Variation::kPeacocks)
                         guard = n == 1 || n == 2 || n >= 29;
                     else
                         guard = n == 1 || n == 2 || n == 15 || n == 16 || n >= 29;
                 }
                 break;
-            case 3:
-                guard = n == 1 || n == 2 || n >= 21 || (v == 0 && (n == 11 || n == 12));
+            case CodeType::kEan8:
+                guard = n == 1 || n == 2 || n >= 21 || (v == Ean8Variation::kPlain && (n == 11 || n == 12));
                 break;
-            case 10:
-                if (v < 255 || n < 29) guard = (n >= 1 && n <= 4) || n == 15 || n == 16 || n >= 27;
+            case CodeType::kUpcA:
+                if (!addOnBelow || n < 29) guard = (n >= 1 && n <= 4) || n == 15 || n == 16 || n >= 27;
                 break;
-            case 11:
-                if (v < 255 || n < 17) guard = n == 1 || n == 2 || n >= 15;
+            case CodeType::kUpcE:
+                if (!addOnBelow || n < 17) guard = n == 1 || n == 2 || n >= 15;
                 break;
-            case 16:
+            case CodeType::kMs7:
                 guard = n == 1 || n == 2 || n >= 21;
                 break;
-            case 25:
+            case CodeType::kMc:
                 guard = n == 1 || n == 2 || n >= 29;
                 break;
             default:
@@ -370,19 +367,21 @@ double CheckDrop(std::int32_t n, std::int32_t ts) {
         }
         if (guard) d = ts / 2;
     }
-    if (c == 30) d = static_cast<double>(ts) * (4 - multi_line);
-    if (c == 31) d = static_cast<double>(ts) * (3 - multi_line);
+    if (c == CodeType::kRoyalMail) d = static_cast<double>(ts) * (4 - multi_line);
+    if (c == CodeType::kPostnet) d = static_cast<double>(ts) * (3 - multi_line);
     if (ds.line != 0.0 && ds.AboveHu == 1) d -= ds.gline;
     return d;
 }
 
 std::int32_t CheckTopDrop(std::int32_t n, std::int32_t ts) {
     const std::int32_t c = ds.code;
-    if ((c == 0 || c == 1 || c == 2 || c == 10 || c == 25 || c == 26 || c == 27) && n >= 31) return ts;
-    if (c == 11 && n >= 18) return ts;
-    if (c == 7 && ds.variation1 == 14) return static_cast<std::int32_t>(1.3 * ts);
-    if (c == 30) return ts * (3 - multi_line);
-    if (c == 31) return ts * (2 - multi_line);
+    // The add-on's bars start lower: after the 30 bars of the EAN-13 and
+    // UPC-A layouts, the 17 of a UPC-E.
+    if (codeType(c).addOnDigits && n >= (c == CodeType::kUpcE ? 18 : 31)) return ts;
+    if (c == CodeType::kGs1128 && ds.variation1 == Gs1128Variation::kCoupon)
+        return static_cast<std::int32_t>(1.3 * ts);
+    if (c == CodeType::kRoyalMail) return ts * (3 - multi_line);
+    if (c == CodeType::kPostnet) return ts * (2 - multi_line);
     return 0;
 }
 
@@ -439,15 +438,19 @@ void drawCodebars(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin
     drawHeaderLines(fr);
     emit("%%Barcode: Start\r");
     doColour(3);
-    if (isMatrixCode(ds.code)) {
-        drawMatrixBlock(fr);
-    } else if (ds.code == 41 || ds.code == 42) {
-        drawPdf417Block(fr);
-    } else if (ds.code == 37) {
-        drawStackedBlock(fr);
-    } else {
-        drawLinearRows(fr);
-        return;
+    switch (codeType(ds.code).shape) {
+        case SymbolShape::kMatrix:
+            drawMatrixBlock(fr);
+            break;
+        case SymbolShape::kPdf417:
+            drawPdf417Block(fr);
+            break;
+        case SymbolShape::kDataBar:
+            drawStackedBlock(fr);
+            break;
+        default:
+            drawLinearRows(fr);
+            return;
     }
     doColour(3);
 }

@@ -31,14 +31,12 @@ bool dataMatrixSize(long long& rows, long long& columns) {
     return parseInt(size.substr(x + 1), columns) && columns > 0;  // no division by zero
 }
 
-bool bigTextTypes(std::int32_t c) { return (c >= 4 && c <= 8) || c == 12 || c == 17; }
-
 }  // namespace
 
 int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     const double f = ds.Siz / 100.0;
     const bool matrix = isMatrixCode(ds.code);
-    const std::int32_t T = static_cast<std::int32_t>((bigTextTypes(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
+    const std::int32_t T = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
     const double S = GetCodeWidth() / 25400.0 * 72.0;
     double W = S * f + 2 * ds.line + 2 * ds.insetAmount + 2 * ds.extraMargin + (matrix ? 0.0 : 2.0);
     double H = 0.0;
@@ -46,14 +44,16 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     long long columns = 0;
     if (!matrix)
         H = ds.Hei * kPointsPerMm + 2 * ds.line + 2 * ds.insetAmount;
-    else if (ds.code == 38 && dataMatrixSize(rows, columns))
+    else if (ds.code == CodeType::kDataMatrix && dataMatrixSize(rows, columns))
         H = S * f / static_cast<double>(columns) * static_cast<double>(rows + 1) + 2 * ds.line + 2 * ds.insetAmount +
             2 * ds.extraMargin;
     else
         H = W;
     const auto right = static_cast<std::int16_t>(static_cast<std::int64_t>(W));
     const auto top = static_cast<std::int16_t>(static_cast<std::int64_t>(H));
-    if ((ds.code == 0 && ds.variation1 == 11) || ds.code == 1 || (ds.code == 2 && ds.variation1 == 0)) H += 2;
+    if ((ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kTextAbove) ||
+        ds.code == CodeType::kBook || (ds.code == CodeType::kIssn && ds.variation1 == IssnVariation::kOcr))
+        H += 2;
     const double U = matrix ? W : S;
 
     // 1. Graphics state and bar colour.
@@ -82,12 +82,13 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
 
     // 6. Retail guard lines in the bar colour.
     const double li = ds.line + ds.insetAmount;
-    if (ds.code == 0 && (ds.variation1 == 1 || ds.variation1 == 3)) {
+    const bool debenhams = ds.variation1 == Ean13Variation::kDebenhams;
+    if (ds.code == CodeType::kEan13 && (ds.variation1 == Ean13Variation::kLittlewoods || debenhams)) {
         doColour(3);
-        const double n = ds.variation1 == 3 ? 30.0 : (ds.chMainCode[5] == '0' ? 45.0 : 39.0);
-        const double e = ds.variation1 == 3 ? 82.0 : 90.0;
+        const double n = debenhams ? 30.0 : (ds.chMainCode[5] == '0' ? 45.0 : 39.0);
+        const double e = debenhams ? 82.0 : 90.0;
         FillPostBox(trunc0(n * f + li), trunc0(li - 2), trunc0(e * f + li), trunc0(li), 0);
-    } else if (ds.code == 1 && ds.variation1 == 1 && ds.len2 >= 1) {
+    } else if (ds.code == CodeType::kBook && ds.variation1 == BookVariation::kIsbnTypeK && ds.len2 >= 1) {
         doColour(3);
         for (int k : {3, 6, 9})
             FillPostBox(trunc0(106 * f + li + ds.extraMargin), trunc0(H - k + li), trunc0(150 * f + li + ds.extraMargin),
@@ -95,13 +96,15 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     }
 
     // 7. Bearers, box or top bar.  h, the half line, serves steps 10 and 11 too.
-    const bool peacocksItf = ds.code == 4 && (ds.variation1 == 6 || ds.variation1 == 9);
-    const bool peacocks = peacocksItf || (ds.code == 3 && ds.variation1 == 7);
+    const bool peacocksItf = ds.code == CodeType::kItf && (ds.variation1 == ItfVariation::kPeacocks ||
+                                                           ds.variation1 == ItfVariation::kPeacocksNew);
+    const bool peacocksEan8 = ds.code == CodeType::kEan8 && ds.variation1 == Ean8Variation::kPeacocks;
+    const bool peacocks = peacocksItf || peacocksEan8;
     const double lineAtStep7 = peacocksItf ? 2.0 : ds.line;
     const double h = lineAtStep7 > 1 ? trunc0(lineAtStep7 / 2) : trunc0(lineAtStep7);
     if (ds.line != 0.0 || peacocksItf) {
         if (peacocksItf) ds.line = 2.0;
-        const double d = ds.code == 16 && ds.variation1 == 3 ? 1.0 : 0.0;
+        const double d = ds.code == CodeType::kMs7 && ds.variation1 == Ms7Variation::k7C ? 1.0 : 0.0;
         const double e = ds.AboveHu == 1 ? T : 0.0;
         const auto v = static_cast<std::int32_t>(ds.line);
         const std::int32_t entered = ds.insetAmount;
@@ -140,11 +143,11 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
             DrawPostEnd(v, x0, trunc0(d + e2 + i + ds.gBaseAdjust), x1, v - i + (matrix ? trunc0(frameTop) : top));
         }
         ds.insetAmount = entered;
-        if (peacocksItf || (ds.code == 3 && ds.variation1 == 7)) ds.line = 0.0;
+        if (peacocks) ds.line = 0.0;
     }
 
     // 8. "Small EAN" bracket over the upper half.
-    if (ds.code == 9)
+    if (codeType(ds.code).shape == SymbolShape::kSmallEan)
         DrawPostSmallItem(ds.insetAmount + 1, static_cast<std::int32_t>(H - ds.insetAmount), right - 1 - ds.insetAmount,
                           static_cast<std::int32_t>(H / 2), 1);
 
@@ -157,7 +160,7 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
         const double step = 50.0 * ds.Siz / 100.0;
         ds.BW = step != 0.0 ? static_cast<std::int32_t>(ds.BWidthRed / step) : 0;  // Siz 0: no division
         if (ds.Hgauge == 2)
-            SetDrawTxtSize(bigTextTypes(ds.code) ? 200 : 100);
+            SetDrawTxtSize(hasBigText(ds.code) ? 200 : 100);
         else
             SetDrawTxtSize(static_cast<std::int32_t>(T * 10 * f));
         const double g = (ds.line != 0.0 || ds.para == 1 || ds.end_bars == 1) ? h : 0.0;
@@ -179,7 +182,7 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
         std::int32_t left = 9;
         std::int32_t rightNumber = 9;
         auto digit = [](char c) { return c >= '1' && c <= '9' ? c - '1' : 9; };
-        if (ds.code == 4 && textOf(ds.chAddCode).size() > 1) {
+        if (ds.code == CodeType::kItf && textOf(ds.chAddCode).size() > 1) {
             left = digit(ds.chAddCode[0]);
             rightNumber = digit(ds.chAddCode[1]);
         } else if (ds.BW >= 0 && ds.BW <= 8) {
@@ -203,7 +206,7 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
             SetDrawTxtSize(ds.customTeSize * 10);
             Tm = ds.customTeSize;
         } else {
-            SetDrawTxtSize(static_cast<std::int32_t>((bigTextTypes(ds.code) ? 200.0 : 100.0) * f));
+            SetDrawTxtSize(static_cast<std::int32_t>((hasBigText(ds.code) ? 200.0 : 100.0) * f));
         }
         const double m = (ds.line != 0.0 || ds.para == 1) ? 2 * h : 0.0;
         double y = m + ds.insetAmount;
@@ -213,7 +216,7 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
             y = trunc0(m + ds.insetAmount - 0.1 * Tm + ds.gBaseAdjust / 2);
         if (ds.AboveHu == 1) y -= m;
         const auto yUnits = static_cast<std::int64_t>(y * 100000);
-        const double shift = ds.code == 4 ? 12.0 : 0.0;
+        const double shift = ds.code == CodeType::kItf ? 12.0 : 0.0;
         const double xLeft = m + ds.insetAmount;
         const double w = static_cast<double>(static_cast<std::int32_t>(12.0f * static_cast<float>(f)));
         const double xRight = right - w - m - ds.insetAmount;
