@@ -367,7 +367,10 @@ struct CodeTypeTraits {
     // The bar height (mm at 100 %) the height menu works out; 0: none.
     double menuHeight;
     SymbolShape shape;
-    // The glyph widths are micrometres at 100 % times this.
+    // The glyph widths are micrometres at 100 % times this: 2 for the Code
+    // 128 family, 0.5 for the types written in the half-size glyphs.
+    // Codablock F is written in the 1 mm module glyphs of the half-size types
+    // and measured as half its glyph row: its modules are 0.5 mm.
     double moduleFactor;
     // The automatic text size in points at 100 %.
     std::int32_t textPoints;
@@ -388,6 +391,10 @@ struct CodeTypeTraits {
     WidthRule width;
     // The font that shows the glyph text on the clipboard.
     std::string_view glyphFont;
+    // The data is free text: its blanks and hyphens are data, which the
+    // label item keeps (Codablock F carries free text like Code 128: dropping
+    // its blanks would change the data).
+    bool freeText;
 };
 
 namespace code_type_table {
@@ -404,62 +411,63 @@ constexpr bool n = false;
 
 // clang-format off
 inline constexpr CodeTypeTraits kRows[] = {
-//  code family                  builds siz  hei    menuH  shape             mod  pt  line             addOn  builtin above  marks  barsOnly            step width                  glyphFont
-    {0,  "EAN-13",               0,    100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan13,             kBarFont},
-    {1,  "ISBN/ISMN",            1,    100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan13,             kBarFont},
-    {2,  "ISSN",                 2,    100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan13,             kBarFont},
-    {3,  "EAN-8",                3,    100, 22,    22,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan8,              kBarFont},
-    {4,  "ITF",                  4,    100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont},
-    {5,  "Code 128",             5,    100, 33,    33,    S::kBarRow,       2.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    3,   W::kCode128,           kBarFont},
-    {6,  "Code 39",              6,    100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kCode39,            kBarFont},
-    {7,  "GS1-128",              7,    100, 33,    33,    S::kBarRow,       2.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    3,   W::kCode128,           kBarFont},
-    {8,  "Codabar",              8,    100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    3,   W::kCodabar,           kBarFont},
-    {9,  "Small EAN",            9,    100, 5,     5,     S::kSmallEan,     1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kEan8,              kBarFont},
-    {10, "UPC-A",                10,   100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kUpcA,              kBarFont},
-    {11, "UPC-E",                11,   100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kUpcE,              kBarFont},
-    {12, "SICK pharmacode",      12,   100, 33,    33,    S::kBarRow,       1.0, 20, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kPharmacode,        kBarFont},
-    {13, "M&S BEL",              13,   100, 15,    15,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kTenthOfSize,    3,   W::kMsBel,             kBarFont},
-    {14, "ITF-6",                14,   100, 10,    10,    S::kBarRow,       1.0, 5,  H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont},
-    {15, "M&S Shoe",             15,   100, 15,    15,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kTenthOfSize,    3,   W::kMsShoe,            kBarFont},
-    {16, "M&S 7",                16,   100, 22,    22,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     y,      n,     n,     B::kTenthOfSize,    5,   W::kEan8,              kBarFont},
-    {17, "Laetus pharmacode",    17,   100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kPharmacode,        kBarFont},
-    {18, "ITF NC HALLMARK",      4,    60,  56,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont},
-    {19, "Code 11",              19,   100, 15,    0,     S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kCode11,            kBarFont},
-    {20, "Plessey",              20,   100, 15,    15,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kPlessey,           kBarFont},
-    {21, "2 of 5",               21,   100, 15,    0,     S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kTwoOfFive,         kBarFont},
-    {22, "ITF ICELAND",          4,    100, 96,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont},
-    {23, "DUN 16",               4,    100, 33,    0,     S::kBarRow,       1.0, 10, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont},
-    {24, "ITF Ethel Austin",     24,   50,  15,    30,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont},
-    {25, "MC",                   25,   100, 12,    12,    S::kBarRow,       1.0, 10, H::kPerCharacter, y,     y,      n,     n,     B::kTenthOfSize,    5,   W::kEan13,             kBarFont},
-    {26, "Plus Code",            26,   100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    5,   W::kEan13,             kBarFont},
-    {27, "PIP",                  27,   100, 15,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     y,     B::kTenthOfSize,    5,   W::kEan13,             kBarFont},
-    {28, "Code 93",              28,   100, 22,    22,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kCode93,            kBarFont},
-    {29, "IKEA",                 4,    50,  14,    33,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont},
-    {30, "Royal Mail",           30,   50,  10,    10,    S::kPostalBands,  0.5, 10, H::kCollected,    n,     n,      n,     y,     B::kNone,           5,   W::kNone,              kBarFont},
-    {31, "POSTNET",              31,   50,  3,     6,     S::kPostalBands,  0.5, 10, H::kPerCharacter, n,     n,      n,     y,     B::kNone,           5,   W::kNone,              kBarFont},
-    {32, "FIM",                  32,   100, 33,    33,    S::kBarRow,       0.5, 10, H::kPerCharacter, n,     n,      n,     y,     B::kNone,           5,   W::kNone,              kBarFont},
-    {33, "unused",               33,   100, 15,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont},
-    {34, "M&S Top Bottom",       34,   100, 15,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kMsShoe,            kBarFont},
-    {35, "MSI",                  35,   100, 15,    15,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kMsi,               kBarFont},
-    {36, "Telepen",              36,   kK,  kK,    15,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kTelepen,           kBarFont},
-    {37, "GS1 DataBar",          37,   kK,  kK,    15,    S::kDataBar,      1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont},
-    {38, "Data Matrix",          38,   100, 10,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kDataMatrixOption,  kMatrixFont},
-    {39, "Codablock F",          39,   100, 10,    0,     S::kStackedRows,  0.5, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont},
-    {40, "QR Code",              40,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kMatrixFont},
-    {41, "MicroPDF417",          41,   100, 15,    0,     S::kPdf417,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont},
-    {42, "PDF417",               42,   100, 40,    0,     S::kPdf417,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont},
-    {43, "Aztec",                43,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont},
-    {44, "Code One",             44,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kMatrixFont},
-    {45, "Micro QR",             45,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kMatrixFont},
+//  code family                  builds siz  hei    menuH  shape             mod  pt  line             addOn  builtin above  marks  barsOnly            step width                  glyphFont    free
+    {0,  "EAN-13",               0,    100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan13,             kBarFont,    n},
+    {1,  "ISBN/ISMN",            1,    100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan13,             kBarFont,    n},
+    {2,  "ISSN",                 2,    100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan13,             kBarFont,    n},
+    {3,  "EAN-8",                3,    100, 22,    22,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan8,              kBarFont,    n},
+    {4,  "ITF",                  4,    100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n},
+    {5,  "Code 128",             5,    100, 33,    33,    S::kBarRow,       2.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    3,   W::kCode128,           kBarFont,    y},
+    {6,  "Code 39",              6,    100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kCode39,            kBarFont,    y},
+    {7,  "GS1-128",              7,    100, 33,    33,    S::kBarRow,       2.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    3,   W::kCode128,           kBarFont,    y},
+    {8,  "Codabar",              8,    100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    3,   W::kCodabar,           kBarFont,    n},
+    {9,  "Small EAN",            9,    100, 5,     5,     S::kSmallEan,     1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kEan8,              kBarFont,    n},
+    {10, "UPC-A",                10,   100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kUpcA,              kBarFont,    n},
+    {11, "UPC-E",                11,   100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kUpcE,              kBarFont,    n},
+    {12, "SICK pharmacode",      12,   100, 33,    33,    S::kBarRow,       1.0, 20, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kPharmacode,        kBarFont,    n},
+    {13, "M&S BEL",              13,   100, 15,    15,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kTenthOfSize,    3,   W::kMsBel,             kBarFont,    n},
+    {14, "ITF-6",                14,   100, 10,    10,    S::kBarRow,       1.0, 5,  H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n},
+    {15, "M&S Shoe",             15,   100, 15,    15,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kTenthOfSize,    3,   W::kMsShoe,            kBarFont,    n},
+    {16, "M&S 7",                16,   100, 22,    22,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     y,      n,     n,     B::kTenthOfSize,    5,   W::kEan8,              kBarFont,    n},
+    {17, "Laetus pharmacode",    17,   100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kPharmacode,        kBarFont,    y},
+    {18, "ITF NC HALLMARK",      4,    60,  56,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n},
+    {19, "Code 11",              19,   100, 15,    0,     S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kCode11,            kBarFont,    y},
+    {20, "Plessey",              20,   100, 15,    15,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kPlessey,           kBarFont,    n},
+    {21, "2 of 5",               21,   100, 15,    0,     S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kTwoOfFive,         kBarFont,    n},
+    {22, "ITF ICELAND",          4,    100, 96,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n},
+    {23, "DUN 16",               4,    100, 33,    0,     S::kBarRow,       1.0, 10, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n},
+    {24, "ITF Ethel Austin",     24,   50,  15,    30,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n},
+    {25, "MC",                   25,   100, 12,    12,    S::kBarRow,       1.0, 10, H::kPerCharacter, y,     y,      n,     n,     B::kTenthOfSize,    5,   W::kEan13,             kBarFont,    n},
+    {26, "Plus Code",            26,   100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    5,   W::kEan13,             kBarFont,    n},
+    {27, "PIP",                  27,   100, 15,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     y,     B::kTenthOfSize,    5,   W::kEan13,             kBarFont,    n},
+    {28, "Code 93",              28,   100, 22,    22,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kCode93,            kBarFont,    y},
+    {29, "IKEA",                 4,    50,  14,    33,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n},
+    {30, "Royal Mail",           30,   50,  10,    10,    S::kPostalBands,  0.5, 10, H::kCollected,    n,     n,      n,     y,     B::kNone,           5,   W::kNone,              kBarFont,    y},
+    {31, "POSTNET",              31,   50,  3,     6,     S::kPostalBands,  0.5, 10, H::kPerCharacter, n,     n,      n,     y,     B::kNone,           5,   W::kNone,              kBarFont,    n},
+    {32, "FIM",                  32,   100, 33,    33,    S::kBarRow,       0.5, 10, H::kPerCharacter, n,     n,      n,     y,     B::kNone,           5,   W::kNone,              kBarFont,    n},
+    {33, "unused",               33,   100, 15,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n},
+    {34, "M&S Top Bottom",       34,   100, 15,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kMsShoe,            kBarFont,    n},
+    {35, "MSI",                  35,   100, 15,    15,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kMsi,               kBarFont,    n},
+    {36, "Telepen",              36,   kK,  kK,    15,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kTelepen,           kBarFont,    n},
+    {37, "GS1 DataBar",          37,   kK,  kK,    15,    S::kDataBar,      1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n},
+    {38, "Data Matrix",          38,   100, 10,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kDataMatrixOption,  kMatrixFont, y},
+    {39, "Codablock F",          39,   100, 10,    0,     S::kStackedRows,  0.5, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    y},
+    {40, "QR Code",              40,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kMatrixFont, y},
+    {41, "MicroPDF417",          41,   100, 15,    0,     S::kPdf417,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    y},
+    {42, "PDF417",               42,   100, 40,    0,     S::kPdf417,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    y},
+    {43, "Aztec",                43,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    y},
+    {44, "Code One",             44,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kMatrixFont, y},
+    {45, "Micro QR",             45,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kMatrixFont, y},
 };
 // clang-format on
 
 // A number outside 0..45 (never built: the dispatcher refuses it) reads as a
-// plain linear code without presets.
-// Its size is that of the numbers from 43 up.
-inline constexpr CodeTypeTraits kOutside = {
-    -1, "outside the catalogue", -1, 100,      15,      0, S::kBarRow, 1.0, 10, H::kPerCharacter, n, n, y,
-    y,  B::kFifthOfSize,         5,  W::kNone, kBarFont};
+// plain linear code without presets; its size is that of the numbers from 43
+// up.
+// clang-format off
+inline constexpr CodeTypeTraits kOutside = {-1, "outside the catalogue", -1, 100, 15, 0, S::kBarRow, 1.0, 10,
+                                            H::kPerCharacter, n, n, y, y, B::kFifthOfSize, 5, W::kNone, kBarFont, n};
+// clang-format on
 
 constexpr bool rowsInOrder() {
     std::int32_t code = 0;
