@@ -154,7 +154,7 @@ struct ItfVariation {
 // Code 128 (code 5) and GS1-128 (code 7) share the encoder and some numbers.
 struct Code128Variation {
     static constexpr std::int32_t kPlain = 0;
-    static constexpr std::int32_t kNoOptimising = 1;  // the set choice is left as typed
+    static constexpr std::int32_t kNoCheckCharacter = 1;  // no mod-103 check character
     static constexpr std::int32_t kMsBocLong = 2;
     static constexpr std::int32_t kMsBocShort = 3;
     static constexpr std::int32_t kApex = 4;
@@ -258,11 +258,11 @@ struct TelepenVariation {
     static constexpr std::int32_t kPlain = 0;
     static constexpr std::int32_t kDynix = 2;
     static constexpr std::int32_t kLimerick = 3;
-    static constexpr std::int32_t kPrefixKept = 7;      // the data text as typed afterwards
+    static constexpr std::int32_t kDisplayCopy = 7;     // the data text becomes the line's copy afterwards
     static constexpr std::int32_t kTextAboveFrom = 11;  // from here on the text stands above
     static constexpr std::int32_t kNumericA = 12;
-    static constexpr std::int32_t kNumericB = 14;
-    static constexpr std::int32_t kNumericBToo = 15;
+    static constexpr std::int32_t kNumericBAlt = 14;
+    static constexpr std::int32_t kNumericB = 15;
     static constexpr std::int32_t kMod11 = 16;
     static constexpr std::int32_t kPrefix = 17;
 };
