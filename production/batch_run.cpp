@@ -361,7 +361,7 @@ void importRecords(const ImportText& it, const ImportSource& source, ImportReadi
         }
         std::string_view code = textOf(built);
         LabelItem* item = ds.labelParts[0];
-        if (ds.code == 0 || ds.code == 1 || ds.code == 2 || ds.code == 10) {
+        if (isOneOf(ds.code, {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kUpcA})) {
             const auto bar = code.find('|');
             if (bar != std::string_view::npos) {
                 copyText(ds.chAddCode, code.substr(bar + 1));
