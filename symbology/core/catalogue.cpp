@@ -134,7 +134,7 @@ std::optional<std::string> composedName(int code, int v) {
             return name;
         }
         case C::kMsShoe:
-            return ds.variation >= 2 ? "M&S T&B" : "M&S Shoe";
+            return ds.variation >= MsShoeForm::kTopBottom ? "M&S T&B" : "M&S Shoe";
         case C::kTelepen: {
             std::string name = "Telepen";
             if (v == TelepenVariation::kDynix) name += " Dynix";
@@ -261,7 +261,7 @@ void applyTypePresets(int code, int v) {
             break;
         case C::kBook:
         case C::kIssn:
-            if (v > 0 && v != BookVariation::kIsbn13Ocra)
+            if (v > BookVariation::kIsbnOcr && v != BookVariation::kIsbn13Ocra)
                 setFont(ds.fontAbove, ds.defFont);
             else
                 setFont(ds.fontAbove, "OCRA");

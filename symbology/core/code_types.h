@@ -226,6 +226,16 @@ struct Ms7Variation {  // code 16
     static constexpr std::int32_t k8C = 7;
 };
 
+// M&S Shoe (code 15) tells its labels apart by ds.variation, not variation1:
+// 2 and 3 are the Top & Bottom labels; 0 and 2 put the size letter before
+// the first gaps, 1 and 3 after them.
+struct MsShoeForm {
+    static constexpr std::int32_t kShoe = 0;
+    static constexpr std::int32_t kShoeInner = 1;
+    static constexpr std::int32_t kTopBottom = 2;
+    static constexpr std::int32_t kTopBottomInner = 3;
+};
+
 struct LaetusVariation {
     static constexpr std::int32_t kStandard = 0;
     static constexpr std::int32_t kMini = 1;

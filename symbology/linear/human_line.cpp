@@ -82,10 +82,11 @@ void msShoeLine() {
     const char last = shown.back();
     const int variation = ds.variation;
     unsigned char size = kGap990;
-    if (last == '1') size = variation >= 2 ? 'T' : 'L';
-    if (last == '2') size = variation >= 2 ? 'B' : 'R';
-    const bool outer = variation == 0 || variation == 2;
-    const bool inner = variation == 1 || variation == 3;
+    const bool topBottom = variation >= MsShoeForm::kTopBottom;
+    if (last == '1') size = topBottom ? 'T' : 'L';
+    if (last == '2') size = topBottom ? 'B' : 'R';
+    const bool outer = variation == MsShoeForm::kShoe || variation == MsShoeForm::kTopBottom;
+    const bool inner = variation == MsShoeForm::kShoeInner || variation == MsShoeForm::kTopBottomInner;
     auto gaps = [](int n) {
         for (int k = 0; k < n; ++k) put(kGap990);
     };
