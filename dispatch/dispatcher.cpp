@@ -425,105 +425,136 @@ std::int64_t code128Characters() {
     return n;
 }
 
-std::optional<double> nominalWidth() {
-    const bool q = (ds.lMode & 2) == 0;  // the quiet zones count
-    auto pick = [q](double withQuiet, double without) { return q ? withQuiet : without; };
-    const std::int64_t len1 = ds.len1;
-    const bool check = ds.nCheck != 0;
-    using C = CodeType;
-    switch (ds.code) {
-        case C::kEan13:
-        case C::kBook:
-        case C::kIssn:
-        case C::kMc:
-        case C::kPlusCode:
-        case C::kPip:
-        case C::kUpcA:
-            if (ds.len2 == 2) return pick(45.54, 40.26);
-            if (ds.len2 == 5) return pick(54.45, 49.17);
-            return pick(ds.code == C::kUpcA ? 39.511 : 38.1, 31.35);
-        case C::kUpcE:
-            if (ds.len2 == 2) return pick(30.36, 25.08);
-            if (ds.len2 == 5) return pick(39.27, 33.99);
-            return pick(22.11, 16.83);
-        case C::kEan8:
-        case C::kSmallEan:
-        case C::kMs7:
-            return pick(26.73, 22.11);
-        case C::kItf:
-        case C::kItf6:
-        case C::kDun16:
-        case C::kItfEthelAustin: {
-            const std::int64_t n = len1 + ((check && ds.code != C::kItfEthelAustin) ? 0 : 1);
-            return (16.0 * n + 17.0) * 0.508 + (q ? 30.0 : 0.0);
-        }
-        case C::kCode128:
-        case C::kGs1128: {
-            const std::int64_t n = code128Characters() + (ds.variation1 == Code128Variation::kPlain ? 1 : 0);
-            return (11.0 * n + 13.0) * 0.66 + (q ? 10.0 : 0.0);
-        }
-        case C::kCode39: {
-            const std::int64_t n = len1 + 2 + (check ? 0 : 1);
-            double w;
-            std::int32_t r = ds.ratio;
-            if (r == -1) r = ds.Siz >= 100 ? 3 : ds.Siz >= 75 ? 5 : ds.Siz >= 50 ? 0 : 2;
-            switch (r) {
-                case 3:
-                    w = 13.1064;
-                    break;
-                case 5:
-                    w = 13.716;
-                    break;
-                case 0:
-                    w = 12.192;
-                    break;
-                case 2:
-                    w = 12.8016;
-                    break;
-                default:
-                    return std::nullopt;
-            }
-            return static_cast<double>(n) * w + (q ? 18.0 : 0.0);
-        }
-        case C::kCodabar: {
-            const std::int64_t n = len1 - 2 + (check ? 0 : 1);
-            return (11.0 * n + 25.0) * 1.016;
-        }
-        case C::kSickPharmacode:
-        case C::kLaetusPharmacode:
-            return 6.0 * static_cast<double>(len1) * 1.5;
-        case C::kMsBel:
-            return (11.0 * (len1 / 2 + 3) + 13.0) * 0.33;
-        case C::kMsShoe:
-        case C::kMsTopBottom:
-            return (11.0 * (len1 / 2 + 2) + 13.0) * 0.33 + (q ? 8.0 : 0.0);
-        case C::kCode11:
-            return 9.0 * static_cast<double>(len1) * 0.508;
-        case C::kPlessey:
-            return (28.0 * (len1 + (check ? 0 : 2)) + 63.0) * 0.254;
-        case C::kTwoOfFive:
-            return (13.0 * static_cast<double>(len1) + 17.0) * 0.508;
-        case C::kCode93:
-            return (9.0 * (len1 + (check ? 0 : 2)) + 19.0) * 0.508 + (q ? 10.0 : 0.0);
-        case C::kMsi:
-            return (14.0 * (len1 + (check ? 0 : 1)) + 10.5) * 0.508;
-        case C::kTelepen: {
-            std::int64_t n = len1;
-            if (ds.len2 > 0 && ds.chAddCode[0] == '2') n /= 2;
-            n += check ? 0 : 1;
-            return (16.0 * n + 32.0) * 0.508 + (q ? 8.0 : 0.0);
-        }
-        case C::kDataMatrix: {
-            const std::string_view opt = textOf(ds.chAddCode);
-            const auto x = opt.find_first_of("Xx");
-            if (x == std::string_view::npos) return std::nullopt;
-            long long v = 0;
-            if (!parseInt(opt.substr(x + 1), v)) v = 0;
-            return static_cast<double>(v);
-        }
+// What every nominal-width formula reads of the design.
+struct WidthInputs {
+    std::int64_t len1;  // the data characters
+    bool check;         // nCheck: the check character is typed, not added
+    bool quiet;         // the quiet zones count (lMode bit 2 clear)
+    double pick(double withQuiet, double without) const { return quiet ? withQuiet : without; }
+    double quietZones(double mm) const { return quiet ? mm : 0.0; }
+};
+
+// EAN-13 and UPC-A (plain: their width without an add-on) and their add-ons.
+double eanWidth(const WidthInputs& in, double plain) {
+    if (ds.len2 == 2) return in.pick(45.54, 40.26);
+    if (ds.len2 == 5) return in.pick(54.45, 49.17);
+    return in.pick(plain, 31.35);
+}
+
+double upcEWidth(const WidthInputs& in) {
+    if (ds.len2 == 2) return in.pick(30.36, 25.08);
+    if (ds.len2 == 5) return in.pick(39.27, 33.99);
+    return in.pick(22.11, 16.83);
+}
+
+// 16 modules of 0.508 mm a digit pair; the Ethel Austin ITF always adds its
+// check digit.
+double interleavedWidth(const WidthInputs& in) {
+    const std::int64_t n = in.len1 + ((in.check && ds.code != CodeType::kItfEthelAustin) ? 0 : 1);
+    return (16.0 * n + 17.0) * 0.508 + in.quietZones(30.0);
+}
+
+double code128Width(const WidthInputs& in) {
+    const std::int64_t n = code128Characters() + (ds.variation1 == Code128Variation::kPlain ? 1 : 0);
+    return (11.0 * n + 13.0) * 0.66 + in.quietZones(10.0);
+}
+
+// The character width follows the wide-to-narrow ratio (-1: by the
+// magnification); a ratio no setting gives has no nominal width.
+std::optional<double> code39Width(const WidthInputs& in) {
+    const std::int64_t n = in.len1 + 2 + (in.check ? 0 : 1);
+    double w;
+    std::int32_t r = ds.ratio;
+    if (r == -1) r = ds.Siz >= 100 ? 3 : ds.Siz >= 75 ? 5 : ds.Siz >= 50 ? 0 : 2;
+    switch (r) {
+        case 3:
+            w = 13.1064;
+            break;
+        case 5:
+            w = 13.716;
+            break;
+        case 0:
+            w = 12.192;
+            break;
+        case 2:
+            w = 12.8016;
+            break;
         default:
             return std::nullopt;
     }
+    return static_cast<double>(n) * w + in.quietZones(18.0);
+}
+
+double codabarWidth(const WidthInputs& in) {
+    const std::int64_t n = in.len1 - 2 + (in.check ? 0 : 1);
+    return (11.0 * n + 25.0) * 1.016;
+}
+
+// Numeric Telepen (option "2") packs two digits a character.
+double telepenWidth(const WidthInputs& in) {
+    std::int64_t n = in.len1;
+    if (ds.len2 > 0 && ds.chAddCode[0] == '2') n /= 2;
+    n += in.check ? 0 : 1;
+    return (16.0 * n + 32.0) * 0.508 + in.quietZones(8.0);
+}
+
+// The width typed after the 'X' of the Data Matrix size option.
+std::optional<double> dataMatrixWidth() {
+    const std::string_view opt = textOf(ds.chAddCode);
+    const auto x = opt.find_first_of("Xx");
+    if (x == std::string_view::npos) return std::nullopt;
+    long long v = 0;
+    if (!parseInt(opt.substr(x + 1), v)) v = 0;
+    return static_cast<double>(v);
+}
+
+// The nominal width in millimetres at 100 % of the current symbol, by the
+// code type's formula; none for the types without one.
+std::optional<double> nominalWidth() {
+    const WidthInputs in{ds.len1, ds.nCheck != 0, (ds.lMode & 2) == 0};
+    const std::int64_t len1 = in.len1;
+    const bool check = in.check;
+    switch (codeType(ds.code).width) {
+        case WidthRule::kNone:
+            return std::nullopt;
+        case WidthRule::kEan13:
+            return eanWidth(in, 38.1);
+        case WidthRule::kUpcA:
+            return eanWidth(in, 39.511);
+        case WidthRule::kUpcE:
+            return upcEWidth(in);
+        case WidthRule::kEan8:
+            return in.pick(26.73, 22.11);
+        case WidthRule::kInterleaved:
+            return interleavedWidth(in);
+        case WidthRule::kCode128:
+            return code128Width(in);
+        case WidthRule::kCode39:
+            return code39Width(in);
+        case WidthRule::kCodabar:
+            return codabarWidth(in);
+        case WidthRule::kPharmacode:
+            return 6.0 * static_cast<double>(len1) * 1.5;
+        case WidthRule::kMsBel:
+            return (11.0 * (len1 / 2 + 3) + 13.0) * 0.33;
+        case WidthRule::kMsShoe:
+            return (11.0 * (len1 / 2 + 2) + 13.0) * 0.33 + in.quietZones(8.0);
+        case WidthRule::kCode11:
+            return 9.0 * static_cast<double>(len1) * 0.508;
+        case WidthRule::kPlessey:
+            return (28.0 * (len1 + (check ? 0 : 2)) + 63.0) * 0.254;
+        case WidthRule::kTwoOfFive:
+            return (13.0 * static_cast<double>(len1) + 17.0) * 0.508;
+        case WidthRule::kCode93:
+            return (9.0 * (len1 + (check ? 0 : 2)) + 19.0) * 0.508 + in.quietZones(10.0);
+        case WidthRule::kMsi:
+            return (14.0 * (len1 + (check ? 0 : 1)) + 10.5) * 0.508;
+        case WidthRule::kTelepen:
+            return telepenWidth(in);
+        case WidthRule::kDataMatrixOption:
+            return dataMatrixWidth();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
