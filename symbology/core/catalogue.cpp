@@ -241,107 +241,158 @@ void setCodeField(const char* text) {
     TESetText(text, static_cast<std::int64_t>(std::string_view(text).size()), kItemCodeField);
 }
 
+void ean13Presets(int v) {
+    if (v == Ean13Variation::kLittlewoods) {
+        ds.insetAmount += 2;
+    } else if (v == Ean13Variation::kZerana) {
+        setFont(ds.fontBelow, "Helvetica-Bold");
+    } else if (v == Ean13Variation::kDebenhams) {
+        ds.insetAmount += 2;
+        setFont(ds.fontBelow, ds.gHelvetica);
+        setCodeField("2200");
+    } else {
+        setFont(ds.fontBelow, ds.defFont);
+        if (v == Ean13Variation::kPresscode414) setCodeField("414");
+        if (v == Ean13Variation::kPresscode419) setCodeField("419");
+    }
+}
+
+// ISBN, ISMN and ISSN: the header in OCR-A or the default font.
+void bookPresets(int v) {
+    if (v > BookVariation::kIsbnOcr && v != BookVariation::kIsbn13Ocra)
+        setFont(ds.fontAbove, ds.defFont);
+    else
+        setFont(ds.fontAbove, "OCRA");
+}
+
+void ean8Presets(int v) {
+    if (v == Ean8Variation::kAsda)
+        setFont(ds.fontBelow, ds.gHelvetica);
+    else if (v == Ean8Variation::kWickes)
+        setCodeField("2");
+    else
+        setFont(ds.fontBelow, ds.defFont);
+}
+
+// ITF and the ITF ICELAND and DUN 16 forms, which it builds.
+void itfPresets(int code, int v) {
+    using C = CodeType;
+    ds.chSpace = 0;
+    if (code == C::kItf &&
+        (v == ItfVariation::kNext || v == ItfVariation::kAccessorize10 || v == ItfVariation::kIkea))
+        setFont(ds.fontBelow, ds.gHelvetica);
+    if (code == C::kItf && v == ItfVariation::k3551) ds.chSpace = 1;
+    if (v == ItfVariation::kPeacocks) setCodeField("0");
+    if (v == ItfVariation::kScc14) setFont(ds.fontBelow, ds.defFont);
+    ds.ratio = 5;
+    ds.code = C::kItf;
+}
+
+// Code 128 and GS1-128.
+void code128Presets(int code, int v) {
+    if (v == Code128Variation::kBarFontText)
+        setFont(ds.fontBelow, ds.defFont);
+    else if ((code == CodeType::kCode128 && v == Code128Variation::kSici) || v == Code128Variation::kOcrbText)
+        setFont(ds.fontBelow, "OCRB");
+    else
+        setFont(ds.fontBelow, ds.gHelvetica);
+}
+
+void code39Presets(int v) {
+    if (v == Code39Variation::kCode32) {
+        setCodeField("A");
+        setFont(ds.fontBelow, "OCRA");
+    } else if (v == Code39Variation::kPzn7 || v == Code39Variation::kPzn8) {
+        setCodeField("PZN-");
+        setFont(ds.fontBelow, "Courier-New-Bold");
+    } else if (v != Code39Variation::kCip7) {
+        if (v == Code39Variation::kHibc) setCodeField("+");
+        setFont(ds.fontBelow, ds.gHelvetica);
+    }
+}
+
+void upcAPresets(int v) {
+    if (v >= UpcAVariation::kGap && v <= UpcAVariation::kNdc55)
+        setFont(ds.fontBelow, ds.gHelvetica);
+    else
+        setFont(ds.fontBelow, ds.defFont);
+}
+
+void itf6Presets() {
+    ds.ratio = 5;
+    setFont(ds.fontAbove, ds.defFont);
+    ds.chSpace = 0;
+}
+
+// ITF NC HALLMARK becomes plain ITF without text.
+void hallmarkPresets(int v) {
+    if (v == ItfVariation::kPeacocks) setCodeField("0");
+    ds.nCheck = (v == ItfVariation::kPeacocks || v == ItfVariation::kPeacocksNew) ? 0 : 1;
+    ds.ratio = 5;
+    ds.chSpace = 0;
+    ds.code = CodeType::kItf;
+    ds.variation1 = ItfVariation::kPlain;
+    ds.human = 0;
+}
+
+void ethelAustinPresets() {
+    ds.ratio = 5;
+    ds.nCheck = 1;
+    ds.chSpace = 0;
+}
+
+// IKEA becomes the IKEA form of ITF.
+void ikeaPresets() {
+    ds.ratio = 5;
+    ds.chSpace = 0;
+    ds.code = CodeType::kItf;
+    ds.variation1 = ItfVariation::kIkea;
+    ds.nCheck = 1;
+    ds.human = 0;
+    ds.non_light = 0;
+}
+
+// The presets of choosing `code` in variation v: fonts, example texts,
+// options, and the folds of the ITF forms into code 4.
 void applyTypePresets(int code, int v) {
     using C = CodeType;
     switch (code) {
         case C::kEan13:
-            if (v == Ean13Variation::kLittlewoods) {
-                ds.insetAmount += 2;
-            } else if (v == Ean13Variation::kZerana) {
-                setFont(ds.fontBelow, "Helvetica-Bold");
-            } else if (v == Ean13Variation::kDebenhams) {
-                ds.insetAmount += 2;
-                setFont(ds.fontBelow, ds.gHelvetica);
-                setCodeField("2200");
-            } else {
-                setFont(ds.fontBelow, ds.defFont);
-                if (v == Ean13Variation::kPresscode414) setCodeField("414");
-                if (v == Ean13Variation::kPresscode419) setCodeField("419");
-            }
+            ean13Presets(v);
             break;
         case C::kBook:
         case C::kIssn:
-            if (v > BookVariation::kIsbnOcr && v != BookVariation::kIsbn13Ocra)
-                setFont(ds.fontAbove, ds.defFont);
-            else
-                setFont(ds.fontAbove, "OCRA");
+            bookPresets(v);
             break;
         case C::kEan8:
-            if (v == Ean8Variation::kAsda)
-                setFont(ds.fontBelow, ds.gHelvetica);
-            else if (v == Ean8Variation::kWickes)
-                setCodeField("2");
-            else
-                setFont(ds.fontBelow, ds.defFont);
+            ean8Presets(v);
             break;
         case C::kItf:
         case C::kItfIceland:
         case C::kDun16:
-            ds.chSpace = 0;
-            if (code == C::kItf &&
-                (v == ItfVariation::kNext || v == ItfVariation::kAccessorize10 || v == ItfVariation::kIkea))
-                setFont(ds.fontBelow, ds.gHelvetica);
-            if (code == C::kItf && v == ItfVariation::k3551) ds.chSpace = 1;
-            if (v == ItfVariation::kPeacocks) setCodeField("0");
-            if (v == ItfVariation::kScc14) setFont(ds.fontBelow, ds.defFont);
-            ds.ratio = 5;
-            ds.code = C::kItf;  // the ITF forms are built by the ITF encoder
+            itfPresets(code, v);
             break;
         case C::kCode128:
         case C::kGs1128:
-            if (v == Code128Variation::kBarFontText)
-                setFont(ds.fontBelow, ds.defFont);
-            else if ((code == C::kCode128 && v == Code128Variation::kSici) ||
-                     v == Code128Variation::kOcrbText)
-                setFont(ds.fontBelow, "OCRB");
-            else
-                setFont(ds.fontBelow, ds.gHelvetica);
+            code128Presets(code, v);
             break;
         case C::kCode39:
-            if (v == Code39Variation::kCode32) {
-                setCodeField("A");
-                setFont(ds.fontBelow, "OCRA");
-            } else if (v == Code39Variation::kPzn7 || v == Code39Variation::kPzn8) {
-                setCodeField("PZN-");
-                setFont(ds.fontBelow, "Courier-New-Bold");
-            } else if (v != Code39Variation::kCip7) {
-                if (v == Code39Variation::kHibc) setCodeField("+");
-                setFont(ds.fontBelow, ds.gHelvetica);
-            }
+            code39Presets(v);
             break;
         case C::kUpcA:
-            if (v >= UpcAVariation::kGap && v <= UpcAVariation::kNdc55)
-                setFont(ds.fontBelow, ds.gHelvetica);
-            else
-                setFont(ds.fontBelow, ds.defFont);
+            upcAPresets(v);
             break;
         case C::kItf6:
-            ds.ratio = 5;
-            setFont(ds.fontAbove, ds.defFont);
-            ds.chSpace = 0;
+            itf6Presets();
             break;
         case C::kItfHallmark:
-            if (v == ItfVariation::kPeacocks) setCodeField("0");
-            ds.nCheck = (v == ItfVariation::kPeacocks || v == ItfVariation::kPeacocksNew) ? 0 : 1;
-            ds.ratio = 5;
-            ds.chSpace = 0;
-            ds.code = C::kItf;
-            ds.variation1 = ItfVariation::kPlain;
-            ds.human = 0;
+            hallmarkPresets(v);
             break;
         case C::kItfEthelAustin:
-            ds.ratio = 5;
-            ds.nCheck = 1;
-            ds.chSpace = 0;
+            ethelAustinPresets();
             break;
         case C::kIkea:
-            ds.ratio = 5;
-            ds.chSpace = 0;
-            ds.code = C::kItf;
-            ds.variation1 = ItfVariation::kIkea;
-            ds.nCheck = 1;
-            ds.human = 0;
-            ds.non_light = 0;
+            ikeaPresets();
             break;
         case C::kRoyalMail:
             setFont(ds.fontBelow,
