@@ -127,19 +127,8 @@ std::int32_t rowsFrom(const unsigned char* g, std::int64_t i, std::int64_t end) 
     return rows;
 }
 
-// The linear rows of the glyph string.
-void drawLinearRows(CodebarsFrame& fr) {
-    const std::int32_t ts = fr.ts;
-    const std::int32_t xOrigin = fr.xOrigin;
-    const std::int32_t yOrigin = fr.yOrigin;
-    const double top = fr.top;
-    const double lineOffset = fr.lineOffset;
-    const double s = ds.Siz / 100.0;
-    const double factor = codeWidthFactor(ds.code);
-    const double xShift = ds.extraMargin + 1.0;
-    const SymbolShape shape = codeType(ds.code).shape;
-    const bool postal = shape == SymbolShape::kPostalBands;
-
+// The text height the bars make room for, points.
+std::int32_t barTextHeight(std::int32_t ts, bool postal) {
     std::int32_t T = ts;
     if (ds.customTeSize != 0 && !postal && ds.customTeSize > ts && ds.AboveHu == 0) T = ds.customTeSize;
     // Codes 23 and 24 set their line at 20 points per 100 % whatever text
@@ -147,40 +136,133 @@ void drawLinearRows(CodebarsFrame& fr) {
     // custom size, or they would stand in the line.
     if (isOneOf(ds.code, {CodeType::kDun16, CodeType::kItfEthelAustin}) && ds.human == 1 && ds.AboveHu == 0)
         T = std::max(T, static_cast<std::int32_t>(20.0 * ds.Siz / 100.0));
+    return T;
+}
+
+// The glyphs the bars are read from: the glyph string, or for a small EAN
+// the bar row its whole-character glyphs stand for.
+struct BarGlyphs {
+    std::string smallEan;
+    const unsigned char* g = nullptr;
+    std::int64_t end = 0;
+    std::int64_t start = 0;        // the first glyph drawn
+    std::int32_t stackedRows = 0;  // the rows of a stacked symbol
+};
+
+// Fills `src` for the shape and sets multi_line, the rows left to draw.
+void selectBarGlyphs(BarGlyphs& src, SymbolShape shape) {
+    src.g = ds.chNum;
+    src.end = glyphEnd();
+    if (shape == SymbolShape::kSmallEan) {
+        src.smallEan = smallEanBarRow();
+        src.g = reinterpret_cast<const unsigned char*>(src.smallEan.data());
+        src.end = static_cast<std::int64_t>(src.smallEan.size());
+    } else if (shape == SymbolShape::kPostalBands) {
+        multi_line = ds.code == CodeType::kRoyalMail ? 3 : 2;
+    } else if (shape == SymbolShape::kStackedRows) {
+        // Codablock F: every row is a row of the symbol, from the first glyph on.
+        src.stackedRows = rowsFrom(src.g, 0, src.end);
+        multi_line = src.stackedRows;
+        if (src.stackedRows == 0) src.start = src.end;  // no complete row: nothing to stack
+    } else {
+        while (src.start < src.end && src.g[src.start] != kCR) ++src.start;
+        ++src.start;  // the second row: the encoders repeat the first
+    }
+}
+
+// One bar as its shape draws it: a band of a postal code, a bar of a row of
+// a stacked symbol, or a bar of the bar height; filled, or as the outline of
+// the grip.
+struct BarPlacement {
+    std::int32_t ts, xOrigin, yOrigin;
+    double top, lineOffset;
+    std::int32_t T;
+    SymbolShape shape;
+    std::int32_t stackedRows;
+
+    void draw(double x, double w, double drop, std::int32_t topDrop, std::int32_t row, bool outline) const {
+        if (shape == SymbolShape::kPostalBands) {
+            const auto line = static_cast<std::int32_t>(lineOffset);
+            const auto refTop = static_cast<std::int32_t>(top);
+            const auto down = static_cast<std::int32_t>(drop);
+            if (outline)
+                DrawMultiLineBlockg(ts, line, refTop, down, topDrop, T, xOrigin, x, w);
+            else
+                DrawMultiLineBlock(ts, line, refTop, down, topDrop, T, xOrigin, x, w);
+        } else if (shape == SymbolShape::kStackedRows) {
+            const BarRect b =
+                stackedRow(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, outline), row,
+                           stackedRows);
+            if (outline)
+                writeOutline(b);
+            else
+                writeFilled(b);
+        } else if (outline) {
+            DrawBlockg(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
+        } else {
+            DrawBlock(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
+        }
+    }
+};
+
+// The grip outline's colour and line width (grip micrometres as points,
+// four decimals).
+void writeGripWidth() {
+    doBackColour(2, ds.cyan22, ds.magenta22, ds.yellow22, ds.black22);
+    unsigned char p[kTextSize] = {};
+    pstrSet(p, formatInt(static_cast<std::int64_t>(ds.grip * kUnitsPerMicron)));
+    padToLen(p, 6);
+    const std::string_view digits = pstrView(p);
+    emit(std::string(digits.substr(0, digits.size() - 5)) + "." +
+         std::string(digits.substr(digits.size() - 5, 4)) + " w\r");
+}
+
+// The last bar of a pharmacode on a transparent item is drawn in the
+// background colour, or in full black on a light background.
+void pharmacodeLastBarColour() {
+    const std::int32_t keep[4] = {ds.cyan2, ds.magenta2, ds.yellow2, ds.black2};
+    const std::int32_t keepCustom = ds.customColour;
+    const bool light = ds.cyan22 < 60 && ds.black22 < 60 && ds.magenta22 < 60;
+    ds.cyan2 = light ? 100 : ds.cyan22;
+    ds.magenta2 = light ? 100 : ds.magenta22;
+    ds.yellow2 = light ? 100 : ds.yellow22;
+    ds.black2 = light ? 100 : ds.black22;
+    ds.customColour = 0;
+    doColour(3);
+    ds.cyan2 = keep[0];
+    ds.magenta2 = keep[1];
+    ds.yellow2 = keep[2];
+    ds.black2 = keep[3];
+    ds.customColour = keepCustom;
+}
+
+// The linear rows of the glyph string.
+void drawLinearRows(CodebarsFrame& fr) {
+    const std::int32_t ts = fr.ts;
+    const double s = ds.Siz / 100.0;
+    const double factor = codeWidthFactor(ds.code);
+    const double xShift = ds.extraMargin + 1.0;
+    const SymbolShape shape = codeType(ds.code).shape;
+
+    std::int32_t T = barTextHeight(ts, shape == SymbolShape::kPostalBands);
     fr.T = T;
     fr.baseLift = baselineLift();
     const bool addOnCode = codeType(ds.code).addOnDigits ||
                            (ds.code == CodeType::kGs1128 && ds.variation1 == Gs1128Variation::kCoupon);
+    const bool pharmacode = isOneOf(ds.code, {CodeType::kSickPharmacode, CodeType::kLaetusPharmacode});
 
-    // The glyphs drawn: the glyph string, or for a small EAN the bar row its
-    // whole-character glyphs stand for.
-    std::string smallEan;
-    const bool stacked = shape == SymbolShape::kStackedRows;
-    std::int32_t stackedRows = 0;
-    const unsigned char* g = ds.chNum;
-    std::int64_t end = glyphEnd();
-    std::int64_t i = 0;
-    if (shape == SymbolShape::kSmallEan) {
-        smallEan = smallEanBarRow();
-        g = reinterpret_cast<const unsigned char*>(smallEan.data());
-        end = static_cast<std::int64_t>(smallEan.size());
-        // Its row carries no text line: the bars take the whole height.
-        T = 0;
-    } else if (postal) {
-        multi_line = ds.code == CodeType::kRoyalMail ? 3 : 2;
-    } else if (stacked) {
-        // Codablock F: every row is a row of the symbol, from the first glyph on.
-        stackedRows = rowsFrom(g, 0, end);
-        multi_line = stackedRows;
-        if (stackedRows == 0) i = end;  // no complete row: nothing to stack
-    } else {
-        while (i < end && g[i] != kCR) ++i;
-        ++i;  // the second row: the encoders repeat the first
-    }
+    BarGlyphs src;
+    selectBarGlyphs(src, shape);
+    if (shape == SymbolShape::kSmallEan)
+        T = 0;  // its row carries no text line: the bars take the whole height
+    const unsigned char* g = src.g;
+    const std::int64_t end = src.end;
+    const BarPlacement place{ts, fr.xOrigin, fr.yOrigin, fr.top, fr.lineOffset, T, shape, src.stackedRows};
     emit("%%Barcode: Barcode\r");
 
     std::int32_t n = 0;
     std::int32_t row = 0;  // from the top
+    std::int64_t i = src.start;
     while (i < end) {
         const std::int64_t rowStart = i;
         double u = 0.0;
@@ -205,52 +287,13 @@ void drawLinearRows(CodebarsFrame& fr) {
             const double w = W * kUnitsPerMicron;
             const double x = u * s * factor * kUnitsPerMicron + xShift * 100000.0;
             if (ds.grip >= 1) {
-                doBackColour(2, ds.cyan22, ds.magenta22, ds.yellow22, ds.black22);
-                unsigned char p[kTextSize] = {};
-                pstrSet(p, formatInt(static_cast<std::int64_t>(ds.grip * kUnitsPerMicron)));
-                padToLen(p, 6);
-                const std::string_view digits = pstrView(p);
-                emit(std::string(digits.substr(0, digits.size() - 5)) + "." + std::string(digits.substr(digits.size() - 5, 4)) +
-                     " w\r");
-                if (postal)
-                    DrawMultiLineBlockg(ts, static_cast<std::int32_t>(lineOffset), static_cast<std::int32_t>(top),
-                                        static_cast<std::int32_t>(drop), topDrop, T, xOrigin, x, w);
-                else if (stacked)
-                    writeOutline(stackedRow(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, true),
-                                            row, stackedRows));
-                else
-                    DrawBlockg(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
+                writeGripWidth();
+                place.draw(x, w, drop, topDrop, row, true);
                 doColour(3);
                 emit("0 w\r");
             }
-            const bool pharmacode =
-                isOneOf(ds.code, {CodeType::kSickPharmacode, CodeType::kLaetusPharmacode});
-            if (ds.transpar_ent == 1 && pharmacode && i - rowStart > ds.glastbar) {
-                // The last bar of a pharmacode on a transparent item is drawn in
-                // the background colour, or in full black on a light background.
-                const std::int32_t keep[4] = {ds.cyan2, ds.magenta2, ds.yellow2, ds.black2};
-                const std::int32_t keepCustom = ds.customColour;
-                const bool light = ds.cyan22 < 60 && ds.black22 < 60 && ds.magenta22 < 60;
-                ds.cyan2 = light ? 100 : ds.cyan22;
-                ds.magenta2 = light ? 100 : ds.magenta22;
-                ds.yellow2 = light ? 100 : ds.yellow22;
-                ds.black2 = light ? 100 : ds.black22;
-                ds.customColour = 0;
-                doColour(3);
-                ds.cyan2 = keep[0];
-                ds.magenta2 = keep[1];
-                ds.yellow2 = keep[2];
-                ds.black2 = keep[3];
-                ds.customColour = keepCustom;
-            }
-            if (postal)
-                DrawMultiLineBlock(ts, static_cast<std::int32_t>(lineOffset), static_cast<std::int32_t>(top),
-                                   static_cast<std::int32_t>(drop), topDrop, T, xOrigin, x, w);
-            else if (stacked)
-                writeFilled(stackedRow(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, false), row,
-                                       stackedRows));
-            else
-                DrawBlock(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
+            if (ds.transpar_ent == 1 && pharmacode && i - rowStart > ds.glastbar) pharmacodeLastBarColour();
+            place.draw(x, w, drop, topDrop, row, false);
             u += r;
             while (i < end && g[i] != kCR && charToWidth(g[i]) < 0) u -= charToWidth(g[i++]);
         }
