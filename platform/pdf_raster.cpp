@@ -29,9 +29,9 @@ void silencePopplerOnce() {
 // image is 0xAARRGGBB in native byte order; the result is R, G, B per pixel,
 // empty when Poppler drew nothing.
 std::vector<std::uint8_t> drawOn(const poppler::page& page, unsigned paper, double xres, double yres, int w,
-                                 int h) {
+                                 int h, bool antialias) {
     poppler::page_renderer renderer;
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, false);
+    renderer.set_render_hint(poppler::page_renderer::antialiasing, antialias);
     renderer.set_image_format(poppler::image::format_argb32);
     renderer.set_paper_color(paper);
     const poppler::image img = renderer.render_page(&page, xres, yres, 0, 0, w, h);
@@ -74,7 +74,7 @@ std::optional<PdfImage> PdfImage::load(const std::filesystem::path& path) {
     return PdfImage(std::move(doc), box.width(), box.height());
 }
 
-RgbaImage PdfImage::render(int widthPx, int heightPx) const {
+RgbaImage PdfImage::render(int widthPx, int heightPx, bool antialias) const {
     RgbaImage image;
     if (!document_ || widthPx < 1 || heightPx < 1 || widthPx > kMaxSide || heightPx > kMaxSide ||
         static_cast<std::int64_t>(widthPx) * heightPx > kMaxPixels)
@@ -84,9 +84,9 @@ RgbaImage PdfImage::render(int widthPx, int heightPx) const {
     // Poppler paints no transparency of its own: the page drawn once on white
     // and once on black gives each pixel's coverage (the difference) and colour.
     const std::vector<std::uint8_t> onWhite =
-        drawOn(*document_->page, 0xFFFFFFFFu, xres, yres, widthPx, heightPx);
+        drawOn(*document_->page, 0xFFFFFFFFu, xres, yres, widthPx, heightPx, antialias);
     const std::vector<std::uint8_t> onBlack =
-        drawOn(*document_->page, 0xFF000000u, xres, yres, widthPx, heightPx);
+        drawOn(*document_->page, 0xFF000000u, xres, yres, widthPx, heightPx, antialias);
     if (onWhite.empty() || onBlack.empty()) return image;
     image.width = widthPx;
     image.height = heightPx;

@@ -43,8 +43,10 @@ class PdfImage {
     // anti-aliased: modules drawn side by side meet without a light seam, and
     // every pixel is a module's colour or clear.  An empty image for a size
     // below 1 pixel, above 30000 pixels a side or 100 million in all, or when
-    // Poppler draws nothing.
-    RgbaImage render(int widthPx, int heightPx) const;
+    // Poppler draws nothing.  With antialias, edges are smoothed instead (the
+    // pixels an edge crosses take part of its colour): for a picture shown
+    // on screen, where no module is whole pixels.
+    RgbaImage render(int widthPx, int heightPx, bool antialias = false) const;
 
    private:
     struct Document;

@@ -1,6 +1,7 @@
 // ludmark_shots FOLDER [THEME...]: a test tool.  Writes a PNG of every window
 // of the application (main window open and folded, help, splash, progress
-// gauge as a bar and as text, verification) and of the main menu and its
+// gauge as a bar and as text, verification, output window with an EAN-13
+// preview, the coupon form) and of the main menu and its
 // columns, in each built-in theme (or the themes named), for people to look
 // at.  Files are named THEME-WINDOW.png.  Runs without a display (the
 // offscreen platform) unless QT_QPA_PLATFORM says otherwise, in temporary
@@ -18,7 +19,11 @@
 #include "app/windows/application.h"
 #include "app/windows/window_layout.h"
 #include "platform/folders.h"
+#include "render/build_cycle.h"
+#include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
+#include "shell/text_buffer.h"
 #include "theme/theme_manager.h"
 
 using namespace ludmark;
@@ -52,6 +57,20 @@ void writeSampleReport() {
     out << "Sample report for the picture\r"
            "Code Type: EAN 13\rCode Reads: 5012345678900\rSymbol Length: 37.29mm\r"
            "Magnification: 100%\rBar Deviance: within 1 micrometre\rPASS\r";
+}
+
+// An EAN-13 built into the preview, as Generate leaves it.
+void buildSamplePreview() {
+    ds.code = 0;
+    ds.variation1 = 0;
+    GetCodeText();
+    copyText(ds.chMainCode, "501234567890");
+    copyText(ds.chMainCode2, "501234567890");
+    ds.len1 = ds.len11 = 12;
+    ds.showDia = 0;
+    addNewCode();
+    setItemDataSelItems(2);
+    buildCodes();
 }
 
 }  // namespace
@@ -117,8 +136,22 @@ int main(int argc, char** argv) {
         gauge.closeGauge();
 
         d.loadVerificationWindow(1);
+        layout.verificationWindow().showReport();
         ok = save(shotOf(layout.verificationWindow()), folder, t + QStringLiteral("verification")) && ok;
         layout.verificationWindow().close();
+
+        d.loadVerificationWindow(0);
+        ok = save(shotOf(layout.verificationWindow()), folder, t + QStringLiteral("verification-verify")) && ok;
+        layout.verificationWindow().close();
+
+        buildSamplePreview();
+        ok = save(shotOf(layout.outputWindow()), folder, t + QStringLiteral("output")) && ok;
+        layout.outputWindow().close();
+
+        // Shown without its modal run, for the picture.
+        layout.couponWindow().show();
+        ok = save(shotOf(layout.couponWindow()), folder, t + QStringLiteral("coupon")) && ok;
+        layout.couponWindow().close();
 
         ok = save(shotOf(d.menus().topMenu()), folder, t + QStringLiteral("menu")) && ok;
         ok = save(shotOf(d.menus().barcodeMenu()), folder, t + QStringLiteral("menu-barcodes")) && ok;

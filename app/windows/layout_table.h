@@ -39,6 +39,7 @@ inline constexpr auto kWindows = std::to_array<WindowSpec>({
     {"SplashWindow", 380, 230},
     {"ProgressGauge", 360, 92},
     {"VerificationWindow", 520, 440},
+    {"CouponCodeWindow", 440, 560},
 });
 
 inline constexpr auto kControls = std::to_array<ControlPlace>({
@@ -63,6 +64,15 @@ inline constexpr auto kControls = std::to_array<ControlPlace>({
     {"VerificationWindow", "tabs", {160, 40, 200, 24}},
     {"VerificationWindow", "page", {12, 74, 496, 314}},
     {"VerificationWindow", "closeButton", {422, 402, 86, 26}},
+    // Inside the verify page.
+    {"VerificationWindow", "hint", {12, 12, 472, 120}},
+    {"VerificationWindow", "verifyButton", {130, 150, 110, 28}},
+    {"VerificationWindow", "saveButton", {256, 150, 110, 28}},
+
+    {"CouponCodeWindow", "titleBar", {16, 10, 408, 22}},
+    {"CouponCodeWindow", "ScrollerView", {8, 40, 424, 468}},
+    {"CouponCodeWindow", "CancelButton", {240, 522, 90, 26}},
+    {"CouponCodeWindow", "CreateCodeButton", {338, 522, 90, 26}},
 });
 // clang-format on
 

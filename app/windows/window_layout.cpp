@@ -18,6 +18,9 @@ WindowLayout::WindowLayout()
       verifier_(std::make_unique<VerificationWindow>()) {
     AppDelegate& d = *delegate_;
     services_ = std::make_unique<WindowServices>(d, main_.get());
+    output_ = std::make_unique<OutputWindow>();
+    coupon_ = std::make_unique<CouponCodeWindow>();
+    setOutputWindow(&output_->seam());
 
     d.setMainWin(main_.get());
     d.setMainWindow(main_.get());
@@ -25,6 +28,8 @@ WindowLayout::WindowLayout()
     d.setSplashWindow(splash_.get());
     d.setProgressGauge(gauge_.get());
     d.setVerifierWin(verifier_.get());
+    d.setOutputWin(output_.get());
+    d.setCouponWin(coupon_.get());
     d.setMessageWindow(&services_->prompter().messageWindow());
     d.setAskerWin(&services_->prompter().askerWindow());
 
@@ -35,12 +40,17 @@ WindowLayout::WindowLayout()
     help_->setLinkOpener([&d](const QUrl& url) { d.openLink(url); });
 
     for (QWidget* window : std::initializer_list<QWidget*>{main_.get(), help_.get(), splash_.get(),
-                                                           gauge_.get(), verifier_.get()})
+                                                           gauge_.get(), verifier_.get(), output_.get(),
+                                                           coupon_.get()})
         d.watchWindow(window);
 }
 
-// The services go first (they point at the windows), then the windows, then the delegate.
+// The windows made over the services go first, then the services (they point at the
+// windows), then the other windows, then the delegate.
 WindowLayout::~WindowLayout() {
+    setOutputWindow(nullptr);
+    coupon_.reset();
+    output_.reset();
     services_.reset();
     verifier_.reset();
     gauge_.reset();

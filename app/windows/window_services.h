@@ -48,6 +48,27 @@ class WindowVerifierServices final : public VerifierServices {
     void showVerificationResults() override;
 };
 
+// Generate's batch runs (those of production/), and the coupon form of the
+// delegate's CouponWin outlet.
+class WindowBuildActions final : public BuildActions {
+   public:
+    explicit WindowBuildActions(AppDelegate& delegate) : delegate_(delegate) {}
+    std::int32_t ProcessBarcodes() override { return production_.ProcessBarcodes(); }
+    void GetAnyField(std::int32_t item, char* buffer, std::size_t capacity) override {
+        production_.GetAnyField(item, buffer, capacity);
+    }
+    std::int64_t GetSerialText(char* start, char* finish, char* increment, char* current) override {
+        return production_.GetSerialText(start, finish, increment, current);
+    }
+    std::int64_t GetImportText(char* itemText) override { return production_.GetImportText(itemText); }
+    void GetImportFilename() override { production_.GetImportFilename(); }
+    void DataBarCouponDialog() override;
+
+   private:
+    AppDelegate& delegate_;
+    ProductionBuildActions production_;
+};
+
 class WindowServices {
    public:
     // mainWindow: the window questions hang from.
@@ -66,7 +87,7 @@ class WindowServices {
     QtClipboard clipboard_;
     OutletGauge gauge_;
     WindowAnswerActions answers_;
-    ProductionBuildActions build_;
+    WindowBuildActions build_;
     WindowVerifierServices verifier_;
 };
 
