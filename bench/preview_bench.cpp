@@ -56,13 +56,8 @@ void useTemporaryDataHome() {
     made = true;
 }
 
-std::int64_t glyphRows() {
-    std::int64_t rows = 0;
-    for (std::int64_t i = 0; i < ds.cu_len; ++i) rows += ds.chNum[i] == 13;
-    return rows;
-}
-
-void runPreview(benchmark::State& state, std::int32_t code, std::int32_t variation, const std::string& data) {
+void runPreview(benchmark::State& state, std::int32_t code, std::int32_t variation, const std::string& data,
+                const char* addOn = "") {
     useTemporaryDataHome();
     resetDesignStateToStartValues();
     ResetBarcodeDefaults();
@@ -73,13 +68,14 @@ void runPreview(benchmark::State& state, std::int32_t code, std::int32_t variati
     copyText(ds.chMainCode, data);
     copyText(ds.chMainCode2, data);
     ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
+    copyText(ds.chAddCode, addOn);
+    ds.len2 = static_cast<std::int64_t>(std::string_view(addOn).size());
     addNewCode();
     setItemDataSelItems(2);
 
     PreviewWindow window;
     setOutputWindow(&window);
     buildCodes();  // Generate's first preview
-    state.counters["glyph_rows"] = static_cast<double>(glyphRows());
     std::int32_t reduction = 0;
     for (auto _ : state) {
         // The change: the bar-width reduction, which every code type draws with.
@@ -96,16 +92,18 @@ void runPreview(benchmark::State& state, std::int32_t code, std::int32_t variati
 void BM_PreviewEan13(benchmark::State& state) { runPreview(state, CodeType::kEan13, 0, "501234567890"); }
 BENCHMARK(BM_PreviewEan13)->Unit(benchmark::kMillisecond);
 
-// Version 40-L: 2900 bytes of byte-mode data.
+// Version 40-H: 1250 bytes (version 39-H holds at most 1219).
 void BM_PreviewQrVersion40(benchmark::State& state) {
-    runPreview(state, CodeType::kQrCode, 0, mixedText(2900));
+    runPreview(state, CodeType::kQrCode, 0, mixedText(1250), "H");
 }
 BENCHMARK(BM_PreviewQrVersion40)->Unit(benchmark::kMillisecond);
 
-// Enough text for 90 rows.
-void BM_PreviewPdf417Rows90(benchmark::State& state) {
-    runPreview(state, CodeType::kPdf417, 0, mixedText(static_cast<std::size_t>(state.range(0))));
+// The tallest PDF417 the automatic sizing makes: the rows and columns grow
+// together (at most 30 columns, 928 codewords), so 700 characters of mixed
+// text give 30 rows of 30 columns; 90 rows would need at most 10 columns.
+void BM_PreviewPdf417Largest(benchmark::State& state) {
+    runPreview(state, CodeType::kPdf417, 0, mixedText(700));
 }
-BENCHMARK(BM_PreviewPdf417Rows90)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewPdf417Largest)->Unit(benchmark::kMillisecond);
 
 }  // namespace

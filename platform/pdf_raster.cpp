@@ -29,7 +29,7 @@ void silencePopplerOnce() {
 // image is 0xAARRGGBB in native byte order; the result is R, G, B per pixel,
 // empty when Poppler drew nothing.
 std::vector<std::uint8_t> drawOn(const poppler::page& page, unsigned paper, double xres, double yres, int w,
-                                 int h, bool antialias) {
+                                 int h, bool antialias = false) {
     poppler::page_renderer renderer;
     renderer.set_render_hint(poppler::page_renderer::antialiasing, antialias);
     renderer.set_image_format(poppler::image::format_argb32);
@@ -74,7 +74,7 @@ std::optional<PdfImage> PdfImage::load(const std::filesystem::path& path) {
     return PdfImage(std::move(doc), box.width(), box.height());
 }
 
-RgbaImage PdfImage::render(int widthPx, int heightPx, bool antialias) const {
+RgbaImage PdfImage::render(int widthPx, int heightPx) const {
     RgbaImage image;
     if (!document_ || widthPx < 1 || heightPx < 1 || widthPx > kMaxSide || heightPx > kMaxSide ||
         static_cast<std::int64_t>(widthPx) * heightPx > kMaxPixels)
@@ -84,9 +84,9 @@ RgbaImage PdfImage::render(int widthPx, int heightPx, bool antialias) const {
     // Poppler paints no transparency of its own: the page drawn once on white
     // and once on black gives each pixel's coverage (the difference) and colour.
     const std::vector<std::uint8_t> onWhite =
-        drawOn(*document_->page, 0xFFFFFFFFu, xres, yres, widthPx, heightPx, antialias);
+        drawOn(*document_->page, 0xFFFFFFFFu, xres, yres, widthPx, heightPx);
     const std::vector<std::uint8_t> onBlack =
-        drawOn(*document_->page, 0xFF000000u, xres, yres, widthPx, heightPx, antialias);
+        drawOn(*document_->page, 0xFF000000u, xres, yres, widthPx, heightPx);
     if (onWhite.empty() || onBlack.empty()) return image;
     image.width = widthPx;
     image.height = heightPx;
@@ -107,6 +107,25 @@ RgbaImage PdfImage::render(int widthPx, int heightPx, bool antialias) const {
         for (int c = 0; c < 3; ++c)
             out[c] = static_cast<std::uint8_t>(std::min(255, (b[c] * 255 + alpha / 2) / alpha));
         out[3] = static_cast<std::uint8_t>(alpha);
+    }
+    return image;
+}
+
+RgbaImage PdfImage::renderOnWhite(int widthPx, int heightPx) const {
+    RgbaImage image;
+    if (!document_ || widthPx < 1 || heightPx < 1 || widthPx > kMaxSide || heightPx > kMaxSide ||
+        static_cast<std::int64_t>(widthPx) * heightPx > kMaxPixels)
+        return image;
+    const std::vector<std::uint8_t> rgb = drawOn(*document_->page, 0xFFFFFFFFu, 72.0 * widthPx / width_,
+                                                 72.0 * heightPx / height_, widthPx, heightPx, true);
+    if (rgb.empty()) return image;
+    image.width = widthPx;
+    image.height = heightPx;
+    const std::size_t n = static_cast<std::size_t>(widthPx) * static_cast<std::size_t>(heightPx);
+    image.pixels.resize(n * 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::copy_n(&rgb[i * 3], 3, &image.pixels[i * 4]);
+        image.pixels[i * 4 + 3] = 255;
     }
     return image;
 }

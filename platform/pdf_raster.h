@@ -43,10 +43,13 @@ class PdfImage {
     // anti-aliased: modules drawn side by side meet without a light seam, and
     // every pixel is a module's colour or clear.  An empty image for a size
     // below 1 pixel, above 30000 pixels a side or 100 million in all, or when
-    // Poppler draws nothing.  With antialias, edges are smoothed instead (the
-    // pixels an edge crosses take part of its colour): for a picture shown
-    // on screen, where no module is whole pixels.
-    RgbaImage render(int widthPx, int heightPx, bool antialias = false) const;
+    // Poppler draws nothing.
+    RgbaImage render(int widthPx, int heightPx) const;
+
+    // The same page on white paper, opaque, with smoothed (anti-aliased)
+    // edges, in one drawing: a picture for the screen, where a module is
+    // rarely whole pixels.  Same limits as render.
+    RgbaImage renderOnWhite(int widthPx, int heightPx) const;
 
    private:
     struct Document;

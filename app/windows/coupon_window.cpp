@@ -32,7 +32,7 @@ struct CouponRow {
 // clang-format off
 constexpr std::array<CouponRow, 24> kRows{{
     {256001, "Application identifier", "Required"},
-    {256002, "Company prefix (6 to 12 digits)"},
+    {256002, "Company prefix (6-12 digits)"},
     {256003, "Offer code (6 digits)"},
     {256004, "Save value"},
     {256005, "Purchase requirement"},
@@ -49,7 +49,7 @@ constexpr std::array<CouponRow, 24> kRows{{
     {256016, "Third company prefix"},
     {256017, "Expiration date (YYMMDD)", "Dates"},
     {256018, "Start date (YYMMDD)"},
-    {256019, "Serial number (6 to 15 digits)", "Serial number and retailer"},
+    {256019, "Serial number (6-15 digits)", "Serial number and retailer"},
     {256020, "Retailer company prefix"},
     {256021, "Save value code", "Miscellaneous"},
     {256022, "Save value applies to"},

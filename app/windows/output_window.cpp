@@ -170,8 +170,10 @@ void OutputWindow::apply(const OutputLayout& layout) {
 
     topBar_->setGeometry(0, 0, w, kTopBarHeight);
     topLabel_->setGeometry(4, 0, std::max(0, w - 8), kTopBarHeight);
-    topLabel_->setText(qs(layout.title));
-    topLabel_->setToolTip(qs(layout.title));
+    // A title wider than the window ends in an ellipsis; the tool tip holds it whole.
+    const QString title = qs(layout.title);
+    topLabel_->setText(topLabel_->fontMetrics().elidedText(title, Qt::ElideRight, topLabel_->width()));
+    topLabel_->setToolTip(title);
 
     image_->setGeometry(downwards(layout.image, contentHeight));
     topmeas_->setGeometry(downwards(layout.topMeasure, contentHeight));

@@ -109,7 +109,7 @@ TEST_F(OutputWindowTest, GeneratePreviewsAndASizeChangeRebuildsIt) {
     const ludmark::test::Decoded read = ludmark::test::decode(grayOf(first), ZXing::BarcodeFormat::EAN13);
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.text, "5012345678900");
-    EXPECT_NE(window().topLabel()->text().indexOf(QStringLiteral("501234567890")), -1);
+    EXPECT_NE(window().topLabel()->toolTip().indexOf(QStringLiteral("501234567890")), -1);
     // The temporary build document is gone once the preview holds it.
     EXPECT_FALSE(fs::exists(platform::supportFolder() / ".tlsyng.xpf"));
 
