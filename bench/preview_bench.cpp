@@ -84,12 +84,15 @@ void runPreview(benchmark::State& state, std::int32_t code, std::int32_t variati
         setItemDataSelItems(0);
         doUpdate();
     }
-    if (window.images != state.iterations() + 1 || window.pixels == 0) state.SkipWithError("no preview image");
+    if (window.images != state.iterations() + 1 || window.pixels == 0)
+        state.SkipWithError("no preview image");
     state.counters["image_pixels"] = static_cast<double>(window.pixels);
     setOutputWindow(nullptr);
 }
 
-void BM_PreviewEan13(benchmark::State& state) { runPreview(state, CodeType::kEan13, 0, "501234567890"); }
+void BM_PreviewEan13(benchmark::State& state) {
+    runPreview(state, CodeType::kEan13, 0, "501234567890");
+}
 BENCHMARK(BM_PreviewEan13)->Unit(benchmark::kMillisecond);
 
 // Version 40-H: 1250 bytes (version 39-H holds at most 1219).

@@ -58,7 +58,9 @@ constexpr std::array<CouponRow, 24> kRows{{
 }};
 // clang-format on
 
-constexpr std::size_t indexOf(std::uint32_t item) { return item - kCouponFirstItem; }
+constexpr std::size_t indexOf(std::uint32_t item) {
+    return item - kCouponFirstItem;
+}
 
 bool isPopUp(std::uint32_t item) {
     const platform::ItemEntry* entry = platform::itemEntry(item);
@@ -77,24 +79,32 @@ QStringList couponMenuItems(std::uint32_t item) {
     const QString lower = QStringLiteral("Choose an option");
     const QString upper = QStringLiteral("Choose An Option");
     switch (item) {
-        case 256006: return requirementCodes();
+        case 256006:
+            return requirementCodes();
         case 256008:
             return {lower, QStringLiteral("0 - Primary, second or third requirement"),
                     QStringLiteral("1 - Primary, second and third requirement"),
                     QStringLiteral("2 - Primary and second or third requirement"),
                     QStringLiteral("3 - Primary or second, and third requirement")};
         case 256010:
-        case 256014: return QStringList{upper} + requirementCodes();
+        case 256014:
+            return QStringList{upper} + requirementCodes();
         case 256021:
-            return {upper, QStringLiteral("0 - Cents off"), QStringLiteral("1 - Free item"),
-                    QStringLiteral("2 - Percent off"), QStringLiteral("5 - Cents off each unit"),
+            return {upper,
+                    QStringLiteral("0 - Cents off"),
+                    QStringLiteral("1 - Free item"),
+                    QStringLiteral("2 - Percent off"),
+                    QStringLiteral("5 - Cents off each unit"),
                     QStringLiteral("6 - Cents off the transaction")};
         case 256022:
             return {upper, QStringLiteral("0 - Primary purchase"), QStringLiteral("1 - Second purchase"),
                     QStringLiteral("2 - Third purchase")};
-        case 256023: return {upper, QStringLiteral("0 - Not a store coupon"), QStringLiteral("1 - Store coupon")};
-        case 256024: return {upper, QStringLiteral("0 - May be multiplied"), QStringLiteral("1 - Do not multiply")};
-        default: return {};
+        case 256023:
+            return {upper, QStringLiteral("0 - Not a store coupon"), QStringLiteral("1 - Store coupon")};
+        case 256024:
+            return {upper, QStringLiteral("0 - May be multiplied"), QStringLiteral("1 - Do not multiply")};
+        default:
+            return {};
     }
 }
 

@@ -1,12 +1,13 @@
 #include "app/windows/drag_out.h"
 
+#include <unistd.h>
+
 #include <QMimeData>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "platform/mac_roman.h"
 #include "platform/pdf_raster.h"
@@ -29,7 +30,8 @@ std::string readAll(const std::string& path) {
 
 QImage toQImage(const platform::RgbaImage& bitmap) {
     if (bitmap.width <= 0 || bitmap.height <= 0) return {};
-    QImage image(bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width * 4, QImage::Format_RGBA8888);
+    QImage image(bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width * 4,
+                 QImage::Format_RGBA8888);
     return image.copy();  // own the pixels
 }
 
@@ -47,15 +49,22 @@ QByteArray glyphText() {
 
 DragKind dragKindFor(std::int32_t tool) {
     switch (tool) {
-        case 1: return {QStringLiteral("text/plain")};
+        case 1:
+            return {QStringLiteral("text/plain")};
         case 2:
-        case 3: return {QStringLiteral("application/pdf")};
-        case 4: return {QStringLiteral("image/tiff"), kRasterTiff, 1200, "tif"};
+        case 3:
+            return {QStringLiteral("application/pdf")};
+        case 4:
+            return {QStringLiteral("image/tiff"), kRasterTiff, 1200, "tif"};
         case 5:
-        case 6: return {QStringLiteral("image/bmp"), kRasterBmp, 300, "bmp"};
-        case 10: return {QStringLiteral("image/png"), kRasterPng, 600, "png"};
-        case 11: return {QStringLiteral("image/gif"), kRasterGif, 600, "gif"};
-        default: return {};
+        case 6:
+            return {QStringLiteral("image/bmp"), kRasterBmp, 300, "bmp"};
+        case 10:
+            return {QStringLiteral("image/png"), kRasterPng, 600, "png"};
+        case 11:
+            return {QStringLiteral("image/gif"), kRasterGif, 600, "gif"};
+        default:
+            return {};
     }
 }
 

@@ -39,8 +39,8 @@ DragKind dragKindFor(std::int32_t tool);
 struct DragPayload {
     QString mimeType;  // empty: the item carries no data
     QByteArray data;
-    QUrl file;         // a file holding exactly data; empty when none
-    QImage image;      // the symbol as built (the drag's picture); null when the build failed
+    QUrl file;     // a file holding exactly data; empty when none
+    QImage image;  // the symbol as built (the drag's picture); null when the build failed
 };
 
 // Steps of the drag: deletes and rebuilds "testcode.PDF" in the support

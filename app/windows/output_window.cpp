@@ -47,11 +47,13 @@ double primaryHeight() {
 }
 
 Frame upwards(const QRect& r) {
-    return {static_cast<double>(r.x()), primaryHeight() - (r.y() + r.height()), static_cast<double>(r.width()),
-            static_cast<double>(r.height())};
+    return {static_cast<double>(r.x()), primaryHeight() - (r.y() + r.height()),
+            static_cast<double>(r.width()), static_cast<double>(r.height())};
 }
 
-int whole(double v) { return static_cast<int>(std::lround(v)); }
+int whole(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
 // A frame of the layout (content coordinates, y upwards) in a window of contentHeight.
 QRect downwards(const Frame& f, double contentHeight) {
@@ -93,7 +95,8 @@ void ClickImage::mousePressEvent(QMouseEvent* event) {
 
 void ClickImage::mouseMoveEvent(QMouseEvent* event) {
     if (!pressed_ || dragged_ || !(event->buttons() & Qt::LeftButton)) return;
-    if ((event->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance()) return;
+    if ((event->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance())
+        return;
     // From here the gesture is a drag: its release never exports.
     dragged_ = true;
     mouseDragged();
@@ -109,8 +112,10 @@ void ClickImage::mouseReleaseEvent(QMouseEvent* event) {
     if (!click) return;
     outer2();
     AppDelegate* delegate = AppDelegate::shared();
-    if (delegate && delegate->OutputWin()) delegate->OutputWin()->close();
-    else window_.close();
+    if (delegate && delegate->OutputWin())
+        delegate->OutputWin()->close();
+    else
+        window_.close();
 }
 
 void ClickImage::paintEvent(QPaintEvent*) {
@@ -201,15 +206,20 @@ void OutputWindow::showImage(const std::string& pdfPath) {
         image_->setImage({});
         return;
     }
-    QImage image(bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width * 4, QImage::Format_RGBA8888);
+    QImage image(bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width * 4,
+                 QImage::Format_RGBA8888);
     image_->setImage(image.copy());
 }
 
 // --- The seam ---------------------------------------------------------------------
 
-bool OutputWindow::Seam::isVisible() const { return window_.isVisible(); }
+bool OutputWindow::Seam::isVisible() const {
+    return window_.isVisible();
+}
 
-void OutputWindow::Seam::close() { window_.close(); }
+void OutputWindow::Seam::close() {
+    window_.close();
+}
 
 Frame OutputWindow::Seam::mainWindowFrame() const {
     const AppDelegate* delegate = AppDelegate::shared();
@@ -217,7 +227,9 @@ Frame OutputWindow::Seam::mainWindowFrame() const {
     return main ? upwards(main->frameGeometry()) : Frame{};
 }
 
-double OutputWindow::Seam::topBarHeight() const { return window_.topBar_->height(); }
+double OutputWindow::Seam::topBarHeight() const {
+    return window_.topBar_->height();
+}
 
 Frame OutputWindow::Seam::screenFrame() const {
     const AppDelegate* delegate = AppDelegate::shared();
@@ -226,8 +238,12 @@ Frame OutputWindow::Seam::screenFrame() const {
     return screen ? upwards(screen->geometry()) : Frame{};
 }
 
-void OutputWindow::Seam::apply(const OutputLayout& layout) { window_.apply(layout); }
+void OutputWindow::Seam::apply(const OutputLayout& layout) {
+    window_.apply(layout);
+}
 
-void OutputWindow::Seam::showImage(const std::string& pdfPath) { window_.showImage(pdfPath); }
+void OutputWindow::Seam::showImage(const std::string& pdfPath) {
+    window_.showImage(pdfPath);
+}
 
 }  // namespace ludmark::windows

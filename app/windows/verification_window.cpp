@@ -139,7 +139,8 @@ void VerificationWindow::styleReportView() {
 
 void VerificationWindow::VerifyBarcode() {
     styleReportView();
-    const std::string path = platform::prompter().chooseOpenPath("Please choose an eps file to verify", false);
+    const std::string path =
+        platform::prompter().chooseOpenPath("Please choose an eps file to verify", false);
     // A cancelled panel verifies nothing: the field shows the last report.
     if (!path.empty()) {
         ds.inVer = 1;

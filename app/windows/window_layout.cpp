@@ -39,9 +39,9 @@ WindowLayout::WindowLayout()
         if (QAction* action = d.menus().actionForTag(tag)) main_->addAction(action);
     help_->setLinkOpener([&d](const QUrl& url) { d.openLink(url); });
 
-    for (QWidget* window : std::initializer_list<QWidget*>{main_.get(), help_.get(), splash_.get(),
-                                                           gauge_.get(), verifier_.get(), output_.get(),
-                                                           coupon_.get()})
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{main_.get(), help_.get(), splash_.get(), gauge_.get(),
+                                         verifier_.get(), output_.get(), coupon_.get()})
         d.watchWindow(window);
 }
 

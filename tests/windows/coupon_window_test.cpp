@@ -2,14 +2,15 @@
 // required fields are complete, and Create (reached from a click into the
 // code field of the coupon code type) filling the main window's fields and
 // generating the code; Cancel changes nothing.
-#include <QApplication>
-#include <QTimer>
+#include "app/windows/coupon_window.h"
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
 #include <string>
 
 #include "app/generate.h"
-#include "app/windows/coupon_window.h"
 #include "platform/controls.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"

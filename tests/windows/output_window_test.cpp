@@ -1,14 +1,14 @@
 // The output window: Generate shows the preview (read back by zxing-cpp), a
 // change of a setting rebuilds it, Export and a click export and close, and
 // a drag offers the symbol by export kind without ever exporting.
+#include <ZXing/BarcodeFormat.h>
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
-#include <ZXing/BarcodeFormat.h>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>

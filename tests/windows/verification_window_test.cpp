@@ -1,14 +1,15 @@
 // The verification window: Verify runs the verifier on the file chosen and
 // shows exactly the report it wrote; Save writes the shown report byte for
 // byte; cancelled panels change nothing.
-#include <QApplication>
+#include "app/windows/verification_window.h"
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "app/windows/verification_window.h"
 #include "platform/folders.h"
 #include "tests/support/files.h"
 #include "tests/support/verify_fixture.h"
@@ -25,7 +26,8 @@ class VerificationWindowTest : public test::WindowsFixture {
    protected:
     VerificationWindow& window() { return layout().verificationWindow(); }
     std::string exportEan13() {
-        return ludmark::test::exportCode(dataHome() / "out", "EAN 13", "501234567890", ludmark::test::vectorDialects()[3]);
+        return ludmark::test::exportCode(dataHome() / "out", "EAN 13", "501234567890",
+                                         ludmark::test::vectorDialects()[3]);
     }
 };
 
@@ -75,9 +77,11 @@ TEST_F(VerificationWindowTest, CancelledPanelsChangeNothing) {
 TEST_F(VerificationWindowTest, AReportThatIsNotUtf8Shows) {
     const fs::path log = platform::verifierFolder() / "NewVerifierLog";
     platform::ensureFolder(platform::verifierFolder());
-    std::ofstream(log, std::ios::binary) << "Code Reads: A\x8a" "B\rFAIL\r";
+    std::ofstream(log, std::ios::binary) << "Code Reads: A\x8a"
+                                            "B\rFAIL\r";
     window().showReport();
-    EXPECT_EQ(window().shownReport(), QString::fromUtf8("Code Reads: A\xc3\xa4" "B\rFAIL\r"));
+    EXPECT_EQ(window().shownReport(), QString::fromUtf8("Code Reads: A\xc3\xa4"
+                                                        "B\rFAIL\r"));
 }
 
 TEST_F(VerificationWindowTest, AFailedSaveIsTold) {
