@@ -58,6 +58,11 @@ EntryView::EntryView(QWidget* parent) : QWidget(parent) {
     CodeLabel_ = paneLabel(this, kPane, "CodeLabel", QStringLiteral("Code"));
     CodeField_ = paneField(this, kPane, "CodeField", 255002);
     AddOnLabel_ = paneLabel(this, kPane, "AddOnLabel", QStringLiteral("Add On"));
+    // "Error Correction" takes two short lines.
+    AddOnLabel_->setWordWrap(true);
+    QFont small = AddOnLabel_->font();
+    small.setPointSizeF(8.5);
+    AddOnLabel_->setFont(small);
     AddOnField_ = paneField(this, kPane, "AddOnField", 255001);
     TwoDSizePopup_ = panePopUp(this, kPane, "TwoDSizePopup", {{"Auto", 0}},
                                [this](int, const QString& title) { TwoDSizePopupChanged(title); });

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kView = "MainView";
 constexpr int kTabs = 5;
-constexpr const char* kTabLabels[kTabs] = {"Data", "Options", "Back", "Bars", "Text"};
+constexpr const char* kTabLabels[kTabs] = {"Data", "Opts", "Back", "Bars", "Text"};
 constexpr const char* kTabLetters[kTabs] = {"D", "O", "B", "C", "T"};
 
 // A tab button's picture for the folded window: the page's letter.

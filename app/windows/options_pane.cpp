@@ -53,7 +53,7 @@ OptionsView::OptionsView(QWidget* parent) : QWidget(parent) {
     ParallelCheck_ = paneCheck(this, kPane, "ParallelCheck", QStringLiteral("Parallel"), [this] { clickPara(); });
     EndBarsCheck_ = paneCheck(this, kPane, "EndBarsCheck", QStringLiteral("End Bars"), [this] { clickEndBars(); });
     TopBarCheck_ = paneCheck(this, kPane, "TopBarCheck", QStringLiteral("Top Bar"), [this] { clickTopBar(); });
-    DrawAboveTextCheck_ = paneCheck(this, kPane, "DrawAboveTextCheck", QStringLiteral("Line Above Text"),
+    DrawAboveTextCheck_ = paneCheck(this, kPane, "DrawAboveTextCheck", QStringLiteral("Line Above"),
                                     [this] { clickDrawBoveText(); });
     paneLabel(this, kPane, "InsetLabel", QStringLiteral("Inset"));
     InsetField_ = paneField(this, kPane, "InsetField", 255313);

@@ -117,7 +117,10 @@ void ImageButton::paintEvent(QPaintEvent*) {
 // --- Controls --------------------------------------------------------------------
 
 void placeControl(QWidget* w, std::string_view pane, std::string_view name) {
-    w->setGeometry(controlRect(pane, name));
+    // The layout is fixed: a control never resizes to its contents.
+    const QRect r = controlRect(pane, name);
+    w->setFixedSize(r.size());
+    w->move(r.topLeft());
     w->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 

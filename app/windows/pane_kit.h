@@ -109,7 +109,7 @@ class ImageButton final : public QAbstractButton {
 };
 
 // A pane's captions and hints at the size the pages are laid out for.
-inline constexpr double kCaptionPoints = 11;
+inline constexpr double kCaptionPoints = 10;
 
 // Controls of pane `pane` (its layout-table name), placed and named.
 TDWLabel* paneLabel(QWidget* parent, std::string_view pane, std::string_view name, const QString& text);

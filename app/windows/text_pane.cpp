@@ -49,9 +49,9 @@ TextView::TextView(QWidget* parent, const std::vector<std::string>& fonts) : QWi
     AlignPopup_->paneSlot().registerAs(108);
     CondenseSpacingCheck_ = paneCheck(this, kPane, "CondenseSpacingCheck", QStringLiteral("Condense"),
                                       [this] { CondenseSpacingCheckbox(); });
-    FlushCheck_ = paneCheck(this, kPane, "FlushCheck", QStringLiteral("Flush Guards"), [this] { FlushCheckbox(); });
+    FlushCheck_ = paneCheck(this, kPane, "FlushCheck", QStringLiteral("Flush"), [this] { FlushCheckbox(); });
     // Shows non_drawn only: the bars are drawn unless the export kind says otherwise.
-    DrawnCheck_ = paneCheck(this, kPane, "DrawnCheck", QStringLiteral("Drawn Bars"),
+    DrawnCheck_ = paneCheck(this, kPane, "DrawnCheck", QStringLiteral("Drawn"),
                             [this] { setChecked(DrawnCheck_, ds.non_drawn == 0); });
     DrawnCheck_->setFocusPolicy(Qt::NoFocus);
     TextAboveCheck_ =

@@ -454,6 +454,7 @@ TEST_F(EntryField, TheCoresFiltersEnterThroughTheRegistry) {
     type(code, "40x0");
     EXPECT_EQ(text(code), "400");
     TDWTextScrollView& size = field(255030);
+    ds.background = 5;  // the text page, where the size field is
     type(size, "12a");
     EXPECT_EQ(text(size), "12");
     EXPECT_EQ(beeper_.beeps, 1);
