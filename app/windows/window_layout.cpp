@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/fonts.h"
+
 namespace ludmark::windows {
 
 namespace {
@@ -32,6 +34,12 @@ WindowLayout::WindowLayout()
     d.setCouponWin(coupon_.get());
     d.setMessageWindow(&services_->prompter().messageWindow());
     d.setAskerWin(&services_->prompter().askerWindow());
+
+    // The panes, once the services are in: their controls register by item number.
+    auto* view = new MainView(main_->paneArea(), *main_, *main_->titleBar(), platform::fonts().installedFontNames());
+    main_->setMainView(view);
+    view->entry()->BarcodeTypePopup()->setMenu(d.menus().barcodeMenu());
+    view->selectTab(0);
 
     main_->setMainMenu(d.menus().topMenu());
     // The keys of the menu work from the main window too.

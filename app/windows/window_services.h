@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/windows/pane_mirror.h"
 #include "app/windows/qt_clipboard.h"
 #include "platform/controls.h"
 #include "production/batch_run.h"
@@ -37,6 +38,9 @@ class WindowAnswerActions final : public DesignAnswerActions {
    public:
     bool searchLibrary(std::int32_t library, const std::string& name, std::int32_t& cyan,
                        std::int32_t& magenta, std::int32_t& yellow, std::int32_t& black) override;
+    // The colour pages of the main window.
+    void setColourBox(std::int32_t which) override { paneSetColourBox(which); }
+    void setColourItems(std::int32_t which) override { paneSetColourItems(which); }
 };
 
 // A verification run keeps the design through the settings file, and brings
@@ -89,6 +93,7 @@ class WindowServices {
     WindowAnswerActions answers_;
     WindowBuildActions build_;
     WindowVerifierServices verifier_;
+    PaneMirror mirror_;
 };
 
 }  // namespace ludmark::windows
