@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "platform/prompter.h"
+#include "platform/services.h"
 #include "production/answer_sheet.h"
 #include "production/import_run.h"
 #include "production/serial.h"
+#include "production/services.h"
 #include "render/export.h"
 #include "render/file_names.h"
 #include "shell/string_table.h"
@@ -25,7 +27,6 @@ namespace ludmark {
 namespace {
 
 HeadlessGauge headlessGauge;
-ProgressGauge* installedGauge = nullptr;
 
 constexpr std::int32_t kFieldMax = 254;
 
@@ -110,7 +111,7 @@ public:
         {
             // The code was built once already; anything its build had to say was said then.
             QuietPrompter quiet;
-            platform::ScopedPrompter use(quiet);
+            const QuietFor keepQuiet(quiet);
             createBarcodeImage(path_.c_str(), 0, 2, 1115, 1);
         }
         ds = *left;
@@ -138,6 +139,21 @@ private:
         }
         std::string chooseOpenPath(std::string_view, bool) override { return {}; }
         std::string chooseSavePath(std::string_view, std::string_view) override { return {}; }
+    };
+    // Stands the quiet prompter in for the installed one while it lives.
+    class QuietFor {
+    public:
+        explicit QuietFor(QuietPrompter& quiet) : previous_(platform::platformServices()) {
+            platform::PlatformServices services = previous_;
+            services.prompter = &quiet;
+            platform::installPlatformServices(services);
+        }
+        ~QuietFor() { platform::installPlatformServices(previous_); }
+        QuietFor(const QuietFor&) = delete;
+        QuietFor& operator=(const QuietFor&) = delete;
+
+    private:
+        platform::PlatformServices previous_;
     };
 
     const std::string& path_;
@@ -543,10 +559,8 @@ void HeadlessGauge::close() {
 }
 
 ProgressGauge& progressGauge() {
-    return installedGauge ? *installedGauge : headlessGauge;
-}
-void setProgressGauge(ProgressGauge* gauge) {
-    installedGauge = gauge;
+    ProgressGauge* installed = productionServices().progressGauge;
+    return installed ? *installed : headlessGauge;
 }
 
 void ShowGauge(const unsigned char* title, std::int32_t, std::int64_t maximum, std::int32_t mode) {

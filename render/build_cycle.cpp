@@ -12,6 +12,7 @@
 #include "render/export.h"
 #include "render/geometry.h"
 #include "render/output_setup.h"
+#include "render/services.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
 #include "shell/text_buffer.h"
@@ -25,7 +26,6 @@ namespace ludmark {
 namespace {
 
 BuildActions defaultActions;
-BuildActions* installedActions = nullptr;
 
 // Writes the current symbol into path; a file that cannot be made is skipped
 // without a message (the preview then shows no image).
@@ -128,8 +128,10 @@ void doUpdate() {
     if (outputWindow().isVisible()) buildCodes();
 }
 
-BuildActions& buildActions() { return installedActions ? *installedActions : defaultActions; }
-void setBuildActions(BuildActions* actions) { installedActions = actions; }
+BuildActions& buildActions() {
+    BuildActions* installed = renderServices().buildActions;
+    return installed ? *installed : defaultActions;
+}
 
 std::int32_t BuildActions::ProcessBarcodes() {
     char folder[kPathSize];

@@ -11,6 +11,7 @@
 #include "render/clipboard_text.h"
 #include "render/file_names.h"
 #include "render/raster_export.h"
+#include "render/services.h"
 #include "render/sink.h"
 #include "render/text_export.h"
 #include "render/vector_writer.h"
@@ -26,7 +27,6 @@ char theFileName2[kPathSize] = {};
 namespace {
 
 ExportServices defaultServices;
-ExportServices* installedServices = nullptr;
 std::int64_t failWriteCall = 0;
 
 std::string exportedPath;
@@ -138,8 +138,10 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
 
 }  // namespace
 
-ExportServices& exportServices() { return installedServices ? *installedServices : defaultServices; }
-void setExportServices(ExportServices* services) { installedServices = services; }
+ExportServices& exportServices() {
+    ExportServices* installed = renderServices().exportServices;
+    return installed ? *installed : defaultServices;
+}
 void failExportWritesOnCall(std::int64_t call) { failWriteCall = call; }
 
 std::int32_t CreateFile(const unsigned char* path) {

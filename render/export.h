@@ -61,8 +61,7 @@ class ExportServices {
     // there is no clipboard to put it on.
     virtual bool TECopy2(std::string_view bytes);
 };
+// The services installed (RenderServices::exportServices, render/services.h), else the default.
 ExportServices& exportServices();
-// Installs services (not owned); nullptr goes back to the default.
-void setExportServices(ExportServices* services);
 
 }  // namespace ludmark

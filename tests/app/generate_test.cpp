@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "tests/support/fake_field.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 #include "tests/support/verify_fixture.h"
 
 namespace ludmark {
@@ -31,10 +33,12 @@ class Generate : public test::RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        setOutputWindow(&window_);
+        services_.emplace(test::servicesWith([this](Services& s) {
+            s.outputWindow = &window_;
+            s.controls = &registry_;
+        }));
         test::designEan13Item("501234567890");
         ds.showDia = 0;
-        scoped_ = std::make_unique<platform::ScopedControls>(registry_);
         for (auto n : {255002u, 255001u, 255010u, 255011u, 255012u}) registry_.add(n, fields_[n]);
         fields_[255002].setText("501234567890");
         fields_[255010].setText("1");
@@ -51,15 +55,14 @@ protected:
         copyText(ds.TeF, "EAN 13");
     }
     void TearDown() override {
-        scoped_.reset();
-        setOutputWindow(nullptr);
+        services_.reset();
         RenderFixture::TearDown();
     }
     fs::path preview() const { return platform::supportFolder() / ".tlsyng.xpf"; }
     test::FakeWindow window_;
     platform::ControlRegistry registry_;
-    std::unique_ptr<platform::ScopedControls> scoped_;
     std::map<unsigned, test::FakeField> fields_;
+    std::optional<ScopedServices> services_;
     fs::path out_;
 };
 
@@ -101,7 +104,7 @@ TEST_F(Generate, SerialPageEmptiesTheCodeFieldAndStartsANewTextFile) {
 
 TEST_F(Generate, EanTextAboveAsksForTheHeader) {
     platform::ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
     ds.background = 0;
     ds.code = 0;
     ds.variation1 = 11;
@@ -124,7 +127,7 @@ TEST_F(Generate, EntryFieldEvents) {
             return 0;
         }
     } actions;
-    setBuildActions(&actions);
+    std::optional<ScopedServices> use(test::servicesWith(&Services::buildActions, &actions));
     EXPECT_TRUE(entryFieldClicked(255021));
     ds.code = 37;
     ds.variation1 = 7;
@@ -133,7 +136,7 @@ TEST_F(Generate, EntryFieldEvents) {
     EXPECT_FALSE(entryFieldClicked(255002));
     EXPECT_FALSE(entryFieldKey('a'));
     EXPECT_TRUE(entryFieldKey(13));
-    setBuildActions(nullptr);
+    use.reset();
     EXPECT_EQ(actions.imports, 1);
     EXPECT_EQ(actions.coupons, 1);
     EXPECT_EQ(actions.runs, 1);

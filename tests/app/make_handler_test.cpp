@@ -14,6 +14,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -35,7 +36,7 @@ class MakeHandler : public test::DesignFixture {
     }
     fs::path out_;
     platform::ScriptedPrompter prompter_;
-    platform::ScopedPrompter usePrompter_{prompter_};
+    ScopedServices usePrompter_{test::servicesWith(&Services::prompter, &prompter_)};
 };
 
 TEST_F(MakeHandler, MakesTheCodeThenRestoresTheDesign) {

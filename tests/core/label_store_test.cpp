@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -24,7 +26,7 @@ class LabelStoreTest : public test::DesignFixture {
     void SetUp() override {
         test::DesignFixture::SetUp();
         initLabelItems();
-        scope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
+        scope_.emplace(test::servicesWith(&Services::prompter, &prompter_));
     }
     void TearDown() override {
         scope_.reset();
@@ -40,7 +42,7 @@ class LabelStoreTest : public test::DesignFixture {
     }
 
     platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> scope_;
+    std::optional<ScopedServices> scope_;
 };
 
 TEST_F(LabelStoreTest, SheetValuesInSingleCodeMode) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "tests/support/fake_field.h"
 #include "tests/support/files.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -66,7 +68,7 @@ class BatchRun : public test::DesignFixture {
         registry_.add(Pane::ImportScreen, "StartAtField", startLine_);
         registry_.add(Pane::ImportScreen, "ItemForNameField", nameField_);
         registry_.add(Pane::ImportScreen, "GetHowManyField", count_);
-        setProgressGauge(&gauge_);
+        useGauge_.emplace(test::servicesWith(&Services::progressGauge, &gauge_));
         parseCodeType("EAN 13");
         ds.tool = 2, ds.ill = 95, ds.outToFile = 1, ds.purePost = 0;
         ds.showDia = 1;
@@ -74,7 +76,7 @@ class BatchRun : public test::DesignFixture {
         copyText(ds.globFolS, out_.string() + "/");
     }
     void TearDown() override {
-        setProgressGauge(nullptr);
+        useGauge_.reset();
         externalImport = {};
         impoFile[0] = 0;
         DesignFixture::TearDown();
@@ -120,10 +122,11 @@ class BatchRun : public test::DesignFixture {
 
     fs::path out_;
     RecordingGauge gauge_;
+    std::optional<ScopedServices> useGauge_;
     platform::ScriptedPrompter prompter_;
-    platform::ScopedPrompter usePrompter_{prompter_};
+    ScopedServices usePrompter_{test::servicesWith(&Services::prompter, &prompter_)};
     platform::ControlRegistry registry_;
-    platform::ScopedControls useControls_{registry_};
+    ScopedServices useControls_{test::servicesWith(&Services::controls, &registry_)};
     test::FakeField length_, start_, finish_, step_, prefix_;
     test::FakeField importLength_, importFile_, template_, startLine_, nameField_, count_;
 };

@@ -13,6 +13,7 @@
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -140,7 +141,7 @@ class SerialFields : public test::DesignFixture {
     };
     Result read() {
         platform::ScriptedPrompter prompter;
-        platform::ScopedPrompter usePrompter(prompter);
+        ScopedServices usePrompter(test::servicesWith(&Services::prompter, &prompter));
         Result r{};
         char s[kSerialBufferSize] = {}, f[kSerialBufferSize] = {}, i[kSerialBufferSize] = {},
              c[kSerialBufferSize] = {};
@@ -151,7 +152,7 @@ class SerialFields : public test::DesignFixture {
     }
 
     platform::ControlRegistry registry_;
-    platform::ScopedControls useControls_{registry_};
+    ScopedServices useControls_{test::servicesWith(&Services::controls, &registry_)};
     test::FakeField length_, start_, finish_, step_, repeat_;
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "symbology/core/design_state.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -54,10 +56,10 @@ protected:
         copyText(ds.TeF, "T");
         ds.appID = 1;
         sameFile = 0;
-        setExportServices(&services_);
+        useServices_.emplace(test::servicesWith(&Services::exportServices, &services_));
     }
     void TearDown() override {
-        setExportServices(nullptr);
+        useServices_.reset();
         failExportWritesOnCall(0);
         RenderFixture::TearDown();
     }
@@ -81,6 +83,7 @@ protected:
     }
     fs::path out_;
     FakeServices services_;
+    std::optional<ScopedServices> useServices_;
 };
 
 TEST_F(ExportTest, PdfExportIsValidAndReadable) {
@@ -165,7 +168,7 @@ TEST_F(ExportTest, LargeUnicodeTextIsNotCut) {
 
 TEST_F(ExportTest, ClipboardAndMessages) {
     ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
     ds.tool = 1;
     ds.outToFile = 0;
     ds.showDia = 1;
@@ -218,9 +221,11 @@ TEST_F(ExportTest, RasterKindsAndOutToFile) {
 
 // The raster writer builds the code again; data it refuses leaves no file.
 TEST_F(ExportTest, RasterOfARefusedBuildLeavesNoFile) {
-    setExportServices(nullptr);
     ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith([&](Services& s) {
+        s.exportServices = nullptr;
+        s.prompter = &p;
+    }));
     ds.tool = 10;
     setGlyphs("XY", "R");
     outer2();
@@ -277,7 +282,7 @@ TEST_F(ExportTest, SecondExportWithoutBuildIsEmpty) {
 
 TEST_F(ExportTest, CancelledPanelWritesNothingQuietly) {
     ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
     ds.fileDia = 0;
     ds.tool = 1;
     setGlyphs("XY");
@@ -289,7 +294,7 @@ TEST_F(ExportTest, CancelledPanelWritesNothingQuietly) {
 
 TEST_F(ExportTest, FileThatCannotBeMadeGivesMessage33) {
     ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
     copyText(ds.globFolS, (out_ / "missing" / "deeper").string());
     ds.tool = 1;
     setGlyphs("XY");
@@ -313,7 +318,7 @@ TEST_F(ExportTest, FailedWriteLeavesNoHalfFile) {
     ASSERT_FALSE(first.empty());
 
     ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
     failExportWritesOnCall(5);
     test::designEan13Item("400638133393");
     ds.tool = 2;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark::test {
 namespace {
@@ -24,11 +26,12 @@ class FontText : public RenderFixture {
    protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        scripted_ = std::make_unique<platform::ScopedPrompter>(prompter_);
-        fonts_ = std::make_unique<platform::ScopedFontService>();
+        scripted_.emplace(test::servicesWith([this](Services& s) {
+            s.prompter = &prompter_;
+            s.fonts = &fonts_;
+        }));
     }
     void TearDown() override {
-        fonts_.reset();
         scripted_.reset();
         RenderFixture::TearDown();
     }
@@ -41,8 +44,8 @@ class FontText : public RenderFixture {
         return sink->bytes();
     }
     platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> scripted_;
-    std::unique_ptr<platform::ScopedFontService> fonts_;
+    platform::FontService fonts_;
+    std::optional<ScopedServices> scripted_;
 };
 
 
@@ -206,8 +209,7 @@ TEST_F(FontText, TextSizeAndPostScriptName) {
 
 // The built-in fonts are measured and drawn here, not by the font service.
 TEST(BuiltInFonts, BarFontReadsBytes) {
-    platform::ScopedFontService scoped;
-    platform::FontService& fonts = scoped.service();
+    platform::FontService fonts;
     const platform::FontMatch bar = *fonts.find("LudmarkAB");
     // Bytes above 127 are bar-font codes, not UTF-8.
     const auto w = fontAdvanceWidth(fonts, bar, "\xAE\xAF", 10);
@@ -217,8 +219,7 @@ TEST(BuiltInFonts, BarFontReadsBytes) {
 }
 
 TEST(BuiltInFonts, MatrixFontColumns) {
-    platform::ScopedFontService scoped;
-    platform::FontService& fonts = scoped.service();
+    platform::FontService fonts;
     const platform::FontMatch dm = *fonts.find("Datamatrix");
     const double module = 1000 * 72.0 / 25400.0;  // one 1000 µm module at 10 pt, in points
     EXPECT_NEAR(*fontAdvanceWidth(fonts, dm, "et", 10), 2 * module, 1e-9);

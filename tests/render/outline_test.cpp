@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/raster_files.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark::test {
 namespace {
@@ -30,7 +32,7 @@ class Outlines : public RenderFixture {
    protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        scripted_ = std::make_unique<platform::ScopedPrompter>(prompter_);
+        scripted_.emplace(test::servicesWith(&Services::prompter, &prompter_));
         tabov = 0;
         bol = 0;
     }
@@ -47,7 +49,7 @@ class Outlines : public RenderFixture {
         return sink->bytes();
     }
     platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> scripted_;
+    std::optional<ScopedServices> scripted_;
 };
 
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "tests/render/pdf_check.h"
 #include "tests/support/raster_files.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -185,10 +187,10 @@ class RasterExport : public test::RenderFixture {
         ds.showDia = 1;
         ds.outToFile = 1;
         sameFile = 0;
-        platform::setPrompter(&prompter_);
+        usePrompter_.emplace(test::servicesWith(&Services::prompter, &prompter_));
     }
     void TearDown() override {
-        platform::setPrompter(nullptr);
+        usePrompter_.reset();
         RenderFixture::TearDown();
     }
     // Exports the EAN-13 of data12 as tool under the name stem.
@@ -206,6 +208,7 @@ class RasterExport : public test::RenderFixture {
 
     fs::path out_;
     platform::ScriptedPrompter prompter_;
+    std::optional<ScopedServices> usePrompter_;
 };
 
 TEST_F(RasterExport, PngDecodesToTheData) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "dispatch/dispatcher.h"
@@ -17,6 +18,7 @@
 #include "tests/render/pdf_check.h"
 #include "tests/support/raster_files.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark::test {
 namespace {
@@ -63,10 +65,10 @@ class RasterDecode : public RenderFixture {
         ds.showDia = 1;
         ds.outToFile = 1;
         sameFile = 0;
-        platform::setPrompter(&prompter_);
+        usePrompter_.emplace(test::servicesWith(&Services::prompter, &prompter_));
     }
     void TearDown() override {
-        platform::setPrompter(nullptr);
+        usePrompter_.reset();
         RenderFixture::TearDown();
     }
 
@@ -90,6 +92,7 @@ class RasterDecode : public RenderFixture {
 
     fs::path out_;
     platform::ScriptedPrompter prompter_;
+    std::optional<ScopedServices> usePrompter_;
 };
 
 TEST_F(RasterDecode, EveryKindDecodesToItsData) {

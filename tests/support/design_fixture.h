@@ -1,7 +1,8 @@
 // A gtest fixture for tests that touch the design state: every test starts
-// from the program's start-up design (start values, then the start-up reset)
-// and from an empty support folder of its own ($XDG_DATA_HOME points at a
-// fresh temporary folder, removed afterwards).
+// from the program's start-up design (start values, then the start-up reset),
+// with the headless default of every service, and from an empty support
+// folder of its own ($XDG_DATA_HOME points at a fresh temporary folder,
+// removed afterwards).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,10 +16,12 @@
 #include <system_error>
 #include <vector>
 
+#include "app/services.h"
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark::test {
 
@@ -47,6 +50,9 @@ protected:
     const std::filesystem::path& dataHome() const { return dataHome_; }
 
 private:
+    // First member: made before and gone after anything a derived fixture
+    // installs, so every test ends with the services it started with.
+    ScopedServices headless_{Services{}};
     std::filesystem::path dataHome_;
     std::optional<std::string> oldXdg_;
 };
@@ -55,15 +61,6 @@ private:
 // what a build shows is recorded (in prompter_) instead of printed.
 class PromptedDesignFixture : public DesignFixture {
    protected:
-    void SetUp() override {
-        DesignFixture::SetUp();
-        scope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
-    }
-
-    void TearDown() override {
-        scope_.reset();
-        DesignFixture::TearDown();
-    }
 
     // The texts of the messages shown so far, in order.
     std::vector<std::string> messages() const {
@@ -76,7 +73,7 @@ class PromptedDesignFixture : public DesignFixture {
     platform::ScriptedPrompter prompter_;
 
    private:
-    std::unique_ptr<platform::ScopedPrompter> scope_;
+    ScopedServices usePrompter_{servicesWith(&Services::prompter, &prompter_)};
 };
 
 // Puts `data` into the main data field and its display copy (ds.chMainCode,

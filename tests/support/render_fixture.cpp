@@ -34,11 +34,9 @@ void RenderFixture::SetUp() {
     }
     ::setenv("TZ", "UTC0", 1);
     ::tzset();
-    platform::setSystemServices(&clock_);
 }
 
 void RenderFixture::TearDown() {
-    platform::setSystemServices(nullptr);
     if (hadTz_)
         ::setenv("TZ", oldTz_.c_str(), 1);
     else
