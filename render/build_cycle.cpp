@@ -12,6 +12,7 @@
 #include "render/export.h"
 #include "render/geometry.h"
 #include "render/output_setup.h"
+#include "render/render_state.h"
 #include "render/services.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
@@ -33,10 +34,10 @@ void writeBuildFile(const char* path) {
     ::unlink(path);
     std::unique_ptr<OutputSink> sink = OutputSink::toFile(path);
     if (!sink->ok()) return;
-    OutputSink* const previous = filRef;
-    filRef = sink.get();
+    OutputSink* const previous = rs.filRef;
+    rs.filRef = sink.get();
     EPSout(sink.get(), 0);
-    filRef = previous;
+    rs.filRef = previous;
     sink->close();
 }
 

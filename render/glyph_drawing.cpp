@@ -8,6 +8,7 @@
 #include "render/colour_ops.h"
 #include "render/header_lines.h"
 #include "render/primitives.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "render/text_placement.h"
 #include "shell/text_buffer.h"
@@ -17,8 +18,6 @@
 
 namespace ludmark {
 
-std::int32_t multi_line = 0;
-double gxyy = 0.0;
 
 namespace {
 
@@ -75,7 +74,7 @@ BarBox barBox(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, doubl
     b.xL = x / 100000.0 + xOrigin + static_cast<double>(static_cast<std::int64_t>(lineOffset));
     b.xR = b.xL + w / 100000.0;
     b.yT = ds.Hei * kPointsPerMm - lineOffset - topDrop - headerLift(ts) + std::min(ds.gBaseAdjust, 0.0) + yPrime +
-           gxyy;
+           rs.gxyy;
     return b;
 }
 
@@ -96,7 +95,7 @@ BarRect blockRect(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, d
     else
         yB = trunc(textHeight - drop);
     if (ds.AboveHu != 1) yB = outline ? trunc(yB + lineOffset) : yB + lineOffset;
-    yB += yPrime + gxyy;
+    yB += yPrime + rs.gxyy;
     return {b.xL, b.xR, b.yT, yB};
 }
 
@@ -169,11 +168,11 @@ void drawLinearRows(CodebarsFrame& fr) {
         // Its row carries no text line: the bars take the whole height.
         T = 0;
     } else if (postal) {
-        multi_line = ds.code == 30 ? 3 : 2;
+        rs.multi_line = ds.code == 30 ? 3 : 2;
     } else if (stacked) {
         // Codablock F: every row is a row of the symbol, from the first glyph on.
         stackedRows = rowsFrom(g, 0, end);
-        multi_line = stackedRows;
+        rs.multi_line = stackedRows;
         if (stackedRows == 0) i = end;  // no complete row: nothing to stack
     } else {
         while (i < end && g[i] != kCR) ++i;
@@ -254,12 +253,12 @@ void drawLinearRows(CodebarsFrame& fr) {
             u += r;
             while (i < end && g[i] != kCR && charToWidth(g[i]) < 0) u -= charToWidth(g[i++]);
         }
-        --multi_line;
-        if (multi_line <= 0 || i >= end) break;
+        --rs.multi_line;
+        if (rs.multi_line <= 0 || i >= end) break;
         ++i;  // step over the CR
         ++row;
     }
-    if (multi_line < 0) multi_line = 0;
+    if (rs.multi_line < 0) rs.multi_line = 0;
     emit("%%Barcode: End Data\r");
     doColour(3);
     fillType3Bars();
@@ -373,8 +372,8 @@ double CheckDrop(std::int32_t n, std::int32_t ts) {
         }
         if (guard) d = ts / 2;
     }
-    if (c == 30) d = static_cast<double>(ts) * (4 - multi_line);
-    if (c == 31) d = static_cast<double>(ts) * (3 - multi_line);
+    if (c == 30) d = static_cast<double>(ts) * (4 - rs.multi_line);
+    if (c == 31) d = static_cast<double>(ts) * (3 - rs.multi_line);
     if (ds.line != 0.0 && ds.AboveHu == 1) d -= ds.gline;
     return d;
 }
@@ -384,8 +383,8 @@ std::int32_t CheckTopDrop(std::int32_t n, std::int32_t ts) {
     if ((c == 0 || c == 1 || c == 2 || c == 10 || c == 25 || c == 26 || c == 27) && n >= 31) return ts;
     if (c == 11 && n >= 18) return ts;
     if (c == 7 && ds.variation1 == 14) return static_cast<std::int32_t>(1.3 * ts);
-    if (c == 30) return ts * (3 - multi_line);
-    if (c == 31) return ts * (2 - multi_line);
+    if (c == 30) return ts * (3 - rs.multi_line);
+    if (c == 31) return ts * (2 - rs.multi_line);
     return 0;
 }
 
@@ -434,10 +433,10 @@ int DrawMultiLineBlockg(std::int32_t ts, std::int32_t lineOffset, std::int32_t r
 
 void drawCodebars(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin, std::int32_t item,
                   std::int32_t yOrigin, double top, double right, double lineOffset) {
-    multi_line = 1;
+    rs.multi_line = 1;
     holdType3Bars(false);
     CodebarsFrame fr = makeCodebarsFrame(ts, textOrigin, xOrigin, item, yOrigin, top, right, lineOffset);
-    bol = 0;
+    rs.bol = 0;
     doColour(3);
     drawHeaderLines(fr);
     emit("%%Barcode: Start\r");

@@ -8,6 +8,7 @@
 #include "render/eps_headers.h"
 #include "render/glyph_drawing.h"
 #include "render/outline_paths.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -60,9 +61,9 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     const double U = twoD ? W : S;
 
     // 1. Graphics state and bar colour.
-    gxyy = 0.0;
+    rs.gxyy = 0.0;
     doColour(0);
-    if (ds.lMode & 4) gxyy = 2.0 * (ds.gline - trunc0(std::floor(ds.gline)));
+    if (ds.lMode & 4) rs.gxyy = 2.0 * (ds.gline - trunc0(std::floor(ds.gline)));
 
     // 2. Background or transparency.
     if (ds.transpar_ent != 0 || isType3()) {
@@ -70,8 +71,8 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     } else if (!twoD) {
         if (!isPdf()) emit("%%Barcode: Background\r");
         doBackColour(3, ds.cyan22, ds.magenta22, ds.yellow22, ds.black22);
-        const double yb = ds.Hei * kPointsPerMm + (ds.gBaseAdjust >= 0 ? ds.gBaseAdjust : 0.0) + gxyy;
-        FillPostBox(0, yb, gCodeWidthBox, 0, 0);
+        const double yb = ds.Hei * kPointsPerMm + (ds.gBaseAdjust >= 0 ? ds.gBaseAdjust : 0.0) + rs.gxyy;
+        FillPostBox(0, yb, rs.gCodeWidthBox, 0, 0);
     }
 
     // 3., 4. Overprint on; the Type 3 glyph body opens.
@@ -113,9 +114,9 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
         // symbol and its text lines stand inside it (the symbol lowered and
         // the text raised by the line offset), and a text line wider than the
         // symbol widens it.
-        const double frameTop = twoD ? gCodeHeightBox : ds.Hei * kPointsPerMm;
-        const double frameW = twoD ? std::max(W, gCodeWidthBox) : W;
-        const double yTop = frameTop - ds.line / 2 + gxyy;
+        const double frameTop = twoD ? rs.gCodeHeightBox : ds.Hei * kPointsPerMm;
+        const double frameW = twoD ? std::max(W, rs.gCodeWidthBox) : W;
+        const double yTop = frameTop - ds.line / 2 + rs.gxyy;
         const double yLow = yTop - ds.cuHei * kPointsPerMm - ds.line;
         const double x0 = (h - d + i) - ds.extraMargin / 2;
         const double x1 = frameW - h - i + ds.extraMargin / 2;
@@ -123,7 +124,7 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
             DrawPostTopLine(static_cast<std::int32_t>(h - d + i), static_cast<std::int32_t>(h - d + e + i),
                             static_cast<std::int32_t>(S - h - i), static_cast<std::int32_t>(h - v - i + top), v);
         } else if (ds.para == 0 && ds.end_bars == 0) {
-            const double yTop2 = twoD ? gCodeHeightBox - i : ds.Hei * kPointsPerMm + gxyy - i;
+            const double yTop2 = twoD ? rs.gCodeHeightBox - i : ds.Hei * kPointsPerMm + rs.gxyy - i;
             double yLow2 = i;
             if (ds.AboveHu != 0)
                 yLow2 = std::floor(ds.cuHei) == std::floor(ds.Hei) ? T : yTop2 - ds.cuHei * kPointsPerMm - 2 * ds.gline;

@@ -16,6 +16,7 @@
 #include "platform/prompter.h"
 #include "render/build_cycle.h"
 #include "render/export.h"
+#include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/fake_field.h"
@@ -94,11 +95,11 @@ TEST_F(Generate, WithoutPreviewTheCodeIsExportedAtOnce) {
 
 TEST_F(Generate, SerialPageEmptiesTheCodeFieldAndStartsANewTextFile) {
     ds.background = 1;
-    sameFile = 1;
+    rs.sameFile = 1;
     doOKButton();
     EXPECT_EQ(fields_[255002].text(), "");
     EXPECT_EQ(fields_[255010].text(), "1");
-    EXPECT_EQ(sameFile, 0);
+    EXPECT_EQ(rs.sameFile, 0);
     EXPECT_EQ(ds.proMode, 1);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "render/export.h"
 #include "render/pdf_writer.h"
+#include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/render/pdf_check.h"
@@ -55,7 +56,7 @@ protected:
         ds.title[0] = 0;
         copyText(ds.TeF, "T");
         ds.appID = 1;
-        sameFile = 0;
+        rs.sameFile = 0;
         useServices_.emplace(test::servicesWith(&Services::exportServices, &services_));
     }
     void TearDown() override {
@@ -261,7 +262,7 @@ TEST_F(ExportTest, SingleTextFileForARun) {
     EXPECT_EQ(test::slurpFile(out_ / "run"), "A1\rB1\rA2\rB2\rA3\rB3\r");
 
     // A new run starts a new file; codes below 5 mm keep only letters and digits.
-    sameFile = 0;
+    rs.sameFile = 0;
     ds.Hei = 4.0;
     for (const char* code : {"\xC1\xC2\r1-2 A", "\xC1\r3/4 B"}) {
         setGlyphs(code, "low");

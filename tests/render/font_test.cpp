@@ -13,6 +13,7 @@
 #include "render/builtin_outlines.h"
 #include "render/font_text.h"
 #include "render/outline_paths.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -38,9 +39,9 @@ class FontText : public RenderFixture {
     template <class F>
     std::string capture(F&& f) {
         auto sink = OutputSink::memory();
-        filRef = sink.get();
+        rs.filRef = sink.get();
         f();
-        filRef = nullptr;
+        rs.filRef = nullptr;
         return sink->bytes();
     }
     platform::ScriptedPrompter prompter_;
@@ -164,7 +165,7 @@ TEST_F(FontText, HumanReadableStringPlacement) {
     ds.Siz = 100;
     const std::string at959 = capture([] { drawFontOutlineString("Helvetica", "8", 1, 95.9, 0, 0); });
     EXPECT_DOUBLE_EQ(ds.gCtexsize, 0.95);
-    EXPECT_DOUBLE_EQ(gCtexsizeX, 0.95);
+    EXPECT_DOUBLE_EQ(rs.gCtexsizeX, 0.95);
     EXPECT_EQ(at959, capture([] { drawOutlineText("Helvetica", "8", 1, 1, 9.5, -5, 3); }));
 }
 

@@ -12,6 +12,7 @@
 #include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
 #include "render/export.h"
+#include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
@@ -64,7 +65,7 @@ class RasterDecode : public RenderFixture {
         copyText(ds.globFolS, out_.string());
         ds.showDia = 1;
         ds.outToFile = 1;
-        sameFile = 0;
+        rs.sameFile = 0;
         usePrompter_.emplace(test::servicesWith(&Services::prompter, &prompter_));
     }
     void TearDown() override {
