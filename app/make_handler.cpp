@@ -77,7 +77,7 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     ds.background = 0;
     std::memcpy(ds.fontBelow, ds.barFont, sizeof ds.fontBelow);
     std::memset(ds.tempstr, 0, sizeof ds.tempstr);
-    labelBack.field[kSheetLabelWidth] = 0;
+    ds.labelBack.field[kSheetLabelWidth] = 0;
 
     ConvertDescription(event);
 

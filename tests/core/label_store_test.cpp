@@ -49,7 +49,7 @@ TEST_F(LabelStoreTest, SheetValuesInSingleCodeMode) {
     const std::int64_t expected[] = {162, 389, 2, 8, 0, 0, 0, 960, 0, 65535, 65535, 65535};
     for (std::size_t k = 0; k < std::size(expected); ++k) {
         if (k == 4 || k == 5) continue;  // not set here
-        EXPECT_EQ(labelBack.field[k], expected[k]) << "field " << k + 1;
+        EXPECT_EQ(ds.labelBack.field[k], expected[k]) << "field " << k + 1;
     }
     EXPECT_EQ(labelLastIndex(), -1);
     for (LabelItem* it : ds.labelParts) EXPECT_EQ(it, nullptr);
@@ -324,7 +324,7 @@ TEST_F(LabelStoreTest, StoreFullGivesMessage31) {
     EXPECT_EQ(addLabelItem(), 1);
     ASSERT_EQ(prompter_.shown().size(), 1u);
     EXPECT_EQ(prompter_.shown()[0].text, "Sorry no room for more Label limit reached");
-    deleteAllItems(ds.labelParts, labelBack);
+    deleteAllItems(ds.labelParts, ds.labelBack);
     EXPECT_EQ(labelLastIndex(), -1);
     EXPECT_EQ(ds.curIteTyp, 0);
     for (LabelItem* it : ds.labelParts) EXPECT_EQ(it, nullptr);
