@@ -36,6 +36,7 @@ constexpr std::string_view kHelp =
     "                     --import SPEC | --prop KEY=VALUE]... [--template TEXT] [--header TEXT] [--reset]\n"
     "       ludmark verify PATH\n"
     "       ludmark --help\n"
+    "       ludmark [--quit-after-start]   (no command: opens the windows)\n"
     "\n"
     "make builds one make-event record from its options, in command-line order, and runs it:\n"
     "  --type NAME      'type'  code-type name, e.g. \"EAN 13\", \"GS1 128\", \"QRCode\", \"ITF 14\"\n"
@@ -320,9 +321,9 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
 
 int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
-        // The windows are not part of this build yet.
-        err << "Alert: No windows in this build; see ludmark --help\n";
-        return kExitOk;
+        // The program's main opens the windows before it gets here.
+        err << "Alert: No command given; see ludmark --help\n";
+        return kExitRefused;
     }
     const std::string_view first = args[0];
     if (first == "--help" || first == "-h" || first == "help") {

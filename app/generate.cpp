@@ -10,6 +10,7 @@
 #include "render/export.h"
 #include "render/render_state.h"
 #include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 
@@ -61,7 +62,7 @@ void getTextData() {
 
 std::int32_t doOKButton() {
     if (ds.background == 0) {
-        if (ds.code == 0 && ds.variation1 == 11) {
+        if (ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kTextAbove) {
             LibAnswerS("Enter text for above?", ds.chHeadCode, "", "", 1000, 0);
             ds.len3 = static_cast<std::int64_t>(std::strlen(ds.chHeadCode));
         }
@@ -86,7 +87,7 @@ bool entryFieldClicked(std::int32_t item) {
         buildActions().GetImportFilename();
         return true;
     }
-    if (item == 255002 && ds.code == 37 && ds.variation1 == 7) {
+    if (item == 255002 && ds.code == CodeType::kDataBar && ds.variation1 == DataBarVariation::kCoupon) {
         buildActions().DataBarCouponDialog();
         return true;
     }

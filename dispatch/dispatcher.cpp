@@ -11,6 +11,7 @@
 #include "shell/preview_files.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
@@ -104,24 +105,24 @@ int checkItfCount() {
     const std::int64_t n = ds.len1;
     const bool even = n % 2 == 0;
     bool ok;
-    if (v == 7 || v == 8) {
+    if (v == ItfVariation::kAccessorize10 || v == ItfVariation::kAccessorize12) {
         ok = n == 10;
     } else {
-        const bool twoOrFourteen = v == 2 || v == 14;
+        const bool twoOrFourteen = v == ItfVariation::kNext || v == ItfVariation::kIkea;
         if (ds.nCheck == 0)
             ok = even ? twoOrFourteen : !twoOrFourteen;
         else
             ok = twoOrFourteen || even;
     }
-    if (v == 6 && ds.chMainCode[0] != '0') ok = false;
+    if (v == ItfVariation::kPeacocks && ds.chMainCode[0] != '0') ok = false;
     if (ok) return 0;
-    Message(v == 6 ? 67 : 29);
+    Message(v == ItfVariation::kPeacocks ? 67 : 29);
     return 1;
 }
 
 int prepareUpce() {
     copyText(ds.chMainCode4, textOf(ds.chMainCode));
-    if (ds.variation1 == 1) UPRecon();
+    if (ds.variation1 == UpcEVariation::kFromUpcA) UPRecon();
     return 0;
 }
 
@@ -208,7 +209,7 @@ int prepareEscapes() {
 }
 
 int prepareGs1IfVariation1() {
-    if (ds.variation1 == 1 && prefixGs1()) return 1;
+    if (ds.variation1 == kGs1MatrixVariation && prefixGs1()) return 1;
     SeeFancyChars(ds.chMainCode);
     return 0;
 }
@@ -231,7 +232,7 @@ int smallEan() {
 
 int itfAsCode4() {
     const std::int32_t keep = ds.code;
-    ds.code = 4;
+    ds.code = CodeType::kItf;
     const int r = Intwofive();
     ds.code = keep;
     return r;
@@ -306,71 +307,81 @@ constexpr DispatchRow checked(std::int32_t code, std::int32_t from, std::int32_t
 }
 
 // Rows are tried in order; the first whose code and variation match wins.
+using C = CodeType;
 constexpr DispatchRow kDispatch[] = {
-    checked(0, 6, 6, "EAN 13", 12, 2, 5, EAN13, prepareHalfords),
-    checked(0, 12, 12, "EAN 13", 12, 2, 5, EAN13, preparePeacocks),
-    checked(0, kAny, kAny, "EAN 13", 12, 2, 5, EAN13),
-    checked(1, 3, 3, "ISBN", 12, 2, 5, ISBN, nullptr, checkIsbnPrefix),
-    checked(1, 2, 2, "ISMN", 12, 2, 5, ISBN, nullptr, checkIsmnPrefix),
-    checked(1, 5, 5, "ISBN", 12, 2, 5, ISBN),
-    checked(1, kAny, kAny, "ISBN", 9, 2, 5, ISBN),
-    checked(2, kAny, kAny, "ISSN", 7, 2, 5, ISSN),
-    checked(3, 0, 0, "EAN 8", 7, 0, 0, EAN8),
-    checked(3, 1, 1, "WH Smith 8", 5, 0, 0, EAN8),
+    checked(C::kEan13, Ean13Variation::kHalfords, Ean13Variation::kHalfords, "EAN 13", 12, 2, 5, EAN13,
+            prepareHalfords),
+    checked(C::kEan13, Ean13Variation::kPeacocks, Ean13Variation::kPeacocks, "EAN 13", 12, 2, 5, EAN13,
+            preparePeacocks),
+    checked(C::kEan13, kAny, kAny, "EAN 13", 12, 2, 5, EAN13),
+    checked(C::kBook, BookVariation::kIsbn13, BookVariation::kIsbn13, "ISBN", 12, 2, 5, ISBN, nullptr,
+            checkIsbnPrefix),
+    checked(C::kBook, BookVariation::kIsmn, BookVariation::kIsmn, "ISMN", 12, 2, 5, ISBN, nullptr,
+            checkIsmnPrefix),
+    checked(C::kBook, BookVariation::kIsbn13Ocra, BookVariation::kIsbn13Ocra, "ISBN", 12, 2, 5, ISBN),
+    checked(C::kBook, kAny, kAny, "ISBN", 9, 2, 5, ISBN),
+    checked(C::kIssn, kAny, kAny, "ISSN", 7, 2, 5, ISSN),
+    checked(C::kEan8, Ean8Variation::kPlain, Ean8Variation::kPlain, "EAN 8", 7, 0, 0, EAN8),
+    checked(C::kEan8, Ean8Variation::kWhs6, Ean8Variation::kWhs6, "WH Smith 8", 5, 0, 0, EAN8),
     // The retail EAN-8 forms would otherwise encode whatever bytes follow a short entry.
-    checked(3, kAny, kAny, "EAN 8", 7, 0, 0, EAN8),
-    row(4, kAny, kAny, Intwofive, checkItfCount),
-    row(5, 7, 7, JCPenney),
-    row(5, kAny, kAny, OneTwoEight),
-    row(6, kAny, kAny, ThirtyNine),
-    row(7, kAny, kAny, OneTwoEight),
-    row(8, kAny, kAny, Codabar),
-    checked(9, kAny, kAny, "Small Item EAN", 7, 0, 0, smallEan),
-    checked(10, 3, 6, "NDC UPC", 10, 2, 5, UPCA),
-    checked(10, kAny, kAny, "UPC-a", 11, 2, 5, UPCA),
-    checked(11, kAny, kAny, "UPC-e", 11, 2, 5, UPCE, prepareUpce, nullptr, Outcome::EncoderResult),
-    row(12, kAny, kAny, onSick),
-    checked(13, kAny, kAny, "M&S BEL", 19, 0, 0, MSBel),
-    row(14, kAny, kAny, ITF6),
-    checked(15, kAny, kAny, "M&S Shoe", 10, 0, 0, MSShoe),
-    checked(16, kAny, kAny, "M&S 7", 7, 0, 0, EAN8),
-    row(17, kAny, kAny, onLaetus),
-    row(18, kAny, kAny, nullptr),
-    row(19, kAny, kAny, Code11),
-    row(20, kAny, kAny, Plessey),
-    row(21, kAny, kAny, C2of5),
-    row(22, kAny, kAny, nullptr),
-    row(23, kAny, kAny, itfAsCode4),
-    row(24, kAny, kAny, Intwofive),
-    checked(25, kAny, kAny, "MotherCare", 12, 2, 5, EAN13, nullptr, dropAddOnStep),
-    checked(26, kAny, kAny, "Plus", 12, 0, 0, EAN13, nullptr, preparePlus),
-    checked(27, kAny, kAny, "PIP", 12, 0, 0, EAN13, nullptr, preparePip),
-    row(28, kAny, kAny, NinetyThree),
-    row(29, kAny, kAny, nullptr),
-    row(30, kAny, kAny, RoyalMail),
-    row(31, kAny, kAny, Postnet),
-    row(32, kAny, kAny, FIM),
-    row(33, kAny, kAny, nullptr),
-    checked(34, kAny, kAny, "M&S Top Bottom", 10, 0, 0, MSShoe),
-    checked(35, 1, 1, "Belgium Pharmaceutical", 6, 0, 0, MSI),
-    row(35, kAny, kAny, MSI),
-    checked(36, 3, 3, "Limerick Check Digit", 6, 0, 0, Telepen),
-    row(36, kAny, kAny, Telepen),
-    row(37, 0, 4, dataBarByVariation, prepareDataBarComposite, Outcome::DataBar),
-    row(37, 5, 7, dataBarExpanded, prepareDataBarExpanded, Outcome::DataBar),
-    row(37, kAny, kAny, nullptr, nullptr, Outcome::DataBar),
-    row(38, 2, 3, dataMatrix, prepareDataMatrixGs1),
-    row(38, kAny, kAny, dataMatrix, prepareDataMatrix),
-    row(39, kAny, kAny, codablock),
-    row(40, kAny, kAny, qrCode, prepareGs1IfVariation1),
-    row(41, kAny, kAny, microPdf417),
-    row(42, 1, 1, Barcode2D_CreatePDFByteCompaction),
-    row(42, 2, 2, Barcode2D_CreatePDFTruncated),
-    row(42, kAny, kAny, Barcode2D_CreatePDF),
-    row(43, 2, 2, aztecRunes, prepareEscapes),
-    row(43, kAny, kAny, aztec, prepareGs1IfVariation1),
-    row(44, kAny, kAny, codeOne, prepareGs1IfVariation1),
-    row(45, kAny, kAny, microQr, prepareEscapes),
+    checked(C::kEan8, kAny, kAny, "EAN 8", 7, 0, 0, EAN8),
+    row(C::kItf, kAny, kAny, Intwofive, checkItfCount),
+    row(C::kCode128, Code128Variation::kJcPenney, Code128Variation::kJcPenney, JCPenney),
+    row(C::kCode128, kAny, kAny, OneTwoEight),
+    row(C::kCode39, kAny, kAny, ThirtyNine),
+    row(C::kGs1128, kAny, kAny, OneTwoEight),
+    row(C::kCodabar, kAny, kAny, Codabar),
+    checked(C::kSmallEan, kAny, kAny, "Small Item EAN", 7, 0, 0, smallEan),
+    checked(C::kUpcA, UpcAVariation::kNdc532, UpcAVariation::kNdc55Alt, "NDC UPC", 10, 2, 5, UPCA),
+    checked(C::kUpcA, kAny, kAny, "UPC-a", 11, 2, 5, UPCA),
+    checked(C::kUpcE, kAny, kAny, "UPC-e", 11, 2, 5, UPCE, prepareUpce, nullptr, Outcome::EncoderResult),
+    row(C::kSickPharmacode, kAny, kAny, onSick),
+    checked(C::kMsBel, kAny, kAny, "M&S BEL", 19, 0, 0, MSBel),
+    row(C::kItf6, kAny, kAny, ITF6),
+    checked(C::kMsShoe, kAny, kAny, "M&S Shoe", 10, 0, 0, MSShoe),
+    checked(C::kMs7, kAny, kAny, "M&S 7", 7, 0, 0, EAN8),
+    row(C::kLaetusPharmacode, kAny, kAny, onLaetus),
+    row(C::kItfHallmark, kAny, kAny, nullptr),
+    row(C::kCode11, kAny, kAny, Code11),
+    row(C::kPlessey, kAny, kAny, Plessey),
+    row(C::kTwoOfFive, kAny, kAny, C2of5),
+    row(C::kItfIceland, kAny, kAny, nullptr),
+    row(C::kDun16, kAny, kAny, itfAsCode4),
+    row(C::kItfEthelAustin, kAny, kAny, Intwofive),
+    checked(C::kMc, kAny, kAny, "MotherCare", 12, 2, 5, EAN13, nullptr, dropAddOnStep),
+    checked(C::kPlusCode, kAny, kAny, "Plus", 12, 0, 0, EAN13, nullptr, preparePlus),
+    checked(C::kPip, kAny, kAny, "PIP", 12, 0, 0, EAN13, nullptr, preparePip),
+    row(C::kCode93, kAny, kAny, NinetyThree),
+    row(C::kIkea, kAny, kAny, nullptr),
+    row(C::kRoyalMail, kAny, kAny, RoyalMail),
+    row(C::kPostnet, kAny, kAny, Postnet),
+    row(C::kFim, kAny, kAny, FIM),
+    row(C::kUnused, kAny, kAny, nullptr),
+    checked(C::kMsTopBottom, kAny, kAny, "M&S Top Bottom", 10, 0, 0, MSShoe),
+    checked(C::kMsi, MsiVariation::kBelgian, MsiVariation::kBelgian, "Belgium Pharmaceutical", 6, 0, 0, MSI),
+    row(C::kMsi, kAny, kAny, MSI),
+    checked(C::kTelepen, TelepenVariation::kLimerick, TelepenVariation::kLimerick, "Limerick Check Digit", 6,
+            0, 0, Telepen),
+    row(C::kTelepen, kAny, kAny, Telepen),
+    row(C::kDataBar, DataBarVariation::kOmnidirectional, DataBarVariation::kLimited, dataBarByVariation,
+        prepareDataBarComposite, Outcome::DataBar),
+    row(C::kDataBar, DataBarVariation::kExpanded, DataBarVariation::kCoupon, dataBarExpanded,
+        prepareDataBarExpanded, Outcome::DataBar),
+    row(C::kDataBar, kAny, kAny, nullptr, nullptr, Outcome::DataBar),
+    row(C::kDataMatrix, DataMatrixVariation::kGs1, DataMatrixVariation::kCip13, dataMatrix,
+        prepareDataMatrixGs1),
+    row(C::kDataMatrix, kAny, kAny, dataMatrix, prepareDataMatrix),
+    row(C::kCodablockF, kAny, kAny, codablock),
+    row(C::kQrCode, kAny, kAny, qrCode, prepareGs1IfVariation1),
+    row(C::kMicroPdf417, kAny, kAny, microPdf417),
+    row(C::kPdf417, Pdf417Variation::kByteCompaction, Pdf417Variation::kByteCompaction,
+        Barcode2D_CreatePDFByteCompaction),
+    row(C::kPdf417, Pdf417Variation::kTruncated, Pdf417Variation::kTruncated, Barcode2D_CreatePDFTruncated),
+    row(C::kPdf417, kAny, kAny, Barcode2D_CreatePDF),
+    row(C::kAztec, AztecVariation::kRunes, AztecVariation::kRunes, aztecRunes, prepareEscapes),
+    row(C::kAztec, kAny, kAny, aztec, prepareGs1IfVariation1),
+    row(C::kCodeOne, kAny, kAny, codeOne, prepareGs1IfVariation1),
+    row(C::kMicroQr, kAny, kAny, microQr, prepareEscapes),
 };
 
 const DispatchRow* findRow(std::int32_t code, std::int32_t variation) {
@@ -414,104 +425,136 @@ std::int64_t code128Characters() {
     return n;
 }
 
-std::optional<double> nominalWidth() {
-    const bool q = (ds.lMode & 2) == 0;  // the quiet zones count
-    auto pick = [q](double withQuiet, double without) { return q ? withQuiet : without; };
-    const std::int64_t len1 = ds.len1;
-    const bool check = ds.nCheck != 0;
-    switch (ds.code) {
-        case 0:
-        case 1:
-        case 2:
-        case 25:
-        case 26:
-        case 27:
-        case 10:
-            if (ds.len2 == 2) return pick(45.54, 40.26);
-            if (ds.len2 == 5) return pick(54.45, 49.17);
-            return pick(ds.code == 10 ? 39.511 : 38.1, 31.35);
-        case 11:
-            if (ds.len2 == 2) return pick(30.36, 25.08);
-            if (ds.len2 == 5) return pick(39.27, 33.99);
-            return pick(22.11, 16.83);
+// What every nominal-width formula reads of the design.
+struct WidthInputs {
+    std::int64_t len1;  // the data characters
+    bool check;         // nCheck: the check character is typed, not added
+    bool quiet;         // the quiet zones count (lMode bit 2 clear)
+    double pick(double withQuiet, double without) const { return quiet ? withQuiet : without; }
+    double quietZones(double mm) const { return quiet ? mm : 0.0; }
+};
+
+// EAN-13 and UPC-A (plain: their width without an add-on) and their add-ons.
+double eanWidth(const WidthInputs& in, double plain) {
+    if (ds.len2 == 2) return in.pick(45.54, 40.26);
+    if (ds.len2 == 5) return in.pick(54.45, 49.17);
+    return in.pick(plain, 31.35);
+}
+
+double upcEWidth(const WidthInputs& in) {
+    if (ds.len2 == 2) return in.pick(30.36, 25.08);
+    if (ds.len2 == 5) return in.pick(39.27, 33.99);
+    return in.pick(22.11, 16.83);
+}
+
+// 16 modules of 0.508 mm a digit pair; the Ethel Austin ITF always adds its
+// check digit.
+double interleavedWidth(const WidthInputs& in) {
+    const std::int64_t n = in.len1 + ((in.check && ds.code != CodeType::kItfEthelAustin) ? 0 : 1);
+    return (16.0 * n + 17.0) * 0.508 + in.quietZones(30.0);
+}
+
+double code128Width(const WidthInputs& in) {
+    const std::int64_t n = code128Characters() + (ds.variation1 == Code128Variation::kPlain ? 1 : 0);
+    return (11.0 * n + 13.0) * 0.66 + in.quietZones(10.0);
+}
+
+// The character width follows the wide-to-narrow ratio (-1: by the
+// magnification); a ratio no setting gives has no nominal width.
+std::optional<double> code39Width(const WidthInputs& in) {
+    const std::int64_t n = in.len1 + 2 + (in.check ? 0 : 1);
+    double w;
+    std::int32_t r = ds.ratio;
+    if (r == -1) r = ds.Siz >= 100 ? 3 : ds.Siz >= 75 ? 5 : ds.Siz >= 50 ? 0 : 2;
+    switch (r) {
         case 3:
-        case 9:
-        case 16:
-            return pick(26.73, 22.11);
-        case 4:
-        case 14:
-        case 23:
-        case 24: {
-            const std::int64_t n = len1 + ((check && ds.code != 24) ? 0 : 1);
-            return (16.0 * n + 17.0) * 0.508 + (q ? 30.0 : 0.0);
-        }
+            w = 13.1064;
+            break;
         case 5:
-        case 7: {
-            const std::int64_t n = code128Characters() + (ds.variation1 == 0 ? 1 : 0);
-            return (11.0 * n + 13.0) * 0.66 + (q ? 10.0 : 0.0);
-        }
-        case 6: {
-            const std::int64_t n = len1 + 2 + (check ? 0 : 1);
-            double w;
-            std::int32_t r = ds.ratio;
-            if (r == -1) r = ds.Siz >= 100 ? 3 : ds.Siz >= 75 ? 5 : ds.Siz >= 50 ? 0 : 2;
-            switch (r) {
-                case 3:
-                    w = 13.1064;
-                    break;
-                case 5:
-                    w = 13.716;
-                    break;
-                case 0:
-                    w = 12.192;
-                    break;
-                case 2:
-                    w = 12.8016;
-                    break;
-                default:
-                    return std::nullopt;
-            }
-            return static_cast<double>(n) * w + (q ? 18.0 : 0.0);
-        }
-        case 8: {
-            const std::int64_t n = len1 - 2 + (check ? 0 : 1);
-            return (11.0 * n + 25.0) * 1.016;
-        }
-        case 12:
-        case 17:
-            return 6.0 * static_cast<double>(len1) * 1.5;
-        case 13:
-            return (11.0 * (len1 / 2 + 3) + 13.0) * 0.33;
-        case 15:
-        case 34:
-            return (11.0 * (len1 / 2 + 2) + 13.0) * 0.33 + (q ? 8.0 : 0.0);
-        case 19:
-            return 9.0 * static_cast<double>(len1) * 0.508;
-        case 20:
-            return (28.0 * (len1 + (check ? 0 : 2)) + 63.0) * 0.254;
-        case 21:
-            return (13.0 * static_cast<double>(len1) + 17.0) * 0.508;
-        case 28:
-            return (9.0 * (len1 + (check ? 0 : 2)) + 19.0) * 0.508 + (q ? 10.0 : 0.0);
-        case 35:
-            return (14.0 * (len1 + (check ? 0 : 1)) + 10.5) * 0.508;
-        case 36: {
-            std::int64_t n = len1;
-            if (ds.len2 > 0 && ds.chAddCode[0] == '2') n /= 2;
-            n += check ? 0 : 1;
-            return (16.0 * n + 32.0) * 0.508 + (q ? 8.0 : 0.0);
-        }
-        case 38: {
-            const std::string_view opt = textOf(ds.chAddCode);
-            const auto x = opt.find_first_of("Xx");
-            if (x == std::string_view::npos) return std::nullopt;
-            long long v = 0;
-            if (!parseInt(opt.substr(x + 1), v)) v = 0;
-            return static_cast<double>(v);
-        }
+            w = 13.716;
+            break;
+        case 0:
+            w = 12.192;
+            break;
+        case 2:
+            w = 12.8016;
+            break;
         default:
             return std::nullopt;
     }
+    return static_cast<double>(n) * w + in.quietZones(18.0);
+}
+
+double codabarWidth(const WidthInputs& in) {
+    const std::int64_t n = in.len1 - 2 + (in.check ? 0 : 1);
+    return (11.0 * n + 25.0) * 1.016;
+}
+
+// Numeric Telepen (option "2") packs two digits a character.
+double telepenWidth(const WidthInputs& in) {
+    std::int64_t n = in.len1;
+    if (ds.len2 > 0 && ds.chAddCode[0] == '2') n /= 2;
+    n += in.check ? 0 : 1;
+    return (16.0 * n + 32.0) * 0.508 + in.quietZones(8.0);
+}
+
+// The width typed after the 'X' of the Data Matrix size option.
+std::optional<double> dataMatrixWidth() {
+    const std::string_view opt = textOf(ds.chAddCode);
+    const auto x = opt.find_first_of("Xx");
+    if (x == std::string_view::npos) return std::nullopt;
+    long long v = 0;
+    if (!parseInt(opt.substr(x + 1), v)) v = 0;
+    return static_cast<double>(v);
+}
+
+// The nominal width in millimetres at 100 % of the current symbol, by the
+// code type's formula; none for the types without one.
+std::optional<double> nominalWidth() {
+    const WidthInputs in{ds.len1, ds.nCheck != 0, (ds.lMode & 2) == 0};
+    const std::int64_t len1 = in.len1;
+    const bool check = in.check;
+    switch (codeType(ds.code).width) {
+        case WidthRule::kNone:
+            return std::nullopt;
+        case WidthRule::kEan13:
+            return eanWidth(in, 38.1);
+        case WidthRule::kUpcA:
+            return eanWidth(in, 39.511);
+        case WidthRule::kUpcE:
+            return upcEWidth(in);
+        case WidthRule::kEan8:
+            return in.pick(26.73, 22.11);
+        case WidthRule::kInterleaved:
+            return interleavedWidth(in);
+        case WidthRule::kCode128:
+            return code128Width(in);
+        case WidthRule::kCode39:
+            return code39Width(in);
+        case WidthRule::kCodabar:
+            return codabarWidth(in);
+        case WidthRule::kPharmacode:
+            return 6.0 * static_cast<double>(len1) * 1.5;
+        case WidthRule::kMsBel:
+            return (11.0 * (len1 / 2 + 3) + 13.0) * 0.33;
+        case WidthRule::kMsShoe:
+            return (11.0 * (len1 / 2 + 2) + 13.0) * 0.33 + in.quietZones(8.0);
+        case WidthRule::kCode11:
+            return 9.0 * static_cast<double>(len1) * 0.508;
+        case WidthRule::kPlessey:
+            return (28.0 * (len1 + (check ? 0 : 2)) + 63.0) * 0.254;
+        case WidthRule::kTwoOfFive:
+            return (13.0 * static_cast<double>(len1) + 17.0) * 0.508;
+        case WidthRule::kCode93:
+            return (9.0 * (len1 + (check ? 0 : 2)) + 19.0) * 0.508 + in.quietZones(10.0);
+        case WidthRule::kMsi:
+            return (14.0 * (len1 + (check ? 0 : 1)) + 10.5) * 0.508;
+        case WidthRule::kTelepen:
+            return telepenWidth(in);
+        case WidthRule::kDataMatrixOption:
+            return dataMatrixWidth();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -601,13 +644,14 @@ std::string dataLengthMessage(std::string_view name, std::int32_t need) {
 
 int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1, std::int32_t add2) {
     need = std::clamp<std::int32_t>(need, 0, static_cast<std::int32_t>(kMainCap));
-    if (ds.len1 >= need && ds.code != 2) {
+    const bool issn = ds.code == CodeType::kIssn;
+    if (ds.len1 >= need && !issn) {
         ds.len1 = need;
         ds.len11 = need;
         ds.chMainCode[need] = 0;
-        if (ds.code != 1) ds.chMainCode2[need] = 0;
+        if (ds.code != CodeType::kBook) ds.chMainCode2[need] = 0;
     }
-    if (ds.code == 2 && ds.len1 == 9) return 0;
+    if (issn && ds.len1 == 9) return 0;  // the ISSN with its check digit typed
     if (ds.len1 < need) {
         showText(dataLengthMessage(pstrView({name, kTextSize}), need));
         RemoveTempFile();
@@ -633,33 +677,9 @@ int getCodeScale(std::int32_t wanted) {
         }
         if (ds.Siz < 12) ds.Siz = 10;
     }
-    if ((ds.lMode & 4) != 0 && ds.code != 30 && ds.code != 31 && ds.code != 32) {
-        double t;
-        switch (ds.code) {
-            case 0:
-            case 1:
-            case 2:
-            case 3:
-            case 10:
-            case 11:
-            case 13:
-            case 15:
-            case 16:
-            case 19:
-            case 20:
-            case 21:
-            case 25:
-            case 26:
-            case 27:
-            case 28:
-            case 35:
-            case 36:
-                t = ds.Siz / 10.0;
-                break;
-            default:
-                t = ds.Siz / 5.0;
-                break;
-        }
+    const BarsOnlyText text = codeType(ds.code).barsOnlyText;
+    if ((ds.lMode & 4) != 0 && text != BarsOnlyText::kNone) {
+        double t = text == BarsOnlyText::kTenthOfSize ? ds.Siz / 10.0 : ds.Siz / 5.0;
         if (ds.customTeSize != 0 && ds.customTeSize > t) t = ds.customTeSize;
         ds.Hei += t / kPointsPerMmShort;
         if (ds.Hei < 2.0) ds.Hei = 2.0;

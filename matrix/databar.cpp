@@ -13,6 +13,7 @@
 #include "matrix/databar_more.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
@@ -515,7 +516,8 @@ void completeCodeText() {
 int mainRSS14A(std::int32_t symbolType) {
     ds.chNum[0] = 0;
     ds.cu_len = 0;
-    if (ds.variation1 == 7 && ds.human == 1 && symbolType == kDataBarExpanded) couponHeader();
+    if (ds.variation1 == DataBarVariation::kCoupon && ds.human == 1 && symbolType == kDataBarExpanded)
+        couponHeader();
 
     // The build's own record (its work space included, 7 kB: kept off the stack).
     const auto record = std::make_unique<DataBarParams>();
@@ -532,7 +534,9 @@ int mainRSS14A(std::int32_t symbolType) {
         case kDataBarStackedOmni: RSS14SO(params); break;
         case kDataBarLimited: RSSLim(params); break;
         case kDataBarExpanded:
-            if (ds.variation1 == 6 || ds.variation1 == 7) params.segmentsPerRow = segmentsFromOption();
+            if (ds.variation1 == DataBarVariation::kExpandedStacked ||
+                ds.variation1 == DataBarVariation::kCoupon)
+                params.segmentsPerRow = segmentsFromOption();
             RSSExp(params);
             break;
         case kMicroPdf417: MicroPDF417(params); break;

@@ -9,6 +9,7 @@
 #include "matrix/nibble_rows.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 
@@ -123,13 +124,15 @@ bool gs1ElementString(const char* text, std::int64_t length, std::string& out) {
 int MakeAztec(const char* text, std::int64_t length, int kind) {
     if (kind == 2) return runPlain({"Aztec Rune", BARCODE_AZRUNE, 3, DATA_MODE}, text, length);
     const ZintJob job{"Aztec", BARCODE_AZTEC, 3, DATA_MODE};  // level 3: 36 % + 3 check words
-    if (ds.code == 43 && ds.variation1 == 1) return runGs1(job, text, length);
+    if (ds.code == CodeType::kAztec && ds.variation1 == AztecVariation::kGs1)
+        return runGs1(job, text, length);
     return runPlain(job, text, length);
 }
 
 int MakeCodeOne(const char* text, std::int64_t length, int /*kind*/) {
     const ZintJob job{"Code One", BARCODE_CODEONE, 0, DATA_MODE};
-    if (ds.code == 44 && ds.variation1 == 1) return runGs1(job, text, length);
+    if (ds.code == CodeType::kCodeOne && ds.variation1 == kGs1MatrixVariation)
+        return runGs1(job, text, length);
     return runPlain(job, text, length);
 }
 

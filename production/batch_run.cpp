@@ -18,6 +18,7 @@
 #include "shell/string_table.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/label_store.h"
@@ -184,10 +185,6 @@ bool buildRunCode(const std::string& tempPath, RunReport* report, DeferredPrevie
     return ok;
 }
 
-bool isMatrixType(std::int32_t code) {
-    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
-}
-
 // title = TeF (left out when appID is 1) followed by text, at most 255 bytes.
 void setTitleFrom(std::string_view text) {
     ds.title[0] = 0;
@@ -226,7 +223,7 @@ void singleRun(const std::string& tempPath, RunReport* report) {
     ds.title[0] = 0;
     // Nothing is exported from a build that was refused: no empty files.
     if (built) exportCode(report);
-    if (ds.human == 1 && isMatrixType(ds.code)) initLabelItems();
+    if (ds.human == 1 && isMatrixCode(ds.code)) initLabelItems();
 }
 
 void serialRun(const std::string& tempPath, RunReport* report) {
@@ -380,7 +377,7 @@ void importRecords(const ImportText& it, const ImportSource& source, ImportReadi
         }
         std::string_view code = textOf(built);
         LabelItem* item = ds.labelParts[0];
-        if (ds.code == 0 || ds.code == 1 || ds.code == 2 || ds.code == 10) {
+        if (isOneOf(ds.code, {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kUpcA})) {
             const auto bar = code.find('|');
             if (bar != std::string_view::npos) {
                 copyText(ds.chAddCode, code.substr(bar + 1));

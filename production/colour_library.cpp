@@ -101,7 +101,10 @@ bool searchFile(std::string_view file, std::string_view name, Cmyk& out) {
 }  // namespace
 
 ColourLookUpSettings colourLookUpSettingsFromEnvironment() {
-    ColourLookUpSettings settings;
+    return withColourLookUpEnvironment({});
+}
+
+ColourLookUpSettings withColourLookUpEnvironment(ColourLookUpSettings settings) {
     if (const char* server = std::getenv("LUDMARK_COLOUR_SERVER")) settings.server = server;
     if (const char* plain = std::getenv("LUDMARK_COLOUR_SERVER_PLAIN_HTTP"))
         settings.allowPlainHttp = std::string_view(plain) == "1";

@@ -37,10 +37,14 @@ struct ColourLookUpSettings {
     double timeoutSeconds = 60.0;
 };
 
-// The settings from the environment, until the settings file holds them:
+// The settings of the command line, from the environment:
 // LUDMARK_COLOUR_SERVER (the server), LUDMARK_COLOUR_SERVER_PLAIN_HTTP ("1"
 // allows http://), LUDMARK_COLOUR_TIMEOUT (seconds, above 0).
 ColourLookUpSettings colourLookUpSettingsFromEnvironment();
+// settings with each of those variables that is set (a timeout only when it
+// is a number above 0) in place of its value: the windows keep the look-up
+// in their user settings, and the environment overrides them.
+ColourLookUpSettings withColourLookUpEnvironment(ColourLookUpSettings settings);
 
 // The answer of the host is held in this many bytes; a longer one is no answer.
 inline constexpr std::size_t kColourAnswerSize = 24576;

@@ -10,6 +10,7 @@
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 
@@ -433,9 +434,9 @@ bool applyRow(const Row& row) {
             case Op::FontAboveOcra: pstrSet(ds.fontAbove, "OCRA"); break;
             case Op::Defaults: defaults(); break;
             case Op::DefaultsHallmark:
-                ds.code = 18;
+                ds.code = CodeType::kItfHallmark;
                 defaults();
-                ds.code = 4;
+                ds.code = CodeType::kItf;
                 break;
             case Op::Coupon:
                 GetCodeText();

@@ -14,6 +14,7 @@
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
@@ -198,7 +199,9 @@ void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int3
 
 }  // namespace
 
-double pdf417LineMargin() { return (ds.code == 41 || ds.code == 42) && ds.line != 0.0 ? 660.0 : 0.0; }
+double pdf417LineMargin() {
+    return codeType(ds.code).shape == SymbolShape::kPdf417 && ds.line != 0.0 ? 660.0 : 0.0;
+}
 
 int DrawBlock2(std::int32_t, std::int32_t lineOffset, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
                double top, double bottom) {
@@ -333,7 +336,7 @@ void drawMatrixBlock(CodebarsFrame& fr) {
     if (ds.transpar_ent == 0 && ds.ill != 2) {
         const double W = static_cast<double>((columns + 2 + 2 * ds.extrablocks) * m);
         double H = W;
-        const std::int64_t rows = ds.code == 38 ? dataMatrixRows() : 0;
+        const std::int64_t rows = ds.code == CodeType::kDataMatrix ? dataMatrixRows() : 0;
         if (rows > 0) H = static_cast<double>((rows + 2 + 2 * ds.extrablocks) * m);
         backgroundColour(fr.item);
         const double yTop = static_cast<double>(T + 4 * m + 2 * ds.extrablocks * m) / 100000.0;

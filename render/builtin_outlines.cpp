@@ -12,6 +12,7 @@
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/units.h"
@@ -215,7 +216,8 @@ std::int32_t fontCharacter(std::string_view font, unsigned char ch, std::int64_t
     double dy = 0.0;
     double k = 2.0;
     std::int32_t result = 0;
-    const bool retailCode = ds.code < 4 || ds.code == 10;
+    const bool retailCode = isOneOf(
+        ds.code, {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kEan8, CodeType::kUpcA});
     if (font == "OCRA") {
         result = 2722;
     } else {
@@ -233,7 +235,9 @@ std::int32_t fontCharacter(std::string_view font, unsigned char ch, std::int64_t
                 break;
             case '-':
                 dx = 0.25 * s;
-                if (!(ds.code == 10 && ds.variation1 >= 3 && ds.variation1 <= 5)) dy = 5.0 * s;
+                if (!(ds.code == CodeType::kUpcA && ds.variation1 >= UpcAVariation::kNdc532 &&
+                      ds.variation1 <= UpcAVariation::kNdc55))
+                    dy = 5.0 * s;
                 break;
             default:
                 break;
@@ -242,7 +246,7 @@ std::int32_t fontCharacter(std::string_view font, unsigned char ch, std::int64_t
     const double X = static_cast<double>(x) / 100000.0;
     double Y = static_cast<double>(y) / 100000.0 + ds.gBaseAdjust;
     ds.gCtexsize = rs.gCtexsizeX;
-    Y -= ds.code == 4 ? ds.gCtexsize * 1.5 : ds.gCtexsize * 3.0;
+    Y -= ds.code == CodeType::kItf ? ds.gCtexsize * 1.5 : ds.gCtexsize * 3.0;
     // The heavy digits (the digit plus 126) are bar-font codes; any other font
     // draws them as the plain digit rather than dropping them.
     char text[2] = {static_cast<char>(ch >= 174 && ch <= 183 ? ch - 126 : ch), '\0'};
@@ -293,7 +297,7 @@ std::int32_t getCharacterOut(const unsigned char* ch, std::int64_t x, std::int64
     const std::string font = lineFont();
     const bool barFont = isBarFont(font);
     const bool indicator = c == '<' || c == '>';
-    if (!barFont && ds.code != 16 && ds.code != 25 && !indicator) return fontCharacter(font, c, x, y);
+    if (!barFont && !codeType(ds.code).builtinText && !indicator) return fontCharacter(font, c, x, y);
 
     const double s = ds.Siz / 100.0;
     if (!barFont && indicator) y = trunc64(static_cast<double>(y) - 100000.0 * s);
@@ -321,7 +325,7 @@ std::int32_t getTextCharacterOut(const unsigned char* ch, std::int64_t x, std::i
         return 2910;
     }
     const std::string font = lineFont();
-    if (!isBarFont(font) && ds.code != 16 && ds.code != 25) {
+    if (!isBarFont(font) && !codeType(ds.code).builtinText) {
         // "<" and ">" are characters of the text here, not the light-margin marks.
         if (c == '<' || c == '>') return fontCharacter(font, c, x, y);
         return getCharacterOut(ch, x, y);

@@ -1,8 +1,10 @@
 #include "render/clipboard_text.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/mac_roman.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 
 namespace ludmark {
@@ -12,8 +14,7 @@ platform::StyledText styledGlyphText(std::string_view glyphs, std::int32_t code)
         glyphs = glyphs.substr(0, nul);
     platform::StyledText styled;
     styled.text = platform::macRomanToUtf8(glyphs);
-    const bool matrix = code == 38 || code == 40 || code == 44 || code == 45;
-    styled.fontName = matrix ? "Datamatrix" : "LudmarkAB";
+    styled.fontName = std::string(codeType(code).glyphFont);
     styled.pointSize = 10.0;
     styled.leftAligned = true;
     styled.lineSpacing = 0.0;

@@ -14,6 +14,7 @@
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "shell/utilities.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
@@ -87,7 +88,7 @@ std::string upcEShortCheck() {
 // The data part of the name (only when no title stem is set).
 std::string dataPart() {
     const SavedData keep;
-    if (ds.code == 37) {
+    if (ds.code == CodeType::kDataBar) {
         // GS1 DataBar: the first 13 digits and their check digit.
         ds.chMainCode[std::min<std::size_t>(13, std::strlen(ds.chMainCode))] = 0;
         ds.len1 = static_cast<std::int64_t>(std::strlen(ds.chMainCode));
@@ -96,7 +97,7 @@ std::string dataPart() {
         ds.len11 = ds.len1;
     }
     const std::string text = shownCodeText();
-    if (ds.code == 11 && ds.variation1 == 1) {
+    if (ds.code == CodeType::kUpcE && ds.variation1 == UpcEVariation::kFromUpcA) {
         const std::string_view entered = textOf(ds.chMainCode4);
         if (entered.size() == 8) return std::string(entered);
         return std::string(entered.substr(0, 7)) + upcEShortCheck();
@@ -108,7 +109,10 @@ std::string dataPart() {
     return out;
 }
 
-bool isBookOrRetail(std::int32_t code) { return (code >= 0 && code <= 3) || code == 10; }
+bool isBookOrRetail(std::int32_t code) {
+    return isOneOf(code,
+                   {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kEan8, CodeType::kUpcA});
+}
 
 // No ".." may stand in a name, and a name may not be "." alone.
 void breakDotRuns(std::string& name) {
@@ -277,7 +281,7 @@ std::string exportFileName() {
     if (!name.empty() && name.back() == ' ') name.pop_back();
     name = safeFileName(name);
 
-    if (isTwoDimensionalType(ds.code) && ds.human == 1) {
+    if (isMatrixCode(ds.code) && ds.human == 1) {
         // Matrix codes with text keep their code text (blanks and UTF-8 too).
         std::string matrix;
         if (ds.appID == 0) {

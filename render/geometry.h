@@ -55,7 +55,4 @@ std::int32_t automaticTextSize();
 // and keep its bars clear of it by the wrong amount.
 void boundDrawingInputs();
 
-// True for the code types sized as square (or Data Matrix rectangular) symbols: 38, 40, 43, 44, 45.
-bool isTwoDimensionalType(std::int32_t code);
-
 }  // namespace ludmark

@@ -17,6 +17,7 @@
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "shell/utilities.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/units.h"
@@ -60,20 +61,6 @@ bool inCollectedSet(unsigned char c) {
            c == '>' || (c >= 'A' && c <= 'z');
 }
 
-bool isTextLineCode(std::int32_t c) {
-    switch (c) {
-        case 4: case 5: case 6: case 7: case 8: case 17: case 19: case 20: case 21: case 23: case 24: case 28:
-        case 30: case 35: case 36:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool takesAddOnDigits(std::int32_t c) {
-    return c == 0 || c == 1 || c == 2 || c == 10 || c == 11 || c == 25 || c == 26 || c == 27;
-}
-
 // The shift of built-in characters, the same as the bars'.
 std::int64_t characterShift(const CodebarsFrame& fr) {
     return trunc64((fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0) * 100000.0);
@@ -104,8 +91,8 @@ void drawAddOnDigits(CodebarsFrame& fr) {
     setSize(trunc32(std::ceil(100.0 * s)));
     const std::int32_t c = ds.code;
     std::int64_t y = 0;
-    if (ds.variation1 < 255) {
-        if (c == 1 || (c == 2 && ds.variation1 != 1))
+    if (ds.variation1 < kAddOnTextBelowFrom) {
+        if (c == CodeType::kBook || (c == CodeType::kIssn && ds.variation1 != IssnVariation::kNoText))
             y = trunc64(0.3 * fr.ts + fr.top + fr.ts / 2 - fr.addOnTopDrop - fr.lineOffset) * 100000;
         else
             y = trunc64((fr.top + 0.15 * fr.ts - fr.lineOffset) * 100000.0);
@@ -139,11 +126,11 @@ std::int32_t upcCheckShift(char check) {
 }
 
 std::int32_t heavyDigits(std::int32_t k) {
-    if (ds.code != 0) return 0;
+    if (ds.code != CodeType::kEan13) return 0;
     const std::int32_t v = ds.variation1;
-    if (v == 10 && k >= 7 && k <= 12) return 1;
-    if (v == 7 && k >= 8 && k <= 12) return 1;
-    if (v == 8 && k >= 8 && k <= 13) return 1;
+    if (v == Ean13Variation::kCoty6Two && k >= 7 && k <= 12) return 1;
+    if (v == Ean13Variation::kCoty5 && k >= 8 && k <= 12) return 1;
+    if (v == Ean13Variation::kCoty6 && k >= 8 && k <= 13) return 1;
     return 0;
 }
 
@@ -159,19 +146,25 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
     const bool custom = ds.customTeSize != 0 && ds.strip_extra == 0;
     const std::int32_t baseSize = custom ? ds.customTeSize * 10 : trunc32(std::ceil(100.0 * s));
     std::int32_t n = baseSize;
-    if (c == 10 && v == 2) n = trunc32(std::ceil(80.0 * s));
-    if (c == 0 && v == 13) n = trunc32(std::ceil(70.0 * s));
+    const bool ean13 = c == CodeType::kEan13;
+    const bool upcA = c == CodeType::kUpcA;
+    const bool gap = upcA && v == UpcAVariation::kGap;
+    const bool ndcGrouped = upcA && v >= UpcAVariation::kNdc532 && v <= UpcAVariation::kNdc55;
+    const bool philipMorris = ean13 && v == Ean13Variation::kPhilipMorris;
+    const bool sixAndSeven = c == CodeType::kMc || (ean13 && v == Ean13Variation::kPeacocks);
+    if (gap) n = trunc32(std::ceil(80.0 * s));
+    if (philipMorris) n = trunc32(std::ceil(70.0 * s));
     setSize(n);
-    if (custom && ((c >= 0 && c <= 3) || c == 10 || c == 11 || c == 25 || c == 26 || c == 27)) rs.gCtexsize2 = s;
-    if (c == 10 && v == 2) rs.gCtexsize2 = 0.825;
+    if (custom && (codeType(c).addOnDigits || c == CodeType::kEan8)) rs.gCtexsize2 = s;
+    if (gap) rs.gCtexsize2 = 0.825;
 
     applyFontLift(fr);
-    if (c == 0 && v == 13) fr.Lb += trunc64(0.3 * fr.ts);
-    if (c == 25 || (c == 0 && v == 12)) setSize(trunc32(90.0 * s));
+    if (philipMorris) fr.Lb += trunc64(0.3 * fr.ts);
+    if (sixAndSeven) setSize(trunc32(90.0 * s));
     const double A = static_cast<double>(trunc64(2310.0 * rs.gCtexsizeX));
 
     const std::int64_t y = trunc64((fr.baseLift + fr.lineOffset + fr.Lb + fr.yOrigin) * 100000.0);
-    double x = (c == 25 || (c == 0 && v == 12)) ? A + 990.0 * rs.gCtexsizeX : 0.0;
+    double x = sixAndSeven ? A + 990.0 * rs.gCtexsizeX : 0.0;
     const std::int64_t shift = characterShift(fr);
     const bool spaceAtFontScale = fr.barFont || optionKeyDown() != 0;
 
@@ -186,28 +179,31 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
         }
         ++k;
         std::int64_t xp = toUnits(x);
-        if (ch == '-' && !(c == 10 && v >= 3 && v <= 5)) xp += trunc64(0.15 * fr.ts * 100000.0);
+        if (ch == '-' && !ndcGrouped) xp += trunc64(0.15 * fr.ts * 100000.0);
         bool restore = false;
-        if (c == 0 && ds.smallFirstChar == 1 && k == 1) {
+        if (ean13 && ds.smallFirstChar == 1 && k == 1) {
             setSize(trunc32(70.0 * s));
             xp += trunc64(3.239595058 * s * 100000.0);
             restore = true;
         }
-        if (c == 0 && v != 12 && k >= 2 && k <= 7) xp += trunc64(s * (fr.barFont ? 140000.0 : 100000.0));
-        if (c == 10 && v != 2) {
-            const bool small = k == 1 || (k == 12 && !(v >= 3 && v <= 5)) || (k == 14 && (v == 3 || v == 4)) ||
-                               (k == 13 && v == 5);
-            if (k == 1 && (v >= 3 && v <= 6))
-                placeCharacter(v == 6 ? '^' : 'N', xp + shift, y + trunc64(0.7 * fr.ts * 100000.0), rs.gSizeNow, false);
+        if (ean13 && v != Ean13Variation::kPeacocks && k >= 2 && k <= 7)
+            xp += trunc64(s * (fr.barFont ? 140000.0 : 100000.0));
+        if (upcA && !gap) {
+            const bool small = k == 1 || (k == 12 && !ndcGrouped) ||
+                               (k == 14 && (v == UpcAVariation::kNdc532 || v == UpcAVariation::kNdc442)) ||
+                               (k == 13 && v == UpcAVariation::kNdc55);
+            if (k == 1 && v >= UpcAVariation::kNdc532 && v <= UpcAVariation::kNdc55Alt)
+                placeCharacter(v == UpcAVariation::kNdc55Alt ? '^' : 'N', xp + shift,
+                               y + trunc64(0.7 * fr.ts * 100000.0), rs.gSizeNow, false);
             if (small) setSize(trunc32(80.0 * s));
             if (k == 1) xp += trunc64(1.4 * s * 100000.0);
-            if (k == 12 && !(v >= 3 && v <= 5)) {
+            if (k == 12 && !ndcGrouped) {
                 if (ds.chAddCode[0] != 0)
                     xp += trunc64(1.4 * s * 100000.0);
                 else
                     xp += trunc64((421000.0 + upcCheckShift(ds.chMainCode[12])) * s);
             }
-            if (k == 13 && v == 5) xp += trunc64(431000.0 * s);
+            if (k == 13 && v == UpcAVariation::kNdc55) xp += trunc64(431000.0 * s);
             if (k == 1 || k == 12) restore = true;
         }
         rs.bol = heavyDigits(k);
@@ -216,7 +212,7 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
         if (restore) {
             // The UPC-A small digits return to the plain size; the small first
             // EAN-13 digit to the size of the line.
-            setSize(c == 10 ? trunc32(100.0 * s) : baseSize);
+            setSize(upcA ? trunc32(100.0 * s) : baseSize);
         }
         if (fr.lastAdvance != 0)
             x += fr.lastAdvance * rs.gCtexsizeX;
@@ -242,7 +238,9 @@ double characterWidth(const CodebarsFrame& fr, unsigned char ch, bool alreadyCol
     }
     if (fr.lastAdvance != 0) return fr.lastAdvance * rs.gCtexsizeX;
     if (ch == '(' || ch == ')') return fr.ocrb ? A : 1320.0 * rs.gCtexsizeX;
-    if (!fr.barFont && c > 3 && c != 10 && c != 11 && c != 25) {
+    const bool retailLine = isOneOf(c, {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kEan8,
+                                        CodeType::kUpcA, CodeType::kUpcE, CodeType::kMc});
+    if (!fr.barFont && !retailLine) {
         const char one[2] = {static_cast<char>(ch), 0};
         return MeasureTextInEPS(one, 1, ds.fontBelow, ds.gCtexsize);
     }
@@ -254,7 +252,8 @@ double characterWidth(const CodebarsFrame& fr, unsigned char ch, bool alreadyCol
 // '>' and '<' when the text is in the bar font; the line shows the
 // brackets the data holds (its own '<' and '>' stay as they are).
 unsigned char shownCharacter(const CodebarsFrame& fr, unsigned char ch, std::int64_t position) {
-    if (!fr.barFont || (ds.code != 5 && ds.code != 7) || (ch != '>' && ch != '<')) return ch;
+    const bool code128 = ds.code == CodeType::kCode128 || ds.code == CodeType::kGs1128;
+    if (!fr.barFont || !code128 || (ch != '>' && ch != '<')) return ch;
     const std::int64_t shown =
         std::clamp<std::int64_t>(ds.len11, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
     if (position >= shown) return ch;
@@ -270,7 +269,7 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
         line.text = std::string(textOf(ds.sepText).substr(0, kLineCapacity));
         return line;
     }
-    if (ds.code == 0) line.W = -1320.0 * rs.gCtexsizeX;
+    if (ds.code == CodeType::kEan13) line.W = -1320.0 * rs.gCtexsizeX;
     const std::int64_t end = glyphEnd();
     const std::int64_t start = textRowStart();
     for (std::int64_t i = start; i < end && line.text.size() < kLineCapacity; ++i) {
@@ -291,7 +290,9 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
         else
             line.W -= w * rs.gCtexsizeX;
     }
-    if (ds.code == 5 && ds.variation1 == 13 && line.text.size() < kLineCapacity) line.text += '=';
+    if (ds.code == CodeType::kCode128 && ds.variation1 == Code128Variation::kSici &&
+        line.text.size() < kLineCapacity)
+        line.text += '=';
     return line;
 }
 
@@ -358,7 +359,7 @@ BarRowExtent barRowExtent(const CodebarsFrame& fr) {
 // advance (2310 µm) wide, which parts groups of digits, shows as one blank;
 // a narrower one, which only spaces the bar font's digits, as nothing.
 std::string lineShown(const std::string& text) {
-    if (ds.code != 0) return text;
+    if (ds.code != CodeType::kEan13) return text;
     std::string shown;
     double gap = 0.0;
     for (const char raw : text) {
@@ -409,7 +410,7 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
     // tall over a lift of 2 points per 100 %) moves down as far as the box
     // allows, and a line taller than the band is set smaller.
     double yDraw = static_cast<double>(yPts);
-    const bool postal = ds.code == 30 || ds.code == 31;  // bars in bands hung from the top
+    const bool postal = codeType(ds.code).shape == SymbolShape::kPostalBands;  // bars hung from the top
     if (ds.attTop != 1 && !postal) {
         const double under = ds.AboveHu != 1 ? fr.lineOffset : 0.0;
         double barsBottom = (ds.lMode & 4) ? (ds.Hei - ds.cuHei) * kPointsPerMm - 2.0 * fr.lineOffset : fr.T;
@@ -447,7 +448,7 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
 // advance): the bar font's characters and their OCR-B stand-ins 0; a text
 // font's 3122 for "M", 1320 for the brackets (not in OCR-B), 2722 in OCR-A.
 std::int32_t characterAdvanceOf(const CodebarsFrame& fr, unsigned char ch) {
-    if (fr.barFont || ds.code == 16 || ds.code == 25) return 0;
+    if (fr.barFont || codeType(ds.code).builtinText) return 0;
     if (ch == 'M') return 3122;
     const std::string font = pname(ds.fontBelow);
     if ((ch == '(' || ch == ')') && font != "OCRB") return 1320;
@@ -459,7 +460,7 @@ std::int32_t characterAdvanceOf(const CodebarsFrame& fr, unsigned char ch) {
 platform::Bounds characterInk(const CodebarsFrame& fr, unsigned char ch) {
     const double sizePt = 10.0 * rs.gCtexsizeX;
     platform::Bounds b;
-    if (fr.barFont || ds.code == 16 || ds.code == 25) {
+    if (fr.barFont || codeType(ds.code).builtinText) {
         b = builtinTextOutline(platform::fonts(), ch, sizePt, 0.0).tightBounds();
         b.minX -= 0.48505 * rs.gCtexsizeX;
         b.maxX -= 0.48505 * rs.gCtexsizeX;
@@ -515,8 +516,8 @@ void drawTextLineBelow(CodebarsFrame& fr) {
     const double s = fr.s;
     // DUN 16 (code 23) is built as ITF (code 4) and its text row is laid out
     // for the ITF line (digits parted by space glyphs): it takes that line.
-    const std::int32_t c = ds.code == 23 ? 4 : ds.code;
-    const bool code4Tracked = c == 4 && ds.variation1 == 14;
+    const std::int32_t c = ds.code == CodeType::kDun16 ? CodeType::kItf : ds.code;
+    const bool code4Tracked = c == CodeType::kItf && ds.variation1 == ItfVariation::kIkea;
     if (code4Tracked) {
         ds.gTrackAdjust = 2.0;
         ds.strip_extra ^= 2;
@@ -524,17 +525,21 @@ void drawTextLineBelow(CodebarsFrame& fr) {
     std::int32_t n = 0;
     if (ds.customTeSize != 0)
         n = ds.customTeSize * 10;
-    else if (c == 4 || c == 5 || c == 6 || c == 7 || c == 8 || c == 17 || c == 24 || c == 30)
+    else if (isOneOf(c, {CodeType::kItf, CodeType::kCode128, CodeType::kCode39, CodeType::kGs1128,
+                         CodeType::kCodabar, CodeType::kLaetusPharmacode, CodeType::kItfEthelAustin,
+                         CodeType::kRoyalMail}))
         n = trunc32(200.0 * s);
     else
         n = trunc32(100.0 * s);
-    if (c == 24) n = trunc32(200.0 * s);
+    if (c == CodeType::kItfEthelAustin) n = trunc32(200.0 * s);
     setSize(n);
-    if (c != 4) fr.Lb = static_cast<double>(trunc64(0.1 * fr.ts));
+    if (c != CodeType::kItf) fr.Lb = static_cast<double>(trunc64(0.1 * fr.ts));
     const double A = static_cast<double>(trunc64(2310.0 * rs.gCtexsizeX));
 
     CollectedLine line = collectLine(fr, A);
-    if (c == 5 && (ds.variation1 == 2 || ds.variation1 == 3)) line.W = 68086.0;
+    const bool msBoc = c == CodeType::kCode128 && (ds.variation1 == Code128Variation::kMsBocLong ||
+                                                   ds.variation1 == Code128Variation::kMsBocShort);
+    if (msBoc) line.W = 68086.0;
 
     const double R = static_cast<double>(trunc64(fr.right * kMicronsPerPoint));
     const double M = getLeftMarginEPS() * fr.f * s;
@@ -557,7 +562,7 @@ void drawTextLineBelow(CodebarsFrame& fr) {
         baseline = fr.Lb + fr.yOrigin;
     const std::int64_t y = trunc64(baseline * 100000.0);
 
-    if (c == 4) {
+    if (c == CodeType::kItf) {
         const std::int64_t start = toUnits(x) + trunc64(fr.lineOffset * 100000.0);
         const std::int64_t xo = static_cast<std::int64_t>(fr.xOrigin) * 100000;
         // The characters as laid out, then the whole line moved so that its
@@ -577,7 +582,7 @@ void drawTextLineBelow(CodebarsFrame& fr) {
                 X += toUnits(spaceAdvance(ch) * rs.gCtexsizeX);
             }
         }
-    } else if (c == 5 && (ds.variation1 == 2 || ds.variation1 == 3)) {
+    } else if (msBoc) {
         DrawMS128Text(line.text.c_str(), static_cast<std::int32_t>(line.text.size()), 1,
                       toUnits(x) + static_cast<std::int64_t>(fr.xOrigin) * 100000, y, s);
     } else if (!line.text.empty()) {
@@ -645,7 +650,7 @@ double GetTextPosAboveCode(std::int32_t a, std::int32_t b) {
     const std::string below = pname(ds.fontBelow);
     const bool barFont = below == pname(ds.barFont) || below == "LUDmark";
     if (ds.textAsFont == 1 && barFont) return v + 0.2 * b;
-    if (barFont || ds.code == 16 || ds.code == 25) return v;
+    if (barFont || codeType(ds.code).builtinText) return v;
     return v + 0.2 * b;
 }
 
@@ -682,9 +687,10 @@ int DrawMS128Text(const char* text, std::int32_t length, std::int32_t mode, std:
 }
 
 void drawLinearText(CodebarsFrame& fr) {
-    if (takesAddOnDigits(ds.code) && fr.addOnStart >= 0 && ds.len2 > 0) drawAddOnDigits(fr);
+    if (codeType(ds.code).addOnDigits && fr.addOnStart >= 0 && ds.len2 > 0) drawAddOnDigits(fr);
     if (ds.human != 1) return;
-    const bool textLine = isTextLineCode(ds.code) || (ds.code == 0 && ds.flushBars == 0 && ds.strip_extra == 1);
+    const bool textLine = codeType(ds.code).humanLine == HumanLine::kCollected ||
+                          (ds.code == CodeType::kEan13 && ds.flushBars == 0 && ds.strip_extra == 1);
     if (textLine)
         drawTextLineBelow(fr);
     else
@@ -743,7 +749,7 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     // box in a narrower font.
     const std::string_view barFontName = pstrView(ds.barFont);
     const bool textFont = !fr.squaredSet && font != barFontName && font != "LudmarkAB" && font != "LUDmark" &&
-                          ds.code != 16 && ds.code != 25;
+                          !codeType(ds.code).builtinText;
     const platform::FontMatch match = platform::fonts().findForDrawing(font);
     const double sizePt = 10.0 * rs.gCtexsizeX;
     auto advanceOf = [&](char ch) -> double {  // micrometres, 0 when the font has no width for it
@@ -785,8 +791,11 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
 }
 
 bool gs1MatrixForm() {
-    return (ds.code == 38 && (ds.variation1 == 2 || ds.variation1 == 3)) ||
-           ((ds.code == 40 || ds.code == 43 || ds.code == 44) && ds.variation1 == 1);
+    const std::int32_t v = ds.variation1;
+    if (ds.code == CodeType::kDataMatrix)
+        return v == DataMatrixVariation::kGs1 || v == DataMatrixVariation::kCip13;
+    return isOneOf(ds.code, {CodeType::kQrCode, CodeType::kAztec, CodeType::kCodeOne}) &&
+           v == kGs1MatrixVariation;
 }
 
 std::string matrixLineText() {

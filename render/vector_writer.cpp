@@ -15,6 +15,7 @@
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/label_store.h"
 
 namespace ludmark {
@@ -82,7 +83,7 @@ int EPSoutSingle(OutputSink* stream, std::int32_t mode) {
 int EpsStart(OutputSink* stream, std::int32_t) {
     const bool pdf = isPdf();
     if (ds.purePost >= 2 && !pdf) DrawPostPjl(0);
-    if (ds.code == 37) ds.non_drawn = 1;
+    if (ds.code == CodeType::kDataBar) ds.non_drawn = 1;
     for (auto& f : rs.fontName) f[0] = 0;
     writeHeader(ds.itRect[3], ds.itRect[2], stream);
     if (!pdf) {

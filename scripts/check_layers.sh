@@ -4,23 +4,24 @@
 # first; a folder may include its own layer and the layers below it:
 #
 #   platform shell symbology/core symbology/linear matrix dispatch render
-#   production verify app theme
+#   production verify app theme app/windows
 #
 # proofdesk is a program of its own and includes only proofdesk/; no product
 # folder includes proofdesk/, tests/, tools/ or bench/.  The build checks the
 # same order at link time (cmake/LudmarkLayers.cmake).
 #
 # It also lists every .cpp of a layer folder that its folder's CMakeLists.txt
-# does not name (the source lists are explicit; app/main.cpp is the program).
+# does not name (the source lists are explicit; app/main.cpp and
+# app/windows/main.cpp are the programs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 unlisted=0
-for dir in platform shell symbology/core symbology/linear matrix dispatch render production verify app theme; do
+for dir in platform shell symbology/core symbology/linear matrix dispatch render production verify app theme app/windows; do
   for file in "$dir"/*.cpp; do
     [ -e "$file" ] || continue
     name=${file##*/}
-    [ "$file" = app/main.cpp ] && continue
+    [ "$file" = app/main.cpp ] || [ "$file" = app/windows/main.cpp ] && continue
     if ! grep -qx "[[:space:]]*$name" "$dir/CMakeLists.txt"; then
       echo "$file: not in $dir/CMakeLists.txt"
       unlisted=$((unlisted + 1))
@@ -28,7 +29,7 @@ for dir in platform shell symbology/core symbology/linear matrix dispatch render
   done
 done
 
-layers="platform shell symbology/core symbology/linear matrix dispatch render production verify app theme"
+layers="platform shell symbology/core symbology/linear matrix dispatch render production verify app theme app/windows"
 folders="$layers proofdesk"
 
 # shellcheck disable=SC2086

@@ -16,6 +16,7 @@
 #include "platform/system_services.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "theme/entry_keys.h"
 
@@ -299,7 +300,8 @@ void TdwTextView::applyTextColour() {
 
 bool TdwTextView::clickHandled() {
     EntryFieldActions& core = entryFieldActions();
-    if (fieldTag_ == kCodeField && ds.code == 37 && ds.variation1 == 7) {
+    if (fieldTag_ == kCodeField && ds.code == CodeType::kDataBar &&
+        ds.variation1 == DataBarVariation::kCoupon) {
         core.GetCodeText();
         core.DataBarCouponDialog();
         return true;

@@ -98,6 +98,11 @@ struct LabelItem {
 inline constexpr std::size_t kSheetLabelWidth = 6;  // label width in tenths; 0 = single-code mode
 inline constexpr std::size_t kSheetLastIndex = 12;  // low 16 bits: the last item index, signed (-1 empty)
 
+// The sheet's extra column and width of the gutters: its third and fourth
+// values divided by 1280 (unsigned).
+std::uint64_t getGutterExtraCol(LabelSheet sheet);
+std::uint64_t getGutterExtraWidth(LabelSheet sheet);
+
 // The last item index held in ds.labelBack (-1: empty store).
 std::int32_t labelLastIndex();
 

@@ -7,6 +7,7 @@
 
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
@@ -161,7 +162,7 @@ void Vector5(std::int32_t /*unused*/) {
 }
 
 int UPCA() {
-    const bool ndc = ds.variation1 >= 3 && ds.variation1 <= 6;
+    const bool ndc = ds.variation1 >= UpcAVariation::kNdc532 && ds.variation1 <= UpcAVariation::kNdc55Alt;
     const std::int64_t need = ndc ? 10 : 11;
     const std::string name = ndc ? "NDC UPC" : "UPC-a";
     if (ds.len1 < need) {

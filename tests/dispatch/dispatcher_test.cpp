@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -320,6 +321,83 @@ TEST_F(DispatcherTest, SizeFromLength) {
         ds.lMode = c.lMode;
         getCodeScale(c.wanted);
         EXPECT_DOUBLE_EQ(ds.Siz, c.siz);
+    }
+}
+
+// Every code type's nominal width N (mm at 100 %, quiet zones counted) of the
+// data "12345678" with no add-on: 100 mm asked gives 10000 / trunc(N) %; the
+// types without a nominal width keep their 77 %.
+TEST_F(DispatcherTest, SizeFromLengthOfEveryCodeType) {
+    struct Case {
+        int code;
+        int nCheck;
+        double siz;
+    };
+    constexpr double kKept = 77;
+    // clang-format off
+    const Case cases[] = {
+        {0, 0, 263},  {1, 0, 263},  {2, 0, 263},  {25, 0, 263}, {26, 0, 263}, {27, 0, 263},  // 38.1
+        {10, 0, 256},                                                          // 39.511
+        {11, 0, 454},                                                          // 22.11
+        {3, 0, 384},  {9, 0, 384},  {16, 0, 384},                              // 26.73
+        {4, 0, 90},   {14, 0, 90},  {23, 0, 90},  {24, 0, 90},                 // (16 x 9 + 17) x 0.508 + 30
+        {4, 1, 97},   {14, 1, 97},  {23, 1, 97},  {24, 1, 90},                 // the check digit typed (not 24)
+        {6, 0, 61},                                                            // 11 x 13.1064 + 18 (ratio 3)
+        {8, 0, 97},                                                            // (11 x 7 + 25) x 1.016
+        {12, 0, 138}, {17, 0, 138},                                            // 6 x 8 x 1.5
+        {13, 0, 344},                                                          // (11 x 7 + 13) x 0.33
+        {15, 0, 294}, {34, 0, 294},                                            // (11 x 6 + 13) x 0.33 + 8
+        {19, 0, 277},                                                          // 9 x 8 x 0.508
+        {20, 0, 114},                                                          // (28 x 10 + 63) x 0.254
+        {21, 0, 163},                                                          // (13 x 8 + 17) x 0.508
+        {28, 0, 153},                                                          // (9 x 10 + 19) x 0.508 + 10
+        {35, 0, 144},                                                          // (14 x 9 + 10.5) x 0.508
+        {36, 0, 103},                                                          // (16 x 9 + 32) x 0.508 + 8
+        {18, 0, kKept}, {22, 0, kKept}, {29, 0, kKept}, {30, 0, kKept}, {31, 0, kKept}, {32, 0, kKept},
+        {33, 0, kKept}, {37, 0, kKept}, {39, 0, kKept}, {40, 0, kKept}, {41, 0, kKept}, {42, 0, kKept},
+        {43, 0, kKept}, {44, 0, kKept}, {45, 0, kKept},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " nCheck " << c.nCheck);
+        resetDesignStateToStartValues();
+        ds.code = c.code;
+        ds.variation1 = 0;
+        ds.nCheck = c.nCheck;
+        ds.ratio = 3;
+        ds.Siz = kKept;
+        setData("12345678");
+        ds.lMode = 1;
+        getCodeScale(100);
+        EXPECT_DOUBLE_EQ(ds.Siz, c.siz);
+    }
+    // Data Matrix: the width typed after the 'X' of its size option.
+    resetDesignStateToStartValues();
+    ds.code = 38;
+    setData("HELLO", "10X60");
+    ds.lMode = 1;
+    getCodeScale(100);
+    EXPECT_DOUBLE_EQ(ds.Siz, 166);
+}
+
+// "Bars only" height: the text allowance each code type adds, Siz / 10 or
+// Siz / 5 points (none for the postal codes), at 100 %.
+TEST_F(DispatcherTest, BarsOnlyHeightAddsTheTextOfEveryCodeType) {
+    const std::set<int> tenth = {0, 1, 2, 3, 10, 11, 13, 15, 16, 19, 20, 21, 25, 26, 27, 28, 35, 36};
+    const std::set<int> none = {30, 31, 32};
+    for (int code = 0; code < 46; ++code) {
+        SCOPED_TRACE(code);
+        resetDesignStateToStartValues();
+        ds.code = code;
+        ds.lMode = 4;
+        ds.Siz = 100;
+        ds.Hei = 20;
+        ds.line = 0;
+        ds.insetAmount = 0;
+        ds.customTeSize = 0;
+        getCodeScale(0);
+        const double points = none.contains(code) ? 0 : tenth.contains(code) ? 10 : 20;
+        EXPECT_NEAR(ds.Hei, 20 + points / 2.8346, 1e-9);
     }
 }
 

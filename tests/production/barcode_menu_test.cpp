@@ -237,6 +237,19 @@ TEST_F(ShippedMenu, EveryItemIsACommandThatBuildsItsCodeType) {
     EXPECT_GE(types.size(), 140u);  // every distinct code type and variant of the menus
 }
 
+// A family submenu's tag is a whole menu id x 100: a title holding a comma
+// would end there and take the rest of the line as its tag.
+TEST_F(ShippedMenu, EveryFamilyIsWhole) {
+    const std::optional<MenuItem> menu = CreateBarcodeMenu();
+    ASSERT_TRUE(menu);
+    for (const MenuItem& family : menu->submenu->items) {
+        if (!family.submenu) continue;
+        SCOPED_TRACE(family.title);
+        EXPECT_GE(family.tag, 100);
+        EXPECT_EQ(family.tag % 100, 0);
+    }
+}
+
 TEST_F(ShippedMenu, InstallsIntoColumnFourWithCheckMarks) {
     ASSERT_TRUE(installBarcodeMenu(bar_));
     ASSERT_EQ(bar_.columns.size(), 5u);

@@ -1,6 +1,8 @@
 // Colour lines, font resource blocks, the symbol width and the title cleaning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "render/colour_ops.h"
@@ -132,6 +134,27 @@ TEST_F(ColourOps, CodeWidthFromTheGlyphString) {
         std::copy(r.glyphs.begin(), r.glyphs.end(), ds.chNum);
         ds.cu_len = static_cast<std::int64_t>(r.glyphs.size());
         EXPECT_EQ(GetCodeWidth(), r.want);
+    }
+}
+
+// The width of a bar row of 1980 um for every code type drawn from its second
+// row: 330 um more (not for ITF and DUN 16), times the type's factor.  The
+// matrix codes, DataBar, the small EAN and Codablock F measure otherwise.
+TEST_F(ColourOps, CodeWidthOfEveryLinearCodeType) {
+    const std::set<int> otherwise = {9, 37, 38, 39, 40, 43, 44, 45};
+    const std::set<int> twice = {5, 7};
+    const std::set<int> half = {19, 20, 21, 24, 28, 30, 31, 32, 35, 36};
+    const std::string row = "\r\xbe\xbe;\xca\r";
+    for (int code = 0; code < 46; ++code) {
+        if (otherwise.contains(code)) continue;
+        SCOPED_TRACE(code);
+        ds.code = code;
+        ds.variation1 = 0;
+        ds.line = 0;
+        std::copy(row.begin(), row.end(), ds.chNum);
+        ds.cu_len = static_cast<std::int64_t>(row.size());
+        const double sum = code == 4 || code == 23 ? 1980.0 : 2310.0;
+        EXPECT_EQ(GetCodeWidth(), sum * (twice.contains(code) ? 2.0 : half.contains(code) ? 0.5 : 1.0));
     }
 }
 

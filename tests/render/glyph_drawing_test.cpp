@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,17 @@ TEST_F(GlyphDrawing, MagnificationAndWidthFactor) {
         const auto b = bars(draw());
         ASSERT_EQ(b.size(), 1u);
         EXPECT_NEAR(b[0].xR - b[0].xL, 1016 * r.scale * kPtPerUm, 1e-9);
+    }
+}
+
+// The glyph widths are micrometres at 100 % times the type's factor: 2 for
+// the Code 128 family, 0.5 for the types written in the half-size glyphs.
+TEST_F(GlyphDrawing, WidthFactorOfEveryCodeType) {
+    const std::set<int> twice = {5, 7};
+    const std::set<int> half = {19, 20, 21, 24, 28, 30, 31, 32, 35, 36, 39};
+    for (int code = 0; code < 46; ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(codeWidthFactor(code), twice.contains(code) ? 2.0 : half.contains(code) ? 0.5 : 1.0);
     }
 }
 
