@@ -90,7 +90,7 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     if (const std::string refusal = hasData(event) ? fixedLengthRefusal() : std::string(); !refusal.empty()) {
         showText(refusal);
         if (report != nullptr) ++report->refused;
-        externalImport.countPlusOne = 0;
+        ps.externalImport.countPlusOne = 0;
         saved.restore();
         return;
     }
@@ -113,7 +113,7 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
 
     processBarcodes(report);
 
-    externalImport.countPlusOne = 0;
+    ps.externalImport.countPlusOne = 0;
     saved.restore();
 }
 

@@ -295,10 +295,10 @@ void serialRun(const std::string& tempPath, RunReport* report) {
 }
 
 void closeImportFiles() {
-    if (vimportRef) std::fclose(vimportRef);
-    vimportRef = nullptr;
-    if (vimpoRef2) std::fclose(vimpoRef2);
-    vimpoRef2 = nullptr;
+    if (ps.vimportRef) std::fclose(ps.vimportRef);
+    ps.vimportRef = nullptr;
+    if (ps.vimpoRef2) std::fclose(ps.vimpoRef2);
+    ps.vimpoRef2 = nullptr;
 }
 
 // Shows a message of the run (any length; the run's own texts, not the list's).
@@ -401,7 +401,7 @@ void importRecords(const ImportText& it, const ImportSource& source, ImportReadi
             const bool ok = buildRunCode(tempPath, report, preview);
             ds.len1 = ds.len11 = static_cast<std::int64_t>(std::strlen(ds.chMainCode2));
             if (it.nameField >= 1 && it.nameField <= kImportSlots) {
-                copyText(ds.title, confinedName(textOf(importItems[it.nameField])));
+                copyText(ds.title, confinedName(textOf(ps.importItems[it.nameField])));
             } else {
                 setTitleFrom(textOf(ds.chMainCode2));
             }
@@ -429,7 +429,7 @@ void importRun(const std::string& tempPath, RunReport* report) {
     }
     std::memcpy(ds.serPos, scratch, sizeof scratch);
     if (LabelItem* item = ds.labelParts[0]) copyText(item->serialStart, textOf(ds.serPos));
-    const ImportSource source = openImportSource(impoFile);
+    const ImportSource source = openImportSource(ps.impoFile);
     if (source.file == nullptr) {
         // Nothing is built from a file that cannot be read as records.
         runMessage(source.problem);
@@ -442,15 +442,15 @@ void importRun(const std::string& tempPath, RunReport* report) {
         if (ds.showDia == 0) HideOutput();
         return;
     }
-    vimportRef = source.file;
+    ps.vimportRef = source.file;
 
     if (ds.sepImp == 1) {
         char kept[kPathSize];
-        copyText(kept, textOf(impoFile));
+        copyText(kept, textOf(ps.impoFile));
         openImportFile();
         std::string problem;
-        vimpoRef2 = openRegularFile(impoFile, problem);
-        copyText(impoFile, textOf(kept));
+        ps.vimpoRef2 = openRegularFile(ps.impoFile, problem);
+        copyText(ps.impoFile, textOf(kept));
     }
     ImportReading reading;
     bool atEnd = false;

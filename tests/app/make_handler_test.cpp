@@ -92,7 +92,7 @@ TEST_F(MakeHandler, TheImportSettingsServeOneEventOnly) {
     RunReport r =
         make({{"type", "EAN 13"}, {"bImp", "commas," + list.string() + ",12,0,1,2,2"}, {"bSav", "eps"}});
     EXPECT_EQ(r.written.size(), 2u);
-    EXPECT_EQ(externalImport.countPlusOne, 0);
+    EXPECT_EQ(ps.externalImport.countPlusOne, 0);
     EXPECT_EQ(ds.background, 2);
 
     // The next event without 'bImp' makes its one code.

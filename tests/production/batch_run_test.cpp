@@ -77,8 +77,8 @@ class BatchRun : public test::DesignFixture {
     }
     void TearDown() override {
         useGauge_.reset();
-        externalImport = {};
-        impoFile[0] = 0;
+        ps.externalImport = {};
+        ps.impoFile[0] = 0;
         DesignFixture::TearDown();
     }
     RunReport run() {
@@ -104,7 +104,7 @@ class BatchRun : public test::DesignFixture {
     void importPage(const fs::path& file, const char* templ, const char* startLine, const char* nameField,
                     const char* count) {
         ds.background = 2;
-        copyText(impoFile, file.string());
+        copyText(ps.impoFile, file.string());
         importLength_.setText("12");
         importFile_.setText("Set");
         template_.setText(templ);
@@ -207,7 +207,7 @@ TEST_F(BatchRun, ImportCountsStartLinesAndNames) {
         importPage(file, r.templ, r.start, r.name, r.count);
         EXPECT_EQ(names(run()), r.expected);
         EXPECT_STREQ(ds.title, "");
-        EXPECT_EQ(vimportRef, nullptr);
+        EXPECT_EQ(ps.vimportRef, nullptr);
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(BatchRun, ByteOrderMarksAndEncodings) {
             ASSERT_EQ(shown.size(), 1u);
             EXPECT_EQ(shown[0].rfind(r.message, 0), 0u) << shown[0];
         }
-        EXPECT_EQ(vimportRef, nullptr);
+        EXPECT_EQ(ps.vimportRef, nullptr);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/controls.h"
 #include "platform/prompter.h"
+#include "production/production_state.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
@@ -96,7 +97,7 @@ TEST(GetAnyField, DropsDashesExceptForFreeTextTypes) {
     ds.code = 0;
     GetAnyField("12-34", 5, out);
     EXPECT_STREQ(out, "1234");
-    EXPECT_EQ(globlen, 4);
+    EXPECT_EQ(ps.globlen, 4);
     for (int code : {5, 6, 7, 17, 19, 28}) {
         ds.code = code;
         GetAnyField("12-34", 5, out);

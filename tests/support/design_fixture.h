@@ -1,5 +1,6 @@
 // A gtest fixture for tests that touch the design state: every test starts
-// from the program's start-up design (start values, then the start-up reset),
+// from the program's start-up state (every state record at its start values,
+// the label items released, then the start-up reset of the design),
 // with the headless default of every service, and from an empty support
 // folder of its own ($XDG_DATA_HOME points at a fresh temporary folder,
 // removed afterwards).
@@ -16,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/process_state.h"
 #include "app/services.h"
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
@@ -33,7 +35,7 @@ protected:
         if (::mkdtemp(templ.data()) == nullptr) FAIL() << "cannot make a temporary folder";
         dataHome_ = templ;
         ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
-        resetDesignStateToStartValues();
+        resetProcessState();
         ResetBarcodeDefaults();
     }
 
