@@ -29,9 +29,9 @@ void silencePopplerOnce() {
 // image is 0xAARRGGBB in native byte order; the result is R, G, B per pixel,
 // empty when Poppler drew nothing.
 std::vector<std::uint8_t> drawOn(const poppler::page& page, unsigned paper, double xres, double yres, int w,
-                                 int h) {
+                                 int h, bool antialias = false) {
     poppler::page_renderer renderer;
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, false);
+    renderer.set_render_hint(poppler::page_renderer::antialiasing, antialias);
     renderer.set_image_format(poppler::image::format_argb32);
     renderer.set_paper_color(paper);
     const poppler::image img = renderer.render_page(&page, xres, yres, 0, 0, w, h);
@@ -107,6 +107,25 @@ RgbaImage PdfImage::render(int widthPx, int heightPx) const {
         for (int c = 0; c < 3; ++c)
             out[c] = static_cast<std::uint8_t>(std::min(255, (b[c] * 255 + alpha / 2) / alpha));
         out[3] = static_cast<std::uint8_t>(alpha);
+    }
+    return image;
+}
+
+RgbaImage PdfImage::renderOnWhite(int widthPx, int heightPx) const {
+    RgbaImage image;
+    if (!document_ || widthPx < 1 || heightPx < 1 || widthPx > kMaxSide || heightPx > kMaxSide ||
+        static_cast<std::int64_t>(widthPx) * heightPx > kMaxPixels)
+        return image;
+    const std::vector<std::uint8_t> rgb = drawOn(*document_->page, 0xFFFFFFFFu, 72.0 * widthPx / width_,
+                                                 72.0 * heightPx / height_, widthPx, heightPx, true);
+    if (rgb.empty()) return image;
+    image.width = widthPx;
+    image.height = heightPx;
+    const std::size_t n = static_cast<std::size_t>(widthPx) * static_cast<std::size_t>(heightPx);
+    image.pixels.resize(n * 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::copy_n(&rgb[i * 3], 3, &image.pixels[i * 4]);
+        image.pixels[i * 4 + 3] = 255;
     }
     return image;
 }
