@@ -50,7 +50,9 @@ struct Contour {
 
 std::vector<Contour> parse(std::span<const std::int32_t> ops) {
     std::vector<Contour> out;
-    auto pt = [&](std::size_t i) { return Point{static_cast<double>(ops[i]), static_cast<double>(ops[i + 1])}; };
+    auto pt = [&](std::size_t i) {
+        return Point{static_cast<double>(ops[i]), static_cast<double>(ops[i + 1])};
+    };
     for (std::size_t i = 0; i < ops.size();) {
         switch (ops[i]) {
             case kGlyphMove:
@@ -76,7 +78,8 @@ std::vector<Contour> parse(std::span<const std::int32_t> ops) {
 Point bezier(Point p0, const Segment& s, double t) {
     const double u = 1 - t;
     const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    return {a * p0.x + b * s.c1.x + c * s.c2.x + d * s.end.x, a * p0.y + b * s.c1.y + c * s.c2.y + d * s.end.y};
+    return {a * p0.x + b * s.c1.x + c * s.c2.x + d * s.end.x,
+            a * p0.y + b * s.c1.y + c * s.c2.y + d * s.end.y};
 }
 
 // The contour as a closed polygon, curves cut into pieces of under a tenth
@@ -86,7 +89,8 @@ std::vector<Point> flatten(const Contour& c) {
     Point cur = c.start;
     for (const Segment& s : c.segs) {
         if (s.curve) {
-            const double len = std::hypot(s.c1.x - cur.x, s.c1.y - cur.y) + std::hypot(s.c2.x - s.c1.x, s.c2.y - s.c1.y) +
+            const double len = std::hypot(s.c1.x - cur.x, s.c1.y - cur.y) +
+                               std::hypot(s.c2.x - s.c1.x, s.c2.y - s.c1.y) +
                                std::hypot(s.end.x - s.c2.x, s.end.y - s.c2.y);
             const int n = std::max(4, static_cast<int>(len / 8));
             for (int i = 1; i <= n; ++i) pts.push_back(bezier(cur, s, static_cast<double>(i) / n));
@@ -209,8 +213,8 @@ int distanceToEdge(const Raster& ref, int x, int y, int limit) {
     const bool inside = ref.at(x, y);
     for (int d = 1; d <= limit; ++d)
         for (int i = -d; i <= d; ++i)
-            if (ref.at(x + i, y - d) != inside || ref.at(x + i, y + d) != inside || ref.at(x - d, y + i) != inside ||
-                ref.at(x + d, y + i) != inside)
+            if (ref.at(x + i, y - d) != inside || ref.at(x + i, y + d) != inside ||
+                ref.at(x - d, y + i) != inside || ref.at(x + d, y + i) != inside)
                 return d;
     return limit + 1;
 }
@@ -225,8 +229,8 @@ double emOf(GlyphSet set) {
 // now with the ink reaching them; and it is drawn with few segments.
 TEST(GlyphMasters, ContoursWindingAndExtentsKept) {
     for (const masters::GeneratedGlyph& g : masters::kGeneratedGlyphs) {
-        SCOPED_TRACE(::testing::Message() << "set " << static_cast<int>(g.set) << " byte " << g.byte << " variant "
-                                          << g.variant);
+        SCOPED_TRACE(::testing::Message()
+                     << "set " << static_cast<int>(g.set) << " byte " << g.byte << " variant " << g.variant);
         const auto oldGlyph = parse({g.ops, g.size});
         const auto newGlyph = parse(builtinGlyph(g.set, static_cast<unsigned char>(g.byte), g.variant));
         ASSERT_EQ(newGlyph.size(), oldGlyph.size());
@@ -269,8 +273,8 @@ TEST(GlyphMasters, SamePixelsAsTheMasters) {
     constexpr double kPixelsPerEm = 1000.0;
     constexpr int kMaxDistance = 3;
     for (const masters::GeneratedGlyph& g : masters::kGeneratedGlyphs) {
-        SCOPED_TRACE(::testing::Message() << "set " << static_cast<int>(g.set) << " byte " << g.byte << " variant "
-                                          << g.variant);
+        SCOPED_TRACE(::testing::Message()
+                     << "set " << static_cast<int>(g.set) << " byte " << g.byte << " variant " << g.variant);
         const auto oldGlyph = parse({g.ops, g.size});
         const auto newGlyph = parse(builtinGlyph(g.set, static_cast<unsigned char>(g.byte), g.variant));
         Box frame;
