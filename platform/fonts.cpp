@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "platform/prompter.h"
 #include "platform/utf8.h"
@@ -386,6 +387,22 @@ FontMatch FontService::findForDrawing(std::string_view name) {
     FontMatch m = sub ? *sub : *find("LudmarkAB");
     m.requested = std::string(name);
     return m;
+}
+
+std::vector<std::string> FontService::installedFontNames() {
+    impl_->listFaces();
+    std::vector<const InstalledFace*> faces;
+    for (const auto& f : impl_->faces)
+        if (!f.postscript.empty() && !f.families.empty()) faces.push_back(&f);
+    std::stable_sort(faces.begin(), faces.end(), [](const InstalledFace* a, const InstalledFace* b) {
+        return std::tie(a->families.front(), a->weight, a->slant, a->postscript) <
+               std::tie(b->families.front(), b->weight, b->slant, b->postscript);
+    });
+    std::vector<std::string> names;
+    std::set<std::string, std::less<>> seen;
+    for (const InstalledFace* f : faces)
+        if (seen.insert(f->postscript).second) names.push_back(f->postscript);
+    return names;
 }
 
 std::optional<std::string> FontService::postScriptName(std::string_view name) {

@@ -89,6 +89,11 @@ class FontService {
     // built-in font.
     OutlinePath lineOutline(const FontMatch& font, std::string_view text, double sizePt, double trackingPt);
 
+    // The PostScript names of the installed outline fonts, family by family
+    // (families in name order), each family's members from light to heavy and
+    // upright before slanted; each name once.
+    std::vector<std::string> installedFontNames();
+
     // Makes a font file answer to a name (tests and the application's own fonts).
     void addFontFile(std::string name, std::string path, std::string postScriptName);
     // The names reported as unknown so far.

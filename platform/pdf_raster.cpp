@@ -43,9 +43,9 @@ const PdfModule& pdfModule() {
 // One drawing of the page on paper of one colour (ARGB, opaque): R, G, B per
 // pixel, empty when Poppler drew nothing.
 std::vector<std::uint8_t> drawOn(const LudmarkPdfPage* page, std::uint32_t paper, double xres, double yres, int w,
-                                 int h) {
+                                 int h, bool antialias = false) {
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
-    if (!pdfModule().draw(page, paper, xres, yres, w, h, rgb.data())) return {};
+    if (!pdfModule().draw(page, paper, xres, yres, w, h, antialias, rgb.data())) return {};
     return rgb;
 }
 
@@ -101,6 +101,25 @@ RgbaImage PdfImage::render(int widthPx, int heightPx) const {
         for (int c = 0; c < 3; ++c)
             out[c] = static_cast<std::uint8_t>(std::min(255, (b[c] * 255 + alpha / 2) / alpha));
         out[3] = static_cast<std::uint8_t>(alpha);
+    }
+    return image;
+}
+
+RgbaImage PdfImage::renderOnWhite(int widthPx, int heightPx) const {
+    RgbaImage image;
+    if (!document_ || widthPx < 1 || heightPx < 1 || widthPx > kMaxSide || heightPx > kMaxSide ||
+        static_cast<std::int64_t>(widthPx) * heightPx > kMaxPixels)
+        return image;
+    const std::vector<std::uint8_t> rgb = drawOn(document_->page, 0xFFFFFFFFu, 72.0 * widthPx / width_,
+                                                 72.0 * heightPx / height_, widthPx, heightPx, true);
+    if (rgb.empty()) return image;
+    image.width = widthPx;
+    image.height = heightPx;
+    const std::size_t n = static_cast<std::size_t>(widthPx) * static_cast<std::size_t>(heightPx);
+    image.pixels.resize(n * 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::copy_n(&rgb[i * 3], 3, &image.pixels[i * 4]);
+        image.pixels[i * 4 + 3] = 255;
     }
     return image;
 }

@@ -46,6 +46,11 @@ class PdfImage {
     // Poppler draws nothing.
     RgbaImage render(int widthPx, int heightPx) const;
 
+    // The same page on white paper, opaque, with smoothed (anti-aliased)
+    // edges, in one drawing: a picture for the screen, where a module is
+    // rarely whole pixels.  Same limits as render.
+    RgbaImage renderOnWhite(int widthPx, int heightPx) const;
+
    private:
     struct Document;
     explicit PdfImage(std::shared_ptr<const Document> document, double width, double height)

@@ -54,9 +54,9 @@ extern "C" __attribute__((visibility("default"))) void ludmark_pdf_close(Ludmark
 extern "C" __attribute__((visibility("default"))) bool ludmark_pdf_draw(const LudmarkPdfPage* page,
                                                                         std::uint32_t paper, double xres,
                                                                         double yres, int w, int h,
-                                                                        std::uint8_t* rgb) {
+                                                                        bool antialias, std::uint8_t* rgb) {
     poppler::page_renderer renderer;
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, false);
+    renderer.set_render_hint(poppler::page_renderer::antialiasing, antialias);
     renderer.set_image_format(poppler::image::format_argb32);
     renderer.set_paper_color(paper);
     const poppler::image img = renderer.render_page(page->page.get(), xres, yres, 0, 0, w, h);

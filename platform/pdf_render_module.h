@@ -14,12 +14,12 @@ struct LudmarkPdfPage;
 using LudmarkPdfOpen = LudmarkPdfPage* (*)(const char* path, double* width, double* height);
 // Frees what open returned.
 using LudmarkPdfClose = void (*)(LudmarkPdfPage* page);
-// The page drawn without anti-aliasing on paper of one colour (0xAARRGGBB,
-// opaque) into w × h pixels at xres × yres dots per inch: R, G, B per pixel,
+// The page drawn on paper of one colour (0xAARRGGBB, opaque), smoothed or
+// not, into w × h pixels at xres × yres dots per inch: R, G, B per pixel,
 // row by row, into rgb (w * h * 3 bytes, filled with the paper colour where
 // Poppler's image is smaller).  False when Poppler drew nothing.
 using LudmarkPdfDraw = bool (*)(const LudmarkPdfPage* page, std::uint32_t paper, double xres, double yres, int w,
-                                int h, std::uint8_t* rgb);
+                                int h, bool antialias, std::uint8_t* rgb);
 }
 
 namespace ludmark::platform {

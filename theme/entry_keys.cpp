@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "app/generate.h"
+#include "app/numeric_filter.h"
 #include "platform/mac_roman.h"
 #include "production/import_run.h"
 #include "render/build_cycle.h"
@@ -50,7 +51,11 @@ void EntryFieldActions::ProcessCodeLength(std::int32_t item) {
 }
 
 void EntryFieldActions::Numeric3_Filter(std::int32_t item, int ch) {
-    numeric3FilterStandIn(item, ch);
+    ludmark::Numeric3_Filter(item, ch);
+}
+
+void EntryFieldActions::numericFieldEdited(std::int32_t item) {
+    ludmark::numericFieldEdited(item);
 }
 
 void EntryFieldActions::setItemDataSelItems(std::int32_t group) {
@@ -80,14 +85,6 @@ EntryFieldActions& entryFieldActions() {
 
 void setEntryFieldActions(EntryFieldActions* actions) {
     installed = actions;
-}
-
-void numeric3FilterStandIn(std::int32_t item, int ch) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (isDigit(byte) || byte == '.' || byte == '-' || byte == 8 || byte == 127)
-        TEKey(byte, item);
-    else
-        SysBeep(6);
 }
 
 }  // namespace ludmark

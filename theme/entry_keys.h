@@ -20,6 +20,8 @@ class EntryFieldActions {
     virtual void Filter(std::int32_t item, int ch);
     virtual void ProcessCodeLength(std::int32_t item);
     virtual void Numeric3_Filter(std::int32_t item, int ch);
+    // A numeric field was edited without a key reaching its filter (a deletion).
+    virtual void numericFieldEdited(std::int32_t item);
     virtual void setItemDataSelItems(std::int32_t group);
     virtual void doUpdate();
     virtual void GetCodeText();
@@ -31,9 +33,5 @@ class EntryFieldActions {
 EntryFieldActions& entryFieldActions();
 // Installs actions (not owned); nullptr goes back to the core's.
 void setEntryFieldActions(EntryFieldActions* actions);
-
-// Stands in for the numeric field filter until it exists: digits, '.', '-' and
-// backspace are entered (TEKey), any other key beeps.  It writes no setting.
-void numeric3FilterStandIn(std::int32_t item, int ch);
 
 }  // namespace ludmark

@@ -143,6 +143,11 @@ void TDWLabel::setForceBG(bool on) {
     update();
 }
 
+void TDWLabel::setTextColor(std::optional<QColor> colour) {
+    cell_.setTextColorOverride(colour);
+    update();
+}
+
 void TDWLabel::loadThemeProperties() {
     cell_.loadThemeProperties();
     update();

@@ -60,7 +60,10 @@ class TDWTextFieldCell : public Themeable {
     bool forceBG() const { return forceBG_; }
     // The colours the cell took at its last reading (text: black when the theme has none).
     const std::optional<QColor>& backgroundColor() const { return backgroundColor_; }
-    QColor textColor() const { return textColor_.value_or(QColor(Qt::black)); }
+    QColor textColor() const { return textColorOverride_.value_or(textColor_.value_or(QColor(Qt::black))); }
+    // A text colour of the control's own, kept over the theme's until reset (nullopt).
+    void setTextColorOverride(std::optional<QColor> colour) { textColorOverride_ = colour; }
+    const std::optional<QColor>& textColorOverride() const { return textColorOverride_; }
 
     // The editor's colours: text and caret, no background when the theme's is
     // transparent, the selection background when the theme has one.
@@ -87,6 +90,7 @@ class TDWTextFieldCell : public Themeable {
     bool forceBG_ = false;
     std::optional<QColor> backgroundColor_;
     std::optional<QColor> textColor_;
+    std::optional<QColor> textColorOverride_;
 };
 
 // The height the cell gives a text in font: its laid-out lines (wrapped to
@@ -104,6 +108,9 @@ class TDWLabel : public QLabel, public Themeable {
 
     TDWTextFieldCell& cell() { return cell_; }
     void setForceBG(bool on);
+    // The label's own text colour in place of the theme's (nullopt: the theme's again).
+    void setTextColor(std::optional<QColor> colour);
+    QColor textColor() const { return cell_.textColor(); }
     void loadThemeProperties() override;
 
     platform::Control& control() { return control_; }

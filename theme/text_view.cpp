@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include "app/numeric_filter.h"
 #include "platform/mac_roman.h"
 #include "platform/system_services.h"
 #include "shell/text_buffer.h"
@@ -195,6 +196,9 @@ bool TdwTextView::routeKey(int ch, const std::function<void()>& standard) {
             ds.customTeSize = 0;  // automatic text size
             core.setItemDataSelItems(40);
             core.doUpdate();
+        } else if (fieldType_ == kFieldRouted && isNumericField(fieldTag_)) {
+            // The design follows the field after a deletion as after a key.
+            core.numericFieldEdited(fieldTag_);
         }
         return true;
     }

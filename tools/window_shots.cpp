@@ -1,6 +1,7 @@
 // ludmark_shots FOLDER [THEME...]: a test tool.  Writes a PNG of every window
-// of the application (main window open and folded, help, splash, progress
-// gauge as a bar and as text, verification) and of the main menu and its
+// of the application (main window open on each page and folded, help, splash,
+// progress gauge as a bar and as text, verification, output window with an
+// EAN-13 preview, the coupon form) and of the main menu and its
 // columns, in each built-in theme (or the themes named), for people to look
 // at.  Files are named THEME-WINDOW.png.  Runs without a display (the
 // offscreen platform) unless QT_QPA_PLATFORM says otherwise, in temporary
@@ -18,7 +19,13 @@
 #include "app/windows/application.h"
 #include "app/windows/window_layout.h"
 #include "platform/folders.h"
+#include "render/build_cycle.h"
+#include "symbology/core/catalogue.h"
+#include "production/screen_mirror.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
 #include "theme/theme_manager.h"
 
 using namespace ludmark;
@@ -54,6 +61,20 @@ void writeSampleReport() {
            "Magnification: 100%\rBar Deviance: within 1 micrometre\rPASS\r";
 }
 
+// An EAN-13 built into the preview, as Generate leaves it.
+void buildSamplePreview() {
+    ds.code = 0;
+    ds.variation1 = 0;
+    GetCodeText();
+    copyText(ds.chMainCode, "501234567890");
+    copyText(ds.chMainCode2, "501234567890");
+    ds.len1 = ds.len11 = 12;
+    ds.showDia = 0;
+    addNewCode();
+    setItemDataSelItems(2);
+    buildCodes();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +107,17 @@ int main(int argc, char** argv) {
     d.setUrlOpener([](const QUrl&) { return true; });
     StartUpSteps steps;
     d.awakeFromNib(steps);
+    // A design to show: data, a spot colour on the bars, too light a cyan for
+    // the hints, and the serial page filled in.
+    TESetText("501234567890", 12, 255002);
+    ds.cyan2 = 40, ds.black2 = 30;
+    ds.customColour = 1;
+    pstrSet(ds.customCol, "PANTONE Reflex Blue C");
+    screenLoadDefaults(0);
+    TESetText("5012345678", 10, 255016);
+    TESetText("01", 2, 255010);
+    TESetText("99", 2, 255011);
+    TESetText("1", 1, 255012);
 
     bool ok = true;
     for (const std::string& theme : themes) {
@@ -95,9 +127,25 @@ int main(int argc, char** argv) {
         main.unCollapseWindow();
         main.show();
         ok = save(shotOf(main), folder, t + QStringLiteral("main")) && ok;
-        main.collapseWindow();
+        // Every page of the main window, with a sample design shown in it.
+        MainView& view = *main.mainView();
+        const struct {
+            int tab, subTab;
+            const char* name;
+        } pages[] = {{0, 0, "pane-entry"},  {0, 1, "pane-serial"},  {0, 2, "pane-import"}, {1, 0, "pane-options"},
+                     {2, 0, "pane-colour"}, {3, 0, "pane-lines"},   {4, 0, "pane-text"}};
+        for (const auto& page : pages) {
+            view.BarcodeOptionsTabs()->setSelectedSegment(page.subTab);
+            view.InspectorTabChanged(page.subTab);
+            view.selectTab(page.tab);
+            ok = save(shotOf(main), folder, t + QString::fromUtf8(page.name)) && ok;
+        }
+        view.BarcodeOptionsTabs()->setSelectedSegment(0);
+        view.InspectorTabChanged(0);
+        view.selectTab(0);
+        view.collapseWindow();
         ok = save(shotOf(main), folder, t + QStringLiteral("main-collapsed")) && ok;
-        main.unCollapseWindow();
+        view.unCollapseWindow();
 
         d.loadWebWindow();
         ok = save(shotOf(layout.helpWindow()), folder, t + QStringLiteral("help")) && ok;
@@ -117,8 +165,22 @@ int main(int argc, char** argv) {
         gauge.closeGauge();
 
         d.loadVerificationWindow(1);
+        layout.verificationWindow().showReport();
         ok = save(shotOf(layout.verificationWindow()), folder, t + QStringLiteral("verification")) && ok;
         layout.verificationWindow().close();
+
+        d.loadVerificationWindow(0);
+        ok = save(shotOf(layout.verificationWindow()), folder, t + QStringLiteral("verification-verify")) && ok;
+        layout.verificationWindow().close();
+
+        buildSamplePreview();
+        ok = save(shotOf(layout.outputWindow()), folder, t + QStringLiteral("output")) && ok;
+        layout.outputWindow().close();
+
+        // Shown without its modal run, for the picture.
+        layout.couponWindow().show();
+        ok = save(shotOf(layout.couponWindow()), folder, t + QStringLiteral("coupon")) && ok;
+        layout.couponWindow().close();
 
         ok = save(shotOf(d.menus().topMenu()), folder, t + QStringLiteral("menu")) && ok;
         ok = save(shotOf(d.menus().barcodeMenu()), folder, t + QStringLiteral("menu-barcodes")) && ok;

@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "app/windows/coupon_window.h"
 #include "app/windows/help_window.h"
 #include "app/windows/main_window.h"
 #include "app/windows/menus.h"
+#include "app/windows/output_window.h"
 #include "app/windows/progress_gauge.h"
 #include "app/windows/splash_window.h"
 #include "app/windows/verification_window.h"
@@ -59,11 +61,10 @@ class AppDelegate final : public QObject {
     static AppDelegate* shared();
 
     // --- The window registry ---------------------------------------------------
-    // OutputWin and CouponWin are typed as plain windows until their classes exist.
-    QWidget* OutputWin() const { return OutputWin_; }
-    void setOutputWin(QWidget* w) { OutputWin_ = w; }
-    QWidget* CouponWin() const { return CouponWin_; }
-    void setCouponWin(QWidget* w) { CouponWin_ = w; }
+    OutputWindow* OutputWin() const { return OutputWin_; }
+    void setOutputWin(OutputWindow* w) { OutputWin_ = w; }
+    CouponCodeWindow* CouponWin() const { return CouponWin_; }
+    void setCouponWin(CouponCodeWindow* w) { CouponWin_ = w; }
     VerificationWindow* verifierWin() const { return verifierWin_; }
     void setVerifierWin(VerificationWindow* w) { verifierWin_ = w; }
     WebViewWindow* WebWin() const { return WebWin_; }
@@ -149,8 +150,8 @@ class AppDelegate final : public QObject {
     bool openUrl(const QUrl& url);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QPointer<QWidget> OutputWin_;
-    QPointer<QWidget> CouponWin_;
+    QPointer<OutputWindow> OutputWin_;
+    QPointer<CouponCodeWindow> CouponWin_;
     QPointer<VerificationWindow> verifierWin_;
     QPointer<WebViewWindow> WebWin_;
     QPointer<MessageBox> MessageWindow_;

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/generate.h"
 #include "app/windows/layout_table.h"
+#include "symbology/core/design_state.h"
 #include "theme/canvas.h"
 
 namespace ludmark::windows {
@@ -69,6 +71,24 @@ MainWindow::MainWindow(QWidget* parent)
 
 void MainWindow::setSideBarHost(SideBarHost* host) {
     titleBar_->setMainView(host ? host : this);
+}
+
+void MainWindow::setMainView(MainView* view) {
+    MainView_ = view;
+    EntryScreen_ = view ? view->entry() : nullptr;
+    OptionsScreen_ = view ? view->options() : nullptr;
+    ColourScreen_ = view ? view->colour() : nullptr;
+    LinesScreen_ = view ? view->lines() : nullptr;
+    TextScreen_ = view ? view->text() : nullptr;
+    SerialScreen_ = view ? view->serial() : nullptr;
+    ImportScreen_ = view ? view->import() : nullptr;
+    setSideBarHost(view);
+    if (view) view->entry()->setGenerate([this] { GenerateClicked(); });
+}
+
+void MainWindow::GenerateClicked() {
+    ds.background = 0;
+    doOKButton();
 }
 
 void MainWindow::popUpMainMenu() {

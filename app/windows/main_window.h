@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/windows/main_view.h"
 #include "theme/side_title_bar.h"
 #include "theme/theme_manager.h"
 
@@ -34,6 +35,24 @@ class MainWindow final : public QWidget, public Themeable, public SideBarHost {
 
     // The side title bar's host: this window until the panes' tab host takes over.
     void setSideBarHost(SideBarHost* host);
+
+    // The tab host and the panes (set once by the window layout).  Setting the
+    // tab host makes it the side bar's host, sets the pane outlets from it and
+    // wires its Generate button.
+    void setMainView(MainView* view);
+    MainView* mainView() const { return MainView_; }
+    EntryView* EntryScreen() const { return EntryScreen_; }
+    OptionsView* OptionsScreen() const { return OptionsScreen_; }
+    ColourView* ColourScreen() const { return ColourScreen_; }
+    LinesView* LinesScreen() const { return LinesScreen_; }
+    TextView* TextScreen() const { return TextScreen_; }
+    SerialCodesView* SerialScreen() const { return SerialScreen_; }
+    ImportCodesView* ImportScreen() const { return ImportScreen_; }
+
+    // The Generate button of the single-code page: the data page's run.
+    void GenerateClicked();
+    // The numbers-only control's action on the window: nothing.
+    void clickedNumbersOnly() {}
 
     // The window's own part of the side bar's host: the tabs belong to the panes.
     void selectTab(int index) override;
@@ -59,6 +78,14 @@ class MainWindow final : public QWidget, public Themeable, public SideBarHost {
     QWidget* paneArea_;
     QAbstractButton* menuButton_;
     QPointer<QMenu> menu_;
+    QPointer<MainView> MainView_;
+    QPointer<EntryView> EntryScreen_;
+    QPointer<OptionsView> OptionsScreen_;
+    QPointer<ColourView> ColourScreen_;
+    QPointer<LinesView> LinesScreen_;
+    QPointer<TextView> TextScreen_;
+    QPointer<SerialCodesView> SerialScreen_;
+    QPointer<ImportCodesView> ImportScreen_;
     int selectedTab_ = 0;
     bool dragging_ = false;
     QPoint grab_;

@@ -1,7 +1,7 @@
-// The verification window as far as it goes for now: its two pages (Verify
-// and Results) and the calls that bring it forward.  The results page shows
-// the last report the verifier wrote; the verify page says how to verify a
-// file until its own controls are built.
+// The verification window: verify an exported EPS file and read the report.
+// Two pages: Verify (tab 0) with the Verify, Save and Close buttons, and
+// Results (tab 1) with the report in a themed, read-only text field.  Closing
+// only hides it; the last report stays in the results field.
 #pragma once
 
 #include <QString>
@@ -9,12 +9,12 @@
 #include "theme/message_windows.h"
 
 class QStackedWidget;
-class QTextBrowser;
 
 namespace ludmark {
 class TDWButton;
 class TDWLabel;
 class TDWSegmentedControl;
+class TDWTextScrollView;
 }  // namespace ludmark
 
 namespace ludmark::windows {
@@ -26,27 +26,45 @@ class VerificationWindow final : public ThemedPanel {
    public:
     explicit VerificationWindow(QWidget* parent = nullptr);
 
-    // Selects tab `tab` (0 Verify, 1 Results; any other: Verify) and re-reads the theme.
-    void loadVerifierWindow(int tab);
+    // Selects tab `tab` (0 Verify, 1 Results; any other: Verify) and re-reads the theme.  Returns 0.
+    int loadVerifierWindow(int tab);
     // A run begins: the results tab, emptied until the run's report is
-    // shown (showReport), so an older report is never taken for this one.
-    // text and setAll are not used.
+    // shown, so an older report is never taken for this one.  text and setAll
+    // are not used.
     void loadResultsVerificationWindow(const QString& text, bool setAll);
-    // The results page shows the verifier's last report.
+
+    // Verify: asks for a file, verifies it, shows the report on the results tab.
+    void VerifyBarcode();
+    // Save: asks for a file and writes the shown report into it, as UTF-8.
+    void SaveResults();
+    void CloseWindow() { close(); }
+
+    // The results field shows the verifier's last report (as the log holds it).
     void showReport();
+    // The report as shown, line ends as the log has them (CR).
+    const QString& shownReport() const { return shown_; }
     int selectedTab() const;
-    QTextBrowser* results() const { return results_; }
+    TDWTextScrollView* TestResults() const { return TestResults_; }
 
    private:
+    void setReport(const QString& text);
+    // Courier 12, left aligned, read-only, resizing with the field.
+    void styleReportView();
+
     TDWLabel* titleBar_;
     TDWSegmentedControl* tabs_;
     QStackedWidget* pages_;
-    QTextBrowser* results_;
+    TDWTextScrollView* TestResults_;
+    TDWButton* verifyButton_;
+    TDWButton* saveButton_;
     TDWButton* closeButton_;
+    QString shown_;
     bool placed_ = false;
 };
 
-// The text of the verifier's last report, line ends as line feeds ("" when there is none).
+// The text of the verifier's last report, its line ends as written (CR); ""
+// when there is none.  A report that is not UTF-8 (decoded data above 127) is
+// read as Mac Roman, so it always shows.
 QString lastVerifierReport();
 
 }  // namespace ludmark::windows

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/fonts.h"
+
 namespace ludmark::windows {
 
 namespace {
@@ -18,6 +20,9 @@ WindowLayout::WindowLayout()
       verifier_(std::make_unique<VerificationWindow>()) {
     AppDelegate& d = *delegate_;
     services_ = std::make_unique<WindowServices>(d, main_.get());
+    output_ = std::make_unique<OutputWindow>();
+    coupon_ = std::make_unique<CouponCodeWindow>();
+    setOutputWindow(&output_->seam());
 
     d.setMainWin(main_.get());
     d.setMainWindow(main_.get());
@@ -25,8 +30,16 @@ WindowLayout::WindowLayout()
     d.setSplashWindow(splash_.get());
     d.setProgressGauge(gauge_.get());
     d.setVerifierWin(verifier_.get());
+    d.setOutputWin(output_.get());
+    d.setCouponWin(coupon_.get());
     d.setMessageWindow(&services_->prompter().messageWindow());
     d.setAskerWin(&services_->prompter().askerWindow());
+
+    // The panes, once the services are in: their controls register by item number.
+    auto* view = new MainView(main_->paneArea(), *main_, *main_->titleBar(), platform::fonts().installedFontNames());
+    main_->setMainView(view);
+    view->entry()->BarcodeTypePopup()->setMenu(d.menus().barcodeMenu());
+    view->selectTab(0);
 
     main_->setMainMenu(d.menus().topMenu());
     // The keys of the menu work from the main window too.
@@ -34,13 +47,18 @@ WindowLayout::WindowLayout()
         if (QAction* action = d.menus().actionForTag(tag)) main_->addAction(action);
     help_->setLinkOpener([&d](const QUrl& url) { d.openLink(url); });
 
-    for (QWidget* window : std::initializer_list<QWidget*>{main_.get(), help_.get(), splash_.get(),
-                                                           gauge_.get(), verifier_.get()})
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{main_.get(), help_.get(), splash_.get(), gauge_.get(),
+                                         verifier_.get(), output_.get(), coupon_.get()})
         d.watchWindow(window);
 }
 
-// The services go first (they point at the windows), then the windows, then the delegate.
+// The windows made over the services go first, then the services (they point at the
+// windows), then the other windows, then the delegate.
 WindowLayout::~WindowLayout() {
+    setOutputWindow(nullptr);
+    coupon_.reset();
+    output_.reset();
     services_.reset();
     verifier_.reset();
     gauge_.reset();

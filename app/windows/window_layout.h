@@ -1,6 +1,6 @@
 // The application's window layout, built in code: the delegate, every window
 // of its registry (main window, help, splash, progress gauge, verification,
-// and the prompter's message and question windows), the outlets set once,
+// output, coupon form, and the prompter's message and question windows), the outlets set once,
 // and the services the windows install.  It owns the windows; the outlets
 // only point at them.
 //
@@ -12,8 +12,10 @@
 #include <memory>
 
 #include "app/windows/app_delegate.h"
+#include "app/windows/coupon_window.h"
 #include "app/windows/help_window.h"
 #include "app/windows/main_window.h"
+#include "app/windows/output_window.h"
 #include "app/windows/progress_gauge.h"
 #include "app/windows/splash_window.h"
 #include "app/windows/verification_window.h"
@@ -34,6 +36,8 @@ class WindowLayout {
     SplashWindow& splashWindow() { return *splash_; }
     ProgressGauge& gauge() { return *gauge_; }
     VerificationWindow& verificationWindow() { return *verifier_; }
+    OutputWindow& outputWindow() { return *output_; }
+    CouponCodeWindow& couponWindow() { return *coupon_; }
     WindowServices& services() { return *services_; }
 
     // What the layout shows when it is loaded: the main window, at the top
@@ -51,6 +55,9 @@ class WindowLayout {
     std::unique_ptr<ProgressGauge> gauge_;
     std::unique_ptr<VerificationWindow> verifier_;
     std::unique_ptr<WindowServices> services_;
+    // Made once the services are in place: their controls register with the windows' registry.
+    std::unique_ptr<OutputWindow> output_;
+    std::unique_ptr<CouponCodeWindow> coupon_;
 };
 
 }  // namespace ludmark::windows

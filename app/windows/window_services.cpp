@@ -48,8 +48,12 @@ void WindowVerifierServices::showVerificationResults() {
     SetVerificationResult("", 1);
 }
 
+void WindowBuildActions::DataBarCouponDialog() {
+    AppDelegate::send(delegate_.CouponWin(), [](CouponCodeWindow& form) { form.loadCouponCodeWindow(); });
+}
+
 WindowServices::WindowServices(AppDelegate& delegate, QWidget* mainWindow)
-    : prompter_(mainWindow), gauge_(delegate) {
+    : prompter_(mainWindow), gauge_(delegate), build_(delegate) {
     platform::setPrompter(&prompter_);
     platform::setSystemServices(&system_);
     platform::setControls(&controls_);

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/windows/pane_mirror.h"
 #include "app/windows/qt_clipboard.h"
 #include "platform/controls.h"
 #include "production/batch_run.h"
@@ -37,6 +38,9 @@ class WindowAnswerActions final : public DesignAnswerActions {
    public:
     bool searchLibrary(std::int32_t library, const std::string& name, std::int32_t& cyan,
                        std::int32_t& magenta, std::int32_t& yellow, std::int32_t& black) override;
+    // The colour pages of the main window.
+    void setColourBox(std::int32_t which) override { paneSetColourBox(which); }
+    void setColourItems(std::int32_t which) override { paneSetColourItems(which); }
 };
 
 // A verification run keeps the design through the settings file, and brings
@@ -46,6 +50,27 @@ class WindowVerifierServices final : public VerifierServices {
     bool saveDefaultSettings() override;
     void reloadDefaultSettings() override;
     void showVerificationResults() override;
+};
+
+// Generate's batch runs (those of production/), and the coupon form of the
+// delegate's CouponWin outlet.
+class WindowBuildActions final : public BuildActions {
+   public:
+    explicit WindowBuildActions(AppDelegate& delegate) : delegate_(delegate) {}
+    std::int32_t ProcessBarcodes() override { return production_.ProcessBarcodes(); }
+    void GetAnyField(std::int32_t item, char* buffer, std::size_t capacity) override {
+        production_.GetAnyField(item, buffer, capacity);
+    }
+    std::int64_t GetSerialText(char* start, char* finish, char* increment, char* current) override {
+        return production_.GetSerialText(start, finish, increment, current);
+    }
+    std::int64_t GetImportText(char* itemText) override { return production_.GetImportText(itemText); }
+    void GetImportFilename() override { production_.GetImportFilename(); }
+    void DataBarCouponDialog() override;
+
+   private:
+    AppDelegate& delegate_;
+    ProductionBuildActions production_;
 };
 
 class WindowServices {
@@ -66,8 +91,9 @@ class WindowServices {
     QtClipboard clipboard_;
     OutletGauge gauge_;
     WindowAnswerActions answers_;
-    ProductionBuildActions build_;
+    WindowBuildActions build_;
     WindowVerifierServices verifier_;
+    PaneMirror mirror_;
 };
 
 }  // namespace ludmark::windows

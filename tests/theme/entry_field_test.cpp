@@ -38,6 +38,9 @@ class RecordingActions final : public EntryFieldActions {
         calls.push_back("ProcessCodeLength " + std::to_string(item));
     }
     void Numeric3_Filter(std::int32_t item, int ch) override { log("Numeric3_Filter", item, ch); }
+    void numericFieldEdited(std::int32_t item) override {
+        calls.push_back("numericFieldEdited " + std::to_string(item));
+    }
     void setItemDataSelItems(std::int32_t group) override {
         calls.push_back("setItemDataSelItems " + std::to_string(group));
     }
@@ -221,7 +224,7 @@ TEST_F(EntryField, ThePoundSignReachesTheFilterAsItsMacByte) {
     EXPECT_EQ(core_.calls, std::vector<std::string>{"Filter 255002 163"});
 }
 
-TEST_F(EntryField, DeletingTheLastTextSizeDigitMakesTheSizeAutomatic) {
+TEST_F(EntryField, DeletingInANumericFieldReadsItAgain) {
     record();
     TDWTextScrollView& size = field(255030);
     size.setStringValue("8");
@@ -238,6 +241,15 @@ TEST_F(EntryField, DeletingTheLastTextSizeDigitMakesTheSizeAutomatic) {
     key(inset, Qt::Key_Backspace, "\b");
     EXPECT_EQ(text(inset), "");
     EXPECT_EQ(ds.customTeSize, 8);
+    // Any other numeric field is read again after the deletion.
+    EXPECT_EQ(core_.calls, std::vector<std::string>{"numericFieldEdited 255313"});
+
+    // The code field's deletion is the code type's concern, not the numeric filter's.
+    TDWTextScrollView& code = field(255002);
+    code.setStringValue("12");
+    core_.calls.clear();
+    key(code, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(text(code), "1");
     EXPECT_TRUE(core_.calls.empty());
 }
 
@@ -442,6 +454,7 @@ TEST_F(EntryField, TheCoresFiltersEnterThroughTheRegistry) {
     type(code, "40x0");
     EXPECT_EQ(text(code), "400");
     TDWTextScrollView& size = field(255030);
+    ds.background = 5;  // the text page, where the size field is
     type(size, "12a");
     EXPECT_EQ(text(size), "12");
     EXPECT_EQ(beeper_.beeps, 1);

@@ -16,6 +16,7 @@
 #include "production/answer_sheet.h"
 #include "production/batch_run.h"
 #include "render/build_cycle.h"
+#include "shell/output_window.h"
 #include "shell/toolbox.h"
 #include "tests/windows/windows_fixture.h"
 #include "theme/text_field_cell.h"
@@ -51,6 +52,7 @@ TEST(Services, InstalledWhileTheWindowsLive) {
     AnswerActions* defaultAnswers = &answerActions();
     VerifierServices* defaultVerifier = &verifierServices();
     MenuBar* emptyBar = &mainMenu();
+    ludmark::OutputWindow* defaultOutput = &outputWindow();
     EXPECT_EQ(platform::clipboard(), nullptr);
     {
         WindowLayout layout;
@@ -59,7 +61,9 @@ TEST(Services, InstalledWhileTheWindowsLive) {
         EXPECT_EQ(&platform::controls(), &layout.services().controls());
         EXPECT_EQ(&mainMenu(), &layout.delegate().mainMenu());
         EXPECT_NE(&progressGauge(), headlessGauge);
-        EXPECT_NE(dynamic_cast<ProductionBuildActions*>(&buildActions()), nullptr);
+        // Generate's runs are production's; the coupon form is the window's.
+        EXPECT_NE(dynamic_cast<WindowBuildActions*>(&buildActions()), nullptr);
+        EXPECT_EQ(&outputWindow(), &layout.outputWindow().seam());
         EXPECT_NE(&answerActions(), defaultAnswers);
         EXPECT_NE(&verifierServices(), defaultVerifier);
     }
@@ -70,6 +74,7 @@ TEST(Services, InstalledWhileTheWindowsLive) {
     EXPECT_EQ(&answerActions(), defaultAnswers);
     EXPECT_EQ(&verifierServices(), defaultVerifier);
     EXPECT_EQ(&mainMenu(), emptyBar);
+    EXPECT_EQ(&outputWindow(), defaultOutput);
 }
 
 TEST(Settings, OnlyWebAndMailAddressesOpen) {

@@ -1,0 +1,65 @@
+// The GS1 DataBar coupon form: a modal window of 24 fields and pop-ups, by
+// item numbers 256001..256024, over the coupon logic of
+// production/coupon_form.h.  Typing is cut to each field's limit (with a
+// beep) and Create is enabled only when the required fields are complete;
+// Create assembles the data, puts it into the code field and generates the
+// code (it ends in Generate), Cancel leaves the main window as it was.
+#pragma once
+
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+#include "theme/message_windows.h"
+
+class QScrollArea;
+
+namespace ludmark {
+class TDWButton;
+class TDWPopUpButton;
+class TdwTextField;
+}  // namespace ludmark
+
+namespace ludmark::windows {
+
+// The items of a coupon pop-up, each title beginning with the digit it
+// stands for (the placeholder first where there is one).
+QStringList couponMenuItems(std::uint32_t item);
+
+class CouponCodeWindow final : public ThemedPanel {
+   public:
+    explicit CouponCodeWindow(QWidget* parent = nullptr);
+    ~CouponCodeWindow() override;
+    CouponCodeWindow(const CouponCodeWindow&) = delete;
+    CouponCodeWindow& operator=(const CouponCodeWindow&) = delete;
+
+    // Front, scrolled to the top, the company prefix to type into; modal
+    // until Create succeeds or Cancel is pressed.  Returns 1 when a code was made.
+    int loadCouponCodeWindow();
+    void loadThemeProperties() override;
+
+    // A text field's text changed: the limit, then the Create button's state.
+    void controlTextDidChange(std::uint32_t item);
+    // Create: the alert, the data, and when it is accepted Generate and the end of the run.
+    void CreateCodeButton();
+    void CancelButton();
+
+    // The text field or pop-up of an item (nullptr for one the form lacks).
+    TdwTextField* field(std::uint32_t item) const;
+    TDWPopUpButton* popup(std::uint32_t item) const;
+    TDWButton* CreateCodeButtonControl() const { return create_; }
+    TDWButton* CancelButtonControl() const { return cancel_; }
+    QScrollArea* ScrollerView() const { return scroller_; }
+
+   private:
+    void updateCreateButton();
+
+    static constexpr std::size_t kItems = 24;
+    std::array<TdwTextField*, kItems> fields_{};
+    std::array<TDWPopUpButton*, kItems> popups_{};
+    QScrollArea* scroller_;
+    TDWButton* create_;
+    TDWButton* cancel_;
+};
+
+}  // namespace ludmark::windows

@@ -1,0 +1,134 @@
+// The coupon form: typing limits with a beep, Create enabled only when the
+// required fields are complete, and Create (reached from a click into the
+// code field of the coupon code type) filling the main window's fields and
+// generating the code; Cancel changes nothing.
+#include "app/windows/coupon_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <string>
+
+#include "app/generate.h"
+#include "platform/controls.h"
+#include "symbology/core/catalogue.h"
+#include "symbology/core/design_state.h"
+#include "tests/support/fake_field.h"
+#include "tests/windows/windows_fixture.h"
+#include "theme/button_cell.h"
+#include "theme/popup_button.h"
+#include "theme/text_field.h"
+
+namespace ludmark::windows {
+namespace {
+
+class Beeps final : public platform::SystemServices {
+   public:
+    void beep() override { ++count; }
+    int count = 0;
+};
+
+class CouponWindowTest : public test::WindowsFixture {
+   protected:
+    void SetUp() override {
+        WindowsFixture::SetUp();
+        beeps_ = std::make_unique<test::ScopedSystemServices>(beepCounter_);
+        ds.code = 37;
+        ds.variation1 = 7;
+        GetCodeText();
+        ds.showDia = 0;
+        ds.background = 0;
+        for (auto n : {255001u, 255002u}) {
+            if (platform::Control* real = platform::controls().field(n)) {
+                fields_[n == 255002u] = real;
+            } else {
+                layout().services().controls().add(n, fakes_[n == 255002u]);
+                fields_[n == 255002u] = &fakes_[n == 255002u];
+            }
+        }
+        code()->setText("unchanged");
+    }
+    void TearDown() override {
+        for (auto& f : fakes_) layout().services().controls().remove(f);
+        beeps_.reset();
+        WindowsFixture::TearDown();
+    }
+    CouponCodeWindow& form() { return layout().couponWindow(); }
+    platform::Control* code() { return fields_[1]; }
+    platform::Control* addOn() { return fields_[0]; }
+    void type(std::uint32_t item, const char* text) { form().field(item)->setText(QString::fromUtf8(text)); }
+    void fillRequired() {
+        type(256002, "0614141");
+        type(256003, "123456");
+        type(256004, "75");
+        type(256005, "1");
+        type(256007, "123");
+    }
+
+    Beeps beepCounter_;
+    std::unique_ptr<test::ScopedSystemServices> beeps_;
+    ludmark::test::FakeField fakes_[2];
+    platform::Control* fields_[2] = {};
+};
+
+TEST_F(CouponWindowTest, TypingIsCutToTheLimitWithABeep) {
+    type(256003, "1234567");
+    EXPECT_EQ(form().field(256003)->text(), QStringLiteral("123456"));
+    EXPECT_EQ(beepCounter_.count, 1);
+    type(256019, "123456789012345");  // the serial number's limit exactly
+    EXPECT_EQ(beepCounter_.count, 1);
+}
+
+TEST_F(CouponWindowTest, CreateIsEnabledOnlyWithTheRequiredFields) {
+    EXPECT_EQ(form().field(256001)->text(), QStringLiteral("8110"));
+    EXPECT_FALSE(form().CreateCodeButtonControl()->isEnabled());
+    fillRequired();
+    EXPECT_TRUE(form().CreateCodeButtonControl()->isEnabled());
+    type(256004, "7");  // a save value needs two digits here
+    EXPECT_FALSE(form().CreateCodeButtonControl()->isEnabled());
+    // Every pop-up item stands for the digit it begins with; placeholders come first.
+    for (std::uint32_t item : {256008u, 256010u, 256014u, 256021u, 256022u, 256023u, 256024u}) {
+        const QStringList items = couponMenuItems(item);
+        ASSERT_GE(items.size(), 2);
+        EXPECT_TRUE(items[0].startsWith(QStringLiteral("Choose"))) << item;
+        for (int i = 1; i < items.size(); ++i) EXPECT_TRUE(items[i][0].isDigit()) << item;
+    }
+}
+
+// A click into the code field of the coupon type opens the form; Create puts
+// the data into the code field and the segments into the add-on field, and
+// generates the code.
+TEST_F(CouponWindowTest, CreateFromTheCodeFieldGeneratesTheCoupon) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = form().isVisible();
+        fillRequired();
+        form().CreateCodeButtonControl()->click();
+    });
+    EXPECT_TRUE(entryFieldClicked(255002));
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(form().isVisible());
+    // 8110, length digit 1 and the 7-digit prefix, the offer code, length digit
+    // 2 and the save value, length digit 1 and the requirement, code 0, family.
+    EXPECT_EQ(code()->text(), "811010614141123456275110123");
+    EXPECT_EQ(addOn()->text(), "8");
+    ASSERT_FALSE(prompter_.shown().empty());
+    EXPECT_EQ(prompter_.shown().front().text,
+              "Required sections complete. Any part completed optional sections will not be encoded");
+    EXPECT_TRUE(layout().outputWindow().isVisible());
+}
+
+TEST_F(CouponWindowTest, CancelChangesNothing) {
+    QTimer::singleShot(0, [&] {
+        fillRequired();
+        form().CancelButtonControl()->click();
+    });
+    EXPECT_EQ(form().loadCouponCodeWindow(), 0);
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(code()->text(), "unchanged");
+    EXPECT_FALSE(layout().outputWindow().isVisible());
+}
+
+}  // namespace
+}  // namespace ludmark::windows
