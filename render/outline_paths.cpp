@@ -122,7 +122,11 @@ private:
         std::array<std::int64_t, 6> g;
         char op;
         std::size_t begin, size;
-        bool same(const Call& o) const { return op == o.op && g == o.g; }
+        bool same(const Call& o) const {
+            // Spelled out: std::array's == becomes a call to memcmp.
+            return op == o.op && g[0] == o.g[0] && g[1] == o.g[1] && g[2] == o.g[2] && g[3] == o.g[3] &&
+                   g[4] == o.g[4] && g[5] == o.g[5];
+        }
     };
     struct Run {
         Place place;
