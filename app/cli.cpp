@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/make_handler.h"
+#include "app/services.h"
 #include "app/verify_handler.h"
 #include "platform/prompter.h"
 #include "production/batch_run.h"
@@ -277,7 +278,9 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
 
     platform::HeadlessPrompter prompter(err);
     CountingPrompter counting(prompter);
-    platform::ScopedPrompter usePrompter(counting);
+    Services services = installedServices();
+    services.prompter = &counting;
+    ScopedServices useServices(services);
 
     // The built-in defaults, then the saved "Default" design unless --reset.
     resetDesignStateToStartValues();

@@ -8,6 +8,7 @@
 #include "production/coupon_form.h"
 #include "render/build_cycle.h"
 #include "render/export.h"
+#include "render/render_state.h"
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
@@ -70,7 +71,7 @@ std::int32_t doOKButton() {
         TESetText("", 0, 255012);
     }
     if (ds.background == 1) TESetText("", 0, 255002);
-    if (ds.background != 0) sameFile = 0;
+    if (ds.background != 0) rs.sameFile = 0;
     getTextData();
     const std::int64_t keep = ds.len1;
     addNewCode();

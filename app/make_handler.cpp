@@ -77,7 +77,7 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     ds.background = 0;
     std::memcpy(ds.fontBelow, ds.barFont, sizeof ds.fontBelow);
     std::memset(ds.tempstr, 0, sizeof ds.tempstr);
-    labelBack.field[kSheetLabelWidth] = 0;
+    ds.labelBack.field[kSheetLabelWidth] = 0;
 
     ConvertDescription(event);
 
@@ -90,7 +90,7 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     if (const std::string refusal = hasData(event) ? fixedLengthRefusal() : std::string(); !refusal.empty()) {
         showText(refusal);
         if (report != nullptr) ++report->refused;
-        externalImport.countPlusOne = 0;
+        ps.externalImport.countPlusOne = 0;
         saved.restore();
         return;
     }
@@ -113,7 +113,7 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
 
     processBarcodes(report);
 
-    externalImport.countPlusOne = 0;
+    ps.externalImport.countPlusOne = 0;
     saved.restore();
 }
 

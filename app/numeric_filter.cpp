@@ -158,7 +158,7 @@ void storeHeight(double v) {
 void storeReduction(std::int32_t whole) {
     ds.BWidthRed = whole;
     const auto step = static_cast<std::int32_t>(50.0 * ds.Siz / 100.0);  // micrometres per glyph step
-    const bool singleCode = labelBack.field[kSheetLabelWidth] == 0;
+    const bool singleCode = ds.labelBack.field[kSheetLabelWidth] == 0;
     if (singleCode && (ds.tool == 2 || ds.tool == 3) && ds.non_drawn != 1)
         ds.BW = 0;  // drawn vector bars take the reduction exactly
     else

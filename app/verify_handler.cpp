@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "app/services.h"
 #include "platform/prompter.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
@@ -86,7 +87,9 @@ int runVerify(const std::string& path, std::ostream& out, std::ostream& err) {
         return kExitUnreadable;
     }
     platform::HeadlessPrompter prompter(err);
-    platform::ScopedPrompter usePrompter(prompter);
+    Services services = installedServices();
+    services.prompter = &prompter;
+    ScopedServices useServices(services);
     resetDesignStateToStartValues();
     ResetBarcodeDefaults();
     GetCodeText();

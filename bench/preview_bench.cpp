@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/services.h"
 #include "platform/folders.h"
 #include "render/build_cycle.h"
 #include "render/preview_image.h"
@@ -74,7 +75,9 @@ void runPreview(benchmark::State& state, std::int32_t code, std::int32_t variati
     setItemDataSelItems(2);
 
     PreviewWindow window;
-    setOutputWindow(&window);
+    Services withWindow = installedServices();
+    withWindow.outputWindow = &window;
+    ScopedServices use(withWindow);
     buildCodes();  // Generate's first preview
     std::int32_t reduction = 0;
     for (auto _ : state) {
@@ -87,7 +90,6 @@ void runPreview(benchmark::State& state, std::int32_t code, std::int32_t variati
     if (window.images != state.iterations() + 1 || window.pixels == 0)
         state.SkipWithError("no preview image");
     state.counters["image_pixels"] = static_cast<double>(window.pixels);
-    setOutputWindow(nullptr);
 }
 
 void BM_PreviewEan13(benchmark::State& state) {

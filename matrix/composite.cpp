@@ -17,8 +17,6 @@
 
 namespace ludmark {
 
-std::uint8_t ccPattern[kCcMaxRows][kCcRowBytes] = {};
-
 namespace {
 
 constexpr int kGF = 929;
@@ -61,15 +59,49 @@ constexpr const char* barRap[2][52] = {
      "111214", "112114", "121114", "121123", "121132", "112132", "112141"},
 };
 
-std::array<int, 928> gfPwr{};
-std::array<int, 929> gfLog{};
-std::array<std::int32_t, 51> gpa{};  // generator of the current check count, gpa[0] = 1 (x^k)
-int pwr928[69][7] = {};
+// GF(929): gfPwr[i] = 3^i mod 929 and gfLog its inverse (gfLog[0] = 0).
+struct LogTables {
+    std::array<int, 928> gfPwr{};
+    std::array<int, 929> gfLog{};
+};
+constexpr LogTables initLogTables() {
+    LogTables t;
+    int v = 1;
+    for (int i = 0; i < 928; ++i) {
+        t.gfPwr[static_cast<std::size_t>(i)] = v;
+        t.gfLog[static_cast<std::size_t>(v)] = i;
+        v = v * 3 % kGF;
+    }
+    return t;
+}
+constexpr LogTables kLogTables = initLogTables();
+
+// Row i: 2^i in base 928, seven digits, the most significant first (digit 0
+// takes the carry unreduced).
+using Pwr928 = std::array<std::array<int, 7>, 69>;
+constexpr Pwr928 init928() {
+    Pwr928 pwr928{};
+    pwr928[0][6] = 1;
+    for (std::size_t i = 1; i < 69; ++i) {
+        int carry = 0;
+        for (std::size_t j = 6; j >= 1; --j) {
+            const int v = pwr928[i - 1][j] * 2 + carry;
+            pwr928[i][j] = v % 928;
+            carry = v / 928;
+        }
+        pwr928[i][0] = pwr928[i - 1][0] * 2 + carry;
+    }
+    return pwr928;
+}
+constexpr Pwr928 pwr928 = init928();
+
+// Generator of a check count, gpa[0] the leading 1 (x^k).
+using Generator = std::array<std::int32_t, 51>;
 
 const CcSize* sizesOf(int columns) { return columns == 2 ? kCC2 : columns == 3 ? kCC3 : kCC4; }
 
 // Generator (x - 3)(x - 3^2)...(x - 3^k), highest power first, gpa[0] the leading 1.
-void genPoly(int k) {
+void genPoly(int k, Generator& gpa) {
     gpa.fill(0);
     gpa[0] = 1;
     gf929Generator(k, gpa.data() + 1);
@@ -168,8 +200,9 @@ void encCCB(int columns, int size, const std::uint8_t* bits, std::int32_t* cw, s
 }
 
 int ccEnc(int columns, const std::int32_t* sizes, char* text, std::uint8_t (*pattern)[kCcRowBytes]) {
-    linFlag = 0;
-    CCSizes = sizes;
+    CompactionTarget target;
+    target.linFlag = 0;
+    target.CCSizes = sizes;
     if (const int bad = check2DData(text); bad >= 0) {
         platform::diagnostic("illegal character in 2D data = '" +
                              platform::utf8CharacterAt(text, static_cast<std::size_t>(bad)) + "'");
@@ -178,7 +211,7 @@ int ccEnc(int columns, const std::int32_t* sizes, char* text, std::uint8_t (*pat
         return 0;
     }
     std::uint8_t bits[kCompactBytes] = {};
-    const int size = pack(text, bits);
+    const int size = pack(text, bits, target);
     if (size < 0) {
         platform::diagnostic("data error");
         ds.errFlag = 1;
@@ -218,8 +251,6 @@ int CC3enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]) { return ccEnc(3, C
 int CC4enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]) { return ccEnc(4, CC4Sizes, text, pattern); }
 
 int CC4encmicrobyte(const char* text, std::uint8_t (*pattern)[kCcRowBytes], int /*columns*/) {
-    linFlag = 0;
-    CCSizes = CC4Sizes;
     const int bytes = static_cast<int>(std::strlen(text));
     int size = -1;
     for (int i = ccaSizeCount(4); CC4Sizes[i] != 0; ++i) {
@@ -253,34 +284,11 @@ int check2DData(const char* text) {
     return -1;
 }
 
-void initLogTables() {
-    gfLog.fill(0);
-    int v = 1;
-    for (int i = 0; i < 928; ++i) {
-        gfPwr[static_cast<std::size_t>(i)] = v;
-        gfLog[static_cast<std::size_t>(v)] = i;
-        v = v * 3 % kGF;
-    }
-}
-
-void init928() {
-    for (auto& d : pwr928[0]) d = 0;
-    pwr928[0][6] = 1;
-    for (int i = 1; i < 69; ++i) {
-        int carry = 0;
-        for (int j = 6; j >= 1; --j) {
-            const int v = pwr928[i - 1][j] * 2 + carry;
-            pwr928[i][j] = v % 928;
-            carry = v / 928;
-        }
-        pwr928[i][0] = pwr928[i - 1][0] * 2 + carry;
-    }
-}
-
 int gfMul(int a, int b) {
     if (a == 0 || b == 0) return 0;
-    return gfPwr[static_cast<std::size_t>(
-        (gfLog[static_cast<std::size_t>(a)] + gfLog[static_cast<std::size_t>(b)]) % 928)];
+    const auto& t = kLogTables;
+    return t.gfPwr[static_cast<std::size_t>(
+        (t.gfLog[static_cast<std::size_t>(a)] + t.gfLog[static_cast<std::size_t>(b)]) % 928)];
 }
 
 int getBit(const std::uint8_t* bits, int i) { return (bits[i >> 3] >> (7 - (i & 7))) & 1; }
@@ -295,7 +303,8 @@ int encode928(const std::uint8_t* bits, std::int32_t* codewords, int bitCount) {
         for (int i = 0; i < b; ++i) {
             if (!getBit(bits, start + i)) continue;
             const int p = b - 1 - i;
-            for (int j = 0; j < m; ++j) group[j] += pwr928[p][7 - m + j];
+            for (int j = 0; j < m; ++j)
+                group[j] += pwr928[static_cast<std::size_t>(p)][static_cast<std::size_t>(7 - m + j)];
         }
         for (int j = m - 1; j >= 1; --j) {
             group[j - 1] += group[j] / 928;
@@ -318,7 +327,8 @@ void encode900(const std::uint8_t* bytes, std::int32_t* codewords, int byteCount
 
 void genECC(int dataCount, int checkCount, std::int32_t* codewords) {
     if (checkCount < 1 || checkCount > 50) return;
-    genPoly(checkCount);
+    Generator gpa;
+    genPoly(checkCount, gpa);
     gf929Checks(codewords, dataCount, gpa.data() + 1, checkCount, codewords + dataCount);
 }
 

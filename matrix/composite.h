@@ -1,7 +1,7 @@
 // GS1 composite components CC-A and CC-B (ISO/IEC 24723) in 2, 3 or 4
 // symbol-character columns, and the byte path that lays out the rows of a
 // 4-column MicroPDF417 symbol.  A component is returned as rows of element
-// widths (ccPattern): each row starts with a light module, then dark and
+// widths (the caller's ccPattern): each row starts with a light module, then dark and
 // light alternate.  The codewords carry the PDF417 Reed-Solomon check
 // codewords over GF(929) (ISO/IEC 15438); the rows use the PDF417 symbol
 // characters and the row address patterns of ISO/IEC 24728.
@@ -14,8 +14,8 @@ namespace ludmark {
 inline constexpr int kCcRowBytes = 53;  // elements of the widest row (4 columns)
 inline constexpr int kCcMaxRows = 44;
 
-// Rows of the component last built, kCcRowBytes apart.
-extern std::uint8_t ccPattern[kCcMaxRows][kCcRowBytes];
+// Rows of a component, kCcRowBytes apart; each build has its own (DataBarParams).
+using CcPattern = std::uint8_t[kCcMaxRows][kCcRowBytes];
 
 // One symbol size of a column count.
 struct CcSize {
@@ -55,9 +55,6 @@ int CC4encmicrobyte(const char* text, std::uint8_t (*pattern)[kCcRowBytes], int 
 // Index of the first character of `text` that GS1 data cannot carry, or -1.
 int check2DData(const char* text);
 
-// GF(929) and base-928 tables; the DataBar driver runs both before each build.
-void initLogTables();
-void init928();
 // a x b in GF(929).
 int gfMul(int a, int b);
 // Bit i of a byte string, bit 0 the most significant bit of byte 0.

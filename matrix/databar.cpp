@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,7 @@ namespace {
 
 constexpr unsigned char kDark = 190;
 constexpr unsigned char kLight = ';';
-constexpr int kMaxModules = 1024;  // widest row any builder lays out
+constexpr int kMaxModules = kDataBarMaxModules;
 
 // A character group of ISO/IEC 24724 DataBar: module totals and widest
 // elements of the odd and even elements, the divisor that splits the group
@@ -99,17 +100,17 @@ void charWidths(int value, bool outside, int odd[4], int even[4]) {
     int g = 0;
     while (g < count - 1 && value >= groups[g].size) value -= groups[g++].size;
     const CharGroup& grp = groups[g];
-    const int* w = nullptr;
+    std::array<int, 8> w{};
     if (outside) {
         w = getRSSwidths(value / grp.divisor, grp.oddModules, 4, grp.oddWidest, 1);
-        std::copy(w, w + 4, odd);
+        std::copy_n(w.begin(), 4, odd);
         w = getRSSwidths(value % grp.divisor, grp.evenModules, 4, grp.evenWidest, 0);
-        std::copy(w, w + 4, even);
+        std::copy_n(w.begin(), 4, even);
     } else {
         w = getRSSwidths(value / grp.divisor, grp.evenModules, 4, grp.evenWidest, 1);
-        std::copy(w, w + 4, even);
+        std::copy_n(w.begin(), 4, even);
         w = getRSSwidths(value % grp.divisor, grp.oddModules, 4, grp.oddWidest, 0);
-        std::copy(w, w + 4, odd);
+        std::copy_n(w.begin(), 4, odd);
     }
 }
 
@@ -184,8 +185,8 @@ int combins(int n, int r) {
     return static_cast<int>(val);
 }
 
-const int* getRSSwidths(int val, int n, int elements, int maxWidth, int noNarrow) {
-    static int widths[8] = {};
+std::array<int, 8> getRSSwidths(int val, int n, int elements, int maxWidth, int noNarrow) {
+    std::array<int, 8> widths{};
     elements = std::clamp(elements, 1, 8);
     int narrowMask = 0;
     int bar = 0;
@@ -212,9 +213,9 @@ const int* getRSSwidths(int val, int n, int elements, int maxWidth, int noNarrow
         }
         val += subVal;
         n -= elmWidth;
-        widths[bar] = elmWidth;
+        widths[static_cast<std::size_t>(bar)] = elmWidth;
     }
-    widths[bar] = n;
+    widths[static_cast<std::size_t>(bar)] = n;
     return widths;
 }
 
@@ -247,14 +248,12 @@ void printComposite(const DataBarParams& params, int rows, int elements, int lef
     cc.leftPad = leftPad;
     cc.whtFirst = 1;
     for (int r = 0; r < rows && r < kCcMaxRows; ++r) {
-        cc.elmnts = ccPattern[r];
+        cc.elmnts = params.ccPattern[r];
         printElmnts(params, cc);
     }
 }
 
-const RowPrint* cnvSeparator(const DataBarParams& params, const RowPrint& row) {
-    static RowPrint prntSep;
-    static std::uint8_t sepPattern[kMaxModules];
+const RowPrint* cnvSeparator(DataBarParams& params, const RowPrint& row) {
     std::array<std::uint8_t, kMaxModules> m{};
     const int n = rowModules(row, m);
     std::array<std::uint8_t, kMaxModules> sep{};
@@ -314,13 +313,14 @@ const RowPrint* cnvSeparator(const DataBarParams& params, const RowPrint& row) {
         sep[static_cast<std::size_t>(k)] = 0;
         sep[static_cast<std::size_t>(n - 1 - k)] = 0;
     }
+    RowPrint& prntSep = params.prntSep;
     prntSep = RowPrint{};
-    prntSep.elmCnt = modulesToRuns(sep.data(), n, sepPattern);
+    prntSep.elmCnt = modulesToRuns(sep.data(), n, params.sepPattern);
     prntSep.leftPad = row.leftPad;
     prntSep.guards = 0;
     prntSep.whtFirst = 1;
     prntSep.reverse = row.reverse;
-    prntSep.elmnts = sepPattern;
+    prntSep.elmnts = params.sepPattern;
     return &prntSep;
 }
 
@@ -376,7 +376,7 @@ void RSS14(DataBarParams& params) {
     linear.whtFirst = 1;
     linear.elmnts = elements;
     if (composite != nullptr) {
-        const int rows = CC4enc(composite, ccPattern);
+        const int rows = CC4enc(composite, params.ccPattern);
         printComposite(params, rows, 53);
         linear.leftPad = 5;
         printElmnts(params, *cnvSeparator(params, linear));
@@ -384,9 +384,7 @@ void RSS14(DataBarParams& params) {
     printElmnts(params, linear);
 }
 
-const RowPrint* separator14S(const DataBarParams& /*params*/, const RowPrint& row) {
-    static RowPrint prntSep;
-    static std::uint8_t sepPattern[52];
+const RowPrint* separator14S(DataBarParams& params, const RowPrint& row) {
     RowPrint top = row;
     top.elmCnt = 21;
     top.guards = 1;
@@ -404,11 +402,12 @@ const RowPrint* separator14S(const DataBarParams& /*params*/, const RowPrint& ro
         sep[i] = agree ? static_cast<std::uint8_t>(t[static_cast<std::size_t>(i)] ^ 1) : static_cast<std::uint8_t>(sep[i - 1] ^ 1);
     }
     for (int k = 0; k < 4 && k < n; ++k) sep[k] = sep[n - 1 - k] = 0;
+    RowPrint& prntSep = params.prntSep;
     prntSep = RowPrint{};
-    prntSep.elmCnt = modulesToRuns(sep, n, sepPattern);
+    prntSep.elmCnt = modulesToRuns(sep, n, params.sepPattern);
     prntSep.leftPad = row.leftPad;
     prntSep.whtFirst = 1;
-    prntSep.elmnts = sepPattern;
+    prntSep.elmnts = params.sepPattern;
     return &prntSep;
 }
 
@@ -435,7 +434,7 @@ void RSS14S(DataBarParams& params) {
     if (!prepare(params, elements, composite)) return;
     const StackedRows r = stackedRows(elements);
     if (composite != nullptr) {
-        const int rows = CC2enc(composite, ccPattern);
+        const int rows = CC2enc(composite, params.ccPattern);
         printComposite(params, rows, 31);
         printElmnts(params, *cnvSeparator(params, r.top));
     }
@@ -452,7 +451,7 @@ void RSS14SO(DataBarParams& params) {
     if (!prepare(params, elements, composite)) return;
     const StackedRows r = stackedRows(elements);
     if (composite != nullptr) {
-        const int rows = CC2enc(composite, ccPattern);
+        const int rows = CC2enc(composite, params.ccPattern);
         printComposite(params, rows, 31);
         printElmnts(params, *cnvSeparator(params, r.top));
     }
@@ -519,11 +518,10 @@ int mainRSS14A(std::int32_t symbolType) {
     ds.cu_len = 0;
     if (ds.variation1 == DataBarVariation::kCoupon && ds.human == 1 && symbolType == kDataBarExpanded)
         couponHeader();
-    initLogTables();
-    init928();
 
-    static DataBarParams params;  // 2.4 kB: kept off the stack
-    params = DataBarParams{};
+    // The build's own record (its work space included, 7 kB: kept off the stack).
+    const auto record = std::make_unique<DataBarParams>();
+    DataBarParams& params = *record;
     params.symbolType = symbolType;
     params.segmentsPerRow = 22;
     copyText(params.data, textOf(ds.chMainCode));

@@ -6,12 +6,17 @@
 // each with an optional composite component above the linear rows.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "matrix/composite.h"
 
 namespace ludmark {
 
 inline constexpr std::size_t kDataBarDataSize = 2436;
+// Modules of the widest row any builder lays out.
+inline constexpr int kDataBarMaxModules = 1024;
 
 // Symbol types of the driver.
 inline constexpr std::int32_t kDataBar = 1;
@@ -21,14 +26,6 @@ inline constexpr std::int32_t kDataBarStackedOmni = 4;
 inline constexpr std::int32_t kDataBarLimited = 5;
 inline constexpr std::int32_t kDataBarExpanded = 6;
 inline constexpr std::int32_t kMicroPdf417 = 13;
-
-// What every builder receives: the symbol type, the segments per row (DataBar
-// Expanded Stacked) and a copy of the code text ('|' before composite data).
-struct DataBarParams {
-    std::int32_t symbolType = 0;
-    std::int32_t segmentsPerRow = 22;
-    char data[kDataBarDataSize] = {};
-};
 
 // One row for the row writer.
 struct RowPrint {
@@ -40,6 +37,19 @@ struct RowPrint {
     const std::uint8_t* elmnts = nullptr;  // widths in modules, colours alternating
 };
 
+// What every builder receives: the symbol type, the segments per row (DataBar
+// Expanded Stacked) and a copy of the code text ('|' before composite data);
+// and the build's own work space, so that nothing outlives the build: the
+// composite rows and the separator row last made (printed at once).
+struct DataBarParams {
+    std::int32_t symbolType = 0;
+    std::int32_t segmentsPerRow = 22;
+    char data[kDataBarDataSize] = {};
+    CcPattern ccPattern = {};
+    RowPrint prntSep;
+    std::uint8_t sepPattern[kDataBarMaxModules] = {};
+};
+
 // Builds one symbol of `symbolType` from ds.chMainCode into ds.chNum, then the
 // human-readable line (ds.human 1) or the completed code text (13 digits and
 // their check digit, ds.len1 14).  Returns 1 when the build failed (ds.errFlag
@@ -47,10 +57,10 @@ struct RowPrint {
 //   (declared in symbology/core/encoders.h)
 // int mainRSS14A(std::int32_t symbolType);
 
-// Widths of `elements` elements, each 1..maxWidth, summing to n modules: the
-// tuple of index `val` in lexicographic order; with noNarrow 0 only tuples
-// holding a width of 1 count.  The array is static: use it at once.
-const int* getRSSwidths(int val, int n, int elements, int maxWidth, int noNarrow);
+// Widths of `elements` elements (at most 8), each 1..maxWidth, summing to n
+// modules: the tuple of index `val` in lexicographic order; with noNarrow 0
+// only tuples holding a width of 1 count.
+std::array<int, 8> getRSSwidths(int val, int n, int elements, int maxWidth, int noNarrow);
 // Binomial coefficient n over r.
 int combins(int n, int r);
 
@@ -58,13 +68,13 @@ int combins(int n, int r);
 void printElmnts(const DataBarParams& params, const RowPrint& row);
 // Appends `width` module glyphs, dark (190) when `dark` is nonzero, else ';'.
 void printEPSElm(int width, int dark);
-// Appends the first `rows` rows of ccPattern, `elements` elements each, light
-// first, without guards, `leftPad` light modules in.
+// Appends the first `rows` rows of params.ccPattern, `elements` elements each,
+// light first, without guards, `leftPad` light modules in.
 void printComposite(const DataBarParams& params, int rows, int elements, int leftPad = 0);
 // The separator row above or below a guarded linear row: the complement of the
-// row, finder patterns broken up, four light modules at each end.  Static
-// record: use it at once.
-const RowPrint* cnvSeparator(const DataBarParams& params, const RowPrint& row);
+// row, finder patterns broken up, four light modules at each end.  Made in
+// params.prntSep: use it before the next separator.
+const RowPrint* cnvSeparator(DataBarParams& params, const RowPrint& row);
 
 // Builders of types 1 and 2, 3, and 4; they may set ds.errFlag.
 void RSS14(DataBarParams& params);
@@ -74,7 +84,7 @@ void RSS14SO(DataBarParams& params);
 // adds 10000000000000).
 void RSS14enc(const char* digits, std::uint8_t* elements, int linkage);
 // The separator between the two rows of DataBar Stacked; `row` must point at
-// all 42 elements.  Static record.
-const RowPrint* separator14S(const DataBarParams& params, const RowPrint& row);
+// all 42 elements.  Made in params.prntSep.
+const RowPrint* separator14S(DataBarParams& params, const RowPrint& row);
 
 }  // namespace ludmark

@@ -3,6 +3,7 @@
 // finder patterns, and written as one row or as stacked rows with separators,
 // optionally under a 4-column composite component (CC-A or CC-B).
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -91,10 +92,10 @@ int symCharPat(std::uint8_t* dest, int value, int checksum, int weight, int forw
     while (g < 4 && value >= tbl174[g].size) value -= tbl174[g++].size;
     const ExpGroup& grp = tbl174[g];
     int odd[4], even[4];
-    const int* w = getRSSwidths(value / grp.divisor, grp.oddModules, 4, grp.oddWidest, 0);
-    std::copy(w, w + 4, odd);
+    std::array<int, 8> w = getRSSwidths(value / grp.divisor, grp.oddModules, 4, grp.oddWidest, 0);
+    std::copy_n(w.begin(), 4, odd);
     w = getRSSwidths(value % grp.divisor, grp.evenModules, 4, grp.evenWidest, 1);
-    std::copy(w, w + 4, even);
+    std::copy_n(w.begin(), 4, even);
     int factor = weight % 211;
     for (int k = 0; k < 4; ++k) {
         dest[forward ? 2 * k : 7 - 2 * k] = static_cast<std::uint8_t>(odd[k]);
@@ -107,8 +108,10 @@ int symCharPat(std::uint8_t* dest, int value, int checksum, int weight, int forw
     return checksum;
 }
 
-int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage) {
-    linFlag = 1;
+int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage, int rowWidth) {
+    CompactionTarget target;
+    target.linFlag = 1;
+    target.rowWidth = rowWidth;
     int bad = -1;
     for (int i = 0; data[i] != 0 && bad < 0; ++i)
         if (iswhat[static_cast<unsigned char>(data[i])] == 0) bad = i;
@@ -125,7 +128,7 @@ int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage) {
     copyText(work, std::string_view(data));
     std::uint8_t bits[kCompactBytes] = {};
     putBits(bits, 0, 1, linkage ? 1 : 0);
-    const int s = pack(work, bits);
+    const int s = pack(work, bits, target);
     if (s < 0 || s > 2 * kMaxPairs - 1 || ds.errFlag != 0) {
         platform::diagnostic("data error");
         ds.errFlag = 1;
@@ -183,9 +186,8 @@ void RSSExp(DataBarParams& params) {
         return;
     }
 
-    rowWidth = segments;
     std::uint8_t elements[kMaxPairs * kPairElements] = {};
-    const int n = RSS14Eenc(params.data, elements, composite != nullptr ? 1 : 0);
+    const int n = RSS14Eenc(params.data, elements, composite != nullptr ? 1 : 0, segments);
     if (n == 0) {
         int bad = -1;
         for (int i = 0; params.data[i] != 0 && bad < 0; ++i)
@@ -207,7 +209,7 @@ void RSSExp(DataBarParams& params) {
     const int width = (p / 2) * 49 + (p % 2) * 32 + 4;
 
     if (composite != nullptr) {
-        const int c = CC4enc(composite, ccPattern);
+        const int c = CC4enc(composite, params.ccPattern);
         if (c > 0) ds.stackrows = c;
         printComposite(params, c, 53, 1);
     }

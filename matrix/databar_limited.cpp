@@ -1,6 +1,7 @@
 // GS1 DataBar Limited (ISO/IEC 24724): a one-row symbol for 13-digit item
 // numbers starting with 0 or 1, 74 modules wide, with an optional 3-column
 // composite component (CC-A or CC-B) above a separator row.
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -87,10 +88,10 @@ void limChar(long long value, std::uint8_t* elements) {
     while (g < 6 && value >= oddEvenTbl[g].size) value -= oddEvenTbl[g++].size;
     const LimGroup& grp = oddEvenTbl[g];
     const int v = static_cast<int>(value);
-    const int* w = getRSSwidths(v / grp.divisor, grp.oddModules, 7, grp.oddWidest, 1);
-    for (int k = 0; k < 7; ++k) elements[2 * k] = static_cast<std::uint8_t>(w[k]);
+    std::array<int, 8> w = getRSSwidths(v / grp.divisor, grp.oddModules, 7, grp.oddWidest, 1);
+    for (std::size_t k = 0; k < 7; ++k) elements[2 * k] = static_cast<std::uint8_t>(w[k]);
     w = getRSSwidths(v % grp.divisor, grp.evenModules, 7, grp.evenWidest, 0);
-    for (int k = 0; k < 7; ++k) elements[2 * k + 1] = static_cast<std::uint8_t>(w[k]);
+    for (std::size_t k = 0; k < 7; ++k) elements[2 * k + 1] = static_cast<std::uint8_t>(w[k]);
 }
 
 }  // namespace
@@ -109,9 +110,8 @@ int RSSLimEnc(const char* digits, std::uint8_t* elements, int linkage) {
     return 1;
 }
 
-const RowPrint* separatorLim(const DataBarParams& /*params*/, const RowPrint& row) {
-    static RowPrint prntSep;
-    static std::uint8_t sepPattern[kLimModules];
+const RowPrint* separatorLim(DataBarParams& params, const RowPrint& row) {
+    std::uint8_t* sepPattern = params.sepPattern;
     // Module colours of the guarded row (1 dark): light, dark, the elements, light, dark.
     std::uint8_t m[kLimModules] = {};
     int n = 0;
@@ -139,6 +139,7 @@ const RowPrint* separatorLim(const DataBarParams& /*params*/, const RowPrint& ro
         }
     }
     sepPattern[count++] = static_cast<std::uint8_t>(run);
+    RowPrint& prntSep = params.prntSep;
     prntSep = RowPrint{};
     prntSep.elmCnt = count;
     prntSep.leftPad = row.leftPad;
@@ -183,7 +184,7 @@ void RSSLim(DataBarParams& params) {
     lin.whtFirst = 1;
     lin.elmnts = elements;
     if (composite != nullptr) {
-        const int rows = CC3enc(composite, ccPattern);
+        const int rows = CC3enc(composite, params.ccPattern);
         // A CC-B (more than 8 rows) is 84 modules wide: the linear row sits
         // under it 10 modules in; a CC-A is as wide as the linear row.
         const bool ccb = rows > 8;

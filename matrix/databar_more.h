@@ -25,14 +25,15 @@ void MicroPDF417(DataBarParams& params);
 // is linked).  0 (nothing written) when the number exceeds 1999999999999, else 1.
 int RSSLimEnc(const char* digits, std::uint8_t* elements, int linkage);
 // The 74-module separator of a Limited row (42 elements): the row's complement,
-// four light modules at each end.  Static record: use it at once.
-const RowPrint* separatorLim(const DataBarParams& params, const RowPrint& row);
+// four light modules at each end.  Made in params.prntSep.
+const RowPrint* separatorLim(DataBarParams& params, const RowPrint& row);
 
 // --- DataBar Expanded ---
 // Compacts the element string `data` (FNC1 as '#') into pairs of 21 elements
-// (room for 11 pairs).  Returns the symbol characters (check included, 4..22),
-// or 0 after printing a diagnostic and setting ds.errFlag.
-int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage);
+// (room for 11 pairs), for a symbol of `rowWidth` segments per row.  Returns
+// the symbol characters (check included, 4..22), or 0 after printing a
+// diagnostic and setting ds.errFlag.
+int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage, int rowWidth);
 // Writes the 8 widths of character `value` into dest (forward or mirrored) and
 // returns checksum plus the character's weighted widths, mod 211.
 int symCharPat(std::uint8_t* dest, int value, int checksum, int weight, int forward);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "matrix/nibble_rows.h"
 #include "shell/text_buffer.h"
@@ -175,18 +176,16 @@ struct DmState {
     bool built = false;
 };
 
-DmState dm;
-
 // --- escape pass -----------------------------------------------------------
 
-void putByte(int& out, int value) { dm.internalCode[out++] = static_cast<unsigned char>(value); }
+void putByte(DmState& dm, int& out, int value) { dm.internalCode[out++] = static_cast<unsigned char>(value); }
 
-void putFunction(int& out, int value, const std::uint8_t* params = nullptr, int count = 0) {
+void putFunction(DmState& dm, int& out, int value, const std::uint8_t* params = nullptr, int count = 0) {
     EscapeEntry& e = dm.escapes[out];
     e.function = 1;
     e.count = static_cast<std::uint8_t>(count);
     for (int k = 0; k < count; ++k) e.params[k] = params[k];
-    putByte(out, value);
+    putByte(dm, out, value);
 }
 
 // Decimal value of the digits at in[from..from+maxDigits), as far as they are digits.
@@ -215,13 +214,13 @@ int eciParams(long v, std::uint8_t* params) {
 }
 
 // Copies the text to internalCode, resolving the escapes; returns globlend.
-int applyTilde(const unsigned char* in, std::size_t len) {
+int applyTilde(DmState& dm, const unsigned char* in, std::size_t len) {
     int out = 0;
     std::size_t i = 0;
     while (i < len) {
         const unsigned char ch = in[i];
         if (ch != '\\') {
-            putByte(out, ch);
+            putByte(dm, out, ch);
             ++i;
             continue;
         }
@@ -229,31 +228,31 @@ int applyTilde(const unsigned char* in, std::size_t len) {
         const unsigned char c = in[i + 1];
         const std::size_t following = len - (i + 1);
         if (c >= 64 && c <= 90) {
-            putByte(out, c - 64);
+            putByte(dm, out, c - 64);
             i += 2;
         } else if (c == '\\') {
-            putByte(out, '\\');
+            putByte(dm, out, '\\');
             i += 2;
         } else if (c == '1') {
-            putFunction(out, 232);
+            putFunction(dm, out, 232);
             i += 2;
         } else if (c == '2' && following >= 4) {
             const std::uint8_t params[3] = {in[i + 2], in[i + 3], in[i + 4]};
-            putFunction(out, 233, params, 3);
+            putFunction(dm, out, 233, params, 3);
             i += 5;
         } else if (c == '3' && out == 0) {
-            putFunction(out, 234);
+            putFunction(dm, out, 234);
             i += 2;
         } else if ((c == '5' || c == '6') && out == 0) {
-            putFunction(out, c == '5' ? 236 : 237);
+            putFunction(dm, out, c == '5' ? 236 : 237);
             i += 2;
         } else if (c == '7' && following >= 7) {
             std::uint8_t params[3];
             const int count = eciParams(readDigits(in, i + 2, len, 6), params);
-            putFunction(out, 241, params, count);
+            putFunction(dm, out, 241, params, count);
             i += 8;
         } else if (c == 'd' && following >= 3) {
-            putByte(out, static_cast<int>(std::min(readDigits(in, i + 2, len, 3), 255L)));
+            putByte(dm, out, static_cast<int>(std::min(readDigits(in, i + 2, len, 3), 255L)));
             i += std::min<std::size_t>(5, len - i);
         } else {
             ++i;  // the backslash is dropped, c is taken as it stands
@@ -293,7 +292,7 @@ int random253(int value, int position) {
     return r <= 254 ? r : r - 254;
 }
 
-void useFormat(int row) {
+void useFormat(DmState& dm, int row) {
     const SizeRow& r = configuration[row];
     dm.format = row;
     dm.rows = r.rows;
@@ -312,7 +311,7 @@ void useFormat(int row) {
 
 // Chooses the symbol size for n data codewords (n <= 1558).  A requested size
 // that is too small is dropped from the design, with the message.
-void chooseSize(int n) {
+void chooseSize(DmState& dm, int n) {
     int start = dm.preferredFormat >= 0 ? dm.preferredFormat : 0;
     if (configuration[start].totaldata < n) {
         if (dm.preferredFormat >= 0) {
@@ -324,20 +323,20 @@ void chooseSize(int n) {
     }
     for (int row = start; row < 30; ++row) {
         if (configuration[row].totaldata >= n) {
-            useFormat(row);
+            useFormat(dm, row);
             return;
         }
     }
-    useFormat(23);  // not reached: the caller has checked n against 144 x 144
+    useFormat(dm, 23);  // not reached: the caller has checked n against 144 x 144
 }
 
 // --- Reed-Solomon ---------------------------------------------------------
 
-void setpolynomial(int checkCount) { dm.p = kGenerators[checkCount].data(); }
+void setpolynomial(DmState& dm, int checkCount) { dm.p = kGenerators[checkCount].data(); }
 
 // Writes checkCount check codewords behind the dataCount data codewords of block.
-void calculateReedSolomon(std::int32_t* block, int dataCount, int checkCount) {
-    setpolynomial(checkCount);
+void calculateReedSolomon(DmState& dm, std::int32_t* block, int dataCount, int checkCount) {
+    setpolynomial(dm, checkCount);
     std::int32_t* check = block + dataCount;
     std::fill(check, check + checkCount, 0);
     for (int d = 0; d < dataCount; ++d) {
@@ -350,13 +349,13 @@ void calculateReedSolomon(std::int32_t* block, int dataCount, int checkCount) {
 // Blocks take data codeword k at block k mod blocks; the sequence then takes
 // place j of every block in turn (ISO/IEC 16022 5.7.2, with 144 x 144's two
 // shorter blocks giving their first check codeword in the last data pass).
-void makeFinalBlock() {
+void makeFinalBlock(DmState& dm) {
     std::int32_t blocks[10][kMaxBlock];
     int lengths[10];
     for (int b = 0; b < dm.reedblocks; ++b) {
         int count = 0;
         for (int k = b; k < dm.totaldata; k += dm.reedblocks) blocks[b][count++] = dm.encoded[k];
-        calculateReedSolomon(blocks[b], count, dm.reederr);
+        calculateReedSolomon(dm, blocks[b], count, dm.reederr);
         lengths[b] = count + dm.reederr;
     }
     int out = 0;
@@ -369,7 +368,7 @@ void makeFinalBlock() {
 
 // --- placement (ISO/IEC 16022 Annex F) ------------------------------------
 
-void module(int row, int col, int chr, int bit) {
+void module(DmState& dm, int row, int col, int chr, int bit) {
     if (row < 0) {
         row += dm.gnrow;
         col += 4 - ((dm.gnrow + 4) % 8);
@@ -381,83 +380,83 @@ void module(int row, int col, int chr, int bit) {
     dm.garray[row * dm.gncol + col] = 10 * chr + bit;
 }
 
-void utah(int row, int col, int chr) {
-    module(row - 2, col - 2, chr, 1);
-    module(row - 2, col - 1, chr, 2);
-    module(row - 1, col - 2, chr, 3);
-    module(row - 1, col - 1, chr, 4);
-    module(row - 1, col, chr, 5);
-    module(row, col - 2, chr, 6);
-    module(row, col - 1, chr, 7);
-    module(row, col, chr, 8);
+void utah(DmState& dm, int row, int col, int chr) {
+    module(dm, row - 2, col - 2, chr, 1);
+    module(dm, row - 2, col - 1, chr, 2);
+    module(dm, row - 1, col - 2, chr, 3);
+    module(dm, row - 1, col - 1, chr, 4);
+    module(dm, row - 1, col, chr, 5);
+    module(dm, row, col - 2, chr, 6);
+    module(dm, row, col - 1, chr, 7);
+    module(dm, row, col, chr, 8);
 }
 
-void corner1(int chr) {
+void corner1(DmState& dm, int chr) {
     const int r = dm.gnrow, c = dm.gncol;
-    module(r - 1, 0, chr, 1);
-    module(r - 1, 1, chr, 2);
-    module(r - 1, 2, chr, 3);
-    module(0, c - 2, chr, 4);
-    module(0, c - 1, chr, 5);
-    module(1, c - 1, chr, 6);
-    module(2, c - 1, chr, 7);
-    module(3, c - 1, chr, 8);
+    module(dm, r - 1, 0, chr, 1);
+    module(dm, r - 1, 1, chr, 2);
+    module(dm, r - 1, 2, chr, 3);
+    module(dm, 0, c - 2, chr, 4);
+    module(dm, 0, c - 1, chr, 5);
+    module(dm, 1, c - 1, chr, 6);
+    module(dm, 2, c - 1, chr, 7);
+    module(dm, 3, c - 1, chr, 8);
 }
 
-void corner2(int chr) {
+void corner2(DmState& dm, int chr) {
     const int r = dm.gnrow, c = dm.gncol;
-    module(r - 3, 0, chr, 1);
-    module(r - 2, 0, chr, 2);
-    module(r - 1, 0, chr, 3);
-    module(0, c - 4, chr, 4);
-    module(0, c - 3, chr, 5);
-    module(0, c - 2, chr, 6);
-    module(0, c - 1, chr, 7);
-    module(1, c - 1, chr, 8);
+    module(dm, r - 3, 0, chr, 1);
+    module(dm, r - 2, 0, chr, 2);
+    module(dm, r - 1, 0, chr, 3);
+    module(dm, 0, c - 4, chr, 4);
+    module(dm, 0, c - 3, chr, 5);
+    module(dm, 0, c - 2, chr, 6);
+    module(dm, 0, c - 1, chr, 7);
+    module(dm, 1, c - 1, chr, 8);
 }
 
-void corner3(int chr) {
+void corner3(DmState& dm, int chr) {
     const int r = dm.gnrow, c = dm.gncol;
-    module(r - 3, 0, chr, 1);
-    module(r - 2, 0, chr, 2);
-    module(r - 1, 0, chr, 3);
-    module(0, c - 2, chr, 4);
-    module(0, c - 1, chr, 5);
-    module(1, c - 1, chr, 6);
-    module(2, c - 1, chr, 7);
-    module(3, c - 1, chr, 8);
+    module(dm, r - 3, 0, chr, 1);
+    module(dm, r - 2, 0, chr, 2);
+    module(dm, r - 1, 0, chr, 3);
+    module(dm, 0, c - 2, chr, 4);
+    module(dm, 0, c - 1, chr, 5);
+    module(dm, 1, c - 1, chr, 6);
+    module(dm, 2, c - 1, chr, 7);
+    module(dm, 3, c - 1, chr, 8);
 }
 
-void corner4(int chr) {
+void corner4(DmState& dm, int chr) {
     const int r = dm.gnrow, c = dm.gncol;
-    module(r - 1, 0, chr, 1);
-    module(r - 1, c - 1, chr, 2);
-    module(0, c - 3, chr, 3);
-    module(0, c - 2, chr, 4);
-    module(0, c - 1, chr, 5);
-    module(1, c - 3, chr, 6);
-    module(1, c - 2, chr, 7);
-    module(1, c - 1, chr, 8);
+    module(dm, r - 1, 0, chr, 1);
+    module(dm, r - 1, c - 1, chr, 2);
+    module(dm, 0, c - 3, chr, 3);
+    module(dm, 0, c - 2, chr, 4);
+    module(dm, 0, c - 1, chr, 5);
+    module(dm, 1, c - 3, chr, 6);
+    module(dm, 1, c - 2, chr, 7);
+    module(dm, 1, c - 1, chr, 8);
 }
 
-void ecc200() {
+void ecc200(DmState& dm) {
     const int nrow = dm.gnrow, ncol = dm.gncol;
     std::fill(dm.garray, dm.garray + nrow * ncol, 0);
     int chr = 1, row = 4, col = 0;
     do {
-        if (row == nrow && col == 0) corner1(chr++);
-        if (row == nrow - 2 && col == 0 && ncol % 4) corner2(chr++);
-        if (row == nrow - 2 && col == 0 && ncol % 8 == 4) corner3(chr++);
-        if (row == nrow + 4 && col == 2 && !(ncol % 8)) corner4(chr++);
+        if (row == nrow && col == 0) corner1(dm, chr++);
+        if (row == nrow - 2 && col == 0 && ncol % 4) corner2(dm, chr++);
+        if (row == nrow - 2 && col == 0 && ncol % 8 == 4) corner3(dm, chr++);
+        if (row == nrow + 4 && col == 2 && !(ncol % 8)) corner4(dm, chr++);
         do {  // up and to the right
-            if (row < nrow && col >= 0 && !dm.garray[row * ncol + col]) utah(row, col, chr++);
+            if (row < nrow && col >= 0 && !dm.garray[row * ncol + col]) utah(dm, row, col, chr++);
             row -= 2;
             col += 2;
         } while (row >= 0 && col < ncol);
         row += 1;
         col += 3;
         do {  // down and to the left
-            if (row >= 0 && col < ncol && !dm.garray[row * ncol + col]) utah(row, col, chr++);
+            if (row >= 0 && col < ncol && !dm.garray[row * ncol + col]) utah(dm, row, col, chr++);
             row += 2;
             col -= 2;
         } while (row < nrow && col >= 0);
@@ -472,7 +471,7 @@ void ecc200() {
 }
 
 // Finder (left and bottom) and clock (top and right) border of one region.
-void drawBorders(int x0, int y0, int width, int height) {
+void drawBorders(DmState& dm, int x0, int y0, int width, int height) {
     for (int y = 0; y < height; ++y) {
         dm.result2[x0][y0 + y] = 1;
         dm.result2[x0 + width - 1][y0 + y] = (y % 2 == 1) ? 1 : 0;
@@ -483,16 +482,16 @@ void drawBorders(int x0, int y0, int width, int height) {
     }
 }
 
-void createCode(const std::int32_t* codewords) {
+void createCode(DmState& dm, const std::int32_t* codewords) {
     std::memset(dm.result2, 0, sizeof dm.result2);
     const int across = dm.regions == 2 ? 2 : (dm.regions == 4 ? 2 : (dm.regions == 16 ? 4 : (dm.regions == 36 ? 6 : 1)));
     const int down = dm.regions == 2 ? 1 : across;
     const int rw = dm.datacols + 2, rh = dm.datarows + 2;
     for (int ry = 0; ry < down; ++ry)
-        for (int rx = 0; rx < across; ++rx) drawBorders(rx * rw, ry * rh, rw, rh);
+        for (int rx = 0; rx < across; ++rx) drawBorders(dm, rx * rw, ry * rh, rw, rh);
     dm.gnrow = dm.maprows;
     dm.gncol = dm.mapcols;
-    ecc200();
+    ecc200(dm);
     for (int r = 0; r < dm.maprows; ++r) {
         for (int q = 0; q < dm.mapcols; ++q) {
             const int v = dm.garray[r * dm.mapcols + q];
@@ -504,20 +503,20 @@ void createCode(const std::int32_t* codewords) {
 }
 
 // The grid as NibbleGlyphs: per band of four rows, one glyph per column.
-bool debugMatrix(int width, int height) {
-    return writeNibbleRows(width, height, [](int x, int y) { return dm.result2[x][y] != 0; });
+bool debugMatrix(const DmState& dm, int width, int height) {
+    return writeNibbleRows(width, height, [&dm](int x, int y) { return dm.result2[x][y] != 0; });
 }
 
-int refuse(std::string_view text) {
+int refuse(DmState& dm, std::string_view text) {
     ds.cu_len = 0;
     dm.built = false;
     showText(text);
     return 1;
 }
 
-}  // namespace
-
-int DataMatrixDefaults() {
+// Resets the encoder settings and takes the requested size from ds.chAddCode
+// (one of the 30 size names, exactly; anything else means automatic).  Returns 0.
+int DataMatrixDefaults(DmState& dm) {
     dm.preferredFormat = -1;
     dm.globlend = 0;
     dm.internalCode[0] = 0;
@@ -540,54 +539,60 @@ int DataMatrixDefaults() {
     return 0;
 }
 
-int doDataMatrixCode(char* text, std::int64_t length) {
+int encodeInto(DmState& dm, char* text, std::int64_t length) {
     ds.cu_len = 0;
     dm.built = false;
-    DataMatrixDefaults();
-    if (text == nullptr) return refuse(kDataMatrixNoData);
+    DataMatrixDefaults(dm);
+    if (text == nullptr) return refuse(dm, kDataMatrixNoData);
     // The text ends at its NUL; a caller's length that points exactly at the NUL
     // also keeps NUL bytes made by earlier escapes as data.
     std::size_t len = strnlen(text, kMaxText);
     if (length > static_cast<std::int64_t>(len) && length < kMaxText && text[length] == 0)
         len = static_cast<std::size_t>(length);
-    if (len >= static_cast<std::size_t>(kMaxText)) return refuse(kDataMatrixTooMuchData);
+    if (len >= static_cast<std::size_t>(kMaxText)) return refuse(dm, kDataMatrixTooMuchData);
 
-    const int count = applyTilde(reinterpret_cast<const unsigned char*>(text), len);
-    if (count == 0) return refuse(kDataMatrixNoData);
+    const int count = applyTilde(dm, reinterpret_cast<const unsigned char*>(text), len);
+    if (count == 0) return refuse(dm, kDataMatrixNoData);
     std::fill(dm.encoded, dm.encoded + kMaxCodewords, 0);
     std::fill(dm.c, dm.c + kMaxCodewords, 0);
     for (int i = 0; i < count; ++i) dm.c[i] = dm.internalCode[i];
 
     const int n = encodeAscii(count, dm.c, dm.encoded, dm.escapes);
-    if (n > kMaxData) return refuse(kDataMatrixTooMuchData);
-    chooseSize(n);
+    if (n > kMaxData) return refuse(dm, kDataMatrixTooMuchData);
+    chooseSize(dm, n);
     dm.dataCount = n;
     if (n < dm.totaldata) dm.encoded[n] = 129;
     for (int pos = n + 1; pos < dm.totaldata; ++pos) dm.encoded[pos] = random253(129, pos + 1);
 
-    makeFinalBlock();
-    createCode(dm.finalBlock);
-    if (!debugMatrix(dm.cols, dm.rows)) return refuse(kDataMatrixTooMuchData);
+    makeFinalBlock(dm);
+    createCode(dm, dm.finalBlock);
+    if (!debugMatrix(dm, dm.cols, dm.rows)) return refuse(dm, kDataMatrixTooMuchData);
     dm.built = true;
     return 0;
 }
 
-DataMatrixBuildInfo dataMatrixLastBuild() {
-    DataMatrixBuildInfo info;
-    info.built = dm.built;
-    if (!dm.built) return info;
-    info.format = dm.format;
-    info.rows = dm.rows;
-    info.cols = dm.cols;
-    info.dataCount = dm.dataCount;
-    info.encoded = std::span<const std::int32_t>(dm.encoded, dm.totaldata);
-    info.finalBlock = std::span<const std::int32_t>(dm.finalBlock, dm.totaldata + dm.totalerr);
-    return info;
+}  // namespace
+
+int doDataMatrixCode(char* text, std::int64_t length, DataMatrixBuildInfo& info) {
+    // The work space of this build only (about 170 kB): kept off the stack.
+    const auto dm = std::make_unique<DmState>();
+    const int result = encodeInto(*dm, text, length);
+    info = DataMatrixBuildInfo{};
+    info.built = dm->built;
+    if (dm->built) {
+        info.format = dm->format;
+        info.rows = dm->rows;
+        info.cols = dm->cols;
+        info.dataCount = dm->dataCount;
+        info.encoded.assign(dm->encoded, dm->encoded + dm->totaldata);
+        info.finalBlock.assign(dm->finalBlock, dm->finalBlock + dm->totaldata + dm->totalerr);
+    }
+    return result;
 }
 
-bool dataMatrixModule(int x, int y) {
-    if (!dm.built || x < 0 || y < 0 || x >= dm.cols || y >= dm.rows) return false;
-    return dm.result2[x][y] != 0;
+int doDataMatrixCode(char* text, std::int64_t length) {
+    const auto dm = std::make_unique<DmState>();
+    return encodeInto(*dm, text, length);
 }
 
 }  // namespace ludmark

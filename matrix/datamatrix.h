@@ -13,8 +13,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
+#include <vector>
 
 namespace ludmark {
 
@@ -26,24 +26,17 @@ inline constexpr std::string_view kDataMatrixTooMuchData =
 // Shown when the escapes leave nothing to encode.
 inline constexpr std::string_view kDataMatrixNoData = "There is no data for the Data Matrix symbol";
 
-// Resets the encoder settings and takes the requested size from ds.chAddCode
-// (one of the 30 size names, exactly; anything else means automatic).  Returns 0.
-int DataMatrixDefaults();
-
-// What the last doDataMatrixCode call built (for tests and diagnostics).  The
-// spans stay valid until the next build.
+// What one doDataMatrixCode call built (for tests and diagnostics).
 struct DataMatrixBuildInfo {
     bool built = false;
-    int format = -1;                          // row of the size table, 0 (10x10) .. 29 (16x48)
+    int format = -1;  // row of the size table, 0 (10x10) .. 29 (16x48)
     int rows = 0;
     int cols = 0;
-    int dataCount = 0;                        // data codewords before padding
-    std::span<const std::int32_t> encoded;    // data codewords with pads
-    std::span<const std::int32_t> finalBlock; // the interleaved sequence with check codewords
+    int dataCount = 0;                     // data codewords before padding
+    std::vector<std::int32_t> encoded;     // data codewords with pads
+    std::vector<std::int32_t> finalBlock;  // the interleaved sequence with check codewords
 };
-DataMatrixBuildInfo dataMatrixLastBuild();
-
-// Module (x, y) of the last symbol built (y = 0 is the top row): true when dark.
-bool dataMatrixModule(int x, int y);
+// doDataMatrixCode (symbology/core/encoders.h) that also tells what it built.
+int doDataMatrixCode(char* text, std::int64_t length, DataMatrixBuildInfo& info);
 
 }  // namespace ludmark

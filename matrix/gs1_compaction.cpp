@@ -13,10 +13,6 @@
 
 namespace ludmark {
 
-std::int32_t linFlag = 0;
-const std::int32_t* CCSizes = nullptr;
-std::int32_t rowWidth = 22;
-
 namespace {
 
 constexpr std::array<std::uint8_t, 256> makeClasses() {
@@ -41,6 +37,7 @@ enum Mode : int { NUM = 1, ALNU = 2, ISO = 3, ALPH = 4, DONE = 5 };
 constexpr const char* alphaTbl = "BDHIJKLNPQRSTVWZ";
 
 struct CompactState {
+    const CompactionTarget* target = nullptr;
     char* data = nullptr;
     int pos = 0;
     std::uint8_t* bits = nullptr;
@@ -62,7 +59,7 @@ void put(CompactState& s, int count, int value) {
 
 int freeBits(const CompactState& s) {
     int size = 0;
-    return getUnusedBitCnt(s.bitPos, &size);
+    return getUnusedBitCnt(*s.target, s.bitPos, &size);
 }
 
 int numValue(char c) { return c == '#' ? 10 : c - '0'; }
@@ -249,7 +246,7 @@ int procALPH(CompactState& s) {
         return NUM;
     }
     int size = 0;
-    const int f = getUnusedBitCnt(s.bitPos, &size);
+    const int f = getUnusedBitCnt(*s.target, s.bitPos, &size);
     if (f > 0) put(s, f < 5 ? f : 5, 31 >> (5 - (f < 5 ? f : 5)));
     return NUM;
 }
@@ -486,7 +483,7 @@ int doLinMethods(const char* d, int& pos, std::uint8_t* bits, int& bitPos) {
 
 int insertPad(CompactState& s) {
     int size = -1;
-    const int f = getUnusedBitCnt(s.bitPos, &size);
+    const int f = getUnusedBitCnt(*s.target, s.bitPos, &size);
     if (f < 0) return -1;
     for (int left = f; left > 0; left -= 5) {
         const int n = left < 5 ? left : 5;
@@ -515,22 +512,23 @@ void putBits(std::uint8_t* bits, int pos, int count, int value) {
     }
 }
 
-int getUnusedBitCnt(int bitCount, int* size) {
-    if (linFlag == 1) {
+int getUnusedBitCnt(const CompactionTarget& target, int bitCount, int* size) {
+    if (target.linFlag == 1) {
         if (bitCount >= 253) return -1;
         int s = (bitCount + 11) / 12;
         if (s < 3) s = 3;
         // A last row of one symbol character is not allowed: take one more.
-        if (rowWidth > 0 && (s + 1) % rowWidth == 1) ++s;
+        if (target.rowWidth > 0 && (s + 1) % target.rowWidth == 1) ++s;
         if (s > 21) return -1;  // DataBar Expanded holds at most 21 data characters
         *size = s;
         return 12 * s - bitCount;
     }
-    if (CCSizes == nullptr) return -1;
-    for (int i = 0; CCSizes[i] != 0; ++i) {
-        if (CCSizes[i] >= bitCount) {
+    const std::int32_t* sizes = target.CCSizes;
+    if (sizes == nullptr) return -1;
+    for (int i = 0; sizes[i] != 0; ++i) {
+        if (sizes[i] >= bitCount) {
             *size = i;
-            return CCSizes[i] - bitCount;
+            return sizes[i] - bitCount;
         }
     }
     return -1;
@@ -543,12 +541,14 @@ int yymmdd(const char* d) {
     return yy * 384 + (mm - 1) * 32 + dd;
 }
 
-int pack(char* data, std::uint8_t* bits) {
+int pack(char* data, std::uint8_t* bits, const CompactionTarget& target) {
     CompactState s;
+    s.target = &target;
     s.data = data;
     s.bits = bits;
-    std::memset(bits + (linFlag == 1 ? 1 : 0), 0, kCompactBytes - (linFlag == 1 ? 1 : 0));
-    if (linFlag == 1) {
+    const bool expanded = target.linFlag == 1;
+    std::memset(bits + (expanded ? 1 : 0), 0, kCompactBytes - (expanded ? 1 : 0));
+    if (expanded) {
         bits[0] &= 0x80;  // keep the linkage flag
         s.bitPos = 1;
         s.mode = doLinMethods(data, s.pos, bits, s.bitPos);

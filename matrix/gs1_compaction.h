@@ -14,13 +14,16 @@ namespace ludmark {
 inline constexpr int kCompactBytes = 148;
 inline constexpr int kCompactBits = kCompactBytes * 8;
 
-// Compaction target: 1 GS1 DataBar Expanded, 0 a composite component.
-extern std::int32_t linFlag;
-// Bit capacities of the composite sizes in use, rising, ended by 0 (set by the
-// composite encoders before each compaction).
-extern const std::int32_t* CCSizes;
-// Segments per row of the DataBar Expanded symbol being built.
-extern std::int32_t rowWidth;
+// What one compaction is for.  Each encoder fills its own record before it
+// compacts, so nothing of one build reaches the next.
+struct CompactionTarget {
+    // 1 GS1 DataBar Expanded, 0 a composite component.
+    std::int32_t linFlag = 0;
+    // Bit capacities of the composite sizes in use, rising, ended by 0.
+    const std::int32_t* CCSizes = nullptr;
+    // Segments per row of the DataBar Expanded symbol being built.
+    std::int32_t rowWidth = 22;
+};
 
 // Character classes of GS1 data, bits added up: 1 numeric-mode character,
 // 2 FNC1 ('#'), 4 alphanumeric-mode character, 8 ISO/IEC 646 character,
@@ -29,20 +32,21 @@ extern const std::array<std::uint8_t, 256> iswhat;
 
 // Compacts the NUL-terminated element string `data` into `bits` (kCompactBytes)
 // and pads it to the chosen size.  Overwrites a few characters of `data` (pass
-// a copy).  Composite (linFlag 0): writes from bit 0, returns the index into
-// CCSizes.  DataBar Expanded (linFlag 1): the caller has set bit 0 (the linkage
-// flag); returns the number of 12-bit data characters (3..21).  -1 when no size
-// holds the bits; a mode fault prints "\nmode error" and sets ds.errFlag.
-int pack(char* data, std::uint8_t* bits);
+// a copy).  Composite (target.linFlag 0): writes from bit 0, returns the index
+// into target.CCSizes.  DataBar Expanded (linFlag 1): the caller has set bit 0
+// (the linkage flag); returns the number of 12-bit data characters (3..21).
+// -1 when no size holds the bits; a mode fault prints "\nmode error" and sets
+// ds.errFlag.
+int pack(char* data, std::uint8_t* bits, const CompactionTarget& target);
 
 // Writes the low `count` bits of `value`, most significant first, at bit `pos`.
 // Past kCompactBits or a count above 16: prints "\nputBits error, %d, %d\n",
 // sets ds.errFlag and writes nothing.
 void putBits(std::uint8_t* bits, int pos, int count, int value);
 
-// Free bits that the smallest size holding `bitCount` bits leaves (its size in
-// *size); -1 when no size holds them.
-int getUnusedBitCnt(int bitCount, int* size);
+// Free bits that the smallest size of the target holding `bitCount` bits
+// leaves (its size in *size); -1 when no size holds them.
+int getUnusedBitCnt(const CompactionTarget& target, int bitCount, int* size);
 
 // Date of six digits YYMMDD as YY x 384 + (MM - 1) x 32 + DD.
 int yymmdd(const char* digits);

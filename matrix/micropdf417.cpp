@@ -18,7 +18,7 @@ void MicroPDF417(DataBarParams& params) {
         showText("MicroPDF417 needs data: enter the text to encode.");
         return;
     }
-    const int rows = CC4encmicrobyte(params.data, ccPattern, 4);
+    const int rows = CC4encmicrobyte(params.data, params.ccPattern, 4);
     if (rows == 0) {
         ds.errFlag = 1;
         showText("Too much data for MicroPDF417: at most 148 bytes fit.");

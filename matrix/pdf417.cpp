@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "matrix/pdf417_codewords.h"
@@ -13,8 +14,6 @@
 #include "symbology/core/glyph_string.h"
 
 namespace ludmark {
-
-std::int16_t ByteComp = 0;
 
 namespace {
 
@@ -33,46 +32,49 @@ constexpr unsigned char kCR = 13;
 // Codeword destinations of put_back.
 enum : std::int32_t { kToSequence = 0, kToSubModes = 1, kToMacro = 2 };
 
-// The encoder's working state, rebuilt by every build.
-std::int32_t datall[kDatallRoom];
-std::int32_t codeindex = 0;
-std::int32_t out[kOutRoom];
-std::int32_t curn = 0;
-bool outOverflow = false;
-std::int32_t macrostr[kMacroRoom];
-std::int32_t macrolen = 0;
-std::int32_t g_mode = kToSequence;
-std::int32_t ec_level = 2;
-std::int32_t eclen = 8;
-std::int32_t number_of_rows = 0;
-std::int32_t number_of_columns = 0;
-std::int32_t rows_columns[kMaxRows][32];
-std::int32_t mods[100][100];
+// The encoder's working state: one per build, passed down by reference.
+struct PdfState {
+    std::int16_t ByteComp = 0;
+    std::int32_t datall[kDatallRoom] = {};
+    std::int32_t codeindex = 0;
+    std::int32_t out[kOutRoom] = {};
+    std::int32_t curn = 0;
+    bool outOverflow = false;
+    std::int32_t macrostr[kMacroRoom] = {};
+    std::int32_t macrolen = 0;
+    std::int32_t g_mode = kToSequence;
+    std::int32_t ec_level = 2;
+    std::int32_t eclen = 8;
+    std::int32_t number_of_rows = 0;
+    std::int32_t number_of_columns = 0;
+    std::int32_t rows_columns[kMaxRows][32] = {};
+    std::int32_t mods[100][100] = {};
+};
 
 // ---- codeword destinations ------------------------------------------------
 
-void putSubMode(std::int32_t v) {
-    if (curn < kOutRoom) out[curn++] = v;
-    else outOverflow = true;
+void putSubMode(PdfState& st, std::int32_t v) {
+    if (st.curn < kOutRoom) st.out[st.curn++] = v;
+    else st.outOverflow = true;
 }
 
-void put_back(std::int32_t c) {
-    switch (g_mode) {
+void put_back(PdfState& st, std::int32_t c) {
+    switch (st.g_mode) {
         case kToSubModes:
-            putSubMode(c / 30);
-            putSubMode(c % 30);
+            putSubMode(st, c / 30);
+            putSubMode(st, c % 30);
             break;
         case kToMacro:
-            if (macrolen < kMacroRoom) macrostr[macrolen++] = c;
-            else outOverflow = true;
+            if (st.macrolen < kMacroRoom) st.macrostr[st.macrolen++] = c;
+            else st.outOverflow = true;
             break;
         default:
-            if (codeindex < kStoredMax) datall[codeindex++] = c;
+            if (st.codeindex < kStoredMax) st.datall[st.codeindex++] = c;
             break;
     }
 }
 
-void put_back_len(std::int32_t n) { datall[0] = n; }
+void put_back_len(PdfState& st, std::int32_t n) { st.datall[0] = n; }
 
 // ---- character conversion -------------------------------------------------
 
@@ -141,27 +143,27 @@ int get_ctype(unsigned char c, int& value) {
 }
 
 // Byte compaction: 6 bytes -> 5 base-900 codewords, remainder one codeword each.
-void newbyte_compact(std::string_view bytes) {
+void newbyte_compact(PdfState& st, std::string_view bytes) {
     const std::size_t n = bytes.size();
     if (n == 0) return;
     if (n == 1) {
-        put_back(913);
-        put_back(static_cast<unsigned char>(bytes[0]));
+        put_back(st, 913);
+        put_back(st, static_cast<unsigned char>(bytes[0]));
         return;
     }
-    put_back(n % 6 == 0 ? 924 : 901);
+    put_back(st, n % 6 == 0 ? 924 : 901);
     std::size_t i = 0;
     for (; i + 6 <= n; i += 6) {
         std::int32_t digits[5];
         base900Group(reinterpret_cast<const std::uint8_t*>(bytes.data() + i), digits);
-        for (std::int32_t d : digits) put_back(d);
+        for (std::int32_t d : digits) put_back(st, d);
     }
-    for (; i < n; ++i) put_back(static_cast<unsigned char>(bytes[i]));
+    for (; i < n; ++i) put_back(st, static_cast<unsigned char>(bytes[i]));
 }
 
-void newtext_compress(std::string_view text) {
-    curn = 0;
-    g_mode = kToSubModes;
+void newtext_compress(PdfState& st, std::string_view text) {
+    st.curn = 0;
+    st.g_mode = kToSubModes;
     int mode = kAlpha;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -169,59 +171,59 @@ void newtext_compress(std::string_view text) {
         const int mask = get_ctype(c, value);
         if (mask == 0) continue;
         if (mask == kByte) {
-            if (curn % 2 == 1) putSubMode(29);
+            if (st.curn % 2 == 1) putSubMode(st, 29);
             int nextValue = 0;
             if (i + 1 < text.size() && get_ctype(static_cast<unsigned char>(text[i + 1]), nextValue) == kByte) {
                 std::size_t end = i + 1;
                 while (end < text.size() && static_cast<unsigned char>(text[end]) >= 128) ++end;
-                newbyte_compact(text.substr(i, end - i));
+                newbyte_compact(st, text.substr(i, end - i));
                 if (end < text.size()) {
-                    put_back(900);
+                    put_back(st, 900);
                     mode = kAlpha;
                 }
                 i = end - 1;
             } else {
-                put_back(913);
-                put_back(c);
+                put_back(st, 913);
+                put_back(st, c);
             }
             continue;
         }
         if (mask & mode) {
-            putSubMode(value);
+            putSubMode(st, value);
         } else if (mask == kPunct) {
-            putSubMode(29);
-            putSubMode(value);
+            putSubMode(st, 29);
+            putSubMode(st, value);
         } else if (mask & kMixed) {
-            putSubMode(28);
-            putSubMode(value);
+            putSubMode(st, 28);
+            putSubMode(st, value);
             mode = kMixed;
         } else if (mask & kLower) {
-            putSubMode(27);
-            putSubMode(value);
+            putSubMode(st, 27);
+            putSubMode(st, value);
             mode = kLower;
         } else if (mode == kMixed) {  // Alpha from Mixed: latch
-            putSubMode(28);
-            putSubMode(value);
+            putSubMode(st, 28);
+            putSubMode(st, value);
             mode = kAlpha;
         } else {  // Alpha from Lower: shift for one character
-            putSubMode(27);
-            putSubMode(value);
+            putSubMode(st, 27);
+            putSubMode(st, value);
         }
     }
-    if (curn % 2 == 1) putSubMode(29);
-    g_mode = kToSequence;
-    for (std::int32_t i = 0; i + 1 < curn; i += 2) put_back(30 * out[i] + out[i + 1]);
+    if (st.curn % 2 == 1) putSubMode(st, 29);
+    st.g_mode = kToSequence;
+    for (std::int32_t i = 0; i + 1 < st.curn; i += 2) put_back(st, 30 * st.out[i] + st.out[i + 1]);
 }
 
-void get_dataText(std::string_view text) {
+void get_dataText(PdfState& st, std::string_view text) {
     if (text.empty()) return;
-    if (ByteComp == 1) newbyte_compact(text);
-    else newtext_compress(text);
+    if (st.ByteComp == 1) newbyte_compact(st, text);
+    else newtext_compress(st, text);
 }
 
 // Numeric compaction of a digit string with a leading "1", base 900, most
 // significant first (the segment index of the Macro PDF417 block).
-void nc(std::string_view digits) {
+void nc(PdfState& st, std::string_view digits) {
     std::vector<std::int32_t> base900{1};  // least significant first
     for (char ch : digits) {
         std::int32_t carry = isDigit(ch) ? ch - '0' : 0;
@@ -232,7 +234,7 @@ void nc(std::string_view digits) {
         }
         if (carry) base900.push_back(carry);
     }
-    for (auto it = base900.rbegin(); it != base900.rend(); ++it) put_back(*it);
+    for (auto it = base900.rbegin(); it != base900.rend(); ++it) put_back(st, *it);
 }
 
 // The leading decimal number of a field (blanks and a sign allowed), 0 when none,
@@ -258,10 +260,10 @@ std::string segmentDigits(std::int64_t index) {
     return negative ? "0" + digits : digits;
 }
 
-// Builds the Macro PDF417 control block into macrostr from a data text that
+// Builds the Macro PDF417 control block into st.macrostr from a data text that
 // begins with '*'; rest receives the data after the header.  False when the
 // header is not closed, empty or too long.
-bool buildMacro(std::string_view data, std::string_view& rest) {
+bool buildMacro(PdfState& st, std::string_view data, std::string_view& rest) {
     const bool last = data.size() > 1 && data[1] == 'L';
     const std::string text(data.substr(last ? 2 : 1));
     char header[kPdfMacroHeaderMax + 1];
@@ -269,13 +271,13 @@ bool buildMacro(std::string_view data, std::string_view& rest) {
     if (count <= 0 || static_cast<std::size_t>(count) > kPdfMacroHeaderMax) return false;
     rest = data.substr((last ? 2 : 1) + static_cast<std::size_t>(count) + 1);
 
-    g_mode = kToMacro;
-    put_back(928);
+    st.g_mode = kToMacro;
+    put_back(st, 928);
     char field[kPdfMacroHeaderMax + 1];
     NthField(header, field, ';', 1);
-    if (field[0] != 0) nc(segmentDigits(leadingNumber(field)));
+    if (field[0] != 0) nc(st, segmentDigits(leadingNumber(field)));
     if (NumFields(header, ';') == 1) {
-        put_back(1);
+        put_back(st, 1);
     } else {
         char fileId[kPdfMacroHeaderMax + 1];
         NthField(header, fileId, ';', 2);
@@ -284,62 +286,62 @@ bool buildMacro(std::string_view data, std::string_view& rest) {
             NthField(fileId, field, '\\', p);
             if (field[0] == 0) continue;
             const std::int64_t v = leadingNumber(field);
-            put_back(static_cast<std::int32_t>(v > 899 ? 899 : v < 0 ? 0 : v));
+            put_back(st, static_cast<std::int32_t>(v > 899 ? 899 : v < 0 ? 0 : v));
         }
     }
-    if (last) put_back(922);
-    g_mode = kToSequence;
+    if (last) put_back(st, 922);
+    st.g_mode = kToSequence;
     return true;
 }
 
-void doPads(std::int32_t count, std::int32_t checkCount, std::int32_t macroCount) {
-    const std::int32_t pads = count - checkCount - codeindex - macroCount;
-    for (std::int32_t i = 0; i < pads; ++i) put_back(900);
+void doPads(PdfState& st, std::int32_t count, std::int32_t checkCount, std::int32_t macroCount) {
+    const std::int32_t pads = count - checkCount - st.codeindex - macroCount;
+    for (std::int32_t i = 0; i < pads; ++i) put_back(st, 900);
 }
 
 // ---- error correction -----------------------------------------------------
 
-// Row k of mods: the coefficients of (x - 3)(x - 3^2)...(x - 3^k), x^(k-1) first.
-void coeff_init_32() {
+// Row k of st.mods: the coefficients of (x - 3)(x - 3^2)...(x - 3^k), x^(k-1) first.
+void coeff_init_32(PdfState& st) {
     for (int level = 0; level <= kMaxLevel; ++level) {
         const int k = 2 << level;
-        gf929Generator(k, mods[k]);
+        gf929Generator(k, st.mods[k]);
     }
 }
 
 // Appends the k check codewords of codewords[0, n), highest order first.
-void generateEC(std::int32_t* codewords, std::int32_t n, std::int32_t k) {
-    gf929Checks(codewords, n, mods[k], k, codewords + n);
+void generateEC(PdfState& st, std::int32_t* codewords, std::int32_t n, std::int32_t k) {
+    gf929Checks(codewords, n, st.mods[k], k, codewords + n);
 }
 
 // ---- layout ---------------------------------------------------------------
 
-void do_row_begin(std::int32_t r) {
-    const std::int32_t x = r / 3, y = number_of_rows, d = number_of_columns - 2;
+void do_row_begin(PdfState& st, std::int32_t r) {
+    const std::int32_t x = r / 3, y = st.number_of_rows, d = st.number_of_columns - 2;
     switch (r % 3) {
-        case 0: rows_columns[r][0] = 30 * x + (y - 1) / 3; break;
-        case 1: rows_columns[r][0] = 30 * x + 3 * ec_level + (y - 1) % 3; break;
-        default: rows_columns[r][0] = 30 * x + d - 1; break;
+        case 0: st.rows_columns[r][0] = 30 * x + (y - 1) / 3; break;
+        case 1: st.rows_columns[r][0] = 30 * x + 3 * st.ec_level + (y - 1) % 3; break;
+        default: st.rows_columns[r][0] = 30 * x + d - 1; break;
     }
 }
 
-void do_row_end(std::int32_t r) {
-    const std::int32_t x = r / 3, y = number_of_rows, d = number_of_columns - 2;
+void do_row_end(PdfState& st, std::int32_t r) {
+    const std::int32_t x = r / 3, y = st.number_of_rows, d = st.number_of_columns - 2;
     switch (r % 3) {
-        case 0: rows_columns[r][d + 1] = 30 * x + d - 1; break;
-        case 1: rows_columns[r][d + 1] = 30 * x + (y - 1) / 3; break;
-        default: rows_columns[r][d + 1] = 30 * x + 3 * ec_level + (y - 1) % 3; break;
+        case 0: st.rows_columns[r][d + 1] = 30 * x + d - 1; break;
+        case 1: st.rows_columns[r][d + 1] = 30 * x + (y - 1) / 3; break;
+        default: st.rows_columns[r][d + 1] = 30 * x + 3 * st.ec_level + (y - 1) % 3; break;
     }
 }
 
-void do_rows_columns(std::int32_t /*checkCount*/, std::int32_t truncated) {
-    for (auto& row : rows_columns)
+void do_rows_columns(PdfState& st, std::int32_t /*checkCount*/, std::int32_t truncated) {
+    for (auto& row : st.rows_columns)
         for (auto& v : row) v = kGF;
-    const std::int32_t d = number_of_columns - 2;
-    for (std::int32_t r = 0; r < number_of_rows; ++r) {
-        do_row_begin(r);
-        for (std::int32_t c = 0; c < d; ++c) rows_columns[r][c + 1] = datall[r * d + c];
-        if (!truncated) do_row_end(r);
+    const std::int32_t d = st.number_of_columns - 2;
+    for (std::int32_t r = 0; r < st.number_of_rows; ++r) {
+        do_row_begin(st, r);
+        for (std::int32_t c = 0; c < d; ++c) st.rows_columns[r][c + 1] = st.datall[r * d + c];
+        if (!truncated) do_row_end(st, r);
     }
 }
 
@@ -349,11 +351,12 @@ void outBits(std::int32_t pattern, int count) {
     for (int b = count - 1; b >= 0; --b) outbit2((pattern >> b) & 1);
 }
 
-void PDF417_encodeText(std::int32_t columnsWithIndicators, std::int32_t rows, std::int32_t truncated) {
+void PDF417_encodeText(const PdfState& st, std::int32_t columnsWithIndicators, std::int32_t rows,
+                       std::int32_t truncated) {
     const std::int32_t last = truncated ? columnsWithIndicators - 2 : columnsWithIndicators - 1;
     for (std::int32_t r = 0; r < rows; ++r) {
         outBits(0x1FEA8, 17);
-        for (std::int32_t c = 0; c <= last; ++c) outBits(PDF417_BITS[r % 3][rows_columns[r][c]], 17);
+        for (std::int32_t c = 0; c <= last; ++c) outBits(PDF417_BITS[r % 3][st.rows_columns[r][c]], 17);
         if (!truncated) outBits(0x1FD14, 17);
         outbit2(1);
         glyphPut(kCR);
@@ -401,23 +404,23 @@ bool pdfToCodePage(std::string_view data, std::string& converted, std::string& b
     return true;
 }
 
-std::span<const std::int32_t> pdfCodewords() { return {datall, static_cast<std::size_t>(codeindex)}; }
+namespace {
 
-std::int32_t BuildPDF417(std::int32_t rows, std::int32_t columns, std::int32_t ecLevel, const char* data,
-                         std::int32_t truncated) {
-    g_mode = kToSequence;
-    codeindex = 0;
-    macrolen = 0;
-    curn = 0;
-    outOverflow = false;
-    ec_level = ecLevel;
-    coeff_init_32();
+std::int32_t buildSymbol(PdfState& st, std::int32_t rows, std::int32_t columns, std::int32_t ecLevel,
+                         const char* data, std::int32_t truncated) {
+    st.g_mode = kToSequence;
+    st.codeindex = 0;
+    st.macrolen = 0;
+    st.curn = 0;
+    st.outOverflow = false;
+    st.ec_level = ecLevel;
+    coeff_init_32(st);
 
     const std::int32_t d = columns > 28 ? 27 : columns;
-    number_of_rows = rows;
-    number_of_columns = d + 2;
+    st.number_of_rows = rows;
+    st.number_of_columns = d + 2;
     if (ecLevel < 0 || ecLevel > kMaxLevel) return kPdfNoRoomForChecks;
-    eclen = 2 << ecLevel;
+    st.eclen = 2 << ecLevel;
     // Outside the standard's sizes (3..90 rows, at most 928 codewords) no valid symbol exists.
     if (rows < 3 || rows > kMaxRows || d < 1 || rows * d > kMaxCodewords) return kPdfNoRoomForData;
     const std::int32_t capacity = d * rows;
@@ -429,28 +432,40 @@ std::int32_t BuildPDF417(std::int32_t rows, std::int32_t columns, std::int32_t e
 
     std::string_view body = text;
     if (!body.empty() && body[0] == '*') {
-        if (!buildMacro(text, body)) {
-            g_mode = kToSequence;
-            macrolen = 0;
+        if (!buildMacro(st, text, body)) {
+            st.g_mode = kToSequence;
+            st.macrolen = 0;
             return kPdfMacroHeaderBad;
         }
     }
-    put_back(0);
-    get_dataText(body);
-    doPads(capacity, eclen, macrolen);
-    for (std::int32_t i = 0; i < macrolen; ++i) put_back(macrostr[i]);
-    put_back_len(codeindex);
+    put_back(st, 0);
+    get_dataText(st, body);
+    doPads(st, capacity, st.eclen, st.macrolen);
+    for (std::int32_t i = 0; i < st.macrolen; ++i) put_back(st, st.macrostr[i]);
+    put_back_len(st, st.codeindex);
 
-    if (outOverflow || capacity < codeindex) return kPdfNoRoomForData;
-    if (capacity - codeindex < eclen) return kPdfNoRoomForChecks;
+    if (st.outOverflow || capacity < st.codeindex) return kPdfNoRoomForData;
+    if (capacity - st.codeindex < st.eclen) return kPdfNoRoomForChecks;
     const std::int64_t rowBytes = truncated ? 17 * d + 36 : 17 * d + 70;
     if (rows * rowBytes + 1 > glyphRoom()) return kPdfNoRoomForData;
 
-    generateEC(datall, codeindex, eclen);
-    codeindex += eclen;
-    do_rows_columns(eclen, truncated);
-    PDF417_encodeText(number_of_columns, number_of_rows, truncated);
+    generateEC(st, st.datall, st.codeindex, st.eclen);
+    st.codeindex += st.eclen;
+    do_rows_columns(st, st.eclen, truncated);
+    PDF417_encodeText(st, st.number_of_columns, st.number_of_rows, truncated);
     return kPdfBuilt;
+}
+
+}  // namespace
+
+std::int32_t BuildPDF417(Pdf417Build& build, std::int32_t rows, std::int32_t columns, std::int32_t ecLevel,
+                         const char* data, std::int32_t truncated) {
+    // 80 kB of work space: kept off the stack.
+    const auto st = std::make_unique<PdfState>();
+    st->ByteComp = build.ByteComp;
+    const std::int32_t result = buildSymbol(*st, rows, columns, ecLevel, data, truncated);
+    build.codewords.assign(st->datall, st->datall + st->codeindex);
+    return result;
 }
 
 }  // namespace ludmark

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ludmark {
 
@@ -21,20 +21,23 @@ inline constexpr std::int32_t kPdfCharacterNotCarried = -1004;  // a character o
 // Longest Macro PDF417 header between the asterisks.
 inline constexpr std::size_t kPdfMacroHeaderMax = 207;
 
-// Compaction of the data: 0 text compaction, 1 byte compaction (set by the set-up).
-extern std::int16_t ByteComp;
+// What one build is asked for and what it made.
+struct Pdf417Build {
+    // Compaction of the data: 0 text compaction, 1 byte compaction (set by the set-up).
+    std::int16_t ByteComp = 0;
+    // The codeword sequence the build made: length descriptor, data, pads, macro
+    // block and, when the symbol was built, the check codewords.
+    std::vector<std::int32_t> codewords;
+};
 
 // Builds a symbol of `rows` rows (3..90) and `columns` data columns (above 28
 // taken as 27) at error-correction level ecLevel (0..5) from the NUL-terminated
 // data, optionally truncated, and appends its glyph rows to chNum from cu_len.
 // A leading "*[L]index;fileid*" is a Macro PDF417 control block.  On a failure
-// result nothing is written to chNum.
-std::int32_t BuildPDF417(std::int32_t rows, std::int32_t columns, std::int32_t ecLevel, const char* data,
-                         std::int32_t truncated);
-
-// The codeword sequence of the last build: length descriptor, data, pads, macro
-// block and, when the symbol was built, the check codewords.
-std::span<const std::int32_t> pdfCodewords();
+// result nothing is written to chNum.  The encoder's working state lives for
+// this call only; build.codewords receives what it made.
+std::int32_t BuildPDF417(Pdf417Build& build, std::int32_t rows, std::int32_t columns, std::int32_t ecLevel,
+                         const char* data, std::int32_t truncated);
 
 // Converts Mac Roman bytes 128..254 in place to their code page 1252 bytes.
 void MACtoANSI2(unsigned char* text, std::int64_t length);

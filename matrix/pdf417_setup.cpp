@@ -27,14 +27,15 @@ void leaveText(std::string_view text) {
 // Builds at the set-up's size; when the data does not fit there, grows the row
 // count (the columns and level stay) up to the largest symbol the standard
 // allows, so that every data that fits some symbol of this width is built.
-std::int32_t buildGrowing(std::int32_t rows, std::int32_t columns, std::int32_t level, std::int32_t truncated) {
+std::int32_t buildGrowing(Pdf417Build& build, std::int32_t rows, std::int32_t columns, std::int32_t level,
+                          std::int32_t truncated) {
     const std::int32_t d = columns > 28 ? 27 : columns;
     if (rows * d > kMaxCodewords) rows = kMaxCodewords / d;
-    std::int32_t result = BuildPDF417(rows, columns, level, ds.chMainCode, truncated);
+    std::int32_t result = BuildPDF417(build, rows, columns, level, ds.chMainCode, truncated);
     while ((result == kPdfNoRoomForData || result == kPdfNoRoomForChecks) && rows < kMaxRows &&
            (rows + 1) * d <= kMaxCodewords) {
         ++rows;
-        result = BuildPDF417(rows, columns, level, ds.chMainCode, truncated);
+        result = BuildPDF417(build, rows, columns, level, ds.chMainCode, truncated);
     }
     return result;
 }
@@ -45,7 +46,8 @@ int createPDF(std::int16_t byteComp, std::int32_t truncated) {
     const double savedSiz = ds.Siz;
     const std::int32_t savedBW = ds.BW;
 
-    ByteComp = byteComp;
+    Pdf417Build build;
+    build.ByteComp = byteComp;
     ds.chAddCode[0] = 0;
     ds.len2 = 0;
     ds.len22 = 0;
@@ -62,8 +64,8 @@ int createPDF(std::int16_t byteComp, std::int32_t truncated) {
     if (!pdfToCodePage(data, converted, bad)) {
         showText(std::string(kPdfCharacterMessageStart) + bad + std::string(kPdfCharacterMessageEnd));
     } else {
-        result = buildGrowing(static_cast<std::int32_t>(ds.Hei), static_cast<std::int32_t>(ds.Siz), ds.BW,
-                              truncated);
+        result = buildGrowing(build, static_cast<std::int32_t>(ds.Hei), static_cast<std::int32_t>(ds.Siz),
+                              ds.BW, truncated);
         if (result == kPdfNoRoomForData || result == kPdfNoRoomForChecks) {
             leaveText(result == kPdfNoRoomForData ? kPdfNoRoomText : kPdfNoChecksText);
             showText(kPdfTooMuchDataMessage);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "matrix/nibble_rows.h"
 #include "matrix/qr_tables.h"
@@ -68,8 +69,6 @@ struct QrState {
     bool built = false;
 };
 
-QrState st;
-
 int groupOf(int version) { return version < 10 ? 0 : (version < 27 ? 1 : 2); }
 
 bool IsNumeralData(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -97,7 +96,7 @@ std::size_t GetContinueCount(std::span<const unsigned char> data, std::size_t fr
 
 // Appends the low bits of value, most significant first; an addition past the
 // 40-L capacity marks the stream as overflowed (-1) for good.
-void setBitStream(int value, int bits) {
+void setBitStream(QrState& st, int value, int bits) {
     if (st.m_ncDataCodeWordBit < 0) return;
     if (st.m_ncDataCodeWordBit + bits > kMaxDataBits) {
         st.m_ncDataCodeWordBit = -1;
@@ -111,27 +110,27 @@ void setBitStream(int value, int bits) {
 
 // Writes the character count; a count that the indicator cannot carry means
 // this version group cannot hold the segment.
-void setCount(std::size_t count, int bits) {
+void setCount(QrState& st, std::size_t count, int bits) {
     if (count >= (std::size_t{1} << bits)) {
         st.m_ncDataCodeWordBit = -1;
         return;
     }
-    setBitStream(static_cast<int>(count), bits);
+    setBitStream(st, static_cast<int>(count), bits);
 }
 
-std::size_t writeNumeric(std::span<const unsigned char> d, std::size_t i, int group) {
+std::size_t writeNumeric(QrState& st, std::span<const unsigned char> d, std::size_t i, int group) {
     const std::size_t n = std::max<std::size_t>(1, GetContinueCount(d, i, QrMode::Numeric, false));
-    setBitStream(1, 4);
-    setCount(n, nIndicatorLenNumeral[group]);
+    setBitStream(st, 1, 4);
+    setCount(st, n, nIndicatorLenNumeral[group]);
     std::size_t k = 0;
     for (; k + 3 <= n; k += 3)
-        setBitStream((d[i + k] - '0') * 100 + (d[i + k + 1] - '0') * 10 + (d[i + k + 2] - '0'), 10);
-    if (n - k == 2) setBitStream((d[i + k] - '0') * 10 + (d[i + k + 1] - '0'), 7);
-    if (n - k == 1) setBitStream(d[i + k] - '0', 4);
+        setBitStream(st, (d[i + k] - '0') * 100 + (d[i + k + 1] - '0') * 10 + (d[i + k + 2] - '0'), 10);
+    if (n - k == 2) setBitStream(st, (d[i + k] - '0') * 10 + (d[i + k + 1] - '0'), 7);
+    if (n - k == 1) setBitStream(st, d[i + k] - '0', 4);
     return i + n;
 }
 
-std::size_t writeAlphanumeric(std::span<const unsigned char> d, std::size_t i, int group) {
+std::size_t writeAlphanumeric(QrState& st, std::span<const unsigned char> d, std::size_t i, int group) {
     const bool gs1 = st.gs1;
     std::size_t end = i + 1;
     while (end < d.size() && IsAlphabetData(d[end], gs1) &&
@@ -141,14 +140,14 @@ std::size_t writeAlphanumeric(std::span<const unsigned char> d, std::size_t i, i
     // In GS1 data a literal '%' is written twice, since a single one means FNC1.
     std::size_t count = 0;
     for (std::size_t k = i; k < end; ++k) count += (gs1 && d[k] == '%') ? 2 : 1;
-    setBitStream(2, 4);
-    setCount(count, nIndicatorLenAlphabet[group]);
+    setBitStream(st, 2, 4);
+    setCount(st, count, nIndicatorLenAlphabet[group]);
     int pending = -1;
-    auto put = [&pending](int v) {
+    auto put = [&st, &pending](int v) {
         if (pending < 0) {
             pending = v;
         } else {
-            setBitStream(pending * 45 + v, 11);
+            setBitStream(st, pending * 45 + v, 11);
             pending = -1;
         }
     };
@@ -157,11 +156,11 @@ std::size_t writeAlphanumeric(std::span<const unsigned char> d, std::size_t i, i
         put(v);
         if (gs1 && d[k] == '%') put(v);
     }
-    if (pending >= 0) setBitStream(pending, 6);
+    if (pending >= 0) setBitStream(st, pending, 6);
     return end;
 }
 
-std::size_t writeByte(std::span<const unsigned char> d, std::size_t i, int group) {
+std::size_t writeByte(QrState& st, std::span<const unsigned char> d, std::size_t i, int group) {
     const bool gs1 = st.gs1;
     const auto digitEnd = static_cast<std::size_t>(kByteEndDigitRun[group]);
     const auto alnumEnd = static_cast<std::size_t>(kByteEndAlnumRun[group]);
@@ -169,29 +168,29 @@ std::size_t writeByte(std::span<const unsigned char> d, std::size_t i, int group
     while (end < d.size() && GetContinueCount(d, end, QrMode::Numeric, gs1, digitEnd) < digitEnd &&
            GetContinueCount(d, end, QrMode::Alphanumeric, gs1, alnumEnd) < alnumEnd)
         ++end;
-    setBitStream(4, 4);
-    setCount(end - i, nIndicatorLen8Bit[group]);
+    setBitStream(st, 4, 4);
+    setCount(st, end - i, nIndicatorLen8Bit[group]);
     // GS1 separators travel as GS (29) in byte segments.
-    for (std::size_t k = i; k < end; ++k) setBitStream((gs1 && d[k] == kQrFnc1) ? 29 : d[k], 8);
+    for (std::size_t k = i; k < end; ++k) setBitStream(st, (gs1 && d[k] == kQrFnc1) ? 29 : d[k], 8);
     return end;
 }
 
 // Writes the whole text as segments with the indicator lengths of a version
 // group.  Returns 1 when the stream stayed within the 40-L limit, 0 otherwise.
-int encodeSourceData(std::span<const unsigned char> d, int group) {
+int encodeSourceData(QrState& st, std::span<const unsigned char> d, int group) {
     st.m_ncDataCodeWordBit = 0;
     std::memset(st.m_byDataCodeWord, 0, sizeof st.m_byDataCodeWord);
     st.encodedGroup = group;
     std::size_t i = 0;
     if (st.gs1) {
-        setBitStream(5, 4);  // FNC1 in first position replaces the leading FNC1 byte
+        setBitStream(st, 5, 4);  // FNC1 in first position replaces the leading FNC1 byte
         i = 1;
     }
     while (i < d.size() && st.m_ncDataCodeWordBit >= 0) {
         switch (getInitDataMode(d.subspan(i), group, st.gs1)) {
-            case QrMode::Numeric: i = writeNumeric(d, i, group); break;
-            case QrMode::Alphanumeric: i = writeAlphanumeric(d, i, group); break;
-            case QrMode::Byte: i = writeByte(d, i, group); break;
+            case QrMode::Numeric: i = writeNumeric(st, d, i, group); break;
+            case QrMode::Alphanumeric: i = writeAlphanumeric(st, d, i, group); break;
+            case QrMode::Byte: i = writeByte(st, d, i, group); break;
         }
     }
     return st.m_ncDataCodeWordBit >= 0 ? 1 : 0;
@@ -199,9 +198,9 @@ int encodeSourceData(std::span<const unsigned char> d, int group) {
 
 // The smallest version (not below the requested one's group) that holds the
 // text at the current level, or 0.
-int getEncodeVersion(int version, std::span<const unsigned char> d) {
+int getEncodeVersion(QrState& st, int version, std::span<const unsigned char> d) {
     for (int g = groupOf(version); g <= 2; ++g) {
-        if (!encodeSourceData(d, g)) continue;
+        if (!encodeSourceData(st, d, g)) continue;
         const int need = (st.m_ncDataCodeWordBit + 7) / 8;
         for (int v = kGroupFirst[g]; v <= kGroupLast[g]; ++v) {
             if (QR_VersonInfo[v].dataCodewords[st.m_nLevel] >= need) return v;
@@ -228,7 +227,7 @@ void GetRSCodeWord(std::span<const std::uint8_t> data, std::span<std::uint8_t> c
 
 // Splits the data codewords into the level's blocks, adds their check
 // codewords and interleaves both (ISO/IEC 18004 7.6).
-void makeAllCodewords() {
+void makeAllCodewords(QrState& st) {
     const QrVersionRecord& rec = QR_VersonInfo[st.m_nVersion];
     const QrBlockGroup groups[2] = {rec.first[st.m_nLevel], rec.second[st.m_nLevel]};
     struct Block {
@@ -261,71 +260,73 @@ void makeAllCodewords() {
     st.m_ncAllCodeWord = out;
 }
 
-void setModule(int x, int y, bool dark) { st.m_byModuleData[x][y] = dark ? kFnDark : kFnLight; }
-
-void setFinderPatternAtX(int x, int y) {
-    for (int i = 0; i < 7; ++i)
-        for (int j = 0; j < 7; ++j) setModule(x + j, y + i, kFinder[i] & (1 << (6 - j)));
+void setModule(QrState& st, int x, int y, bool dark) {
+    st.m_byModuleData[x][y] = dark ? kFnDark : kFnLight;
 }
 
-void setAlignmentPatternAtX(int x, int y) {
+void setFinderPatternAtX(QrState& st, int x, int y) {
+    for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 7; ++j) setModule(st, x + j, y + i, kFinder[i] & (1 << (6 - j)));
+}
+
+void setAlignmentPatternAtX(QrState& st, int x, int y) {
     if (st.m_byModuleData[x][y] & kFnLight) return;  // centre on a finder pattern
     for (int i = 0; i < 5; ++i)
-        for (int j = 0; j < 5; ++j) setModule(x - 2 + j, y - 2 + i, kAlignment[i] & (1 << (4 - j)));
+        for (int j = 0; j < 5; ++j) setModule(st, x - 2 + j, y - 2 + i, kAlignment[i] & (1 << (4 - j)));
 }
 
 // Version information: 6 bits and the BCH(18,6) remainder of generator 0x1F25.
-void setVersionPattern() {
+void setVersionPattern(QrState& st) {
     const int n = st.m_nSymbolSize;
     int rem = st.m_nVersion;
     for (int i = 0; i < 12; ++i) rem = (rem << 1) ^ (((rem >> 11) & 1) * 0x1F25);
     const int bits = (st.m_nVersion << 12) | rem;
     for (int k = 0; k < 18; ++k) {
         const bool dark = (bits >> k) & 1;
-        setModule(n - 11 + k % 3, k / 3, dark);
-        setModule(k / 3, n - 11 + k % 3, dark);
+        setModule(st, n - 11 + k % 3, k / 3, dark);
+        setModule(st, k / 3, n - 11 + k % 3, dark);
     }
 }
 
-void setFunctionModule() {
+void setFunctionModule(QrState& st) {
     const int n = st.m_nSymbolSize;
     std::memset(st.m_byModuleData, 0, sizeof st.m_byModuleData);
-    setFinderPatternAtX(0, 0);
-    setFinderPatternAtX(n - 7, 0);
-    setFinderPatternAtX(0, n - 7);
+    setFinderPatternAtX(st, 0, 0);
+    setFinderPatternAtX(st, n - 7, 0);
+    setFinderPatternAtX(st, 0, n - 7);
     for (int i = 0; i < 8; ++i) {  // separators
-        setModule(7, i, false);
-        setModule(i, 7, false);
-        setModule(n - 8, i, false);
-        setModule(n - 8 + i, 7, false);
-        setModule(7, n - 8 + i, false);
-        setModule(i, n - 8, false);
+        setModule(st, 7, i, false);
+        setModule(st, i, 7, false);
+        setModule(st, n - 8, i, false);
+        setModule(st, n - 8 + i, 7, false);
+        setModule(st, 7, n - 8 + i, false);
+        setModule(st, i, n - 8, false);
     }
     for (int i = 0; i <= 8; ++i) {  // format areas, written after the mask
-        setModule(i, 8, false);
-        setModule(8, i, false);
+        setModule(st, i, 8, false);
+        setModule(st, 8, i, false);
     }
     for (int i = 0; i < 8; ++i) {
-        setModule(n - 8 + i, 8, false);
-        setModule(8, n - 8 + i, false);
+        setModule(st, n - 8 + i, 8, false);
+        setModule(st, 8, n - 8 + i, false);
     }
-    if (st.m_nVersion >= 7) setVersionPattern();
+    if (st.m_nVersion >= 7) setVersionPattern(st);
     const QrVersionRecord& rec = QR_VersonInfo[st.m_nVersion];
     for (int a = 0; a < rec.alignCount; ++a) {
         const int p = rec.align[a];
-        setAlignmentPatternAtX(p, 6);
-        setAlignmentPatternAtX(6, p);
-        for (int b = 0; b < rec.alignCount; ++b) setAlignmentPatternAtX(p, rec.align[b]);
+        setAlignmentPatternAtX(st, p, 6);
+        setAlignmentPatternAtX(st, 6, p);
+        for (int b = 0; b < rec.alignCount; ++b) setAlignmentPatternAtX(st, p, rec.align[b]);
     }
     for (int i = 8; i <= n - 9; ++i) {  // timing
-        setModule(i, 6, i % 2 == 0);
-        setModule(6, i, i % 2 == 0);
+        setModule(st, i, 6, i % 2 == 0);
+        setModule(st, 6, i, i % 2 == 0);
     }
 }
 
 // Codeword bits into the data modules: two-module columns from the right,
 // up and down in turn, skipping the vertical timing column.
-void setCodeWordPattern() {
+void setCodeWordPattern(QrState& st) {
     const int n = st.m_nSymbolSize;
     const long totalBits = static_cast<long>(st.m_ncAllCodeWord) * 8;
     long bit = 0;
@@ -361,7 +362,7 @@ constexpr bool maskCondition(int i, int j) {  // i row, j column
 }
 
 template <int Mask>
-void applyMask() {
+void applyMask(QrState& st) {
     const int n = st.m_nSymbolSize;
     for (int x = 0; x < n; ++x) {
         for (int y = 0; y < n; ++y) {
@@ -374,20 +375,20 @@ void applyMask() {
 }
 
 // Recomputes bit 0 of every data module from its unmasked bit.
-void setMaskingPattern(int mask) {
+void setMaskingPattern(QrState& st, int mask) {
     switch (mask) {
-        case 0: applyMask<0>(); break;
-        case 1: applyMask<1>(); break;
-        case 2: applyMask<2>(); break;
-        case 3: applyMask<3>(); break;
-        case 4: applyMask<4>(); break;
-        case 5: applyMask<5>(); break;
-        case 6: applyMask<6>(); break;
-        default: applyMask<7>(); break;
+        case 0: applyMask<0>(st); break;
+        case 1: applyMask<1>(st); break;
+        case 2: applyMask<2>(st); break;
+        case 3: applyMask<3>(st); break;
+        case 4: applyMask<4>(st); break;
+        case 5: applyMask<5>(st); break;
+        case 6: applyMask<6>(st); break;
+        default: applyMask<7>(st); break;
     }
 }
 
-bool isDark(int x, int y) { return (st.m_byModuleData[x][y] & 0x11) != 0; }
+bool isDark(QrState& st, int x, int y) { return (st.m_byModuleData[x][y] & 0x11) != 0; }
 
 // Runs of five or more and finder-like 1011101 sequences with a light (or no)
 // module on either side, along one row or column.
@@ -411,14 +412,14 @@ int linePenalty(const std::uint8_t* line, int n) {
 
 // Mask score: long runs, 2 x 2 blocks, finder-like 1:1:3:1:1 sequences bounded
 // by light modules, and the dark/light balance.
-int countPenalty() {
+int countPenalty(QrState& st) {
     const int n = st.m_nSymbolSize;
     auto& rows = st.penaltyRows;  // [y][x]
     auto& cols = st.penaltyCols;  // [x][y]
     int light = 0;
     for (int x = 0; x < n; ++x) {
         for (int y = 0; y < n; ++y) {
-            const std::uint8_t d = isDark(x, y) ? 1 : 0;
+            const std::uint8_t d = isDark(st, x, y) ? 1 : 0;
             rows[y][x] = d;
             cols[x][y] = d;
             light += 1 - d;
@@ -441,31 +442,31 @@ int countPenalty() {
     return penalty;
 }
 
-void setFormatInfoPattern(int mask) {
+void setFormatInfoPattern(QrState& st, int mask) {
     const int n = st.m_nSymbolSize;
     const std::uint32_t bits = qrFormatBits(st.m_nLevel, mask);
     for (int k = 0; k < 15; ++k) {
         const bool dark = (bits >> k) & 1;
-        if (k < 6) setModule(8, k, dark);
-        else if (k == 6) setModule(8, 7, dark);
-        else if (k == 7) setModule(8, 8, dark);
-        else if (k == 8) setModule(7, 8, dark);
-        else setModule(14 - k, 8, dark);
-        if (k < 8) setModule(n - 1 - k, 8, dark);
-        else setModule(8, n - 15 + k, dark);
+        if (k < 6) setModule(st, 8, k, dark);
+        else if (k == 6) setModule(st, 8, 7, dark);
+        else if (k == 7) setModule(st, 8, 8, dark);
+        else if (k == 8) setModule(st, 7, 8, dark);
+        else setModule(st, 14 - k, 8, dark);
+        if (k < 8) setModule(st, n - 1 - k, 8, dark);
+        else setModule(st, 8, n - 15 + k, dark);
     }
-    setModule(8, n - 8, true);
+    setModule(st, 8, n - 8, true);
 }
 
-void formatModule() {
-    setFunctionModule();
-    setCodeWordPattern();
+void formatModule(QrState& st) {
+    setFunctionModule(st);
+    setCodeWordPattern(st);
     int mask = st.m_nMaskingNo;
     if (mask < 0) {
         int best = INT_MAX;
         for (int m = 0; m < 8; ++m) {
-            setMaskingPattern(m);
-            const int p = countPenalty();
+            setMaskingPattern(st, m);
+            const int p = countPenalty(st);
             if (p < best) {
                 best = p;
                 mask = m;
@@ -473,26 +474,27 @@ void formatModule() {
         }
     }
     st.m_nMaskingNo = mask;
-    setMaskingPattern(mask);
-    setFormatInfoPattern(mask);
+    setMaskingPattern(st, mask);
+    setFormatInfoPattern(st, mask);
     const int n = st.m_nSymbolSize;
     for (int x = 0; x < n; ++x)
-        for (int y = 0; y < n; ++y) st.m_byModuleData[x][y] = isDark(x, y) ? 1 : 0;
+        for (int y = 0; y < n; ++y) st.m_byModuleData[x][y] = isDark(st, x, y) ? 1 : 0;
 }
 
 // Builds the symbol; true when built.  An empty text, or one that no version
 // up to 40 holds (or, with extend 0, the requested version), builds nothing.
-bool encodeData(std::span<const unsigned char> d, int level, int version, int extend, int mask) {
+bool encodeData(QrState& st, std::span<const unsigned char> d, int level, int version, int extend, int mask) {
     st.built = false;
     st.m_nLevel = std::clamp(level, 0, 3);
     st.m_nMaskingNo = (mask >= 0 && mask <= 7) ? mask : -1;
     st.gs1 = !d.empty() && d[0] == kQrFnc1;
     if (d.size() <= (st.gs1 ? 1u : 0u)) return false;
     const int requested = std::clamp(version, 1, 40);
-    const int found = getEncodeVersion(requested, d);
+    const int found = getEncodeVersion(st, requested, d);
     if (found == 0 || (extend == 0 && found > requested)) return false;
     st.m_nVersion = std::max(found, requested);
-    if (st.encodedGroup != groupOf(st.m_nVersion) && !encodeSourceData(d, groupOf(st.m_nVersion))) return false;
+    if (st.encodedGroup != groupOf(st.m_nVersion) && !encodeSourceData(st, d, groupOf(st.m_nVersion)))
+        return false;
     st.m_nSymbolSize = 4 * st.m_nVersion + 17;
 
     // Terminator (up to four zero bits), byte completion, then pads 236 and 17.
@@ -503,23 +505,36 @@ bool encodeData(std::span<const unsigned char> d, int level, int version, int ex
     for (int pos = (bits + 7) / 8; pos < st.m_ncDataCodeWord; ++pos, pad236 = !pad236)
         st.m_byDataCodeWord[pos] = pad236 ? 236 : 17;
 
-    makeAllCodewords();
-    formatModule();
+    makeAllCodewords(st);
+    formatModule(st);
     st.built = true;
     return true;
 }
 
 // The matrix as NibbleGlyphs: per band of four rows, one glyph per column.
-bool outputarray() {
+bool outputarray(const QrState& st) {
     const int n = st.m_nSymbolSize;
-    return writeNibbleRows(n, n, [](int x, int y) { return st.m_byModuleData[x][y] != 0; });
+    return writeNibbleRows(n, n, [&st](int x, int y) { return st.m_byModuleData[x][y] != 0; });
 }
 
 int refuse(std::string_view text) {
     ds.cu_len = 0;
-    st.built = false;
     showText(text);
     return 1;
+}
+
+int encodeInto(QrState& st, const unsigned char* data, std::int64_t length, int level, int version,
+               int extend, int mask) {
+    ds.cu_len = 0;
+    if (data == nullptr || length <= 0 || (length == 1 && data[0] == kQrFnc1)) return refuse(kQrNoData);
+    if (length > kMaxInput) return refuse(kQrTooMuchData);
+    const std::span<const unsigned char> d(data, static_cast<std::size_t>(length));
+    if (!encodeData(st, d, level, version, extend, mask)) return refuse(kQrTooMuchData);
+    if (!outputarray(st)) {
+        st.built = false;
+        return refuse(kQrTooMuchData);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -549,33 +564,27 @@ std::uint32_t qrFormatBits(int level, int mask) {
     return static_cast<std::uint32_t>(((data << 10) | rem) ^ 0x5412);
 }
 
-QrBuildInfo qrLastBuild() {
-    QrBuildInfo info;
-    info.built = st.built;
-    if (!st.built) return info;
-    info.version = st.m_nVersion;
-    info.level = st.m_nLevel;
-    info.mask = st.m_nMaskingNo;
-    info.dataBits = st.m_ncDataCodeWordBit;
-    info.dataCodewords = std::span<const std::uint8_t>(st.m_byDataCodeWord, st.m_ncDataCodeWord);
-    info.allCodewords = std::span<const std::uint8_t>(st.m_byAllCodeWord, st.m_ncAllCodeWord);
-    return info;
-}
-
-bool qrModule(int x, int y) {
-    if (!st.built || x < 0 || y < 0 || x >= st.m_nSymbolSize || y >= st.m_nSymbolSize) return false;
-    return st.m_byModuleData[x][y] != 0;
+int QRencodeData(const unsigned char* data, std::int64_t length, int level, int version, int extend, int mask,
+                 QrBuildInfo& info) {
+    // 100 kB of work space, for this build only: kept off the stack.
+    const auto st = std::make_unique<QrState>();
+    const int result = encodeInto(*st, data, length, level, version, extend, mask);
+    info = QrBuildInfo{};
+    info.built = st->built;
+    if (st->built) {
+        info.version = st->m_nVersion;
+        info.level = st->m_nLevel;
+        info.mask = st->m_nMaskingNo;
+        info.dataBits = st->m_ncDataCodeWordBit;
+        info.dataCodewords.assign(st->m_byDataCodeWord, st->m_byDataCodeWord + st->m_ncDataCodeWord);
+        info.allCodewords.assign(st->m_byAllCodeWord, st->m_byAllCodeWord + st->m_ncAllCodeWord);
+    }
+    return result;
 }
 
 int QRencodeData(const unsigned char* data, std::int64_t length, int level, int version, int extend, int mask) {
-    ds.cu_len = 0;
-    st.built = false;
-    if (data == nullptr || length <= 0 || (length == 1 && data[0] == kQrFnc1)) return refuse(kQrNoData);
-    if (length > kMaxInput) return refuse(kQrTooMuchData);
-    const std::span<const unsigned char> d(data, static_cast<std::size_t>(length));
-    if (!encodeData(d, level, version, extend, mask)) return refuse(kQrTooMuchData);
-    if (!outputarray()) return refuse(kQrTooMuchData);
-    return 0;
+    const auto st = std::make_unique<QrState>();
+    return encodeInto(*st, data, length, level, version, extend, mask);
 }
 
 }  // namespace ludmark

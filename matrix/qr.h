@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace ludmark {
 
@@ -32,21 +33,19 @@ enum class QrMode { Numeric = 0, Alphanumeric = 1, Byte = 2 };
 // 2: 27-40).  gs1 makes the FNC1 byte count as an alphanumeric character.
 QrMode getInitDataMode(std::span<const unsigned char> data, int group, bool gs1);
 
-// What the last QRencodeData call built (for tests and diagnostics).  The
-// spans stay valid until the next build.
+// What one QRencodeData call built (for tests and diagnostics).
 struct QrBuildInfo {
     bool built = false;
     int version = 0;
     int level = 0;
     int mask = 0;
-    int dataBits = 0;                                // bits of the data bit stream
-    std::span<const std::uint8_t> dataCodewords;     // data codewords with pads, block order
-    std::span<const std::uint8_t> allCodewords;      // final interleaved sequence
+    int dataBits = 0;                         // bits of the data bit stream
+    std::vector<std::uint8_t> dataCodewords;  // data codewords with pads, block order
+    std::vector<std::uint8_t> allCodewords;   // final interleaved sequence
 };
-QrBuildInfo qrLastBuild();
-
-// Module (x, y) of the last symbol built: true when dark.
-bool qrModule(int x, int y);
+// QRencodeData (symbology/core/encoders.h) that also tells what it built.
+int QRencodeData(const unsigned char* data, std::int64_t length, int level, int version, int extend, int mask,
+                 QrBuildInfo& info);
 
 // The 15-bit format information for a level (0 L .. 3 H) and a mask, with the
 // BCH(15,5) check bits and the 0x5412 pattern applied.

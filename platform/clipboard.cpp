@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "platform/mac_roman.h"
+#include "platform/services.h"
 
 namespace ludmark::platform {
 
 namespace {
-
-Clipboard* installed = nullptr;
 
 void appendEscaped(std::string& out, std::string_view text) {
     for (const char ch : text) {
@@ -59,10 +58,7 @@ std::string richTextOf(const StyledText& styled) {
 }
 
 Clipboard* clipboard() {
-    return installed;
-}
-void setClipboard(Clipboard* backEnd) {
-    installed = backEnd;
+    return platformServices().clipboard;
 }
 
 }  // namespace ludmark::platform

@@ -28,21 +28,8 @@ class Clipboard {
     virtual void replaceWith(const StyledText& styled) = 0;
 };
 
-// The clipboard installed, or nullptr when there is none (no display).
+// The clipboard installed (PlatformServices::clipboard, platform/services.h),
+// or nullptr when there is none (no display).
 Clipboard* clipboard();
-// Installs a clipboard (not owned); nullptr removes it.
-void setClipboard(Clipboard* backEnd);
-
-// Installs a clipboard for the lifetime of this object, then restores the previous one.
-class ScopedClipboard {
-   public:
-    explicit ScopedClipboard(Clipboard& backEnd) : previous_(clipboard()) { setClipboard(&backEnd); }
-    ~ScopedClipboard() { setClipboard(previous_); }
-    ScopedClipboard(const ScopedClipboard&) = delete;
-    ScopedClipboard& operator=(const ScopedClipboard&) = delete;
-
-   private:
-    Clipboard* previous_;
-};
 
 }  // namespace ludmark::platform

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/services.h"
+
 namespace ludmark::platform {
 
 namespace {
@@ -100,13 +102,6 @@ constexpr std::array kItems = std::to_array<ItemEntry>({
 constexpr DialogItemNumber kFirstCoupon = 256001;
 constexpr DialogItemNumber kLastCoupon = 256024;
 
-ControlRegistry* installed = nullptr;
-
-ControlRegistry& headlessDefault() {
-    static ControlRegistry none;
-    return none;
-}
-
 }  // namespace
 
 std::span<const ItemEntry> itemTable() {
@@ -150,19 +145,14 @@ Control* ControlRegistry::couponField(DialogItemNumber number) const {
     return field(number);
 }
 
+ControlRegistry& defaultControls() {
+    static ControlRegistry none;
+    return none;
+}
+
 ControlRegistry& controls() {
-    return installed ? *installed : headlessDefault();
-}
-
-void setControls(ControlRegistry* registry) {
-    installed = registry;
-}
-
-ScopedControls::ScopedControls(ControlRegistry& registry) : previous_(installed) {
-    installed = &registry;
-}
-ScopedControls::~ScopedControls() {
-    installed = previous_;
+    ControlRegistry* installed = platformServices().controls;
+    return installed ? *installed : defaultControls();
 }
 
 }  // namespace ludmark::platform

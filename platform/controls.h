@@ -92,21 +92,10 @@ class ControlRegistry {
     std::map<std::pair<Pane, std::string>, Control*> controls_;
 };
 
-// The registry in use: the installed one, else an empty headless one.
+// The registry in use: the one installed (PlatformServices::controls,
+// platform/services.h), else the process's own, empty until controls register.
 ControlRegistry& controls();
-// Installs a registry (not owned); nullptr goes back to the empty default.
-void setControls(ControlRegistry* registry);
-
-// Installs a registry for the lifetime of this object, then restores the previous one.
-class ScopedControls {
-   public:
-    explicit ScopedControls(ControlRegistry& registry);
-    ~ScopedControls();
-    ScopedControls(const ScopedControls&) = delete;
-    ScopedControls& operator=(const ScopedControls&) = delete;
-
-   private:
-    ControlRegistry* previous_;
-};
+// The process's own registry, the one controls() gives when none is installed.
+ControlRegistry& defaultControls();
 
 }  // namespace ludmark::platform

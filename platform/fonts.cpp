@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "platform/prompter.h"
+#include "platform/services.h"
 #include "platform/utf8.h"
 
 namespace ludmark::platform {
@@ -498,25 +499,14 @@ OutlinePath FontService::lineOutline(const FontMatch& font, std::string_view tex
     return path;
 }
 
-namespace {
-FontService* gInstalled = nullptr;
-}  // namespace
-
-FontService& fonts() {
-    if (gInstalled) return *gInstalled;
+FontService& defaultFonts() {
     static FontService fallbackService;
     return fallbackService;
 }
 
-void setFontService(FontService* service) {
-    gInstalled = service;
-}
-
-ScopedFontService::ScopedFontService() : previous_(gInstalled) {
-    gInstalled = &service_;
-}
-ScopedFontService::~ScopedFontService() {
-    gInstalled = previous_;
+FontService& fonts() {
+    FontService* installed = platformServices().fonts;
+    return installed ? *installed : defaultFonts();
 }
 
 }  // namespace ludmark::platform

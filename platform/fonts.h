@@ -8,8 +8,8 @@
 //
 // A name that is neither installed nor built in is reported once through the
 // prompter and drawn in Helvetica (or the built-in font when even that is
-// missing), so no text is lost.  Tests install their own service with
-// ScopedFontService to start from a clean slate.
+// missing), so no text is lost.  Tests install a service of their own
+// (PlatformServices::fonts) to start from a clean slate.
 #pragma once
 
 #include <cstdint>
@@ -98,6 +98,8 @@ class FontService {
     void addFontFile(std::string name, std::string path, std::string postScriptName);
     // The names reported as unknown so far.
     const std::set<std::string, std::less<>>& reportedNames() const { return reported_; }
+    // Reports every unknown name again, once.
+    void forgetReportedNames() { reported_.clear(); }
 
    private:
     struct Impl;
@@ -105,23 +107,10 @@ class FontService {
     std::set<std::string, std::less<>> reported_;
 };
 
-// The service in use: the one installed, else a process-wide default.
+// The service in use: the one installed (PlatformServices::fonts,
+// platform/services.h), else the process's own.
 FontService& fonts();
-// Installs a service (not owned); nullptr goes back to the default.
-void setFontService(FontService* service);
-
-// Installs a fresh service for the lifetime of this object.
-class ScopedFontService {
-   public:
-    ScopedFontService();
-    ~ScopedFontService();
-    ScopedFontService(const ScopedFontService&) = delete;
-    ScopedFontService& operator=(const ScopedFontService&) = delete;
-    FontService& service() { return service_; }
-
-   private:
-    FontService service_;
-    FontService* previous_;
-};
+// The process's own service, the one fonts() gives when none is installed.
+FontService& defaultFonts();
 
 }  // namespace ludmark::platform

@@ -3,11 +3,11 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/services.h"
+
 namespace ludmark::platform {
 
 namespace {
-
-Prompter* installed = nullptr;
 
 HeadlessPrompter& headlessDefault() {
     static HeadlessPrompter headless;
@@ -17,18 +17,8 @@ HeadlessPrompter& headlessDefault() {
 }  // namespace
 
 Prompter& prompter() {
+    Prompter* installed = platformServices().prompter;
     return installed ? *installed : headlessDefault();
-}
-
-void setPrompter(Prompter* backEnd) {
-    installed = backEnd;
-}
-
-ScopedPrompter::ScopedPrompter(Prompter& backEnd) : previous_(installed) {
-    installed = &backEnd;
-}
-ScopedPrompter::~ScopedPrompter() {
-    installed = previous_;
 }
 
 // --- HeadlessPrompter ---------------------------------------------------------

@@ -51,22 +51,9 @@ class Prompter {
     virtual std::string chooseSavePath(std::string_view prompt, std::string_view proposedName) = 0;
 };
 
-// The back end in use: the one installed, else a headless one writing to stderr.
+// The back end in use: the one installed (PlatformServices::prompter,
+// platform/services.h), else a headless one writing to stderr.
 Prompter& prompter();
-// Installs a back end (not owned); nullptr goes back to the headless default.
-void setPrompter(Prompter* backEnd);
-
-// Installs a back end for the lifetime of this object, then restores the previous one.
-class ScopedPrompter {
-   public:
-    explicit ScopedPrompter(Prompter& backEnd);
-    ~ScopedPrompter();
-    ScopedPrompter(const ScopedPrompter&) = delete;
-    ScopedPrompter& operator=(const ScopedPrompter&) = delete;
-
-   private:
-    Prompter* previous_;
-};
 
 // No user: messages are printed as "Alert: TEXT", OK is assumed; a question, an
 // alert or a panel takes the answer preset for its prompt, else it is cancelled.

@@ -2,11 +2,9 @@
 
 #include <ctime>
 
-namespace ludmark::platform {
+#include "platform/services.h"
 
-namespace {
-SystemServices* installed = nullptr;
-}  // namespace
+namespace ludmark::platform {
 
 std::int64_t SystemServices::now() const {
     return static_cast<std::int64_t>(std::time(nullptr));
@@ -14,11 +12,8 @@ std::int64_t SystemServices::now() const {
 
 SystemServices& systemServices() {
     static SystemServices headless;
+    SystemServices* installed = platformServices().systemServices;
     return installed ? *installed : headless;
-}
-
-void setSystemServices(SystemServices* services) {
-    installed = services;
 }
 
 }  // namespace ludmark::platform

@@ -32,9 +32,8 @@ class SystemServices {
     virtual std::int64_t now() const;
 };
 
-// The services in use: the installed ones, else the headless defaults.
+// The services in use: the ones installed (PlatformServices::systemServices,
+// platform/services.h), else the headless defaults.
 SystemServices& systemServices();
-// Installs services (not owned); nullptr goes back to the headless defaults.
-void setSystemServices(SystemServices* services);
 
 }  // namespace ludmark::platform

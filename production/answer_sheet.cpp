@@ -9,6 +9,7 @@
 #include "platform/prompter.h"
 #include "platform/utf8.h"
 #include "production/colour_library.h"
+#include "production/services.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "shell/utilities.h"
@@ -17,8 +18,6 @@
 namespace ludmark {
 
 namespace {
-
-AnswerActions* installedActions = nullptr;
 
 constexpr std::int32_t kBarColourItem = 235;
 constexpr std::int32_t kHeaderMode = 1000;
@@ -156,11 +155,8 @@ bool AnswerActions::searchLibrary(std::int32_t library, const std::string& name,
 
 AnswerActions& answerActions() {
     static AnswerActions none;
-    return installedActions ? *installedActions : none;
-}
-
-void setAnswerActions(AnswerActions* actions) {
-    installedActions = actions;
+    AnswerActions* installed = productionServices().answerActions;
+    return installed ? *installed : none;
 }
 
 }  // namespace ludmark

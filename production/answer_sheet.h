@@ -40,9 +40,8 @@ class AnswerActions {
 };
 // The actions in use (the installed ones, else the default: the colour look-up,
 // nothing else).
+// (ProductionServices::answerActions, production/services.h).
 AnswerActions& answerActions();
-// Installs actions (not owned); nullptr goes back to the default.
-void setAnswerActions(AnswerActions* actions);
 
 // The question sheet without waiting, pre-filled with answer (read up to 254
 // bytes); the typed answer acts by mode when the user ends it: 0 saves a custom

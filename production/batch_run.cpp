@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "platform/prompter.h"
+#include "platform/services.h"
 #include "production/answer_sheet.h"
 #include "production/import_run.h"
 #include "production/serial.h"
+#include "production/services.h"
 #include "render/export.h"
 #include "render/file_names.h"
 #include "shell/string_table.h"
@@ -26,7 +28,6 @@ namespace ludmark {
 namespace {
 
 HeadlessGauge headlessGauge;
-ProgressGauge* installedGauge = nullptr;
 
 constexpr std::int32_t kFieldMax = 254;
 
@@ -112,7 +113,7 @@ public:
         {
             // The code was built once already; anything its build had to say was said then.
             QuietPrompter quiet;
-            platform::ScopedPrompter use(quiet);
+            const QuietFor keepQuiet(quiet);
             createBarcodeImage(path_.c_str(), 0, 2, 1115, 1);
         }
         ds = *left;
@@ -140,6 +141,21 @@ private:
         }
         std::string chooseOpenPath(std::string_view, bool) override { return {}; }
         std::string chooseSavePath(std::string_view, std::string_view) override { return {}; }
+    };
+    // Stands the quiet prompter in for the installed one while it lives.
+    class QuietFor {
+    public:
+        explicit QuietFor(QuietPrompter& quiet) : previous_(platform::platformServices()) {
+            platform::PlatformServices services = previous_;
+            services.prompter = &quiet;
+            platform::installPlatformServices(services);
+        }
+        ~QuietFor() { platform::installPlatformServices(previous_); }
+        QuietFor(const QuietFor&) = delete;
+        QuietFor& operator=(const QuietFor&) = delete;
+
+    private:
+        platform::PlatformServices previous_;
     };
 
     const std::string& path_;
@@ -280,10 +296,10 @@ void serialRun(const std::string& tempPath, RunReport* report) {
 }
 
 void closeImportFiles() {
-    if (vimportRef) std::fclose(vimportRef);
-    vimportRef = nullptr;
-    if (vimpoRef2) std::fclose(vimpoRef2);
-    vimpoRef2 = nullptr;
+    if (ps.vimportRef) std::fclose(ps.vimportRef);
+    ps.vimportRef = nullptr;
+    if (ps.vimpoRef2) std::fclose(ps.vimpoRef2);
+    ps.vimpoRef2 = nullptr;
 }
 
 // Shows a message of the run (any length; the run's own texts, not the list's).
@@ -386,7 +402,7 @@ void importRecords(const ImportText& it, const ImportSource& source, ImportReadi
             const bool ok = buildRunCode(tempPath, report, preview);
             ds.len1 = ds.len11 = static_cast<std::int64_t>(std::strlen(ds.chMainCode2));
             if (it.nameField >= 1 && it.nameField <= kImportSlots) {
-                copyText(ds.title, confinedName(textOf(importItems[it.nameField])));
+                copyText(ds.title, confinedName(textOf(ps.importItems[it.nameField])));
             } else {
                 setTitleFrom(textOf(ds.chMainCode2));
             }
@@ -414,7 +430,7 @@ void importRun(const std::string& tempPath, RunReport* report) {
     }
     std::memcpy(ds.serPos, scratch, sizeof scratch);
     if (LabelItem* item = ds.labelParts[0]) copyText(item->serialStart, textOf(ds.serPos));
-    const ImportSource source = openImportSource(impoFile);
+    const ImportSource source = openImportSource(ps.impoFile);
     if (source.file == nullptr) {
         // Nothing is built from a file that cannot be read as records.
         runMessage(source.problem);
@@ -427,15 +443,15 @@ void importRun(const std::string& tempPath, RunReport* report) {
         if (ds.showDia == 0) HideOutput();
         return;
     }
-    vimportRef = source.file;
+    ps.vimportRef = source.file;
 
     if (ds.sepImp == 1) {
         char kept[kPathSize];
-        copyText(kept, textOf(impoFile));
+        copyText(kept, textOf(ps.impoFile));
         openImportFile();
         std::string problem;
-        vimpoRef2 = openRegularFile(impoFile, problem);
-        copyText(impoFile, textOf(kept));
+        ps.vimpoRef2 = openRegularFile(ps.impoFile, problem);
+        copyText(ps.impoFile, textOf(kept));
     }
     ImportReading reading;
     bool atEnd = false;
@@ -543,10 +559,8 @@ void HeadlessGauge::close() {
 }
 
 ProgressGauge& progressGauge() {
-    return installedGauge ? *installedGauge : headlessGauge;
-}
-void setProgressGauge(ProgressGauge* gauge) {
-    installedGauge = gauge;
+    ProgressGauge* installed = productionServices().progressGauge;
+    return installed ? *installed : headlessGauge;
 }
 
 void ShowGauge(const unsigned char* title, std::int32_t, std::int64_t maximum, std::int32_t mode) {

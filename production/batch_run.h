@@ -73,10 +73,9 @@ class HeadlessGauge final : public ProgressGauge {
     std::int64_t texts_ = 0;
     std::int64_t lastPercent_ = -1;
 };
-// The gauge in use (the installed one, else a headless one).
+// The gauge in use: the one installed (ProductionServices::progressGauge,
+// production/services.h), else a headless one.
 ProgressGauge& progressGauge();
-// Installs a gauge (not owned); nullptr goes back to the headless one.
-void setProgressGauge(ProgressGauge* gauge);
 
 // The gauge operations the run calls (title a PString).
 void ShowGauge(const unsigned char* title, std::int32_t ignored, std::int64_t maximum, std::int32_t mode);

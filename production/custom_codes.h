@@ -48,7 +48,7 @@ void refreshCustomMenu();
 
 // The answers of the question sheets as this program handles them: saving a
 // custom code type, rebuilding the preview, storing the design into the label
-// item, the colour wells.  The windows install one (setAnswerActions).
+// item, the colour wells.  The windows install one (Services::answerActions, app/services.h).
 class DesignAnswerActions : public AnswerActions {
    public:
     void doUpdate() override;

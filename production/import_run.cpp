@@ -16,12 +16,6 @@
 
 namespace ludmark {
 
-char impoFile[kPathSize] = {};
-char importItems[kImportSlots + 1][kImportFieldSize] = {};
-std::FILE* vimportRef = nullptr;
-std::FILE* vimpoRef2 = nullptr;
-ExternalImport externalImport;
-
 namespace {
 
 constexpr std::int32_t kFieldMax = 254;
@@ -63,16 +57,16 @@ int GetImportText(ImportText& out, unsigned char* templ) {
     if (ds.impoMode != 4) out.separator = separatorOf(ds.impoMode);
     out.lineEnd = lineEndOf(ds.impoMode);
 
-    if (externalImport.countPlusOne != 0) {
-        copyText(out.fileText, textOf(externalImport.path));
-        copyText(impoFile, textOf(externalImport.path));
-        out.dataLength = externalImport.dataLength;
-        out.item = externalImport.item;
-        out.startLine = externalImport.startLine;
-        out.nameField = externalImport.nameField;
+    if (ps.externalImport.countPlusOne != 0) {
+        copyText(out.fileText, textOf(ps.externalImport.path));
+        copyText(ps.impoFile, textOf(ps.externalImport.path));
+        out.dataLength = ps.externalImport.dataLength;
+        out.item = ps.externalImport.item;
+        out.startLine = ps.externalImport.startLine;
+        out.nameField = ps.externalImport.nameField;
         // The slot holds the count plus one only to mark the record as in use;
         // the run makes as many records as the script asked for.
-        out.recordCount = externalImport.countPlusOne - 1;
+        out.recordCount = ps.externalImport.countPlusOne - 1;
         return 0;
     }
 
@@ -145,7 +139,7 @@ FieldRead readField(std::FILE* file, char separator, char* field, std::int64_t b
 }
 
 void readSeparateLine() {
-    if (ds.sepImp == 1 && vimpoRef2 != nullptr) fgetsCR(ds.sepText, kFieldMax, vimpoRef2);
+    if (ds.sepImp == 1 && ps.vimpoRef2 != nullptr) fgetsCR(ds.sepText, kFieldMax, ps.vimpoRef2);
 }
 
 }  // namespace
@@ -165,11 +159,11 @@ int GetImportItems() {
 int readImportItems(ImportReading& reading) {
     const char separator = separatorOf(ds.impoMode);
     reading.recordLine = reading.line;
-    std::int32_t status = vimportRef != nullptr ? 0 : 2;
+    std::int32_t status = ps.vimportRef != nullptr ? 0 : 2;
     std::int32_t field = 1;
     std::int64_t budget = kImportRecordMax;
     while (status == 0 && field <= kImportFieldsRead) {
-        const FieldRead r = readField(vimportRef, separator, importItems[field], budget);
+        const FieldRead r = readField(ps.vimportRef, separator, ps.importItems[field], budget);
         reading.fault[field] = r.fault;
         budget -= r.bytes;
         status = r.status;
@@ -177,11 +171,11 @@ int readImportItems(ImportReading& reading) {
     }
     if (status == 1) ++reading.line;
     if (status == 3) reading.overrun = true;
-    if (status == 2 && vimportRef != nullptr && std::ferror(vimportRef)) reading.readError = true;
+    if (status == 2 && ps.vimportRef != nullptr && std::ferror(ps.vimportRef)) reading.readError = true;
     readSeparateLine();
     if (status >= 2) {
         for (std::int32_t i = field; i <= kImportSlots; ++i) {
-            importItems[i][0] = 0;
+            ps.importItems[i][0] = 0;
             reading.fault[i] = FieldFault::none;
         }
         return 1;
@@ -192,11 +186,11 @@ int readImportItems(ImportReading& reading) {
 int skipImportLine(ImportReading& reading) {
     char scratch[kImportFieldSize];
     // The line end is never a separator: the whole line is one field.
-    const FieldRead r = readField(vimportRef, '\n', scratch, kImportRecordMax);
+    const FieldRead r = readField(ps.vimportRef, '\n', scratch, kImportRecordMax);
     readSeparateLine();
     if (r.status == 1) ++reading.line;
     if (r.status == 3) reading.overrun = true;
-    if (r.status == 2 && vimportRef != nullptr && std::ferror(vimportRef)) reading.readError = true;
+    if (r.status == 2 && ps.vimportRef != nullptr && std::ferror(ps.vimportRef)) reading.readError = true;
     return r.status >= 2 ? 1 : 0;
 }
 
@@ -230,7 +224,7 @@ bool buildImportText(char* out, std::size_t outCapacity, const unsigned char* te
         // Numbers outside the record's slots add nothing.
         if (n >= 1 && n <= kImportSlots) {
             if (slotsUsed) *slotsUsed |= std::uint32_t{1} << n;
-            if (!onlySpace(importItems[n])) add(textOf(importItems[n]));
+            if (!onlySpace(ps.importItems[n])) add(textOf(ps.importItems[n]));
         }
         if (pos >= t.size()) break;
     }
@@ -441,8 +435,8 @@ char* SelectExistingFile(char* path, std::int32_t, std::size_t capacity) {
 }
 
 void GetImportFilename() {
-    SelectExistingFile(impoFile, 0);
-    if (impoFile[0] != 0) TESetText("Set", 3, 255021);
+    SelectExistingFile(ps.impoFile, 0);
+    if (ps.impoFile[0] != 0) TESetText("Set", 3, 255021);
 }
 
 void openImportFile() {
@@ -452,7 +446,7 @@ void openImportFile() {
     std::string problem;
     if (std::FILE* f = openRegularFile(chosen, problem)) {
         std::fclose(f);
-        copyText(impoFile, chosen);
+        copyText(ps.impoFile, chosen);
     }
 }
 

@@ -9,37 +9,20 @@
 #include <string>
 #include <string_view>
 
+#include "production/production_state.h"
 #include "symbology/core/design_state.h"
 
 namespace ludmark {
 
-inline constexpr std::int32_t kImportSlots = 20;       // field slots of a record
 inline constexpr std::int32_t kImportFieldsRead = 19;  // fields a record takes from the file
-inline constexpr std::size_t kImportFieldSize = 256;   // 255 bytes and a NUL
 inline constexpr std::int64_t kImportBuiltMax = 255;   // the expanded template
 // The bytes one record may take in the file (its line end not counted): a
 // whole record of 19 full fields is far shorter, so a file that runs past this
 // without a record end is not a record file (or never ends).
 inline constexpr std::int64_t kImportRecordMax = 65536;
 
-// The import settings of a make event ('bImp'): the file path, then data
-// length, item number, start line, name-field number and the record count
-// plus one; a count slot of 0 means the record is not in use.
-struct ExternalImport {
-    char path[kPathSize] = {};
-    std::int32_t dataLength = 0;
-    std::int32_t item = 0;
-    std::int32_t startLine = 0;
-    std::int32_t nameField = 0;
-    std::int32_t countPlusOne = 0;
-};
-
-// The import run's own state.
-extern char impoFile[kPathSize];
-extern char importItems[kImportSlots + 1][kImportFieldSize];  // slot 1 first; slot 0 unused
-extern std::FILE* vimportRef;
-extern std::FILE* vimpoRef2;
-extern ExternalImport externalImport;
+// The import run's own state (impoFile, importItems, vimportRef, vimpoRef2,
+// externalImport) is in ps, production/production_state.h.
 
 // What GetImportText reads: the outputs keep the caller's values after a message.
 struct ImportText {

@@ -225,7 +225,7 @@ void parseImport(std::string_view text) {
     record.countPlusOne = clamp32(static_cast<std::int64_t>(std::max(record.countPlusOne, 0)) + 1);
     ds.impoMode = word->mode;
     ds.background = 2;
-    externalImport = record;
+    ps.externalImport = record;
 }
 
 std::int64_t GetToChar(unsigned char* out, std::string_view text, std::int64_t start, char stop) {

@@ -1,10 +1,11 @@
 #include "production/menu_model.h"
 
+#include "production/services.h"
+
 namespace ludmark {
 
 namespace {
 MenuBar headlessBar;
-MenuBar* installedBar = nullptr;
 }  // namespace
 
 MenuItem* Menu::findTag(std::int32_t tag) {
@@ -23,9 +24,10 @@ Menu* MenuBar::columnMenu(std::size_t i) {
     return i < columns.size() ? columns[i].submenu.get() : nullptr;
 }
 
-MenuBar& mainMenu() { return installedBar ? *installedBar : headlessBar; }
-
-void setMainMenu(MenuBar* bar) { installedBar = bar; }
+MenuBar& mainMenu() {
+    MenuBar* installed = productionServices().mainMenu;
+    return installed ? *installed : headlessBar;
+}
 
 std::int32_t SetMenuItemCheck(std::int32_t menuId, std::int32_t item, std::int32_t column, std::int32_t state) {
     if (column < 0) return 0;

@@ -51,10 +51,9 @@ struct MenuBar {
     }
 };
 
-// The menu bar in use: the installed one, else an empty default.
+// The menu bar in use: the one installed (ProductionServices::mainMenu,
+// production/services.h), else an empty default.
 MenuBar& mainMenu();
-// Installs a menu bar (not owned); nullptr goes back to the default.
-void setMainMenu(MenuBar* bar);
 
 // Sets the check mark of the item tagged menuId x 100 + item inside the
 // submenu tagged menuId x 100 of the main menu's column.  Nothing happens

@@ -5,6 +5,7 @@
 #include "production/answer_sheet.h"
 #include "production/menu_model.h"
 #include "production/option_menus.h"
+#include "production/services.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
@@ -23,7 +24,6 @@ constexpr std::int32_t kItemLineOptions = 255031;
 constexpr std::int32_t kItemLineLines = 255050;
 
 ScreenMirror headless;
-ScreenMirror* installed = nullptr;
 
 void showField(std::int32_t item, const std::string& text) {
     TESetText(text.c_str(), static_cast<std::int64_t>(text.size()), item);
@@ -45,9 +45,10 @@ void ScreenMirror::screenLoadDefaults(std::int64_t mode) {
     if (ds.spec & 2) showField(kItemSize, formatFixed(ds.Siz / 25.4, 2));
 }
 
-ScreenMirror& screenMirror() { return installed ? *installed : headless; }
-
-void setScreenMirror(ScreenMirror* mirror) { installed = mirror; }
+ScreenMirror& screenMirror() {
+    ScreenMirror* installed = productionServices().screenMirror;
+    return installed ? *installed : headless;
+}
 
 void screenLoadDefaults(std::int64_t mode) { screenMirror().screenLoadDefaults(mode); }
 

@@ -24,10 +24,9 @@ class ScreenMirror {
     virtual void tabSelect(std::int32_t n) { (void)n; }
 };
 
-// The mirror in use (the installed one, else the headless default).
+// The mirror in use: the one installed (ProductionServices::screenMirror,
+// production/services.h), else the headless default.
 ScreenMirror& screenMirror();
-// Installs a mirror (not owned); nullptr goes back to the default.
-void setScreenMirror(ScreenMirror* mirror);
 
 // Shorthands of the mirror in use.
 void screenLoadDefaults(std::int64_t mode);

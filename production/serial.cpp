@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "production/production_state.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
@@ -10,8 +11,6 @@
 #include "symbology/core/label_store.h"
 
 namespace ludmark {
-
-std::int32_t globlen = 0;
 
 namespace {
 
@@ -120,7 +119,7 @@ void GetAnyField(const char* text, std::int64_t count, char* out) {
         }
     }
     out[n] = 0;
-    globlen = static_cast<std::int32_t>(n);
+    ps.globlen = static_cast<std::int32_t>(n);
 }
 
 void SetToLength(char* text, std::int64_t n, std::int64_t w, std::size_t capacity) {
@@ -221,7 +220,7 @@ int GetSerialText(std::int32_t* length, char* start, char* finish, char* increme
     // (The add-on counter does not count in the main code.)
     if (!addOnMode && (digits < 1 || digits > kSerialMaxDigits)) return Message(22), 1;
     if (!addOnMode) {
-        SetToLength(start, globlen, digits);
+        SetToLength(start, ps.globlen, digits);
         if (!normaliseDigits(start, ds.alpha)) return Message(23), 1;
     }
 
@@ -229,7 +228,7 @@ int GetSerialText(std::int32_t* length, char* start, char* finish, char* increme
     readField(255011, text);
     GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), finish);
     if (!addOnMode) {
-        SetToLength(finish, globlen, digits);
+        SetToLength(finish, ps.globlen, digits);
         if (!normaliseDigits(finish, ds.alpha)) return Message(24), 1;
     }
 
@@ -237,7 +236,7 @@ int GetSerialText(std::int32_t* length, char* start, char* finish, char* increme
     readField(255012, text);
     GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), increment);
     if (!addOnMode) {
-        SetToLength(increment, globlen, digits);
+        SetToLength(increment, ps.globlen, digits);
         if (!normaliseDigits(increment, 0)) return Message(25), 1;
     }
     // A step of zero would never reach the finish: the run would not end.

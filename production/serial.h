@@ -15,16 +15,13 @@ namespace ludmark {
 inline constexpr std::size_t kSerialBufferSize = 256;
 inline constexpr std::int64_t kSerialMaxDigits = 254;
 
-// Byte count of the last GetAnyField call.
-extern std::int32_t globlen;
-
 // Reads an integer the "%i" way: blanks, a sign, then "0x" hexadecimal, a
 // leading "0" octal, else decimal.  found (when given) says whether a number
 // was there; without one the result is 0.
 std::int64_t scanIntI(std::string_view text, bool* found = nullptr);
 
 // Copies count bytes of text into out (kSerialBufferSize bytes), leaving out
-// every '-' unless ds.code is 5, 6, 7, 17, 19 or 28; sets globlen; ends out with NUL.
+// every '-' unless ds.code is 5, 6, 7, 17, 19 or 28; sets ps.globlen; ends out with NUL.
 void GetAnyField(const char* text, std::int64_t count, char* out);
 
 // Reads and checks the serial fields (255013 length, 255010 start, 255011

@@ -12,6 +12,7 @@
 #include "render/header_lines.h"
 #include "render/line_text.h"
 #include "render/primitives.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
@@ -29,12 +30,10 @@ constexpr double kStackedModule = 0.9354330708661417;  // 330 µm in points
 
 std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity)); }
 
-// While set (PDF, the modules of a matrix symbol), each box is a closed
-// subpath of one path that a single "f" fills at the end: rows of modules
-// filled one by one abut, and a smoothing renderer (pdftoppm, the preview)
-// leaves a light hairline between them, across the finder patterns too.
-bool gOnePath = false;
-bool gOnePathOpen = false;
+// While rs.gOnePath is set (PDF, the modules of a matrix symbol), each box is
+// a closed subpath of one path that a single "f" fills at the end: rows of
+// modules filled one by one abut, and a smoothing renderer (pdftoppm, the
+// preview) leaves a light hairline between them, across the finder patterns too.
 
 void writeBox(double xL, double xR, double yT, double yB) {
     const PathOps ops = pathOps();
@@ -46,20 +45,20 @@ void writeBox(double xL, double xR, double yT, double yB) {
     corner(xR, yT, ops.line);
     corner(xR, yB, ops.line);
     corner(xL, yB, ops.line);
-    corner(xL, yT, gOnePath ? std::string_view(" l\rh\r") : ops.fill);
+    corner(xL, yT, rs.gOnePath ? std::string_view(" l\rh\r") : ops.fill);
     line.emitLine();
-    gOnePathOpen = gOnePathOpen || gOnePath;
+    rs.gOnePathOpen = rs.gOnePathOpen || rs.gOnePath;
 }
 
 void beginOnePath() {
-    gOnePath = isPdf();
-    gOnePathOpen = false;
+    rs.gOnePath = isPdf();
+    rs.gOnePathOpen = false;
 }
 
 void fillOnePath() {
-    if (gOnePathOpen) emit("f\r");
-    gOnePath = false;
-    gOnePathOpen = false;
+    if (rs.gOnePathOpen) emit("f\r");
+    rs.gOnePath = false;
+    rs.gOnePathOpen = false;
 }
 
 // The rows of a ModuleGlyphs string: starts[r] is the first glyph of row r;
@@ -333,7 +332,7 @@ void drawMatrixBlock(CodebarsFrame& fr) {
         const double t = ds.customTeSize >= 1 ? ds.customTeSize : 10.0;
         T += trunc64(t * s * f) * 100000;
     }
-    const double gx = gOffset > 0.0 ? gOffset * f * 100000.0 : 0.0;
+    const double gx = rs.gOffset > 0.0 ? rs.gOffset * f * 100000.0 : 0.0;
 
     const std::int64_t end = glyphEnd();
     std::int64_t columns = 0;

@@ -12,6 +12,8 @@
 #include "render/export.h"
 #include "render/geometry.h"
 #include "render/output_setup.h"
+#include "render/render_state.h"
+#include "render/services.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
 #include "shell/text_buffer.h"
@@ -25,7 +27,6 @@ namespace ludmark {
 namespace {
 
 BuildActions defaultActions;
-BuildActions* installedActions = nullptr;
 
 // Writes the current symbol into path; a file that cannot be made is skipped
 // without a message (the preview then shows no image).
@@ -33,10 +34,10 @@ void writeBuildFile(const char* path) {
     ::unlink(path);
     std::unique_ptr<OutputSink> sink = OutputSink::toFile(path);
     if (!sink->ok()) return;
-    OutputSink* const previous = filRef;
-    filRef = sink.get();
+    OutputSink* const previous = rs.filRef;
+    rs.filRef = sink.get();
     EPSout(sink.get(), 0);
-    filRef = previous;
+    rs.filRef = previous;
     sink->close();
 }
 
@@ -128,8 +129,10 @@ void doUpdate() {
     if (outputWindow().isVisible()) buildCodes();
 }
 
-BuildActions& buildActions() { return installedActions ? *installedActions : defaultActions; }
-void setBuildActions(BuildActions* actions) { installedActions = actions; }
+BuildActions& buildActions() {
+    BuildActions* installed = renderServices().buildActions;
+    return installed ? *installed : defaultActions;
+}
 
 std::int32_t BuildActions::ProcessBarcodes() {
     char folder[kPathSize];

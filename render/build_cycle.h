@@ -59,8 +59,7 @@ class BuildActions {
     // The GS1 DataBar coupon form (a click into the code field of the coupon variant).
     virtual void DataBarCouponDialog() {}
 };
+// The actions installed (RenderServices::buildActions, render/services.h), else the default.
 BuildActions& buildActions();
-// Installs actions (not owned); nullptr goes back to the default.
-void setBuildActions(BuildActions* actions);
 
 }  // namespace ludmark

@@ -9,6 +9,7 @@
 #include "render/font_text.h"
 #include "render/outline_paths.h"
 #include "render/primitives.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
@@ -18,12 +19,7 @@
 
 namespace ludmark {
 
-std::int32_t tabov = 0;
-std::int32_t bol = 0;
-
 namespace {
-
-std::vector<DrawnGlyph>* gDrawnLog = nullptr;
 
 // The em of the main set in glyph units.
 constexpr double kMainEm = 7056.0;
@@ -207,7 +203,7 @@ void writeGlyph(std::span<const std::int32_t> ops, std::int64_t ox, std::int64_t
 }
 
 int mainVariant(unsigned char byte) {
-    if (byte >= '0' && byte <= '9') return bol == 1 ? 1 : 0;
+    if (byte >= '0' && byte <= '9') return rs.bol == 1 ? 1 : 0;
     if (byte == '<' || byte == '>') return (ds.barco & 1) ? 1 : 0;
     return 0;
 }
@@ -249,7 +245,7 @@ std::int32_t fontCharacter(std::string_view font, unsigned char ch, std::int64_t
     }
     const double X = static_cast<double>(x) / 100000.0;
     double Y = static_cast<double>(y) / 100000.0 + ds.gBaseAdjust;
-    ds.gCtexsize = gCtexsizeX;
+    ds.gCtexsize = rs.gCtexsizeX;
     Y -= ds.code == CodeType::kItf ? ds.gCtexsize * 1.5 : ds.gCtexsize * 3.0;
     // The heavy digits (the digit plus 126) are bar-font codes; any other font
     // draws them as the plain digit rather than dropping them.
@@ -275,7 +271,7 @@ namespace {
 // The font of the line being drawn: fontAbove while the text above is drawn,
 // else fontBelow.  A NUL is stored in that global right after the name.
 std::string lineFont() {
-    unsigned char* pfont = tabov != 0 ? ds.fontAbove : ds.fontBelow;
+    unsigned char* pfont = rs.tabov != 0 ? ds.fontAbove : ds.fontBelow;
     pfont[pfont[0] < kTextSize - 1 ? pfont[0] + 1 : kTextSize - 1] = '\0';
     return std::string(pstrView({pfont, kTextSize}));
 }
@@ -288,7 +284,7 @@ bool isBarFont(std::string_view font) {
 // the set's left bearing and the lift over a line above the text.
 void mainOrigin(std::int64_t& x, std::int64_t& y) {
     y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
-    ds.gCtexsize = gCtexsizeX;
+    ds.gCtexsize = rs.gCtexsizeX;
     x = trunc64(static_cast<double>(x) - 48505.0 * ds.gCtexsize);
     if (ds.line != 0.0 && ds.AboveHu == 0) y = trunc64(static_cast<double>(y) + ds.gCtexsize / 2.0 * 83720.0);
 }
@@ -324,7 +320,7 @@ std::int32_t getTextCharacterOut(const unsigned char* ch, std::int64_t x, std::i
         if (!builtinGlyph(GlyphSet::Squared, c, 0).empty() || c <= ' ' || c >= 127)
             return getCharacterOut2(ch, x, y);
         y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
-        ds.gCtexsize = gCtexsizeX;
+        ds.gCtexsize = rs.gCtexsizeX;
         writeStandIn(kSquaredStandIn, c, 10.0 * ds.gCtexsize, x, y);
         return 2910;
     }
@@ -360,22 +356,22 @@ platform::OutlinePath builtinTextOutline(platform::FontService& service, unsigne
 }
 
 void setDrawnGlyphLog(std::vector<DrawnGlyph>* log) {
-    gDrawnLog = log;
+    rs.gDrawnLog = log;
 }
 
 void logDrawnGlyph(DrawnSet set, char32_t code) {
-    if (gDrawnLog) gDrawnLog->push_back({set, code});
+    if (rs.gDrawnLog) rs.gDrawnLog->push_back({set, code});
 }
 
 std::int32_t getCharacterOut2(const unsigned char* ch, std::int64_t x, std::int64_t y) {
     y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
-    ds.gCtexsize = gCtexsizeX;
+    ds.gCtexsize = rs.gCtexsizeX;
     if (ch) writeGlyph(builtinGlyph(GlyphSet::Squared, *ch, 0), x, y, false, DrawnSet::Squared, *ch);
     return 2910;
 }
 
 std::int32_t getCharacterOutPeacock(const unsigned char* ch, std::int64_t x, std::int64_t y) {
-    ds.gCtexsize = gCtexsizeX;
+    ds.gCtexsize = rs.gCtexsizeX;
     if (ch && (*ch == 'P' || *ch == 'S'))
         writeGlyph(builtinGlyph(GlyphSet::Margin, *ch, 0), x, y, false, DrawnSet::Margin, *ch);
     return 2910;

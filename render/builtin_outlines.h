@@ -20,11 +20,8 @@
 
 namespace ludmark {
 
-// Drawing scratch of the human-readable text: tabov non-zero while the text
-// above the symbol is drawn (font from fontAbove, else fontBelow); bol 1
-// selects the heavier design of the digits "0" to "9".
-extern std::int32_t tabov;
-extern std::int32_t bol;
+// The drawing scratch of the human-readable text (rs.tabov, rs.bol) is in
+// render/render_state.h.
 
 // Character at ch (one byte read) in the main set, or from the installed font
 // of the text with its corrections.  A printable character the main set has

@@ -7,6 +7,7 @@
 #include "render/font_text.h"
 #include "render/options_comment.h"
 #include "render/prologs.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "render/text_placement.h"
 #include "shell/text_buffer.h"
@@ -17,9 +18,6 @@
 
 namespace ludmark {
 
-double gCodeWidthBox = 0.0;
-double gCodeHeightBox = 0.0;
-double gOffset = 0.0;
 
 namespace {
 
@@ -91,7 +89,7 @@ void measureBox() {
         double rows = 0.0;
         double columns = 0.0;
         H = (ds.code == CodeType::kDataMatrix && dataMatrixShape(rows, columns)) ? W / columns * rows : W;
-        gOffset = 0.0;
+        rs.gOffset = 0.0;
         if (ds.human == 1 || ds.attTop == 1) {
             const double t = ds.customTeSize != 0 ? ds.customTeSize : 10.0 * ds.Siz / 100.0;
             const auto size = static_cast<std::int32_t>(t);
@@ -108,7 +106,7 @@ void measureBox() {
             // and of the inset on either side, as the symbol does.
             width += 2.0 * (ds.line + ds.insetAmount) + (ds.line != 0.0 ? 2.0 : 0.0);
             if (width > W) {
-                gOffset = (width - W) / 2.0;
+                rs.gOffset = (width - W) / 2.0;
                 W = width;
             }
         }
@@ -122,8 +120,8 @@ void measureBox() {
     }
     // A page of no area (a height or lines of 0 or less in a damaged design)
     // is no document a reader takes: it keeps at least one point each way.
-    gCodeWidthBox = std::max(W, 1.0);
-    gCodeHeightBox = std::max(H, 1.0);
+    rs.gCodeWidthBox = std::max(W, 1.0);
+    rs.gCodeHeightBox = std::max(H, 1.0);
 }
 
 }  // namespace
@@ -179,8 +177,8 @@ int writeHeader(std::int32_t, std::int32_t, void*) {
             const double tw = getStringWidthEps(text.c_str(), fontBelowName(), size);
             s += "%%BoundingBox: 0 0 " + fixed6(tw) + " " + fixed6(size) + "\r";
         } else {
-            s += "%%BoundingBox: " + formatInt(left) + " " + formatInt(top) + " " + fixed6(gCodeWidthBox) + " " +
-                 fixed6(gCodeHeightBox) + "\r";
+            s += "%%BoundingBox: " + formatInt(left) + " " + formatInt(top) + " " + fixed6(rs.gCodeWidthBox) + " " +
+                 fixed6(rs.gCodeHeightBox) + "\r";
         }
         s += "%%TemplateBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";
         s += "%%TileBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";

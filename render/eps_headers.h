@@ -8,13 +8,8 @@
 
 namespace ludmark {
 
-// The symbol box in points, set by writeHeader for the rest of the document.
-extern double gCodeWidthBox;
-extern double gCodeHeightBox;
-// Shift of a two-dimensional symbol under a text line wider than itself.
-extern double gOffset;
-
-// Writes the header comments through the sink and sets the box.  right and
+// Writes the header comments through the sink and sets the box
+// (rs.gCodeWidthBox, rs.gCodeHeightBox, render/render_state.h).  right and
 // bottom are not used by the single-code document.  Returns 0.
 int writeHeader(std::int32_t right, std::int32_t bottom, void* stream);
 // "%%EndComments\r" and the prolog of the dialect.  Returns 0.

@@ -11,6 +11,8 @@
 #include "render/clipboard_text.h"
 #include "render/file_names.h"
 #include "render/raster_export.h"
+#include "render/render_state.h"
+#include "render/services.h"
 #include "render/sink.h"
 #include "render/text_export.h"
 #include "render/vector_writer.h"
@@ -20,26 +22,15 @@
 
 namespace ludmark {
 
-std::int32_t sameFile = 0;
-char theFileName2[kPathSize] = {};
-
 namespace {
 
 ExportServices defaultServices;
-ExportServices* installedServices = nullptr;
-std::int64_t failWriteCall = 0;
-
-std::string exportedPath;
-bool undelivered = false;
 
 // A file stands whole under its name: it is the one this export wrote.
 void wrote(std::string path) {
     ExportRun::noteWritten(path);
-    exportedPath = std::move(path);
+    rs.exportedPath = std::move(path);
 }
-
-// The document CreateFile opened; finished by closeExportFile.
-std::unique_ptr<OutputSink> exportSink;
 
 std::string_view glyphString() {
     const std::int64_t n = std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
@@ -101,8 +92,8 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
     }
     if (isRasterKind(ds.tool)) {
         // The raster writer makes its own file, whole or not at all.
-        exportSink.reset();
-        filRef = nullptr;
+        rs.exportSink.reset();
+        rs.filRef = nullptr;
         std::int32_t kind = 0, dpi = 0;
         rasterOf(ds.tool, kind, dpi);
         if (!exportServices().sendImageToFile(reinterpret_cast<const char*>(name + 1), kind, dpi)) {
@@ -118,13 +109,13 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
             // file keeps the picture kind's name.
             const std::int32_t pictureIll = ds.ill;
             ds.tool = 2, ds.ill = 1115;
-            EPSout(filRef, 0);
+            EPSout(rs.filRef, 0);
             ds.tool = 0, ds.ill = pictureIll;
             break;
         }
         case 1: emitRaw(glyphText); break;
         case 2:
-        case 3: EPSout(filRef, 0); break;
+        case 3: EPSout(rs.filRef, 0); break;
         default:
             break;  // unknown kinds leave the file empty
     }
@@ -138,31 +129,33 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
 
 }  // namespace
 
-ExportServices& exportServices() { return installedServices ? *installedServices : defaultServices; }
-void setExportServices(ExportServices* services) { installedServices = services; }
-void failExportWritesOnCall(std::int64_t call) { failWriteCall = call; }
+ExportServices& exportServices() {
+    ExportServices* installed = renderServices().exportServices;
+    return installed ? *installed : defaultServices;
+}
+void failExportWritesOnCall(std::int64_t call) { rs.failWriteCall = call; }
 
 std::int32_t CreateFile(const unsigned char* path) {
-    exportSink.reset();
-    filRef = nullptr;
+    rs.exportSink.reset();
+    rs.filRef = nullptr;
     if (!path || path[1] == 0) return -1;
-    exportSink = OutputSink::toFile(reinterpret_cast<const char*>(path + 1));
-    if (!exportSink->ok()) {
-        exportSink.reset();
+    rs.exportSink = OutputSink::toFile(reinterpret_cast<const char*>(path + 1));
+    if (!rs.exportSink->ok()) {
+        rs.exportSink.reset();
         return -1;
     }
-    if (failWriteCall > 0) exportSink->failOnWriteCall(failWriteCall);
-    filRef = exportSink.get();
+    if (rs.failWriteCall > 0) rs.exportSink->failOnWriteCall(rs.failWriteCall);
+    rs.filRef = rs.exportSink.get();
     // Kinds 2 and 3 write the same file; a large item is stored as kind 2.
     if (ds.tool == 3 && (ds.itRect[3] > 600 || ds.itRect[2] > 600)) ds.tool = 2;
     return 0;
 }
 
 bool closeExportFile() {
-    if (!exportSink) return false;
-    if (filRef == exportSink.get()) filRef = nullptr;
-    const bool whole = exportSink->close();
-    exportSink.reset();
+    if (!rs.exportSink) return false;
+    if (rs.filRef == rs.exportSink.get()) rs.filRef = nullptr;
+    const bool whole = rs.exportSink->close();
+    rs.exportSink.reset();
     return whole;
 }
 
@@ -186,19 +179,19 @@ std::int32_t saveItemToFile(void*) {
 }
 
 std::int32_t SaveTextToFile(std::int32_t) {
-    if (sameFile == 1) {
+    if (rs.sameFile == 1) {
         // The run's file again: its old lines and the new one, written as a
         // whole new file, so a failure never leaves a part of a line.
         std::string old;
-        if (!readWhole(theFileName2, old)) return 0;
-        std::unique_ptr<OutputSink> sink = OutputSink::toFile(theFileName2);
+        if (!readWhole(rs.theFileName2, old)) return 0;
+        std::unique_ptr<OutputSink> sink = OutputSink::toFile(rs.theFileName2);
         if (!sink->ok()) return 0;
-        OutputSink* const previous = filRef;
-        filRef = sink.get();
+        OutputSink* const previous = rs.filRef;
+        rs.filRef = sink.get();
         emitRaw(old);
         saveItemToFile();
-        filRef = previous;
-        if (sink->close()) wrote(theFileName2);
+        rs.filRef = previous;
+        if (sink->close()) wrote(rs.theFileName2);
         return 0;
     }
     unsigned char name[kNewFileBufferSize] = {};
@@ -215,14 +208,14 @@ std::int32_t SaveTextToFile(std::int32_t) {
     }
     // The later codes of a serial or import run go into this file; only a
     // file that exists is taken, so a cancelled panel never sends them elsewhere.
-    copyText(theFileName2, path.substr(0, kPathSize - 1));
+    copyText(rs.theFileName2, path.substr(0, kPathSize - 1));
     wrote(std::string(path));
-    if (ds.background != 0) sameFile = 1;
+    if (ds.background != 0) rs.sameFile = 1;
     return 1;
 }
 
-const std::string& lastExportedPath() { return exportedPath; }
-bool lastExportUndelivered() { return undelivered; }
+const std::string& lastExportedPath() { return rs.exportedPath; }
+bool lastExportUndelivered() { return rs.undelivered; }
 
 bool ExportServices::sendImageToFile(const char* path, std::int32_t rasterKind, std::int32_t dpi) {
     return path && writeRasterFile(path, rasterKind, dpi);
@@ -231,8 +224,8 @@ bool ExportServices::sendImageToFile(const char* path, std::int32_t rasterKind, 
 bool ExportServices::TECopy2(std::string_view bytes) { return copyGlyphText(bytes); }
 
 std::int32_t outer2() {
-    exportedPath.clear();
-    undelivered = false;
+    rs.exportedPath.clear();
+    rs.undelivered = false;
     std::string glyphText;
     if (ds.tool == 1) {
         if (ds.human == 4) cutAfterFirstLine();
@@ -246,7 +239,7 @@ std::int32_t outer2() {
             // The clipboard takes the glyph text itself: it becomes Unicode
             // text there, whatever the file encoding is.
             if (!exportServices().TECopy2(glyphString())) {
-                undelivered = true;
+                rs.undelivered = true;
                 platform::prompter().showMessage("Alert", kNoClipboardMessage);
             } else if (ds.showDia == 0) {
                 Message(41);

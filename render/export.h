@@ -18,9 +18,8 @@
 
 namespace ludmark {
 
-// 1 while the codes of a run go into one text file (kind 7), and that file's path.
-extern std::int32_t sameFile;
-extern char theFileName2[kPathSize];
+// The run's text file of kind 7 (rs.sameFile, rs.theFileName2) is in
+// render/render_state.h.
 
 // Exports the built code by the export kind, then empties the glyph string.  Returns 0.
 std::int32_t outer2();
@@ -61,8 +60,7 @@ class ExportServices {
     // there is no clipboard to put it on.
     virtual bool TECopy2(std::string_view bytes);
 };
+// The services installed (RenderServices::exportServices, render/services.h), else the default.
 ExportServices& exportServices();
-// Installs services (not owned); nullptr goes back to the default.
-void setExportServices(ExportServices* services);
 
 }  // namespace ludmark

@@ -8,6 +8,7 @@
 #include "render/colour_ops.h"
 #include "render/outline_paths.h"
 #include "render/primitives.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -115,14 +116,14 @@ int drawFontOutlineString(const char* font, const char* text, std::int32_t count
     if (count == 1 && text && text[0] == '7')
         e = static_cast<double>(static_cast<std::int32_t>(0.25 * ds.Siz / 100.0));
     SetDrawTxtSize(static_cast<std::int32_t>(size));
-    ds.gCtexsize = gCtexsizeX;
+    ds.gCtexsize = rs.gCtexsizeX;
     return drawOutlineText(font, text, count, 1, 10.0 * ds.gCtexsize, x - 5.0,
                            y + ds.gBaseAdjust + e + k * ds.Siz / 100.0);
 }
 
 double MeasureFontOutlineString(const char* font, const char* text, std::int32_t, double size) {
     SetDrawTxtSize(static_cast<std::int32_t>(size));
-    ds.gCtexsize = gCtexsizeX;
+    ds.gCtexsize = rs.gCtexsizeX;
     const platform::FontMatch match = platform::fonts().findForDrawing(wholeText(font));
     const platform::OutlinePath path = pathForString(wholeText(text), match, 10.0 * ds.gCtexsize);
     return path.empty() ? 0.0 : path.tightBounds().width();

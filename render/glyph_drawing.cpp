@@ -9,6 +9,7 @@
 #include "render/header_lines.h"
 #include "render/line_text.h"
 #include "render/primitives.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "render/text_placement.h"
 #include "shell/text_buffer.h"
@@ -19,8 +20,6 @@
 
 namespace ludmark {
 
-std::int32_t multi_line = 0;
-double gxyy = 0.0;
 
 namespace {
 
@@ -73,7 +72,7 @@ BarBox barBox(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, doubl
     b.xL = x / 100000.0 + xOrigin + static_cast<double>(static_cast<std::int64_t>(lineOffset));
     b.xR = b.xL + w / 100000.0;
     b.yT = ds.Hei * kPointsPerMm - lineOffset - topDrop - headerLift(ts) + std::min(ds.gBaseAdjust, 0.0) + yPrime +
-           gxyy;
+           rs.gxyy;
     return b;
 }
 
@@ -94,7 +93,7 @@ BarRect blockRect(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, d
     else
         yB = trunc(textHeight - drop);
     if (ds.AboveHu != 1) yB = outline ? trunc(yB + lineOffset) : yB + lineOffset;
-    yB += yPrime + gxyy;
+    yB += yPrime + rs.gxyy;
     return {b.xL, b.xR, b.yT, yB};
 }
 
@@ -168,11 +167,11 @@ void selectBarGlyphs(BarGlyphs& src, SymbolShape shape) {
         src.g = reinterpret_cast<const unsigned char*>(src.smallEan.data());
         src.end = static_cast<std::int64_t>(src.smallEan.size());
     } else if (shape == SymbolShape::kPostalBands) {
-        multi_line = ds.code == CodeType::kRoyalMail ? 3 : 2;
+        rs.multi_line = ds.code == CodeType::kRoyalMail ? 3 : 2;
     } else if (shape == SymbolShape::kStackedRows) {
         // Codablock F: every row is a row of the symbol, from the first glyph on.
         src.stackedRows = rowsFrom(src.g, 0, src.end);
-        multi_line = src.stackedRows;
+        rs.multi_line = src.stackedRows;
         if (src.stackedRows == 0) src.start = src.end;  // no complete row: nothing to stack
     } else {
         while (src.start < src.end && src.g[src.start] != kCR) ++src.start;
@@ -307,12 +306,12 @@ void drawLinearRows(CodebarsFrame& fr) {
             u += r;
             while (i < end && g[i] != kCR && charToWidth(g[i]) < 0) u -= charToWidth(g[i++]);
         }
-        --multi_line;
-        if (multi_line <= 0 || i >= end) break;
+        --rs.multi_line;
+        if (rs.multi_line <= 0 || i >= end) break;
         ++i;  // step over the CR
         ++row;
     }
-    if (multi_line < 0) multi_line = 0;
+    if (rs.multi_line < 0) rs.multi_line = 0;
     emit("%%Barcode: End Data\r");
     doColour(3);
     fillType3Bars();
@@ -420,8 +419,8 @@ double CheckDrop(std::int32_t n, std::int32_t ts) {
         }
         if (guard) d = ts / 2;
     }
-    if (c == CodeType::kRoyalMail) d = static_cast<double>(ts) * (4 - multi_line);
-    if (c == CodeType::kPostnet) d = static_cast<double>(ts) * (3 - multi_line);
+    if (c == CodeType::kRoyalMail) d = static_cast<double>(ts) * (4 - rs.multi_line);
+    if (c == CodeType::kPostnet) d = static_cast<double>(ts) * (3 - rs.multi_line);
     if (ds.line != 0.0 && ds.AboveHu == 1) d -= ds.gline;
     return d;
 }
@@ -433,8 +432,8 @@ std::int32_t CheckTopDrop(std::int32_t n, std::int32_t ts) {
     if (codeType(c).addOnDigits && n >= (c == CodeType::kUpcE ? 18 : 31)) return ts;
     if (c == CodeType::kGs1128 && ds.variation1 == Gs1128Variation::kCoupon)
         return static_cast<std::int32_t>(1.3 * ts);
-    if (c == CodeType::kRoyalMail) return ts * (3 - multi_line);
-    if (c == CodeType::kPostnet) return ts * (2 - multi_line);
+    if (c == CodeType::kRoyalMail) return ts * (3 - rs.multi_line);
+    if (c == CodeType::kPostnet) return ts * (2 - rs.multi_line);
     return 0;
 }
 
@@ -483,10 +482,10 @@ int DrawMultiLineBlockg(std::int32_t ts, std::int32_t lineOffset, std::int32_t r
 
 void drawCodebars(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin, std::int32_t item,
                   std::int32_t yOrigin, double top, double right, double lineOffset) {
-    multi_line = 1;
+    rs.multi_line = 1;
     holdType3Bars(false);
     CodebarsFrame fr = makeCodebarsFrame(ts, textOrigin, xOrigin, item, yOrigin, top, right, lineOffset);
-    bol = 0;
+    rs.bol = 0;
     doColour(3);
     drawHeaderLines(fr);
     emit("%%Barcode: Start\r");

@@ -9,11 +9,6 @@
 
 namespace ludmark {
 
-// Rows still to draw in the current linear symbol (3 Royal Mail, 2 POSTNET).
-extern std::int32_t multi_line;
-// Lift of the "Bars Only" height: twice the fraction of gline, else 0.
-extern double gxyy;
-
 // Writes the symbol: text size ts (points), text origin (micrometres), x and
 // y origin (points), the item index, the top of the bar area and its right
 // edge (points), the line offset (bearer line plus inset, points).

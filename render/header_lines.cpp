@@ -8,6 +8,7 @@
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
 #include "render/outline_paths.h"
+#include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
@@ -62,7 +63,7 @@ void drawIsbnLine(const CodebarsFrame& fr, std::string_view text, double x, doub
         if (!fr.barFont && ch == '-') y -= 6.0 * ds.gCtexsize;
         if (!fr.barFont && ch == 'S') y += ds.gCtexsize / 2.0;
         placeCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, trunc64(y * 100000.0), size, false);
-        x += fixedAdvance(adv, ch) * gCtexsizeX;
+        x += fixedAdvance(adv, ch) * rs.gCtexsizeX;
     }
 }
 
@@ -109,16 +110,16 @@ void drawIsbnHeader(CodebarsFrame& fr) {
         const std::string prefix = head.substr(0, 4);
         const std::string rest = isbnNumber(head);
         std::string first = prefix + "-10: " + rest.substr(0, 21);
-        drawIsbnLine(fr, first, static_cast<double>(trunc64(o * gCtexsizeX + fr.textOrigin)), fr.top - fr.lineOffset,
+        drawIsbnLine(fr, first, static_cast<double>(trunc64(o * rs.gCtexsizeX + fr.textOrigin)), fr.top - fr.lineOffset,
                      adv, size);
         std::string second = prefix + "-13: 978-" + rest.substr(0, 17);
         if (!second.empty() && ds.chMainCode[12] != 0) second.back() = ds.chMainCode[12];
-        drawIsbnLine(fr, second, static_cast<double>(trunc64(3700.0 * gCtexsizeX + fr.textOrigin)),
+        drawIsbnLine(fr, second, static_cast<double>(trunc64(3700.0 * rs.gCtexsizeX + fr.textOrigin)),
                      fr.top - fr.lineOffset - 0.6 * fr.ts, adv, size);
     } else if (!head.empty()) {
         // The last character of the header is not drawn.
         drawIsbnLine(fr, std::string_view(head).substr(0, head.size() - 1),
-                     static_cast<double>(trunc64(o * gCtexsizeX + fr.textOrigin)), y, adv, size);
+                     static_cast<double>(trunc64(o * rs.gCtexsizeX + fr.textOrigin)), y, adv, size);
     }
     fr.top += 0.2 * fr.ts;
     fr.top -= fr.ts;
@@ -144,7 +145,7 @@ void drawBuiltinHeader(CodebarsFrame& fr) {
     fr.top -= 0.1 * fr.ts;
     o += 3300.0;
     if (c == CodeType::kPlusCode) o += 17820.0;
-    const double start = static_cast<double>(trunc64(o * gCtexsizeX + fr.textOrigin));
+    const double start = static_cast<double>(trunc64(o * rs.gCtexsizeX + fr.textOrigin));
     const std::string head = headText();
     if (ds.HaTex == 2) {
         const std::string font = pname(ds.gHelvetica);
@@ -161,7 +162,7 @@ void drawBuiltinHeader(CodebarsFrame& fr) {
             const std::int32_t a = placeCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, y, size,
                                                   fr.squaredSet);
             fr.lastAdvance = a;
-            x += (a != 0 ? a : (ch == '-' || ch == ' ' ? 2000 : 2310)) * gCtexsizeX;
+            x += (a != 0 ? a : (ch == '-' || ch == ' ' ? 2000 : 2310)) * rs.gCtexsizeX;
         }
     }
     fr.top += 0.2 * fr.ts;
@@ -202,7 +203,7 @@ void drawHelveticaHeader(CodebarsFrame& fr) {
     fr.top += 0.2 * fr.ts;
     const std::string head = headText();
     if (!head.empty()) {
-        const double xUm = static_cast<double>(trunc64(6600.0 * gCtexsizeX + fr.textOrigin));
+        const double xUm = static_cast<double>(trunc64(6600.0 * rs.gCtexsizeX + fr.textOrigin));
         const std::string font = pname(ds.gHelvetica);
         placeString(font.c_str(), head.c_str(), static_cast<std::int32_t>(head.size()),
                               100.0 * ds.gCtexsize,
@@ -253,16 +254,16 @@ std::int32_t DrawISBN13Top(const CodebarsFrame& fr, std::int32_t n, std::int32_t
     const std::int64_t y = trunc64((fr.top + 2.0 * fr.f * fr.s - fr.lineOffset) * 100000.0);
     const std::int64_t shift = characterShift(fr);
     Advances adv{n, sp, in};
-    const std::int32_t keep = tabov;
-    tabov = 1;
+    const std::int32_t keep = rs.tabov;
+    rs.tabov = 1;
     std::int32_t passed = 0;
     for (const char ch : line) {
         const std::int32_t a = placeTextCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, y,
                                                   trunc32(ds.gCtexsize * 100.0), false);
-        x += (a != 0 ? a : fixedAdvance(adv, ch)) * gCtexsizeX;
+        x += (a != 0 ? a : fixedAdvance(adv, ch)) * rs.gCtexsizeX;
         ++passed;
     }
-    tabov = keep;
+    rs.tabov = keep;
     return passed;
 }
 

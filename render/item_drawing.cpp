@@ -8,6 +8,7 @@
 #include "render/eps_headers.h"
 #include "render/glyph_drawing.h"
 #include "render/outline_paths.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
@@ -76,17 +77,17 @@ ItemBox measureItem() {
 // Steps 1 and 2: the graphics state and bar colour, then the background or
 // the transparency marker.
 void beginItem(const ItemBox& b) {
-    gxyy = 0.0;
+    rs.gxyy = 0.0;
     doColour(0);
-    if (ds.lMode & 4) gxyy = 2.0 * (ds.gline - trunc0(std::floor(ds.gline)));
+    if (ds.lMode & 4) rs.gxyy = 2.0 * (ds.gline - trunc0(std::floor(ds.gline)));
 
     if (ds.transpar_ent != 0 || isType3()) {
         if (!isPdf()) emit("%%Barcode: Transparent\r");
     } else if (!b.matrix) {
         if (!isPdf()) emit("%%Barcode: Background\r");
         doBackColour(3, ds.cyan22, ds.magenta22, ds.yellow22, ds.black22);
-        const double yb = ds.Hei * kPointsPerMm + (ds.gBaseAdjust >= 0 ? ds.gBaseAdjust : 0.0) + gxyy;
-        FillPostBox(0, yb, gCodeWidthBox, 0, 0);
+        const double yb = ds.Hei * kPointsPerMm + (ds.gBaseAdjust >= 0 ? ds.gBaseAdjust : 0.0) + rs.gxyy;
+        FillPostBox(0, yb, rs.gCodeWidthBox, 0, 0);
     }
 }
 
@@ -137,9 +138,9 @@ double drawItemLines(const ItemBox& b) {
     // symbol and its text lines stand inside it (the symbol lowered and
     // the text raised by the line offset), and a text line wider than the
     // symbol widens it.
-    const double frameTop = b.matrix ? gCodeHeightBox : ds.Hei * kPointsPerMm;
-    const double frameW = b.matrix ? std::max(b.W, gCodeWidthBox) : b.W;
-    const double yTop = frameTop - ds.line / 2 + gxyy;
+    const double frameTop = b.matrix ? rs.gCodeHeightBox : ds.Hei * kPointsPerMm;
+    const double frameW = b.matrix ? std::max(b.W, rs.gCodeWidthBox) : b.W;
+    const double yTop = frameTop - ds.line / 2 + rs.gxyy;
     const double yLow = yTop - ds.cuHei * kPointsPerMm - ds.line;
     const double x0 = (h - d + i) - ds.extraMargin / 2;
     const double x1 = frameW - h - i + ds.extraMargin / 2;
@@ -148,7 +149,7 @@ double drawItemLines(const ItemBox& b) {
                         static_cast<std::int32_t>(b.S - h - i), static_cast<std::int32_t>(h - v - i + b.top),
                         v);
     } else if (ds.para == 0 && ds.end_bars == 0) {
-        const double yTop2 = b.matrix ? gCodeHeightBox - i : ds.Hei * kPointsPerMm + gxyy - i;
+        const double yTop2 = b.matrix ? rs.gCodeHeightBox - i : ds.Hei * kPointsPerMm + rs.gxyy - i;
         double yLow2 = i;
         if (ds.AboveHu != 0)
             yLow2 = std::floor(ds.cuHei) == std::floor(ds.Hei)

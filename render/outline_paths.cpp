@@ -10,23 +10,20 @@
 #include <vector>
 
 #include "render/line_text.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 
 namespace ludmark {
 
-double globHeight = 0.0;
-double gCtexsizeX = 0.0;
-double gCtexsize2 = 0.0;
-TextOrientation trans2;
 
 namespace {
 
 // One scaled coordinate in 1/100000 pt: the glyph part is truncated before
 // the origin is added, so a glyph has the same shape at every origin.
 std::int64_t scaled(std::int64_t g, std::int64_t origin) {
-    return static_cast<std::int64_t>(static_cast<double>(g) * 100000.0 * globHeight) + origin;
+    return static_cast<std::int64_t>(static_cast<double>(g) * 100000.0 * rs.globHeight) + origin;
 }
 
 // A coordinate of n/100000 pt with six decimals, written at out (room for
@@ -74,7 +71,7 @@ public:
         Call call{};
         call.op = op;
         std::memcpy(call.g.data(), g, static_cast<std::size_t>(count) * sizeof(std::int64_t));
-        const Place place{ox, oy, std::bit_cast<std::uint64_t>(globHeight)};
+        const Place place{ox, oy, std::bit_cast<std::uint64_t>(rs.globHeight)};
         if (following_ != kNone) {
             const Run& run = runs_[following_];
             if (run.place == place && next_ < run.calls.size() && run.calls[next_].same(call)) {
@@ -115,7 +112,7 @@ private:
 
     struct Place {
         std::int64_t ox, oy;
-        std::uint64_t scale;  // the bits of globHeight
+        std::uint64_t scale;  // the bits of rs.globHeight
         bool operator==(const Place&) const = default;
     };
     struct Call {
@@ -184,9 +181,9 @@ void curveLine(double x1, double y1, double x2, double y2, double x3, double y3)
 void setSize(std::int32_t size, double unitsPerTenthPoint) {
     const double s = static_cast<double>(size) / 100.0;
     ds.gCtexsize = s;
-    gCtexsize2 = s;
-    gCtexsizeX = s;
-    globHeight = static_cast<double>(size) / unitsPerTenthPoint;
+    rs.gCtexsize2 = s;
+    rs.gCtexsizeX = s;
+    rs.globHeight = static_cast<double>(size) / unitsPerTenthPoint;
 }
 
 }  // namespace

@@ -12,18 +12,8 @@
 
 namespace ludmark {
 
-// Points per glyph unit; set only by SetDrawTxtSize / SetDrawTxtSize2.
-extern double globHeight;
-// The text size last set by SetDrawTxtSize(2), in units of 10 points; the
-// character layouts take their advances from it.
-extern double gCtexsizeX;
-// A third copy of the same size.
-extern double gCtexsize2;
-// Text orientation; the angle (degrees) is always 0 in this program.
-struct TextOrientation {
-    double angle = 0.0;
-};
-extern TextOrientation trans2;
+// The glyph scale and the text sizes (rs.globHeight, rs.gCtexsizeX,
+// rs.gCtexsize2, rs.trans2) are in render/render_state.h.
 
 // size in tenths of a point (magnification already folded in): ds.gCtexsize,
 // gCtexsize2, gCtexsizeX = size/100; globHeight = size/70560 (7056 units/em).

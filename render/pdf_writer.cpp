@@ -4,6 +4,7 @@
 
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
 #include "shell/text_buffer.h"
@@ -37,14 +38,14 @@ char* fontDefinitionsPDF(char* text) {
 }
 
 void pdfDocumentStart(OutputSink* stream) {
-    p1[2] = offset(stream);
+    rs.p1[2] = offset(stream);
     emit("\r1 0 obj\r<< /Type /Catalog\r/Pages 2 0 R\r>>\rendobj\r");
-    p1[3] = offset(stream);
+    rs.p1[3] = offset(stream);
     emit("2 0 obj\r<< /Type /Pages\r/Kids [3 0 R]\r/Count 1\r>>\rendobj\r");
-    p1[4] = offset(stream);
-    emit("3 0 obj\r<< /Type /Page\r/Parent 2 0 R\r/MediaBox [0 0 " + formatFixed(gCodeWidthBox, 6) + " " +
-         formatFixed(gCodeHeightBox, 6) + "]\r");
-    gObjno = 4;
+    rs.p1[4] = offset(stream);
+    emit("3 0 obj\r<< /Type /Page\r/Parent 2 0 R\r/MediaBox [0 0 " + formatFixed(rs.gCodeWidthBox, 6) + " " +
+         formatFixed(rs.gCodeHeightBox, 6) + "]\r");
+    rs.gObjno = 4;
     emit(ds.textAsFont == 1 ? "/Resources << \r/Procset [ /PDF /Text ]\r" : "/Resources << \r/Procset [ /PDF ]\r");
     if (isTextLineSymbol()) {
         // The text-line symbol sets its text with PDF text operators (Tf, Tj),
@@ -58,24 +59,24 @@ void pdfDocumentStart(OutputSink* stream) {
         fontDefinitionsPDF(fonts);
     }
     emit(">>\r/Contents " + formatInt(4) + " 0 R\r>>\rendobj\r");
-    p1[5] = p1[6] = offset(stream);  // the font objects' text is always empty
+    rs.p1[5] = rs.p1[6] = offset(stream);  // the font objects' text is always empty
     emit(formatInt(4) + " 0 obj\r<< /Length " + formatInt(5) + " 0 R >>\r");
-    gObjno = 5;
-    p1[7] = offset(stream);
+    rs.gObjno = 5;
+    rs.p1[7] = offset(stream);
     emit("stream\r\n");
 }
 
 void pdfDocumentEnd(OutputSink* stream) {
     emit("endstream\rendobj\r");
-    emit(formatInt(gObjno) + " 0 obj\r");
-    gObjno = 6;
-    emit(formatInt(p1[0]) + "\r");
+    emit(formatInt(rs.gObjno) + " 0 obj\r");
+    rs.gObjno = 6;
+    emit(formatInt(rs.p1[0]) + "\r");
     emit("endobj\r");
     const std::int32_t xref = offset(stream);
     std::string s = "xref\r0 " + formatInt(6) + "\r";
     s += tenDigits(0) + " 65535 f \r";
-    for (const std::int64_t at : {std::int64_t{p1[2]} + 1, std::int64_t{p1[3]}, std::int64_t{p1[4]},
-                                  std::int64_t{p1[6]}, std::int64_t{p1[1]} + kEndStreamLength})
+    for (const std::int64_t at : {std::int64_t{rs.p1[2]} + 1, std::int64_t{rs.p1[3]}, std::int64_t{rs.p1[4]},
+                                  std::int64_t{rs.p1[6]}, std::int64_t{rs.p1[1]} + kEndStreamLength})
         s += tenDigits(at) + " 00000 n \r";
     s += "trailer\r<< /Size " + formatInt(6) + "\r/Root 1 0 R\r>>\rstartxref\r" + formatInt(xref) + "\r";
     emit(s);

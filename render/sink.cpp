@@ -1,4 +1,5 @@
 #include "render/sink.h"
+#include "render/render_state.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,8 +14,6 @@
 #include <string>
 
 namespace ludmark {
-
-OutputSink* filRef = nullptr;
 
 namespace {
 
@@ -150,11 +149,11 @@ bool OutputSink::close() {
 }
 
 void TEInsert2(const void* bytes, std::int32_t n) {
-    if (!filRef || !bytes || n <= 0) return;
+    if (!rs.filRef || !bytes || n <= 0) return;
     const auto* text = static_cast<const char*>(bytes);
     const auto size = static_cast<std::size_t>(n);
     if (std::memchr(text, '\0', size) == nullptr) {
-        filRef->write(text, size);
+        rs.filRef->write(text, size);
         return;
     }
     // A NUL inside PostScript or PDF text would end it for some readers; the
@@ -162,7 +161,7 @@ void TEInsert2(const void* bytes, std::int32_t n) {
     std::string staged(text, size);
     for (char& c : staged)
         if (c == '\0') c = '0';
-    filRef->write(staged);
+    rs.filRef->write(staged);
 }
 
 void emit(std::string_view text) {
@@ -171,11 +170,11 @@ void emit(std::string_view text) {
 }
 
 void emitText(std::string_view text) {
-    if (filRef && !text.empty()) filRef->write(text.data(), text.size());
+    if (rs.filRef && !text.empty()) rs.filRef->write(text.data(), text.size());
 }
 
 void emitRaw(std::string_view bytes) {
-    if (filRef) filRef->write(bytes);
+    if (rs.filRef) rs.filRef->write(bytes);
 }
 
 }  // namespace ludmark

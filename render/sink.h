@@ -75,9 +75,8 @@ private:
     std::int64_t failCall_ = 0;
 };
 
-// The document being written: set by whoever opens the sink, for the length
-// of one EPSout call; null otherwise.
-extern OutputSink* filRef;
+// The document being written is rs.filRef (render/render_state.h): set by
+// whoever opens the sink, for the length of one EPSout call; null otherwise.
 
 // Appends n bytes to filRef, each NUL written as "0" (48).  One write per
 // call.  Does nothing without an open document or for n <= 0.

@@ -13,6 +13,7 @@
 #include "render/glyph_drawing.h"
 #include "render/outline_paths.h"
 #include "render/primitives.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "shell/utilities.h"
@@ -28,22 +29,17 @@ namespace {
 constexpr unsigned char kCR = 13;
 constexpr std::size_t kLineCapacity = 255;
 
-std::vector<PlacedCharacter>* gLog = nullptr;
-std::vector<PlacedString>* gStringLog = nullptr;
-bool gType3BarsHeld = false;  // bar paths of this symbol not yet filled (Type 3)
-
 void releaseType3Bars() {
-    if (!gType3BarsHeld) return;
-    gType3BarsHeld = false;
+    if (!rs.gType3BarsHeld) return;
+    rs.gType3BarsHeld = false;
     emit("Fill\r");
 }
-std::int32_t gSizeNow = 0;  // the SetDrawTxtSize argument last set here
 
 std::int32_t trunc32(double v) { return static_cast<std::int32_t>(v); }
 std::int64_t toUnits(double microns) { return trunc64(microns * kUnitsPerMicron); }
 
 void setSize(std::int32_t n) {
-    gSizeNow = n;
+    rs.gSizeNow = n;
     SetDrawTxtSize(n);
 }
 
@@ -110,11 +106,11 @@ void drawAddOnDigits(CodebarsFrame& fr) {
     for (std::int64_t i = 0; i < n; ++i) {
         const auto ch = static_cast<unsigned char>(ds.chAddCode[i]);
         if (ch == kCR || ch == 0) break;
-        placeCharacter(ch, toUnits(static_cast<double>(trunc64(u * s))) + shift, y, gSizeNow, false);
+        placeCharacter(ch, toUnits(static_cast<double>(trunc64(u * s))) + shift, y, rs.gSizeNow, false);
         u += 2970.0;
     }
     if (ds.non_light == 1)
-        placeCharacter('<', toUnits(static_cast<double>(trunc64((u - 660.0) * s))) + shift, y, gSizeNow, false);
+        placeCharacter('<', toUnits(static_cast<double>(trunc64((u - 660.0) * s))) + shift, y, rs.gSizeNow, false);
 }
 
 // --- Per-character line (EAN/UPC family) -------------------------------------
@@ -159,16 +155,16 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
     if (gap) n = trunc32(std::ceil(80.0 * s));
     if (philipMorris) n = trunc32(std::ceil(70.0 * s));
     setSize(n);
-    if (custom && (codeType(c).addOnDigits || c == CodeType::kEan8)) gCtexsize2 = s;
-    if (gap) gCtexsize2 = 0.825;
+    if (custom && (codeType(c).addOnDigits || c == CodeType::kEan8)) rs.gCtexsize2 = s;
+    if (gap) rs.gCtexsize2 = 0.825;
 
     applyFontLift(fr);
     if (philipMorris) fr.Lb += trunc64(0.3 * fr.ts);
     if (sixAndSeven) setSize(trunc32(90.0 * s));
-    const double A = static_cast<double>(trunc64(2310.0 * gCtexsizeX));
+    const double A = static_cast<double>(trunc64(2310.0 * rs.gCtexsizeX));
 
     const std::int64_t y = trunc64((fr.baseLift + fr.lineOffset + fr.Lb + fr.yOrigin) * 100000.0);
-    double x = sixAndSeven ? A + 990.0 * gCtexsizeX : 0.0;
+    double x = sixAndSeven ? A + 990.0 * rs.gCtexsizeX : 0.0;
     const std::int64_t shift = characterShift(fr);
     const bool spaceAtFontScale = fr.barFont || optionKeyDown() != 0;
 
@@ -178,7 +174,7 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
         const auto ch = static_cast<unsigned char>(ds.chNum[i]);
         if (ch == kCR || ch == 0) break;
         if (!drawnInPerCharacterLine(ch)) {
-            if (charToWidth(ch) < 0) x += spaceAdvance(ch) * (spaceAtFontScale ? gCtexsizeX : gCtexsize2);
+            if (charToWidth(ch) < 0) x += spaceAdvance(ch) * (spaceAtFontScale ? rs.gCtexsizeX : rs.gCtexsize2);
             continue;  // neither drawn nor a space: passed over
         }
         ++k;
@@ -198,7 +194,7 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
                                (k == 13 && v == UpcAVariation::kNdc55);
             if (k == 1 && v >= UpcAVariation::kNdc532 && v <= UpcAVariation::kNdc55Alt)
                 placeCharacter(v == UpcAVariation::kNdc55Alt ? '^' : 'N', xp + shift,
-                               y + trunc64(0.7 * fr.ts * 100000.0), gSizeNow, false);
+                               y + trunc64(0.7 * fr.ts * 100000.0), rs.gSizeNow, false);
             if (small) setSize(trunc32(80.0 * s));
             if (k == 1) xp += trunc64(1.4 * s * 100000.0);
             if (k == 12 && !ndcGrouped) {
@@ -210,18 +206,18 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
             if (k == 13 && v == UpcAVariation::kNdc55) xp += trunc64(431000.0 * s);
             if (k == 1 || k == 12) restore = true;
         }
-        bol = heavyDigits(k);
-        fr.lastAdvance = placeCharacter(ch, xp + shift, y, gSizeNow, false);
-        bol = 0;
+        rs.bol = heavyDigits(k);
+        fr.lastAdvance = placeCharacter(ch, xp + shift, y, rs.gSizeNow, false);
+        rs.bol = 0;
         if (restore) {
             // The UPC-A small digits return to the plain size; the small first
             // EAN-13 digit to the size of the line.
             setSize(upcA ? trunc32(100.0 * s) : baseSize);
         }
         if (fr.lastAdvance != 0)
-            x += fr.lastAdvance * gCtexsizeX;
+            x += fr.lastAdvance * rs.gCtexsizeX;
         else if (!fr.barFont)
-            x += 2310.0 * gCtexsize2;
+            x += 2310.0 * rs.gCtexsize2;
         else
             x += A;
     }
@@ -240,8 +236,8 @@ double characterWidth(const CodebarsFrame& fr, unsigned char ch, bool alreadyCol
         const char one[2] = {static_cast<char>(ch), 0};
         return MeasureTextInEPS(one, 1, ds.fontBelow, ds.gCtexsize) + ds.gTrackAdjust * kUnitsPerMicron;
     }
-    if (fr.lastAdvance != 0) return fr.lastAdvance * gCtexsizeX;
-    if (ch == '(' || ch == ')') return fr.ocrb ? A : 1320.0 * gCtexsizeX;
+    if (fr.lastAdvance != 0) return fr.lastAdvance * rs.gCtexsizeX;
+    if (ch == '(' || ch == ')') return fr.ocrb ? A : 1320.0 * rs.gCtexsizeX;
     const bool retailLine = isOneOf(c, {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kEan8,
                                         CodeType::kUpcA, CodeType::kUpcE, CodeType::kMc});
     if (!fr.barFont && !retailLine) {
@@ -273,7 +269,7 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
         line.text = std::string(textOf(ds.sepText).substr(0, kLineCapacity));
         return line;
     }
-    if (ds.code == CodeType::kEan13) line.W = -1320.0 * gCtexsizeX;
+    if (ds.code == CodeType::kEan13) line.W = -1320.0 * rs.gCtexsizeX;
     const std::int64_t end = glyphEnd();
     const std::int64_t start = textRowStart();
     for (std::int64_t i = start; i < end && line.text.size() < kLineCapacity; ++i) {
@@ -290,9 +286,9 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
         line.text += static_cast<char>(ch);
         const std::int32_t w = charToWidth(ch);
         if (w < 0)
-            line.W += spaceAdvance(ch) * gCtexsizeX;
+            line.W += spaceAdvance(ch) * rs.gCtexsizeX;
         else
-            line.W -= w * gCtexsizeX;
+            line.W -= w * rs.gCtexsizeX;
     }
     if (ds.code == CodeType::kCode128 && ds.variation1 == Code128Variation::kSici &&
         line.text.size() < kLineCapacity)
@@ -310,11 +306,11 @@ double matrixLineInkBottom(const std::string& text, bool textFont, const platfor
         const std::string font = pname(ds.fontBelow);
         const double k = font.substr(0, 9) == "Helvetica" ? 4.0 : 2.0;
         return pathForString(text, match, sizePt).tightBounds().minY + ds.gBaseAdjust + k * ds.Siz / 100.0 -
-               3.0 * gCtexsizeX;
+               3.0 * rs.gCtexsizeX;
     }
     const platform::FontMatch bar = platform::fonts().findForDrawing("LudmarkAB");
     double bottom = pathForString(text, bar, sizePt).tightBounds().minY + ds.gBaseAdjust;
-    if (ds.line != 0.0 && ds.AboveHu == 0) bottom += gCtexsizeX / 2.0 * 83720.0 / 100000.0;
+    if (ds.line != 0.0 && ds.AboveHu == 0) bottom += rs.gCtexsizeX / 2.0 * 83720.0 / 100000.0;
     return bottom;
 }
 
@@ -418,7 +414,7 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
     if (ds.attTop != 1 && !postal) {
         const double under = ds.AboveHu != 1 ? fr.lineOffset : 0.0;
         double barsBottom = (ds.lMode & 4) ? (ds.Hei - ds.cuHei) * kPointsPerMm - 2.0 * fr.lineOffset : fr.T;
-        barsBottom += under + fr.yOrigin + fr.baseLift + gxyy;
+        barsBottom += under + fr.yOrigin + fr.baseLift + rs.gxyy;
         const double floorY = fr.yOrigin + under;
         const double topY = barsBottom - 0.05 * fr.T;  // one point clear of the bars at 20 points
         // What drawFontOutlineString adds to y: gBaseAdjust, and 2 (3 for
@@ -462,12 +458,12 @@ std::int32_t characterAdvanceOf(const CodebarsFrame& fr, unsigned char ch) {
 // The ink of ch, in points from the x it is placed at: the bar font's
 // characters start their outline 0.48505 of the text scale left of it.
 platform::Bounds characterInk(const CodebarsFrame& fr, unsigned char ch) {
-    const double sizePt = 10.0 * gCtexsizeX;
+    const double sizePt = 10.0 * rs.gCtexsizeX;
     platform::Bounds b;
     if (fr.barFont || codeType(ds.code).builtinText) {
         b = builtinTextOutline(platform::fonts(), ch, sizePt, 0.0).tightBounds();
-        b.minX -= 0.48505 * gCtexsizeX;
-        b.maxX -= 0.48505 * gCtexsizeX;
+        b.minX -= 0.48505 * rs.gCtexsizeX;
+        b.maxX -= 0.48505 * rs.gCtexsizeX;
     } else {
         const char one[2] = {static_cast<char>(ch), 0};
         b = pathForString(one, platform::fonts().findForDrawing(pname(ds.fontBelow)), sizePt).tightBounds();
@@ -498,7 +494,7 @@ std::int64_t code4LineShift(const CodebarsFrame& fr, const std::string& text, st
             X += toUnits(characterWidth(probe, ch, collected, A));
             collected = true;
         } else if (charToWidth(ch) < 0) {
-            X += toUnits(spaceAdvance(ch) * gCtexsizeX);
+            X += toUnits(spaceAdvance(ch) * rs.gCtexsizeX);
         }
     }
     const BarRowExtent e = barRowExtent(fr);
@@ -538,7 +534,7 @@ void drawTextLineBelow(CodebarsFrame& fr) {
     if (c == CodeType::kItfEthelAustin) n = trunc32(200.0 * s);
     setSize(n);
     if (c != CodeType::kItf) fr.Lb = static_cast<double>(trunc64(0.1 * fr.ts));
-    const double A = static_cast<double>(trunc64(2310.0 * gCtexsizeX));
+    const double A = static_cast<double>(trunc64(2310.0 * rs.gCtexsizeX));
 
     CollectedLine line = collectLine(fr, A);
     const bool msBoc = c == CodeType::kCode128 && (ds.variation1 == Code128Variation::kMsBocLong ||
@@ -579,11 +575,11 @@ void drawTextLineBelow(CodebarsFrame& fr) {
         for (const char raw : line.text) {
             const auto ch = static_cast<unsigned char>(raw);
             if (inCollectedSet(ch)) {
-                fr.lastAdvance = placeTextCharacter(ch, X + xo, y, gSizeNow, false);
+                fr.lastAdvance = placeTextCharacter(ch, X + xo, y, rs.gSizeNow, false);
                 X += toUnits(characterWidth(fr, ch, collected, A));
                 collected = true;
             } else if (charToWidth(ch) < 0) {
-                X += toUnits(spaceAdvance(ch) * gCtexsizeX);
+                X += toUnits(spaceAdvance(ch) * rs.gCtexsizeX);
             }
         }
     } else if (msBoc) {
@@ -600,23 +596,23 @@ void drawTextLineBelow(CodebarsFrame& fr) {
 
 }  // namespace
 
-void setPlacementLog(std::vector<PlacedCharacter>* log) { gLog = log; }
+void setPlacementLog(std::vector<PlacedCharacter>* log) { rs.gLog = log; }
 
-void setStringLog(std::vector<PlacedString>* log) { gStringLog = log; }
+void setStringLog(std::vector<PlacedString>* log) { rs.gStringLog = log; }
 
-void holdType3Bars(bool held) { gType3BarsHeld = held; }
+void holdType3Bars(bool held) { rs.gType3BarsHeld = held; }
 
 int placeString(const char* font, const char* text, std::int32_t count, double size, double x, double y) {
     releaseType3Bars();
-    if (gStringLog && text)
-        gStringLog->push_back({std::string(text, strnlen(text, static_cast<std::size_t>(std::max(count, 0)))),
+    if (rs.gStringLog && text)
+        rs.gStringLog->push_back({std::string(text, strnlen(text, static_cast<std::size_t>(std::max(count, 0)))),
                                font ? std::string(font) : std::string(), size, x, y});
     return drawFontOutlineString(font, text, count, size, x, y);
 }
 
 std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size, bool squared) {
     releaseType3Bars();
-    if (gLog) gLog->push_back({ch, x, y, size});
+    if (rs.gLog) rs.gLog->push_back({ch, x, y, size});
     const unsigned char one[2] = {ch, 0};
     return squared ? getCharacterOut2(one, x, y) : getCharacterOut(one, x, y);
 }
@@ -624,7 +620,7 @@ std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, st
 std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
                                 bool squared) {
     releaseType3Bars();
-    if (gLog) gLog->push_back({ch, x, y, size});
+    if (rs.gLog) rs.gLog->push_back({ch, x, y, size});
     const unsigned char one[2] = {ch, 0};
     return getTextCharacterOut(one, x, y, squared);
 }
@@ -717,14 +713,14 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
     // which the page and the preview take, never cuts it.
     double left = fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;  // the bars' shift
     double right = left + GetCodeWidth() * 72.0 / 25400.0 * fr.s * fr.f;
-    if (ds.non_light == 1 && gCodeWidthBox > 0.0) {
+    if (ds.non_light == 1 && rs.gCodeWidthBox > 0.0) {
         // The light-margin marks stand on this line at the box's two edges
         // (the item drawing's step 11): the text keeps clear of them.
         const double h = ds.line > 1 ? std::trunc(ds.line / 2) : std::trunc(ds.line);
         const double inset = (ds.line != 0.0 || ds.para == 1 ? 2 * h : 0.0) + ds.insetAmount;
         const double mark = std::trunc(12.0 * fr.s);
         left = std::max(left, inset + mark / 2.0 + fr.s);
-        right = std::min(right, gCodeWidthBox - mark - inset);
+        right = std::min(right, rs.gCodeWidthBox - mark - inset);
     }
     const double room = std::max(right - left, 0.0);
     const double size = ds.customTeSize != 0 ? ds.customTeSize : fr.ts;
@@ -743,7 +739,7 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
         SetDrawTxtSize2(n);
     else
         SetDrawTxtSize(n);
-    gSizeNow = n;
+    rs.gSizeNow = n;
     const std::string text = matrixLineText();
     if (text.empty()) return;
     const std::string font = pname(ds.fontBelow);
@@ -755,7 +751,7 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     const bool textFont = !fr.squaredSet && font != barFontName && font != "LudmarkAB" && font != "LUDmark" &&
                           !codeType(ds.code).builtinText;
     const platform::FontMatch match = platform::fonts().findForDrawing(font);
-    const double sizePt = 10.0 * gCtexsizeX;
+    const double sizePt = 10.0 * rs.gCtexsizeX;
     auto advanceOf = [&](char ch) -> double {  // micrometres, 0 when the font has no width for it
         const auto w = platform::fonts().advanceWidth(match, std::string_view(&ch, 1), sizePt);
         return w && std::isfinite(*w) ? *w * kMicronsPerPoint : 0.0;
@@ -771,12 +767,12 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     // Centred in the page box, which holds the line offset (a box or bearer
     // line and the inset) on either side: shifted by it, the line would run
     // under the right-hand bar of a box.
-    const double xc = static_cast<double>(trunc64((gCodeWidthBox - Wt) / 2.0 * fr.f));
+    const double xc = static_cast<double>(trunc64((rs.gCodeWidthBox - Wt) / 2.0 * fr.f));
     const std::int64_t base = trunc64((xc + fr.xOrigin + ds.extraMargin) * 100000.0);
     // The line below stands above the line offset, as the text of linear
     // codes does, not in the bottom bar of a box.
     std::int64_t yPts =
-        above ? trunc64(gCodeHeightBox - n / 10 - fr.lineOffset) : trunc64(n / 100.0 + fr.lineOffset);
+        above ? trunc64(rs.gCodeHeightBox - n / 10 - fr.lineOffset) : trunc64(n / 100.0 + fr.lineOffset);
     if (!above) {
         // Descenders (the OCR-B letters that stand in for the bar font's
         // missing lower case, or a text font's) never go below the box's
@@ -790,7 +786,7 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
         fr.lastAdvance =
             placeTextCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
         const double own = textFont ? advanceOf(raw) : 0.0;
-        u += own > 0.0 ? own : (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * gCtexsizeX;
+        u += own > 0.0 ? own : (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * rs.gCtexsizeX;
     }
 }
 

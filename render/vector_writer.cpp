@@ -12,6 +12,7 @@
 #include "render/outline_paths.h"
 #include "render/pdf_writer.h"
 #include "render/primitives.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
@@ -19,9 +20,6 @@
 
 namespace ludmark {
 
-std::int32_t p1[8] = {};
-std::int32_t gObjno = 0;
-PString fontName[kFontListSize] = {};
 
 namespace {
 
@@ -75,8 +73,8 @@ int EPSoutSingle(OutputSink* stream, std::int32_t mode) {
     if (isPdf()) {
         doColour(3);
         const std::int32_t b = offset(stream);
-        p1[0] = b - a;
-        p1[1] = b;
+        rs.p1[0] = b - a;
+        rs.p1[1] = b;
     }
     EpsEnd(stream);
     return 0;
@@ -86,7 +84,7 @@ int EpsStart(OutputSink* stream, std::int32_t) {
     const bool pdf = isPdf();
     if (ds.purePost >= 2 && !pdf) DrawPostPjl(0);
     if (ds.code == CodeType::kDataBar) ds.non_drawn = 1;
-    for (auto& f : fontName) f[0] = 0;
+    for (auto& f : rs.fontName) f[0] = 0;
     writeHeader(ds.itRect[3], ds.itRect[2], stream);
     if (!pdf) {
         bombHeader(0);

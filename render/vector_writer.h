@@ -16,13 +16,8 @@ namespace ludmark {
 
 class OutputSink;
 
-// The PDF bookkeeping: content length and end (slots 0, 1) and the offsets of
-// the objects (slots 2 to 7); gObjno is the number of the next object.
-extern std::int32_t p1[8];
-extern std::int32_t gObjno;
-// The fonts the document uses; emptied at the start of every document.
-inline constexpr std::size_t kFontListSize = 16;
-extern PString fontName[kFontListSize];
+// The PDF bookkeeping (rs.p1, rs.gObjno) and the document's fonts (rs.fontName)
+// are in render/render_state.h.
 
 // One complete document into stream (which must be filRef).  Returns 0.
 int EPSout(OutputSink* stream, std::int32_t mode);

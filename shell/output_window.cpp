@@ -1,15 +1,18 @@
 #include "shell/output_window.h"
 
+#include "shell/services.h"
+
 namespace ludmark {
 
 namespace {
 
 OutputWindow defaultWindow;
-OutputWindow* installedWindow = nullptr;
 
 }  // namespace
 
-OutputWindow& outputWindow() { return installedWindow ? *installedWindow : defaultWindow; }
-void setOutputWindow(OutputWindow* window) { installedWindow = window; }
+OutputWindow& outputWindow() {
+    OutputWindow* installed = shellServices().outputWindow;
+    return installed ? *installed : defaultWindow;
+}
 
 }  // namespace ludmark

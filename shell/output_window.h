@@ -39,8 +39,7 @@ class OutputWindow {
     // Loads a PDF file into the image view; a missing file gives no image.
     virtual void showImage(const std::string& pdfPath) { (void)pdfPath; }
 };
+// The window installed (ShellServices::outputWindow, shell/services.h), else the default.
 OutputWindow& outputWindow();
-// Installs a window (not owned); nullptr goes back to the default.
-void setOutputWindow(OutputWindow* window);
 
 }  // namespace ludmark

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/numeric_filter.h"
+#include "app/services.h"
 #include "platform/mac_roman.h"
 #include "platform/system_services.h"
 #include "shell/text_buffer.h"
@@ -70,9 +71,13 @@ bool isUnroutedKey(const QKeyEvent* e) {
 // a pasted text refused character by character beeps once.
 class OneBeep final : public platform::SystemServices {
    public:
-    OneBeep() : previous_(&platform::systemServices()) { platform::setSystemServices(this); }
+    OneBeep() : installed_(installedServices()), previous_(&platform::systemServices()) {
+        Services services = installed_;
+        services.systemServices = this;
+        setServices(services);
+    }
     ~OneBeep() override {
-        platform::setSystemServices(previous_);
+        setServices(installed_);
         if (beeped_) previous_->beep();
     }
     OneBeep(const OneBeep&) = delete;
@@ -83,6 +88,7 @@ class OneBeep final : public platform::SystemServices {
     void refuse() { beeped_ = true; }
 
    private:
+    Services installed_;
     platform::SystemServices* previous_;
     bool beeped_ = false;
 };

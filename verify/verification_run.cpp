@@ -10,6 +10,7 @@
 #include "verify/classify.h"
 #include "verify/measure.h"
 #include "verify/report.h"
+#include "verify/services.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 
@@ -26,7 +27,6 @@ class SettingsFileServices : public VerifierServices {
 };
 
 SettingsFileServices defaultServices;
-VerifierServices* installed = nullptr;
 
 // Puts the design of before the run back, keeping what the run built.
 void restoreDesign(DesignState& before) {
@@ -45,11 +45,8 @@ void restoreDesign(DesignState& before) {
 }  // namespace
 
 VerifierServices& verifierServices() {
+    VerifierServices* installed = verifyServices().verifierServices;
     return installed != nullptr ? *installed : defaultServices;
-}
-
-void setVerifierServices(VerifierServices* services) {
-    installed = services;
 }
 
 void verificationFrame(const std::function<void()>& read) {

@@ -27,9 +27,8 @@ class VerifierServices {
     // Brings the results page of the verification window to the front.
     virtual void showVerificationResults() {}
 };
+// The services installed (VerifyServices::verifierServices, verify/services.h), else the defaults.
 VerifierServices& verifierServices();
-// Installs services (not owned); nullptr goes back to the defaults.
-void setVerifierServices(VerifierServices* services);
 
 // The frame of both readers: saves the settings, keeps the whole design in
 // memory, resets the run state, runs read, and puts the design back as it

@@ -2,12 +2,20 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "symbology/core/design_state.h"
 
 namespace ludmark {
 
 VerifierState vs;
+
+void resetVerifierState() {
+    if (vs.logRef != nullptr) std::fclose(vs.logRef);
+    // The record is large (the element arrays); build the fresh one on the heap.
+    const auto fresh = std::make_unique<VerifierState>();
+    vs = *fresh;
+}
 
 void resetVerifierRun() {
     std::FILE* log = vs.logRef;

@@ -44,6 +44,9 @@ struct VerifierState {
 // The verifier of the process.
 extern VerifierState vs;
 
+// Puts every field back to its start value; a report still open is closed.
+void resetVerifierState();
+
 // The start of every run: the element arrays and decoded texts emptied,
 // numwidths -1, the counts, lengths, flags and the magnification 0, and the
 // design's decoded text (chMainCode3) and glyph string emptied, so that no

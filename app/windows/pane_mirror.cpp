@@ -119,13 +119,9 @@ QColor deviceCmyk(std::int32_t c, std::int32_t m, std::int32_t y, std::int32_t k
 
 // --- The full mirror -----------------------------------------------------------
 
-PaneMirror::PaneMirror() {
-    setScreenMirror(this);
-}
+PaneMirror::PaneMirror() = default;
 
-PaneMirror::~PaneMirror() {
-    if (&screenMirror() == this) setScreenMirror(nullptr);
-}
+PaneMirror::~PaneMirror() = default;
 
 void PaneMirror::screenLoadDefaults(std::int64_t mode) {
     SetCodeLen();

@@ -22,7 +22,10 @@ WindowLayout::WindowLayout()
     services_ = std::make_unique<WindowServices>(d, main_.get());
     output_ = std::make_unique<OutputWindow>();
     coupon_ = std::make_unique<CouponCodeWindow>();
-    setOutputWindow(&output_->seam());
+    // The output window is the build's while it lives.
+    Services withOutput = installedServices();
+    withOutput.outputWindow = &output_->seam();
+    outputSeam_ = std::make_unique<ScopedServices>(withOutput);
 
     d.setMainWin(main_.get());
     d.setMainWindow(main_.get());
@@ -56,7 +59,7 @@ WindowLayout::WindowLayout()
 // The windows made over the services go first, then the services (they point at the
 // windows), then the other windows, then the delegate.
 WindowLayout::~WindowLayout() {
-    setOutputWindow(nullptr);
+    outputSeam_.reset();
     coupon_.reset();
     output_.reset();
     services_.reset();

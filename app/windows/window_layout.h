@@ -58,6 +58,7 @@ class WindowLayout {
     // Made once the services are in place: their controls register with the windows' registry.
     std::unique_ptr<OutputWindow> output_;
     std::unique_ptr<CouponCodeWindow> coupon_;
+    std::unique_ptr<ScopedServices> outputSeam_;
 };
 
 }  // namespace ludmark::windows

@@ -53,28 +53,26 @@ void WindowBuildActions::DataBarCouponDialog() {
 }
 
 WindowServices::WindowServices(AppDelegate& delegate, QWidget* mainWindow)
-    : prompter_(mainWindow), gauge_(delegate), build_(delegate) {
-    platform::setPrompter(&prompter_);
-    platform::setSystemServices(&system_);
-    platform::setControls(&controls_);
-    platform::setClipboard(&clipboard_);
-    setProgressGauge(&gauge_);
-    setAnswerActions(&answers_);
-    setBuildActions(&build_);
-    setVerifierServices(&verifier_);
-    setMainMenu(&delegate.mainMenu());
-}
+    : prompter_(mainWindow), gauge_(delegate), build_(delegate), installed_(windowServices(delegate)) {}
 
-WindowServices::~WindowServices() {
-    setMainMenu(nullptr);
-    setVerifierServices(nullptr);
-    setBuildActions(nullptr);
-    setAnswerActions(nullptr);
-    setProgressGauge(nullptr);
-    platform::setClipboard(nullptr);
-    platform::setControls(nullptr);
-    platform::setSystemServices(nullptr);
-    platform::setPrompter(nullptr);
+WindowServices::~WindowServices() = default;
+
+// The services installed now with the windows' back ends in place of the
+// headless ones; fonts, the output window, the export and the screen mirror
+// stay as they are.
+Services WindowServices::windowServices(AppDelegate& delegate) {
+    Services s = installedServices();
+    s.prompter = &prompter_;
+    s.systemServices = &system_;
+    s.controls = &controls_;
+    s.clipboard = &clipboard_;
+    s.progressGauge = &gauge_;
+    s.answerActions = &answers_;
+    s.buildActions = &build_;
+    s.verifierServices = &verifier_;
+    s.mainMenu = &delegate.mainMenu();
+    s.screenMirror = &mirror_;
+    return s;
 }
 
 }  // namespace ludmark::windows

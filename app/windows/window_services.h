@@ -1,5 +1,5 @@
-// Every seam the windows take over from the headless program, installed in
-// one place for as long as this object lives: messages and panels, the
+// Every seam the windows take over from the headless program, installed as
+// one record (app/services.h) for as long as this object lives: messages and panels, the
 // keyboard and beep, the controls by item number, the clipboard, the progress
 // gauge (through the delegate's outlet), what question answers set off
 // (with the colour look-up of the user settings), Generate's batch runs, the
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/windows/pane_mirror.h"
+#include "app/services.h"
 #include "app/windows/qt_clipboard.h"
 #include "platform/controls.h"
 #include "production/batch_run.h"
@@ -94,6 +95,11 @@ class WindowServices {
     WindowBuildActions build_;
     WindowVerifierServices verifier_;
     PaneMirror mirror_;
+    // Last member: installs the windows' services once the back ends above
+    // exist, and puts back the record it replaced before they go.
+    ScopedServices installed_;
+
+    Services windowServices(AppDelegate& delegate);
 };
 
 }  // namespace ludmark::windows

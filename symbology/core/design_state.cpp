@@ -14,10 +14,14 @@ void resetDesignStateToStartValues() {
     // dropping the only pointers to them.
     LabelItem* items[kLabelSlots];
     std::copy(std::begin(ds.labelParts), std::end(ds.labelParts), items);
+    const LabelSheet sheet = ds.labelBack;
+    const PageLayout layout = ds.labelBack3;
     // The record is large (the glyph buffer); build the fresh one on the heap.
     auto fresh = std::make_unique<DesignState>();
     ds = *fresh;
     std::copy(std::begin(items), std::end(items), ds.labelParts);
+    ds.labelBack = sheet;
+    ds.labelBack3 = layout;
 }
 
 }  // namespace ludmark

@@ -26,6 +26,17 @@ inline constexpr std::size_t kLabelSlots = 100;
 // A byte string with a leading length byte, NUL-terminated after the text.
 using PString = unsigned char[kTextSize];
 
+// The label-sheet record (symbology/core/label_store.h): 15 fields, slot k
+// being the field numbered k + 1.
+struct LabelSheet {
+    std::int64_t field[15] = {};
+};
+
+// The sheet layout record; its sheet flag (slot 6) is never set here.
+struct PageLayout {
+    std::int64_t field[15] = {};
+};
+
 struct DesignState {
     // --- CodeData ---
     char chMainCode[kMainCodeSize] = {};
@@ -128,10 +139,14 @@ struct DesignState {
     std::int32_t fileTyp = 1;
     std::int32_t showSpecs = 1;
     std::int32_t gMeasType = 2;
-    // filRef (the export file being written) is the one output sink of render/sink.h.
+    // filRef (the export file being written) is rs.filRef, render/render_state.h.
 
     // --- LabelLayout ---
+    // The label item store (symbology/core/label_store.h): the records, the
+    // sheet record with the last index, the sheet layout.
     LabelItem* labelParts[kLabelSlots] = {};
+    LabelSheet labelBack;
+    PageLayout labelBack3;
     std::int16_t itRect[4] = {};
     std::int32_t curIteTyp = 1;
     std::int64_t externalH = 0;
@@ -175,8 +190,10 @@ struct DesignState {
 // The one design of the process.
 extern DesignState ds;
 
-// Puts every variable back to its start value (the values above).  Label items
-// that the store holds stay in ds.labelParts (the store releases them).
+// Puts every variable back to its start value (the values above), all but the
+// label item store: its records stay in ds.labelParts with their sheet
+// records ds.labelBack and ds.labelBack3 (the store releases them,
+// resetLabelStore).
 void resetDesignStateToStartValues();
 
 }  // namespace ludmark

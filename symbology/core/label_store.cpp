@@ -13,9 +13,6 @@
 
 namespace ludmark {
 
-LabelSheet labelBack;
-PageLayout labelBack3;
-
 namespace {
 
 constexpr std::string_view kBarFontName = "LudmarkAB";
@@ -268,7 +265,7 @@ std::string boundedText(const char* text, std::int64_t len, std::size_t cap) {
 }  // namespace
 
 std::int32_t labelLastIndex() {
-    return lastIndexOf(labelBack);
+    return lastIndexOf(ds.labelBack);
 }
 
 std::uint64_t getGutterExtraCol(LabelSheet sheet) {
@@ -280,7 +277,7 @@ std::uint64_t getGutterExtraWidth(LabelSheet sheet) {
 }
 
 void initLabelItems() {
-    LabelSheet& s = labelBack;
+    LabelSheet& s = ds.labelBack;
     s.field[0] = 162;
     s.field[1] = 389;
     s.field[2] = 2;
@@ -293,6 +290,12 @@ void initLabelItems() {
     s.field[11] = 65535;
     for (LabelItem*& item : ds.labelParts) releaseItem(item);
     setLastIndex(s, -1);
+}
+
+void resetLabelStore() {
+    for (LabelItem*& item : ds.labelParts) releaseItem(item);
+    ds.labelBack = LabelSheet{};
+    ds.labelBack3 = PageLayout{};
 }
 
 int addLabelItem() {
@@ -309,7 +312,7 @@ int addLabelItem() {
     }
     releaseItem(ds.labelParts[index]);
     ds.labelParts[index] = item;
-    setLastIndex(labelBack, index);
+    setLastIndex(ds.labelBack, index);
     clearItemData(index);
     return 0;
 }
@@ -347,7 +350,7 @@ void deleteAllItems(LabelItem* (&store)[kLabelSlots], LabelSheet& sheet) {
 }
 
 int addNewCode() {
-    if (labelBack.field[kSheetLabelWidth] == 0) deleteAllItems(ds.labelParts, labelBack);
+    if (ds.labelBack.field[kSheetLabelWidth] == 0) deleteAllItems(ds.labelParts, ds.labelBack);
     if (addLabelItem() == 0) {
         LabelItem* it = slot(labelLastIndex());
         if (it != nullptr) {
@@ -391,7 +394,7 @@ int searchItemTypes(std::int32_t& mask) {
         const LabelItem* it = slot(k);
         if (it != nullptr && it->selected == 1 && it->kind == kBarcodeItem) mask |= 1;
     }
-    if (mask == 0 && labelBack.field[kSheetLabelWidth] == 0) mask = 1;
+    if (mask == 0 && ds.labelBack.field[kSheetLabelWidth] == 0) mask = 1;
     return 0;
 }
 

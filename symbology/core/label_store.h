@@ -1,5 +1,5 @@
 // The label item store: the current barcode kept as a design-item record
-// (LabelItem) in ds.labelParts, with the sheet record labelBack.  The program
+// (LabelItem) in ds.labelParts, with the sheet record ds.labelBack.  The program
 // works in single-code mode: every Generate or make event empties the store
 // and makes one barcode item, in slot 0.  The export unpacks the item into the
 // design before it draws, so every setting passes through the item.
@@ -93,32 +93,25 @@ struct LabelItem {
     char* secondText = nullptr;            // owned; null in every item of this program
 };
 
-// The label-sheet record: 15 fields, slot k being the field numbered k + 1.
-struct LabelSheet {
-    std::int64_t field[15] = {};
-};
+// The label-sheet record ds.labelBack (LabelSheet, symbology/core/design_state.h):
+// 15 fields, slot k being the field numbered k + 1.
 inline constexpr std::size_t kSheetLabelWidth = 6;  // label width in tenths; 0 = single-code mode
 inline constexpr std::size_t kSheetLastIndex = 12;  // low 16 bits: the last item index, signed (-1 empty)
-
-// The sheet layout record; its sheet flag (slot 6) is never set here.
-struct PageLayout {
-    std::int64_t field[15] = {};
-};
 
 // The sheet's extra column and width of the gutters: its third and fourth
 // values divided by 1280 (unsigned).
 std::uint64_t getGutterExtraCol(LabelSheet sheet);
 std::uint64_t getGutterExtraWidth(LabelSheet sheet);
 
-extern LabelSheet labelBack;
-extern PageLayout labelBack3;
-
-// The last item index held in labelBack (-1: empty store).
+// The last item index held in ds.labelBack (-1: empty store).
 std::int32_t labelLastIndex();
 
-// Resets labelBack to the sheet values of single-code mode, releases every
+// Resets ds.labelBack to the sheet values of single-code mode, releases every
 // record and empties all slots (last index -1).
 void initLabelItems();
+// The store as the program starts: every record released, every slot free,
+// ds.labelBack and ds.labelBack3 all zero (last index 0).
+void resetLabelStore();
 // Appends a record after the last index with the new-item defaults.  0: made;
 // 1: refused after a message (store full, or no memory).
 int addLabelItem();

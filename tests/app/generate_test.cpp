@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,13 @@
 #include "platform/prompter.h"
 #include "render/build_cycle.h"
 #include "render/export.h"
+#include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/fake_field.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 #include "tests/support/verify_fixture.h"
 
 namespace ludmark {
@@ -31,10 +34,12 @@ class Generate : public test::RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        setOutputWindow(&window_);
+        services_.emplace(test::servicesWith([this](Services& s) {
+            s.outputWindow = &window_;
+            s.controls = &registry_;
+        }));
         test::designEan13Item("501234567890");
         ds.showDia = 0;
-        scoped_ = std::make_unique<platform::ScopedControls>(registry_);
         for (auto n : {255002u, 255001u, 255010u, 255011u, 255012u}) registry_.add(n, fields_[n]);
         fields_[255002].setText("501234567890");
         fields_[255010].setText("1");
@@ -51,15 +56,14 @@ protected:
         copyText(ds.TeF, "EAN 13");
     }
     void TearDown() override {
-        scoped_.reset();
-        setOutputWindow(nullptr);
+        services_.reset();
         RenderFixture::TearDown();
     }
     fs::path preview() const { return platform::supportFolder() / ".tlsyng.xpf"; }
     test::FakeWindow window_;
     platform::ControlRegistry registry_;
-    std::unique_ptr<platform::ScopedControls> scoped_;
     std::map<unsigned, test::FakeField> fields_;
+    std::optional<ScopedServices> services_;
     fs::path out_;
 };
 
@@ -91,17 +95,17 @@ TEST_F(Generate, WithoutPreviewTheCodeIsExportedAtOnce) {
 
 TEST_F(Generate, SerialPageEmptiesTheCodeFieldAndStartsANewTextFile) {
     ds.background = 1;
-    sameFile = 1;
+    rs.sameFile = 1;
     doOKButton();
     EXPECT_EQ(fields_[255002].text(), "");
     EXPECT_EQ(fields_[255010].text(), "1");
-    EXPECT_EQ(sameFile, 0);
+    EXPECT_EQ(rs.sameFile, 0);
     EXPECT_EQ(ds.proMode, 1);
 }
 
 TEST_F(Generate, EanTextAboveAsksForTheHeader) {
     platform::ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
     ds.background = 0;
     ds.code = 0;
     ds.variation1 = 11;
@@ -124,7 +128,7 @@ TEST_F(Generate, EntryFieldEvents) {
             return 0;
         }
     } actions;
-    setBuildActions(&actions);
+    std::optional<ScopedServices> use(test::servicesWith(&Services::buildActions, &actions));
     EXPECT_TRUE(entryFieldClicked(255021));
     ds.code = 37;
     ds.variation1 = 7;
@@ -133,7 +137,7 @@ TEST_F(Generate, EntryFieldEvents) {
     EXPECT_FALSE(entryFieldClicked(255002));
     EXPECT_FALSE(entryFieldKey('a'));
     EXPECT_TRUE(entryFieldKey(13));
-    setBuildActions(nullptr);
+    use.reset();
     EXPECT_EQ(actions.imports, 1);
     EXPECT_EQ(actions.coupons, 1);
     EXPECT_EQ(actions.runs, 1);

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,6 +34,7 @@
 #include "production/batch_run.h"
 #include "production/script_names.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -431,14 +433,14 @@ class MakeFuzz : public test::DesignFixture {
         oldCwd_ = cwd;
         // Files without a folder go to the working folder: the case's own.
         ASSERT_EQ(::chdir(out_.c_str()), 0);
-        setProgressGauge(&gauge_);
+        useGauge_.emplace(test::servicesWith(&Services::progressGauge, &gauge_));
         stdoutSink_ =
             ::open((dataHome() / "c-stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         ASSERT_GE(stdoutSink_, 0);
         namePrintedOnDeath();
     }
     void TearDown() override {
-        setProgressGauge(nullptr);
+        useGauge_.reset();
         if (stdoutSink_ >= 0) ::close(stdoutSink_);
         if (::chdir(oldCwd_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << oldCwd_;
         DesignFixture::TearDown();
@@ -523,6 +525,7 @@ class MakeFuzz : public test::DesignFixture {
     fs::path out_, in_;
     std::string oldCwd_;
     SilentGauge gauge_;
+    std::optional<ScopedServices> useGauge_;
     Draw draw_{envNumber("LUDMARK_FUZZ_ALL", 1) != 0};
     int stdoutSink_ = -1;  // a file the encoders' C stdout goes to
     Stats stats_;

@@ -14,6 +14,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -35,7 +36,7 @@ class MakeHandler : public test::DesignFixture {
     }
     fs::path out_;
     platform::ScriptedPrompter prompter_;
-    platform::ScopedPrompter usePrompter_{prompter_};
+    ScopedServices usePrompter_{test::servicesWith(&Services::prompter, &prompter_)};
 };
 
 TEST_F(MakeHandler, MakesTheCodeThenRestoresTheDesign) {
@@ -91,7 +92,7 @@ TEST_F(MakeHandler, TheImportSettingsServeOneEventOnly) {
     RunReport r =
         make({{"type", "EAN 13"}, {"bImp", "commas," + list.string() + ",12,0,1,2,2"}, {"bSav", "eps"}});
     EXPECT_EQ(r.written.size(), 2u);
-    EXPECT_EQ(externalImport.countPlusOne, 0);
+    EXPECT_EQ(ps.externalImport.countPlusOne, 0);
     EXPECT_EQ(ds.background, 2);
 
     // The next event without 'bImp' makes its one code.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -54,16 +56,17 @@ class Messages : public test::DesignFixture {
    protected:
     void SetUp() override {
         DesignFixture::SetUp();
-        setAnswerActions(&actions_);
+        useActions_.emplace(test::servicesWith(&Services::answerActions, &actions_));
     }
     void TearDown() override {
-        setAnswerActions(nullptr);
+        useActions_.reset();
         DesignFixture::TearDown();
     }
 
     ScriptedPrompter prompter_;
-    platform::ScopedPrompter scoped_{prompter_};
+    ScopedServices scoped_{test::servicesWith(&Services::prompter, &prompter_)};
     RecordingActions actions_;
+    std::optional<ScopedServices> useActions_;
 };
 
 TEST_F(Messages, MessageShowsTheListTextTitledAlert) {
@@ -308,7 +311,7 @@ TEST_F(Messages, CustomCodeNameCannotLeaveItsFolder) {
 TEST(HeadlessMessages, PrintAlertAndAnswerFromPresets) {
     std::ostringstream out;
     platform::HeadlessPrompter headless(out);
-    platform::ScopedPrompter scoped(headless);
+    ScopedServices scoped(test::servicesWith(&Services::prompter, &headless));
     EXPECT_EQ(Message(65), 0);
     EXPECT_EQ(out.str(), "Alert: Not a valid UPC-e\n");
 

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/services.h"
 #include "platform/controls.h"
 #include "platform/system_services.h"
 #include "production/answer_sheet.h"
@@ -45,13 +47,15 @@ class NumericFilter : public test::DesignFixture {
                                 255050u, 255220u, 255221u, 255227u, 255228u, 255313u, 255314u, 255315u})
             registry_.add(n, fields_.emplace_back());
         registry_.add(110, signPopup_);
-        platform::setSystemServices(&beeper_);
-        setAnswerActions(&colours_);
+        Services s = installedServices();
+        s.controls = &registry_;
+        s.systemServices = &beeper_;
+        s.answerActions = &colours_;
+        use_.emplace(s);
         addNewCode();
     }
     void TearDown() override {
-        setAnswerActions(nullptr);
-        platform::setSystemServices(nullptr);
+        use_.reset();
         DesignFixture::TearDown();
     }
     FakeField& field(std::uint32_t n) { return *static_cast<FakeField*>(registry_.field(n)); }
@@ -65,7 +69,7 @@ class NumericFilter : public test::DesignFixture {
     BeepCounter beeper_;
     ColourRecorder colours_;
     platform::ControlRegistry registry_;
-    platform::ScopedControls use_{registry_};
+    std::optional<ScopedServices> use_;
 };
 
 TEST_F(NumericFilter, TextsReadAsWholeAndHundredths) {

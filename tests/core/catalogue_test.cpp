@@ -14,6 +14,7 @@
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -40,7 +41,7 @@ protected:
         for (std::int32_t item : {kItemCodeTypePopup, kItemTextFont, kItemAddOnField, kItemCodeField,
                                   kItemSerialLength, kItemImportLength})
             ASSERT_TRUE(registry_.add(static_cast<platform::DialogItemNumber>(item), controls_[item]));
-        scoped_.emplace(registry_);
+        scoped_.emplace(test::servicesWith(&Services::controls, &registry_));
     }
     void TearDown() override {
         scoped_.reset();
@@ -60,7 +61,7 @@ protected:
 private:
     std::map<std::int32_t, FakeControl> controls_;
     platform::ControlRegistry registry_;
-    std::optional<platform::ScopedControls> scoped_;
+    std::optional<ScopedServices> scoped_;
 };
 
 std::string_view tef() { return textOf(ds.TeF); }

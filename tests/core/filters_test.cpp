@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -38,14 +40,14 @@ class FilterTest : public test::DesignFixture {
         registry_.add(kCodeItem, code_);
         registry_.add(kAddOnItem, addOn_);
         registry_.add(kSerialItem, serial_);
-        controlsScope_ = std::make_unique<platform::ScopedControls>(registry_);
-        prompterScope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
-        platform::setSystemServices(&beeper_);
+        services_.emplace(test::servicesWith([this](Services& s) {
+            s.controls = &registry_;
+            s.prompter = &prompter_;
+            s.systemServices = &beeper_;
+        }));
     }
     void TearDown() override {
-        platform::setSystemServices(nullptr);
-        prompterScope_.reset();
-        controlsScope_.reset();
+        services_.reset();
         test::DesignFixture::TearDown();
     }
 
@@ -85,10 +87,9 @@ class FilterTest : public test::DesignFixture {
 
     platform::ControlRegistry registry_;
     test::FakeField code_, addOn_, serial_;
-    std::unique_ptr<platform::ScopedControls> controlsScope_;
     platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> prompterScope_;
     BeepCounter beeper_;
+    std::optional<ScopedServices> services_;
 };
 
 TEST_F(FilterTest, Ean13CodeFieldGetsItsHyphen) {

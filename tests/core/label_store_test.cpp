@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -24,7 +26,7 @@ class LabelStoreTest : public test::DesignFixture {
     void SetUp() override {
         test::DesignFixture::SetUp();
         initLabelItems();
-        scope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
+        scope_.emplace(test::servicesWith(&Services::prompter, &prompter_));
     }
     void TearDown() override {
         scope_.reset();
@@ -40,14 +42,14 @@ class LabelStoreTest : public test::DesignFixture {
     }
 
     platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> scope_;
+    std::optional<ScopedServices> scope_;
 };
 
 TEST_F(LabelStoreTest, SheetValuesInSingleCodeMode) {
     const std::int64_t expected[] = {162, 389, 2, 8, 0, 0, 0, 960, 0, 65535, 65535, 65535};
     for (std::size_t k = 0; k < std::size(expected); ++k) {
         if (k == 4 || k == 5) continue;  // not set here
-        EXPECT_EQ(labelBack.field[k], expected[k]) << "field " << k + 1;
+        EXPECT_EQ(ds.labelBack.field[k], expected[k]) << "field " << k + 1;
     }
     EXPECT_EQ(labelLastIndex(), -1);
     for (LabelItem* it : ds.labelParts) EXPECT_EQ(it, nullptr);
@@ -322,7 +324,7 @@ TEST_F(LabelStoreTest, StoreFullGivesMessage31) {
     EXPECT_EQ(addLabelItem(), 1);
     ASSERT_EQ(prompter_.shown().size(), 1u);
     EXPECT_EQ(prompter_.shown()[0].text, "Sorry no room for more Label limit reached");
-    deleteAllItems(ds.labelParts, labelBack);
+    deleteAllItems(ds.labelParts, ds.labelBack);
     EXPECT_EQ(labelLastIndex(), -1);
     EXPECT_EQ(ds.curIteTyp, 0);
     for (LabelItem* it : ds.labelParts) EXPECT_EQ(it, nullptr);

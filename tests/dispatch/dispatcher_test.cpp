@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -29,7 +31,7 @@ class DispatcherTest : public test::DesignFixture {
    protected:
     void SetUp() override {
         test::DesignFixture::SetUp();
-        scope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
+        scope_.emplace(test::servicesWith(&Services::prompter, &prompter_));
     }
     void TearDown() override {
         scope_.reset();
@@ -64,7 +66,7 @@ class DispatcherTest : public test::DesignFixture {
     }
 
     platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> scope_;
+    std::optional<ScopedServices> scope_;
 };
 
 TEST_F(DispatcherTest, EmptyDataBuildsNothingAndSaysNothing) {

@@ -81,8 +81,6 @@ class CompositeTest : public test::DesignFixture {
 protected:
     void SetUp() override {
         DesignFixture::SetUp();
-        initLogTables();
-        init928();
         ds.code = 37;
         ds.human = 0;
     }
@@ -94,21 +92,22 @@ protected:
     }
     // Compacts `data` as a composite of `sizes`.
     int packComposite(std::string data, const std::int32_t* sizes) {
-        linFlag = 0;
-        CCSizes = sizes;
+        CompactionTarget target;
+        target.linFlag = 0;
+        target.CCSizes = sizes;
         std::memset(bits_, 0, sizeof bits_);
-        return pack(data.data(), bits_);
+        return pack(data.data(), bits_, target);
     }
     // Compacts `data` for DataBar Expanded (one row), linkage flag 0.
     int packExpanded(std::string data) {
-        linFlag = 1;
-        rowWidth = 22;
+        CompactionTarget target;
+        target.linFlag = 1;
+        target.rowWidth = 22;
         std::memset(bits_, 0, sizeof bits_);
-        const int r = pack(data.data(), bits_);
-        linFlag = 0;
-        return r;
+        return pack(data.data(), bits_, target);
     }
     std::uint8_t bits_[kCompactBytes] = {};
+    CcPattern ccPattern = {};
 };
 
 // ---- components against zint ------------------------------------------------------
@@ -230,9 +229,9 @@ TEST_F(CompositeTest, FirstCcbSizeAfterLargestCca) {
 // The composite's check codewords are PDF417's for the same data and count.
 TEST_F(CompositeTest, CheckCodewordsEqualPdf417) {
     ds.cu_len = 0;
-    ByteComp = 0;
-    ASSERT_EQ(BuildPDF417(10, 3, 1, "HELLO COMPOSITE", 0), kPdfBuilt);  // level 1: 4 check codewords
-    const auto pdf = pdfCodewords();
+    Pdf417Build build;
+    ASSERT_EQ(BuildPDF417(build, 10, 3, 1, "HELLO COMPOSITE", 0), kPdfBuilt);  // level 1: 4 check codewords
+    const auto& pdf = build.codewords;
     ASSERT_GT(pdf.size(), 4u);
     std::vector<std::int32_t> cw(pdf.begin(), pdf.end() - 4);
     const int n = static_cast<int>(cw.size());
@@ -242,8 +241,6 @@ TEST_F(CompositeTest, CheckCodewordsEqualPdf417) {
 }
 
 TEST(CompositeArithmetic, Base928AndBytes) {
-    initLogTables();
-    init928();
     // 69 bits of ones: 2^69 - 1 in base 928.
     std::uint8_t ones[9];
     std::memset(ones, 0xFF, sizeof ones);
@@ -382,28 +379,27 @@ TEST_F(CompositeTest, PadPattern) {
 // DataBar Expanded sizes: at least 3 data characters, never a last row of one
 // symbol character, never more than 21 data characters.
 TEST(Compaction, ExpandedSizes) {
-    linFlag = 1;
+    CompactionTarget target;
+    target.linFlag = 1;
     struct Row {
         int bits, rowWidth, free, size;
     };
     for (const Row r : {Row{10, 22, 26, 3}, Row{37, 22, 11, 4}, Row{250, 22, 2, 21}, Row{250, 4, 2, 21},
                         Row{250, 3, -1, 0}, Row{253, 22, -1, 0}, Row{100, 0, 8, 9}}) {
         SCOPED_TRACE(testing::Message() << r.bits << " bits, " << r.rowWidth << " per row");
-        rowWidth = r.rowWidth;
+        target.rowWidth = r.rowWidth;
         int size = 0;
-        EXPECT_EQ(getUnusedBitCnt(r.bits, &size), r.free);
+        EXPECT_EQ(getUnusedBitCnt(target, r.bits, &size), r.free);
         if (r.free >= 0) {
             EXPECT_EQ(size, r.size);
         }
     }
     // 4 per row: 4 data characters and the check character would leave one
     // alone in the second row, so 5 data characters.
-    rowWidth = 4;
+    target.rowWidth = 4;
     int size = 0;
-    EXPECT_EQ(getUnusedBitCnt(40, &size), 20);
+    EXPECT_EQ(getUnusedBitCnt(target, 40, &size), 20);
     EXPECT_EQ(size, 5);
-    rowWidth = 22;
-    linFlag = 0;
 }
 
 TEST(Compaction, PutBitsBeyondTheBuffer) {

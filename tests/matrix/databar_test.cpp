@@ -89,14 +89,14 @@ std::vector<std::vector<int>> enumerate(int n, int elements, int maxWidth, bool 
 }
 
 TEST(DataBarWidths, PublishedCases) {
-    const int* w = getRSSwidths(0, 12, 4, 8, 1);
-    EXPECT_EQ(std::vector<int>(w, w + 4), (std::vector<int>{1, 1, 2, 8}));
+    auto w = getRSSwidths(0, 12, 4, 8, 1);
+    EXPECT_EQ(std::vector<int>(w.begin(), w.begin() + 4), (std::vector<int>{1, 1, 2, 8}));
     w = getRSSwidths(160, 12, 4, 8, 1);
-    EXPECT_EQ(std::vector<int>(w, w + 4), (std::vector<int>{8, 2, 1, 1}));
+    EXPECT_EQ(std::vector<int>(w.begin(), w.begin() + 4), (std::vector<int>{8, 2, 1, 1}));
     EXPECT_EQ(enumerate(12, 4, 8, true).size(), 161u);
     EXPECT_EQ(enumerate(12, 4, 8, false).size(), 126u);
     w = getRSSwidths(125, 12, 4, 8, 0);
-    EXPECT_EQ(std::vector<int>(w, w + 4), (std::vector<int>{8, 2, 1, 1}));
+    EXPECT_EQ(std::vector<int>(w.begin(), w.begin() + 4), (std::vector<int>{8, 2, 1, 1}));
     EXPECT_EQ(combins(12, 4), 495);
     EXPECT_EQ(combins(7, 0), 1);
     EXPECT_EQ(combins(17, 8), 24310);
@@ -118,8 +118,8 @@ TEST(DataBarWidths, MatchEnumerationForDataBarSets) {
         SCOPED_TRACE(testing::Message() << "n " << set.n << " max " << set.maxWidth << " noNarrow " << set.noNarrow);
         const auto all = enumerate(set.n, 4, set.maxWidth, set.noNarrow);
         for (std::size_t v = 0; v < all.size(); ++v) {
-            const int* w = getRSSwidths(static_cast<int>(v), set.n, 4, set.maxWidth, set.noNarrow ? 1 : 0);
-            ASSERT_EQ(std::vector<int>(w, w + 4), all[v]) << "value " << v;
+            const auto w = getRSSwidths(static_cast<int>(v), set.n, 4, set.maxWidth, set.noNarrow ? 1 : 0);
+            ASSERT_EQ(std::vector<int>(w.begin(), w.begin() + 4), all[v]) << "value " << v;
         }
     }
 }

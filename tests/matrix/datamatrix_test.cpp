@@ -45,8 +45,15 @@ constexpr Size kSizes[30] = {
     {"16X36", 16, 36, 32},     {"16X48", 16, 48, 49},
 };
 
+// What the last build() made.
+DataMatrixBuildInfo lastBuild;
+
 int build(std::string text) {
-    return doDataMatrixCode(text.data(), static_cast<std::int64_t>(text.size()));
+    return doDataMatrixCode(text.data(), static_cast<std::int64_t>(text.size()), lastBuild);
+}
+
+const DataMatrixBuildInfo& dataMatrixLastBuild() {
+    return lastBuild;
 }
 
 void requestSize(std::string_view name) {
@@ -55,7 +62,7 @@ void requestSize(std::string_view name) {
 }
 
 ModuleMatrix builtMatrix() {
-    return test::nibbleMatrix(test::currentGlyphs(), static_cast<std::size_t>(dataMatrixLastBuild().rows));
+    return test::nibbleSymbol(test::currentGlyphs());
 }
 
 std::vector<int> dataCodewords() {
@@ -257,10 +264,9 @@ TEST_F(DataMatrixTest, DispatcherGs1AndSizeField) {
     copyText(ds.chMainCode, "(01)09501101020917(10)AB12(17)201231");
     ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
     ASSERT_EQ(LUDmark(), 0);
-    EXPECT_EQ(dataCodewords().front(), 232);
     ZXing::Result r = decode(builtMatrix());
     ASSERT_TRUE(r.isValid());
-    EXPECT_EQ(r.symbologyIdentifier(), "]d2");
+    EXPECT_EQ(r.symbologyIdentifier(), "]d2");  // FNC1 (232) in first position
     EXPECT_EQ(r.contentType(), ZXing::ContentType::GS1);
     EXPECT_EQ(bytesOf(r), "0109501101020917" "10AB12\x1D" "17201231");
 
@@ -269,8 +275,10 @@ TEST_F(DataMatrixTest, DispatcherGs1AndSizeField) {
     ds.len1 = 7;
     requestSize("16 x 48");
     ASSERT_EQ(LUDmark(), 0);
-    EXPECT_EQ(dataMatrixLastBuild().cols, 48);
-    r = decode(builtMatrix());
+    const ModuleMatrix rectangle = builtMatrix();
+    ASSERT_EQ(rectangle.size(), 16u);
+    EXPECT_EQ(rectangle[0].size(), 48u);
+    r = decode(rectangle);
     ASSERT_TRUE(r.isValid());
     EXPECT_EQ(bytesOf(r), "ludmark");
 }

@@ -35,17 +35,20 @@ using test::splitRows;
 
 using Codewords = std::vector<std::int32_t>;
 
+// What the last build() made.
+Pdf417Build lastBuild;
+
 Codewords lastCodewords() {
-    const auto cw = pdfCodewords();
-    return {cw.begin(), cw.end()};
+    return lastBuild.codewords;
 }
 
 // Builds into an emptied glyph string.
 std::int32_t build(std::string_view data, int byteComp, int rows, int columns, int level, int truncated = 0) {
     ds.cu_len = 0;
-    ByteComp = static_cast<std::int16_t>(byteComp);
+    lastBuild = Pdf417Build{};
+    lastBuild.ByteComp = static_cast<std::int16_t>(byteComp);
     const std::string text(data);
-    return BuildPDF417(rows, columns, level, text.c_str(), truncated);
+    return BuildPDF417(lastBuild, rows, columns, level, text.c_str(), truncated);
 }
 
 // ---- text splitting ---------------------------------------------------------
@@ -155,8 +158,8 @@ TEST(Pdf417Codewords, BadMacroHeaderBuildsNothingAndLeavesNoTrace) {
     for (const std::string& bad : {std::string("*abc"), std::string("**abc"), std::string("*L*abc"), tooLong}) {
         SCOPED_TRACE(bad);
         ds.cu_len = 0;
-        ByteComp = 0;
-        EXPECT_EQ(BuildPDF417(10, 5, 2, bad.c_str(), 0), kPdfMacroHeaderBad);
+        Pdf417Build refused;
+        EXPECT_EQ(BuildPDF417(refused, 10, 5, 2, bad.c_str(), 0), kPdfMacroHeaderBad);
         EXPECT_EQ(ds.cu_len, 0);
         ASSERT_EQ(build("*L1*x", 0, 10, 5, 2), kPdfBuilt);
         EXPECT_EQ(lastCodewords(), cleanCw);

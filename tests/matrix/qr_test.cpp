@@ -32,15 +32,21 @@ using test::ModuleMatrix;
 
 constexpr int kL = 0, kM = 1, kQ = 2, kH = 3;
 
+// What the last build() made.
+QrBuildInfo lastBuild;
+
 int build(std::string_view data, int level, int version = 1, int mask = -1) {
-    return QRencodeData(reinterpret_cast<const unsigned char*>(data.data()), static_cast<std::int64_t>(data.size()),
-                        level, version, 1, mask);
+    return QRencodeData(reinterpret_cast<const unsigned char*>(data.data()),
+                        static_cast<std::int64_t>(data.size()), level, version, 1, mask, lastBuild);
+}
+
+const QrBuildInfo& qrLastBuild() {
+    return lastBuild;
 }
 
 // The symbol of the glyph string: one row per module row, trimmed to the symbol.
 ModuleMatrix builtMatrix() {
-    const int version = qrLastBuild().version;
-    return test::nibbleMatrix(test::currentGlyphs(), static_cast<std::size_t>(4 * version + 17));
+    return test::nibbleSymbol(test::currentGlyphs());
 }
 
 // zint's QR Code grid for the same data, version (0 automatic), level and mask (-1 automatic).
@@ -375,8 +381,11 @@ TEST_F(QrTest, DispatcherOptionsAndGs1Variation) {
     copyText(ds.chAddCode, "M12");
     ds.len2 = 3;
     ASSERT_EQ(LUDmark(), 0);
-    EXPECT_EQ(qrLastBuild().version, 10);
-    EXPECT_EQ(qrLastBuild().level, kM);
+    const ModuleMatrix m12 = builtMatrix();
+    EXPECT_EQ(m12.size(), 57u);  // version 10
+    const ZXing::Result r12 = decode(m12);
+    ASSERT_TRUE(r12.isValid());
+    EXPECT_EQ(r12.ecLevel(), "M");
 
     ds.variation1 = 1;
     copyText(ds.chMainCode, "(01)09501101020917(10)AB-12");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/fake_field.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark::platform {
 namespace {
@@ -95,7 +96,7 @@ TEST(ControlRegistry, HeadlessHasNoControls) {
     test::FakeField f;
     mine.add(255002, f);
     {
-        ScopedControls scoped(mine);
+        ScopedServices scoped(test::servicesWith(&Services::controls, &mine));
         EXPECT_EQ(controls().field(255002), &f);
     }
     EXPECT_EQ(controls().field(255002), nullptr);

@@ -10,6 +10,7 @@
 
 #include "platform/prompter.h"
 #include "platform/utf8.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark::platform {
 namespace {
@@ -38,7 +39,8 @@ TEST(Fonts, EveryNamedFontResolves) {
         {"Nimbus Sans", FontSource::Installed, "NimbusSans-Regular", "NimbusSans-Regular"},
         {"NimbusRoman-Bold", FontSource::Installed, "NimbusRoman-Bold", "NimbusRoman-Bold"},
     };
-    ScopedFontService scoped;
+    FontService fresh;
+    ScopedServices scoped(test::servicesWith(&Services::fonts, &fresh));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const auto m = fonts().find(r.name);
@@ -57,8 +59,11 @@ TEST(Fonts, EveryNamedFontResolves) {
 
 TEST(Fonts, UnknownNamesAreNotReplacedSilently) {
     ScriptedPrompter prompter;
-    ScopedPrompter scopedPrompter(prompter);
-    ScopedFontService scoped;
+    FontService fresh;
+    ScopedServices scoped(test::servicesWith([&](Services& s) {
+        s.prompter = &prompter;
+        s.fonts = &fresh;
+    }));
     EXPECT_FALSE(fonts().find("Helvetica Neue Ultra Nonexistent").has_value());
     EXPECT_FALSE(fonts().find("helvetica").has_value());  // names are exact
     EXPECT_FALSE(fonts().postScriptName("NoSuchFont").has_value());

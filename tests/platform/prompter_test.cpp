@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "tests/support/service_helpers.h"
+
 namespace ludmark::platform {
 namespace {
 
@@ -80,7 +82,7 @@ TEST(PrompterSeam, InstalledBackEndIsUsedThenRestored) {
     ScriptedPrompter p;
     Prompter* before = &prompter();
     {
-        ScopedPrompter scoped(p);
+        ScopedServices scoped(test::servicesWith(&Services::prompter, &p));
         EXPECT_EQ(&prompter(), &p);
     }
     EXPECT_EQ(&prompter(), before);

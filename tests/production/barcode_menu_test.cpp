@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -183,13 +185,14 @@ class ShippedMenu : public test::PromptedDesignFixture {
    protected:
     void SetUp() override {
         PromptedDesignFixture::SetUp();
-        setMainMenu(&bar_);
+        useMenu_.emplace(test::servicesWith(&Services::mainMenu, &bar_));
     }
     void TearDown() override {
-        setMainMenu(nullptr);
+        useMenu_.reset();
         PromptedDesignFixture::TearDown();
     }
     MenuBar bar_;
+    std::optional<ScopedServices> useMenu_;
 };
 
 TEST_F(ShippedMenu, EveryItemIsACommandThatBuildsItsCodeType) {
@@ -291,12 +294,13 @@ class CustomCodes : public ShippedMenu {
 
 TEST_F(CustomCodes, SavedThroughTheQuestionAndChosenFromTheMenu) {
     DesignAnswerActions actions;
-    setAnswerActions(&actions);
-    doMenu(1, 239);  // Code 39
-    ds.BWidthRed = 30;
-    prompter_.answer("Shelf Labels");
-    doMenu(1, 151);  // Save Custom Code
-    setAnswerActions(nullptr);
+    {
+        ScopedServices use(test::servicesWith(&Services::answerActions, &actions));
+        doMenu(1, 239);  // Code 39
+        ds.BWidthRed = 30;
+        prompter_.answer("Shelf Labels");
+        doMenu(1, 151);  // Save Custom Code
+    }
     ASSERT_EQ(listed(), std::vector<std::string>{"Shelf Labels"});
     EXPECT_TRUE(fs::exists(folder() / "Shelf Labels"));
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "tests/support/fake_field.h"
 #include "tests/support/files.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -66,7 +68,7 @@ class BatchRun : public test::DesignFixture {
         registry_.add(Pane::ImportScreen, "StartAtField", startLine_);
         registry_.add(Pane::ImportScreen, "ItemForNameField", nameField_);
         registry_.add(Pane::ImportScreen, "GetHowManyField", count_);
-        setProgressGauge(&gauge_);
+        useGauge_.emplace(test::servicesWith(&Services::progressGauge, &gauge_));
         parseCodeType("EAN 13");
         ds.tool = 2, ds.ill = 95, ds.outToFile = 1, ds.purePost = 0;
         ds.showDia = 1;
@@ -74,9 +76,9 @@ class BatchRun : public test::DesignFixture {
         copyText(ds.globFolS, out_.string() + "/");
     }
     void TearDown() override {
-        setProgressGauge(nullptr);
-        externalImport = {};
-        impoFile[0] = 0;
+        useGauge_.reset();
+        ps.externalImport = {};
+        ps.impoFile[0] = 0;
         DesignFixture::TearDown();
     }
     RunReport run() {
@@ -102,7 +104,7 @@ class BatchRun : public test::DesignFixture {
     void importPage(const fs::path& file, const char* templ, const char* startLine, const char* nameField,
                     const char* count) {
         ds.background = 2;
-        copyText(impoFile, file.string());
+        copyText(ps.impoFile, file.string());
         importLength_.setText("12");
         importFile_.setText("Set");
         template_.setText(templ);
@@ -120,10 +122,11 @@ class BatchRun : public test::DesignFixture {
 
     fs::path out_;
     RecordingGauge gauge_;
+    std::optional<ScopedServices> useGauge_;
     platform::ScriptedPrompter prompter_;
-    platform::ScopedPrompter usePrompter_{prompter_};
+    ScopedServices usePrompter_{test::servicesWith(&Services::prompter, &prompter_)};
     platform::ControlRegistry registry_;
-    platform::ScopedControls useControls_{registry_};
+    ScopedServices useControls_{test::servicesWith(&Services::controls, &registry_)};
     test::FakeField length_, start_, finish_, step_, prefix_;
     test::FakeField importLength_, importFile_, template_, startLine_, nameField_, count_;
 };
@@ -204,7 +207,7 @@ TEST_F(BatchRun, ImportCountsStartLinesAndNames) {
         importPage(file, r.templ, r.start, r.name, r.count);
         EXPECT_EQ(names(run()), r.expected);
         EXPECT_STREQ(ds.title, "");
-        EXPECT_EQ(vimportRef, nullptr);
+        EXPECT_EQ(ps.vimportRef, nullptr);
     }
 }
 
@@ -256,7 +259,7 @@ TEST_F(BatchRun, ByteOrderMarksAndEncodings) {
             ASSERT_EQ(shown.size(), 1u);
             EXPECT_EQ(shown[0].rfind(r.message, 0), 0u) << shown[0];
         }
-        EXPECT_EQ(vimportRef, nullptr);
+        EXPECT_EQ(ps.vimportRef, nullptr);
     }
 }
 

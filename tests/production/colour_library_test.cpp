@@ -19,6 +19,7 @@
 #include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
 #include "tests/support/tiny_http_server.h"
 
 namespace ludmark {
@@ -62,10 +63,10 @@ class ColourLibrary : public test::PromptedDesignFixture {
         resources_ = dataHome() / "resources";
         fs::create_directories(resources_ / "Colours");
         ::setenv("LUDMARK_RESOURCES", resources_.c_str(), 1);
-        setProgressGauge(&gauge_);
+        useGauge_.emplace(test::servicesWith(&Services::progressGauge, &gauge_));
     }
     void TearDown() override {
-        setProgressGauge(nullptr);
+        useGauge_.reset();
         if (oldResources_)
             ::setenv("LUDMARK_RESOURCES", oldResources_->c_str(), 1);
         else
@@ -87,6 +88,7 @@ class ColourLibrary : public test::PromptedDesignFixture {
     }
 
     GaugeLog gauge_;
+    std::optional<ScopedServices> useGauge_;
     fs::path resources_;
     std::optional<std::string> oldResources_;
 };

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
+#include "tests/support/service_helpers.h"
 #include "tests/support/zint_oracle.h"
 
 namespace ludmark {
@@ -296,7 +298,7 @@ class CouponWindow : public test::PromptedDesignFixture {
    protected:
     void SetUp() override {
         PromptedDesignFixture::SetUp();
-        scoped_ = std::make_unique<platform::ScopedControls>(registry_);
+        scoped_.emplace(test::servicesWith(&Services::controls, &registry_));
         const CouponFields f = required();
         for (std::uint32_t item = kCouponFirstItem; item <= kCouponLastItem; ++item) {
             registry_.add(item, fields_[item - kCouponFirstItem]);
@@ -314,7 +316,7 @@ class CouponWindow : public test::PromptedDesignFixture {
     test::FakeField& field(std::uint32_t item) { return fields_[item - kCouponFirstItem]; }
 
     platform::ControlRegistry registry_;
-    std::unique_ptr<platform::ScopedControls> scoped_;
+    std::optional<ScopedServices> scoped_;
     test::FakeField fields_[24];
 };
 

@@ -21,23 +21,23 @@ namespace {
 class ImportReader : public test::DesignFixture {
    protected:
     void TearDown() override {
-        if (vimportRef) std::fclose(vimportRef);
-        vimportRef = nullptr;
+        if (ps.vimportRef) std::fclose(ps.vimportRef);
+        ps.vimportRef = nullptr;
         DesignFixture::TearDown();
     }
     void open(const std::string& bytes) {
         const auto path = dataHome() / "records.txt";
         std::ofstream(path, std::ios::binary) << bytes;
-        for (auto& slot : importItems) slot[0] = 0;
-        vimportRef = std::fopen(path.c_str(), "rb");
-        ASSERT_NE(vimportRef, nullptr);
+        for (auto& slot : ps.importItems) slot[0] = 0;
+        ps.vimportRef = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(ps.vimportRef, nullptr);
     }
     // The fields of the next record (slots 1 .. n) and whether it was the last.
     std::vector<std::string> next(int n, bool* last = nullptr) {
         const int end = GetImportItems();
         if (last) *last = end == 1;
         std::vector<std::string> fields;
-        for (int i = 1; i <= n; ++i) fields.emplace_back(importItems[i]);
+        for (int i = 1; i <= n; ++i) fields.emplace_back(ps.importItems[i]);
         return fields;
     }
     std::string expand(const std::string& templ, bool* fits = nullptr) {
@@ -129,7 +129,7 @@ TEST_F(ImportReader, NineteenFieldsMakeARecord) {
     V first = next(19);
     EXPECT_EQ(first.front(), "1");
     EXPECT_EQ(first.back(), "19");
-    EXPECT_EQ(importItems[20][0], 0);
+    EXPECT_EQ(ps.importItems[20][0], 0);
     EXPECT_EQ(next(6), (V{"20", "21", "22", "23", "24", "25"}));
 }
 
@@ -162,11 +162,11 @@ TEST_F(ImportReader, EachSlotKnowsWhetherItHoldsItsFieldWhole) {
     EXPECT_EQ(reading.recordLine, 1);
     EXPECT_EQ(reading.fault[1], FieldFault::none);  // exactly 255 bytes fit
     EXPECT_EQ(reading.fault[2], FieldFault::tooLong);
-    EXPECT_EQ(importItems[2], full);
+    EXPECT_EQ(ps.importItems[2], full);
     EXPECT_EQ(reading.fault[3], FieldFault::nulByte);
-    EXPECT_STREQ(importItems[3], "ab");
+    EXPECT_STREQ(ps.importItems[3], "ab");
     EXPECT_EQ(reading.fault[4], FieldFault::none);  // quotes are never stored
-    EXPECT_STREQ(importItems[4], "q");
+    EXPECT_STREQ(ps.importItems[4], "q");
     ASSERT_EQ(readImportItems(reading), 0);
     EXPECT_EQ(reading.recordLine, 2);
     EXPECT_EQ(reading.fault[1], FieldFault::none);

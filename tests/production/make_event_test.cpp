@@ -16,7 +16,7 @@ namespace {
 class MakeProperties : public test::DesignFixture {
    protected:
     void TearDown() override {
-        externalImport = {};
+        ps.externalImport = {};
         DesignFixture::TearDown();
     }
     static void apply(MakeRecord record) { ConvertDescription(MakeEvent{{std::move(record)}}); }
@@ -192,22 +192,22 @@ TEST_F(MakeProperties, ImportWords) {
     SetProperty("bImp", "tabs,/data/list.txt,12,0,2,1,3");
     EXPECT_EQ(ds.impoMode, 1);
     EXPECT_EQ(ds.background, 2);
-    EXPECT_STREQ(externalImport.path, "/data/list.txt");
-    EXPECT_EQ(externalImport.dataLength, 12);
-    EXPECT_EQ(externalImport.startLine, 2);
-    EXPECT_EQ(externalImport.nameField, 1);
-    EXPECT_EQ(externalImport.countPlusOne, 4);
+    EXPECT_STREQ(ps.externalImport.path, "/data/list.txt");
+    EXPECT_EQ(ps.externalImport.dataLength, 12);
+    EXPECT_EQ(ps.externalImport.startLine, 2);
+    EXPECT_EQ(ps.externalImport.nameField, 1);
+    EXPECT_EQ(ps.externalImport.countPlusOne, 4);
 
     ImportText it;
     ASSERT_EQ(GetImportText(it, nullptr), 0);
     EXPECT_EQ(it.recordCount, 3);  // the count asked for, not one more
     EXPECT_EQ(it.separator, '\t');
-    EXPECT_STREQ(impoFile, "/data/list.txt");
+    EXPECT_STREQ(ps.impoFile, "/data/list.txt");
 
     SetProperty("bImp", "commas,/a,b/list.csv,13,0,1,2,0x10");  // a comma in the path
     EXPECT_EQ(ds.impoMode, 0);
-    EXPECT_STREQ(externalImport.path, "/a,b/list.csv");
-    EXPECT_EQ(externalImport.countPlusOne, 17);
+    EXPECT_STREQ(ps.externalImport.path, "/a,b/list.csv");
+    EXPECT_EQ(ps.externalImport.countPlusOne, 17);
     SetProperty("bImp", "merge,x.csv,1,0,1,0,1");
     EXPECT_EQ(ds.impoMode, 2);
     SetProperty("bImp", "basic,x.csv,1,0,1,0,1");

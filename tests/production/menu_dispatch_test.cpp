@@ -3,6 +3,7 @@
 // and the routing of the other menu ids.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -41,17 +43,19 @@ class MenuDispatch : public test::PromptedDesignFixture {
    protected:
     void SetUp() override {
         PromptedDesignFixture::SetUp();
-        setScreenMirror(&mirror_);
-        setBuildActions(&build_);
+        services_.emplace(test::servicesWith([this](Services& s) {
+            s.screenMirror = &mirror_;
+            s.buildActions = &build_;
+        }));
         GetCodeText();
     }
     void TearDown() override {
-        setScreenMirror(nullptr);
-        setBuildActions(nullptr);
+        services_.reset();
         PromptedDesignFixture::TearDown();
     }
     RecordingMirror mirror_;
     RecordingBuildActions build_;
+    std::optional<ScopedServices> services_;
 };
 
 // What each symbology row leaves: the code type after the catalogue's folds
@@ -250,7 +254,7 @@ TEST_F(MenuDispatch, TheShoeRowsSetTheSubVariant) {
 
 TEST_F(MenuDispatch, ResetsAndClosingSteps) {
     platform::ControlRegistry registry;
-    platform::ScopedControls scoped(registry);
+    ScopedServices scoped(test::servicesWith(&Services::controls, &registry));
     test::FakeField code, addOn;
     registry.add(kItemCodeField, code);
     registry.add(kItemAddOnField, addOn);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -48,16 +50,17 @@ class OptionMenus : public test::PromptedDesignFixture {
                                      {255013, &serialLength_}, {255026, &importLength_}, {255030, &textSize_},
                                      {513, &alphabet_}})
             registry_.add(static_cast<platform::DialogItemNumber>(number), *field);
-        setMainMenu(&bar_);
+        useMenu_.emplace(test::servicesWith(&Services::mainMenu, &bar_));
         installBarcodeMenu(bar_);
-        setScreenMirror(&mirror_);
-        setAnswerActions(&colours_);
+        useActions_.emplace(test::servicesWith([this](Services& s) {
+            s.screenMirror = &mirror_;
+            s.answerActions = &colours_;
+        }));
         GetCodeText();
     }
     void TearDown() override {
-        setAnswerActions(nullptr);
-        setScreenMirror(nullptr);
-        setMainMenu(nullptr);
+        useActions_.reset();
+        useMenu_.reset();
         PromptedDesignFixture::TearDown();
     }
     bool checked(int item) {
@@ -66,11 +69,13 @@ class OptionMenus : public test::PromptedDesignFixture {
     }
 
     platform::ControlRegistry registry_;
-    platform::ScopedControls scoped_{registry_};
+    ScopedServices scoped_{test::servicesWith(&Services::controls, &registry_)};
     test::FakeField size_, height_, reduction_, serialLength_, importLength_, textSize_, alphabet_;
     MenuBar bar_;
     RecordingMirror mirror_;
     RecordingColours colours_;
+    std::optional<ScopedServices> useMenu_;
+    std::optional<ScopedServices> useActions_;
 };
 
 TEST_F(OptionMenus, SizeMenu) {

@@ -10,9 +10,11 @@
 
 #include "platform/controls.h"
 #include "platform/prompter.h"
+#include "production/production_state.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -95,7 +97,7 @@ TEST(GetAnyField, DropsDashesExceptForFreeTextTypes) {
     ds.code = 0;
     GetAnyField("12-34", 5, out);
     EXPECT_STREQ(out, "1234");
-    EXPECT_EQ(globlen, 4);
+    EXPECT_EQ(ps.globlen, 4);
     for (int code : {5, 6, 7, 17, 19, 28}) {
         ds.code = code;
         GetAnyField("12-34", 5, out);
@@ -140,7 +142,7 @@ class SerialFields : public test::DesignFixture {
     };
     Result read() {
         platform::ScriptedPrompter prompter;
-        platform::ScopedPrompter usePrompter(prompter);
+        ScopedServices usePrompter(test::servicesWith(&Services::prompter, &prompter));
         Result r{};
         char s[kSerialBufferSize] = {}, f[kSerialBufferSize] = {}, i[kSerialBufferSize] = {},
              c[kSerialBufferSize] = {};
@@ -151,7 +153,7 @@ class SerialFields : public test::DesignFixture {
     }
 
     platform::ControlRegistry registry_;
-    platform::ScopedControls useControls_{registry_};
+    ScopedServices useControls_{test::servicesWith(&Services::controls, &registry_)};
     test::FakeField length_, start_, finish_, step_, repeat_;
 };
 

@@ -21,6 +21,7 @@
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
 #include "tests/support/files.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -185,7 +186,7 @@ TEST_F(SettingsFile, TextsCannotShiftTheFieldsAfterThem) {
 
 TEST_F(SettingsFile, TheWindowFieldsGiveAndShowTheTexts) {
     platform::ControlRegistry registry;
-    platform::ScopedControls scoped(registry);
+    ScopedServices scoped(test::servicesWith(&Services::controls, &registry));
     test::FakeField code("FROM-FIELD"), addOn("5");
     ASSERT_TRUE(registry.add(kItemCodeField, code));
     ASSERT_TRUE(registry.add(kItemAddOnField, addOn));

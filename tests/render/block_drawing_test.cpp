@@ -10,6 +10,7 @@
 #include "render/block_drawing.h"
 #include "render/eps_headers.h"
 #include "render/glyph_drawing.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -57,7 +58,7 @@ protected:
         ds.extraMargin = 0;
         ds.BWidthRed = 0;
         ds.transpar_ent = 0;
-        gOffset = 0.0;
+        rs.gOffset = 0.0;
     }
     void glyphs(std::string_view g) {
         std::copy(g.begin(), g.end(), ds.chNum);
@@ -65,9 +66,9 @@ protected:
     }
     std::string draw(double top = 64.0, std::int32_t ts = 10) {
         auto sink = OutputSink::memory();
-        filRef = sink.get();
+        rs.filRef = sink.get();
         drawCodebars(ts, 0, 0, 0, 0, top, 100.0, 0.0);
-        filRef = nullptr;
+        rs.filRef = nullptr;
         return sink->bytes();
     }
 };

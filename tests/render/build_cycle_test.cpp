@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "tests/render/pdf_check.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -32,16 +34,17 @@ class BuildCycle : public test::RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        setOutputWindow(&window_);
+        useWindow_.emplace(test::servicesWith(&Services::outputWindow, &window_));
         test::designEan13Item("501234567890");
         ds.showDia = 0;
     }
     void TearDown() override {
-        setOutputWindow(nullptr);
+        useWindow_.reset();
         RenderFixture::TearDown();
     }
     fs::path preview() const { return platform::supportFolder() / ".tlsyng.xpf"; }
     test::FakeWindow window_;
+    std::optional<ScopedServices> useWindow_;
 };
 
 TEST_F(BuildCycle, PreviewBuildShowsThePdfThenRemovesIt) {
@@ -86,7 +89,7 @@ TEST_F(BuildCycle, WithoutPreviewTheTemporaryPdfStaysAndIsValid) {
 
 TEST_F(BuildCycle, RefusedDataWritesAndShowsNothing) {
     platform::ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
     ds.chMainCode[0] = 0;
     ds.len1 = 0;
     ds.tool = 4;

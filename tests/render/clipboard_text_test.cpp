@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -31,10 +33,10 @@ class ClipboardText : public test::PromptedDesignFixture {
    protected:
     void SetUp() override {
         PromptedDesignFixture::SetUp();
-        platform::setClipboard(&board_);
+        useBoard_.emplace(test::servicesWith(&Services::clipboard, &board_));
     }
     void TearDown() override {
-        platform::setClipboard(nullptr);
+        useBoard_.reset();
         PromptedDesignFixture::TearDown();
     }
     void setGlyphs(std::string_view g) {
@@ -43,6 +45,7 @@ class ClipboardText : public test::PromptedDesignFixture {
         ds.cu_len = static_cast<std::int64_t>(g.size());
     }
     RecordingClipboard board_;
+    std::optional<ScopedServices> useBoard_;
 };
 
 TEST_F(ClipboardText, RowsFontAndMacRoman) {
@@ -105,7 +108,7 @@ TEST_F(ClipboardText, RichTextNamesFontSizeAndParagraphs) {
 }
 
 TEST_F(ClipboardText, NoClipboardNoCopy) {
-    platform::setClipboard(nullptr);
+    ScopedServices none(test::servicesWith(&Services::clipboard, nullptr));
     EXPECT_FALSE(copyGlyphText("AB"));
 }
 
@@ -152,7 +155,7 @@ TEST_F(ClipboardExport, GlyphTextGoesToTheClipboard) {
 
 // Without a clipboard the copy is refused, said so, and counted as not delivered.
 TEST_F(ClipboardExport, NoClipboardIsRefusedClearly) {
-    platform::setClipboard(nullptr);
+    ScopedServices none(test::servicesWith(&Services::clipboard, nullptr));
     for (std::int32_t showDia : {0, 1}) {
         SCOPED_TRACE(showDia);
         ds.showDia = showDia;

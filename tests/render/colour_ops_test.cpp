@@ -6,6 +6,7 @@
 #include <string>
 
 #include "render/colour_ops.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -19,9 +20,9 @@ protected:
     template <class F>
     std::string capture(F&& f) {
         auto sink = OutputSink::memory();
-        filRef = sink.get();
+        rs.filRef = sink.get();
         f();
-        filRef = nullptr;
+        rs.filRef = nullptr;
         return sink->bytes();
     }
     void spot(std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include "render/eps_headers.h"
 #include "render/font_text.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -17,9 +18,9 @@ class EpsHeaders : public RenderFixture {
 protected:
     std::string header() {
         auto sink = OutputSink::memory();
-        filRef = sink.get();
+        rs.filRef = sink.get();
         writeHeader(0, 0, sink.get());
-        filRef = nullptr;
+        rs.filRef = nullptr;
         return sink->bytes();
     }
     void matrixGlyphs(int perRow) {
@@ -91,18 +92,18 @@ TEST_F(EpsHeaders, MatrixBoxes) {
     copyText(ds.chAddCode, "8X18");
     header();
     const double w = 18000.0 / 25400.0 * 72.0;
-    EXPECT_NEAR(gCodeWidthBox, w, 1e-9);
-    EXPECT_NEAR(gCodeHeightBox, w / 18.0 * 9.0, 1e-9);
+    EXPECT_NEAR(rs.gCodeWidthBox, w, 1e-9);
+    EXPECT_NEAR(rs.gCodeHeightBox, w / 18.0 * 9.0, 1e-9);
     copyText(ds.chAddCode, "8X0");  // no column count: square, no division by zero
     header();
-    EXPECT_NEAR(gCodeHeightBox, w, 1e-9);
+    EXPECT_NEAR(rs.gCodeHeightBox, w, 1e-9);
     copyText(ds.chAddCode, "");
     ds.human = 1;
     ds.extrablocks = 1;
     header();
     const double grow = 2000.0 / 25400.0 * 72.0;
-    EXPECT_NEAR(gCodeHeightBox, w + 10.0 + grow, 1e-9);
-    EXPECT_NEAR(gCodeWidthBox, w + grow, 1e-9);
+    EXPECT_NEAR(rs.gCodeHeightBox, w + 10.0 + grow, 1e-9);
+    EXPECT_NEAR(rs.gCodeWidthBox, w + grow, 1e-9);
 }
 
 TEST_F(EpsHeaders, WideTextWidensATwoDimensionalBox) {
@@ -119,8 +120,8 @@ TEST_F(EpsHeaders, WideTextWidensATwoDimensionalBox) {
     // The width the font service measures for the text line.
     const double text = getStringWidthEps("ABCDEFGHIJ", "Helvetica", 10);
     ASSERT_GT(text, w);
-    EXPECT_NEAR(gCodeWidthBox, text, 1e-9);
-    EXPECT_NEAR(gOffset, (text - w) / 2, 1e-9);
+    EXPECT_NEAR(rs.gCodeWidthBox, text, 1e-9);
+    EXPECT_NEAR(rs.gOffset, (text - w) / 2, 1e-9);
 }
 
 }  // namespace

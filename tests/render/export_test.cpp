@@ -5,16 +5,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/prompter.h"
 #include "render/export.h"
 #include "render/pdf_writer.h"
+#include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -53,11 +56,11 @@ protected:
         ds.title[0] = 0;
         copyText(ds.TeF, "T");
         ds.appID = 1;
-        sameFile = 0;
-        setExportServices(&services_);
+        rs.sameFile = 0;
+        useServices_.emplace(test::servicesWith(&Services::exportServices, &services_));
     }
     void TearDown() override {
-        setExportServices(nullptr);
+        useServices_.reset();
         failExportWritesOnCall(0);
         RenderFixture::TearDown();
     }
@@ -81,6 +84,7 @@ protected:
     }
     fs::path out_;
     FakeServices services_;
+    std::optional<ScopedServices> useServices_;
 };
 
 TEST_F(ExportTest, PdfExportIsValidAndReadable) {
@@ -165,7 +169,7 @@ TEST_F(ExportTest, LargeUnicodeTextIsNotCut) {
 
 TEST_F(ExportTest, ClipboardAndMessages) {
     ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
     ds.tool = 1;
     ds.outToFile = 0;
     ds.showDia = 1;
@@ -218,9 +222,11 @@ TEST_F(ExportTest, RasterKindsAndOutToFile) {
 
 // The raster writer builds the code again; data it refuses leaves no file.
 TEST_F(ExportTest, RasterOfARefusedBuildLeavesNoFile) {
-    setExportServices(nullptr);
     ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith([&](Services& s) {
+        s.exportServices = nullptr;
+        s.prompter = &p;
+    }));
     ds.tool = 10;
     setGlyphs("XY", "R");
     outer2();
@@ -256,7 +262,7 @@ TEST_F(ExportTest, SingleTextFileForARun) {
     EXPECT_EQ(test::slurpFile(out_ / "run"), "A1\rB1\rA2\rB2\rA3\rB3\r");
 
     // A new run starts a new file; codes below 5 mm keep only letters and digits.
-    sameFile = 0;
+    rs.sameFile = 0;
     ds.Hei = 4.0;
     for (const char* code : {"\xC1\xC2\r1-2 A", "\xC1\r3/4 B"}) {
         setGlyphs(code, "low");
@@ -277,7 +283,7 @@ TEST_F(ExportTest, SecondExportWithoutBuildIsEmpty) {
 
 TEST_F(ExportTest, CancelledPanelWritesNothingQuietly) {
     ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
     ds.fileDia = 0;
     ds.tool = 1;
     setGlyphs("XY");
@@ -289,7 +295,7 @@ TEST_F(ExportTest, CancelledPanelWritesNothingQuietly) {
 
 TEST_F(ExportTest, FileThatCannotBeMadeGivesMessage33) {
     ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
     copyText(ds.globFolS, (out_ / "missing" / "deeper").string());
     ds.tool = 1;
     setGlyphs("XY");
@@ -313,7 +319,7 @@ TEST_F(ExportTest, FailedWriteLeavesNoHalfFile) {
     ASSERT_FALSE(first.empty());
 
     ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
     failExportWritesOnCall(5);
     test::designEan13Item("400638133393");
     ds.tool = 2;

@@ -12,6 +12,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -230,7 +231,7 @@ TEST_F(FileNames, ChosenFolderIsAskedForAndACancelNeverMeansTheRoot) {
     ds.fileDia = 3;
     ds.globFolS[0] = 0;
     ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
     p.cancel();
     std::int32_t r = 1;
     EXPECT_EQ(newFile(&r), "<cancelled>");
@@ -249,7 +250,7 @@ TEST_F(FileNames, SavePanelProposesTheName) {
     ds.human = 0;
     ds.fileDia = 0;
     ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
     p.answer("/home/u/mine.eps");
     EXPECT_EQ(newFile(), "/home/u/mine.eps");
     ASSERT_EQ(p.shown().size(), 1u);
@@ -265,7 +266,7 @@ TEST_F(FileNames, WithoutPreviewTheFolderIsAskedOnce) {
     ds.fileDia = 0;
     ds.showDia = 1;
     ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
     p.answer("/srv/run");
     EXPECT_EQ(newFile(), "/srv/run/EAN-13-5012345678900.EPS");
     EXPECT_EQ(newFile(), "/srv/run/EAN-13-5012345678900.EPS");

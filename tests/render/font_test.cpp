@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@
 #include "render/builtin_outlines.h"
 #include "render/font_text.h"
 #include "render/outline_paths.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark::test {
 namespace {
@@ -24,25 +27,26 @@ class FontText : public RenderFixture {
    protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        scripted_ = std::make_unique<platform::ScopedPrompter>(prompter_);
-        fonts_ = std::make_unique<platform::ScopedFontService>();
+        scripted_.emplace(test::servicesWith([this](Services& s) {
+            s.prompter = &prompter_;
+            s.fonts = &fonts_;
+        }));
     }
     void TearDown() override {
-        fonts_.reset();
         scripted_.reset();
         RenderFixture::TearDown();
     }
     template <class F>
     std::string capture(F&& f) {
         auto sink = OutputSink::memory();
-        filRef = sink.get();
+        rs.filRef = sink.get();
         f();
-        filRef = nullptr;
+        rs.filRef = nullptr;
         return sink->bytes();
     }
     platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> scripted_;
-    std::unique_ptr<platform::ScopedFontService> fonts_;
+    platform::FontService fonts_;
+    std::optional<ScopedServices> scripted_;
 };
 
 
@@ -161,7 +165,7 @@ TEST_F(FontText, HumanReadableStringPlacement) {
     ds.Siz = 100;
     const std::string at959 = capture([] { drawFontOutlineString("Helvetica", "8", 1, 95.9, 0, 0); });
     EXPECT_DOUBLE_EQ(ds.gCtexsize, 0.95);
-    EXPECT_DOUBLE_EQ(gCtexsizeX, 0.95);
+    EXPECT_DOUBLE_EQ(rs.gCtexsizeX, 0.95);
     EXPECT_EQ(at959, capture([] { drawOutlineText("Helvetica", "8", 1, 1, 9.5, -5, 3); }));
 }
 
@@ -206,8 +210,7 @@ TEST_F(FontText, TextSizeAndPostScriptName) {
 
 // The built-in fonts are measured and drawn here, not by the font service.
 TEST(BuiltInFonts, BarFontReadsBytes) {
-    platform::ScopedFontService scoped;
-    platform::FontService& fonts = scoped.service();
+    platform::FontService fonts;
     const platform::FontMatch bar = *fonts.find("LudmarkAB");
     // Bytes above 127 are bar-font codes, not UTF-8.
     const auto w = fontAdvanceWidth(fonts, bar, "\xAE\xAF", 10);
@@ -217,8 +220,7 @@ TEST(BuiltInFonts, BarFontReadsBytes) {
 }
 
 TEST(BuiltInFonts, MatrixFontColumns) {
-    platform::ScopedFontService scoped;
-    platform::FontService& fonts = scoped.service();
+    platform::FontService fonts;
     const platform::FontMatch dm = *fonts.find("Datamatrix");
     const double module = 1000 * 72.0 / 25400.0;  // one 1000 µm module at 10 pt, in points
     EXPECT_NEAR(*fontAdvanceWidth(fonts, dm, "et", 10), 2 * module, 1e-9);

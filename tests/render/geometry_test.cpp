@@ -13,6 +13,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -351,12 +352,13 @@ TEST_F(GeometryTest, SetupOutputWindowSetsTheTitleStem) {
             ++calls;
         }
     } window;
-    setOutputWindow(&window);
     copyText(ds.TeF, "EAN 13");
     copyText(ds.chMainCode2, "50123\xC3\xA9");
     ds.len1 = 7;
-    setupOutputWindow();
-    setOutputWindow(nullptr);
+    {
+        ScopedServices use(test::servicesWith(&Services::outputWindow, &window));
+        setupOutputWindow();
+    }
     EXPECT_EQ(window.calls, 1);
     EXPECT_STREQ(ds.title, "EAN 13-50123--");
     EXPECT_STREQ(ds.chMainCode2, "50123--");

@@ -11,6 +11,7 @@
 #include "dispatch/dispatcher.h"
 #include "render/colour_ops.h"
 #include "render/glyph_drawing.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -48,9 +49,9 @@ protected:
     }
     std::string draw(std::int32_t ts = 10) {
         auto sink = OutputSink::memory();
-        filRef = sink.get();
+        rs.filRef = sink.get();
         drawCodebars(ts, 0, 0, 0, 0, 64.0, 100.0, 0.0);
-        filRef = nullptr;
+        rs.filRef = nullptr;
         return sink->bytes();
     }
 };

@@ -10,6 +10,7 @@
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
 #include "render/header_lines.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "render/text_placement.h"
 #include "shell/text_buffer.h"
@@ -51,9 +52,9 @@ protected:
         log.clear();
         strings.clear();
         auto sink = OutputSink::memory();
-        filRef = sink.get();
+        rs.filRef = sink.get();
         drawCodebars(10, 0, 0, 0, 0, top, 120.0, 0.0);
-        filRef = nullptr;
+        rs.filRef = nullptr;
         return sink->bytes();
     }
     std::vector<PlacedCharacter> lineAt(std::int64_t y) const {

@@ -12,6 +12,7 @@
 #include "dispatch/dispatcher.h"
 #include "render/eps_headers.h"
 #include "render/item_drawing.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -25,10 +26,10 @@ class ItemDrawing : public RenderFixture {
 protected:
     std::string draw() {
         auto sink = OutputSink::memory();
-        filRef = sink.get();
+        rs.filRef = sink.get();
         Rect16 page{};
         EPSbcode(sink.get(), 0, page, 0, 0);
-        filRef = nullptr;
+        rs.filRef = nullptr;
         return sink->bytes();
     }
     static std::size_t count(const std::string& s, std::string_view what) {
@@ -41,7 +42,7 @@ protected:
 TEST_F(ItemDrawing, BackgroundOrTransparency) {
     setEan13("5012345678900");
     ds.ill = 95;
-    gCodeWidthBox = 108.5;
+    rs.gCodeWidthBox = 108.5;
     std::string doc = draw();
     EXPECT_NE(doc.find("%%Barcode: Background\r0 0 0 0 k\r0 w\r0.000000 74.437793 m\r0.000000 0.000000 L\r"
                        "108.500000 0.000000 L\r108.500000 74.437793 L\r0.000000 74.437793 L\rf\r"),
@@ -272,9 +273,9 @@ TEST_F(ItemDrawing, BoxFramesTwoDimensionalSymbolsAndTheirText) {
         const double side = 6 + kLine / 2;
         for (const auto& [x, y] : points) {
             ASSERT_GE(x, side);
-            ASSERT_LE(x, gCodeWidthBox - side);
+            ASSERT_LE(x, rs.gCodeWidthBox - side);
             ASSERT_GE(y, kLine);
-            ASSERT_LE(y, gCodeHeightBox - kLine);
+            ASSERT_LE(y, rs.gCodeHeightBox - kLine);
         }
     }
 }

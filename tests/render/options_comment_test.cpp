@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "render/options_comment.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -52,9 +53,9 @@ TEST_F(OptionsComment, Lines) {
         ds.BWidthRed = r.bwr;
         pstrSet(ds.customCol, r.spotName);
         auto sink = OutputSink::memory();
-        filRef = sink.get();
+        rs.filRef = sink.get();
         saveAutoFormatData(0);
-        filRef = nullptr;
+        rs.filRef = nullptr;
         EXPECT_EQ(sink->bytes(), r.want);
     }
 }

@@ -9,6 +9,7 @@
 
 #include "render/outline_paths.h"
 #include "render/primitives.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "tests/support/render_fixture.h"
 
@@ -19,9 +20,9 @@ class OutlineLines : public RenderFixture {
 protected:
     std::string capture(const std::function<void()>& draw) {
         auto sink = OutputSink::memory();
-        filRef = sink.get();
+        rs.filRef = sink.get();
         draw();
-        filRef = nullptr;
+        rs.filRef = nullptr;
         return sink->bytes();
     }
 };

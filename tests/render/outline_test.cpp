@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "render/builtin_outlines.h"
 #include "render/outline_paths.h"
 #include "render/primitives.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -20,6 +22,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/raster_files.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark::test {
 namespace {
@@ -30,9 +33,9 @@ class Outlines : public RenderFixture {
    protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        scripted_ = std::make_unique<platform::ScopedPrompter>(prompter_);
-        tabov = 0;
-        bol = 0;
+        scripted_.emplace(test::servicesWith(&Services::prompter, &prompter_));
+        rs.tabov = 0;
+        rs.bol = 0;
     }
     void TearDown() override {
         scripted_.reset();
@@ -41,13 +44,13 @@ class Outlines : public RenderFixture {
     template <class F>
     std::string capture(F&& f) {
         auto sink = OutputSink::memory();
-        filRef = sink.get();
+        rs.filRef = sink.get();
         f();
-        filRef = nullptr;
+        rs.filRef = nullptr;
         return sink->bytes();
     }
     platform::ScriptedPrompter prompter_;
-    std::unique_ptr<platform::ScopedPrompter> scripted_;
+    std::optional<ScopedServices> scripted_;
 };
 
 
@@ -76,13 +79,13 @@ TEST_F(Outlines, ScaledAndPointOperators) {
         // Products of 12.9 and -12.9 hundred-thousandths are cut toward zero.
         {__LINE__,
          [] {
-             globHeight = 0.000129;
+             rs.globHeight = 0.000129;
              pmoveto(1, -1, 0, 0);
          },
          "0.000120 -0.000120 m\r"},
         {__LINE__,
          [] {
-             globHeight = 0.00001;
+             rs.globHeight = 0.00001;
              pcurveto(1, 2, 3, 4, 5, 6, 100000, -100000);
          },
          "1.000010 -0.999980 1.000030 -0.999960 1.000050 -0.999940 c\r"},
@@ -120,13 +123,13 @@ TEST_F(Outlines, ScaledAndPointOperators) {
 TEST_F(Outlines, SizeSetsTheScale) {
     SetDrawTxtSize(150);
     EXPECT_DOUBLE_EQ(ds.gCtexsize, 1.5);
-    EXPECT_DOUBLE_EQ(gCtexsizeX, 1.5);
-    EXPECT_DOUBLE_EQ(gCtexsize2, 1.5);
-    EXPECT_DOUBLE_EQ(globHeight, 150.0 / 70560.0);
+    EXPECT_DOUBLE_EQ(rs.gCtexsizeX, 1.5);
+    EXPECT_DOUBLE_EQ(rs.gCtexsize2, 1.5);
+    EXPECT_DOUBLE_EQ(rs.globHeight, 150.0 / 70560.0);
     SetDrawTxtSize2(150);
-    EXPECT_DOUBLE_EQ(globHeight, 150.0 / 8410.0);
+    EXPECT_DOUBLE_EQ(rs.globHeight, 150.0 / 8410.0);
     // No size: every point collapses onto the origin.
-    globHeight = 0;
+    rs.globHeight = 0;
     EXPECT_EQ(capture([] { pmoveto(5000, 5000, 200000, 300000); }), "2.000000 3.000000 m\r");
 }
 
@@ -323,7 +326,7 @@ TEST_F(Outlines, HyphenAndGaugeAsDrawn) {
               "0 0 0 1 k\r544.000000 3110.000000 m\r3392.000000 3110.000000 l\r3392.000000 2528.000000 l\r"
               "544.000000 2528.000000 l\r544.000000 3110.000000 l\rf\r");
 
-    globHeight = 0.00001;  // one unit is 1/100000 pt
+    rs.globHeight = 0.00001;  // one unit is 1/100000 pt
     auto stemsAt = [&](int n) {
         const std::string out = capture([&] { drawHGauge(n, 0, 0); });
         std::vector<double> xs;
@@ -449,7 +452,7 @@ TEST_F(Outlines, Ean13WithBuiltInDigitsRendersAndDecodes) {
     for (int heavy = 0; heavy <= 1; ++heavy) {
         SCOPED_TRACE(heavy);
         ds.ill = 95;
-        bol = heavy;
+        rs.bol = heavy;
         const double um = 72.0 / 25400.0;  // points per micrometre
         const double barBottom = 14, barTop = 80;
         std::string page;

@@ -9,6 +9,7 @@
 #include "dispatch/dispatcher.h"
 #include "render/eps_headers.h"
 #include "render/pdf_writer.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
 #include "shell/text_buffer.h"
@@ -32,25 +33,25 @@ protected:
     // The frame of this module around a fixed content, as the writer calls it.
     std::string frameAround(std::string_view content) {
         auto sink = OutputSink::memory();
-        filRef = sink.get();
+        rs.filRef = sink.get();
         emit("%PDF-1.3");
         emit("%%Options: {}\r");
         pdfDocumentStart(sink.get());
         const auto a = static_cast<std::int32_t>(sink->position());
         emit(content);
         const auto b = static_cast<std::int32_t>(sink->position());
-        p1[0] = b - a;
-        p1[1] = b;
+        rs.p1[0] = b - a;
+        rs.p1[1] = b;
         pdfDocumentEnd(sink.get());
         emit("%%EOF\r");
-        filRef = nullptr;
+        rs.filRef = nullptr;
         return sink->bytes();
     }
 };
 
 TEST_F(PdfTest, FrameOffsetsMediaBoxAndLength) {
-    gCodeWidthBox = 100;
-    gCodeHeightBox = 74.409449;
+    rs.gCodeWidthBox = 100;
+    rs.gCodeHeightBox = 74.409449;
     ds.human = 0;
     ds.Hei = 26.26;
     const std::string pdf = frameAround("0 0 0 1 k\r10 10 20 30 re\rf\r0 0 0 1 k\r");
@@ -58,7 +59,7 @@ TEST_F(PdfTest, FrameOffsetsMediaBoxAndLength) {
     EXPECT_EQ(pdf.substr(8, 16), "%%Options: {}\r\r1");  // an empty line before object 1
     EXPECT_TRUE(pdfFrameProblems(pdf).empty()) << ::testing::PrintToString(pdfFrameProblems(pdf));
     EXPECT_NE(pdf.find("5 0 obj\r37\rendobj\r"), std::string::npos);
-    EXPECT_EQ(gObjno, 6);
+    EXPECT_EQ(rs.gObjno, 6);
     const auto check = test::checkPdfFile(save(pdf, "frame"));
     EXPECT_EQ(check.qpdfStatus, 0) << check.qpdfOutput;
     EXPECT_EQ(check.renderStatus, 0);
@@ -66,8 +67,8 @@ TEST_F(PdfTest, FrameOffsetsMediaBoxAndLength) {
 }
 
 TEST_F(PdfTest, ResourcesFollowTextAsFont) {
-    gCodeWidthBox = 91;
-    gCodeHeightBox = 74;
+    rs.gCodeWidthBox = 91;
+    rs.gCodeHeightBox = 74;
     ds.Hei = 26.26;
     struct Row {
         int textAsFont, human;
@@ -88,8 +89,8 @@ TEST_F(PdfTest, ResourcesFollowTextAsFont) {
 }
 
 TEST_F(PdfTest, FrameCheckFindsWrongOffsets) {
-    gCodeWidthBox = 91;
-    gCodeHeightBox = 74;
+    rs.gCodeWidthBox = 91;
+    rs.gCodeHeightBox = 74;
     std::string pdf = frameAround("q\rQ\r");
     ASSERT_TRUE(pdfFrameProblems(pdf).empty());
     pdf.insert(pdf.find("2 0 obj"), " ");  // every later offset is now one off

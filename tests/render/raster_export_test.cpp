@@ -7,18 +7,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/prompter.h"
 #include "render/build_cycle.h"
 #include "render/export.h"
+#include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/raster_files.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -184,11 +187,11 @@ class RasterExport : public test::RenderFixture {
         copyText(ds.globFolS, out_.string());
         ds.showDia = 1;
         ds.outToFile = 1;
-        sameFile = 0;
-        platform::setPrompter(&prompter_);
+        rs.sameFile = 0;
+        usePrompter_.emplace(test::servicesWith(&Services::prompter, &prompter_));
     }
     void TearDown() override {
-        platform::setPrompter(nullptr);
+        usePrompter_.reset();
         RenderFixture::TearDown();
     }
     // Exports the EAN-13 of data12 as tool under the name stem.
@@ -206,6 +209,7 @@ class RasterExport : public test::RenderFixture {
 
     fs::path out_;
     platform::ScriptedPrompter prompter_;
+    std::optional<ScopedServices> usePrompter_;
 };
 
 TEST_F(RasterExport, PngDecodesToTheData) {

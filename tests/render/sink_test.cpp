@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "tests/support/design_fixture.h"
 
@@ -77,12 +78,12 @@ TEST_F(Sink, UnwritableFolderFailsAtOnce) {
 TEST_F(Sink, TeInsert2WritesThroughFilRef) {
     auto sink = OutputSink::memory();
     TEInsert2("lost", 4);  // no document open: nothing happens
-    filRef = sink.get();
+    rs.filRef = sink.get();
     TEInsert2("ab\0c", 4);
     emit("de");
     emitRaw(std::string_view("f\0", 2));  // prolog bytes go in unchanged
     TEInsert2("x", 0);
-    filRef = nullptr;
+    rs.filRef = nullptr;
     EXPECT_EQ(sink->bytes(), std::string("ab0cdef\0", 8));
 }
 

@@ -12,6 +12,7 @@
 #include "render/eps_headers.h"
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "render/text_placement.h"
 #include "shell/text_buffer.h"
@@ -73,9 +74,9 @@ protected:
         log.clear();
         strings.clear();
         auto sink = OutputSink::memory();
-        filRef = sink.get();
+        rs.filRef = sink.get();
         drawCodebars(ts, 0, 0, 0, 0, top, 120.0, 0.0);
-        filRef = nullptr;
+        rs.filRef = nullptr;
         return sink->bytes();
     }
     std::vector<PlacedCharacter> log;
@@ -194,8 +195,8 @@ TEST_F(TextPlacement, UpcaLastDigitMovesByItsCheckDigit) {
 
 TEST_F(TextPlacement, MatrixLineIsCentredInThePageBox) {
     build(40, 0, "12345", "");
-    gCodeWidthBox = 100.0;
-    gCodeHeightBox = 110.0;
+    rs.gCodeWidthBox = 100.0;
+    rs.gCodeHeightBox = 110.0;
     draw(100.0);
     ASSERT_EQ(log.size(), 5u);
     const double wt = getStringWidthEps("12345", "LudmarkAB", 10);
@@ -212,8 +213,8 @@ TEST_F(TextPlacement, MatrixLineIsCentredInThePageBox) {
 TEST_F(TextPlacement, MatrixLineInATextFontAdvancesByRealWidths) {
     build(40, 0, "W1i.MW", "");
     pstrSet(ds.fontBelow, "Helvetica");
-    gCodeWidthBox = 100.0;
-    gCodeHeightBox = 110.0;
+    rs.gCodeWidthBox = 100.0;
+    rs.gCodeHeightBox = 110.0;
     draw(100.0);
     ASSERT_EQ(log.size(), 6u);
     const platform::FontMatch helvetica = platform::fonts().findForDrawing("Helvetica");
@@ -246,8 +247,8 @@ TEST_F(TextPlacement, Gs1MatrixLineShowsTheDataWithoutFnc1Marks) {
         SCOPED_TRACE(c.line);
         build(c.code, c.variation, c.data, "");
         EXPECT_EQ(matrixLineText(), c.shown);
-        gCodeWidthBox = 200.0;
-        gCodeHeightBox = 110.0;
+        rs.gCodeWidthBox = 200.0;
+        rs.gCodeHeightBox = 110.0;
         draw(100.0);
         std::string drawn;
         for (const auto& p : log) drawn += static_cast<char>(p.ch);
@@ -263,8 +264,8 @@ TEST_F(TextPlacement, MatrixLineDescendersStayInsideTheBox) {
     for (const char* text : {"12345", "gjpqy"}) {
         SCOPED_TRACE(text);
         build(40, 0, text, "");
-        gCodeWidthBox = 100.0;
-        gCodeHeightBox = 110.0;
+        rs.gCodeWidthBox = 100.0;
+        rs.gCodeHeightBox = 110.0;
         draw(100.0);
         ASSERT_EQ(log.size(), 5u);
         const double y = static_cast<double>(log[0].y) / 100000.0;

@@ -9,6 +9,7 @@
 #include "render/eps_headers.h"
 #include "render/font_text.h"
 #include "render/prologs.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
 #include "shell/text_buffer.h"
@@ -235,10 +236,10 @@ TEST_F(VectorWriter, TextLineSymbol) {
 
 TEST_F(VectorWriter, NulBytesReachTheFileAsZero) {
     auto sink = OutputSink::memory();
-    filRef = sink.get();
+    rs.filRef = sink.get();
     const char bytes[] = {'a', '\0', 'b', '\0'};
     TEInsert2(bytes, 4);
-    filRef = nullptr;
+    rs.filRef = nullptr;
     EXPECT_EQ(sink->bytes(), "a0b0");
 }
 

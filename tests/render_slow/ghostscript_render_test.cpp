@@ -20,6 +20,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/raster_scan.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark::test {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(GhostscriptRender, BoxOptionsFrameTheCodeAndItStillReads) {
         {"DataMatrix", "LUDMARK42", "box", 13.606302, ZXing::BarcodeFormat::DataMatrix, "LUDMARK42"},
     };
     platform::ScriptedPrompter prompter;
-    platform::ScopedPrompter usePrompter(prompter);
+    ScopedServices usePrompter(test::servicesWith(&Services::prompter, &prompter));
     const std::filesystem::path out = dataHome() / "boxes";
     std::filesystem::create_directories(out);
     for (const Row& r : rows) {

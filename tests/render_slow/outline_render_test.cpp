@@ -16,6 +16,7 @@
 #include "render/item_drawing.h"
 #include "render/outline_paths.h"
 #include "render/primitives.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
 #include "symbology/core/design_state.h"
@@ -34,15 +35,15 @@ class OutlineRender : public RenderFixture {};
 // from the built-in outlines, and a line of font outline text, in between.
 std::string documentWithDigits(const std::string& digits) {
     auto sink = OutputSink::memory();
-    filRef = sink.get();
+    rs.filRef = sink.get();
     EpsStart(sink.get(), 0);
     const auto a = static_cast<std::int32_t>(sink->position());
     Rect16 page{};
     EPSbcode(sink.get(), 0, page, 0.0, 0.0);
     // A white strip under the bars for the digits, one above them for samples
     // of the other sets and of font outline text (the bars keep 55 points).
-    const double width = gCodeWidthBox;
-    const double top = gCodeHeightBox;
+    const double width = rs.gCodeWidthBox;
+    const double top = rs.gCodeHeightBox;
     // (A Type 3 glyph has no colours: there the characters stand on the bars.)
     if (!isType3()) {
         doBackColour(3, 0, 0, 0, 0);
@@ -57,9 +58,9 @@ std::string documentWithDigits(const std::string& digits) {
         getCharacterOut(&digits[i], static_cast<std::int64_t>((mx * module + 1.0) * 100000), 0);
     }
     const auto topY = static_cast<std::int64_t>((top - 9) * 100000);
-    bol = 1;
+    rs.bol = 1;
     getCharacterOut("8", 200000, topY);
-    bol = 0;
+    rs.bol = 0;
     const unsigned char geo = 182;
     getCharacterOut(&geo, 900000, topY);
     getCharacterOut("B", 1600000, topY);
@@ -75,11 +76,11 @@ std::string documentWithDigits(const std::string& digits) {
     if (isPdf()) {
         doColour(3);
         const auto b = static_cast<std::int32_t>(sink->position());
-        p1[0] = b - a;
-        p1[1] = b;
+        rs.p1[0] = b - a;
+        rs.p1[1] = b;
     }
     EpsEnd(sink.get());
-    filRef = nullptr;
+    rs.filRef = nullptr;
     sink->close();
     return sink->bytes();
 }

@@ -6,17 +6,20 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
 #include "render/export.h"
+#include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/raster_files.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark::test {
 namespace {
@@ -62,11 +65,11 @@ class RasterDecode : public RenderFixture {
         copyText(ds.globFolS, out_.string());
         ds.showDia = 1;
         ds.outToFile = 1;
-        sameFile = 0;
-        platform::setPrompter(&prompter_);
+        rs.sameFile = 0;
+        usePrompter_.emplace(test::servicesWith(&Services::prompter, &prompter_));
     }
     void TearDown() override {
-        platform::setPrompter(nullptr);
+        usePrompter_.reset();
         RenderFixture::TearDown();
     }
 
@@ -90,6 +93,7 @@ class RasterDecode : public RenderFixture {
 
     fs::path out_;
     platform::ScriptedPrompter prompter_;
+    std::optional<ScopedServices> usePrompter_;
 };
 
 TEST_F(RasterDecode, EveryKindDecodesToItsData) {

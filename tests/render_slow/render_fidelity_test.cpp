@@ -16,6 +16,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "render/eps_headers.h"
+#include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
@@ -334,7 +335,7 @@ TEST_F(RenderFidelity, BoxedTwoDimensionalSymbolsKeepEveryModule) {
             EXPECT_EQ(errors, "");
             keepImage(img, std::string(c.name) + " boxed" + (pdf ? "-pdf" : "-eps"));
             // The box's inner edge lies a line's width inside the page box.
-            const double px = img.width / gCodeWidthBox;
+            const double px = img.width / rs.gCodeWidthBox;
             const int in = static_cast<int>(std::ceil(line_ * px)) + 2;
             const GrayImage inner = onlyInside(img, in, in, img.width - 1 - in, img.height - 1 - in);
             const InkBox box = inkBox(inner);

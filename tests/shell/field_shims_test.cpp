@@ -9,6 +9,7 @@
 #include "platform/system_services.h"
 #include "shell/toolbox.h"
 #include "tests/support/fake_field.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -18,7 +19,7 @@ using test::FakeField;
 
 class FieldShims : public ::testing::Test {
    protected:
-    FieldShims() : scoped_(registry_) {
+    FieldShims() : scoped_(test::servicesWith(&Services::controls, &registry_)) {
         registry_.add(Pane::EntryScreen, "CodeField", code_);
         registry_.add(Pane::EntryScreen, "AddOnField", addOn_);
         registry_.add(Pane::SerialScreen, "TypePopup", serialType_);
@@ -29,7 +30,7 @@ class FieldShims : public ::testing::Test {
     }
 
     platform::ControlRegistry registry_;
-    platform::ScopedControls scoped_;
+    ScopedServices scoped_;
     FakeField code_, addOn_, serialType_, bwr_, widthToggle_, couponFirst_, couponLast_;
 };
 
@@ -224,10 +225,11 @@ class CountingBeep : public platform::SystemServices {
 
 TEST(SysBeep, SoundsThroughTheSystemServices) {
     CountingBeep counter;
-    platform::setSystemServices(&counter);
-    SysBeep(6);
-    SysBeep(1);
-    platform::setSystemServices(nullptr);
+    {
+        ScopedServices use(test::servicesWith(&Services::systemServices, &counter));
+        SysBeep(6);
+        SysBeep(1);
+    }
     EXPECT_EQ(counter.beeps, 2);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/system_services.h"
 #include "shell/text_buffer.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark {
 namespace {
@@ -175,10 +176,11 @@ class FixedClock : public platform::SystemServices {
 
 TEST(GetDateTime, ReadsTheInstalledClock) {
     FixedClock clock;
-    platform::setSystemServices(&clock);
     std::int64_t t = 0;
-    GetDateTime(&t);
-    platform::setSystemServices(nullptr);
+    {
+        ScopedServices use(test::servicesWith(&Services::systemServices, &clock));
+        GetDateTime(&t);
+    }
     EXPECT_EQ(t, 1700000000);
 }
 
@@ -193,13 +195,14 @@ TEST(OptionKeyDown, HeldKeysCountLocksDoNot) {
         {kMeta, 1}, {kCapsLock, 0}, {kNumLock, 0}, {kCapsLock | kNumLock | kAlt, 1},
     };
     FixedClock keyboard;
-    platform::setSystemServices(&keyboard);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.held);
-        keyboard.held = c.held;
-        EXPECT_EQ(optionKeyDown(), c.expected);
+    {
+        ScopedServices use(test::servicesWith(&Services::systemServices, &keyboard));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.held);
+            keyboard.held = c.held;
+            EXPECT_EQ(optionKeyDown(), c.expected);
+        }
     }
-    platform::setSystemServices(nullptr);
     EXPECT_EQ(optionKeyDown(), 0);  // headless: nothing held
 }
 
@@ -264,7 +267,7 @@ TEST_F(Folders, UserFolderIsMadeButNotTheFoldersInTheName) {
 
 TEST_F(Folders, PathTooLongForTheBufferIsRefused) {
     platform::ScriptedPrompter prompter;
-    platform::ScopedPrompter scoped(prompter);
+    ScopedServices scoped(test::servicesWith(&Services::prompter, &prompter));
     char path[32];
     GetUserFolder(path, "ludmark6e.def", sizeof path);
     EXPECT_STREQ(path, "");
@@ -273,7 +276,7 @@ TEST_F(Folders, PathTooLongForTheBufferIsRefused) {
 
 TEST(Panels, ScriptedChoicesAndCancel) {
     platform::ScriptedPrompter prompter;
-    platform::ScopedPrompter scoped(prompter);
+    ScopedServices scoped(test::servicesWith(&Services::prompter, &prompter));
     char path[1024] = "stale";
     prompter.answer("/tmp/data/import.txt");
     EXPECT_EQ(OpenFileDialog("Choose the import file", 0, 0, path, 0), 0);
@@ -295,7 +298,7 @@ TEST(Panels, ScriptedChoicesAndCancel) {
 TEST(Panels, HeadlessWithoutAnAnswerIsCancelled) {
     std::ostringstream out;
     platform::HeadlessPrompter headless(out);
-    platform::ScopedPrompter scoped(headless);
+    ScopedServices scoped(test::servicesWith(&Services::prompter, &headless));
     char path[1024] = "stale";
     OpenFileDialog("Choose the import file", 0, 0, path, 0);
     EXPECT_STREQ(path, "");
@@ -329,7 +332,7 @@ class Resources : public ::testing::Test {
     std::filesystem::path folder_;
     std::string old_;
     platform::ScriptedPrompter prompter_;
-    platform::ScopedPrompter scoped_{prompter_};
+    ScopedServices scoped_{test::servicesWith(&Services::prompter, &prompter_)};
 };
 
 TEST_F(Resources, TextResourceIsReadWhole) {

@@ -1,7 +1,9 @@
 // A gtest fixture for tests that touch the design state: every test starts
-// from the program's start-up design (start values, then the start-up reset)
-// and from an empty support folder of its own ($XDG_DATA_HOME points at a
-// fresh temporary folder, removed afterwards).
+// from the program's start-up state (every state record at its start values,
+// the label items released, then the start-up reset of the design),
+// with the headless default of every service, and from an empty support
+// folder of its own ($XDG_DATA_HOME points at a fresh temporary folder,
+// removed afterwards).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,10 +17,13 @@
 #include <system_error>
 #include <vector>
 
+#include "app/process_state.h"
+#include "app/services.h"
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark::test {
 
@@ -30,7 +35,7 @@ protected:
         if (::mkdtemp(templ.data()) == nullptr) FAIL() << "cannot make a temporary folder";
         dataHome_ = templ;
         ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
-        resetDesignStateToStartValues();
+        resetProcessState();
         ResetBarcodeDefaults();
     }
 
@@ -47,6 +52,9 @@ protected:
     const std::filesystem::path& dataHome() const { return dataHome_; }
 
 private:
+    // First member: made before and gone after anything a derived fixture
+    // installs, so every test ends with the services it started with.
+    ScopedServices headless_{Services{}};
     std::filesystem::path dataHome_;
     std::optional<std::string> oldXdg_;
 };
@@ -55,15 +63,6 @@ private:
 // what a build shows is recorded (in prompter_) instead of printed.
 class PromptedDesignFixture : public DesignFixture {
    protected:
-    void SetUp() override {
-        DesignFixture::SetUp();
-        scope_ = std::make_unique<platform::ScopedPrompter>(prompter_);
-    }
-
-    void TearDown() override {
-        scope_.reset();
-        DesignFixture::TearDown();
-    }
 
     // The texts of the messages shown so far, in order.
     std::vector<std::string> messages() const {
@@ -76,7 +75,7 @@ class PromptedDesignFixture : public DesignFixture {
     platform::ScriptedPrompter prompter_;
 
    private:
-    std::unique_ptr<platform::ScopedPrompter> scope_;
+    ScopedServices usePrompter_{servicesWith(&Services::prompter, &prompter_)};
 };
 
 // Puts `data` into the main data field and its display copy (ds.chMainCode,

@@ -1,5 +1,6 @@
 #include "tests/support/glyph_reader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "symbology/core/design_state.h"
@@ -122,6 +123,12 @@ ModuleMatrix nibbleMatrix(std::string_view glyphs, std::size_t rows) {
         for (auto& line : r) m.push_back(std::move(line));
     }
     if (rows > 0 && m.size() > rows) m.resize(rows);
+    return m;
+}
+
+ModuleMatrix nibbleSymbol(std::string_view glyphs) {
+    ModuleMatrix m = nibbleMatrix(glyphs);
+    while (!m.empty() && std::find(m.back().begin(), m.back().end(), true) == m.back().end()) m.pop_back();
     return m;
 }
 

@@ -49,6 +49,10 @@ ModuleMatrix moduleMatrix(std::string_view glyphs);
 // ('e' + 8 m(r) + 4 m(r+1) + 2 m(r+2) + m(r+3)); `rows` trims the padding
 // rows of the last band (0 keeps all 4 × bands rows).
 ModuleMatrix nibbleMatrix(std::string_view glyphs, std::size_t rows = 0);
+// The symbol of a NibbleGlyphs string whose last module row holds a dark
+// module (QR Code, Data Matrix: their finder patterns): the nibble matrix
+// without the light padding rows of its last band.
+ModuleMatrix nibbleSymbol(std::string_view glyphs);
 // A matrix as text, one line per row, '1' dark and '0' light (for messages).
 std::string matrixText(const ModuleMatrix& m);
 

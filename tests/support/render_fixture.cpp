@@ -1,3 +1,4 @@
+#include "render/render_state.h"
 #include "tests/support/render_fixture.h"
 
 #include <png.h>
@@ -34,17 +35,15 @@ void RenderFixture::SetUp() {
     }
     ::setenv("TZ", "UTC0", 1);
     ::tzset();
-    platform::setSystemServices(&clock_);
 }
 
 void RenderFixture::TearDown() {
-    platform::setSystemServices(nullptr);
     if (hadTz_)
         ::setenv("TZ", oldTz_.c_str(), 1);
     else
         ::unsetenv("TZ");
     ::tzset();
-    filRef = nullptr;
+    rs.filRef = nullptr;
     DesignFixture::TearDown();
 }
 
@@ -103,7 +102,7 @@ void setEan13(std::string_view digits) {
 
 std::string writeDocumentNoRebuild() {
     auto sink = OutputSink::memory();
-    filRef = sink.get();
+    rs.filRef = sink.get();
     EpsStart(sink.get(), 0);
     const auto a = static_cast<std::int32_t>(sink->position());
     Rect16 page{};
@@ -112,20 +111,20 @@ std::string writeDocumentNoRebuild() {
     if (isPdf()) {
         doColour(3);
         const auto b = static_cast<std::int32_t>(sink->position());
-        p1[0] = b - a;
-        p1[1] = b;
+        rs.p1[0] = b - a;
+        rs.p1[1] = b;
     }
     EpsEnd(sink.get());
-    filRef = nullptr;
+    rs.filRef = nullptr;
     sink->close();
     return sink->bytes();
 }
 
 std::string writeDocument() {
     auto sink = OutputSink::memory();
-    filRef = sink.get();
+    rs.filRef = sink.get();
     EPSout(sink.get(), 0);
-    filRef = nullptr;
+    rs.filRef = nullptr;
     sink->close();
     return sink->bytes();
 }

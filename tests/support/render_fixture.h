@@ -31,6 +31,7 @@ protected:
 
 private:
     FixedClock clock_;
+    ScopedServices useClock_{servicesWith(&Services::systemServices, &clock_)};
     std::string oldTz_;
     bool hadTz_ = false;
 };

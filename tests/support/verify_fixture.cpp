@@ -1,3 +1,4 @@
+#include "render/render_state.h"
 #include "tests/support/verify_fixture.h"
 
 #include <cmath>
@@ -71,7 +72,7 @@ std::string exportCode(const fs::path& folder, std::string_view type, std::strin
     copyText(ds.globFolS, folder.string());
     ds.showDia = 1;
     ds.appID = 1;
-    sameFile = 0;
+    rs.sameFile = 0;
     outer2();
     return lastExportedPath();
 }

@@ -20,6 +20,7 @@
 #include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
+#include "tests/support/service_helpers.h"
 #include "tests/theme/theme_fixture.h"
 #include "theme/entry_keys.h"
 #include "theme/text_scroll_view.h"
@@ -66,14 +67,12 @@ class EntryField : public test::ThemeFixture {
     void SetUp() override {
         ThemeFixture::SetUp();
         resetDesignStateToStartValues();
-        platform::setSystemServices(&beeper_);
         window_ = std::make_unique<QWidget>();
         window_->resize(300, 100);
     }
     void TearDown() override {
         window_.reset();
         setEntryFieldActions(nullptr);
-        platform::setSystemServices(nullptr);
     }
     void record() { setEntryFieldActions(&core_); }
 
@@ -99,9 +98,12 @@ class EntryField : public test::ThemeFixture {
     static QString text(const TDWTextScrollView& f) { return f.stringValue(); }
 
     platform::ControlRegistry registry_;
-    platform::ScopedControls scoped_{registry_};
-    RecordingActions core_;
     BeepCounter beeper_;
+    ScopedServices scoped_{test::servicesWith([this](Services& s) {
+        s.controls = &registry_;
+        s.systemServices = &beeper_;
+    })};
+    RecordingActions core_;
     std::unique_ptr<QWidget> window_;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/toolbox.h"
+#include "tests/support/service_helpers.h"
 #include "tests/theme/theme_fixture.h"
 
 namespace ludmark {
@@ -216,7 +217,7 @@ TEST_F(PopUpButton, SetTitleChoosesTheItemAndSetsTheToolTip) {
 
 TEST_F(PopUpButton, TheCoreSetsAndReadsItByItsNumber) {
     platform::ControlRegistry registry;
-    platform::ScopedControls scoped(registry);
+    ScopedServices scoped(test::servicesWith(&Services::controls, &registry));
     ASSERT_TRUE(popup_.slot().registerAs(100));
     TESetPopup("Code 128", 0, 100);
     EXPECT_EQ(popup_.currentText(), "Code 128");

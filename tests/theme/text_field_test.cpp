@@ -9,10 +9,12 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/system_services.h"
+#include "tests/support/service_helpers.h"
 #include "tests/theme/theme_fixture.h"
 
 namespace ludmark {
@@ -28,7 +30,7 @@ class TextField : public test::ThemeFixture {
    protected:
     void SetUp() override {
         ThemeFixture::SetUp();
-        platform::setSystemServices(&beeper_);
+        useBeeper_.emplace(test::servicesWith(&Services::systemServices, &beeper_));
         window_.resize(240, 80);
         numeric_ = new TdwTextField(&window_);
         numeric_->setGeometry(10, 10, 200, 22);
@@ -41,7 +43,7 @@ class TextField : public test::ThemeFixture {
         other_.show();
     }
     void TearDown() override {
-        platform::setSystemServices(nullptr);
+        useBeeper_.reset();
         ThemeFixture::TearDown();
     }
     static void focus(QWidget* w) {
@@ -52,6 +54,7 @@ class TextField : public test::ThemeFixture {
     }
 
     BeepCounter beeper_;
+    std::optional<ScopedServices> useBeeper_;
     QWidget window_;
     TdwTextField* numeric_ = nullptr;
     TdwTextField* plain_ = nullptr;

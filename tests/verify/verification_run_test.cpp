@@ -14,6 +14,7 @@
 #include "platform/folders.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "tests/support/service_helpers.h"
 #include "tests/support/verify_fixture.h"
 #include "tests/support/zint_oracle.h"
 #include "verify/eps_paths.h"
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kPass = "Within readable specification - PASS\r\r";
 constexpr std::string_view kFail = "Out of readable specification - FAIL\r\r";
 
-class Services : public VerifierServices {
+class RecordingVerifier : public VerifierServices {
    public:
     bool saveResult = false;
     std::vector<std::string> calls;
@@ -52,10 +53,6 @@ class Run : public test::PromptedDesignFixture {
         PromptedDesignFixture::SetUp();
         ean13_ = test::exportCode(dataHome() / "out", "EAN 13", "501234567890", test::vectorDialects()[3]);
         ASSERT_FALSE(ean13_.empty());
-    }
-    void TearDown() override {
-        setVerifierServices(nullptr);
-        PromptedDesignFixture::TearDown();
     }
     std::string verifyEps(const std::string& path) {
         extractPathsFromEPS(path.c_str());
@@ -103,8 +100,8 @@ TEST_F(Run, TheDesignComesBackAndTheRebuildStays) {
 }
 
 TEST_F(Run, SettingsAreSavedBeforeAndReadBackAfterYetTheDesignIsKept) {
-    Services services;
-    setVerifierServices(&services);
+    RecordingVerifier services;
+    ScopedServices use(test::servicesWith(&Services::verifierServices, &services));
     ds.Siz = 87.5;
     ds.code = 5;
     // A save that failed: nothing is read back, the design comes from memory.

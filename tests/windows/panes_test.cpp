@@ -9,12 +9,15 @@
 #include <QMenu>
 #include <QTest>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <set>
 
+#include "app/services.h"
 #include "app/windows/layout_table.h"
 #include "app/windows/pane_mirror.h"
 #include "production/import_run.h"
+#include "production/production_state.h"
 #include "shell/output_window.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
@@ -44,11 +47,13 @@ class Panes : public WindowsFixture {
     void SetUp() override {
         WindowsFixture::SetUp();
         StartUpSteps().installMenus(delegate().mainMenu());  // the barcode-type menu
-        setOutputWindow(&output_);
+        Services withRecorder = installedServices();
+        withRecorder.outputWindow = &output_;
+        recorder_.emplace(withRecorder);
         layout().showWindows();
     }
     void TearDown() override {
-        setOutputWindow(nullptr);
+        recorder_.reset();
         WindowsFixture::TearDown();
     }
     MainView& view() { return *layout().mainWindow().mainView(); }
@@ -83,6 +88,7 @@ class Panes : public WindowsFixture {
     }
 
     RecordingOutput output_;
+    std::optional<ScopedServices> recorder_;
 };
 
 TEST_F(Panes, PagesSetTheTitleAndThePageInUse) {
@@ -281,7 +287,7 @@ TEST_F(Panes, TheImportPageMakesOneCodePerRecord) {
     ds.showDia = 1;
     const fs::path records = dataHome() / "records.csv";
     std::ofstream(records, std::ios::binary) << "501234567890,first\r\n400638133393,second\r\n978014300723,third\r\n";
-    copyText(impoFile, records.string());
+    copyText(ps.impoFile, records.string());
     ImportCodesView& import = *view().import();
     import.FileNameField()->setStringValue(QStringLiteral("Set"));
     import.ItemsField()->setStringValue(QStringLiteral("<<1>>"));
@@ -290,7 +296,7 @@ TEST_F(Panes, TheImportPageMakesOneCodePerRecord) {
     import.ItemForNameField()->setStringValue(QStringLiteral("2"));
     import.GetHowManyField()->setStringValue(QStringLiteral("10"));
     QTest::mouseClick(import.GenerateImport(), Qt::LeftButton);
-    impoFile[0] = 0;
+    ps.impoFile[0] = 0;
     EXPECT_EQ(ds.background, 2);
     EXPECT_EQ(filesIn(out), (std::set<std::string>{"first.EPS", "second.EPS", "third.EPS"}));
 }

@@ -168,7 +168,7 @@ TEST_F(StartUp, LayoutSetsTheOutlets) {
 TEST(Outlets, NullOutletsDoNothing) {
     AppDelegate d;
     platform::ScriptedPrompter prompter;
-    platform::ScopedPrompter scripted(prompter);
+    ScopedServices scripted(ludmark::test::servicesWith(&Services::prompter, &prompter));
     int opened = 0;
     d.setUrlOpener([&](const QUrl&) { return ++opened > 0; });
     d.loadWebWindow();

@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "platform/system_services.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
 
 namespace ludmark::windows::test {
 
@@ -25,18 +26,15 @@ class HeldKeys final : public platform::SystemServices {
     unsigned bits_;
 };
 
-// Installs services for the life of this object, then puts the previous ones back.
+// Installs `s` as the system services for the life of this object, then puts
+// the previous record back.
 class ScopedSystemServices {
    public:
-    explicit ScopedSystemServices(platform::SystemServices& s) : previous_(&platform::systemServices()) {
-        platform::setSystemServices(&s);
-    }
-    ~ScopedSystemServices() { platform::setSystemServices(previous_); }
-    ScopedSystemServices(const ScopedSystemServices&) = delete;
-    ScopedSystemServices& operator=(const ScopedSystemServices&) = delete;
+    explicit ScopedSystemServices(platform::SystemServices& s)
+        : use_(ludmark::test::servicesWith(&Services::systemServices, &s)) {}
 
    private:
-    platform::SystemServices* previous_;
+    ScopedServices use_;
 };
 
 class WindowsFixture : public ludmark::test::DesignFixture {
@@ -44,7 +42,7 @@ class WindowsFixture : public ludmark::test::DesignFixture {
     void SetUp() override {
         DesignFixture::SetUp();
         layout_ = std::make_unique<WindowLayout>();
-        scripted_ = std::make_unique<platform::ScopedPrompter>(prompter_);
+        scripted_ = std::make_unique<ScopedServices>(ludmark::test::servicesWith(&Services::prompter, &prompter_));
         delegate().setTerminate([this] { ++terminated_; });
         delegate().setUrlOpener([this](const QUrl& url) {
             opened_.push_back(url);
@@ -66,7 +64,7 @@ class WindowsFixture : public ludmark::test::DesignFixture {
 
    private:
     std::unique_ptr<WindowLayout> layout_;
-    std::unique_ptr<platform::ScopedPrompter> scripted_;
+    std::unique_ptr<ScopedServices> scripted_;
 };
 
 }  // namespace ludmark::windows::test

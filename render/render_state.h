@@ -1,0 +1,102 @@
+// Everything the drawing and the export keep from one call to the next, in one
+// record, so that one reset puts all of it back.  The fields keep the names
+// the drawing has always used (filRef, gxyy, p1 ...); there is exactly one
+// instance, `rs`, beside the design `ds`.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/sink.h"
+#include "symbology/core/design_state.h"
+
+namespace ludmark {
+
+struct PlacedCharacter;
+struct PlacedString;
+struct DrawnGlyph;
+
+inline constexpr std::size_t kFontListSize = 16;
+
+// Text orientation; the angle (degrees) is always 0 in this program.
+struct TextOrientation {
+    double angle = 0.0;
+};
+
+struct RenderState {
+    // --- The document being written (render/sink.h, render/vector_writer.h) ---
+    // Set by whoever opens the sink, for the length of one EPSout call; null otherwise.
+    OutputSink* filRef = nullptr;
+    // The PDF bookkeeping: content length and end (slots 0, 1) and the offsets
+    // of the objects (slots 2 to 7); gObjno is the number of the next object.
+    std::int32_t p1[8] = {};
+    std::int32_t gObjno = 0;
+    // The fonts the document uses; emptied at the start of every document.
+    PString fontName[kFontListSize] = {};
+
+    // --- The header (render/eps_headers.h) ---
+    // The symbol box in points, set by writeHeader for the rest of the document.
+    double gCodeWidthBox = 0.0;
+    double gCodeHeightBox = 0.0;
+    // Shift of a two-dimensional symbol under a text line wider than itself.
+    double gOffset = 0.0;
+
+    // --- The glyph string (render/glyph_drawing.h, render/block_drawing.cpp) ---
+    // Rows still to draw in the current linear symbol (3 Royal Mail, 2 POSTNET).
+    std::int32_t multi_line = 0;
+    // Lift of the "Bars Only" height: twice the fraction of gline, else 0.
+    double gxyy = 0.0;
+    // While gOnePath is set (PDF, the modules of a matrix symbol) each box is a
+    // closed subpath of one path that a single "f" fills at the end;
+    // gOnePathOpen once a box has been written into it.
+    bool gOnePath = false;
+    bool gOnePathOpen = false;
+
+    // --- Text and outlines (render/builtin_outlines.h, render/outline_paths.h,
+    //     render/text_placement.h) ---
+    // tabov non-zero while the text above the symbol is drawn (font from
+    // fontAbove, else fontBelow); bol 1 selects the heavier digits.
+    std::int32_t tabov = 0;
+    std::int32_t bol = 0;
+    // Points per glyph unit; set only by SetDrawTxtSize / SetDrawTxtSize2.
+    double globHeight = 0.0;
+    // The text size last set by SetDrawTxtSize(2), in units of 10 points; the
+    // character layouts take their advances from it.
+    double gCtexsizeX = 0.0;
+    // A third copy of the same size.
+    double gCtexsize2 = 0.0;
+    TextOrientation trans2;
+    // The SetDrawTxtSize argument the text placement set last.
+    std::int32_t gSizeNow = 0;
+    // Bar paths of the Type 3 symbol not yet filled.
+    bool gType3BarsHeld = false;
+
+    // --- The export (render/export.h) ---
+    // 1 while the codes of a run go into one text file (kind 7), and that file's path.
+    std::int32_t sameFile = 0;
+    char theFileName2[kPathSize] = {};
+    // The document CreateFile opened; finished by closeExportFile.
+    std::unique_ptr<OutputSink> exportSink;
+    // The file the last outer2 wrote whole, and whether it could not deliver.
+    std::string exportedPath;
+    bool undelivered = false;
+    // failExportWritesOnCall: the write call the next export documents fail on.
+    std::int64_t failWriteCall = 0;
+
+    // --- What tests observe (setPlacementLog, setStringLog, setDrawnGlyphLog) ---
+    std::vector<PlacedCharacter>* gLog = nullptr;
+    std::vector<PlacedString>* gStringLog = nullptr;
+    std::vector<DrawnGlyph>* gDrawnLog = nullptr;
+};
+
+// The drawing's one state record.
+extern RenderState rs;
+
+// Puts every field back to its start value; an export document still open is
+// abandoned (its temporary file removed).
+void resetRenderState();
+
+}  // namespace ludmark
