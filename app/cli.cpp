@@ -299,6 +299,7 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
     RunReport report;
     // Each path as its file is written, so an interrupted run still lists its files.
     report.onWritten = [&out](const std::string& path) { out << path << '\n' << std::flush; };
+    report.writePreview = false;  // nothing shows it
     handleMakeEvent(cmd.event, &report);
     out.flush();
 

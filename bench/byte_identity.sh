@@ -18,7 +18,9 @@ base=${1:-$(git merge-base HEAD main)}
 codes=${2:-2000}
 jobs=${JOBS:-3}
 base_sha=$(git rev-parse --verify "$base^{commit}")
-ref_dir=/tmp/ludmark-identity-${base_sha:0:12}
+# One reference per checkout: runs from other checkouts of the same base
+# neither share nor remove it.
+ref_dir=/tmp/ludmark-identity-${base_sha:0:12}-$(printf '%s' "$root" | md5sum | cut -c1-8)
 
 # --- the two programs ---------------------------------------------------------
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/lazy_library.h"
+
 namespace ludmark::platform {
 
 namespace {
@@ -36,9 +38,45 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, loaded at the first look-up (platform/lazy_library.h); the
+// functions stay null when it cannot be loaded, and error says why.
+struct Curl {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+    std::string error;
+    bool ready() const {
+        return globalInit && easyInit && easyCleanup && easySetopt && easyPerform && easyGetinfo && easyStrerror;
+    }
+};
+
+template <class F>
+void bind(void* handle, const char* name, F& to) {
+    to = reinterpret_cast<F>(librarySymbol(handle, name));
+}
+
+const Curl& curlOnce() {
+    static const Curl curl = [] {
+        Curl c;
+        void* handle = systemLibrary("libcurl.so.4", &c.error);
+        bind(handle, "curl_global_init", c.globalInit);
+        bind(handle, "curl_easy_init", c.easyInit);
+        bind(handle, "curl_easy_cleanup", c.easyCleanup);
+        bind(handle, "curl_easy_setopt", c.easySetopt);
+        bind(handle, "curl_easy_perform", c.easyPerform);
+        bind(handle, "curl_easy_getinfo", c.easyGetinfo);
+        bind(handle, "curl_easy_strerror", c.easyStrerror);
+        if (c.ready())
+            c.globalInit(CURL_GLOBAL_DEFAULT);
+        else if (c.error.empty())
+            c.error = "libcurl.so.4 lacks a function this program calls";
+        return c;
+    }();
+    return curl;
 }
 
 }  // namespace
@@ -51,8 +89,12 @@ HttpResult httpGet(const std::string& url, const HttpOptions& options) {
         result.error = http ? "plain http is not allowed" : "only http and https addresses are asked";
         return result;
     }
-    initCurlOnce();
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    const Curl& api = curlOnce();
+    if (!api.ready()) {
+        result.error = "no HTTP client: " + api.error;
+        return result;
+    }
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(api.easyInit(), api.easyCleanup);
     if (!curl) {
         result.error = "no HTTP client";
         return result;
@@ -61,25 +103,25 @@ HttpResult httpGet(const std::string& url, const HttpOptions& options) {
     download.limit = options.maxBodyBytes;
     const char* protocols = options.allowPlainHttp ? "http,https" : "https";
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
+    api.easySetopt(c, CURLOPT_URL, url.c_str());
+    api.easySetopt(c, CURLOPT_PROTOCOLS_STR, protocols);
+    api.easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    api.easySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easySetopt(c, CURLOPT_MAXREDIRS, 3L);
+    api.easySetopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easySetopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easySetopt(c, CURLOPT_TIMEOUT_MS,
                      options.timeoutMilliseconds > 0 ? options.timeoutMilliseconds : 60000L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "ludmark");
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &download);
-    const CURLcode code = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+    api.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(c, CURLOPT_USERAGENT, "ludmark");
+    api.easySetopt(c, CURLOPT_WRITEFUNCTION, collect);
+    api.easySetopt(c, CURLOPT_WRITEDATA, &download);
+    const CURLcode code = api.easyPerform(c);
+    api.easyGetinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
     if (download.tooLong) {
         result.error = "the answer is longer than " + std::to_string(options.maxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        result.error = curl_easy_strerror(code);
+        result.error = api.easyStrerror(code);
     } else if (result.status < 200 || result.status > 299) {
         result.error = "HTTP status " + std::to_string(result.status);
     } else {

@@ -1,14 +1,11 @@
 #include "platform/pdf_raster.h"
 
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-image.h>
-#include <poppler-page-renderer.h>
-#include <poppler-page.h>
-
 #include <algorithm>
-#include <mutex>
 #include <string>
+
+#include "platform/diagnostics.h"
+#include "platform/lazy_library.h"
+#include "platform/pdf_render_module.h"
 
 namespace ludmark::platform {
 
@@ -18,60 +15,57 @@ constexpr int kMaxSide = 30000;
 // About 1 GB of working memory at most (two drawings and the result).
 constexpr std::int64_t kMaxPixels = 100'000'000;
 
-void quietPoppler(const std::string&, void*) {}
+// The Poppler module's entry points, loaded on first use; all null when it
+// cannot be loaded (said once on the diagnostics stream).
+struct PdfModule {
+    LudmarkPdfOpen open = nullptr;
+    LudmarkPdfClose close = nullptr;
+    LudmarkPdfDraw draw = nullptr;
+};
 
-void silencePopplerOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { poppler::set_debug_error_function(quietPoppler, nullptr); });
+const PdfModule& pdfModule() {
+    static const PdfModule module = [] {
+        PdfModule m;
+        std::string error;
+        void* handle = ownModule(kPdfRenderModule, &error);
+        m.open = reinterpret_cast<LudmarkPdfOpen>(librarySymbol(handle, kPdfOpenSymbol));
+        m.close = reinterpret_cast<LudmarkPdfClose>(librarySymbol(handle, kPdfCloseSymbol));
+        m.draw = reinterpret_cast<LudmarkPdfDraw>(librarySymbol(handle, kPdfDrawSymbol));
+        if (!m.open || !m.close || !m.draw) {
+            diagnostic("PDF drawing is not available: " + (error.empty() ? std::string("incomplete module") : error));
+            m = PdfModule{};
+        }
+        return m;
+    }();
+    return module;
 }
 
-// One drawing of the page on paper of one colour (ARGB, opaque).  Poppler's
-// image is 0xAARRGGBB in native byte order; the result is R, G, B per pixel,
-// empty when Poppler drew nothing.
-std::vector<std::uint8_t> drawOn(const poppler::page& page, unsigned paper, double xres, double yres, int w,
+// One drawing of the page on paper of one colour (ARGB, opaque): R, G, B per
+// pixel, empty when Poppler drew nothing.
+std::vector<std::uint8_t> drawOn(const LudmarkPdfPage* page, std::uint32_t paper, double xres, double yres, int w,
                                  int h, bool antialias = false) {
-    poppler::page_renderer renderer;
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, antialias);
-    renderer.set_image_format(poppler::image::format_argb32);
-    renderer.set_paper_color(paper);
-    const poppler::image img = renderer.render_page(&page, xres, yres, 0, 0, w, h);
-    if (!img.is_valid() || img.format() != poppler::image::format_argb32) return {};
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3,
-                                  paper == 0xFFFFFFFFu ? 255 : 0);
-    const int rows = std::min(h, img.height());
-    const int cols = std::min(w, img.width());
-    const char* data = img.const_data();
-    for (int y = 0; y < rows; ++y) {
-        const char* row = data + static_cast<std::ptrdiff_t>(y) * img.bytes_per_row();
-        std::uint8_t* out = rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
-        for (int x = 0; x < cols; ++x) {
-            std::uint32_t word = 0;
-            std::copy_n(row + static_cast<std::ptrdiff_t>(x) * 4, 4, reinterpret_cast<char*>(&word));
-            out[x * 3 + 0] = static_cast<std::uint8_t>(word >> 16);
-            out[x * 3 + 1] = static_cast<std::uint8_t>(word >> 8);
-            out[x * 3 + 2] = static_cast<std::uint8_t>(word);
-        }
-    }
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    if (!pdfModule().draw(page, paper, xres, yres, w, h, antialias, rgb.data())) return {};
     return rgb;
 }
 
 }  // namespace
 
 struct PdfImage::Document {
-    std::unique_ptr<poppler::document> document;
-    std::unique_ptr<poppler::page> page;
+    LudmarkPdfPage* page = nullptr;
+    ~Document() {
+        if (page != nullptr) pdfModule().close(page);
+    }
 };
 
 std::optional<PdfImage> PdfImage::load(const std::filesystem::path& path) {
-    silencePopplerOnce();
+    if (pdfModule().open == nullptr) return std::nullopt;
     auto doc = std::make_shared<Document>();
-    doc->document.reset(poppler::document::load_from_file(path.string()));
-    if (!doc->document || doc->document->is_locked() || doc->document->pages() < 1) return std::nullopt;
-    doc->page.reset(doc->document->create_page(0));
-    if (!doc->page) return std::nullopt;
-    const poppler::rectf box = doc->page->page_rect(poppler::media_box);
-    if (!(box.width() > 0.0) || !(box.height() > 0.0)) return std::nullopt;
-    return PdfImage(std::move(doc), box.width(), box.height());
+    double width = 0.0;
+    double height = 0.0;
+    doc->page = pdfModule().open(path.string().c_str(), &width, &height);
+    if (doc->page == nullptr) return std::nullopt;
+    return PdfImage(std::move(doc), width, height);
 }
 
 RgbaImage PdfImage::render(int widthPx, int heightPx) const {
@@ -84,9 +78,9 @@ RgbaImage PdfImage::render(int widthPx, int heightPx) const {
     // Poppler paints no transparency of its own: the page drawn once on white
     // and once on black gives each pixel's coverage (the difference) and colour.
     const std::vector<std::uint8_t> onWhite =
-        drawOn(*document_->page, 0xFFFFFFFFu, xres, yres, widthPx, heightPx);
+        drawOn(document_->page, 0xFFFFFFFFu, xres, yres, widthPx, heightPx);
     const std::vector<std::uint8_t> onBlack =
-        drawOn(*document_->page, 0xFF000000u, xres, yres, widthPx, heightPx);
+        drawOn(document_->page, 0xFF000000u, xres, yres, widthPx, heightPx);
     if (onWhite.empty() || onBlack.empty()) return image;
     image.width = widthPx;
     image.height = heightPx;
@@ -116,7 +110,7 @@ RgbaImage PdfImage::renderOnWhite(int widthPx, int heightPx) const {
     if (!document_ || widthPx < 1 || heightPx < 1 || widthPx > kMaxSide || heightPx > kMaxSide ||
         static_cast<std::int64_t>(widthPx) * heightPx > kMaxPixels)
         return image;
-    const std::vector<std::uint8_t> rgb = drawOn(*document_->page, 0xFFFFFFFFu, 72.0 * widthPx / width_,
+    const std::vector<std::uint8_t> rgb = drawOn(document_->page, 0xFFFFFFFFu, 72.0 * widthPx / width_,
                                                  72.0 * heightPx / height_, widthPx, heightPx, true);
     if (rgb.empty()) return image;
     image.width = widthPx;

@@ -94,6 +94,7 @@ public:
     // Writes the file for the last code built when a build owes it, then puts
     // the design back as the run left it.
     void finish() {
+        if (path_.empty()) return;  // no preview file is kept
         if (!pending_ || !inputs_) return;
         pending_ = false;
         const auto left = std::make_unique<DesignState>(ds);
@@ -474,7 +475,8 @@ void processBarcodes(RunReport* report) {
     char folder[kPathSize];
     getappsupportfolderf(folder, kSupportFolderName);
     CreateDirectory(folder);
-    const std::string tempPath = supportFilePath(kPreviewFileName);
+    const std::string tempPath =
+        report != nullptr && !report->writePreview ? std::string() : supportFilePath(kPreviewFileName);
 
     if (ds.HaTex == 2) {
         char question[kStringEntrySize] = {};
@@ -538,7 +540,8 @@ void HeadlessGauge::set(std::int64_t current, std::int64_t maximum) {
     const std::int64_t percent = std::clamp<std::int64_t>(current * 100 / maximum, 0, 100);
     if (percent == lastPercent_) return;
     lastPercent_ = percent;
-    std::cerr << title_ << ": " << current << "/" << maximum << '\n';
+    // One write a line (std::cerr is unbuffered).
+    std::cerr << (title_ + ": " + formatInt(current) + "/" + formatInt(maximum) + "\n");
 }
 
 void HeadlessGauge::text(std::string_view text) {
@@ -547,8 +550,8 @@ void HeadlessGauge::text(std::string_view text) {
         firstText_ = std::string(text);
         return;
     }
-    if (texts_ == 2) std::cerr << title_ << ": " << firstText_ << '\n';
-    std::cerr << title_ << ": " << text << '\n';
+    if (texts_ == 2) std::cerr << (title_ + ": " + firstText_ + "\n");
+    std::cerr << (title_ + ": " + std::string(text) + "\n");
 }
 
 void HeadlessGauge::close() {

@@ -27,6 +27,9 @@ struct RunReport {
     // can list it before the run ends (an interrupted run still names its files).
     std::function<void(const std::string&)> onWritten;
     std::unordered_set<std::string> seen;  // the paths of written, for the look-up
+    // False: the builds write no preview file (a caller that shows no preview,
+    // as the command line); the exported files are the same either way.
+    bool writePreview = true;
 };
 
 // Runs the codes of ds.background to completion.

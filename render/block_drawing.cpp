@@ -10,6 +10,7 @@
 #include "render/eps_headers.h"
 #include "render/glyph_drawing.h"
 #include "render/header_lines.h"
+#include "render/line_text.h"
 #include "render/primitives.h"
 #include "render/render_state.h"
 #include "render/sink.h"
@@ -36,12 +37,16 @@ std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_c
 
 void writeBox(double xL, double xR, double yT, double yB) {
     const PathOps ops = pathOps();
-    auto corner = [](double x, double y, std::string_view op) {
-        return formatFixed(x, 15) + " " + formatFixed(y, 15) + " " + std::string(op);
+    LineText line;
+    auto corner = [&line](double x, double y, std::string_view op) {
+        line.fixed(x, 15).ch(' ').fixed(y, 15).ch(' ').text(op);
     };
-    const std::string last = rs.gOnePath ? corner(xL, yT, " l\rh\r") : corner(xL, yT, ops.fill);
-    emit(corner(xL, yT, ops.move) + corner(xR, yT, ops.line) + corner(xR, yB, ops.line) +
-         corner(xL, yB, ops.line) + last);
+    corner(xL, yT, ops.move);
+    corner(xR, yT, ops.line);
+    corner(xR, yB, ops.line);
+    corner(xL, yB, ops.line);
+    corner(xL, yT, rs.gOnePath ? std::string_view(" l\rh\r") : ops.fill);
+    line.emitLine();
     rs.gOnePathOpen = rs.gOnePathOpen || rs.gOnePath;
 }
 

@@ -7,6 +7,7 @@
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/header_lines.h"
+#include "render/line_text.h"
 #include "render/primitives.h"
 #include "render/render_state.h"
 #include "render/sink.h"
@@ -27,10 +28,10 @@ constexpr unsigned char kCR = 13;
 using Ops = PathOps;
 Ops dialectOps() { return pathOps(); }
 
-std::string f15(double v) { return formatFixed(v, 15); }
-
-// "%0.15f %0.15f %s" of a corner and an operator text.
-std::string corner(double x, double y, std::string_view op) { return f15(x) + " " + f15(y) + " " + std::string(op); }
+// "%0.15f %0.15f %s" of a corner and an operator text, added to line.
+void corner(LineText& line, double x, double y, std::string_view op) {
+    line.fixed(x, 15).ch(' ').fixed(y, 15).ch(' ').text(op);
+}
 
 std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity)); }
 
@@ -98,15 +99,24 @@ BarRect blockRect(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, d
 
 void writeFilled(const BarRect& b) {
     const Ops ops = dialectOps();
-    emit(corner(b.xL, b.yT, ops.move) + corner(b.xR, b.yT, ops.line) + corner(b.xR, b.yB, ops.line) +
-         corner(b.xL, b.yB, ops.line) + corner(b.xL, b.yT, ops.fill));
+    LineText line;
+    corner(line, b.xL, b.yT, ops.move);
+    corner(line, b.xR, b.yT, ops.line);
+    corner(line, b.xR, b.yB, ops.line);
+    corner(line, b.xL, b.yB, ops.line);
+    corner(line, b.xL, b.yT, ops.fill);
+    line.emitLine();
 }
 
 void writeOutline(const BarRect& b) {
     const Ops ops = dialectOps();
-    emit(formatFixed(b.xL, 6) + " " + formatFixed(b.yT, 6) + " " + std::string(ops.move) +
-         corner(b.xR, b.yT, ops.line) + corner(b.xR, b.yB, ops.line) + corner(b.xL, b.yB, ops.line) +
-         corner(b.xL, b.yT, ops.outline));
+    LineText line;
+    line.fixed(b.xL, 6).ch(' ').fixed(b.yT, 6).ch(' ').text(ops.move);
+    corner(line, b.xR, b.yT, ops.line);
+    corner(line, b.xR, b.yB, ops.line);
+    corner(line, b.xL, b.yB, ops.line);
+    corner(line, b.xL, b.yT, ops.outline);
+    line.emitLine();
 }
 
 // Row r (0 the top row) of a symbol of `rows` rows that share the bar area

@@ -1,9 +1,13 @@
 #include "render/outline_paths.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
-#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "render/line_text.h"
 #include "render/render_state.h"
@@ -40,20 +44,126 @@ char* putUnits(char* out, std::int64_t n) {
     return out + 6;
 }
 
-// "x y op\r" or "x1 y1 x2 y2 x3 y3 c\r" from coordinates in 1/100000 pt, one
-// emit per line.
-void unitsLine(std::initializer_list<std::int64_t> values, std::string_view op) {
-    char text[6 * (kNumberTextMax + 1) + 8];
-    char* at = text;
-    for (const std::int64_t v : values) {
-        at = putUnits(at, v);
-        *at++ = ' ';
+// One line of unitsLine: "x y op\r" or "x1 y1 x2 y2 x3 y3 c\r" from the
+// glyph coordinates g (count of them: 2 or 6), written at out.
+char* formatUnitsLine(char* out, const std::int64_t* g, int count, std::int64_t ox, std::int64_t oy, char op) {
+    for (int i = 0; i < count; ++i) {
+        out = putUnits(out, scaled(g[i], i % 2 == 0 ? ox : oy));
+        *out++ = ' ';
     }
-    std::memcpy(at, op.data(), op.size());
-    at += op.size();
-    *at++ = '\r';
-    emitText({text, static_cast<std::size_t>(at - text)});
+    *out++ = op;
+    *out++ = '\r';
+    return out;
 }
+
+// The text of every outline line is a function of its operator, glyph
+// coordinates, origin and scale alone.  A batch run draws the same characters
+// at the same places file after file (the digits of an EAN-13 stand at 13
+// fixed origins), so the lines are kept once written: the calls at one origin
+// and scale are recorded as a run, and a later call that starts a recorded
+// run replays it line by line for as long as the calls match, copying the
+// text instead of formatting it again.  A call that differs leaves the run
+// and is written (and recorded) as new.  Every line copied was written for
+// exactly the same arguments, so the output is byte for byte the same.
+class OutlineLineMemo {
+public:
+    void line(char op, const std::int64_t* g, int count, std::int64_t ox, std::int64_t oy) {
+        Call call{};
+        call.op = op;
+        std::memcpy(call.g.data(), g, static_cast<std::size_t>(count) * sizeof(std::int64_t));
+        const Place place{ox, oy, std::bit_cast<std::uint64_t>(rs.globHeight)};
+        if (following_ != kNone) {
+            const Run& run = runs_[following_];
+            if (run.place == place && next_ < run.calls.size() && run.calls[next_].same(call)) {
+                replay(run.calls[next_++]);
+                return;
+            }
+            following_ = kNone;
+        }
+        if (recording_ != kNone && !(runs_[recording_].place == place)) recording_ = kNone;
+        if (recording_ == kNone) {
+            const Start start{place, call.op, call.g};
+            if (const auto found = starts_.find(start); found != starts_.end()) {
+                following_ = found->second;
+                next_ = 1;
+                replay(runs_[following_].calls[0]);
+                return;
+            }
+            if (text_.size() > kTextLimit) forget();
+            recording_ = runs_.size();
+            runs_.push_back({place, {}});
+            starts_.emplace(start, recording_);
+        }
+        char text[6 * (kNumberTextMax + 1) + 2];
+        const char* end = formatUnitsLine(text, g, count, ox, oy, op);
+        const std::string_view written(text, static_cast<std::size_t>(end - text));
+        emitText(written);
+        call.begin = text_.size();
+        call.size = written.size();
+        text_.append(written);
+        runs_[recording_].calls.push_back(call);
+    }
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Far above what the characters of one layout take (some 300 KB for every
+    // digit at every EAN-13 place); past it the memo starts afresh.
+    static constexpr std::size_t kTextLimit = 16u << 20;
+
+    struct Place {
+        std::int64_t ox, oy;
+        std::uint64_t scale;  // the bits of rs.globHeight
+        bool operator==(const Place&) const = default;
+    };
+    struct Call {
+        std::array<std::int64_t, 6> g;
+        char op;
+        std::size_t begin, size;
+        bool same(const Call& o) const {
+            // Spelled out: std::array's == becomes a call to memcmp.
+            return op == o.op && g[0] == o.g[0] && g[1] == o.g[1] && g[2] == o.g[2] && g[3] == o.g[3] &&
+                   g[4] == o.g[4] && g[5] == o.g[5];
+        }
+    };
+    struct Run {
+        Place place;
+        std::vector<Call> calls;
+    };
+    struct Start {
+        Place place;
+        char op;
+        std::array<std::int64_t, 6> g;
+        bool operator==(const Start&) const = default;
+    };
+    struct StartHash {
+        std::size_t operator()(const Start& s) const {
+            std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(s.op);
+            auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0xBF58476D1CE4E5B9ULL; h ^= h >> 31; };
+            mix(static_cast<std::uint64_t>(s.place.ox));
+            mix(static_cast<std::uint64_t>(s.place.oy));
+            mix(s.place.scale);
+            for (const std::int64_t v : s.g) mix(static_cast<std::uint64_t>(v));
+            return static_cast<std::size_t>(h);
+        }
+    };
+
+    void replay(const Call& call) const { emitText(std::string_view(text_).substr(call.begin, call.size)); }
+    void forget() {
+        text_.clear();
+        runs_.clear();
+        starts_.clear();
+        following_ = recording_ = kNone;
+    }
+
+    std::string text_;
+    std::vector<Run> runs_;
+    std::unordered_map<Start, std::size_t, StartHash> starts_;
+    std::size_t following_ = kNone;
+    std::size_t next_ = 0;
+    std::size_t recording_ = kNone;
+};
+
+OutlineLineMemo outlineLines;
 
 void pointLine(double x, double y, std::string_view op) {
     LineText line;
@@ -89,19 +199,21 @@ int SetDrawTxtSize2(std::int32_t size) {
 }
 
 int pmoveto(std::int64_t gx, std::int64_t gy, std::int64_t ox, std::int64_t oy) {
-    unitsLine({scaled(gx, ox), scaled(gy, oy)}, "m");
+    const std::int64_t g[] = {gx, gy};
+    outlineLines.line('m', g, 2, ox, oy);
     return 0;
 }
 
 int plineto(std::int64_t gx, std::int64_t gy, std::int64_t ox, std::int64_t oy) {
-    unitsLine({scaled(gx, ox), scaled(gy, oy)}, "l");
+    const std::int64_t g[] = {gx, gy};
+    outlineLines.line('l', g, 2, ox, oy);
     return 0;
 }
 
 int pcurveto(std::int64_t gx1, std::int64_t gy1, std::int64_t gx2, std::int64_t gy2, std::int64_t gx3,
              std::int64_t gy3, std::int64_t ox, std::int64_t oy) {
-    unitsLine({scaled(gx1, ox), scaled(gy1, oy), scaled(gx2, ox), scaled(gy2, oy), scaled(gx3, ox), scaled(gy3, oy)},
-              "c");
+    const std::int64_t g[] = {gx1, gy1, gx2, gy2, gx3, gy3};
+    outlineLines.line('c', g, 6, ox, oy);
     return 0;
 }
 

@@ -14,6 +14,8 @@ packages=(
   fonts-urw-base35 fonts-ocr-a fonts-ocr-b fontconfig
   # test oracles
   libzxing-dev ghostscript zxing-cpp-tools qpdf poppler-utils
+  # bench only (bench/versus_zint.sh): the zint command as a measuring stick, never used by the product
+  zint
   # an X server for starting the window programs once
   xvfb xauth
   # a comma-decimal locale the export tests run under

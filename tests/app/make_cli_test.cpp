@@ -112,8 +112,9 @@ TEST_F(MakeCommandLine, EachCodeTypeAndExportWordWritesAFileThatReadsBack) {
         ASSERT_EQ(run.lines.size(), 1u) << run.err;
         const fs::path written = dir_ / run.lines[0];
         EXPECT_EQ(written.parent_path().filename(), "out");
-        // Exactly the printed file is in the folder.
+        // Exactly the printed file is in the folder, and no preview file is left.
         EXPECT_EQ(filesIn(dir_ / "out"), std::set<std::string>{written.filename().string()});
+        EXPECT_FALSE(fs::exists(dir_ / "xdg" / "com.Tidewell-Group.ludmark" / ".tlsyng.xpf"));
         if (r.file) {
             EXPECT_EQ(written.filename(), r.file);
         }
@@ -356,7 +357,8 @@ TEST_F(MakeCommandLine, ImportFilesAsUsersHaveThem) {
         EXPECT_EQ(printed.size(), run.lines.size());
         EXPECT_EQ(filesIn(dir_ / "out"), printed);
         EXPECT_EQ(printed, r.names);
-        EXPECT_EQ(filesIn(support), (std::set<std::string>{".tlsyng.xpf"}));
+        // The command line shows no preview, so it leaves no preview file.
+        EXPECT_TRUE(filesIn(support).empty());
     }
 }
 
