@@ -20,6 +20,9 @@ env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
 env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
   timeout 120 xvfb-run -a build/ludmark --quit-after-start
 test -s "$home/data/com.Tidewell-Group.ludmark/ludmark6e.def"
+# The main window's whole flow (type menu, typing, preview, export, serial and
+# import runs) on the real X server too.
+env QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a build/tests/windows/test_windows --gtest_filter='MainFlow.*'
 rm -rf "$home"
 
 if [ "${LUDMARK_SKIP_SANITIZE:-0}" != 1 ]; then

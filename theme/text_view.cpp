@@ -140,7 +140,10 @@ void TdwTextView::loadThemeProperties() {
     // The host draws the field; the view itself is clear.
     p.setColor(QPalette::Base, Qt::transparent);
     setPalette(p);
-    if (textColour_) setTextColor(*textColour_);
+    // The colour is the colour of all the text: what the field holds takes it
+    // too, or a theme change leaves it in the old theme's colour (white text on
+    // a white field after Dark to Light).
+    recolourText(p.color(QPalette::Text));
 }
 
 void TdwTextView::setStringNow(const QString& text) {
@@ -291,13 +294,18 @@ void TdwTextView::dataLength(int ch, const std::function<void()>& standard) {
 }
 
 void TdwTextView::applyTextColour() {
-    if (!textColour_) return;
-    QTextCursor all(document());
-    all.select(QTextCursor::Document);
-    QTextCharFormat format;
-    format.setForeground(*textColour_);
-    all.mergeCharFormat(format);
-    setTextColor(*textColour_);
+    if (textColour_) recolourText(*textColour_);
+}
+
+void TdwTextView::recolourText(const QColor& colour) {
+    if (!document()->isEmpty()) {
+        QTextCursor all(document());
+        all.select(QTextCursor::Document);
+        QTextCharFormat format;
+        format.setForeground(colour);
+        all.mergeCharFormat(format);
+    }
+    setTextColor(colour);
 }
 
 // --- Clicks and focus ----------------------------------------------------------

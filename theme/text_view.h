@@ -90,6 +90,8 @@ class TdwTextView : public QTextEdit, public Themeable {
     void digitsOnly(int ch, const std::function<void()>& standard);
     void dataLength(int ch, const std::function<void()>& standard);
     void applyTextColour();
+    // Every character and what is typed next in colour.
+    void recolourText(const QColor& colour);
     bool hasAtLeast(int n) const;
     bool hasExactlyOne() const;
     // A click that selects the whole text (after this event) instead of placing the caret.

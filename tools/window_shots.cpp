@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const std::string& theme : themes) {
         ThemeManager::sharedManager().setTheme(theme);
+        TESetText("501234567890", 12, 255002);  // the last theme's sample preview chose the type again
         const QString t = QString::fromStdString(theme) + QLatin1Char('-');
         MainWindow& main = layout.mainWindow();
         main.unCollapseWindow();

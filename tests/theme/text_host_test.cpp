@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextCursor>
 #include <memory>
 
 #include "tests/theme/theme_fixture.h"
@@ -168,6 +169,28 @@ TEST_F(TextHost, PixelsFollowTheThemeAndItsChanges) {
         EXPECT_TRUE(near(img.pixel(5, 5), window));
         // The inner shadow darkens the top inside edge more than the bottom one.
         EXPECT_LT(qGray(img.pixel(70, 11)), qGray(img.pixel(70, 29)));
+    }
+}
+
+
+// A theme change recolours the text a field already holds, not only what is typed next.
+TEST_F(TextHost, TextAlreadyThereTakesTheNewThemesColour) {
+    TDWTextScrollView host;
+    host.resize(120, 22);
+    host.setSingleLineMode(true);
+    host.awakeFromNib();
+    manager().setTheme("Dark");
+    host.setStringValue("501234567890");
+    for (const char* theme : {"Light", "Dark"}) {
+        SCOPED_TRACE(theme);
+        manager().setTheme(theme);
+        const QColor text = *manager().themeColorNamed("002:Text Colour", "Text Field");
+        QTextCursor at(host.textView()->document());
+        for (int position : {1, 12}) {
+            at.setPosition(position);
+            EXPECT_EQ(at.charFormat().foreground().color().rgb(), text.rgb()) << position;
+        }
+        EXPECT_EQ(host.textView()->textColor().rgb(), text.rgb());  // and what is typed next
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QPainter>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -25,6 +24,7 @@
 #include "symbology/core/design_state.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/fake_field.h"
+#include "tests/windows/preview_reading.h"
 #include "tests/windows/windows_fixture.h"
 #include "theme/button_cell.h"
 #include "theme/text_field_cell.h"
@@ -34,21 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The preview on white paper with a margin around it, as a scanner would see it.
-ludmark::test::GrayImage grayOf(const QImage& image) {
-    constexpr int kMargin = 40;
-    QImage flat(image.size() + QSize(2 * kMargin, 2 * kMargin), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    {
-        QPainter p(&flat);
-        p.drawImage(kMargin, kMargin, image);
-    }
-    const QImage g = flat.convertToFormat(QImage::Format_Grayscale8);
-    ludmark::test::GrayImage out{g.width(), g.height(), {}};
-    for (int y = 0; y < g.height(); ++y)
-        out.pixels.insert(out.pixels.end(), g.constScanLine(y), g.constScanLine(y) + g.width());
-    return out;
-}
+using test::grayOf;
 
 // Files in a folder, by name.
 std::vector<std::string> filesIn(const fs::path& folder) {

@@ -560,5 +560,27 @@ TEST_F(Panes, LibraryColourNamesAndProcessColour) {
     EXPECT_EQ(view().lines()->ColourLabel()->text(), QStringLiteral("CMYK Colour"));
 }
 
+// Every caption and box title of every page fits its place, in each theme: no clipped text.
+TEST_F(Panes, CaptionsAndBoxTitlesFitTheirPlaces) {
+    for (const char* theme : {"Dark", "Light"}) {
+        ThemeManager::sharedManager().setTheme(theme);
+        for (QWidget* page : {static_cast<QWidget*>(view().entry()), static_cast<QWidget*>(view().serial()),
+                              static_cast<QWidget*>(view().import()), static_cast<QWidget*>(view().options()),
+                              static_cast<QWidget*>(view().colour()), static_cast<QWidget*>(view().lines()),
+                              static_cast<QWidget*>(view().text())}) {
+            // A box's title starts past the box; its size hint keeps 4 units spare at the end.
+            for (TDWCheckBox* box : page->findChildren<TDWCheckBox*>())
+                EXPECT_LE(box->sizeHint().width(), box->width() + 4)
+                    << theme << " " << page->objectName().toStdString() << " " << box->text().toStdString();
+            for (TDWLabel* label : page->findChildren<TDWLabel*>()) {
+                if (label->wordWrap() || label->text().isEmpty()) continue;
+                const int needed = label->fontMetrics().horizontalAdvance(label->text());
+                EXPECT_LE(needed, label->width() - 4)  // a caption keeps two units from either side
+                    << theme << " " << page->objectName().toStdString() << " " << label->text().toStdString() << ": " << needed;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ludmark::windows::test

@@ -1,0 +1,250 @@
+// The main window's whole flow as a user works it, over the real windows
+// started the way the application starts them: a code type from the type
+// menu, the data typed into the code field, Return, the preview read back,
+// a new size typed, Export, then a serial run and an import run.
+//
+// It runs offscreen with the other tests, and on a real X server as the smoke
+// run of scripts/test.sh (QT_QPA_PLATFORM=xcb, --gtest_filter=MainFlow.*).
+#include <ZXing/BarcodeFormat.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "symbology/core/code_types.h"
+#include "symbology/core/design_state.h"
+#include "shell/text_buffer.h"
+#include "tests/support/files.h"
+#include "tests/support/raster_scan.h"
+#include "tests/windows/preview_reading.h"
+#include "tests/windows/windows_fixture.h"
+#include "theme/text_view.h"
+
+namespace ludmark::windows::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> filesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+std::set<std::string> newFiles(const std::set<std::string>& before, const std::set<std::string>& after) {
+    std::set<std::string> added;
+    for (const std::string& name : after)
+        if (!before.contains(name)) added.insert(name);
+    return added;
+}
+
+// The actions leading from `menu` to `item`: the submenus' own actions, then the item.
+bool pathTo(QMenu* menu, QAction* item, std::vector<QAction*>& path) {
+    for (QAction* a : menu->actions()) {
+        if (a == item) {
+            path.push_back(a);
+            return true;
+        }
+        if (a->menu()) {
+            path.push_back(a);
+            if (pathTo(a->menu(), item, path)) return true;
+            path.pop_back();
+        }
+    }
+    return false;
+}
+
+// A click on the code-type pop-up opens the type menu; the submenus that lead
+// to `item` are highlighted and opened with the Right key, the item taken with
+// Return.  False when the menu did not open or the item was not reached.
+bool chooseFromTypeMenu(CodeTypePopUp* popup, QAction* item) {
+    std::vector<QAction*> path;
+    if (!popup->menu() || !item || !pathTo(popup->menu(), item, path)) return false;
+    std::size_t level = 0;
+    bool reached = false;
+    std::function<void()> step = [&] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!open || !open->actions().contains(path[level])) {
+            if (open) open->close();
+            return;
+        }
+        open->setActiveAction(path[level]);
+        if (level + 1 < path.size()) {
+            QTest::keyClick(open, Qt::Key_Right);
+            ++level;
+            QTimer::singleShot(0, open, step);
+        } else {
+            reached = true;
+            QTest::keyClick(open, Qt::Key_Return);
+        }
+    };
+    // A menu that never took the keys is closed, so the click returns.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        while (QWidget* open = QApplication::activePopupWidget()) open->close();
+    });
+    watchdog.start(5000);
+    QTimer::singleShot(0, popup, step);
+    QTest::mouseClick(popup, Qt::LeftButton);
+    return reached && QApplication::activePopupWidget() == nullptr;
+}
+
+// The centre of segment `index` of a segmented control, found as a click finds it.
+QPoint segmentPoint(const TDWSegmentedControl* control, int index) {
+    const int y = control->height() / 2;
+    int first = -1, last = -1;
+    for (int x = 0; x < control->width(); ++x) {
+        if (control->segmentAt(QPointF(x, y)) != index) continue;
+        if (first < 0) first = x;
+        last = x;
+    }
+    return QPoint((first + last) / 2, y);
+}
+
+class MainFlow : public WindowsFixture {
+   protected:
+    void SetUp() override {
+        WindowsFixture::SetUp();
+        // Started as the application starts: reset, menus, the saved settings.
+        StartUpSteps steps;
+        delegate().awakeFromNib(steps);
+        layout().showWindows();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&layout().mainWindow()));
+        // The export folder, as the preferences set it.
+        out_ = dataHome() / "out";
+        fs::create_directories(out_);
+        ds.fileDia = 3;
+        copyText(ds.globFolS, out_.string() + "/");
+    }
+
+    MainView& view() { return *layout().mainWindow().mainView(); }
+    EntryView& entry() { return *view().entry(); }
+    OutputWindow& output() { return layout().outputWindow(); }
+
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    // A click into an entry field, then the keys typed.
+    void clickAndType(TDWTextScrollView* field, const QString& keys) {
+        QTest::mouseClick(field->textView()->viewport(), Qt::LeftButton);
+        QApplication::processEvents();  // the click selects the field's text a moment later
+        QTest::keyClicks(field->textView(), keys);
+    }
+    void clickSegment(TDWSegmentedControl* control, int index) {
+        QTest::mouseClick(control, Qt::LeftButton, {}, segmentPoint(control, index));
+    }
+
+    // The EPS file rendered by Ghostscript and read back.
+    ludmark::test::Decoded readEps(const fs::path& file) {
+        std::string errors;
+        const ludmark::test::GrayImage page = ludmark::test::rasterizeEps(ludmark::test::slurpFile(file), 300, errors);
+        if (page.width == 0) return {false, {}, {}, {}, {}, "Ghostscript drew nothing: " + errors};
+        return ludmark::test::decode(onPaper(page), ZXing::BarcodeFormat::EAN13);
+    }
+
+    fs::path out_;
+};
+
+TEST_F(MainFlow, PreviewResizeExportThenSerialAndImportRuns) {
+    // EAN 13 from the type menu the pop-up opens.
+    QAction* ean13 = delegate().menus().actionForTag(23801);
+    ASSERT_NE(ean13, nullptr);
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), ean13));
+    EXPECT_EQ(ds.code, CodeType::kEan13);
+    EXPECT_EQ(entry().BarcodeTypePopup()->shownTitle(), QString::fromUtf8(ds.TeF));
+
+    // The data typed, Return: the preview shows what a scanner reads.
+    clickAndType(entry().CodeField(), QStringLiteral("501234567890"));
+    QTest::keyClick(entry().CodeField()->textView(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(output().isVisible());
+    const QImage first = output().OutputImageView()->image();
+    ASSERT_FALSE(first.isNull());
+    const ludmark::test::Decoded shown = ludmark::test::decode(grayOf(first), ZXing::BarcodeFormat::EAN13);
+    ASSERT_TRUE(shown.ok) << shown.error;
+    EXPECT_EQ(shown.text, "5012345678900");
+    EXPECT_TRUE(prompter_.shown().empty());
+
+    // 150 % typed over the width: the preview is built again, half as wide again.
+    clickAndType(entry().WidthField(), QStringLiteral("150"));
+    QApplication::processEvents();
+    EXPECT_EQ(entry().WidthField()->stringValue(), QStringLiteral("150"));
+    EXPECT_DOUBLE_EQ(ds.Siz, 150.0);
+    ASSERT_TRUE(output().isVisible());
+    const QImage wider = output().OutputImageView()->image();
+    EXPECT_GT(wider.width(), first.width() * 1.4);
+    EXPECT_TRUE(ludmark::test::decode(grayOf(wider), ZXing::BarcodeFormat::EAN13).ok);
+
+    // Export writes the file in the export kind shown and closes the preview.
+    EXPECT_EQ(entry().ExportToPopup()->shownTitle(), QStringLiteral("Mac EPS Illustrator"));
+    click(output().exportcode());
+    EXPECT_FALSE(output().isVisible());
+    const std::set<std::string> exported = filesIn(out_);
+    ASSERT_EQ(exported.size(), 1u);
+    const std::string name = *exported.begin();
+    EXPECT_TRUE(name.ends_with("501234567890.EPS")) << name;
+    const ludmark::test::Decoded filed = readEps(out_ / name);
+    ASSERT_TRUE(filed.ok) << filed.error;
+    EXPECT_EQ(filed.text, "5012345678900");
+
+    // The serial page: three codes, each exported, the preview gone at the end.
+    clickSegment(view().BarcodeOptionsTabs(), 1);
+    EXPECT_EQ(view().InspectorTabs()->currentWidget(), view().serial());
+    SerialCodesView& serial = *view().serial();
+    clickAndType(serial.PrefixField(), QStringLiteral("5012345678"));
+    clickAndType(serial.StartField(), QStringLiteral("01"));
+    clickAndType(serial.EndField(), QStringLiteral("03"));
+    clickAndType(serial.StepField(), QStringLiteral("1"));
+    clickAndType(serial.DataLengthField(), QStringLiteral("12"));
+    std::set<std::string> before = filesIn(out_);
+    click(serial.GenerateSerials());
+    const std::set<std::string> serials = newFiles(before, filesIn(out_));
+    ASSERT_EQ(serials.size(), 3u);
+    const char* codes[] = {"501234567801", "501234567802", "501234567803"};
+    auto it = serials.begin();
+    for (const char* code : codes) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(it->ends_with(std::string(code) + ".EPS")) << *it;
+        const ludmark::test::Decoded read = readEps(out_ / *it);
+        EXPECT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.text.substr(0, 12), code);
+        ++it;
+    }
+    EXPECT_FALSE(output().isVisible());
+
+    // The import page: the file chosen by a click into its field, one code per record.
+    const fs::path records = dataHome() / "records.csv";
+    std::ofstream(records, std::ios::binary) << "501234567890,first\r\n400638133393,second\r\n978014300723,third\r\n";
+    clickSegment(view().BarcodeOptionsTabs(), 2);
+    EXPECT_EQ(view().InspectorTabs()->currentWidget(), view().import());
+    ImportCodesView& import = *view().import();
+    prompter_.answer(records.string());
+    QTest::mouseClick(import.FileNameField()->textView()->viewport(), Qt::LeftButton);
+    EXPECT_EQ(import.FileNameField()->stringValue(), QStringLiteral("Set"));
+    clickAndType(import.ItemsField(), QStringLiteral("<<1>>"));
+    clickAndType(import.StartAtField(), QStringLiteral("1"));
+    clickAndType(import.DataLengthField(), QStringLiteral("12"));
+    clickAndType(import.ItemForNameField(), QStringLiteral("2"));
+    clickAndType(import.GetHowManyField(), QStringLiteral("10"));
+    before = filesIn(out_);
+    click(import.GenerateImport());
+    EXPECT_EQ(newFiles(before, filesIn(out_)), (std::set<std::string>{"first.EPS", "second.EPS", "third.EPS"}));
+    const ludmark::test::Decoded second = readEps(out_ / "second.EPS");
+    ASSERT_TRUE(second.ok) << second.error;
+    EXPECT_EQ(second.text, "4006381333931");
+    EXPECT_FALSE(output().isVisible());
+    // Nothing was said along the way but the question for the import file.
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(prompter_.shown()[0].kind, platform::ScriptedPrompter::Kind::OpenPanel);
+}
+
+}  // namespace
+}  // namespace ludmark::windows::test
