@@ -1,5 +1,6 @@
 #include "production/settings_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -150,9 +151,15 @@ std::int32_t truncInt(double v) {
     return static_cast<std::int32_t>(v);
 }
 
+// trunc((v - trunc(v)) * 100), taken as exact arithmetic gives it: 12.35 is
+// 12.3499999... in binary, and its hundredths are 35, not 34, or each save
+// would take a hundredth off what was read.
 std::int32_t hundredths(double v) {
     if (!std::isfinite(v)) return 0;
-    return truncInt((v - std::trunc(v)) * 100.0);
+    const double scaled = (v - std::trunc(v)) * 100.0;
+    const double nearest = std::round(scaled);
+    const double h = std::fabs(scaled - nearest) < 1e-6 ? nearest : scaled;
+    return std::clamp(truncInt(h), -99, 99);
 }
 
 // A single-line text as it may stand in a field: no LF, so no terminator inside.

@@ -134,7 +134,7 @@ TEST_F(SettingsFile, EveryFieldSurvivesASaveAndALoad) {
     for (const IntField& f : kIntFields) EXPECT_EQ(ds.*f.field, f.value) << f.name;
     EXPECT_EQ(ds.Siz, 100.5);
     EXPECT_EQ(ds.Hei, 26.26);
-    EXPECT_EQ(ds.cuHei, 12.34);  // the hundredths are cut after a floating-point subtraction
+    EXPECT_EQ(ds.cuHei, 12.35);
     EXPECT_EQ(ds.line, 3.0);
     EXPECT_EQ(ds.gline, 3.0);
     EXPECT_EQ(ds.gBaseAdjust, -1.25);
@@ -157,6 +157,44 @@ TEST_F(SettingsFile, WriterBytesForAFixedDesignEqualTheHandWrittenFile) {
     SetAsDefault(path().c_str(), "Default", 0);
     EXPECT_EQ(ds.Siz, 100.0);
     EXPECT_EQ(fieldsOf(slurp(path()))[14], "100");
+}
+
+// A magnification or height goes round load and save unchanged, to the
+// hundredth: 5.26 is 5.2599999... in binary, and cutting its hundredths after
+// a floating-point subtraction took one off at every save.
+TEST_F(SettingsFile, MagnificationAndHeightsKeepTheirHundredthsRoundAndRound) {
+    struct Case {
+        const char* siz[2];  // fields 15 and 50: whole part, hundredths
+        const char* hei[2];  // fields 16 and 48
+        const char* cuHei[2];  // fields 45 and 49
+    } cases[] = {
+        {{"100", "50"}, {"5", "26"}, {"26", "26"}},  // found by fuzzing: 5.26 came back 5.25
+        {{"12", "35"}, {"12", "35"}, {"12", "34"}},
+        {{"10", "1"}, {"0", "29"}, {"0", "57"}},
+        {{"9999", "99"}, {"4999", "99"}, {"1", "13"}},
+        {{"263", "29"}, {"2", "1"}, {"0", "1"}},
+    };
+    const std::string golden = slurp(fs::path(LUDMARK_TEST_DATA) / "production" / "ean13_default.def");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.hei[0]) + "." + c.hei[1]);
+        auto fields = fieldsOf(golden);
+        fields[14] = c.siz[0], fields[49] = c.siz[1];
+        fields[15] = c.hei[0], fields[47] = c.hei[1];
+        fields[44] = c.cuHei[0], fields[48] = c.cuHei[1];
+        spit(path(), joinFields(fields));
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            resetDesignStateToStartValues();
+            ResetBarcodeDefaults();
+            ASSERT_EQ(load(path()), 1);
+            SetAsDefault(path().c_str(), "Default", 0);
+            const auto saved = fieldsOf(slurp(path()));
+            ASSERT_EQ(saved.size(), 65u);
+            EXPECT_EQ(saved[14] + "." + saved[49], std::string(c.siz[0]) + "." + c.siz[1]);
+            EXPECT_EQ(saved[15] + "." + saved[47], std::string(c.hei[0]) + "." + c.hei[1]);
+            EXPECT_EQ(saved[44] + "." + saved[48], std::string(c.cuHei[0]) + "." + c.cuHei[1]);
+        }
+    }
 }
 
 TEST_F(SettingsFile, TextsCannotShiftTheFieldsAfterThem) {
