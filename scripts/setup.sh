@@ -16,6 +16,8 @@ packages=(
   libzxing-dev ghostscript zxing-cpp-tools qpdf poppler-utils
   # an X server for starting the window programs once
   xvfb xauth
+  # the fuzz harnesses: clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer
+  clang libclang-rt-14-dev llvm-14
 )
 
 missing=()
