@@ -9,6 +9,8 @@
 # at low priority.  A crash, leak, hang (LUDMARK_FUZZ_TIMEOUT seconds for one
 # input, default 25) or sanitizer report fails the run: the input is kept in
 # build-fuzz/artifacts/<harness>/ and the log in build-fuzz/logs/<harness>.log.
+# LUDMARK_FUZZ_FLAGS adds libFuzzer flags (e.g. "-runs=1000000" to stop
+# after that many inputs, if that comes first).
 # Replay one input: build-fuzz/tests/fuzz/fuzz_<harness> FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,6 +49,7 @@ run_one() {
   [ -x "$program" ] || { echo "fuzz: no harness $name" >&2; return 1; }
   mkdir -p "$dir/corpus/$name" "$dir/artifacts/$name"
   local extra=()
+  read -r -a extra <<< "${LUDMARK_FUZZ_FLAGS:-}"
   [ -f "tests/fuzz/dict/$name.dict" ] && extra+=("-dict=$root/tests/fuzz/dict/$name.dict")
   nice -n 10 "$program" "$dir/corpus/$name" "$root/tests/fuzz/corpus/$name" "${extra[@]}" \
     -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=4096 -print_final_stats=1 \

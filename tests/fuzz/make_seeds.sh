@@ -96,6 +96,7 @@ counted() { le32 ${#1}; printf '%s' "$1"; }
 # --- verifier: exports of our own, cut down to their comments and bar section.
 trim() {  # EXPORT: the header comments, the bar section and the end, CR line ends as written
   tr '\r' '\n' < "$1" | awk '
+    /^%%CreationDate/ { next }
     NR == 1 || (!body && /^%%/) { print; if (/^%%EndComments/) body = 1; next }
     /^%%Barcode: Background/ { keep = 1 }
     keep { print }
@@ -118,10 +119,11 @@ done
 # The path list a plug-in would write for the same bars (after its first line).
 pathlist() {  # EPS
   tr '\r' '\n' < "$1" | awk '
+    BEGIN { k = 0; n = 0 }
     /^%%Barcode: Barcode/ { on = 1; next }
     /^%%Barcode: End Data/ { on = 0 }
     on && $3 == "m" { x0 = $1; y0 = $2 }
-    on && $3 == "L" { x1 = $1 > x1 || n == 0 ? $1 : x1; y1 = $2; n++ }
+    on && $3 == "L" { if (n == 1) { x1 = $1; y1 = $2 } n++ }  # the corner facing the start
     on && $1 == "f" { xs[k] = x0; xe[k] = x1; ys[k] = y0; ye[k] = y1; k++; n = 0 }
     END {
       printf "Paths:%d\r", k
