@@ -159,28 +159,34 @@ TEST_F(SettingsFile, WriterBytesForAFixedDesignEqualTheHandWrittenFile) {
     EXPECT_EQ(fieldsOf(slurp(path()))[14], "100");
 }
 
-// A magnification or height goes round load and save unchanged, to the
-// hundredth: 5.26 is 5.2599999... in binary, and cutting its hundredths after
-// a floating-point subtraction took one off at every save.
-TEST_F(SettingsFile, MagnificationAndHeightsKeepTheirHundredthsRoundAndRound) {
+// A number with a fraction goes round load and save unchanged: the file holds
+// 5.26 mm as 5 and 26, the design 5.2599999... (binary), and cutting the
+// hundredths of that took one off at every save; the baseline and tracking
+// adjustments (ten-thousandths) lost theirs the same way.
+TEST_F(SettingsFile, NumbersWithFractionsComeBackAsTheyWereRead) {
+    struct Field {
+        int number;  // from 1, in file order
+        const char* text;
+    };
     struct Case {
-        const char* siz[2];  // fields 15 and 50: whole part, hundredths
-        const char* hei[2];  // fields 16 and 48
-        const char* cuHei[2];  // fields 45 and 49
+        const char* what;
+        std::vector<Field> fields;
     } cases[] = {
-        {{"100", "50"}, {"5", "26"}, {"26", "26"}},  // found by fuzzing: 5.26 came back 5.25
-        {{"12", "35"}, {"12", "35"}, {"12", "34"}},
-        {{"10", "1"}, {"0", "29"}, {"0", "57"}},
-        {{"9999", "99"}, {"4999", "99"}, {"1", "13"}},
-        {{"263", "29"}, {"2", "1"}, {"0", "1"}},
+        // Siz 15 and 50, Hei 16 and 48, cuHei 45 and 49 (whole part, hundredths).
+        {"height 5.26, found by fuzzing", {{16, "5"}, {48, "26"}}},
+        {"12.35 each", {{15, "12"}, {50, "35"}, {16, "12"}, {48, "35"}, {45, "12"}, {49, "34"}}},
+        {"small hundredths", {{15, "10"}, {50, "1"}, {16, "0"}, {48, "29"}, {45, "0"}, {49, "57"}}},
+        {"largest", {{15, "9999"}, {50, "99"}, {16, "4999"}, {48, "99"}, {45, "1"}, {49, "13"}}},
+        // baseAdjust 52, trackAdjust 56 (ten-thousandths).
+        {"baseline 19.6607, found by fuzzing", {{52, "196607"}}},
+        {"adjustments", {{52, "-15001"}, {56, "3"}}},
+        {"largest adjustments", {{52, "10000000"}, {56, "-9999999"}}},
     };
     const std::string golden = slurp(fs::path(LUDMARK_TEST_DATA) / "production" / "ean13_default.def");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.hei[0]) + "." + c.hei[1]);
+        SCOPED_TRACE(c.what);
         auto fields = fieldsOf(golden);
-        fields[14] = c.siz[0], fields[49] = c.siz[1];
-        fields[15] = c.hei[0], fields[47] = c.hei[1];
-        fields[44] = c.cuHei[0], fields[48] = c.cuHei[1];
+        for (const Field& f : c.fields) fields[f.number - 1] = f.text;
         spit(path(), joinFields(fields));
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(round);
@@ -190,9 +196,7 @@ TEST_F(SettingsFile, MagnificationAndHeightsKeepTheirHundredthsRoundAndRound) {
             SetAsDefault(path().c_str(), "Default", 0);
             const auto saved = fieldsOf(slurp(path()));
             ASSERT_EQ(saved.size(), 65u);
-            EXPECT_EQ(saved[14] + "." + saved[49], std::string(c.siz[0]) + "." + c.siz[1]);
-            EXPECT_EQ(saved[15] + "." + saved[47], std::string(c.hei[0]) + "." + c.hei[1]);
-            EXPECT_EQ(saved[44] + "." + saved[48], std::string(c.cuHei[0]) + "." + c.cuHei[1]);
+            for (const Field& f : c.fields) EXPECT_EQ(saved[f.number - 1], f.text) << "field " << f.number;
         }
     }
 }
