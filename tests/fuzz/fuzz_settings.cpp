@@ -117,12 +117,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!saveDefaultSettings()) fuzz::fail("the design read back could not be saved");
     const std::string second = readAll(path);
     if (first != second) {
-        std::string where;
-        std::size_t at = 0;
-        while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
-        const std::size_t from = first.rfind('\n', at) == std::string::npos ? 0 : first.rfind('\n', at);
-        where = "first save: ..." + first.substr(from, 60) + "\nsecond save: ..." + second.substr(from, 60);
-        fuzz::fail("saving what was read changed the settings", where);
+        // Name the first field that changed.
+        std::size_t a = 0, b = 0;
+        for (int field = 1;; ++field) {
+            const std::size_t ea = first.find(kFieldEnd, a), eb = second.find(kFieldEnd, b);
+            const std::string fa = first.substr(a, ea - a), fb = second.substr(b, eb - b);
+            if (fa != fb || ea == std::string::npos || eb == std::string::npos)
+                fuzz::fail("saving what was read changed the settings",
+                           "field " + std::to_string(field) + ": " + fa + " became " + fb);
+            a = ea + kFieldEnd.size(), b = eb + kFieldEnd.size();
+        }
     }
     return 0;
 }
