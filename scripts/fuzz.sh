@@ -34,8 +34,14 @@ if [ ${#harnesses[@]} -eq 0 ]; then
   done
 fi
 
-mkdir -p "$dir/logs" "$dir/tmp"
-export TMPDIR=$dir/tmp  # each harness process keeps its private folder in here
+# Each harness process keeps its private folders in here: in memory where it
+# can, as every input writes and removes files.
+mkdir -p "$dir/logs"
+shm=/dev/shm
+[ -d "$shm" ] && [ -w "$shm" ] || shm=$dir
+TMPDIR=$(mktemp -d "$shm/ludmark-fuzz.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp

@@ -8,7 +8,8 @@
 // import file, the harness puts its own in place of the path (after the path
 // has been read as the event reads it), so that every file stays inside the
 // working folder: the export folder ('bTat', the option Fold) becomes the
-// working folder and the import file ('bImp') a small record file.
+// working folder (a path too long to be taken stays) and the import file
+// ('bImp') a small record file.
 //
 // After every event the run must have kept its promises (checkRunOutcome).
 #include <cstdint>
@@ -81,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         // What the command line would say of the value (its checks read every value).
         (void)refusePropertyValue(p.key, p.value);
         if (p.key == "bTat") {
-            (void)folderPathOf(p.value);
-            p.value = work;
+            // A path too long for the folder buffer is refused as it stands; any other is ours.
+            if (folderPathOf(p.value).size() < kTextSize) p.value = work;
         } else if (p.key == "bOpt") {
             p.value = confineOptions(p.value, work);
         } else if (p.key == "bImp") {
