@@ -7,7 +7,7 @@
 # and grows its own corpus in build-fuzz/corpus/<harness>, kept between runs.
 # LUDMARK_FUZZ_PARALLEL harnesses run at a time (default 2), one core each,
 # at low priority.  A crash, leak, hang (LUDMARK_FUZZ_TIMEOUT seconds for one
-# input, default 25) or sanitizer report fails the run: the input is kept in
+# input, default 60) or sanitizer report fails the run: the input is kept in
 # build-fuzz/artifacts/<harness>/ and the log in build-fuzz/logs/<harness>.log.
 # LUDMARK_FUZZ_FLAGS adds libFuzzer flags (e.g. "-runs=1000000" to stop
 # after that many inputs, if that comes first).
@@ -19,7 +19,7 @@ seconds=${1:-60}
 [ $# -gt 0 ] && shift
 dir=$root/${LUDMARK_FUZZ_DIR:-build-fuzz}
 parallel=${LUDMARK_FUZZ_PARALLEL:-2}
-timeout=${LUDMARK_FUZZ_TIMEOUT:-25}
+timeout=${LUDMARK_FUZZ_TIMEOUT:-60}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

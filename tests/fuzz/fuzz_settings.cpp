@@ -8,7 +8,8 @@
 //    builds (or refuses with a message) and draws;
 //  - saving that design keeps its magnification and heights to the
 //    hundredth, and reading the saved file back and saving it again gives the
-//    same file: nothing drifts from one save to the next.
+//    same file: nothing drifts from one save to the next (a code type that the
+//    catalogue turns into another as it is read settles after one save).
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -43,6 +44,15 @@ void writeSettings(const std::string& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) fuzz::fail("cannot write the settings file");
+}
+
+// Loads bytes as the saved "Default", saves the design and returns the file.
+std::string saveReadBack(const std::string& path, const std::string& bytes) {
+    fuzz::resetForInput();
+    writeSettings(path, bytes);
+    if (!loadDefaultSettings()) fuzz::fail("a saved record could not be read back");
+    if (!saveDefaultSettings()) fuzz::fail("the design read back could not be saved");
+    return readAll(path);
 }
 
 void buildAndDraw() {
@@ -82,10 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::string path = settingsFilePath();
     writeSettings(path, file);
 
-    // As a custom code type.
+    // As a custom code type, and as a file of the older layout whatever it holds.
     char name[kTextSize] = {};
     GetTheDefault(path.c_str(), name, kReadNameOnly, sizeof name);
     if (GetTheDefault(path.c_str(), name, 1, sizeof name) == 1) buildAndDraw();
+    fuzz::resetForInput();
+    writeSettings(path, file);
+    if (GetTheDefaultOlder(path.c_str(), name, 1, sizeof name) == 1) buildAndDraw();
 
     // As the saved "Default": loaded, saved, loaded and saved again.
     fuzz::resetForInput();
@@ -111,17 +124,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                    "read " + text(record) + ", saved " + text(saved));
     buildAndDraw();
 
-    fuzz::resetForInput();
-    writeSettings(path, first);
-    if (!loadDefaultSettings()) fuzz::fail("a saved record could not be read back");
-    if (!saveDefaultSettings()) fuzz::fail("the design read back could not be saved");
-    const std::string second = readAll(path);
-    if (first != second) {
+    // Read back and saved again, the file stays as it is; where the catalogue
+    // gave the code type another variation as it was read (a form that stands
+    // for another), from the next save on.
+    std::string before = first;
+    std::string after = saveReadBack(path, first);
+    if (saved.code != record.code || saved.variation1 != record.variation1)
+        before = after, after = saveReadBack(path, after);
+    if (before != after) {
         // Name the first field that changed.
         std::size_t a = 0, b = 0;
         for (int field = 1;; ++field) {
-            const std::size_t ea = first.find(kFieldEnd, a), eb = second.find(kFieldEnd, b);
-            const std::string fa = first.substr(a, ea - a), fb = second.substr(b, eb - b);
+            const std::size_t ea = before.find(kFieldEnd, a), eb = after.find(kFieldEnd, b);
+            const std::string fa = before.substr(a, ea - a), fb = after.substr(b, eb - b);
             if (fa != fb || ea == std::string::npos || eb == std::string::npos)
                 fuzz::fail("saving what was read changed the settings",
                            "field " + std::to_string(field) + ": " + fa + " became " + fb);

@@ -2,12 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <set>
 #include <ostream>
+#include <set>
 #include <system_error>
 
 #include "platform/prompter.h"
@@ -28,6 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 Folders gFolders;
+std::set<fs::path> gInputFiles;  // what writeInputFile wrote for this input
 
 // Messages go nowhere: an input that is refused is an ordinary outcome, and
 // printing a line for each would slow the run down to the speed of the terminal.
@@ -140,6 +142,7 @@ void resetForInput() {
     emptyFolder(gFolders.data);
     emptyFolder(gFolders.work);
     emptyFolder(gFolders.input);
+    gInputFiles.clear();
     if (::chdir(gFolders.work.c_str()) != 0) fail("cannot enter the working folder");
 
     resetVerifierRun();
@@ -160,6 +163,7 @@ std::string writeInputFile(std::string_view name, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) fail("cannot write the input file", path.string());
+    gInputFiles.insert(path);
     return path.string();
 }
 
@@ -186,6 +190,17 @@ void checkRunOutcome(const RunReport& report) {
     for (const fs::path& file : filesUnder(work))
         if (written.count(fs::weakly_canonical(file)) == 0)
             fail("a file in the working folder was not reported", file.string());
+    // Nothing beside the working folder: the input folder holds the inputs,
+    // the support folder no temporary file, the private folder nothing else.
+    for (const fs::path& file : filesUnder(folders().input))
+        if (gInputFiles.count(file) == 0) fail("a file was written beside the inputs", file.string());
+    for (const fs::path& file : filesUnder(folders().data))
+        if (file.filename().string().find(".part-") != std::string::npos)
+            fail("a temporary file was left in the support folder", file.string());
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folders().root, ec))
+        if (entry.path() != folders().data && entry.path() != folders().work && entry.path() != folders().input)
+            fail("a file was written into the private folder", entry.path().string());
     if (vimportRef != nullptr || vimpoRef2 != nullptr) fail("an import file was left open");
     if (filRef != nullptr) fail("an export document was left open");
     if (ExportRun::current() != nullptr) fail("an export run was left in place");
