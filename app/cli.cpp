@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "app/make_handler.h"
-#include "app/string_table.h"
 #include "app/verify_handler.h"
 #include "platform/prompter.h"
 #include "production/batch_run.h"
-#include "production/settings_file.h"
 #include "production/make_limits.h"
+#include "production/settings_file.h"
 #include "render/export.h"
+#include "shell/string_table.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -35,6 +35,7 @@ constexpr std::string_view kHelp =
     "                     --import SPEC | --prop KEY=VALUE]... [--template TEXT] [--header TEXT] [--reset]\n"
     "       ludmark verify PATH\n"
     "       ludmark --help\n"
+    "       ludmark [--quit-after-start]   (no command: opens the windows)\n"
     "\n"
     "make builds one make-event record from its options, in command-line order, and runs it:\n"
     "  --type NAME      'type'  code-type name, e.g. \"EAN 13\", \"GS1 128\", \"QRCode\", \"ITF 14\"\n"
@@ -86,19 +87,6 @@ bool isPropertyArgument(std::string_view arg) {
     return arg.size() >= 5 && arg[4] == '=' && arg[0] != '-';
 }
 
-// Writes the clipboard kinds' glyph text to the command's output.
-class StreamExportServices final : public ExportServices {
-   public:
-    explicit StreamExportServices(std::ostream& out) : out_(out) {}
-    void TECopy2(std::string_view bytes) override {
-        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out_ << '\n';
-    }
-
-   private:
-    std::ostream& out_;
-};
-
 // The headless prompter, counting the messages it shows.
 class CountingPrompter final : public platform::Prompter {
    public:
@@ -128,14 +116,6 @@ class CountingPrompter final : public platform::Prompter {
 
    private:
     platform::HeadlessPrompter& inner_;
-};
-
-class ScopedExportServices {
-   public:
-    explicit ScopedExportServices(ExportServices& s) { setExportServices(&s); }
-    ~ScopedExportServices() { setExportServices(nullptr); }
-    ScopedExportServices(const ScopedExportServices&) = delete;
-    ScopedExportServices& operator=(const ScopedExportServices&) = delete;
 };
 
 // The value checks the event itself would only cut or ignore; cutting data
@@ -298,8 +278,6 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
     platform::HeadlessPrompter prompter(err);
     CountingPrompter counting(prompter);
     platform::ScopedPrompter usePrompter(counting);
-    StreamExportServices services(out);
-    ScopedExportServices useServices(services);
 
     // The built-in defaults, then the saved "Default" design unless --reset.
     resetDesignStateToStartValues();
@@ -340,9 +318,9 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
 
 int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
-        // The windows are not part of this build yet.
-        err << "Alert: No windows in this build; see ludmark --help\n";
-        return kExitOk;
+        // The program's main opens the windows before it gets here.
+        err << "Alert: No command given; see ludmark --help\n";
+        return kExitRefused;
     }
     const std::string_view first = args[0];
     if (first == "--help" || first == "-h" || first == "help") {

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "app/toolbox.h"
 #include "production/import_run.h"
 #include "production/make_limits.h"
 #include "production/serial.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -88,9 +88,7 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     // Data longer than a fixed-length type takes would be cut away unseen:
     // refused with the type's length message, as the window refuses the key.
     if (const std::string refusal = hasData(event) ? fixedLengthRefusal() : std::string(); !refusal.empty()) {
-        unsigned char text[kTextSize] = {};
-        pstrSet(text, std::string_view(refusal).substr(0, kTextSize - 1));
-        MessageOld(text);
+        showText(refusal);
         if (report != nullptr) ++report->refused;
         externalImport.countPlusOne = 0;
         saved.restore();

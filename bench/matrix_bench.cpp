@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
-#include "symbology/core/text_buffer.h"
 
 namespace {
 

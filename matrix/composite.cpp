@@ -4,15 +4,16 @@
 #include "matrix/composite.h"
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 
-#include "app/toolbox.h"
 #include "matrix/gs1_compaction.h"
 #include "matrix/pdf417_codewords.h"
 #include "matrix/pdf417_patterns.h"
+#include "platform/diagnostics.h"
+#include "platform/utf8.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -166,29 +167,22 @@ void encCCB(int columns, int size, const std::uint8_t* bits, std::int32_t* cw, s
     imgCCB(columns, s, cw, pattern);
 }
 
-// The diagnostics above go to standard output; the user also needs to know
-// why nothing was built, so a refusal is shown as well.
-void tellRefused(std::string_view why) {
-    unsigned char text[256];
-    pstrSet(text, why);
-    MessageOld(text);
-}
-
 int ccEnc(int columns, const std::int32_t* sizes, char* text, std::uint8_t (*pattern)[kCcRowBytes]) {
     linFlag = 0;
     CCSizes = sizes;
     if (const int bad = check2DData(text); bad >= 0) {
-        std::printf("\nillegal character in 2D data = '%c'", text[bad]);
+        platform::diagnostic("illegal character in 2D data = '" +
+                             platform::utf8CharacterAt(text, static_cast<std::size_t>(bad)) + "'");
         ds.errFlag = 1;
-        tellRefused("The composite data holds a character it cannot carry.");
+        showText("The composite data holds a character it cannot carry.");
         return 0;
     }
     std::uint8_t bits[kCompactBytes] = {};
     const int size = pack(text, bits);
     if (size < 0) {
-        std::printf("\ndata error");
+        platform::diagnostic("data error");
         ds.errFlag = 1;
-        tellRefused("The composite data is too long for the composite component.");
+        showText("The composite data is too long for the composite component.");
         return 0;
     }
     std::int32_t cw[kCcMaxRows * 4] = {};
@@ -235,7 +229,7 @@ int CC4encmicrobyte(const char* text, std::uint8_t (*pattern)[kCcRowBytes], int 
         }
     }
     if (size < 0) {
-        std::printf("\ndata error");
+        platform::diagnostic("data error");
         ds.errFlag = 1;
         return 0;
     }

@@ -39,8 +39,9 @@ int ccaSizeCount(int columns);
 
 // Builds the component of the GS1 element string `text` (FNC1 as '#'; the
 // compaction overwrites a few characters of it) into `pattern`.  Returns the
-// number of rows, or 0 after a failure: "\nillegal character in 2D data = '%c'"
-// or "\ndata error" on stdout and ds.errFlag set.
+// number of rows, or 0 after a failure: the diagnostic "illegal character in
+// 2D data = 'C'" or "data error" on standard error (platform/diagnostics.h),
+// the message to the user, and ds.errFlag set.
 int CC2enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]);
 int CC3enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]);
 int CC4enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]);

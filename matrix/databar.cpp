@@ -8,14 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
 #include "matrix/composite.h"
 #include "matrix/databar_more.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/human_line.h"
 
 namespace ludmark {
@@ -134,9 +135,7 @@ bool linearDigits(const DataBarParams& params, char out[14]) {
     for (std::size_t i = 0; i < len; ++i) {
         if (!isDigit(params.data[i])) {
             ds.errFlag = 1;
-            PString p{};
-            pstrSet(p, "GS1 DataBar carries digits only.");
-            MessageOld(p);
+            showText("GS1 DataBar carries digits only.");
             return false;
         }
     }
@@ -518,7 +517,8 @@ void completeCodeText() {
 int mainRSS14A(std::int32_t symbolType) {
     ds.chNum[0] = 0;
     ds.cu_len = 0;
-    if (ds.variation1 == 7 && ds.human == 1 && symbolType == kDataBarExpanded) couponHeader();
+    if (ds.variation1 == DataBarVariation::kCoupon && ds.human == 1 && symbolType == kDataBarExpanded)
+        couponHeader();
     initLogTables();
     init928();
 
@@ -536,7 +536,9 @@ int mainRSS14A(std::int32_t symbolType) {
         case kDataBarStackedOmni: RSS14SO(params); break;
         case kDataBarLimited: RSSLim(params); break;
         case kDataBarExpanded:
-            if (ds.variation1 == 6 || ds.variation1 == 7) params.segmentsPerRow = segmentsFromOption();
+            if (ds.variation1 == DataBarVariation::kExpandedStacked ||
+                ds.variation1 == DataBarVariation::kCoupon)
+                params.segmentsPerRow = segmentsFromOption();
             RSSExp(params);
             break;
         case kMicroPdf417: MicroPDF417(params); break;

@@ -3,17 +3,18 @@
 // finder patterns, and written as one row or as stacked rows with separators,
 // optionally under a 4-column composite component (CC-A or CC-B).
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
 #include "matrix/composite.h"
 #include "matrix/databar_more.h"
 #include "matrix/gs1_compaction.h"
+#include "platform/diagnostics.h"
+#include "platform/utf8.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 namespace {
@@ -60,12 +61,6 @@ constexpr int parWts[24] = {
 
 constexpr int kMaxPairs = 11;
 constexpr int kPairElements = 21;
-
-void showText(std::string_view text) {
-    PString p{};
-    pstrSet(p, text);
-    MessageOld(p);
-}
 
 // The bit offset of the variable-length field of the encodation methods that
 // carry one (1, 00, 01100, 01101 after the linkage bit), or -1.
@@ -119,7 +114,8 @@ int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage) {
         if (iswhat[static_cast<unsigned char>(data[i])] == 0) bad = i;
     if (bad < 0) bad = isSymbolSepatator(data);
     if (bad >= 0) {
-        std::printf("\nillegal character in RSS Expanded data = '%c'", data[bad]);
+        platform::diagnostic("illegal character in RSS Expanded data = '" +
+                             platform::utf8CharacterAt(data, static_cast<std::size_t>(bad)) + "'");
         ds.errFlag = 1;
         return 0;
     }
@@ -131,7 +127,7 @@ int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage) {
     putBits(bits, 0, 1, linkage ? 1 : 0);
     const int s = pack(work, bits);
     if (s < 0 || s > 2 * kMaxPairs - 1 || ds.errFlag != 0) {
-        std::printf("\ndata error");
+        platform::diagnostic("data error");
         ds.errFlag = 1;
         return 0;
     }
@@ -175,9 +171,7 @@ void RSSExp(DataBarParams& params) {
     if (segments < 2) segments = 4;
     if (segments > 22) segments = 22;
     if (composite != nullptr && segments < 4) {
-        PString p{};
-        pstrSet(p, "Composite must be at least 4 segments wide");
-        MessageOld(p);
+        showText("Composite must be at least 4 segments wide");
         ds.errFlag = 1;
         return;
     }
@@ -198,7 +192,7 @@ void RSSExp(DataBarParams& params) {
             if (iswhat[static_cast<unsigned char>(params.data[i])] == 0 || params.data[i] == '^') bad = i;
         if (bad >= 0) {
             std::string text = "DataBar Expanded cannot carry the character '";
-            text += params.data[bad];
+            text += platform::utf8CharacterAt(params.data, static_cast<std::size_t>(bad));
             text += "'.";
             showText(text);
         } else {

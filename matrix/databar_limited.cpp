@@ -1,15 +1,15 @@
 // GS1 DataBar Limited (ISO/IEC 24724): a one-row symbol for 13-digit item
 // numbers starting with 0 or 1, 74 modules wide, with an optional 3-column
 // composite component (CC-A or CC-B) above a separator row.
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
-#include "app/toolbox.h"
 #include "matrix/composite.h"
 #include "matrix/databar_more.h"
+#include "platform/diagnostics.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -93,12 +93,6 @@ void limChar(long long value, std::uint8_t* elements) {
     for (int k = 0; k < 7; ++k) elements[2 * k + 1] = static_cast<std::uint8_t>(w[k]);
 }
 
-void showText(std::string_view text) {
-    PString p{};
-    pstrSet(p, text);
-    MessageOld(p);
-}
-
 }  // namespace
 
 int RSSLimEnc(const char* digits, std::uint8_t* elements, int linkage) {
@@ -177,7 +171,7 @@ void RSSLim(DataBarParams& params) {
 
     std::uint8_t elements[42];
     if (RSSLimEnc(digits, elements, composite != nullptr ? 1 : 0) == 0) {
-        std::printf("\nerror occurred, exiting.");
+        platform::diagnostic("error occurred, exiting.");
         ds.errFlag = 1;
         showText("DataBar Limited carries numbers up to 1999999999999 only (13 digits, the first 0 or 1).");
         return;

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <iterator>
 
-#include "app/toolbox.h"
 #include "matrix/nibble_rows.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 namespace {
@@ -308,12 +308,6 @@ void useFormat(int row) {
     dm.reeddata = r.reeddata;
     dm.reederr = r.reederr;
     dm.reedblocks = r.reedblocks;
-}
-
-void showText(std::string_view text) {
-    unsigned char message[kTextSize];
-    pstrSet(message, text);
-    MessageOld(message);
 }
 
 // Chooses the symbol size for n data codewords (n <= 1558).  A requested size

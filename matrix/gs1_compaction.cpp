@@ -5,9 +5,10 @@
 #include "matrix/gs1_compaction.h"
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 
+#include "platform/diagnostics.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 
 namespace ludmark {
@@ -500,7 +501,7 @@ const std::array<std::uint8_t, 256> iswhat = kClasses;
 
 void putBits(std::uint8_t* bits, int pos, int count, int value) {
     if (pos < 0 || count < 0 || pos + count > kCompactBits || count > 16) {
-        std::printf("\nputBits error, %d, %d\n", pos, count);
+        platform::diagnostic("putBits error, " + formatInt(pos) + ", " + formatInt(count));
         ds.errFlag = 1;
         return;
     }
@@ -558,7 +559,7 @@ int pack(char* data, std::uint8_t* bits) {
     while (s.mode != DONE && !s.failed) {
         const int next = (s.mode == NUM || s.mode == ALNU || s.mode == ISO) ? runMode(s) : -1;
         if (next < 0) {
-            std::printf("\nmode error");
+            platform::diagnostic("mode error");
             ds.errFlag = 1;
             return -1;
         }

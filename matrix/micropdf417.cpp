@@ -2,22 +2,13 @@
 // composite encoder's byte path and its rows are written as module glyphs.
 #include <string_view>
 
-#include "app/toolbox.h"
 #include "matrix/composite.h"
 #include "matrix/databar_more.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
-namespace {
-
-void showText(std::string_view text) {
-    PString p{};
-    pstrSet(p, text);
-    MessageOld(p);
-}
-
-}  // namespace
 
 void MicroPDF417(DataBarParams& params) {
     params.data[kDataBarDataSize - 1] = 0;

@@ -7,9 +7,10 @@
 #include "matrix/pdf417_codewords.h"
 #include "matrix/pdf417_patterns.h"
 #include "matrix/text_split.h"
+#include "platform/utf8.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -100,26 +101,6 @@ int ansiOf(char32_t cp) {
     for (std::size_t i = 0; i < kAnsiHigh.size(); ++i)
         if (kAnsiHigh[i] != 0 && kAnsiHigh[i] == cp) return static_cast<int>(0x80 + i);
     return -1;
-}
-
-// Decodes one UTF-8 character at text[i]; its length, or 0 when not valid UTF-8.
-std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    std::size_t len = 0;
-    char32_t min = 0;
-    if (b0 < 0x80) { cp = b0; return 1; }
-    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
-    else return 0;
-    if (i + len > text.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
 }
 
 // ---- compaction -----------------------------------------------------------
@@ -396,7 +377,7 @@ bool pdfToCodePage(std::string_view data, std::string& converted, std::string& b
     bool utf8 = true;
     for (std::size_t i = 0; i < data.size() && utf8;) {
         char32_t cp = 0;
-        const std::size_t len = decodeUtf8(data, i, cp);
+        const std::size_t len = platform::decodeUtf8(data, i, cp);
         if (len == 0) utf8 = false;
         i += len;
     }
@@ -407,7 +388,7 @@ bool pdfToCodePage(std::string_view data, std::string& converted, std::string& b
     }
     for (std::size_t i = 0; i < data.size();) {
         char32_t cp = 0;
-        const std::size_t len = decodeUtf8(data, i, cp);
+        const std::size_t len = platform::decodeUtf8(data, i, cp);
         const int b = ansiOf(cp);
         if (b < 0) {
             bad.assign(data.substr(i, len));

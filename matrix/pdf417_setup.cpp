@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/toolbox.h"
 #include "matrix/pdf417.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::int32_t kMaxRows = 90;        // ISO/IEC 15438
 constexpr std::int32_t kMaxCodewords = 928;
-
-void showMessage(std::string_view text) {
-    PString p = {};
-    pstrSet(p, text);
-    MessageOld(p);
-}
 
 void leaveText(std::string_view text) {
     ds.cu_len = 0;
@@ -66,16 +60,16 @@ int createPDF(std::int16_t byteComp, std::int32_t truncated) {
     std::string converted;
     std::string bad;
     if (!pdfToCodePage(data, converted, bad)) {
-        showMessage(std::string(kPdfCharacterMessageStart) + bad + std::string(kPdfCharacterMessageEnd));
+        showText(std::string(kPdfCharacterMessageStart) + bad + std::string(kPdfCharacterMessageEnd));
     } else {
         result = buildGrowing(static_cast<std::int32_t>(ds.Hei), static_cast<std::int32_t>(ds.Siz), ds.BW,
                               truncated);
         if (result == kPdfNoRoomForData || result == kPdfNoRoomForChecks) {
             leaveText(result == kPdfNoRoomForData ? kPdfNoRoomText : kPdfNoChecksText);
-            showMessage(kPdfTooMuchDataMessage);
+            showText(kPdfTooMuchDataMessage);
         } else if (result == kPdfMacroHeaderBad) {
             ds.cu_len = 0;
-            showMessage(kPdfMacroHeaderMessage);
+            showText(kPdfMacroHeaderMessage);
         }
     }
 

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/toolbox.h"
 #include "matrix/nibble_rows.h"
 #include "matrix/qr_tables.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 namespace {
@@ -518,9 +518,7 @@ bool outputarray() {
 int refuse(std::string_view text) {
     ds.cu_len = 0;
     st.built = false;
-    unsigned char message[kTextSize];
-    pstrSet(message, text);
-    MessageOld(message);
+    showText(text);
     return 1;
 }
 

@@ -6,23 +6,18 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
 #include "matrix/nibble_rows.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
 namespace {
 
 constexpr unsigned char kFnc1 = 134;  // FNC1 as the escape pass leaves it
-
-void showText(std::string_view text) {
-    PString p;
-    pstrSet(p, text);
-    MessageOld(p);
-}
 
 // zint 2.11 keeps each grid row bit-packed, least significant bit first.
 bool moduleSet(const zint_symbol* symbol, int row, int column) {
@@ -129,13 +124,15 @@ bool gs1ElementString(const char* text, std::int64_t length, std::string& out) {
 int MakeAztec(const char* text, std::int64_t length, int kind) {
     if (kind == 2) return runPlain({"Aztec Rune", BARCODE_AZRUNE, 3, DATA_MODE}, text, length);
     const ZintJob job{"Aztec", BARCODE_AZTEC, 3, DATA_MODE};  // level 3: 36 % + 3 check words
-    if (ds.code == 43 && ds.variation1 == 1) return runGs1(job, text, length);
+    if (ds.code == CodeType::kAztec && ds.variation1 == AztecVariation::kGs1)
+        return runGs1(job, text, length);
     return runPlain(job, text, length);
 }
 
 int MakeCodeOne(const char* text, std::int64_t length, int /*kind*/) {
     const ZintJob job{"Code One", BARCODE_CODEONE, 0, DATA_MODE};
-    if (ds.code == 44 && ds.variation1 == 1) return runGs1(job, text, length);
+    if (ds.code == CodeType::kCodeOne && ds.variation1 == kGs1MatrixVariation)
+        return runGs1(job, text, length);
     return runPlain(job, text, length);
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/prompter.h"
-#include "render/builtin_outlines.h"
+#include "platform/utf8.h"
 
 namespace ludmark::platform {
 
@@ -42,8 +42,6 @@ constexpr std::array kAliases{
 
 // Text drawn in a font that is not installed is drawn in this one.
 constexpr std::string_view kSubstitute = "Helvetica";
-// The em of the built-in characters in glyph units.
-constexpr double kBuiltInEm = 7056.0;
 
 struct InstalledFace {
     std::string file;
@@ -217,51 +215,6 @@ Bounds OutlinePath::tightBounds() const {
 
 bool isBuiltInFontName(std::string_view name) {
     return name == "LudmarkAB" || name == "LUDmark" || name == "Datamatrix";
-}
-
-bool decodeUtf8(std::string_view text, std::u32string& out) {
-    out.clear();
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        int len = 0;
-        char32_t cp = 0;
-        if (b0 < 0x80) {
-            len = 1;
-            cp = b0;
-        } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-            len = 2;
-            cp = b0 & 0x1F;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            len = 3;
-            cp = b0 & 0x0F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            len = 4;
-            cp = b0 & 0x07;
-        } else {
-            out.clear();
-            return false;
-        }
-        if (i + static_cast<std::size_t>(len) > text.size()) {
-            out.clear();
-            return false;
-        }
-        for (int k = 1; k < len; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((b & 0xC0) != 0x80) {
-                out.clear();
-                return false;
-            }
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-        if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.clear();
-            return false;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(len);
-    }
-    return true;
 }
 
 struct FontService::Impl {
@@ -441,44 +394,8 @@ std::optional<std::string> FontService::postScriptName(std::string_view name) {
     return m->postScriptName;
 }
 
-namespace {
-
-constexpr double kPointsPerMicrometre = 72.0 / 25400.0;
-
-// The matrix font "Datamatrix": 'e' + 8 x top + 4 x second + 2 x third +
-// bottom module, one column of four 1000 µm modules (at 10 pt) a glyph.
-bool isNibble(const FontMatch& font, unsigned char c) {
-    return font.postScriptName == "Datamatrix" && c >= 'e' && c <= 't';
-}
-
-double builtInAdvance(const FontMatch& font, unsigned char c) {
-    return isNibble(font, c) ? 1000.0 : builtinFontAdvance(c);
-}
-
-void appendNibble(OutlinePath& path, unsigned char c, double module, double x) {
-    const int v = c - 'e';
-    for (int j = 0; j < 4; ++j) {
-        if ((v & (1 << j)) == 0) continue;  // bit 1 is the bottom module
-        const double y0 = j * module, y1 = y0 + module;
-        using K = PathElement::Kind;
-        // Clockwise, as the outer contours of the built-in characters.
-        path.elements.push_back({K::Move, x, y0, 0, 0, 0, 0, j == 0 || (v & ((1 << j) - 1)) == 0});
-        path.elements.push_back({K::Line, x, y1});
-        path.elements.push_back({K::Line, x + module, y1});
-        path.elements.push_back({K::Line, x + module, y0});
-        path.elements.push_back({K::Line, x, y0});
-        path.elements.push_back({K::Close});
-    }
-}
-
-}  // namespace
-
 std::optional<double> FontService::advanceWidth(const FontMatch& font, std::string_view text, double sizePt) {
-    if (font.source == FontSource::BuiltIn) {
-        double w = 0;
-        for (unsigned char c : text) w += builtInAdvance(font, c) * kPointsPerMicrometre * sizePt / 10.0;
-        return w;
-    }
+    if (font.source == FontSource::BuiltIn) return std::nullopt;  // the drawing measures its own fonts
     std::u32string cps;
     if (!decodeUtf8(text, cps)) return std::nullopt;
     FT_Face face = impl_->face(font);
@@ -514,22 +431,7 @@ std::optional<double> FontService::advanceWidth(const FontMatch& font, std::stri
 OutlinePath FontService::lineOutline(const FontMatch& font, std::string_view text, double sizePt,
                                      double trackingPt) {
     OutlinePath path;
-    if (font.source == FontSource::BuiltIn) {
-        double x = 0;
-        const double unit = sizePt / kBuiltInEm;
-        const double toPoints = kPointsPerMicrometre * sizePt / 10.0;
-        for (unsigned char c : text) {
-            if (isNibble(font, c)) {
-                appendNibble(path, c, 1000.0 * toPoints, x);
-            } else {
-                OutlinePath g = builtinFontOutline(c, unit, x);
-                if (!g.empty()) g.elements.front().glyphStart = true;
-                path.elements.insert(path.elements.end(), g.elements.begin(), g.elements.end());
-            }
-            x += builtInAdvance(font, c) * toPoints + trackingPt;
-        }
-        return path;
-    }
+    if (font.source == FontSource::BuiltIn) return path;  // the drawing draws its own fonts
     std::u32string cps;
     if (!decodeUtf8(text, cps)) return path;
     FT_Face face = impl_->face(font);
@@ -565,7 +467,10 @@ OutlinePath FontService::lineOutline(const FontMatch& font, std::string_view tex
                 const std::size_t first = path.elements.size();
                 FT_Outline_Decompose(&f->glyph->outline, &funcs, &sink);
                 sink.close();
-                if (first < path.elements.size()) path.elements[first].glyphStart = true;
+                if (first < path.elements.size()) {
+                    path.elements[first].glyphStart = true;
+                    path.elements[first].character = cp;
+                }
             }
             x += static_cast<double>(f->glyph->metrics.horiAdvance) * scale;
         }

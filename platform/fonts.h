@@ -2,10 +2,9 @@
 // the usual PostScript aliases: Helvetica -> Nimbus Sans, Times -> Nimbus
 // Roman, Courier -> Nimbus Mono PS, OCRA/OCRB -> the OCR fonts), glyph
 // outlines and metrics through FreeType, one-line layout with tracking, and
-// the program's built-in fonts "LudmarkAB" (also "LUDmark") and "Datamatrix",
-// whose advances come from the bar-font widths and whose outlines are the
-// built-in character outlines ("Datamatrix" adds its column glyphs 'e' to 't':
-// four stacked 1000 µm modules, 8 the top one, 1 the bottom one).
+// the names of the program's built-in fonts "LudmarkAB" (also "LUDmark") and
+// "Datamatrix", which the drawing measures and draws from its own character
+// outlines (render/builtin_outlines.h).
 //
 // A name that is neither installed nor built in is reported once through the
 // prompter and drawn in Helvetica (or the built-in font when even that is
@@ -33,6 +32,8 @@ struct PathElement {
     double x2 = 0, y2 = 0;    // Curve: control point 2
     double x3 = 0, y3 = 0;    // Curve: the end point
     bool glyphStart = false;  // Move: the first contour of a glyph
+    char32_t character = 0;   // glyph start: the character the glyph shows
+    bool builtIn = false;     // glyph start: a glyph of the built-in character set
 };
 
 struct Bounds {
@@ -62,9 +63,6 @@ struct FontMatch {
 // True for the names of the built-in fonts ("LudmarkAB", "LUDmark", "Datamatrix").
 bool isBuiltInFontName(std::string_view name);
 
-// Strict UTF-8 to code points; false (out cleared) for malformed text.
-bool decodeUtf8(std::string_view text, std::u32string& out);
-
 class FontService {
    public:
     FontService();
@@ -81,12 +79,14 @@ class FontService {
     std::optional<std::string> postScriptName(std::string_view name);
 
     // Advance width in points of the text set on one line at sizePt, kerning
-    // included, no tracking.  Built-in fonts read the text as bytes, others
-    // as UTF-8; nothing for malformed UTF-8.
+    // included, no tracking; the text is UTF-8.  Nothing for malformed UTF-8
+    // and for a built-in font: the drawing measures and draws the built-in
+    // fonts itself (fontAdvanceWidth, fontLineOutline in render/builtin_outlines.h).
     std::optional<double> advanceWidth(const FontMatch& font, std::string_view text, double sizePt);
     // The glyph outlines of the text laid out on one line at sizePt, with
     // trackingPt added after every glyph.  Characters the font lacks come from
-    // an installed font that has them.  Empty for malformed UTF-8.
+    // an installed font that has them.  Empty for malformed UTF-8 and for a
+    // built-in font.
     OutlinePath lineOutline(const FontMatch& font, std::string_view text, double sizePt, double trackingPt);
 
     // Makes a font file answer to a name (tests and the application's own fonts).

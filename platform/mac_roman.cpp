@@ -27,8 +27,6 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,  // F8
 };
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 }  // namespace
 
 char32_t macRomanToUnicode(unsigned char byte) {
@@ -49,69 +47,11 @@ bool unicodeToMacRoman(char32_t codePoint, unsigned char& byte) {
     return false;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string macRomanToUtf8(std::string_view macRoman) {
     std::string out;
     out.reserve(macRoman.size());
     for (const char ch : macRoman) appendUtf8(out, macRomanToUnicode(static_cast<unsigned char>(ch)));
     return out;
-}
-
-char32_t nextUtf8(std::string_view s, std::size_t& pos) {
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    int extra = 0;
-    char32_t c = 0;
-    if (b0 < 0x80) {
-        ++pos;
-        return b0;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-        extra = 1, c = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        extra = 2, c = b0 & 0x0F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        extra = 3, c = b0 & 0x07;
-    } else {
-        ++pos;
-        return kReplacement;
-    }
-    if (pos + static_cast<std::size_t>(extra) >= s.size()) {
-        ++pos;
-        return kReplacement;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(s[pos + static_cast<std::size_t>(k)]);
-        if ((b & 0xC0) != 0x80) {
-            ++pos;
-            return kReplacement;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    // Overlong forms and surrogates are malformed.
-    const bool overlong = (extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000);
-    if (overlong || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++pos;
-        return kReplacement;
-    }
-    pos += static_cast<std::size_t>(extra) + 1;
-    return c;
 }
 
 std::string utf8ToMacRoman(std::string_view utf8, char replacement) {
@@ -122,18 +62,6 @@ std::string utf8ToMacRoman(std::string_view utf8, char replacement) {
         out += unicodeToMacRoman(nextUtf8(utf8, pos), byte) ? static_cast<char>(byte) : replacement;
     }
     return out;
-}
-
-}  // namespace ludmark::platform
-
-namespace ludmark::platform {
-
-std::size_t utf8PrefixLength(std::string_view utf8, std::size_t maxBytes) {
-    if (utf8.size() <= maxBytes) return utf8.size();
-    std::size_t n = maxBytes;
-    // Step back over continuation bytes to the start of the cut character.
-    while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
-    return n;
 }
 
 }  // namespace ludmark::platform

@@ -73,6 +73,16 @@ std::optional<fs::path> resourcePath(std::string_view name, std::string_view typ
     return std::nullopt;
 }
 
+std::optional<fs::path> resourcePathIn(std::string_view folder, std::string_view file) {
+    if (!plainName(folder) || !plainName(file)) return std::nullopt;
+    for (const fs::path& base : resourceFolders()) {
+        std::error_code ec;
+        const fs::path candidate = base / folder / file;
+        if (fs::is_regular_file(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> readResource(std::string_view name, std::string_view type) {
     const std::string file = fileName(name, type);
     const auto path = resourcePath(name, type);

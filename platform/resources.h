@@ -16,6 +16,9 @@ namespace ludmark::platform {
 std::vector<std::filesystem::path> resourceFolders();
 // The file "name.type" (or "name" when type is empty), or nothing when no folder has it.
 std::optional<std::filesystem::path> resourcePath(std::string_view name, std::string_view type);
+// The file `file` in the subfolder `folder` of the first resources folder
+// that has it (both plain names), or nothing.
+std::optional<std::filesystem::path> resourcePathIn(std::string_view folder, std::string_view file);
 // The whole file "name.type"; nothing (after reporting it once) when it is missing or unreadable.
 std::optional<std::string> readResource(std::string_view name, std::string_view type);
 // Reports a resource problem through the prompter, once per resource name.

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/utilities.h"
 #include "platform/mac_roman.h"
 #include "production/custom_codes.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
+#include "shell/utilities.h"
 
 namespace ludmark {
 

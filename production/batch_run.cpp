@@ -7,17 +7,19 @@
 #include <iostream>
 #include <memory>
 
-#include "app/string_table.h"
-#include "app/toolbox.h"
 #include "platform/prompter.h"
+#include "production/answer_sheet.h"
 #include "production/import_run.h"
 #include "production/serial.h"
 #include "render/export.h"
 #include "render/file_names.h"
+#include "shell/string_table.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -38,7 +40,9 @@ bool exportWritesFile() {
 // (outer2 names it only once the file stands whole under its name).
 void exportCode(RunReport* report) {
     outer2();
-    if (report == nullptr || !exportWritesFile()) return;
+    if (report == nullptr) return;
+    if (lastExportUndelivered()) ++report->exportFailures;
+    if (!exportWritesFile()) return;
     const std::string& path = lastExportedPath();
     if (!path.empty()) {
         if (report->seen.insert(path).second) {
@@ -165,10 +169,6 @@ bool buildRunCode(const std::string& tempPath, RunReport* report, DeferredPrevie
     return ok;
 }
 
-bool isMatrixType(std::int32_t code) {
-    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
-}
-
 // title = TeF (left out when appID is 1) followed by text, at most 255 bytes.
 void setTitleFrom(std::string_view text) {
     ds.title[0] = 0;
@@ -207,7 +207,7 @@ void singleRun(const std::string& tempPath, RunReport* report) {
     ds.title[0] = 0;
     // Nothing is exported from a build that was refused: no empty files.
     if (built) exportCode(report);
-    if (ds.human == 1 && isMatrixType(ds.code)) initLabelItems();
+    if (ds.human == 1 && isMatrixCode(ds.code)) initLabelItems();
 }
 
 void serialRun(const std::string& tempPath, RunReport* report) {
@@ -361,7 +361,7 @@ void importRecords(const ImportText& it, const ImportSource& source, ImportReadi
         }
         std::string_view code = textOf(built);
         LabelItem* item = ds.labelParts[0];
-        if (ds.code == 0 || ds.code == 1 || ds.code == 2 || ds.code == 10) {
+        if (isOneOf(ds.code, {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kUpcA})) {
             const auto bar = code.find('|');
             if (bar != std::string_view::npos) {
                 copyText(ds.chAddCode, code.substr(bar + 1));

@@ -20,7 +20,7 @@ namespace ludmark {
 struct RunReport {
     std::int32_t built = 0;            // codes built
     std::int32_t refused = 0;          // codes whose data was refused (a message was shown)
-    std::int32_t exportFailures = 0;   // exports that wrote no file, or had no destination
+    std::int32_t exportFailures = 0;   // exports that wrote no file, had no destination or no clipboard
     bool inputUnreadable = false;      // the import file could not be opened or read
     std::vector<std::string> written;  // every file written, in order, each once
     // Told each path of written as soon as its file stands whole, so a caller

@@ -1,3 +1,4 @@
+#include "production/answer_sheet.h"
 #include "production/custom_codes.h"
 
 #include <algorithm>

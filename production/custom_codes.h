@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
+#include "production/answer_sheet.h"
 #include "production/menu_model.h"
 
 namespace ludmark {

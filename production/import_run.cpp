@@ -9,10 +9,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/toolbox.h"
-#include "app/utilities.h"
 #include "production/serial.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "shell/utilities.h"
 
 namespace ludmark {
 

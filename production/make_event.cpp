@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "app/toolbox.h"
-#include "app/utilities.h"
 #include "production/import_run.h"
 #include "production/script_names.h"
 #include "production/serial.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "shell/utilities.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -73,9 +73,7 @@ void setFolder(char (&folder)[kTextSize], std::string_view path) {
     const std::string posix = folderPathOf(path);
     if (!copyText(folder, posix)) {
         folder[0] = 0;
-        unsigned char text[kTextSize] = {};
-        pstrSet(text, "The export folder path is too long");
-        MessageOld(text);
+        showText("The export folder path is too long");
     }
 }
 

@@ -5,12 +5,13 @@
 #include <cstring>
 #include <iterator>
 
+#include "dispatch/dispatcher.h"
 #include "production/import_run.h"
 #include "production/make_event.h"
 #include "production/script_names.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -283,15 +284,15 @@ std::string nameKey(std::string_view name) {
 bool takesTypedCheckCharacter() {
     if (ds.nCheck == 1) return false;
     switch (ds.code) {
-        case 1:
-            return ds.variation1 != 3;  // ISBN-13: the 13 digits hold the check digit
-        case 4:
-            return ds.variation1 != 7;  // Accessorize: no check digit
-        case 12:                        // SICK
-        case 14:                        // ITF-6 without check digit
-        case 17:                        // Laetus pharmacode
-        case 24:                        // Ethel Austin ITF
-        case 32:                        // FIM
+        case CodeType::kBook:  // ISBN-13: the 13 digits hold the check digit
+            return ds.variation1 != BookVariation::kIsbn13;
+        case CodeType::kItf:  // Accessorize: no check digit
+            return ds.variation1 != ItfVariation::kAccessorize10;
+        case CodeType::kSickPharmacode:
+        case CodeType::kItf6:  // without check digit
+        case CodeType::kLaetusPharmacode:
+        case CodeType::kItfEthelAustin:
+        case CodeType::kFim:
             return false;
         default:
             return true;

@@ -2,16 +2,17 @@
 
 #include <array>
 
-#include "app/toolbox.h"
 #include "production/custom_codes.h"
 #include "production/option_menus.h"
 #include "production/screen_mirror.h"
 #include "production/script_names.h"
 #include "render/build_cycle.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -433,9 +434,9 @@ bool applyRow(const Row& row) {
             case Op::FontAboveOcra: pstrSet(ds.fontAbove, "OCRA"); break;
             case Op::Defaults: defaults(); break;
             case Op::DefaultsHallmark:
-                ds.code = 18;
+                ds.code = CodeType::kItfHallmark;
                 defaults();
-                ds.code = 4;
+                ds.code = CodeType::kItf;
                 break;
             case Op::Coupon:
                 GetCodeText();

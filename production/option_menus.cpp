@@ -1,9 +1,10 @@
+#include "production/answer_sheet.h"
 #include "production/option_menus.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
-#include "app/toolbox.h"
 #include "production/custom_codes.h"
 #include "production/menu_model.h"
 #include "production/screen_mirror.h"
@@ -11,10 +12,12 @@
 #include "production/settings_file.h"
 #include "render/build_cycle.h"
 #include "render/file_names.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -56,20 +59,12 @@ std::optional<std::int32_t> preset(std::int32_t item, const std::int32_t (&value
 // The default bar height in millimetres of a code type at 100 %; nothing for
 // the types without one (their height is the one entered).
 std::optional<double> defaultHeight(std::int32_t code, std::int32_t variation1) {
-    switch (code) {
-        case 0: case 26: return variation1 == 3 ? 15.0 : 26.26;  // EAN-13, Plus
-        case 1: case 2: case 10: case 11: return 26.26;          // ISBN, ISSN, UPC-A, UPC-E
-        case 3: case 16: case 28: return 22.0;                   // EAN-8, M&S 7/8, Code 93
-        case 4: case 5: case 6: case 7: case 8: case 12: case 17: case 29: case 32:
-            return 33.0;  // ITF, Code 128, Code 39, GS1-128, Codabar, SICK, Laetus, IKEA, FIM
-        case 9: return 5.0;                                            // small EAN
-        case 13: case 15: case 20: case 35: case 36: case 37: return 15.0;  // M&S, Plessey, MSI, Telepen, DataBar
-        case 14: case 30: return 10.0;                                 // ITF-6, Royal Mail
-        case 24: return 30.0;                                          // ITF Ethel Austin
-        case 25: return 12.0;                                          // MC
-        case 31: return 6.0;                                           // POSTNET
-        default: return std::nullopt;
-    }
+    // Variation 3 of EAN-13 and Plus (Debenhams) is the low one.
+    if (isOneOf(code, {CodeType::kEan13, CodeType::kPlusCode}) && variation1 == Ean13Variation::kDebenhams)
+        return 15.0;
+    const double height = codeType(code).menuHeight;
+    if (height == 0.0) return std::nullopt;
+    return height;
 }
 
 constexpr std::int32_t kSizePresets[] = {82, 90, 100, 110, 120, 135, 150, 165, 185, 200};  // items 5..14
@@ -132,13 +127,7 @@ void recomputeGlyphStep() {
     else
         ds.BW = 0;
     if (ds.BW > 5) ds.BW = 5;
-    switch (ds.code) {
-        case 0: case 1: case 2: case 3: case 5: case 7: case 8: case 10: case 11: case 13: case 15:
-            if (ds.BW > 3) ds.BW = 3;
-            break;
-        default:
-            break;
-    }
+    ds.BW = std::min(ds.BW, codeType(ds.code).maxGlyphStep);
     if (ds.BW < 0) ds.BW = 0;
 }
 

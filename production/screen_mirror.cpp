@@ -2,13 +2,15 @@
 
 #include <string>
 
-#include "app/toolbox.h"
+#include "production/answer_sheet.h"
 #include "production/menu_model.h"
 #include "production/option_menus.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -67,10 +69,14 @@ void doLineSize(double size) {
 
 std::int32_t addOnAreaMode(std::int32_t code, std::int32_t variation1) {
     switch (code) {
-        case 38: return 1;  // Data Matrix: the size pop-up
-        case 40: return 2;  // QR Code: the error-correction level
-        case 45: return 3;  // Micro QR
-        case 37: return variation1 == 7 ? 4 : 0;  // GS1 DataBar: columns for the coupon form only
+        case CodeType::kDataMatrix:
+            return 1;  // the size pop-up
+        case CodeType::kQrCode:
+            return 2;  // the error-correction level
+        case CodeType::kMicroQr:
+            return 3;
+        case CodeType::kDataBar:  // the columns, for the coupon form only
+            return variation1 == DataBarVariation::kCoupon ? 4 : 0;
         default: return -1;
     }
 }

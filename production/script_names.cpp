@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -17,7 +18,8 @@ namespace {
 constexpr std::int32_t kFieldMax = 254;
 
 bool keepsDashes(std::int32_t code) {
-    return code == 5 || code == 6 || code == 7 || code == 17 || code == 19 || code == 28;
+    return isOneOf(code, {CodeType::kCode128, CodeType::kCode39, CodeType::kGs1128,
+                          CodeType::kLaetusPharmacode, CodeType::kCode11, CodeType::kCode93});
 }
 
 // The value of one digit character, or -1 when it is not in the alphabet.

@@ -9,15 +9,15 @@
 #include <memory>
 #include <system_error>
 
-#include "app/toolbox.h"
 #include "platform/folders.h"
 #include "platform/mac_roman.h"
 #include "production/menu_model.h"
 #include "production/screen_mirror.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -177,19 +177,6 @@ std::string withoutLineFeeds(std::string_view text) {
 std::string cutText(std::string_view text, std::size_t max) {
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
     return std::string(text.substr(0, platform::utf8PrefixLength(text, max)));
-}
-
-bool validUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > text.size()) return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
 }
 
 bool printable(std::string_view text) {
@@ -583,7 +570,7 @@ int checkSettingsRanges(SettingsRecord& r) {
     auto checkText = [&](std::string R::*field, std::size_t max, bool needsName) {
         std::string& t = r.*field;
         t = cutText(t, max);
-        const bool bad = !validUtf8(t) || !printable(t) || (needsName && t.empty());
+        const bool bad = !platform::isValidUtf8(t) || !printable(t) || (needsName && t.empty());
         if (bad) take(field);
     };
     checkText(&R::name, kRecordNameMax, false);

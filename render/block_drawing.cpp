@@ -1,6 +1,7 @@
 #include "render/block_drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,30 +12,49 @@
 #include "render/header_lines.h"
 #include "render/primitives.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
 namespace {
 
 constexpr unsigned char kCR = 13;
-constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;
 constexpr double kStackedModule = 0.9354330708661417;  // 330 µm in points
 
-std::int64_t trunc64(double v) { return static_cast<std::int64_t>(v); }
-
 std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity)); }
+
+// While set (PDF, the modules of a matrix symbol), each box is a closed
+// subpath of one path that a single "f" fills at the end: rows of modules
+// filled one by one abut, and a smoothing renderer (pdftoppm, the preview)
+// leaves a light hairline between them, across the finder patterns too.
+bool gOnePath = false;
+bool gOnePathOpen = false;
 
 void writeBox(double xL, double xR, double yT, double yB) {
     const PathOps ops = pathOps();
     auto corner = [](double x, double y, std::string_view op) {
         return formatFixed(x, 15) + " " + formatFixed(y, 15) + " " + std::string(op);
     };
+    const std::string last = gOnePath ? corner(xL, yT, " l\rh\r") : corner(xL, yT, ops.fill);
     emit(corner(xL, yT, ops.move) + corner(xR, yT, ops.line) + corner(xR, yB, ops.line) +
-         corner(xL, yB, ops.line) + corner(xL, yT, ops.fill));
+         corner(xL, yB, ops.line) + last);
+    gOnePathOpen = gOnePathOpen || gOnePath;
+}
+
+void beginOnePath() {
+    gOnePath = isPdf();
+    gOnePathOpen = false;
+}
+
+void fillOnePath() {
+    if (gOnePathOpen) emit("f\r");
+    gOnePath = false;
+    gOnePathOpen = false;
 }
 
 // The rows of a ModuleGlyphs string: starts[r] is the first glyph of row r;
@@ -71,7 +91,7 @@ struct Run {
 std::vector<Run> rowRuns(std::int64_t start, const CodebarsFrame& fr) {
     std::vector<Run> runs;
     const std::int64_t end = glyphEnd();
-    const double xShift = (ds.extraMargin + 1.0) * 100000.0;
+    const double xShift = (ds.extraMargin + 1.0) * 100000.0 + pdf417LineMargin() * fr.s * fr.f * kUnitsPerMicron;
     double u = 0.0;
     std::int64_t i = start;
     while (i < end && ds.chNum[i] != kCR) {
@@ -91,11 +111,16 @@ std::vector<Run> rowRuns(std::int64_t start, const CodebarsFrame& fr) {
     return runs;
 }
 
-void drawRow(const CodebarsFrame& fr, std::int64_t start, double top, double bottom, bool skipFirst) {
-    const auto runs = rowRuns(start, fr);
+// Every bar run of the row is drawn: the encoders write each row exactly as
+// its modules stand (a row that starts dark starts with a real bar, such as
+// the left row address pattern of MicroPDF417 or a DataBar guard), so no
+// run may be left out.  top and bottom are where the row stands (points):
+// DrawBlock2 raises the top by the whole points of the line offset, which
+// is taken off first.
+void drawRow(const CodebarsFrame& fr, std::int64_t start, double top, double bottom) {
     const auto off = static_cast<std::int32_t>(fr.lineOffset);
-    for (std::size_t r = skipFirst ? 1 : 0; r < runs.size(); ++r)
-        DrawBlock2(fr.ts, off, fr.xOrigin, fr.yOrigin, runs[r].x, runs[r].w, top, bottom);
+    for (const Run& run : rowRuns(start, fr))
+        DrawBlock2(fr.ts, off, fr.xOrigin, fr.yOrigin, run.x, run.w, top - off, bottom);
 }
 
 void backgroundColour(std::int32_t item) {
@@ -131,7 +156,7 @@ void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_
         const double tops[3] = {A, c + m, c - m};
         const double bottoms[3] = {c + m, c - m, Z};
         for (std::int32_t r = first, j = 0; r < k && j < 3; ++r, ++j)
-            drawRow(fr, scan.starts[r], tops[j], bottoms[j], j < 2);
+            drawRow(fr, scan.starts[r], tops[j], bottoms[j]);
         return;
     }
     double h3 = (A - Z) / 2.0;
@@ -139,11 +164,11 @@ void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_
     const double b = A - h3 + 1.5 * m;
     for (std::int32_t r = first, j = 0; r < k && j < 5; ++r, ++j) {
         if (j == 0)
-            drawRow(fr, scan.starts[r], A, b, true);
+            drawRow(fr, scan.starts[r], A, b);
         else if (j <= 3)
-            drawRow(fr, scan.starts[r], b - (j - 1) * m, b - j * m, true);
+            drawRow(fr, scan.starts[r], b - (j - 1) * m, b - j * m);
         else
-            drawRow(fr, scan.starts[r], b - 3 * m, Z, false);
+            drawRow(fr, scan.starts[r], b - 3 * m, Z);
     }
 }
 
@@ -159,14 +184,14 @@ void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int3
     std::int32_t sep = 0;  // separator rows drawn since the last data row
     for (std::int32_t r = first; r < scan.rows; ++r) {
         if (r == first) {
-            drawRow(fr, scan.starts[r], A, b, true);
+            drawRow(fr, scan.starts[r], A, b);
         } else if (sep < 3) {
             ++sep;
-            drawRow(fr, scan.starts[r], b - (sep - 1) * m, b - sep * m, true);
+            drawRow(fr, scan.starts[r], b - (sep - 1) * m, b - sep * m);
         } else {
             const double t = b - 3 * m;
             const double bottom = t - hx + 1.5 * m;
-            drawRow(fr, scan.starts[r], t, bottom, false);
+            drawRow(fr, scan.starts[r], t, bottom);
             if (t - hx >= 0) b = bottom;
             sep = 0;
         }
@@ -174,6 +199,10 @@ void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int3
 }
 
 }  // namespace
+
+double pdf417LineMargin() {
+    return codeType(ds.code).shape == SymbolShape::kPdf417 && ds.line != 0.0 ? 660.0 : 0.0;
+}
 
 int DrawBlock2(std::int32_t, std::int32_t lineOffset, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
                double top, double bottom) {
@@ -187,10 +216,15 @@ int DrawBlock2(std::int32_t, std::int32_t lineOffset, std::int32_t xOrigin, std:
 }
 
 int Draw2DBlockDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double w, double y) {
+    return Draw2DRunDatamatrix(xOffset, yLift, x, w, w, y);
+}
+
+int Draw2DRunDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double width, double side,
+                        double y) {
     const double xL = (x + xOffset * 100000.0) / 100000.0;
-    const double xR = xL + w / 100000.0;
+    const double xR = xL + width / 100000.0;
     const double yT = y / 100000.0 - yLift;
-    writeBox(xL, xR, yT, yT - (xR - xL));
+    writeBox(xL, xR, yT, yT - side / 100000.0);
     return 0;
 }
 
@@ -200,12 +234,16 @@ void drawPdf417Block(CodebarsFrame& fr) {
     const std::int32_t k = scan.rows;
     // A build that found too few rows and columns leaves its message in the
     // glyph string: no bar row, so nothing is drawn between the markers.
-    const auto H = static_cast<std::int32_t>(2.8346 * ds.Hei);
-    if (k > 0 && H > 0) {
-        const std::int32_t h = H / k;
-        double top = H;
+    const auto H = static_cast<std::int32_t>(kPointsPerMmShort * ds.Hei);
+    // A box or bearer line and the inset keep clear of the rows at the top
+    // and the bottom, as they do of linear bars; the rows share what is left.
+    const auto clear = static_cast<std::int32_t>(std::ceil(fr.lineOffset));
+    const std::int32_t area = H - 2 * clear;
+    if (k > 0 && area > 0) {
+        const std::int32_t h = area / k;
+        double top = H - clear;
         for (std::int32_t r = 0; r < k; ++r) {
-            drawRow(fr, scan.starts[r], top, top - h, ds.code == 41);
+            drawRow(fr, scan.starts[r], top, top - h);
             top -= h;
         }
     }
@@ -241,25 +279,28 @@ void drawStackedBlock(CodebarsFrame& fr) {
         separator = k - 2;
     }
     const bool composite = separator >= 0;
-    double top = topSet ? fr.top : static_cast<double>(trunc64(2.8346 * ds.Hei));
+    // A box or bearer line and the inset keep clear of the rows at the top
+    // and below the text line (which stands on the line offset).
+    const double clear = fr.lineOffset;
+    double top = topSet ? fr.top : static_cast<double>(trunc64(kPointsPerMmShort * ds.Hei)) - clear;
 
     if (composite) {
         for (std::int32_t r = 0; r < separator; ++r) {
-            drawRow(fr, scan.starts[r], top, top - 3 * m, true);
+            drawRow(fr, scan.starts[r], top, top - 3 * m);
             top -= 3 * m;
         }
-        drawRow(fr, scan.starts[separator], top, top - m, true);
+        drawRow(fr, scan.starts[separator], top, top - m);
         top -= m;
     }
-    const double Z = (ds.human > 0 && form != 7) ? fr.ts : 0.0;
-    const double A = (composite || form == 7) ? top : 2.8346 * ds.Hei;
+    const double Z = ((ds.human > 0 && form != 7) ? fr.ts : 0.0) + clear;
+    const double A = (composite || form == 7) ? top : kPointsPerMmShort * ds.Hei - clear;
     if (k > 0) {
         if (form == 2 || form == 3)
             drawStackedLinear(fr, scan, first, A, Z, m);
         else if (form == 6 || form == 7)
             drawExpandedStacked(fr, scan, first, A, Z, m);
         else if (first < k)
-            drawRow(fr, scan.starts[first], A, Z, true);
+            drawRow(fr, scan.starts[first], A, Z);
     }
     emit("%%Barcode: End Data\r");
     fillType3Bars();
@@ -274,6 +315,11 @@ void drawMatrixBlock(CodebarsFrame& fr) {
     fr.ts = static_cast<std::int32_t>(B);
     std::int64_t T = trunc64(fr.top * 100000.0);
     if (ds.attTop == 1) drawMatrixLine(fr, true);  // before any module path
+    // A box or bearer line and the inset keep clear of the modules at the
+    // top as they do at the left (whole points, as the columns move).
+    const auto xOff = static_cast<std::int32_t>(fr.lineOffset + fr.xOrigin);
+    const auto yOff = static_cast<std::int32_t>(fr.lineOffset);
+    T -= static_cast<std::int64_t>(yOff) * 100000;
     T -= 4 * m;
     emit("%%Barcode: Barcode\r");
 
@@ -291,31 +337,50 @@ void drawMatrixBlock(CodebarsFrame& fr) {
     if (ds.transpar_ent == 0 && ds.ill != 2) {
         const double W = static_cast<double>((columns + 2 + 2 * ds.extrablocks) * m);
         double H = W;
-        const std::int64_t rows = ds.code == 38 ? dataMatrixRows() : 0;
+        const std::int64_t rows = ds.code == CodeType::kDataMatrix ? dataMatrixRows() : 0;
         if (rows > 0) H = static_cast<double>((rows + 2 + 2 * ds.extrablocks) * m);
         backgroundColour(fr.item);
         const double yTop = static_cast<double>(T + 4 * m + 2 * ds.extrablocks * m) / 100000.0;
-        FillPostBox(gx / 100000.0, yTop, (gx + W) / 100000.0, yTop - H / 100000.0, 0);
+        // Under the modules, which stand xOff to the right.
+        FillPostBox(gx / 100000.0 + xOff, yTop, (gx + W) / 100000.0 + xOff, yTop - H / 100000.0, 0);
         doColour(3);
     }
 
     const std::int64_t moduleW = std::max<std::int64_t>(0, trunc64(1000.0 * s * f) - ds.BWidthRed);
     const double w = static_cast<double>(trunc64(static_cast<double>(moduleW) * kUnitsPerMicron));
-    const auto xOff = static_cast<std::int32_t>(fr.lineOffset + fr.xOrigin);
+    // Each module row of a band is written as its runs of dark modules, one
+    // rectangle a run: squares that merely abut leave a hairline between
+    // them in renderers that smooth edges (pdftoppm, the preview), enough to
+    // break a finder pattern for a reader.
     std::int64_t i = 0;
+    beginOnePath();
     while (i < end) {
-        std::int64_t col = 0;
-        for (; i < end && ds.chNum[i] != kCR; ++i, ++col) {
-            const std::int32_t v = static_cast<unsigned char>(ds.chNum[i]) - 'e';
-            if (v <= 0 || v > 15) continue;  // light column or not a column glyph
-            const double xi = static_cast<double>(trunc64(trunc64(trunc64(1000.0 * col * s) * f) * kUnitsPerMicron));
-            for (std::int32_t j = 0; j < 4; ++j)
-                if (v & (1 << j))
-                    Draw2DBlockDatamatrix(xOff, 0, xi + m + q + gx, w, static_cast<double>(T + j * m + q));
+        std::int64_t lineEnd = i;
+        while (lineEnd < end && ds.chNum[lineEnd] != kCR) ++lineEnd;
+        for (std::int32_t j = 0; j < 4; ++j) {
+            const double y = static_cast<double>(T + j * m + q);
+            double runStart = -1.0;  // x of the run's first module, -1 for none
+            double runLast = 0.0;    // x of its last module
+            for (std::int64_t k = i; k <= lineEnd; ++k) {
+                const std::int32_t v = k < lineEnd ? static_cast<unsigned char>(ds.chNum[k]) - 'e' : 0;
+                const bool dark = v > 0 && v <= 15 && (v & (1 << j)) != 0;  // a column glyph with this module
+                if (!dark) {
+                    if (runStart >= 0.0) Draw2DRunDatamatrix(xOff, 0, runStart, runLast - runStart + w, w, y);
+                    runStart = -1.0;
+                    continue;
+                }
+                const std::int64_t col = k - i;
+                const double xi =
+                    static_cast<double>(trunc64(trunc64(trunc64(1000.0 * col * s) * f) * kUnitsPerMicron)) +
+                    m + q + gx;
+                if (runStart < 0.0) runStart = xi;
+                runLast = xi;
+            }
         }
-        ++i;  // the CR
+        i = lineEnd + 1;  // the CR
         T -= B;
     }
+    fillOnePath();
     emit("%%Barcode: End Data\r");
     fillType3Bars();
     if (ds.human == 1) drawMatrixLine(fr, false);

@@ -1,7 +1,8 @@
 // The symbols that are not single rows of bars: GS1 DataBar with its stacked
 // forms and composite components, PDF417 and MicroPDF417 (one glyph per
 // module, rows ended by CR) and the matrix codes (one glyph per column of four
-// modules, 'e' + 8 x top + 4 + 2 + bottom).  Each branch writes
+// modules, 'e' + 8 x top + 4 + 2 + bottom; each module row written as its
+// runs of dark modules).  Each branch writes
 // "%%Barcode: Barcode" before its first path and "%%Barcode: End Data" after
 // its last, whatever the glyph string holds.
 #pragma once
@@ -22,6 +23,17 @@ int DrawBlock2(std::int32_t ts, std::int32_t lineOffset, std::int32_t xOrigin, s
 // point) and side w, moved by xOffset points and lowered by yLift points.
 // Always written.  Returns 0.
 int Draw2DBlockDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double w, double y);
+// A run of dark modules of one module row: as Draw2DBlockDatamatrix, the
+// rectangle `width` wide (from the first module's left edge to the last
+// one's right edge) and `side` high.  Returns 0.
+int Draw2DRunDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, double width, double side,
+                        double y);
+
+// Micrometres at 100 % of light margin that a PDF417 or MicroPDF417 keeps on
+// either side inside a box or bearer line (two modules, ISO/IEC 15438), 0
+// without a line: its rows start with the start pattern, and a line beside
+// them would stop a reader.  The symbol's width measure counts it too.
+double pdf417LineMargin();
 
 // The PDF417 / MicroPDF417 branch (code 42, 41).
 void drawPdf417Block(CodebarsFrame& fr);

@@ -7,18 +7,18 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/toolbox.h"
-#include "app/utilities.h"
+#include "dispatch/dispatcher.h"
 #include "platform/folders.h"
 #include "render/export.h"
 #include "render/geometry.h"
 #include "render/output_setup.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "shell/utilities.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -26,9 +26,6 @@ namespace {
 
 BuildActions defaultActions;
 BuildActions* installedActions = nullptr;
-
-// The fields read by Generate hold at most this many bytes each.
-constexpr std::int32_t kFieldMax = 2540;
 
 // Writes the current symbol into path; a file that cannot be made is skipped
 // without a message (the preview then shows no image).
@@ -68,11 +65,6 @@ void killTempFile() {
     getappsupportfolderf(folder, kSupportFolderName);
     CreateDirectory(folder);
     ::unlink(supportFilePath(kPreviewFileName).c_str());
-}
-
-void HideOutput() {
-    OutputWindow& window = outputWindow();
-    if (window.isVisible()) window.close();
 }
 
 void draweps(void*, OutputWindow& window) {
@@ -134,83 +126,6 @@ void buildCodes(const char*, const char*) {
 
 void doUpdate() {
     if (outputWindow().isVisible()) buildCodes();
-}
-
-void getTextData() {
-    // One byte more than a field may give, for the NUL.
-    auto code = std::make_unique<char[]>(kFieldMax + 1);
-    auto addOn = std::make_unique<char[]>(kFieldMax + 1);
-    code[0] = addOn[0] = 0;
-    GetWindowText(255002, code.get(), kFieldMax);
-    GetWindowText(255001, addOn.get(), kFieldMax);
-    Gettw(code.get(), static_cast<std::int64_t>(std::strlen(code.get())), addOn.get(),
-          static_cast<std::int64_t>(std::strlen(addOn.get())));
-    BuildActions& actions = buildActions();
-    switch (ds.background) {
-        case 0:
-            ds.serPos[0] = 0;
-            ds.proMode = 0;
-            break;
-        case 1: {
-            actions.GetAnyField(255016, ds.chPrefix, sizeof ds.chPrefix);
-            actions.GetAnyField(255017, ds.chSuffix, sizeof ds.chSuffix);
-            char start[kTextSize];
-            std::memcpy(start, ds.serPos, sizeof start);
-            ds.len1 = actions.GetSerialText(start, ds.serEnd, ds.incAmount, ds.serPos);
-            ds.proMode = 1;
-            break;
-        }
-        case 2:
-            ds.proMode = 2;
-            ds.len1 = actions.GetImportText(ds.serPos);
-            break;
-        case 5:
-            ds.serPos[0] = 0;
-            ds.proMode = 3;
-            break;
-        default:
-            break;
-    }
-}
-
-std::int32_t doOKButton() {
-    if (ds.background == 0) {
-        if (ds.code == 0 && ds.variation1 == 11) {
-            LibAnswerS("Enter text for above?", ds.chHeadCode, "", "", 1000, 0);
-            ds.len3 = static_cast<std::int64_t>(std::strlen(ds.chHeadCode));
-        }
-        TESetText("", 0, 255010);
-        TESetText("", 0, 255011);
-        TESetText("", 0, 255012);
-    }
-    if (ds.background == 1) TESetText("", 0, 255002);
-    if (ds.background != 0) sameFile = 0;
-    getTextData();
-    const std::int64_t keep = ds.len1;
-    addNewCode();
-    ds.len11 = keep;
-    ds.len1 = keep;
-    setItemDataSelItems(2);
-    buildActions().ProcessBarcodes();
-    return 0;
-}
-
-bool entryFieldClicked(std::int32_t item) {
-    if (item == 255021) {
-        buildActions().GetImportFilename();
-        return true;
-    }
-    if (item == 255002 && ds.code == 37 && ds.variation1 == 7) {
-        buildActions().DataBarCouponDialog();
-        return true;
-    }
-    return false;
-}
-
-bool entryFieldKey(int key) {
-    if (key != 13) return false;
-    doOKButton();
-    return true;
 }
 
 BuildActions& buildActions() { return installedActions ? *installedActions : defaultActions; }

@@ -1,14 +1,14 @@
-// The build and preview cycle: Generate (doOKButton) reads the fields into the
-// design, makes the one label item and runs the batch; every build
-// (createBarcodeImage) runs the dispatcher, sizes the symbol and writes it as a
-// PDF 1.3 document into a temporary file of the support folder, which the
-// preview shows; doUpdate rebuilds the preview after a change of a setting.
+// The build and preview cycle: every build (createBarcodeImage) runs the
+// dispatcher, sizes the symbol and writes it as a PDF 1.3 document into a
+// temporary file of the support folder, which the preview shows; doUpdate
+// rebuilds the preview after a change of a setting.  Generate, which reads the
+// fields and hands the run over through BuildActions, is app/generate.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "render/preview_files.h"
+#include "shell/preview_files.h"  // kTempPreviewName, HideOutput
 
 namespace ludmark {
 
@@ -20,11 +20,6 @@ inline constexpr const char* kRasterFileName = "tempBarcode.xpf";
 inline constexpr const char* kDragFileName = "testcode.PDF";
 inline constexpr const char* kSupportFolderName = "com.Tidewell-Group.ludmark";
 
-// Generate: prepares the page, reads the fields, makes the label item and runs
-// the batch (ProcessBarcodes).  Returns 0.
-std::int32_t doOKButton();
-// Reads the entry fields of the current data page into the design.
-void getTextData();
 // One build into the file at path (NUL-terminated UTF-8) in kind tool and
 // dialect ill, shown in the output window when show is 1 and showDia 0.
 // 0: built; 1: the dispatcher refused the data (nothing written or shown).
@@ -36,8 +31,6 @@ void doUpdate();
 void buildCodes(const char* ignored1 = nullptr, const char* ignored2 = nullptr);
 // Loads the preview file into the window's image view, then removes the file.
 void draweps(void* ignored, OutputWindow& window);
-// Closes the output window when it is visible.
-void HideOutput();
 // Removes the preview file (making the support folder first).
 void killTempFile();
 // buffer (at least 1024 bytes) = the user data folder, "/", folder.  Creates nothing.  Returns buffer.
@@ -67,13 +60,6 @@ class BuildActions {
     virtual void DataBarCouponDialog() {}
 };
 BuildActions& buildActions();
-
-// What the entry fields of the windows do beyond editing.  A click into the
-// import file field (255021) asks for the file; a click into the code field
-// (255002) of GS1 DataBar variant 7 opens the coupon form.  True when handled.
-bool entryFieldClicked(std::int32_t item);
-// Return (13) in any entry field is Generate.  True when handled.
-bool entryFieldKey(int key);
 // Installs actions (not owned); nullptr goes back to the default.
 void setBuildActions(BuildActions* actions);
 

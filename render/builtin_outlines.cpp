@@ -10,9 +10,11 @@
 #include "render/outline_paths.h"
 #include "render/primitives.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
@@ -20,6 +22,57 @@ std::int32_t tabov = 0;
 std::int32_t bol = 0;
 
 namespace {
+
+std::vector<DrawnGlyph>* gDrawnLog = nullptr;
+
+// The em of the main set in glyph units.
+constexpr double kMainEm = 7056.0;
+
+// OCR-B standing in for a built-in set: its em as a fraction of the set's em
+// and its origin (in set ems), chosen so that the OCR-B digit zero (x 113 to
+// 613, y -14 to 773 per 1000) is as tall as the set's own zero and shares its
+// centre line and its baseline.
+struct StandIn {
+    double scale, dx, dy;
+};
+constexpr StandIn standInFor(double left, double right, double bottom, double top, double em) {
+    const double scale = (top - bottom) / em / 0.787;
+    return {scale, (left + right) / 2.0 / em - 0.363 * scale, bottom / em + 0.014 * scale};
+}
+constexpr std::string_view kStandInFont = "OCRB";
+constexpr StandIn kMainStandIn = standInFor(581, 3887, 657, 6108, kMainEm);  // the light zero
+constexpr StandIn kSquaredStandIn = standInFor(43, 589, 0, 858, 841);        // the squared zero
+
+// The OCR-B outline of byte in the place of a character of a set whose em is
+// emPt points, moved right by originX points.
+platform::OutlinePath standIn(platform::FontService& service, const StandIn& in, unsigned char byte,
+                              double emPt, double originX) {
+    // Without OCR-B (and without its substitute) the font found is a built-in
+    // one, which the service does not draw: no outline rather than a stand-in
+    // for the stand-in.
+    const platform::FontMatch font = service.findForDrawing(kStandInFont);
+    const char text[1] = {static_cast<char>(byte)};
+    platform::OutlinePath path = service.lineOutline(font, std::string_view(text, 1), emPt * in.scale, 0.0);
+    const double dx = originX + in.dx * emPt;
+    const double dy = in.dy * emPt;
+    for (platform::PathElement& e : path.elements) {
+        e.x1 += dx;
+        e.y1 += dy;
+        e.x2 += dx;
+        e.y2 += dy;
+        e.x3 += dx;
+        e.y3 += dy;
+    }
+    return path;
+}
+
+// A stand-in written at the origin of a built-in character (1/100000 pt),
+// the em of the set being emPt points.
+void writeStandIn(const StandIn& in, unsigned char byte, double emPt, std::int64_t ox, std::int64_t oy) {
+    const platform::OutlinePath path = standIn(platform::fonts(), in, byte, emPt, 0.0);
+    if (!path.empty())
+        epsPath(path, 0, static_cast<double>(ox) / 100000.0, static_cast<double>(oy) / 100000.0);
+}
 
 constexpr std::int32_t kM = kGlyphMove;
 constexpr std::int32_t kL = kGlyphLine;
@@ -112,8 +165,10 @@ bool compoundDialect() {
 // white over the outer shape in the dialects without compound paths, a
 // compound path in the others, subpaths of one path in PDF).  whiteOnce: the
 // white colour is written after the first contour only (the main-set "8").
-void writeGlyph(std::span<const std::int32_t> ops, std::int64_t ox, std::int64_t oy, bool whiteOnce) {
+void writeGlyph(std::span<const std::int32_t> ops, std::int64_t ox, std::int64_t oy, bool whiteOnce,
+                DrawnSet set, unsigned char byte) {
     if (ops.empty()) return;
+    logDrawnGlyph(set, byte);
     const std::int32_t contours = contourCount(ops);
     doColour(3);
     const bool compound = contours > 1 && compoundDialect();
@@ -151,10 +206,6 @@ void writeGlyph(std::span<const std::int32_t> ops, std::int64_t ox, std::int64_t
     if (compound) emit("*U\r");
 }
 
-std::int64_t trunc64(double v) {
-    return static_cast<std::int64_t>(v);
-}
-
 int mainVariant(unsigned char byte) {
     if (byte >= '0' && byte <= '9') return bol == 1 ? 1 : 0;
     if (byte == '<' || byte == '>') return (ds.barco & 1) ? 1 : 0;
@@ -169,7 +220,8 @@ std::int32_t fontCharacter(std::string_view font, unsigned char ch, std::int64_t
     double dy = 0.0;
     double k = 2.0;
     std::int32_t result = 0;
-    const bool retailCode = ds.code < 4 || ds.code == 10;
+    const bool retailCode = isOneOf(
+        ds.code, {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kEan8, CodeType::kUpcA});
     if (font == "OCRA") {
         result = 2722;
     } else {
@@ -187,7 +239,9 @@ std::int32_t fontCharacter(std::string_view font, unsigned char ch, std::int64_t
                 break;
             case '-':
                 dx = 0.25 * s;
-                if (!(ds.code == 10 && ds.variation1 >= 3 && ds.variation1 <= 5)) dy = 5.0 * s;
+                if (!(ds.code == CodeType::kUpcA && ds.variation1 >= UpcAVariation::kNdc532 &&
+                      ds.variation1 <= UpcAVariation::kNdc55))
+                    dy = 5.0 * s;
                 break;
             default:
                 break;
@@ -196,7 +250,7 @@ std::int32_t fontCharacter(std::string_view font, unsigned char ch, std::int64_t
     const double X = static_cast<double>(x) / 100000.0;
     double Y = static_cast<double>(y) / 100000.0 + ds.gBaseAdjust;
     ds.gCtexsize = gCtexsizeX;
-    Y -= ds.code == 4 ? ds.gCtexsize * 1.5 : ds.gCtexsize * 3.0;
+    Y -= ds.code == CodeType::kItf ? ds.gCtexsize * 1.5 : ds.gCtexsize * 3.0;
     // The heavy digits (the digit plus 126) are bar-font codes; any other font
     // draws them as the plain digit rather than dropping them.
     char text[2] = {static_cast<char>(ch >= 174 && ch <= 183 ? ch - 126 : ch), '\0'};
@@ -216,37 +270,114 @@ std::span<const std::int32_t> builtinGlyph(GlyphSet set, unsigned char byte, int
     return g;
 }
 
-std::int32_t getCharacterOut(const unsigned char* ch, std::int64_t x, std::int64_t y) {
-    if (!ch) return 0;
-    const unsigned char c = *ch;
-    // The font of the line: fontAbove while the text above is drawn.
+namespace {
+
+// The font of the line being drawn: fontAbove while the text above is drawn,
+// else fontBelow.  A NUL is stored in that global right after the name.
+std::string lineFont() {
     unsigned char* pfont = tabov != 0 ? ds.fontAbove : ds.fontBelow;
     pfont[pfont[0] < kTextSize - 1 ? pfont[0] + 1 : kTextSize - 1] = '\0';
-    const std::string font(pstrView({pfont, kTextSize}));
-    const bool barFont = font == pstrView(ds.barFont) || font == "LudmarkAB";
-    const bool indicator = c == '<' || c == '>';
-    if (!barFont && ds.code != 16 && ds.code != 25 && !indicator) return fontCharacter(font, c, x, y);
+    return std::string(pstrView({pfont, kTextSize}));
+}
 
-    const double s = ds.Siz / 100.0;
-    if (!barFont && indicator) y = trunc64(static_cast<double>(y) - 100000.0 * s);
+bool isBarFont(std::string_view font) {
+    return font == pstrView(ds.barFont) || font == "LudmarkAB";
+}
+
+// The origin of a main-set character drawn at (x, y): the baseline offset,
+// the set's left bearing and the lift over a line above the text.
+void mainOrigin(std::int64_t& x, std::int64_t& y) {
     y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
     ds.gCtexsize = gCtexsizeX;
     x = trunc64(static_cast<double>(x) - 48505.0 * ds.gCtexsize);
     if (ds.line != 0.0 && ds.AboveHu == 0) y = trunc64(static_cast<double>(y) + ds.gCtexsize / 2.0 * 83720.0);
-    writeGlyph(builtinGlyph(GlyphSet::Main, c, mainVariant(c)), x, y, c == '8');
+}
+
+}  // namespace
+
+std::int32_t getCharacterOut(const unsigned char* ch, std::int64_t x, std::int64_t y) {
+    if (!ch) return 0;
+    const unsigned char c = *ch;
+    const std::string font = lineFont();
+    const bool barFont = isBarFont(font);
+    const bool indicator = c == '<' || c == '>';
+    if (!barFont && !codeType(ds.code).builtinText && !indicator) return fontCharacter(font, c, x, y);
+
+    const double s = ds.Siz / 100.0;
+    if (!barFont && indicator) y = trunc64(static_cast<double>(y) - 100000.0 * s);
+    mainOrigin(x, y);
+    const auto glyph = builtinGlyph(GlyphSet::Main, c, mainVariant(c));
+    if (glyph.empty() && builtinStandsIn(c)) {
+        // A character the set has no glyph for at all (a letter typed into a
+        // retail layout's add-on field): OCR-B shows it rather than nothing.
+        writeStandIn(kMainStandIn, c, 10.0 * ds.gCtexsize, x, y);
+        return 0;
+    }
+    writeGlyph(glyph, x, y, c == '8', DrawnSet::Main, c);
     return c == 'M' ? 3122 : 0;
+}
+
+std::int32_t getTextCharacterOut(const unsigned char* ch, std::int64_t x, std::int64_t y, bool squared) {
+    if (!ch) return 0;
+    const unsigned char c = *ch;
+    if (squared) {
+        if (!builtinGlyph(GlyphSet::Squared, c, 0).empty() || c <= ' ' || c >= 127)
+            return getCharacterOut2(ch, x, y);
+        y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
+        ds.gCtexsize = gCtexsizeX;
+        writeStandIn(kSquaredStandIn, c, 10.0 * ds.gCtexsize, x, y);
+        return 2910;
+    }
+    const std::string font = lineFont();
+    if (!isBarFont(font) && !codeType(ds.code).builtinText) {
+        // "<" and ">" are characters of the text here, not the light-margin marks.
+        if (c == '<' || c == '>') return fontCharacter(font, c, x, y);
+        return getCharacterOut(ch, x, y);
+    }
+    if (!builtinStandsIn(c)) return getCharacterOut(ch, x, y);
+    mainOrigin(x, y);
+    writeStandIn(kMainStandIn, c, 10.0 * ds.gCtexsize, x, y);
+    return 0;
+}
+
+bool builtinShowsItself(unsigned char byte) {
+    return (byte >= '0' && byte <= '9') || byte == '-';
+}
+
+bool builtinStandsIn(unsigned char byte) {
+    return byte > ' ' && byte < 127 && !builtinShowsItself(byte);
+}
+
+platform::OutlinePath standInOutline(platform::FontService& service, unsigned char byte, double sizePt,
+                                     double originX) {
+    return standIn(service, kMainStandIn, byte, sizePt, originX);
+}
+
+platform::OutlinePath builtinTextOutline(platform::FontService& service, unsigned char byte, double sizePt,
+                                         double originX) {
+    if (builtinStandsIn(byte)) return standInOutline(service, byte, sizePt, originX);
+    return builtinFontOutline(byte, sizePt / kMainEm, originX);
+}
+
+void setDrawnGlyphLog(std::vector<DrawnGlyph>* log) {
+    gDrawnLog = log;
+}
+
+void logDrawnGlyph(DrawnSet set, char32_t code) {
+    if (gDrawnLog) gDrawnLog->push_back({set, code});
 }
 
 std::int32_t getCharacterOut2(const unsigned char* ch, std::int64_t x, std::int64_t y) {
     y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
     ds.gCtexsize = gCtexsizeX;
-    if (ch) writeGlyph(builtinGlyph(GlyphSet::Squared, *ch, 0), x, y, false);
+    if (ch) writeGlyph(builtinGlyph(GlyphSet::Squared, *ch, 0), x, y, false, DrawnSet::Squared, *ch);
     return 2910;
 }
 
 std::int32_t getCharacterOutPeacock(const unsigned char* ch, std::int64_t x, std::int64_t y) {
     ds.gCtexsize = gCtexsizeX;
-    if (ch && (*ch == 'P' || *ch == 'S')) writeGlyph(builtinGlyph(GlyphSet::Margin, *ch, 0), x, y, false);
+    if (ch && (*ch == 'P' || *ch == 'S'))
+        writeGlyph(builtinGlyph(GlyphSet::Margin, *ch, 0), x, y, false, DrawnSet::Margin, *ch);
     return 2910;
 }
 
@@ -263,7 +394,9 @@ int drawHGauge(std::int32_t n, std::int64_t x, std::int64_t y) {
 }
 
 double builtinFontAdvance(unsigned char byte) {
-    if (byte == 'M') return 3122.0;
+    // Text in the bar font shows its characters one cell each, the blank too,
+    // as the lines laid out a character at a time place them.
+    if (byte >= ' ' && byte < 127) return 2310.0;
     if (!builtinGlyph(GlyphSet::Main, byte, 0).empty()) return 2310.0;
     const std::int32_t w = charToWidth(byte);
     return static_cast<double>(w < 0 ? -w : w);
@@ -301,6 +434,69 @@ platform::OutlinePath builtinFontOutline(unsigned char byte, double unitsToPoint
                 break;
         }
         path.elements.push_back(e);
+    }
+    return path;
+}
+
+namespace {
+
+// The matrix font "Datamatrix": 'e' + 8 x top + 4 x second + 2 x third +
+// bottom module, one column of four 1000 µm modules (at 10 pt) a glyph.
+bool isNibble(const platform::FontMatch& font, unsigned char c) {
+    return font.postScriptName == "Datamatrix" && c >= 'e' && c <= 't';
+}
+
+double builtInAdvance(const platform::FontMatch& font, unsigned char c) {
+    return isNibble(font, c) ? 1000.0 : builtinFontAdvance(c);
+}
+
+void appendNibble(platform::OutlinePath& path, unsigned char c, double module, double x) {
+    const int v = c - 'e';
+    for (int j = 0; j < 4; ++j) {
+        if ((v & (1 << j)) == 0) continue;  // bit 1 is the bottom module
+        const double y0 = j * module, y1 = y0 + module;
+        using K = platform::PathElement::Kind;
+        // Clockwise, as the outer contours of the built-in characters.
+        path.elements.push_back({K::Move, x, y0, 0, 0, 0, 0, j == 0 || (v & ((1 << j) - 1)) == 0});
+        path.elements.push_back({K::Line, x, y1});
+        path.elements.push_back({K::Line, x + module, y1});
+        path.elements.push_back({K::Line, x + module, y0});
+        path.elements.push_back({K::Line, x, y0});
+        path.elements.push_back({K::Close});
+    }
+}
+
+}  // namespace
+
+std::optional<double> fontAdvanceWidth(platform::FontService& service, const platform::FontMatch& font,
+                                       std::string_view text, double sizePt) {
+    if (font.source != platform::FontSource::BuiltIn) return service.advanceWidth(font, text, sizePt);
+    double w = 0;
+    for (unsigned char c : text) w += builtInAdvance(font, c) * kPointsPerMicrometre * sizePt / 10.0;
+    return w;
+}
+
+platform::OutlinePath fontLineOutline(platform::FontService& service, const platform::FontMatch& font,
+                                      std::string_view text, double sizePt, double trackingPt) {
+    if (font.source != platform::FontSource::BuiltIn) return service.lineOutline(font, text, sizePt, trackingPt);
+    platform::OutlinePath path;
+    double x = 0;
+    const double toPoints = kPointsPerMicrometre * sizePt / 10.0;
+    for (unsigned char c : text) {
+        if (isNibble(font, c)) {
+            appendNibble(path, c, 1000.0 * toPoints, x);
+        } else {
+            // Text shows its characters: the main set's own glyph, or the
+            // OCR-B stand-in where the main set has none of its own.
+            platform::OutlinePath g = builtinTextOutline(service, c, sizePt, x);
+            if (!g.empty()) {
+                g.elements.front().glyphStart = true;
+                g.elements.front().character = c;
+                g.elements.front().builtIn = !builtinStandsIn(c);
+            }
+            path.elements.insert(path.elements.end(), g.elements.begin(), g.elements.end());
+        }
+        x += builtInAdvance(font, c) * toPoints + trackingPt;
     }
     return path;
 }

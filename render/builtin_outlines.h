@@ -11,7 +11,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "platform/fonts.h"
 
@@ -24,7 +27,8 @@ extern std::int32_t tabov;
 extern std::int32_t bol;
 
 // Character at ch (one byte read) in the main set, or from the installed font
-// of the text with its corrections.  Returns an advance override in
+// of the text with its corrections.  A printable character the main set has
+// no glyph for is drawn from OCR-B in its place.  Returns an advance override in
 // micrometres at size 1.0 (3122 for "M"; 1320 for "(" ")" outside OCR-B;
 // 2722 for any other character in OCR-A) or 0.
 std::int32_t getCharacterOut(const unsigned char* ch, std::int64_t x, std::int64_t y);
@@ -62,11 +66,79 @@ inline constexpr std::int32_t kGlyphEnd = 3;
 std::span<const std::int32_t> builtinGlyph(GlyphSet set, unsigned char byte, int variant);
 
 // Built-in font metrics: the advance of a byte in micrometres at 10 pt:
-// 2310 for a character of the main set (3122 for "M"), the bar-font width of
-// bars and spaces, and the bar font's 111 for anything else; never 0.
+// 2310 for every ASCII character from the blank to "~" (text in the bar font
+// shows them one cell each) and for the other bytes of the main set, the
+// bar-font width of bars and spaces beyond ASCII, and the bar font's 111 for
+// anything else; never 0.
 double builtinFontAdvance(unsigned char byte);
 // The main-set outline of a byte as a font path in points (light digits),
 // scaled by unitsToPoints and moved right by originX points.
 platform::OutlinePath builtinFontOutline(unsigned char byte, double unitsToPoints, double originX);
+
+// --- Text in the bar font ------------------------------------------------
+//
+// Text that shows characters (the data under a symbol, a typed header) must
+// show each character as itself.  Of the main set only the digits and the
+// hyphen are plain characters; its letters are the special letters of the
+// retail layouts ("(" is an X, "&" an S, "M" a wide M, "<" and ">" the
+// light-margin marks), which serve those layouts alone.  Every other
+// printable character comes from OCR-B, the design the built-in digits
+// follow, scaled and placed so that its digits would stand on the built-in
+// digits.
+
+// True when the main-set glyph of byte is that character in its plain
+// design: the digits and the hyphen.
+bool builtinShowsItself(unsigned char byte);
+// True when text in the bar font draws byte from OCR-B: every other
+// printable ASCII character.
+bool builtinStandsIn(unsigned char byte);
+// The OCR-B outline of byte as a character of the bar font at sizePt points
+// (the em of the main set), in points, moved right by originX; empty when
+// OCR-B is not installed or has no such glyph.
+platform::OutlinePath standInOutline(platform::FontService& service, unsigned char byte, double sizePt,
+                                     double originX);
+// The outline of byte as text in the bar font at sizePt points: the main-set
+// glyph, or the OCR-B stand-in, moved right by originX points.
+platform::OutlinePath builtinTextOutline(platform::FontService& service, unsigned char byte, double sizePt,
+                                         double originX);
+
+// getCharacterOut for a character of text that shows itself: in the bar font
+// a stand-in replaces a main-set glyph that is not the character; in the
+// squared set (squared true) a byte the set lacks comes from the text's font
+// (OCR-B for the bar font).  "<" and ">" are characters here, never the
+// light-margin marks.  Returns what getCharacterOut (getCharacterOut2 when
+// squared) returns for the byte.
+std::int32_t getTextCharacterOut(const unsigned char* ch, std::int64_t x, std::int64_t y, bool squared);
+
+// --- Text in any font ------------------------------------------------------
+//
+// The built-in fonts "LudmarkAB" and "Datamatrix" read their text as bytes:
+// advances from builtinFontAdvance, outlines of the main set (or the OCR-B
+// stand-in); "Datamatrix" adds its column glyphs 'e' to 't', four stacked
+// 1000 µm modules at 10 pt, 8 the top one, 1 the bottom one.  Installed fonts
+// read UTF-8 through the font service.
+
+// Advance width in points of the text on one line at sizePt, no tracking;
+// nothing for malformed UTF-8 in an installed font.
+std::optional<double> fontAdvanceWidth(platform::FontService& service, const platform::FontMatch& font,
+                                       std::string_view text, double sizePt);
+// The glyph outlines of the text on one line at sizePt, trackingPt after every
+// glyph; empty for malformed UTF-8 in an installed font.
+platform::OutlinePath fontLineOutline(platform::FontService& service, const platform::FontMatch& font,
+                                      std::string_view text, double sizePt, double trackingPt);
+
+// --- Test seam: the glyphs that reach the file ------------------------------
+
+enum class DrawnSet { Main, Squared, Margin, Font };
+// One glyph outline as it was written: the set it came from and its byte
+// (Main, Squared, Margin) or character (Font, a stand-in included).
+struct DrawnGlyph {
+    DrawnSet set = DrawnSet::Font;
+    char32_t code = 0;
+};
+// While set, every glyph outline written (built-in characters and font
+// outlines alike) is appended to *log; null switches it off.
+void setDrawnGlyphLog(std::vector<DrawnGlyph>* log);
+void logDrawnGlyph(DrawnSet set, char32_t code);
 
 }  // namespace ludmark

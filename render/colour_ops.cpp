@@ -5,11 +5,14 @@
 #include <cstring>
 
 #include "platform/fonts.h"
+#include "render/block_drawing.h"
 #include "render/font_text.h"
+#include "render/glyph_drawing.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -30,10 +33,6 @@ std::string commentText(std::string_view text) {
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 32) c = '-';
     return out;
-}
-
-bool isTwoD(std::int32_t code) {
-    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
 }
 
 std::string postScriptNameOf(std::string_view family) {
@@ -145,14 +144,14 @@ int fontDefinitions() {
     unsigned char times[kTextSize] = {};
     pstrSet(helvetica, "Helvetica");
     pstrSet(times, "Times");
-    const bool v6 = ds.code == 0 && ds.variation1 == 6;
-    const bool v11 = ds.code == 0 && ds.variation1 == 11;
+    const bool halfords = ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kHalfords;
+    const bool textAbove = ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kTextAbove;
     if (ds.ill > 90) {
-        if (v6) includeFont(helvetica, 1);
-        if (v11) includeFont(times, 1);
+        if (halfords) includeFont(helvetica, 1);
+        if (textAbove) includeFont(times, 1);
     }
-    if (v6) includeFontEncoding(helvetica);
-    if (v11) includeFontEncoding(times);
+    if (halfords) includeFontEncoding(helvetica);
+    if (textAbove) includeFontEncoding(times);
     return 0;
 }
 
@@ -169,15 +168,50 @@ std::int32_t MeasureTextInEPS(const char* text, std::int32_t n, const unsigned c
     return static_cast<std::int32_t>(1.35 * (w / 254.0) * (1000.0 * size));
 }
 
+namespace {
+
+// The width of the widest CR-ended row of a DataBar glyph string: a composite
+// component and its linear symbol differ in width (DataBar Expanded is wider
+// than its component, DataBar narrower), and the box must hold the wider.
+// What follows the last CR is the text row, not a bar row.
+double widestModuleRow(std::int64_t n) {
+    double widest = 0.0;
+    double row = 0.0;
+    for (std::int64_t i = 0; i < n; ++i) {
+        if (ds.chNum[i] == kCR) {
+            widest = std::max(widest, row);
+            row = 0.0;
+            continue;
+        }
+        const std::int32_t w = charToWidth(ds.chNum[i]);
+        row += w < 0 ? -w : w;
+    }
+    return widest;
+}
+
+}  // namespace
+
 double GetCodeWidth() {
     const std::int64_t n = ds.cu_len < 0 ? 0 : std::min<std::int64_t>(ds.cu_len, kGlyphCapacity);
-    if (isTwoD(ds.code)) {
+    if (isMatrixCode(ds.code)) {
         double sum = 2000.0;
         for (std::int64_t i = 0; i < n && ds.chNum[i] != kCR; ++i) sum += 1000.0;
         return sum;
     }
+    const SymbolShape shape = codeType(ds.code).shape;
+    if (shape == SymbolShape::kDataBar) return widestModuleRow(n);
+    if (shape == SymbolShape::kSmallEan) {
+        // A small EAN is as wide as the bar row its glyphs stand for.
+        double sum = 330.0;
+        for (const char g : smallEanBarRow()) {
+            const std::int32_t w = charToWidth(static_cast<unsigned char>(g));
+            if (static_cast<unsigned char>(g) != kCR) sum += w < 0 ? -w : w;
+        }
+        return sum;
+    }
+    const bool stacked = shape == SymbolShape::kStackedRows;
     std::int64_t i = 0;
-    if (ds.code == 37 || ds.code == 39) {
+    if (stacked) {
         i = 1;
     } else {
         while (i < n && ds.chNum[i] != kCR) ++i;
@@ -188,19 +222,13 @@ double GetCodeWidth() {
         const std::int32_t w = charToWidth(ds.chNum[i]);
         sum += w < 0 ? -w : w;
     }
-    if (ds.code != 4 && ds.code != 23) sum += 330.0;
-    double f = 1.0;
-    if (ds.code == 17 && ds.variation1 == 1) f = 1.5;
-    if (ds.code == 5 || ds.code == 7) f = 2.0;
-    switch (ds.code) {
-        case 19: case 20: case 21: case 24: case 28: case 30: case 31: case 32: case 35: case 36:
-            f = 0.5;
-            break;
-        default:
-            break;
-    }
+    if (!isOneOf(ds.code, {CodeType::kItf, CodeType::kDun16})) sum += 330.0;
+    sum += 2 * pdf417LineMargin();
+    // Codablock F halves its glyph row below rather than by the factor.
+    double f = stacked ? 1.0 : codeWidthFactor(ds.code);
+    if (ds.code == CodeType::kLaetusPharmacode && ds.variation1 == LaetusVariation::kMini) f = 1.5;
     double result = static_cast<double>(static_cast<std::int64_t>(sum * f));
-    if (ds.code == 39) result = static_cast<double>(static_cast<std::int64_t>(result) / 2) + 2640.0 * f;
+    if (stacked) result = static_cast<double>(static_cast<std::int64_t>(result) / 2) + 2640.0 * f;
     return result;
 }
 

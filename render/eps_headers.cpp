@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/utilities.h"
-#include "production/options_comment.h"
 #include "render/colour_ops.h"
 #include "render/font_text.h"
+#include "render/options_comment.h"
 #include "render/prologs.h"
 #include "render/sink.h"
+#include "render/text_placement.h"
+#include "shell/text_buffer.h"
+#include "shell/utilities.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
@@ -21,11 +24,6 @@ double gOffset = 0.0;
 namespace {
 
 constexpr std::string_view kCreator = "LUDmark 5.0 ZRT";
-constexpr double kPointsPerMm = 2.8346456;
-
-bool isTwoD(std::int32_t code) {
-    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
-}
 
 std::string fixed6(double v) { return formatFixed(v, 6); }
 
@@ -71,9 +69,11 @@ void procSetLines() {
     } else if (ds.ill == 95 || ds.ill == 25) {
         s += "%%DocumentSuppliedResources: procset Adobe_level2_AI5 1.0 0\r";
         s += "%%+ procset Adobe_IllustratorA_AI5 1.0 0\r";
-        const std::int32_t c = ds.code;
-        if (ds.textAsFont == 1 || c == 5 || c == 6 || c == 7 || c == 8 || c == 19 || c == 20 || c == 28)
-            s += "%%+ procset Adobe_typography_AI5 1.0 0\r";
+        // The types whose line is set in a text font.
+        const bool textFontLine =
+            isOneOf(ds.code, {CodeType::kCode128, CodeType::kCode39, CodeType::kGs1128, CodeType::kCodabar,
+                              CodeType::kCode11, CodeType::kPlessey, CodeType::kCode93});
+        if (ds.textAsFont == 1 || textFontLine) s += "%%+ procset Adobe_typography_AI5 1.0 0\r";
     }
     emit(s);
 }
@@ -84,23 +84,29 @@ void measureBox() {
     const double p = GetCodeWidth() / 25400.0 * 72.0 * s;
     double W = p + 2.0 * ds.line + 2.0 * ds.insetAmount + 2.0 * ds.extraMargin;
     double H = 0.0;
-    if (!isTwoD(ds.code)) {
+    if (!isMatrixCode(ds.code)) {
         W += 2.0;
         H = kPointsPerMm * ds.Hei;
     } else {
         double rows = 0.0;
         double columns = 0.0;
-        H = (ds.code == 38 && dataMatrixShape(rows, columns)) ? W / columns * rows : W;
+        H = (ds.code == CodeType::kDataMatrix && dataMatrixShape(rows, columns)) ? W / columns * rows : W;
         gOffset = 0.0;
         if (ds.human == 1 || ds.attTop == 1) {
             const double t = ds.customTeSize != 0 ? ds.customTeSize : 10.0 * ds.Siz / 100.0;
             const auto size = static_cast<std::int32_t>(t);
             double width = 0.0;
             if (ds.chHeadCode[0] != '\0') width = getStringWidthEps(ds.chHeadCode, fontBelowName(), size);
+            // The text line; in the GS1 forms the line they show, the data
+            // without its FNC1 marks.
             std::string text(textOf(ds.chMainCode2));
             if (ds.len1 >= 0 && static_cast<std::size_t>(ds.len1) < text.size()) text.resize(static_cast<std::size_t>(ds.len1));
+            if (gs1MatrixForm()) text = matrixLineText();
             const double w2 = getStringWidthEps(text.c_str(), fontBelowName(), size);
             if (w2 > width) width = w2;
+            // The line keeps clear of a box or bearer line (by a point more)
+            // and of the inset on either side, as the symbol does.
+            width += 2.0 * (ds.line + ds.insetAmount) + (ds.line != 0.0 ? 2.0 : 0.0);
             if (width > W) {
                 gOffset = (width - W) / 2.0;
                 W = width;
@@ -123,7 +129,9 @@ void measureBox() {
 }  // namespace
 
 bool isTextLineSymbol() {
-    return ds.Hei > 0.0 && ds.Hei <= 2.0 && ds.code != 30 && ds.code != 31 && ds.code != 37 && ds.code != 38;
+    return ds.Hei > 0.0 && ds.Hei <= 2.0 &&
+           !isOneOf(ds.code,
+                    {CodeType::kRoyalMail, CodeType::kPostnet, CodeType::kDataBar, CodeType::kDataMatrix});
 }
 
 int writeHeader(std::int32_t, std::int32_t, void*) {

@@ -7,13 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "app/toolbox.h"
+#include "platform/prompter.h"
+#include "render/clipboard_text.h"
 #include "render/file_names.h"
+#include "render/raster_export.h"
 #include "render/sink.h"
 #include "render/text_export.h"
 #include "render/vector_writer.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -27,6 +30,7 @@ ExportServices* installedServices = nullptr;
 std::int64_t failWriteCall = 0;
 
 std::string exportedPath;
+bool undelivered = false;
 
 // A file stands whole under its name: it is the one this export wrote.
 void wrote(std::string path) {
@@ -218,9 +222,17 @@ std::int32_t SaveTextToFile(std::int32_t) {
 }
 
 const std::string& lastExportedPath() { return exportedPath; }
+bool lastExportUndelivered() { return undelivered; }
+
+bool ExportServices::sendImageToFile(const char* path, std::int32_t rasterKind, std::int32_t dpi) {
+    return path && writeRasterFile(path, rasterKind, dpi);
+}
+
+bool ExportServices::TECopy2(std::string_view bytes) { return copyGlyphText(bytes); }
 
 std::int32_t outer2() {
     exportedPath.clear();
+    undelivered = false;
     std::string glyphText;
     if (ds.tool == 1) {
         if (ds.human == 4) cutAfterFirstLine();
@@ -231,8 +243,14 @@ std::int32_t outer2() {
                                              glyphString().size()})
                         : std::string(glyphString());
         if (ds.outToFile == 0) {
-            exportServices().TECopy2(glyphText);
-            if (ds.showDia == 0) Message(41);
+            // The clipboard takes the glyph text itself: it becomes Unicode
+            // text there, whatever the file encoding is.
+            if (!exportServices().TECopy2(glyphString())) {
+                undelivered = true;
+                platform::prompter().showMessage("Alert", kNoClipboardMessage);
+            } else if (ds.showDia == 0) {
+                Message(41);
+            }
         }
     }
     if ((ds.tool == 0 || ds.tool == 2 || ds.tool == 3) && ds.outToFile == 0 && ds.showDia == 0) Message(42);

@@ -44,20 +44,22 @@ std::int32_t saveItemToFile(void* ignored = nullptr);
 // call number `call` (1 = the first), as a full disk would; 0 switches it off.
 void failExportWritesOnCall(std::int64_t call);
 
-// What the export needs of the raster and clipboard services.  The
-// application installs its own; the default writes no raster file (the export
-// then reports message 33) and keeps the clipboard text in memory.
+// True when the last outer2 could not deliver the code where its kind sends
+// it (the clipboard kind with no clipboard); the user was told.
+bool lastExportUndelivered();
+
+// What the export needs of the raster and clipboard services.  The defaults
+// are the real ones (render/raster_export.h, render/clipboard_text.h); tests
+// install their own.
 class ExportServices {
    public:
     virtual ~ExportServices() = default;
     // Writes the current design as a raster file (kind 0 TIFF, 1 PNG, 2 BMP,
     // 3 GIF) at dpi to path.  True when the file was written whole.
-    virtual bool sendImageToFile(const char* path, std::int32_t rasterKind, std::int32_t dpi) {
-        (void)path, (void)rasterKind, (void)dpi;
-        return false;
-    }
-    // Puts the glyph text on the clipboard.
-    virtual void TECopy2(std::string_view bytes) { (void)bytes; }
+    virtual bool sendImageToFile(const char* path, std::int32_t rasterKind, std::int32_t dpi);
+    // Puts the glyph text (Mac Roman bytes) on the clipboard.  False when
+    // there is no clipboard to put it on.
+    virtual bool TECopy2(std::string_view bytes);
 };
 ExportServices& exportServices();
 // Installs services (not owned); nullptr goes back to the default.

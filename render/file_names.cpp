@@ -9,14 +9,16 @@
 #include <set>
 #include <utility>
 
-#include "app/utilities.h"
+#include "platform/utf8.h"
 #include "render/geometry.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
+#include "shell/utilities.h"
+#include "symbology/core/code_types.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -86,7 +88,7 @@ std::string upcEShortCheck() {
 // The data part of the name (only when no title stem is set).
 std::string dataPart() {
     const SavedData keep;
-    if (ds.code == 37) {
+    if (ds.code == CodeType::kDataBar) {
         // GS1 DataBar: the first 13 digits and their check digit.
         ds.chMainCode[std::min<std::size_t>(13, std::strlen(ds.chMainCode))] = 0;
         ds.len1 = static_cast<std::int64_t>(std::strlen(ds.chMainCode));
@@ -95,7 +97,7 @@ std::string dataPart() {
         ds.len11 = ds.len1;
     }
     const std::string text = shownCodeText();
-    if (ds.code == 11 && ds.variation1 == 1) {
+    if (ds.code == CodeType::kUpcE && ds.variation1 == UpcEVariation::kFromUpcA) {
         const std::string_view entered = textOf(ds.chMainCode4);
         if (entered.size() == 8) return std::string(entered);
         return std::string(entered.substr(0, 7)) + upcEShortCheck();
@@ -107,7 +109,10 @@ std::string dataPart() {
     return out;
 }
 
-bool isBookOrRetail(std::int32_t code) { return (code >= 0 && code <= 3) || code == 10; }
+bool isBookOrRetail(std::int32_t code) {
+    return isOneOf(code,
+                   {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kEan8, CodeType::kUpcA});
+}
 
 // No ".." may stand in a name, and a name may not be "." alone.
 void breakDotRuns(std::string& name) {
@@ -116,35 +121,13 @@ void breakDotRuns(std::string& name) {
     if (name == ".") name = "-";
 }
 
-// Length of the UTF-8 character starting at text[i], or 0 when the bytes
-// there are no well-formed character (RFC 3629: no overlong forms, no
-// surrogates, nothing above U+10FFFF).
-std::size_t utf8Length(std::string_view text, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = b(i);
-    if (c < 0x80) return 1;
-    std::size_t n = 0;
-    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-    if (c >= 0xC2 && c <= 0xDF)
-        n = 2;
-    else if (c >= 0xE0 && c <= 0xEF)
-        n = 3, low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
-    else if (c >= 0xF0 && c <= 0xF4)
-        n = 4, low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
-    else
-        return 0;
-    if (i + n > text.size() || b(i + 1) < low || b(i + 1) > high) return 0;
-    for (std::size_t k = 2; k < n; ++k)
-        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
-    return n;
-}
-
 // Every byte that starts no well-formed UTF-8 character becomes '-'.
 std::string validUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = utf8Length(text, i);
+        char32_t c = 0;
+        const std::size_t n = platform::decodeUtf8(text, i, c);
         if (n == 0) {
             out += '-';
             ++i;
@@ -160,11 +143,7 @@ std::string validUtf8(std::string_view text) {
 // fit one file name.
 std::string fitName(std::string stem, std::string_view tail) {
     const std::size_t room = tail.size() < kFileNameMax ? kFileNameMax - tail.size() : 0;
-    if (stem.size() > room) {
-        std::size_t cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
-        stem.resize(cut);
-    }
+    stem.resize(platform::utf8PrefixLength(stem, room));
     return stem;
 }
 
@@ -302,7 +281,7 @@ std::string exportFileName() {
     if (!name.empty() && name.back() == ' ') name.pop_back();
     name = safeFileName(name);
 
-    if (isTwoDimensionalType(ds.code) && ds.human == 1) {
+    if (isMatrixCode(ds.code) && ds.human == 1) {
         // Matrix codes with text keep their code text (blanks and UTF-8 too).
         std::string matrix;
         if (ds.appID == 0) {

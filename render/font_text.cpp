@@ -4,12 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/outline_paths.h"
 #include "render/primitives.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -40,7 +41,7 @@ bool compoundDialect() {
 
 platform::OutlinePath pathForString(std::string_view text, const platform::FontMatch& font, double sizePt) {
     if (text.empty()) return {};
-    return platform::fonts().lineOutline(font, text, sizePt, tracking());
+    return fontLineOutline(platform::fonts(), font, text, sizePt, tracking());
 }
 
 void epsPath(const platform::OutlinePath& path, std::int32_t mode, double x, double y) {
@@ -58,6 +59,8 @@ void epsPath(const platform::OutlinePath& path, std::int32_t mode, double x, dou
     for (const platform::PathElement& e : path.elements) {
         switch (e.kind) {
             case Kind::Move:
+                if (e.glyphStart && e.character != 0)
+                    logDrawnGlyph(e.builtIn ? DrawnSet::Main : DrawnSet::Font, e.character);
                 // The white colour belongs to the counters of one glyph: the
                 // next glyph of the text starts in the ink again.
                 if (e.glyphStart && white) {
@@ -127,7 +130,7 @@ double MeasureFontOutlineString(const char* font, const char* text, std::int32_t
 
 std::int32_t getStringWidthEps(const char* text, const char* font, std::int32_t size) {
     const platform::FontMatch match = platform::fonts().findForDrawing(wholeText(font));
-    const auto w = platform::fonts().advanceWidth(match, wholeText(text), static_cast<double>(size));
+    const auto w = fontAdvanceWidth(platform::fonts(), match, wholeText(text), static_cast<double>(size));
     if (!w || !std::isfinite(*w)) return 0;
     return static_cast<std::int32_t>(*w);
 }

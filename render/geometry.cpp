@@ -8,21 +8,14 @@
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
 #include "render/font_text.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
 namespace {
-
-// Every conversion to a whole number truncates toward zero.  It saturates
-// far beyond any real symbol (and NaN reads 0), so that the products below
-// stay within 64 bits whatever the design holds.
-std::int64_t trunc64(double v) {
-    constexpr double kLimit = 1e15;
-    if (!(v == v)) return 0;
-    return static_cast<std::int64_t>(std::clamp(v, -kLimit, kLimit));
-}
 
 // A value the drawing takes in: NaN reads 0, the rest is kept within bound.
 double bounded(double v, double bound) {
@@ -68,7 +61,7 @@ void boundDrawingInputs() {
     ds.Hei = bounded(ds.Hei, kMillimetres);
     ds.cuHei = bounded(ds.cuHei, kMillimetres);
     ds.line = bounded(ds.line, kPoints);
-    ds.gline = bounded(ds.gline, kPoints);
+    ds.gline = ds.line;
     ds.gBaseAdjust = bounded(ds.gBaseAdjust, kPoints);
     ds.gTrackAdjust = bounded(ds.gTrackAdjust, kPoints);
     ds.insetAmount = bounded(ds.insetAmount, kWholePoints);
@@ -78,31 +71,24 @@ void boundDrawingInputs() {
     ds.BWidthRed = bounded(ds.BWidthRed, kMicrometres);
 }
 
-bool isTwoDimensionalType(std::int32_t code) {
-    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
-}
-
 std::int32_t automaticTextSize() {
-    const std::int32_t c = ds.code;
-    if ((c >= 4 && c <= 8) || c == 12 || c == 17) return static_cast<std::int32_t>(trunc64(20.0 * ds.Siz / 100.0));
-    if (c == 14) return static_cast<std::int32_t>(trunc64(5.0 * ds.Siz / 100.0));
-    return static_cast<std::int32_t>(trunc64(10.0 * ds.Siz / 100.0));
+    return static_cast<std::int32_t>(trunc64(codeType(ds.code).textPoints * ds.Siz / 100.0));
 }
 
 SymbolBoxes measureSymbolBoxes() {
     const std::int64_t T = automaticTextSize();
     const std::int64_t G = trunc64(GetCodeWidth());
     const double f = ds.Siz / 100.0;
-    const bool twoD = isTwoDimensionalType(ds.code);
+    const bool matrix = isMatrixCode(ds.code);
 
-    std::int64_t E = (ds.code == 10 && ds.len2 == 0) ? 4 : 0;
-    if (!twoD) E += 2;
+    std::int64_t E = (ds.code == CodeType::kUpcA && ds.len2 == 0) ? 4 : 0;
+    if (!matrix) E += 2;
     std::int64_t X = 0;
-    if (ds.code == 14)
+    if (ds.code == CodeType::kItf6)
         X = trunc64(5.0 * ds.Siz / 100.0);
-    else if (ds.code == 24)
+    else if (ds.code == CodeType::kItfEthelAustin)
         X = T;
-    else if (ds.code == 2 && ds.variation1 == 0)
+    else if (ds.code == CodeType::kIssn && ds.variation1 == IssnVariation::kOcr)
         X = trunc64(0.2 * static_cast<double>(T));
 
     double w = static_cast<double>(G) / 25400.0 * 72.0 * f;
@@ -111,14 +97,14 @@ SymbolBoxes measureSymbolBoxes() {
     w += 2.0 * ds.insetAmount;
     w += 2.0 * ds.extraMargin;
     const std::int64_t W = trunc64(w);
-    const double Hr = ds.Hei * 2.8346 + static_cast<double>(X) - ds.gBaseAdjust;
+    const double Hr = ds.Hei * kPointsPerMmShort + static_cast<double>(X) - ds.gBaseAdjust;
     const std::int64_t H = trunc64(Hr);
 
     SymbolBox box{0, 0, H, W};
-    if (twoD) {
+    if (matrix) {
         std::int64_t rows = 0, columns = 0;
         const std::string_view size = textOf(ds.chAddCode);
-        if (ds.code == 38 && dataMatrixShape(size, rows, columns))
+        if (ds.code == CodeType::kDataMatrix && dataMatrixShape(size, rows, columns))
             box.bottom = trunc64(static_cast<double>(W) / static_cast<double>(columns) * static_cast<double>(rows));
         else
             box.bottom = W;
@@ -142,7 +128,7 @@ SymbolBoxes measureSymbolBoxes() {
     SymbolBoxes out;
     out.point = box;
     out.metric.right = box.right * 2540 / 72;
-    std::int64_t metricHeight = twoD ? box.bottom * 2540 / 72 : trunc64(2540.0 * Hr / 72.0);
+    std::int64_t metricHeight = matrix ? box.bottom * 2540 / 72 : trunc64(2540.0 * Hr / 72.0);
     if ((ds.lMode & 4) != 0) {
         const double fraction = ds.gline - static_cast<double>(trunc64(std::floor(ds.gline)));
         metricHeight = trunc64(static_cast<double>(metricHeight) + 2540.0 * fraction / 72.0);
@@ -164,7 +150,7 @@ SymbolBoxes measureWindowBoxes() {
         b.window.right += 64;
         b.window.bottom += 64;
     }
-    b.window.bottom += (isTwoDimensionalType(ds.code) && ds.human == 1) ? 60 : 40;
+    b.window.bottom += (isMatrixCode(ds.code) && ds.human == 1) ? 60 : 40;
     return b;
 }
 

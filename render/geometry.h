@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/utilities.h"
+#include "shell/utilities.h"
 
 namespace ludmark {
 
@@ -49,9 +49,10 @@ std::int32_t automaticTextSize();
 // margins, text size, baseline, bar-width reduction) within wide bounds, so
 // that a damaged settings record or label item can make an odd symbol but
 // never overflow the drawing's arithmetic or write numbers no reader takes.
+// The box line gline takes the line width line, the one the label item
+// keeps: a design that set only line (the thinBox and thinParallels options,
+// an item read back from the store) would draw its box with a stale width
+// and keep its bars clear of it by the wrong amount.
 void boundDrawingInputs();
-
-// True for the code types sized as square (or Data Matrix rectangular) symbols: 38, 40, 43, 44, 45.
-bool isTwoDimensionalType(std::int32_t code);
 
 }  // namespace ludmark

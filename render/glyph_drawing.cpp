@@ -10,9 +10,11 @@
 #include "render/primitives.h"
 #include "render/sink.h"
 #include "render/text_placement.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
@@ -22,8 +24,6 @@ double gxyy = 0.0;
 namespace {
 
 constexpr unsigned char kCR = 13;
-constexpr double kPointsPerMm = 2.8346456;
-constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;  // 1/100000 pt per micrometre
 
 using Ops = PathOps;
 Ops dialectOps() { return pathOps(); }
@@ -33,31 +33,32 @@ std::string f15(double v) { return formatFixed(v, 15); }
 // "%0.15f %0.15f %s" of a corner and an operator text.
 std::string corner(double x, double y, std::string_view op) { return f15(x) + " " + f15(y) + " " + std::string(op); }
 
-bool isTwoD(std::int32_t code) {
-    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
-}
-
 std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity)); }
 
 // Codes that carry a header line above their bars lower the bar tops by it.
 double headerLift(std::int32_t ts) {
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
-    const bool header = c == 1 || (c == 2 && v == 0) || (c == 0 && (v == 6 || v == 11)) || c == 14 || c == 26 ||
-                        c == 27 || ds.HaTex == 1 || ds.HaTex == 2;
-    if (!header) return 0.0;
+    const bool retailHeader =
+        c == CodeType::kBook || (c == CodeType::kIssn && v == IssnVariation::kOcr) ||
+        (c == CodeType::kEan13 && (v == Ean13Variation::kHalfords || v == Ean13Variation::kTextAbove)) ||
+        isOneOf(c, {CodeType::kItf6, CodeType::kPlusCode, CodeType::kPip});
+    if (!retailHeader && ds.HaTex != 1 && ds.HaTex != 2) return 0.0;
     double h = 1.2 * ts;
-    if (c == 1 && v == 4) h += 0.4 * ts;
+    if (c == CodeType::kBook && v == BookVariation::kIsbn13And10) h += 0.4 * ts;
     return h;
 }
 
 double baselineLift() { return ds.gBaseAdjust < 0 ? static_cast<double>(static_cast<std::int64_t>(-ds.gBaseAdjust)) : 0.0; }
 
 bool textAboveBars() {
-    const std::int32_t c = ds.code;
-    return ds.attTop == 1 && c >= 4 && c != 10 && c != 11 && c != 16 && c != 25 && c != 26 && c != 27 && c != 30 &&
-           c != 31 && c != 32;
+    return ds.attTop == 1 && codeType(ds.code).textAbove;
 }
+
+// Element widths of the EAN digits in number set A (space, bar, space, bar),
+// ISO/IEC 15420; set C has the same widths starting with a bar.
+constexpr std::string_view kEanSetA[10] = {"3211", "2221", "2122", "1411", "1132",
+                                           "1231", "1114", "1312", "1213", "3112"};
 
 // Left, right, top of a bar rectangle, shared by DrawBlock and DrawBlockg.
 struct BarBox {
@@ -75,43 +76,200 @@ BarBox barBox(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, doubl
     return b;
 }
 
+// The corners of a bar rectangle of DrawBlock (filled) and DrawBlockg (its
+// grip outline, whose bottom is whole points).
+struct BarRect {
+    double xL, xR, yT, yB;
+};
+
+BarRect blockRect(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
+                  double drop, std::int32_t topDrop, std::int32_t textHeight, bool outline) {
+    const BarBox b = barBox(ts, xOrigin, yOrigin, x, w, lineOffset, topDrop);
+    const double yPrime = yOrigin + baselineLift();
+    auto trunc = [outline](double v) { return outline ? static_cast<double>(static_cast<std::int64_t>(v)) : v; };
+    double yB = 0.0;
+    if (ds.lMode & 4)
+        yB = trunc((ds.Hei - ds.cuHei) * kPointsPerMm - 2 * lineOffset - drop);
+    else
+        yB = trunc(textHeight - drop);
+    if (ds.AboveHu != 1) yB = outline ? trunc(yB + lineOffset) : yB + lineOffset;
+    yB += yPrime + gxyy;
+    return {b.xL, b.xR, b.yT, yB};
+}
+
+void writeFilled(const BarRect& b) {
+    const Ops ops = dialectOps();
+    emit(corner(b.xL, b.yT, ops.move) + corner(b.xR, b.yT, ops.line) + corner(b.xR, b.yB, ops.line) +
+         corner(b.xL, b.yB, ops.line) + corner(b.xL, b.yT, ops.fill));
+}
+
+void writeOutline(const BarRect& b) {
+    const Ops ops = dialectOps();
+    emit(formatFixed(b.xL, 6) + " " + formatFixed(b.yT, 6) + " " + std::string(ops.move) +
+         corner(b.xR, b.yT, ops.line) + corner(b.xR, b.yB, ops.line) + corner(b.xL, b.yB, ops.line) +
+         corner(b.xL, b.yT, ops.outline));
+}
+
+// Row r (0 the top row) of a symbol of `rows` rows that share the bar area
+// evenly, one under the other, touching.
+BarRect stackedRow(BarRect b, std::int32_t r, std::int32_t rows) {
+    const double h = (b.yT - b.yB) / rows;
+    b.yT -= r * h;
+    b.yB = b.yT - h;
+    return b;
+}
+
+// CR-ended rows from glyph i on.
+std::int32_t rowsFrom(const unsigned char* g, std::int64_t i, std::int64_t end) {
+    std::int32_t rows = 0;
+    for (; i < end; ++i)
+        if (g[i] == kCR) ++rows;
+    return rows;
+}
+
+// The text height the bars make room for, points.
+std::int32_t barTextHeight(std::int32_t ts, bool postal) {
+    std::int32_t T = ts;
+    if (ds.customTeSize != 0 && !postal && ds.customTeSize > ts && ds.AboveHu == 0) T = ds.customTeSize;
+    // Codes 23 and 24 set their line at 20 points per 100 % whatever text
+    // size they are given: the bars make room for it as they do for a larger
+    // custom size, or they would stand in the line.
+    if (isOneOf(ds.code, {CodeType::kDun16, CodeType::kItfEthelAustin}) && ds.human == 1 && ds.AboveHu == 0)
+        T = std::max(T, static_cast<std::int32_t>(20.0 * ds.Siz / 100.0));
+    return T;
+}
+
+// The glyphs the bars are read from: the glyph string, or for a small EAN
+// the bar row its whole-character glyphs stand for.
+struct BarGlyphs {
+    std::string smallEan;
+    const unsigned char* g = nullptr;
+    std::int64_t end = 0;
+    std::int64_t start = 0;        // the first glyph drawn
+    std::int32_t stackedRows = 0;  // the rows of a stacked symbol
+};
+
+// Fills `src` for the shape and sets multi_line, the rows left to draw.
+void selectBarGlyphs(BarGlyphs& src, SymbolShape shape) {
+    src.g = ds.chNum;
+    src.end = glyphEnd();
+    if (shape == SymbolShape::kSmallEan) {
+        src.smallEan = smallEanBarRow();
+        src.g = reinterpret_cast<const unsigned char*>(src.smallEan.data());
+        src.end = static_cast<std::int64_t>(src.smallEan.size());
+    } else if (shape == SymbolShape::kPostalBands) {
+        multi_line = ds.code == CodeType::kRoyalMail ? 3 : 2;
+    } else if (shape == SymbolShape::kStackedRows) {
+        // Codablock F: every row is a row of the symbol, from the first glyph on.
+        src.stackedRows = rowsFrom(src.g, 0, src.end);
+        multi_line = src.stackedRows;
+        if (src.stackedRows == 0) src.start = src.end;  // no complete row: nothing to stack
+    } else {
+        while (src.start < src.end && src.g[src.start] != kCR) ++src.start;
+        ++src.start;  // the second row: the encoders repeat the first
+    }
+}
+
+// One bar as its shape draws it: a band of a postal code, a bar of a row of
+// a stacked symbol, or a bar of the bar height; filled, or as the outline of
+// the grip.
+struct BarPlacement {
+    std::int32_t ts, xOrigin, yOrigin;
+    double top, lineOffset;
+    std::int32_t T;
+    SymbolShape shape;
+    std::int32_t stackedRows;
+
+    void draw(double x, double w, double drop, std::int32_t topDrop, std::int32_t row, bool outline) const {
+        if (shape == SymbolShape::kPostalBands) {
+            const auto line = static_cast<std::int32_t>(lineOffset);
+            const auto refTop = static_cast<std::int32_t>(top);
+            const auto down = static_cast<std::int32_t>(drop);
+            if (outline)
+                DrawMultiLineBlockg(ts, line, refTop, down, topDrop, T, xOrigin, x, w);
+            else
+                DrawMultiLineBlock(ts, line, refTop, down, topDrop, T, xOrigin, x, w);
+        } else if (shape == SymbolShape::kStackedRows) {
+            const BarRect b =
+                stackedRow(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, outline), row,
+                           stackedRows);
+            if (outline)
+                writeOutline(b);
+            else
+                writeFilled(b);
+        } else if (outline) {
+            DrawBlockg(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
+        } else {
+            DrawBlock(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
+        }
+    }
+};
+
+// The grip outline's colour and line width (grip micrometres as points,
+// four decimals).
+void writeGripWidth() {
+    doBackColour(2, ds.cyan22, ds.magenta22, ds.yellow22, ds.black22);
+    unsigned char p[kTextSize] = {};
+    pstrSet(p, formatInt(static_cast<std::int64_t>(ds.grip * kUnitsPerMicron)));
+    padToLen(p, 6);
+    const std::string_view digits = pstrView(p);
+    emit(std::string(digits.substr(0, digits.size() - 5)) + "." +
+         std::string(digits.substr(digits.size() - 5, 4)) + " w\r");
+}
+
+// The last bar of a pharmacode on a transparent item is drawn in the
+// background colour, or in full black on a light background.
+void pharmacodeLastBarColour() {
+    const std::int32_t keep[4] = {ds.cyan2, ds.magenta2, ds.yellow2, ds.black2};
+    const std::int32_t keepCustom = ds.customColour;
+    const bool light = ds.cyan22 < 60 && ds.black22 < 60 && ds.magenta22 < 60;
+    ds.cyan2 = light ? 100 : ds.cyan22;
+    ds.magenta2 = light ? 100 : ds.magenta22;
+    ds.yellow2 = light ? 100 : ds.yellow22;
+    ds.black2 = light ? 100 : ds.black22;
+    ds.customColour = 0;
+    doColour(3);
+    ds.cyan2 = keep[0];
+    ds.magenta2 = keep[1];
+    ds.yellow2 = keep[2];
+    ds.black2 = keep[3];
+    ds.customColour = keepCustom;
+}
+
 // The linear rows of the glyph string.
 void drawLinearRows(CodebarsFrame& fr) {
     const std::int32_t ts = fr.ts;
-    const std::int32_t xOrigin = fr.xOrigin;
-    const std::int32_t yOrigin = fr.yOrigin;
-    const double top = fr.top;
-    const double lineOffset = fr.lineOffset;
-    const std::int64_t end = glyphEnd();
     const double s = ds.Siz / 100.0;
     const double factor = codeWidthFactor(ds.code);
     const double xShift = ds.extraMargin + 1.0;
-    const bool postal = ds.code == 30 || ds.code == 31;
+    const SymbolShape shape = codeType(ds.code).shape;
 
-    std::int32_t T = ts;
-    if (ds.customTeSize != 0 && !postal && ds.customTeSize > ts && ds.AboveHu == 0) T = ds.customTeSize;
+    std::int32_t T = barTextHeight(ts, shape == SymbolShape::kPostalBands);
     fr.T = T;
     fr.baseLift = baselineLift();
-    const bool addOnCode = ds.code == 0 || ds.code == 1 || ds.code == 2 || ds.code == 10 || ds.code == 11 ||
-                           ds.code == 25 || ds.code == 26 || ds.code == 27 || (ds.code == 7 && ds.variation1 == 14);
+    const bool addOnCode = codeType(ds.code).addOnDigits ||
+                           (ds.code == CodeType::kGs1128 && ds.variation1 == Gs1128Variation::kCoupon);
+    const bool pharmacode = isOneOf(ds.code, {CodeType::kSickPharmacode, CodeType::kLaetusPharmacode});
 
-    std::int64_t i = 0;
-    if (postal) {
-        multi_line = ds.code == 30 ? 3 : 2;
-    } else {
-        while (i < end && ds.chNum[i] != kCR) ++i;
-        ++i;  // the second row: the encoders repeat the first
-    }
+    BarGlyphs src;
+    selectBarGlyphs(src, shape);
+    if (shape == SymbolShape::kSmallEan)
+        T = 0;  // its row carries no text line: the bars take the whole height
+    const unsigned char* g = src.g;
+    const std::int64_t end = src.end;
+    const BarPlacement place{ts, fr.xOrigin, fr.yOrigin, fr.top, fr.lineOffset, T, shape, src.stackedRows};
     emit("%%Barcode: Barcode\r");
 
     std::int32_t n = 0;
+    std::int32_t row = 0;  // from the top
+    std::int64_t i = src.start;
     while (i < end) {
         const std::int64_t rowStart = i;
         double u = 0.0;
-        while (i < end && ds.chNum[i] != kCR && charToWidth(ds.chNum[i]) < 0) u -= charToWidth(ds.chNum[i++]);
-        while (i < end && ds.chNum[i] != kCR) {
+        while (i < end && g[i] != kCR && charToWidth(g[i]) < 0) u -= charToWidth(g[i++]);
+        while (i < end && g[i] != kCR) {
             double r = 0.0;
-            while (i < end && ds.chNum[i] != kCR && charToWidth(ds.chNum[i]) > 0) r += charToWidth(ds.chNum[i++]);
+            while (i < end && g[i] != kCR && charToWidth(g[i]) > 0) r += charToWidth(g[i++]);
             ++n;
             double drop = CheckDrop(n, ts);
             std::int32_t topDrop = CheckTopDrop(n, ts);
@@ -120,7 +278,7 @@ void drawLinearRows(CodebarsFrame& fr) {
                 fr.addOnStart = static_cast<std::int64_t>(u);
                 fr.addOnTopDrop = topDrop;
             }
-            if (ds.variation1 >= 255) topDrop = 0;
+            if (ds.variation1 >= kAddOnTextBelowFrom) topDrop = 0;
             if (textAboveBars()) {
                 drop = T;
                 topDrop = T;
@@ -129,50 +287,20 @@ void drawLinearRows(CodebarsFrame& fr) {
             const double w = W * kUnitsPerMicron;
             const double x = u * s * factor * kUnitsPerMicron + xShift * 100000.0;
             if (ds.grip >= 1) {
-                doBackColour(2, ds.cyan22, ds.magenta22, ds.yellow22, ds.black22);
-                unsigned char p[kTextSize] = {};
-                pstrSet(p, formatInt(static_cast<std::int64_t>(ds.grip * kUnitsPerMicron)));
-                padToLen(p, 6);
-                const std::string_view digits = pstrView(p);
-                emit(std::string(digits.substr(0, digits.size() - 5)) + "." + std::string(digits.substr(digits.size() - 5, 4)) +
-                     " w\r");
-                if (postal)
-                    DrawMultiLineBlockg(ts, static_cast<std::int32_t>(lineOffset), static_cast<std::int32_t>(top),
-                                        static_cast<std::int32_t>(drop), topDrop, T, xOrigin, x, w);
-                else
-                    DrawBlockg(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
+                writeGripWidth();
+                place.draw(x, w, drop, topDrop, row, true);
                 doColour(3);
                 emit("0 w\r");
             }
-            if (ds.transpar_ent == 1 && (ds.code == 12 || ds.code == 17) && i - rowStart > ds.glastbar) {
-                // The last bar of a pharmacode on a transparent item is drawn in
-                // the background colour, or in full black on a light background.
-                const std::int32_t keep[4] = {ds.cyan2, ds.magenta2, ds.yellow2, ds.black2};
-                const std::int32_t keepCustom = ds.customColour;
-                const bool light = ds.cyan22 < 60 && ds.black22 < 60 && ds.magenta22 < 60;
-                ds.cyan2 = light ? 100 : ds.cyan22;
-                ds.magenta2 = light ? 100 : ds.magenta22;
-                ds.yellow2 = light ? 100 : ds.yellow22;
-                ds.black2 = light ? 100 : ds.black22;
-                ds.customColour = 0;
-                doColour(3);
-                ds.cyan2 = keep[0];
-                ds.magenta2 = keep[1];
-                ds.yellow2 = keep[2];
-                ds.black2 = keep[3];
-                ds.customColour = keepCustom;
-            }
-            if (postal)
-                DrawMultiLineBlock(ts, static_cast<std::int32_t>(lineOffset), static_cast<std::int32_t>(top),
-                                   static_cast<std::int32_t>(drop), topDrop, T, xOrigin, x, w);
-            else
-                DrawBlock(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
+            if (ds.transpar_ent == 1 && pharmacode && i - rowStart > ds.glastbar) pharmacodeLastBarColour();
+            place.draw(x, w, drop, topDrop, row, false);
             u += r;
-            while (i < end && ds.chNum[i] != kCR && charToWidth(ds.chNum[i]) < 0) u -= charToWidth(ds.chNum[i++]);
+            while (i < end && g[i] != kCR && charToWidth(g[i]) < 0) u -= charToWidth(g[i++]);
         }
         --multi_line;
         if (multi_line <= 0 || i >= end) break;
         ++i;  // step over the CR
+        ++row;
     }
     if (multi_line < 0) multi_line = 0;
     emit("%%Barcode: End Data\r");
@@ -191,15 +319,35 @@ PathOps pathOps() {
 
 void fillType3Bars() { holdType3Bars(isType3()); }
 
-double codeWidthFactor(std::int32_t code) {
-    switch (code) {
-        case 5: case 7:
-            return 2.0;
-        case 19: case 20: case 21: case 24: case 28: case 30: case 31: case 32: case 35: case 36:
-            return 0.5;
-        default:
-            return 1.0;
+std::string smallEanBarRow() {
+    constexpr unsigned char kDark = 190, kLight = ';';
+    constexpr std::string_view kMargin = "0000000";
+    std::string modules;
+    std::int32_t guards = 0;  // the 129 glyphs met so far
+    const std::int64_t end = glyphEnd();
+    for (std::int64_t i = 0; i < end && ds.chNum[i] != kCR; ++i) {
+        const unsigned char c = ds.chNum[i];
+        if (c == 129) {
+            if (guards == 0) modules += std::string(kMargin) + "101";
+            if (guards == 1) modules += "01010";
+            if (guards == 2) modules += "101" + std::string(kMargin);
+            ++guards;
+        } else if (c >= '0' && c <= '9' && (guards == 1 || guards == 2)) {
+            bool dark = guards == 2;  // set A starts with a space, set C with a bar
+            for (const char w : kEanSetA[c - '0']) {
+                modules.append(static_cast<std::size_t>(w - '0'), dark ? '1' : '0');
+                dark = !dark;
+            }
+        }
     }
+    std::string row;
+    for (const char m : modules) row += static_cast<char>(m == '1' ? kDark : kLight);
+    row += static_cast<char>(kCR);
+    return row;
+}
+
+double codeWidthFactor(std::int32_t code) {
+    return codeType(code).moduleFactor;
 }
 
 void padToLen(unsigned char* p, std::int32_t n) {
@@ -226,30 +374,35 @@ double CheckDrop(std::int32_t n, std::int32_t ts) {
     double d = 0.0;
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
-    if (ds.flushBars == 1 && c < 28) {
+    if (ds.flushBars == 1) {
+        const bool addOnBelow = v >= kAddOnTextBelowFrom;
         bool guard = false;
         switch (c) {
-            case 0: case 1: case 2: case 26: case 27:
-                if (v < 255 || n < 31) {
-                    if (c == 0 && v == 12)
+            case CodeType::kEan13:
+            case CodeType::kBook:
+            case CodeType::kIssn:
+            case CodeType::kPlusCode:
+            case CodeType::kPip:
+                if (!addOnBelow || n < 31) {
+                    if (c == CodeType::kEan13 && v == Ean13Variation::kPeacocks)
                         guard = n == 1 || n == 2 || n >= 29;
                     else
                         guard = n == 1 || n == 2 || n == 15 || n == 16 || n >= 29;
                 }
                 break;
-            case 3:
-                guard = n == 1 || n == 2 || n >= 21 || (v == 0 && (n == 11 || n == 12));
+            case CodeType::kEan8:
+                guard = n == 1 || n == 2 || n >= 21 || (v == Ean8Variation::kPlain && (n == 11 || n == 12));
                 break;
-            case 10:
-                if (v < 255 || n < 29) guard = (n >= 1 && n <= 4) || n == 15 || n == 16 || n >= 27;
+            case CodeType::kUpcA:
+                if (!addOnBelow || n < 29) guard = (n >= 1 && n <= 4) || n == 15 || n == 16 || n >= 27;
                 break;
-            case 11:
-                if (v < 255 || n < 17) guard = n == 1 || n == 2 || n >= 15;
+            case CodeType::kUpcE:
+                if (!addOnBelow || n < 17) guard = n == 1 || n == 2 || n >= 15;
                 break;
-            case 16:
+            case CodeType::kMs7:
                 guard = n == 1 || n == 2 || n >= 21;
                 break;
-            case 25:
+            case CodeType::kMc:
                 guard = n == 1 || n == 2 || n >= 29;
                 break;
             default:
@@ -257,55 +410,33 @@ double CheckDrop(std::int32_t n, std::int32_t ts) {
         }
         if (guard) d = ts / 2;
     }
-    if (c == 30) d = static_cast<double>(ts) * (4 - multi_line);
-    if (c == 31) d = static_cast<double>(ts) * (3 - multi_line);
+    if (c == CodeType::kRoyalMail) d = static_cast<double>(ts) * (4 - multi_line);
+    if (c == CodeType::kPostnet) d = static_cast<double>(ts) * (3 - multi_line);
     if (ds.line != 0.0 && ds.AboveHu == 1) d -= ds.gline;
     return d;
 }
 
 std::int32_t CheckTopDrop(std::int32_t n, std::int32_t ts) {
     const std::int32_t c = ds.code;
-    if ((c == 0 || c == 1 || c == 2 || c == 10 || c == 25 || c == 26 || c == 27) && n >= 31) return ts;
-    if (c == 11 && n >= 18) return ts;
-    if (c == 7 && ds.variation1 == 14) return static_cast<std::int32_t>(1.3 * ts);
-    if (c == 30) return ts * (3 - multi_line);
-    if (c == 31) return ts * (2 - multi_line);
+    // The add-on's bars start lower: after the 30 bars of the EAN-13 and
+    // UPC-A layouts, the 17 of a UPC-E.
+    if (codeType(c).addOnDigits && n >= (c == CodeType::kUpcE ? 18 : 31)) return ts;
+    if (c == CodeType::kGs1128 && ds.variation1 == Gs1128Variation::kCoupon)
+        return static_cast<std::int32_t>(1.3 * ts);
+    if (c == CodeType::kRoyalMail) return ts * (3 - multi_line);
+    if (c == CodeType::kPostnet) return ts * (2 - multi_line);
     return 0;
 }
 
 int DrawBlock(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
               double drop, std::int32_t topDrop, std::int32_t textHeight) {
-    const BarBox b = barBox(ts, xOrigin, yOrigin, x, w, lineOffset, topDrop);
-    const double yPrime = yOrigin + baselineLift();
-    double yB = 0.0;
-    if (ds.lMode & 4)
-        yB = (ds.Hei - ds.cuHei) * kPointsPerMm - 2 * lineOffset - drop;
-    else
-        yB = textHeight - drop;
-    if (ds.AboveHu != 1) yB += lineOffset;
-    yB += yPrime + gxyy;
-    const Ops ops = dialectOps();
-    emit(corner(b.xL, b.yT, ops.move) + corner(b.xR, b.yT, ops.line) + corner(b.xR, yB, ops.line) +
-         corner(b.xL, yB, ops.line) + corner(b.xL, b.yT, ops.fill));
+    writeFilled(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, textHeight, false));
     return 0;
 }
 
 int DrawBlockg(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
                double drop, std::int32_t topDrop, std::int32_t textHeight) {
-    const BarBox b = barBox(ts, xOrigin, yOrigin, x, w, lineOffset, topDrop);
-    const double yPrime = yOrigin + baselineLift();
-    auto trunc = [](double v) { return static_cast<double>(static_cast<std::int64_t>(v)); };
-    double yB = 0.0;
-    if (ds.lMode & 4)
-        yB = trunc((ds.Hei - ds.cuHei) * kPointsPerMm - 2 * lineOffset - drop);
-    else
-        yB = trunc(textHeight - drop);
-    if (ds.AboveHu != 1) yB = trunc(yB + lineOffset);
-    yB += yPrime + gxyy;
-    const Ops ops = dialectOps();
-    emit(formatFixed(b.xL, 6) + " " + formatFixed(b.yT, 6) + " " + std::string(ops.move) +
-         corner(b.xR, b.yT, ops.line) + corner(b.xR, yB, ops.line) + corner(b.xL, yB, ops.line) +
-         corner(b.xL, b.yT, ops.outline));
+    writeOutline(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, textHeight, true));
     return 0;
 }
 
@@ -350,15 +481,19 @@ void drawCodebars(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin
     drawHeaderLines(fr);
     emit("%%Barcode: Start\r");
     doColour(3);
-    if (isTwoD(ds.code)) {
-        drawMatrixBlock(fr);
-    } else if (ds.code == 41 || ds.code == 42) {
-        drawPdf417Block(fr);
-    } else if (ds.code == 37) {
-        drawStackedBlock(fr);
-    } else {
-        drawLinearRows(fr);
-        return;
+    switch (codeType(ds.code).shape) {
+        case SymbolShape::kMatrix:
+            drawMatrixBlock(fr);
+            break;
+        case SymbolShape::kPdf417:
+            drawPdf417Block(fr);
+            break;
+        case SymbolShape::kDataBar:
+            drawStackedBlock(fr);
+            break;
+        default:
+            drawLinearRows(fr);
+            return;
     }
     doColour(3);
 }

@@ -58,6 +58,15 @@ PathOps pathOps();
 // outline (nothing when no text follows, nothing in the other dialects).
 void fillType3Bars();
 
+// The bar row of a small EAN (code type 9).  Its glyph row is the bar
+// font's whole-character form of an EAN-8: 129 d0 d1 d2 d3 129 d4 d5 d6 d7
+// 129, where each 129 stands for a guard pattern and each digit for its
+// seven modules (number set A left of the centre guard, set C right of it,
+// ISO/IEC 15420), with the light margins of seven modules outside the outer
+// guards.  Returned as a width row of one module glyph a module (190 dark,
+// ';' light, 330 µm at 100 %) ended by CR; read from the first row of chNum.
+std::string smallEanBarRow();
+
 // Width factor of the code type (2 for the Code 128 family, 0.5 for the
 // half-size types, else 1).
 double codeWidthFactor(std::int32_t code);

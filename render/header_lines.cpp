@@ -8,23 +8,20 @@
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
 #include "render/outline_paths.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
 namespace {
 
-constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;
-constexpr double kMicronsPerPoint = 25400.0 / 72.0;
 
-std::int64_t trunc64(double v) { return static_cast<std::int64_t>(v); }
 std::int32_t trunc32(double v) { return static_cast<std::int32_t>(v); }
 std::int64_t toUnits(double microns) { return trunc64(microns * kUnitsPerMicron); }
 
 std::string pname(const unsigned char* p) { return std::string(pstrView({p, kTextSize})); }
-
-bool bigTextTypes(std::int32_t c) { return (c >= 4 && c <= 8) || c == 12 || c == 17; }
 
 // chHeadCode as far as len3 and its NUL go.
 std::string headText() {
@@ -72,15 +69,18 @@ void drawIsbnLine(const CodebarsFrame& fr, std::string_view text, double x, doub
 void drawIsbnHeader(CodebarsFrame& fr) {
     const double s = fr.s;
     const std::int32_t v = ds.variation1;
+    // ISMN and the ISBN-13 forms set the number in wider steps.
+    const bool thirteen =
+        v == BookVariation::kIsmn || v == BookVariation::kIsbn13 || v == BookVariation::kIsbn13Ocra;
     Advances adv;
     double o = 0.0;
     std::int32_t size = 0;
     if (pname(ds.fontAbove) == "OCRA") {
         size = trunc32(70.0 * s);
         SetDrawTxtSize2(size);
-        if (v != 2 && v != 3 && v != 5) o = 1980.0;
+        if (!thirteen) o = 1980.0;
         adv.narrow = 1500;
-    } else if (v == 4) {
+    } else if (v == BookVariation::kIsbn13And10) {
         size = trunc32(60.0 * s);
         SetDrawTxtSize(size);
         fr.top += 0.2 * fr.ts;
@@ -92,7 +92,7 @@ void drawIsbnHeader(CodebarsFrame& fr) {
         adv.narrow = 1080;
         o = 1080.0;
     }
-    if (v == 2 || v == 3 || v == 5) {
+    if (thirteen) {
         adv.normal = 2100;
         adv.space = 1700;
     } else {
@@ -102,9 +102,9 @@ void drawIsbnHeader(CodebarsFrame& fr) {
     // out that last character, the other forms take the number before it.
     const std::string head(textOf(ds.chHeadCode));
     const double y = static_cast<double>(trunc64(fr.top - fr.lineOffset));
-    if (v == 5) {
+    if (v == BookVariation::kIsbn13Ocra) {
         DrawISBN13Top(fr, adv.normal, adv.space, adv.narrow);
-    } else if (v == 4) {
+    } else if (v == BookVariation::kIsbn13And10) {
         o += 4000.0;
         const std::string prefix = head.substr(0, 4);
         const std::string rest = isbnNumber(head);
@@ -130,20 +130,20 @@ void drawBuiltinHeader(CodebarsFrame& fr) {
     double o = 0.0;
     std::int32_t size = 0;
     if (pname(ds.fontAbove) != pname(ds.defFont)) {
-        size = trunc32(trunc32((bigTextTypes(c) ? 20.0 : 10.0) * s) * 8.0);
+        size = trunc32(trunc32((hasBigText(c) ? 20.0 : 10.0) * s) * 8.0);
         SetDrawTxtSize2(size);
         o = 330.0;
         fr.squaredSet = true;
     } else {
-        if (c == 26 || c == 27)
+        if (c == CodeType::kPlusCode || c == CodeType::kPip)
             size = trunc32(120.0 * s);
         else
-            size = trunc32((bigTextTypes(c) ? 200.0 : 100.0) * s);
+            size = trunc32((hasBigText(c) ? 200.0 : 100.0) * s);
         SetDrawTxtSize(size);
     }
     fr.top -= 0.1 * fr.ts;
     o += 3300.0;
-    if (c == 26) o += 17820.0;
+    if (c == CodeType::kPlusCode) o += 17820.0;
     const double start = static_cast<double>(trunc64(o * gCtexsizeX + fr.textOrigin));
     const std::string head = headText();
     if (ds.HaTex == 2) {
@@ -170,7 +170,7 @@ void drawBuiltinHeader(CodebarsFrame& fr) {
 
 void drawAskedHeader(CodebarsFrame& fr) {
     const double s = fr.s;
-    const std::int32_t n = trunc32((bigTextTypes(ds.code) ? 200.0 : 100.0) * s);
+    const std::int32_t n = trunc32((hasBigText(ds.code) ? 200.0 : 100.0) * s);
     const std::string font = pname(ds.fontBelow);
     if (font != pname(ds.defFont)) {
         SetDrawTxtSize2(n);
@@ -232,17 +232,18 @@ void drawTimesHeader(CodebarsFrame& fr) {
 void drawHeaderLines(CodebarsFrame& fr) {
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
-    if (c == 1)
+    if (c == CodeType::kBook)
         drawIsbnHeader(fr);
-    else if (c == 26 || c == 27 || (c == 2 && v == 0) || c == 14 || ds.HaTex == 1)
+    else if (isOneOf(c, {CodeType::kPlusCode, CodeType::kPip, CodeType::kItf6}) ||
+             (c == CodeType::kIssn && v == IssnVariation::kOcr) || ds.HaTex == 1)
         drawBuiltinHeader(fr);
     else if (ds.HaTex == 2)
         drawAskedHeader(fr);
-    else if (c == 0 && v == 6)
+    else if (c == CodeType::kEan13 && v == Ean13Variation::kHalfords)
         drawHelveticaHeader(fr);
-    else if (c == 0 && v == 11)
+    else if (c == CodeType::kEan13 && v == Ean13Variation::kTextAbove)
         drawTimesHeader(fr);
-    else if (c == 7 && v == 14)
+    else if (c == CodeType::kGs1128 && v == Gs1128Variation::kCoupon)
         fr.top -= 24.0;
 }
 
@@ -256,8 +257,8 @@ std::int32_t DrawISBN13Top(const CodebarsFrame& fr, std::int32_t n, std::int32_t
     tabov = 1;
     std::int32_t passed = 0;
     for (const char ch : line) {
-        const std::int32_t a =
-            placeCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, y, trunc32(ds.gCtexsize * 100.0), false);
+        const std::int32_t a = placeTextCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, y,
+                                                  trunc32(ds.gCtexsize * 100.0), false);
         x += (a != 0 ? a : fixedAdvance(adv, ch)) * gCtexsizeX;
         ++passed;
     }
@@ -274,10 +275,10 @@ void drawCouponHeader(CodebarsFrame& fr) {
     if (!head.empty()) {
         const double x = static_cast<double>(trunc64((fr.right - Wt) / 2.0 + 5.0)) + fr.xOrigin + fr.lineOffset +
                          ds.extraMargin;
-        const double y = 2.8346 * ds.Hei - (n / 10 + n / 50) - fr.lineOffset;
+        const double y = kPointsPerMmShort * ds.Hei - (n / 10 + n / 50) - fr.lineOffset;
         placeString(font.c_str(), head.c_str(), static_cast<std::int32_t>(head.size()), n, x, y);
     }
-    fr.top = 2.8346 * ds.Hei - 1.2 * fr.ts;
+    fr.top = kPointsPerMmShort * ds.Hei - 1.2 * fr.ts;
 }
 
 }  // namespace ludmark

@@ -1,5 +1,6 @@
 #include "render/item_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/builtin_outlines.h"
@@ -8,19 +9,16 @@
 #include "render/glyph_drawing.h"
 #include "render/outline_paths.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
 namespace {
 
-constexpr double kPointsPerMm = 2.8346456;
 constexpr double kHWidth = 12.0;  // width of an H gauge, points
-
-bool isTwoD(std::int32_t code) {
-    return code == 38 || code == 40 || code == 43 || code == 44 || code == 45;
-}
 
 double trunc0(double v) { return static_cast<double>(static_cast<std::int64_t>(v)); }
 
@@ -33,45 +31,239 @@ bool dataMatrixSize(long long& rows, long long& columns) {
     return parseInt(size.substr(x + 1), columns) && columns > 0;  // no division by zero
 }
 
-bool bigTextTypes(std::int32_t c) { return (c >= 4 && c <= 8) || c == 12 || c == 17; }
-
 }  // namespace
 
-int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
-    const double f = ds.Siz / 100.0;
-    const bool twoD = isTwoD(ds.code);
-    const std::int32_t T = static_cast<std::int32_t>((bigTextTypes(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
-    const double S = GetCodeWidth() / 25400.0 * 72.0;
-    double W = S * f + 2 * ds.line + 2 * ds.insetAmount + 2 * ds.extraMargin + (twoD ? 0.0 : 2.0);
-    double H = 0.0;
+namespace {
+
+// The measures of the barcode item the steps share, in points.
+struct ItemBox {
+    double f;        // Siz / 100
+    bool matrix;     // a matrix symbol: sized as its page box
+    std::int32_t T;  // the text size
+    double S;        // the symbol's width at 100 %
+    double W;        // the item's width
+    double H;        // the item's height (2 more under a retail header line)
+    std::int16_t right;
+    std::int16_t top;
+    double U;  // the width the symbol is drawn into
+};
+
+ItemBox measureItem() {
+    ItemBox b{};
+    b.f = ds.Siz / 100.0;
+    b.matrix = isMatrixCode(ds.code);
+    b.T = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
+    b.S = GetCodeWidth() / 25400.0 * 72.0;
+    b.W = b.S * b.f + 2 * ds.line + 2 * ds.insetAmount + 2 * ds.extraMargin + (b.matrix ? 0.0 : 2.0);
     long long rows = 0;
     long long columns = 0;
-    if (!twoD)
-        H = ds.Hei * kPointsPerMm + 2 * ds.line + 2 * ds.insetAmount;
-    else if (ds.code == 38 && dataMatrixSize(rows, columns))
-        H = S * f / static_cast<double>(columns) * static_cast<double>(rows + 1) + 2 * ds.line + 2 * ds.insetAmount +
-            2 * ds.extraMargin;
+    if (!b.matrix)
+        b.H = ds.Hei * kPointsPerMm + 2 * ds.line + 2 * ds.insetAmount;
+    else if (ds.code == CodeType::kDataMatrix && dataMatrixSize(rows, columns))
+        b.H = b.S * b.f / static_cast<double>(columns) * static_cast<double>(rows + 1) + 2 * ds.line +
+              2 * ds.insetAmount + 2 * ds.extraMargin;
     else
-        H = W;
-    const auto right = static_cast<std::int16_t>(static_cast<std::int64_t>(W));
-    const auto top = static_cast<std::int16_t>(static_cast<std::int64_t>(H));
-    if ((ds.code == 0 && ds.variation1 == 11) || ds.code == 1 || (ds.code == 2 && ds.variation1 == 0)) H += 2;
-    const double U = twoD ? W : S;
+        b.H = b.W;
+    b.right = static_cast<std::int16_t>(static_cast<std::int64_t>(b.W));
+    b.top = static_cast<std::int16_t>(static_cast<std::int64_t>(b.H));
+    if ((ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kTextAbove) ||
+        ds.code == CodeType::kBook || (ds.code == CodeType::kIssn && ds.variation1 == IssnVariation::kOcr))
+        b.H += 2;
+    b.U = b.matrix ? b.W : b.S;
+    return b;
+}
 
-    // 1. Graphics state and bar colour.
+// Steps 1 and 2: the graphics state and bar colour, then the background or
+// the transparency marker.
+void beginItem(const ItemBox& b) {
     gxyy = 0.0;
     doColour(0);
     if (ds.lMode & 4) gxyy = 2.0 * (ds.gline - trunc0(std::floor(ds.gline)));
 
-    // 2. Background or transparency.
     if (ds.transpar_ent != 0 || isType3()) {
         if (!isPdf()) emit("%%Barcode: Transparent\r");
-    } else if (!twoD) {
+    } else if (!b.matrix) {
         if (!isPdf()) emit("%%Barcode: Background\r");
         doBackColour(3, ds.cyan22, ds.magenta22, ds.yellow22, ds.black22);
         const double yb = ds.Hei * kPointsPerMm + (ds.gBaseAdjust >= 0 ? ds.gBaseAdjust : 0.0) + gxyy;
         FillPostBox(0, yb, gCodeWidthBox, 0, 0);
     }
+}
+
+// Step 6: the retail guard lines in the bar colour.
+void drawRetailGuardLines(const ItemBox& b) {
+    const double f = b.f;
+    const double li = ds.line + ds.insetAmount;
+    const bool debenhams = ds.variation1 == Ean13Variation::kDebenhams;
+    if (ds.code == CodeType::kEan13 && (ds.variation1 == Ean13Variation::kLittlewoods || debenhams)) {
+        doColour(3);
+        const double n = debenhams ? 30.0 : (ds.chMainCode[5] == '0' ? 45.0 : 39.0);
+        const double e = debenhams ? 82.0 : 90.0;
+        FillPostBox(trunc0(n * f + li), trunc0(li - 2), trunc0(e * f + li), trunc0(li), 0);
+    } else if (ds.code == CodeType::kBook && ds.variation1 == BookVariation::kIsbnTypeK && ds.len2 >= 1) {
+        doColour(3);
+        for (int k : {3, 6, 9})
+            FillPostBox(trunc0(106 * f + li + ds.extraMargin), trunc0(b.H - k + li),
+                        trunc0(150 * f + li + ds.extraMargin), trunc0(b.H - k - 1 + li), 0);
+    }
+}
+
+bool peacocksItf() {
+    return ds.code == CodeType::kItf &&
+           (ds.variation1 == ItfVariation::kPeacocks || ds.variation1 == ItfVariation::kPeacocksNew);
+}
+
+// The Peacocks forms mark their light margins with "P" and "S".
+bool peacocksForm() {
+    return peacocksItf() || (ds.code == CodeType::kEan8 && ds.variation1 == Ean8Variation::kPeacocks);
+}
+
+// Step 7: the bearers, box or top bar.  Returns h, the half line, which
+// steps 10 and 11 take too.
+double drawItemLines(const ItemBox& b) {
+    const std::int32_t T = b.T;
+    const bool topLine = peacocksItf();
+    const bool peacocks = peacocksForm();
+    const double lineAtStep7 = topLine ? 2.0 : ds.line;
+    const double h = lineAtStep7 > 1 ? trunc0(lineAtStep7 / 2) : trunc0(lineAtStep7);
+    if (ds.line == 0.0 && !topLine) return h;
+    if (topLine) ds.line = 2.0;
+    const double d = ds.code == CodeType::kMs7 && ds.variation1 == Ms7Variation::k7C ? 1.0 : 0.0;
+    const double e = ds.AboveHu == 1 ? T : 0.0;
+    const auto v = static_cast<std::int32_t>(ds.line);
+    const std::int32_t entered = ds.insetAmount;
+    const double i = ds.cutMarks == 1 ? static_cast<double>(entered / 10 * 10) : 0.0;
+    // Around a matrix symbol the lines follow the page box: the
+    // symbol and its text lines stand inside it (the symbol lowered and
+    // the text raised by the line offset), and a text line wider than the
+    // symbol widens it.
+    const double frameTop = b.matrix ? gCodeHeightBox : ds.Hei * kPointsPerMm;
+    const double frameW = b.matrix ? std::max(b.W, gCodeWidthBox) : b.W;
+    const double yTop = frameTop - ds.line / 2 + gxyy;
+    const double yLow = yTop - ds.cuHei * kPointsPerMm - ds.line;
+    const double x0 = (h - d + i) - ds.extraMargin / 2;
+    const double x1 = frameW - h - i + ds.extraMargin / 2;
+    if (topLine) {
+        DrawPostTopLine(static_cast<std::int32_t>(h - d + i), static_cast<std::int32_t>(h - d + e + i),
+                        static_cast<std::int32_t>(b.S - h - i), static_cast<std::int32_t>(h - v - i + b.top),
+                        v);
+    } else if (ds.para == 0 && ds.end_bars == 0) {
+        const double yTop2 = b.matrix ? gCodeHeightBox - i : ds.Hei * kPointsPerMm + gxyy - i;
+        double yLow2 = i;
+        if (ds.AboveHu != 0)
+            yLow2 = std::floor(ds.cuHei) == std::floor(ds.Hei)
+                        ? T
+                        : yTop2 - ds.cuHei * kPointsPerMm - 2 * ds.gline;
+        DrawPostBox(x0, yLow2, x1, yTop2, ds.gline);
+    } else if (ds.para == 1) {
+        const bool barsOnlyHeight = (ds.lMode & 4) != 0;
+        double yBar = h - d + i + ds.gBaseAdjust;
+        if (ds.AboveHu != 0) {
+            if (barsOnlyHeight)
+                yBar = yLow;
+            else
+                yBar =
+                    trunc0(h - d + T + i + ds.gBaseAdjust) + (ds.end_bars == 0 && ds.line == 5.0 ? 1.0 : 0.0);
+        }
+        DrawPostPara(x0, yBar, x1, trunc0(yTop), v);
+    } else {
+        const double e2 = ds.AboveHu == 0 ? trunc0(ds.line) : T;
+        DrawPostEnd(v, x0, trunc0(d + e2 + i + ds.gBaseAdjust), x1,
+                    v - i + (b.matrix ? trunc0(frameTop) : b.top));
+    }
+    ds.insetAmount = entered;
+    if (peacocks) ds.line = 0.0;
+    return h;
+}
+
+// Step 10: the H gauges, numbered by the glyph step of the bar-width
+// reduction (ITF: by the add-on field's two digits).
+void drawHGauges(const ItemBox& b, double h) {
+    const std::int32_t T = b.T;
+    const double H = b.H;
+    const double step = 50.0 * ds.Siz / 100.0;
+    ds.BW = step != 0.0 ? static_cast<std::int32_t>(ds.BWidthRed / step) : 0;  // Siz 0: no division
+    if (ds.Hgauge == 2)
+        SetDrawTxtSize(hasBigText(ds.code) ? 200 : 100);
+    else
+        SetDrawTxtSize(static_cast<std::int32_t>(T * 10 * b.f));
+    const double g = (ds.line != 0.0 || ds.para == 1 || ds.end_bars == 1) ? h : 0.0;
+    std::int64_t y = 0;
+    if (ds.HgaugeJ == 0) {
+        y = static_cast<std::int64_t>(H / 2 - T / 2 - ds.line);
+        if (ds.AboveHu == 1) y += T / 2;
+    } else if (ds.HgaugeJ == 1) {
+        y = static_cast<std::int64_t>(H - (2 * ds.line + 2 * g + T + 2));
+    } else if (ds.AboveHu == 1) {
+        double sz = ds.customTeSize != 0 && ds.customTeSize > T ? ds.customTeSize : T;
+        if (ds.end_bars == 1 && ds.para != 1) sz -= trunc0(ds.line);
+        y = static_cast<std::int64_t>(sz + ds.line + 2);
+    } else {
+        y = static_cast<std::int64_t>(2 + ds.line);
+    }
+    static constexpr std::int32_t kLeft[] = {1, 1, 3, 4, 5, 6, 7, 8, 9};
+    static constexpr std::int32_t kRight[] = {0, 0, 2, 2, 4, 4, 6, 6, 8};
+    std::int32_t left = 9;
+    std::int32_t rightNumber = 9;
+    auto digit = [](char c) { return c >= '1' && c <= '9' ? c - '1' : 9; };
+    if (ds.code == CodeType::kItf && textOf(ds.chAddCode).size() > 1) {
+        left = digit(ds.chAddCode[0]);
+        rightNumber = digit(ds.chAddCode[1]);
+    } else if (ds.BW >= 0 && ds.BW <= 8) {
+        left = kLeft[ds.BW];
+        rightNumber = kRight[ds.BW];
+    }
+    const auto yUnits = static_cast<std::int64_t>((y - ds.insetAmount) * 100000);
+    drawHGauge(left, static_cast<std::int64_t>((2 * g + ds.insetAmount) * 100000), yUnits);
+    drawHGauge(rightNumber, static_cast<std::int64_t>((b.right - kHWidth - 2 * g - ds.insetAmount) * 100000),
+               yUnits);
+    ds.BW = 0;
+}
+
+// Step 11: the light-margin marks.  Never for the two-dimensional symbols
+// (Data Matrix, QR, MicroPDF417, PDF417, Aztec, Code One, Micro QR): a mark
+// in their quiet zone stops a scanner from finding them.
+void drawLightMarks(const ItemBox& b, double h) {
+    const bool peacocks = peacocksForm();
+    const bool marksForType =
+        codeType(ds.code).lightMarks && !isTwoDimensionalCode(ds.code) && ds.non_light == 1;
+    if (!marksForType && !peacocks) return;
+    const double f = b.f;
+    double Tm = b.T;
+    if (ds.customTeSize != 0) {
+        SetDrawTxtSize(ds.customTeSize * 10);
+        Tm = ds.customTeSize;
+    } else {
+        SetDrawTxtSize(static_cast<std::int32_t>((hasBigText(ds.code) ? 200.0 : 100.0) * f));
+    }
+    const double m = (ds.line != 0.0 || ds.para == 1) ? 2 * h : 0.0;
+    double y = m + ds.insetAmount;
+    if (ds.gBaseAdjust < 0)
+        y = trunc0(m + ds.insetAmount + 0.1 * Tm + ds.gBaseAdjust / 2);
+    else if (ds.gBaseAdjust > 0)
+        y = trunc0(m + ds.insetAmount - 0.1 * Tm + ds.gBaseAdjust / 2);
+    if (ds.AboveHu == 1) y -= m;
+    const auto yUnits = static_cast<std::int64_t>(y * 100000);
+    const double shift = ds.code == CodeType::kItf ? 12.0 : 0.0;
+    const double xLeft = m + ds.insetAmount;
+    const double w = static_cast<double>(static_cast<std::int32_t>(12.0f * static_cast<float>(f)));
+    const double xRight = b.right - w - m - ds.insetAmount;
+    if (peacocks) {
+        getCharacterOutPeacock("P", static_cast<std::int64_t>((xLeft + shift) * 100000), yUnits);
+        getCharacterOutPeacock("S", static_cast<std::int64_t>((xRight - shift) * 100000), yUnits);
+    } else {
+        getCharacterOut(">", static_cast<std::int64_t>(xLeft * 100000), yUnits);
+        getCharacterOut("<", static_cast<std::int64_t>(xRight * 100000), yUnits);
+    }
+}
+
+}  // namespace
+
+int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
+    const ItemBox b = measureItem();
+
+    // 1., 2. Graphics state and bar colour; background or transparency.
+    beginItem(b);
 
     // 3., 4. Overprint on; the Type 3 glyph body opens.
     const bool overprint = ds.overPrint == 1 && !isType3() && !isPdf();
@@ -79,150 +271,29 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     if (isType3()) emit("/six {3237 0 -429 -353 3419 7409 Cache\r");
 
     // 5. The symbol.
-    const double a = twoD ? H : top - T;
-    drawCodebars(T, 0, 0, item, 0, a, U - ds.insetAmount, ds.gline + ds.insetAmount);
+    const double a = b.matrix ? b.H : b.top - b.T;
+    drawCodebars(b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
 
     // 6. Retail guard lines in the bar colour.
-    const double li = ds.line + ds.insetAmount;
-    if (ds.code == 0 && (ds.variation1 == 1 || ds.variation1 == 3)) {
-        doColour(3);
-        const double n = ds.variation1 == 3 ? 30.0 : (ds.chMainCode[5] == '0' ? 45.0 : 39.0);
-        const double e = ds.variation1 == 3 ? 82.0 : 90.0;
-        FillPostBox(trunc0(n * f + li), trunc0(li - 2), trunc0(e * f + li), trunc0(li), 0);
-    } else if (ds.code == 1 && ds.variation1 == 1 && ds.len2 >= 1) {
-        doColour(3);
-        for (int k : {3, 6, 9})
-            FillPostBox(trunc0(106 * f + li + ds.extraMargin), trunc0(H - k + li), trunc0(150 * f + li + ds.extraMargin),
-                        trunc0(H - k - 1 + li), 0);
-    }
+    drawRetailGuardLines(b);
 
-    // 7. Bearers, box or top bar.  h, the half line, serves steps 10 and 11 too.
-    const bool peacocksItf = ds.code == 4 && (ds.variation1 == 6 || ds.variation1 == 9);
-    const bool peacocks = peacocksItf || (ds.code == 3 && ds.variation1 == 7);
-    const double lineAtStep7 = peacocksItf ? 2.0 : ds.line;
-    const double h = lineAtStep7 > 1 ? trunc0(lineAtStep7 / 2) : trunc0(lineAtStep7);
-    if (ds.line != 0.0 || peacocksItf) {
-        if (peacocksItf) ds.line = 2.0;
-        const double d = ds.code == 16 && ds.variation1 == 3 ? 1.0 : 0.0;
-        const double e = ds.AboveHu == 1 ? T : 0.0;
-        const auto v = static_cast<std::int32_t>(ds.line);
-        const std::int32_t entered = ds.insetAmount;
-        const double i = ds.cutMarks == 1 ? static_cast<double>(entered / 10 * 10) : 0.0;
-        const double yTop = ds.Hei * kPointsPerMm - ds.line / 2 + gxyy;
-        const double yLow = yTop - ds.cuHei * kPointsPerMm - ds.line;
-        const double x0 = (h - d + i) - ds.extraMargin / 2;
-        const double x1 = W - h - i + ds.extraMargin / 2;
-        if (peacocksItf) {
-            DrawPostTopLine(static_cast<std::int32_t>(h - d + i), static_cast<std::int32_t>(h - d + e + i),
-                            static_cast<std::int32_t>(S - h - i), static_cast<std::int32_t>(h - v - i + top), v);
-        } else if (ds.para == 0 && ds.end_bars == 0) {
-            // Around a two-dimensional symbol the box top follows the frame top.
-            const double yTop2 = twoD ? top - i : ds.Hei * kPointsPerMm + gxyy - i;
-            double yLow2 = i;
-            if (ds.AboveHu != 0)
-                yLow2 = std::floor(ds.cuHei) == std::floor(ds.Hei) ? T : yTop2 - ds.cuHei * kPointsPerMm - 2 * ds.gline;
-            DrawPostBox(x0, yLow2, x1, yTop2, ds.gline);
-        } else if (ds.para == 1) {
-            const bool barsOnlyHeight = (ds.lMode & 4) != 0;
-            double yBar = h - d + i + ds.gBaseAdjust;
-            if (ds.AboveHu != 0) {
-                if (barsOnlyHeight)
-                    yBar = yLow;
-                else
-                    yBar = trunc0(h - d + T + i + ds.gBaseAdjust) + (ds.end_bars == 0 && ds.line == 5.0 ? 1.0 : 0.0);
-            }
-            DrawPostPara(x0, yBar, x1, trunc0(yTop), v);
-        } else {
-            const double e2 = ds.AboveHu == 0 ? trunc0(ds.line) : T;
-            DrawPostEnd(v, x0, trunc0(d + e2 + i + ds.gBaseAdjust), x1, v - i + top);
-        }
-        ds.insetAmount = entered;
-        if (peacocksItf || (ds.code == 3 && ds.variation1 == 7)) ds.line = 0.0;
-    }
+    // 7. Bearers, box or top bar.
+    const double h = drawItemLines(b);
 
     // 8. "Small EAN" bracket over the upper half.
-    if (ds.code == 9)
-        DrawPostSmallItem(ds.insetAmount + 1, static_cast<std::int32_t>(H - ds.insetAmount), right - 1 - ds.insetAmount,
-                          static_cast<std::int32_t>(H / 2), 1);
+    if (codeType(ds.code).shape == SymbolShape::kSmallEan)
+        DrawPostSmallItem(ds.insetAmount + 1, static_cast<std::int32_t>(b.H - ds.insetAmount),
+                          b.right - 1 - ds.insetAmount, static_cast<std::int32_t>(b.H / 2), 1);
 
     // 9. Cut marks.
     if (ds.cutMarks == 1)
-        DrawPostCutMarks(0, 0, right, static_cast<std::int32_t>(H - 2 * ds.line - 2 * ds.insetAmount), 1);
+        DrawPostCutMarks(0, 0, b.right, static_cast<std::int32_t>(b.H - 2 * ds.line - 2 * ds.insetAmount), 1);
 
     // 10. H gauges.
-    if (ds.Hgauge > 0) {
-        const double step = 50.0 * ds.Siz / 100.0;
-        ds.BW = step != 0.0 ? static_cast<std::int32_t>(ds.BWidthRed / step) : 0;  // Siz 0: no division
-        if (ds.Hgauge == 2)
-            SetDrawTxtSize(bigTextTypes(ds.code) ? 200 : 100);
-        else
-            SetDrawTxtSize(static_cast<std::int32_t>(T * 10 * f));
-        const double g = (ds.line != 0.0 || ds.para == 1 || ds.end_bars == 1) ? h : 0.0;
-        std::int64_t y = 0;
-        if (ds.HgaugeJ == 0) {
-            y = static_cast<std::int64_t>(H / 2 - T / 2 - ds.line);
-            if (ds.AboveHu == 1) y += T / 2;
-        } else if (ds.HgaugeJ == 1) {
-            y = static_cast<std::int64_t>(H - (2 * ds.line + 2 * g + T + 2));
-        } else if (ds.AboveHu == 1) {
-            double sz = ds.customTeSize != 0 && ds.customTeSize > T ? ds.customTeSize : T;
-            if (ds.end_bars == 1 && ds.para != 1) sz -= trunc0(ds.line);
-            y = static_cast<std::int64_t>(sz + ds.line + 2);
-        } else {
-            y = static_cast<std::int64_t>(2 + ds.line);
-        }
-        static constexpr std::int32_t kLeft[] = {1, 1, 3, 4, 5, 6, 7, 8, 9};
-        static constexpr std::int32_t kRight[] = {0, 0, 2, 2, 4, 4, 6, 6, 8};
-        std::int32_t left = 9;
-        std::int32_t rightNumber = 9;
-        auto digit = [](char c) { return c >= '1' && c <= '9' ? c - '1' : 9; };
-        if (ds.code == 4 && textOf(ds.chAddCode).size() > 1) {
-            left = digit(ds.chAddCode[0]);
-            rightNumber = digit(ds.chAddCode[1]);
-        } else if (ds.BW >= 0 && ds.BW <= 8) {
-            left = kLeft[ds.BW];
-            rightNumber = kRight[ds.BW];
-        }
-        const auto yUnits = static_cast<std::int64_t>((y - ds.insetAmount) * 100000);
-        drawHGauge(left, static_cast<std::int64_t>((2 * g + ds.insetAmount) * 100000), yUnits);
-        drawHGauge(rightNumber, static_cast<std::int64_t>((right - kHWidth - 2 * g - ds.insetAmount) * 100000), yUnits);
-        ds.BW = 0;
-    }
+    if (ds.Hgauge > 0) drawHGauges(b, h);
 
-    // 11. Light-margin marks.  Never for the two-dimensional symbols (Data
-    // Matrix, QR, MicroPDF417, PDF417, Aztec, Code One, Micro QR): a mark in
-    // their quiet zone stops a scanner from finding them.
-    const bool twoDimensional = ds.code == 38 || (ds.code >= 40 && ds.code <= 45);
-    const bool marksForType = ds.code > 3 && ds.code != 10 && ds.code != 11 && ds.code != 16 && ds.code != 25 &&
-                              ds.code != 26 && !twoDimensional && ds.non_light == 1;
-    if (marksForType || peacocks) {
-        double Tm = T;
-        if (ds.customTeSize != 0) {
-            SetDrawTxtSize(ds.customTeSize * 10);
-            Tm = ds.customTeSize;
-        } else {
-            SetDrawTxtSize(static_cast<std::int32_t>((bigTextTypes(ds.code) ? 200.0 : 100.0) * f));
-        }
-        const double m = (ds.line != 0.0 || ds.para == 1) ? 2 * h : 0.0;
-        double y = m + ds.insetAmount;
-        if (ds.gBaseAdjust < 0)
-            y = trunc0(m + ds.insetAmount + 0.1 * Tm + ds.gBaseAdjust / 2);
-        else if (ds.gBaseAdjust > 0)
-            y = trunc0(m + ds.insetAmount - 0.1 * Tm + ds.gBaseAdjust / 2);
-        if (ds.AboveHu == 1) y -= m;
-        const auto yUnits = static_cast<std::int64_t>(y * 100000);
-        const double shift = ds.code == 4 ? 12.0 : 0.0;
-        const double xLeft = m + ds.insetAmount;
-        const double w = static_cast<double>(static_cast<std::int32_t>(12.0f * static_cast<float>(f)));
-        const double xRight = right - w - m - ds.insetAmount;
-        if (peacocks) {
-            getCharacterOutPeacock("P", static_cast<std::int64_t>((xLeft + shift) * 100000), yUnits);
-            getCharacterOutPeacock("S", static_cast<std::int64_t>((xRight - shift) * 100000), yUnits);
-        } else {
-            getCharacterOut(">", static_cast<std::int64_t>(xLeft * 100000), yUnits);
-            getCharacterOut("<", static_cast<std::int64_t>(xRight * 100000), yUnits);
-        }
-    }
+    // 11. Light-margin marks.
+    drawLightMarks(b, h);
 
     // 12. Overprint off; the Type 3 glyph body closes.
     if (overprint) emit("0 O\r");

@@ -4,15 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
 namespace {
-
-OutputWindow defaultWindow;
-OutputWindow* installedWindow = nullptr;
 
 constexpr double kWindowGap = 40;
 constexpr double kRoomMargin = 60;
@@ -24,7 +22,11 @@ std::string measure(double mm, int decimals, std::string_view between) {
     return formatFixed(inches ? mm / 25.4 : mm, decimals) + std::string(between) + (inches ? "in" : "mm");
 }
 
-bool isSquareType() { return (ds.code == 38 && ds.chAddCode[0] == 0) || ds.code == 40 || ds.code == 43; }
+// Data Matrix in its automatic size, QR Code and Aztec.
+bool isSquareType() {
+    return (ds.code == CodeType::kDataMatrix && ds.chAddCode[0] == 0) || ds.code == CodeType::kQrCode ||
+           ds.code == CodeType::kAztec;
+}
 
 std::string titleLine() {
     std::string title;
@@ -46,9 +48,6 @@ std::string titleLine() {
 }
 
 }  // namespace
-
-OutputWindow& outputWindow() { return installedWindow ? *installedWindow : defaultWindow; }
-void setOutputWindow(OutputWindow* window) { installedWindow = window; }
 
 OutputLayout layoutOutputWindow(const SymbolBoxes& boxes, const Frame& M, double T, const Frame& S) {
     OutputLayout out;
@@ -82,7 +81,7 @@ OutputLayout layoutOutputWindow(const SymbolBoxes& boxes, const Frame& M, double
         v = ds.Hei > boxMm ? ds.Hei : boxMm;
     }
     out.heightText = measure(v, 2, "\r");
-    out.rightMeasureShown = !(ds.code == 38 || ds.code == 40 || ds.code == 43);
+    out.rightMeasureShown = !isOneOf(ds.code, {CodeType::kDataMatrix, CodeType::kQrCode, CodeType::kAztec});
     if (out.rightMeasureShown) {
         const double bars = (ds.lMode & 4) != 0 ? ds.cuHei : ds.Hei - GetBarcodeTextSize();
         out.barHeightText = measure(bars, 1, "\r");

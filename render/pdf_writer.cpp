@@ -6,8 +6,8 @@
 #include "render/eps_headers.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 

@@ -4,8 +4,8 @@
 
 #include "render/colour_ops.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <utility>
 
-#include "app/utilities.h"
+#include "shell/utilities.h"
 
 namespace ludmark {
 

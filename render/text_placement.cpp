@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/utilities.h"
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
@@ -15,17 +14,18 @@
 #include "render/outline_paths.h"
 #include "render/primitives.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
+#include "shell/utilities.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
 namespace {
 
 constexpr unsigned char kCR = 13;
-constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;  // 1/100000 pt per micrometre
-constexpr double kMicronsPerPoint = 25400.0 / 72.0;
 constexpr std::size_t kLineCapacity = 255;
 
 std::vector<PlacedCharacter>* gLog = nullptr;
@@ -39,7 +39,6 @@ void releaseType3Bars() {
 }
 std::int32_t gSizeNow = 0;  // the SetDrawTxtSize argument last set here
 
-std::int64_t trunc64(double v) { return static_cast<std::int64_t>(v); }
 std::int32_t trunc32(double v) { return static_cast<std::int32_t>(v); }
 std::int64_t toUnits(double microns) { return trunc64(microns * kUnitsPerMicron); }
 
@@ -64,20 +63,6 @@ std::string pname(const unsigned char* p) { return std::string(pstrView({p, kTex
 bool inCollectedSet(unsigned char c) {
     return c == ' ' || c == '#' || c == '$' || (c >= '%' && c <= '9') || c == ':' || c == ';' || c == '<' ||
            c == '>' || (c >= 'A' && c <= 'z');
-}
-
-bool isTextLineCode(std::int32_t c) {
-    switch (c) {
-        case 4: case 5: case 6: case 7: case 8: case 17: case 19: case 20: case 21: case 24: case 28: case 30:
-        case 35: case 36:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool takesAddOnDigits(std::int32_t c) {
-    return c == 0 || c == 1 || c == 2 || c == 10 || c == 11 || c == 25 || c == 26 || c == 27;
 }
 
 // The shift of built-in characters, the same as the bars'.
@@ -110,8 +95,8 @@ void drawAddOnDigits(CodebarsFrame& fr) {
     setSize(trunc32(std::ceil(100.0 * s)));
     const std::int32_t c = ds.code;
     std::int64_t y = 0;
-    if (ds.variation1 < 255) {
-        if (c == 1 || (c == 2 && ds.variation1 != 1))
+    if (ds.variation1 < kAddOnTextBelowFrom) {
+        if (c == CodeType::kBook || (c == CodeType::kIssn && ds.variation1 != IssnVariation::kNoText))
             y = trunc64(0.3 * fr.ts + fr.top + fr.ts / 2 - fr.addOnTopDrop - fr.lineOffset) * 100000;
         else
             y = trunc64((fr.top + 0.15 * fr.ts - fr.lineOffset) * 100000.0);
@@ -145,11 +130,11 @@ std::int32_t upcCheckShift(char check) {
 }
 
 std::int32_t heavyDigits(std::int32_t k) {
-    if (ds.code != 0) return 0;
+    if (ds.code != CodeType::kEan13) return 0;
     const std::int32_t v = ds.variation1;
-    if (v == 10 && k >= 7 && k <= 12) return 1;
-    if (v == 7 && k >= 8 && k <= 12) return 1;
-    if (v == 8 && k >= 8 && k <= 13) return 1;
+    if (v == Ean13Variation::kCoty6Two && k >= 7 && k <= 12) return 1;
+    if (v == Ean13Variation::kCoty5 && k >= 8 && k <= 12) return 1;
+    if (v == Ean13Variation::kCoty6 && k >= 8 && k <= 13) return 1;
     return 0;
 }
 
@@ -165,19 +150,25 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
     const bool custom = ds.customTeSize != 0 && ds.strip_extra == 0;
     const std::int32_t baseSize = custom ? ds.customTeSize * 10 : trunc32(std::ceil(100.0 * s));
     std::int32_t n = baseSize;
-    if (c == 10 && v == 2) n = trunc32(std::ceil(80.0 * s));
-    if (c == 0 && v == 13) n = trunc32(std::ceil(70.0 * s));
+    const bool ean13 = c == CodeType::kEan13;
+    const bool upcA = c == CodeType::kUpcA;
+    const bool gap = upcA && v == UpcAVariation::kGap;
+    const bool ndcGrouped = upcA && v >= UpcAVariation::kNdc532 && v <= UpcAVariation::kNdc55;
+    const bool philipMorris = ean13 && v == Ean13Variation::kPhilipMorris;
+    const bool sixAndSeven = c == CodeType::kMc || (ean13 && v == Ean13Variation::kPeacocks);
+    if (gap) n = trunc32(std::ceil(80.0 * s));
+    if (philipMorris) n = trunc32(std::ceil(70.0 * s));
     setSize(n);
-    if (custom && ((c >= 0 && c <= 3) || c == 10 || c == 11 || c == 25 || c == 26 || c == 27)) gCtexsize2 = s;
-    if (c == 10 && v == 2) gCtexsize2 = 0.825;
+    if (custom && (codeType(c).addOnDigits || c == CodeType::kEan8)) gCtexsize2 = s;
+    if (gap) gCtexsize2 = 0.825;
 
     applyFontLift(fr);
-    if (c == 0 && v == 13) fr.Lb += trunc64(0.3 * fr.ts);
-    if (c == 25 || (c == 0 && v == 12)) setSize(trunc32(90.0 * s));
+    if (philipMorris) fr.Lb += trunc64(0.3 * fr.ts);
+    if (sixAndSeven) setSize(trunc32(90.0 * s));
     const double A = static_cast<double>(trunc64(2310.0 * gCtexsizeX));
 
     const std::int64_t y = trunc64((fr.baseLift + fr.lineOffset + fr.Lb + fr.yOrigin) * 100000.0);
-    double x = (c == 25 || (c == 0 && v == 12)) ? A + 990.0 * gCtexsizeX : 0.0;
+    double x = sixAndSeven ? A + 990.0 * gCtexsizeX : 0.0;
     const std::int64_t shift = characterShift(fr);
     const bool spaceAtFontScale = fr.barFont || optionKeyDown() != 0;
 
@@ -192,28 +183,31 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
         }
         ++k;
         std::int64_t xp = toUnits(x);
-        if (ch == '-' && !(c == 10 && v >= 3 && v <= 5)) xp += trunc64(0.15 * fr.ts * 100000.0);
+        if (ch == '-' && !ndcGrouped) xp += trunc64(0.15 * fr.ts * 100000.0);
         bool restore = false;
-        if (c == 0 && ds.smallFirstChar == 1 && k == 1) {
+        if (ean13 && ds.smallFirstChar == 1 && k == 1) {
             setSize(trunc32(70.0 * s));
             xp += trunc64(3.239595058 * s * 100000.0);
             restore = true;
         }
-        if (c == 0 && v != 12 && k >= 2 && k <= 7) xp += trunc64(s * (fr.barFont ? 140000.0 : 100000.0));
-        if (c == 10 && v != 2) {
-            const bool small = k == 1 || (k == 12 && !(v >= 3 && v <= 5)) || (k == 14 && (v == 3 || v == 4)) ||
-                               (k == 13 && v == 5);
-            if (k == 1 && (v >= 3 && v <= 6))
-                placeCharacter(v == 6 ? '^' : 'N', xp + shift, y + trunc64(0.7 * fr.ts * 100000.0), gSizeNow, false);
+        if (ean13 && v != Ean13Variation::kPeacocks && k >= 2 && k <= 7)
+            xp += trunc64(s * (fr.barFont ? 140000.0 : 100000.0));
+        if (upcA && !gap) {
+            const bool small = k == 1 || (k == 12 && !ndcGrouped) ||
+                               (k == 14 && (v == UpcAVariation::kNdc532 || v == UpcAVariation::kNdc442)) ||
+                               (k == 13 && v == UpcAVariation::kNdc55);
+            if (k == 1 && v >= UpcAVariation::kNdc532 && v <= UpcAVariation::kNdc55Alt)
+                placeCharacter(v == UpcAVariation::kNdc55Alt ? '^' : 'N', xp + shift,
+                               y + trunc64(0.7 * fr.ts * 100000.0), gSizeNow, false);
             if (small) setSize(trunc32(80.0 * s));
             if (k == 1) xp += trunc64(1.4 * s * 100000.0);
-            if (k == 12 && !(v >= 3 && v <= 5)) {
+            if (k == 12 && !ndcGrouped) {
                 if (ds.chAddCode[0] != 0)
                     xp += trunc64(1.4 * s * 100000.0);
                 else
                     xp += trunc64((421000.0 + upcCheckShift(ds.chMainCode[12])) * s);
             }
-            if (k == 13 && v == 5) xp += trunc64(431000.0 * s);
+            if (k == 13 && v == UpcAVariation::kNdc55) xp += trunc64(431000.0 * s);
             if (k == 1 || k == 12) restore = true;
         }
         bol = heavyDigits(k);
@@ -222,7 +216,7 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
         if (restore) {
             // The UPC-A small digits return to the plain size; the small first
             // EAN-13 digit to the size of the line.
-            setSize(c == 10 ? trunc32(100.0 * s) : baseSize);
+            setSize(upcA ? trunc32(100.0 * s) : baseSize);
         }
         if (fr.lastAdvance != 0)
             x += fr.lastAdvance * gCtexsizeX;
@@ -248,11 +242,29 @@ double characterWidth(const CodebarsFrame& fr, unsigned char ch, bool alreadyCol
     }
     if (fr.lastAdvance != 0) return fr.lastAdvance * gCtexsizeX;
     if (ch == '(' || ch == ')') return fr.ocrb ? A : 1320.0 * gCtexsizeX;
-    if (!fr.barFont && c > 3 && c != 10 && c != 11 && c != 25) {
+    const bool retailLine = isOneOf(c, {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kEan8,
+                                        CodeType::kUpcA, CodeType::kUpcE, CodeType::kMc});
+    if (!fr.barFont && !retailLine) {
         const char one[2] = {static_cast<char>(ch), 0};
         return MeasureTextInEPS(one, 1, ds.fontBelow, ds.gCtexsize);
     }
     return A;
+}
+
+// The character a byte of the text row shows.  The Code 128 family writes
+// the display copy one byte per character, '(' and ')' as the bar font's
+// '>' and '<' when the text is in the bar font; the line shows the
+// brackets the data holds (its own '<' and '>' stay as they are).
+unsigned char shownCharacter(const CodebarsFrame& fr, unsigned char ch, std::int64_t position) {
+    const bool code128 = ds.code == CodeType::kCode128 || ds.code == CodeType::kGs1128;
+    if (!fr.barFont || !code128 || (ch != '>' && ch != '<')) return ch;
+    const std::int64_t shown =
+        std::clamp<std::int64_t>(ds.len11, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
+    if (position >= shown) return ch;
+    const char typed = ds.chMainCode2[position];
+    if (ch == '>' && typed == '(') return '(';
+    if (ch == '<' && typed == ')') return ')';
+    return ch;
 }
 
 CollectedLine collectLine(const CodebarsFrame& fr, double A) {
@@ -261,10 +273,11 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
         line.text = std::string(textOf(ds.sepText).substr(0, kLineCapacity));
         return line;
     }
-    if (ds.code == 0) line.W = -1320.0 * gCtexsizeX;
+    if (ds.code == CodeType::kEan13) line.W = -1320.0 * gCtexsizeX;
     const std::int64_t end = glyphEnd();
-    for (std::int64_t i = textRowStart(); i < end && line.text.size() < kLineCapacity; ++i) {
-        const auto ch = static_cast<unsigned char>(ds.chNum[i]);
+    const std::int64_t start = textRowStart();
+    for (std::int64_t i = start; i < end && line.text.size() < kLineCapacity; ++i) {
+        const auto ch = shownCharacter(fr, static_cast<unsigned char>(ds.chNum[i]), i - start);
         if (ch == 0) break;
         if (ch == 9 || ch == 10 || ch == kCR || ch >= 127) continue;
         if (inCollectedSet(ch)) {
@@ -281,14 +294,234 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
         else
             line.W -= w * gCtexsizeX;
     }
-    if (ds.code == 5 && ds.variation1 == 13 && line.text.size() < kLineCapacity) line.text += '=';
+    if (ds.code == CodeType::kCode128 && ds.variation1 == Code128Variation::kSici &&
+        line.text.size() < kLineCapacity)
+        line.text += '=';
     return line;
+}
+
+// The lowest ink of a matrix line relative to its baseline, in points, as the
+// character writers place it: the bar font's characters (its own or the OCR-B
+// stand-ins) on the baseline lifted by gBaseAdjust and over a line; a text
+// font's lifted by k x s less 3 x the text scale (k 4 for Helvetica, else 2).
+double matrixLineInkBottom(const std::string& text, bool textFont, const platform::FontMatch& match,
+                           double sizePt) {
+    if (textFont) {
+        const std::string font = pname(ds.fontBelow);
+        const double k = font.substr(0, 9) == "Helvetica" ? 4.0 : 2.0;
+        return pathForString(text, match, sizePt).tightBounds().minY + ds.gBaseAdjust + k * ds.Siz / 100.0 -
+               3.0 * gCtexsizeX;
+    }
+    const platform::FontMatch bar = platform::fonts().findForDrawing("LudmarkAB");
+    double bottom = pathForString(text, bar, sizePt).tightBounds().minY + ds.gBaseAdjust;
+    if (ds.line != 0.0 && ds.AboveHu == 0) bottom += gCtexsizeX / 2.0 * 83720.0 / 100000.0;
+    return bottom;
+}
+
+// Where the bars of the rows before the text row stand, in points, placed as
+// drawLinearRows places them: from the left edge of the first bar to the
+// right edge of the last, and the rows' whole width with their light margins.
+struct BarRowExtent {
+    double barsLeft = 0.0, barsRight = 0.0;  // the dark part
+    double rowLeft = 0.0, rowRight = 0.0;    // with the light margins
+    bool bars = false;
+};
+
+BarRowExtent barRowExtent(const CodebarsFrame& fr) {
+    BarRowExtent e;
+    const double toPoints = fr.s * fr.f * 72.0 / 25400.0;
+    const double origin = fr.xOrigin + static_cast<double>(trunc64(fr.lineOffset)) + ds.extraMargin + 1.0;
+    const std::int64_t textStart = textRowStart();
+    double first = 0.0, last = 0.0, widest = 0.0, u = 0.0;
+    for (std::int64_t i = 0; i < textStart; ++i) {
+        if (ds.chNum[i] == kCR) {
+            widest = std::max(widest, u);
+            u = 0.0;
+            continue;
+        }
+        const std::int32_t w = charToWidth(ds.chNum[i]);
+        if (w > 0) {
+            first = e.bars ? std::min(first, u) : u;
+            last = e.bars ? std::max(last, u + w) : u + w;
+            e.bars = true;
+            u += w;
+        } else {
+            u -= w;
+        }
+    }
+    widest = std::max(widest, u);
+    e.rowLeft = origin;
+    e.rowRight = origin + widest * toPoints;
+    e.barsLeft = origin + first * toPoints;
+    e.barsRight = origin + last * toPoints;
+    return e;
+}
+
+// The EAN-13 text line is made of the digits and the bar font's space glyphs
+// that set them apart.  Those bytes are characters in a text font, so they
+// never show as such: a run of space glyphs at least half a character's
+// advance (2310 µm) wide, which parts groups of digits, shows as one blank;
+// a narrower one, which only spaces the bar font's digits, as nothing.
+std::string lineShown(const std::string& text) {
+    if (ds.code != CodeType::kEan13) return text;
+    std::string shown;
+    double gap = 0.0;
+    for (const char raw : text) {
+        const auto ch = static_cast<unsigned char>(raw);
+        const std::int32_t w = charToWidth(ch);
+        if (ch == ' ' || w < 0) {
+            gap += ch == ' ' ? 2310.0 : spaceAdvance(ch);
+            continue;
+        }
+        if (gap >= 2310.0 / 2.0 && !shown.empty()) shown += ' ';
+        gap = 0.0;
+        shown += raw;
+    }
+    return shown;
+}
+
+// The text line as one font outline string.  Its ink (the outline's tight
+// bounds, the characters at their real widths) stands centred under the
+// bars, or from the first bar's left edge (TEjust 0) or to the last bar's
+// right edge (TEjust -1); a line wider than the symbol with its light
+// margins is set smaller so that it fits them, and the symbol's box never
+// cuts it.
+void placeLineString(const CodebarsFrame& fr, const std::string& collected, std::int64_t y) {
+    const std::string text = lineShown(collected);
+    const std::string font = pname(ds.fontBelow);
+    const auto len = static_cast<std::int32_t>(text.size());
+    // The baseline of the text size the line was given, whatever size it
+    // is then drawn at.
+    const std::int64_t yPts = (y - trunc64(0.1 * ds.gCtexsize * 100000.0)) / 100000;
+    double size = std::trunc(100.0 * ds.gCtexsize);  // tenths of a point
+    const platform::FontMatch match = platform::fonts().findForDrawing(font);
+    auto inkAt = [&](double tenths) { return pathForString(text, match, tenths / 10.0).tightBounds(); };
+    platform::Bounds ink = inkAt(size);
+    if (!(ink.width() > 0.0)) return;  // blanks only, or no outlines: nothing to draw
+
+    BarRowExtent e = barRowExtent(fr);
+    if (!e.bars) {
+        e.barsLeft = e.rowLeft = fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;
+        e.barsRight = e.rowRight = e.rowLeft + fr.right * fr.s;
+    }
+    const double room = e.rowRight - e.rowLeft;
+    if (ink.width() > room && room > 0.0) {
+        size = std::max(1.0, std::floor(size * room / ink.width()));
+        ink = inkAt(size);
+    }
+    // The line stands in the band the bars leave free under them: ink that
+    // would reach into the bars (the bar font's digits are 0.87 of the size
+    // tall over a lift of 2 points per 100 %) moves down as far as the box
+    // allows, and a line taller than the band is set smaller.
+    double yDraw = static_cast<double>(yPts);
+    const bool postal = codeType(ds.code).shape == SymbolShape::kPostalBands;  // bars hung from the top
+    if (ds.attTop != 1 && !postal) {
+        const double under = ds.AboveHu != 1 ? fr.lineOffset : 0.0;
+        double barsBottom = (ds.lMode & 4) ? (ds.Hei - ds.cuHei) * kPointsPerMm - 2.0 * fr.lineOffset : fr.T;
+        barsBottom += under + fr.yOrigin + fr.baseLift + gxyy;
+        const double floorY = fr.yOrigin + under;
+        const double topY = barsBottom - 0.05 * fr.T;  // one point clear of the bars at 20 points
+        // What drawFontOutlineString adds to y: gBaseAdjust, and 2 (3 for
+        // Helvetica) points per 100 %.
+        const double k = font.substr(0, 9) == "Helvetica" ? 3.0 : 2.0;
+        const double e7 = len == 1 && text[0] == '7' ? std::trunc(0.25 * ds.Siz / 100.0) : 0.0;
+        const double lift = ds.gBaseAdjust + e7 + k * ds.Siz / 100.0;
+        const double band = topY - floorY;
+        if (band > 0.0) {
+            if (ink.maxY - ink.minY > band) {
+                size = std::max(1.0, std::floor(size * band / (ink.maxY - ink.minY)));
+                ink = inkAt(size);
+            }
+            if (yDraw + lift + ink.maxY > topY)
+                yDraw = std::max(topY - lift - ink.maxY, floorY - lift - ink.minY);
+        }
+    }
+    double left = 0.0;  // where the ink starts
+    if (ds.TEjust == 0)
+        left = e.barsLeft;
+    else if (ds.TEjust == -1)
+        left = e.barsRight - ink.width();
+    else
+        left = (e.barsLeft + e.barsRight - ink.width()) / 2.0;
+    left = std::max(e.rowLeft, std::min(left, e.rowRight - ink.width()));
+    // drawFontOutlineString sets its text 5 points left of x.
+    placeString(font.c_str(), text.c_str(), len, size, left - ink.minX + 5.0, yDraw);
+}
+
+// What the character writer returns for ch in the line's font (the last font
+// advance): the bar font's characters and their OCR-B stand-ins 0; a text
+// font's 3122 for "M", 1320 for the brackets (not in OCR-B), 2722 in OCR-A.
+std::int32_t characterAdvanceOf(const CodebarsFrame& fr, unsigned char ch) {
+    if (fr.barFont || codeType(ds.code).builtinText) return 0;
+    if (ch == 'M') return 3122;
+    const std::string font = pname(ds.fontBelow);
+    if ((ch == '(' || ch == ')') && font != "OCRB") return 1320;
+    return font == "OCRA" ? 2722 : 0;
+}
+
+// The ink of ch, in points from the x it is placed at: the bar font's
+// characters start their outline 0.48505 of the text scale left of it.
+platform::Bounds characterInk(const CodebarsFrame& fr, unsigned char ch) {
+    const double sizePt = 10.0 * gCtexsizeX;
+    platform::Bounds b;
+    if (fr.barFont || codeType(ds.code).builtinText) {
+        b = builtinTextOutline(platform::fonts(), ch, sizePt, 0.0).tightBounds();
+        b.minX -= 0.48505 * gCtexsizeX;
+        b.maxX -= 0.48505 * gCtexsizeX;
+    } else {
+        const char one[2] = {static_cast<char>(ch), 0};
+        b = pathForString(one, platform::fonts().findForDrawing(pname(ds.fontBelow)), sizePt).tightBounds();
+    }
+    return b;
+}
+
+// How far (1/100000 point) the code 4 line laid out from start must move so
+// that its ink stands under the bars as TEjust says: centred, from the first
+// bar's left edge or to the last bar's right edge.
+std::int64_t code4LineShift(const CodebarsFrame& fr, const std::string& text, std::int64_t start, double A) {
+    CodebarsFrame probe = fr;
+    std::int64_t X = start;
+    bool collected = false;
+    bool any = false;
+    double inkLeft = 0.0, inkRight = 0.0;
+    for (const char raw : text) {
+        const auto ch = static_cast<unsigned char>(raw);
+        if (inCollectedSet(ch)) {
+            probe.lastAdvance = characterAdvanceOf(fr, ch);
+            const platform::Bounds b = characterInk(fr, ch);
+            if (b.width() > 0.0) {
+                const double at = static_cast<double>(X) / 100000.0;
+                inkLeft = any ? std::min(inkLeft, at + b.minX) : at + b.minX;
+                inkRight = any ? std::max(inkRight, at + b.maxX) : at + b.maxX;
+                any = true;
+            }
+            X += toUnits(characterWidth(probe, ch, collected, A));
+            collected = true;
+        } else if (charToWidth(ch) < 0) {
+            X += toUnits(spaceAdvance(ch) * gCtexsizeX);
+        }
+    }
+    const BarRowExtent e = barRowExtent(fr);
+    if (!any || !e.bars) return 0;
+    // The bars' x in the same frame as X: less the x origin.
+    const double barsLeft = e.barsLeft - fr.xOrigin;
+    const double barsRight = e.barsRight - fr.xOrigin;
+    double move = 0.0;
+    if (ds.TEjust == 0)
+        move = barsLeft - inkLeft;
+    else if (ds.TEjust == -1)
+        move = barsRight - inkRight;
+    else
+        move = (barsLeft + barsRight) / 2.0 - (inkLeft + inkRight) / 2.0;
+    return trunc64(move * 100000.0);
 }
 
 void drawTextLineBelow(CodebarsFrame& fr) {
     const double s = fr.s;
-    const std::int32_t c = ds.code;
-    const bool code4Tracked = c == 4 && ds.variation1 == 14;
+    // DUN 16 (code 23) is built as ITF (code 4) and its text row is laid out
+    // for the ITF line (digits parted by space glyphs): it takes that line.
+    const std::int32_t c = ds.code == CodeType::kDun16 ? CodeType::kItf : ds.code;
+    const bool code4Tracked = c == CodeType::kItf && ds.variation1 == ItfVariation::kIkea;
     if (code4Tracked) {
         ds.gTrackAdjust = 2.0;
         ds.strip_extra ^= 2;
@@ -296,17 +529,21 @@ void drawTextLineBelow(CodebarsFrame& fr) {
     std::int32_t n = 0;
     if (ds.customTeSize != 0)
         n = ds.customTeSize * 10;
-    else if (c == 4 || c == 5 || c == 6 || c == 7 || c == 8 || c == 17 || c == 24 || c == 30)
+    else if (isOneOf(c, {CodeType::kItf, CodeType::kCode128, CodeType::kCode39, CodeType::kGs1128,
+                         CodeType::kCodabar, CodeType::kLaetusPharmacode, CodeType::kItfEthelAustin,
+                         CodeType::kRoyalMail}))
         n = trunc32(200.0 * s);
     else
         n = trunc32(100.0 * s);
-    if (c == 24) n = trunc32(200.0 * s);
+    if (c == CodeType::kItfEthelAustin) n = trunc32(200.0 * s);
     setSize(n);
-    if (c != 4) fr.Lb = static_cast<double>(trunc64(0.1 * fr.ts));
+    if (c != CodeType::kItf) fr.Lb = static_cast<double>(trunc64(0.1 * fr.ts));
     const double A = static_cast<double>(trunc64(2310.0 * gCtexsizeX));
 
     CollectedLine line = collectLine(fr, A);
-    if (c == 5 && (ds.variation1 == 2 || ds.variation1 == 3)) line.W = 68086.0;
+    const bool msBoc = c == CodeType::kCode128 && (ds.variation1 == Code128Variation::kMsBocLong ||
+                                                   ds.variation1 == Code128Variation::kMsBocShort);
+    if (msBoc) line.W = 68086.0;
 
     const double R = static_cast<double>(trunc64(fr.right * kMicronsPerPoint));
     const double M = getLeftMarginEPS() * fr.f * s;
@@ -329,44 +566,31 @@ void drawTextLineBelow(CodebarsFrame& fr) {
         baseline = fr.Lb + fr.yOrigin;
     const std::int64_t y = trunc64(baseline * 100000.0);
 
-    if (c == 4) {
-        std::int64_t X = toUnits(x) + trunc64(fr.lineOffset * 100000.0);
+    if (c == CodeType::kItf) {
+        const std::int64_t start = toUnits(x) + trunc64(fr.lineOffset * 100000.0);
         const std::int64_t xo = static_cast<std::int64_t>(fr.xOrigin) * 100000;
+        // The characters as laid out, then the whole line moved so that its
+        // ink stands under the bars as justified (the layout centres the
+        // characters' advances in the symbol's width, which leaves the ink
+        // 2 points per 100 % left of the bars' centre).
+        const std::int64_t shift = code4LineShift(fr, line.text, start, A);
+        std::int64_t X = start + shift;
         bool collected = false;
         for (const char raw : line.text) {
             const auto ch = static_cast<unsigned char>(raw);
             if (inCollectedSet(ch)) {
-                fr.lastAdvance = placeCharacter(ch, X + xo, y, gSizeNow, false);
+                fr.lastAdvance = placeTextCharacter(ch, X + xo, y, gSizeNow, false);
                 X += toUnits(characterWidth(fr, ch, collected, A));
                 collected = true;
             } else if (charToWidth(ch) < 0) {
                 X += toUnits(spaceAdvance(ch) * gCtexsizeX);
             }
         }
-    } else if (c == 5 && (ds.variation1 == 2 || ds.variation1 == 3)) {
+    } else if (msBoc) {
         DrawMS128Text(line.text.c_str(), static_cast<std::int32_t>(line.text.size()), 1,
                       toUnits(x) + static_cast<std::int64_t>(fr.xOrigin) * 100000, y, s);
     } else if (!line.text.empty()) {
-        const std::string font = pname(ds.fontBelow);
-        const auto len = static_cast<std::int32_t>(line.text.size());
-        const double Wp = MeasureFontOutlineString(font.c_str(), line.text.c_str(), len, 100.0 * ds.gCtexsize);
-        const double Wpp = static_cast<double>(trunc64(Wp * kMicronsPerPoint));
-        const double R2 = static_cast<double>(trunc64((2.0 * ds.line + fr.right) * kMicronsPerPoint));
-        double E = ds.extraMargin + 1.0;
-        if (ds.TEjust == 0) {
-            x = static_cast<double>(trunc64(lineUm)) + 2.0 * M;
-        } else if (ds.TEjust == -1) {
-            x = static_cast<double>(trunc64(halfInset + R2 * s - Wpp));
-            E = ds.extraMargin;
-        } else {
-            x = static_cast<double>(trunc64(halfInset + (R2 * s - Wpp) / 2.0)) + M;
-        }
-        // Font text takes the bars' shift (points) like the built-in characters.
-        const std::int64_t X = toUnits(x) + trunc64((E + fr.lineOffset) * 100000.0);
-        const std::int64_t xPts = (X + static_cast<std::int64_t>(fr.xOrigin) * 100000) / 100000;
-        const std::int64_t yPts = (y - trunc64(0.1 * ds.gCtexsize * 100000.0)) / 100000;
-        placeString(font.c_str(), line.text.c_str(), len, 100.0 * ds.gCtexsize,
-                              static_cast<double>(xPts), static_cast<double>(yPts));
+        placeLineString(fr, line.text, y);
     }
     if (code4Tracked) {
         ds.gTrackAdjust = 0.0;
@@ -397,6 +621,14 @@ std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, st
     return squared ? getCharacterOut2(one, x, y) : getCharacterOut(one, x, y);
 }
 
+std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
+                                bool squared) {
+    releaseType3Bars();
+    if (gLog) gLog->push_back({ch, x, y, size});
+    const unsigned char one[2] = {ch, 0};
+    return getTextCharacterOut(one, x, y, squared);
+}
+
 CodebarsFrame makeCodebarsFrame(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin, std::int32_t item,
                                 std::int32_t yOrigin, double top, double right, double lineOffset) {
     CodebarsFrame fr;
@@ -418,11 +650,11 @@ CodebarsFrame makeCodebarsFrame(std::int32_t ts, std::int32_t textOrigin, std::i
 }
 
 double GetTextPosAboveCode(std::int32_t a, std::int32_t b) {
-    const double v = ds.Hei * 2.8346456 - a - b;
+    const double v = ds.Hei * kPointsPerMm - a - b;
     const std::string below = pname(ds.fontBelow);
     const bool barFont = below == pname(ds.barFont) || below == "LUDmark";
     if (ds.textAsFont == 1 && barFont) return v + 0.2 * b;
-    if (barFont || ds.code == 16 || ds.code == 25) return v;
+    if (barFont || codeType(ds.code).builtinText) return v;
     return v + 0.2 * b;
 }
 
@@ -459,9 +691,10 @@ int DrawMS128Text(const char* text, std::int32_t length, std::int32_t mode, std:
 }
 
 void drawLinearText(CodebarsFrame& fr) {
-    if (takesAddOnDigits(ds.code) && fr.addOnStart >= 0 && ds.len2 > 0) drawAddOnDigits(fr);
+    if (codeType(ds.code).addOnDigits && fr.addOnStart >= 0 && ds.len2 > 0) drawAddOnDigits(fr);
     if (ds.human != 1) return;
-    const bool textLine = isTextLineCode(ds.code) || (ds.code == 0 && ds.flushBars == 0 && ds.strip_extra == 1);
+    const bool textLine = codeType(ds.code).humanLine == HumanLine::kCollected ||
+                          (ds.code == CodeType::kEan13 && ds.flushBars == 0 && ds.strip_extra == 1);
     if (textLine)
         drawTextLineBelow(fr);
     else
@@ -477,13 +710,30 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
         text += ch;
     }
     if (text.empty()) return;
-    const std::int32_t size = ds.customTeSize != 0 ? ds.customTeSize : fr.ts;
     const std::string font = pname(ds.fontBelow);
-    const double Wt = getStringWidthEps(text.c_str(), font.c_str(), size);
-    const double x = static_cast<double>(trunc64((fr.right - fr.xOrigin - Wt) / 2.0 - 2.0)) + fr.xOrigin +
-                     fr.lineOffset + ds.extraMargin;
-    placeString(font.c_str(), text.c_str(), static_cast<std::int32_t>(text.size()), 10.0 * size, x,
-                          fr.lineOffset);
+    // The line stands centred under the bars and never runs past them: a
+    // line wider than the symbol (DataBar Limited, the stacked forms, a long
+    // Expanded line at a large size) is set smaller, so the symbol's box,
+    // which the page and the preview take, never cuts it.
+    double left = fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;  // the bars' shift
+    double right = left + GetCodeWidth() * 72.0 / 25400.0 * fr.s * fr.f;
+    if (ds.non_light == 1 && gCodeWidthBox > 0.0) {
+        // The light-margin marks stand on this line at the box's two edges
+        // (the item drawing's step 11): the text keeps clear of them.
+        const double h = ds.line > 1 ? std::trunc(ds.line / 2) : std::trunc(ds.line);
+        const double inset = (ds.line != 0.0 || ds.para == 1 ? 2 * h : 0.0) + ds.insetAmount;
+        const double mark = std::trunc(12.0 * fr.s);
+        left = std::max(left, inset + mark / 2.0 + fr.s);
+        right = std::min(right, gCodeWidthBox - mark - inset);
+    }
+    const double room = std::max(right - left, 0.0);
+    const double size = ds.customTeSize != 0 ? ds.customTeSize : fr.ts;
+    const double perPoint = getStringWidthEps(text.c_str(), font.c_str(), 1000) / 1000.0;
+    const double points = perPoint * size > room && perPoint > 0.0 ? room / perPoint : size;
+    const double x = left + (room - perPoint * points) / 2.0;
+    // drawFontOutlineString sets its text 5 points left of x.
+    placeString(font.c_str(), text.c_str(), static_cast<std::int32_t>(text.size()), 10.0 * points, x + 5.0,
+                fr.lineOffset);
 }
 
 void drawMatrixLine(CodebarsFrame& fr, bool above) {
@@ -494,22 +744,84 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     else
         SetDrawTxtSize(n);
     gSizeNow = n;
-    const std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
-    const std::string text(textOf(ds.chMainCode).substr(0, static_cast<std::size_t>(len)));
+    const std::string text = matrixLineText();
     if (text.empty()) return;
     const std::string font = pname(ds.fontBelow);
-    const std::int32_t measureSize = ds.customTeSize >= 1 ? ds.customTeSize : trunc32(10.0 * s);
-    const double Wt = getStringWidthEps(text.c_str(), font.c_str(), measureSize);
+    // Characters of an installed text font (not the bar font, not the squared
+    // set) advance by their own widths, so the line is as wide as it was
+    // measured and centred: a fixed 2310 µm a character would run it past the
+    // box in a narrower font.
+    const std::string_view barFontName = pstrView(ds.barFont);
+    const bool textFont = !fr.squaredSet && font != barFontName && font != "LudmarkAB" && font != "LUDmark" &&
+                          !codeType(ds.code).builtinText;
+    const platform::FontMatch match = platform::fonts().findForDrawing(font);
+    const double sizePt = 10.0 * gCtexsizeX;
+    auto advanceOf = [&](char ch) -> double {  // micrometres, 0 when the font has no width for it
+        const auto w = platform::fonts().advanceWidth(match, std::string_view(&ch, 1), sizePt);
+        return w && std::isfinite(*w) ? *w * kMicronsPerPoint : 0.0;
+    };
+    double Wt = 0.0;
+    if (textFont) {
+        for (const char ch : text) Wt += advanceOf(ch);
+        Wt /= kMicronsPerPoint;
+    } else {
+        const std::int32_t measureSize = ds.customTeSize >= 1 ? ds.customTeSize : trunc32(10.0 * s);
+        Wt = getStringWidthEps(text.c_str(), font.c_str(), measureSize);
+    }
+    // Centred in the page box, which holds the line offset (a box or bearer
+    // line and the inset) on either side: shifted by it, the line would run
+    // under the right-hand bar of a box.
     const double xc = static_cast<double>(trunc64((gCodeWidthBox - Wt) / 2.0 * fr.f));
-    const std::int64_t base = trunc64((xc + fr.xOrigin + fr.lineOffset + ds.extraMargin) * 100000.0);
-    const std::int64_t yPts = above ? trunc64(gCodeHeightBox - n / 10 - fr.lineOffset)
-                                    : trunc64(n / 100.0 - fr.lineOffset);
+    const std::int64_t base = trunc64((xc + fr.xOrigin + ds.extraMargin) * 100000.0);
+    // The line below stands above the line offset, as the text of linear
+    // codes does, not in the bottom bar of a box.
+    std::int64_t yPts =
+        above ? trunc64(gCodeHeightBox - n / 10 - fr.lineOffset) : trunc64(n / 100.0 + fr.lineOffset);
+    if (!above) {
+        // Descenders (the OCR-B letters that stand in for the bar font's
+        // missing lower case, or a text font's) never go below the box's
+        // inner edge.
+        const double bottom = yPts + matrixLineInkBottom(text, textFont, match, sizePt);
+        if (bottom < fr.lineOffset) yPts += static_cast<std::int64_t>(std::ceil(fr.lineOffset - bottom));
+    }
     const std::int64_t y = yPts * 100000;
     double u = 0.0;
     for (const char raw : text) {
-        fr.lastAdvance = placeCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
-        u += (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * gCtexsizeX;
+        fr.lastAdvance =
+            placeTextCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
+        const double own = textFont ? advanceOf(raw) : 0.0;
+        u += own > 0.0 ? own : (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * gCtexsizeX;
     }
+}
+
+bool gs1MatrixForm() {
+    const std::int32_t v = ds.variation1;
+    if (ds.code == CodeType::kDataMatrix)
+        return v == DataMatrixVariation::kGs1 || v == DataMatrixVariation::kCip13;
+    return isOneOf(ds.code, {CodeType::kQrCode, CodeType::kAztec, CodeType::kCodeOne}) &&
+           v == kGs1MatrixVariation;
+}
+
+std::string matrixLineText() {
+    if (!gs1MatrixForm()) {
+        const std::int64_t len =
+            std::clamp<std::int64_t>(ds.len1, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
+        return std::string(textOf(ds.chMainCode).substr(0, static_cast<std::size_t>(len)));
+    }
+    // The GS1 forms encode chMainCode with the FNC1 marks "\1" the build put
+    // in; the line shows the data as it was given, without them.
+    const std::int64_t len =
+        std::clamp<std::int64_t>(ds.len11, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
+    const std::string_view given = textOf(ds.chMainCode2).substr(0, static_cast<std::size_t>(len));
+    std::string shown;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (given[i] == '\\' && i + 1 < given.size() && given[i + 1] == '1') {
+            ++i;
+            continue;
+        }
+        shown += given[i];
+    }
+    return shown;
 }
 
 }  // namespace ludmark

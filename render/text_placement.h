@@ -60,6 +60,12 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart);
 
 // The chMainCode line of a matrix symbol, below (above false) or above it.
 void drawMatrixLine(CodebarsFrame& fr, bool above);
+// The text of that line: chMainCode to len1, or for the GS1 forms the data
+// as given (chMainCode2 to len11) without the FNC1 marks "\1".
+std::string matrixLineText();
+// Code 38 variations 2 and 3, codes 40, 43 and 44 variation 1: the forms
+// whose data the build prefixes and parts with the FNC1 mark "\1".
+bool gs1MatrixForm();
 
 // --- Test seam --------------------------------------------------------------
 
@@ -99,5 +105,10 @@ void holdType3Bars(bool held);
 // at size (the SetDrawTxtSize argument in force) and logs it.  Returns the
 // writer's advance override (0 for none).
 std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size, bool squared);
+// The same for a character of text that shows itself (the data line of a
+// matrix or ITF symbol, a literal header): getTextCharacterOut in place of
+// the glyph-code writers.
+std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
+                                bool squared);
 
 }  // namespace ludmark

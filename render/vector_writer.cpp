@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dispatch/dispatcher.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
 #include "render/font_text.h"
@@ -12,9 +13,9 @@
 #include "render/pdf_writer.h"
 #include "render/primitives.h"
 #include "render/sink.h"
-#include "symbology/core/dispatcher.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -84,7 +85,7 @@ int EPSoutSingle(OutputSink* stream, std::int32_t mode) {
 int EpsStart(OutputSink* stream, std::int32_t) {
     const bool pdf = isPdf();
     if (ds.purePost >= 2 && !pdf) DrawPostPjl(0);
-    if (ds.code == 37) ds.non_drawn = 1;
+    if (ds.code == CodeType::kDataBar) ds.non_drawn = 1;
     for (auto& f : fontName) f[0] = 0;
     writeHeader(ds.itRect[3], ds.itRect[2], stream);
     if (!pdf) {

@@ -9,13 +9,15 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # libraries
   libzint-dev qt6-base-dev libfreetype-dev libfontconfig-dev libpoppler-cpp-dev
-  libpng-dev libtiff-dev libgif-dev libsqlite3-dev
+  libpng-dev libtiff-dev libgif-dev libsqlite3-dev libplist-dev libcurl4-openssl-dev
   # fonts
   fonts-urw-base35 fonts-ocr-a fonts-ocr-b fontconfig
   # test oracles
   libzxing-dev ghostscript zxing-cpp-tools qpdf poppler-utils
   # an X server for starting the window programs once
   xvfb xauth
+  # a comma-decimal locale the export tests run under
+  locales
   # the fuzz harnesses: clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer
   clang libclang-rt-14-dev llvm-14
 )
@@ -25,14 +27,19 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "setup: all packages present"
-  exit 0
-fi
-
-echo "setup: installing ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+else
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# German writes "10,5": the tests export under it and expect the bytes of the C locale.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "setup: generating the locale de_DE.UTF-8"
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

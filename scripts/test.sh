@@ -5,16 +5,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/check_layers.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen
 
 bash scripts/build.sh build -DLUDMARK_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-# proofdesk starts under a real X server, shows its window and quits by itself.
+# proofdesk starts under a real X server, shows its window and quits by itself;
+# so does ludmark (started as `ludmark`, which runs ludmark-app), saving its
+# settings as it quits.
 home=$(mktemp -d)
 env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
   timeout 120 xvfb-run -a build/proofdesk/proofdesk --quit-after-start
+env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+  timeout 120 xvfb-run -a build/ludmark --quit-after-start
+test -s "$home/data/com.Tidewell-Group.ludmark/ludmark6e.def"
 rm -rf "$home"
 
 if [ "${LUDMARK_SKIP_SANITIZE:-0}" != 1 ]; then

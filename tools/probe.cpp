@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 
 using namespace ludmark;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "verify/decoders.h"
 #include "verify/verifier_state.h"
@@ -103,44 +104,47 @@ std::int32_t getcodetype(std::int32_t n) {
     switch (w(1)) {
         case 1:
             if (n == 23 && classes > 3 && w(2) == 1) {
-                ds.variation1 = 0;
-                return 37;
+                ds.variation1 = DataBarVariation::kOmnidirectional;
+                return CodeType::kDataBar;
             }
             if (classes > 3 && w(2) == 1) {
-                ds.variation1 = 5;
-                return 37;
+                ds.variation1 = DataBarVariation::kExpanded;
+                return CodeType::kDataBar;
             }
             if (classes == 3 && w(2) >= 2 && w(3) >= 2 && w(4) == 1 && e(4) == 1 && e(3) >= 2 && e(2) >= 2 &&
                 e(1) == 1)
-                return 19;
+                return CodeType::kCode11;
             if (w(2) == 1 && w(3) == 1) {
-                if (classes == 2 && w(4) == 1 && e(1) == 1 && e(2) == 1 && e(3) >= 2) return 4;
-                if ((classes >= 3 && n == 30) || n == 46 || n == 37) return 0;
-                if (classes >= 3 && n == 22) return 3;
-                if (classes >= 3 && n == 17) return 12;
-                if (classes == 2 && startsWith({1, 1, 1, 1, 1, 1, 1, 1, 1, 1}) && w(11) >= 2) return 36;
+                if (classes == 2 && w(4) == 1 && e(1) == 1 && e(2) == 1 && e(3) >= 2) return CodeType::kItf;
+                if ((classes >= 3 && n == 30) || n == 46 || n == 37) return CodeType::kEan13;
+                if (classes >= 3 && n == 22) return CodeType::kEan8;
+                if (classes >= 3 && n == 17) return CodeType::kSickPharmacode;
+                if (classes == 2 && startsWith({1, 1, 1, 1, 1, 1, 1, 1, 1, 1}) && w(11) >= 2)
+                    return CodeType::kTelepen;
                 return -1;
             }
             // The Code 39 start and stop character, its wide elements at 2.
             if (classes == 2 && w(1) == 1 && w(2) >= 2 && w(3) == 1 && w(4) == 1 && w(5) >= 2 && w(6) == 1 &&
                 w(7) >= 2 && w(8) == 1 && w(9) == 1 && endsWith({1, 1}) && e(3) >= 2 && e(4) >= 1 &&
                 e(5) == 2 && e(6) == 1 && e(7) == 1 && e(8) == 2 && e(9) == 1)
-                return 6;
+                return CodeType::kCode39;
             return -1;
         case 2:
             if (classes == 2 && w(2) == 1 && w(3) >= 2 && w(4) == 1 && w(5) == 1)
-                return e(1) == 2 && e(3) == 2 && e(2) == 1 ? 20 : 21;
-            if (classes == 4 && w(2) == 1 && w(3) == 1 && endsWith({2, 1, 1, 1, 3, 3, 2})) return 5;
-            if (classes == 2 && w(2) == 1 && endsWith({1, 2, 1})) return 35;
+                return e(1) == 2 && e(3) == 2 && e(2) == 1 ? CodeType::kPlessey : CodeType::kTwoOfFive;
+            if (classes == 4 && w(2) == 1 && w(3) == 1 && endsWith({2, 1, 1, 1, 3, 3, 2}))
+                return CodeType::kCode128;
+            if (classes == 2 && w(2) == 1 && endsWith({1, 2, 1})) return CodeType::kMsi;
             return -1;
         case 3:
             return -1;
         case 4:
-            return 17;
+            return CodeType::kLaetusPharmacode;
         case 5:
-            return classes == 2 && w(2) == 1 && w(3) == 1 && w(4) == 1 && w(5) == 1 ? 21 : -1;
+            return classes == 2 && w(2) == 1 && w(3) == 1 && w(4) == 1 && w(5) == 1 ? CodeType::kTwoOfFive
+                                                                                    : -1;
         default:
-            return 17;
+            return CodeType::kLaetusPharmacode;
     }
 }
 
@@ -173,15 +177,15 @@ std::int32_t CountBarsPaths(std::int32_t n) {
         rule = SymbolRule::Ean13AddOn5;
     else if (n == 37 && eanRatios)
         rule = SymbolRule::Ean13AddOn2;
-    else if (guess == 3 || (n == 22 && r1 <= 5))
+    else if (guess == CodeType::kEan8 || (n == 22 && r1 <= 5))
         rule = SymbolRule::Ean8;
     else if (n == 17)
         rule = SymbolRule::UpcE;
-    else if (guess == 4 || (n - 4) % 5 == 0)
+    else if (guess == CodeType::kItf || (n - 4) % 5 == 0)
         rule = SymbolRule::Itf;
-    else if (guess == 6)
+    else if (guess == CodeType::kCode39)
         rule = SymbolRule::Code39;
-    else if (guess == 5)
+    else if (guess == CodeType::kCode128)
         rule = SymbolRule::Code128;
     else if (n % 4 == 0)
         rule = SymbolRule::Codabar;

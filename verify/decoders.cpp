@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 
@@ -122,7 +123,7 @@ void writeDataLine(std::string_view data) {
 }
 
 void decodeEan13(SymbolRule rule) {
-    ds.code = 0;
+    ds.code = CodeType::kEan13;
     const std::int32_t kind = rule == SymbolRule::Ean13 ? 1 : rule == SymbolRule::Ean13AddOn5 ? 3 : 4;
     std::string recon;
     for (std::int32_t i = 0; i < 12; ++i) recon += getEANnumEdge(i, kind, 4, 0);
@@ -149,7 +150,7 @@ void decodeEan13(SymbolRule rule) {
 
 void decodeEan8() {
     logText("Code is EAN8 or MS7\r");
-    ds.code = 3;
+    ds.code = CodeType::kEan8;
     std::string recon;
     for (std::int32_t i = 0; i < 8; ++i) recon += getEANnumEdge(i, 2, 4, 0);
     keepDecoded(recon, recon);
@@ -166,7 +167,7 @@ std::int32_t code39Ratio(double q) {
 
 void decodeItf(std::int32_t n) {
     logText("Code is ITF\r");
-    ds.code = 4;
+    ds.code = CodeType::kItf;
     ds.nCheck = 1;
     const std::int64_t narrow = vs.barWidths[3];
     double q = 1.0;  // no wider element: the "other" ratio
@@ -189,7 +190,7 @@ void decodeItf(std::int32_t n) {
 
 void decodeCode39() {
     logText("Code is 39\r");
-    ds.code = 6;
+    ds.code = CodeType::kCode39;
     ds.nCheck = 1;
     const double wide = static_cast<double>(vs.barWidths[2] + vs.barWidths[5]) / 2.0;
     const std::int64_t narrow = (vs.barWidths[3] + vs.barWidths[4]) / 2;
@@ -205,7 +206,7 @@ void decodeCode39() {
 }
 
 void decodeCode128() {
-    ds.code = 5;
+    ds.code = CodeType::kCode128;
     std::vector<std::int32_t> values;
     for (std::int64_t pos = 1; pos <= vs.current; pos += 6) {
         const std::int32_t v = get128numpaths(static_cast<std::int32_t>(pos), 0) - 32;
@@ -251,7 +252,7 @@ void decodeCode128() {
             put(v);
         }
     }
-    if (gs1) ds.code = 7;
+    if (gs1) ds.code = CodeType::kGs1128;
     logText(gs1 ? "Code is EAN128\r" : "Code is 128 or MS BEL or MS SHOE\r");
     keepDecoded(data, data);
     writeDataLine(data);
@@ -260,7 +261,7 @@ void decodeCode128() {
 
 void decodeCodabar() {
     logText("Code is Codabar\r");
-    ds.code = 8;
+    ds.code = CodeType::kCodabar;
     ds.nCheck = 1;
     std::string data;
     for (std::int64_t pos = 1; pos <= vs.current; pos += 8)
@@ -346,7 +347,7 @@ void decodeSymbol(SymbolRule rule, std::int32_t n) {
             break;
         case SymbolRule::UpcE:
             logText("Code is UPCe\r");
-            ds.code = 11;
+            ds.code = CodeType::kUpcE;
             break;
         case SymbolRule::Itf:
             decodeItf(n);

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "verify/report.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
@@ -16,12 +17,6 @@ namespace ludmark {
 
 namespace {
 
-bool isOneOf(std::int32_t code, std::initializer_list<std::int32_t> codes) {
-    for (std::int32_t c : codes)
-        if (c == code) return true;
-    return false;
-}
-
 // Two measured elements and their nominal sum at 100 %, by code type.
 struct SizingPair {
     std::int64_t first = 0;
@@ -29,9 +24,13 @@ struct SizingPair {
 };
 
 SizingPair sizingPair(std::int32_t code) {
-    if (isOneOf(code, {0, 1, 2, 3, 10, 11, 16, 5, 7, 13, 15})) return {2, 660};
-    if (code == 4) return {2, 2032};
-    if (code == 6) return {3, 2032};
+    using C = CodeType;
+    // The EAN/UPC family and the Code 128 family: two modules of 330 um.
+    if (isOneOf(code, {C::kEan13, C::kBook, C::kIssn, C::kEan8, C::kUpcA, C::kUpcE, C::kMs7, C::kCode128,
+                       C::kGs1128, C::kMsBel, C::kMsShoe}))
+        return {2, 660};
+    if (code == C::kItf) return {2, 2032};
+    if (code == C::kCode39) return {3, 2032};
     return {};
 }
 
@@ -59,7 +58,9 @@ void OutputSymbolLength(std::int32_t divisor) {
         const std::int64_t q = (vs.barWidths[pair.first] + vs.barWidths[pair.first + 1]) / 100;
         vs.tscale = static_cast<double>(q) / static_cast<double>(pair.nominal) * 100.0;
     }
-    if (isOneOf(ds.code, {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 13, 15, 16}))
+    using C = CodeType;
+    if (isOneOf(ds.code, {C::kEan13, C::kBook, C::kIssn, C::kEan8, C::kItf, C::kCode128, C::kCode39,
+                          C::kGs1128, C::kUpcA, C::kUpcE, C::kMsBel, C::kMsShoe, C::kMs7}))
         logText("\rCode is Sized at " + formatSixDecimals(vs.tscale / (divisor != 0 ? divisor : 1)) + "%");
 }
 

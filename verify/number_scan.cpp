@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 
 namespace ludmark {
 

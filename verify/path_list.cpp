@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "verify/eps_paths.h"
 #include "verify/number_scan.h"
 #include "verify/verification_run.h"

@@ -4,8 +4,9 @@
 #include <charconv>
 #include <string_view>
 
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 
@@ -58,34 +59,35 @@ struct TableLayout {
 };
 
 TableLayout layoutFor(std::int32_t code) {
+    using C = CodeType;
     switch (code) {
-        case 0:
-        case 1:
-        case 2:
-        case 10:  // EAN-13: guards and halves
+        case C::kEan13:
+        case C::kBook:
+        case C::kIssn:
+        case C::kUpcA:  // EAN-13: guards and halves
             return {true,
                     kSpaceBarHeader,
                     {{{1, 6, 4, false}, {7, 7, 5, false}, {8, 13, 4, true}}},
                     {0, 0, 3, true}};
-        case 3:
-        case 16:  // EAN-8
+        case C::kEan8:
+        case C::kMs7:  // EAN-8
             return {true,
                     kSpaceBarHeader,
                     {{{1, 4, 4, false}, {5, 5, 5, false}, {6, 9, 4, true}}},
                     {0, 0, 3, true}};
-        case 11:  // UPC-E
+        case C::kUpcE:
             return {true, {}, {{{1, 6, 4, false}, {7, 7, 5, false}}}, {0, 0, 3, false}};
-        case 5:
-        case 7:
-        case 13:
-        case 15:  // Code 128: a character a line
+        case C::kCode128:
+        case C::kGs1128:
+        case C::kMsBel:
+        case C::kMsShoe:  // a character a line
             return {true, kBarSpaceHeader, {}, {0, 0, 6, false}};
-        case 6:  // Code 39
+        case C::kCode39:
             return {true, kBarSpaceHeader, {}, {0, 0, 9, false}};
-        case 4:
-        case 14:  // ITF: the start, then five digit pairs a line
+        case C::kItf:
+        case C::kItf6:  // the start, then five digit pairs a line
             return {true, kBarSpaceHeader, {{{0, 0, 4, false}}}, {0, 0, 10, false}};
-        case 12:
+        case C::kSickPharmacode:
             return {true, kBarSpaceHeader, {}, {0, 0, 2, false}};
         default:
             return {};

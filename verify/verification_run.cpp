@@ -3,9 +3,10 @@
 #include <cstring>
 #include <memory>
 
+#include "dispatch/dispatcher.h"
 #include "production/settings_file.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "verify/classify.h"
 #include "verify/measure.h"
 #include "verify/report.h"
@@ -73,8 +74,8 @@ void VerifyPaths(std::int32_t barCount) {
         logText("Paths are not a barcode");
     } else {
         OutputSymbolLength(1);
-        if (ds.code != 11) {
-            ds.nCheck = ds.code == 4 || ds.code == 6 ? 1 : 0;
+        if (ds.code != CodeType::kUpcE) {
+            ds.nCheck = ds.code == CodeType::kItf || ds.code == CodeType::kCode39 ? 1 : 0;
             ds.background = 0;
             // The ideal widths are those of the plain bar glyphs.
             ds.BW = 0;

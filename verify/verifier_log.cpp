@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/folders.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "verify/verifier_state.h"
 
 namespace ludmark {

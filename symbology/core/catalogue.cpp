@@ -1,14 +1,14 @@
 #include "symbology/core/catalogue.h"
 
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -111,36 +111,37 @@ bool headerInBarFont() {
 }
 
 std::optional<std::string> composedName(int code, int v) {
+    using C = CodeType;
     switch (code) {
-        case 1:
-            if (v == 0) return headerInBarFont() ? "ISBN OCR B" : "ISBN OCR A";
+        case C::kBook:
+            if (v == BookVariation::kIsbnOcr) return headerInBarFont() ? "ISBN OCR B" : "ISBN OCR A";
             return std::nullopt;
-        case 2:
-            if (v == 0) return headerInBarFont() ? "ISSN OCR B" : "ISSN OCR A";
+        case C::kIssn:
+            if (v == IssnVariation::kOcr) return headerInBarFont() ? "ISSN OCR B" : "ISSN OCR A";
             return std::nullopt;
-        case 4:
-            if (v < 2) {
+        case C::kItf:
+            if (v < ItfVariation::kNext) {  // named by the check digit
                 if (ds.nCheck == 0) return "ITF-UCC";
                 if (ds.nCheck == 1) return "ITF NC";
             }
             return std::nullopt;
-        case 8: {
+        case C::kCodabar: {
             std::string name = "Codabar";
-            if (v == 1) name += " Film";
-            if (v < 2 && ds.nCheck == 0) name += " Dynix";
-            if (v == 2) name += " Ameritech Mod10";
-            if (v == 3) name += " MSI Mod10";
+            if (v == CodabarVariation::kFilm) name += " Film";
+            if (v < CodabarVariation::kAmeritechMod10 && ds.nCheck == 0) name += " Dynix";
+            if (v == CodabarVariation::kAmeritechMod10) name += " Ameritech Mod10";
+            if (v == CodabarVariation::kMsiMod10) name += " MSI Mod10";
             return name;
         }
-        case 15:
-            return ds.variation >= 2 ? "M&S T&B" : "M&S Shoe";
-        case 36: {
+        case C::kMsShoe:
+            return ds.variation >= MsShoeForm::kTopBottom ? "M&S T&B" : "M&S Shoe";
+        case C::kTelepen: {
             std::string name = "Telepen";
-            if (v == 2) name += " Dynix";
-            if (v == 3) name += " Limerick";
+            if (v == TelepenVariation::kDynix) name += " Dynix";
+            if (v == TelepenVariation::kLimerick) name += " Limerick";
             return name;
         }
-        case 37: {
+        case C::kDataBar: {
             static constexpr std::string_view kSuffix[] = {
                 "14", "14 Truncated", "14 Stacked", "14 Stacked Omni", " Limited", " Expanded", "",
                 " Coupon"};
@@ -162,38 +163,35 @@ void setSize(double siz, double hei) {
     ds.BW = 0;
 }
 
-bool isOneOf(int v, std::initializer_list<int> set) {
-    for (int x : set)
-        if (x == v) return true;
-    return false;
-}
-
-// Presets of the 100 %, 33 mm group (4, 5, 6, 7, 8, 12, 17, 23, 32), in the
-// order they apply.
+// Presets of the 100 %, 33 mm group (ITF, Code 128, Code 39, GS1-128 and
+// Laetus), in the order they apply.
 void groupPresets(int code, int v) {
-    if (code == 6 && v == 3) setSize(26, 12);
-    if (code == 6 && (v == 6 || v == 7)) setSize(22, 15);
-    if (code == 6 && (v == 4 || v == 14)) {
+    using C = CodeType;
+    if (code == C::kCode39 && v == Code39Variation::kCode32) setSize(26, 12);
+    if (code == C::kCode39 &&
+        (v == Code39Variation::kDutchPharmaceutical || v == Code39Variation::kPortuguesePharmaceutical))
+        setSize(22, 15);
+    if (code == C::kCode39 && (v == Code39Variation::kPzn7 || v == Code39Variation::kPzn8)) {
         setSize(80, 35);
         ds.customTeSize = 18;
     }
-    if (code == 4 && (v == 2 || v == 14)) setSize(30, 15);
-    if (code == 4 && (v == 7 || v == 8)) {
+    if (code == C::kItf && (v == ItfVariation::kNext || v == ItfVariation::kIkea)) setSize(30, 15);
+    if (code == C::kItf && (v == ItfVariation::kAccessorize10 || v == ItfVariation::kAccessorize12)) {
         setSize(28.8, 7);
-        ds.human = v == 7 ? 0 : 1;
+        ds.human = v == ItfVariation::kAccessorize10 ? 0 : 1;
     }
-    if (code == 5 && v == 7) setSize(38, 12);
-    if (code == 7 && v == 14) setSize(50, 26);
-    if (code == 17 && v == 0) {
+    if (code == C::kCode128 && v == Code128Variation::kJcPenney) setSize(38, 12);
+    if (code == C::kGs1128 && v == Gs1128Variation::kCoupon) setSize(50, 26);
+    if (code == C::kLaetusPharmacode && v == LaetusVariation::kStandard) {
         setSize(100, 22);
         ds.human = 0;
     }
-    if (code == 17 && v == 1) ds.Hei = 13;
-    if (code == 5 && v == 13) {
+    if (code == C::kLaetusPharmacode && v == LaetusVariation::kMini) ds.Hei = 13;
+    if (code == C::kCode128 && v == Code128Variation::kSici) {
         setSize(40, 25);
         ds.extraMargin = 10;
     }
-    if (code == 7 && v == 15) {
+    if (code == C::kGs1128 && v == Gs1128Variation::kComet) {
         setSize(120, 60);
         ds.customTeSize = 22;
         ds.para = 1;
@@ -202,61 +200,34 @@ void groupPresets(int code, int v) {
         ds.non_light = 1;
         ds.extraMargin = 20;
     }
-    if (code == 4 && v == 11) ds.Hei = 50;
-    if (code == 4 && v == 12) {
+    if (code == C::kItf && v == ItfVariation::kScc14) ds.Hei = 50;
+    if (code == C::kItf && v == ItfVariation::kTextAbove) {
         ds.attTop = 1;
         ds.non_light = 0;
-        ds.variation1 = 0;
+        ds.variation1 = ItfVariation::kPlain;
     }
 }
 
+// The type's size from the table, then the presets of its variations.
 void applySize(int code, int v) {
-    if (isOneOf(code, {0, 1, 2, 10, 11, 26})) {
-        setSize(100, 26.26);
-        if (code == 0 && v == 2) setSize(80, 15);
-        if (code == 0 && v == 3) setSize(100, 15);
-        if (code == 10 && (v == 3 || v == 4 || v == 5)) ds.gBaseAdjust = -6.0;
-    } else if (isOneOf(code, {3, 16, 28})) {
-        setSize(100, 22);
-    } else if (isOneOf(code, {4, 5, 6, 7, 8, 12, 17, 23, 32})) {
-        setSize(100, 33);
-        groupPresets(code, v);
-    } else if (code == 9) {
-        setSize(100, 5);
-    } else if (isOneOf(code, {13, 15, 19, 20, 35})) {
-        if (v == 1)
-            setSize(48, 15);
-        else
-            setSize(100, 15);
-    } else if (isOneOf(code, {14, 38, 39})) {
-        setSize(100, 10);
-    } else if (code == 18) {
-        setSize(60, 56);
-    } else if (code == 22) {
-        setSize(100, 96);
-    } else if (code == 24) {
-        setSize(50, 15);
-        ds.non_light = 0;
-    } else if (code == 25) {
-        setSize(100, 12);
-    } else if (code == 29) {
-        setSize(50, 14);
-    } else if (code == 30) {
-        setSize(50, 10);
-    } else if (code == 31) {
-        setSize(50, 3);
-    } else if (code == 36) {
-        // Telepen keeps the size the user had.
-        if (v > 10) ds.attTop = 1;
-    } else if (code == 37) {
-        if (v == 7) {
-            setSize(100, 26.6);
-            ds.human = 1;
-        }
-    } else if (code == 42) {
-        setSize(100, 40);
-    } else if (isOneOf(code, {21, 27, 33, 34, 40, 41}) || code >= 43) {
-        setSize(100, 15);
+    using C = CodeType;
+    const CodeTypeTraits& type = codeType(code);
+    // A number below the catalogue keeps the size; one above it takes the
+    // size of the numbers from 43 up (the row of the numbers outside).
+    if (type.siz != kKeepSize && code >= 0) setSize(type.siz, type.hei);
+    if (code == C::kEan13 && v == Ean13Variation::kZerana) setSize(80, 15);
+    if (code == C::kEan13 && v == Ean13Variation::kDebenhams) setSize(100, 15);
+    if (code == C::kUpcA && v >= UpcAVariation::kNdc532 && v <= UpcAVariation::kNdc55) ds.gBaseAdjust = -6.0;
+    groupPresets(code, v);
+    constexpr int kSmallForm = 1;  // variation 1 of these five types is printed at 48 %
+    if (v == kSmallForm && isOneOf(code, {C::kMsBel, C::kMsShoe, C::kCode11, C::kPlessey, C::kMsi}))
+        setSize(48, 15);
+    if (code == C::kItfEthelAustin) ds.non_light = 0;
+    // Telepen keeps the size the user had.
+    if (code == C::kTelepen && v >= TelepenVariation::kTextAboveFrom) ds.attTop = 1;
+    if (code == C::kDataBar && v == DataBarVariation::kCoupon) {
+        setSize(100, 26.6);
+        ds.human = 1;
     }
 }
 
@@ -270,112 +241,169 @@ void setCodeField(const char* text) {
     TESetText(text, static_cast<std::int64_t>(std::string_view(text).size()), kItemCodeField);
 }
 
+void ean13Presets(int v) {
+    if (v == Ean13Variation::kLittlewoods) {
+        ds.insetAmount += 2;
+    } else if (v == Ean13Variation::kZerana) {
+        setFont(ds.fontBelow, "Helvetica-Bold");
+    } else if (v == Ean13Variation::kDebenhams) {
+        ds.insetAmount += 2;
+        setFont(ds.fontBelow, ds.gHelvetica);
+        setCodeField("2200");
+    } else {
+        setFont(ds.fontBelow, ds.defFont);
+        if (v == Ean13Variation::kPresscode414) setCodeField("414");
+        if (v == Ean13Variation::kPresscode419) setCodeField("419");
+    }
+}
+
+// ISBN, ISMN and ISSN: the header in OCR-A or the default font.
+void bookPresets(int v) {
+    if (v > BookVariation::kIsbnOcr && v != BookVariation::kIsbn13Ocra)
+        setFont(ds.fontAbove, ds.defFont);
+    else
+        setFont(ds.fontAbove, "OCRA");
+}
+
+void ean8Presets(int v) {
+    if (v == Ean8Variation::kAsda)
+        setFont(ds.fontBelow, ds.gHelvetica);
+    else if (v == Ean8Variation::kWickes)
+        setCodeField("2");
+    else
+        setFont(ds.fontBelow, ds.defFont);
+}
+
+// ITF and the ITF ICELAND and DUN 16 forms, which it builds.
+void itfPresets(int code, int v) {
+    using C = CodeType;
+    ds.chSpace = 0;
+    if (code == C::kItf &&
+        (v == ItfVariation::kNext || v == ItfVariation::kAccessorize10 || v == ItfVariation::kIkea))
+        setFont(ds.fontBelow, ds.gHelvetica);
+    if (code == C::kItf && v == ItfVariation::k3551) ds.chSpace = 1;
+    if (v == ItfVariation::kPeacocks) setCodeField("0");
+    if (v == ItfVariation::kScc14) setFont(ds.fontBelow, ds.defFont);
+    ds.ratio = 5;
+    ds.code = C::kItf;
+}
+
+// Code 128 and GS1-128.
+void code128Presets(int code, int v) {
+    if (v == Code128Variation::kBarFontText)
+        setFont(ds.fontBelow, ds.defFont);
+    else if ((code == CodeType::kCode128 && v == Code128Variation::kSici) || v == Code128Variation::kOcrbText)
+        setFont(ds.fontBelow, "OCRB");
+    else
+        setFont(ds.fontBelow, ds.gHelvetica);
+}
+
+void code39Presets(int v) {
+    if (v == Code39Variation::kCode32) {
+        setCodeField("A");
+        setFont(ds.fontBelow, "OCRA");
+    } else if (v == Code39Variation::kPzn7 || v == Code39Variation::kPzn8) {
+        setCodeField("PZN-");
+        setFont(ds.fontBelow, "Courier-New-Bold");
+    } else if (v != Code39Variation::kCip7) {
+        if (v == Code39Variation::kHibc) setCodeField("+");
+        setFont(ds.fontBelow, ds.gHelvetica);
+    }
+}
+
+void upcAPresets(int v) {
+    if (v >= UpcAVariation::kGap && v <= UpcAVariation::kNdc55)
+        setFont(ds.fontBelow, ds.gHelvetica);
+    else
+        setFont(ds.fontBelow, ds.defFont);
+}
+
+void itf6Presets() {
+    ds.ratio = 5;
+    setFont(ds.fontAbove, ds.defFont);
+    ds.chSpace = 0;
+}
+
+// ITF NC HALLMARK becomes plain ITF without text.
+void hallmarkPresets(int v) {
+    if (v == ItfVariation::kPeacocks) setCodeField("0");
+    ds.nCheck = (v == ItfVariation::kPeacocks || v == ItfVariation::kPeacocksNew) ? 0 : 1;
+    ds.ratio = 5;
+    ds.chSpace = 0;
+    ds.code = CodeType::kItf;
+    ds.variation1 = ItfVariation::kPlain;
+    ds.human = 0;
+}
+
+void ethelAustinPresets() {
+    ds.ratio = 5;
+    ds.nCheck = 1;
+    ds.chSpace = 0;
+}
+
+// IKEA becomes the IKEA form of ITF.
+void ikeaPresets() {
+    ds.ratio = 5;
+    ds.chSpace = 0;
+    ds.code = CodeType::kItf;
+    ds.variation1 = ItfVariation::kIkea;
+    ds.nCheck = 1;
+    ds.human = 0;
+    ds.non_light = 0;
+}
+
+// The presets of choosing `code` in variation v: fonts, example texts,
+// options, and the folds of the ITF forms into code 4.
 void applyTypePresets(int code, int v) {
+    using C = CodeType;
     switch (code) {
-        case 0:
-            if (v == 1) {
-                ds.insetAmount += 2;
-            } else if (v == 2) {
-                setFont(ds.fontBelow, "Helvetica-Bold");
-            } else if (v == 3) {
-                ds.insetAmount += 2;
-                setFont(ds.fontBelow, ds.gHelvetica);
-                setCodeField("2200");
-            } else {
-                setFont(ds.fontBelow, ds.defFont);
-                if (v == 256) setCodeField("414");
-                if (v == 257) setCodeField("419");
-            }
+        case C::kEan13:
+            ean13Presets(v);
             break;
-        case 1:
-        case 2:
-            if (v > 0 && v != 5)
-                setFont(ds.fontAbove, ds.defFont);
-            else
-                setFont(ds.fontAbove, "OCRA");
+        case C::kBook:
+        case C::kIssn:
+            bookPresets(v);
             break;
-        case 3:
-            if (v == 4)
-                setFont(ds.fontBelow, ds.gHelvetica);
-            else if (v == 2)
-                setCodeField("2");
-            else
-                setFont(ds.fontBelow, ds.defFont);
+        case C::kEan8:
+            ean8Presets(v);
             break;
-        case 4:
-        case 22:
-        case 23:
-            ds.chSpace = 0;
-            if (code == 4 && (v == 2 || v == 7 || v == 14)) setFont(ds.fontBelow, ds.gHelvetica);
-            if (code == 4 && v == 5) ds.chSpace = 1;
-            if (v == 6) setCodeField("0");
-            if (v == 11) setFont(ds.fontBelow, ds.defFont);
-            ds.ratio = 5;
-            ds.code = 4;  // the ITF forms are built by the ITF encoder
+        case C::kItf:
+        case C::kItfIceland:
+        case C::kDun16:
+            itfPresets(code, v);
             break;
-        case 5:
-        case 7:
-            if (v == 25)
-                setFont(ds.fontBelow, ds.defFont);
-            else if ((code == 5 && v == 13) || v == 15)
-                setFont(ds.fontBelow, "OCRB");
-            else
-                setFont(ds.fontBelow, ds.gHelvetica);
+        case C::kCode128:
+        case C::kGs1128:
+            code128Presets(code, v);
             break;
-        case 6:
-            if (v == 3) {
-                setCodeField("A");
-                setFont(ds.fontBelow, "OCRA");
-            } else if (v == 4 || v == 14) {
-                setCodeField("PZN-");
-                setFont(ds.fontBelow, "Courier-New-Bold");
-            } else if (v != 15) {
-                if (v == 5) setCodeField("+");
-                setFont(ds.fontBelow, ds.gHelvetica);
-            }
+        case C::kCode39:
+            code39Presets(v);
             break;
-        case 10:
-            if (v >= 2 && v <= 5)
-                setFont(ds.fontBelow, ds.gHelvetica);
-            else
-                setFont(ds.fontBelow, ds.defFont);
+        case C::kUpcA:
+            upcAPresets(v);
             break;
-        case 14:
-            ds.ratio = 5;
-            setFont(ds.fontAbove, ds.defFont);
-            ds.chSpace = 0;
+        case C::kItf6:
+            itf6Presets();
             break;
-        case 18:
-            if (v == 6) setCodeField("0");
-            ds.nCheck = (v == 6 || v == 9) ? 0 : 1;
-            ds.ratio = 5;
-            ds.chSpace = 0;
-            ds.code = 4;
-            ds.variation1 = 0;
-            ds.human = 0;
+        case C::kItfHallmark:
+            hallmarkPresets(v);
             break;
-        case 24:
-            ds.ratio = 5;
-            ds.nCheck = 1;
-            ds.chSpace = 0;
+        case C::kItfEthelAustin:
+            ethelAustinPresets();
             break;
-        case 29:
-            ds.ratio = 5;
-            ds.chSpace = 0;
-            ds.code = 4;
-            ds.variation1 = 14;
-            ds.nCheck = 1;
-            ds.human = 0;
-            ds.non_light = 0;
+        case C::kIkea:
+            ikeaPresets();
             break;
-        case 30:
-            setFont(ds.fontBelow, v == 1 ? pstrView(ds.gHelvetica) : pstrView(ds.defFont));
+        case C::kRoyalMail:
+            setFont(ds.fontBelow,
+                    v == PostalVariation::kKix ? pstrView(ds.gHelvetica) : pstrView(ds.defFont));
             break;
-        case 35:
-            if (v == 1) setFont(ds.fontBelow, ds.gHelvetica);
+        case C::kMsi:
+            if (v == MsiVariation::kBelgian) setFont(ds.fontBelow, ds.gHelvetica);
             break;
-        case 37:
-            setFont(ds.fontBelow, v == 7 ? pstrView(ds.defFont) : pstrView(ds.gHelvetica));
+        case C::kDataBar:
+            setFont(ds.fontBelow,
+                    v == DataBarVariation::kCoupon ? pstrView(ds.defFont) : pstrView(ds.gHelvetica));
             break;
         default:
             break;
@@ -429,7 +457,7 @@ int GetCodeActualText() {
     std::optional<std::string> name = composedName(code, v);
     if (!name) name = tableName(code, v);
     if (name) copyText(ds.TeF, *name);
-    if (code == 4) ds.ratio = 5;
+    if (code == CodeType::kItf) ds.ratio = 5;
     const std::string_view shown = textOf(ds.TeF);
     const std::string text(shown);
     TESetPopup(text.c_str(), static_cast<std::int64_t>(text.size()), kItemCodeTypePopup);
@@ -440,29 +468,77 @@ std::int64_t getCodeLen(std::int32_t code) {
     const int v = ds.variation1;
     const bool noCheck = ds.nCheck == 1;
     std::int64_t len = 0;
+    using C = CodeType;
     switch (code) {
-        case 0: case 26: len = 12; break;
-        case 1: len = (v == 3 || v == 5) ? 12 : 9; break;
-        case 2: len = 9; break;
-        case 3: len = v == 1 ? 5 : 7; break;
-        case 4:
-            if (v == 10 || v == 11 || v == 15)
-                len = noCheck ? 14 : 13;
-            else
-                len = ((v == 2 || v == 14) ? 9 : v == 7 ? 10 : 25) + (noCheck ? 1 : 0);
+        case C::kEan13:
+        case C::kPlusCode:
+            len = 12;
             break;
-        case 6: len = (v == 6 || v == 12) ? 13 : v == 7 ? 7 : 0; break;
-        case 7: len = (v == 10 || v == 11) ? 13 : v == 12 ? 17 : 0; break;
-        case 8: len = 13; break;
-        case 9: case 12: case 16: case 17: len = 7; break;
-        case 10: case 11: len = (v >= 3 && v <= 6) ? 10 : 11; break;
-        case 13: len = 19; break;
-        case 14: len = 5; break;
-        case 15: len = 10; break;
-        case 23: case 24: len = 15; break;
-        case 35: len = v == 1 ? 6 : 0; break;
-        case 36: len = v == 2 ? 13 : v == 3 ? 6 : 0; break;
-        default: len = 0; break;
+        case C::kBook:
+            len = (v == BookVariation::kIsbn13 || v == BookVariation::kIsbn13Ocra) ? 12 : 9;
+            break;
+        case C::kIssn:
+            len = 9;
+            break;
+        case C::kEan8:
+            len = v == Ean8Variation::kWhs6 ? 5 : 7;
+            break;
+        case C::kItf:
+            if (v == ItfVariation::kEan14 || v == ItfVariation::kScc14 || v == ItfVariation::kGs1Itf14)
+                len = noCheck ? 14 : 13;
+            else if (v == ItfVariation::kNext || v == ItfVariation::kIkea)
+                len = 9 + (noCheck ? 1 : 0);
+            else if (v == ItfVariation::kAccessorize10)
+                len = 10 + (noCheck ? 1 : 0);
+            else
+                len = 25 + (noCheck ? 1 : 0);
+            break;
+        case C::kCode39:
+            if (v == Code39Variation::kDutchPharmaceutical || v == Code39Variation::kAmeritechMod10)
+                len = 13;
+            else if (v == Code39Variation::kPortuguesePharmaceutical)
+                len = 7;
+            break;
+        case C::kGs1128:
+            if (v == Gs1128Variation::kEan14 || v == Gs1128Variation::kSscc14)
+                len = 13;
+            else if (v == Gs1128Variation::kSscc18)
+                len = 17;
+            break;
+        case C::kCodabar:
+            len = 13;
+            break;
+        case C::kSmallEan:
+        case C::kSickPharmacode:
+        case C::kMs7:
+        case C::kLaetusPharmacode:
+            len = 7;
+            break;
+        case C::kUpcA:
+        case C::kUpcE:
+            len = (v >= UpcAVariation::kNdc532 && v <= UpcAVariation::kNdc55Alt) ? 10 : 11;
+            break;
+        case C::kMsBel:
+            len = 19;
+            break;
+        case C::kItf6:
+            len = 5;
+            break;
+        case C::kMsShoe:
+            len = 10;
+            break;
+        case C::kDun16:
+        case C::kItfEthelAustin:
+            len = 15;
+            break;
+        case C::kMsi:
+            len = v == MsiVariation::kBelgian ? 6 : 0;
+            break;
+        case C::kTelepen:
+            len = v == TelepenVariation::kDynix ? 13 : v == TelepenVariation::kLimerick ? 6 : 0;
+            break;
+        default:
+            break;
     }
     ds.gglen = static_cast<std::int32_t>(len);
     return len;
@@ -473,7 +549,7 @@ void ResetBarcodeDefaults() {
     ds.len1 = 0;
     copyText(ds.chAddCode, "");
     ds.len2 = 0;
-    ds.code = 0;
+    ds.code = CodeType::kEan13;
     defaults();
     ds.human = 1;
     ds.non_light = 1;

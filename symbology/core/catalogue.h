@@ -1,7 +1,7 @@
 // The code-type catalogue: every code type 0..45 and its variations with the
 // display name, fixed data length, default size and height and the presets
 // applied when the user chooses it.  Writes the design state (ds) and reaches
-// the window only through the field operations of app/toolbox.h (TESetText,
+// the window only through the field operations of shell/toolbox.h (TESetText,
 // TESetPopup for the two pop-ups, GetWindowText).
 #pragma once
 

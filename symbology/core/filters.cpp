@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -151,13 +152,14 @@ int E13(std::int32_t item, int key) {
     const std::int64_t n = lengthOf(item);
     const Field field = fieldKind();
     if (field == Field::AddOn) return addOnOfFive(item, k, n);
-    if (field == Field::Serial && ds.variation1 == 6) {
+    if (field == Field::Serial && ds.variation1 == Ean13Variation::kHalfords) {
         beep();
         Message(kNotAllowedHere);
         return 0;
     }
     const std::int32_t v = ds.variation1;
-    return enterUpTo(item, k, n, v == 6 ? 6 : v == 12 ? 9 : 13, {6});
+    const std::int64_t digits = v == Ean13Variation::kHalfords ? 6 : v == Ean13Variation::kPeacocks ? 9 : 13;
+    return enterUpTo(item, k, n, digits, {6});
 }
 
 int ISB(std::int32_t item, int key) {
@@ -165,10 +167,12 @@ int ISB(std::int32_t item, int key) {
     const std::int32_t v = ds.variation1;
     const bool separator = k == ' ' || k == '-';
     // An ISMN may start with its letter while the code field is empty.
-    const bool inClass = isDigit(k) || separator || (v == 2 && lengthOf(kItemCodeField) == 0);
+    const bool inClass =
+        isDigit(k) || separator || (v == BookVariation::kIsmn && lengthOf(kItemCodeField) == 0);
     if (!inClass) return 0;
     const std::int64_t n = lengthOf(item);
-    const bool thirteen = v == 2 || v == 3 || v == 5;
+    const bool thirteen =
+        v == BookVariation::kIsmn || v == BookVariation::kIsbn13 || v == BookVariation::kIsbn13Ocra;
     const std::int64_t digitCount = thirteen ? 12 : 9;
     switch (fieldKind()) {
         case Field::AddOn:
@@ -193,7 +197,7 @@ int E8(std::int32_t item, int key) {
     const unsigned char k = byteOf(key);
     // The two characters shown beside the digits (code 3 variation 4) are
     // typed into the add-on field, whichever field has the key.
-    if (ds.variation1 == 4 && ds.c_TE == 1 && lengthOf(kItemAddOnField) < 2) {
+    if (ds.variation1 == Ean8Variation::kAsda && ds.c_TE == 1 && lengthOf(kItemAddOnField) < 2) {
         enter(kItemAddOnField, k);
         return 0;
     }
@@ -203,13 +207,13 @@ int E8(std::int32_t item, int key) {
         return 0;
     }
     const std::int64_t n = lengthOf(item);
-    if (ds.code == 3 && ds.variation1 == 1) return enterUpTo(item, k, n, 5);
+    if (ds.code == CodeType::kEan8 && ds.variation1 == Ean8Variation::kWhs6) return enterUpTo(item, k, n, 5);
     return enterUpTo(item, k, n, 8, {3});
 }
 
 int DUN(std::int32_t item, int key) {
     const unsigned char k = byteOf(key);
-    const bool next = ds.variation1 == 2;
+    const bool next = ds.variation1 == ItfVariation::kNext;
     if (!(isDigit(k) || k == ' ' || k == '-' || (next && (k == 'M' || k == 'N')))) return 0;
     const std::int64_t n = lengthOf(item);
     switch (fieldKind()) {
@@ -266,8 +270,9 @@ int CAPs(std::int32_t item, int key) {
     }
     if (!isCode39Char(k)) return 0;
     const std::int32_t v = ds.variation1;
-    const bool full = (v == 3 && n > 9) || (v == 4 && n > 10) || (v == 5 && n > 20) || (v == 14 && n > 11) ||
-                      (ds.gglen != 0 && n >= ds.gglen);
+    using V = Code39Variation;
+    const bool full = (v == V::kCode32 && n > 9) || (v == V::kPzn7 && n > 10) || (v == V::kHibc && n > 20) ||
+                      (v == V::kPzn8 && n > 11) || (ds.gglen != 0 && n >= ds.gglen);
     if (!full) enter(item, k);
     return 0;
 }
@@ -320,7 +325,8 @@ int Num(std::int32_t item, int key, std::int32_t limit) {
     const unsigned char k = byteOf(key);
     if (!isDigit(k)) return 0;
     const std::int64_t n = lengthOf(item);
-    if (fieldKind() == Field::AddOn && ds.code != 12 && ds.code != 17) {
+    const bool pharmacode = isOneOf(ds.code, {CodeType::kSickPharmacode, CodeType::kLaetusPharmacode});
+    if (fieldKind() == Field::AddOn && !pharmacode) {
         beep();
         return 0;
     }
@@ -349,7 +355,7 @@ int UA(std::int32_t item, int key, bool shortForm) {
     if (!isDigit(k)) return 0;
     if (fieldKind() == Field::AddOn) {
         const std::int64_t n = lengthOf(item);
-        if ((ds.code == 11 && n >= 2) || (ds.code == 10 && n >= 5))
+        if ((ds.code == CodeType::kUpcE && n >= 2) || (ds.code == CodeType::kUpcA && n >= 5))
             beep();
         else
             enter(item, k);
@@ -380,9 +386,15 @@ int ALL2(std::int32_t item, int key) {
             enter(item, k);
             return 0;
         case Field::AddOn: {
+            // The types whose add-on field holds an option (a size, a level,
+            // the DataBar columns).
             const std::int32_t c = ds.code;
-            const bool takesOption = c == 36 || c == 38 || c == 40 || c == 43 || c == 44 || c == 45 ||
-                                     (c == 37 && (ds.variation1 == 6 || ds.variation1 == 7));
+            const bool dataBarColumns =
+                c == CodeType::kDataBar && (ds.variation1 == DataBarVariation::kExpandedStacked ||
+                                            ds.variation1 == DataBarVariation::kCoupon);
+            const bool takesOption = isOneOf(c, {CodeType::kTelepen, CodeType::kDataMatrix, CodeType::kQrCode,
+                                                 CodeType::kAztec, CodeType::kCodeOne, CodeType::kMicroQr}) ||
+                                     dataBarColumns;
             if (takesOption)
                 enter(item, k);
             else
@@ -393,7 +405,8 @@ int ALL2(std::int32_t item, int key) {
             break;
     }
     // Aztec Runes hold a value of at most three digits.
-    if (k != kTab && ds.code == 43 && ds.variation1 == 2 && lengthOf(item) >= 3)
+    if (k != kTab && ds.code == CodeType::kAztec && ds.variation1 == AztecVariation::kRunes &&
+        lengthOf(item) >= 3)
         beep();
     else
         enter(item, k);
@@ -406,74 +419,80 @@ int Filter(std::int32_t item, int key) {
     if (end > start) TESetText("", 0, item);
 
     const std::int32_t v = ds.variation1;
+    using C = CodeType;
     switch (ds.code) {
-        case 0:
-        case 26:
+        case C::kEan13:
+        case C::kPlusCode:
             return E13(item, key);
-        case 1:
+        case C::kBook:
             return ISB(item, key);
-        case 2:
+        case C::kIssn:
             return ISS(item, key);
-        case 3:
-        case 9:
-        case 16:
+        case C::kEan8:
+        case C::kSmallEan:
+        case C::kMs7:
             return E8(item, key);
-        case 4:
-            return (v == 6 || v == 9) ? NumIT7(item, key) : DUN(item, key);
-        case 5:
-            return (v == 2 || v == 3) ? Num(item, key, 18) : ALL2(item, key);
-        case 6:
-            return v == 10 ? ALL2(item, key) : CAPs(item, key);
-        case 7:
-            return (v >= 10 && v <= 12) ? DUN(item, key) : ALL2(item, key);
-        case 8:
+        case C::kItf:
+            return (v == ItfVariation::kPeacocks || v == ItfVariation::kPeacocksNew) ? NumIT7(item, key)
+                                                                                     : DUN(item, key);
+        case C::kCode128:
+            return (v == Code128Variation::kMsBocLong || v == Code128Variation::kMsBocShort)
+                       ? Num(item, key, 18)
+                       : ALL2(item, key);
+        case C::kCode39:
+            return v == Code39Variation::kFullAscii ? ALL2(item, key) : CAPs(item, key);
+        case C::kGs1128:
+            return (v >= Gs1128Variation::kEan14 && v <= Gs1128Variation::kSscc18) ? DUN(item, key)
+                                                                                   : ALL2(item, key);
+        case C::kCodabar:
             return Hex(item, key);
-        case 10:
-            return (v >= 3 && v <= 6) ? NDC(item, key) : UA(item, key, false);
-        case 11:
-            return UA(item, key, v != 0);
-        case 12:
+        case C::kUpcA:
+            return (v >= UpcAVariation::kNdc532 && v <= UpcAVariation::kNdc55Alt) ? NDC(item, key)
+                                                                                  : UA(item, key, false);
+        case C::kUpcE:
+            return UA(item, key, v != UpcEVariation::kPlain);
+        case C::kSickPharmacode:
             return Num(item, key, 7);
-        case 13:
+        case C::kMsBel:
             return NumMS(item, key);
-        case 14:
+        case C::kItf6:
             return NumIT6(item, key);
-        case 15:
+        case C::kMsShoe:
             return NumSH(item, key);
-        case 17:
-            return Num(item, key, v == 2 ? 20 : 7);
-        case 19:
+        case C::kLaetusPharmacode:
+            return Num(item, key, v == LaetusVariation::kBarInput ? 20 : 7);
+        case C::kCode11:
             return C11(item, key);
-        case 20:
-        case 35:
+        case C::kPlessey:
+        case C::kMsi:
             return Phex(item, key);
-        case 21:
-        case 31:
+        case C::kTwoOfFive:
+        case C::kPostnet:
             return Numaa(item, key);
-        case 23:
-        case 24:
-        case 29:
+        case C::kDun16:
+        case C::kItfEthelAustin:
+        case C::kIkea:
             return DUN(item, key);
-        case 25:
+        case C::kMc:
             return mcare(item, key);
-        case 28:
+        case C::kCode93:
             return CAPs2(item, key);
-        case 30:
-        case 36:
-        case 37:
-        case 38:
-        case 39:
-        case 40:
-        case 41:
-        case 42:
-        case 43:
-        case 44:
-        case 45:
+        case C::kRoyalMail:
+        case C::kTelepen:
+        case C::kDataBar:
+        case C::kDataMatrix:
+        case C::kCodablockF:
+        case C::kQrCode:
+        case C::kMicroPdf417:
+        case C::kPdf417:
+        case C::kAztec:
+        case C::kCodeOne:
+        case C::kMicroQr:
             return ALL2(item, key);
-        case 32:
+        case C::kFim:
             return CAPsABC(item, key);
         default:
-            return 0;  // 18, 22, 27, 33, 34: no key is taken
+            return 0;  // the ITF forms 18 and 22, PIP, 33, M&S Top Bottom: no key is taken
     }
 }
 

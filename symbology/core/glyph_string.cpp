@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 
 namespace ludmark {
@@ -146,7 +147,8 @@ std::int64_t glyphRoom() {
 std::int32_t charToWidth(std::int32_t glyph) {
     const unsigned b = static_cast<unsigned>(glyph) & 0xFFu;
     const std::int32_t w = kWidths[b];
-    if (ds.code == 17 && ds.variation1 == 1) return smallPharmaWidth(b, w);
+    if (ds.code == CodeType::kLaetusPharmacode && ds.variation1 == LaetusVariation::kMini)
+        return smallPharmaWidth(b, w);
     return w;
 }
 
@@ -170,11 +172,13 @@ int Vector(std::int64_t unit) {
             count += h;
         }
     }
-    if (ds.code == 14 && ds.cu_len > 0) --ds.cu_len;
+    if (ds.code == CodeType::kItf6 && ds.cu_len > 0) --ds.cu_len;
     return 0;
 }
 
-void Vector2(std::int64_t unit) { repeatRows(unit, hasAddOn() && ds.variation1 < 255); }
+void Vector2(std::int64_t unit) {
+    repeatRows(unit, hasAddOn() && ds.variation1 < kAddOnTextBelowFrom);
+}
 
 void Vector4(std::int64_t unit) { repeatRows(unit, hasAddOn()); }
 
@@ -236,7 +240,8 @@ int Maker(const unsigned char* pattern) {
 int Maker2(const unsigned char* pattern) {
     if (pattern == nullptr) return 0;
     const int count = pattern[0];
-    const bool smallModule = ds.code == 5 || ds.code == 7 || ds.code == 13 || ds.code == 15;
+    const bool smallModule =
+        isOneOf(ds.code, {CodeType::kCode128, CodeType::kGs1128, CodeType::kMsBel, CodeType::kMsShoe});
     for (int pos = 1; pos <= count; ++pos) {
         const bool bar = (pos % 2) == 1;
         const int digit = pattern[pos] - '0';

@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 
 namespace ludmark {
 
@@ -165,25 +166,8 @@ void storeTexts(LabelItem& it) {
 std::int32_t barWidthStep(std::int32_t code) {
     if (ds.tool == 2 || ds.tool == 3 || ds.Siz <= 0) return 0;
     const double steps = std::trunc(ds.BWidthRed / (50.0 * ds.Siz / 100.0));
-    std::int32_t bw = steps > 5.0 ? 5 : steps < 0.0 ? 0 : static_cast<std::int32_t>(steps);
-    switch (code) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 5:
-        case 7:
-        case 8:
-        case 10:
-        case 11:
-        case 13:
-        case 15:
-            bw = std::min(bw, 3);
-            break;
-        default:
-            break;
-    }
-    return bw;
+    const std::int32_t bw = steps > 5.0 ? 5 : steps < 0.0 ? 0 : static_cast<std::int32_t>(steps);
+    return std::min(bw, codeType(code).maxGlyphStep);
 }
 
 void loadNumbers(const LabelItem& it) {
@@ -274,29 +258,6 @@ void loadTexts(const LabelItem& it) {
     copyText(ds.serEnd, textOf(it.serialFinish));
 }
 
-// Code types whose data is free text: blanks and hyphens are data.
-bool keepsSeparators(std::int32_t code) {
-    switch (code) {
-        case 5:
-        case 6:
-        case 7:
-        case 17:
-        case 19:
-        case 28:
-        case 30:
-        case 38:
-        case 40:
-        case 41:
-        case 42:
-        case 43:
-        case 44:
-        case 45:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The bytes of a text up to len (and never past its NUL or `cap`).
 std::string boundedText(const char* text, std::int64_t len, std::size_t cap) {
     if (text == nullptr || len <= 0) return {};
@@ -308,6 +269,14 @@ std::string boundedText(const char* text, std::int64_t len, std::size_t cap) {
 
 std::int32_t labelLastIndex() {
     return lastIndexOf(labelBack);
+}
+
+std::uint64_t getGutterExtraCol(LabelSheet sheet) {
+    return static_cast<std::uint64_t>(sheet.field[2]) / 1280u;
+}
+
+std::uint64_t getGutterExtraWidth(LabelSheet sheet) {
+    return static_cast<std::uint64_t>(sheet.field[3]) / 1280u;
 }
 
 void initLabelItems() {
@@ -432,8 +401,8 @@ int Gettw(const char* text, std::int64_t len, const char* addOn, std::int64_t ad
     const std::string typedAddOn = boundedText(addOn, addLen, kAddCodeSize - 1);
 
     std::string data, shown;
-    const bool keepAll = keepsSeparators(ds.code);
-    const bool showSeparators = ds.code == 1 || ds.code == 4;
+    const bool keepAll = codeType(ds.code).freeText;
+    const bool showSeparators = ds.code == CodeType::kBook || ds.code == CodeType::kItf;
     for (char c : typed) {
         const bool separator = c == '-' || c == ' ';
         if (!separator || keepAll) {

@@ -105,6 +105,11 @@ struct PageLayout {
     std::int64_t field[15] = {};
 };
 
+// The sheet's extra column and width of the gutters: its third and fourth
+// values divided by 1280 (unsigned).
+std::uint64_t getGutterExtraCol(LabelSheet sheet);
+std::uint64_t getGutterExtraWidth(LabelSheet sheet);
+
 extern LabelSheet labelBack;
 extern PageLayout labelBack3;
 

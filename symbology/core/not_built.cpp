@@ -2,15 +2,13 @@
 
 #include <string>
 
-#include "app/toolbox.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 
 namespace ludmark {
 
 int notBuiltYet(std::string_view encoderName) {
-    unsigned char text[256];
-    pstrSet(text, std::string(encoderName) + ": this code type cannot be built yet");
-    MessageOld(text);
+    showText(std::string(encoderName) + ": this code type cannot be built yet");
     return 1;
 }
 

@@ -6,11 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/linear_common.h"
 #include "symbology/linear/msi_plessey.h"
@@ -40,7 +41,8 @@ constexpr bool isStartStop(unsigned char c) {
 // The library forms compute their check digit from digits and add the start
 // and stop characters themselves.
 bool libraryForm() {
-    return (ds.variation1 == 0 && ds.nCheck == 0) || ds.variation1 == 2 || ds.variation1 == 3;
+    return (ds.variation1 == CodabarVariation::kPlain && ds.nCheck == 0) ||
+           ds.variation1 == CodabarVariation::kAmeritechMod10 || ds.variation1 == CodabarVariation::kMsiMod10;
 }
 
 int checkCodabarData(std::int64_t n) {
@@ -118,7 +120,7 @@ int Cod(std::int64_t i) {
         }
     }
     glyphPut(128);
-    if (ds.variation1 == 1) {
+    if (ds.variation1 == CodabarVariation::kFilm) {
         glyphPut(129);
         glyphPut(';');
     }
@@ -197,13 +199,13 @@ int Codabar() {
     if (checkCodabarData(n) != 0) return 1;
     const std::string saved(ds.chMainCode, static_cast<std::size_t>(n));
 
-    if (ds.variation1 == 0 && ds.nCheck == 0) {
+    if (ds.variation1 == CodabarVariation::kPlain && ds.nCheck == 0) {
         DynixCheckDigit();
         DynixModel();
-    } else if (ds.variation1 == 2) {
+    } else if (ds.variation1 == CodabarVariation::kAmeritechMod10) {
         ameritechcalcheckMod10();
         DynixModel();
-    } else if (ds.variation1 == 3) {
+    } else if (ds.variation1 == CodabarVariation::kMsiMod10) {
         MSICheckMod10(ds.chMainCode);
         MSIModel();
     }
@@ -214,9 +216,10 @@ int Codabar() {
     }
     Vector(7055);
 
-    if (ds.variation1 == 0 && ds.nCheck == 0)
+    if (ds.variation1 == CodabarVariation::kPlain && ds.nCheck == 0)
         DynixRemodel();
-    else if (ds.variation1 == 2 || ds.variation1 == 3)
+    else if (ds.variation1 == CodabarVariation::kAmeritechMod10 ||
+             ds.variation1 == CodabarVariation::kMsiMod10)
         AmeritechRemodel();
     if (ds.human == 1) Humans1();
 

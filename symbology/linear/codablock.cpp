@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/code128.h"
 #include "symbology/linear/linear_common.h"
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/gs1_filter.h"
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/linear_common.h"
@@ -235,7 +236,7 @@ int SeeFancyChars128() {
 
 int compress128() {
     const std::string text = loadMain();
-    const std::size_t dataStart = ds.code == 7 ? 2 : 1;
+    const std::size_t dataStart = ds.code == CodeType::kGs1128 ? 2 : 1;
     if (text.size() < dataStart) return 0;
     std::string out = text.substr(0, dataStart);
 
@@ -371,12 +372,14 @@ int preprocess() {
 
 int Proc128() {
     const int variation = ds.variation1;
-    const bool gs1 = ds.code == 7;
+    const bool gs1 = ds.code == CodeType::kGs1128;
+    const bool code128 = ds.code == CodeType::kCode128;
     ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
-    if (variation != 13) storeDisplay(loadMain());
+    if (variation != Code128Variation::kSici) storeDisplay(loadMain());
 
     std::string t = loadMain();
-    t.insert(t.begin(), static_cast<char>(ds.code == 5 && variation == 5 ? kC128StartA : kC128StartB));
+    t.insert(t.begin(),
+             static_cast<char>(code128 && variation == Code128Variation::kSetA ? kC128StartA : kC128StartB));
     bool fits = t.size() <= kWorkLimit;
     if (gs1) {
         if (t.size() < 2 || static_cast<unsigned char>(t[1]) != kC128Fnc1)
@@ -389,7 +392,9 @@ int Proc128() {
     }
     if (t.size() > kWorkLimit) t.resize(kWorkLimit);
     storeMain(t);
-    const bool fixedSet = ds.code == 5 && (variation == 2 || variation == 5 || variation == 8);
+    const bool fixedSet =
+        code128 && (variation == Code128Variation::kMsBocLong || variation == Code128Variation::kSetA ||
+                    variation == Code128Variation::kSetB);
     if (!fixedSet) compress128();
     if (ds.len1 > static_cast<std::int64_t>(kWorkLimit)) {
         fits = false;
@@ -428,7 +433,11 @@ int C128(std::int64_t index) {
 
 int OneTwoEight() {
     const int variation = ds.variation1;
-    const bool gs1 = ds.code == 7;
+    const bool gs1 = ds.code == CodeType::kGs1128;
+    // The GS1-128 forms that build their element string from digits.
+    const bool gtin = variation == Gs1128Variation::kEan14 || variation == Gs1128Variation::kSscc14 ||
+                      variation == Gs1128Variation::kSscc18;
+    const bool coupon = variation == Gs1128Variation::kCoupon;
     if (!typedBytesAllowed(loadMain())) return Message(kNotAllowed), 1;
 
     SeeFancyChars128();
@@ -441,15 +450,15 @@ int OneTwoEight() {
     if (gs1) ds.chMainCode4[0] = 0;
 
     std::string saved;
-    if (gs1 && variation != 14) {
+    if (gs1 && !coupon) {
         saved = loadMain();
         storeMain(withoutBlanks(saved));
     }
-    if (gs1 && (variation == 10 || variation == 11 || variation == 12)) {
-        const bool sscc = variation == 12;
+    if (gs1 && gtin) {
+        const bool sscc = variation == Gs1128Variation::kSscc18;
         if (!prepareGtin(sscc ? 17 : 13, sscc ? "(00)" : "(01)")) return Message(kNotAllowed), 1;
     }
-    if (gs1 && variation == 14) {
+    if (gs1 && coupon) {
         saved = loadMain();
         storeMain(withoutBlanks(saved));
         if (ds.len1 == 12 || ds.len1 == 16) {
@@ -457,17 +466,17 @@ int OneTwoEight() {
             ds.len3 = 5;
         }
     }
-    if (!gs1 && variation == 13) {
+    if (!gs1 && variation == Code128Variation::kSici) {
         SICICheck();
         MakeSISAC();
     }
-    if (variation == 4 && APEXCheck() != 0) {
+    if (variation == Code128Variation::kApex && APEXCheck() != 0) {
         showText("APEX Mod 23 needs 8 characters.");
         return 1;
     }
 
     if (Proc128() != 0) return refuseTooLong(), 1;
-    if (variation != 1) OTE();
+    if (variation != Code128Variation::kNoCheckCharacter) OTE();
     for (std::int64_t i = 0; i < ds.len1; ++i) {
         const auto b = static_cast<unsigned char>(ds.chMainCode[i]);
         if (code128Value(b) < 0 && b != kPlaceholderOpen && b != kPlaceholderClose)
@@ -481,10 +490,10 @@ int OneTwoEight() {
     for (int k = 0; k < 7; ++k) glyphPut(';');
     Vector(7055);
 
-    if (gs1 && variation == 14) {
+    if (gs1 && coupon) {
         storeMain(saved);
         storeDisplay(saved);
-    } else if (gs1 && variation != 10 && variation != 11 && variation != 12) {
+    } else if (gs1 && !gtin) {
         if (ds.chMainCode4[0] != 0) saved = std::string(textOf(ds.chMainCode2));
         storeMain(saved);
         storeDisplay(saved);

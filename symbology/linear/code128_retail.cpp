@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/code128.h"
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/linear_common.h"
@@ -118,7 +119,7 @@ int MSBel() {
 }
 
 int MSShoe() {
-    if (!digitsOk(ds.code == 34 ? "M&S Top Bottom" : "M&S Shoe")) return 1;
+    if (!digitsOk(ds.code == CodeType::kMsTopBottom ? "M&S Top Bottom" : "M&S Shoe")) return 1;
     return emitSetC(3);
 }
 

@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/codabar.h"
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/linear_common.h"
@@ -101,49 +102,53 @@ std::string needs(std::string_view name, std::string_view what) {
 int checkCode39Data(std::int64_t n) {
     const std::string_view text(ds.chMainCode, static_cast<std::size_t>(n));
     const int v = ds.variation1;
-    if ((v >= 2 && v <= 5) || v == 14) {
+    if ((v >= Code39Variation::kDynix && v <= Code39Variation::kHibc) || v == Code39Variation::kPzn8) {
         if (n > kWorkBufferSize - 1) return refuseTooLong("Code 39");
     }
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool drawable = v == 10 ? c < 128 : code39Value(c) >= 0;
-        if (!drawable) return refuseCharacter(v == 10 ? "Full ASCII Code 39" : "Code 39", c);
+        const bool drawable = v == Code39Variation::kFullAscii ? c < 128 : code39Value(c) >= 0;
+        if (!drawable)
+            return refuseCharacter(v == Code39Variation::kFullAscii ? "Full ASCII Code 39" : "Code 39", c);
     }
     switch (v) {
-        case 2:
+        case Code39Variation::kDynix:
             if (!std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == ' '; }) ||
                 text.find_first_not_of(' ') == std::string_view::npos)
                 return refuseData(needs("Code 39 Dynix", "digits (blanks may separate them)"));
             break;
-        case 3:
+        case Code39Variation::kCode32:
             if (n < 9 || text[0] != 'A' || !allDigits(text.substr(1, 8)))
                 return refuseData(needs("Code 32", "A followed by 8 digits"));
             break;
-        case 4:
-        case 14: {
-            const std::size_t digits = v == 4 ? 7 : 8;
+        case Code39Variation::kPzn7:
+        case Code39Variation::kPzn8: {
+            const std::size_t digits = v == Code39Variation::kPzn7 ? 7 : 8;
             if (static_cast<std::size_t>(n) < 4 + digits || !allDigits(text.substr(4, digits)))
                 return refuseData(
-                    needs(v == 4 ? "PZN7" : "PZN8", v == 4 ? "PZN- and 7 digits" : "PZN- and 8 digits"));
+                    needs(v == Code39Variation::kPzn7 ? "PZN7" : "PZN8",
+                          v == Code39Variation::kPzn7 ? "PZN- and 7 digits" : "PZN- and 8 digits"));
             break;
         }
-        case 6:
+        case Code39Variation::kDutchPharmaceutical:
             if (n < 13) return refuseData(needs("Dutch Pharmaceutical", "13 characters"));
             break;
-        case 7:
+        case Code39Variation::kPortuguesePharmaceutical:
             if (n < 7) return refuseData(needs("Portugese Pharmaceutical", "7 characters"));
             break;
-        case 8:
+        case Code39Variation::kAct:
             if (n < 9 || !allDigits(text.substr(0, 9))) return refuseData(needs("ACT 39", "9 digits"));
             break;
-        case 9:
+        case Code39Variation::kAlice:
             if (n < 11 || !allDigits(text.substr(1, 5)))
                 return refuseData(needs("ALICE", "11 characters, digits at positions 2 to 6"));
             break;
-        case 12:
-        case 13:
+        case Code39Variation::kAmeritechMod10:
+        case Code39Variation::kMsiMod10:
             if (!allDigits(text))
-                return refuseData(needs(v == 12 ? "Code 39 Ameritech" : "Code 39 MSI", "digits only"));
+                return refuseData(
+                    needs(v == Code39Variation::kAmeritechMod10 ? "Code 39 Ameritech" : "Code 39 MSI",
+                          "digits only"));
             break;
         default:
             break;
@@ -234,7 +239,7 @@ int Code32To39(std::span<char> text) {
 }
 
 int PZNCode39(std::span<char> text) {
-    const std::size_t keep = ds.variation1 == 14 ? 9 : 8;
+    const std::size_t keep = ds.variation1 == Code39Variation::kPzn8 ? 9 : 8;
     const std::string_view t = textOf(text);
     if (t.size() < 3 + keep) return 0;
     std::string rest(t.substr(3, keep));
@@ -303,7 +308,7 @@ int ThirtyNine() {
     ratioFromAddOn();
     std::string saved;
     switch (v) {
-        case 2: {
+        case Code39Variation::kDynix: {
             saved.assign(ds.chMainCode, static_cast<std::size_t>(n));
             DynixCheckDigit();
             std::string packed(textOf(ds.chMainCode));
@@ -311,52 +316,52 @@ int ThirtyNine() {
             setMainCode(packed);
             break;
         }
-        case 3:
+        case Code39Variation::kCode32:
             code32Check(ds.chMainCode);
             saved.assign(textOf(ds.chMainCode));
             Code32To39(ds.chMainCode);
             break;
-        case 4:
-        case 5:
-        case 14:
+        case Code39Variation::kPzn7:
+        case Code39Variation::kHibc:
+        case Code39Variation::kPzn8:
             saved.assign(textOf(ds.chMainCode));
-            if (v != 5) PZNCode39(ds.chMainCode);
+            if (v != Code39Variation::kHibc) PZNCode39(ds.chMainCode);
             break;
-        case 6:
+        case Code39Variation::kDutchPharmaceutical:
             cutBoth(13);
             break;
-        case 7:
+        case Code39Variation::kPortuguesePharmaceutical:
             cutBoth(7);
             break;
-        case 8:
+        case Code39Variation::kAct:
             cutBoth(9);
             ACTCheck();
             break;
-        case 9:
+        case Code39Variation::kAlice:
             cutBoth(11);
             ALICECheck();
             break;
-        case 11:
+        case Code39Variation::kRsaCarl:
             CARLMod10Check(ds.chMainCode);
             break;
-        case 12:
+        case Code39Variation::kAmeritechMod10:
             ameritechcalcheckMod10();
             break;
-        case 13:
+        case Code39Variation::kMsiMod10:
             MSICheckMod10(ds.chMainCode);
             break;
         default:
             break;
     }
     const bool checked = ds.nCheck == 0;
-    if (checked) Code43CheckAscii(ds.chMainCode, v == 10);
+    if (checked) Code43CheckAscii(ds.chMainCode, v == Code39Variation::kFullAscii);
 
     PadEnd(8);
     startStop();
     for (std::int64_t i = 0; i < ds.len1; ++i) {
         // The mod 43 character is a Code 39 character of its own, also in the
         // full ASCII form ('$', '/', '+' and '%' would otherwise become pairs).
-        if (v == 10 && !(checked && i == ds.len1 - 1))
+        if (v == Code39Variation::kFullAscii && !(checked && i == ds.len1 - 1))
             FullAsciiC39(i);
         else
             C39(i);
@@ -366,13 +371,13 @@ int ThirtyNine() {
     if (!rowFits("Code 39")) return 1;
     Vector(7055);
 
-    if (v == 2) {
+    if (v == Code39Variation::kDynix) {
         DynixModel();
         DynixRemodel();
-    } else if (v == 12 || v == 13) {
+    } else if (v == Code39Variation::kAmeritechMod10 || v == Code39Variation::kMsiMod10) {
         DynixModel();
         AmeritechRemodel();
-    } else if (v == 11) {
+    } else if (v == Code39Variation::kRsaCarl) {
         CARLRemodel();
     }
     if (checked) {
@@ -380,13 +385,13 @@ int ThirtyNine() {
         --ds.len11;
     }
     switch (v) {
-        case 3:
-        case 4:
-        case 14:
+        case Code39Variation::kCode32:
+        case Code39Variation::kPzn7:
+        case Code39Variation::kPzn8:
             copyText(ds.chMainCode, saved);
-            ds.len1 = ds.len11 = v == 3 ? 10 : (v == 4 ? 11 : 12);
+            ds.len1 = ds.len11 = v == Code39Variation::kCode32 ? 10 : (v == Code39Variation::kPzn7 ? 11 : 12);
             break;
-        case 5:
+        case Code39Variation::kHibc:
             // HIBC shows its check character; without one there is nothing to show.
             if (checked) {
                 ++ds.len1;
@@ -397,7 +402,7 @@ int ThirtyNine() {
             break;
     }
     if (ds.human == 1) Humans1();
-    if (v == 2) setMainCode(saved);
+    if (v == Code39Variation::kDynix) setMainCode(saved);
     return 0;
 }
 

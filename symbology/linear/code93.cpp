@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/linear_common.h"
 

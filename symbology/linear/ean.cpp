@@ -3,12 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/linear_common.h"
 #include "symbology/linear/retail_layouts.h"
 
@@ -194,12 +195,14 @@ void EAN() {
     put('?');
     put('=');
     // UPC-A prints its check digit right of the bars: room for it.
-    if (ds.code == 10 && ds.variation1 != 3 && ds.variation1 != 4 && ds.len2 == 0) putN(';', 3);
+    const bool ndcGrouped =
+        ds.variation1 == UpcAVariation::kNdc532 || ds.variation1 == UpcAVariation::kNdc442;
+    if (ds.code == CodeType::kUpcA && !ndcGrouped && ds.len2 == 0) putN(';', 3);
     if (ds.len2 == 2) {
-        if (ds.variation1 < 255) Vector3();
+        if (ds.variation1 < kAddOnTextBelowFrom) Vector3();
         CalcAdd2();
     } else if (ds.len2 == 5) {
-        if (ds.variation1 < 255) Vector3();
+        if (ds.variation1 < kAddOnTextBelowFrom) Vector3();
         CalcAdd5();
     }
     ds.gcent = ds.cu_len - centre;
@@ -210,9 +213,11 @@ int EAN13() {
     EAN();
     Vector2(kRowUnit);
     if (ds.human == 1) {
-        if (ds.code == 0 && ds.variation1 == 13)
+        const bool ean13 = ds.code == CodeType::kEan13;
+        const std::int32_t v = ds.variation1;
+        if (ean13 && v == Ean13Variation::kPhilipMorris)
             Humans23();
-        else if (ds.code == 0 && (ds.variation1 == 2 || ds.variation1 == 9))
+        else if (ean13 && (v == Ean13Variation::kZerana || v == Ean13Variation::kCadw))
             Humans222();
         else
             Humans2();
@@ -221,7 +226,7 @@ int EAN13() {
 }
 
 int EAN8() {
-    if (ds.code == 3 && ds.variation1 == 1) {
+    if (ds.code == CodeType::kEan8 && ds.variation1 == Ean8Variation::kWhs6) {
         AddLeadZero();
         AddLeadZero();
     }
@@ -233,10 +238,11 @@ int EAN8() {
     ds.chMainCode[7] = 0;
     calcheck();
 
-    const bool wickes = ds.code == 3 && ds.variation1 == 2;
+    const bool wickes = ds.code == CodeType::kEan8 && ds.variation1 == Ean8Variation::kWickes;
+    const bool ms7 = ds.code == CodeType::kMs7;
     put('?');
     put('=');
-    if (ds.code == 16) putN(';', 3);
+    if (ms7) putN(';', 3);
     if (wickes) put('?');
     guard();
     for (std::int32_t i = 0; i <= 3; ++i) setA(i);
@@ -248,7 +254,7 @@ int EAN8() {
     put(';');
     for (std::int32_t i = 4; i <= 7; ++i) setC(i);
     guard();
-    if (ds.code == 16 || wickes) putN(';', 3);
+    if (ms7 || wickes) putN(';', 3);
     put('?');
     put('=');
     if (wickes) putN('?', 2);

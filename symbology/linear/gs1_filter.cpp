@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
@@ -82,7 +83,7 @@ char calcheck2(const char* digits, std::int64_t n) {
 int EAN_APP_ID_FILTER(std::int64_t start, const char* separator) {
     std::string text(ds.chMainCode, static_cast<std::size_t>(std::max<std::int64_t>(0, ds.len1)));
     const std::string_view sep = separator ? std::string_view(separator) : std::string_view();
-    const bool completeChecks = ds.code == 7;
+    const bool completeChecks = ds.code == CodeType::kGs1128;
     if (start < 0) start = 0;
     if (start > static_cast<std::int64_t>(text.size())) start = static_cast<std::int64_t>(text.size());
 

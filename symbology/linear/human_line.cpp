@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/code128_retail.h"
 
 namespace ludmark {
@@ -81,10 +82,11 @@ void msShoeLine() {
     const char last = shown.back();
     const int variation = ds.variation;
     unsigned char size = kGap990;
-    if (last == '1') size = variation >= 2 ? 'T' : 'L';
-    if (last == '2') size = variation >= 2 ? 'B' : 'R';
-    const bool outer = variation == 0 || variation == 2;
-    const bool inner = variation == 1 || variation == 3;
+    const bool topBottom = variation >= MsShoeForm::kTopBottom;
+    if (last == '1') size = topBottom ? 'T' : 'L';
+    if (last == '2') size = topBottom ? 'B' : 'R';
+    const bool outer = variation == MsShoeForm::kShoe || variation == MsShoeForm::kTopBottom;
+    const bool inner = variation == MsShoeForm::kShoeInner || variation == MsShoeForm::kTopBottomInner;
     auto gaps = [](int n) {
         for (int k = 0; k < n; ++k) put(kGap990);
     };
@@ -120,21 +122,23 @@ void itfLine() {
     }
     const std::string_view data = mainView();
     const std::string_view addOn = addOnView();
-    if (variation == 1) put(kWideGap);
+    if (variation == ItfVariation::kBearerBars) put(kWideGap);
     itfMark(addOn, 1);
 
     // Counted on the text as it is held: in serial mode len1 is the encoder's.
     const std::int64_t last =
-        static_cast<std::int64_t>(data.size()) - ((variation == 3 || variation == 4) ? 2 : 1);
-    const bool plainGaps = !(ds.code == 24 || variation == 3 || variation == 5 || variation == 13);
+        static_cast<std::int64_t>(data.size()) -
+        ((variation == ItfVariation::kSpace || variation == ItfVariation::kCheck) ? 2 : 1);
+    const bool plainGaps = !(ds.code == CodeType::kItfEthelAustin || variation == ItfVariation::kSpace ||
+                             variation == ItfVariation::k3551 || variation == ItfVariation::k12551);
     for (std::int64_t i = 0; i <= last; ++i) {
         put(static_cast<unsigned char>(data[static_cast<std::size_t>(i)]));
-        if (variation == 14) {
+        if (variation == ItfVariation::kIkea) {
             if (i == 2 || i == 5) put('-');
             continue;
         }
         const bool group = i == 2 || i == 7 || i == 12;
-        if (variation == 13) {
+        if (variation == ItfVariation::k12551) {
             if (i == 0 || group) put(kGap1320);
             continue;
         }
@@ -144,7 +148,7 @@ void itfLine() {
             put(kGap1320);
         }
     }
-    if (variation == 3 && !data.empty()) {
+    if (variation == ItfVariation::kSpace && !data.empty()) {
         put(' ');
         put(static_cast<unsigned char>(data.back()));
     }
@@ -153,7 +157,7 @@ void itfLine() {
 }
 
 void dataBarLine() {
-    if (ds.variation1 >= 5) {
+    if (ds.variation1 >= DataBarVariation::kExpanded) {
         // Expanded: the element string as typed (a 13-digit cut would print a
         // wrong GTIN).
         for (char c : displayView()) put(static_cast<unsigned char>(c));
@@ -174,17 +178,23 @@ void dataBarLine() {
 void generalLine() {
     const int code = ds.code;
     const int variation = ds.variation1;
-    const bool starred = code == 6 && (variation == 1 || variation == 6 || variation == 7);
+    using C = CodeType;
+    const bool starred = code == C::kCode39 && (variation == Code39Variation::kStarred ||
+                                                variation == Code39Variation::kDutchPharmaceutical ||
+                                                variation == Code39Variation::kPortuguesePharmaceutical);
     std::int64_t n = ds.len1;
-    if (code == 30 && variation == 1) n += 1;  // KIX: its encoder lowered len1 by one
+    if (code == C::kRoyalMail && variation == PostalVariation::kKix)
+        n += 1;  // its encoder lowered len1 by one
     n = std::clamp<std::int64_t>(n, 0, kMainCodeSize - 1);
     if (starred) put('*');
     for (std::int64_t i = 0; i < n; ++i) {
         put(static_cast<unsigned char>(ds.chMainCode[i]));
-        if (code == 35 && variation == 1 && i == 3) put('-');
-        if (code == 20 && variation == 1 && (i == 2 || i == 5)) put(' ');
+        if (code == C::kMsi && variation == MsiVariation::kBelgian && i == 3) put('-');
+        if (code == C::kPlessey && variation == PlesseyVariation::kGroupedText && (i == 2 || i == 5))
+            put(' ');
     }
-    if (code == 6 && variation == 6) put(static_cast<unsigned char>(ds.chMainCode[n]));
+    if (code == C::kCode39 && variation == Code39Variation::kDutchPharmaceutical)
+        put(static_cast<unsigned char>(ds.chMainCode[n]));
     if (starred) put('*');
 }
 
@@ -192,24 +202,24 @@ void generalLine() {
 
 int Humans1() {
     switch (ds.code) {
-        case 5:
-        case 7:
+        case CodeType::kCode128:
+        case CodeType::kGs1128:
             code128Line();
             break;
-        case 13:
+        case CodeType::kMsBel:
             msBelLine();
             break;
-        case 15:
+        case CodeType::kMsShoe:
             msShoeLine();
             break;
-        case 4:
-        case 24:
+        case CodeType::kItf:
+        case CodeType::kItfEthelAustin:
             itfLine();
             break;
-        case 37:
+        case CodeType::kDataBar:
             dataBarLine();
             break;
-        case 34:
+        case CodeType::kMsTopBottom:
             // M&S Top Bottom: its data text holds packed set-C bytes by now, so
             // the digits come from the display copy.
             for (char c : displayView()) put(static_cast<unsigned char>(c));

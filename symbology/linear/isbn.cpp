@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/ean.h"
 #include "symbology/linear/linear_common.h"
 #include "symbology/linear/retail_layouts.h"
@@ -231,7 +232,8 @@ int hyphenate(const char* number, char check) {
 }
 
 int genISBN() {
-    const bool isbn13 = ds.variation1 == 3 || ds.variation1 == 5;
+    const bool isbn13 =
+        ds.variation1 == BookVariation::kIsbn13 || ds.variation1 == BookVariation::kIsbn13Ocra;
     ds.chHeadCode[0] = 0;
     ds.len3 = 0;
 
@@ -320,7 +322,8 @@ int genISSN() {
 int StringSortOut() {
     const auto above = pstrView(ds.fontAbove);
     const auto below = pstrView(ds.fontBelow);
-    if (ds.variation1 != 5 && above != below) std::memcpy(ds.fontAbove, ds.fontBelow, sizeof ds.fontAbove);
+    if (ds.variation1 != BookVariation::kIsbn13Ocra && above != below)
+        std::memcpy(ds.fontAbove, ds.fontBelow, sizeof ds.fontAbove);
     const auto def = pstrView(ds.defFont);
     if (pstrView(ds.fontAbove) == def && pstrView(ds.fontBelow) == def) return 0;
     for (char* p = ds.chHeadCode; p < ds.chHeadCode + kHeadCodeSize && *p != 0; ++p) {
@@ -351,8 +354,9 @@ int StringSortOut() {
 }
 
 int ISBN() {
-    const bool ismn = ds.variation1 == 2;
-    const bool isbn13 = ds.variation1 == 3 || ds.variation1 == 5;
+    const bool ismn = ds.variation1 == BookVariation::kIsmn;
+    const bool isbn13 =
+        ds.variation1 == BookVariation::kIsbn13 || ds.variation1 == BookVariation::kIsbn13Ocra;
     const std::int64_t need = ismn || isbn13 ? 12 : 9;
     if (!digitsOnly(ismn ? "ISMN" : "ISBN", need)) return 1;
     ds.len1 = need;

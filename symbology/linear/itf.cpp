@@ -4,12 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/linear_common.h"
 
@@ -225,22 +226,22 @@ int Intwofive() {
     const std::int32_t v = ds.variation1;
     const SavedText saved;
     char work[kWorkSize] = {};
-    if (v == 2 || v == 16) {
+    if (v == ItfVariation::kNext || v == ItfVariation::kNext9) {
         if (ds.len1 > static_cast<std::int64_t>(kWorkSize) - 1) {
             showText("The code is too long.");
             return 1;
         }
         copyText(work, textOf(ds.chMainCode));
     }
-    if (v == 2) DoNextCode(ds.chMainCode);
-    if (v == 16) {
+    if (v == ItfVariation::kNext) DoNextCode(ds.chMainCode);
+    if (v == ItfVariation::kNext9) {
         std::string nine = "9";
         nine += textOf(ds.chMainCode);
         copyText(ds.chMainCode, nine);
         ds.len1 += 1;
         ds.len11 += 1;
     }
-    if ((v == 7 || v == 8) && ds.len1 < kMainCap - 3) {
+    if ((v == ItfVariation::kAccessorize10 || v == ItfVariation::kAccessorize12) && ds.len1 < kMainCap - 3) {
         ds.chMainCode[ds.len1] = '0';
         ds.chMainCode[ds.len1 + 1] = 0;
         ds.len1 += 1;
@@ -254,7 +255,7 @@ int Intwofive() {
     }
     if (!encodableDigits(saved)) return 1;
 
-    if (v == 1) put(kBearer);
+    if (v == ItfVariation::kBearerBars) put(kBearer);
     quietZone();
     startPattern();
     digitPairs();
@@ -262,19 +263,19 @@ int Intwofive() {
     put(kNarrowSpace);
     narrowBar();
     quietZone();
-    if (v == 1) put(kBearer);
+    if (v == ItfVariation::kBearerBars) put(kBearer);
     if (!rowFits("ITF")) {
         saved.restore();
         return 1;
     }
-    Vector(ds.code == 24 ? 3527 : 7055);
+    Vector(ds.code == CodeType::kItfEthelAustin ? 3527 : 7055);
 
-    if (v == 2) {
+    if (v == ItfVariation::kNext) {
         copyText(ds.chMainCode, textOf(work));
         ds.len1 -= 1;
         ds.len11 -= 1;
     }
-    if (v == 7 && ds.len1 >= 3) {
+    if (v == ItfVariation::kAccessorize10 && ds.len1 >= 3) {
         ds.chMainCode[ds.len1 - 3] = 0;
         ds.len1 -= 2;
         ds.len11 -= 1;

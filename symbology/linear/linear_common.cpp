@@ -3,21 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark {
 
 bool allDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return isDigit(static_cast<unsigned char>(c)); });
-}
-
-void showText(std::string_view text) {
-    PString p = {};
-    pstrSet(p, text);
-    MessageOld(p);
 }
 
 bool addOnDigitsOnly() {

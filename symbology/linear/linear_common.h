@@ -13,8 +13,6 @@ inline constexpr std::int64_t kWorkBufferSize = 255;
 
 // True when every byte of text is a digit '0'..'9' (also for an empty text).
 bool allDigits(std::string_view text);
-// Shows text as an alert; nothing else changes.
-void showText(std::string_view text);
 // False, with the message "The add-on takes digits only.", when a 2- or
 // 5-character EAN/UPC add-on (chAddCode, len2) holds anything but digits: a
 // letter would leave a gap in the bars, a symbol that reads as other data.

@@ -3,10 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/linear_common.h"
 
@@ -126,7 +127,8 @@ int MSI() {
     if (checkBitCodeData("MSI", n, ds.nCheck == 0) != 0) return 1;
     if (ds.nCheck == 0) {
         MSICheckMod10(ds.chMainCode);
-        if (ds.variation1 == 1 || ds.variation1 == 2) MSICheckMod10(ds.chMainCode);
+        if (ds.variation1 == MsiVariation::kBelgian || ds.variation1 == MsiVariation::kMod1010)
+            MSICheckMod10(ds.chMainCode);
     }
     onT();
     for (std::int64_t i = 0; i < ds.len1; ++i) {

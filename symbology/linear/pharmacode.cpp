@@ -4,10 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/linear_common.h"
 
@@ -35,7 +36,7 @@ void narrowBar() {
 }
 
 void laetusBar(bool wide) {
-    if (ds.variation1 == 1) {  // Mini: 0.35 mm narrow, 1 mm wide, 0.65 mm spaces
+    if (ds.variation1 == LaetusVariation::kMini) {  // 0.35 mm narrow, 1 mm wide, 0.65 mm spaces
         glyphPut(bw(wide ? 202 : 190));
         glyphPut(':');
         return;
@@ -78,7 +79,7 @@ void widenLastGap() {
         --lastBar;
     const std::int64_t gap = lastBar - 1;
     if (gap < 0 || charToWidth(ds.chNum[gap]) >= 0) return;
-    ds.chNum[gap] = ds.variation1 == 0 ? '/' : '=';
+    ds.chNum[gap] = ds.variation1 == LaetusVariation::kStandard ? '/' : '=';
 }
 
 }  // namespace
@@ -121,7 +122,7 @@ int onLaetus() {
     const std::string_view number = text.substr(0, end);
 
     std::uint64_t value = 0;
-    if (ds.variation1 == 2) {
+    if (ds.variation1 == LaetusVariation::kBarInput) {
         for (char c : number)
             if (!isDigit(static_cast<unsigned char>(c)))
                 return showText("Laetus bar input takes digits only."), 1;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/linear_common.h"
 
@@ -123,7 +124,7 @@ bool FIMBuild(char letter) {
 }
 
 int RoyalMail() {
-    const bool kix = ds.variation1 == 1;
+    const bool kix = ds.variation1 == PostalVariation::kKix;
     std::int64_t n = mainLen();
     for (std::int64_t i = 0; i < n; ++i)
         ds.chMainCode[i] = static_cast<char>(toUpper(static_cast<unsigned char>(ds.chMainCode[i])));

@@ -3,9 +3,10 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/ean.h"
 
 namespace ludmark {
@@ -128,8 +129,8 @@ void EaSpace(std::int32_t i) {
 }
 
 void Humans2() {
-    const bool code0 = ds.code == 0;
-    const bool sixSeven = ds.code == 25 || (code0 && ds.variation1 == 12);
+    const bool code0 = ds.code == CodeType::kEan13;
+    const bool sixSeven = ds.code == CodeType::kMc || (code0 && ds.variation1 == Ean13Variation::kPeacocks);
     if (hasAddOn()) {
         markGuards({6, 8, 34, 36, 62, 64});
         D(0);
@@ -154,7 +155,7 @@ void Humans2() {
         semis(5);
         digits(6, 12);
         semis(3);
-    } else if (code0 && ds.variation1 == 3) {
+    } else if (code0 && ds.variation1 == Ean13Variation::kDebenhams) {
         D(3);
         semis(5);
         digits(4, 7);
@@ -263,11 +264,12 @@ namespace {
 void humans3Ean8() {
     const std::int32_t v = ds.variation1;
     if (ds.flushBars == 1) {
-        if (v == 2)
+        if (v == Ean8Variation::kWickes)
             markGuards({3, 5, 43, 45});
         else
             markGuards({2, 4, 42, 44});
-        if (v == 0 || (v >= 3 && v <= 7)) markGuards({22, 24});
+        if (v == Ean8Variation::kPlain || (v >= Ean8Variation::kWoolworth && v <= Ean8Variation::kPeacocks))
+            markGuards({22, 24});
     }
     auto lightMargin = [](unsigned char mark) {
         if (ds.non_light == 1)
@@ -280,7 +282,7 @@ void humans3Ean8() {
         if (c != 0) put(static_cast<unsigned char>(c));
     };
     switch (v) {
-        case 1:  // "WHS 6": the two leading zeros are not shown
+        case Ean8Variation::kWhs6:  // "WHS 6": the two leading zeros are not shown
             lightMargin('>');
             semis(3);
             SpaceChar();
@@ -290,7 +292,7 @@ void humans3Ean8() {
             semis(3);
             lightMargin('<');
             break;
-        case 2:  // "Wickes 8"
+        case Ean8Variation::kWickes:  // "Wickes 8"
             put('W');
             semis(3);
             SpaceChar();
@@ -304,7 +306,7 @@ void humans3Ean8() {
             semis(2);
             put('W');
             break;
-        case 3:
+        case Ean8Variation::kWoolworth:
             put('W');
             semis(3);
             digits(0, 3);
@@ -313,7 +315,7 @@ void humans3Ean8() {
             semis(3);
             put('W');
             break;
-        case 4:  // "ASDA 8": the add-on field's two characters beside the digits
+        case Ean8Variation::kAsda:  // "ASDA 8": the add-on field's two characters beside the digits
             addOnChar(0);
             semis(3);
             digits(0, 3);
@@ -322,9 +324,9 @@ void humans3Ean8() {
             semis(3);
             addOnChar(1);
             break;
-        case 5:
-        case 6:
-        case 7:
+        case Ean8Variation::kWpc:
+        case Ean8Variation::kJan:
+        case Ean8Variation::kPeacocks:
             lightMargin('>');
             semis(3);
             digits(0, 3);
@@ -333,7 +335,7 @@ void humans3Ean8() {
             semis(3);
             lightMargin('<');
             break;
-        case 8:
+        case Ean8Variation::kPrimark7:
             lightMargin('>');
             semis(9);
             digits(0, 3);
@@ -357,26 +359,26 @@ void humans3Ean8() {
 void humans3Ms7() {
     const std::int32_t v = ds.variation1;
     if (ds.flushBars == 1) markGuards({5, 7, 45, 47});
-    const bool secondSet = v != 0 && v != 5;
+    const bool secondSet = v != Ms7Variation::k7A && v != Ms7Variation::k8A;
     auto digit = [secondSet](std::int32_t i) {
         if (secondSet)
             secondSetDigit(i);
         else
             D(i);
     };
-    if (v == 1 || v == 6) {
+    if (v == Ms7Variation::k7B || v == Ms7Variation::k8B) {
         put('M');
-    } else if (v == 3 || v == 7) {
+    } else if (v == Ms7Variation::k7C || v == Ms7Variation::k8C) {
         put(';');
         put('\'');
         put(';');
-        if (v == 3) put(';');
+        if (v == Ms7Variation::k7C) put(';');
     } else {
         put(96);
         semis(2);
     }
     semis(2);
-    if (v <= 4) {
+    if (v <= Ms7Variation::k7BToo) {
         semis(4);
         for (std::int32_t i = 1; i <= 4; ++i) digit(i);
         semis(5);
@@ -393,18 +395,18 @@ void humans3Ms7() {
         semis(1);
     }
     switch (v) {
-        case 1:
+        case Ms7Variation::k7B:
             semis(2);
             put('S');
             break;
-        case 6:
+        case Ms7Variation::k8B:
             put('S');
             break;
-        case 3:
-        case 7:
+        case Ms7Variation::k7C:
+        case Ms7Variation::k8C:
             put('&');
             break;
-        case 0:
+        case Ms7Variation::k7A:
             semis(3);
             put('_');
             break;
@@ -418,7 +420,7 @@ void humans3Ms7() {
 }  // namespace
 
 void Humans3() {
-    if (ds.code == 16)
+    if (ds.code == CodeType::kMs7)
         humans3Ms7();
     else
         humans3Ean8();
@@ -471,32 +473,35 @@ void Humans22() {
         D(12);
         return;
     }
-    const bool ndcGrouped = v == 3 || v == 4 || v == 5;
+    const bool ndcGrouped =
+        v == UpcAVariation::kNdc532 || v == UpcAVariation::kNdc442 || v == UpcAVariation::kNdc55;
     D(1);
     semis(5);
     if (!ndcGrouped) semis(3);
-    if (v == 5) semis(1);
+    if (v == UpcAVariation::kNdc55) semis(1);
     SpaceChar();
-    if (v == 2) {
+    if (v == UpcAVariation::kGap) {
         SpaceChar();
         semis(2);
     }
     for (std::int32_t i = 2; i <= 6; ++i) {
         D(i);
-        if ((i == 6 && (v == 3 || v == 5)) || (i == 5 && v == 4)) put('-');
+        if ((i == 6 && (v == UpcAVariation::kNdc532 || v == UpcAVariation::kNdc55)) ||
+            (i == 5 && v == UpcAVariation::kNdc442))
+            put('-');
     }
     if (!ndcGrouped) semis(4);
-    if (v == 2) SpaceChar();
+    if (v == UpcAVariation::kGap) SpaceChar();
     for (std::int32_t i = 7; i <= 11; ++i) {
         D(i);
-        if (i == 9 && (v == 3 || v == 4)) put('-');
+        if (i == 9 && (v == UpcAVariation::kNdc532 || v == UpcAVariation::kNdc442)) put('-');
     }
-    if (v == 2) {
+    if (v == UpcAVariation::kGap) {
         SpaceChar();
         semis(4);
     }
     SpaceChar();
-    if (v != 3 && v != 4) semis(3);
+    if (v != UpcAVariation::kNdc532 && v != UpcAVariation::kNdc442) semis(3);
     D(12);
 }
 

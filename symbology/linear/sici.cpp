@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/linear_common.h"
 
 namespace ludmark {

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/codabar.h"
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/linear_common.h"
@@ -23,13 +24,14 @@ constexpr const char* kNumericAStop = "311311111111";
 
 TelepenMode telepenMode() {
     const int v = ds.variation1;
-    if (v == 3) return TelepenMode::Limerick;
+    if (v == TelepenVariation::kLimerick) return TelepenMode::Limerick;
     const std::string_view add = textOf(ds.chAddCode);
     const char a = add.empty() ? '\0' : add[0];
-    if (v == 12 || a == '2') return TelepenMode::NumericA;
-    if (v == 15 || a == '5' || v == 14 || a == '4') return TelepenMode::NumericB;
-    if (v == 16 || a == '6') return TelepenMode::Mod11;
-    if (v == 17 || a == '7') return TelepenMode::Prefix;
+    if (v == TelepenVariation::kNumericA || a == '2') return TelepenMode::NumericA;
+    if (v == TelepenVariation::kNumericB || a == '5' || v == TelepenVariation::kNumericBAlt || a == '4')
+        return TelepenMode::NumericB;
+    if (v == TelepenVariation::kMod11 || a == '6') return TelepenMode::Mod11;
+    if (v == TelepenVariation::kPrefix || a == '7') return TelepenMode::Prefix;
     return TelepenMode::Ascii;
 }
 
@@ -48,7 +50,7 @@ bool packableDigits(std::string_view text) {
 int checkTelepenData(std::int64_t n, TelepenMode mode) {
     if (n > kWorkBufferSize - 1) return refuseTooLong("Telepen");
     const std::string_view text(ds.chMainCode, static_cast<std::size_t>(n));
-    if (ds.variation1 == 2 && (!std::all_of(text.begin(), text.end(), [](char c) {
+    if (ds.variation1 == TelepenVariation::kDynix && (!std::all_of(text.begin(), text.end(), [](char c) {
             return isDigit(c) || c == ' ';
         }) || text.find_first_not_of(' ') == std::string_view::npos))
         return refuseData("Telepen Dynix needs digits (blanks may separate them).");
@@ -60,13 +62,13 @@ int checkTelepenData(std::int64_t n, TelepenMode mode) {
             break;
         case TelepenMode::NumericA:
         case TelepenMode::NumericB:
-            if (ds.variation1 != 2 && !packableDigits(text))
+            if (ds.variation1 != TelepenVariation::kDynix && !packableDigits(text))
                 return refuseData("Numeric Telepen needs digits ('X' only as the second digit of a pair).");
             break;
         case TelepenMode::Limerick:
         case TelepenMode::Mod11:
         case TelepenMode::Prefix:
-            if (ds.variation1 != 2 && !allDigits(text))
+            if (ds.variation1 != TelepenVariation::kDynix && !allDigits(text))
                 return refuseData("This Telepen form needs digits only.");
             break;
     }
@@ -175,7 +177,7 @@ int Telepen() {
 
     for (int k = 0; k < 7; ++k) glyphPut(';');
     std::string typed;
-    if (v == 2) {
+    if (v == TelepenVariation::kDynix) {
         typed.assign(ds.chMainCode, static_cast<std::size_t>(n));
         DynixCheckDigit();
         std::string packed(textOf(ds.chMainCode));
@@ -248,14 +250,14 @@ int Telepen() {
     if (!rowFits("Telepen")) return 1;
     Vector(3527);
 
-    if (v == 2) {
+    if (v == TelepenVariation::kDynix) {
         DynixModel();
         DynixRemodel();
     }
     if (ds.human == 1) Humans1();
-    if (v == 2) {
+    if (v == TelepenVariation::kDynix) {
         setMainCode(typed);
-    } else if (v == 3 || v == 7) {
+    } else if (v == TelepenVariation::kLimerick || v == TelepenVariation::kDisplayCopy) {
         setMainCode(data);
     }
     return 0;

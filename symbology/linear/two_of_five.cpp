@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/itf.h"
 #include "symbology/linear/linear_common.h"
@@ -88,37 +89,37 @@ int C2of5() {
     if (!drawable()) return 1;
     const std::int32_t v = ds.variation1;
     switch (v) {
-        case 0:
+        case TwoOfFiveVariation::kA:
             barsWithGaps("WWN");
             break;
-        case 1:
+        case TwoOfFiveVariation::kB:
             narrowBar();
             glyphPut(kNarrowSpace);
             narrowBar();
             glyphPut(kNarrowSpace);
             break;
-        case 2:
+        case TwoOfFiveVariation::kMatrix:
             barsWithGaps("WNN");
             break;
         default:
             break;  // a stored variation outside 0..2: digits only
     }
     for (std::int64_t i = 0; i < ds.len1 && i < kMainCap; ++i) {
-        if (v == 2)
+        if (v == TwoOfFiveVariation::kMatrix)
             Cod25M(i);
         else
             Cod25(i);
     }
     switch (v) {
-        case 0:
+        case TwoOfFiveVariation::kA:
             barsWithGaps("WNW");
             break;
-        case 1:
+        case TwoOfFiveVariation::kB:
             wideBar();
             glyphPut(kNarrowSpace);
             narrowBar();
             break;
-        case 2:
+        case TwoOfFiveVariation::kMatrix:
             wideBar();
             glyphPut(kNarrowSpace);
             narrowBar();

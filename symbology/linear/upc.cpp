@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/ean.h"
 #include "symbology/linear/linear_common.h"
 #include "symbology/linear/retail_layouts.h"
@@ -161,7 +162,7 @@ void Vector5(std::int32_t /*unused*/) {
 }
 
 int UPCA() {
-    const bool ndc = ds.variation1 >= 3 && ds.variation1 <= 6;
+    const bool ndc = ds.variation1 >= UpcAVariation::kNdc532 && ds.variation1 <= UpcAVariation::kNdc55Alt;
     const std::int64_t need = ndc ? 10 : 11;
     const std::string name = ndc ? "NDC UPC" : "UPC-a";
     if (ds.len1 < need) {

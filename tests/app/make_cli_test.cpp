@@ -14,33 +14,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
+#include "tests/support/files.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/scoped_locale.h"
 
 namespace ludmark {
 namespace {
 
+using test::shellQuote;
+using test::slurpFile;
+
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 struct CliRun {
     int status = -1;
+    std::string out;                 // stdout as written
     std::vector<std::string> lines;  // stdout, one path a line
     std::string err;
 };
@@ -58,19 +53,23 @@ class MakeCommandLine : public ::testing::Test {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    CliRun make(const std::vector<std::string>& args) {
+    // Runs `ludmark make ARGS` in the test's folder; env (e.g. "LC_ALL=C") goes before the command.
+    CliRun make(const std::vector<std::string>& args, const std::string& env = "") {
         // A run that hangs is killed, and fails its test, instead of holding up the suite.
-        std::string cmd = "cd " + quote(dir_.string()) + " && XDG_DATA_HOME=" + quote((dir_ / "xdg").string()) +
-                          " timeout -s KILL 60 " + quote(LUDMARK_BINARY);
+        std::string cmd = "cd " + shellQuote(dir_.string()) +
+                          " && XDG_DATA_HOME=" + shellQuote((dir_ / "xdg").string()) + " " + env +
+                          " timeout -s KILL 60 " + shellQuote(LUDMARK_BINARY);
         if (args.empty() || (args[0] != "--help" && args[0] != "verify")) cmd += " make";
-        for (const auto& a : args) cmd += " " + quote(a);
-        cmd += " >" + quote((dir_ / "stdout.txt").string()) + " 2>" + quote((dir_ / "stderr.txt").string());
+        for (const auto& a : args) cmd += " " + shellQuote(a);
+        cmd += " >" + shellQuote((dir_ / "stdout.txt").string()) + " 2>" +
+               shellQuote((dir_ / "stderr.txt").string());
         const int rc = std::system(cmd.c_str());
         CliRun r;
         r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        std::istringstream out(slurp(dir_ / "stdout.txt"));
+        r.out = slurpFile(dir_ / "stdout.txt");
+        std::istringstream out(r.out);
         for (std::string line; std::getline(out, line);) r.lines.push_back(line);
-        r.err = slurp(dir_ / "stderr.txt");
+        r.err = slurpFile(dir_ / "stderr.txt");
         return r;
     }
     std::set<std::string> filesIn(const fs::path& folder) const {
@@ -118,7 +117,7 @@ TEST_F(MakeCommandLine, EachCodeTypeAndExportWordWritesAFileThatReadsBack) {
         if (r.file) {
             EXPECT_EQ(written.filename(), r.file);
         }
-        const test::RenderResult read = test::renderAndDecode(slurp(written), "cli");
+        const test::RenderResult read = test::renderAndDecode(slurpFile(written), "cli");
         ASSERT_TRUE(read.rendered) << read.stderrText;
         EXPECT_EQ(read.decoded, r.decoded);
     }
@@ -140,7 +139,7 @@ TEST_F(MakeCommandLine, MatrixCodesReadBack) {
         const CliRun run = make({"--type", r.type, "--data", r.data, "--save", r.save, "--folder", "out"});
         EXPECT_EQ(run.status, 0) << run.err;
         ASSERT_EQ(run.lines.size(), 1u) << run.err;
-        const test::RenderResult read = test::renderAndDecode(slurp(dir_ / run.lines[0]), "matrix");
+        const test::RenderResult read = test::renderAndDecode(slurpFile(dir_ / run.lines[0]), "matrix");
         ASSERT_TRUE(read.rendered) << read.stderrText;
         EXPECT_EQ(read.decoded, r.data);
     }
@@ -165,6 +164,87 @@ TEST_F(MakeCommandLine, RefusedDataExitsWithOneAndAnAlert) {
         EXPECT_NE(run.err.find("Alert: "), std::string::npos) << run.err;
         EXPECT_TRUE(run.lines.empty());
         EXPECT_TRUE(filesIn(dir_ / "out").empty());
+    }
+}
+
+// stdout carries the paths of written files and nothing else, so a script can
+// read it: the encoders' diagnostics go to stderr beside the alerts, each a
+// whole line, and a refused character is named whole.
+TEST_F(MakeCommandLine, RefusalsLeaveStdoutEmpty) {
+    std::ofstream(dir_ / "composite.txt", std::ios::binary)
+        << "0501234567890|10A$B\n0501234567890|21" + std::string(150, 'A') + "\n";
+    const std::string dollar = "tabs,composite.txt,0,0,1,0,1", tooLong = "tabs,composite.txt,0,0,2,0,1";
+    struct Row {
+        int line;
+        std::vector<std::string> args;
+        std::string diagnostic;  // a line of stderr
+        std::string alert;       // the start of another
+    };
+    const Row rows[] = {
+        {__LINE__,
+         {"--type", "DataBar Limited", "--data", "9999999999999"},
+         "error occurred, exiting.",
+         "Alert: DataBar Limited carries numbers up to 1999999999999 only"},
+        {__LINE__,
+         {"--type", "DataBar Expanded", "--data", "(01)12345678901231\xC3\xA9"},
+         "illegal character in RSS Expanded data = '\xC3\xA9'",
+         "Alert: DataBar Expanded cannot carry the character '\xC3\xA9'."},
+        {__LINE__,
+         {"--type", "DataBar Expanded", "--data", "91" + std::string(80, 'z')},
+         "data error",
+         "Alert: Too much data for DataBar Expanded"},
+        {__LINE__,
+         {"--type", "Databar 14", "--import", dollar, "--template", "<<1>>"},
+         "illegal character in 2D data = '$'",
+         "Alert: The composite data holds a character it cannot carry."},
+        {__LINE__,
+         {"--type", "DataBar Limited", "--import", tooLong, "--template", "<<1>>"},
+         "data error",
+         "Alert: The composite data is too long for the composite component."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        std::vector<std::string> args = r.args;
+        args.insert(args.end(), {"--save", "eps", "--folder", "out"});
+        const CliRun run = make(args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(filesIn(dir_ / "out").empty());
+        EXPECT_NE(run.err.find(r.diagnostic + "\n"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(r.alert), std::string::npos) << run.err;
+        EXPECT_TRUE(platform::isValidUtf8(run.err)) << run.err;
+    }
+}
+
+// The windows will run under the user's locale; what the command line writes
+// must not change with LC_ALL either.  The creation date is masked: the runs
+// are seconds apart.
+TEST_F(MakeCommandLine, TheLocaleChangesNoByte) {
+    if (!test::ScopedLocale(test::kCommaLocale).ok())
+        GTEST_SKIP() << test::kCommaLocale << " is not installed (scripts/setup.sh makes it)";
+    const auto masked = [](std::string bytes) {
+        const std::string key = "%%CreationDate: ";
+        if (const auto at = bytes.find(key); at != std::string::npos)
+            bytes.erase(at + key.size(), bytes.find('\r', at) - at - key.size());
+        return bytes;
+    };
+    for (const char* kind : {"eps", "ps", "pdf", "textfile"}) {
+        SCOPED_TRACE(kind);
+        std::map<std::string, std::string> files;  // locale -> the file written
+        for (const std::string locale : {"C", test::kCommaLocale}) {
+            const fs::path out = dir_ / "out" / (std::string(kind) + "-" + locale);
+            fs::create_directories(out);
+            const CliRun run = make({"--type", "Code 128", "--data", "10,5 / 10.5", "--size", "97.5",
+                                     "--height", "21.37", "--colour", "12 34 56 7", "--options",
+                                     "Font=Helvetica,Line=0.75", "--save", kind, "--folder", out.string()},
+                                    "LC_ALL=" + locale);
+            ASSERT_EQ(run.status, 0) << run.err;
+            ASSERT_EQ(run.lines.size(), 1u);
+            files[locale] = masked(slurpFile(dir_ / run.lines[0]));
+            ASSERT_FALSE(files[locale].empty()) << run.lines[0];
+        }
+        EXPECT_TRUE(files["C"] == files[test::kCommaLocale])
+            << "the file differs under " << test::kCommaLocale;
     }
 }
 
@@ -195,7 +275,7 @@ TEST_F(MakeCommandLine, AnImportOfACrLfFileWritesOneFilePerRecord) {
     EXPECT_EQ(fs::path(run.lines[1]).filename(), "second.EPS");
     EXPECT_EQ(filesIn(dir_ / "out").size(), 3u);
     for (const auto& line : run.lines) EXPECT_EQ(fs::path(line).parent_path(), "out") << line;
-    const test::RenderResult read = test::renderAndDecode(slurp(dir_ / run.lines[1]), "import");
+    const test::RenderResult read = test::renderAndDecode(slurpFile(dir_ / run.lines[1]), "import");
     EXPECT_EQ(read.decoded, "4006381333931");
     // Three codes: progress lines on stderr.
     EXPECT_NE(run.err.find("Importing codes: 3/3"), std::string::npos) << run.err;
@@ -433,7 +513,7 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
         EXPECT_NE(run.err.find(r.alert), std::string::npos) << run.err;
         EXPECT_TRUE(run.lines.empty());
         EXPECT_EQ(filesIn(dir_ / "out"), std::set<std::string>{"keep.EPS"});
-        EXPECT_EQ(slurp(dir_ / "out" / "keep.EPS"), "kept");
+        EXPECT_EQ(slurpFile(dir_ / "out" / "keep.EPS"), "kept");
         EXPECT_TRUE(fs::is_empty(dir_ / "xdg"));
     }
 }
@@ -458,7 +538,7 @@ TEST_F(MakeCommandLine, TheEdgesOfEachRangeAreTaken) {
         ASSERT_EQ(run.lines.size(), 1u) << run.err;
         // The file is one that Ghostscript reads without an error.
         const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " +
-                               quote((dir_ / run.lines[0]).string()) + " >/dev/null 2>&1 </dev/null";
+                               shellQuote((dir_ / run.lines[0]).string()) + " >/dev/null 2>&1 </dev/null";
         EXPECT_EQ(std::system(gs.c_str()), 0);
     }
 }
@@ -498,7 +578,7 @@ TEST_F(MakeCommandLine, LongMatrixNamesAreCutToFitTheFileSystem) {
         EXPECT_EQ(fs::path(run.lines[0]).filename().string(), r.file);
         EXPECT_EQ(filesIn(dir_ / "out"), std::set<std::string>{r.file});
         if (r.readBack) {
-            const test::RenderResult read = test::renderAndDecode(slurp(dir_ / run.lines[0]), "long");
+            const test::RenderResult read = test::renderAndDecode(slurpFile(dir_ / run.lines[0]), "long");
             ASSERT_TRUE(read.rendered) << read.stderrText;
             EXPECT_EQ(read.decoded, r.data);
         }
@@ -561,7 +641,7 @@ TEST_F(MakeCommandLine, CodesOfOneRunNeverOverwriteEachOther) {
         }
         for (const auto& [name, decoded] : r.files) {
             if (decoded.empty()) continue;
-            const test::RenderResult read = test::renderAndDecode(slurp(dir_ / "out" / name), "run");
+            const test::RenderResult read = test::renderAndDecode(slurpFile(dir_ / "out" / name), "run");
             ASSERT_TRUE(read.rendered) << read.stderrText;
             EXPECT_EQ(read.decoded, decoded) << name;
         }

@@ -11,23 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace ludmark {
 namespace {
 
+using test::shellQuote;
+using test::slurpFile;
+
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 class MakeFixedPlace : public ::testing::Test {
    protected:
@@ -49,15 +41,17 @@ class MakeFixedPlace : public ::testing::Test {
     }
     // Runs `ludmark make ARGS` in the test's folder; stdout lines into lines_.
     int make(const std::vector<std::string>& args) {
-        std::string cmd = "cd " + quote(dir_.string()) + " && XDG_DATA_HOME=" + quote((dir_ / "xdg").string()) +
-                          " " + quote(LUDMARK_BINARY) + " make";
-        for (const auto& a : args) cmd += " " + quote(a);
-        cmd += " >" + quote((dir_ / "stdout.txt").string()) + " 2>" + quote((dir_ / "stderr.txt").string());
+        std::string cmd = "cd " + shellQuote(dir_.string()) +
+                          " && XDG_DATA_HOME=" + shellQuote((dir_ / "xdg").string()) + " " +
+                          shellQuote(LUDMARK_BINARY) + " make";
+        for (const auto& a : args) cmd += " " + shellQuote(a);
+        cmd += " >" + shellQuote((dir_ / "stdout.txt").string()) + " 2>" +
+               shellQuote((dir_ / "stderr.txt").string());
         const int rc = std::system(cmd.c_str());
         lines_.clear();
-        std::istringstream out(slurp(dir_ / "stdout.txt"));
+        std::istringstream out(slurpFile(dir_ / "stdout.txt"));
         for (std::string line; std::getline(out, line);) lines_.push_back(line);
-        err_ = slurp(dir_ / "stderr.txt");
+        err_ = slurpFile(dir_ / "stderr.txt");
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
     fs::path dir_;
@@ -71,11 +65,11 @@ TEST_F(MakeFixedPlace, TheDefaultFileGoesToTheWorkingFolder) {
     ASSERT_EQ(lines_.size(), 1u);
     EXPECT_EQ(lines_[0], "DefaultBarcode");
     ASSERT_TRUE(fs::exists(dir_ / "DefaultBarcode"));
-    EXPECT_EQ(slurp(dir_ / "DefaultBarcode").rfind("%!PS-Adobe", 0), 0u);
+    EXPECT_EQ(slurpFile(dir_ / "DefaultBarcode").rfind("%!PS-Adobe", 0), 0u);
 
     // A second export replaces the same file.
     ASSERT_EQ(make({"--type", "EAN 13", "--data", "400638133393", "--save", "eps", "--options", "def"}), 0) << err_;
-    EXPECT_NE(slurp(dir_ / "DefaultBarcode").find("400638133393"), std::string::npos);
+    EXPECT_NE(slurpFile(dir_ / "DefaultBarcode").find("400638133393"), std::string::npos);
 }
 
 TEST_F(MakeFixedPlace, WithAFolderTheFileStaysInThatFolder) {

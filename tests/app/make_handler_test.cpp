@@ -11,8 +11,8 @@
 
 #include "platform/prompter.h"
 #include "production/import_run.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

@@ -11,27 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace ludmark {
 namespace {
 
+using test::shellQuote;
+using test::slurpFile;
+
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 // The hand-written EAN-13 record with some fields replaced (numbered from 1).
 std::string savedRecord(const std::vector<std::pair<int, std::string>>& changes) {
-    const std::string golden = slurp(fs::path(LUDMARK_TEST_DATA) / "production" / "ean13_default.def");
+    const std::string golden = slurpFile(fs::path(LUDMARK_TEST_DATA) / "production" / "ean13_default.def");
     std::vector<std::string> fields;
     std::size_t at = 0;
     for (std::size_t end; (end = golden.find("<end>\n", at)) != std::string::npos; at = end + 6)
@@ -62,17 +54,19 @@ class MakeWithSavedDefault : public ::testing::Test {
     std::string make(std::vector<std::string> args, int& status) {
         for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
         args.insert(args.end(), {"--save", "eps", "--folder", "out"});
-        std::string cmd = "cd " + quote(dir_.string()) + " && XDG_DATA_HOME=" + quote((dir_ / "xdg").string()) +
-                          " " + quote(LUDMARK_BINARY) + " make";
-        for (const auto& a : args) cmd += " " + quote(a);
-        cmd += " >" + quote((dir_ / "stdout.txt").string()) + " 2>" + quote((dir_ / "stderr.txt").string());
+        std::string cmd = "cd " + shellQuote(dir_.string()) +
+                          " && XDG_DATA_HOME=" + shellQuote((dir_ / "xdg").string()) + " " +
+                          shellQuote(LUDMARK_BINARY) + " make";
+        for (const auto& a : args) cmd += " " + shellQuote(a);
+        cmd += " >" + shellQuote((dir_ / "stdout.txt").string()) + " 2>" +
+               shellQuote((dir_ / "stderr.txt").string());
         const int rc = std::system(cmd.c_str());
         status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
         written_.clear();
         for (const auto& e : fs::directory_iterator(dir_ / "out")) written_.push_back(e.path().filename().string());
-        return written_.size() == 1 ? slurp(dir_ / "out" / written_[0]) : std::string();
+        return written_.size() == 1 ? slurpFile(dir_ / "out" / written_[0]) : std::string();
     }
-    std::string err() const { return slurp(dir_ / "stderr.txt"); }
+    std::string err() const { return slurpFile(dir_ / "stderr.txt"); }
 
     fs::path dir_;
     std::vector<std::string> written_;
@@ -98,7 +92,7 @@ TEST_F(MakeWithSavedDefault, TheSavedDesignUnlessReset) {
     EXPECT_NE(eps.find("size:\"100.000000\""), std::string::npos);
 
     // The runs leave the settings file as it was.
-    EXPECT_EQ(slurp(settings()), saved);
+    EXPECT_EQ(slurpFile(settings()), saved);
     EXPECT_EQ(fs::last_write_time(settings()), before);
 }
 
@@ -126,7 +120,7 @@ TEST_F(MakeWithSavedDefault, ADamagedSettingsFileStillExports) {
         EXPECT_EQ(status, 0) << err();
         EXPECT_EQ(written_.size(), 1u) << err();
         EXPECT_NE(eps.find("%%Barcode: Start"), std::string::npos);
-        EXPECT_EQ(slurp(settings()), c.bytes);
+        EXPECT_EQ(slurpFile(settings()), c.bytes);
     }
 }
 

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/toolbox.h"
 #include "platform/prompter.h"
+#include "production/answer_sheet.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {
@@ -96,6 +97,34 @@ TEST_F(Messages, MessageOldStopsAtTheEndOfAPString) {
     MessageOld(text);
     ASSERT_EQ(prompter_.shown().size(), 1u);
     EXPECT_EQ(prompter_.shown()[0].text, std::string(255, 'A'));
+}
+
+// A long message built from data (a refused character, a type name) is cut to
+// what a PString holds, at the start of the character that would not fit whole.
+TEST_F(Messages, ShowTextCutsLongTextsAtACharacterBoundary) {
+    const std::string e = "\xC3\xA9";         // two bytes
+    const std::string euro = "\xE2\x82\xAC";  // three bytes
+    struct Row {
+        int line;
+        std::string text;
+        std::string shown;
+    };
+    const Row rows[] = {
+        {__LINE__, "short", "short"},
+        {__LINE__, std::string(254, 'a') + "b", std::string(254, 'a')},
+        {__LINE__, std::string(253, 'a') + e, std::string(253, 'a')},
+        {__LINE__, std::string(252, 'a') + e, std::string(252, 'a') + e},
+        {__LINE__, std::string(252, 'a') + euro, std::string(252, 'a')},
+        {__LINE__, std::string("before\0after", 12), "before"},  // the text ends at a NUL, as in MessageOld
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const std::size_t before = prompter_.shown().size();
+        showText(r.text);
+        ASSERT_EQ(prompter_.shown().size(), before + 1);
+        EXPECT_EQ(prompter_.shown().back().title, "Alert");
+        EXPECT_EQ(prompter_.shown().back().text, r.shown);
+    }
 }
 
 TEST_F(Messages, AskerBoxShowsListEntriesAndReturnsTheButton) {

@@ -12,21 +12,19 @@
 #include <string>
 
 #include "symbology/core/design_state.h"
+#include "tests/support/files.h"
 #include "tests/support/verify_fixture.h"
 #include "verify/verifier_log.h"
 
 namespace ludmark {
 namespace {
 
+using test::shellQuote;
+using test::slurpFile;
+
 namespace fs = std::filesystem;
 
 constexpr std::string_view kPass = "Within readable specification - PASS\r\r";
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 class VerifyHandler : public test::PromptedDesignFixture {
    protected:
@@ -36,7 +34,7 @@ class VerifyHandler : public test::PromptedDesignFixture {
         ASSERT_FALSE(eps_.empty());
         pdf_ = test::exportCode(dataHome() / "out", "EAN 13", "501234567890", test::vectorDialects()[10]);
         ASSERT_FALSE(pdf_.empty());
-        list_ = write("list.txt", test::pathList(test::barRects(test::slurpFile(eps_))));
+        list_ = write("list.txt", test::pathList(test::barRects(slurpFile(eps_))));
     }
     std::string write(const std::string& name, const std::string& bytes) {
         const fs::path file = dataHome() / name;
@@ -49,11 +47,11 @@ class VerifyHandler : public test::PromptedDesignFixture {
     };
     CliRun run(const std::string& path) {
         const fs::path out = dataHome() / "stdout.txt", err = dataHome() / "stderr.txt";
-        const std::string cmd = "XDG_DATA_HOME=" + quote(dataHome().string()) + " " + quote(LUDMARK_BINARY) +
-                                " verify " + quote(path) + " >" + quote(out.string()) + " 2>" +
-                                quote(err.string());
+        const std::string cmd = "XDG_DATA_HOME=" + shellQuote(dataHome().string()) + " " +
+                                shellQuote(LUDMARK_BINARY) + " verify " + shellQuote(path) + " >" +
+                                shellQuote(out.string()) + " 2>" + shellQuote(err.string());
         const int rc = std::system(cmd.c_str());
-        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::slurpFile(out), test::slurpFile(err)};
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurpFile(out), slurpFile(err)};
     }
     std::string eps_, pdf_, list_;
 };
@@ -102,9 +100,9 @@ TEST_F(VerifyHandler, TheCommandPrintsTheReportAndExitsByItsGrade) {
 
     EXPECT_EQ(run(list_).status, 0);
 
-    auto rects = test::barRects(test::slurpFile(eps_));
+    auto rects = test::barRects(slurpFile(eps_));
     rects[5].x1 += 2 * test::kPointsPerMicron;
-    r = run(write("wide.eps", test::withBarRects(test::slurpFile(eps_), rects)));
+    r = run(write("wide.eps", test::withBarRects(slurpFile(eps_), rects)));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Out of readable specification - FAIL\n"), std::string::npos) << r.out;
 

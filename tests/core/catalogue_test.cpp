@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox.h"
 #include "platform/controls.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

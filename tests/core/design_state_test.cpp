@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <type_traits>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/scoped_locale.h"
 
 namespace ludmark {
 namespace {
@@ -135,11 +137,20 @@ TEST(TextBuffer, PStringKeepsLengthByteAndNul) {
 }
 
 TEST(TextBuffer, NumbersIgnoreTheLocale) {
+    test::ScopedLocale comma(test::kCommaLocale);
+    if (!comma.ok()) GTEST_SKIP() << test::kCommaLocale << " is not installed (scripts/setup.sh makes it)";
+    char c[32];
+    std::snprintf(c, sizeof c, "%.2f", 10.5);
+    ASSERT_STREQ(c, "10,50");  // the locale is in force
     EXPECT_EQ(formatFixed(10.5, 2), "10.50");
     EXPECT_EQ(formatFixed(-0.125, 3), "-0.125");
+    EXPECT_EQ(formatGeneral(1234.5), "1234.5");
+    EXPECT_EQ(formatInt(-1234567), "-1234567");
     double d = 0;
     EXPECT_TRUE(parseDouble("  10.5mm", d));
     EXPECT_DOUBLE_EQ(d, 10.5);
+    EXPECT_TRUE(parseDouble("10,5", d));
+    EXPECT_DOUBLE_EQ(d, 10.0);  // the comma ends the number
     long long i = 0;
     EXPECT_TRUE(parseInt("+42", i));
     EXPECT_EQ(i, 42);

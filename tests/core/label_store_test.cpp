@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "platform/prompter.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {
@@ -287,7 +287,7 @@ TEST_F(LabelStoreTest, GettwSeparatorRules) {
     const Case cases[] = {
         {0, "501234567890", "501234567890"},      {4, "501234567890", "5012-3456 7890"},
         {1, "501234567890", "5012-3456 7890"},    {5, "5012-3456 7890", "5012-3456 7890"},
-        {40, "5012-3456 7890", "5012-3456 7890"},
+        {40, "5012-3456 7890", "5012-3456 7890"}, {39, "5012-3456 7890", "5012-3456 7890"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

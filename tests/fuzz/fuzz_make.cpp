@@ -24,7 +24,7 @@
 #include "production/make_limits.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "shell/text_buffer.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace ludmark;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -26,9 +26,7 @@ using test::byteString;
 using test::trimLight;
 
 // zint's modules for the same data, '1' dark, '0' light, first to last bar.
-std::string zintModules(int symbology, const std::string& data, int inputMode = DATA_MODE) {
-    return test::zintRow(symbology, data, 0, {.inputMode = inputMode});
-}
+using test::zintModules;
 
 struct Decoded {
     bool valid = false;
@@ -207,7 +205,7 @@ TEST_F(Code128, Gs1ElementStringDecodesAsGs1) {
     ASSERT_EQ(build(7, 0, "(01)12345678901231(10)ABC(21)XYZ"), 0);
     const std::string row = barRow();
     EXPECT_EQ(trimLight(test::moduleString(row, kModule, 7)),
-              zintModules(BARCODE_GS1_128, "[01]12345678901231[10]ABC[21]XYZ", GS1_MODE));
+              zintModules(BARCODE_GS1_128, "[01]12345678901231[10]ABC[21]XYZ", {.inputMode = GS1_MODE}));
     const Decoded d = decodeRow(row, 7);
     ASSERT_TRUE(d.valid);
     EXPECT_EQ(d.identifier, "]C1");

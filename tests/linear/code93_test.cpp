@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -24,10 +24,7 @@ using test::splitRows;
 
 using test::byteString;
 using test::trimLight;
-
-std::string zintModules(int symbology, const std::string& data) {
-    return trimLight(test::zintRow(symbology, data, 0, {.mustEncode = true}));
-}
+using test::zintModules;
 
 class Code93Test : public test::DesignFixture {
    protected:

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/retail_layouts.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
@@ -33,9 +33,7 @@ constexpr std::int32_t kModule = 330;
 using test::trimLight;
 
 // zint's modules of one row, '1' dark and '0' light.
-std::string zintModules(int symbology, std::string_view data, int row = -1) {
-    return test::zintRow(symbology, data, row);
-}
+using test::zintModules;
 
 // The symbol's modules split into the main symbol (first 95 / 67 modules
 // from its first bar) and the add-on (from the first bar after those).
@@ -79,7 +77,7 @@ TEST_F(EanTest, Ean13MatchesTheStandardAndZint) {
         "10100011010100111010111101111010001001011001101010100001010000101000010111010010000101100110101";
     const std::string ours = trimLight(test::moduleString(rows.rows[1], kModule, 0));
     EXPECT_EQ(ours, iso);
-    EXPECT_EQ(ours, trimLight(zintModules(BARCODE_EANX, "400638133393")));
+    EXPECT_EQ(ours, zintModules(BARCODE_EANX, "400638133393"));
     // Eleven light modules before the first bar, seven after the last.
     const std::string full = test::moduleString(rows.rows[1], kModule, 0);
     EXPECT_EQ(full.find('1'), 11u);
@@ -111,8 +109,7 @@ TEST_F(EanTest, LeadingZeroAndOtherNumbersAgainstZint) {
         const auto rows = build(0, 0, c.data);
         ASSERT_GE(rows.rows.size(), 2u);
         EXPECT_EQ(std::string_view(ds.chMainCode3), c.full);
-        EXPECT_EQ(trimLight(test::moduleString(rows.rows[1], kModule, 0)),
-                  trimLight(zintModules(BARCODE_EANX, c.data)));
+        EXPECT_EQ(trimLight(test::moduleString(rows.rows[1], kModule, 0)), zintModules(BARCODE_EANX, c.data));
         const auto got =
             test::decode(test::renderRuns(test::widthRuns(rows.rows[1], 0)), ZXing::BarcodeFormat::EAN13);
         EXPECT_EQ(got.text, c.full) << got.error;
@@ -161,7 +158,7 @@ TEST_F(EanTest, Ean8MatchesZintAndReadsBack) {
         EXPECT_EQ(std::string_view(ds.chMainCode3), c.full);
         const std::string ours = trimLight(test::moduleString(rows.rows[1], kModule, c.code));
         EXPECT_EQ(ours.size(), 67u);
-        EXPECT_EQ(ours, trimLight(zintModules(BARCODE_EANX, c.zintData)));
+        EXPECT_EQ(ours, zintModules(BARCODE_EANX, c.zintData));
         const auto got =
             test::decode(test::renderRuns(test::widthRuns(rows.rows[1], c.code)), ZXing::BarcodeFormat::EAN8);
         EXPECT_EQ(got.text, c.full) << got.error;

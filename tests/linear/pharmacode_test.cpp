@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "symbology/linear/code128.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
@@ -25,10 +25,7 @@ using test::currentGlyphs;
 using test::splitRows;
 
 using test::trimLight;
-
-std::string zintModules(int symbology, const std::string& data) {
-    return trimLight(test::zintRow(symbology, data, 0, {.mustEncode = true}));
-}
+using test::zintModules;
 
 class TelepenTest : public test::DesignFixture {
    protected:

@@ -13,11 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -29,10 +30,7 @@ namespace {
 constexpr std::int32_t kModule = 330;
 
 using test::trimLight;
-
-std::string zintModules(int symbology, std::string_view data) {
-    return test::zintRow(symbology, data);
-}
+using test::zintModules;
 
 // Number sets of the six UPC-E digits read from the modules after the
 // three-module start guard: set A has an odd count of dark modules.
@@ -72,7 +70,7 @@ TEST_F(UpcTest, UpcEZeroSuppressionRuleOne) {
     const std::string ours = trimLight(test::moduleString(rows.rows[1], kModule, 11));
     EXPECT_EQ(ours.size(), 51u);
     EXPECT_EQ(upcESets(ours), "BABBAA");  // check digit 4, number system 0
-    EXPECT_EQ(ours, trimLight(zintModules(BARCODE_UPCE, "0425261")));
+    EXPECT_EQ(ours, zintModules(BARCODE_UPCE, "0425261"));
     const auto got =
         test::decode(test::renderRuns(test::widthRuns(rows.rows[1], 11)), ZXing::BarcodeFormat::UPCE);
     ASSERT_TRUE(got.ok) << got.error;
@@ -100,7 +98,7 @@ TEST_F(UpcTest, UpcEOtherRulesAndNumberSystems) {
         EXPECT_EQ(std::string_view(ds.chMainCode), c.upcE);
         ASSERT_GE(rows.rows.size(), 2u);
         const std::string ours = trimLight(test::moduleString(rows.rows[1], kModule, 11));
-        EXPECT_EQ(ours, trimLight(zintModules(BARCODE_UPCE, c.upcE.substr(0, 7))));
+        EXPECT_EQ(ours, zintModules(BARCODE_UPCE, c.upcE.substr(0, 7)));
         const auto got =
             test::decode(test::renderRuns(test::widthRuns(rows.rows[1], 11)), ZXing::BarcodeFormat::UPCE);
         EXPECT_EQ(got.text, c.upcE) << got.error;
@@ -161,7 +159,7 @@ TEST_F(UpcTest, UpcEWithAddOn) {
         EXPECT_EQ(rows.rows[1].size(), c.row2);
         EXPECT_EQ(rows.rows[2], rows.rows[1]);
         const std::string ours = trimLight(test::moduleString(rows.rows[1], kModule, 11));
-        const std::string ref = trimLight(zintModules(BARCODE_UPCE, "0425261+" + std::string(c.addOn)));
+        const std::string ref = zintModules(BARCODE_UPCE, "0425261+" + std::string(c.addOn));
         // The main symbol is 51 modules; the add-on bars follow the gap.
         ASSERT_GT(ours.size(), 51u);
         ASSERT_GT(ref.size(), 51u);
@@ -209,7 +207,7 @@ TEST_F(UpcTest, UpcAIsEan13WithALeadingZero) {
         EXPECT_EQ(std::string_view(ds.chMainCode3), "0" + std::string(c.scanned));
         ASSERT_GE(rows.rows.size(), 2u);
         const std::string ours = trimLight(test::moduleString(rows.rows[1], kModule, 10));
-        EXPECT_EQ(ours, trimLight(zintModules(BARCODE_UPCA, c.zintData)));
+        EXPECT_EQ(ours, zintModules(BARCODE_UPCA, c.zintData));
         // The leading 0 puts all six left-half digits in set A: the bars are those of UPC-A.
         const auto got =
             test::decode(test::renderRuns(test::widthRuns(rows.rows[1], 10)), ZXing::BarcodeFormat::UPCA);

@@ -15,9 +15,9 @@
 #include "matrix/gs1_compaction.h"
 #include "matrix/pdf417.h"
 #include "matrix/pdf417_patterns.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
@@ -192,9 +192,11 @@ TEST_F(CompositeTest, IllegalCharacterAnywhereIsNamed) {
         SCOPED_TRACE(r.text);
         std::string t = r.text;
         ds.errFlag = 0;
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(CC4enc(t.data(), ccPattern), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("\nillegal character in 2D data = '") + r.bad + "'");
+        // The diagnostic line, then the user's message (the headless prompter's "Alert: ...").
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.substr(0, err.find('\n') + 1), std::string("illegal character in 2D data = '") + r.bad + "'\n");
         EXPECT_EQ(ds.errFlag, 1);
     }
     EXPECT_EQ(check2DData("$12"), 0);
@@ -205,9 +207,10 @@ TEST_F(CompositeTest, IllegalCharacterAnywhereIsNamed) {
 TEST_F(CompositeTest, TooMuchDataIsADataError) {
     std::string t = "21" + std::string(98, '7');  // 351 bits, above 336
     ds.errFlag = 0;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(CC2enc(t.data(), ccPattern), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\ndata error");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1), "data error\n");
     EXPECT_EQ(ds.errFlag, 1);
 }
 
@@ -270,9 +273,9 @@ TEST_F(CompositeTest, MicroByteSizes) {
     }
     const std::string big(149, 'x');
     ds.errFlag = 0;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(CC4encmicrobyte(big.c_str(), ccPattern, 4), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\ndata error");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "data error\n");
     EXPECT_EQ(ds.errFlag, 1);
 }
 
@@ -406,9 +409,9 @@ TEST(Compaction, ExpandedSizes) {
 TEST(Compaction, PutBitsBeyondTheBuffer) {
     std::uint8_t bits[kCompactBytes] = {};
     ds.errFlag = 0;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     putBits(bits, kCompactBits - 4, 5, 31);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nputBits error, 1180, 5\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "putBits error, 1180, 5\n");
     EXPECT_EQ(ds.errFlag, 1);
     EXPECT_EQ(bits[kCompactBytes - 1], 0);
     putBits(bits, kCompactBits - 4, 4, 15);

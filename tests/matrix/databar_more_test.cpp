@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "matrix/databar.h"
 #include "platform/prompter.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -229,17 +229,17 @@ TEST_F(DataBarMoreTest, LimitedManyValuesMatchZint) {
 }
 
 TEST_F(DataBarMoreTest, LimitedRefusesTooLargeNumbers) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(limited("2000000000000"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nerror occurred, exiting.");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "error occurred, exiting.\n");
     EXPECT_EQ(ds.errFlag, 1);
     EXPECT_TRUE(ourRows().empty());
     EXPECT_EQ(messages().size(), 1u);
     // The limit holds before the linkage value is added.
     EXPECT_EQ(limited("1999999999999|2112345"), 0);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(limited("2000000000000|2112345"), 1);
-    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(DataBarMoreTest, LimitedRefusesLongOrNonDigitData) {
@@ -253,9 +253,9 @@ TEST_F(DataBarMoreTest, LimitedRefusesLongOrNonDigitData) {
 }
 
 TEST_F(DataBarMoreTest, LimitedRefusedCompositeKeepsTheLinearRow) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(limited("0501234567890|21AB~"), 1);
-    EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
     const Rows ours = ourRows();
     ASSERT_EQ(ours.size(), 2u);  // separator and linear row, no offset
     EXPECT_EQ(ours[0].size(), 74u);
@@ -353,9 +353,9 @@ TEST_F(DataBarMoreTest, ExpandedManyValuesMatchZint) {
         int rc = 0;
         const Rows z = zintRows(BARCODE_DBAR_EXP, g.zint, {}, 0, &rc);
         if (rc >= ZINT_ERROR) {  // more than 21 data characters (or data zint refuses)
-            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
             expanded(g.ours);
-            testing::internal::GetCapturedStdout();
+            testing::internal::GetCapturedStderr();
             continue;
         }
         ASSERT_EQ(expanded(g.ours), 0);
@@ -383,18 +383,18 @@ TEST_F(DataBarMoreTest, ExpandedOneRowWhateverTheLength) {
 }
 
 TEST_F(DataBarMoreTest, ExpandedRefusesIllegalCharactersAndTooMuchData) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(expanded("10AB~C"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nillegal character in RSS Expanded data = '~'");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "illegal character in RSS Expanded data = '~'\n");
     EXPECT_TRUE(ourRows().empty());
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(expanded("10AB^C"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nillegal character in RSS Expanded data = '^'");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "illegal character in RSS Expanded data = '^'\n");
     EXPECT_TRUE(ourRows().empty());
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(expanded("91" + std::string(80, 'z')), 1);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("\ndata error"), std::string::npos) << out;
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find("data error\n"), std::string::npos) << out;
     EXPECT_TRUE(ourRows().empty());
     EXPECT_EQ(messages().size(), 3u);
 }
@@ -482,18 +482,18 @@ TEST_F(DataBarMoreTest, StackedOddSegmentsRepeatAFinder) {
 TEST_F(DataBarMoreTest, NoTwentySecondDataCharacter) {
     // 21 data characters in rows of 3 would leave one character alone in the
     // last row; a 22nd data character does not exist, so the data are refused.
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(stacked(kLongest, "3"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\ndata error");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "data error\n");
     EXPECT_TRUE(ourRows().empty());
     EXPECT_EQ(messages().size(), 1u);
     ASSERT_EQ(stacked(kLongest, "4"), 0);
 }
 
 TEST_F(DataBarMoreTest, ExpandedRefusedCompositeKeepsTheLinearRows) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(expanded("0198898765432106|21AB~"), 1);
-    EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(ds.stackrows, 0);
     const Rows ours = ourRows();
     ASSERT_EQ(ours.size(), 2u);  // the separator before row 0, the row

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "matrix/pdf417_patterns.h"
 #include "platform/prompter.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -374,9 +374,9 @@ TEST_F(DataBarTest, NumericCompositesOfManySizesMatchZint) {
             int rc = 0;
             const Rows z = zintRows(f.symbology, zint, primary, &rc);
             if (rc >= ZINT_ERROR) {  // too much for the 2-column component
-                testing::internal::CaptureStdout();
+                testing::internal::CaptureStderr();
                 EXPECT_EQ(build(primary + "|" + ours, f.type), 1);
-                EXPECT_EQ(testing::internal::GetCapturedStdout(), "\ndata error");
+                EXPECT_EQ(testing::internal::GetCapturedStderr(), "data error\n");
                 continue;
             }
             ASSERT_EQ(build(primary + "|" + ours, f.type), 0);
@@ -409,10 +409,10 @@ TEST_F(DataBarTest, EmptyCompositeStillLinks) {
 }
 
 TEST_F(DataBarTest, RefusedCompositeKeepsLinearRows) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(build("0501234567890|10A$B", 1), 1);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("\nillegal character in 2D data = '$'"), std::string::npos);
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find("illegal character in 2D data = '$'\n"), std::string::npos);
     EXPECT_EQ(ds.errFlag, 1);
     const Rows r = ourRows();
     ASSERT_EQ(r.size(), 2u);  // separator and linear row

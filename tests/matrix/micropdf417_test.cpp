@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "matrix/databar.h"
 #include "platform/prompter.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/encoders.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
@@ -100,9 +100,9 @@ TEST_F(MicroPdf417Test, RowCountsOfTheSizeTable) {
 }
 
 TEST_F(MicroPdf417Test, TooMuchDataIsRefused) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(build(std::string(149, 'a')), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\ndata error");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "data error\n");
     EXPECT_EQ(ds.errFlag, 1);
     EXPECT_TRUE(ourRows().empty());
     EXPECT_EQ(messages().size(), 1u);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/prompter.h"
+#include "platform/utf8.h"
 
 namespace ludmark::platform {
 namespace {
@@ -107,35 +108,6 @@ TEST(Fonts, TightBoundsFollowCurves) {
     EXPECT_DOUBLE_EQ(b.maxX, 10);
     EXPECT_DOUBLE_EQ(b.maxY, 7.5);  // the curve's top at t = 1/2, not its control points
     EXPECT_DOUBLE_EQ(OutlinePath{}.tightBounds().width(), 0);
-}
-
-TEST(Fonts, BuiltInFontReadsBytes) {
-    ScopedFontService scoped;
-    const FontMatch bar = *fonts().find("LudmarkAB");
-    // Bytes above 127 are bar-font codes, not UTF-8.
-    const auto w = fonts().advanceWidth(bar, "\xAE\xAF", 10);
-    ASSERT_TRUE(w.has_value());
-    EXPECT_NEAR(*w, 2 * 2310 * 72.0 / 25400.0, 1e-9);
-    EXPECT_FALSE(fonts().lineOutline(bar, "\xAE", 10, 0).empty());
-}
-
-TEST(Fonts, MatrixFontColumns) {
-    ScopedFontService scoped;
-    const FontMatch dm = *fonts().find("Datamatrix");
-    const double module = 1000 * 72.0 / 25400.0;  // one 1000 µm module at 10 pt, in points
-    EXPECT_NEAR(*fonts().advanceWidth(dm, "et", 10), 2 * module, 1e-9);
-    auto squares = [&](const char* glyph) {
-        int n = 0;
-        for (const PathElement& e : fonts().lineOutline(dm, glyph, 10, 0).elements)
-            n += e.kind == PathElement::Kind::Close;
-        return n;
-    };
-    EXPECT_EQ(squares("e"), 0);  // no module dark
-    EXPECT_EQ(squares("t"), 4);  // all four
-    EXPECT_EQ(squares("m"), 1);  // 'e' + 8: the top module only
-    const Bounds top = fonts().lineOutline(dm, "m", 10, 0).tightBounds();
-    EXPECT_NEAR(top.minY, 3 * module, 1e-9);
-    EXPECT_NEAR(top.maxY, 4 * module, 1e-9);
 }
 
 }  // namespace

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
 #include "production/barcode_menu.h"
 #include "production/custom_codes.h"
 #include "production/menu_dispatch.h"
 #include "production/menu_model.h"
 #include "production/settings_file.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {
@@ -232,6 +232,19 @@ TEST_F(ShippedMenu, EveryItemIsACommandThatBuildsItsCodeType) {
         EXPECT_GT(ds.cu_len, 0);
     }
     EXPECT_GE(types.size(), 140u);  // every distinct code type and variant of the menus
+}
+
+// A family submenu's tag is a whole menu id x 100: a title holding a comma
+// would end there and take the rest of the line as its tag.
+TEST_F(ShippedMenu, EveryFamilyIsWhole) {
+    const std::optional<MenuItem> menu = CreateBarcodeMenu();
+    ASSERT_TRUE(menu);
+    for (const MenuItem& family : menu->submenu->items) {
+        if (!family.submenu) continue;
+        SCOPED_TRACE(family.title);
+        EXPECT_GE(family.tag, 100);
+        EXPECT_EQ(family.tag % 100, 0);
+    }
 }
 
 TEST_F(ShippedMenu, InstallsIntoColumnFourWithCheckMarks) {

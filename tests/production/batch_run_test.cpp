@@ -17,15 +17,18 @@
 #include "platform/prompter.h"
 #include "production/import_run.h"
 #include "production/script_names.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
+#include "tests/support/files.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark {
 namespace {
+
+using test::slurpFile;
 
 namespace fs = std::filesystem;
 using platform::Pane;
@@ -125,13 +128,6 @@ class BatchRun : public test::DesignFixture {
     test::FakeField importLength_, importFile_, template_, startLine_, nameField_, count_;
 };
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST_F(BatchRun, ASerialRunOfThreeCodesWritesThreeFiles) {
     ds.background = 1;
     prefix_.setText("5012345678");
@@ -151,7 +147,7 @@ TEST_F(BatchRun, ASerialRunOfThreeCodesWritesThreeFiles) {
     EXPECT_STREQ(ds.chMainCode2, "501234567803");  // the last code made stays
 
     // zxing-cpp reads the last file back: the data and its GS1 check digit.
-    const test::RenderResult read = test::renderAndDecode(slurp(r.written.back()), "serial");
+    const test::RenderResult read = test::renderAndDecode(slurpFile(r.written.back()), "serial");
     ASSERT_TRUE(read.rendered) << read.stderrText;
     EXPECT_EQ(read.decoded, "5012345678030");
 }
@@ -442,7 +438,7 @@ TEST_F(BatchRun, ThePreviewFileHoldsTheLastCodeBuilt) {
             continue;
         }
         ASSERT_TRUE(fs::exists(preview));
-        const std::string bytes = slurp(preview.string());
+        const std::string bytes = slurpFile(preview.string());
         EXPECT_EQ(bytes.rfind("%PDF-1.3", 0), 0u);
         const test::RenderResult read = test::renderAndDecode(bytes, "preview");
         ASSERT_TRUE(read.rendered) << read.stderrText;
@@ -461,7 +457,7 @@ TEST_F(BatchRun, ThePreviewFileHoldsTheLastCodeBuilt) {
     finish_.setText("03");
     step_.setText("1");
     EXPECT_EQ(run().built, 3);
-    const test::RenderResult read = test::renderAndDecode(slurp(preview.string()), "serial-preview");
+    const test::RenderResult read = test::renderAndDecode(slurpFile(preview.string()), "serial-preview");
     EXPECT_EQ(read.decoded, "5012345678030");
     EXPECT_STREQ(ds.chMainCode2, "501234567803");
 }

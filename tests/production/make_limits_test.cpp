@@ -14,8 +14,8 @@
 
 #include "production/make_event.h"
 #include "production/script_names.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

@@ -10,9 +10,9 @@
 #include "production/menu_dispatch.h"
 #include "production/screen_mirror.h"
 #include "render/build_cycle.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
 

@@ -3,20 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "app/toolbox.h"
 #include "platform/controls.h"
+#include "production/answer_sheet.h"
 #include "production/barcode_menu.h"
 #include "production/menu_dispatch.h"
 #include "production/menu_model.h"
 #include "production/option_menus.h"
 #include "production/screen_mirror.h"
 #include "production/settings_file.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
 
@@ -123,6 +126,41 @@ TEST_F(OptionMenus, WorkOutHeightScalesTheDefaultOrTheEnteredHeight) {
     doMenu(14, kMenuSize);
     doMenu(14, kMenuSize);
     EXPECT_DOUBLE_EQ(ds.Hei, entered * 2);
+}
+
+// The default height (mm at 100 %) of every code type, at 150 %; a type
+// without one scales the 40 mm entered.
+TEST_F(OptionMenus, WorkOutHeightOfEveryCodeType) {
+    const std::map<int, double> heights = {
+        {0, 26.26}, {1, 26.26}, {2, 26.26},  {3, 22},     {4, 33},  {5, 33},     {6, 33},  {7, 33},
+        {8, 33},    {9, 5},     {10, 26.26}, {11, 26.26}, {12, 33}, {13, 15},    {14, 10}, {15, 15},
+        {16, 22},   {17, 33},   {20, 15},    {24, 30},    {25, 12}, {26, 26.26}, {28, 22}, {29, 33},
+        {30, 10},   {31, 6},    {32, 33},    {35, 15},    {36, 15}, {37, 15},
+    };
+    for (int code = 0; code < 46; ++code) {
+        SCOPED_TRACE(code);
+        ds.code = code;
+        ds.variation1 = 0;
+        ds.Siz = 150;
+        ds.cuHei = 40;
+        WorkOutHeight(1);
+        const auto known = heights.find(code);
+        EXPECT_DOUBLE_EQ(ds.Hei, (known != heights.end() ? known->second : 40.0) * 150 / 100);
+    }
+}
+
+// The glyph step of an 80 um reduction at 10 % (divisor 5) is 16: capped at
+// 5, and at 3 for the types with short glyph runs.
+TEST_F(OptionMenus, GlyphStepCapOfEveryCodeType) {
+    const std::set<int> shortRuns = {0, 1, 2, 3, 5, 7, 8, 10, 11, 13, 15};
+    ds.tool = 1;
+    ds.Siz = 10.0;
+    for (int code = 0; code < 46; ++code) {
+        SCOPED_TRACE(code);
+        ds.code = code;
+        doMenu(6, kMenuBarWidth);
+        EXPECT_EQ(ds.BW, shortRuns.contains(code) ? 3 : 5);
+    }
 }
 
 TEST_F(OptionMenus, HeightUnitMenu) {

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

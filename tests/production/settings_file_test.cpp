@@ -13,24 +13,21 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/utf8.h"
 #include "production/settings_file.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
+#include "tests/support/files.h"
 
 namespace ludmark {
 namespace {
 
-namespace fs = std::filesystem;
+using test::slurpFile;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+namespace fs = std::filesystem;
 
 void spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
@@ -150,13 +147,13 @@ TEST_F(SettingsFile, EveryFieldSurvivesASaveAndALoad) {
 TEST_F(SettingsFile, WriterBytesForAFixedDesignEqualTheHandWrittenFile) {
     fixedDesign();
     SetAsDefault(path().c_str(), "Default", 0);
-    EXPECT_EQ(slurp(path()), slurp(fs::path(LUDMARK_TEST_DATA) / "production" / "ean13_default.def"));
+    EXPECT_EQ(slurpFile(path()), slurpFile(fs::path(LUDMARK_TEST_DATA) / "production" / "ean13_default.def"));
     // Saving has two effects on the running design.
     EXPECT_EQ(ds.hMode, 0);
     ds.Siz = 5.0;
     SetAsDefault(path().c_str(), "Default", 0);
     EXPECT_EQ(ds.Siz, 100.0);
-    EXPECT_EQ(fieldsOf(slurp(path()))[14], "100");
+    EXPECT_EQ(fieldsOf(slurpFile(path()))[14], "100");
 }
 
 // A number with a fraction goes round load and save unchanged: the file holds
@@ -182,7 +179,7 @@ TEST_F(SettingsFile, NumbersWithFractionsComeBackAsTheyWereRead) {
         {"adjustments", {{52, "-15001"}, {56, "3"}}},
         {"largest adjustments", {{52, "10000000"}, {56, "-9999999"}}},
     };
-    const std::string golden = slurp(fs::path(LUDMARK_TEST_DATA) / "production" / "ean13_default.def");
+    const std::string golden = slurpFile(fs::path(LUDMARK_TEST_DATA) / "production" / "ean13_default.def");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto fields = fieldsOf(golden);
@@ -194,7 +191,7 @@ TEST_F(SettingsFile, NumbersWithFractionsComeBackAsTheyWereRead) {
             ResetBarcodeDefaults();
             ASSERT_EQ(load(path()), 1);
             SetAsDefault(path().c_str(), "Default", 0);
-            const auto saved = fieldsOf(slurp(path()));
+            const auto saved = fieldsOf(slurpFile(path()));
             ASSERT_EQ(saved.size(), 65u);
             for (const Field& f : c.fields) EXPECT_EQ(saved[f.number - 1], f.text) << "field " << f.number;
         }
@@ -217,7 +214,7 @@ TEST_F(SettingsFile, TextsCannotShiftTheFieldsAfterThem) {
         ds.len1 = static_cast<std::int64_t>(std::strlen(c.code));
         ds.nCheck = 1;
         SetAsDefault(path().c_str(), "Default", 0);
-        const auto fields = fieldsOf(slurp(path()));
+        const auto fields = fieldsOf(slurpFile(path()));
         ASSERT_EQ(fields.size(), 65u);
         EXPECT_EQ(fields[30], c.written);
         ds.nCheck = 0;
@@ -239,7 +236,7 @@ TEST_F(SettingsFile, TheWindowFieldsGiveAndShowTheTexts) {
     addOn.setText("5");
     copyText(ds.chMainCode, "FROM-DESIGN");
     SetAsDefault(path().c_str(), "Default", 0);
-    const auto fields = fieldsOf(slurp(path()));
+    const auto fields = fieldsOf(slurpFile(path()));
     EXPECT_EQ(fields[29], "10");
     EXPECT_EQ(fields[30], "FROM-FIELD");
     EXPECT_EQ(fields[39], "5");
@@ -358,7 +355,7 @@ void expectUsableDesign() {
 TEST_F(SettingsFile, DamagedFilesLoadWithEveryValueInItsRange) {
     fixedDesign();
     SetAsDefault(path("good.def").c_str(), "Default", 0);
-    const std::string good = slurp(path("good.def"));
+    const std::string good = slurpFile(path("good.def"));
 
     auto field = [&](std::size_t n, const std::string& v) {  // n counts from 1
         auto fields = fieldsOf(good);
@@ -402,6 +399,8 @@ TEST_F(SettingsFile, DamagedFilesLoadWithEveryValueInItsRange) {
         {"number too large", field(22, "99999999999999999999")},
         {"font name of control bytes", field(42, "\x01\x02")},
         {"code text not UTF-8", field(31, "\xff\xfe")},
+        {"code text with a surrogate", field(31, "\xed\xa0\x80")},
+        {"code text in an overlong form", field(31, "\xc0\xaf")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -410,6 +409,8 @@ TEST_F(SettingsFile, DamagedFilesLoadWithEveryValueInItsRange) {
         spit(path(), c.bytes);
         EXPECT_EQ(load(path()), 1);
         expectUsableDesign();
+        // Text that is no well-formed UTF-8 never reaches the design.
+        EXPECT_TRUE(platform::isValidUtf8(textOf(ds.chMainCode))) << textOf(ds.chMainCode);
     }
 
     // Values outside their range take the built-in defaults.
@@ -462,7 +463,7 @@ TEST_F(SettingsFile, NoRecordChangesNothing) {
 TEST_F(SettingsFile, ALongCodeTextNeitherCutsTheFileNorOverflows) {
     fixedDesign();
     SetAsDefault(path().c_str(), "Default", 0);
-    auto fields = fieldsOf(slurp(path()));
+    auto fields = fieldsOf(slurpFile(path()));
     fields[29] = "40000";
     fields[30] = std::string(40000, '7');  // more than the old 32767-byte read held
     fields[31] = "1";                      // nCheck, after the long text
@@ -480,24 +481,24 @@ TEST_F(SettingsFile, ALongCodeTextNeitherCutsTheFileNorOverflows) {
     // The writer keeps a code text to what the reader takes.
     copyText(ds.chMainCode, std::string(2047, '8'));
     SetAsDefault(path().c_str(), "Default", 0);
-    EXPECT_EQ(fieldsOf(slurp(path()))[29], "2047");
+    EXPECT_EQ(fieldsOf(slurpFile(path()))[29], "2047");
 }
 
 TEST_F(SettingsFile, AFailedWriteKeepsTheOldFile) {
     fixedDesign();
     SetAsDefault(path().c_str(), "Default", 0);
-    const std::string before = slurp(path());
+    const std::string before = slurpFile(path());
     const std::string other = settingsText(recordFromDesign("Other", "999", ""));
     for (std::int64_t failAt : {1, 10, 65}) {
         SCOPED_TRACE(failAt);
         EXPECT_FALSE(writeSettingsFile(path(), other, failAt));
-        EXPECT_EQ(slurp(path()), before);
+        EXPECT_EQ(slurpFile(path()), before);
     }
     std::size_t files = 0;
     for (const auto& e : fs::directory_iterator(dataHome())) files += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u);  // no temporary file left behind
     EXPECT_TRUE(writeSettingsFile(path(), other));
-    EXPECT_EQ(slurp(path()), other);
+    EXPECT_EQ(slurpFile(path()), other);
     // A folder that cannot be written: nothing, silently.
     SetAsDefault((dataHome() / "no-such-folder" / "x.def").string().c_str(), "Default", 0);
     EXPECT_FALSE(fs::exists(dataHome() / "no-such-folder"));
@@ -541,7 +542,7 @@ TEST_F(SettingsFile, TheDefaultRecordServices) {
     EXPECT_EQ(ds.code, 0);
     EXPECT_EQ(ds.BWidthRed, -40);
     EXPECT_EQ(textOf(ds.chMainCode), "501234567890");
-    EXPECT_EQ(fieldsOf(slurp(settingsFilePath()))[1], "Default");
+    EXPECT_EQ(fieldsOf(slurpFile(settingsFilePath()))[1], "Default");
 
     ds.BWidthRed = 10;
     startUpSettings(false);

@@ -1,8 +1,9 @@
 // Stacked, PDF417 and matrix symbols as rectangles: row heights and extents,
-// the skipped first runs, matrix module size and placement, the background,
+// every bar run of every row (the first included), matrix module size and placement, the background,
 // and glyph strings without a bar row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,8 @@
 #include "render/eps_headers.h"
 #include "render/glyph_drawing.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -93,13 +94,19 @@ TEST_F(BlockDrawing, Pdf417RowsShareTheTruncatedHeight) {
     EXPECT_NEAR(b[0].xR, 1.0 + 330 * 72.0 / 25400.0, 1e-5);
 }
 
-TEST_F(BlockDrawing, MicroPdf417LeavesOutTheFirstRunOfEveryRow) {
+// A row that starts with a dark module starts with a real bar (the left row
+// address pattern): it is drawn like every other run.
+TEST_F(BlockDrawing, MicroPdf417DrawsTheFirstRunOfEveryRow) {
     ds.code = 41;
     ds.Hei = 10;
     glyphs(kDarkLightDark + "\r" + kDarkLightDark + "\r");
     const auto b = boxes(draw());
-    ASSERT_EQ(b.size(), 2u);
-    for (const Box& x : b) EXPECT_NEAR(x.xL, 1.0 + 660 * 72.0 / 25400.0, 1e-5);
+    ASSERT_EQ(b.size(), 4u);
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_NEAR(b[2 * r].xL, 1.0, 1e-5);
+        EXPECT_NEAR(b[2 * r + 1].xL, 1.0 + 660 * 72.0 / 25400.0, 1e-5);
+    }
 }
 
 TEST_F(BlockDrawing, DegenerateGlyphStringsDrawNothingBetweenTheMarkers) {
@@ -139,14 +146,17 @@ TEST_F(BlockDrawing, DataBarStackedRowsWithTextBelow) {
     ds.human = 1;
     glyphs(kDarkLightDark + "\r" + kDarkLightDark + "\r" + kDarkLightDark + "\r(01)00012345678905");
     const auto b = boxes(between(draw()));
-    ASSERT_EQ(b.size(), 4u);  // first run of the first data row and the separator left out
-    EXPECT_NEAR(b[0].yT, 85.038, 1e-3);
-    EXPECT_NEAR(b[0].yB, 48.454, 1e-3);
-    EXPECT_NEAR(b[1].yT, 48.454, 1e-3);
-    EXPECT_NEAR(b[1].yB, 46.584, 1e-3);
-    EXPECT_NEAR(b[2].yT, 46.584, 1e-3);
-    EXPECT_NEAR(b[2].yB, 10.0, 1e-3);
-    EXPECT_NEAR(b[3].yB, 10.0, 1e-3);
+    ASSERT_EQ(b.size(), 6u);  // both runs of every row, separator included
+    const double tops[] = {85.038, 48.454, 46.584};
+    const double bottoms[] = {48.454, 46.584, 10.0};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(b[2 * r + k].yT, tops[r], 1e-3);
+            EXPECT_NEAR(b[2 * r + k].yB, bottoms[r], 1e-3);
+        }
+        EXPECT_NEAR(b[2 * r].xL, 1.0, 1e-5);  // the row's first bar
+    }
 }
 
 TEST_F(BlockDrawing, ExpandedStackedGroupsOfDataAndSeparatorRows) {
@@ -163,16 +173,18 @@ TEST_F(BlockDrawing, ExpandedStackedGroupsOfDataAndSeparatorRows) {
     glyphs(g + "(01)00012345678905");
     const auto b = boxes(between(draw()));
     const double m = 0.9354330708661417, A = 2.8346 * 30, hx = (A - 10) / 2 - m, top = A - hx + 1.5 * m;
-    ASSERT_EQ(b.size(), 1u + 3u + 2u);  // first runs left out but in the last data row
-    EXPECT_NEAR(b[0].yT, A, 1e-9);
-    EXPECT_NEAR(b[0].yB, top, 1e-9);
-    for (int j = 1; j <= 3; ++j) {
-        EXPECT_NEAR(b[j].yT, top - (j - 1) * m, 1e-9) << j;
-        EXPECT_NEAR(b[j].yB, top - j * m, 1e-9) << j;
+    ASSERT_EQ(b.size(), 5u * 2u);  // both runs of every row
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(b[k].yT, A, 1e-9);
+        EXPECT_NEAR(b[k].yB, top, 1e-9);
+        for (int j = 1; j <= 3; ++j) {
+            EXPECT_NEAR(b[2 * j + k].yT, top - (j - 1) * m, 1e-9) << j;
+            EXPECT_NEAR(b[2 * j + k].yB, top - j * m, 1e-9) << j;
+        }
+        const double t = top - 3 * m;
+        EXPECT_NEAR(b[8 + k].yT, t, 1e-9);
+        EXPECT_NEAR(b[8 + k].yB, t - hx + 1.5 * m, 1e-9);
     }
-    const double t = top - 3 * m;
-    EXPECT_NEAR(b[4].yT, t, 1e-9);
-    EXPECT_NEAR(b[4].yB, t - hx + 1.5 * m, 1e-9);
 }
 
 TEST_F(BlockDrawing, ExpandedStackedWithoutDataRowsDoesNotDivideByZero) {
@@ -249,8 +261,60 @@ TEST_F(BlockDrawing, MatrixStringWithoutCrTakesItsWholeLengthAsWidth) {
     ds.code = 40;
     glyphs("tttt");
     const auto b = boxes(between(draw(30.0)));
-    ASSERT_EQ(b.size(), 17u);
+    ASSERT_EQ(b.size(), 5u);  // the background and one run of four modules a row
     EXPECT_NEAR(b[0].xR - b[0].xL, 6 * 2.83464, 1e-4);
+    for (std::size_t r = 1; r < b.size(); ++r) EXPECT_NEAR(b[r].xR - b[r].xL, 4 * 2.83464, 1e-4) << r;
+}
+
+// Dark modules side by side are one rectangle, so no renderer paints a
+// hairline between them; light modules split the runs.
+TEST_F(BlockDrawing, MatrixRowsAreWrittenAsRunsOfDarkModules) {
+    ds.code = 40;
+    ds.Hei = 10;
+    ds.transpar_ent = 1;  // no background rectangle
+    glyphs("ttet\r");     // rows: columns 0, 1 and 3 dark in every module row
+    const auto b = boxes(between(draw(20.0)));
+    const double m = 2.83464;
+    ASSERT_EQ(b.size(), 8u);  // two runs in each of four module rows
+    for (std::size_t r = 0; r < b.size(); r += 2) {
+        SCOPED_TRACE(r);
+        EXPECT_NEAR(b[r].xL, m, 1e-4);
+        EXPECT_NEAR(b[r].xR, 3 * m, 1e-4);
+        EXPECT_NEAR(b[r + 1].xL, 4 * m, 1e-4);
+        EXPECT_NEAR(b[r + 1].xR, 5 * m, 1e-4);
+        EXPECT_NEAR(b[r].yT - b[r].yB, m, 1e-4);
+    }
+}
+
+// In PDF the dark modules are the closed subpaths of one path filled once:
+// module rows filled one by one abut, and smoothing renderers leave a light
+// hairline between them.  The other dialects fill each run.
+TEST_F(BlockDrawing, PdfMatrixModulesAreOnePathFilledOnce) {
+    struct Case {
+        int line;
+        std::int32_t ill;
+        const char* glyphs;
+        std::size_t fills, closes;
+    };
+    const Case cases[] = {
+        {__LINE__, 1115, "ttet\r", 1, 8},
+        {__LINE__, 1115, "eeee\r", 0, 0},  // no dark module: no empty fill
+        {__LINE__, 95, "ttet\r", 8, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ds.code = 40;
+        ds.ill = c.ill;
+        ds.transpar_ent = 1;  // no background rectangle
+        glyphs(c.glyphs);
+        const auto ls = crLines(between(draw(20.0)));
+        EXPECT_EQ(static_cast<std::size_t>(std::count(ls.begin(), ls.end(), "f")), c.fills);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(ls.begin(), ls.end(), "h")), c.closes);
+        if (c.fills == 1) {
+            ASSERT_FALSE(ls.empty());
+            EXPECT_EQ(ls.back(), "f");
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The build and preview cycle: the temporary PDF, what a build restores, the
-// preview refresh and Generate.
+// The build and preview cycle: the temporary PDF, what a build restores and
+// the preview refresh.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,36 +17,16 @@
 #include "render/geometry.h"
 #include "render/output_setup.h"
 #include "render/pdf_writer.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/render/pdf_check.h"
-#include "tests/support/fake_field.h"
+#include "tests/support/fake_window.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct FakeWindow : OutputWindow {
-    bool visible = false;
-    int applied = 0, closed = 0;
-    std::vector<std::string> images;
-    std::vector<bool> imageExisted;
-    bool isVisible() const override { return visible; }
-    void close() override {
-        visible = false;
-        ++closed;
-    }
-    void apply(const OutputLayout&) override {
-        visible = true;
-        ++applied;
-    }
-    void showImage(const std::string& path) override {
-        images.push_back(path);
-        imageExisted.push_back(fs::exists(path));
-    }
-};
 
 class BuildCycle : public test::RenderFixture {
 protected:
@@ -61,7 +41,7 @@ protected:
         RenderFixture::TearDown();
     }
     fs::path preview() const { return platform::supportFolder() / ".tlsyng.xpf"; }
-    FakeWindow window_;
+    test::FakeWindow window_;
 };
 
 TEST_F(BuildCycle, PreviewBuildShowsThePdfThenRemovesIt) {
@@ -161,112 +141,6 @@ TEST_F(BuildCycle, SupportFolderHelpers) {
     const std::string file = (dataHome() / "plain").string();
     std::ofstream(file) << "x";
     EXPECT_EQ(CreateDirectory((file + "/sub").c_str()), 1);
-}
-
-class Generate : public BuildCycle {
-protected:
-    void SetUp() override {
-        BuildCycle::SetUp();
-        scoped_ = std::make_unique<platform::ScopedControls>(registry_);
-        for (auto n : {255002u, 255001u, 255010u, 255011u, 255012u}) registry_.add(n, fields_[n]);
-        fields_[255002].setText("501234567890");
-        fields_[255010].setText("1");
-        fields_[255011].setText("9");
-        fields_[255012].setText("1");
-        out_ = dataHome() / "out";
-        fs::create_directories(out_);
-        ds.fileDia = 3;
-        copyText(ds.globFolS, out_.string());
-        ds.tool = 2;
-        ds.ill = 1115;
-        ds.appID = 0;
-        ds.title[0] = 0;
-        copyText(ds.TeF, "EAN 13");
-    }
-    void TearDown() override {
-        scoped_.reset();
-        BuildCycle::TearDown();
-    }
-    platform::ControlRegistry registry_;
-    std::unique_ptr<platform::ScopedControls> scoped_;
-    std::map<unsigned, test::FakeField> fields_;
-    fs::path out_;
-};
-
-TEST_F(Generate, DataPageBuildsPreviewsAndEmptiesTheSerialFields) {
-    ds.background = 0;
-    doOKButton();
-    EXPECT_EQ(window_.applied, 1);
-    EXPECT_EQ(fields_[255010].text(), "");
-    EXPECT_EQ(fields_[255011].text(), "");
-    EXPECT_EQ(fields_[255012].text(), "");
-    EXPECT_EQ(fields_[255002].text(), "501234567890");
-    EXPECT_EQ(ds.proMode, 0);
-    ASSERT_NE(ds.labelParts[0], nullptr);
-    EXPECT_STREQ(ds.title, "EAN 13-501234567890");
-}
-
-TEST_F(Generate, WithoutPreviewTheCodeIsExportedAtOnce) {
-    ds.background = 0;
-    ds.showDia = 1;
-    doOKButton();
-    EXPECT_EQ(window_.applied, 0);
-    EXPECT_TRUE(fs::exists(preview()));  // left until the next preview
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(out_)) names.push_back(e.path().filename().string());
-    ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(names[0].substr(names[0].size() - 4), ".PDF");
-    EXPECT_EQ(test::slurpFile(out_ / names[0]).substr(0, 8), "%PDF-1.3");
-}
-
-TEST_F(Generate, SerialPageEmptiesTheCodeFieldAndStartsANewTextFile) {
-    ds.background = 1;
-    sameFile = 1;
-    doOKButton();
-    EXPECT_EQ(fields_[255002].text(), "");
-    EXPECT_EQ(fields_[255010].text(), "1");
-    EXPECT_EQ(sameFile, 0);
-    EXPECT_EQ(ds.proMode, 1);
-}
-
-TEST_F(Generate, EanTextAboveAsksForTheHeader) {
-    platform::ScriptedPrompter p;
-    platform::ScopedPrompter use(p);
-    ds.background = 0;
-    ds.code = 0;
-    ds.variation1 = 11;
-    copyText(ds.chHeadCode, "OLD");
-    p.answer("NEW");
-    doOKButton();
-    ASSERT_FALSE(p.shown().empty());
-    EXPECT_EQ(p.shown()[0].kind, platform::ScriptedPrompter::Kind::Question);
-    EXPECT_EQ(p.shown()[0].title, "Enter text for above?");
-    EXPECT_EQ(p.shown()[0].text, "OLD");
-}
-
-TEST_F(Generate, EntryFieldEvents) {
-    struct Actions : BuildActions {
-        int imports = 0, coupons = 0, runs = 0;
-        void GetImportFilename() override { ++imports; }
-        void DataBarCouponDialog() override { ++coupons; }
-        std::int32_t ProcessBarcodes() override {
-            ++runs;
-            return 0;
-        }
-    } actions;
-    setBuildActions(&actions);
-    EXPECT_TRUE(entryFieldClicked(255021));
-    ds.code = 37;
-    ds.variation1 = 7;
-    EXPECT_TRUE(entryFieldClicked(255002));
-    ds.variation1 = 1;
-    EXPECT_FALSE(entryFieldClicked(255002));
-    EXPECT_FALSE(entryFieldKey('a'));
-    EXPECT_TRUE(entryFieldKey(13));
-    setBuildActions(nullptr);
-    EXPECT_EQ(actions.imports, 1);
-    EXPECT_EQ(actions.coupons, 1);
-    EXPECT_EQ(actions.runs, 1);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Colour lines, font resource blocks, the symbol width and the title cleaning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "render/colour_ops.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -113,11 +115,16 @@ TEST_F(ColourOps, CodeWidthFromTheGlyphString) {
     const Row rows[] = {
         {__LINE__, 38, 0, std::string(12, 'x') + "\rxx\r", 14000.0},  // Data Matrix: 12 glyphs in row 1
         {__LINE__, 0, 0, "ignored\r" + bars + "\r", 1980.0 + 330.0},
-        {__LINE__, 4, 0, "\r" + bars + "\r", 1980.0},                  // no extra 330 for ITF
-        {__LINE__, 5, 0, "\r" + bars + "\r", (1980.0 + 330.0) * 2},    // Code 128 family
+        {__LINE__, 4, 0, "\r" + bars + "\r", 1980.0},                // no extra 330 for ITF
+        {__LINE__, 5, 0, "\r" + bars + "\r", (1980.0 + 330.0) * 2},  // Code 128 family
         {__LINE__, 31, 0, "\r" + bars + "\r", (1980.0 + 330.0) / 2},
         {__LINE__, 17, 1, "\r" + bars + "\r", (350.0 + 350 + 350 + 1000 + 330) * 1.5},  // 0.35 mm modules
         {__LINE__, 39, 0, "x" + bars + "\r", static_cast<double>((1980 + 330) / 2) + 2640.0},
+        // DataBar: the widest bar row, whichever it is (a composite component
+        // is narrower than DataBar Expanded, wider than DataBar); the text
+        // row after the last CR does not count.
+        {__LINE__, 37, 0, ";\xbe;\r;\xbe;\xbe;\r(01)", 5 * 330.0},
+        {__LINE__, 37, 5, ";\xbe;\xbe;\xbe;\r;\xbe;\r", 7 * 330.0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -126,6 +133,27 @@ TEST_F(ColourOps, CodeWidthFromTheGlyphString) {
         std::copy(r.glyphs.begin(), r.glyphs.end(), ds.chNum);
         ds.cu_len = static_cast<std::int64_t>(r.glyphs.size());
         EXPECT_EQ(GetCodeWidth(), r.want);
+    }
+}
+
+// The width of a bar row of 1980 um for every code type drawn from its second
+// row: 330 um more (not for ITF and DUN 16), times the type's factor.  The
+// matrix codes, DataBar, the small EAN and Codablock F measure otherwise.
+TEST_F(ColourOps, CodeWidthOfEveryLinearCodeType) {
+    const std::set<int> otherwise = {9, 37, 38, 39, 40, 43, 44, 45};
+    const std::set<int> twice = {5, 7};
+    const std::set<int> half = {19, 20, 21, 24, 28, 30, 31, 32, 35, 36};
+    const std::string row = "\r\xbe\xbe;\xca\r";
+    for (int code = 0; code < 46; ++code) {
+        if (otherwise.contains(code)) continue;
+        SCOPED_TRACE(code);
+        ds.code = code;
+        ds.variation1 = 0;
+        ds.line = 0;
+        std::copy(row.begin(), row.end(), ds.chNum);
+        ds.cu_len = static_cast<std::int64_t>(row.size());
+        const double sum = code == 4 || code == 23 ? 1980.0 : 2310.0;
+        EXPECT_EQ(GetCodeWidth(), sum * (twice.contains(code) ? 2.0 : half.contains(code) ? 0.5 : 1.0));
     }
 }
 

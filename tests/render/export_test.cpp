@@ -11,8 +11,8 @@
 #include "platform/prompter.h"
 #include "render/export.h"
 #include "render/pdf_writer.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/render_fixture.h"
 
@@ -34,7 +34,10 @@ struct FakeServices : ExportServices {
         std::ofstream(path) << "raster";
         return true;
     }
-    void TECopy2(std::string_view bytes) override { clipboard.emplace_back(bytes); }
+    bool TECopy2(std::string_view bytes) override {
+        clipboard.emplace_back(bytes);
+        return true;
+    }
 };
 
 class ExportTest : public test::RenderFixture {
@@ -213,7 +216,8 @@ TEST_F(ExportTest, RasterKindsAndOutToFile) {
     EXPECT_EQ(files(), (std::vector<std::string>{"R.BMP", "R.GIF", "R.PNG", "R.TIF"}));
 }
 
-TEST_F(ExportTest, RasterWithoutAWriterLeavesNoFile) {
+// The raster writer builds the code again; data it refuses leaves no file.
+TEST_F(ExportTest, RasterOfARefusedBuildLeavesNoFile) {
     setExportServices(nullptr);
     ScriptedPrompter p;
     platform::ScopedPrompter use(p);

@@ -9,11 +9,12 @@
 
 #include "platform/fonts.h"
 #include "platform/prompter.h"
+#include "render/builtin_outlines.h"
 #include "render/font_text.h"
 #include "render/outline_paths.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -169,6 +170,10 @@ TEST_F(FontText, BuiltInBarFontMeasures) {
     // modules, ISO/IEC 15420) at 10 points: 13 digits are 85.1 points.
     EXPECT_EQ(getStringWidthEps("5012345678900", "LudmarkAB", 10), 85);
     EXPECT_EQ(getStringWidthEps("5012345678900", "LUDmark", 10), 85);
+    // Text shows one such cell a character, letters and blanks alike: the
+    // letters come from OCR-B, the design the digits follow.
+    EXPECT_EQ(getStringWidthEps("CODE39", "LudmarkAB", 10), 39);
+    EXPECT_EQ(getStringWidthEps("Hello QR", "LudmarkAB", 10), 52);
     // Bar glyphs take their bar width; nothing in the bar font measures 0.
     EXPECT_GT(getStringWidthEps("\x82\x82\x82\x82\x82\x82\x82\x82\x82\x82", "LudmarkAB", 100), 0);
     EXPECT_GT(getStringWidthEps("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "Datamatrix", 100), 0);
@@ -197,6 +202,38 @@ TEST_F(FontText, TextSizeAndPostScriptName) {
     ds.Siz = 33;
     TextSizeGC(0, 7);
     EXPECT_DOUBLE_EQ(ds.gCtexsize, static_cast<double>(7.0f / 10.0f * 33.0f / 100.0f));
+}
+
+// The built-in fonts are measured and drawn here, not by the font service.
+TEST(BuiltInFonts, BarFontReadsBytes) {
+    platform::ScopedFontService scoped;
+    platform::FontService& fonts = scoped.service();
+    const platform::FontMatch bar = *fonts.find("LudmarkAB");
+    // Bytes above 127 are bar-font codes, not UTF-8.
+    const auto w = fontAdvanceWidth(fonts, bar, "\xAE\xAF", 10);
+    ASSERT_TRUE(w.has_value());
+    EXPECT_NEAR(*w, 2 * 2310 * 72.0 / 25400.0, 1e-9);
+    EXPECT_FALSE(fontLineOutline(fonts, bar, "\xAE", 10, 0).empty());
+}
+
+TEST(BuiltInFonts, MatrixFontColumns) {
+    platform::ScopedFontService scoped;
+    platform::FontService& fonts = scoped.service();
+    const platform::FontMatch dm = *fonts.find("Datamatrix");
+    const double module = 1000 * 72.0 / 25400.0;  // one 1000 µm module at 10 pt, in points
+    EXPECT_NEAR(*fontAdvanceWidth(fonts, dm, "et", 10), 2 * module, 1e-9);
+    auto squares = [&](const char* glyph) {
+        int n = 0;
+        for (const platform::PathElement& e : fontLineOutline(fonts, dm, glyph, 10, 0).elements)
+            n += e.kind == platform::PathElement::Kind::Close;
+        return n;
+    };
+    EXPECT_EQ(squares("e"), 0);  // no module dark
+    EXPECT_EQ(squares("t"), 4);  // all four
+    EXPECT_EQ(squares("m"), 1);  // 'e' + 8: the top module only
+    const platform::Bounds top = fontLineOutline(fonts, dm, "m", 10, 0).tightBounds();
+    EXPECT_NEAR(top.minY, 3 * module, 1e-9);
+    EXPECT_NEAR(top.maxY, 4 * module, 1e-9);
 }
 
 }  // namespace

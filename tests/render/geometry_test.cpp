@@ -2,15 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "render/font_text.h"
 #include "render/geometry.h"
 #include "render/output_setup.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {
@@ -235,6 +236,18 @@ TEST_F(GeometryTest, TextSizeInMillimetres) {
         ds.customTeSize = r.custom;
         EXPECT_NEAR(GetBarcodeTextSize(), r.mm, 1e-9);
         EXPECT_EQ(ds.gMeasType, 3);
+    }
+}
+
+// The automatic text size: 20 points at 100 % for ITF, Code 128, Code 39,
+// GS1-128, Codabar and the pharmacodes, 5 for ITF-6, 10 for the rest.
+TEST_F(GeometryTest, AutomaticTextSizeOfEveryCodeType) {
+    const std::set<int> twenty = {4, 5, 6, 7, 8, 12, 17};
+    for (int code = 0; code < 46; ++code) {
+        SCOPED_TRACE(code);
+        ds.code = code;
+        ds.Siz = 150;
+        EXPECT_EQ(automaticTextSize(), twenty.contains(code) ? 30 : code == 14 ? 7 : 15);
     }
 }
 

@@ -3,13 +3,18 @@
 // the Type 3 path form and the markers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
+#include "render/colour_ops.h"
 #include "render/glyph_drawing.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "tests/support/glyph_reader.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -80,6 +85,17 @@ TEST_F(GlyphDrawing, MagnificationAndWidthFactor) {
     }
 }
 
+// The glyph widths are micrometres at 100 % times the type's factor: 2 for
+// the Code 128 family, 0.5 for the types written in the half-size glyphs.
+TEST_F(GlyphDrawing, WidthFactorOfEveryCodeType) {
+    const std::set<int> twice = {5, 7};
+    const std::set<int> half = {19, 20, 21, 24, 28, 30, 31, 32, 35, 36, 39};
+    for (int code = 0; code < 46; ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(codeWidthFactor(code), twice.contains(code) ? 2.0 : half.contains(code) ? 0.5 : 1.0);
+    }
+}
+
 TEST_F(GlyphDrawing, BarWidthReductionComesOffTheRightEdge) {
     setEan13("5012345678900");
     ds.ill = 95;
@@ -111,6 +127,37 @@ TEST_F(GlyphDrawing, Ean13GuardBarsReachFurtherDown) {
     }
     ds.flushBars = 0;
     for (const Bar& bar : bars(draw(10))) EXPECT_DOUBLE_EQ(bar.yB, 10.0);
+}
+
+// Codes 23 and 24 set their line at 20 points per 100 % though the item
+// passes the text size of 10: the bars stop above that line, as for a larger
+// custom size.
+TEST_F(GlyphDrawing, Code23And24BarsStopAboveTheirLine) {
+    struct Case {
+        int line;
+        std::int32_t code;
+        double siz;
+        std::int32_t human, ts;
+        double bottom;
+    };
+    const Case cases[] = {
+        {__LINE__, 24, 100, 1, 10, 20.0},
+        {__LINE__, 24, 50, 1, 5, 10.0},
+        {__LINE__, 24, 100, 0, 10, 10.0},  // no line: the text size as given
+        {__LINE__, 23, 100, 1, 10, 20.0},
+        {__LINE__, 19, 100, 1, 10, 10.0},  // a line of 10 points
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ds.code = c.code;
+        ds.ill = 95;
+        ds.Siz = c.siz;
+        ds.human = c.human;
+        glyphs("\r\x82\r1234");
+        const auto b = bars(draw(c.ts));
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_DOUBLE_EQ(b[0].yB, c.bottom);
+    }
 }
 
 TEST_F(GlyphDrawing, TextAboveLeavesTheTopBandFree) {
@@ -192,6 +239,65 @@ TEST_F(GlyphDrawing, PharmacodeLastBarOnATransparentItem) {
     doc = draw();
     EXPECT_NE(doc.find("0 0 0 .80 k\r"), std::string::npos);
     EXPECT_EQ(ds.black2, 100);  // the bar colour is back at once
+}
+
+// A small EAN's glyph row holds whole EAN-8 characters between three guard
+// glyphs: drawn, it is the EAN-8's 22 bars from the end of the seven-module
+// light margin to the end of the right guard (67 modules), over the whole
+// height, and it is measured as the 81 modules with both margins.
+TEST_F(GlyphDrawing, SmallEanDrawsTheBarsOfItsCharacters) {
+    ds.code = 9;
+    ds.ill = 95;
+    ds.Hei = 20;
+    glyphs("\2011234\2015670\201\r");  // 129 (octal 201) 1234 129 5670 129 CR
+    const auto b = bars(draw());
+    ASSERT_EQ(b.size(), 22u);
+    const double module = 330 * kPtPerUm;
+    EXPECT_NEAR(b.front().xL, 1.0 + 7 * module, 1e-9);       // extraMargin 0 + 1, then the light margin
+    EXPECT_NEAR(b.front().xR - b.front().xL, module, 1e-9);  // the guard's first bar
+    EXPECT_NEAR(b.back().xR, 1.0 + (7 + 67) * module, 1e-9);
+    for (const Bar& bar : b) {
+        EXPECT_NEAR(bar.yT, 20 * 2.8346456, 1e-9);
+        EXPECT_NEAR(bar.yB, 0.0, 1e-9);  // no text band: the row carries no text
+    }
+    EXPECT_EQ(GetCodeWidth(), 81 * 330 + 330);
+}
+
+// Codablock F stacks its rows (here three, each framed by seven light
+// modules) in the bar area, first row on top, in equal touching bands; every
+// row's bars are its own glyph row at half its glyph widths (0.5 mm modules),
+// and the symbol is measured as half its first row plus 2640 µm.
+TEST_F(GlyphDrawing, CodablockDrawsEveryRowInItsOwnBand) {
+    ds.code = 39;
+    ds.ill = 95;
+    ds.Hei = 20;
+    setMainData("CODABLOCK EXPORT TEST");
+    ASSERT_EQ(LUDmark(), 0);
+    const GlyphRows rows = splitRows(currentGlyphs());
+    ASSERT_EQ(rows.rows.size(), 3u);
+    const auto b = bars(draw());
+    const double top = 20 * 2.8346456, bottom = 10;  // the bars leave the text band, as every linear code's
+    const double band = (top - bottom) / 3;
+    std::size_t k = 0;
+    for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        double u = 0;
+        for (const std::int32_t run : widthRuns(rows.rows[r], 39)) {
+            if (run > 0) {
+                ASSERT_LT(k, b.size());
+                EXPECT_NEAR(b[k].xL, 1.0 + u * 0.5 * kPtPerUm, 1e-9);
+                EXPECT_NEAR(b[k].xR - b[k].xL, run * 0.5 * kPtPerUm, 1e-9);
+                EXPECT_NEAR(b[k].yT, top - static_cast<double>(r) * band, 1e-9);
+                EXPECT_NEAR(b[k].yB, top - static_cast<double>(r + 1) * band, 1e-9);
+                ++k;
+            }
+            u += run < 0 ? -run : run;
+        }
+    }
+    EXPECT_EQ(k, b.size());
+    double first = 0;  // the first row after its first glyph, as the measure reads it
+    for (const std::int32_t run : widthRuns(rows.rows[0].substr(1), 39)) first += run < 0 ? -run : run;
+    EXPECT_EQ(GetCodeWidth(), std::floor((first + 330) / 2) + 2640);
 }
 
 TEST_F(GlyphDrawing, LeftMarginAndPadding) {

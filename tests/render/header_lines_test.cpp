@@ -12,8 +12,8 @@
 #include "render/header_lines.h"
 #include "render/sink.h"
 #include "render/text_placement.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {

@@ -2,13 +2,20 @@
 // retail guard lines, bearers, box, top bar, cut marks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "render/eps_headers.h"
 #include "render/item_drawing.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "symbology/core/label_store.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -197,6 +204,115 @@ TEST_F(ItemDrawing, HGaugesAddTwoGaugesAndLeaveTheGlyphStepAtZero) {
     ds.Siz = 0.0;  // no division by zero
     draw();
     EXPECT_EQ(ds.BW, 0);
+}
+
+// Every point of the inked paths of a document (moves, lines and curve
+// points; paths filled in white are left out) between the first and the last
+// marker given.
+std::vector<std::pair<double, double>> pathPoints(const std::string& doc, std::string_view from,
+                                                  std::string_view to) {
+    const std::size_t a = doc.find(from);
+    const std::size_t b = doc.rfind(to);
+    std::vector<std::pair<double, double>> out;
+    if (a == std::string::npos || b == std::string::npos || b < a) return out;
+    bool white = false;
+    for (const std::string& l : crLines(doc.substr(a, b - a))) {
+        if (l.ends_with(" k")) white = l == "0 0 0 0 k";
+        std::vector<double> v;
+        std::size_t at = 0;
+        while (at < l.size()) {
+            const std::size_t end = l.find(' ', at);
+            const std::string word = l.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            char* stop = nullptr;
+            const double d = std::strtod(word.c_str(), &stop);
+            if (!word.empty() && stop && *stop == '\0') v.push_back(d);
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        const bool path = l.ends_with(" m") || l.ends_with(" L") || l.ends_with(" l") || l.ends_with(" c");
+        if (!path || white) continue;
+        for (std::size_t k = 0; k + 1 < v.size(); k += 2) out.emplace_back(v[k], v[k + 1]);
+    }
+    return out;
+}
+
+// With the box option (a 13.6-point line) the two-dimensional symbols and
+// their text lines stand inside the box: no module and no glyph of the text
+// reaches into the line that frames the page.
+TEST_F(ItemDrawing, BoxFramesTwoDimensionalSymbolsAndTheirText) {
+    struct Row {
+        std::int32_t code;
+        const char* data;
+    };
+    const Row rows[] = {{40, "https://example.org"}, {38, "LUDMARK42"}, {43, "LUDMARK42"}, {45, "12345"},
+                        {44, "LUDMARK42"},           {42, "LUDMARK PDF417"}, {41, "LUDMARK"}};
+    constexpr double kLine = 13.606302;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.code);
+        addNewCode();
+        ds.code = r.code;
+        ds.variation1 = 0;
+        ds.Siz = 100;
+        ds.Hei = ds.cuHei = 20;
+        ds.human = 1;
+        ds.line = ds.gline = kLine;
+        setMainData(r.data);
+        setItemData(0, 2);
+        ds.BW = 0;
+        ASSERT_EQ(LUDmark(), 0);
+        getItemData(0);
+        ds.ill = 95;
+        ds.tool = 0;
+        const std::string doc = writeDocument();
+        // Symbol and text: from the bars' marker up to the box ("0 w", its fill colour, "*u").
+        const auto points = pathPoints(doc, "%%Barcode: Barcode\r", "0 w\r0 0 0 1 k\r*u\r");
+        ASSERT_GT(points.size(), 20u);
+        // The box's upright bars are centred half a line (whole points) in
+        // from the page's sides, its level bars lie inside the page.
+        const double side = 6 + kLine / 2;
+        for (const auto& [x, y] : points) {
+            ASSERT_GE(x, side);
+            ASSERT_LE(x, gCodeWidthBox - side);
+            ASSERT_GE(y, kLine);
+            ASSERT_LE(y, gCodeHeightBox - kLine);
+        }
+    }
+}
+
+// The thin box (the thinBox option sets the line width to 1 point and leaves
+// the box line as it was) and a label item read back with a stale box line:
+// the box is drawn with the item's line width, a ring that many points wide,
+// and the bars keep clear of it by that width.
+TEST_F(ItemDrawing, BoxTakesTheItemsLineWidth) {
+    struct Row {
+        double line, staleGline;
+    };
+    for (const Row& r : {Row{1.0, 0.0}, Row{4.0, 13.606302}}) {
+        SCOPED_TRACE(r.line);
+        designEan13Item("501234567890");
+        ds.line = r.line;
+        setItemData(0, 2);
+        ds.gline = r.staleGline;
+        ds.ill = 1115;  // the filled box: outer rectangle, then inner
+        ds.tool = 2;
+        const std::string doc = writeDocument();
+        const auto lines = crLines(doc);
+        // The box: "0 w", its colour, then two closed rectangles of five points each.
+        std::size_t at = 0;
+        for (std::size_t k = 0; k + 13 < lines.size(); ++k)
+            if (lines[k] == "0 w" && lines[k + 2].ends_with(" m") && lines[k + 7] == "h") at = k;
+        ASSERT_GT(at, 0u) << "no box";
+        const double outerLeft = numberAt(lines[at + 2], 0), outerBottom = numberAt(lines[at + 2], 1);
+        const double innerLeft = numberAt(lines[at + 8], 0), innerBottom = numberAt(lines[at + 8], 1);
+        EXPECT_NEAR(innerLeft - outerLeft, r.line, 1e-6);
+        EXPECT_NEAR(innerBottom - outerBottom, r.line, 1e-6);
+        // The first bar: the extra margin point, the whole points of the line, then 11 light modules.
+        const std::size_t bars = doc.find("%%Barcode: Barcode\r");
+        ASSERT_NE(bars, std::string::npos);
+        const auto first = crLines(doc.substr(bars));
+        ASSERT_GT(first.size(), 1u);
+        EXPECT_NEAR(numberAt(first[1], 0), 1 + std::floor(r.line) + 11 * 330 * 72.0 / 25400.0, 1e-6);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // every glyph, dialect bracketing, the getCharacterOut routes) and an EAN-13
 // with built-in digits rendered by Ghostscript and read back by zxing-cpp.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,10 +14,11 @@
 #include "render/outline_paths.h"
 #include "render/primitives.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/barcode_image.h"
+#include "tests/support/raster_files.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -299,7 +299,10 @@ TEST_F(Outlines, GlyphBracketsByDialect) {
         {__LINE__, 88, '1', "K P f"},
         {__LINE__, 1115, '0', "K P h P f"},
         {__LINE__, 88, 'B', "K P f W P f W P f"},
-        {__LINE__, 95, 'A', ""},  // no outline: not even a colour
+        {__LINE__, 95, 0xC8, ""},  // no outline: not even a colour
+        // No glyph in the set: OCR-B stands in, a letter with its counter.
+        {__LINE__, 95, 'A', "K *u P f P f *U"},
+        {__LINE__, 88, 'A', "K P f W P f"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -361,7 +364,9 @@ TEST_F(Outlines, CharacterRoutesAndAdvances) {
     SetDrawTxtSize(100);
     const unsigned char M = 'M', A = 'A', paren = '(', five = '5', lt = '<';
     pstrSet(ds.fontBelow, "LudmarkAB");
-    EXPECT_EQ(capture([&] { EXPECT_EQ(getCharacterOut(&A, 0, 0), 0); }), "");
+    // A letter the bar font has no glyph for comes from OCR-B, at the caller's advance.
+    EXPECT_EQ(pathSkeleton(capture([&] { EXPECT_EQ(getCharacterOut(&A, 0, 0), 0); }), true),
+              "K *u P f P f *U");
     EXPECT_EQ(getCharacterOut(&M, 0, 0), 3122);
     EXPECT_EQ(getCharacterOut(&paren, 0, 0), 0);  // the bar font's X
     pstrSet(ds.fontBelow, "Helvetica");
@@ -437,17 +442,6 @@ constexpr const char* kTinyProlog =
     "/c {curveto} bind def\n/f {closepath inCompound not {fill} if} bind def\n"
     "/*u {/inCompound true def} bind def\n/*U {fill /inCompound false def} bind def\n";
 
-bool readGray(const fs::path& file, GrayImage& img) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
-    image.format = PNG_FORMAT_GRAY;
-    img.width = static_cast<int>(image.width);
-    img.height = static_cast<int>(image.height);
-    img.pixels.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, img.pixels.data(), 0, nullptr) != 0;
-}
-
 TEST_F(Outlines, Ean13WithBuiltInDigitsRendersAndDecodes) {
     if (std::system("gs --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "Ghostscript is not installed";
     const std::string digits = "5012345678900";
@@ -496,8 +490,8 @@ TEST_F(Outlines, Ean13WithBuiltInDigitsRendersAndDecodes) {
             "' '" + eps.string() + "' >/dev/null 2>'" + err.string() + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         EXPECT_EQ(fs::file_size(err), 0u);
-        GrayImage img;
-        ASSERT_TRUE(readGray(png, img));
+        const GrayImage img = readPng(png).gray;
+        ASSERT_FALSE(img.pixels.empty());
         // The digits are ink: the strip under the bars holds dark pixels.
         int dark = 0;
         for (int yy = img.height - 60; yy < img.height - 10; ++yy)

@@ -6,14 +6,14 @@
 #include <fstream>
 #include <string>
 
+#include "dispatch/dispatcher.h"
 #include "render/eps_headers.h"
 #include "render/pdf_writer.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
-#include "symbology/core/dispatcher.h"
-#include "symbology/core/label_store.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "symbology/core/label_store.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/render_fixture.h"
 

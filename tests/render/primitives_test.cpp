@@ -6,8 +6,8 @@
 
 #include "render/primitives.h"
 #include "render/sink.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {

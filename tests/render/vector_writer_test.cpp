@@ -11,9 +11,9 @@
 #include "render/prologs.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/render/golden.h"
 #include "tests/support/render_fixture.h"
 

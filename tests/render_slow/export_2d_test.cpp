@@ -10,10 +10,10 @@
 #include <fstream>
 #include <string>
 
+#include "dispatch/dispatcher.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/render_fixture.h"
@@ -119,6 +119,32 @@ constexpr SymbolCase kDecodable[] = {
     {45, 0, "12345", ZXing::BarcodeFormat::MicroQRCode, "microqr"},
 };
 
+// The left edge of a QR Code's top-left finder pattern, seven dark modules
+// one above the other, is solid dark all the way down in pdftoppm's image:
+// no light hairline where one module row meets the next.
+void expectSolidFinderEdge(const GrayImage& img) {
+    int top = -1, left = -1;
+    for (int y = 0; y < img.height && top < 0; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.pixels[static_cast<std::size_t>(y) * img.width + x] < 128) {
+                top = y;
+                left = x;
+                break;
+            }
+    ASSERT_GE(top, 0);
+    int module = 0;  // the finder's top edge: seven modules wide
+    while (left + module < img.width &&
+           img.pixels[static_cast<std::size_t>(top + 2) * img.width + left + module] < 128)
+        ++module;
+    module /= 7;
+    ASSERT_GT(module, 3);
+    const int x = left + module / 2;
+    int lightest = 0;
+    for (int y = top + 2; y < top + 7 * module - 2; ++y)
+        lightest = std::max<int>(lightest, img.pixels[static_cast<std::size_t>(y) * img.width + x]);
+    EXPECT_LT(lightest, 32) << "a light hairline across the finder pattern";
+}
+
 TEST_F(Export2D, EpsAndPdfExportsDecodeToTheirData) {
     for (const SymbolCase& c : kDecodable) {
         for (const std::int32_t human : {0, 1}) {
@@ -146,6 +172,7 @@ TEST_F(Export2D, EpsAndPdfExportsDecodeToTheirData) {
             EXPECT_EQ(errors, "");
             const Decoded got = decode(img, c.format);
             EXPECT_EQ(got.text, c.data) << got.error;
+            if (c.code == 40) expectSolidFinderEdge(img);
         }
     }
 }

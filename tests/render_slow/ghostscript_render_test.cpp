@@ -9,10 +9,16 @@
 #include <algorithm>
 #include <string>
 
+#include "app/make_handler.h"
+#include "dispatch/dispatcher.h"
+#include "platform/prompter.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
+#include "tests/render/pdf_check.h"
+#include "tests/support/barcode_image.h"
+#include "tests/support/raster_scan.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -80,6 +86,79 @@ TEST_F(GhostscriptRender, ColoursBearersAndMarksStillRender) {
         EXPECT_TRUE(r.rendered);
         EXPECT_EQ(r.stderrText, "");
         EXPECT_EQ(r.decoded, "5012345678900");
+    }
+}
+
+// The box options as the make event takes them ("thinBox" sets only the
+// line width, "box" the line and the box line): the exported page is framed
+// by a line of ink all round, as wide as the option asks, and the code inside
+// it still reads, text line and all.
+TEST_F(GhostscriptRender, BoxOptionsFrameTheCodeAndItStillReads) {
+    struct Row {
+        const char* type;
+        const char* data;
+        const char* options;
+        double line;
+        ZXing::BarcodeFormat format;
+        const char* decoded;
+    };
+    const Row rows[] = {
+        {"EAN 13", "501234567890", "thinBox", 1.0, ZXing::BarcodeFormat::EAN13, "5012345678900"},
+        {"EAN 13", "501234567890", "box", 13.606302, ZXing::BarcodeFormat::EAN13, "5012345678900"},
+        {"QRCode", "https://example.org", "thinBox", 1.0, ZXing::BarcodeFormat::QRCode, "https://example.org"},
+        {"QRCode", "https://example.org", "box", 13.606302, ZXing::BarcodeFormat::QRCode, "https://example.org"},
+        {"DataMatrix", "LUDMARK42", "box", 13.606302, ZXing::BarcodeFormat::DataMatrix, "LUDMARK42"},
+    };
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter usePrompter(prompter);
+    const std::filesystem::path out = dataHome() / "boxes";
+    std::filesystem::create_directories(out);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.options);
+        ResetBarcodeDefaults();
+        RunReport report;
+        handleMakeEvent(MakeEvent{{{{"type", r.type},
+                                    {"pnam", r.data},
+                                    {"bOpt", r.options},
+                                    {"bSav", "eps"},
+                                    {"bTat", out.string()}}}},
+                        &report);
+        ASSERT_EQ(report.written.size(), 1u);
+        const std::string doc = slurpFile(report.written[0]);
+        std::filesystem::remove(report.written[0]);
+        std::string errors;
+        constexpr int kDpi = 600;
+        const GrayImage img = rasterizeEps(doc, kDpi, errors);
+        EXPECT_EQ(errors, "");
+        ASSERT_GT(img.width, 0);
+        // Within a line and a point of each side of the page, a pixel row or
+        // column of ink from end to end (the box's bars are centred on whole
+        // points, so a thin box stands half a point in).
+        const int band = static_cast<int>((r.line + 1.0) * kDpi / 72.0);
+        auto bestColumn = [&](int from, int step) {
+            int best = 0;
+            for (int k = 0, x = from; k < band; ++k, x += step) {
+                int n = 0;
+                for (int y = 0; y < img.height; ++y) n += isInk(img, x, y) ? 1 : 0;
+                best = std::max(best, n);
+            }
+            return best;
+        };
+        auto bestRow = [&](int from, int step) {
+            int best = 0;
+            for (int k = 0, y = from; k < band; ++k, y += step) {
+                int n = 0;
+                for (int x = 0; x < img.width; ++x) n += isInk(img, x, y) ? 1 : 0;
+                best = std::max(best, n);
+            }
+            return best;
+        };
+        EXPECT_GE(bestColumn(0, 1), img.height * 95 / 100) << "left";
+        EXPECT_GE(bestColumn(img.width - 1, -1), img.height * 95 / 100) << "right";
+        EXPECT_GE(bestRow(0, 1), img.width * 95 / 100) << "top";
+        EXPECT_GE(bestRow(img.height - 1, -1), img.width * 95 / 100) << "bottom";
+        const Decoded got = decode(withMargin(img, 100), r.format);
+        EXPECT_EQ(got.text, r.decoded) << got.error;
     }
 }
 

@@ -3,7 +3,6 @@
 // the outlines use is defined by the prologs), the EAN-13 still reads back
 // with zxing-cpp, and the pictures stay in test-output/ for a person to see.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "render/vector_writer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/barcode_image.h"
+#include "tests/support/raster_files.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -84,17 +84,6 @@ std::string documentWithDigits(const std::string& digits) {
     return sink->bytes();
 }
 
-bool readGray(const fs::path& file, GrayImage& img) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
-    image.format = PNG_FORMAT_GRAY;
-    img.width = static_cast<int>(image.width);
-    img.height = static_cast<int>(image.height);
-    img.pixels.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, img.pixels.data(), 0, nullptr) != 0;
-}
-
 TEST_F(OutlineRender, DigitsInEveryDialect) {
     if (std::system("gs --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "Ghostscript is not installed";
     struct Dialect {
@@ -122,8 +111,8 @@ TEST_F(OutlineRender, DigitsInEveryDialect) {
         std::ifstream errIn(err);
         const std::string errText((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
         EXPECT_EQ(errText, "");
-        GrayImage img;
-        ASSERT_TRUE(readGray(png, img));
+        const GrayImage img = readPng(png).gray;
+        ASSERT_FALSE(img.pixels.empty());
         const Decoded got = decode(img, ZXing::BarcodeFormat::EAN13);
         EXPECT_EQ(got.text, "5012345678900") << got.error;
     }

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/prompter.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 
 namespace ludmark::test {
 

@@ -13,13 +13,14 @@
 #include <sstream>
 #include <vector>
 
+#include "render/colour_ops.h"
 #include "render/eps_headers.h"
 #include "render/item_drawing.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
-#include "render/colour_ops.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
+#include "tests/support/files.h"
 
 namespace ludmark::test {
 
@@ -146,13 +147,6 @@ bool readPngGray(const fs::path& file, std::vector<std::uint8_t>& pixels, int& w
     return true;
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 }  // namespace
 
 RenderResult renderAndDecode(const std::string& document, const std::string& tag) {
@@ -166,7 +160,7 @@ RenderResult renderAndDecode(const std::string& document, const std::string& tag
     const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pnggray -r600 -sOutputFile='" +
                             png.string() + "' '" + in.string() + "' >/dev/null 2>'" + err.string() + "'";
     const int rc = std::system(cmd.c_str());
-    r.stderrText = slurp(err);
+    r.stderrText = slurpFile(err);
     std::vector<std::uint8_t> pixels;
     const fs::path page1 = dir / (tag + "-1.png");
     if (rc == 0 && readPngGray(page1, pixels, r.width, r.height)) {
@@ -182,7 +176,7 @@ RenderResult renderAndDecode(const std::string& document, const std::string& tag
 
 }  // namespace ludmark::test
 
-#include "symbology/core/dispatcher.h"
+#include "dispatch/dispatcher.h"
 #include "symbology/core/label_store.h"
 
 namespace ludmark::test {

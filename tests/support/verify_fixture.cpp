@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "app/make_handler.h"
+#include "dispatch/dispatcher.h"
 #include "production/make_event.h"
 #include "render/export.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
 #include "symbology/core/label_store.h"
-#include "symbology/core/text_buffer.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 
@@ -74,13 +74,6 @@ std::string exportCode(const fs::path& folder, std::string_view type, std::strin
     sameFile = 0;
     outer2();
     return lastExportedPath();
-}
-
-std::string slurpFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 std::string readVerifierLog() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/design_fixture.h"
+#include "tests/support/files.h"  // slurpFile
 
 namespace ludmark::test {
 
@@ -34,8 +35,6 @@ const std::vector<Dialect>& vectorDialects();
 std::string exportCode(const std::filesystem::path& folder, std::string_view type, std::string_view data,
                        const Dialect& dialect, const std::function<void()>& tweak = {});
 
-// The whole file.
-std::string slurpFile(const std::filesystem::path& path);
 // The report of the last run ("" when there is none).
 std::string readVerifierLog();
 

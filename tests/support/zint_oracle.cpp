@@ -54,6 +54,11 @@ std::string zintRow(int symbology, std::string_view data, int row, const ZintOpt
     return r < rows.size() ? rows[r] : std::string();
 }
 
+std::string zintModules(int symbology, std::string_view data, ZintOptions options) {
+    options.mustEncode = true;
+    return trimLight(zintRow(symbology, data, -1, options));
+}
+
 std::vector<int> zintRuns(int symbology, std::string_view data, int row, const ZintOptions& options) {
     return runsOfModules(zintRow(symbology, data, row, options));
 }

@@ -39,6 +39,11 @@ ModuleMatrix zintMatrix(int symbology, std::string_view data, const ZintOptions&
 // One of zint's module rows (`row` -1: the last); empty when zint refuses.
 std::string zintRow(int symbology, std::string_view data, int row = -1, const ZintOptions& options = {});
 
+// The modules of zint's bar row (the last row; a linear code has only one)
+// from the first dark module to the last.  A refusal by zint fails the
+// running test, with zint's message.
+std::string zintModules(int symbology, std::string_view data, ZintOptions options = {});
+
 // One of zint's module rows as signed module runs (dark > 0, light < 0); empty when zint refuses.
 std::vector<int> zintRuns(int symbology, std::string_view data, int row = -1,
                           const ZintOptions& options = {});

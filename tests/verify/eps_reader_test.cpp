@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/verify_fixture.h"
 #include "verify/eps_paths.h"
 #include "verify/verifier_state.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "platform/folders.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/dispatcher.h"
-#include "symbology/core/text_buffer.h"
 #include "tests/support/verify_fixture.h"
 #include "tests/support/zint_oracle.h"
 #include "verify/eps_paths.h"

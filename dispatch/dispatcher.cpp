@@ -1,0 +1,692 @@
+#include "dispatch/dispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/preview_files.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
+#include "symbology/core/data_prep.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/core/units.h"
+#include "symbology/linear/code128.h"
+#include "symbology/linear/gs1_filter.h"
+#include "symbology/linear/linear_common.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::int64_t kMainCap = static_cast<std::int64_t>(kMainCodeSize) - 1;  // text bytes that fit
+constexpr std::int64_t kAddCap = static_cast<std::int64_t>(kAddCodeSize) - 1;
+constexpr std::int32_t kAny = -1;  // a dispatch row for every variation
+
+// Length of the text in a fixed buffer (never past the buffer).
+std::int64_t bufLen(const char* buf, std::size_t cap) {
+    return static_cast<std::int64_t>(strnlen(buf, cap));
+}
+
+// A length counter may never claim more than its text holds: encoders would
+// read stale bytes past the text.
+void clampLengths() {
+    ds.len1 = std::clamp<std::int64_t>(ds.len1, 0, bufLen(ds.chMainCode, kMainCodeSize));
+    ds.len11 = std::clamp<std::int64_t>(ds.len11, 0, bufLen(ds.chMainCode2, kMainCodeSize));
+    ds.len2 = std::clamp<std::int64_t>(ds.len2, 0, bufLen(ds.chAddCode, kAddCodeSize));
+    ds.len22 = std::clamp<std::int64_t>(ds.len22, 0, bufLen(ds.chAddCode2, kAddCodeSize));
+}
+
+std::string_view mainText() {
+    return {ds.chMainCode, static_cast<std::size_t>(std::max<std::int64_t>(ds.len1, 0))};
+}
+std::string_view addOnText() {
+    return {ds.chAddCode, static_cast<std::size_t>(std::max<std::int64_t>(ds.len2, 0))};
+}
+
+void dropAddOn() {
+    ds.len2 = 0;
+    ds.len22 = 0;
+}
+
+// ---- preparations and extra checks of the dispatch rows (0 go on, 1 stop) ----
+
+// "Halfords": the item code goes into a header line and behind the fixed prefix.
+int prepareHalfords() {
+    std::string header = "         Item Code: ";
+    header += mainText();
+    copyText(ds.chHeadCode, header);  // cut to 39 bytes by the buffer
+    ds.len3 = bufLen(ds.chHeadCode, kHeadCodeSize);
+    std::string data = "5015025";
+    data += textOf(ds.chHeadCode).substr(std::min<std::size_t>(20, textOf(ds.chHeadCode).size()));
+    copyText(ds.chMainCode, data);
+    // The real length, so that a short item code meets the length check
+    // instead of letting the encoder read stale bytes.
+    ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
+    return 0;
+}
+
+// "Peacocks EAN 13": the company prefix in front of the typed code.
+int preparePeacocks() {
+    std::string data = "4850";
+    data += mainText();
+    if (!copyText(ds.chMainCode, data)) {
+        showText("The code is too long.");
+        return 1;
+    }
+    copyText(ds.chMainCode2, data);
+    ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
+    ds.len11 = ds.len1;
+    return 0;
+}
+
+int checkIsbnPrefix() {
+    if (mainText().starts_with("978") || mainText().starts_with("979")) return 0;
+    showText("ISBN's must start with 978 or 979");
+    return 1;
+}
+
+int checkIsmnPrefix() {
+    if (mainText().starts_with("9790")) return 0;
+    showText("ISMN's must start with 9790");
+    return 1;
+}
+
+// The ITF digit count: data plus the optional check digit must come to an
+// even count (variations 2 and 14 count differently, 7 and 8 take ten digits).
+int checkItfCount() {
+    const std::int32_t v = ds.variation1;
+    const std::int64_t n = ds.len1;
+    const bool even = n % 2 == 0;
+    bool ok;
+    if (v == ItfVariation::kAccessorize10 || v == ItfVariation::kAccessorize12) {
+        ok = n == 10;
+    } else {
+        const bool twoOrFourteen = v == ItfVariation::kNext || v == ItfVariation::kIkea;
+        if (ds.nCheck == 0)
+            ok = even ? twoOrFourteen : !twoOrFourteen;
+        else
+            ok = twoOrFourteen || even;
+    }
+    if (v == ItfVariation::kPeacocks && ds.chMainCode[0] != '0') ok = false;
+    if (ok) return 0;
+    Message(v == ItfVariation::kPeacocks ? 67 : 29);
+    return 1;
+}
+
+int prepareUpce() {
+    copyText(ds.chMainCode4, textOf(ds.chMainCode));
+    if (ds.variation1 == UpcEVariation::kFromUpcA) UPRecon();
+    return 0;
+}
+
+int dropAddOnStep() {
+    dropAddOn();
+    return 0;
+}
+
+// "Plus": the add-on field becomes the header line above the symbol.
+int preparePlus() {
+    std::memcpy(ds.fontAbove, ds.defFont, sizeof ds.fontAbove);
+    std::string header(addOnText());
+    header += ' ';
+    copyText(ds.chHeadCode, header);
+    ds.len3 = std::min<std::int64_t>(ds.len2, bufLen(ds.chHeadCode, kHeadCodeSize));
+    dropAddOn();
+    return 0;
+}
+
+// "PIP": "PIP" and the add-on field as the header line, in Helvetica.
+int preparePip() {
+    std::memcpy(ds.fontAbove, ds.gHelvetica, sizeof ds.fontAbove);
+    std::string header = "PIP   ";
+    header += addOnText();
+    copyText(ds.chHeadCode, header);
+    ds.len3 = std::min<std::int64_t>(ds.len2 + 6, bufLen(ds.chHeadCode, kHeadCodeSize));
+    dropAddOn();
+    return 0;
+}
+
+int gs1TooLong() {
+    showText("The GS1 data is too long.");
+    return 1;
+}
+
+// DataBar with a composite part: only the part after the first '|' is an
+// element string.
+int prepareDataBarComposite() {
+    const std::string_view data = mainText();
+    const auto bar = data.find('|');
+    if (bar != std::string_view::npos && EAN_APP_ID_FILTER(static_cast<std::int64_t>(bar + 1), "#") != 0)
+        return gs1TooLong();
+    return 0;
+}
+
+int prepareDataBarExpanded() {
+    return EAN_APP_ID_FILTER(0, "#") != 0 ? gs1TooLong() : 0;
+}
+
+// GS1 data of the two-dimensional types: an FNC1 escape in front, FNC1
+// escapes between the elements.
+int prefixGs1() {
+    if (!prependText(ds.chMainCode, ds.len1, "\\1")) {
+        showText("The code is too long.");
+        return 1;
+    }
+    if (!prependText(ds.chMainCode2, ds.len11, "\\1")) copyText(ds.chMainCode2, textOf(ds.chMainCode));
+    return EAN_APP_ID_FILTER(1, "\\1") != 0 ? gs1TooLong() : 0;
+}
+
+// A Data Matrix size typed as "10 x 10" reaches the encoder as "10X10".
+void cleanDataMatrixOption() {
+    if (ds.len2 <= 0) return;
+    ds.chAddCode[std::min<std::int64_t>(ds.len2, kAddCap)] = 0;
+    stripspaces2(ds.chAddCode);
+    ds.len2 = bufLen(ds.chAddCode, kAddCodeSize);
+}
+
+int prepareDataMatrixGs1() {
+    if (prefixGs1()) return 1;
+    cleanDataMatrixOption();
+    return 0;
+}
+
+int prepareDataMatrix() {
+    cleanDataMatrixOption();
+    SeeFancyChars(ds.chMainCode);
+    return 0;
+}
+
+int prepareEscapes() {
+    SeeFancyChars(ds.chMainCode);
+    return 0;
+}
+
+int prepareGs1IfVariation1() {
+    if (ds.variation1 == kGs1MatrixVariation && prefixGs1()) return 1;
+    SeeFancyChars(ds.chMainCode);
+    return 0;
+}
+
+// ---- encoder calls with arguments ----
+
+// The small EAN of the font row: the eight digits in two groups between
+// fixed spaces, one row.
+int smallEan() {
+    calcheck();
+    const unsigned char row[] = {129, 0, 0, 0, 0, 129, 0, 0, 0, 0, 129, 13};
+    for (std::size_t i = 0; i < sizeof row; ++i) {
+        unsigned char b = row[i];
+        if (i >= 1 && i <= 4) b = static_cast<unsigned char>(ds.chMainCode[i - 1]);
+        if (i >= 6 && i <= 9) b = static_cast<unsigned char>(ds.chMainCode[i - 2]);
+        glyphPut(b);
+    }
+    return 0;
+}
+
+int itfAsCode4() {
+    const std::int32_t keep = ds.code;
+    ds.code = CodeType::kItf;
+    const int r = Intwofive();
+    ds.code = keep;
+    return r;
+}
+
+int dataBarByVariation() {
+    return mainRSS14A(ds.variation1 + 1);
+}
+int dataBarExpanded() {
+    return mainRSS14A(6);
+}
+int microPdf417() {
+    return mainRSS14A(13);
+}
+int dataMatrix() {
+    return doDataMatrixCode(ds.chMainCode, ds.len1);
+}
+int codablock() {
+    return CodaBlock(ds.chMainCode);
+}
+int qrCode() {
+    int level = 0, version = 1;
+    qrLevelAndVersion(level, version);
+    return QRencodeData(reinterpret_cast<const unsigned char*>(ds.chMainCode), ds.len1, level, version, 1,
+                        -1);
+}
+int aztecRunes() {
+    return MakeAztec(ds.chMainCode, ds.len1, 2);
+}
+int aztec() {
+    return MakeAztec(ds.chMainCode, ds.len1, 0);
+}
+int codeOne() {
+    return MakeCodeOne(ds.chMainCode, ds.len1, 0);
+}
+int microQr() {
+    return MakeMicroQR(ds.chMainCode, ds.len1, 0);
+}
+
+// ---- the dispatch table ----
+
+using Step = int (*)();
+
+enum class Outcome {
+    Built,          // the encoder's refusal or an empty string is a failure; else 0
+    EncoderResult,  // the encoder's own result (UPC-E), no copy to chMainCode3
+    DataBar,        // 1 when the encoder set errFlag, no copy to chMainCode3
+};
+
+struct DispatchRow {
+    std::int32_t code;
+    std::int32_t varFrom;  // kAny: every variation
+    std::int32_t varTo;
+    std::string_view lengthName;  // empty: no length check
+    std::int32_t need;
+    std::int32_t add1;
+    std::int32_t add2;
+    Step before;  // runs before the length check
+    Step after;   // runs after it: further checks and preparations
+    Step encode;  // nullptr: the code type builds nothing
+    Outcome outcome;
+};
+
+constexpr DispatchRow row(std::int32_t code, std::int32_t from, std::int32_t to, Step encode,
+                          Step after = nullptr, Outcome outcome = Outcome::Built) {
+    return {code, from, to, {}, 0, 0, 0, nullptr, after, encode, outcome};
+}
+constexpr DispatchRow checked(std::int32_t code, std::int32_t from, std::int32_t to, std::string_view name,
+                              std::int32_t need, std::int32_t add1, std::int32_t add2, Step encode,
+                              Step before = nullptr, Step after = nullptr, Outcome outcome = Outcome::Built) {
+    return {code, from, to, name, need, add1, add2, before, after, encode, outcome};
+}
+
+// Rows are tried in order; the first whose code and variation match wins.
+using C = CodeType;
+constexpr DispatchRow kDispatch[] = {
+    checked(C::kEan13, Ean13Variation::kHalfords, Ean13Variation::kHalfords, "EAN 13", 12, 2, 5, EAN13,
+            prepareHalfords),
+    checked(C::kEan13, Ean13Variation::kPeacocks, Ean13Variation::kPeacocks, "EAN 13", 12, 2, 5, EAN13,
+            preparePeacocks),
+    checked(C::kEan13, kAny, kAny, "EAN 13", 12, 2, 5, EAN13),
+    checked(C::kBook, BookVariation::kIsbn13, BookVariation::kIsbn13, "ISBN", 12, 2, 5, ISBN, nullptr,
+            checkIsbnPrefix),
+    checked(C::kBook, BookVariation::kIsmn, BookVariation::kIsmn, "ISMN", 12, 2, 5, ISBN, nullptr,
+            checkIsmnPrefix),
+    checked(C::kBook, BookVariation::kIsbn13Ocra, BookVariation::kIsbn13Ocra, "ISBN", 12, 2, 5, ISBN),
+    checked(C::kBook, kAny, kAny, "ISBN", 9, 2, 5, ISBN),
+    checked(C::kIssn, kAny, kAny, "ISSN", 7, 2, 5, ISSN),
+    checked(C::kEan8, Ean8Variation::kPlain, Ean8Variation::kPlain, "EAN 8", 7, 0, 0, EAN8),
+    checked(C::kEan8, Ean8Variation::kWhs6, Ean8Variation::kWhs6, "WH Smith 8", 5, 0, 0, EAN8),
+    // The retail EAN-8 forms would otherwise encode whatever bytes follow a short entry.
+    checked(C::kEan8, kAny, kAny, "EAN 8", 7, 0, 0, EAN8),
+    row(C::kItf, kAny, kAny, Intwofive, checkItfCount),
+    row(C::kCode128, Code128Variation::kJcPenney, Code128Variation::kJcPenney, JCPenney),
+    row(C::kCode128, kAny, kAny, OneTwoEight),
+    row(C::kCode39, kAny, kAny, ThirtyNine),
+    row(C::kGs1128, kAny, kAny, OneTwoEight),
+    row(C::kCodabar, kAny, kAny, Codabar),
+    checked(C::kSmallEan, kAny, kAny, "Small Item EAN", 7, 0, 0, smallEan),
+    checked(C::kUpcA, UpcAVariation::kNdc532, UpcAVariation::kNdc55Alt, "NDC UPC", 10, 2, 5, UPCA),
+    checked(C::kUpcA, kAny, kAny, "UPC-a", 11, 2, 5, UPCA),
+    checked(C::kUpcE, kAny, kAny, "UPC-e", 11, 2, 5, UPCE, prepareUpce, nullptr, Outcome::EncoderResult),
+    row(C::kSickPharmacode, kAny, kAny, onSick),
+    checked(C::kMsBel, kAny, kAny, "M&S BEL", 19, 0, 0, MSBel),
+    row(C::kItf6, kAny, kAny, ITF6),
+    checked(C::kMsShoe, kAny, kAny, "M&S Shoe", 10, 0, 0, MSShoe),
+    checked(C::kMs7, kAny, kAny, "M&S 7", 7, 0, 0, EAN8),
+    row(C::kLaetusPharmacode, kAny, kAny, onLaetus),
+    row(C::kItfHallmark, kAny, kAny, nullptr),
+    row(C::kCode11, kAny, kAny, Code11),
+    row(C::kPlessey, kAny, kAny, Plessey),
+    row(C::kTwoOfFive, kAny, kAny, C2of5),
+    row(C::kItfIceland, kAny, kAny, nullptr),
+    row(C::kDun16, kAny, kAny, itfAsCode4),
+    row(C::kItfEthelAustin, kAny, kAny, Intwofive),
+    checked(C::kMc, kAny, kAny, "MotherCare", 12, 2, 5, EAN13, nullptr, dropAddOnStep),
+    checked(C::kPlusCode, kAny, kAny, "Plus", 12, 0, 0, EAN13, nullptr, preparePlus),
+    checked(C::kPip, kAny, kAny, "PIP", 12, 0, 0, EAN13, nullptr, preparePip),
+    row(C::kCode93, kAny, kAny, NinetyThree),
+    row(C::kIkea, kAny, kAny, nullptr),
+    row(C::kRoyalMail, kAny, kAny, RoyalMail),
+    row(C::kPostnet, kAny, kAny, Postnet),
+    row(C::kFim, kAny, kAny, FIM),
+    row(C::kUnused, kAny, kAny, nullptr),
+    checked(C::kMsTopBottom, kAny, kAny, "M&S Top Bottom", 10, 0, 0, MSShoe),
+    checked(C::kMsi, MsiVariation::kBelgian, MsiVariation::kBelgian, "Belgium Pharmaceutical", 6, 0, 0, MSI),
+    row(C::kMsi, kAny, kAny, MSI),
+    checked(C::kTelepen, TelepenVariation::kLimerick, TelepenVariation::kLimerick, "Limerick Check Digit", 6,
+            0, 0, Telepen),
+    row(C::kTelepen, kAny, kAny, Telepen),
+    row(C::kDataBar, DataBarVariation::kOmnidirectional, DataBarVariation::kLimited, dataBarByVariation,
+        prepareDataBarComposite, Outcome::DataBar),
+    row(C::kDataBar, DataBarVariation::kExpanded, DataBarVariation::kCoupon, dataBarExpanded,
+        prepareDataBarExpanded, Outcome::DataBar),
+    row(C::kDataBar, kAny, kAny, nullptr, nullptr, Outcome::DataBar),
+    row(C::kDataMatrix, DataMatrixVariation::kGs1, DataMatrixVariation::kCip13, dataMatrix,
+        prepareDataMatrixGs1),
+    row(C::kDataMatrix, kAny, kAny, dataMatrix, prepareDataMatrix),
+    row(C::kCodablockF, kAny, kAny, codablock),
+    row(C::kQrCode, kAny, kAny, qrCode, prepareGs1IfVariation1),
+    row(C::kMicroPdf417, kAny, kAny, microPdf417),
+    row(C::kPdf417, Pdf417Variation::kByteCompaction, Pdf417Variation::kByteCompaction,
+        Barcode2D_CreatePDFByteCompaction),
+    row(C::kPdf417, Pdf417Variation::kTruncated, Pdf417Variation::kTruncated, Barcode2D_CreatePDFTruncated),
+    row(C::kPdf417, kAny, kAny, Barcode2D_CreatePDF),
+    row(C::kAztec, AztecVariation::kRunes, AztecVariation::kRunes, aztecRunes, prepareEscapes),
+    row(C::kAztec, kAny, kAny, aztec, prepareGs1IfVariation1),
+    row(C::kCodeOne, kAny, kAny, codeOne, prepareGs1IfVariation1),
+    row(C::kMicroQr, kAny, kAny, microQr, prepareEscapes),
+};
+
+const DispatchRow* findRow(std::int32_t code, std::int32_t variation) {
+    for (const DispatchRow& r : kDispatch) {
+        if (r.code != code) continue;
+        if (r.varFrom == kAny || (variation >= r.varFrom && variation <= r.varTo)) return &r;
+    }
+    return nullptr;
+}
+
+// Nothing built is never a success: say so, and report the build as failed.
+int nothingBuilt() {
+    showText("No symbol could be built from this data.");
+    return 1;
+}
+
+// ---- nominal widths for the size-from-length step ----
+
+// Symbol characters of the data as the Code 128 preparation lays them out;
+// the design's texts are left as they were.
+std::int64_t code128Characters() {
+    struct Saved {
+        char main[kMainCodeSize], main2[kMainCodeSize], main3[kMainCodeSize], main4[kMainCodeSize];
+        std::int64_t len1, len11;
+    };
+    auto saved = std::make_unique<Saved>();
+    std::memcpy(saved->main, ds.chMainCode, kMainCodeSize);
+    std::memcpy(saved->main2, ds.chMainCode2, kMainCodeSize);
+    std::memcpy(saved->main3, ds.chMainCode3, kMainCodeSize);
+    std::memcpy(saved->main4, ds.chMainCode4, kMainCodeSize);
+    saved->len1 = ds.len1;
+    saved->len11 = ds.len11;
+    Proc128();
+    const std::int64_t n = ds.len1;
+    std::memcpy(ds.chMainCode, saved->main, kMainCodeSize);
+    std::memcpy(ds.chMainCode2, saved->main2, kMainCodeSize);
+    std::memcpy(ds.chMainCode3, saved->main3, kMainCodeSize);
+    std::memcpy(ds.chMainCode4, saved->main4, kMainCodeSize);
+    ds.len1 = saved->len1;
+    ds.len11 = saved->len11;
+    return n;
+}
+
+// What every nominal-width formula reads of the design.
+struct WidthInputs {
+    std::int64_t len1;  // the data characters
+    bool check;         // nCheck: the check character is typed, not added
+    bool quiet;         // the quiet zones count (lMode bit 2 clear)
+    double pick(double withQuiet, double without) const { return quiet ? withQuiet : without; }
+    double quietZones(double mm) const { return quiet ? mm : 0.0; }
+};
+
+// EAN-13 and UPC-A (plain: their width without an add-on) and their add-ons.
+double eanWidth(const WidthInputs& in, double plain) {
+    if (ds.len2 == 2) return in.pick(45.54, 40.26);
+    if (ds.len2 == 5) return in.pick(54.45, 49.17);
+    return in.pick(plain, 31.35);
+}
+
+double upcEWidth(const WidthInputs& in) {
+    if (ds.len2 == 2) return in.pick(30.36, 25.08);
+    if (ds.len2 == 5) return in.pick(39.27, 33.99);
+    return in.pick(22.11, 16.83);
+}
+
+// 16 modules of 0.508 mm a digit pair; the Ethel Austin ITF always adds its
+// check digit.
+double interleavedWidth(const WidthInputs& in) {
+    const std::int64_t n = in.len1 + ((in.check && ds.code != CodeType::kItfEthelAustin) ? 0 : 1);
+    return (16.0 * n + 17.0) * 0.508 + in.quietZones(30.0);
+}
+
+double code128Width(const WidthInputs& in) {
+    const std::int64_t n = code128Characters() + (ds.variation1 == Code128Variation::kPlain ? 1 : 0);
+    return (11.0 * n + 13.0) * 0.66 + in.quietZones(10.0);
+}
+
+// The character width follows the wide-to-narrow ratio (-1: by the
+// magnification); a ratio no setting gives has no nominal width.
+std::optional<double> code39Width(const WidthInputs& in) {
+    const std::int64_t n = in.len1 + 2 + (in.check ? 0 : 1);
+    double w;
+    std::int32_t r = ds.ratio;
+    if (r == -1) r = ds.Siz >= 100 ? 3 : ds.Siz >= 75 ? 5 : ds.Siz >= 50 ? 0 : 2;
+    switch (r) {
+        case 3:
+            w = 13.1064;
+            break;
+        case 5:
+            w = 13.716;
+            break;
+        case 0:
+            w = 12.192;
+            break;
+        case 2:
+            w = 12.8016;
+            break;
+        default:
+            return std::nullopt;
+    }
+    return static_cast<double>(n) * w + in.quietZones(18.0);
+}
+
+double codabarWidth(const WidthInputs& in) {
+    const std::int64_t n = in.len1 - 2 + (in.check ? 0 : 1);
+    return (11.0 * n + 25.0) * 1.016;
+}
+
+// Numeric Telepen (option "2") packs two digits a character.
+double telepenWidth(const WidthInputs& in) {
+    std::int64_t n = in.len1;
+    if (ds.len2 > 0 && ds.chAddCode[0] == '2') n /= 2;
+    n += in.check ? 0 : 1;
+    return (16.0 * n + 32.0) * 0.508 + in.quietZones(8.0);
+}
+
+// The width typed after the 'X' of the Data Matrix size option.
+std::optional<double> dataMatrixWidth() {
+    const std::string_view opt = textOf(ds.chAddCode);
+    const auto x = opt.find_first_of("Xx");
+    if (x == std::string_view::npos) return std::nullopt;
+    long long v = 0;
+    if (!parseInt(opt.substr(x + 1), v)) v = 0;
+    return static_cast<double>(v);
+}
+
+// The nominal width in millimetres at 100 % of the current symbol, by the
+// code type's formula; none for the types without one.
+std::optional<double> nominalWidth() {
+    const WidthInputs in{ds.len1, ds.nCheck != 0, (ds.lMode & 2) == 0};
+    const std::int64_t len1 = in.len1;
+    const bool check = in.check;
+    switch (codeType(ds.code).width) {
+        case WidthRule::kNone:
+            return std::nullopt;
+        case WidthRule::kEan13:
+            return eanWidth(in, 38.1);
+        case WidthRule::kUpcA:
+            return eanWidth(in, 39.511);
+        case WidthRule::kUpcE:
+            return upcEWidth(in);
+        case WidthRule::kEan8:
+            return in.pick(26.73, 22.11);
+        case WidthRule::kInterleaved:
+            return interleavedWidth(in);
+        case WidthRule::kCode128:
+            return code128Width(in);
+        case WidthRule::kCode39:
+            return code39Width(in);
+        case WidthRule::kCodabar:
+            return codabarWidth(in);
+        case WidthRule::kPharmacode:
+            return 6.0 * static_cast<double>(len1) * 1.5;
+        case WidthRule::kMsBel:
+            return (11.0 * (len1 / 2 + 3) + 13.0) * 0.33;
+        case WidthRule::kMsShoe:
+            return (11.0 * (len1 / 2 + 2) + 13.0) * 0.33 + in.quietZones(8.0);
+        case WidthRule::kCode11:
+            return 9.0 * static_cast<double>(len1) * 0.508;
+        case WidthRule::kPlessey:
+            return (28.0 * (len1 + (check ? 0 : 2)) + 63.0) * 0.254;
+        case WidthRule::kTwoOfFive:
+            return (13.0 * static_cast<double>(len1) + 17.0) * 0.508;
+        case WidthRule::kCode93:
+            return (9.0 * (len1 + (check ? 0 : 2)) + 19.0) * 0.508 + in.quietZones(10.0);
+        case WidthRule::kMsi:
+            return (14.0 * (len1 + (check ? 0 : 1)) + 10.5) * 0.508;
+        case WidthRule::kTelepen:
+            return telepenWidth(in);
+        case WidthRule::kDataMatrixOption:
+            return dataMatrixWidth();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// ---- public ----
+
+void qrLevelAndVersion(int& level, int& version) {
+    const std::string_view opt = addOnText();
+    level = 0;
+    if (!opt.empty()) {
+        switch (opt[0]) {
+            case 'M':
+                level = 1;
+                break;
+            case 'Q':
+                level = 2;
+                break;
+            case 'H':
+                level = 3;
+                break;
+            default:
+                level = 0;
+                break;
+        }
+    }
+    version = 1;
+    if (opt.size() >= 2) {
+        if (opt[1] >= '2' && opt[1] <= '9')
+            version = opt[1] - '0';
+        else if (opt[1] == '1' && opt.size() >= 3)
+            version = 10;
+    }
+}
+
+int LUDmark() {
+    ds.cu_len = 0;
+    if (ds.chMainCode[0] == 0) return 1;
+    ds.nu = 0;
+    clampLengths();
+    getCodeScale(ds.cLength);
+
+    const DispatchRow* r = findRow(ds.code, ds.variation1);
+    if (r == nullptr || r->encode == nullptr) {
+        showText("Code type " + formatInt(ds.code) + " builds no symbol.");
+        return 1;
+    }
+    if (r->before && r->before() != 0) return 1;
+    if (!r->lengthName.empty()) {
+        PString name;
+        pstrSet(name, r->lengthName);
+        if (CheckLength(name, r->need, r->add1, r->add2) != 0) return 1;
+    }
+    if (r->after && r->after() != 0) return 1;
+
+    switch (r->outcome) {
+        case Outcome::EncoderResult: {
+            const int result = r->encode();
+            if (result == 0 && ds.cu_len == 0) return nothingBuilt();
+            return result;
+        }
+        case Outcome::DataBar: {
+            ds.errFlag = 0;
+            const int result = r->encode();
+            if (result != 0 || ds.errFlag != 0) return 1;
+            return ds.cu_len == 0 ? nothingBuilt() : 0;
+        }
+        case Outcome::Built:
+            break;
+    }
+    if (r->encode() != 0) return 1;
+    if (ds.cu_len == 0) return nothingBuilt();
+    copyText(ds.chMainCode3, textOf(ds.chMainCode));
+    return 0;
+}
+
+bool dataLengthRule(std::int32_t code, std::int32_t variation, std::string& name, std::int32_t& need) {
+    const DispatchRow* r = findRow(code, variation);
+    if (r == nullptr || r->lengthName.empty()) return false;
+    name = r->lengthName;
+    need = r->need;
+    return true;
+}
+
+std::string dataLengthMessage(std::string_view name, std::int32_t need) {
+    return std::string(name) + " needs " + formatInt(need) + " digits.";
+}
+
+int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1, std::int32_t add2) {
+    need = std::clamp<std::int32_t>(need, 0, static_cast<std::int32_t>(kMainCap));
+    const bool issn = ds.code == CodeType::kIssn;
+    if (ds.len1 >= need && !issn) {
+        ds.len1 = need;
+        ds.len11 = need;
+        ds.chMainCode[need] = 0;
+        if (ds.code != CodeType::kBook) ds.chMainCode2[need] = 0;
+    }
+    if (issn && ds.len1 == 9) return 0;  // the ISSN with its check digit typed
+    if (ds.len1 < need) {
+        showText(dataLengthMessage(pstrView({name, kTextSize}), need));
+        RemoveTempFile();
+        return 1;
+    }
+    if (add1 != 0 && ds.len2 >= 1 && ds.len2 != add1 && ds.len2 != add2) {
+        dropAddOn();
+        ds.chAddCode[0] = 0;
+    }
+    return 0;
+}
+
+int getCodeScale(std::int32_t wanted) {
+    if ((ds.lMode & 1) != 0 || (ds.spec & 2) != 0) {
+        if (const auto n = nominalWidth()) {
+            const double whole = std::trunc(*n);
+            // A nominal width under 1 mm (a Data Matrix option "10X", no data)
+            // gives no usable size: keep the magnification.
+            if (whole >= 1.0 && whole < 1.0e9) {
+                const auto divisor = static_cast<std::int64_t>(whole);
+                ds.Siz = static_cast<double>((static_cast<std::int64_t>(wanted) * 100) / divisor);
+            }
+        }
+        if (ds.Siz < 12) ds.Siz = 10;
+    }
+    const BarsOnlyText text = codeType(ds.code).barsOnlyText;
+    if ((ds.lMode & 4) != 0 && text != BarsOnlyText::kNone) {
+        double t = text == BarsOnlyText::kTenthOfSize ? ds.Siz / 10.0 : ds.Siz / 5.0;
+        if (ds.customTeSize != 0 && ds.customTeSize > t) t = ds.customTeSize;
+        ds.Hei += t / kPointsPerMmShort;
+        if (ds.Hei < 2.0) ds.Hei = 2.0;
+        if (ds.line > 0) ds.Hei += 2.0 * ds.line / kPointsPerMmShort;
+        if (ds.insetAmount >= 1) ds.Hei += 2.0 * ds.insetAmount / kPointsPerMmShort;
+    }
+    return 0;
+}
+
+}  // namespace ludmark

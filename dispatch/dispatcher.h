@@ -1,0 +1,41 @@
+// The build dispatcher: LUDmark sizes the current design, checks and prepares
+// its data for the code type and runs the type's encoder
+// (symbology/core/encoders.h), which leaves the symbol in ds.chNum /
+// ds.cu_len.  It calls every encoder family, the two-dimensional ones
+// included, so it sits above them all; the routines the encoders share are in
+// symbology/core/data_prep.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ludmark {
+
+// Builds the current design's symbol.  0: built; 1: not built (empty data, data
+// refused after a message, an encoder that refused or left nothing).
+int LUDmark();
+
+// The data-length check of the fixed-length types: cuts longer data to `need`
+// characters, refuses shorter data with "<name> needs <need> digits." and
+// drops silently an add-on whose length is neither add1 nor add2 (add1 0: any
+// add-on is kept).  `name` is a PString.  0: go on; 1: refused.
+int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1, std::int32_t add2);
+// The length check the build makes for code type (code, variation): the
+// name its message uses and the data length it needs.  False when the build
+// checks no length for the type.
+bool dataLengthRule(std::int32_t code, std::int32_t variation, std::string& name, std::int32_t& need);
+// The message of a data length the type refuses: "<name> needs <need> digits."
+std::string dataLengthMessage(std::string_view name, std::int32_t need);
+
+// Magnification from a wanted overall length in mm (when ds.lMode bit 0 or
+// ds.spec bit 1 asks for it) and the full-height adjustment of ds.Hei (ds.lMode
+// bit 2).  A nominal width below 1 mm leaves ds.Siz alone.  Returns 0.
+int getCodeScale(std::int32_t wanted);
+
+// The QR Code error-correction level (0 L, 1 M, 2 Q, 3 H) and version that
+// the QR row takes from the add-on field: first character L/M/Q/H, second
+// '2'..'9' for that version, '1' and a third character for 10, else 1.
+void qrLevelAndVersion(int& level, int& version);
+
+}  // namespace ludmark

@@ -1,0 +1,119 @@
+#include "platform/utf8.h"
+
+namespace ludmark::platform {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+}  // namespace
+
+std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& codePoint) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[pos + k]); };
+    const unsigned char b0 = byte(0);
+    if (b0 < 0x80) {
+        codePoint = b0;
+        return 1;
+    }
+    // The second byte's range narrows after E0, ED, F0 and F4: that keeps out
+    // overlong forms, surrogates and code points above U+10FFFF.
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        codePoint = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        codePoint = b0 & 0x0F;
+        if (b0 == 0xE0) low = 0xA0;
+        if (b0 == 0xED) high = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        codePoint = b0 & 0x07;
+        if (b0 == 0xF0) low = 0x90;
+        if (b0 == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (length > text.size() - pos) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char b = byte(k);
+        if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 0;
+        codePoint = (codePoint << 6) | (b & 0x3F);
+    }
+    return length;
+}
+
+bool isValidUtf8(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t c = 0;
+        const std::size_t n = decodeUtf8(text, pos, c);
+        if (n == 0) return false;
+        pos += n;
+    }
+    return true;
+}
+
+bool decodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t c = 0;
+        const std::size_t n = decodeUtf8(text, pos, c);
+        if (n == 0) {
+            out.clear();
+            return false;
+        }
+        out.push_back(c);
+        pos += n;
+    }
+    return true;
+}
+
+char32_t nextUtf8(std::string_view utf8, std::size_t& pos) {
+    char32_t c = 0;
+    const std::size_t n = decodeUtf8(utf8, pos, c);
+    if (n == 0) {
+        ++pos;
+        return kReplacement;
+    }
+    pos += n;
+    return c;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::size_t utf8PrefixLength(std::string_view utf8, std::size_t maxBytes) {
+    if (utf8.size() <= maxBytes) return utf8.size();
+    std::size_t n = maxBytes;
+    // Step back over continuation bytes to the start of the cut character.
+    while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+    return n;
+}
+
+std::string utf8CharacterAt(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return {};
+    char32_t c = 0;
+    if (const std::size_t n = decodeUtf8(text, pos, c); n > 0) return std::string(text.substr(pos, n));
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto b = static_cast<unsigned char>(text[pos]);
+    return {'\\', 'x', kHex[b >> 4], kHex[b & 15]};
+}
+
+}  // namespace ludmark::platform

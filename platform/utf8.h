@@ -1,0 +1,36 @@
+// UTF-8, read and written one way everywhere.  A character is well formed as
+// RFC 3629 has it: no overlong forms, no surrogates, nothing above U+10FFFF,
+// no lead byte C0, C1 or F5 to FF.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ludmark::platform {
+
+// The character that starts at text[pos]: its length in bytes (1 to 4), with
+// its code point in codePoint; 0 when the bytes there start no well-formed
+// character (codePoint then unspecified).  pos must be inside text.
+std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& codePoint);
+// True when the whole text is well-formed UTF-8.
+bool isValidUtf8(std::string_view text);
+// The whole text as code points; false (out cleared) for malformed text.
+bool decodeUtf8(std::string_view text, std::u32string& out);
+// Reads one code point at `pos` of a UTF-8 text and moves pos past it; a
+// malformed byte reads as U+FFFD and moves one byte.
+char32_t nextUtf8(std::string_view utf8, std::size_t& pos);
+
+// Appends the UTF-8 form of a code point (invalid code points give U+FFFD).
+void appendUtf8(std::string& out, char32_t codePoint);
+
+// The longest prefix of a UTF-8 text that has at most maxBytes bytes and does
+// not end inside a character.
+std::size_t utf8PrefixLength(std::string_view utf8, std::size_t maxBytes);
+
+// The character at text[pos] for a message: the whole character, or "\xNN"
+// (two upper-case hexadecimal digits) for a byte that starts none, so that a
+// message never carries a part of a character.
+std::string utf8CharacterAt(std::string_view text, std::size_t pos);
+
+}  // namespace ludmark::platform

@@ -1,0 +1,180 @@
+#include "symbology/core/data_prep.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::int64_t kMainCap = static_cast<std::int64_t>(kMainCodeSize) - 1;  // text bytes that fit
+
+}  // namespace
+
+// Puts `prefix` in front of a text buffer; false (nothing changed) when it does not fit.
+bool prependText(char* buf, std::int64_t& len, std::string_view prefix) {
+    const auto n = static_cast<std::int64_t>(prefix.size());
+    if (len < 0 || len + n > kMainCap) return false;
+    std::memmove(buf + n, buf, static_cast<std::size_t>(len));
+    std::memcpy(buf, prefix.data(), prefix.size());
+    len += n;
+    buf[len] = 0;
+    return true;
+}
+
+namespace {
+
+// The byte of a one-character escape, or -1.
+int escapeByte(char c) {
+    switch (c) {
+        case '1':
+            return 134;
+        case '2':
+            return 129;
+        case '3':
+            return 128;
+        case '4':
+            return 133;
+        case 'a':
+            return 135;
+        case 'b':
+            return 136;
+        case 'c':
+            return 137;
+        case 'n':
+            return 10;
+        case 'r':
+            return 13;
+        case 't':
+            return 9;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+void SeeFancyChars(char* data) {
+    std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
+    data[len] = 0;
+    std::int64_t out = 0;
+    for (std::int64_t i = 0; i < len;) {
+        const char c = data[i];
+        if (c == '\\' && i + 1 < len) {
+            const char e = data[i + 1];
+            const int b = escapeByte(e);
+            if (b >= 0) {
+                data[out++] = static_cast<char>(b);
+                i += 2;
+                continue;
+            }
+            // \dNNN: three decimal digits, kept to 8 bits; an incomplete one stays text.
+            if (e == 'd' && i + 4 < len && isDigit(data[i + 2]) && isDigit(data[i + 3]) &&
+                isDigit(data[i + 4])) {
+                const int v = (data[i + 2] - '0') * 100 + (data[i + 3] - '0') * 10 + (data[i + 4] - '0');
+                data[out++] = static_cast<char>(v & 0xFF);
+                i += 5;
+                continue;
+            }
+        }
+        data[out++] = c;
+        ++i;
+    }
+    data[out] = 0;
+    ds.len1 = out;
+
+    // The display copy shows no escape at all.
+    char* shown = ds.chMainCode2;
+    const std::int64_t slen = std::clamp<std::int64_t>(ds.len11, 0, kMainCap);
+    std::int64_t w = 0;
+    for (std::int64_t i = 0; i < slen;) {
+        if (shown[i] == '\\') {
+            if (i + 1 < slen && shown[i + 1] == 'd')
+                i = std::min<std::int64_t>(i + 5, slen);
+            else
+                i = std::min<std::int64_t>(i + 2, slen);
+            continue;
+        }
+        shown[w++] = shown[i++];
+    }
+    shown[w] = 0;
+    ds.len11 = w;
+}
+
+char* stripspaces2(char* text) {
+    char* w = text;
+    for (char* r = text; *r != 0; ++r) {
+        if (*r == ' ') continue;
+        *w++ = static_cast<char>(toUpper(static_cast<unsigned char>(*r)));
+    }
+    *w = 0;
+    return text;
+}
+
+int calcheck() {
+    const std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
+    if (len >= kMainCap) return 0;  // no room for the digit
+    int sum = 0;
+    for (std::int64_t k = 0; k < len; ++k) {
+        const unsigned char c = static_cast<unsigned char>(ds.chMainCode[len - 1 - k]);
+        const int d = isDigit(c) ? c - '0' : 0;
+        sum += (k % 2 == 0) ? 3 * d : d;
+    }
+    ds.chMainCode[len] = static_cast<char>('0' + (10 - sum % 10) % 10);
+    ds.chMainCode[len + 1] = 0;
+    ds.len1 = len + 1;
+    return 0;
+}
+
+namespace {
+
+void leadZeroMain() {
+    std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
+    if (prependText(ds.chMainCode, len, "0")) ds.len1 = len;
+}
+
+}  // namespace
+
+int Len() {
+    if (ds.len1 % 2 == 0) leadZeroMain();
+    return 0;
+}
+
+int LenEven() {
+    if (ds.len1 % 2 != 0) leadZeroMain();
+    return 0;
+}
+
+int AddLeadZero() {
+    // Both texts move by the length of chMainCode (the length check has cut
+    // chMainCode2 to it), keeping the byte after the terminator.
+    const std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
+    if (len + 2 > kMainCap) return 0;
+    for (char* t : {ds.chMainCode, ds.chMainCode2}) {
+        std::memmove(t + 1, t, static_cast<std::size_t>(len + 2));
+        t[0] = '0';
+    }
+    ds.len1 = len + 1;
+    ds.len11 += 1;
+    return 0;
+}
+
+int pstrcpy(unsigned char* dst, const unsigned char* src) {
+    const unsigned n = src[0];
+    std::memmove(dst, src, n + 1u);
+    if (n + 1u < kTextSize) dst[n + 1] = 0;
+    return 0;
+}
+
+void cpstrcat2(unsigned char* pstr, const char* bytes, std::int64_t n) {
+    unsigned len = pstr[0];
+    for (std::int64_t i = 0; i < n && len < 255; ++i) pstr[++len] = static_cast<unsigned char>(bytes[i]);
+    pstr[0] = static_cast<unsigned char>(len);
+    if (len + 1 < kTextSize) pstr[len + 1] = 0;
+}
+
+}  // namespace ludmark

@@ -1,0 +1,290 @@
+// The characters a text line actually puts into the file, recorded where each
+// glyph outline is written: a line that shows the data shows every character
+// as itself, in the bar font too, while the retail layouts keep the bar
+// font's special letters; and no line reaches beyond the symbol's box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dispatch/dispatcher.h"
+#include "render/builtin_outlines.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
+#include "tests/support/render_fixture.h"
+
+namespace ludmark::test {
+namespace {
+
+// What a glyph of the bar font's main set looks like, from the published
+// shapes of that set: its digits and hyphen, its letters (heavy or medium),
+// the X of '%' and '(', and the light-margin chevrons.
+char32_t mainSetShape(char32_t byte) {
+    if (byte >= '0' && byte <= '9') return byte;
+    if (byte >= 174 && byte <= 183) return byte - 126;  // the heavy digits
+    switch (byte) {
+        case '-':
+            return '-';
+        case '%':
+        case '(':
+            return 'X';
+        case '&':
+        case '_':
+        case 'S':
+            return 'S';
+        case '\'':
+        case '\\':
+        case '`':
+        case 'M':
+            return 'M';
+        case ']':
+        case 'B':
+            return 'B';
+        case '[':
+            return 'I';
+        case '^':
+        case 'N':
+            return 'N';
+        case 'L':
+        case 'R':
+        case 'T':
+        case 'W':
+            return byte;
+        case '<':
+            return U'\u203A';  // chevron pointing right
+        case '>':
+            return U'\u2039';  // chevron pointing left
+        default:
+            return U'?';
+    }
+}
+
+// The characters the glyphs show, in the order written.
+std::u32string shown(const std::vector<DrawnGlyph>& glyphs) {
+    std::u32string out;
+    for (const DrawnGlyph& g : glyphs) out += g.set == DrawnSet::Main ? mainSetShape(g.code) : g.code;
+    return out;
+}
+
+std::u32string withoutBlanks(std::string_view text) {
+    std::u32string out;
+    for (const char c : text)
+        if (c != ' ') out += static_cast<unsigned char>(c);
+    return out;
+}
+
+std::string narrow(const std::u32string& s) {
+    std::string out;
+    for (const char32_t c : s) out += c < 128 ? static_cast<char>(c) : '#';
+    return out;
+}
+
+class TextLine : public RenderFixture {
+   protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        setDrawnGlyphLog(&drawn);
+    }
+    void TearDown() override {
+        setDrawnGlyphLog(nullptr);
+        RenderFixture::TearDown();
+    }
+
+    // The design as Generate leaves it, with its text line in `font`.
+    void design(std::int32_t code, std::int32_t variation, std::string_view data, std::string_view addOn = "",
+                std::string_view font = "LudmarkAB", std::int32_t nCheck = 1) {
+        addNewCode();
+        ds.code = code;
+        ds.variation1 = variation;
+        ds.nCheck = nCheck;
+        ds.Siz = 100;
+        ds.Hei = 20;
+        ds.cuHei = 20;
+        ds.human = 1;
+        ds.non_light = 0;
+        pstrSet(ds.fontBelow, font);
+        setMainData(data);
+        setAddOnData(addOn);
+        setItemData(0, 2);
+        ds.BW = 0;
+        ASSERT_EQ(LUDmark(), 0);
+        getItemData(0);
+    }
+    // The glyphs written after the bars: the text below the symbol.
+    std::vector<DrawnGlyph> textGlyphs(bool pdf = false) {
+        ds.ill = pdf ? 1115 : 95;
+        ds.tool = pdf ? 2 : 0;
+        drawn.clear();
+        document = writeDocument();
+        return drawn;
+    }
+
+    std::vector<DrawnGlyph> drawn;
+    std::string document;
+};
+
+TEST_F(TextLine, DataLinesShowEveryCharacterAsItself) {
+    struct Case {
+        int line;
+        std::int32_t code, variation;
+        const char* data;
+        const char* font;
+        const char* shows;  // the line as a reader sees it (blanks draw nothing)
+    };
+    const Case cases[] = {
+        {__LINE__, 6, 0, "CODE39", "LudmarkAB", "CODE39"},
+        {__LINE__, 6, 1, "A-Z $/+%", "LudmarkAB", "*A-Z $/+%*"},
+        {__LINE__, 28, 0, "TEST93", "LudmarkAB", "TEST93"},
+        {__LINE__, 36, 0, "ABC", "LudmarkAB", "ABC"},
+        {__LINE__, 5, 0, "(01)AB<c>", "LudmarkAB", "(01)AB<c>"},
+        {__LINE__, 8, 0, "A1234B", "LudmarkAB", "A1234B"},
+        {__LINE__, 21, 0, "12345", "LudmarkAB", "12345"},
+        {__LINE__, 37, 0, "0501234567890", "LudmarkAB", "(01)05012345678900"},
+        {__LINE__, 37, 4, "0501234567890", "LudmarkAB", "(01)05012345678900"},
+        {__LINE__, 37, 5, "(01)98898765432106(3202)012345", "LudmarkAB", "(01)98898765432106"},
+        {__LINE__, 40, 0, "Hello QR", "LudmarkAB", "Hello QR"},
+        {__LINE__, 38, 0, "Data 0123", "LudmarkAB", "Data 0123"},
+        {__LINE__, 43, 0, "AZTEC [12]", "LudmarkAB", "AZTEC [12]"},
+        // In an installed font every character comes from that font.
+        {__LINE__, 6, 0, "CODE39", "Helvetica", "CODE39"},
+        {__LINE__, 40, 0, "a<b>(c)", "Helvetica", "a<b>(c)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line));
+        design(c.code, c.variation, c.data, "", c.font);
+        for (const bool pdf : {false, true}) {
+            SCOPED_TRACE(pdf ? "PDF" : "EPS");
+            const std::vector<DrawnGlyph> glyphs = textGlyphs(pdf);
+            EXPECT_EQ(narrow(shown(glyphs)), narrow(withoutBlanks(c.shows)));
+            for (const DrawnGlyph& g : glyphs) {
+                // In a data line the main set gives only its plain digits and hyphen.
+                if (g.set != DrawnSet::Main) continue;
+                EXPECT_TRUE((g.code >= '0' && g.code <= '9') || g.code == '-')
+                    << static_cast<std::uint32_t>(g.code);
+            }
+        }
+    }
+}
+
+// The retail layouts write the bar font's special letters and keep them; a
+// letter typed into such a layout that has no glyph of the bar font's own
+// still shows.
+TEST_F(TextLine, RetailLayoutsKeepTheBarFontsLetters) {
+    struct Case {
+        int line;
+        std::int32_t code, variation;
+        const char* data;
+        const char* addOn;
+        const char* shows;
+        const char* special;  // the bytes that must come from the main set
+    };
+    const Case cases[] = {
+        {__LINE__, 0, 0, "501234567890", "", "5012345678900", "5012345678900"},
+        // "MS 7B": M, the digits D1 to D7 of the heavy set, S.
+        {__LINE__, 16, 1, "1234567", "", "M2345670S", "M2345670S"},
+        // "ASDA 8": the two letters of the add-on field either side.
+        {__LINE__, 3, 4, "1234567", "AB", "A12345670B", "12345670B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line));
+        design(c.code, c.variation, c.data, c.addOn);
+        const std::vector<DrawnGlyph> glyphs = textGlyphs();
+        EXPECT_EQ(narrow(shown(glyphs)), c.shows);
+        std::u32string fromMainSet;
+        for (const DrawnGlyph& g : glyphs)
+            if (g.set == DrawnSet::Main) fromMainSet += mainSetShape(g.code);
+        EXPECT_EQ(narrow(fromMainSet), c.special);
+    }
+}
+
+// The horizontal extent (points) of each drawing after the bars, split at
+// its colour lines: the text line first, then the light-margin marks.
+struct Extent {
+    double minX = 1e9, maxX = -1e9;
+};
+std::vector<Extent> extentsAfterBars(const std::string& doc) {
+    std::vector<Extent> out;
+    const std::size_t from = doc.find("%%Barcode: End Data");
+    if (from == std::string::npos) return out;
+    Extent e;
+    for (const std::string& l : crLines(doc.substr(from))) {
+        if (l.size() < 2 || l[l.size() - 2] != ' ') continue;
+        const char op = l.back();
+        if (op == 'k' && e.maxX >= e.minX) {
+            out.push_back(e);
+            e = Extent{};
+        }
+        const int pairs = op == 'c' ? 3 : (op == 'm' || op == 'l' || op == 'L') ? 1 : 0;
+        for (int p = 0; p < pairs; ++p) {
+            const double x = numberAt(l, 2 * p);
+            e.minX = std::min(e.minX, x);
+            e.maxX = std::max(e.maxX, x);
+        }
+    }
+    if (e.maxX >= e.minX) out.push_back(e);
+    return out;
+}
+
+// The box width a document declares: the bounding box or the media box.
+double boxWidth(const std::string& doc) {
+    for (const std::string key : {"%%BoundingBox: 0 0 ", "/MediaBox [0 0 "}) {
+        const std::size_t at = doc.find(key);
+        if (at == std::string::npos) continue;
+        double w = 0;
+        const std::string rest = doc.substr(at + key.size(), 40);
+        parseDouble(rest.substr(0, rest.find(' ')), w);
+        return w;
+    }
+    return 0;
+}
+
+// A DataBar line wider than its symbol is set smaller: the box never cuts it,
+// at any magnification, and it keeps clear of the light-margin marks.
+TEST_F(TextLine, DataBarLineStaysInsideTheBox) {
+    struct Case {
+        int line;
+        std::int32_t variation;
+        const char* data;
+        std::int32_t customSize;
+        double siz;
+        std::int32_t marks;
+    };
+    const Case cases[] = {
+        {__LINE__, 0, "0501234567890", 0, 100, 0},  // 96 modules under 18 characters
+        {__LINE__, 2, "0501234567890", 0, 100, 0},  // stacked: 50 modules
+        {__LINE__, 3, "0501234567890", 0, 100, 0},  // stacked omnidirectional
+        {__LINE__, 4, "0501234567890", 0, 100, 0},  // Limited: 79 modules
+        {__LINE__, 5, "(01)98898765432106(3202)012345(15)991231", 24, 100, 0},  // Expanded at a large size
+        {__LINE__, 2, "0501234567890", 0, 250, 0},
+        {__LINE__, 0, "0501234567890", 0, 100, 1},
+        {__LINE__, 2, "0501234567890", 0, 150, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line));
+        design(37, c.variation, c.data);
+        ds.customTeSize = c.customSize;
+        ds.Siz = c.siz;
+        ds.non_light = c.marks;
+        setItemData(0, 2);
+        for (const bool pdf : {false, true}) {
+            SCOPED_TRACE(pdf ? "PDF" : "EPS");
+            const std::vector<DrawnGlyph> glyphs = textGlyphs(pdf);
+            EXPECT_EQ(narrow(shown(glyphs)).substr(0, 4), "(01)");
+            const std::vector<Extent> parts = extentsAfterBars(document);
+            ASSERT_EQ(parts.size(), c.marks == 1 ? 3u : 1u);
+            const double w = boxWidth(document);
+            ASSERT_GT(w, 0.0);
+            EXPECT_GE(parts[0].minX, 0.0);
+            EXPECT_LE(parts[0].maxX, w);
+            if (c.marks == 1) {
+                EXPECT_GE(parts[0].minX, parts[1].maxX);  // right of the left mark
+                EXPECT_LE(parts[0].maxX, parts[2].minX);  // left of the right mark
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ludmark::test

@@ -1,0 +1,21 @@
+// The theme tests run in one QApplication on the offscreen platform, with
+// their own configuration and data folders so no user setting is read or written.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <clocale>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("QT_SCALE_FACTOR", "1", 0);
+    QTemporaryDir home;
+    if (!home.isValid()) return 2;
+    ::setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
+    ::setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // numbers in files never follow the user's locale
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,72 @@
+// A fixture for the windows' tests: the whole window layout, made fresh for
+// each test over an empty support folder of its own, with a scripted prompter
+// in place of the message windows, a recording URL opener in place of the
+// desktop, and a recorded terminate in place of quitting.
+#pragma once
+
+#include <QUrl>
+#include <memory>
+#include <vector>
+
+#include "app/windows/window_layout.h"
+#include "platform/prompter.h"
+#include "platform/system_services.h"
+#include "tests/support/design_fixture.h"
+
+namespace ludmark::windows::test {
+
+// Modifier keys as a test holds them.
+class HeldKeys final : public platform::SystemServices {
+   public:
+    explicit HeldKeys(unsigned bits) : bits_(bits) {}
+    unsigned modifiers() const override { return bits_; }
+
+   private:
+    unsigned bits_;
+};
+
+// Installs services for the life of this object, then puts the previous ones back.
+class ScopedSystemServices {
+   public:
+    explicit ScopedSystemServices(platform::SystemServices& s) : previous_(&platform::systemServices()) {
+        platform::setSystemServices(&s);
+    }
+    ~ScopedSystemServices() { platform::setSystemServices(previous_); }
+    ScopedSystemServices(const ScopedSystemServices&) = delete;
+    ScopedSystemServices& operator=(const ScopedSystemServices&) = delete;
+
+   private:
+    platform::SystemServices* previous_;
+};
+
+class WindowsFixture : public ludmark::test::DesignFixture {
+   protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        layout_ = std::make_unique<WindowLayout>();
+        scripted_ = std::make_unique<platform::ScopedPrompter>(prompter_);
+        delegate().setTerminate([this] { ++terminated_; });
+        delegate().setUrlOpener([this](const QUrl& url) {
+            opened_.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override {
+        scripted_.reset();
+        layout_.reset();
+        DesignFixture::TearDown();
+    }
+
+    WindowLayout& layout() { return *layout_; }
+    AppDelegate& delegate() { return layout_->delegate(); }
+
+    platform::ScriptedPrompter prompter_;
+    std::vector<QUrl> opened_;
+    int terminated_ = 0;
+
+   private:
+    std::unique_ptr<WindowLayout> layout_;
+    std::unique_ptr<platform::ScopedPrompter> scripted_;
+};
+
+}  // namespace ludmark::windows::test

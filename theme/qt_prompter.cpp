@@ -1,0 +1,125 @@
+#include "theme/qt_prompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "theme/canvas.h"
+
+namespace ludmark {
+
+namespace {
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void fill(AskerBox2& box, const platform::Question& q) {
+    box.Title()->setText(QStringLiteral("Question"));
+    box.Question()->setText(withLineFeeds(qs(q.question)));
+    box.FirstHalf()->setText(qs(q.firstHalf));
+    box.SecondHalf()->setText(qs(q.secondHalf));
+    box.Answer()->setText(qs(q.answer));
+}
+
+}  // namespace
+
+QtPrompter::QtPrompter(QWidget* mainWindow) : mainWindow_(mainWindow) {}
+
+QtPrompter::~QtPrompter() {
+    delete asker_.data();
+}
+
+void QtPrompter::setMainWindow(QWidget* mainWindow) {
+    mainWindow_ = mainWindow;
+    if (asker_ && !asker_->running()) delete asker_.data();  // remade under the new window
+}
+
+MessageBox& QtPrompter::messageWindow() {
+    if (!message_) message_ = std::make_unique<MessageBox>();
+    return *message_;
+}
+
+AskerBox2& QtPrompter::askerWindow() {
+    if (!asker_) asker_ = new AskerBox2(mainWindow_.data());
+    return *asker_;
+}
+
+int QtPrompter::runMessage(const QString& title, const QString& text, const QStringList& buttons) {
+    MessageBox* box = &messageWindow();
+    std::unique_ptr<MessageBox> nested;
+    if (box->running()) {
+        nested = std::make_unique<MessageBox>();
+        box = nested.get();
+    }
+    box->Title()->setText(title);
+    box->Message()->setText(withLineFeeds(text));
+    box->setButtons(buttons);
+    return box->loadMessageWindow();
+}
+
+void QtPrompter::showMessage(std::string_view title, std::string_view text) {
+    runMessage(qs(title), qs(text), {QStringLiteral("OK")});
+}
+
+int QtPrompter::askAlert(std::string_view message, std::string_view informative, std::string_view button1,
+                         std::string_view button2) {
+    QStringList buttons{qs(button1)};
+    if (!button2.empty()) buttons << qs(button2);
+    return runMessage(qs(message), qs(informative), buttons) == 0 ? 0 : 1;
+}
+
+platform::QuestionResult QtPrompter::askQuestion(const platform::Question& question) {
+    AskerBox2* box = &askerWindow();
+    std::unique_ptr<AskerBox2> nested;
+    if (box->running() || box->isVisible()) {
+        nested = std::make_unique<AskerBox2>();
+        box = nested.get();
+    }
+    fill(*box, question);
+    if (box->runModal() != 1) return {false, {}};
+    return {true, box->Answer()->text().toStdString()};
+}
+
+bool QtPrompter::askQuestionLater(const platform::Question& question,
+                                  std::function<void(const platform::QuestionResult&)> done) {
+    AskerBox2& box = askerWindow();
+    if (box.running() || box.isVisible()) return false;  // one question at a time
+    fill(box, question);
+    box.beginSheet([&box, done = std::move(done)](int code) {
+        if (!done) return;
+        if (code == 1)
+            done({true, box.Answer()->text().toStdString()});
+        else
+            done({false, {}});
+    });
+    return true;
+}
+
+std::string QtPrompter::chooseOpenPath(std::string_view prompt, bool folders) {
+    const QString path = folders ? QFileDialog::getExistingDirectory(mainWindow_.data(), qs(prompt))
+                                 : QFileDialog::getOpenFileName(mainWindow_.data(), qs(prompt));
+    return path.toStdString();
+}
+
+std::string QtPrompter::chooseSavePath(std::string_view prompt, std::string_view proposedName) {
+    return QFileDialog::getSaveFileName(mainWindow_.data(), qs(prompt), qs(proposedName)).toStdString();
+}
+
+unsigned QtSystemServices::modifiers() const {
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    unsigned bits = 0;
+    if (held & Qt::ShiftModifier) bits |= platform::kShift;
+    if (held & Qt::ControlModifier) bits |= platform::kControl;
+    if (held & Qt::AltModifier) bits |= platform::kAlt;
+    if (held & Qt::MetaModifier) bits |= platform::kMeta;
+    return bits;
+}
+
+void QtSystemServices::beep() {
+    QApplication::beep();
+}
+
+}  // namespace ludmark

@@ -1,0 +1,411 @@
+#include "theme/text_view.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTimer>
+
+#include "platform/mac_roman.h"
+#include "platform/system_services.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
+#include "symbology/core/design_state.h"
+#include "theme/entry_keys.h"
+
+namespace ludmark {
+
+namespace {
+
+constexpr std::int32_t kAddOnField = 255001;
+constexpr std::int32_t kCodeField = 255002;
+constexpr std::int32_t kSerialLength = 255013;
+constexpr std::int32_t kImportFile = 255021;
+constexpr std::int32_t kImportItems = 255024;
+constexpr std::int32_t kImportLength = 255026;
+constexpr std::int32_t kTextSizeField = 255030;
+
+bool isNewlineKey(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// Keys that carry no character and only move or select: the platform handles
+// them in every field (the core's filters could do nothing with them).
+bool isUnroutedKey(const QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            break;
+    }
+    // The edit commands the menu's key equivalents give; paste has its own rules.
+    return e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut) ||
+           e->matches(QKeySequence::Paste) || e->matches(QKeySequence::SelectAll) ||
+           e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo);
+}
+
+// While it lives, beeps are held back and at most one is sounded at the end:
+// a pasted text refused character by character beeps once.
+class OneBeep final : public platform::SystemServices {
+   public:
+    OneBeep() : previous_(&platform::systemServices()) { platform::setSystemServices(this); }
+    ~OneBeep() override {
+        platform::setSystemServices(previous_);
+        if (beeped_) previous_->beep();
+    }
+    OneBeep(const OneBeep&) = delete;
+    OneBeep& operator=(const OneBeep&) = delete;
+    unsigned modifiers() const override { return previous_->modifiers(); }
+    void beep() override { beeped_ = true; }
+    std::int64_t now() const override { return previous_->now(); }
+    void refuse() { beeped_ = true; }
+
+   private:
+    platform::SystemServices* previous_;
+    bool beeped_ = false;
+};
+
+}  // namespace
+
+TdwTextView::TdwTextView(QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(false);
+    setFrameStyle(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    document()->setDocumentMargin(2);
+    loadThemeProperties();
+}
+
+void TdwTextView::setSingleLineMode(bool on) {
+    singleLineMode_ = on;
+    setLineWrapMode(on ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+}
+
+void TdwTextView::setFieldTag(std::int32_t tag) {
+    fieldTag_ = tag;
+    setFocusPolicy(tag == kImportFile ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+void TdwTextView::loadThemeProperties() {
+    const ThemeManager& tm = ThemeManager::sharedManager();
+    const char* field = "Text Field";
+    textFont_ = ThemeManager::themeFont(tm.stringValueForKey("002:Text Font", "Window"),
+                                        tm.floatValueForKey("001:Text Size", field));
+    textColour_ = tm.themeColorNamed("002:Text Colour", field);
+    verticalOffset_ = tm.floatValueForKey("003:Text Vertical Offset", field);
+    shadowColour_ = tm.themeColorNamed("004:Text Shadow Colour", field);
+    shadowOffset_ = tm.sizeValueForKey("005:Text Shadow Offset", field);
+    shadowBlur_ = tm.floatValueForKey("006:Text Shadow Blur Radius", field);
+    selectedTextColour_ = tm.themeColorNamed("019:Hilighted Text Colour", field);
+    selectedBackground_ = tm.themeColorNamed("008:Text Hilight Colour", field);
+
+    QPalette p = palette();
+    // Without a theme value the platform's own colour stands.
+    const QPalette platform = QApplication::palette();
+    p.setColor(QPalette::Text, textColour_.value_or(platform.color(QPalette::Text)));
+    p.setColor(QPalette::Highlight, selectedBackground_.value_or(platform.color(QPalette::Highlight)));
+    p.setColor(QPalette::HighlightedText,
+               selectedTextColour_.value_or(platform.color(QPalette::HighlightedText)));
+    // The host draws the field; the view itself is clear.
+    p.setColor(QPalette::Base, Qt::transparent);
+    setPalette(p);
+    if (textColour_) setTextColor(*textColour_);
+}
+
+void TdwTextView::setStringNow(const QString& text) {
+    setPlainText(text);
+    moveCursor(QTextCursor::End);
+}
+
+float TdwTextView::floatValue() const {
+    return static_cast<float>(doubleValue());
+}
+
+double TdwTextView::doubleValue() const {
+    double v = 0;
+    return parseDouble(toPlainText().toStdString(), v) ? v : 0.0;
+}
+
+int TdwTextView::characterCount() const {
+    return static_cast<int>(toPlainText().toUcs4().size());
+}
+
+// At least `n` characters: UTF-16 units are never fewer than characters, so
+// the exact count is taken only near the bound.
+bool TdwTextView::hasAtLeast(int n) const {
+    const int units = document()->characterCount() - 1;  // without the closing paragraph mark
+    return units >= n && characterCount() >= n;
+}
+
+bool TdwTextView::hasExactlyOne() const {
+    const int units = document()->characterCount() - 1;
+    return units >= 1 && units <= 2 && characterCount() == 1;
+}
+
+// --- Keys ---------------------------------------------------------------------
+
+void TdwTextView::keyPressEvent(QKeyEvent* event) {
+    if (fieldType_ == kFieldPlain) {
+        if (singleLineMode_ && isNewlineKey(event)) return;  // no new line in a one-line field
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (isUnroutedKey(event)) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    const int ch = macKeyByte(event->key(), event->text());
+    routeKey(ch, [&] { QTextEdit::keyPressEvent(event); });
+    event->accept();
+}
+
+bool TdwTextView::routeKey(int ch, const std::function<void()>& standard) {
+    EntryFieldActions& core = entryFieldActions();
+    if (ch == 13) {
+        core.doOKButton();
+        return true;
+    }
+    if (ch == 127) {
+        standard();
+        if (fieldTag_ == kTextSizeField && toPlainText().isEmpty()) {
+            ds.customTeSize = 0;  // automatic text size
+            core.setItemDataSelItems(40);
+            core.doUpdate();
+        }
+        return true;
+    }
+    if (fieldType_ == kFieldRouted) {
+        routeByTag(ch, standard);
+    } else if (fieldType_ == kFieldLimited) {
+        if (maxLength_ > 0 && hasAtLeast(maxLength_) && !textCursor().hasSelection()) {
+            SysBeep(1);
+            return false;
+        }
+        standard();
+    } else {
+        return true;  // only Return and Delete act in any other kind of field
+    }
+    if (hasExactlyOne()) applyTextColour();
+    return true;
+}
+
+void TdwTextView::routeByTag(int ch, const std::function<void()>& standard) {
+    EntryFieldActions& core = entryFieldActions();
+    switch (fieldTag_) {
+        case kAddOnField:
+            ds.background = 0;
+            ds.c_TE = 1;
+            core.Filter(fieldTag_, ch);
+            break;
+        case kCodeField:
+            ds.background = 0;
+            ds.c_TE = 0;
+            core.Filter(fieldTag_, ch);
+            break;
+        case 255010:  // serial start, end, prefix, suffix
+        case 255011:
+        case 255016:
+        case 255017:
+            ds.background = 1;
+            core.Filter(fieldTag_, ch);
+            break;
+        case 255012:  // serial step, repeat
+        case 255018:
+            digitsOnly(ch, standard);
+            break;
+        case kSerialLength:
+            dataLength(ch, standard);
+            break;
+        case kImportFile:
+            break;
+        case kImportItems:
+            ds.background = 2;
+            standard();
+            break;
+        case 255025:  // import start at, item for name, how many
+        case 255027:
+        case 255028:
+            ds.background = 2;
+            digitsOnly(ch, standard);
+            break;
+        case kImportLength:
+            ds.background = 2;
+            dataLength(ch, standard);
+            break;
+        default:
+            core.Numeric3_Filter(fieldTag_, ch);
+            break;
+    }
+}
+
+void TdwTextView::digitsOnly(int ch, const std::function<void()>& standard) {
+    if (isDigit(ch) || ch == 8)
+        standard();
+    else
+        SysBeep(1);
+}
+
+// The data-length fields take digits like the other number fields; the number
+// they then show becomes the data length.
+void TdwTextView::dataLength(int ch, const std::function<void()>& standard) {
+    if (!isDigit(ch) && ch != 8) {
+        SysBeep(1);
+        return;
+    }
+    standard();
+    entryFieldActions().ProcessCodeLength(fieldTag_);
+}
+
+void TdwTextView::applyTextColour() {
+    if (!textColour_) return;
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setForeground(*textColour_);
+    all.mergeCharFormat(format);
+    setTextColor(*textColour_);
+}
+
+// --- Clicks and focus ----------------------------------------------------------
+
+bool TdwTextView::clickHandled() {
+    EntryFieldActions& core = entryFieldActions();
+    if (fieldTag_ == kCodeField && ds.code == CodeType::kDataBar &&
+        ds.variation1 == DataBarVariation::kCoupon) {
+        core.GetCodeText();
+        core.DataBarCouponDialog();
+        return true;
+    }
+    if (fieldTag_ == kImportFile) {
+        core.GetImportFilename();
+        return true;
+    }
+    if (fieldTag_ == kAddOnField || fieldTag_ == kCodeField) return false;
+    clickSelectsAll();
+    return true;
+}
+
+void TdwTextView::clickSelectsAll() {
+    setFocus(Qt::MouseFocusReason);
+    QTimer::singleShot(0, this, [this] { selectAll(); });
+}
+
+void TdwTextView::mousePressEvent(QMouseEvent* event) {
+    if (clickHandled()) {
+        event->accept();
+        return;
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
+void TdwTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (clickHandled()) {
+        event->accept();
+        return;
+    }
+    QTextEdit::mouseDoubleClickEvent(event);
+}
+
+void TdwTextView::focusOutEvent(QFocusEvent* event) {
+    QTextEdit::focusOutEvent(event);
+    // The window going inactive (a message opening) is no exit from the field.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+    fieldExit();
+}
+
+void TdwTextView::fieldExit() {
+    const bool restore = toPlainText().isEmpty() && !defaultText_.isEmpty();
+    if (restore) setStringNow(defaultText_);
+    setTextCursor(QTextCursor(document()));  // the caret back at the start, nothing selected
+    if (restore && fieldTag_ == kTextSizeField) {
+        ds.customTeSize = 0;
+        entryFieldActions().setItemDataSelItems(40);
+        entryFieldActions().doUpdate();
+    }
+}
+
+// --- Paste ----------------------------------------------------------------------
+
+bool TdwTextView::canInsertFromMimeData(const QMimeData* source) const {
+    return source && source->hasText();
+}
+
+void TdwTextView::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText()) return;
+    QString text = source->text();
+    if (singleLineMode_) text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (fieldType_ == kFieldPlain) {
+        textCursor().insertText(text);
+        ensureCursorVisible();
+        return;
+    }
+    routeText(text);
+}
+
+// Every field but a plain one takes text that does not come key by key (a
+// paste, a drop, an input method's composed characters) the way it takes
+// typing: a character at a time through the same routes, so filters and
+// limits hold; commands (Return, Delete, control bytes) are not text and are
+// left out.
+void TdwTextView::routeText(QString text) {
+    OneBeep oneBeep;
+    QByteArray utf8 = text.toUtf8();
+    if (utf8.size() > kPasteLimitBytes) {
+        const std::size_t keep =
+            platform::utf8PrefixLength(std::string_view(utf8.constData(), utf8.size()), kPasteLimitBytes);
+        utf8.truncate(static_cast<qsizetype>(keep));
+        text = QString::fromUtf8(utf8);
+        oneBeep.refuse();
+    }
+    QTextCursor batch = textCursor();
+    batch.beginEditBlock();  // one undo step, one layout
+    for (const char32_t cp : text.toUcs4()) {
+        if (cp < 32 || cp == 127) continue;
+        const QString one = QString::fromUcs4(&cp, 1);
+        const int ch = macKeyByte(0, one);
+        const bool entered = routeKey(ch, [&] {
+            QTextCursor c = textCursor();
+            c.insertText(one);
+            setTextCursor(c);
+        });
+        if (!entered) break;
+    }
+    batch.endEditBlock();
+    ensureCursorVisible();
+}
+
+void TdwTextView::inputMethodEvent(QInputMethodEvent* event) {
+    if (fieldType_ == kFieldPlain) {
+        QTextEdit::inputMethodEvent(event);
+        return;
+    }
+    // Only what the input method commits counts, and it counts as typed.
+    if (!event->commitString().isEmpty()) routeText(event->commitString());
+    event->accept();
+}
+
+}  // namespace ludmark

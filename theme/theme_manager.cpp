@@ -1,0 +1,254 @@
+#include "theme/theme_manager.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QSettings>
+#include <QWidget>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/resources.h"
+
+namespace ludmark {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kResPrefix = "res://";
+
+std::unique_ptr<ThemeManager>& shared() {
+    static std::unique_ptr<ThemeManager> manager;
+    return manager;
+}
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void showWarningBox(const ThemeAlert& alert) {
+    QMessageBox box(QMessageBox::Warning, qs(alert.message), qs(alert.message));
+    box.setInformativeText(qs(alert.informative));
+    for (const std::string& title : alert.buttons) box.addButton(qs(title), QMessageBox::AcceptRole);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+bool startsWithRes(std::string_view value) {
+    return value.size() >= kResPrefix.size() && value.substr(0, kResPrefix.size()) == kResPrefix;
+}
+
+}  // namespace
+
+bool isPlainThemeName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+fs::path userDefaultsFile() {
+    fs::path base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = fs::path(home) / ".config";
+    } else {
+        base = fs::temp_directory_path();
+    }
+    return base / "Tidewell-Group" / "ludmark.conf";
+}
+
+ThemeEnvironment defaultThemeEnvironment() {
+    ThemeEnvironment env;
+    for (const fs::path& folder : platform::resourceFolders()) env.themeFolders.push_back(folder / "themes");
+    env.settingsFile = userDefaultsFile();
+    env.showAlert = showWarningBox;
+    return env;
+}
+
+ThemeManager& ThemeManager::sharedManager() {
+    std::unique_ptr<ThemeManager>& m = shared();
+    if (!m) m = std::make_unique<ThemeManager>(defaultThemeEnvironment());
+    return *m;
+}
+
+ThemeManager& ThemeManager::resetShared(ThemeEnvironment env) {
+    std::unique_ptr<ThemeManager>& m = shared();
+    m.reset();
+    m = std::make_unique<ThemeManager>(std::move(env));
+    return *m;
+}
+
+ThemeManager::ThemeManager(ThemeEnvironment env) : env_(std::move(env)) {
+    std::string choice(kDefaultThemeChoice);
+    if (std::optional<std::string> saved = savedChoice(); saved && !saved->empty()) choice = *saved;
+    if (!startsWithRes(choice)) {
+        std::error_code ec;
+        if (!fs::exists(fs::path(choice), ec)) {
+            if (env_.showAlert)
+                env_.showAlert({"Error Loading Theme",
+                                "Your custom theme File has been moved, renamed or deleted.\r"
+                                "Default theme will be loaded instead.",
+                                "warning",
+                                {"Ok"}});
+            choice = kDefaultThemeChoice;
+            save(choice);
+        }
+    }
+    loadChoice(choice);
+}
+
+void ThemeManager::loadChoice(std::string_view choice) {
+    if (startsWithRes(choice)) {
+        const auto path = themeResource(choice.substr(kResPrefix.size()));
+        styles_ = path ? readThemeFile(*path) : ThemeStyles{};
+    } else {
+        styles_ = readThemeFile(fs::path(std::string(choice)));
+    }
+}
+
+std::optional<fs::path> ThemeManager::themeResource(std::string_view name) const {
+    if (!isPlainThemeName(name)) return std::nullopt;
+    const std::string file = std::string(name) + "." + std::string(kThemeFileType);
+    for (const fs::path& folder : env_.themeFolders) {
+        std::error_code ec;
+        const fs::path candidate = folder / file;
+        if (fs::is_regular_file(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ThemeManager::savedChoice() const {
+    const QSettings settings(QString::fromStdString(env_.settingsFile.string()), QSettings::IniFormat);
+    const QString key = qs(kThemeDefaultKey);
+    if (!settings.contains(key)) return std::nullopt;
+    return settings.value(key).toString().toStdString();
+}
+
+void ThemeManager::save(const std::string& choice) const {
+    QSettings settings(QString::fromStdString(env_.settingsFile.string()), QSettings::IniFormat);
+    settings.setValue(qs(kThemeDefaultKey), QString::fromStdString(choice));
+    settings.sync();
+}
+
+void ThemeManager::setTheme(std::string_view name) {
+    const auto path = themeResource(name);
+    styles_ = path ? readThemeFile(*path) : ThemeStyles{};
+    refreshWindows();
+    save(std::string(kResPrefix) + std::string(name));
+}
+
+void ThemeManager::LoadThemeFromURL(const fs::path& path) {
+    styles_ = readThemeFile(path);
+    refreshWindows();
+    save(path.string());
+}
+
+void ThemeManager::refreshWindows() {
+    if (!qApp) return;
+    for (QWidget* window : QApplication::topLevelWidgets()) refreshViews(window);
+}
+
+void ThemeManager::refreshViews(QWidget* view) {
+    if (!view) return;
+    if (auto* themed = dynamic_cast<Themeable*>(view)) themed->loadThemeProperties();
+    view->update();
+    for (QObject* child : view->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        // Child windows are reached as windows of their own.
+        if (w && !w->isWindow()) refreshViews(w);
+    }
+}
+
+const ThemeValue* ThemeManager::find(std::string_view key, std::string_view control) const {
+    const auto section = styles_.find(control);
+    if (section == styles_.end()) return nullptr;
+    const auto value = section->second.find(key);
+    return value == section->second.end() ? nullptr : &value->second;
+}
+
+std::optional<std::string> ThemeManager::stringValueForKey(std::string_view key,
+                                                           std::string_view control) const {
+    return themeString(find(key, control));
+}
+
+float ThemeManager::floatValueForKey(std::string_view key, std::string_view control) const {
+    return themeFloat(find(key, control));
+}
+
+ThemeSize ThemeManager::sizeValueForKey(std::string_view key, std::string_view control) const {
+    return themeSize(find(key, control));
+}
+
+std::optional<QColor> ThemeManager::themeColorNamed(std::string_view key, std::string_view control) const {
+    const std::optional<std::string> text = stringValueForKey(key, control);
+    if (!text) return std::nullopt;
+    if (*text == "SystemHilightColour") return QApplication::palette().color(QPalette::Highlight);
+    if (*text == "SystemHilightedTextColour") return QApplication::palette().color(QPalette::HighlightedText);
+    const std::optional<Rgba> c = colorWithHexString(*text);
+    if (!c) return std::nullopt;
+    return QColor(c->r, c->g, c->b, c->a);
+}
+
+QFont ThemeManager::themeFont(const std::optional<std::string>& name, double size, bool systemBold) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    bool system = true;
+    if (name && *name != "System") {
+        const QString family = QString::fromStdString(*name);
+        if (QFontDatabase::hasFamily(family)) {
+            font = QFont(family);
+            system = false;
+        }
+    }
+    // Theme sizes are points of 1/72 inch drawn one to a pixel, as the
+    // layouts' own units are.
+    if (size > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+    if (system && systemBold) font.setBold(true);
+    return font;
+}
+
+QImage ThemeManager::imageNamed(std::string_view value) const {
+    if (startsWithRes(value)) {
+        const std::string_view name = value.substr(kResPrefix.size());
+        if (!isPlainThemeName(name)) return {};
+        static constexpr std::string_view kExtensions[] = {"",     ".png", ".jpg",  ".jpeg",
+                                                           ".gif", ".bmp", ".tiff", ".tif"};
+        for (const fs::path& folder : env_.themeFolders) {
+            for (std::string_view ext : kExtensions) {
+                std::error_code ec;
+                const fs::path candidate = folder / (std::string(name) + std::string(ext));
+                if (!fs::is_regular_file(candidate, ec)) continue;
+                QImage image(QString::fromStdString(candidate.string()));
+                if (!image.isNull()) return image;
+            }
+        }
+        return {};
+    }
+    if (value.empty()) return {};
+    return QImage(qs(value));
+}
+
+std::optional<QBrush> ThemeManager::windowBackground() const {
+    const std::optional<QColor> colour = themeColorNamed("001:Background Colour", "Window");
+    if (stringValueForKey("004:Background Style", "Window") == std::optional<std::string>("Textured")) {
+        const std::optional<std::string> image = stringValueForKey("005:Background Image", "Window");
+        if (image) {
+            const QImage tile = imageNamed(*image);
+            if (!tile.isNull()) return QBrush(tile);
+        }
+    }
+    if (colour) return QBrush(*colour);
+    return std::nullopt;
+}
+
+void applyWindowBackground(QWidget& window) {
+    QPalette palette = window.palette();
+    const std::optional<QBrush> brush = ThemeManager::sharedManager().windowBackground();
+    palette.setBrush(QPalette::Window, brush ? *brush : QApplication::palette().brush(QPalette::Window));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+}
+
+}  // namespace ludmark

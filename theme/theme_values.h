@@ -1,0 +1,61 @@
+// A theme as read from its property list: control type -> (property key ->
+// value), and the conversions the look-ups apply.  No Qt in here: the values
+// are plain C++ so the file reader and the conversions are tested alone.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace ludmark {
+
+// A value as the property list holds it.  Arrays, dictionaries, data and dates
+// inside a control type are kept as Other: no look-up can use them.
+struct ThemeOther {
+    bool operator==(const ThemeOther&) const = default;
+};
+using ThemeValue = std::variant<ThemeOther, bool, std::int64_t, double, std::string>;
+
+using ThemeSection = std::map<std::string, ThemeValue, std::less<>>;
+using ThemeStyles = std::map<std::string, ThemeSection, std::less<>>;
+
+// An 8-bit colour with alpha; each component is its value / 255 in device RGB.
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Rgba&) const = default;
+};
+
+// Two numbers, width (x) first.
+struct ThemeSize {
+    double width = 0;
+    double height = 0;
+    bool operator==(const ThemeSize&) const = default;
+};
+
+// Reads a theme from the bytes of an XML or binary property list.  A text that
+// is not a property list, or whose top level is not a dictionary, gives an
+// empty theme.  Top-level entries that are not dictionaries are left out.
+ThemeStyles parseTheme(std::string_view bytes);
+// Reads the theme file at path; empty when it cannot be read or is not a theme.
+ThemeStyles readThemeFile(const std::filesystem::path& path);
+
+// Hexadecimal colour text: every '#' dropped, then 3 (RGB) or 4 (ARGB) digits,
+// each standing for itself doubled, 6 (RRGGBB) or 8 (AARRGGBB); alpha FF when
+// not given.  Any other length gives no colour.  A pair is read the way %x
+// reads it: from its first digit on, so a pair not beginning with a hex digit is 0.
+std::optional<Rgba> colorWithHexString(std::string_view text);
+
+// The conversions of the look-ups, applied to a stored value (nullptr: missing).
+// text: a string, else nothing.
+std::optional<std::string> themeString(const ThemeValue* value);
+// float: a number, a string beginning with one, or a boolean (1/0); else 0.
+float themeFloat(const ThemeValue* value);
+// size: "w,h" (the first two comma-separated parts; one part gives (w, 0));
+// a number n gives (n, 0); anything else (0, 0).
+ThemeSize themeSize(const ThemeValue* value);
+
+}  // namespace ludmark

@@ -1,0 +1,129 @@
+// ludmark_shots FOLDER [THEME...]: a test tool.  Writes a PNG of every window
+// of the application (main window open and folded, help, splash, progress
+// gauge as a bar and as text, verification) and of the main menu and its
+// columns, in each built-in theme (or the themes named), for people to look
+// at.  Files are named THEME-WINDOW.png.  Runs without a display (the
+// offscreen platform) unless QT_QPA_PLATFORM says otherwise, in temporary
+// settings and data folders: nothing of the user's is read or written.
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/windows/application.h"
+#include "app/windows/window_layout.h"
+#include "platform/folders.h"
+#include "symbology/core/design_state.h"
+#include "theme/theme_manager.h"
+
+using namespace ludmark;
+using namespace ludmark::windows;
+
+namespace {
+
+bool save(const QPixmap& picture, const QString& folder, const QString& name) {
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    const bool ok = !picture.isNull() && picture.save(path, "PNG");
+    std::printf("%s%s\n", qPrintable(path), ok ? "" : " (not written)");
+    return ok;
+}
+
+QPixmap shotOf(QWidget& window) {
+    QCoreApplication::processEvents();
+    return window.grab();
+}
+
+QPixmap shotOf(QMenu* menu) {
+    if (!menu) return {};
+    menu->ensurePolished();
+    menu->resize(menu->sizeHint());
+    return menu->grab();
+}
+
+// A report in the verifier's layout, so the results page has something to show.
+void writeSampleReport() {
+    platform::ensureFolder(platform::verifierFolder());
+    std::ofstream out(platform::verifierFolder() / "NewVerifierLog", std::ios::binary);
+    out << "Sample report for the picture\r"
+           "Code Type: EAN 13\rCode Reads: 5012345678900\rSymbol Length: 37.29mm\r"
+           "Magnification: 100%\rBar Deviance: within 1 micrometre\rPASS\r";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs("usage: ludmark_shots FOLDER [THEME...]\n", stderr);
+        return 2;
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QTemporaryDir home;
+    if (!home.isValid()) return 2;
+    ::setenv("XDG_CONFIG_HOME", qPrintable(home.path() + QStringLiteral("/config")), 1);
+    ::setenv("XDG_DATA_HOME", qPrintable(home.path() + QStringLiteral("/data")), 1);
+
+    QApplication app(argc, argv);
+    initialiseApplication(app);
+    app.setQuitOnLastWindowClosed(false);
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "ludmark_shots: cannot make the folder %s\n", argv[1]);
+        return 2;
+    }
+    std::vector<std::string> themes;
+    for (int i = 2; i < argc; ++i) themes.emplace_back(argv[i]);
+    if (themes.empty()) themes = {"Dark", "Light"};
+    writeSampleReport();
+
+    WindowLayout layout;
+    AppDelegate& d = layout.delegate();
+    d.setTerminate([] {});
+    d.setUrlOpener([](const QUrl&) { return true; });
+    StartUpSteps steps;
+    d.awakeFromNib(steps);
+
+    bool ok = true;
+    for (const std::string& theme : themes) {
+        ThemeManager::sharedManager().setTheme(theme);
+        const QString t = QString::fromStdString(theme) + QLatin1Char('-');
+        MainWindow& main = layout.mainWindow();
+        main.unCollapseWindow();
+        main.show();
+        ok = save(shotOf(main), folder, t + QStringLiteral("main")) && ok;
+        main.collapseWindow();
+        ok = save(shotOf(main), folder, t + QStringLiteral("main-collapsed")) && ok;
+        main.unCollapseWindow();
+
+        d.loadWebWindow();
+        ok = save(shotOf(layout.helpWindow()), folder, t + QStringLiteral("help")) && ok;
+        layout.helpWindow().close();
+
+        layout.splashWindow().showSplash();
+        ok = save(shotOf(layout.splashWindow()), folder, t + QStringLiteral("splash")) && ok;
+        layout.splashWindow().close();
+
+        windows::ProgressGauge& gauge = layout.gauge();
+        gauge.showGauge("Importing codes", 120, 0);
+        gauge.setGauge(45);
+        ok = save(shotOf(gauge), folder, t + QStringLiteral("gauge-bar")) && ok;
+        gauge.showGauge("Making Serial codes", 0, 2);
+        gauge.setGaugeText("5012345678900");
+        ok = save(shotOf(gauge), folder, t + QStringLiteral("gauge-text")) && ok;
+        gauge.closeGauge();
+
+        d.loadVerificationWindow(1);
+        ok = save(shotOf(layout.verificationWindow()), folder, t + QStringLiteral("verification")) && ok;
+        layout.verificationWindow().close();
+
+        ok = save(shotOf(d.menus().topMenu()), folder, t + QStringLiteral("menu")) && ok;
+        ok = save(shotOf(d.menus().barcodeMenu()), folder, t + QStringLiteral("menu-barcodes")) && ok;
+        ok = save(shotOf(d.menus().columnMenu(5)), folder, t + QStringLiteral("menu-help")) && ok;
+        main.hide();
+    }
+    return ok ? 0 : 1;
+}
