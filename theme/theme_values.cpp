@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -50,9 +51,11 @@ ThemeValue valueOf(plist_t node) {
             return d;
         }
         case PLIST_STRING: {
-            char* text = nullptr;
-            plist_get_string_val(node, &text);
-            return takeString(text);
+            // Up to a NUL the file may hold (the library keeps nothing past
+            // one); its copying getter would stop the process on such a string.
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return text ? std::string(text, ::strnlen(text, static_cast<std::size_t>(length))) : std::string();
         }
         default:
             return ThemeOther{};

@@ -137,6 +137,25 @@ TEST(ThemeFiles, SectionsThatAreNotDictionariesAreLeftOut) {
     EXPECT_EQ(themeFloat(&styles.at("Button").at("005:Corner Radius")), 4.0f);
 }
 
+TEST(ThemeFiles, StringsHoldingANulReadUpToIt) {
+    using namespace std::string_literals;
+    struct Row {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"XML", plist("<dict><key>Window</key><dict><key>K</key><string>a\0b</string></dict></dict>"s)},
+        // {"Window": {"K": "a\0b"}} as a binary property list.
+        {"binary",
+         "bplist00\xd1\x01\x02VWindow\xd1\x03\x04QKSa\0b\x08\x0b\x12\x15\x17"
+         "\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x05\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x1b"s},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(themeString(valueOf(parseTheme(row.bytes))), "a");
+    }
+}
+
 TEST(ThemeFiles, BinaryPropertyListsReadLikeXml) {
     // Made with the property-list library itself: a binary theme as a user's
     // editor may save it.
