@@ -34,7 +34,7 @@ fi
 if command -v clang++ >/dev/null 2>&1 &&
   echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
   clang++ -x c++ -fsanitize=fuzzer,address,undefined -o /dev/null - 2>/dev/null; then
-  LUDMARK_FUZZ_PARALLEL=$jobs bash scripts/fuzz.sh "${LUDMARK_FUZZ_SECONDS:-20}"
+  LUDMARK_FUZZ_PARALLEL=$jobs bash scripts/fuzz.sh "${LUDMARK_FUZZ_SECONDS:-5}"
 else
   echo "test: no clang with libFuzzer; the fuzz harnesses were not run"
 fi

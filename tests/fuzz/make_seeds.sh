@@ -11,7 +11,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export XDG_DATA_HOME=$tmp/xdg
 rm -rf "$corpus"
-mkdir -p "$corpus"/{encoder,make,import,settings,verify_eps,verify_paths}
+mkdir -p "$corpus"/{encoder,make,import,settings,verify_eps,verify_paths,theme}
 
 # Bytes given as decimal numbers.
 bytes() { for b in "$@"; do printf "\\x$(printf %02x "$b")"; done; }
@@ -139,4 +139,23 @@ pathlist "$corpus/verify_eps/code39-ai3" > "$corpus/verify_paths/code39"
 pathlist "$corpus/verify_eps/itf14-ai11" > "$corpus/verify_paths/itf14"
 printf 'Paths:2\r0\rpoints:5 not filled stroked: 0.000000 0.000000 0.000000 1.000000 opacity:1.000000\r1 1\r2 1\r2 9\r1 9\r1 1\r\r1 0\r5 0\r5 10\r1 10\r1 0\r' \
   > "$corpus/verify_paths/stroked-with-box"
+
+# --- theme: the built-in themes (one as a binary property list) and a small
+# one with a value of every kind, a textured window and sizes of one part.
+themes=$here/../../resources/themes
+cp "$themes/Dark.LMKTheme" "$corpus/theme/dark-xml"
+python3 -c 'import plistlib, sys; plistlib.dump(plistlib.load(open(sys.argv[1], "rb")), open(sys.argv[2], "wb"), fmt=plistlib.FMT_BINARY)' \
+  "$themes/Light.LMKTheme" "$corpus/theme/light-binary"
+cat > "$corpus/theme/kinds-xml" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>Window</key><dict><key>001:Background Colour</key><string>#F80</string>
+<key>004:Background Style</key><string>Textured</string><key>005:Background Image</key><string>res://Texture</string></dict>
+<key>Button</key><dict><key>001:Border Colour</key><string>8011FF22</string><key>002:Drop Shadow Offset</key><string>3</string>
+<key>003:Drop Shadow Blur Radius</key><integer>-4</integer><key>004:Text Size</key><string>14.5pt</string>
+<key>005:Hilight Colour</key><string>SystemHilightColour</string><key>006:Rounded</key><true/>
+<key>007:List</key><array><real>1</real></array><key>008:Text Font</key><string>Nimbus Sans</string></dict>
+<key>Label</key><string>not a section</string>
+</dict></plist>
+PLIST
 du -sh "$corpus"/*
