@@ -11,6 +11,7 @@
 //  - every control draws a picture (for one input in 16).
 #include <QApplication>
 #include <QColor>
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -35,6 +36,22 @@ ThemeEnvironment gEnv;
 // outcomes here; a fatal message still ends the run.
 void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtFatalMsg) fuzz::fail("Qt stopped", text.toStdString());
+}
+
+// Equal, with a not-a-number equal to itself (a file may hold one).
+bool sameValue(const ThemeValue& a, const ThemeValue& b) {
+    const auto* x = std::get_if<double>(&a);
+    const auto* y = std::get_if<double>(&b);
+    if (x && y && std::isnan(*x) && std::isnan(*y)) return true;
+    return a == b;
+}
+
+bool sameStyles(const ThemeStyles& a, const ThemeStyles& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& s, const auto& t) {
+        return s.first == t.first &&
+               std::equal(s.second.begin(), s.second.end(), t.second.begin(), t.second.end(),
+                          [](const auto& u, const auto& v) { return u.first == v.first && sameValue(u.second, v.second); });
+    });
 }
 
 void checkLookUps(const ThemeManager& manager) {
@@ -85,10 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Loaded by the user, then restored as the saved choice.
     ThemeManager::resetShared(gEnv).LoadThemeFromURL(path);
-    if (ThemeManager::sharedManager().styles() != expected) fuzz::fail("the theme loaded is not the file's");
+    if (!sameStyles(ThemeManager::sharedManager().styles(), expected)) fuzz::fail("the theme loaded is not the file's");
     if (ThemeManager::sharedManager().savedChoice() != path) fuzz::fail("the theme file loaded was not saved");
     ThemeManager& manager = ThemeManager::resetShared(gEnv);
-    if (manager.styles() != expected) fuzz::fail("the theme restored is not the file's");
+    if (!sameStyles(manager.styles(), expected)) fuzz::fail("the theme restored is not the file's");
 
     checkLookUps(manager);
     // Drawing every control takes some hundred times as long as the rest, so
