@@ -8,7 +8,8 @@
 //    restored from the saved choice alike);
 //  - a look-up never gives a number that is not finite, nor a colour Qt
 //    cannot use;
-//  - every control draws a picture (for one input in 16).
+//  - every control draws a picture and asks for a size of its layout that
+//    is not negative (for one input in 16).
 #include <QApplication>
 #include <QColor>
 #include <algorithm>
@@ -22,7 +23,12 @@
 #include <string_view>
 
 #include "tests/fuzz/fuzz_support.h"
+#include "theme/button_cell.h"
+#include "theme/checkbox_cell.h"
 #include "theme/gallery.h"
+#include "theme/popup_button.h"
+#include "theme/segmented_control.h"
+#include "theme/text_field.h"
 #include "theme/theme_manager.h"
 #include "theme/theme_values.h"
 
@@ -71,6 +77,25 @@ void checkLookUps(const ThemeManager& manager) {
     }
 }
 
+// The size each control asks its layout for: its text and the theme's margins.
+void checkSizeHints() {
+    TDWButton button(QStringLiteral("Button"));
+    TDWPopUpButton popUp;
+    popUp.addItem(QStringLiteral("Item"));
+    TDWSegmentedControl segmented;
+    segmented.setSegmentCount(2);
+    segmented.setLabel(0, QStringLiteral("One"));
+    TDWCheckBox check(QStringLiteral("Check"));
+    TdwTextField field;
+    QWidget* controls[] = {&button, &popUp, &segmented, &check, &field};
+    for (QWidget* control : controls) {
+        if (auto* themed = dynamic_cast<Themeable*>(control)) themed->loadThemeProperties();
+        const QSize size = control->sizeHint();
+        if (size.width() < 0 || size.height() < 0)
+            fuzz::fail("a control asks for a negative size", control->metaObject()->className());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -111,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Drawing every control takes some hundred times as long as the rest, so
     // one input in 16 (the same ones on every run) is drawn.
     if (std::hash<std::string_view>{}(bytes) % 16 != 0) return 0;
+    checkSizeHints();
     for (const GalleryImage& shot : renderGallery())
         if (shot.image.isNull()) fuzz::fail("a control drew nothing", shot.name.toStdString());
     return 0;
