@@ -1,5 +1,6 @@
 #include "production/settings_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -150,9 +151,18 @@ std::int32_t truncInt(double v) {
     return static_cast<std::int32_t>(v);
 }
 
+// truncInt(v) as exact arithmetic gives it: a number the file held as n / 100
+// or n / 10000 is a binary fraction a hair below n once scaled back (12.35 is
+// 12.3499999...), and is n again, not n - 1, or each save would take a unit
+// off what was read.
+std::int32_t truncScaled(double v) {
+    const double nearest = std::round(v);
+    return truncInt(std::fabs(v - nearest) < 1e-6 ? nearest : v);
+}
+
 std::int32_t hundredths(double v) {
     if (!std::isfinite(v)) return 0;
-    return truncInt((v - std::trunc(v)) * 100.0);
+    return std::clamp(truncScaled((v - std::trunc(v)) * 100.0), -99, 99);
 }
 
 // A single-line text as it may stand in a field: no LF, so no terminator inside.
@@ -214,9 +224,9 @@ SettingsRecord recordOf(const DesignState& d, std::string_view name, std::string
     r.cLength = d.cLength, r.drawExtraText = d.drawExtraText;
     r.heiHundredths = hundredths(d.Hei), r.cuHeiHundredths = hundredths(d.cuHei);
     r.sizHundredths = hundredths(d.Siz);
-    r.strip_extra = d.strip_extra, r.baseAdjust = truncInt(d.gBaseAdjust * 10000.0);
+    r.strip_extra = d.strip_extra, r.baseAdjust = truncScaled(d.gBaseAdjust * 10000.0);
     r.extraMargin = d.extraMargin, r.para = d.para, r.end_bars = d.end_bars;
-    r.trackAdjust = truncInt(d.gTrackAdjust * 10000.0);
+    r.trackAdjust = truncScaled(d.gTrackAdjust * 10000.0);
     r.hMode = d.hMode > 0 ? 0 : d.hMode;
     r.spec = d.spec, r.features = d.features, r.iLock = d.iLock, r.iBrow = d.iBrow;
     r.HaTex = d.HaTex, r.extrablocks = d.extrablocks, r.attTop = d.attTop, r.overPrint = d.overPrint;

@@ -20,6 +20,8 @@ packages=(
   xvfb xauth
   # a comma-decimal locale the export tests run under
   locales
+  # the fuzz harnesses: clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer
+  clang libclang-rt-14-dev llvm-14
 )
 
 missing=()

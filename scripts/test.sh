@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs every test: once in a normal build with
-# warnings as errors, once under AddressSanitizer + UndefinedBehaviorSanitizer.
+# warnings as errors, once under AddressSanitizer + UndefinedBehaviorSanitizer;
+# then each fuzz harness for a short time (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -30,4 +31,13 @@ if [ "${LUDMARK_SKIP_SANITIZE:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE slow
+fi
+
+# The fuzz harnesses, each for a short fixed time, where clang with libFuzzer is present.
+if command -v clang++ >/dev/null 2>&1 &&
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+  clang++ -x c++ -fsanitize=fuzzer,address,undefined -o /dev/null - 2>/dev/null; then
+  LUDMARK_FUZZ_PARALLEL=$jobs bash scripts/fuzz.sh "${LUDMARK_FUZZ_SECONDS:-5}"
+else
+  echo "test: no clang with libFuzzer; the fuzz harnesses were not run"
 fi

@@ -186,8 +186,8 @@ void TDWButton::syncCell() {
 QSize TDWButton::sizeHint() const {
     const QSizeF s = cell_.textMeasure()(text(), cell_.titleFont());
     const double blur = cell_.values().TDWButtonDropShadowBlurRadius;
-    return QSize(static_cast<int>(std::ceil(s.width())) + 28,
-                 static_cast<int>(std::ceil(s.height() + 8 + std::max(0.0, static_cast<double>(blur)))));
+    return QSize(sizeHintLength(s.width() + 28),
+                 sizeHintLength(s.height() + 8 + std::max(0.0, static_cast<double>(blur))));
 }
 
 void TDWButton::paintEvent(QPaintEvent*) {

@@ -10,6 +10,12 @@ double nearest(double v) {
     return std::round(v);  // halves away from zero, unlike banker's rounding
 }
 
+int sizeHintLength(double v) {
+    if (!(v > 0)) return 0;
+    if (v >= kMaxHintLength) return kMaxHintLength;
+    return static_cast<int>(std::ceil(v));
+}
+
 QRectF integralRect(const QRectF& r) {
     if (r.isEmpty()) return QRectF(r.x(), r.y(), 0, 0);
     const double x0 = std::floor(r.left()), y0 = std::floor(r.top());

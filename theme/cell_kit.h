@@ -21,6 +21,11 @@ namespace ludmark {
 double nearest(double v);
 // The smallest rectangle with whole-number edges that holds r.
 QRectF integralRect(const QRectF& r);
+// A length as a size hint gives it: rounded up, never negative and never more
+// than kMaxHintLength (a theme file may hold any number; a window laid out
+// from the hints is drawn whole, so it must stay within what a screen shows).
+inline constexpr int kMaxHintLength = 8192;
+int sizeHintLength(double v);
 
 // The cells' text font: "002:Text Font" of "Window" at `size`.  "System" is
 // the system font; nothing when the name is missing or no installed font has

@@ -195,8 +195,7 @@ void TDWCheckBox::loadThemeProperties() {
 QSize TDWCheckBox::sizeHint() const {
     const QSizeF s = cell_.textMeasure()(text(), cell_.titleFont());
     const double width = 20 + cell_.values().TDWCheckboxTextOffset + s.width() + 4;
-    return QSize(static_cast<int>(std::ceil(width)),
-                 static_cast<int>(std::ceil(std::max(18.0, s.height() + 2))));
+    return QSize(sizeHintLength(width), sizeHintLength(std::max(18.0, s.height() + 2)));
 }
 
 void TDWCheckBox::paintEvent(QPaintEvent*) {

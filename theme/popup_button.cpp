@@ -227,7 +227,7 @@ QSize TDWPopUpButton::sizeHint() const {
         widest = std::max(widest, cell_.textMeasure()(itemText(i), font).width());
     const double blur = std::max(0.0f, cell_.values().TDWPopUpButtonDropShadowBlurRadius);
     // Room for the title left of the arrow, whose right end is 6 from the edge.
-    return QSize(static_cast<int>(std::ceil(widest)) + 40, static_cast<int>(std::ceil(height + 8 + blur)));
+    return QSize(sizeHintLength(widest + 40), sizeHintLength(height + 8 + blur));
 }
 
 QSize TDWPopUpButton::minimumSizeHint() const {

@@ -323,7 +323,7 @@ QSize TDWSegmentedControl::sizeHint() const {
     }
     const double height = cell_.textMeasure()(QStringLiteral("Xg"), font).height() + 8 +
                           std::max(0.0f, cell_.values().TDWSegControlDropShadowBlurRadius);
-    return QSize(static_cast<int>(std::ceil(std::max(width, 20.0))), static_cast<int>(std::ceil(height)));
+    return QSize(sizeHintLength(std::max(width, 20.0)), sizeHintLength(height));
 }
 
 void TDWSegmentedControl::paintEvent(QPaintEvent*) {

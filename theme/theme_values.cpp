@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -23,12 +24,6 @@ struct PlistFree {
     void operator()(plist_t node) const { plist_free(node); }
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
-
-std::string takeString(char* text) {
-    std::string out = text ? text : "";
-    std::free(text);
-    return out;
-}
 
 ThemeValue valueOf(plist_t node) {
     switch (plist_get_node_type(node)) {
@@ -50,13 +45,44 @@ ThemeValue valueOf(plist_t node) {
             return d;
         }
         case PLIST_STRING: {
-            char* text = nullptr;
-            plist_get_string_val(node, &text);
-            return takeString(text);
+            // Up to a NUL the file may hold (the library keeps nothing past
+            // one); its copying getter would stop the process on such a string.
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return text ? std::string(text, ::strnlen(text, static_cast<std::size_t>(length))) : std::string();
         }
         default:
             return ThemeOther{};
     }
+}
+
+// Theme keys are a few dozen bytes; a longer key is cut here.
+constexpr std::size_t kMaxKeyBytes = 1024;
+
+// A dictionary key up to its NUL.  The library's copying getter stops the
+// process on a key whose stored length is not that of its text (a binary
+// file's UTF-16 key holding a NUL), so the key is read a byte at a time
+// through the library's bounded comparison instead.
+std::string keyText(plist_t keyNode) {
+    std::string text;
+    std::string probe;
+    while (text.size() < kMaxKeyBytes) {
+        const std::size_t n = text.size() + 1;
+        probe = text;
+        probe += '\x01';
+        if (plist_key_val_compare_with_size(keyNode, probe.c_str(), n) < 0) break;  // the NUL
+        int lo = 1, hi = 255;  // the next byte lies in [lo, hi]
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            probe.back() = static_cast<char>(mid);
+            if (plist_key_val_compare_with_size(keyNode, probe.c_str(), n) < 0)
+                hi = mid - 1;
+            else
+                lo = mid;
+        }
+        text += static_cast<char>(lo);
+    }
+    return text;
 }
 
 template <typename Visit>
@@ -65,12 +91,11 @@ void forEachEntry(plist_t dict, Visit visit) {
     plist_dict_new_iter(dict, &it);
     if (!it) return;
     for (;;) {
-        char* key = nullptr;
         plist_t value = nullptr;
-        plist_dict_next_item(dict, it, &key, &value);
-        if (!key) break;
-        visit(takeString(key), value);
+        plist_dict_next_item(dict, it, nullptr, &value);
         if (!value) break;
+        const plist_t key = plist_dict_item_get_key(value);
+        if (key && plist_get_node_type(key) == PLIST_KEY) visit(keyText(key), value);
     }
     std::free(it);
 }

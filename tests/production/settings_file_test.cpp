@@ -132,7 +132,7 @@ TEST_F(SettingsFile, EveryFieldSurvivesASaveAndALoad) {
     for (const IntField& f : kIntFields) EXPECT_EQ(ds.*f.field, f.value) << f.name;
     EXPECT_EQ(ds.Siz, 100.5);
     EXPECT_EQ(ds.Hei, 26.26);
-    EXPECT_EQ(ds.cuHei, 12.34);  // the hundredths are cut after a floating-point subtraction
+    EXPECT_EQ(ds.cuHei, 12.35);
     EXPECT_EQ(ds.line, 3.0);
     EXPECT_EQ(ds.gline, 3.0);
     EXPECT_EQ(ds.gBaseAdjust, -1.25);
@@ -155,6 +155,48 @@ TEST_F(SettingsFile, WriterBytesForAFixedDesignEqualTheHandWrittenFile) {
     SetAsDefault(path().c_str(), "Default", 0);
     EXPECT_EQ(ds.Siz, 100.0);
     EXPECT_EQ(fieldsOf(slurpFile(path()))[14], "100");
+}
+
+// A number with a fraction goes round load and save unchanged: the file holds
+// 5.26 mm as 5 and 26, the design 5.2599999... (binary), and cutting the
+// hundredths of that took one off at every save; the baseline and tracking
+// adjustments (ten-thousandths) lost theirs the same way.
+TEST_F(SettingsFile, NumbersWithFractionsComeBackAsTheyWereRead) {
+    struct Field {
+        int number;  // from 1, in file order
+        const char* text;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Field> fields;
+    } cases[] = {
+        // Siz 15 and 50, Hei 16 and 48, cuHei 45 and 49 (whole part, hundredths).
+        {"height 5.26, found by fuzzing", {{16, "5"}, {48, "26"}}},
+        {"12.35 each", {{15, "12"}, {50, "35"}, {16, "12"}, {48, "35"}, {45, "12"}, {49, "34"}}},
+        {"small hundredths", {{15, "10"}, {50, "1"}, {16, "0"}, {48, "29"}, {45, "0"}, {49, "57"}}},
+        {"largest", {{15, "9999"}, {50, "99"}, {16, "4999"}, {48, "99"}, {45, "1"}, {49, "13"}}},
+        // baseAdjust 52, trackAdjust 56 (ten-thousandths).
+        {"baseline 19.6607, found by fuzzing", {{52, "196607"}}},
+        {"adjustments", {{52, "-15001"}, {56, "3"}}},
+        {"largest adjustments", {{52, "10000000"}, {56, "-9999999"}}},
+    };
+    const std::string golden = slurpFile(fs::path(LUDMARK_TEST_DATA) / "production" / "ean13_default.def");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto fields = fieldsOf(golden);
+        for (const Field& f : c.fields) fields[f.number - 1] = f.text;
+        spit(path(), joinFields(fields));
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            resetDesignStateToStartValues();
+            ResetBarcodeDefaults();
+            ASSERT_EQ(load(path()), 1);
+            SetAsDefault(path().c_str(), "Default", 0);
+            const auto saved = fieldsOf(slurpFile(path()));
+            ASSERT_EQ(saved.size(), 65u);
+            for (const Field& f : c.fields) EXPECT_EQ(saved[f.number - 1], f.text) << "field " << f.number;
+        }
+    }
 }
 
 TEST_F(SettingsFile, TextsCannotShiftTheFieldsAfterThem) {

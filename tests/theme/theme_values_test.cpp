@@ -137,6 +137,40 @@ TEST(ThemeFiles, SectionsThatAreNotDictionariesAreLeftOut) {
     EXPECT_EQ(themeFloat(&styles.at("Button").at("005:Corner Radius")), 4.0f);
 }
 
+TEST(ThemeFiles, StringsHoldingANulReadUpToIt) {
+    using namespace std::string_literals;
+    struct Row {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"XML", plist("<dict><key>Window</key><dict><key>K</key><string>a\0b</string></dict></dict>"s)},
+        // {"Window": {"K": "a\0b"}} as a binary property list.
+        {"binary",
+         "bplist00\xd1\x01\x02VWindow\xd1\x03\x04QKSa\0b\x08\x0b\x12\x15\x17"
+         "\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x05\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x1b"s},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(themeString(valueOf(parseTheme(row.bytes))), "a");
+    }
+}
+
+TEST(ThemeFiles, KeysHoldingANulReadUpToIt) {
+    using namespace std::string_literals;
+    // {"Window": {"K\u00f6\0x": "v"}} as a binary property list: the key is
+    // stored as UTF-16.
+    const std::string bytes =
+        "bplist00\xd1\x01\x02VWindow\xd1\x03\x04\x64\0K\0\xf6\0\0\0xQv\x08\x0b\x12\x15\x1e"
+        "\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x05\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x20"s;
+    const ThemeStyles styles = parseTheme(bytes);
+    ASSERT_EQ(styles.count("Window"), 1u);
+    const ThemeSection& window = styles.at("Window");
+    ASSERT_EQ(window.size(), 1u);
+    EXPECT_EQ(window.begin()->first, "K\xc3\xb6");
+    EXPECT_EQ(themeString(&window.begin()->second), "v");
+}
+
 TEST(ThemeFiles, BinaryPropertyListsReadLikeXml) {
     // Made with the property-list library itself: a binary theme as a user's
     // editor may save it.
