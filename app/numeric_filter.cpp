@@ -171,13 +171,18 @@ void storeReduction(std::int32_t whole) {
 void dataPage(std::int32_t item, int ch) {
     std::int32_t whole = 0;
     switch (item) {
-        case kWidth: storeWidth(readField(item, ch, whole)); break;
-        case kHeight: storeHeight(readField(item, ch, whole)); break;
+        case kWidth:
+            storeWidth(readField(item, ch, whole));
+            break;
+        case kHeight:
+            storeHeight(readField(item, ch, whole));
+            break;
         case kReduction:
             readField(item, ch, whole);
             storeReduction(whole);
             break;
-        default: break;
+        default:
+            break;
     }
     setItemDataSelItems(2);
     doUpdate();
@@ -191,14 +196,28 @@ void linesBothShow(std::int32_t item, double v) {
 void optionsPage(std::int32_t item, int ch) {
     std::int32_t whole = 0;
     switch (item) {
-        case kTextSize: readField(item, ch, whole), ds.customTeSize = whole; break;
-        case kGrip: readField(item, ch, whole), ds.grip = whole; break;
-        case kInset: readField(item, ch, whole), ds.insetAmount = whole; break;
-        case kExtraMargin: readField(item, ch, whole), ds.extraMargin = whole; break;
-        case kExtraBlocks: readField(item, ch, whole), ds.extrablocks = whole; break;
+        case kTextSize:
+            readField(item, ch, whole), ds.customTeSize = whole;
+            break;
+        case kGrip:
+            readField(item, ch, whole), ds.grip = whole;
+            break;
+        case kInset:
+            readField(item, ch, whole), ds.insetAmount = whole;
+            break;
+        case kExtraMargin:
+            readField(item, ch, whole), ds.extraMargin = whole;
+            break;
+        case kExtraBlocks:
+            readField(item, ch, whole), ds.extrablocks = whole;
+            break;
         case kLineOptions:
-        case kLineLines: linesBothShow(item, readField(item, ch, whole)); break;
-        case kTracking: ds.gTrackAdjust = readField(item, ch, whole); break;
+        case kLineLines:
+            linesBothShow(item, readField(item, ch, whole));
+            break;
+        case kTracking:
+            ds.gTrackAdjust = readField(item, ch, whole);
+            break;
         case kBaseline: {
             ds.gBaseAdjust = readField(item, ch, whole);
             char sign[8] = {};
@@ -206,7 +225,8 @@ void optionsPage(std::int32_t item, int ch) {
             if (sign[0] == '-') ds.gBaseAdjust = -ds.gBaseAdjust;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (ds.insetAmount > 50) ds.insetAmount = 50;
     if (ds.extraMargin > 50) ds.extraMargin = 50;
@@ -224,17 +244,36 @@ void colourPage(std::int32_t item, int ch) {
     std::int32_t whole = 0;
     std::int32_t* percentage = nullptr;
     switch (item) {
-        case kBarBlack: percentage = &ds.black2; break;
-        case kBarYellow: percentage = &ds.yellow2; break;
-        case kBarMagenta: percentage = &ds.magenta2; break;
-        case kBarCyan: percentage = &ds.cyan2; break;
-        case kBackBlack: percentage = &ds.black22; break;
-        case kBackYellow: percentage = &ds.yellow22; break;
-        case kBackMagenta: percentage = &ds.magenta22; break;
-        case kBackCyan: percentage = &ds.cyan22; break;
+        case kBarBlack:
+            percentage = &ds.black2;
+            break;
+        case kBarYellow:
+            percentage = &ds.yellow2;
+            break;
+        case kBarMagenta:
+            percentage = &ds.magenta2;
+            break;
+        case kBarCyan:
+            percentage = &ds.cyan2;
+            break;
+        case kBackBlack:
+            percentage = &ds.black22;
+            break;
+        case kBackYellow:
+            percentage = &ds.yellow22;
+            break;
+        case kBackMagenta:
+            percentage = &ds.magenta22;
+            break;
+        case kBackCyan:
+            percentage = &ds.cyan22;
+            break;
         case kLineOptions:
-        case kLineLines: linesBothShow(item, readField(item, ch, whole)); break;
-        default: break;
+        case kLineLines:
+            linesBothShow(item, readField(item, ch, whole));
+            break;
+        default:
+            break;
     }
     if (percentage) {
         readField(item, ch, whole);
@@ -256,11 +295,18 @@ void colourPage(std::int32_t item, int ch) {
 
 void storeByPage(std::int32_t item, int ch) {
     switch (ds.background) {
-        case 0: dataPage(item, ch); break;
+        case 0:
+            dataPage(item, ch);
+            break;
         case 3:
-        case 5: optionsPage(item, ch); break;
-        case 4: colourPage(item, ch); break;
-        default: break;  // the serial and import pages take no numbers here
+        case 5:
+            optionsPage(item, ch);
+            break;
+        case 4:
+            colourPage(item, ch);
+            break;
+        default:
+            break;  // the serial and import pages take no numbers here
     }
 }
 

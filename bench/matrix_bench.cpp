@@ -30,11 +30,15 @@ void runQr(benchmark::State& state, const std::string& data, int level) {
 }
 
 // Version 40-L filled with 2900 bytes of byte-mode data.
-void BM_QrVersion40Bytes(benchmark::State& state) { runQr(state, mixedText(2900), 0); }
+void BM_QrVersion40Bytes(benchmark::State& state) {
+    runQr(state, mixedText(2900), 0);
+}
 BENCHMARK(BM_QrVersion40Bytes);
 
 // Version 40-H with a short text: mostly pads, the same matrix work.
-void BM_QrVersion40ShortText(benchmark::State& state) { runQr(state, "https://example.com/ludmark", 3); }
+void BM_QrVersion40ShortText(benchmark::State& state) {
+    runQr(state, "https://example.com/ludmark", 3);
+}
 BENCHMARK(BM_QrVersion40ShortText);
 
 void BM_DataMatrix144(benchmark::State& state) {

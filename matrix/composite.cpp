@@ -23,22 +23,22 @@ constexpr int kGF = 929;
 
 // Size tables of ISO/IEC 24723 (CC-A sizes first, then CC-B).
 constexpr CcSize kCC2[] = {
-    {59, 5, 6, 4, 0, 39, 0},      {78, 6, 8, 4, 0, 1, 0},       {88, 7, 9, 5, 0, 32, 0},
-    {108, 8, 11, 5, 0, 8, 0},     {118, 9, 12, 6, 0, 14, 0},    {138, 10, 14, 6, 0, 43, 0},
-    {167, 12, 17, 7, 0, 20, 0},   {208, 17, 24, 10, 26, 36, 0}, {256, 20, 29, 11, 32, 19, 0},
-    {296, 23, 33, 13, 37, 9, 8},  {336, 26, 37, 15, 42, 27, 8},
+    {59, 5, 6, 4, 0, 39, 0},     {78, 6, 8, 4, 0, 1, 0},       {88, 7, 9, 5, 0, 32, 0},
+    {108, 8, 11, 5, 0, 8, 0},    {118, 9, 12, 6, 0, 14, 0},    {138, 10, 14, 6, 0, 43, 0},
+    {167, 12, 17, 7, 0, 20, 0},  {208, 17, 24, 10, 26, 36, 0}, {256, 20, 29, 11, 32, 19, 0},
+    {296, 23, 33, 13, 37, 9, 8}, {336, 26, 37, 15, 42, 27, 8},
 };
 constexpr CcSize kCC3[] = {
-    {78, 4, 8, 4, 0, 11, 0},       {98, 5, 10, 5, 0, 1, 0},       {118, 6, 12, 6, 0, 5, 0},
-    {138, 7, 14, 7, 0, 15, 0},     {167, 8, 17, 7, 0, 21, 0},     {208, 15, 24, 21, 26, 37, 0},
-    {304, 20, 34, 26, 38, 1, 16},  {416, 26, 46, 32, 52, 1, 8},   {536, 32, 58, 38, 67, 21, 8},
+    {78, 4, 8, 4, 0, 11, 0},       {98, 5, 10, 5, 0, 1, 0},      {118, 6, 12, 6, 0, 5, 0},
+    {138, 7, 14, 7, 0, 15, 0},     {167, 8, 17, 7, 0, 21, 0},    {208, 15, 24, 21, 26, 37, 0},
+    {304, 20, 34, 26, 38, 1, 16},  {416, 26, 46, 32, 52, 1, 8},  {536, 32, 58, 38, 67, 21, 8},
     {648, 38, 70, 44, 81, 15, 16}, {768, 44, 82, 50, 96, 1, 24},
 };
 constexpr CcSize kCC4[] = {
-    {78, 3, 8, 4, 0, 40, 0},        {108, 4, 11, 5, 0, 43, 0},      {138, 5, 14, 6, 0, 46, 0},
-    {167, 6, 17, 7, 0, 34, 0},      {197, 7, 20, 8, 0, 29, 0},      {208, 10, 24, 16, 26, 15, 0},
-    {264, 12, 30, 18, 33, 25, 0},   {352, 15, 39, 21, 44, 37, 0},   {496, 20, 54, 26, 62, 1, 16},
-    {672, 26, 72, 32, 84, 1, 8},    {840, 32, 90, 38, 105, 21, 8},  {1016, 38, 108, 44, 127, 15, 16},
+    {78, 3, 8, 4, 0, 40, 0},         {108, 4, 11, 5, 0, 43, 0},     {138, 5, 14, 6, 0, 46, 0},
+    {167, 6, 17, 7, 0, 34, 0},       {197, 7, 20, 8, 0, 29, 0},     {208, 10, 24, 16, 26, 15, 0},
+    {264, 12, 30, 18, 33, 25, 0},    {352, 15, 39, 21, 44, 37, 0},  {496, 20, 54, 26, 62, 1, 16},
+    {672, 26, 72, 32, 84, 1, 8},     {840, 32, 90, 38, 105, 21, 8}, {1016, 38, 108, 44, 127, 15, 16},
     {1184, 44, 126, 50, 148, 1, 24},
 };
 
@@ -98,7 +98,9 @@ constexpr Pwr928 pwr928 = init928();
 // Generator of a check count, gpa[0] the leading 1 (x^k).
 using Generator = std::array<std::int32_t, 51>;
 
-const CcSize* sizesOf(int columns) { return columns == 2 ? kCC2 : columns == 3 ? kCC3 : kCC4; }
+const CcSize* sizesOf(int columns) {
+    return columns == 2 ? kCC2 : columns == 3 ? kCC3 : kCC4;
+}
 
 // Generator (x - 3)(x - 3^2)...(x - 3^k), highest power first, gpa[0] the leading 1.
 void genPoly(int k, Generator& gpa) {
@@ -136,7 +138,8 @@ struct RowWriter {
 
 enum class Kind { A, B };
 
-void layRows(const CcSize& size, int columns, Kind kind, const std::int32_t* cw, std::uint8_t (*pattern)[kCcRowBytes]) {
+void layRows(const CcSize& size, int columns, Kind kind, const std::int32_t* cw,
+             std::uint8_t (*pattern)[kCcRowBytes]) {
     int r = (size.firstRap - 1) % 52;
     const int t = size.offset;
     for (int row = 0; row < size.rows; ++row) {
@@ -181,15 +184,16 @@ void imgCCB(int columns, const CcSize& size, const std::int32_t* cw, std::uint8_
 
 // ---- encoders --------------------------------------------------------------------
 
-void encCCA(int columns, int size, const std::uint8_t* bits, std::int32_t* cw, std::uint8_t (*pattern)[kCcRowBytes]) {
+void encCCA(int columns, int size, const std::uint8_t* bits, std::int32_t* cw,
+            std::uint8_t (*pattern)[kCcRowBytes]) {
     const CcSize& s = sizesOf(columns)[size];
     encode928(bits, cw, s.bits);
     genECC(s.dataCw, s.checkCw, cw);
     imgCCA(columns, s, cw, pattern);
 }
 
-void encCCB(int columns, int size, const std::uint8_t* bits, std::int32_t* cw, std::uint8_t (*pattern)[kCcRowBytes],
-            int micro) {
+void encCCB(int columns, int size, const std::uint8_t* bits, std::int32_t* cw,
+            std::uint8_t (*pattern)[kCcRowBytes], int micro) {
     const CcSize& s = sizesOf(columns)[ccaSizeCount(columns) + size];
     int n = 0;
     if (micro == 0) cw[n++] = 920;
@@ -243,12 +247,22 @@ const std::int32_t* const CC2Sizes = kCC2Bits.data();
 const std::int32_t* const CC3Sizes = kCC3Bits.data();
 const std::int32_t* const CC4Sizes = kCC4Bits.data();
 
-const CcSize& ccSize(int columns, int index) { return sizesOf(columns)[index]; }
-int ccaSizeCount(int columns) { return columns == 2 ? 7 : 5; }
+const CcSize& ccSize(int columns, int index) {
+    return sizesOf(columns)[index];
+}
+int ccaSizeCount(int columns) {
+    return columns == 2 ? 7 : 5;
+}
 
-int CC2enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]) { return ccEnc(2, CC2Sizes, text, pattern); }
-int CC3enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]) { return ccEnc(3, CC3Sizes, text, pattern); }
-int CC4enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]) { return ccEnc(4, CC4Sizes, text, pattern); }
+int CC2enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]) {
+    return ccEnc(2, CC2Sizes, text, pattern);
+}
+int CC3enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]) {
+    return ccEnc(3, CC3Sizes, text, pattern);
+}
+int CC4enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]) {
+    return ccEnc(4, CC4Sizes, text, pattern);
+}
 
 int CC4encmicrobyte(const char* text, std::uint8_t (*pattern)[kCcRowBytes], int /*columns*/) {
     const int bytes = static_cast<int>(std::strlen(text));
@@ -291,7 +305,9 @@ int gfMul(int a, int b) {
         (t.gfLog[static_cast<std::size_t>(a)] + t.gfLog[static_cast<std::size_t>(b)]) % 928)];
 }
 
-int getBit(const std::uint8_t* bits, int i) { return (bits[i >> 3] >> (7 - (i & 7))) & 1; }
+int getBit(const std::uint8_t* bits, int i) {
+    return (bits[i >> 3] >> (7 - (i & 7))) & 1;
+}
 
 int encode928(const std::uint8_t* bits, std::int32_t* codewords, int bitCount) {
     int out = 0;

@@ -19,13 +19,13 @@ using CcPattern = std::uint8_t[kCcMaxRows][kCcRowBytes];
 
 // One symbol size of a column count.
 struct CcSize {
-    std::int32_t bits;        // data bits the size carries
+    std::int32_t bits;  // data bits the size carries
     std::int32_t rows;
-    std::int32_t dataCw;      // data codewords (CC-B: 920, 901/924 and the bytes)
+    std::int32_t dataCw;  // data codewords (CC-B: 920, 901/924 and the bytes)
     std::int32_t checkCw;
-    std::int32_t dataBytes;   // CC-B only
-    std::int32_t firstRap;    // row address pattern of the first row (1..52)
-    std::int32_t offset;      // CC-B: step from the left to the centre / right RAPs
+    std::int32_t dataBytes;  // CC-B only
+    std::int32_t firstRap;   // row address pattern of the first row (1..52)
+    std::int32_t offset;     // CC-B: step from the left to the centre / right RAPs
 };
 
 // Bit capacities of the sizes, rising, ended by 0 (the compaction reads them).

@@ -35,12 +35,15 @@ struct CharGroup {
 };
 // Outside characters (16 modules): value div divisor gives the odd elements.
 constexpr CharGroup tbl164[5] = {
-    {12, 8, 4, 1, 1, 161}, {10, 6, 6, 3, 10, 800}, {8, 4, 8, 5, 34, 1054},
+    {12, 8, 4, 1, 1, 161},  {10, 6, 6, 3, 10, 800},  {8, 4, 8, 5, 34, 1054},
     {6, 3, 10, 6, 70, 700}, {4, 1, 12, 8, 126, 126},
 };
 // Inside characters (15 modules): value div divisor gives the even elements.
 constexpr CharGroup tbl154[4] = {
-    {5, 2, 10, 7, 4, 336}, {7, 4, 8, 5, 20, 700}, {9, 6, 6, 3, 48, 480}, {11, 8, 4, 1, 81, 81},
+    {5, 2, 10, 7, 4, 336},
+    {7, 4, 8, 5, 20, 700},
+    {9, 6, 6, 3, 48, 480},
+    {11, 8, 4, 1, 81, 81},
 };
 // Checksum weights (3^i mod 79) of the left and right character pairs.
 constexpr int leftWeights[16] = {1, 3, 9, 27, 2, 6, 18, 54, 4, 12, 36, 29, 8, 24, 72, 58};
@@ -52,7 +55,8 @@ constexpr std::uint8_t leftParity[9][3] = {
 
 // The leading three widths of the finder patterns of DataBar and DataBar
 // Expanded (ISO/IEC 24724); every finder then ends with 1, 1.
-constexpr std::uint8_t kExpandedFinders[6][3] = {{1, 8, 4}, {3, 6, 4}, {3, 4, 6}, {3, 2, 8}, {2, 6, 5}, {2, 2, 9}};
+constexpr std::uint8_t kExpandedFinders[6][3] = {{1, 8, 4}, {3, 6, 4}, {3, 4, 6},
+                                                 {3, 2, 8}, {2, 6, 5}, {2, 2, 9}};
 bool isFinderLead(int a, int b, int c) {
     for (const auto& f : leftParity)
         if (f[0] == a && f[1] == b && f[2] == c) return true;
@@ -66,7 +70,8 @@ int rowModules(const RowPrint& row, std::array<std::uint8_t, kMaxModules>& m) {
     int n = 0;
     int colour = row.whtFirst == 1 ? 0 : 1;
     auto put = [&](int width) {
-        for (int i = 0; i < width && n < kMaxModules; ++i) m[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(colour);
+        for (int i = 0; i < width && n < kMaxModules; ++i)
+            m[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(colour);
         colour ^= 1;
     };
     if (row.guards) put(1), put(1);
@@ -257,7 +262,8 @@ const RowPrint* cnvSeparator(DataBarParams& params, const RowPrint& row) {
     std::array<std::uint8_t, kMaxModules> m{};
     const int n = rowModules(row, m);
     std::array<std::uint8_t, kMaxModules> sep{};
-    for (int i = 0; i < n; ++i) sep[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(m[static_cast<std::size_t>(i)] ^ 1);
+    for (int i = 0; i < n; ++i)
+        sep[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(m[static_cast<std::size_t>(i)] ^ 1);
 
     // Element starts and widths of the guarded row.
     const int total = row.elmCnt + (row.guards ? 4 : 0);
@@ -271,17 +277,21 @@ const RowPrint* cnvSeparator(DataBarParams& params, const RowPrint& row) {
     }
     auto alternate = [&](int e) {  // dark, light, ... over element e
         for (int k = 0; k < width[static_cast<std::size_t>(e)]; ++k)
-            sep[static_cast<std::size_t>(start[static_cast<std::size_t>(e)] + k)] = static_cast<std::uint8_t>((k + 1) & 1);
+            sep[static_cast<std::size_t>(start[static_cast<std::size_t>(e)] + k)] =
+                static_cast<std::uint8_t>((k + 1) & 1);
     };
     auto w = [&](int i) { return width[static_cast<std::size_t>(i)]; };
-    auto lightAt = [&](int i) { return m[static_cast<std::size_t>(start[static_cast<std::size_t>(i)])] == 0; };
+    auto lightAt = [&](int i) {
+        return m[static_cast<std::size_t>(start[static_cast<std::size_t>(i)])] == 0;
+    };
     // A finder: three elements of 13 modules that are the lead widths of a
     // finder pattern, then 1, 1 (light lead), or mirrored, 1, 1 before them
     // (dark lead).  Taking any 13-module triple would let a character element
     // beside a finder pass for its first element and leave the finder unmarked.
     auto finderAt = [&](int i) {
         if (i + 2 >= total || w(i) + w(i + 1) + w(i + 2) != 13) return false;
-        if (lightAt(i)) return isFinderLead(w(i), w(i + 1), w(i + 2)) && i + 4 < total && w(i + 3) == 1 && w(i + 4) == 1;
+        if (lightAt(i))
+            return isFinderLead(w(i), w(i + 1), w(i + 2)) && i + 4 < total && w(i + 3) == 1 && w(i + 4) == 1;
         return isFinderLead(w(i + 2), w(i + 1), w(i)) && i >= 2 && w(i - 1) == 1 && w(i - 2) == 1;
     };
     int e = 0;
@@ -399,7 +409,8 @@ const RowPrint* separator14S(DataBarParams& params, const RowPrint& row) {
     sep[1] = 1;
     for (int i = 2; i < n; ++i) {
         const bool agree = i < n - 2 && t[static_cast<std::size_t>(i)] == b[static_cast<std::size_t>(i)];
-        sep[i] = agree ? static_cast<std::uint8_t>(t[static_cast<std::size_t>(i)] ^ 1) : static_cast<std::uint8_t>(sep[i - 1] ^ 1);
+        sep[i] = agree ? static_cast<std::uint8_t>(t[static_cast<std::size_t>(i)] ^ 1)
+                       : static_cast<std::uint8_t>(sep[i - 1] ^ 1);
     }
     for (int k = 0; k < 4 && k < n; ++k) sep[k] = sep[n - 1 - k] = 0;
     RowPrint& prntSep = params.prntSep;
@@ -529,18 +540,30 @@ int mainRSS14A(std::int32_t symbolType) {
 
     switch (symbolType) {
         case kDataBar:
-        case kDataBarTruncated: RSS14(params); break;
-        case kDataBarStacked: RSS14S(params); break;
-        case kDataBarStackedOmni: RSS14SO(params); break;
-        case kDataBarLimited: RSSLim(params); break;
+        case kDataBarTruncated:
+            RSS14(params);
+            break;
+        case kDataBarStacked:
+            RSS14S(params);
+            break;
+        case kDataBarStackedOmni:
+            RSS14SO(params);
+            break;
+        case kDataBarLimited:
+            RSSLim(params);
+            break;
         case kDataBarExpanded:
             if (ds.variation1 == DataBarVariation::kExpandedStacked ||
                 ds.variation1 == DataBarVariation::kCoupon)
                 params.segmentsPerRow = segmentsFromOption();
             RSSExp(params);
             break;
-        case kMicroPdf417: MicroPDF417(params); break;
-        default: ds.errFlag = 1; break;
+        case kMicroPdf417:
+            MicroPDF417(params);
+            break;
+        default:
+            ds.errFlag = 1;
+            break;
     }
 
     // MicroPDF417 carries any text: its code text is kept as it is.

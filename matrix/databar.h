@@ -29,11 +29,11 @@ inline constexpr std::int32_t kMicroPdf417 = 13;
 
 // One row for the row writer.
 struct RowPrint {
-    std::int32_t elmCnt = 0;    // elements in elmnts
-    std::int32_t leftPad = 0;   // light modules before the row
-    std::int32_t guards = 0;    // 1: a two-module guard at each end
-    std::int32_t whtFirst = 1;  // 1: the first element (or guard module) is light
-    std::int32_t reverse = 0;   // 1: written as the mirror image of the list
+    std::int32_t elmCnt = 0;               // elements in elmnts
+    std::int32_t leftPad = 0;              // light modules before the row
+    std::int32_t guards = 0;               // 1: a two-module guard at each end
+    std::int32_t whtFirst = 1;             // 1: the first element (or guard module) is light
+    std::int32_t reverse = 0;              // 1: written as the mirror image of the list
     const std::uint8_t* elmnts = nullptr;  // widths in modules, colours alternating
 };
 

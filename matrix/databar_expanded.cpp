@@ -27,7 +27,7 @@ struct ExpGroup {
     int oddModules, oddWidest, evenModules, evenWidest, divisor, size;
 };
 constexpr ExpGroup tbl174[5] = {
-    {12, 7, 5, 2, 4, 348}, {10, 5, 7, 4, 20, 1040}, {8, 4, 9, 5, 52, 1560},
+    {12, 7, 5, 2, 4, 348},    {10, 5, 7, 4, 20, 1040}, {8, 4, 9, 5, 52, 1560},
     {6, 3, 11, 6, 104, 1040}, {4, 1, 13, 8, 204, 204},
 };
 
@@ -56,8 +56,7 @@ constexpr std::int8_t finderSets[10][11] = {
 // The weights run through 3^(8i) mod 211; the character left of A1 is the
 // check character itself and carries none.
 constexpr int parWts[24] = {
-    0,   1,   20,  189, 193, 62,  185, 113, 150, 46,  76,  43,
-    16,  109, 70,  134, 148, 6,   120, 79,  103, 161, 55,  45,
+    0, 1, 20, 189, 193, 62, 185, 113, 150, 46, 76, 43, 16, 109, 70, 134, 148, 6, 120, 79, 103, 161, 55, 45,
 };
 
 constexpr int kMaxPairs = 11;
@@ -154,7 +153,8 @@ int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage, int rowWidt
             pair[8] = 1, pair[9] = 1;
             pair[10] = widths[2], pair[11] = widths[1], pair[12] = widths[0];
         }
-        if (i > 0) checksum = symCharPat(pair, getVal12(bits, 2 * i - 1), checksum, parWts[2 * (index - 2)], 1);
+        if (i > 0)
+            checksum = symCharPat(pair, getVal12(bits, 2 * i - 1), checksum, parWts[2 * (index - 2)], 1);
         if (s > 2 * i)
             checksum = symCharPat(pair + 13, getVal12(bits, 2 * i), checksum, parWts[2 * (index - 2) + 1], 0);
     }

@@ -60,16 +60,17 @@ constexpr SizeRow configuration[30] = {
 };
 
 constexpr std::string_view kSizeNames[30] = {
-    "10X10", "12X12", "14X14", "16X16", "18X18", "20X20",   "22X22",   "24X24",   "26X26",   "32X32",
-    "36X36", "40X40", "44X44", "48X48", "52X52", "64X64",   "72X72",   "80X80",   "88X88",   "96X96",
-    "104X104", "120X120", "132X132", "144X144", "8X18", "8X32", "12X26", "12X36", "16X36", "16X48",
+    "10X10",   "12X12",   "14X14",   "16X16",   "18X18", "20X20", "22X22", "24X24", "26X26", "32X32",
+    "36X36",   "40X40",   "44X44",   "48X48",   "52X52", "64X64", "72X72", "80X80", "88X88", "96X96",
+    "104X104", "120X120", "132X132", "144X144", "8X18",  "8X32",  "12X26", "12X36", "16X36", "16X48",
 };
 
 // Every row must agree with its own geometry: regions tile the symbol, the
 // map holds all codewords, and the blocks share the codewords out.
 constexpr bool sizesConsistent() {
     for (const SizeRow& r : configuration) {
-        const int across = r.regions == 2 ? 2 : (r.regions == 4 ? 2 : (r.regions == 16 ? 4 : (r.regions == 36 ? 6 : 1)));
+        const int across =
+            r.regions == 2 ? 2 : (r.regions == 4 ? 2 : (r.regions == 16 ? 4 : (r.regions == 36 ? 6 : 1)));
         const int down = r.regions == 2 ? 1 : across;
         if (across * down != r.regions) return false;
         if (r.cols != across * (r.datacols + 2) || r.rows != down * (r.datarows + 2)) return false;
@@ -87,15 +88,16 @@ static_assert(sizesConsistent(), "Data Matrix size table does not match the symb
 constexpr int kMaxBlock = 243;
 constexpr bool blocksFit() {
     for (const SizeRow& r : configuration) {
-        if (r.reedblocks > 10 || (r.totaldata + r.reedblocks - 1) / r.reedblocks + r.reederr > kMaxBlock) return false;
+        if (r.reedblocks > 10 || (r.totaldata + r.reedblocks - 1) / r.reedblocks + r.reederr > kMaxBlock)
+            return false;
     }
     return true;
 }
 static_assert(blocksFit());
 
-constexpr int kMaxText = 2048;        // internalCode
+constexpr int kMaxText = 2048;  // internalCode
 constexpr int kMaxCodewords = 5000;
-constexpr int kMaxData = 1558;        // 144 x 144
+constexpr int kMaxData = 1558;  // 144 x 144
 constexpr int kMaxMap = 132 * 132;
 constexpr int kMaxSide = 144;
 constexpr int kMaxCheck = 68;
@@ -103,8 +105,8 @@ constexpr int kMaxCheck = 68;
 // GF(256) over x^8 + x^5 + x^3 + x^2 + 1 (301), ISO/IEC 16022 Annex E.
 constexpr int N = 255;
 struct Field {
-    std::array<std::uint16_t, 256> gfi{};   // antilog: alpha^i
-    std::array<std::uint16_t, 256> gflog{}; // log
+    std::array<std::uint16_t, 256> gfi{};    // antilog: alpha^i
+    std::array<std::uint16_t, 256> gflog{};  // log
 };
 constexpr Field makeField() {
     Field f;
@@ -172,13 +174,15 @@ struct DmState {
     std::int32_t garray[kMaxMap] = {};
     int gnrow = 0, gncol = 0;
     std::uint8_t result2[kMaxSide][kMaxSide] = {};  // [x][y], 1 dark
-    const std::uint8_t* p = nullptr;                 // generator in use
+    const std::uint8_t* p = nullptr;                // generator in use
     bool built = false;
 };
 
 // --- escape pass -----------------------------------------------------------
 
-void putByte(DmState& dm, int& out, int value) { dm.internalCode[out++] = static_cast<unsigned char>(value); }
+void putByte(DmState& dm, int& out, int value) {
+    dm.internalCode[out++] = static_cast<unsigned char>(value);
+}
 
 void putFunction(DmState& dm, int& out, int value, const std::uint8_t* params = nullptr, int count = 0) {
     EscapeEntry& e = dm.escapes[out];
@@ -191,7 +195,8 @@ void putFunction(DmState& dm, int& out, int value, const std::uint8_t* params = 
 // Decimal value of the digits at in[from..from+maxDigits), as far as they are digits.
 long readDigits(const unsigned char* in, std::size_t from, std::size_t end, int maxDigits) {
     long v = 0;
-    for (std::size_t k = from; k < end && k < from + static_cast<std::size_t>(maxDigits) && isDigit(in[k]); ++k)
+    for (std::size_t k = from; k < end && k < from + static_cast<std::size_t>(maxDigits) && isDigit(in[k]);
+         ++k)
         v = v * 10 + (in[k] - '0');
     return v;
 }
@@ -332,7 +337,9 @@ void chooseSize(DmState& dm, int n) {
 
 // --- Reed-Solomon ---------------------------------------------------------
 
-void setpolynomial(DmState& dm, int checkCount) { dm.p = kGenerators[checkCount].data(); }
+void setpolynomial(DmState& dm, int checkCount) {
+    dm.p = kGenerators[checkCount].data();
+}
 
 // Writes checkCount check codewords behind the dataCount data codewords of block.
 void calculateReedSolomon(DmState& dm, std::int32_t* block, int dataCount, int checkCount) {
@@ -484,7 +491,8 @@ void drawBorders(DmState& dm, int x0, int y0, int width, int height) {
 
 void createCode(DmState& dm, const std::int32_t* codewords) {
     std::memset(dm.result2, 0, sizeof dm.result2);
-    const int across = dm.regions == 2 ? 2 : (dm.regions == 4 ? 2 : (dm.regions == 16 ? 4 : (dm.regions == 36 ? 6 : 1)));
+    const int across =
+        dm.regions == 2 ? 2 : (dm.regions == 4 ? 2 : (dm.regions == 16 ? 4 : (dm.regions == 36 ? 6 : 1)));
     const int down = dm.regions == 2 ? 1 : across;
     const int rw = dm.datacols + 2, rh = dm.datarows + 2;
     for (int ry = 0; ry < down; ++ry)

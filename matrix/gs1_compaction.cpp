@@ -49,8 +49,12 @@ struct CompactState {
     bool failed = false;  // a character no mode takes (the callers check before)
 };
 
-std::uint8_t cls(const CompactState& s, int at) { return iswhat[static_cast<unsigned char>(s.data[at])]; }
-bool isDigitAt(const CompactState& s, int at) { return s.data[at] >= '0' && s.data[at] <= '9'; }
+std::uint8_t cls(const CompactState& s, int at) {
+    return iswhat[static_cast<unsigned char>(s.data[at])];
+}
+bool isDigitAt(const CompactState& s, int at) {
+    return s.data[at] >= '0' && s.data[at] <= '9';
+}
 
 void put(CompactState& s, int count, int value) {
     putBits(s.bits, s.bitPos, count, value);
@@ -62,7 +66,9 @@ int freeBits(const CompactState& s) {
     return getUnusedBitCnt(*s.target, s.bitPos, &size);
 }
 
-int numValue(char c) { return c == '#' ? 10 : c - '0'; }
+int numValue(char c) {
+    return c == '#' ? 10 : c - '0';
+}
 
 // Twelve digits as four 10-bit groups of three.
 void cnv12(const char* d, std::uint8_t* bits, int& bitPos) {
@@ -253,11 +259,16 @@ int procALPH(CompactState& s) {
 
 int runMode(CompactState& s) {
     switch (s.mode) {
-        case NUM: return procNUM(s);
-        case ALNU: return procALNU(s);
-        case ISO: return procISO(s);
-        case ALPH: return procALPH(s);
-        default: return -1;
+        case NUM:
+            return procNUM(s);
+        case ALNU:
+            return procALNU(s);
+        case ISO:
+            return procISO(s);
+        case ALPH:
+            return procALPH(s);
+        default:
+            return -1;
     }
 }
 

@@ -17,12 +17,12 @@ namespace ludmark {
 
 namespace {
 
-constexpr int kGF = 929;             // PDF417 codewords live in GF(929)
+constexpr int kGF = 929;  // PDF417 codewords live in GF(929)
 constexpr int kDatallRoom = 3000;
-constexpr int kStoredMax = 1900;     // codewords beyond this are dropped (the build then fails)
+constexpr int kStoredMax = 1900;  // codewords beyond this are dropped (the build then fails)
 constexpr int kOutRoom = 3000;
 constexpr int kMacroRoom = 200;
-constexpr int kMaxRows = 90;         // ISO/IEC 15438 limits
+constexpr int kMaxRows = 90;  // ISO/IEC 15438 limits
 constexpr int kMaxCodewords = 928;
 constexpr int kMaxLevel = 5;
 constexpr unsigned char kDark = 190;
@@ -54,8 +54,10 @@ struct PdfState {
 // ---- codeword destinations ------------------------------------------------
 
 void putSubMode(PdfState& st, std::int32_t v) {
-    if (st.curn < kOutRoom) st.out[st.curn++] = v;
-    else st.outOverflow = true;
+    if (st.curn < kOutRoom)
+        st.out[st.curn++] = v;
+    else
+        st.outOverflow = true;
 }
 
 void put_back(PdfState& st, std::int32_t c) {
@@ -65,8 +67,10 @@ void put_back(PdfState& st, std::int32_t c) {
             putSubMode(st, c % 30);
             break;
         case kToMacro:
-            if (st.macrolen < kMacroRoom) st.macrostr[st.macrolen++] = c;
-            else st.outOverflow = true;
+            if (st.macrolen < kMacroRoom)
+                st.macrostr[st.macrolen++] = c;
+            else
+                st.outOverflow = true;
             break;
         default:
             if (st.codeindex < kStoredMax) st.datall[st.codeindex++] = c;
@@ -74,21 +78,22 @@ void put_back(PdfState& st, std::int32_t c) {
     }
 }
 
-void put_back_len(PdfState& st, std::int32_t n) { st.datall[0] = n; }
+void put_back_len(PdfState& st, std::int32_t n) {
+    st.datall[0] = n;
+}
 
 // ---- character conversion -------------------------------------------------
 
 // Mac Roman 128..255 to code page 1252, with this program's fixed choices for
 // the characters that 1252 lacks.
 constexpr std::array<unsigned char, 128> kMacToAnsi = {
-    196, 197, 199, 201, 209, 214, 220, 225, 224, 226, 228, 227, 229, 231, 233, 232,
-    234, 235, 237, 236, 238, 239, 241, 243, 242, 244, 246, 245, 250, 249, 251, 252,
-    134, 176, 162, 163, 167, 149, 182, 223, 174, 169, 153, 180, 168, 173, 198, 216,
-    176, 177, 178, 179, 165, 181, 182, 183, 189, 188, 185, 170, 190, 179, 230, 248,
-    191, 161, 172, 195, 131, 222, 254, 171, 187, 133, 160, 192, 195, 213, 140, 156,
-    150, 151, 147, 148, 145, 146, 247, 215, 255, 159, 240, 164, 139, 155, 178, 166,
-    208, 225, 130, 132, 137, 194, 202, 193, 203, 200, 205, 206, 207, 204, 211, 212,
-    240, 210, 218, 243, 217, 245, 246, 247, 248, 249, 250, 251, 184, 253, 160, 255,
+    196, 197, 199, 201, 209, 214, 220, 225, 224, 226, 228, 227, 229, 231, 233, 232, 234, 235, 237,
+    236, 238, 239, 241, 243, 242, 244, 246, 245, 250, 249, 251, 252, 134, 176, 162, 163, 167, 149,
+    182, 223, 174, 169, 153, 180, 168, 173, 198, 216, 176, 177, 178, 179, 165, 181, 182, 183, 189,
+    188, 185, 170, 190, 179, 230, 248, 191, 161, 172, 195, 131, 222, 254, 171, 187, 133, 160, 192,
+    195, 213, 140, 156, 150, 151, 147, 148, 145, 146, 247, 215, 255, 159, 240, 164, 139, 155, 178,
+    166, 208, 225, 130, 132, 137, 194, 202, 193, 203, 200, 205, 206, 207, 204, 211, 212, 240, 210,
+    218, 243, 217, 245, 246, 247, 248, 249, 250, 251, 184, 253, 160, 255,
 };
 
 // Code page 1252 bytes 0x80..0x9F and the characters they carry (0 = unused).
@@ -111,13 +116,25 @@ enum : int { kPunct = 1, kMixed = 2, kLower = 4, kAlpha = 8, kByte = 16 };
 
 // Class mask of a (code page 1252) character and its text sub-mode value.
 int get_ctype(unsigned char c, int& value) {
-    static constexpr std::string_view kMixedChars = "&\r\t,:#-.$/+%*=^";   // values 10..24
-    static constexpr std::string_view kPunctChars = ";<>@[\\]_`~!";        // values 0..10
+    static constexpr std::string_view kMixedChars = "&\r\t,:#-.$/+%*=^";  // values 10..24
+    static constexpr std::string_view kPunctChars = ";<>@[\\]_`~!";       // values 0..10
     value = 0;
-    if (isUpper(c)) { value = c - 'A'; return kAlpha; }
-    if (isLower(c)) { value = c - 'a'; return kLower; }
-    if (c == ' ') { value = 26; return kAlpha | kLower | kMixed; }
-    if (isDigit(c)) { value = c - '0'; return kMixed; }
+    if (isUpper(c)) {
+        value = c - 'A';
+        return kAlpha;
+    }
+    if (isLower(c)) {
+        value = c - 'a';
+        return kLower;
+    }
+    if (c == ' ') {
+        value = 26;
+        return kAlpha | kLower | kMixed;
+    }
+    if (isDigit(c)) {
+        value = c - '0';
+        return kMixed;
+    }
     if (const auto at = kMixedChars.find(static_cast<char>(c)); at != std::string_view::npos) {
         value = static_cast<int>(10 + at);
         return kMixed;
@@ -127,18 +144,40 @@ int get_ctype(unsigned char c, int& value) {
         return kPunct;
     }
     switch (c) {
-        case '\n': value = 15; return kPunct;
-        case '"': value = 20; return kPunct;
-        case '|': value = 21; return kPunct;
-        case '(': value = 23; return kPunct;
-        case ')': value = 24; return kPunct;
-        case '?': value = 25; return kPunct;
-        case '{': value = 26; return kPunct;
-        case '}': value = 27; return kPunct;
-        case '\'': value = 28; return kPunct;
-        default: break;
+        case '\n':
+            value = 15;
+            return kPunct;
+        case '"':
+            value = 20;
+            return kPunct;
+        case '|':
+            value = 21;
+            return kPunct;
+        case '(':
+            value = 23;
+            return kPunct;
+        case ')':
+            value = 24;
+            return kPunct;
+        case '?':
+            value = 25;
+            return kPunct;
+        case '{':
+            value = 26;
+            return kPunct;
+        case '}':
+            value = 27;
+            return kPunct;
+        case '\'':
+            value = 28;
+            return kPunct;
+        default:
+            break;
     }
-    if (c >= 128) { value = c; return kByte; }
+    if (c >= 128) {
+        value = c;
+        return kByte;
+    }
     return 0;  // other control characters and DEL carry nothing
 }
 
@@ -173,7 +212,8 @@ void newtext_compress(PdfState& st, std::string_view text) {
         if (mask == kByte) {
             if (st.curn % 2 == 1) putSubMode(st, 29);
             int nextValue = 0;
-            if (i + 1 < text.size() && get_ctype(static_cast<unsigned char>(text[i + 1]), nextValue) == kByte) {
+            if (i + 1 < text.size() &&
+                get_ctype(static_cast<unsigned char>(text[i + 1]), nextValue) == kByte) {
                 std::size_t end = i + 1;
                 while (end < text.size() && static_cast<unsigned char>(text[end]) >= 128) ++end;
                 newbyte_compact(st, text.substr(i, end - i));
@@ -217,8 +257,10 @@ void newtext_compress(PdfState& st, std::string_view text) {
 
 void get_dataText(PdfState& st, std::string_view text) {
     if (text.empty()) return;
-    if (st.ByteComp == 1) newbyte_compact(st, text);
-    else newtext_compress(st, text);
+    if (st.ByteComp == 1)
+        newbyte_compact(st, text);
+    else
+        newtext_compress(st, text);
 }
 
 // Numeric compaction of a digit string with a leading "1", base 900, most
@@ -319,18 +361,30 @@ void generateEC(PdfState& st, std::int32_t* codewords, std::int32_t n, std::int3
 void do_row_begin(PdfState& st, std::int32_t r) {
     const std::int32_t x = r / 3, y = st.number_of_rows, d = st.number_of_columns - 2;
     switch (r % 3) {
-        case 0: st.rows_columns[r][0] = 30 * x + (y - 1) / 3; break;
-        case 1: st.rows_columns[r][0] = 30 * x + 3 * st.ec_level + (y - 1) % 3; break;
-        default: st.rows_columns[r][0] = 30 * x + d - 1; break;
+        case 0:
+            st.rows_columns[r][0] = 30 * x + (y - 1) / 3;
+            break;
+        case 1:
+            st.rows_columns[r][0] = 30 * x + 3 * st.ec_level + (y - 1) % 3;
+            break;
+        default:
+            st.rows_columns[r][0] = 30 * x + d - 1;
+            break;
     }
 }
 
 void do_row_end(PdfState& st, std::int32_t r) {
     const std::int32_t x = r / 3, y = st.number_of_rows, d = st.number_of_columns - 2;
     switch (r % 3) {
-        case 0: st.rows_columns[r][d + 1] = 30 * x + d - 1; break;
-        case 1: st.rows_columns[r][d + 1] = 30 * x + (y - 1) / 3; break;
-        default: st.rows_columns[r][d + 1] = 30 * x + 3 * st.ec_level + (y - 1) % 3; break;
+        case 0:
+            st.rows_columns[r][d + 1] = 30 * x + d - 1;
+            break;
+        case 1:
+            st.rows_columns[r][d + 1] = 30 * x + (y - 1) / 3;
+            break;
+        default:
+            st.rows_columns[r][d + 1] = 30 * x + 3 * st.ec_level + (y - 1) % 3;
+            break;
     }
 }
 
@@ -345,7 +399,9 @@ void do_rows_columns(PdfState& st, std::int32_t /*checkCount*/, std::int32_t tru
     }
 }
 
-void outbit2(int bit) { glyphPut(bit ? kDark : kLight); }
+void outbit2(int bit) {
+    glyphPut(bit ? kDark : kLight);
+}
 
 void outBits(std::int32_t pattern, int count) {
     for (int b = count - 1; b >= 0; --b) outbit2((pattern >> b) & 1);
@@ -386,7 +442,8 @@ bool pdfToCodePage(std::string_view data, std::string& converted, std::string& b
     }
     if (!utf8) {  // not UTF-8: bytes from a Mac Roman source
         converted.assign(data);
-        MACtoANSI2(reinterpret_cast<unsigned char*>(converted.data()), static_cast<std::int64_t>(converted.size()));
+        MACtoANSI2(reinterpret_cast<unsigned char*>(converted.data()),
+                   static_cast<std::int64_t>(converted.size()));
         return true;
     }
     for (std::size_t i = 0; i < data.size();) {

@@ -13,9 +13,9 @@ namespace ludmark {
 
 // Results of BuildPDF417.
 inline constexpr std::int32_t kPdfBuilt = 0;
-inline constexpr std::int32_t kPdfNoRoomForChecks = -1001;   // fewer free places than check codewords
-inline constexpr std::int32_t kPdfNoRoomForData = -1002;     // more codewords than places (or glyph room)
-inline constexpr std::int32_t kPdfMacroHeaderBad = -1003;    // Macro header not closed, empty or too long
+inline constexpr std::int32_t kPdfNoRoomForChecks = -1001;      // fewer free places than check codewords
+inline constexpr std::int32_t kPdfNoRoomForData = -1002;        // more codewords than places (or glyph room)
+inline constexpr std::int32_t kPdfMacroHeaderBad = -1003;       // Macro header not closed, empty or too long
 inline constexpr std::int32_t kPdfCharacterNotCarried = -1004;  // a character outside code page 1252
 
 // Longest Macro PDF417 header between the asterisks.

@@ -15,7 +15,7 @@ namespace ludmark {
 
 namespace {
 
-constexpr std::int32_t kMaxRows = 90;        // ISO/IEC 15438
+constexpr std::int32_t kMaxRows = 90;  // ISO/IEC 15438
 constexpr std::int32_t kMaxCodewords = 928;
 
 void leaveText(std::string_view text) {
@@ -87,17 +87,30 @@ void calcpdfrowcols() {
     const double length = static_cast<double>(textOf(ds.chMainCode).size());
     std::int32_t level = 5;
     double checks = 64;
-    if (length < 41) { level = 2; checks = 8; }
-    else if (length < 161) { level = 3; checks = 16; }
-    else if (length < 321) { level = 4; checks = 32; }
+    if (length < 41) {
+        level = 2;
+        checks = 8;
+    } else if (length < 161) {
+        level = 3;
+        checks = 16;
+    } else if (length < 321) {
+        level = 4;
+        checks = 32;
+    }
     const double n = std::trunc(1.0 + std::sqrt(checks + 0.8333 * length));
     ds.BW = level;
     ds.Hei = n;
     ds.Siz = n;
 }
 
-int Barcode2D_CreatePDF() { return createPDF(0, 0); }
-int Barcode2D_CreatePDFByteCompaction() { return createPDF(1, 0); }
-int Barcode2D_CreatePDFTruncated() { return createPDF(1, 1); }
+int Barcode2D_CreatePDF() {
+    return createPDF(0, 0);
+}
+int Barcode2D_CreatePDFByteCompaction() {
+    return createPDF(1, 0);
+}
+int Barcode2D_CreatePDFTruncated() {
+    return createPDF(1, 1);
+}
 
 }  // namespace ludmark

@@ -19,7 +19,7 @@
 namespace ludmark {
 namespace {
 
-constexpr int kMaxDataBits = 23648;        // 2956 data codewords of 40-L
+constexpr int kMaxDataBits = 23648;  // 2956 data codewords of 40-L
 constexpr int kMaxDataCodewords = 2956;
 constexpr int kMaxAllCodewords = 3706;
 constexpr int kMaxSize = 177;
@@ -30,9 +30,9 @@ constexpr std::int64_t kMaxInput = 8000;
 constexpr int nIndicatorLenNumeral[3] = {10, 12, 14};
 constexpr int nIndicatorLenAlphabet[3] = {9, 11, 13};
 constexpr int nIndicatorLen8Bit[3] = {8, 16, 16};
-constexpr int kByteEndDigitRun[3] = {6, 8, 9};        // a digit run this long ends a byte segment
-constexpr int kByteEndAlnumRun[3] = {11, 15, 16};     // an alphanumeric run this long ends it too
-constexpr int kAlnumEndDigitRun[3] = {13, 15, 17};    // a digit run this long ends an alphanumeric segment
+constexpr int kByteEndDigitRun[3] = {6, 8, 9};      // a digit run this long ends a byte segment
+constexpr int kByteEndAlnumRun[3] = {11, 15, 16};   // an alphanumeric run this long ends it too
+constexpr int kAlnumEndDigitRun[3] = {13, 15, 17};  // a digit run this long ends an alphanumeric segment
 constexpr int kInitAlnumWindow[3] = {6, 7, 8};
 constexpr int kInitDigitWindow[3] = {4, 4, 5};
 constexpr int kInitLetterWindow[3] = {7, 8, 9};
@@ -58,20 +58,24 @@ struct QrState {
     int m_nSymbolSize = 0;
     int m_ncDataCodeWordBit = 0;
     std::uint8_t m_byDataCodeWord[kMaxDataCodewords] = {};
-    int m_ncDataCodeWord = 0;   // data codewords of the chosen version and level
+    int m_ncDataCodeWord = 0;  // data codewords of the chosen version and level
     int m_ncAllCodeWord = 0;
     std::uint8_t m_byAllCodeWord[kMaxAllCodewords] = {};
     std::uint8_t m_byModuleData[kMaxSize][kMaxSize] = {};  // [x][y]
     std::uint8_t penaltyRows[kMaxSize][kMaxSize] = {};     // [y][x], 1 dark, for the mask score
     std::uint8_t penaltyCols[kMaxSize][kMaxSize] = {};     // [x][y], the same by columns
-    int encodedGroup = -1;      // the version group the bit stream was written for
+    int encodedGroup = -1;                                 // the version group the bit stream was written for
     bool gs1 = false;
     bool built = false;
 };
 
-int groupOf(int version) { return version < 10 ? 0 : (version < 27 ? 1 : 2); }
+int groupOf(int version) {
+    return version < 10 ? 0 : (version < 27 ? 1 : 2);
+}
 
-bool IsNumeralData(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsNumeralData(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool IsAlphabetData(unsigned char c, bool gs1) {
     return (gs1 && c == kQrFnc1) || kAlphabet.find(static_cast<char>(c)) != std::string_view::npos;
@@ -188,9 +192,15 @@ int encodeSourceData(QrState& st, std::span<const unsigned char> d, int group) {
     }
     while (i < d.size() && st.m_ncDataCodeWordBit >= 0) {
         switch (getInitDataMode(d.subspan(i), group, st.gs1)) {
-            case QrMode::Numeric: i = writeNumeric(st, d, i, group); break;
-            case QrMode::Alphanumeric: i = writeAlphanumeric(st, d, i, group); break;
-            case QrMode::Byte: i = writeByte(st, d, i, group); break;
+            case QrMode::Numeric:
+                i = writeNumeric(st, d, i, group);
+                break;
+            case QrMode::Alphanumeric:
+                i = writeAlphanumeric(st, d, i, group);
+                break;
+            case QrMode::Byte:
+                i = writeByte(st, d, i, group);
+                break;
         }
     }
     return st.m_ncDataCodeWordBit >= 0 ? 1 : 0;
@@ -350,14 +360,22 @@ void setCodeWordPattern(QrState& st) {
 template <int Mask>
 constexpr bool maskCondition(int i, int j) {  // i row, j column
     switch (Mask) {
-        case 0: return (i + j) % 2 == 0;
-        case 1: return i % 2 == 0;
-        case 2: return j % 3 == 0;
-        case 3: return (i + j) % 3 == 0;
-        case 4: return (i / 2 + j / 3) % 2 == 0;
-        case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-        case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-        default: return ((i * j) % 3 + (i + j) % 2) % 2 == 0;
+        case 0:
+            return (i + j) % 2 == 0;
+        case 1:
+            return i % 2 == 0;
+        case 2:
+            return j % 3 == 0;
+        case 3:
+            return (i + j) % 3 == 0;
+        case 4:
+            return (i / 2 + j / 3) % 2 == 0;
+        case 5:
+            return (i * j) % 2 + (i * j) % 3 == 0;
+        case 6:
+            return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+        default:
+            return ((i * j) % 3 + (i + j) % 2) % 2 == 0;
     }
 }
 
@@ -377,18 +395,36 @@ void applyMask(QrState& st) {
 // Recomputes bit 0 of every data module from its unmasked bit.
 void setMaskingPattern(QrState& st, int mask) {
     switch (mask) {
-        case 0: applyMask<0>(st); break;
-        case 1: applyMask<1>(st); break;
-        case 2: applyMask<2>(st); break;
-        case 3: applyMask<3>(st); break;
-        case 4: applyMask<4>(st); break;
-        case 5: applyMask<5>(st); break;
-        case 6: applyMask<6>(st); break;
-        default: applyMask<7>(st); break;
+        case 0:
+            applyMask<0>(st);
+            break;
+        case 1:
+            applyMask<1>(st);
+            break;
+        case 2:
+            applyMask<2>(st);
+            break;
+        case 3:
+            applyMask<3>(st);
+            break;
+        case 4:
+            applyMask<4>(st);
+            break;
+        case 5:
+            applyMask<5>(st);
+            break;
+        case 6:
+            applyMask<6>(st);
+            break;
+        default:
+            applyMask<7>(st);
+            break;
     }
 }
 
-bool isDark(QrState& st, int x, int y) { return (st.m_byModuleData[x][y] & 0x11) != 0; }
+bool isDark(QrState& st, int x, int y) {
+    return (st.m_byModuleData[x][y] & 0x11) != 0;
+}
 
 // Runs of five or more and finder-like 1011101 sequences with a light (or no)
 // module on either side, along one row or column.
@@ -447,13 +483,20 @@ void setFormatInfoPattern(QrState& st, int mask) {
     const std::uint32_t bits = qrFormatBits(st.m_nLevel, mask);
     for (int k = 0; k < 15; ++k) {
         const bool dark = (bits >> k) & 1;
-        if (k < 6) setModule(st, 8, k, dark);
-        else if (k == 6) setModule(st, 8, 7, dark);
-        else if (k == 7) setModule(st, 8, 8, dark);
-        else if (k == 8) setModule(st, 7, 8, dark);
-        else setModule(st, 14 - k, 8, dark);
-        if (k < 8) setModule(st, n - 1 - k, 8, dark);
-        else setModule(st, 8, n - 15 + k, dark);
+        if (k < 6)
+            setModule(st, 8, k, dark);
+        else if (k == 6)
+            setModule(st, 8, 7, dark);
+        else if (k == 7)
+            setModule(st, 8, 8, dark);
+        else if (k == 8)
+            setModule(st, 7, 8, dark);
+        else
+            setModule(st, 14 - k, 8, dark);
+        if (k < 8)
+            setModule(st, n - 1 - k, 8, dark);
+        else
+            setModule(st, 8, n - 15 + k, dark);
     }
     setModule(st, 8, n - 8, true);
 }
@@ -550,7 +593,8 @@ QrMode getInitDataMode(std::span<const unsigned char> data, int group, bool gs1)
     auto letter = [gs1](unsigned char c) { return IsAlphabetData(c, gs1) && !IsNumeralData(c); };
     if (data.empty() || !IsAlphabetData(data[0], gs1)) return QrMode::Byte;
     if (!IsNumeralData(data[0]))
-        return anyOf(static_cast<std::size_t>(kInitAlnumWindow[group]), notAlnum) ? QrMode::Byte : QrMode::Alphanumeric;
+        return anyOf(static_cast<std::size_t>(kInitAlnumWindow[group]), notAlnum) ? QrMode::Byte
+                                                                                  : QrMode::Alphanumeric;
     if (anyOf(static_cast<std::size_t>(kInitDigitWindow[group]), notAlnum)) return QrMode::Byte;
     if (anyOf(static_cast<std::size_t>(kInitLetterWindow[group]), letter)) return QrMode::Alphanumeric;
     return QrMode::Numeric;
@@ -582,7 +626,8 @@ int QRencodeData(const unsigned char* data, std::int64_t length, int level, int 
     return result;
 }
 
-int QRencodeData(const unsigned char* data, std::int64_t length, int level, int version, int extend, int mask) {
+int QRencodeData(const unsigned char* data, std::int64_t length, int level, int version, int extend,
+                 int mask) {
     const auto st = std::make_unique<QrState>();
     return encodeInto(*st, data, length, level, version, extend, mask);
 }

@@ -10,9 +10,9 @@ namespace ludmark {
 
 // One group of equal error-correction blocks.
 struct QrBlockGroup {
-    std::int32_t blocks;          // number of blocks in the group
-    std::int32_t codewords;       // codewords per block (data + check)
-    std::int32_t dataCodewords;   // data codewords per block
+    std::int32_t blocks;         // number of blocks in the group
+    std::int32_t codewords;      // codewords per block (data + check)
+    std::int32_t dataCodewords;  // data codewords per block
 };
 
 // One version record: 0 L, 1 M, 2 Q, 3 H index the level arrays.
@@ -20,10 +20,10 @@ struct QrVersionRecord {
     std::int32_t version;
     std::int32_t totalCodewords;
     std::int32_t dataCodewords[4];
-    std::int32_t alignCount;        // alignment coordinates other than 6
-    std::int32_t align[6];          // ascending, remaining slots 0
-    QrBlockGroup first[4];          // first block group per level
-    QrBlockGroup second[4];         // second block group per level (all 0 when absent)
+    std::int32_t alignCount;  // alignment coordinates other than 6
+    std::int32_t align[6];    // ascending, remaining slots 0
+    QrBlockGroup first[4];    // first block group per level
+    QrBlockGroup second[4];   // second block group per level (all 0 when absent)
 };
 
 // Record 0 is empty; record V describes version V (1..40).

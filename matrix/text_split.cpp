@@ -15,7 +15,9 @@ void copyBounded(std::string_view piece, std::span<char> dest) {
     dest[n] = 0;
 }
 
-std::string_view viewOf(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+std::string_view viewOf(const char* text) {
+    return text ? std::string_view(text) : std::string_view();
+}
 
 }  // namespace
 

@@ -50,7 +50,8 @@ struct Curl {
     const char* (*easyStrerror)(CURLcode) = nullptr;
     std::string error;
     bool ready() const {
-        return globalInit && easyInit && easyCleanup && easySetopt && easyPerform && easyGetinfo && easyStrerror;
+        return globalInit && easyInit && easyCleanup && easySetopt && easyPerform && easyGetinfo &&
+               easyStrerror;
     }
 };
 
@@ -111,7 +112,7 @@ HttpResult httpGet(const std::string& url, const HttpOptions& options) {
     api.easySetopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     api.easySetopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     api.easySetopt(c, CURLOPT_TIMEOUT_MS,
-                     options.timeoutMilliseconds > 0 ? options.timeoutMilliseconds : 60000L);
+                   options.timeoutMilliseconds > 0 ? options.timeoutMilliseconds : 60000L);
     api.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
     api.easySetopt(c, CURLOPT_USERAGENT, "ludmark");
     api.easySetopt(c, CURLOPT_WRITEFUNCTION, collect);

@@ -74,9 +74,8 @@ void* answer(const Loaded& l, std::string* error) {
 }  // namespace
 
 void* systemLibrary(const char* soname, std::string* error) {
-    return answer(loadOnce(std::string("system:") + soname, [](const std::string& key) {
-                      return openPath(key.substr(7));
-                  }),
+    return answer(loadOnce(std::string("system:") + soname,
+                           [](const std::string& key) { return openPath(key.substr(7)); }),
                   error);
 }
 

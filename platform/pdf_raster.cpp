@@ -32,7 +32,8 @@ const PdfModule& pdfModule() {
         m.close = reinterpret_cast<LudmarkPdfClose>(librarySymbol(handle, kPdfCloseSymbol));
         m.draw = reinterpret_cast<LudmarkPdfDraw>(librarySymbol(handle, kPdfDrawSymbol));
         if (!m.open || !m.close || !m.draw) {
-            diagnostic("PDF drawing is not available: " + (error.empty() ? std::string("incomplete module") : error));
+            diagnostic("PDF drawing is not available: " +
+                       (error.empty() ? std::string("incomplete module") : error));
             m = PdfModule{};
         }
         return m;
@@ -42,8 +43,8 @@ const PdfModule& pdfModule() {
 
 // One drawing of the page on paper of one colour (ARGB, opaque): R, G, B per
 // pixel, empty when Poppler drew nothing.
-std::vector<std::uint8_t> drawOn(const LudmarkPdfPage* page, std::uint32_t paper, double xres, double yres, int w,
-                                 int h, bool antialias = false) {
+std::vector<std::uint8_t> drawOn(const LudmarkPdfPage* page, std::uint32_t paper, double xres, double yres,
+                                 int w, int h, bool antialias = false) {
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
     if (!pdfModule().draw(page, paper, xres, yres, w, h, antialias, rgb.data())) return {};
     return rgb;

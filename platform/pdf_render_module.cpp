@@ -31,8 +31,9 @@ void silencePopplerOnce() {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) LudmarkPdfPage* ludmark_pdf_open(const char* path, double* width,
-                                                                                 double* height) {
+extern "C" __attribute__((visibility("default"))) LudmarkPdfPage* ludmark_pdf_open(const char* path,
+                                                                                   double* width,
+                                                                                   double* height) {
     silencePopplerOnce();
     auto doc = std::make_unique<LudmarkPdfPage>();
     doc->document.reset(poppler::document::load_from_file(path));
@@ -61,7 +62,8 @@ extern "C" __attribute__((visibility("default"))) bool ludmark_pdf_draw(const Lu
     renderer.set_paper_color(paper);
     const poppler::image img = renderer.render_page(page->page.get(), xres, yres, 0, 0, w, h);
     if (!img.is_valid() || img.format() != poppler::image::format_argb32) return false;
-    std::memset(rgb, paper == 0xFFFFFFFFu ? 255 : 0, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    std::memset(rgb, paper == 0xFFFFFFFFu ? 255 : 0,
+                static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
     const int rows = std::min(h, img.height());
     const int cols = std::min(w, img.width());
     const char* data = img.const_data();

@@ -18,8 +18,8 @@ using LudmarkPdfClose = void (*)(LudmarkPdfPage* page);
 // not, into w × h pixels at xres × yres dots per inch: R, G, B per pixel,
 // row by row, into rgb (w * h * 3 bytes, filled with the paper colour where
 // Poppler's image is smaller).  False when Poppler drew nothing.
-using LudmarkPdfDraw = bool (*)(const LudmarkPdfPage* page, std::uint32_t paper, double xres, double yres, int w,
-                                int h, bool antialias, std::uint8_t* rgb);
+using LudmarkPdfDraw = bool (*)(const LudmarkPdfPage* page, std::uint32_t paper, double xres, double yres,
+                                int w, int h, bool antialias, std::uint8_t* rgb);
 }
 
 namespace ludmark::platform {

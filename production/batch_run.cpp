@@ -61,7 +61,7 @@ void exportCode(RunReport* report) {
 // code-by-code builds would have left it.  Nothing in the program reads that
 // file before a new build has written it again.
 class DeferredPreview {
-public:
+   public:
     explicit DeferredPreview(const std::string& path) : path_(path) {}
     ~DeferredPreview() { finish(); }
     DeferredPreview(const DeferredPreview&) = delete;
@@ -120,7 +120,7 @@ public:
         if (hasItem) *ds.labelParts[0] = leftItem;
     }
 
-private:
+   private:
     struct Inputs {
         char chMainCode[kMainCodeSize];
         char chMainCode2[kMainCodeSize];
@@ -131,9 +131,11 @@ private:
         LabelItem item;
     };
     class QuietPrompter final : public platform::Prompter {
-    public:
+       public:
         void showMessage(std::string_view, std::string_view) override {}
-        int askAlert(std::string_view, std::string_view, std::string_view, std::string_view) override { return 0; }
+        int askAlert(std::string_view, std::string_view, std::string_view, std::string_view) override {
+            return 0;
+        }
         platform::QuestionResult askQuestion(const platform::Question&) override { return {}; }
         bool askQuestionLater(const platform::Question&,
                               std::function<void(const platform::QuestionResult&)>) override {
@@ -144,7 +146,7 @@ private:
     };
     // Stands the quiet prompter in for the installed one while it lives.
     class QuietFor {
-    public:
+       public:
         explicit QuietFor(QuietPrompter& quiet) : previous_(platform::platformServices()) {
             platform::PlatformServices services = previous_;
             services.prompter = &quiet;
@@ -154,7 +156,7 @@ private:
         QuietFor(const QuietFor&) = delete;
         QuietFor& operator=(const QuietFor&) = delete;
 
-    private:
+       private:
         platform::PlatformServices previous_;
     };
 

@@ -1,4 +1,3 @@
-#include "production/answer_sheet.h"
 #include "production/custom_codes.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "platform/folders.h"
 #include "platform/mac_roman.h"
+#include "production/answer_sheet.h"
 #include "production/barcode_menu.h"
 #include "production/settings_file.h"
 #include "render/build_cycle.h"
@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kCustomNameMax = 254;
 
-fs::path customFolder() { return platform::supportFolder() / kCustomFolderName; }
+fs::path customFolder() {
+    return platform::supportFolder() / kCustomFolderName;
+}
 
 // The submenu hanging under item 15100 of the main menu's barcode-type column.
 Menu* customSubmenu() {
@@ -146,13 +148,17 @@ void refreshCustomMenu() {
     mainMenu().notify();
 }
 
-void DesignAnswerActions::doUpdate() { ludmark::doUpdate(); }
+void DesignAnswerActions::doUpdate() {
+    ludmark::doUpdate();
+}
 
 void DesignAnswerActions::saveCustomCode(const std::string&, const std::string& name) {
     // The path is made again from the cleaned name, so it cannot leave "Custom".
     saveCustomCodeNamed(name);
 }
 
-void DesignAnswerActions::setItemDataSelItems(std::int32_t group) { ludmark::setItemDataSelItems(group); }
+void DesignAnswerActions::setItemDataSelItems(std::int32_t group) {
+    ludmark::setItemDataSelItems(group);
+}
 
 }  // namespace ludmark

@@ -45,8 +45,8 @@ enum class FieldFault : std::uint8_t {
 
 // What one run knows of its reading of vimportRef, beside importItems.
 struct ImportReading {
-    std::int64_t line = 1;        // the line of the file the next record starts on
-    std::int64_t recordLine = 1;  // the line the record read last started on
+    std::int64_t line = 1;                    // the line of the file the next record starts on
+    std::int64_t recordLine = 1;              // the line the record read last started on
     FieldFault fault[kImportSlots + 1] = {};  // per slot, kept with the slot's text
     bool overrun = false;    // a record ran past kImportRecordMax bytes: the file is not read on
     bool readError = false;  // a read failed (or UTF-16 broke) before the record ended

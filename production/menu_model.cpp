@@ -29,7 +29,8 @@ MenuBar& mainMenu() {
     return installed ? *installed : headlessBar;
 }
 
-std::int32_t SetMenuItemCheck(std::int32_t menuId, std::int32_t item, std::int32_t column, std::int32_t state) {
+std::int32_t SetMenuItemCheck(std::int32_t menuId, std::int32_t item, std::int32_t column,
+                              std::int32_t state) {
     if (column < 0) return 0;
     MenuBar& bar = mainMenu();
     Menu* top = bar.columnMenu(static_cast<std::size_t>(column));

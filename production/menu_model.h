@@ -58,6 +58,7 @@ MenuBar& mainMenu();
 // Sets the check mark of the item tagged menuId x 100 + item inside the
 // submenu tagged menuId x 100 of the main menu's column.  Nothing happens
 // when any step finds nothing.  Returns 0.
-std::int32_t SetMenuItemCheck(std::int32_t menuId, std::int32_t item, std::int32_t column, std::int32_t state);
+std::int32_t SetMenuItemCheck(std::int32_t menuId, std::int32_t item, std::int32_t column,
+                              std::int32_t state);
 
 }  // namespace ludmark

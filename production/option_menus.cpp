@@ -1,10 +1,10 @@
-#include "production/answer_sheet.h"
 #include "production/option_menus.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
+#include "production/answer_sheet.h"
 #include "production/custom_codes.h"
 #include "production/menu_model.h"
 #include "production/screen_mirror.h"
@@ -38,10 +38,10 @@ constexpr std::int32_t kItemAlphabetPopup = 513;
 constexpr std::int32_t kCheckColumn = 4;  // the main-menu column of the preferences
 constexpr std::int32_t kColourPage = 3;
 
-constexpr std::int32_t kOptionMenus[] = {kMenuAlphabet,   kMenuExportKind, kMenuDisplay,     kMenuTextJust,
-                                         kMenuImportLayout, kMenuBarWidth, kMenuLineSize,    kMenuTextSize,
-                                         kMenuBaseline,   kMenuBackgroundColour, kMenuBarColour, kMenuPreferences,
-                                         kMenuCmykPresets, kMenuSize,      kMenuHeightUnit};
+constexpr std::int32_t kOptionMenus[] = {
+    kMenuAlphabet,  kMenuExportKind,  kMenuDisplay,     kMenuTextJust, kMenuImportLayout,
+    kMenuBarWidth,  kMenuLineSize,    kMenuTextSize,    kMenuBaseline, kMenuBackgroundColour,
+    kMenuBarColour, kMenuPreferences, kMenuCmykPresets, kMenuSize,     kMenuHeightUnit};
 
 void showField(std::int32_t item, const std::string& text) {
     TESetText(text.c_str(), static_cast<std::int64_t>(text.size()), item);
@@ -201,17 +201,25 @@ void doExportMenu(std::int32_t item) {
 
 // --- Preferences, colours, text ---------------------------------------------------
 
-void check(std::int32_t item, bool on) { SetMenuItemCheck(kMenuPreferences, item, kCheckColumn, on ? 1 : 0); }
+void check(std::int32_t item, bool on) {
+    SetMenuItemCheck(kMenuPreferences, item, kCheckColumn, on ? 1 : 0);
+}
 
 void doPreferencesMenu(std::int32_t item) {
     switch (item) {
-        case 1: ds.fileDia = ds.fileDia != 0 ? 0 : 1; break;
-        case 2: saveDefaultSettings(); break;
+        case 1:
+            ds.fileDia = ds.fileDia != 0 ? 0 : 1;
+            break;
+        case 2:
+            saveDefaultSettings();
+            break;
         case 3:
             ds.appID = ds.appID == 0 ? 1 : 0;
             check(3, ds.appID == 1);
             break;
-        case 4: ds.fileDia = ds.fileDia != 0 ? 0 : 2; break;
+        case 4:
+            ds.fileDia = ds.fileDia != 0 ? 0 : 2;
+            break;
         case 5:
             if (ds.fileDia != 0) {
                 ds.fileDia = 0;
@@ -227,7 +235,9 @@ void doPreferencesMenu(std::int32_t item) {
             ds.fileTyp = ds.fileTyp != 0 ? 0 : 1;
             check(6, ds.fileTyp == 0);
             break;
-        case 8: SaveCustomCode(); break;
+        case 8:
+            SaveCustomCode();
+            break;
         case 10:
             ds.features = ds.features == 0 ? 1 : 0;
             check(10, ds.features == 1);
@@ -239,7 +249,8 @@ void doPreferencesMenu(std::int32_t item) {
             check(item, (ds.barco & bit) != 0);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -276,11 +287,16 @@ struct ColourLibrary {
 };
 // Items 1 to 11: the colour question's proposed name, library and suffix.
 constexpr ColourLibrary kColourLibraries[] = {
-    {"Reflex Blue", "PANTONE", "C"},      {"Reflex Blue", "PANTONE", "U"},
-    {"Reflex Blue", "PANTONE", "CP"},     {"Reflex Blue", "PANTONE", "UP"},
-    {"Reflex Blue", "PANTONE", "XGC"},    {"1001", "Focoltone ID", ""},
-    {"1/1 FCS 1073", "Focoltone Swatch", ""}, {"0001", "TOYO88 CF", ""},
-    {"0004", "TOYO91 PCF", ""},           {"1-a", "TRUMATCH", ""},
+    {"Reflex Blue", "PANTONE", "C"},
+    {"Reflex Blue", "PANTONE", "U"},
+    {"Reflex Blue", "PANTONE", "CP"},
+    {"Reflex Blue", "PANTONE", "UP"},
+    {"Reflex Blue", "PANTONE", "XGC"},
+    {"1001", "Focoltone ID", ""},
+    {"1/1 FCS 1073", "Focoltone Swatch", ""},
+    {"0001", "TOYO88 CF", ""},
+    {"0004", "TOYO91 PCF", ""},
+    {"1-a", "TRUMATCH", ""},
     {"", "Spot Colour", ""},
 };
 
@@ -367,9 +383,15 @@ void doLineSizeMenu(std::int32_t item) {
 
 bool doOptionMenu(std::int32_t item, std::int32_t menuId) {
     switch (menuId) {
-        case kMenuSize: doSizeMenu(item); return true;
-        case kMenuHeightUnit: doHeightMenu(item); return true;
-        case kMenuBarWidth: doBarWidthMenu(item); return true;
+        case kMenuSize:
+            doSizeMenu(item);
+            return true;
+        case kMenuHeightUnit:
+            doHeightMenu(item);
+            return true;
+        case kMenuBarWidth:
+            doBarWidthMenu(item);
+            return true;
         case kMenuAlphabet: {
             static constexpr const char* kTitles[] = {"Numeric", "AlphaNumeric", "Hexadecimal"};
             if (item >= 1 && item <= 3) {
@@ -378,7 +400,9 @@ bool doOptionMenu(std::int32_t item, std::int32_t menuId) {
             }
             return true;
         }
-        case kMenuExportKind: doExportMenu(item); return true;
+        case kMenuExportKind:
+            doExportMenu(item);
+            return true;
         case kMenuDisplay:
             if (item == 6) ds.showSpecs = ds.showSpecs == 0 ? 1 : 0;
             if (item == 9) SaveCustomCode();
@@ -387,43 +411,74 @@ bool doOptionMenu(std::int32_t item, std::int32_t menuId) {
             if (item >= 1 && item <= 5) ds.impoMode = item - 1;
             setItemDataSelItems(0);
             return true;
-        case kMenuPreferences: doPreferencesMenu(item); return true;
-        case kMenuCmykPresets: doCmykMenu(item); return true;
+        case kMenuPreferences:
+            doPreferencesMenu(item);
+            return true;
+        case kMenuCmykPresets:
+            doCmykMenu(item);
+            return true;
         case kMenuBackgroundColour:
-        case kMenuBarColour: colourMenu(item, menuId); return true;
-        case kMenuTextSize: doTextSizeMenu(item); return true;
-        case kMenuTextJust: doTextJustMenu(item); return true;
-        case kMenuLineSize: doLineSizeMenu(item); return true;
+        case kMenuBarColour:
+            colourMenu(item, menuId);
+            return true;
+        case kMenuTextSize:
+            doTextSizeMenu(item);
+            return true;
+        case kMenuTextJust:
+            doTextJustMenu(item);
+            return true;
+        case kMenuLineSize:
+            doLineSizeMenu(item);
+            return true;
         case kMenuBaseline:
-            if ((item == 1 && ds.gBaseAdjust < 0) || (item == 2 && ds.gBaseAdjust > 0)) ds.gBaseAdjust = -ds.gBaseAdjust;
+            if ((item == 1 && ds.gBaseAdjust < 0) || (item == 2 && ds.gBaseAdjust > 0))
+                ds.gBaseAdjust = -ds.gBaseAdjust;
             doUpdate();
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 bool optionMenuItemActs(std::int32_t item, std::int32_t menuId) {
     auto in = [item](std::int32_t lo, std::int32_t hi) { return item >= lo && item <= hi; };
     switch (menuId) {
-        case kMenuAlphabet: return in(1, 3);
-        case kMenuExportKind: return in(1, 99);
-        case kMenuDisplay: return item == 6 || item == 9;
-        case kMenuTextJust: return in(1, 4);
-        case kMenuImportLayout: return in(1, 5);
-        case kMenuBarWidth: return in(1, 2) || in(4, 8);
-        case kMenuLineSize: return in(1, 8);
-        case kMenuTextSize: return in(1, 9);
-        case kMenuBaseline: return in(1, 2);
+        case kMenuAlphabet:
+            return in(1, 3);
+        case kMenuExportKind:
+            return in(1, 99);
+        case kMenuDisplay:
+            return item == 6 || item == 9;
+        case kMenuTextJust:
+            return in(1, 4);
+        case kMenuImportLayout:
+            return in(1, 5);
+        case kMenuBarWidth:
+            return in(1, 2) || in(4, 8);
+        case kMenuLineSize:
+            return in(1, 8);
+        case kMenuTextSize:
+            return in(1, 9);
+        case kMenuBaseline:
+            return in(1, 2);
         case kMenuBackgroundColour:
-        case kMenuBarColour: return in(1, 13);
-        case kMenuPreferences: return in(1, 6) || item == 8 || item == 10 || item == 12 || item == 13;
-        case kMenuCmykPresets: return in(1, 5);
-        case kMenuSize: return in(1, 3) || in(5, 14);
-        case kMenuHeightUnit: return in(1, 3);
-        default: return false;
+        case kMenuBarColour:
+            return in(1, 13);
+        case kMenuPreferences:
+            return in(1, 6) || item == 8 || item == 10 || item == 12 || item == 13;
+        case kMenuCmykPresets:
+            return in(1, 5);
+        case kMenuSize:
+            return in(1, 3) || in(5, 14);
+        case kMenuHeightUnit:
+            return in(1, 3);
+        default:
+            return false;
     }
 }
 
-std::span<const std::int32_t> optionMenuIds() { return kOptionMenus; }
+std::span<const std::int32_t> optionMenuIds() {
+    return kOptionMenus;
+}
 
 }  // namespace ludmark

@@ -31,8 +31,8 @@ struct ProductionState {
     // --- The import run (production/import_run.h) ---
     char impoFile[kPathSize] = {};
     char importItems[kImportSlots + 1][kImportFieldSize] = {};  // slot 1 first; slot 0 unused
-    std::FILE* vimportRef = nullptr;  // the record file being read, or null
-    std::FILE* vimpoRef2 = nullptr;   // the template file being read, or null
+    std::FILE* vimportRef = nullptr;                            // the record file being read, or null
+    std::FILE* vimpoRef2 = nullptr;                             // the template file being read, or null
     ExternalImport externalImport;
 
     // --- Serial numbers (production/serial.h) ---

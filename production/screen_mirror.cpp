@@ -36,8 +36,10 @@ void ScreenMirror::screenLoadDefaults(std::int64_t mode) {
     showField(kItemReduction, formatInt(ds.BWidthRed));
     if (ds.len1 > 0) showField(kItemCodeField, std::string(textOf(ds.chMainCode)));
     if (mode == 0) GetCodeActualText();
-    SetMenuItemCheck(kMenuPreferences, 3, static_cast<std::int32_t>(kBarcodeMenuColumn), ds.appID != 0 ? 1 : 0);
-    SetMenuItemCheck(kMenuPreferences, 6, static_cast<std::int32_t>(kBarcodeMenuColumn), ds.fileTyp == 0 ? 1 : 0);
+    SetMenuItemCheck(kMenuPreferences, 3, static_cast<std::int32_t>(kBarcodeMenuColumn),
+                     ds.appID != 0 ? 1 : 0);
+    SetMenuItemCheck(kMenuPreferences, 6, static_cast<std::int32_t>(kBarcodeMenuColumn),
+                     ds.fileTyp == 0 ? 1 : 0);
     doLineSize(ds.line);
     if (ds.len2 > 0) showField(kItemAddOnField, std::string(textOf(ds.chAddCode)));
     showField(kItemSize, formatFixed((ds.lMode & 1) ? ds.cLength : ds.Siz, 2));
@@ -50,15 +52,25 @@ ScreenMirror& screenMirror() {
     return installed ? *installed : headless;
 }
 
-void screenLoadDefaults(std::int64_t mode) { screenMirror().screenLoadDefaults(mode); }
+void screenLoadDefaults(std::int64_t mode) {
+    screenMirror().screenLoadDefaults(mode);
+}
 
-void TESet2DPopup(std::int32_t mode) { screenMirror().TESet2DPopup(mode); }
+void TESet2DPopup(std::int32_t mode) {
+    screenMirror().TESet2DPopup(mode);
+}
 
-void tabSelect(std::int32_t n) { screenMirror().tabSelect(n); }
+void tabSelect(std::int32_t n) {
+    screenMirror().tabSelect(n);
+}
 
-void setColourBox(std::int32_t which) { answerActions().setColourBox(which); }
+void setColourBox(std::int32_t which) {
+    answerActions().setColourBox(which);
+}
 
-void setColourItems(std::int32_t which) { answerActions().setColourItems(which); }
+void setColourItems(std::int32_t which) {
+    answerActions().setColourItems(which);
+}
 
 void doLineSize(double size) {
     ds.line = ds.gline = size;
@@ -78,7 +90,8 @@ std::int32_t addOnAreaMode(std::int32_t code, std::int32_t variation1) {
             return 3;
         case CodeType::kDataBar:  // the columns, for the coupon form only
             return variation1 == DataBarVariation::kCoupon ? 4 : 0;
-        default: return -1;
+        default:
+            return -1;
     }
 }
 

@@ -45,27 +45,79 @@ struct Slot {
     std::int32_t R::*number = nullptr;
     std::string R::*text = nullptr;
 };
-constexpr Slot N(std::int32_t R::*m) { return {m, nullptr}; }
-constexpr Slot T(std::string R::*m) { return {nullptr, m}; }
+constexpr Slot N(std::int32_t R::*m) {
+    return {m, nullptr};
+}
+constexpr Slot T(std::string R::*m) {
+    return {nullptr, m};
+}
 
 // The 65 fields in file order.
 constexpr Slot kTextLayout[] = {
-    N(&R::nameLength), T(&R::name),           N(&R::code),          N(&R::variation1),
-    N(&R::non_drawn),  N(&R::tool),           N(&R::purePost),      N(&R::human),
-    N(&R::showSpecs),  N(&R::flushBars),      N(&R::Hgauge),        N(&R::outToFile),
-    N(&R::chSpace),    N(&R::ratio),          N(&R::sizWhole),      N(&R::heiWhole),
-    N(&R::BW),         N(&R::black2),         N(&R::yellow2),       N(&R::cyan2),
-    N(&R::magenta2),   N(&R::BWidthRed),      N(&R::showDia),       N(&R::textAsFont),
-    N(&R::cutMarks),   N(&R::transpar_ent),   N(&R::non_light),     N(&R::insetAmount),
-    N(&R::grip),       N(&R::codeLength),     T(&R::codeText),      N(&R::nCheck),
-    N(&R::customTeSize), N(&R::appID),        N(&R::ill),           N(&R::fileTyp),
-    N(&R::lineWhole),  N(&R::AboveHu),        N(&R::addOnLength),   T(&R::addOnText),
-    N(&R::fontLength), T(&R::fontName),       N(&R::smallFirstChar), N(&R::lMode),
-    N(&R::cuHeiWhole), N(&R::cLength),        N(&R::drawExtraText), N(&R::heiHundredths),
-    N(&R::cuHeiHundredths), N(&R::sizHundredths), N(&R::strip_extra), N(&R::baseAdjust),
-    N(&R::extraMargin), N(&R::para),          N(&R::end_bars),      N(&R::trackAdjust),
-    N(&R::hMode),      N(&R::spec),           N(&R::features),      N(&R::iLock),
-    N(&R::iBrow),      N(&R::HaTex),          N(&R::extrablocks),   N(&R::attTop),
+    N(&R::nameLength),
+    T(&R::name),
+    N(&R::code),
+    N(&R::variation1),
+    N(&R::non_drawn),
+    N(&R::tool),
+    N(&R::purePost),
+    N(&R::human),
+    N(&R::showSpecs),
+    N(&R::flushBars),
+    N(&R::Hgauge),
+    N(&R::outToFile),
+    N(&R::chSpace),
+    N(&R::ratio),
+    N(&R::sizWhole),
+    N(&R::heiWhole),
+    N(&R::BW),
+    N(&R::black2),
+    N(&R::yellow2),
+    N(&R::cyan2),
+    N(&R::magenta2),
+    N(&R::BWidthRed),
+    N(&R::showDia),
+    N(&R::textAsFont),
+    N(&R::cutMarks),
+    N(&R::transpar_ent),
+    N(&R::non_light),
+    N(&R::insetAmount),
+    N(&R::grip),
+    N(&R::codeLength),
+    T(&R::codeText),
+    N(&R::nCheck),
+    N(&R::customTeSize),
+    N(&R::appID),
+    N(&R::ill),
+    N(&R::fileTyp),
+    N(&R::lineWhole),
+    N(&R::AboveHu),
+    N(&R::addOnLength),
+    T(&R::addOnText),
+    N(&R::fontLength),
+    T(&R::fontName),
+    N(&R::smallFirstChar),
+    N(&R::lMode),
+    N(&R::cuHeiWhole),
+    N(&R::cLength),
+    N(&R::drawExtraText),
+    N(&R::heiHundredths),
+    N(&R::cuHeiHundredths),
+    N(&R::sizHundredths),
+    N(&R::strip_extra),
+    N(&R::baseAdjust),
+    N(&R::extraMargin),
+    N(&R::para),
+    N(&R::end_bars),
+    N(&R::trackAdjust),
+    N(&R::hMode),
+    N(&R::spec),
+    N(&R::features),
+    N(&R::iLock),
+    N(&R::iBrow),
+    N(&R::HaTex),
+    N(&R::extrablocks),
+    N(&R::attTop),
     N(&R::overPrint),
 };
 static_assert(std::size(kTextLayout) == kSettingsFieldCount);
@@ -77,24 +129,69 @@ struct OldSlot {
     std::int32_t R::*number = nullptr;
     std::string R::*text = nullptr;
 };
-constexpr OldSlot ON(std::int32_t R::*m) { return {Old::Number, m, nullptr}; }
-constexpr OldSlot OT(std::string R::*m) { return {Old::Text, nullptr, m}; }
+constexpr OldSlot ON(std::int32_t R::*m) {
+    return {Old::Number, m, nullptr};
+}
+constexpr OldSlot OT(std::string R::*m) {
+    return {Old::Text, nullptr, m};
+}
 
 constexpr OldSlot kOlderLayout[] = {
-    OT(&R::name),         ON(&R::code),          ON(&R::variation1),    ON(&R::non_drawn),
-    {Old::ToolPurePost},  {Old::HumanSpecs},     ON(&R::flushBars),     ON(&R::Hgauge),
-    ON(&R::outToFile),    ON(&R::chSpace),       ON(&R::ratio),         ON(&R::sizWhole),
-    ON(&R::heiWhole),     ON(&R::BW),            ON(&R::black2),        ON(&R::yellow2),
-    ON(&R::cyan2),        ON(&R::magenta2),      ON(&R::BWidthRed),     ON(&R::showDia),
-    ON(&R::textAsFont),   ON(&R::cutMarks),      ON(&R::transpar_ent),  ON(&R::non_light),
-    ON(&R::insetAmount),  ON(&R::grip),          OT(&R::codeText),      ON(&R::nCheck),
-    ON(&R::customTeSize), ON(&R::appID),         ON(&R::ill),           ON(&R::fileTyp),
-    ON(&R::lineWhole),    ON(&R::AboveHu),       OT(&R::addOnText),     {Old::Font},
-    ON(&R::smallFirstChar), ON(&R::lMode),       ON(&R::cuHeiWhole),    ON(&R::cLength),
-    ON(&R::drawExtraText), ON(&R::heiHundredths), ON(&R::cuHeiHundredths), ON(&R::sizHundredths),
-    ON(&R::strip_extra),  ON(&R::baseAdjust),    ON(&R::extraMargin),   ON(&R::para),
-    ON(&R::end_bars),     ON(&R::trackAdjust),   ON(&R::hMode),         ON(&R::spec),
-    ON(&R::features),     ON(&R::iLock),         ON(&R::iBrow),
+    OT(&R::name),
+    ON(&R::code),
+    ON(&R::variation1),
+    ON(&R::non_drawn),
+    {Old::ToolPurePost},
+    {Old::HumanSpecs},
+    ON(&R::flushBars),
+    ON(&R::Hgauge),
+    ON(&R::outToFile),
+    ON(&R::chSpace),
+    ON(&R::ratio),
+    ON(&R::sizWhole),
+    ON(&R::heiWhole),
+    ON(&R::BW),
+    ON(&R::black2),
+    ON(&R::yellow2),
+    ON(&R::cyan2),
+    ON(&R::magenta2),
+    ON(&R::BWidthRed),
+    ON(&R::showDia),
+    ON(&R::textAsFont),
+    ON(&R::cutMarks),
+    ON(&R::transpar_ent),
+    ON(&R::non_light),
+    ON(&R::insetAmount),
+    ON(&R::grip),
+    OT(&R::codeText),
+    ON(&R::nCheck),
+    ON(&R::customTeSize),
+    ON(&R::appID),
+    ON(&R::ill),
+    ON(&R::fileTyp),
+    ON(&R::lineWhole),
+    ON(&R::AboveHu),
+    OT(&R::addOnText),
+    {Old::Font},
+    ON(&R::smallFirstChar),
+    ON(&R::lMode),
+    ON(&R::cuHeiWhole),
+    ON(&R::cLength),
+    ON(&R::drawExtraText),
+    ON(&R::heiHundredths),
+    ON(&R::cuHeiHundredths),
+    ON(&R::sizHundredths),
+    ON(&R::strip_extra),
+    ON(&R::baseAdjust),
+    ON(&R::extraMargin),
+    ON(&R::para),
+    ON(&R::end_bars),
+    ON(&R::trackAdjust),
+    ON(&R::hMode),
+    ON(&R::spec),
+    ON(&R::features),
+    ON(&R::iLock),
+    ON(&R::iBrow),
 };
 
 // --- Ranges ----------------------------------------------------------------------
@@ -106,22 +203,54 @@ struct Range {
 
 // What each number may hold; a value outside takes the built-in default.
 constexpr Range kRanges[] = {
-    {&R::code, 0, 45},          {&R::variation1, 0, 257},   {&R::non_drawn, 0, 1},
-    {&R::purePost, 0, 2},       {&R::human, 0, 4},          {&R::showSpecs, 0, 1},
-    {&R::flushBars, 0, 1},      {&R::Hgauge, 0, 2},         {&R::outToFile, 0, 3},
-    {&R::chSpace, 0, 1},        {&R::ratio, -1, 5},         {&R::BW, 0, 5},
-    {&R::black2, 0, 100},       {&R::yellow2, 0, 100},      {&R::cyan2, 0, 100},
-    {&R::magenta2, 0, 100},     {&R::BWidthRed, -1000, 1000}, {&R::showDia, 0, 1},
-    {&R::textAsFont, 0, 1},     {&R::cutMarks, 0, 1},       {&R::transpar_ent, 0, 1},
-    {&R::non_light, 0, 1},      {&R::insetAmount, 0, 1000}, {&R::grip, 0, 10000},
-    {&R::nCheck, 0, 1},         {&R::customTeSize, 0, 1000}, {&R::appID, 0, 1},
-    {&R::fileTyp, 0, 1},        {&R::lineWhole, 0, 255},    {&R::AboveHu, 0, 1},
-    {&R::smallFirstChar, 0, 1}, {&R::lMode, 0, 7},          {&R::cLength, 0, 100000},
-    {&R::drawExtraText, 0, 1},  {&R::strip_extra, 0, 2},    {&R::baseAdjust, -10000000, 10000000},
-    {&R::extraMargin, -1000, 1000}, {&R::para, 0, 1},       {&R::end_bars, 0, 1},
-    {&R::trackAdjust, -10000000, 10000000}, {&R::hMode, 0, 2}, {&R::spec, 0, 3},
-    {&R::features, 0, 1},       {&R::iLock, 0, 1},          {&R::iBrow, 0, 1},
-    {&R::HaTex, 0, 2},          {&R::extrablocks, 0, 100},  {&R::attTop, 0, 1},
+    {&R::code, 0, 45},
+    {&R::variation1, 0, 257},
+    {&R::non_drawn, 0, 1},
+    {&R::purePost, 0, 2},
+    {&R::human, 0, 4},
+    {&R::showSpecs, 0, 1},
+    {&R::flushBars, 0, 1},
+    {&R::Hgauge, 0, 2},
+    {&R::outToFile, 0, 3},
+    {&R::chSpace, 0, 1},
+    {&R::ratio, -1, 5},
+    {&R::BW, 0, 5},
+    {&R::black2, 0, 100},
+    {&R::yellow2, 0, 100},
+    {&R::cyan2, 0, 100},
+    {&R::magenta2, 0, 100},
+    {&R::BWidthRed, -1000, 1000},
+    {&R::showDia, 0, 1},
+    {&R::textAsFont, 0, 1},
+    {&R::cutMarks, 0, 1},
+    {&R::transpar_ent, 0, 1},
+    {&R::non_light, 0, 1},
+    {&R::insetAmount, 0, 1000},
+    {&R::grip, 0, 10000},
+    {&R::nCheck, 0, 1},
+    {&R::customTeSize, 0, 1000},
+    {&R::appID, 0, 1},
+    {&R::fileTyp, 0, 1},
+    {&R::lineWhole, 0, 255},
+    {&R::AboveHu, 0, 1},
+    {&R::smallFirstChar, 0, 1},
+    {&R::lMode, 0, 7},
+    {&R::cLength, 0, 100000},
+    {&R::drawExtraText, 0, 1},
+    {&R::strip_extra, 0, 2},
+    {&R::baseAdjust, -10000000, 10000000},
+    {&R::extraMargin, -1000, 1000},
+    {&R::para, 0, 1},
+    {&R::end_bars, 0, 1},
+    {&R::trackAdjust, -10000000, 10000000},
+    {&R::hMode, 0, 2},
+    {&R::spec, 0, 3},
+    {&R::features, 0, 1},
+    {&R::iLock, 0, 1},
+    {&R::iBrow, 0, 1},
+    {&R::HaTex, 0, 2},
+    {&R::extrablocks, 0, 100},
+    {&R::attTop, 0, 1},
     {&R::overPrint, 0, 1},
 };
 
@@ -211,7 +340,8 @@ SettingsRecord recordOf(const DesignState& d, std::string_view name, std::string
     r.sizWhole = truncInt(d.Siz), r.heiWhole = truncInt(d.Hei), r.BW = d.BW;
     r.black2 = d.black2, r.yellow2 = d.yellow2, r.cyan2 = d.cyan2, r.magenta2 = d.magenta2;
     r.BWidthRed = d.BWidthRed, r.showDia = d.showDia, r.textAsFont = d.textAsFont, r.cutMarks = d.cutMarks;
-    r.transpar_ent = d.transpar_ent, r.non_light = d.non_light, r.insetAmount = d.insetAmount, r.grip = d.grip;
+    r.transpar_ent = d.transpar_ent, r.non_light = d.non_light, r.insetAmount = d.insetAmount,
+    r.grip = d.grip;
     r.codeText = withoutLineFeeds(cutText(codeText, kRecordCodeMax));
     r.codeLength = static_cast<std::int32_t>(r.codeText.size());
     r.nCheck = d.nCheck, r.customTeSize = d.customTeSize, r.appID = d.appID, r.ill = d.ill;
@@ -319,7 +449,8 @@ void parseOlder(std::string_view bytes, SettingsRecord& r) {
                 // A PString: its length byte, then the name.
                 ok = readCounted(cursor, end, text, v);
                 if (ok && !text.empty()) {
-                    const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(text[0]), text.size() - 1);
+                    const std::size_t n =
+                        std::min<std::size_t>(static_cast<unsigned char>(text[0]), text.size() - 1);
                     r.fontName = text.substr(1, n);
                     r.fontLength = static_cast<std::int32_t>(n) + 1;
                 }
@@ -422,7 +553,8 @@ void applyRecord(const SettingsRecord& r, SettingsLayout layout, std::int32_t mo
     ds.fileTyp = r.fileTyp;
     SetMenuItemCheck(kPreferencesMenu, 6, kMainMenuColumn, ds.fileTyp == 0 ? 1 : 0);
     ds.line = ds.gline = r.lineWhole;
-    const std::string lineText = layout == SettingsLayout::Text ? formatFixed(ds.line, 2) : formatInt(r.lineWhole);
+    const std::string lineText =
+        layout == SettingsLayout::Text ? formatFixed(ds.line, 2) : formatInt(r.lineWhole);
     showField(kItemLineOptions, lineText);
     showField(kItemLineLines, lineText);
     ds.AboveHu = r.AboveHu;
@@ -504,8 +636,9 @@ void getstrstr(const char*& cursor, const char* end, std::span<char> dest) {
 bool bsread2(const unsigned char*& cursor, const unsigned char* end, std::int32_t& out) {
     out = 0;
     if (!cursor || !end || end - cursor < 4) return false;
-    const std::uint32_t v = static_cast<std::uint32_t>(cursor[0]) | static_cast<std::uint32_t>(cursor[1]) << 8 |
-                            static_cast<std::uint32_t>(cursor[2]) << 16 | static_cast<std::uint32_t>(cursor[3]) << 24;
+    const std::uint32_t v =
+        static_cast<std::uint32_t>(cursor[0]) | static_cast<std::uint32_t>(cursor[1]) << 8 |
+        static_cast<std::uint32_t>(cursor[2]) << 16 | static_cast<std::uint32_t>(cursor[3]) << 24;
     out = static_cast<std::int32_t>(v);
     cursor += 4;
     return true;
@@ -513,7 +646,8 @@ bool bsread2(const unsigned char*& cursor, const unsigned char* end, std::int32_
 
 // --- Records --------------------------------------------------------------------------
 
-SettingsRecord recordFromDesign(std::string_view name, std::string_view codeText, std::string_view addOnText) {
+SettingsRecord recordFromDesign(std::string_view name, std::string_view codeText,
+                                std::string_view addOnText) {
     return recordOf(ds, name, codeText, addOnText);
 }
 

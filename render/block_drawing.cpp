@@ -28,7 +28,9 @@ namespace {
 constexpr unsigned char kCR = 13;
 constexpr double kStackedModule = 0.9354330708661417;  // 330 µm in points
 
-std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity)); }
+std::int64_t glyphEnd() {
+    return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
+}
 
 // While rs.gOnePath is set (PDF, the modules of a matrix symbol), each box is
 // a closed subpath of one path that a single "f" fills at the end: rows of
@@ -95,7 +97,8 @@ struct Run {
 std::vector<Run> rowRuns(std::int64_t start, const CodebarsFrame& fr) {
     std::vector<Run> runs;
     const std::int64_t end = glyphEnd();
-    const double xShift = (ds.extraMargin + 1.0) * 100000.0 + pdf417LineMargin() * fr.s * fr.f * kUnitsPerMicron;
+    const double xShift =
+        (ds.extraMargin + 1.0) * 100000.0 + pdf417LineMargin() * fr.s * fr.f * kUnitsPerMicron;
     double u = 0.0;
     std::int64_t i = start;
     while (i < end && ds.chNum[i] != kCR) {
@@ -208,8 +211,8 @@ double pdf417LineMargin() {
     return codeType(ds.code).shape == SymbolShape::kPdf417 && ds.line != 0.0 ? 660.0 : 0.0;
 }
 
-int DrawBlock2(std::int32_t, std::int32_t lineOffset, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
-               double top, double bottom) {
+int DrawBlock2(std::int32_t, std::int32_t lineOffset, std::int32_t xOrigin, std::int32_t yOrigin, double x,
+               double w, double top, double bottom) {
     const double xL = (x + xOrigin * 100000.0 + lineOffset * 100000.0) / 100000.0;
     const double xR = xL + w / 100000.0;
     const double yT = top + lineOffset + yOrigin;

@@ -1,11 +1,12 @@
 #include "render/build_cycle.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
-#include <unistd.h>
 
 #include "dispatch/dispatcher.h"
 #include "platform/folders.h"
@@ -43,14 +44,18 @@ void writeBuildFile(const char* path) {
 
 }  // namespace
 
-std::string supportFilePath(const char* name) { return (platform::supportFolder() / name).string(); }
+std::string supportFilePath(const char* name) {
+    return (platform::supportFolder() / name).string();
+}
 
 char* getappsupportfolderf(char* buffer, const char* folder) {
     if (!buffer) return buffer;
     const std::string path = (platform::supportFolder().parent_path() / (folder ? folder : "")).string();
     // A path that does not fit is left empty rather than cut into another folder.
-    if (path.size() < kPathSize) copyText({buffer, kPathSize}, path);
-    else buffer[0] = 0;
+    if (path.size() < kPathSize)
+        copyText({buffer, kPathSize}, path);
+    else
+        buffer[0] = 0;
     return buffer;
 }
 
@@ -148,7 +153,11 @@ void BuildActions::GetAnyField(std::int32_t item, char* buffer, std::size_t capa
     GetWindowText(item, buffer, static_cast<std::int32_t>(capacity - 1));
 }
 
-std::int64_t BuildActions::GetSerialText(char*, char*, char*, char*) { return ds.len1; }
-std::int64_t BuildActions::GetImportText(char*) { return ds.len1; }
+std::int64_t BuildActions::GetSerialText(char*, char*, char*, char*) {
+    return ds.len1;
+}
+std::int64_t BuildActions::GetImportText(char*) {
+    return ds.len1;
+}
 
 }  // namespace ludmark

@@ -474,7 +474,8 @@ std::optional<double> fontAdvanceWidth(platform::FontService& service, const pla
 
 platform::OutlinePath fontLineOutline(platform::FontService& service, const platform::FontMatch& font,
                                       std::string_view text, double sizePt, double trackingPt) {
-    if (font.source != platform::FontSource::BuiltIn) return service.lineOutline(font, text, sizePt, trackingPt);
+    if (font.source != platform::FontSource::BuiltIn)
+        return service.lineOutline(font, text, sizePt, trackingPt);
     platform::OutlinePath path;
     double x = 0;
     const double toPoints = kPointsPerMicrometre * sizePt / 10.0;

@@ -46,8 +46,12 @@ std::string postScriptNameOf(std::string_view family) {
 
 }  // namespace
 
-bool isPdf() { return ds.ill == 1115; }
-bool isType3() { return ds.ill == 2; }
+bool isPdf() {
+    return ds.ill == 1115;
+}
+bool isType3() {
+    return ds.ill == 2;
+}
 
 std::string colourValue(std::int32_t percent) {
     if (percent <= 0) return "0 ";
@@ -157,11 +161,13 @@ int fontDefinitions() {
 
 void GetPrinterFontName(const unsigned char* name, unsigned char* out, std::int32_t) {
     if (!name || !out) return;
-    if (auto ps = platform::fonts().postScriptName(pstrView({name, kTextSize}))) pstrSet({out, kTextSize}, *ps);
+    if (auto ps = platform::fonts().postScriptName(pstrView({name, kTextSize})))
+        pstrSet({out, kTextSize}, *ps);
 }
 
 std::int32_t MeasureTextInEPS(const char* text, std::int32_t n, const unsigned char* font, double size) {
-    std::string copy = text && n > 0 ? std::string(text, static_cast<std::size_t>(std::min(n, 255))) : std::string();
+    std::string copy =
+        text && n > 0 ? std::string(text, static_cast<std::size_t>(std::min(n, 255))) : std::string();
     copy = copy.substr(0, copy.find('\0'));
     const std::string fontName(font ? pstrView({font, kTextSize}) : std::string_view());
     const double w = getStringWidthEps(copy.c_str(), fontName.c_str(), 720);

@@ -18,15 +18,18 @@
 
 namespace ludmark {
 
-
 namespace {
 
 constexpr std::string_view kCreator = "LUDmark 5.0 ZRT";
 
-std::string fixed6(double v) { return formatFixed(v, 6); }
+std::string fixed6(double v) {
+    return formatFixed(v, 6);
+}
 
 // The text of the PString fontBelow (NUL-terminated after its text).
-const char* fontBelowName() { return reinterpret_cast<const char*>(ds.fontBelow + 1); }
+const char* fontBelowName() {
+    return reinterpret_cast<const char*>(ds.fontBelow + 1);
+}
 
 // Data Matrix rectangular size "RxC": rows R + 1 and columns C; false when the
 // size text holds no "X" or no usable column count (a square symbol then).
@@ -49,8 +52,9 @@ void procSetLines() {
         s += "%%DocumentProcSets: Adobe_Illustrator_1.1 0 0\r";
         s += "%%DocumentSuppliedProcSets: Adobe_Illustrator_1.1 0 0\r";
     } else if (ds.ill == 88) {
-        for (std::string_view set : {"Adobe_packedarray 1.0 0", "Adobe_cmykcolor 1.1 0", "Adobe_cshow 1.1 0",
-                                     "Adobe_customcolor 1.0 0", "Adobe_pattern 1.9 0", "Adobe_Illustrator88 1.19 0"}) {
+        for (std::string_view set :
+             {"Adobe_packedarray 1.0 0", "Adobe_cmykcolor 1.1 0", "Adobe_cshow 1.1 0",
+              "Adobe_customcolor 1.0 0", "Adobe_pattern 1.9 0", "Adobe_Illustrator88 1.19 0"}) {
             s += "%%DocumentProcSets: ";
             s += set;
             s += "\r%%DocumentSuppliedProcSets: ";
@@ -98,7 +102,8 @@ void measureBox() {
             // The text line; in the GS1 forms the line they show, the data
             // without its FNC1 marks.
             std::string text(textOf(ds.chMainCode2));
-            if (ds.len1 >= 0 && static_cast<std::size_t>(ds.len1) < text.size()) text.resize(static_cast<std::size_t>(ds.len1));
+            if (ds.len1 >= 0 && static_cast<std::size_t>(ds.len1) < text.size())
+                text.resize(static_cast<std::size_t>(ds.len1));
             if (gs1MatrixForm()) text = matrixLineText();
             const double w2 = getStringWidthEps(text.c_str(), fontBelowName(), size);
             if (w2 > width) width = w2;
@@ -152,7 +157,8 @@ int writeHeader(std::int32_t, std::int32_t, void*) {
             if (end > static_cast<std::int64_t>(sizeof ds.chMainCode2) - 1) end = sizeof ds.chMainCode2 - 1;
             ds.chMainCode2[end] = '\0';
             trim32(ds.chMainCode2, sizeof ds.chMainCode2);
-            emit("%%Creator: " + std::string(kCreator) + "\r%%Title: " + std::string(textOf(ds.chMainCode2)) + "\r");
+            emit("%%Creator: " + std::string(kCreator) + "\r%%Title: " + std::string(textOf(ds.chMainCode2)) +
+                 "\r");
         }
     }
     saveAutoFormatData(0);
@@ -173,12 +179,13 @@ int writeHeader(std::int32_t, std::int32_t, void*) {
         if (isTextLineSymbol()) {
             const std::int32_t size = ds.customTeSize != 0 ? ds.customTeSize : 10;
             std::string text(textOf(ds.chMainCode));
-            if (ds.len1 >= 0 && static_cast<std::size_t>(ds.len1) < text.size()) text.resize(static_cast<std::size_t>(ds.len1));
+            if (ds.len1 >= 0 && static_cast<std::size_t>(ds.len1) < text.size())
+                text.resize(static_cast<std::size_t>(ds.len1));
             const double tw = getStringWidthEps(text.c_str(), fontBelowName(), size);
             s += "%%BoundingBox: 0 0 " + fixed6(tw) + " " + fixed6(size) + "\r";
         } else {
-            s += "%%BoundingBox: " + formatInt(left) + " " + formatInt(top) + " " + fixed6(rs.gCodeWidthBox) + " " +
-                 fixed6(rs.gCodeHeightBox) + "\r";
+            s += "%%BoundingBox: " + formatInt(left) + " " + formatInt(top) + " " + fixed6(rs.gCodeWidthBox) +
+                 " " + fixed6(rs.gCodeHeightBox) + "\r";
         }
         s += "%%TemplateBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";
         s += "%%TileBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";
@@ -199,13 +206,14 @@ int bombHeader(std::int32_t) {
             break;
         case 88:
             emitRaw(prologBytes(kPrologAI88));
-            emit("%%EndProlog\r%%BeginSetup\r"
-                 "Adobe_packedarray /initialize get exec\r"
-                 "Adobe_cmykcolor /initialize get exec\r"
-                 "Adobe_cshow /initialize get exec\r"
-                 "Adobe_customcolor /initialize get exec\r"
-                 "Adobe_pattern /initialize get exec\r"
-                 "Adobe_Illustrator88 /initialize get exec\r");
+            emit(
+                "%%EndProlog\r%%BeginSetup\r"
+                "Adobe_packedarray /initialize get exec\r"
+                "Adobe_cmykcolor /initialize get exec\r"
+                "Adobe_cshow /initialize get exec\r"
+                "Adobe_customcolor /initialize get exec\r"
+                "Adobe_pattern /initialize get exec\r"
+                "Adobe_Illustrator88 /initialize get exec\r");
             break;
         case 93:
             emitRaw(prologBytes(kPrologAI3));
@@ -216,10 +224,12 @@ int bombHeader(std::int32_t) {
             emitRaw(prologBytes(kPrologAI5a));
             emit("\r");
             emitRaw(prologBytes(kPrologAI5b));
-            emit("\r%%EndProlog\r%%BeginSetup\r"
-                 "Adobe_level2_AI5 /initialize get exec\r"
-                 "Adobe_IllustratorA_AI5_vars Adobe_IllustratorA_AI5 Adobe_typography_AI5 /initialize get exec\r"
-                 "Adobe_IllustratorA_AI5 /initialize get exec\r");
+            emit(
+                "\r%%EndProlog\r%%BeginSetup\r"
+                "Adobe_level2_AI5 /initialize get exec\r"
+                "Adobe_IllustratorA_AI5_vars Adobe_IllustratorA_AI5 Adobe_typography_AI5 /initialize get "
+                "exec\r"
+                "Adobe_IllustratorA_AI5 /initialize get exec\r");
             emitRaw(prologBytes(kPrologAI5c));
             emit("\r");
             break;

@@ -50,16 +50,28 @@ void cutAfterFirstLine() {
     if (end < kGlyphCapacity) ds.chNum[end] = 0;
 }
 
-bool isRasterKind(std::int32_t tool) { return tool == 4 || tool == 5 || tool == 6 || tool == 10 || tool == 11; }
+bool isRasterKind(std::int32_t tool) {
+    return tool == 4 || tool == 5 || tool == 6 || tool == 10 || tool == 11;
+}
 
 // Raster kind and resolution of each raster export kind.
 void rasterOf(std::int32_t tool, std::int32_t& kind, std::int32_t& dpi) {
     switch (tool) {
-        case 4: kind = 0, dpi = 1200; break;
-        case 5: kind = 2, dpi = 72; break;
-        case 6: kind = 2, dpi = 300; break;
-        case 10: kind = 1, dpi = 600; break;
-        default: kind = 3, dpi = 600; break;
+        case 4:
+            kind = 0, dpi = 1200;
+            break;
+        case 5:
+            kind = 2, dpi = 72;
+            break;
+        case 6:
+            kind = 2, dpi = 300;
+            break;
+        case 10:
+            kind = 1, dpi = 600;
+            break;
+        default:
+            kind = 3, dpi = 600;
+            break;
     }
 }
 
@@ -113,9 +125,13 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
             ds.tool = 0, ds.ill = pictureIll;
             break;
         }
-        case 1: emitRaw(glyphText); break;
+        case 1:
+            emitRaw(glyphText);
+            break;
         case 2:
-        case 3: EPSout(rs.filRef, 0); break;
+        case 3:
+            EPSout(rs.filRef, 0);
+            break;
         default:
             break;  // unknown kinds leave the file empty
     }
@@ -133,7 +149,9 @@ ExportServices& exportServices() {
     ExportServices* installed = renderServices().exportServices;
     return installed ? *installed : defaultServices;
 }
-void failExportWritesOnCall(std::int64_t call) { rs.failWriteCall = call; }
+void failExportWritesOnCall(std::int64_t call) {
+    rs.failWriteCall = call;
+}
 
 std::int32_t CreateFile(const unsigned char* path) {
     rs.exportSink.reset();
@@ -159,7 +177,9 @@ bool closeExportFile() {
     return whole;
 }
 
-std::int32_t SetUpFiles(std::int32_t) { return setUpFilesWith(glyphString()); }
+std::int32_t SetUpFiles(std::int32_t) {
+    return setUpFilesWith(glyphString());
+}
 
 std::int32_t saveItemToFile(void*) {
     const std::string_view g = glyphString();
@@ -214,14 +234,20 @@ std::int32_t SaveTextToFile(std::int32_t) {
     return 1;
 }
 
-const std::string& lastExportedPath() { return rs.exportedPath; }
-bool lastExportUndelivered() { return rs.undelivered; }
+const std::string& lastExportedPath() {
+    return rs.exportedPath;
+}
+bool lastExportUndelivered() {
+    return rs.undelivered;
+}
 
 bool ExportServices::sendImageToFile(const char* path, std::int32_t rasterKind, std::int32_t dpi) {
     return path && writeRasterFile(path, rasterKind, dpi);
 }
 
-bool ExportServices::TECopy2(std::string_view bytes) { return copyGlyphText(bytes); }
+bool ExportServices::TECopy2(std::string_view bytes) {
+    return copyGlyphText(bytes);
+}
 
 std::int32_t outer2() {
     rs.exportedPath.clear();

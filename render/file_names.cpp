@@ -237,17 +237,26 @@ ExportRun* ExportRun::current() {
 
 std::string_view exportExtension(std::int32_t tool, std::int32_t ill) {
     switch (tool) {
-        case 0: return ".PIC";
-        case 1: return ".TXT";
+        case 0:
+            return ".PIC";
+        case 1:
+            return ".TXT";
         case 2:
-        case 3: return ill == 1115 ? ".PDF" : ".EPS";
-        case 4: return ".TIF";
+        case 3:
+            return ill == 1115 ? ".PDF" : ".EPS";
+        case 4:
+            return ".TIF";
         case 5:
-        case 6: return ".BMP";
-        case 8: return ".PDF";  // the scripted "pdf" kind writes a PDF
-        case 10: return ".PNG";
-        case 11: return ".GIF";
-        default: return "";
+        case 6:
+            return ".BMP";
+        case 8:
+            return ".PDF";  // the scripted "pdf" kind writes a PDF
+        case 10:
+            return ".PNG";
+        case 11:
+            return ".GIF";
+        default:
+            return "";
     }
 }
 
@@ -325,8 +334,12 @@ std::int32_t NewFile(unsigned char* name, void*, void*) {
         switch (ds.fileDia) {
             // The fixed places stay inside the user's folders: the folder this
             // export was given (globFolS) or the working folder, never the root.
-            case 1: path = "Barcodes/" + file; break;
-            case 2: path = ds.globFolS[0] != 0 ? inFolder(ds.globFolS, "DefaultBarcode") : "DefaultBarcode"; break;
+            case 1:
+                path = "Barcodes/" + file;
+                break;
+            case 2:
+                path = ds.globFolS[0] != 0 ? inFolder(ds.globFolS, "DefaultBarcode") : "DefaultBarcode";
+                break;
             case 3: {
                 // No folder chosen yet: ask, and never fall back to the root folder.
                 if (ds.globFolS[0] == 0) SelectExistingFolder(ds.globFolS, 0, sizeof ds.globFolS);
@@ -336,7 +349,8 @@ std::int32_t NewFile(unsigned char* name, void*, void*) {
                 path = inFolder(ds.globFolS, file);
                 break;
             }
-            default: break;  // no destination: creating the file fails and says so
+            default:
+                break;  // no destination: creating the file fails and says so
         }
     }
     // A file this run has already written keeps its contents: a later code

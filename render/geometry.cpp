@@ -25,7 +25,9 @@ std::int32_t bounded(std::int32_t v, std::int32_t bound) {
     return std::clamp(v, -bound, bound);
 }
 
-const char* pstrText(const unsigned char* p) { return reinterpret_cast<const char*>(p + 1); }
+const char* pstrText(const unsigned char* p) {
+    return reinterpret_cast<const char*>(p + 1);
+}
 
 // The rows and columns of a Data Matrix size text such as "16X48"; false
 // without an "X" or with no columns (then the symbol is square).
@@ -105,7 +107,8 @@ SymbolBoxes measureSymbolBoxes() {
         std::int64_t rows = 0, columns = 0;
         const std::string_view size = textOf(ds.chAddCode);
         if (ds.code == CodeType::kDataMatrix && dataMatrixShape(size, rows, columns))
-            box.bottom = trunc64(static_cast<double>(W) / static_cast<double>(columns) * static_cast<double>(rows));
+            box.bottom =
+                trunc64(static_cast<double>(W) / static_cast<double>(columns) * static_cast<double>(rows));
         else
             box.bottom = W;
         if (ds.human == 1 || ds.attTop == 1) {
@@ -113,7 +116,8 @@ SymbolBoxes measureSymbolBoxes() {
                 getStringWidthEps(ds.chMainCode2, pstrText(ds.fontAbove), static_cast<std::int32_t>(T));
             if (ds.chHeadCode[0] != 0)
                 textWidth = std::max<std::int64_t>(
-                    textWidth, getStringWidthEps(ds.chHeadCode, pstrText(ds.fontAbove), static_cast<std::int32_t>(T)));
+                    textWidth,
+                    getStringWidthEps(ds.chHeadCode, pstrText(ds.fontAbove), static_cast<std::int32_t>(T)));
             if (textWidth > box.width()) box.right = box.left + textWidth;
         }
         if (ds.human == 1) box.bottom += T;
@@ -177,11 +181,16 @@ void getWindowSize(Rect* windowRect, Rect* pointBox, Rect* metricBox) {
 
 double convertToMeas(double value) {
     switch (ds.gMeasType) {
-        case 0: return value / 720.0;
-        case 1: return 2.54 * value / 720.0;
-        case 3: return value / 10.0;
-        case 4: return value * 812.0 / 720.0;
-        default: return 25.4 * value / 720.0;
+        case 0:
+            return value / 720.0;
+        case 1:
+            return 2.54 * value / 720.0;
+        case 3:
+            return value / 10.0;
+        case 4:
+            return value * 812.0 / 720.0;
+        default:
+            return 25.4 * value / 720.0;
     }
 }
 

@@ -20,20 +20,23 @@
 
 namespace ludmark {
 
-
 namespace {
 
 constexpr unsigned char kCR = 13;
 
 using Ops = PathOps;
-Ops dialectOps() { return pathOps(); }
+Ops dialectOps() {
+    return pathOps();
+}
 
 // "%0.15f %0.15f %s" of a corner and an operator text, added to line.
 void corner(LineText& line, double x, double y, std::string_view op) {
     line.fixed(x, 15).ch(' ').fixed(y, 15).ch(' ').text(op);
 }
 
-std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity)); }
+std::int64_t glyphEnd() {
+    return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
+}
 
 // Codes that carry a header line above their bars lower the bar tops by it.
 double headerLift(std::int32_t ts) {
@@ -49,7 +52,9 @@ double headerLift(std::int32_t ts) {
     return h;
 }
 
-double baselineLift() { return ds.gBaseAdjust < 0 ? static_cast<double>(static_cast<std::int64_t>(-ds.gBaseAdjust)) : 0.0; }
+double baselineLift() {
+    return ds.gBaseAdjust < 0 ? static_cast<double>(static_cast<std::int64_t>(-ds.gBaseAdjust)) : 0.0;
+}
 
 bool textAboveBars() {
     return ds.attTop == 1 && codeType(ds.code).textAbove;
@@ -65,14 +70,14 @@ struct BarBox {
     double xL, xR, yT;
 };
 
-BarBox barBox(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
-              std::int32_t topDrop) {
+BarBox barBox(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
+              double lineOffset, std::int32_t topDrop) {
     const double yPrime = yOrigin + baselineLift();
     BarBox b{};
     b.xL = x / 100000.0 + xOrigin + static_cast<double>(static_cast<std::int64_t>(lineOffset));
     b.xR = b.xL + w / 100000.0;
-    b.yT = ds.Hei * kPointsPerMm - lineOffset - topDrop - headerLift(ts) + std::min(ds.gBaseAdjust, 0.0) + yPrime +
-           rs.gxyy;
+    b.yT = ds.Hei * kPointsPerMm - lineOffset - topDrop - headerLift(ts) + std::min(ds.gBaseAdjust, 0.0) +
+           yPrime + rs.gxyy;
     return b;
 }
 
@@ -82,11 +87,14 @@ struct BarRect {
     double xL, xR, yT, yB;
 };
 
-BarRect blockRect(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
-                  double drop, std::int32_t topDrop, std::int32_t textHeight, bool outline) {
+BarRect blockRect(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
+                  double lineOffset, double drop, std::int32_t topDrop, std::int32_t textHeight,
+                  bool outline) {
     const BarBox b = barBox(ts, xOrigin, yOrigin, x, w, lineOffset, topDrop);
     const double yPrime = yOrigin + baselineLift();
-    auto trunc = [outline](double v) { return outline ? static_cast<double>(static_cast<std::int64_t>(v)) : v; };
+    auto trunc = [outline](double v) {
+        return outline ? static_cast<double>(static_cast<std::int64_t>(v)) : v;
+    };
     double yB = 0.0;
     if (ds.lMode & 4)
         yB = trunc((ds.Hei - ds.cuHei) * kPointsPerMm - 2 * lineOffset - drop);
@@ -326,7 +334,9 @@ PathOps pathOps() {
     return {" m\r", " L\r", " L\rf\r", " L\rs\r"};
 }
 
-void fillType3Bars() { holdType3Bars(isType3()); }
+void fillType3Bars() {
+    holdType3Bars(isType3());
+}
 
 std::string smallEanBarRow() {
     constexpr unsigned char kDark = 190, kLight = ';';
@@ -437,22 +447,23 @@ std::int32_t CheckTopDrop(std::int32_t n, std::int32_t ts) {
     return 0;
 }
 
-int DrawBlock(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
-              double drop, std::int32_t topDrop, std::int32_t textHeight) {
+int DrawBlock(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
+              double lineOffset, double drop, std::int32_t topDrop, std::int32_t textHeight) {
     writeFilled(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, textHeight, false));
     return 0;
 }
 
-int DrawBlockg(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
-               double drop, std::int32_t topDrop, std::int32_t textHeight) {
+int DrawBlockg(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
+               double lineOffset, double drop, std::int32_t topDrop, std::int32_t textHeight) {
     writeOutline(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, textHeight, true));
     return 0;
 }
 
 namespace {
 
-void multiLineBand(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop, std::int32_t drop, std::int32_t topDrop,
-                   std::int32_t textHeight, std::int32_t xOrigin, double x, double w, bool outline) {
+void multiLineBand(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop, std::int32_t drop,
+                   std::int32_t topDrop, std::int32_t textHeight, std::int32_t xOrigin, double x, double w,
+                   bool outline) {
     const std::int64_t t0 = static_cast<std::int64_t>(refTop - (textHeight - ts));
     const double yT = static_cast<double>(t0 + textHeight - topDrop);
     const double yB = static_cast<double>(t0 + textHeight - drop);
@@ -469,7 +480,8 @@ void multiLineBand(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop
 }  // namespace
 
 int DrawMultiLineBlock(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop, std::int32_t drop,
-                       std::int32_t topDrop, std::int32_t textHeight, std::int32_t xOrigin, double x, double w) {
+                       std::int32_t topDrop, std::int32_t textHeight, std::int32_t xOrigin, double x,
+                       double w) {
     multiLineBand(ts, lineOffset, refTop, drop, topDrop, textHeight, xOrigin, x, w, false);
     return 0;
 }

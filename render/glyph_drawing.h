@@ -24,16 +24,18 @@ double CheckDrop(std::int32_t n, std::int32_t ts);
 std::int32_t CheckTopDrop(std::int32_t n, std::int32_t ts);
 
 // One filled bar of a linear row; x and w in hundred-thousandths of a point.
-int DrawBlock(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
-              double drop, std::int32_t topDrop, std::int32_t textHeight);
+int DrawBlock(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
+              double lineOffset, double drop, std::int32_t topDrop, std::int32_t textHeight);
 // The grip outline of the same bar (stroked).
-int DrawBlockg(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w, double lineOffset,
-               double drop, std::int32_t topDrop, std::int32_t textHeight);
+int DrawBlockg(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
+               double lineOffset, double drop, std::int32_t topDrop, std::int32_t textHeight);
 // One band of a bar of the multi-row postal codes, and its grip outline.
 int DrawMultiLineBlock(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop, std::int32_t drop,
-                       std::int32_t topDrop, std::int32_t textHeight, std::int32_t xOrigin, double x, double w);
+                       std::int32_t topDrop, std::int32_t textHeight, std::int32_t xOrigin, double x,
+                       double w);
 int DrawMultiLineBlockg(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop, std::int32_t drop,
-                        std::int32_t topDrop, std::int32_t textHeight, std::int32_t xOrigin, double x, double w);
+                        std::int32_t topDrop, std::int32_t textHeight, std::int32_t xOrigin, double x,
+                        double w);
 
 // Pads a PString of decimal digits with zeros to n characters (after a
 // leading minus sign); longer strings are left alone.  p holds 256 bytes.

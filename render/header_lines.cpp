@@ -18,11 +18,16 @@ namespace ludmark {
 
 namespace {
 
+std::int32_t trunc32(double v) {
+    return static_cast<std::int32_t>(v);
+}
+std::int64_t toUnits(double microns) {
+    return trunc64(microns * kUnitsPerMicron);
+}
 
-std::int32_t trunc32(double v) { return static_cast<std::int32_t>(v); }
-std::int64_t toUnits(double microns) { return trunc64(microns * kUnitsPerMicron); }
-
-std::string pname(const unsigned char* p) { return std::string(pstrView({p, kTextSize})); }
+std::string pname(const unsigned char* p) {
+    return std::string(pstrView({p, kTextSize}));
+}
 
 // chHeadCode as far as len3 and its NUL go.
 std::string headText() {
@@ -62,7 +67,8 @@ void drawIsbnLine(const CodebarsFrame& fr, std::string_view text, double x, doub
         double y = yPts;
         if (!fr.barFont && ch == '-') y -= 6.0 * ds.gCtexsize;
         if (!fr.barFont && ch == 'S') y += ds.gCtexsize / 2.0;
-        placeCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, trunc64(y * 100000.0), size, false);
+        placeCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, trunc64(y * 100000.0), size,
+                       false);
         x += fixedAdvance(adv, ch) * rs.gCtexsizeX;
     }
 }
@@ -110,8 +116,8 @@ void drawIsbnHeader(CodebarsFrame& fr) {
         const std::string prefix = head.substr(0, 4);
         const std::string rest = isbnNumber(head);
         std::string first = prefix + "-10: " + rest.substr(0, 21);
-        drawIsbnLine(fr, first, static_cast<double>(trunc64(o * rs.gCtexsizeX + fr.textOrigin)), fr.top - fr.lineOffset,
-                     adv, size);
+        drawIsbnLine(fr, first, static_cast<double>(trunc64(o * rs.gCtexsizeX + fr.textOrigin)),
+                     fr.top - fr.lineOffset, adv, size);
         std::string second = prefix + "-13: 978-" + rest.substr(0, 17);
         if (!second.empty() && ds.chMainCode[12] != 0) second.back() = ds.chMainCode[12];
         drawIsbnLine(fr, second, static_cast<double>(trunc64(3700.0 * rs.gCtexsizeX + fr.textOrigin)),
@@ -149,18 +155,18 @@ void drawBuiltinHeader(CodebarsFrame& fr) {
     const std::string head = headText();
     if (ds.HaTex == 2) {
         const std::string font = pname(ds.gHelvetica);
-        const double x = static_cast<double>(toUnits(start) / 100000) + fr.xOrigin + fr.lineOffset +
-                         ds.extraMargin + 1.0;
+        const double x =
+            static_cast<double>(toUnits(start) / 100000) + fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;
         if (!head.empty())
             placeString(font.c_str(), head.c_str(), static_cast<std::int32_t>(head.size()),
-                                  100.0 * ds.gCtexsize, x, fr.top - fr.lineOffset);
+                        100.0 * ds.gCtexsize, x, fr.top - fr.lineOffset);
     } else {
         const std::int64_t y = trunc64(fr.top - fr.lineOffset) * 100000;
         const std::int64_t shift = characterShift(fr);
         double x = start;
         for (const char ch : head) {
-            const std::int32_t a = placeCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, y, size,
-                                                  fr.squaredSet);
+            const std::int32_t a =
+                placeCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, y, size, fr.squaredSet);
             fr.lastAdvance = a;
             x += (a != 0 ? a : (ch == '-' || ch == ' ' ? 2000 : 2310)) * rs.gCtexsizeX;
         }
@@ -192,7 +198,7 @@ void drawAskedHeader(CodebarsFrame& fr) {
             x = static_cast<double>(trunc64((fr.right - Wt) / 2.0));
         // drawFontOutlineString sets its text 5 points left of x.
         placeString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize,
-                              x + fr.xOrigin + fr.lineOffset + ds.extraMargin + 5.0, fr.top - fr.lineOffset);
+                    x + fr.xOrigin + fr.lineOffset + ds.extraMargin + 5.0, fr.top - fr.lineOffset);
     }
     fr.top += 0.2 * fr.ts;
     fr.top -= fr.ts;
@@ -205,10 +211,9 @@ void drawHelveticaHeader(CodebarsFrame& fr) {
     if (!head.empty()) {
         const double xUm = static_cast<double>(trunc64(6600.0 * rs.gCtexsizeX + fr.textOrigin));
         const std::string font = pname(ds.gHelvetica);
-        placeString(font.c_str(), head.c_str(), static_cast<std::int32_t>(head.size()),
-                              100.0 * ds.gCtexsize,
-                              xUm / kMicronsPerPoint + fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0,
-                              fr.top - fr.lineOffset);
+        placeString(font.c_str(), head.c_str(), static_cast<std::int32_t>(head.size()), 100.0 * ds.gCtexsize,
+                    xUm / kMicronsPerPoint + fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0,
+                    fr.top - fr.lineOffset);
     }
     fr.top -= 1.2 * fr.ts;
 }
@@ -216,15 +221,14 @@ void drawHelveticaHeader(CodebarsFrame& fr) {
 void drawTimesHeader(CodebarsFrame& fr) {
     const std::string head = headText();
     const double Wt = getStringWidthEps(head.c_str(), "Times", 10);
-    const double xr =
-        static_cast<double>(trunc64(fr.right - fr.xOrigin - Wt - trunc64(6.54 * fr.s) - 2.0));
+    const double xr = static_cast<double>(trunc64(fr.right - fr.xOrigin - Wt - trunc64(6.54 * fr.s) - 2.0));
     SetDrawTxtSize2(100);
     if (!head.empty())
         placeString("Times-Roman", head.c_str(), static_cast<std::int32_t>(head.size()), 100.0,
-                              xr - (fr.xOrigin + fr.lineOffset + ds.extraMargin), -fr.lineOffset);
+                    xr - (fr.xOrigin + fr.lineOffset + ds.extraMargin), -fr.lineOffset);
     if (ds.drawExtraText == 1)
         placeString("Times-Roman", "CODE    ", 8, 80.0,
-                              xr + fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0, fr.lineOffset);
+                    xr + fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0, fr.lineOffset);
     fr.top -= 24.0;
 }
 
@@ -274,8 +278,8 @@ void drawCouponHeader(CodebarsFrame& fr) {
     const std::int32_t Wt = getStringWidthEps(head.c_str(), font.c_str(), t);
     const std::int32_t n = 10 * t;
     if (!head.empty()) {
-        const double x = static_cast<double>(trunc64((fr.right - Wt) / 2.0 + 5.0)) + fr.xOrigin + fr.lineOffset +
-                         ds.extraMargin;
+        const double x = static_cast<double>(trunc64((fr.right - Wt) / 2.0 + 5.0)) + fr.xOrigin +
+                         fr.lineOffset + ds.extraMargin;
         const double y = kPointsPerMmShort * ds.Hei - (n / 10 + n / 50) - fr.lineOffset;
         placeString(font.c_str(), head.c_str(), static_cast<std::int32_t>(head.size()), n, x, y);
     }

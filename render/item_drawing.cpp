@@ -21,7 +21,9 @@ namespace {
 
 constexpr double kHWidth = 12.0;  // width of an H gauge, points
 
-double trunc0(double v) { return static_cast<double>(static_cast<std::int64_t>(v)); }
+double trunc0(double v) {
+    return static_cast<double>(static_cast<std::int64_t>(v));
+}
 
 // Data Matrix "RxC": the leading integer and the one after the "X".
 bool dataMatrixSize(long long& rows, long long& columns) {

@@ -85,7 +85,8 @@ char* putFixed(char* out, double v, int decimals) {
         exponent = biased - 1075;
     }
     std::uint64_t units = 0;
-    if (mantissa != 0 && !scaledUnits(mantissa, exponent, decimals, units)) return slowFixed(out, v, decimals);
+    if (mantissa != 0 && !scaledUnits(mantissa, exponent, decimals, units))
+        return slowFixed(out, v, decimals);
 
     if (negative) *out++ = '-';
     const std::uint64_t scale = kPow10[decimals];
@@ -144,6 +145,8 @@ LineText& LineText::integer(long long v) {
     return text({number, static_cast<std::size_t>(putInt(number, v) - number)});
 }
 
-void LineText::emitLine() const { emit(view()); }
+void LineText::emitLine() const {
+    emit(view());
+}
 
 }  // namespace ludmark

@@ -26,7 +26,7 @@ char* putInt(char* out, long long v);
 // emit() (render/sink.h).  Text that would not fit is not cut: the line grows
 // onto the heap.
 class LineText {
-public:
+   public:
     LineText() = default;
     ~LineText();
     LineText(const LineText&) = delete;
@@ -42,7 +42,7 @@ public:
     void emitLine() const;
     void clear() { size_ = 0; }
 
-private:
+   private:
     char* room(std::size_t n);
 
     static constexpr std::size_t kInline = 512;

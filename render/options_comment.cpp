@@ -37,6 +37,8 @@ std::string optionsCommentLine() {
     return s;
 }
 
-void saveAutoFormatData(int) { emitRaw(optionsCommentLine()); }
+void saveAutoFormatData(int) {
+    emitRaw(optionsCommentLine());
+}
 
 }  // namespace ludmark

@@ -17,7 +17,6 @@
 
 namespace ludmark {
 
-
 namespace {
 
 // One scaled coordinate in 1/100000 pt: the glyph part is truncated before
@@ -46,7 +45,8 @@ char* putUnits(char* out, std::int64_t n) {
 
 // One line of unitsLine: "x y op\r" or "x1 y1 x2 y2 x3 y3 c\r" from the
 // glyph coordinates g (count of them: 2 or 6), written at out.
-char* formatUnitsLine(char* out, const std::int64_t* g, int count, std::int64_t ox, std::int64_t oy, char op) {
+char* formatUnitsLine(char* out, const std::int64_t* g, int count, std::int64_t ox, std::int64_t oy,
+                      char op) {
     for (int i = 0; i < count; ++i) {
         out = putUnits(out, scaled(g[i], i % 2 == 0 ? ox : oy));
         *out++ = ' ';
@@ -66,7 +66,7 @@ char* formatUnitsLine(char* out, const std::int64_t* g, int count, std::int64_t 
 // and is written (and recorded) as new.  Every line copied was written for
 // exactly the same arguments, so the output is byte for byte the same.
 class OutlineLineMemo {
-public:
+   public:
     void line(char op, const std::int64_t* g, int count, std::int64_t ox, std::int64_t oy) {
         Call call{};
         call.op = op;
@@ -104,7 +104,7 @@ public:
         runs_[recording_].calls.push_back(call);
     }
 
-private:
+   private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     // Far above what the characters of one layout take (some 300 KB for every
     // digit at every EAN-13 place); past it the memo starts afresh.
@@ -138,7 +138,10 @@ private:
     struct StartHash {
         std::size_t operator()(const Start& s) const {
             std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(s.op);
-            auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0xBF58476D1CE4E5B9ULL; h ^= h >> 31; };
+            auto mix = [&h](std::uint64_t v) {
+                h = (h ^ v) * 0xBF58476D1CE4E5B9ULL;
+                h ^= h >> 31;
+            };
             mix(static_cast<std::uint64_t>(s.place.ox));
             mix(static_cast<std::uint64_t>(s.place.oy));
             mix(s.place.scale);

@@ -58,7 +58,8 @@ OutputLayout layoutOutputWindow(const SymbolBoxes& boxes, const Frame& M, double
 
     const auto offset = static_cast<std::int64_t>(std::fabs(S.x - M.x));
     const auto room = static_cast<std::int64_t>(S.width - static_cast<double>(offset) - M.width);
-    out.window.x = static_cast<double>(room) < W + kRoomMargin ? M.x - W - kWindowGap : M.x + M.width + kWindowGap;
+    out.window.x =
+        static_cast<double>(room) < W + kRoomMargin ? M.x - W - kWindowGap : M.x + M.width + kWindowGap;
     out.window.y = M.y + (M.height - (H + T)) / 2;
     out.window.width = W;
     out.window.height = H + T + 30;

@@ -17,7 +17,9 @@ namespace {
 constexpr std::size_t kFontTextSize = 2048;
 constexpr std::int32_t kEndStreamLength = 17;  // "endstream\rendobj\r"
 
-std::int32_t offset(const OutputSink* s) { return s ? static_cast<std::int32_t>(s->position()) : 0; }
+std::int32_t offset(const OutputSink* s) {
+    return s ? static_cast<std::int32_t>(s->position()) : 0;
+}
 
 // "%010d" of a non-negative offset.
 std::string tenDigits(std::int64_t v) {
@@ -46,14 +48,16 @@ void pdfDocumentStart(OutputSink* stream) {
     emit("3 0 obj\r<< /Type /Page\r/Parent 2 0 R\r/MediaBox [0 0 " + formatFixed(rs.gCodeWidthBox, 6) + " " +
          formatFixed(rs.gCodeHeightBox, 6) + "]\r");
     rs.gObjno = 4;
-    emit(ds.textAsFont == 1 ? "/Resources << \r/Procset [ /PDF /Text ]\r" : "/Resources << \r/Procset [ /PDF ]\r");
+    emit(ds.textAsFont == 1 ? "/Resources << \r/Procset [ /PDF /Text ]\r"
+                            : "/Resources << \r/Procset [ /PDF ]\r");
     if (isTextLineSymbol()) {
         // The text-line symbol sets its text with PDF text operators (Tf, Tj),
         // which need the font named in the resources.
         unsigned char ps[kTextSize] = {};
         pstrSet(ps, pstrView(ds.fontBelow));
         GetPrinterFontName(ds.fontBelow, ps, 0);
-        emit("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /" + std::string(pstrView(ps)) + " >> >>\r");
+        emit("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /" + std::string(pstrView(ps)) +
+             " >> >>\r");
     } else if (ds.human == 1) {
         char fonts[kFontTextSize];
         fontDefinitionsPDF(fonts);
@@ -98,12 +102,14 @@ std::vector<std::string> pdfFrameProblems(std::string_view pdf) {
         problems.push_back("no startxref value");
         return problems;
     }
-    if (xref < 0 || static_cast<std::size_t>(xref) >= pdf.size() || pdf.substr(static_cast<std::size_t>(xref), 5) != "xref\r") {
+    if (xref < 0 || static_cast<std::size_t>(xref) >= pdf.size() ||
+        pdf.substr(static_cast<std::size_t>(xref), 5) != "xref\r") {
         problems.push_back("startxref does not point at xref");
         return problems;
     }
     const std::string_view head = "xref\r0 6\r";
-    if (pdf.substr(static_cast<std::size_t>(xref), head.size()) != head) problems.push_back("xref header is not \"0 6\"");
+    if (pdf.substr(static_cast<std::size_t>(xref), head.size()) != head)
+        problems.push_back("xref header is not \"0 6\"");
     const std::size_t entries = static_cast<std::size_t>(xref) + head.size();
     for (int obj = 0; obj < 6; ++obj) {
         const std::size_t e = entries + 20 * static_cast<std::size_t>(obj);
@@ -122,8 +128,8 @@ std::vector<std::string> pdfFrameProblems(std::string_view pdf) {
         const std::string opening = std::to_string(obj) + " 0 obj\r";
         if (static_cast<std::size_t>(at) + opening.size() > pdf.size() ||
             pdf.substr(static_cast<std::size_t>(at), opening.size()) != opening)
-            problems.push_back("xref entry " + std::to_string(obj) + " does not point at \"" + std::to_string(obj) +
-                               " 0 obj\"");
+            problems.push_back("xref entry " + std::to_string(obj) + " does not point at \"" +
+                               std::to_string(obj) + " 0 obj\"");
     }
     const std::size_t start = pdf.find("stream\r\n");
     const std::size_t stop = pdf.find("endstream\r");

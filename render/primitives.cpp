@@ -12,21 +12,37 @@ namespace ludmark {
 namespace {
 
 // Dialects 93, 95, PDF and "ILYT" fill their frames; 1, 2 and 88 stroke them.
-bool filledForm() { return ds.ill == 93 || ds.ill == 95 || ds.ill == 1115 || ds.ill == 25; }
+bool filledForm() {
+    return ds.ill == 93 || ds.ill == 95 || ds.ill == 1115 || ds.ill == 25;
+}
 
-std::string lineOp() { return isPdf() ? "l" : "L"; }
+std::string lineOp() {
+    return isPdf() ? "l" : "L";
+}
 
-std::string f6(double v) { return formatFixed(v, 6); }
-std::string i32(double v) { return formatInt(static_cast<long long>(v)); }  // truncates toward zero
+std::string f6(double v) {
+    return formatFixed(v, 6);
+}
+std::string i32(double v) {
+    return formatInt(static_cast<long long>(v));
+}  // truncates toward zero
 
-std::string pt(double x, double y, std::string_view op) { return f6(x) + " " + f6(y) + " " + std::string(op) + "\r"; }
-std::string ipt(double x, double y, std::string_view op) { return i32(x) + " " + i32(y) + " " + std::string(op) + "\r"; }
+std::string pt(double x, double y, std::string_view op) {
+    return f6(x) + " " + f6(y) + " " + std::string(op) + "\r";
+}
+std::string ipt(double x, double y, std::string_view op) {
+    return i32(x) + " " + i32(y) + " " + std::string(op) + "\r";
+}
 
-std::string widthLine(double w) { return i32(w) + " w\r"; }
+std::string widthLine(double w) {
+    return i32(w) + " w\r";
+}
 
 }  // namespace
 
-void pfill() { emit("f\r"); }
+void pfill() {
+    emit("f\r");
+}
 
 std::string pointsFour(std::int64_t v) {
     std::string digits = formatInt(v < 0 ? -v : v);
@@ -106,7 +122,8 @@ int DrawPostPara(double x0, double y0, double x1, double y1, double w) {
         doColour(3);
         std::string s;
         if (bottom) {
-            s += pt(x0, y0, "m") + pt(x0, y0 + w, "l") + pt(x1, y0 + w, "l") + pt(x1, y0, "l") + pt(x0, y0, "l");
+            s += pt(x0, y0, "m") + pt(x0, y0 + w, "l") + pt(x1, y0 + w, "l") + pt(x1, y0, "l") +
+                 pt(x0, y0, "l");
             s += "f\r";
         }
         s += pt(x0, y1, "m") + pt(x1, y1, "l") + pt(x1, y1 - w, "l") + pt(x0, y1 - w, "l") + pt(x0, y1, "l");
@@ -131,7 +148,8 @@ int DrawPostTopLine(std::int32_t x0, std::int32_t, std::int32_t x1, std::int32_t
         y1 += w / 2 + 2;
         emit("0 w\r");
         doColour(3);
-        std::string s = pt(x0, y1, "m") + pt(x1, y1, "l") + pt(x1, y1 - w, "l") + pt(x0, y1 - w, "l") + pt(x0, y1, "l");
+        std::string s =
+            pt(x0, y1, "m") + pt(x1, y1, "l") + pt(x1, y1 - w, "l") + pt(x0, y1 - w, "l") + pt(x0, y1, "l");
         s += "f\r";
         emit(s);
         return 0;
@@ -232,10 +250,12 @@ int DrawTextEPS(const char* text, std::int64_t first, std::int64_t last) {
         return 0;
     }
     if (ds.ill > 90)
-        s += "0 Ts\r100 Tz\r0 Tt\r0 TA\r0 0 5 TC\r100 100 200 TW\r0 0 0 Ti\r0 Ta\r0 0 2 2 3 Th\r0 Tq\r0 0 Tl\r0 Tc\r0 Tw\r";
+        s += "0 Ts\r100 Tz\r0 Tt\r0 TA\r0 0 5 TC\r100 100 200 TW\r0 0 0 Ti\r0 Ta\r0 0 2 2 3 Th\r0 Tq\r0 0 "
+             "Tl\r0 Tc\r0 Tw\r";
     if (ds.ill == 88) s += formatInt(last - first) + " ";
     s += "(";
-    if (text && first >= 0 && last >= first) s += psEscape(std::string_view(text + first, static_cast<std::size_t>(last - first + 1)));
+    if (text && first >= 0 && last >= first)
+        s += psEscape(std::string_view(text + first, static_cast<std::size_t>(last - first + 1)));
     s += ")";
     if (ds.ill <= 90)
         s += "t\rT\r";

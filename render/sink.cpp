@@ -1,5 +1,4 @@
 #include "render/sink.h"
-#include "render/render_state.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "render/render_state.h"
 
 namespace ludmark {
 

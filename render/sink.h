@@ -21,7 +21,7 @@ namespace ludmark {
 inline constexpr std::size_t kTempNameExtra = 13;
 
 class OutputSink {
-public:
+   public:
     // A sink that collects the bytes in memory.
     static std::unique_ptr<OutputSink> memory();
     // A sink that writes finalPath through a temporary file beside it.  When
@@ -55,7 +55,7 @@ public:
     // `call` fails with ENOSPC (1 = the first call); 0 switches it off.
     void failOnWriteCall(std::int64_t call) { failCall_ = call; }
 
-private:
+   private:
     OutputSink() = default;
     void fail(int err);
 

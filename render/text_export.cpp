@@ -36,7 +36,8 @@ std::string macRomanToUtf16BE(std::span<const unsigned char> glyphs) {
 }
 
 bool MACtoMacRomanUnicode() {
-    const std::int64_t len = std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity) - 1);
+    const std::int64_t len =
+        std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity) - 1);
     const std::string text = macRomanToUtf16BE({ds.chNum, static_cast<std::size_t>(len)});
     if (text.size() > kGlyphCapacity) return false;
     std::memcpy(ds.chNum, text.data(), text.size());

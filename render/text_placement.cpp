@@ -35,15 +35,21 @@ void releaseType3Bars() {
     emit("Fill\r");
 }
 
-std::int32_t trunc32(double v) { return static_cast<std::int32_t>(v); }
-std::int64_t toUnits(double microns) { return trunc64(microns * kUnitsPerMicron); }
+std::int32_t trunc32(double v) {
+    return static_cast<std::int32_t>(v);
+}
+std::int64_t toUnits(double microns) {
+    return trunc64(microns * kUnitsPerMicron);
+}
 
 void setSize(std::int32_t n) {
     rs.gSizeNow = n;
     SetDrawTxtSize(n);
 }
 
-std::int64_t glyphEnd() { return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity)); }
+std::int64_t glyphEnd() {
+    return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
+}
 
 // Start of the text row: the glyph after the last CR before cu_len.
 std::int64_t textRowStart() {
@@ -54,7 +60,9 @@ std::int64_t textRowStart() {
     return start;
 }
 
-std::string pname(const unsigned char* p) { return std::string(pstrView({p, kTextSize})); }
+std::string pname(const unsigned char* p) {
+    return std::string(pstrView({p, kTextSize}));
+}
 
 bool inCollectedSet(unsigned char c) {
     return c == ' ' || c == '#' || c == '$' || (c >= '%' && c <= '9') || c == ':' || c == ';' || c == '<' ||
@@ -80,8 +88,7 @@ void applyFontLift(CodebarsFrame& fr) {
 }
 
 double textAboveBaseline(const CodebarsFrame& fr) {
-    return static_cast<double>(trunc64(
-        GetTextPosAboveCode(trunc32(ds.line + fr.lineOffset), trunc32(fr.T))));
+    return static_cast<double>(trunc64(GetTextPosAboveCode(trunc32(ds.line + fr.lineOffset), trunc32(fr.T))));
 }
 
 // --- Add-on digits ----------------------------------------------------------
@@ -110,18 +117,25 @@ void drawAddOnDigits(CodebarsFrame& fr) {
         u += 2970.0;
     }
     if (ds.non_light == 1)
-        placeCharacter('<', toUnits(static_cast<double>(trunc64((u - 660.0) * s))) + shift, y, rs.gSizeNow, false);
+        placeCharacter('<', toUnits(static_cast<double>(trunc64((u - 660.0) * s))) + shift, y, rs.gSizeNow,
+                       false);
 }
 
 // --- Per-character line (EAN/UPC family) -------------------------------------
 
 std::int32_t upcCheckShift(char check) {
     switch (check) {
-        case '1': return 116000;
-        case '2': case '8': return 10000;
-        case '4': return 14000;
-        case '6': return -2000;
-        default: return 0;
+        case '1':
+            return 116000;
+        case '2':
+        case '8':
+            return 10000;
+        case '4':
+            return 14000;
+        case '6':
+            return -2000;
+        default:
+            return 0;
     }
 }
 
@@ -135,8 +149,8 @@ std::int32_t heavyDigits(std::int32_t k) {
 }
 
 bool drawnInPerCharacterLine(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 174 && c <= 183) || c == '%' || c == '&' || c == '\'' || c == '(' ||
-           (c >= 65 && c <= 96) || c == '>' || c == '<' || c == '-';
+    return (c >= '0' && c <= '9') || (c >= 174 && c <= 183) || c == '%' || c == '&' || c == '\'' ||
+           c == '(' || (c >= 65 && c <= 96) || c == '>' || c == '<' || c == '-';
 }
 
 void drawPerCharacterLine(CodebarsFrame& fr) {
@@ -174,7 +188,8 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
         const auto ch = static_cast<unsigned char>(ds.chNum[i]);
         if (ch == kCR || ch == 0) break;
         if (!drawnInPerCharacterLine(ch)) {
-            if (charToWidth(ch) < 0) x += spaceAdvance(ch) * (spaceAtFontScale ? rs.gCtexsizeX : rs.gCtexsize2);
+            if (charToWidth(ch) < 0)
+                x += spaceAdvance(ch) * (spaceAtFontScale ? rs.gCtexsizeX : rs.gCtexsize2);
             continue;  // neither drawn nor a space: passed over
         }
         ++k;
@@ -596,21 +611,29 @@ void drawTextLineBelow(CodebarsFrame& fr) {
 
 }  // namespace
 
-void setPlacementLog(std::vector<PlacedCharacter>* log) { rs.gLog = log; }
+void setPlacementLog(std::vector<PlacedCharacter>* log) {
+    rs.gLog = log;
+}
 
-void setStringLog(std::vector<PlacedString>* log) { rs.gStringLog = log; }
+void setStringLog(std::vector<PlacedString>* log) {
+    rs.gStringLog = log;
+}
 
-void holdType3Bars(bool held) { rs.gType3BarsHeld = held; }
+void holdType3Bars(bool held) {
+    rs.gType3BarsHeld = held;
+}
 
 int placeString(const char* font, const char* text, std::int32_t count, double size, double x, double y) {
     releaseType3Bars();
     if (rs.gStringLog && text)
-        rs.gStringLog->push_back({std::string(text, strnlen(text, static_cast<std::size_t>(std::max(count, 0)))),
-                               font ? std::string(font) : std::string(), size, x, y});
+        rs.gStringLog->push_back(
+            {std::string(text, strnlen(text, static_cast<std::size_t>(std::max(count, 0)))),
+             font ? std::string(font) : std::string(), size, x, y});
     return drawFontOutlineString(font, text, count, size, x, y);
 }
 
-std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size, bool squared) {
+std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
+                            bool squared) {
     releaseType3Bars();
     if (rs.gLog) rs.gLog->push_back({ch, x, y, size});
     const unsigned char one[2] = {ch, 0};
@@ -625,8 +648,9 @@ std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y
     return getTextCharacterOut(one, x, y, squared);
 }
 
-CodebarsFrame makeCodebarsFrame(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin, std::int32_t item,
-                                std::int32_t yOrigin, double top, double right, double lineOffset) {
+CodebarsFrame makeCodebarsFrame(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin,
+                                std::int32_t item, std::int32_t yOrigin, double top, double right,
+                                double lineOffset) {
     CodebarsFrame fr;
     fr.ts = ts;
     fr.textOrigin = textOrigin;
@@ -667,8 +691,8 @@ int DrawMS128Text(const char* text, std::int32_t length, std::int32_t mode, std:
     const double Y = static_cast<double>(y / 100000);
     auto draw = [&](const std::string& t, double at) {
         if (!t.empty())
-            placeString(font.c_str(), t.c_str(), static_cast<std::int32_t>(t.size()),
-                                  100.0 * ds.gCtexsize, at, Y);
+            placeString(font.c_str(), t.c_str(), static_cast<std::int32_t>(t.size()), 100.0 * ds.gCtexsize,
+                        at, Y);
     };
     doColour(3);
     setSize(trunc32(100.0 * s));

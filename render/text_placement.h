@@ -16,31 +16,32 @@ namespace ludmark {
 
 // The drawing state of one drawCodebars call that the text writers share.
 struct CodebarsFrame {
-    std::int32_t ts = 10;          // text size parameter, points
-    std::int32_t textOrigin = 0;   // micrometres
-    std::int32_t xOrigin = 0;      // points
-    std::int32_t yOrigin = 0;      // points
-    std::int32_t item = 0;         // barcode item index
-    double top = 0.0;              // current top, points (headers lower it)
-    double right = 0.0;            // symbol width less inset, points
-    double lineOffset = 0.0;       // bearer line plus inset, points
-    double s = 1.0;                // Siz / 100
-    double f = 1.0;                // width factor of the code type
-    double T = 10.0;               // text height of the linear branch, points
-    double baseLift = 0.0;         // baseline lift b of the linear branch, points
-    bool barFont = true;           // fontBelow is the program's bar font
-    bool ocrb = false;             // fontBelow is "OCRB"
-    bool squaredSet = false;       // a header chose the squared set (getCharacterOut2)
-    double Lb = 0.0;               // baseline lift of the text, points
-    bool fontLiftApplied = false;  // the 0.2 x text size lift is in Lb
-    std::int32_t lastAdvance = 0;  // last font advance returned by a character writer
-    std::int64_t addOnStart = -1;  // u of the first bar with a top drop (µm at 100 %), -1 none
-    std::int32_t addOnTopDrop = 0; // that bar's top drop, points
+    std::int32_t ts = 10;           // text size parameter, points
+    std::int32_t textOrigin = 0;    // micrometres
+    std::int32_t xOrigin = 0;       // points
+    std::int32_t yOrigin = 0;       // points
+    std::int32_t item = 0;          // barcode item index
+    double top = 0.0;               // current top, points (headers lower it)
+    double right = 0.0;             // symbol width less inset, points
+    double lineOffset = 0.0;        // bearer line plus inset, points
+    double s = 1.0;                 // Siz / 100
+    double f = 1.0;                 // width factor of the code type
+    double T = 10.0;                // text height of the linear branch, points
+    double baseLift = 0.0;          // baseline lift b of the linear branch, points
+    bool barFont = true;            // fontBelow is the program's bar font
+    bool ocrb = false;              // fontBelow is "OCRB"
+    bool squaredSet = false;        // a header chose the squared set (getCharacterOut2)
+    double Lb = 0.0;                // baseline lift of the text, points
+    bool fontLiftApplied = false;   // the 0.2 x text size lift is in Lb
+    std::int32_t lastAdvance = 0;   // last font advance returned by a character writer
+    std::int64_t addOnStart = -1;   // u of the first bar with a top drop (µm at 100 %), -1 none
+    std::int32_t addOnTopDrop = 0;  // that bar's top drop, points
 };
 
 // A new frame for drawCodebars' parameters: scale, factor, font flags.
-CodebarsFrame makeCodebarsFrame(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin, std::int32_t item,
-                                std::int32_t yOrigin, double top, double right, double lineOffset);
+CodebarsFrame makeCodebarsFrame(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin,
+                                std::int32_t item, std::int32_t yOrigin, double top, double right,
+                                double lineOffset);
 
 // Baseline of text above the bars, points (see the linear branch).
 double GetTextPosAboveCode(std::int32_t a, std::int32_t b);
@@ -104,7 +105,8 @@ void holdType3Bars(bool held);
 // Draws one character through getCharacterOut (getCharacterOut2 when squared)
 // at size (the SetDrawTxtSize argument in force) and logs it.  Returns the
 // writer's advance override (0 for none).
-std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size, bool squared);
+std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
+                            bool squared);
 // The same for a character of text that shows itself (the data line of a
 // matrix or ITF symbol, a literal header): getTextCharacterOut in place of
 // the glyph-code writers.

@@ -20,12 +20,13 @@
 
 namespace ludmark {
 
-
 namespace {
 
 constexpr char kESC = 27;
 
-std::int32_t offset(const OutputSink* s) { return s ? static_cast<std::int32_t>(s->position()) : 0; }
+std::int32_t offset(const OutputSink* s) {
+    return s ? static_cast<std::int32_t>(s->position()) : 0;
+}
 
 // A bar height of at most 2 mm: the code is set as one line of text.
 void drawTextLineSymbol() {
@@ -33,7 +34,8 @@ void drawTextLineSymbol() {
     if (ds.customTeSize == 0) ds.customTeSize = 10;
     const std::int64_t end = ds.len1 < 0 ? 0 : std::min<std::int64_t>(ds.len1, sizeof ds.chMainCode - 1);
     ds.chMainCode[end] = '\0';
-    const double w = getStringWidthEps(ds.chMainCode, reinterpret_cast<const char*>(ds.fontBelow + 1), ds.customTeSize);
+    const double w =
+        getStringWidthEps(ds.chMainCode, reinterpret_cast<const char*>(ds.fontBelow + 1), ds.customTeSize);
     doColour(0);
     if (ds.transpar_ent == 0) {
         doBackColour(3, ds.cyan22, ds.magenta22, ds.yellow22, ds.black22);
@@ -48,7 +50,8 @@ void drawTextLineSymbol() {
         const auto t = static_cast<std::int64_t>(1e6 * ds.gCtexsize);
         SetAnyEpsFontP(t, t, ds.fontBelow, -1);
         TextPositionAccurate(0, 0);
-        if (ds.len1 > 0) DrawTextEPS(ds.chMainCode, 0, std::min<std::int64_t>(ds.len1, sizeof ds.chMainCode - 1) - 1);
+        if (ds.len1 > 0)
+            DrawTextEPS(ds.chMainCode, 0, std::min<std::int64_t>(ds.len1, sizeof ds.chMainCode - 1) - 1);
     }
     if (overprint) emit("0 O\r");
     ds.customTeSize = keepSize;
@@ -64,7 +67,9 @@ void DrawPostPjl(std::int32_t which) {
     }
 }
 
-int EPSout(OutputSink* stream, std::int32_t mode) { return EPSoutSingle(stream, mode); }
+int EPSout(OutputSink* stream, std::int32_t mode) {
+    return EPSoutSingle(stream, mode);
+}
 
 int EPSoutSingle(OutputSink* stream, std::int32_t mode) {
     EpsStart(stream, mode);
@@ -99,12 +104,13 @@ int EpsStart(OutputSink* stream, std::int32_t) {
     if (ds.ill == 95 || ds.ill == 25)
         emit("%AI5_BeginLayer\r1 1 1 1 0 0 0 79 128 255 Lb\r(Layer 1) Ln\r1 Ap\r2540 Ar\r");
     if (isType3())
-        emit("/$TEST 23 dict def $TEST begin\r/PaintType 0 def\r/FontType 3 def\r/StrokeWidth 0 def\r"
-             "/FontBBox{-3 0 2991 7057}def\r/RefY[-1 0 3528 5292 7056]def\r%/UniqueID 0 def\r"
-             "/FontMatrix[0.000142 0 0 0.000142 0 0]def\r/InvMtx[7057 0 0 7057 0 0]def\r"
-             "/CharStrings 257 dict def\r/FontName(TEST)def\r/BuildChar{Fog3.1/BuildChar get exec}def\r"
-             "/FontInfo 3 dict def FontInfo begin\r/UnderlinePosition 0 def\r/UnderlineThickness 0 def end\r"
-             "/Encoding Fog3.1/MacVec get def\rCharStrings begin\r/.notdef{500 0 setcharwidth}def\r");
+        emit(
+            "/$TEST 23 dict def $TEST begin\r/PaintType 0 def\r/FontType 3 def\r/StrokeWidth 0 def\r"
+            "/FontBBox{-3 0 2991 7057}def\r/RefY[-1 0 3528 5292 7056]def\r%/UniqueID 0 def\r"
+            "/FontMatrix[0.000142 0 0 0.000142 0 0]def\r/InvMtx[7057 0 0 7057 0 0]def\r"
+            "/CharStrings 257 dict def\r/FontName(TEST)def\r/BuildChar{Fog3.1/BuildChar get exec}def\r"
+            "/FontInfo 3 dict def FontInfo begin\r/UnderlinePosition 0 def\r/UnderlineThickness 0 def end\r"
+            "/Encoding Fog3.1/MacVec get def\rCharStrings begin\r/.notdef{500 0 setcharwidth}def\r");
     return 0;
 }
 
@@ -130,8 +136,9 @@ int EpsPageCode(OutputSink* stream, std::int32_t, double x, double y) {
 
 int doTrailer() {
     if (isType3()) {
-        emit("end/EFN[]def\rend systemdict/currentpacking known{false setpacking}if\r"
-             "/TEST $TEST definefont pop\r/TEST findfont/EFN get Fog3.1 begin{RF}forall end\r");
+        emit(
+            "end/EFN[]def\rend systemdict/currentpacking known{false setpacking}if\r"
+            "/TEST $TEST definefont pop\r/TEST findfont/EFN get Fog3.1 begin{RF}forall end\r");
         return 0;
     }
     if (!isPdf()) emit("U\r");
@@ -155,21 +162,24 @@ int DocTrailer(OutputSink* stream) {
             emit("_E end\r");
             break;
         case 88:
-            emit("Adobe_Illustrator88 /terminate get exec\rAdobe_pattern /terminate get exec\r"
-                 "Adobe_customcolor /terminate get exec\rAdobe_cshow /terminate get exec\r"
-                 "Adobe_packedarray /terminate get exec\r");
+            emit(
+                "Adobe_Illustrator88 /terminate get exec\rAdobe_pattern /terminate get exec\r"
+                "Adobe_customcolor /terminate get exec\rAdobe_cshow /terminate get exec\r"
+                "Adobe_packedarray /terminate get exec\r");
             break;
         case 93:
-            emit("%%PageTrailer\rgsave annotatepage grestore showpage\r%%Trailer\r"
-                 "Adobe_Illustrator_AI3 /terminate get exec\rAdobe_pattern_AI3 /terminate get exec\r"
-                 "Adobe_customcolor /terminate get exec\rAdobe_typography_AI3 /terminate get exec\r"
-                 "Adobe_cshow /terminate get exec\rAdobe_packedarray /terminate get exec\r");
+            emit(
+                "%%PageTrailer\rgsave annotatepage grestore showpage\r%%Trailer\r"
+                "Adobe_Illustrator_AI3 /terminate get exec\rAdobe_pattern_AI3 /terminate get exec\r"
+                "Adobe_customcolor /terminate get exec\rAdobe_typography_AI3 /terminate get exec\r"
+                "Adobe_cshow /terminate get exec\rAdobe_packedarray /terminate get exec\r");
             break;
         case 95:
         case 25:
-            emit("LB\r%AI5_EndLayer--\r%%PageTrailer\rgsave annotatepage grestore showpage\r%%Trailer\r"
-                 "Adobe_IllustratorA_AI5 /terminate get exec\rAdobe_typography_AI5 /terminate get exec\r"
-                 "Adobe_level2_AI5 /terminate get exec\r");
+            emit(
+                "LB\r%AI5_EndLayer--\r%%PageTrailer\rgsave annotatepage grestore showpage\r%%Trailer\r"
+                "Adobe_IllustratorA_AI5 /terminate get exec\rAdobe_typography_AI5 /terminate get exec\r"
+                "Adobe_level2_AI5 /terminate get exec\r");
             break;
         default:
             break;

@@ -12,6 +12,8 @@ packages=(
   libpng-dev libtiff-dev libgif-dev libsqlite3-dev libplist-dev libcurl4-openssl-dev
   # fonts
   fonts-urw-base35 fonts-ocr-a fonts-ocr-b fontconfig
+  # the style check (scripts/check_format.sh)
+  clang-format
   # test oracles
   libzxing-dev ghostscript zxing-cpp-tools qpdf poppler-utils
   # bench only (bench/versus_zint.sh): the zint command as a measuring stick, never used by the product

@@ -15,7 +15,7 @@ struct Frame {
 
 // Everything setupOutputWindow puts on the output window.
 struct OutputLayout {
-    Frame window;  // screen coordinates
+    Frame window;                                                       // screen coordinates
     Frame image, topMeasure, bottomMeasure, leftMeasure, rightMeasure;  // content coordinates
     bool rightMeasureShown = true;
     std::string widthText;      // above the preview, e.g. "31.6mm"

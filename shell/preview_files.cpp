@@ -7,7 +7,9 @@
 
 namespace ludmark {
 
-std::filesystem::path tempPreviewFile() { return platform::supportFolder() / kTempPreviewName; }
+std::filesystem::path tempPreviewFile() {
+    return platform::supportFolder() / kTempPreviewName;
+}
 
 void HideOutput() {
     OutputWindow& window = outputWindow();

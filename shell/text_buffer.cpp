@@ -26,7 +26,8 @@ bool copyUtf8Text(std::span<char> buf, std::string_view text) {
 
 std::string_view textOf(std::span<const char> buf) {
     const void* nul = std::memchr(buf.data(), 0, buf.size());
-    const std::size_t n = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buf.data()) : buf.size();
+    const std::size_t n =
+        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buf.data()) : buf.size();
     return {buf.data(), n};
 }
 

@@ -35,13 +35,27 @@ bool pstrAppend(std::span<unsigned char> p, std::string_view text);
 std::string_view pstrView(std::span<const unsigned char> p);
 
 // Character tests that do not depend on the locale.
-constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
-constexpr bool isUpper(int c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool isLower(int c) { return c >= 'a' && c <= 'z'; }
-constexpr bool isAlpha(int c) { return isUpper(c) || isLower(c); }
-constexpr bool isAlnum(int c) { return isDigit(c) || isAlpha(c); }
-constexpr bool isSpace(int c) { return c == ' ' || (c >= 9 && c <= 13); }
-constexpr int toUpper(int c) { return isLower(c) ? c - 32 : c; }
+constexpr bool isDigit(int c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool isUpper(int c) {
+    return c >= 'A' && c <= 'Z';
+}
+constexpr bool isLower(int c) {
+    return c >= 'a' && c <= 'z';
+}
+constexpr bool isAlpha(int c) {
+    return isUpper(c) || isLower(c);
+}
+constexpr bool isAlnum(int c) {
+    return isDigit(c) || isAlpha(c);
+}
+constexpr bool isSpace(int c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+constexpr int toUpper(int c) {
+    return isLower(c) ? c - 32 : c;
+}
 
 // Numbers without the locale: "%.Nf"-style and "%g"-style forms with '.'.
 std::string formatFixed(double v, int decimals);

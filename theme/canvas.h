@@ -191,10 +191,10 @@ class RecordingCanvas final : public Canvas {
     struct Op {
         OpKind kind;
         Path path;
-        QColor colour;     // fill, stroke, text; gradient start
-        QColor colour2;    // gradient end
-        QPointF from, to;  // gradient ends; radial centre and TextAt baseline in `from`
-        double width = 0;  // stroke width
+        QColor colour;      // fill, stroke, text; gradient start
+        QColor colour2;     // gradient end
+        QPointF from, to;   // gradient ends; radial centre and TextAt baseline in `from`
+        double width = 0;   // stroke width
         double radius = 0;  // radial gradient
         QRectF rect;        // text, image
         QString text;

@@ -49,7 +49,8 @@ ThemeValue valueOf(plist_t node) {
             // one); its copying getter would stop the process on such a string.
             std::uint64_t length = 0;
             const char* text = plist_get_string_ptr(node, &length);
-            return text ? std::string(text, ::strnlen(text, static_cast<std::size_t>(length))) : std::string();
+            return text ? std::string(text, ::strnlen(text, static_cast<std::size_t>(length)))
+                        : std::string();
         }
         default:
             return ThemeOther{};

@@ -11,7 +11,8 @@
 // used twice.  A wrong prediction shows up as one codeword with two patterns.
 //
 // Regenerate matrix/pdf417_patterns.cpp (from the repository root):
-//   g++ -std=c++20 -O2 -o /tmp/gen_pdf417_patterns tools/gen_pdf417_patterns.cpp -lzint && /tmp/gen_pdf417_patterns > matrix/pdf417_patterns.cpp
+//   g++ -std=c++20 -O2 -o /tmp/gen_pdf417_patterns tools/gen_pdf417_patterns.cpp -lzint &&
+//   /tmp/gen_pdf417_patterns > matrix/pdf417_patterns.cpp
 #include <zint.h>
 
 #include <array>
@@ -34,8 +35,8 @@ std::vector<int> generator(int k) {
         root = root * 3 % kGF;
         std::vector<int> next(g.size() + 1, 0);
         for (std::size_t j = 0; j < g.size(); ++j) {
-            next[j + 1] = (next[j + 1] + g[j]) % kGF;                       // x * g
-            next[j] = (next[j] + (kGF - root) * g[j]) % kGF;                // -root * g
+            next[j + 1] = (next[j + 1] + g[j]) % kGF;         // x * g
+            next[j] = (next[j] + (kGF - root) * g[j]) % kGF;  // -root * g
         }
         g = next;
     }
@@ -56,7 +57,9 @@ std::vector<int> checkCodewords(const std::vector<int>& data, int k) {
     return out;
 }
 
-int moduleAt(const zint_symbol* s, int row, int x) { return (s->encoded_data[row][x >> 3] >> (x & 7)) & 1; }
+int moduleAt(const zint_symbol* s, int row, int x) {
+    return (s->encoded_data[row][x >> 3] >> (x & 7)) & 1;
+}
 
 struct Elements {
     int count = 0;
@@ -125,11 +128,17 @@ int main() {
             std::uint64_t v = 0;
             for (int i = 0; i < 6; ++i) v = (v << 8) | bytes[6 * g + i];
             int digits[5];
-            for (int i = 4; i >= 0; --i) { digits[i] = static_cast<int>(v % 900); v /= 900; }
+            for (int i = 4; i >= 0; --i) {
+                digits[i] = static_cast<int>(v % 900);
+                v /= 900;
+            }
             cw.insert(cw.end(), digits, digits + 5);
         }
         const int dataSlots = rows * columns - k;
-        if (static_cast<int>(cw.size()) > dataSlots) { ZBarcode_Delete(s); continue; }
+        if (static_cast<int>(cw.size()) > dataSlots) {
+            ZBarcode_Delete(s);
+            continue;
+        }
         cw.resize(dataSlots, 900);
         cw[0] = dataSlots;
         const std::vector<int> checks = checkCodewords(cw, k);
@@ -142,7 +151,7 @@ int main() {
             const int rightIndicator[3] = {30 * x + columns - 1, 30 * x + (rows - 1) / 3,
                                            30 * x + 3 * level + (rows - 1) % 3};
             for (int j = 0; j < columns + 2; ++j) {
-                const int value = j == 0 ? leftIndicator[cluster]
+                const int value = j == 0             ? leftIndicator[cluster]
                                   : j == columns + 1 ? rightIndicator[cluster]
                                                      : cw[r * columns + j - 1];
                 int pattern = 0;
@@ -150,15 +159,15 @@ int main() {
                 int& slot = table[cluster][value];
                 if (slot == -1) {
                     if (!patternValid(pattern, cluster)) {
-                        std::fprintf(stderr, "invalid pattern %05X for codeword %d cluster %d\n", pattern, value,
-                                     3 * cluster);
+                        std::fprintf(stderr, "invalid pattern %05X for codeword %d cluster %d\n", pattern,
+                                     value, 3 * cluster);
                         return 1;
                     }
                     slot = pattern;
                     ++found;
                 } else if (slot != pattern) {
-                    std::fprintf(stderr, "codeword %d cluster %d seen as %05X and %05X\n", value, 3 * cluster, slot,
-                                 pattern);
+                    std::fprintf(stderr, "codeword %d cluster %d seen as %05X and %05X\n", value, 3 * cluster,
+                                 slot, pattern);
                     return 1;
                 }
             }

@@ -138,7 +138,10 @@ int main(int argc, char** argv) {
                 std::size_t rest = len - start;
                 const void* lastCr = nullptr;
                 for (std::size_t k = len; k > start; --k)
-                    if (g[k - 1] == 13) { lastCr = g + k - 1; break; }
+                    if (g[k - 1] == 13) {
+                        lastCr = g + k - 1;
+                        break;
+                    }
                 if (lastCr) {
                     start = static_cast<std::size_t>(static_cast<const unsigned char*>(lastCr) - g) + 1;
                     rest = len - start;

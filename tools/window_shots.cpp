@@ -19,11 +19,11 @@
 #include "app/windows/application.h"
 #include "app/windows/window_layout.h"
 #include "platform/folders.h"
-#include "render/build_cycle.h"
-#include "symbology/core/catalogue.h"
 #include "production/screen_mirror.h"
+#include "render/build_cycle.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
+#include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 #include "theme/theme_manager.h"
@@ -133,8 +133,9 @@ int main(int argc, char** argv) {
         const struct {
             int tab, subTab;
             const char* name;
-        } pages[] = {{0, 0, "pane-entry"},  {0, 1, "pane-serial"},  {0, 2, "pane-import"}, {1, 0, "pane-options"},
-                     {2, 0, "pane-colour"}, {3, 0, "pane-lines"},   {4, 0, "pane-text"}};
+        } pages[] = {{0, 0, "pane-entry"},   {0, 1, "pane-serial"}, {0, 2, "pane-import"},
+                     {1, 0, "pane-options"}, {2, 0, "pane-colour"}, {3, 0, "pane-lines"},
+                     {4, 0, "pane-text"}};
         for (const auto& page : pages) {
             view.BarcodeOptionsTabs()->setSelectedSegment(page.subTab);
             view.InspectorTabChanged(page.subTab);
@@ -171,7 +172,8 @@ int main(int argc, char** argv) {
         layout.verificationWindow().close();
 
         d.loadVerificationWindow(0);
-        ok = save(shotOf(layout.verificationWindow()), folder, t + QStringLiteral("verification-verify")) && ok;
+        ok = save(shotOf(layout.verificationWindow()), folder, t + QStringLiteral("verification-verify")) &&
+             ok;
         layout.verificationWindow().close();
 
         buildSamplePreview();

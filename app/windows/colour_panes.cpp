@@ -16,9 +16,9 @@ namespace {
 // The colour choices of menus 234 (background) and 235 (bars): process
 // colour, then the colour libraries.
 constexpr int kProcessItem = 12;
-constexpr const char* kLibraries[] = {"PANTONE C",  "PANTONE U",    "PANTONE CP",       "PANTONE UP",
+constexpr const char* kLibraries[] = {"PANTONE C",   "PANTONE U",    "PANTONE CP",       "PANTONE UP",
                                       "PANTONE XGC", "Focoltone ID", "Focoltone Swatch", "TOYO88 CF",
-                                      "TOYO91 PCF", "TRUMATCH",     "Spot Colour"};
+                                      "TOYO91 PCF",  "TRUMATCH",     "Spot Colour"};
 
 // The rows of the four percentages, numbered for the bars or the background.
 struct InkRow {
@@ -36,7 +36,8 @@ CmykRows makeRows(QWidget* pane, std::string_view name, std::int32_t menuId, boo
     CmykRows r;
     r.ColourPopup = panePopUp(pane, name, "ColourPopup", {{"CMYK Colour", menuId * 100 + kProcessItem}},
                               [chosen = std::move(chosen)](int tag, const QString&) { chosen(tag); });
-    for (int i = 0; i < 11; ++i) r.ColourPopup->addItem(QString::fromUtf8(kLibraries[i]), menuId * 100 + i + 1);
+    for (int i = 0; i < 11; ++i)
+        r.ColourPopup->addItem(QString::fromUtf8(kLibraries[i]), menuId * 100 + i + 1);
     r.ColourPopup->paneSlot().registerAs(bars ? 112 : 111);
     r.ColourLabel = paneLabel(pane, name, "ColourLabel", QStringLiteral("CMYK Colour"));
     r.ColourLabel->slot().registerAs(bars ? 229 : 230);
@@ -76,12 +77,19 @@ LinesView::LinesView(QWidget* parent) : QWidget(parent) {
     paneLabel(this, kPane, "LineLabel", QStringLiteral("Line Width"));
     LineField_ = paneField(this, kPane, "LineField", 255050);
     LinePopup_ = panePopUp(this, kPane, "LinePopup",
-                           {{"1", 14701}, {"2", 14702}, {"3", 14703}, {"4", 14704},
-                            {"6", 14705}, {"8", 14706}, {"14", 14707}, {"255", 14708}},
+                           {{"1", 14701},
+                            {"2", 14702},
+                            {"3", 14703},
+                            {"4", 14704},
+                            {"6", 14705},
+                            {"8", 14706},
+                            {"14", 14707},
+                            {"255", 14708}},
                            [this](int tag, const QString&) { LineSizePopup(tag); });
     LinePopup_->paneSlot().registerAs(106);
     LinePopup_->showTitle(QStringLiteral("pts"));
-    OverprintCheck_ = paneCheck(this, kPane, "OverprintCheck", QStringLiteral("Overprint"), [this] { OverprintCheckbox(); });
+    OverprintCheck_ = paneCheck(this, kPane, "OverprintCheck", QStringLiteral("Overprint"),
+                                [this] { OverprintCheckbox(); });
     paneLabel(this, kPane, "ColourVerifierLabel", QStringLiteral("Colour Verifier"));
     CyanLineVerifierLabel_ = paneLabel(this, kPane, "CyanLineVerifierLabel", QString());
     CyanLineVerifierLabel_->slot().registerAs(401);

@@ -51,20 +51,29 @@ P* page(QStackedWidget* s, P* pane) {
 
 const char* dataPageTitle(int subTab) {
     switch (subTab) {
-        case 1: return "Serial Barcodes";
-        case 2: return "Import Barcodes";
-        default: return "Barcode Data";
+        case 1:
+            return "Serial Barcodes";
+        case 2:
+            return "Import Barcodes";
+        default:
+            return "Barcode Data";
     }
 }
 
 PageChoice pageForTab(int tab, int subTab) {
     switch (tab) {
-        case 0: return {dataPageTitle(subTab), subTab == 1 || subTab == 2 ? subTab : 0};
-        case 1: return {"Barcode Options", 3};
-        case 2: return {"Background Colour", 4};
-        case 3: return {"Barcode Colour", 4};
-        case 4: return {"Text Options", 5};
-        default: return {"Barcode Data", 0};
+        case 0:
+            return {dataPageTitle(subTab), subTab == 1 || subTab == 2 ? subTab : 0};
+        case 1:
+            return {"Barcode Options", 3};
+        case 2:
+            return {"Background Colour", 4};
+        case 3:
+            return {"Barcode Colour", 4};
+        case 4:
+            return {"Text Options", 5};
+        default:
+            return {"Barcode Data", 0};
     }
 }
 

@@ -34,7 +34,8 @@ class MainView final : public QWidget, public SideBarHost {
    public:
     // frame: what folds and opens the window; bar: the side title bar whose
     // tab buttons show while the window is folded; fonts: for the text page.
-    MainView(QWidget* parent, SideBarHost& frame, TidewellSideTitleBar& bar, const std::vector<std::string>& fonts);
+    MainView(QWidget* parent, SideBarHost& frame, TidewellSideTitleBar& bar,
+             const std::vector<std::string>& fonts);
 
     TDWLabel* TitleLabel() const { return TitleLabel_; }
     QStackedWidget* MainTabs() const { return MainTabs_; }

@@ -24,7 +24,8 @@ void storeAndShow() {
 
 OptionsView::OptionsView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OptionsScreen"));
-    HGaugesCheck_ = paneCheck(this, kPane, "HGaugesCheck", QStringLiteral("H Gauges"), [this] { clickHGauges(); });
+    HGaugesCheck_ =
+        paneCheck(this, kPane, "HGaugesCheck", QStringLiteral("H Gauges"), [this] { clickHGauges(); });
     HGaugesSeg_ = new TDWSegmentedControl(this);
     placeControl(HGaugesSeg_, kPane, "HGaugesSeg");
     HGaugesSeg_->setSegmentCount(3);
@@ -32,27 +33,37 @@ OptionsView::OptionsView(QWidget* parent) : QWidget(parent) {
     HGaugesSeg_->setLabel(1, QStringLiteral("Mid"));
     HGaugesSeg_->setLabel(2, QStringLiteral("Low"));
     HGaugesSeg_->setAction([this](int segment) { clickHPosition(segment); });
-    MarginsCheck_ =
-        paneCheck(this, kPane, "MarginsCheck", QStringLiteral("Light Margin Indicators"), [this] { clickMargins(); });
+    MarginsCheck_ = paneCheck(this, kPane, "MarginsCheck", QStringLiteral("Light Margin Indicators"),
+                              [this] { clickMargins(); });
     CutsCheck_ = paneCheck(this, kPane, "CutsCheck", QStringLiteral("Cut Marks"), [this] { clickCuts(); });
-    TransparentCheck_ =
-        paneCheck(this, kPane, "TransparentCheck", QStringLiteral("Transparent"), [this] { clickTransparent(); });
+    TransparentCheck_ = paneCheck(this, kPane, "TransparentCheck", QStringLiteral("Transparent"),
+                                  [this] { clickTransparent(); });
     paneLabel(this, kPane, "NegGripLabel", QStringLiteral("Neg. Grip"));
     NegGripField_ = paneField(this, kPane, "NegGripField", 255032);
     paneLabel(this, kPane, "NegGripMicronsLabel", QStringLiteral("\u00B5m"));
-    DrawLineCheck_ = paneCheck(this, kPane, "DrawLineCheck", QStringLiteral("Box / Bearer Line"), [this] { clickLine(); });
+    DrawLineCheck_ =
+        paneCheck(this, kPane, "DrawLineCheck", QStringLiteral("Box / Bearer Line"), [this] { clickLine(); });
     paneLabel(this, kPane, "WidthLabel", QStringLiteral("Line Width"));
     WidthField_ = paneField(this, kPane, "WidthField", 255031);
     // Menu 147: line widths in points.
     WidthPopup_ = panePopUp(this, kPane, "WidthPopup",
-                            {{"1", 14701}, {"2", 14702}, {"3", 14703}, {"4", 14704},
-                             {"6", 14705}, {"8", 14706}, {"14", 14707}, {"255", 14708}},
+                            {{"1", 14701},
+                             {"2", 14702},
+                             {"3", 14703},
+                             {"4", 14704},
+                             {"6", 14705},
+                             {"8", 14706},
+                             {"14", 14707},
+                             {"255", 14708}},
                             [this](int tag, const QString&) { LineWidthPopup(tag); });
     WidthPopup_->paneSlot().registerAs(105);
     WidthPopup_->showTitle(QStringLiteral("pts"));
-    ParallelCheck_ = paneCheck(this, kPane, "ParallelCheck", QStringLiteral("Parallel"), [this] { clickPara(); });
-    EndBarsCheck_ = paneCheck(this, kPane, "EndBarsCheck", QStringLiteral("End Bars"), [this] { clickEndBars(); });
-    TopBarCheck_ = paneCheck(this, kPane, "TopBarCheck", QStringLiteral("Top Bar"), [this] { clickTopBar(); });
+    ParallelCheck_ =
+        paneCheck(this, kPane, "ParallelCheck", QStringLiteral("Parallel"), [this] { clickPara(); });
+    EndBarsCheck_ =
+        paneCheck(this, kPane, "EndBarsCheck", QStringLiteral("End Bars"), [this] { clickEndBars(); });
+    TopBarCheck_ =
+        paneCheck(this, kPane, "TopBarCheck", QStringLiteral("Top Bar"), [this] { clickTopBar(); });
     DrawAboveTextCheck_ = paneCheck(this, kPane, "DrawAboveTextCheck", QStringLiteral("Line Above"),
                                     [this] { clickDrawBoveText(); });
     paneLabel(this, kPane, "InsetLabel", QStringLiteral("Inset"));
@@ -71,10 +82,17 @@ void OptionsView::clickHGauges() {
 
 void OptionsView::clickHPosition(int segment) {
     switch (segment) {
-        case 0: ds.HgaugeJ = 1; break;
-        case 1: ds.HgaugeJ = 0; break;
-        case 2: ds.HgaugeJ = 2; break;
-        default: break;
+        case 0:
+            ds.HgaugeJ = 1;
+            break;
+        case 1:
+            ds.HgaugeJ = 0;
+            break;
+        case 2:
+            ds.HgaugeJ = 2;
+            break;
+        default:
+            break;
     }
     storeAndShow();
 }

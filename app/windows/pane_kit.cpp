@@ -134,7 +134,8 @@ TDWLabel* paneLabel(QWidget* parent, std::string_view pane, std::string_view nam
     return l;
 }
 
-TDWTextScrollView* paneField(QWidget* parent, std::string_view pane, std::string_view name, std::int32_t tag) {
+TDWTextScrollView* paneField(QWidget* parent, std::string_view pane, std::string_view name,
+                             std::int32_t tag) {
     auto* f = new TDWTextScrollView(parent);
     placeControl(f, pane, name);
     f->setSingleLineMode(true);

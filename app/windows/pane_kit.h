@@ -120,7 +120,8 @@ TDWCheckBox* paneCheck(QWidget* parent, std::string_view pane, std::string_view 
 TDWButton* paneButton(QWidget* parent, std::string_view pane, std::string_view name, const QString& title,
                       std::function<void()> action);
 template <class P = PanePopUp>
-P* panePopUp(QWidget* parent, std::string_view pane, std::string_view name, std::initializer_list<PopUpItem> items,
+P* panePopUp(QWidget* parent, std::string_view pane, std::string_view name,
+             std::initializer_list<PopUpItem> items,
              std::function<void(int tag, const QString& title)> action);
 
 // Sets a check box without calling its action.
@@ -129,7 +130,8 @@ void setChecked(TDWCheckBox* box, bool on);
 void placeControl(QWidget* w, std::string_view pane, std::string_view name);
 
 template <class P>
-P* panePopUp(QWidget* parent, std::string_view pane, std::string_view name, std::initializer_list<PopUpItem> items,
+P* panePopUp(QWidget* parent, std::string_view pane, std::string_view name,
+             std::initializer_list<PopUpItem> items,
              std::function<void(int tag, const QString& title)> action) {
     auto* p = new P(parent);
     placeControl(p, pane, name);

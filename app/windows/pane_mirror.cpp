@@ -134,8 +134,10 @@ void PaneMirror::screenLoadDefaults(std::int64_t mode) {
     doShowDialogs();  // back to the value it had
     if (ds.len1 > 0) show(255002, std::string(textOf(ds.chMainCode)));
     if (mode == 0) GetCodeActualText();
-    SetMenuItemCheck(kMenuPreferences, 3, static_cast<std::int32_t>(kBarcodeMenuColumn), ds.appID != 0 ? 1 : 0);
-    SetMenuItemCheck(kMenuPreferences, 6, static_cast<std::int32_t>(kBarcodeMenuColumn), ds.fileTyp == 0 ? 1 : 0);
+    SetMenuItemCheck(kMenuPreferences, 3, static_cast<std::int32_t>(kBarcodeMenuColumn),
+                     ds.appID != 0 ? 1 : 0);
+    SetMenuItemCheck(kMenuPreferences, 6, static_cast<std::int32_t>(kBarcodeMenuColumn),
+                     ds.fileTyp == 0 ? 1 : 0);
     doLineSize(ds.line);
     if (ds.len2 > 0) show(255001, std::string(textOf(ds.chAddCode)));
     widthAndHeight();
@@ -143,8 +145,10 @@ void PaneMirror::screenLoadDefaults(std::int64_t mode) {
 
 void doCheckBoxes() {
     doShowDialogs();
-    withPane(&MainWindow::OptionsScreen, [](OptionsView& o) { setChecked(o.TransparentCheck(), ds.transpar_ent == 1); });
-    withPane(&MainWindow::ColourScreen, [](ColourView& c) { setChecked(c.TransparentCheck(), ds.transpar_ent == 1); });
+    withPane(&MainWindow::OptionsScreen,
+             [](OptionsView& o) { setChecked(o.TransparentCheck(), ds.transpar_ent == 1); });
+    withPane(&MainWindow::ColourScreen,
+             [](ColourView& c) { setChecked(c.TransparentCheck(), ds.transpar_ent == 1); });
     SetMainScreenText();
     withPane(&MainWindow::TextScreen, textBoxes);
     show(255030, ds.customTeSize == 0 ? std::string("auto") : formatInt(ds.customTeSize));
@@ -158,12 +162,15 @@ void doCheckBoxes() {
     show(255032, formatInt(ds.grip));
     show(255314, formatInt(ds.extraMargin));
     show(255315, formatInt(ds.extrablocks));
-    withPane(&MainWindow::LinesScreen, [](LinesView& l) { setChecked(l.OverprintCheck(), ds.overPrint == 1); });
+    withPane(&MainWindow::LinesScreen,
+             [](LinesView& l) { setChecked(l.OverprintCheck(), ds.overPrint == 1); });
 }
 
-std::string exportKindTitle(std::int32_t tool, std::int32_t ill, std::int32_t purePost, std::int32_t outToFile) {
+std::string exportKindTitle(std::int32_t tool, std::int32_t ill, std::int32_t purePost,
+                            std::int32_t outToFile) {
     switch (tool) {
-        case 0: return "Pict";
+        case 0:
+            return "Pict";
         case 1:
             if (outToFile == 0) return "Text To Clipboard (ASCII)";
             return ill == 0 ? "Text To File (ASCII)" : "Text To File (Unicode Big Endian)";
@@ -172,22 +179,36 @@ std::string exportKindTitle(std::int32_t tool, std::int32_t ill, std::int32_t pu
             if (purePost == 1) return "Pure PS";
             if (purePost == 2) return "PJL";
             switch (ill) {
-                case 2: return "Type 3";
-                case 25: return "ILYT";
-                case 88: return "Ill 88 eps";
-                case 93: return "Ill 3 eps";
-                case 95: return "Mac EPS Illustrator";
-                case 1115: return "Adobe PDF File";
-                default: return "Ill 1 eps";
+                case 2:
+                    return "Type 3";
+                case 25:
+                    return "ILYT";
+                case 88:
+                    return "Ill 88 eps";
+                case 93:
+                    return "Ill 3 eps";
+                case 95:
+                    return "Mac EPS Illustrator";
+                case 1115:
+                    return "Adobe PDF File";
+                default:
+                    return "Ill 1 eps";
             }
-        case 4: return "Tiff To File";
+        case 4:
+            return "Tiff To File";
         case 5:
-        case 6: return "BMP To File";
-        case 7: return "Text To Single File (ASCII)";
-        case 8: return "Adobe PDF File";
-        case 10: return "Png To File";
-        case 11: return "Gif To File";
-        default: return {};  // no kind of that number: the title stays
+        case 6:
+            return "BMP To File";
+        case 7:
+            return "Text To Single File (ASCII)";
+        case 8:
+            return "Adobe PDF File";
+        case 10:
+            return "Png To File";
+        case 11:
+            return "Gif To File";
+        default:
+            return {};  // no kind of that number: the title stays
     }
 }
 
@@ -203,15 +224,19 @@ void SetMainScreenText() {
 
 void PaneMirror::TESet2DPopup(std::int32_t mode) {
     withPane(&MainWindow::EntryScreen, [mode](EntryView& e) {
-        static const std::vector<std::string> kSizes = {
-            "Auto",  "10X10", "12X12", "14X14", "16X16", "18X18", "20X20", "22X22", "24X24", "26X26", "32X32", "36X36",
-            "40X40", "44X44", "48X48", "52X52", "64X64", "72X72", "8X18",  "8X32",  "12X26", "12X36", "16X36", "16X48"};
+        static const std::vector<std::string> kSizes = {"Auto",  "10X10", "12X12", "14X14", "16X16", "18X18",
+                                                        "20X20", "22X22", "24X24", "26X26", "32X32", "36X36",
+                                                        "40X40", "44X44", "48X48", "52X52", "64X64", "72X72",
+                                                        "8X18",  "8X32",  "12X26", "12X36", "16X36", "16X48"};
         static const std::vector<std::string> kLevels = {"L", "M", "Q", "H"};
         const bool popUp = mode == 1 || mode == 2 || mode == 3;
         if (popUp) e.TwoDSizePopup()->paneControl().setItems(menuWithArray(mode == 1 ? kSizes : kLevels));
         e.TwoDSizePopup()->setVisible(popUp);
         e.AddOnField()->setVisible(!popUp);
-        const char* caption = mode == 1 ? "Size" : popUp ? "Error Correction" : mode == 4 ? "Columns" : "Add On";
+        const char* caption = mode == 1   ? "Size"
+                              : popUp     ? "Error Correction"
+                              : mode == 4 ? "Columns"
+                                          : "Add On";
         e.AddOnLabel()->setText(QString::fromUtf8(caption));
     });
 }

@@ -36,7 +36,8 @@ void doCheckBoxes();
 // The export pop-up's title, then the unit and toggle titles of the data page.
 void SetMainScreenText();
 // The title of the export kind of tool, ill, purePost and outToFile.
-std::string exportKindTitle(std::int32_t tool, std::int32_t ill, std::int32_t purePost, std::int32_t outToFile);
+std::string exportKindTitle(std::int32_t tool, std::int32_t ill, std::int32_t purePost,
+                            std::int32_t outToFile);
 // Flips showDia and sets the three show-dialogs boxes (on while showDia is 0).
 void doShowDialogs();
 // Flips transpar_ent and sets the two transparent boxes (on when 1).

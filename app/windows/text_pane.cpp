@@ -27,21 +27,31 @@ void storeAndShow() {
 
 TextView::TextView(QWidget* parent, const std::vector<std::string>& fonts) : QWidget(parent) {
     setObjectName(QStringLiteral("TextScreen"));
-    ShowTextCheck_ = paneCheck(this, kPane, "ShowTextCheck", QStringLiteral("Show Text"), [this] { ShowTextCheckbox(); });
+    ShowTextCheck_ =
+        paneCheck(this, kPane, "ShowTextCheck", QStringLiteral("Show Text"), [this] { ShowTextCheckbox(); });
     StyledTextCheck_ =
         paneCheck(this, kPane, "StyledTextCheck", QStringLiteral("Font Text"), [this] { DrawnCheckbox(); });
-    FontPopup_ = panePopUp(this, kPane, "FontPopup", {}, [this](int, const QString& title) { FontPopup(title); });
+    FontPopup_ =
+        panePopUp(this, kPane, "FontPopup", {}, [this](int, const QString& title) { FontPopup(title); });
     FontPopup_->paneSlot().registerAs(107);
     paneLabel(this, kPane, "SizeLabel", QStringLiteral("Size"));
     SizeField_ = paneField(this, kPane, "SizeField", 255030);
     // Menu 148: text sizes in points.
     SizePopup_ = panePopUp(this, kPane, "SizePopup",
-                           {{"8", 14801}, {"10", 14802}, {"12", 14803}, {"14", 14804}, {"18", 14805},
-                            {"24", 14806}, {"48", 14807}, {"72", 14808}, {"127", 14809}},
+                           {{"8", 14801},
+                            {"10", 14802},
+                            {"12", 14803},
+                            {"14", 14804},
+                            {"18", 14805},
+                            {"24", 14806},
+                            {"48", 14807},
+                            {"72", 14808},
+                            {"127", 14809}},
                            [this](int tag, const QString&) { FontSizePopup(tag); });
     SizePopup_->paneSlot().registerAs(109);
     SizePopup_->showTitle(QStringLiteral("pts"));
-    AutoSizeCheck_ = paneCheck(this, kPane, "AutoSizeCheck", QStringLiteral("Auto"), [this] { StyledTextCheckBox(); });
+    AutoSizeCheck_ =
+        paneCheck(this, kPane, "AutoSizeCheck", QStringLiteral("Auto"), [this] { StyledTextCheckBox(); });
     BoldCheck_ = paneCheck(this, kPane, "BoldCheck", QStringLiteral("Bold"), [this] { BoldCheckbox(); });
     // Menu 135: the alignments.
     AlignPopup_ = panePopUp(this, kPane, "AlignPopup", {{"Left", 13501}, {"Center", 13502}, {"Right", 13503}},
@@ -54,14 +64,15 @@ TextView::TextView(QWidget* parent, const std::vector<std::string>& fonts) : QWi
     DrawnCheck_ = paneCheck(this, kPane, "DrawnCheck", QStringLiteral("Drawn"),
                             [this] { setChecked(DrawnCheck_, ds.non_drawn == 0); });
     DrawnCheck_->setFocusPolicy(Qt::NoFocus);
-    TextAboveCheck_ =
-        paneCheck(this, kPane, "TextAboveCheck", QStringLiteral("Text Above"), [this] { TextAboveCodeCheckbox(); });
+    TextAboveCheck_ = paneCheck(this, kPane, "TextAboveCheck", QStringLiteral("Text Above"),
+                                [this] { TextAboveCodeCheckbox(); });
     paneLabel(this, kPane, "BaselineLabel", QStringLiteral("Baseline"));
     BaselineField_ = paneField(this, kPane, "BaselineField", 255033);
     BaselinePopup_ = panePopUp(this, kPane, "BaselinePopup", {{"+", 15401}, {"-", 15402}},
                                [this](int, const QString& title) { BaselinePopup(title); });
     BaselinePopup_->paneSlot().registerAs(110);
-    TrackCheck_ = paneCheck(this, kPane, "TrackCheck", QStringLiteral("Track"), [this] { TrackingCheckbox(); });
+    TrackCheck_ =
+        paneCheck(this, kPane, "TrackCheck", QStringLiteral("Track"), [this] { TrackingCheckbox(); });
     TrackField_ = paneField(this, kPane, "TrackField", 255035);
     paneLabel(this, kPane, "TrackLabel", QStringLiteral("pts"));
     awakeFromNib(fonts);

@@ -39,7 +39,8 @@ WindowLayout::WindowLayout()
     d.setAskerWin(&services_->prompter().askerWindow());
 
     // The panes, once the services are in: their controls register by item number.
-    auto* view = new MainView(main_->paneArea(), *main_, *main_->titleBar(), platform::fonts().installedFontNames());
+    auto* view =
+        new MainView(main_->paneArea(), *main_, *main_->titleBar(), platform::fonts().installedFontNames());
     main_->setMainView(view);
     view->entry()->BarcodeTypePopup()->setMenu(d.menus().barcodeMenu());
     view->selectTab(0);

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "app/windows/pane_mirror.h"
 #include "app/services.h"
+#include "app/windows/pane_mirror.h"
 #include "app/windows/qt_clipboard.h"
 #include "platform/controls.h"
 #include "production/batch_run.h"

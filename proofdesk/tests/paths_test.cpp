@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 // Sets an environment variable for the test's life and puts the old value back.
 class ScopedEnv {
-public:
+   public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value) {
@@ -32,7 +32,7 @@ public:
         }
     }
 
-private:
+   private:
     const char* name_;
     std::optional<std::string> old_;
 };

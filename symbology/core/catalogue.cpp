@@ -28,69 +28,155 @@ struct NameRow {
 // Pairs whose name depends on nothing but the pair.  Codes with composed
 // names (1, 2, 4, 8, 15, 36, 37) are handled in composedName below.
 constexpr NameRow kNames[] = {
-    {0, 0, "EAN-UCC 13"}, {0, 1, "Littlewoods"}, {0, 2, "Zerana 13"}, {0, 3, "Debenhams"},
-    {0, 4, "WPC 13"}, {0, 5, "JAN 13"}, {0, 6, "Halfords"}, {0, 7, "Coty 5"}, {0, 8, "Coty 6"},
-    {0, 9, "CADW"}, {0, 10, "Coty 6-2"}, {0, 11, "EAN Text Above"}, {0, 12, "Peacocks EAN 13"},
-    {0, 13, "Philip Morris 13"}, {0, 255, "EAN 13 Text Below Addon"},
-    {0, 256, "EAN Presscode 414"}, {0, 257, "EAN Presscode 419"},
+    {0, 0, "EAN-UCC 13"},
+    {0, 1, "Littlewoods"},
+    {0, 2, "Zerana 13"},
+    {0, 3, "Debenhams"},
+    {0, 4, "WPC 13"},
+    {0, 5, "JAN 13"},
+    {0, 6, "Halfords"},
+    {0, 7, "Coty 5"},
+    {0, 8, "Coty 6"},
+    {0, 9, "CADW"},
+    {0, 10, "Coty 6-2"},
+    {0, 11, "EAN Text Above"},
+    {0, 12, "Peacocks EAN 13"},
+    {0, 13, "Philip Morris 13"},
+    {0, 255, "EAN 13 Text Below Addon"},
+    {0, 256, "EAN Presscode 414"},
+    {0, 257, "EAN Presscode 419"},
 
-    {1, 1, "ISBN -OCRB Type K"}, {1, 2, "ISMN"}, {1, 3, "ISBN-13"}, {1, 4, "ISBN-13-10"},
+    {1, 1, "ISBN -OCRB Type K"},
+    {1, 2, "ISMN"},
+    {1, 3, "ISBN-13"},
+    {1, 4, "ISBN-13-10"},
     {1, 5, "ISBN-13 OCRA"},
 
-    {2, 1, "ISSN No Text"}, {2, 255, "ISSN Text Below Addon"},
+    {2, 1, "ISSN No Text"},
+    {2, 255, "ISSN Text Below Addon"},
 
-    {3, 0, "EAN-UCC 8"}, {3, 1, "WHS 6"}, {3, 2, "Wickes 8"}, {3, 3, "Woolworth 8"},
-    {3, 4, "ASDA 8"}, {3, 5, "WPC 8"}, {3, 6, "JAN 8"}, {3, 7, "Peacocks EAN 8"},
+    {3, 0, "EAN-UCC 8"},
+    {3, 1, "WHS 6"},
+    {3, 2, "Wickes 8"},
+    {3, 3, "Woolworth 8"},
+    {3, 4, "ASDA 8"},
+    {3, 5, "WPC 8"},
+    {3, 6, "JAN 8"},
+    {3, 7, "Peacocks EAN 8"},
     {3, 8, "Primark 7"},
 
-    {4, 2, "Next"}, {4, 3, "ITF Space"}, {4, 4, "ITF Check"}, {4, 5, "ITF 3551"},
-    {4, 6, "Peacocks ITF"}, {4, 7, "Accessorize10"}, {4, 8, "Accessorize12"},
-    {4, 9, "Peacocks New ITF"}, {4, 10, "EAN14 ITF-UCC"}, {4, 11, "SCC 14"},
-    {4, 13, "ITF 12551"}, {4, 14, "IKEA"}, {4, 15, "ITF 14 - GS1 14"}, {4, 16, "Next 9"},
+    {4, 2, "Next"},
+    {4, 3, "ITF Space"},
+    {4, 4, "ITF Check"},
+    {4, 5, "ITF 3551"},
+    {4, 6, "Peacocks ITF"},
+    {4, 7, "Accessorize10"},
+    {4, 8, "Accessorize12"},
+    {4, 9, "Peacocks New ITF"},
+    {4, 10, "EAN14 ITF-UCC"},
+    {4, 11, "SCC 14"},
+    {4, 13, "ITF 12551"},
+    {4, 14, "IKEA"},
+    {4, 15, "ITF 14 - GS1 14"},
+    {4, 16, "Next 9"},
 
-    {5, 2, "M&S BOC Long"}, {5, 3, "M&S BOC Short"}, {5, 4, "APEX Mod 23"},
-    {5, 5, "Code 128 A"}, {5, 7, "JC Penney"}, {5, 8, "Code 128 B"},
-    {5, 13, "SICI - SISAC"}, {5, 14, "CIP13"}, {5, kOther, "Code 128"},
+    {5, 2, "M&S BOC Long"},
+    {5, 3, "M&S BOC Short"},
+    {5, 4, "APEX Mod 23"},
+    {5, 5, "Code 128 A"},
+    {5, 7, "JC Penney"},
+    {5, 8, "Code 128 B"},
+    {5, 13, "SICI - SISAC"},
+    {5, 14, "CIP13"},
+    {5, kOther, "Code 128"},
 
-    {6, 2, "Code 39 Dynix"}, {6, 3, "Code 32"}, {6, 4, "PZN7"}, {6, 5, "HIBC Code 39"},
-    {6, 6, "Dutch Pharmaceutical"}, {6, 7, "Portugese Pharmaceutical"}, {6, 8, "ACT 39"},
-    {6, 9, "ALICE"}, {6, 10, "Full Ascii C39"}, {6, 11, "RSA CARL 39"},
-    {6, 12, "Code 39 Ameritech MOD 10"}, {6, 13, "Code 39 MSI MOD 10"}, {6, 14, "PZN8"},
-    {6, 15, "CIP7"}, {6, kOther, "Code 39"},
+    {6, 2, "Code 39 Dynix"},
+    {6, 3, "Code 32"},
+    {6, 4, "PZN7"},
+    {6, 5, "HIBC Code 39"},
+    {6, 6, "Dutch Pharmaceutical"},
+    {6, 7, "Portugese Pharmaceutical"},
+    {6, 8, "ACT 39"},
+    {6, 9, "ALICE"},
+    {6, 10, "Full Ascii C39"},
+    {6, 11, "RSA CARL 39"},
+    {6, 12, "Code 39 Ameritech MOD 10"},
+    {6, 13, "Code 39 MSI MOD 10"},
+    {6, 14, "PZN8"},
+    {6, 15, "CIP7"},
+    {6, kOther, "Code 39"},
 
-    {7, 0, "GS1 128"}, {7, 10, "EAN14 E128-UCC128"}, {7, 11, "SSCC 14"}, {7, 12, "SSCC 18"},
-    {7, 14, "UCC/EAN128 Coupon"}, {7, 15, "Comet EAN128"},
+    {7, 0, "GS1 128"},
+    {7, 10, "EAN14 E128-UCC128"},
+    {7, 11, "SSCC 14"},
+    {7, 12, "SSCC 18"},
+    {7, 14, "UCC/EAN128 Coupon"},
+    {7, 15, "Comet EAN128"},
 
     {9, kOther, "Small EAN"},
 
-    {10, 2, "GAP"}, {10, 3, "NDC UPC 5-3-2"}, {10, 4, "NDC UPC 4-4-2"}, {10, 5, "NDC UPC 5-5"},
-    {10, 6, "NDC UPC 5-5 Alt"}, {10, kOther, "UPCA-UPC12-UCC12"},
+    {10, 2, "GAP"},
+    {10, 3, "NDC UPC 5-3-2"},
+    {10, 4, "NDC UPC 4-4-2"},
+    {10, 5, "NDC UPC 5-5"},
+    {10, 6, "NDC UPC 5-5 Alt"},
+    {10, kOther, "UPCA-UPC12-UCC12"},
 
-    {11, kOther, "UPC E"}, {12, kOther, "SICK"}, {13, kOther, "M&S BEL"},
+    {11, kOther, "UPC E"},
+    {12, kOther, "SICK"},
+    {13, kOther, "M&S BEL"},
     {14, kOther, "ITF6 NoCheck"},
 
-    {16, 0, "MS 7A"}, {16, 1, "MS 7B"}, {16, 4, "MS 7B"}, {16, 3, "MS 7C"}, {16, 5, "MS 8A"},
-    {16, 6, "MS 8B"}, {16, 7, "MS 8C"},
+    {16, 0, "MS 7A"},
+    {16, 1, "MS 7B"},
+    {16, 4, "MS 7B"},
+    {16, 3, "MS 7C"},
+    {16, 5, "MS 8A"},
+    {16, 6, "MS 8B"},
+    {16, 7, "MS 8C"},
 
-    {17, 0, "Laetus Standard"}, {17, 1, "Laetus Mini"}, {17, 2, "Laetus Bar Input"},
+    {17, 0, "Laetus Standard"},
+    {17, 1, "Laetus Mini"},
+    {17, 2, "Laetus Bar Input"},
 
-    {18, kOther, "ITF NC HALLMARK"}, {19, kOther, "Code 11"}, {20, kOther, "PLESSEY"},
-    {21, 0, "2 OF 5 A"}, {21, 1, "2 OF 5 B"}, {21, 2, "2 OF 5 Matrix"},
-    {22, kOther, "ITF ICELAND"}, {23, kOther, "DUN 16"}, {24, kOther, "ITF Ethel Austin"},
-    {25, kOther, "MC"}, {26, kOther, "Plus Code"}, {28, kOther, "Code 93"}, {29, kOther, "IKEA"},
+    {18, kOther, "ITF NC HALLMARK"},
+    {19, kOther, "Code 11"},
+    {20, kOther, "PLESSEY"},
+    {21, 0, "2 OF 5 A"},
+    {21, 1, "2 OF 5 B"},
+    {21, 2, "2 OF 5 Matrix"},
+    {22, kOther, "ITF ICELAND"},
+    {23, kOther, "DUN 16"},
+    {24, kOther, "ITF Ethel Austin"},
+    {25, kOther, "MC"},
+    {26, kOther, "Plus Code"},
+    {28, kOther, "Code 93"},
+    {29, kOther, "IKEA"},
 
-    {30, 0, "Royal Mail"}, {30, 1, "KIX NL"}, {31, kOther, "Postnet ZIP 4+"},
+    {30, 0, "Royal Mail"},
+    {30, 1, "KIX NL"},
+    {31, kOther, "Postnet ZIP 4+"},
     {32, kOther, "FIM"},
 
-    {35, 0, "MSI"}, {35, 1, "Belgian MSI"}, {35, 2, "MSI 10-10"},
+    {35, 0, "MSI"},
+    {35, 1, "Belgian MSI"},
+    {35, 2, "MSI 10-10"},
 
-    {38, 0, "Datamatrix"}, {38, 2, "GS1 Datamatrix"}, {38, 3, "CIP13 Datamatrix"},
+    {38, 0, "Datamatrix"},
+    {38, 2, "GS1 Datamatrix"},
+    {38, 3, "CIP13 Datamatrix"},
     {39, kOther, "Codablock F"},
-    {40, 1, "GS1 QRCode"}, {40, kOther, "QRCode"},
+    {40, 1, "GS1 QRCode"},
+    {40, kOther, "QRCode"},
     {41, kOther, "Micro PDF417"},
-    {42, 0, "PDF417"}, {42, 1, "PDF417 BC"}, {42, 2, "PDF417 Trunc"},
-    {43, 1, "GS1 Aztec"}, {43, 2, "Aztec Rune"}, {43, kOther, "Aztec"},
-    {44, kOther, "Code One"}, {45, kOther, "Micro QRCode"},
+    {42, 0, "PDF417"},
+    {42, 1, "PDF417 BC"},
+    {42, 2, "PDF417 Trunc"},
+    {43, 1, "GS1 Aztec"},
+    {43, 2, "Aztec Rune"},
+    {43, kOther, "Aztec"},
+    {44, kOther, "Code One"},
+    {45, kOther, "Micro QRCode"},
 };
 
 std::optional<std::string> tableName(int code, int variation) {
@@ -143,8 +229,8 @@ std::optional<std::string> composedName(int code, int v) {
         }
         case C::kDataBar: {
             static constexpr std::string_view kSuffix[] = {
-                "14", "14 Truncated", "14 Stacked", "14 Stacked Omni", " Limited", " Expanded", "",
-                " Coupon"};
+                "14",       "14 Truncated", "14 Stacked", "14 Stacked Omni",
+                " Limited", " Expanded",    "",           " Coupon"};
             std::string name = "Databar";
             if (v >= 0 && v < static_cast<int>(std::size(kSuffix))) name += kSuffix[v];
             return name;
@@ -234,8 +320,12 @@ void applySize(int code, int v) {
 // ---------------------------------------------------------------------------
 // Type presets.
 
-void setFont(PString& font, std::string_view name) { pstrSet(font, name); }
-void setFont(PString& font, const PString& from) { pstrSet(font, pstrView(from)); }
+void setFont(PString& font, std::string_view name) {
+    pstrSet(font, name);
+}
+void setFont(PString& font, const PString& from) {
+    pstrSet(font, pstrView(from));
+}
 
 void setCodeField(const char* text) {
     TESetText(text, static_cast<std::int64_t>(std::string_view(text).size()), kItemCodeField);

@@ -11,11 +11,11 @@ namespace ludmark {
 struct LabelItem;
 
 // Fixed capacities.  Each is a limit that writers respect (see text_buffer.h).
-inline constexpr std::size_t kMainCodeSize = 2048;   // chMainCode .. chMainCode4
-inline constexpr std::size_t kAddCodeSize = 256;     // chAddCode, chAddCode2
-inline constexpr std::size_t kHeadCodeSize = 40;     // chHeadCode
-inline constexpr std::size_t kTextSize = 256;        // 256-byte texts and PStrings
-inline constexpr std::size_t kPathSize = 1024;       // folder and path buffers
+inline constexpr std::size_t kMainCodeSize = 2048;  // chMainCode .. chMainCode4
+inline constexpr std::size_t kAddCodeSize = 256;    // chAddCode, chAddCode2
+inline constexpr std::size_t kHeadCodeSize = 40;    // chHeadCode
+inline constexpr std::size_t kTextSize = 256;       // 256-byte texts and PStrings
+inline constexpr std::size_t kPathSize = 1024;      // folder and path buffers
 // The glyph string: the linear writers stop repeating rows at 10240 bytes (the
 // classic limit); the buffer itself holds the largest stacked or matrix symbol
 // (PDF417 90 x 34, QR version 40, Data Matrix 144 x 144) with room to spare.

@@ -58,7 +58,8 @@ int Barcode2D_CreatePDF();
 int Barcode2D_CreatePDFByteCompaction();
 int Barcode2D_CreatePDFTruncated();
 // QR Code (matrix/qr.cpp): level 0 L, 1 M, 2 Q, 3 H; version 1..40.
-int QRencodeData(const unsigned char* data, std::int64_t length, int level, int version, int extend, int mask);
+int QRencodeData(const unsigned char* data, std::int64_t length, int level, int version, int extend,
+                 int mask);
 // Data Matrix ECC 200 (matrix/datamatrix.cpp)
 int doDataMatrixCode(char* text, std::int64_t length);
 // zint front ends (matrix/zint_front.cpp): Aztec (kind 0) and Aztec Runes (kind 2), Code One, Micro QR.

@@ -19,16 +19,43 @@ constexpr std::array<std::int32_t, 256> makeWidthTable() {
     std::array<std::int32_t, 256> w{};
     for (auto& v : w) v = kNoBar;
     // Bars.
-    w[130] = 1016; w[140] = 2540; w[150] = 2235; w[184] = 1000;
-    w[190] = 330;  w[238] = 330;  w[196] = 660;  w[202] = 990;  w[254] = 990;
-    w[208] = 1320; w[214] = 300;  w[220] = 630;  w[227] = 690;  w[232] = 1020;
+    w[130] = 1016;
+    w[140] = 2540;
+    w[150] = 2235;
+    w[184] = 1000;
+    w[190] = 330;
+    w[238] = 330;
+    w[196] = 660;
+    w[202] = 990;
+    w[254] = 990;
+    w[208] = 1320;
+    w[214] = 300;
+    w[220] = 630;
+    w[227] = 690;
+    w[232] = 1020;
     w[20] = 1000;
     // Spaces.
-    w[128] = -1016; w[' '] = -1016; w[129] = -2540; w['}'] = -2235;
-    w[160] = -1000; w['{'] = -1000; w[161] = -2000; w['|'] = -2000;
-    w[162] = -3000; w['/'] = -3000; w[163] = -4000; w[255] = -4000;
-    w[';'] = -330;  w[':'] = -660;  w['='] = -990;  w['?'] = -1320;
-    w['.'] = -300;  w[')'] = -300;  w['*'] = -630;  w['+'] = -690;  w[','] = -1020;
+    w[128] = -1016;
+    w[' '] = -1016;
+    w[129] = -2540;
+    w['}'] = -2235;
+    w[160] = -1000;
+    w['{'] = -1000;
+    w[161] = -2000;
+    w['|'] = -2000;
+    w[162] = -3000;
+    w['/'] = -3000;
+    w[163] = -4000;
+    w[255] = -4000;
+    w[';'] = -330;
+    w[':'] = -660;
+    w['='] = -990;
+    w['?'] = -1320;
+    w['.'] = -300;
+    w[')'] = -300;
+    w['*'] = -630;
+    w['+'] = -690;
+    w[','] = -1020;
     return w;
 }
 constexpr auto kWidths = makeWidthTable();
@@ -36,13 +63,22 @@ constexpr auto kWidths = makeWidthTable();
 // The small pharmacode (code 17 variation 1) prints 0.35 mm modules.
 constexpr std::int32_t smallPharmaWidth(unsigned b, std::int32_t normal) {
     switch (b) {
-        case 190: case 238: return 350;
-        case 196: return 650;
-        case 202: case 254: return 1000;
-        case ';': return -350;
-        case ':': return -650;
-        case '=': return -1000;
-        default: return normal;
+        case 190:
+        case 238:
+            return 350;
+        case 196:
+            return 650;
+        case 202:
+        case 254:
+            return 1000;
+        case ';':
+            return -350;
+        case ':':
+            return -650;
+        case '=':
+            return -1000;
+        default:
+            return normal;
     }
 }
 
@@ -66,7 +102,9 @@ bool copyRow(std::int64_t from, std::int64_t len) {
     return true;
 }
 
-unsigned char bwBar(int base) { return static_cast<unsigned char>(base + ds.BW); }
+unsigned char bwBar(int base) {
+    return static_cast<unsigned char>(base + ds.BW);
+}
 
 // Index just after the first CR in chNum[0, cu_len), or -1 when there is none.
 std::int64_t afterFirstCR() {
@@ -96,12 +134,13 @@ void repeatRows(std::int64_t unit, bool addOnRows) {
     if (!copyRow(from, len)) return;
     ++rows;
     // rows * r is compared in double to stay clear of overflow.
-    while (static_cast<double>(rows) * static_cast<double>(r) <= static_cast<double>(H) &&
-           copyRow(from, len))
+    while (static_cast<double>(rows) * static_cast<double>(r) <= static_cast<double>(H) && copyRow(from, len))
         ++rows;
 }
 
-bool hasAddOn() { return ds.len2 == 2 || ds.len2 == 5; }
+bool hasAddOn() {
+    return ds.len2 == 2 || ds.len2 == 5;
+}
 
 enum class WideRatio { ThreeToOne, TwoAndHalf, TwoToOne, TwoPointTwo };
 
@@ -111,16 +150,21 @@ enum class WideRatio { ThreeToOne, TwoAndHalf, TwoToOne, TwoPointTwo };
 // at all, which would leave an unreadable symbol.
 WideRatio wideRatio() {
     switch (ds.ratio) {
-        case 3: return WideRatio::ThreeToOne;
-        case 5: return WideRatio::TwoAndHalf;
-        case 0: return WideRatio::TwoToOne;
-        case 2: return WideRatio::TwoPointTwo;
+        case 3:
+            return WideRatio::ThreeToOne;
+        case 5:
+            return WideRatio::TwoAndHalf;
+        case 0:
+            return WideRatio::TwoToOne;
+        case 2:
+            return WideRatio::TwoPointTwo;
         case -1:
             if (ds.Siz >= 100) return WideRatio::ThreeToOne;
             if (ds.Siz >= 75) return WideRatio::TwoAndHalf;
             if (ds.Siz >= 50) return WideRatio::TwoToOne;
             return WideRatio::TwoPointTwo;
-        default: return WideRatio::TwoAndHalf;
+        default:
+            return WideRatio::TwoAndHalf;
     }
 }
 
@@ -180,7 +224,9 @@ void Vector2(std::int64_t unit) {
     repeatRows(unit, hasAddOn() && ds.variation1 < kAddOnTextBelowFrom);
 }
 
-void Vector4(std::int64_t unit) { repeatRows(unit, hasAddOn()); }
+void Vector4(std::int64_t unit) {
+    repeatRows(unit, hasAddOn());
+}
 
 void Vector3() {
     const std::int64_t mainLen = ds.cu_len;
@@ -214,9 +260,13 @@ int Maker(const unsigned char* pattern) {
         switch (wide) {
             case WideRatio::ThreeToOne:
                 if (bar) {
-                    glyphPut(130); glyphPut(130); glyphPut(bwBar(130));
+                    glyphPut(130);
+                    glyphPut(130);
+                    glyphPut(bwBar(130));
                 } else {
-                    glyphPut(128); glyphPut(128); glyphPut(128);
+                    glyphPut(128);
+                    glyphPut(128);
+                    glyphPut(128);
                 }
                 break;
             case WideRatio::TwoAndHalf:
@@ -224,9 +274,11 @@ int Maker(const unsigned char* pattern) {
                 break;
             case WideRatio::TwoToOne:
                 if (bar) {
-                    glyphPut(130); glyphPut(bwBar(130));
+                    glyphPut(130);
+                    glyphPut(bwBar(130));
                 } else {
-                    glyphPut(128); glyphPut(128);
+                    glyphPut(128);
+                    glyphPut(128);
                 }
                 break;
             case WideRatio::TwoPointTwo:

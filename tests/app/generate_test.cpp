@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Generate : public test::RenderFixture {
-protected:
+   protected:
     void SetUp() override {
         RenderFixture::SetUp();
         services_.emplace(test::servicesWith([this](Services& s) {

@@ -1,16 +1,15 @@
 // `ludmark make` run as a program: the files it prints are the files it
 // wrote, each one reads back (Ghostscript, then zxing-cpp) as its data, and
 // the exit status tells refused data from files that could not be written.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
-
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -307,30 +306,127 @@ TEST_F(MakeCommandLine, ImportFilesAsUsersHaveThem) {
         const char* alert;  // "" when none
     } rows[] = {
         // Line ends: CR, LF and CR LF in every layout.
-        {__LINE__, "commas", "501234567890,a\n400638133393,b\n978014300723,c\n", nullptr, "EAN 13", 0,
-         {"a.EPS", "b.EPS", "c.EPS"}, ""},
-        {__LINE__, "tabs", "501234567890\ta\n400638133393\tb\n", nullptr, "EAN 13", 0, {"a.EPS", "b.EPS"}, ""},
-        {__LINE__, "merge", "501234567890;a\r400638133393;b\n978014300723;c\r\n", nullptr, "EAN 13", 0,
-         {"a.EPS", "b.EPS", "c.EPS"}, ""},
-        {__LINE__, "basic", "501234567890,a\r\n400638133393,b\r", nullptr, "EAN 13", 0, {"a.EPS", "b.EPS"}, ""},
+        {__LINE__,
+         "commas",
+         "501234567890,a\n400638133393,b\n978014300723,c\n",
+         nullptr,
+         "EAN 13",
+         0,
+         {"a.EPS", "b.EPS", "c.EPS"},
+         ""},
+        {__LINE__,
+         "tabs",
+         "501234567890\ta\n400638133393\tb\n",
+         nullptr,
+         "EAN 13",
+         0,
+         {"a.EPS", "b.EPS"},
+         ""},
+        {__LINE__,
+         "merge",
+         "501234567890;a\r400638133393;b\n978014300723;c\r\n",
+         nullptr,
+         "EAN 13",
+         0,
+         {"a.EPS", "b.EPS", "c.EPS"},
+         ""},
+        {__LINE__,
+         "basic",
+         "501234567890,a\r\n400638133393,b\r",
+         nullptr,
+         "EAN 13",
+         0,
+         {"a.EPS", "b.EPS"},
+         ""},
         // A field longer than a slot holds: that record is refused by its line, the others are made.
-        {__LINE__, "basic", "HELLO,a\n" + qr300 + ",b\nWORLD,c\n", nullptr, "Code 128", 1, {"a.EPS", "c.EPS"},
+        {__LINE__,
+         "basic",
+         "HELLO,a\n" + qr300 + ",b\nWORLD,c\n",
+         nullptr,
+         "Code 128",
+         1,
+         {"a.EPS", "c.EPS"},
          "Alert: Import line 2: field 1 is longer than 255 bytes"},
         // Byte-order marks and first bytes.
-        {__LINE__, "commas", "\xEF\xBB\xBF" "501234567890,a\n", nullptr, "EAN 13", 0, {"a.EPS"}, ""},
+        {__LINE__,
+         "commas",
+         "\xEF\xBB\xBF"
+         "501234567890,a\n",
+         nullptr,
+         "EAN 13",
+         0,
+         {"a.EPS"},
+         ""},
         {__LINE__, "commas", "501234567890,\xFF\n", nullptr, "EAN 13", 0, {"-.EPS"}, ""},
-        {__LINE__, "commas", "\xFF" "501234567890,a\n400638133393,b\n", nullptr, "EAN 13", 1, {"b.EPS"},
+        {__LINE__,
+         "commas",
+         "\xFF"
+         "501234567890,a\n400638133393,b\n",
+         nullptr,
+         "EAN 13",
+         1,
+         {"b.EPS"},
          "Alert: "},
-        {__LINE__, "tabs", std::string("\xFF\xFE" "5\0" "0\0" "1\0" "2\0" "3\0" "4\0" "5\0" "6\0" "7\0" "8\0" "9\0"
-                                       "0\0" "\t\0" "a\0" "\r\0" "\n\0", 34),
-         nullptr, "EAN 13", 0, {"a.EPS"}, ""},
-        {__LINE__, "commas", std::string("\xFF\xFE\0\0" "5\0\0\0", 8), nullptr, "EAN 13", 2, {},
+        {__LINE__,
+         "tabs",
+         std::string("\xFF\xFE"
+                     "5\0"
+                     "0\0"
+                     "1\0"
+                     "2\0"
+                     "3\0"
+                     "4\0"
+                     "5\0"
+                     "6\0"
+                     "7\0"
+                     "8\0"
+                     "9\0"
+                     "0\0"
+                     "\t\0"
+                     "a\0"
+                     "\r\0"
+                     "\n\0",
+                     34),
+         nullptr,
+         "EAN 13",
+         0,
+         {"a.EPS"},
+         ""},
+        {__LINE__,
+         "commas",
+         std::string("\xFF\xFE\0\0"
+                     "5\0\0\0",
+                     8),
+         nullptr,
+         "EAN 13",
+         2,
+         {},
          "is UTF-32 (little-endian)"},
         {__LINE__, "commas", "", nullptr, "EAN 13", 1, {}, "holds no records"},
         // Files that never end, or are no files.
-        {__LINE__, "commas", "", "/dev/zero", "EAN 13", 2, {}, "Alert: The import file /dev/zero is not a regular file"},
-        {__LINE__, "commas", "", "fifo", "EAN 13", 2, {}, "Alert: The import file fifo is not a regular file"},
-        {__LINE__, "commas", "501234567890,a\n" + std::string(300000, 'x'), nullptr, "EAN 13", 2, {"a.EPS"},
+        {__LINE__,
+         "commas",
+         "",
+         "/dev/zero",
+         "EAN 13",
+         2,
+         {},
+         "Alert: The import file /dev/zero is not a regular file"},
+        {__LINE__,
+         "commas",
+         "",
+         "fifo",
+         "EAN 13",
+         2,
+         {},
+         "Alert: The import file fifo is not a regular file"},
+        {__LINE__,
+         "commas",
+         "501234567890,a\n" + std::string(300000, 'x'),
+         nullptr,
+         "EAN 13",
+         2,
+         {"a.EPS"},
          "Alert: Import line 2: no record end within 65536 bytes; the rest of the file is not read"},
     };
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
@@ -340,8 +436,8 @@ TEST_F(MakeCommandLine, ImportFilesAsUsersHaveThem) {
         for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
         std::ofstream(dir_ / "in.txt", std::ios::binary | std::ios::trunc) << r.bytes;
         const std::string spec = std::string(r.layout) + "," + (r.path ? r.path : "in.txt") + ",0,0,1,2,10";
-        const CliRun run = make({"--reset", "--type", r.type, "--import", spec, "--template", "<<1>>", "--save",
-                                 "eps", "--folder", "out"});
+        const CliRun run = make({"--reset", "--type", r.type, "--import", spec, "--template", "<<1>>",
+                                 "--save", "eps", "--folder", "out"});
         EXPECT_EQ(run.status, r.status) << run.err;
         if (*r.alert == 0)
             EXPECT_EQ(run.err.find("Alert: "), std::string::npos) << run.err;

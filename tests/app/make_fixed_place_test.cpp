@@ -61,14 +61,16 @@ class MakeFixedPlace : public ::testing::Test {
 };
 
 TEST_F(MakeFixedPlace, TheDefaultFileGoesToTheWorkingFolder) {
-    ASSERT_EQ(make({"--type", "EAN 13", "--data", "501234567890", "--save", "eps", "--options", "def"}), 0) << err_;
+    ASSERT_EQ(make({"--type", "EAN 13", "--data", "501234567890", "--save", "eps", "--options", "def"}), 0)
+        << err_;
     ASSERT_EQ(lines_.size(), 1u);
     EXPECT_EQ(lines_[0], "DefaultBarcode");
     ASSERT_TRUE(fs::exists(dir_ / "DefaultBarcode"));
     EXPECT_EQ(slurpFile(dir_ / "DefaultBarcode").rfind("%!PS-Adobe", 0), 0u);
 
     // A second export replaces the same file.
-    ASSERT_EQ(make({"--type", "EAN 13", "--data", "400638133393", "--save", "eps", "--options", "def"}), 0) << err_;
+    ASSERT_EQ(make({"--type", "EAN 13", "--data", "400638133393", "--save", "eps", "--options", "def"}), 0)
+        << err_;
     EXPECT_NE(slurpFile(dir_ / "DefaultBarcode").find("400638133393"), std::string::npos);
 }
 

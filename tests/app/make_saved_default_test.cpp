@@ -63,7 +63,8 @@ class MakeWithSavedDefault : public ::testing::Test {
         const int rc = std::system(cmd.c_str());
         status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
         written_.clear();
-        for (const auto& e : fs::directory_iterator(dir_ / "out")) written_.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir_ / "out"))
+            written_.push_back(e.path().filename().string());
         return written_.size() == 1 ? slurpFile(dir_ / "out" / written_[0]) : std::string();
     }
     std::string err() const { return slurpFile(dir_ / "stderr.txt"); }

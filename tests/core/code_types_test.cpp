@@ -96,7 +96,8 @@ TEST(CodeTypes, TraitSets) {
          {0, 1, 2, 3, 5, 7, 8, 10, 11, 13, 15}},
         {"built as ITF", [](int c) { return codeType(c).buildsAs == CodeType::kItf; }, {4, 18, 22, 23, 29}},
         {"size kept", [](int c) { return codeType(c).siz == kKeepSize; }, {36, 37}},
-        {"free text", [](int c) { return codeType(c).freeText; },
+        {"free text",
+         [](int c) { return codeType(c).freeText; },
          {5, 6, 7, 17, 19, 28, 30, 38, 39, 40, 41, 42, 43, 44, 45}},
     };
     for (const Row& r : rows) {

@@ -1,3 +1,5 @@
+#include "symbology/core/design_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <type_traits>
 
 #include "shell/text_buffer.h"
-#include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/scoped_locale.h"
 

@@ -2,7 +2,6 @@
 // of the special rows, sizing from a length, the escape conversion, and the
 // small shared routines (check digit, leading zeros, PString append).
 #include "dispatch/dispatcher.h"
-#include "symbology/core/data_prep.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +18,7 @@
 #include "platform/folders.h"
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"

@@ -14,13 +14,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "dispatch/dispatcher.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "dispatch/dispatcher.h"
 #include "symbology/core/label_store.h"
-#include "shell/text_buffer.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace ludmark;

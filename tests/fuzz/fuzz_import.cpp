@@ -16,10 +16,10 @@
 #include "production/import_run.h"
 #include "production/make_event.h"
 #include "production/script_names.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "shell/text_buffer.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace ludmark;

@@ -22,9 +22,9 @@
 #include "production/import_run.h"
 #include "production/make_event.h"
 #include "production/make_limits.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "shell/text_buffer.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace ludmark;

@@ -16,13 +16,13 @@
 #include <string>
 #include <string_view>
 
+#include "dispatch/dispatcher.h"
 #include "platform/folders.h"
 #include "production/settings_file.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
-#include "dispatch/dispatcher.h"
 #include "symbology/core/label_store.h"
 #include "tests/fuzz/fuzz_support.h"
 

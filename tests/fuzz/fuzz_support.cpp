@@ -68,7 +68,7 @@ bool inside(const fs::path& path, const fs::path& folder) {
 }
 
 // The flags of libFuzzer whose value is a path.
-constexpr std::string_view kPathFlags[] = {"-artifact_prefix=",   "-exact_artifact_path=", "-dict=",
+constexpr std::string_view kPathFlags[] = {"-artifact_prefix=",    "-exact_artifact_path=", "-dict=",
                                            "-merge_control_file=", "-features_dir=",        "-stop_file=",
                                            "-data_flow_trace=",    "-mutation_graph_file="};
 
@@ -94,7 +94,8 @@ void absoluteArguments(int* argc, char*** argv, const fs::path& start) {
         } else {
             for (std::string_view flag : kPathFlags) {
                 if (!arg.starts_with(flag)) continue;
-                out = std::string(flag) + absoluteFrom(start, arg.substr(flag.size()), flag == "-artifact_prefix=");
+                out = std::string(flag) +
+                      absoluteFrom(start, arg.substr(flag.size()), flag == "-artifact_prefix=");
                 hasPrefix = hasPrefix || flag == "-artifact_prefix=";
             }
         }
@@ -170,8 +171,8 @@ std::string writeInputFile(std::string_view name, std::string_view bytes) {
 std::vector<fs::path> filesUnder(const fs::path& folder) {
     std::vector<fs::path> out;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file(ec)) out.push_back(it->path());
     }
     return out;
@@ -199,7 +200,8 @@ void checkRunOutcome(const RunReport& report) {
             fail("a temporary file was left in the support folder", file.string());
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(folders().root, ec))
-        if (entry.path() != folders().data && entry.path() != folders().work && entry.path() != folders().input)
+        if (entry.path() != folders().data && entry.path() != folders().work &&
+            entry.path() != folders().input)
             fail("a file was written into the private folder", entry.path().string());
     if (vimportRef != nullptr || vimpoRef2 != nullptr) fail("an import file was left open");
     if (filRef != nullptr) fail("an export document was left open");

@@ -20,10 +20,10 @@
 namespace ludmark::fuzz {
 
 struct Folders {
-    std::filesystem::path root;  // removed when the process ends normally
-    std::filesystem::path data;  // $XDG_DATA_HOME
-    std::filesystem::path work;  // the working folder
-    std::filesystem::path input; // files the harness writes from its input
+    std::filesystem::path root;   // removed when the process ends normally
+    std::filesystem::path data;   // $XDG_DATA_HOME
+    std::filesystem::path work;   // the working folder
+    std::filesystem::path input;  // files the harness writes from its input
 };
 
 // Makes the private folders, points $XDG_DATA_HOME at them, moves into the

@@ -54,9 +54,11 @@ bool sameValue(const ThemeValue& a, const ThemeValue& b) {
 
 bool sameStyles(const ThemeStyles& a, const ThemeStyles& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& s, const auto& t) {
-        return s.first == t.first &&
-               std::equal(s.second.begin(), s.second.end(), t.second.begin(), t.second.end(),
-                          [](const auto& u, const auto& v) { return u.first == v.first && sameValue(u.second, v.second); });
+        return s.first == t.first && std::equal(s.second.begin(), s.second.end(), t.second.begin(),
+                                                t.second.end(), [](const auto& u, const auto& v) {
+                                                    return u.first == v.first &&
+                                                           sameValue(u.second, v.second);
+                                                });
     });
 }
 
@@ -69,7 +71,8 @@ void checkLookUps(const ThemeManager& manager) {
             if (!std::isfinite(size.width) || !std::isfinite(size.height))
                 fuzz::fail("a size look-up is not finite", control + " / " + key);
             const std::optional<QColor> colour = manager.themeColorNamed(key, control);
-            if (colour && !colour->isValid()) fuzz::fail("a colour look-up Qt cannot use", control + " / " + key);
+            if (colour && !colour->isValid())
+                fuzz::fail("a colour look-up Qt cannot use", control + " / " + key);
             // A font value as the controls take it, with every size.
             if (key.find("Font") != std::string::npos)
                 (void)ThemeManager::themeFont(manager.stringValueForKey(key, control), f);
@@ -114,7 +117,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // The built-in themes and their images; the user defaults in the private folder.
     gEnv = defaultThemeEnvironment();
     gEnv.settingsFile = fuzz::folders().data / "ludmark.conf";
-    gEnv.showAlert = [](const ThemeAlert& alert) { fuzz::fail("an alert for a theme file that is there", alert.message); };
+    gEnv.showAlert = [](const ThemeAlert& alert) {
+        fuzz::fail("an alert for a theme file that is there", alert.message);
+    };
     ThemeManager::resetShared(gEnv);
     return 0;
 }
@@ -127,8 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Loaded by the user, then restored as the saved choice.
     ThemeManager::resetShared(gEnv).LoadThemeFromURL(path);
-    if (!sameStyles(ThemeManager::sharedManager().styles(), expected)) fuzz::fail("the theme loaded is not the file's");
-    if (ThemeManager::sharedManager().savedChoice() != path) fuzz::fail("the theme file loaded was not saved");
+    if (!sameStyles(ThemeManager::sharedManager().styles(), expected))
+        fuzz::fail("the theme loaded is not the file's");
+    if (ThemeManager::sharedManager().savedChoice() != path)
+        fuzz::fail("the theme file loaded was not saved");
     ThemeManager& manager = ThemeManager::resetShared(gEnv);
     if (!sameStyles(manager.styles(), expected)) fuzz::fail("the theme restored is not the file's");
 

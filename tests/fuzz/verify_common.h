@@ -33,9 +33,9 @@ inline void verifyWhole(const std::string& path) {
     const auto before = std::make_unique<DesignState>(ds);
     verifyFile(path);
     if (vs.logRef != nullptr) fail("the report was left open");
-    if (std::memcmp(before->chMainCode, ds.chMainCode, sizeof ds.chMainCode) != 0 || before->code != ds.code ||
-        before->variation1 != ds.variation1 || before->Siz != ds.Siz || before->Hei != ds.Hei ||
-        before->tool != ds.tool || before->nCheck != ds.nCheck)
+    if (std::memcmp(before->chMainCode, ds.chMainCode, sizeof ds.chMainCode) != 0 ||
+        before->code != ds.code || before->variation1 != ds.variation1 || before->Siz != ds.Siz ||
+        before->Hei != ds.Hei || before->tool != ds.tool || before->nCheck != ds.nCheck)
         fail("a verification run changed the design");
 }
 

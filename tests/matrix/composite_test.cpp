@@ -78,7 +78,7 @@ std::string bin(unsigned long v) {
 }
 
 class CompositeTest : public test::DesignFixture {
-protected:
+   protected:
     void SetUp() override {
         DesignFixture::SetUp();
         ds.code = 37;
@@ -118,20 +118,20 @@ TEST_F(CompositeTest, ComponentsMatchZintForEveryMethodAndMode) {
         const char* zint;
     };
     const Row rows[] = {
-        {"2112345678", "[21]12345678"},             // method 0, numeric
-        {"11991231", "[11]991231"},                 // method 10, no AI 10 after the date
+        {"2112345678", "[21]12345678"},  // method 0, numeric
+        {"11991231", "[11]991231"},      // method 10, no AI 10 after the date
         {"17991231", "[17]991231"},
-        {"1799123110ABC12", "[17]991231[10]ABC12"}, // date, then the batch without its AI
+        {"1799123110ABC12", "[17]991231[10]ABC12"},  // date, then the batch without its AI
         {"1799123121XY", "[17]991231[21]XY"},
-        {"21ABCdef12345", "[21]ABCdef12345"},       // alphanumeric and ISO/IEC 646 modes
+        {"21ABCdef12345", "[21]ABCdef12345"},  // alphanumeric and ISO/IEC 646 modes
         {"21A1B2C3D4E5", "[21]A1B2C3D4E5"},
         {"2112345ABCDEFGHIJ", "[21]12345ABCDEFGHIJ"},
         {"21abc/def-123456", "[21]abc/def-123456"},
-        {"400Hello#2112", "[400]Hello[21]12"},      // FNC1 between elements
-        {"9012QABC", "[90]12QABC"},                 // method 11: AI 90, alphabetic
-        {"9012QABC#2112", "[90]12QABC[21]12"},      // AI 90 with AI 21 after it
-        {"90123A1234", "[90]123A1234"},             // long AI 90 number
-        {"9012Q12345", "[90]12Q12345"},             // AI 90, numeric
+        {"400Hello#2112", "[400]Hello[21]12"},  // FNC1 between elements
+        {"9012QABC", "[90]12QABC"},             // method 11: AI 90, alphabetic
+        {"9012QABC#2112", "[90]12QABC[21]12"},  // AI 90 with AI 21 after it
+        {"90123A1234", "[90]123A1234"},         // long AI 90 number
+        {"9012Q12345", "[90]12Q12345"},         // AI 90, numeric
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.zint);
@@ -160,7 +160,8 @@ TEST_F(CompositeTest, ThreeColumnComponentsMatchZint) {
         zint_symbol* s = ZBarcode_Create();
         s->symbology = BARCODE_DBAR_LTD_CC;
         std::strncpy(s->primary, "0501234567890", sizeof s->primary - 1);
-        ASSERT_LT(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(zint.c_str()), static_cast<int>(zint.size())),
+        ASSERT_LT(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(zint.c_str()),
+                                  static_cast<int>(zint.size())),
                   ZINT_ERROR)
             << s->errtxt;
         const int rows = CC3enc(ours.data(), ccPattern);
@@ -195,7 +196,8 @@ TEST_F(CompositeTest, IllegalCharacterAnywhereIsNamed) {
         EXPECT_EQ(CC4enc(t.data(), ccPattern), 0);
         // The diagnostic line, then the user's message (the headless prompter's "Alert: ...").
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(err.substr(0, err.find('\n') + 1), std::string("illegal character in 2D data = '") + r.bad + "'\n");
+        EXPECT_EQ(err.substr(0, err.find('\n') + 1),
+                  std::string("illegal character in 2D data = '") + r.bad + "'\n");
         EXPECT_EQ(ds.errFlag, 1);
     }
     EXPECT_EQ(check2DData("$12"), 0);
@@ -216,9 +218,9 @@ TEST_F(CompositeTest, TooMuchDataIsADataError) {
 // 57 digits: 197 bits fill the largest CC-A; the last digit paired with FNC1
 // takes 7 more, so the first CC-B size of 10 rows follows: 920, 901 (26 bytes).
 TEST_F(CompositeTest, FirstCcbSizeAfterLargestCca) {
-    std::string fits = "21" + std::string(54, '3');   // 56 digits: 197 bits
+    std::string fits = "21" + std::string(54, '3');  // 56 digits: 197 bits
     EXPECT_EQ(CC4enc(fits.data(), ccPattern), 7);
-    std::string over = "21" + std::string(55, '3');   // 57 digits
+    std::string over = "21" + std::string(55, '3');  // 57 digits
     ASSERT_EQ(CC4enc(over.data(), ccPattern), 10);
     const auto cw = codewordsOf(ccPattern, 10);
     ASSERT_EQ(cw.size(), 40u);
@@ -237,7 +239,8 @@ TEST_F(CompositeTest, CheckCodewordsEqualPdf417) {
     const int n = static_cast<int>(cw.size());
     cw.resize(cw.size() + 4);
     genECC(n, 4, cw.data());
-    EXPECT_EQ(std::vector<std::int32_t>(cw.begin() + n, cw.end()), std::vector<std::int32_t>(pdf.end() - 4, pdf.end()));
+    EXPECT_EQ(std::vector<std::int32_t>(cw.begin() + n, cw.end()),
+              std::vector<std::int32_t>(pdf.end() - 4, pdf.end()));
 }
 
 TEST(CompositeArithmetic, Base928AndBytes) {
@@ -252,7 +255,8 @@ TEST(CompositeArithmetic, Base928AndBytes) {
     // PDF417 byte compaction: "ABCDEF" gives 109, 326, 368, 127, 330 (ISO/IEC 15438 example form).
     const std::uint8_t abc[] = {'A', 'B', 'C', 'D', 'E', 'F', 'G'};
     encode900(abc, cw, 7);
-    EXPECT_EQ(std::vector<std::int32_t>(cw, cw + 6), (std::vector<std::int32_t>{109, 326, 368, 127, 330, 'G'}));
+    EXPECT_EQ(std::vector<std::int32_t>(cw, cw + 6),
+              (std::vector<std::int32_t>{109, 326, 368, 127, 330, 'G'}));
     EXPECT_EQ(gfMul(3, 310), 1);  // 3 x 310 = 930 = 1 mod 929
     EXPECT_EQ(gfMul(0, 5), 0);
 }
@@ -282,7 +286,8 @@ TEST_F(CompositeTest, MicroByteCarriesTheTextAndPads) {
     ASSERT_EQ(CC4encmicrobyte("ABCDEFG", ccPattern, 4), 10);
     const auto cw = codewordsOf(ccPattern, 10);
     ASSERT_EQ(cw.size(), 40u);  // 24 data, 16 check
-    EXPECT_EQ(std::vector<int>(cw.begin(), cw.begin() + 8), (std::vector<int>{901, 109, 326, 368, 127, 330, 'G', 900}));
+    EXPECT_EQ(std::vector<int>(cw.begin(), cw.begin() + 8),
+              (std::vector<int>{901, 109, 326, 368, 127, 330, 'G', 900}));
     for (int i = 8; i < 24; ++i) EXPECT_EQ(cw[static_cast<std::size_t>(i)], 900);
     for (int j = 1; j <= 16; ++j) {
         long long x = 1;
@@ -300,9 +305,10 @@ TEST(Compaction, CharacterClasses) {
         char c;
         int cls;
     };
-    for (const Row r : {Row{'0', 13}, Row{'9', 13}, Row{'#', 15}, Row{'A', 12}, Row{'Z', 12}, Row{'^', 12}, Row{'/', 12},
-                        Row{'a', 8}, Row{' ', 8}, Row{'_', 8}, Row{'?', 8}, Row{'$', 0}, Row{'@', 0}, Row{'[', 0},
-                        Row{'\\', 0}, Row{'`', 0}, Row{'|', 0}, Row{'~', 0}, Row{'{', 0}, Row{'\x80', 0}}) {
+    for (const Row r :
+         {Row{'0', 13}, Row{'9', 13}, Row{'#', 15}, Row{'A', 12}, Row{'Z', 12}, Row{'^', 12},  Row{'/', 12},
+          Row{'a', 8},  Row{' ', 8},  Row{'_', 8},  Row{'?', 8},  Row{'$', 0},  Row{'@', 0},   Row{'[', 0},
+          Row{'\\', 0}, Row{'`', 0},  Row{'|', 0},  Row{'~', 0},  Row{'{', 0},  Row{'\x80', 0}}) {
         EXPECT_EQ(iswhat[static_cast<unsigned char>(r.c)], r.cls) << r.c;
     }
     EXPECT_EQ(iswhat[0], 128);
@@ -332,8 +338,8 @@ TEST_F(CompositeTest, ExpandedWeightMethods) {
 TEST_F(CompositeTest, ExpandedGeneralMethods) {
     // AI 01 not starting with 9: method 1, 00, then 13 digits (4 + 40 bits).
     EXPECT_GE(packExpanded("0100012345678905"), 3);
-    EXPECT_EQ(bitText(bits_, 0, 48), "0" + std::string("100") + bin<4>(0) + bin<10>(1) + bin<10>(234) +
-                                         bin<10>(567) + bin<10>(890));
+    EXPECT_EQ(bitText(bits_, 0, 48),
+              "0" + std::string("100") + bin<4>(0) + bin<10>(1) + bin<10>(234) + bin<10>(567) + bin<10>(890));
     // Anything else: 00 and 00, then the modes.
     EXPECT_GE(packExpanded("2112"), 3);
     EXPECT_EQ(bitText(bits_, 0, 12), "0" + std::string("0000") + bin<7>(11 * 2 + 1 + 8));

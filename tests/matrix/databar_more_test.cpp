@@ -55,8 +55,8 @@ Rows ourRows() {
         if (ours[r] == theirs[r]) continue;
         std::size_t x = 0;
         while (x < ours[r].size() && x < theirs[r].size() && ours[r][x] == theirs[r][x]) ++x;
-        return ::testing::AssertionFailure() << "row " << r << " differs at module " << x << "\n ours   " << ours[r]
-                                             << "\n theirs " << theirs[r];
+        return ::testing::AssertionFailure() << "row " << r << " differs at module " << x << "\n ours   "
+                                             << ours[r] << "\n theirs " << theirs[r];
     }
     return ::testing::AssertionSuccess();
 }
@@ -123,13 +123,14 @@ Gs1 randomGs1(std::mt19937& rng) {
             g.addFixed("01", gtin14(rng, '9'));
             g.addFixed(rng() % 2 ? "3102" : "3202", "0" + randomDigits(rng, 5));
             g.addFixed(std::string("1") + "1357"[rng() % 4], "2" + randomDigits(rng, 1) + "0" +
-                                                              std::to_string(1 + rng() % 9) + "1" +
-                                                              std::to_string(rng() % 9));
+                                                                 std::to_string(1 + rng() % 9) + "1" +
+                                                                 std::to_string(rng() % 9));
             break;
         case 3:  // 01100 / 01101: price, with a currency
             g.addFixed("01", gtin14(rng, '9'));
             if (rng() % 2) {
-                g.addVariable(std::string("392") + static_cast<char>('0' + rng() % 4), randomDigits(rng, 1 + rng() % 8));
+                g.addVariable(std::string("392") + static_cast<char>('0' + rng() % 4),
+                              randomDigits(rng, 1 + rng() % 8));
             } else {
                 g.addVariable(std::string("393") + static_cast<char>('0' + rng() % 4),
                               "978" + randomDigits(rng, 1 + rng() % 8));
@@ -213,8 +214,9 @@ TEST_F(DataBarMoreTest, LimitedMatchesZint) {
 TEST_F(DataBarMoreTest, LimitedManyValuesMatchZint) {
     // Every check character (89) and every character group turns up among these.
     std::mt19937 rng(24724);
-    std::vector<std::string> values = {"0", "0000000000000", "1", "1999999999999", "2013570", "2013571",
-                                       "183063", "183064", "1000000000000", "0999999999999"};
+    std::vector<std::string> values = {
+        "0",       "0000000000000", "1",      "1999999999999", "2013570",
+        "2013571", "183063",        "183064", "1000000000000", "0999999999999"};
     std::uniform_int_distribution<long long> v(0, 1999999999999LL);
     for (int i = 0; i < 3000; ++i) values.push_back(std::to_string(v(rng)));
     for (const auto& value : values) {
@@ -325,9 +327,12 @@ TEST_F(DataBarMoreTest, ThroughTheDispatcher) {
     };
     const Case cases[] = {
         {4, "0501234567890", BARCODE_DBAR_LTD, "0501234567890", 0},
-        {5, "(01)98898765432106(3202)012345(15)991231", BARCODE_DBAR_EXP, "[01]98898765432106[3202]012345[15]991231", 0},
-        {5, "(01)00012345678905(10)ABC123(21)XYZ", BARCODE_DBAR_EXP, "[01]00012345678905[10]ABC123[21]XYZ", 0},
-        {6, "(01)00012345678905(10)ABC123(21)XYZ", BARCODE_DBAR_EXPSTK, "[01]00012345678905[10]ABC123[21]XYZ", 2},
+        {5, "(01)98898765432106(3202)012345(15)991231", BARCODE_DBAR_EXP,
+         "[01]98898765432106[3202]012345[15]991231", 0},
+        {5, "(01)00012345678905(10)ABC123(21)XYZ", BARCODE_DBAR_EXP, "[01]00012345678905[10]ABC123[21]XYZ",
+         0},
+        {6, "(01)00012345678905(10)ABC123(21)XYZ", BARCODE_DBAR_EXPSTK, "[01]00012345678905[10]ABC123[21]XYZ",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

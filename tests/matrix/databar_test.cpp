@@ -110,12 +110,13 @@ TEST(DataBarWidths, MatchEnumerationForDataBarSets) {
         bool noNarrow;
     };
     const Set sets[] = {
-        {12, 8, true}, {4, 1, false}, {10, 6, true}, {6, 3, false}, {8, 4, true}, {8, 5, false},
-        {6, 3, true},  {10, 6, false}, {4, 1, true}, {12, 8, false}, {10, 7, true}, {5, 2, false},
-        {8, 5, true},  {7, 4, false},  {6, 3, true}, {9, 6, false}, {4, 1, true}, {11, 8, false},
+        {12, 8, true}, {4, 1, false},  {10, 6, true}, {6, 3, false},  {8, 4, true},  {8, 5, false},
+        {6, 3, true},  {10, 6, false}, {4, 1, true},  {12, 8, false}, {10, 7, true}, {5, 2, false},
+        {8, 5, true},  {7, 4, false},  {6, 3, true},  {9, 6, false},  {4, 1, true},  {11, 8, false},
     };
     for (const auto& set : sets) {
-        SCOPED_TRACE(testing::Message() << "n " << set.n << " max " << set.maxWidth << " noNarrow " << set.noNarrow);
+        SCOPED_TRACE(testing::Message()
+                     << "n " << set.n << " max " << set.maxWidth << " noNarrow " << set.noNarrow);
         const auto all = enumerate(set.n, 4, set.maxWidth, set.noNarrow);
         for (std::size_t v = 0; v < all.size(); ++v) {
             const auto w = getRSSwidths(static_cast<int>(v), set.n, 4, set.maxWidth, set.noNarrow ? 1 : 0);
@@ -219,11 +220,12 @@ TEST_F(DataBarTest, StackedShapes) {
     r = ourRows();
     ASSERT_EQ(r.size(), 5u);
     for (const auto& row : r) EXPECT_EQ(row.size(), 50u);
-    EXPECT_EQ(r[2], "00000" + [] {
-        std::string s;
-        for (int i = 0; i < 41; ++i) s += i % 2 == 0 ? '1' : '0';
-        return s;
-    }() + "0000");
+    EXPECT_EQ(
+        r[2], "00000" + [] {
+            std::string s;
+            for (int i = 0; i < 41; ++i) s += i % 2 == 0 ? '1' : '0';
+            return s;
+        }() + "0000");
 }
 
 TEST_F(DataBarTest, FourteenCharactersAreRefusedWithMessage71) {
@@ -267,7 +269,8 @@ std::vector<int> codewordsOf4ColumnRows(const Rows& rows) {
     for (const auto& r : rows) {
         for (const int col : {11, 28, 55, 72}) {
             std::int32_t bits = 0;
-            for (int x = col; x < col + 17; ++x) bits = (bits << 1) | (r[static_cast<std::size_t>(x)] == '1' ? 1 : 0);
+            for (int x = col; x < col + 17; ++x)
+                bits = (bits << 1) | (r[static_cast<std::size_t>(x)] == '1' ? 1 : 0);
             int found = -1;
             for (int t = 0; t < 3 && found < 0; ++t)
                 for (int c = 0; c < 929; ++c)
@@ -368,8 +371,8 @@ TEST_F(DataBarTest, NumericCompositesOfManySizesMatchZint) {
         struct Form {
             int type, symbology;
         };
-        for (const Form f : {Form{1, BARCODE_DBAR_OMN_CC}, Form{3, BARCODE_DBAR_STK_CC},
-                             Form{4, BARCODE_DBAR_OMNSTK_CC}}) {
+        for (const Form f :
+             {Form{1, BARCODE_DBAR_OMN_CC}, Form{3, BARCODE_DBAR_STK_CC}, Form{4, BARCODE_DBAR_OMNSTK_CC}}) {
             SCOPED_TRACE(f.type);
             int rc = 0;
             const Rows z = zintRows(f.symbology, zint, primary, &rc);

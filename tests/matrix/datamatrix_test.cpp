@@ -35,14 +35,16 @@ struct Size {
     int rows, cols, dataCodewords;
 };
 constexpr Size kSizes[30] = {
-    {"10X10", 10, 10, 3},      {"12X12", 12, 12, 5},      {"14X14", 14, 14, 8},      {"16X16", 16, 16, 12},
-    {"18X18", 18, 18, 18},     {"20X20", 20, 20, 22},     {"22X22", 22, 22, 30},     {"24X24", 24, 24, 36},
-    {"26X26", 26, 26, 44},     {"32X32", 32, 32, 62},     {"36X36", 36, 36, 86},     {"40X40", 40, 40, 114},
-    {"44X44", 44, 44, 144},    {"48X48", 48, 48, 174},    {"52X52", 52, 52, 204},    {"64X64", 64, 64, 280},
-    {"72X72", 72, 72, 368},    {"80X80", 80, 80, 456},    {"88X88", 88, 88, 576},    {"96X96", 96, 96, 696},
-    {"104X104", 104, 104, 816}, {"120X120", 120, 120, 1050}, {"132X132", 132, 132, 1304}, {"144X144", 144, 144, 1558},
-    {"8X18", 8, 18, 5},        {"8X32", 8, 32, 10},       {"12X26", 12, 26, 16},     {"12X36", 12, 36, 22},
-    {"16X36", 16, 36, 32},     {"16X48", 16, 48, 49},
+    {"10X10", 10, 10, 3},        {"12X12", 12, 12, 5},        {"14X14", 14, 14, 8},
+    {"16X16", 16, 16, 12},       {"18X18", 18, 18, 18},       {"20X20", 20, 20, 22},
+    {"22X22", 22, 22, 30},       {"24X24", 24, 24, 36},       {"26X26", 26, 26, 44},
+    {"32X32", 32, 32, 62},       {"36X36", 36, 36, 86},       {"40X40", 40, 40, 114},
+    {"44X44", 44, 44, 144},      {"48X48", 48, 48, 174},      {"52X52", 52, 52, 204},
+    {"64X64", 64, 64, 280},      {"72X72", 72, 72, 368},      {"80X80", 80, 80, 456},
+    {"88X88", 88, 88, 576},      {"96X96", 96, 96, 696},      {"104X104", 104, 104, 816},
+    {"120X120", 120, 120, 1050}, {"132X132", 132, 132, 1304}, {"144X144", 144, 144, 1558},
+    {"8X18", 8, 18, 5},          {"8X32", 8, 32, 10},         {"12X26", 12, 26, 16},
+    {"12X36", 12, 36, 22},       {"16X36", 16, 36, 32},       {"16X48", 16, 48, 49},
 };
 
 // What the last build() made.
@@ -82,11 +84,13 @@ ZXing::Result decode(const ModuleMatrix& m) {
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::DataMatrix);
     hints.setIsPure(true);
-    return ZXing::ReadBarcode(ZXing::ImageView(img.pixels.data(), img.width, img.height, ZXing::ImageFormat::Lum),
-                              hints);
+    return ZXing::ReadBarcode(
+        ZXing::ImageView(img.pixels.data(), img.width, img.height, ZXing::ImageFormat::Lum), hints);
 }
 
-std::string bytesOf(const ZXing::Result& r) { return std::string(r.bytes().begin(), r.bytes().end()); }
+std::string bytesOf(const ZXing::Result& r) {
+    return std::string(r.bytes().begin(), r.bytes().end());
+}
 
 std::string digits(std::size_t n) {
     std::string s;
@@ -177,7 +181,8 @@ TEST_F(DataMatrixTest, EverySizeMatchesZintAndDecodes) {
         ASSERT_EQ(ours[0].size(), static_cast<std::size_t>(size.cols));
         EXPECT_EQ(ours, zintDm(full, i + 1));
 
-        const std::string mixed = oneCodewordEach(static_cast<std::size_t>(std::max(1, size.dataCodewords - 1)));
+        const std::string mixed =
+            oneCodewordEach(static_cast<std::size_t>(std::max(1, size.dataCodewords - 1)));
         requestSize(size.name);
         ASSERT_EQ(build(mixed), 0);
         const ZXing::Result r = decode(builtMatrix());
@@ -207,7 +212,7 @@ TEST_F(DataMatrixTest, RequestedSizeTooSmallIsDroppedWithTheMessage) {
     EXPECT_EQ(textOf(ds.chAddCode), "12X12");
     EXPECT_TRUE(prompter_.shown().empty());
 
-    ASSERT_EQ(build("abcdef"), 0);  // six do not
+    ASSERT_EQ(build("abcdef"), 0);               // six do not
     EXPECT_EQ(dataMatrixLastBuild().format, 2);  // 14 x 14 holds 8
     ASSERT_EQ(prompter_.shown().size(), 1u);
     EXPECT_EQ(prompter_.shown()[0].text, kDataMatrixTooSmall);
@@ -268,7 +273,10 @@ TEST_F(DataMatrixTest, DispatcherGs1AndSizeField) {
     ASSERT_TRUE(r.isValid());
     EXPECT_EQ(r.symbologyIdentifier(), "]d2");  // FNC1 (232) in first position
     EXPECT_EQ(r.contentType(), ZXing::ContentType::GS1);
-    EXPECT_EQ(bytesOf(r), "0109501101020917" "10AB12\x1D" "17201231");
+    EXPECT_EQ(bytesOf(r),
+              "0109501101020917"
+              "10AB12\x1D"
+              "17201231");
 
     ds.variation1 = 0;
     copyText(ds.chMainCode, "ludmark");

@@ -87,9 +87,9 @@ TEST_F(MicroPdf417Test, RowCountsOfTheSizeTable) {
         std::size_t bytes;
         std::size_t rows;
     };
-    const Case cases[] = {{1, 10},  {26, 10},  {27, 12},  {33, 12},  {34, 15},  {44, 15},  {45, 20},
-                          {62, 20}, {63, 26},  {84, 26},  {85, 32},  {105, 32}, {106, 38}, {127, 38},
-                          {128, 44}, {148, 44}};
+    const Case cases[] = {{1, 10},   {26, 10},  {27, 12},  {33, 12}, {34, 15}, {44, 15},
+                          {45, 20},  {62, 20},  {63, 26},  {84, 26}, {85, 32}, {105, 32},
+                          {106, 38}, {127, 38}, {128, 44}, {148, 44}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         ASSERT_EQ(build(std::string(c.bytes, 'a')), 0);

@@ -66,10 +66,14 @@ TEST(TextSplit, ChunksAndFields) {
     EXPECT_EQ(NumFields("abc", ';'), 1);
     EXPECT_EQ(NumFields("", ';'), 1);
 
-    struct Row { const char* text; int n; const char* field; };
+    struct Row {
+        const char* text;
+        int n;
+        const char* field;
+    };
     const Row rows[] = {
-        {"a;b", 1, "a"}, {"a;b", 2, "b"}, {"a;b", 5, "b"}, {"a;b;", 3, ""}, {"abc", 2, "abc"},
-        {"x\\y\\z", 2, "y"}, {"", 1, ""},
+        {"a;b", 1, "a"},   {"a;b", 2, "b"},     {"a;b", 5, "b"}, {"a;b;", 3, ""},
+        {"abc", 2, "abc"}, {"x\\y\\z", 2, "y"}, {"", 1, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.text) + " #" + std::to_string(r.n));
@@ -94,19 +98,36 @@ TEST(TextSplit, NeverWritesPastTheDestination) {
 // Data codewords after the length descriptor, from the compaction examples of
 // ISO/IEC 15438 text and byte compaction worked by hand.
 TEST(Pdf417Codewords, TextAndByteCompaction) {
-    struct Row { const char* name; std::string data; int byteComp; Codewords expected; };
+    struct Row {
+        const char* name;
+        std::string data;
+        int byteComp;
+        Codewords expected;
+    };
     const Row rows[] = {
         {"ABC text", "ABC", 0, {1, 89}},
         {"ab text", "ab", 0, {810, 59}},
-        {"control character dropped", "A\x01" "B", 0, {1}},
+        {"control character dropped",
+         "A\x01"
+         "B",
+         0,
+         {1}},
         {"ABCDEF bytes", "ABCDEF", 1, {924, 109, 326, 368, 127, 330}},
         {"ABCDEFG bytes", "ABCDEFG", 1, {901, 109, 326, 368, 127, 330, 71}},
         {"AB bytes", "AB", 1, {901, 65, 66}},
         {"one byte", "A", 1, {913, 65}},
         {"Mac e-acute single", "a\x8E", 0, {810, 913, 233}},
-        {"Mac e-acute run", "a\x8E\x8E" "b", 0, {810, 901, 233, 233, 900, 811}},
+        {"Mac e-acute run",
+         "a\x8E\x8E"
+         "b",
+         0,
+         {810, 901, 233, 233, 900, 811}},
         {"UTF-8 e-acute single", "a\xC3\xA9", 0, {810, 913, 233}},
-        {"UTF-8 e-acute run", "a\xC3\xA9\xC3\xA9" "b", 0, {810, 901, 233, 233, 900, 811}},
+        {"UTF-8 e-acute run",
+         "a\xC3\xA9\xC3\xA9"
+         "b",
+         0,
+         {810, 901, 233, 233, 900, 811}},
         {"UTF-8 e-acute bytes", "\xC3\xA9\xC3\xA9", 1, {901, 233, 233}},
         {"mixed latch and back", "A1B", 0, {28, 1 * 30 + 28, 1 * 30 + 29}},
         {"punctuation shift", "A;", 0, {0 * 30 + 29, 0 * 30 + 29}},
@@ -118,13 +139,19 @@ TEST(Pdf417Codewords, TextAndByteCompaction) {
         const Codewords cw = lastCodewords();
         ASSERT_EQ(cw.size(), 300u);
         EXPECT_EQ(cw[0], 300 - 8);  // length descriptor: everything but the check codewords
-        EXPECT_EQ(Codewords(cw.begin() + 1, cw.begin() + 1 + static_cast<long>(r.expected.size())), r.expected);
+        EXPECT_EQ(Codewords(cw.begin() + 1, cw.begin() + 1 + static_cast<long>(r.expected.size())),
+                  r.expected);
         EXPECT_EQ(cw[1 + r.expected.size()], 900);  // the pads follow
     }
 }
 
 TEST(Pdf417Codewords, MacroControlBlockFollowsThePads) {
-    struct Row { const char* name; std::string data; Codewords dataCw; Codewords block; };
+    struct Row {
+        const char* name;
+        std::string data;
+        Codewords dataCw;
+        Codewords block;
+    };
     const Row rows[] = {
         {"index and file id parts", "*12;3\\4*Hi", {7 * 30 + 27, 8 * 30 + 29}, {928, 111, 112, 3, 4}},
         {"last segment", "*L1*x", {27 * 30 + 23}, {928, 111, 101, 1, 922}},
@@ -155,7 +182,8 @@ TEST(Pdf417Codewords, BadMacroHeaderBuildsNothingAndLeavesNoTrace) {
     const std::string cleanGlyphs = currentGlyphs();
 
     const std::string tooLong = "*" + std::string(208, '1') + "*x";
-    for (const std::string& bad : {std::string("*abc"), std::string("**abc"), std::string("*L*abc"), tooLong}) {
+    for (const std::string& bad :
+         {std::string("*abc"), std::string("**abc"), std::string("*L*abc"), tooLong}) {
         SCOPED_TRACE(bad);
         ds.cu_len = 0;
         Pdf417Build refused;
@@ -172,7 +200,12 @@ TEST(Pdf417Codewords, BadMacroHeaderBuildsNothingAndLeavesNoTrace) {
 // The check codewords make the whole sequence a multiple of
 // g(x) = (x - 3)(x - 3^2)...(x - 3^k) over GF(929): C(3^j) = 0 for j = 1..k.
 TEST(Pdf417Codewords, CheckCodewordsAreTheStandardsReedSolomon) {
-    struct Row { const char* name; std::string data; int rows, columns, level; std::size_t total; };
+    struct Row {
+        const char* name;
+        std::string data;
+        int rows, columns, level;
+        std::size_t total;
+    };
     const Row rows[] = {
         {"empty, smallest size", "", 3, 3, 2, 9},
         {"text, level 3", "Reed-Solomon over GF(929)", 8, 6, 3, 48},
@@ -196,7 +229,7 @@ TEST(Pdf417Codewords, CheckCodewordsAreTheStandardsReedSolomon) {
 }
 
 TEST(Pdf417Codewords, SizeFailures) {
-    EXPECT_EQ(build("", 0, 3, 3, 2), kPdfBuilt);  // 1 + 8 = 9 places exactly
+    EXPECT_EQ(build("", 0, 3, 3, 2), kPdfBuilt);             // 1 + 8 = 9 places exactly
     EXPECT_EQ(build("A", 1, 3, 3, 2), kPdfNoRoomForChecks);  // 913 65: one place short
     EXPECT_EQ(ds.cu_len, 0);
     EXPECT_EQ(build(std::string(40, 'A'), 0, 3, 3, 2), kPdfNoRoomForData);
@@ -235,9 +268,9 @@ std::string iconvBytes(const char* from, const char* to, std::string in, bool& o
 
 TEST(Pdf417Conversion, MacRomanToCodePage1252) {
     // Characters code page 1252 lacks: this program's fixed replacements, or the byte kept.
-    const std::pair<int, int> replaced[] = {{0xB8, 0xBD}, {0xB9, 0xBC}, {0xBA, 0xB9}, {0xBC, 0xBE}, {0xBD, 0xB3},
-                                            {0xC5, 0xDE}, {0xC6, 0xFE}, {0xDA, 0xF0}, {0xDB, 0xA4}, {0xDE, 0xB2},
-                                            {0xDF, 0xA6}, {0xE0, 0xD0}, {0xFE, 0xA0}};
+    const std::pair<int, int> replaced[] = {
+        {0xB8, 0xBD}, {0xB9, 0xBC}, {0xBA, 0xB9}, {0xBC, 0xBE}, {0xBD, 0xB3}, {0xC5, 0xDE}, {0xC6, 0xFE},
+        {0xDA, 0xF0}, {0xDB, 0xA4}, {0xDE, 0xB2}, {0xDF, 0xA6}, {0xE0, 0xD0}, {0xFE, 0xA0}};
     const int kept[] = {0xAD, 0xB0, 0xB2, 0xB3, 0xB6, 0xB7, 0xC3, 0xD7, 0xE1, 0xF0,
                         0xF3, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFD, 0xFF};
     for (int b = 0; b < 256; ++b) {
@@ -251,7 +284,8 @@ TEST(Pdf417Conversion, MacRomanToCodePage1252) {
             if (k == b) expected = b;
         if (expected < 0) {
             bool ok = false;
-            const std::string ansi = iconvBytes("MACINTOSH", "CP1252", std::string(1, static_cast<char>(b)), ok);
+            const std::string ansi =
+                iconvBytes("MACINTOSH", "CP1252", std::string(1, static_cast<char>(b)), ok);
             ASSERT_TRUE(ok && ansi.size() == 1);
             expected = static_cast<unsigned char>(ansi[0]);
         }
@@ -260,7 +294,10 @@ TEST(Pdf417Conversion, MacRomanToCodePage1252) {
 }
 
 TEST(Pdf417Conversion, Utf8ToCodePage1252) {
-    const char* texts[] = {"plain ASCII", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC 5", "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x94 \xE2\x84\xA2",
+    const char* texts[] = {"plain ASCII",
+                           "Gr\xC3\xBC\xC3\x9F"
+                           "e \xE2\x82\xAC 5",
+                           "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x94 \xE2\x84\xA2",
                            "\xC5\x92uvre \xC5\xA0 \xC5\xB8 \xC3\xBF \xC2\xA0 \xC2\xA9"};
     for (const char* t : texts) {
         SCOPED_TRACE(t);
@@ -285,7 +322,7 @@ ModuleMatrix zintGrid(int symbology, const std::string& data, int rows, int colu
 // Bytes that no text mode carries, so zint too uses byte compaction (and our
 // conversion leaves them alone).
 std::string controlBytes(std::size_t n) {
-    static constexpr unsigned char kBytes[] = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 14, 15, 16, 17,
+    static constexpr unsigned char kBytes[] = {1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 14, 15, 16, 17,
                                                18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
     std::string s;
     for (std::size_t i = 0; i < n; ++i) s.push_back(static_cast<char>(kBytes[(i * 7 + i / 28) % 28]));
@@ -329,9 +366,12 @@ TEST(Pdf417Symbol, PatternTableFollowsTheClusterRules) {
 }
 
 TEST(Pdf417Symbol, ModuleGridMatchesZint) {
-    struct Row { std::size_t length; int rows, columns, level; };
-    const Row rows[] = {{12, 5, 5, 2}, {13, 6, 4, 2}, {7, 3, 6, 2}, {60, 9, 10, 3}, {200, 16, 13, 4},
-                        {300, 18, 20, 5}, {500, 26, 27, 5}, {30, 40, 1, 2}};
+    struct Row {
+        std::size_t length;
+        int rows, columns, level;
+    };
+    const Row rows[] = {{12, 5, 5, 2},    {13, 6, 4, 2},    {7, 3, 6, 2},     {60, 9, 10, 3},
+                        {200, 16, 13, 4}, {300, 18, 20, 5}, {500, 26, 27, 5}, {30, 40, 1, 2}};
     for (const Row& r : rows) {
         for (int truncated = 0; truncated <= 1; ++truncated) {
             SCOPED_TRACE(std::to_string(r.length) + " bytes, " + std::to_string(r.rows) + "x" +
@@ -349,7 +389,9 @@ TEST(Pdf417Symbol, ModuleGridMatchesZint) {
 }
 
 TEST(Pdf417Symbol, RowShape) {
-    struct Row { int columns, dataColumns, truncated; };
+    struct Row {
+        int columns, dataColumns, truncated;
+    };
     const Row rows[] = {{5, 5, 0}, {5, 5, 1}, {28, 28, 0}, {29, 27, 0}, {40, 27, 1}};
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.columns) + (r.truncated ? " truncated" : ""));
@@ -365,7 +407,8 @@ TEST(Pdf417Symbol, RowShape) {
             const std::string start = row.substr(0, 17);
             EXPECT_EQ(start, "\xBE\xBE\xBE\xBE\xBE\xBE\xBE\xBE;\xBE;\xBE;\xBE;;;");  // 8 1 1 1 1 1 1 3
             const std::string stop = row.substr(width - (r.truncated ? 1 : 18));
-            EXPECT_EQ(stop, r.truncated ? std::string("\xBE") : "\xBE\xBE\xBE\xBE\xBE\xBE\xBE;\xBE;;;\xBE;\xBE;;\xBE");
+            EXPECT_EQ(stop, r.truncated ? std::string("\xBE")
+                                        : "\xBE\xBE\xBE\xBE\xBE\xBE\xBE;\xBE;;;\xBE;\xBE;;\xBE");
         }
     }
 }
@@ -389,7 +432,7 @@ std::string decodeGlyphs(std::string_view glyphs) {
 }
 
 class Pdf417SetUp : public test::DesignFixture {
-protected:
+   protected:
     int create(std::string_view data, int variation) {
         copyText(ds.chMainCode, data);
         ds.len1 = static_cast<std::int64_t>(data.size());
@@ -401,7 +444,8 @@ protected:
 };
 
 std::string textOfLength(std::size_t n) {
-    static constexpr std::string_view kWords = "The quick brown fox jumps over 13 lazy dogs; PDF417 (ISO/IEC 15438) ";
+    static constexpr std::string_view kWords =
+        "The quick brown fox jumps over 13 lazy dogs; PDF417 (ISO/IEC 15438) ";
     std::string s;
     while (s.size() < n) s += kWords;
     s.resize(n);
@@ -414,7 +458,12 @@ TEST_F(Pdf417SetUp, SymbolsDecodeToTheirData) {
     std::string ascii = "\t\r\n";
     for (char c = 32; c < 127; ++c) ascii.push_back(c);
     ascii += "\r\nEND of it; 12:30 - ok? {x|y} ~a`b^c$";
-    struct Row { const char* name; std::string data; std::string decoded; bool textToo; };
+    struct Row {
+        const char* name;
+        std::string data;
+        std::string decoded;
+        bool textToo;
+    };
     const Row rows[] = {
         {"short", "Hello PDF417 world", "Hello PDF417 world", true},
         {"500 bytes", textOfLength(500), textOfLength(500), true},
@@ -423,7 +472,11 @@ TEST_F(Pdf417SetUp, SymbolsDecodeToTheirData) {
          "012345678998765432105555533333", true},
         {"binary", binary, binary, false},
         {"printable ASCII, HT, CR, LF", ascii, ascii, true},
-        {"UTF-8 as code page 1252", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC 5 caf\xC3\xA9\xC3\xA9!", "Gr\xFC\xDF" "e \x80 5 caf\xE9\xE9!",
+        {"UTF-8 as code page 1252",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC 5 caf\xC3\xA9\xC3\xA9!",
+         "Gr\xFC\xDF"
+         "e \x80 5 caf\xE9\xE9!",
          true},
         {"one character", "A", "A", true},
     };
@@ -444,9 +497,13 @@ TEST_F(Pdf417SetUp, MacroSymbolDecodesToItsData) {
 
 // Sizes the set-up must choose at the boundaries of its levels.
 TEST_F(Pdf417SetUp, RowsColumnsAndLevelFromTheDataLength) {
-    struct Row { std::size_t length; int level; int n; };
-    const Row rows[] = {{0, 2, 3},     {40, 2, 7},     {41, 3, 8},     {160, 3, 13},  {161, 4, 13},
-                        {320, 4, 18},  {321, 5, 19},   {864, 5, 28},   {865, 5, 29},  {2047, 5, 43}};
+    struct Row {
+        std::size_t length;
+        int level;
+        int n;
+    };
+    const Row rows[] = {{0, 2, 3},    {40, 2, 7},   {41, 3, 8},   {160, 3, 13}, {161, 4, 13},
+                        {320, 4, 18}, {321, 5, 19}, {864, 5, 28}, {865, 5, 29}, {2047, 5, 43}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.length);
         copyText(ds.chMainCode, std::string(r.length, 'x'));
@@ -491,10 +548,11 @@ TEST_F(Pdf417SetUp, LengthsTheSizeFormulaMissesStillBuild) {
 TEST_F(Pdf417SetUp, NoSymbolMeansResultOne) {
     // Too much data for any symbol: the explanatory text stays for the preview.
     EXPECT_EQ(create(textOfLength(2047), 1), 1);
-    EXPECT_EQ(currentGlyphs(),
-              "Not enough rows and columns for the code, adjust the number of columns or rows in the pdf "
-              "calculation, it is easier to increase the number of rows, please remember to increase the rows in "
-              "multiples of 3");
+    EXPECT_EQ(
+        currentGlyphs(),
+        "Not enough rows and columns for the code, adjust the number of columns or rows in the pdf "
+        "calculation, it is easier to increase the number of rows, please remember to increase the rows in "
+        "multiples of 3");
     EXPECT_EQ(ds.Hei, 26.26);
 
     // Isolated characters above 127 in text compaction: more than any symbol holds.

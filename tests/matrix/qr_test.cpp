@@ -64,11 +64,13 @@ ZXing::Result decode(const ModuleMatrix& m) {
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
     hints.setIsPure(true);
-    return ZXing::ReadBarcode(ZXing::ImageView(img.pixels.data(), img.width, img.height, ZXing::ImageFormat::Lum),
-                              hints);
+    return ZXing::ReadBarcode(
+        ZXing::ImageView(img.pixels.data(), img.width, img.height, ZXing::ImageFormat::Lum), hints);
 }
 
-std::string bytesOf(const ZXing::Result& r) { return std::string(r.bytes().begin(), r.bytes().end()); }
+std::string bytesOf(const ZXing::Result& r) {
+    return std::string(r.bytes().begin(), r.bytes().end());
+}
 
 // Reads the segment headers of the data bit stream: mode indicator and count.
 struct Segment {
@@ -83,7 +85,8 @@ std::vector<Segment> segments() {
     int pos = 0;
     auto read = [&](int bits) {
         int v = 0;
-        for (int k = 0; k < bits; ++k, ++pos) v = v * 2 + ((info.dataCodewords[pos / 8] >> (7 - pos % 8)) & 1);
+        for (int k = 0; k < bits; ++k, ++pos)
+            v = v * 2 + ((info.dataCodewords[pos / 8] >> (7 - pos % 8)) & 1);
         return v;
     };
     std::vector<Segment> out;
@@ -96,9 +99,12 @@ std::vector<Segment> segments() {
         }
         const int count = read(mode == 1 ? numLen[group] : mode == 2 ? alnLen[group] : byteLen[group]);
         out.push_back({mode, count});
-        if (mode == 1) pos += count / 3 * 10 + (count % 3 == 2 ? 7 : count % 3 == 1 ? 4 : 0);
-        else if (mode == 2) pos += count / 2 * 11 + (count % 2) * 6;
-        else pos += count * 8;
+        if (mode == 1)
+            pos += count / 3 * 10 + (count % 3 == 2 ? 7 : count % 3 == 1 ? 4 : 0);
+        else if (mode == 2)
+            pos += count / 2 * 11 + (count % 2) * 6;
+        else
+            pos += count * 8;
     }
     return out;
 }
@@ -166,7 +172,8 @@ TEST_F(QrTest, EveryVersionDecodesToItsData) {
             std::string data = std::to_string(version) + ":";
             // Fill roughly two thirds of version - 1 so the data is spread over the blocks.
             const std::size_t extra = static_cast<std::size_t>(version - 1) * (version + 3) * (4 - level) / 3;
-            for (std::size_t i = 0; i < extra; ++i) data += static_cast<char>(i % 3 == 0 ? 'a' + i % 26 : '0' + i % 10);
+            for (std::size_t i = 0; i < extra; ++i)
+                data += static_cast<char>(i % 3 == 0 ? 'a' + i % 26 : '0' + i % 10);
             ASSERT_EQ(build(data, level, version), 0);
             EXPECT_EQ(qrLastBuild().version, version);
             const ZXing::Result r = decode(builtMatrix());
@@ -239,7 +246,8 @@ int maskScore(ModuleMatrix m) {
 
 TEST_F(QrTest, AutomaticMaskIsTheFirstLowestScore) {
     const std::vector<std::pair<std::string, int>> rows = {
-        {"HELLO WORLD", kQ}, {"01234567", kM}, {"ludmark", kH}, {digits(300), kL}, {std::string(150, 'z'), kM},
+        {"HELLO WORLD", kQ},         {"01234567", kM}, {"ludmark", kH}, {digits(300), kL},
+        {std::string(150, 'z'), kM},
     };
     for (const auto& [data, level] : rows) {
         SCOPED_TRACE(data);
@@ -274,7 +282,10 @@ TEST_F(QrTest, SegmentsFollowTheLookAheadRules) {
         {"thirteen digits end letters", "AB1234567890123", {{2, 2}, {1, 13}}},
         // UTF-8 is never read as Kanji: these would be Shift JIS pairs.
         {"UTF-8 Chinese", "\xE6\xBC\xA2\xE5\xAD\x97", {{4, 6}}},
-        {"UTF-8 Latin", "\xC3\x81" "A", {{4, 3}}},
+        {"UTF-8 Latin",
+         "\xC3\x81"
+         "A",
+         {{4, 3}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -343,17 +354,38 @@ TEST_F(QrTest, TooMuchDataBuildsNothingAndSaysSo) {
 TEST_F(QrTest, Gs1DataReadsBackAsGs1) {
     struct Row {
         const char* name;
-        std::string data;       // as the dispatcher hands it over
-        std::string expected;   // the element string a reader returns
-        const char* zint;       // the same in zint's GS1 syntax, or nullptr
+        std::string data;      // as the dispatcher hands it over
+        std::string expected;  // the element string a reader returns
+        const char* zint;      // the same in zint's GS1 syntax, or nullptr
     };
     // zxing-cpp 1.4 drops whatever follows a doubled '%' in GS1 alphanumeric
     // data, so the literal '%' stands at the end here.
     const std::vector<Row> rows = {
-        {"fixed length only", "\x86" "0109501101020917", "0109501101020917", "[01]09501101020917"},
-        {"separator between digits", "\x86" "10123456\x86" "21987", "10123456\x1D" "21987", nullptr},
-        {"separator in letters", "\x86" "10ABC\x86" "21XYZ%", "10ABC\x1D" "21XYZ%", "[10]ABC[21]XYZ%"},
-        {"separator in bytes", "\x86" "10abc\x86" "21xyz", "10abc\x1D" "21xyz", nullptr},
+        {"fixed length only",
+         "\x86"
+         "0109501101020917",
+         "0109501101020917", "[01]09501101020917"},
+        {"separator between digits",
+         "\x86"
+         "10123456\x86"
+         "21987",
+         "10123456\x1D"
+         "21987",
+         nullptr},
+        {"separator in letters",
+         "\x86"
+         "10ABC\x86"
+         "21XYZ%",
+         "10ABC\x1D"
+         "21XYZ%",
+         "[10]ABC[21]XYZ%"},
+        {"separator in bytes",
+         "\x86"
+         "10abc\x86"
+         "21xyz",
+         "10abc\x1D"
+         "21xyz",
+         nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,5 +1,7 @@
 // The barcode-type menu: its text format, the shipped menu (every item a
 // command that builds its code type), check marks, and the custom code types.
+#include "production/barcode_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 
 #include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
-#include "production/barcode_menu.h"
 #include "production/custom_codes.h"
 #include "production/menu_dispatch.h"
 #include "production/menu_model.h"
@@ -54,22 +55,47 @@ TEST(BarcodeMenuText, LinesAndFields) {
     } cases[] = {
         {__LINE__, crlf({"MENUTITLE \"Types\", 5"}), true, "Types", 5, {}},
         {__LINE__, crlf({"MENUTITLE \"Types\" 5"}), true, "Type", 5, {}},  // no comma: one character less
-        {__LINE__, crlf({"// comment", "MENUTITLE \"T\", 1", "MENUITEM \"EAN-13\", 23801"}), true, "T", 1,
+        {__LINE__,
+         crlf({"// comment", "MENUTITLE \"T\", 1", "MENUITEM \"EAN-13\", 23801"}),
+         true,
+         "T",
+         1,
          {{"EAN-13", 23801}}},
-        {__LINE__, crlf({"MENUTITLE \"T\", 1", "MENUITEM \"EAN-13\",23801"}), true, "T", 1, {{"EAN-13", 3801}}},
+        {__LINE__,
+         crlf({"MENUTITLE \"T\", 1", "MENUITEM \"EAN-13\",23801"}),
+         true,
+         "T",
+         1,
+         {{"EAN-13", 3801}}},
         {__LINE__, crlf({"MENUITEM \"EAN-13\", 23801", "MENUTITLE \"T\", 1"}), false, "", 0, {}},
         {__LINE__, crlf({"", "x", "MENUTITLE \"T\", 1"}), true, "T", 1, {}},  // short lines are passed over
         {__LINE__, crlf({"MENUTITLE \"T\", 1", "MENUEND", "MENUITEM \"Late\", 23801"}), true, "T", 1, {}},
-        {__LINE__, crlf({"MENUTITLE \"T\", 1", "MENUITEM \"No comma\" 23801", "MENUITEM \"A\", 23802"}), true,
-         "T", 1, {{"A", 23802}}},
-        {__LINE__, crlf({"MENUTITLE \"T\", 1", "", "\t", "MENUITEM \"A\", 23802", "NOTHING \"B\", 3"}), true, "T", 1,
+        {__LINE__,
+         crlf({"MENUTITLE \"T\", 1", "MENUITEM \"No comma\" 23801", "MENUITEM \"A\", 23802"}),
+         true,
+         "T",
+         1,
+         {{"A", 23802}}},
+        {__LINE__,
+         crlf({"MENUTITLE \"T\", 1", "", "\t", "MENUITEM \"A\", 23802", "NOTHING \"B\", 3"}),
+         true,
+         "T",
+         1,
          {{"A", 23802}}},
         // LF line ends read the same way; the last line needs no line end.
-        {__LINE__, "MENUTITLE \"T\", 1\nMENUITEM \"A\", 23802\nMENUITEM \"B\", 23803", true, "T", 1,
+        {__LINE__,
+         "MENUTITLE \"T\", 1\nMENUITEM \"A\", 23802\nMENUITEM \"B\", 23803",
+         true,
+         "T",
+         1,
          {{"A", 23802}, {"B", 23803}}},
         // A stray POPUPEND before any POPUP: the items that follow are dropped.
         {__LINE__, crlf({"MENUTITLE \"T\", 1", "POPUPEND", "MENUITEM \"Lost\", 23801"}), true, "T", 1, {}},
-        {__LINE__, crlf({"MENUTITLE \"T\", 1", "MENUITEM \"A\", 23801", "MENUITEMSEPARATOR"}), true, "T", 1,
+        {__LINE__,
+         crlf({"MENUTITLE \"T\", 1", "MENUITEM \"A\", 23801", "MENUITEMSEPARATOR"}),
+         true,
+         "T",
+         1,
          {{"A", 23801}, {"", 0}}},
     };
     for (const Case& c : cases) {
@@ -87,10 +113,10 @@ TEST(BarcodeMenuText, LinesAndFields) {
 }
 
 TEST(BarcodeMenuText, PopupsHaveOneLevel) {
-    const std::string text = crlf({"MENUTITLE \"T\", 1", "POPUP \"One\", 23800", "MENUITEM \"A\", 23801",
-                                   "POPUP \"Two\", 23900", "MENUITEM \"B\", 23901", "POPUPEND",
-                                   "MENUITEM \"C\", 23902", "POPUPEND", "MENUITEM \"D\", 23903", "POPUPEND",
-                                   "MENUITEM \"E\", 23904"});
+    const std::string text =
+        crlf({"MENUTITLE \"T\", 1", "POPUP \"One\", 23800", "MENUITEM \"A\", 23801", "POPUP \"Two\", 23900",
+              "MENUITEM \"B\", 23901", "POPUPEND", "MENUITEM \"C\", 23902", "POPUPEND",
+              "MENUITEM \"D\", 23903", "POPUPEND", "MENUITEM \"E\", 23904"});
     const auto menu = parseBarcodeMenu(text);
     ASSERT_TRUE(menu);
     const Menu& top = *menu->submenu;
@@ -120,22 +146,41 @@ struct Example {
 };
 const Example kExamples[] = {
     {0, -1, -1, "501234567890"},
-    {1, 2, -1, "979060102303"},  {1, 3, -1, "978030640615"},  {1, 5, -1, "978030640615"},
+    {1, 2, -1, "979060102303"},
+    {1, 3, -1, "978030640615"},
+    {1, 5, -1, "978030640615"},
     {1, -1, -1, "030640615"},
     {2, -1, -1, "0317847"},
-    {3, 1, -1, "12345"},         {3, -1, -1, "9638507"},
+    {3, 1, -1, "12345"},
+    {3, -1, -1, "9638507"},
     // ITF: the data and a check digit come to an even count.
-    {4, 6, -1, "01234567890123"}, {4, 9, -1, "01234567890123"}, {4, 7, -1, "1234567890"},
-    {4, 8, -1, "1234567890"},    {4, 16, -1, "12345678"},     {4, -1, 1, "12345678901234"},
+    {4, 6, -1, "01234567890123"},
+    {4, 9, -1, "01234567890123"},
+    {4, 7, -1, "1234567890"},
+    {4, 8, -1, "1234567890"},
+    {4, 16, -1, "12345678"},
+    {4, -1, 1, "12345678901234"},
     {4, -1, -1, "1234567890123"},
-    {5, 7, -1, "1234567890"},    {5, -1, -1, "HELLO123"},
-    {6, 2, -1, "123456"},        {6, 3, -1, "A12345678"},     {6, 4, -1, "PZN-1234567"},
-    {6, 6, -1, "1234567890123"}, {6, 7, -1, "1234567"},       {6, 8, -1, "123456789"},
-    {6, 9, -1, "A12345BCDEF"},   {6, 12, -1, "123456"},       {6, 13, -1, "123456"},
-    {6, 14, -1, "PZN-12345678"}, {6, -1, -1, "ABC123"},
-    {7, 10, -1, "1234567890123"}, {7, 11, -1, "1234567890123"}, {7, 12, -1, "12345678901234567"},
+    {5, 7, -1, "1234567890"},
+    {5, -1, -1, "HELLO123"},
+    {6, 2, -1, "123456"},
+    {6, 3, -1, "A12345678"},
+    {6, 4, -1, "PZN-1234567"},
+    {6, 6, -1, "1234567890123"},
+    {6, 7, -1, "1234567"},
+    {6, 8, -1, "123456789"},
+    {6, 9, -1, "A12345BCDEF"},
+    {6, 12, -1, "123456"},
+    {6, 13, -1, "123456"},
+    {6, 14, -1, "PZN-12345678"},
+    {6, -1, -1, "ABC123"},
+    {7, 10, -1, "1234567890123"},
+    {7, 11, -1, "1234567890123"},
+    {7, 12, -1, "12345678901234567"},
     {7, -1, -1, "(01)09501101020917(10)AB12"},
-    {8, 0, 0, "123456"},         {8, 2, -1, "123456"},        {8, 3, -1, "123456"},
+    {8, 0, 0, "123456"},
+    {8, 2, -1, "123456"},
+    {8, 3, -1, "123456"},
     {8, -1, -1, "A123456B"},
     {9, -1, -1, "1234567"},
     {10, -1, -1, "01234567890"},
@@ -163,7 +208,9 @@ const Example kExamples[] = {
     {40, -1, -1, "https://example.org"},
     {41, -1, -1, "LUDMARK42"},
     {42, -1, -1, "LUDMARK42"},
-    {43, 1, -1, "(01)09501101020917"}, {43, 2, -1, "25"}, {43, -1, -1, "LUDMARK42"},
+    {43, 1, -1, "(01)09501101020917"},
+    {43, 2, -1, "25"},
+    {43, -1, -1, "LUDMARK42"},
     {44, -1, -1, "LUDMARK42"},
     {45, -1, -1, "12345"},
 };
@@ -319,8 +366,8 @@ TEST_F(CustomCodes, NamesStayInTheFolder) {
         const char* typed;
         const char* file;  // nullptr: refused
     } cases[] = {
-        {"a/b", "a_b"}, {"../../escape", "___.._escape"}, {".hidden", "_hidden"}, {"..", "__"},
-        {"tab\there", "tab_here"}, {"", nullptr},
+        {"a/b", "a_b"}, {"../../escape", "___.._escape"}, {".hidden", "_hidden"},
+        {"..", "__"},   {"tab\there", "tab_here"},        {"", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

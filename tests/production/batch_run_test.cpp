@@ -116,7 +116,8 @@ class BatchRun : public test::DesignFixture {
     // The texts of the messages shown since the first `from`.
     V messagesSince(std::size_t from) const {
         V texts;
-        for (std::size_t i = from; i < prompter_.shown().size(); ++i) texts.push_back(prompter_.shown()[i].text);
+        for (std::size_t i = from; i < prompter_.shown().size(); ++i)
+            texts.push_back(prompter_.shown()[i].text);
         return texts;
     }
 
@@ -229,19 +230,81 @@ TEST_F(BatchRun, ByteOrderMarksAndEncodings) {
         bool unreadable;
         const char* message;  // the start of the one message shown, or ""
     } rows[] = {
-        {__LINE__, "\xEF\xBB\xBF" "501234567890,bom\r", {"bom.EPS"}, 0, false, ""},
-        {__LINE__, std::string("\xFF\xFE" "5\0" "0\0" "1\0" "2\0" "3\0" "4\0" "5\0" "6\0" "7\0" "8\0" "9\0" "0\0"
-                               ",\0" "u\0" "\n\0", 32),
-         {"u.EPS"}, 0, false, ""},
-        {__LINE__, std::string("\xFE\xFF\0" "4\0" "0\0" "0\0" "6\0" "3\0" "8\0" "1\0" "3\0" "3\0" "3\0" "9\0" "3\0,\0x", 30),
-         {"x.EPS"}, 0, false, ""},
+        {__LINE__,
+         "\xEF\xBB\xBF"
+         "501234567890,bom\r",
+         {"bom.EPS"},
+         0,
+         false,
+         ""},
+        {__LINE__,
+         std::string("\xFF\xFE"
+                     "5\0"
+                     "0\0"
+                     "1\0"
+                     "2\0"
+                     "3\0"
+                     "4\0"
+                     "5\0"
+                     "6\0"
+                     "7\0"
+                     "8\0"
+                     "9\0"
+                     "0\0"
+                     ",\0"
+                     "u\0"
+                     "\n\0",
+                     32),
+         {"u.EPS"},
+         0,
+         false,
+         ""},
+        {__LINE__,
+         std::string("\xFE\xFF\0"
+                     "4\0"
+                     "0\0"
+                     "0\0"
+                     "6\0"
+                     "3\0"
+                     "8\0"
+                     "1\0"
+                     "3\0"
+                     "3\0"
+                     "3\0"
+                     "9\0"
+                     "3\0,\0x",
+                     30),
+         {"x.EPS"},
+         0,
+         false,
+         ""},
         {__LINE__, "\xFE\xFF", {}, 1, false, "The import file "},
         {__LINE__, "", {}, 1, false, "The import file "},
         {__LINE__, std::string("\xFF\xFE\0\0", 4), {}, 0, true, "The import file "},
         // Broken UTF-16 after a good record: that record is made, the rest is not read.
-        {__LINE__, std::string("\xFF\xFE" "5\0" "0\0" "1\0" "2\0" "3\0" "4\0" "5\0" "6\0" "7\0" "8\0" "9\0" "0\0"
-                               ",\0" "a\0" "\r\0" "\x00\xDC", 34),
-         {"a.EPS"}, 0, true, "Import line 2: the file cannot be read on as UTF-16LE"},
+        {__LINE__,
+         std::string("\xFF\xFE"
+                     "5\0"
+                     "0\0"
+                     "1\0"
+                     "2\0"
+                     "3\0"
+                     "4\0"
+                     "5\0"
+                     "6\0"
+                     "7\0"
+                     "8\0"
+                     "9\0"
+                     "0\0"
+                     ",\0"
+                     "a\0"
+                     "\r\0"
+                     "\x00\xDC",
+                     34),
+         {"a.EPS"},
+         0,
+         true,
+         "Import line 2: the file cannot be read on as UTF-16LE"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -291,7 +354,9 @@ TEST_F(BatchRun, RecordsThatCannotBeCarriedWholeAreRefusedByLine) {
          {"c.EPS"},
          {"Import line 1: field 2 is longer than 255 bytes"}},
         {__LINE__,
-         std::string("5012345\0" "67890,a\n400638133393,c\n", 30),
+         std::string("5012345\0"
+                     "67890,a\n400638133393,c\n",
+                     30),
          "<<1>>",
          "1",
          "2",
@@ -304,7 +369,8 @@ TEST_F(BatchRun, RecordsThatCannotBeCarriedWholeAreRefusedByLine) {
          "1",
          "2",
          {},
-         {"Import line 1: field 2 is longer than 255 bytes", "Import line 2: field 2 is longer than 255 bytes"}},
+         {"Import line 1: field 2 is longer than 255 bytes",
+          "Import line 2: field 2 is longer than 255 bytes"}},
         {__LINE__,
          "skip\n" + std::string(200, '1') + "," + std::string(100, '2') + "\n",
          "<<1>><<2>>",
@@ -329,8 +395,9 @@ TEST_F(BatchRun, ARecordWithNoEndWithinTheBoundEndsTheRun) {
     for (const char* start : {"1", "2"}) {
         SCOPED_TRACE(start);
         const std::size_t before = prompter_.shown().size();
-        importPage(writeRecords("501234567890,a\n" + std::string(kImportRecordMax + 1, 'x') + "\n400638133393,c\n"),
-                   "<<1>>", start, "2", "5");
+        importPage(
+            writeRecords("501234567890,a\n" + std::string(kImportRecordMax + 1, 'x') + "\n400638133393,c\n"),
+            "<<1>>", start, "2", "5");
         const RunReport report = run();
         EXPECT_EQ(names(report), std::string(start) == "1" ? V{"a.EPS"} : V{});
         EXPECT_TRUE(report.inputUnreadable);

@@ -72,12 +72,12 @@ TEST_F(ImportReader, EveryLayoutTakesCrLfAndCrLfLineEnds) {
         int mode;
         const char* bytes;
     } rows[] = {
-        {__LINE__, 0, "A1,B1\rA2,B2\r"},      {__LINE__, 0, "A1,B1\nA2,B2\n"},
-        {__LINE__, 0, "A1,B1\r\nA2,B2\r\n"},  {__LINE__, 0, "A1,B1\nA2,B2\r\n"},
-        {__LINE__, 1, "A1\tB1\nA2\tB2"},      {__LINE__, 1, "A1\tB1\r\nA2\tB2\r"},
-        {__LINE__, 2, "A1;B1\nA2;B2\n"},      {__LINE__, 2, "A1;B1\rA2;B2\r\n"},
-        {__LINE__, 3, "A1,B1\r\nA2,B2\r\n"},  {__LINE__, 3, "A1,B1\rA2,B2\n"},
-        {__LINE__, 4, "A1,\"B1\"\nA2,B2\r"},  {__LINE__, 4, "\"A1\",B1\r\nA2,B2\r\n"},
+        {__LINE__, 0, "A1,B1\rA2,B2\r"},     {__LINE__, 0, "A1,B1\nA2,B2\n"},
+        {__LINE__, 0, "A1,B1\r\nA2,B2\r\n"}, {__LINE__, 0, "A1,B1\nA2,B2\r\n"},
+        {__LINE__, 1, "A1\tB1\nA2\tB2"},     {__LINE__, 1, "A1\tB1\r\nA2\tB2\r"},
+        {__LINE__, 2, "A1;B1\nA2;B2\n"},     {__LINE__, 2, "A1;B1\rA2;B2\r\n"},
+        {__LINE__, 3, "A1,B1\r\nA2,B2\r\n"}, {__LINE__, 3, "A1,B1\rA2,B2\n"},
+        {__LINE__, 4, "A1,\"B1\"\nA2,B2\r"}, {__LINE__, 4, "\"A1\",B1\r\nA2,B2\r\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -275,13 +275,24 @@ TEST_F(ImportReader, TheFirstBytesDecideHowTheFileIsRead) {
         std::string text;  // everything read, or the start of the problem
     } rows[] = {
         {__LINE__, "a,b\r\n", O::opened, "", "a,b\r\n"},
-        {__LINE__, "\xEF\xBB\xBF" "a,b\n", O::opened, "", "a,b\n"},
+        {__LINE__,
+         "\xEF\xBB\xBF"
+         "a,b\n",
+         O::opened, "", "a,b\n"},
         {__LINE__, "\xEF\xBBx", O::opened, "", "\xEF\xBBx"},  // no mark: text as it stands
-        {__LINE__, "\xFF" "abc", O::opened, "", "\xFF" "abc"},
+        {__LINE__,
+         "\xFF"
+         "abc",
+         O::opened, "",
+         "\xFF"
+         "abc"},
         {__LINE__, "\xFE", O::opened, "", "\xFE"},
         // UTF-16: "aé€" and U+1F600 as a surrogate pair, then CR LF.
-        {__LINE__, std::string("\xFF\xFE" "a\0\xE9\0\xAC\x20\x3D\xD8\x00\xDE\r\0\n\0", 16), O::opened,
-         "UTF-16LE", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\r\n"},
+        {__LINE__,
+         std::string("\xFF\xFE"
+                     "a\0\xE9\0\xAC\x20\x3D\xD8\x00\xDE\r\0\n\0",
+                     16),
+         O::opened, "UTF-16LE", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\r\n"},
         {__LINE__, std::string("\xFE\xFF\0a\0,\0b", 8), O::opened, "UTF-16BE", "a,b"},
         {__LINE__, "", O::empty, "", "The import file "},
         {__LINE__, "\xEF\xBB\xBF", O::empty, "", "The import file "},
@@ -312,9 +323,16 @@ TEST_F(ImportReader, TheFirstBytesDecideHowTheFileIsRead) {
 
 TEST_F(ImportReader, BrokenUtf16IsAReadErrorWhereItBreaks) {
     const auto path = dataHome() / "broken.txt";
-    for (const std::string& bytes : {std::string("\xFF\xFE" "a\0\x00\xDC", 6),  // a lone low surrogate
-                                     std::string("\xFF\xFE" "a\0\x3D\xD8" "b\0", 8),  // no low half
-                                     std::string("\xFF\xFE" "a\0b", 5)}) {           // an odd last byte
+    for (const std::string& bytes : {std::string("\xFF\xFE"
+                                                 "a\0\x00\xDC",
+                                                 6),  // a lone low surrogate
+                                     std::string("\xFF\xFE"
+                                                 "a\0\x3D\xD8"
+                                                 "b\0",
+                                                 8),  // no low half
+                                     std::string("\xFF\xFE"
+                                                 "a\0b",
+                                                 5)}) {  // an odd last byte
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         const ImportSource source = openImportSource(path.c_str());
         ASSERT_NE(source.file, nullptr);
@@ -334,7 +352,7 @@ TEST_F(ImportReader, OnlyRegularFilesAreOpened) {
         const char* problem;
     } rows[] = {
         {__LINE__, fifo.string(), "is not a regular file"},  // opening one would wait for a writer
-        {__LINE__, "/dev/zero", "is not a regular file"},     // would never end
+        {__LINE__, "/dev/zero", "is not a regular file"},    // would never end
         {__LINE__, dataHome().string(), "is not a regular file"},
         {__LINE__, (dataHome() / "absent").string(), "cannot be opened: No such file or directory"},
     };

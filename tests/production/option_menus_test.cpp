@@ -1,5 +1,7 @@
 // The option, unit, colour and export menus and the height, data-length and
 // cut-mark services.
+#include "production/option_menus.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +16,6 @@
 #include "production/barcode_menu.h"
 #include "production/menu_dispatch.h"
 #include "production/menu_model.h"
-#include "production/option_menus.h"
 #include "production/screen_mirror.h"
 #include "production/settings_file.h"
 #include "shell/text_buffer.h"
@@ -46,8 +47,12 @@ class OptionMenus : public test::PromptedDesignFixture {
    protected:
     void SetUp() override {
         PromptedDesignFixture::SetUp();
-        for (auto [number, field] : {std::pair{255003, &size_}, {255004, &height_}, {255005, &reduction_},
-                                     {255013, &serialLength_}, {255026, &importLength_}, {255030, &textSize_},
+        for (auto [number, field] : {std::pair{255003, &size_},
+                                     {255004, &height_},
+                                     {255005, &reduction_},
+                                     {255013, &serialLength_},
+                                     {255026, &importLength_},
+                                     {255030, &textSize_},
                                      {513, &alphabet_}})
             registry_.add(static_cast<platform::DialogItemNumber>(number), *field);
         useMenu_.emplace(test::servicesWith(&Services::mainMenu, &bar_));
@@ -109,8 +114,8 @@ TEST_F(OptionMenus, WorkOutHeightScalesTheDefaultOrTheEnteredHeight) {
         int code, variation1;
         double siz, cuHei, hei;
     } cases[] = {
-        {__LINE__, 0, 0, 200, 0, 52.52},  {__LINE__, 0, 3, 100, 0, 15.0},   {__LINE__, 3, 0, 50, 0, 11.0},
-        {__LINE__, 9, 0, 200, 0, 10.0},   {__LINE__, 24, 0, 100, 0, 30.0},  {__LINE__, 31, 0, 100, 0, 6.0},
+        {__LINE__, 0, 0, 200, 0, 52.52},  {__LINE__, 0, 3, 100, 0, 15.0},  {__LINE__, 3, 0, 50, 0, 11.0},
+        {__LINE__, 9, 0, 200, 0, 10.0},   {__LINE__, 24, 0, 100, 0, 30.0}, {__LINE__, 31, 0, 100, 0, 6.0},
         {__LINE__, 42, 0, 200, 40, 80.0},  // PDF417 has no default height: the entered one
         {__LINE__, 18, 0, 150, 56, 84.0},
     };
@@ -236,10 +241,10 @@ TEST_F(OptionMenus, ExportKindMenu) {
         int item;
         std::int32_t tool, ill, purePost, outToFile;
     } cases[] = {
-        {1, 2, 95, 0, 1},   {2, 1, 0, 0, 0},    {12, 1, 0, 0, 1},   {3, 1, 2048, 0, 1},
-        {6, 1, 2048, 0, 2}, {9, 2, 95, 1, 1},   {10, 2, 95, 2, 1},  {11, 2, 1115, 0, 1},
-        {15, 2, 1115, 0, 1}, {7, 4, 1115, 0, 0}, {18, 5, 1115, 0, 0}, {19, 6, 1115, 0, 0},
-        {20, 10, 1115, 0, 1}, {21, 11, 1115, 0, 1}, {5, 0, 1115, 0, 1}, {30, 2, 1115, 0, 1},
+        {1, 2, 95, 0, 1},     {2, 1, 0, 0, 0},      {12, 1, 0, 0, 1},    {3, 1, 2048, 0, 1},
+        {6, 1, 2048, 0, 2},   {9, 2, 95, 1, 1},     {10, 2, 95, 2, 1},   {11, 2, 1115, 0, 1},
+        {15, 2, 1115, 0, 1},  {7, 4, 1115, 0, 0},   {18, 5, 1115, 0, 0}, {19, 6, 1115, 0, 0},
+        {20, 10, 1115, 0, 1}, {21, 11, 1115, 0, 1}, {5, 0, 1115, 0, 1},  {30, 2, 1115, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);

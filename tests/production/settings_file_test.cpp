@@ -1,6 +1,8 @@
 // The settings file: every field survives a save and a load, the writer's
 // bytes for a fixed design equal a hand-written file, the older binary layout
 // loads, and damaged files load with every value in its range.
+#include "production/settings_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 
 #include "platform/controls.h"
 #include "platform/utf8.h"
-#include "production/settings_file.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
@@ -30,7 +31,9 @@ using test::slurpFile;
 
 namespace fs = std::filesystem;
 
-void spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void spit(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
 
 // The fields of a text file, without their terminators.
 std::vector<std::string> fieldsOf(const std::string& text) {
@@ -84,29 +87,52 @@ struct IntField {
 
 // A value for every whole-number field, none of them its start value.
 const IntField kIntFields[] = {
-    {"code", &DesignState::code, 6},          {"variation1", &DesignState::variation1, 10},
-    {"non_drawn", &DesignState::non_drawn, 1}, {"tool", &DesignState::tool, 3},
-    {"purePost", &DesignState::purePost, 1},  {"human", &DesignState::human, 0},
-    {"showSpecs", &DesignState::showSpecs, 0}, {"flushBars", &DesignState::flushBars, 0},
-    {"Hgauge", &DesignState::Hgauge, 2},      {"outToFile", &DesignState::outToFile, 2},
-    {"chSpace", &DesignState::chSpace, 1},    {"ratio", &DesignState::ratio, 3},
-    {"BW", &DesignState::BW, 2},              {"black2", &DesignState::black2, 10},
-    {"yellow2", &DesignState::yellow2, 20},   {"cyan2", &DesignState::cyan2, 30},
-    {"magenta2", &DesignState::magenta2, 40}, {"BWidthRed", &DesignState::BWidthRed, -40},
-    {"showDia", &DesignState::showDia, 1},    {"textAsFont", &DesignState::textAsFont, 1},
-    {"cutMarks", &DesignState::cutMarks, 1},  {"transpar_ent", &DesignState::transpar_ent, 1},
-    {"non_light", &DesignState::non_light, 0}, {"insetAmount", &DesignState::insetAmount, 7},
-    {"grip", &DesignState::grip, 25},         {"nCheck", &DesignState::nCheck, 1},
-    {"customTeSize", &DesignState::customTeSize, 14}, {"appID", &DesignState::appID, 1},
-    {"ill", &DesignState::ill, 88},           {"fileTyp", &DesignState::fileTyp, 0},
-    {"AboveHu", &DesignState::AboveHu, 1},    {"smallFirstChar", &DesignState::smallFirstChar, 1},
-    {"lMode", &DesignState::lMode, 4},        {"cLength", &DesignState::cLength, 80},
-    {"drawExtraText", &DesignState::drawExtraText, 1}, {"strip_extra", &DesignState::strip_extra, 2},
-    {"extraMargin", &DesignState::extraMargin, 20}, {"para", &DesignState::para, 1},
-    {"end_bars", &DesignState::end_bars, 1},  {"spec", &DesignState::spec, 2},
-    {"features", &DesignState::features, 1},  {"iLock", &DesignState::iLock, 1},
-    {"iBrow", &DesignState::iBrow, 1},        {"HaTex", &DesignState::HaTex, 2},
-    {"extrablocks", &DesignState::extrablocks, 3}, {"attTop", &DesignState::attTop, 1},
+    {"code", &DesignState::code, 6},
+    {"variation1", &DesignState::variation1, 10},
+    {"non_drawn", &DesignState::non_drawn, 1},
+    {"tool", &DesignState::tool, 3},
+    {"purePost", &DesignState::purePost, 1},
+    {"human", &DesignState::human, 0},
+    {"showSpecs", &DesignState::showSpecs, 0},
+    {"flushBars", &DesignState::flushBars, 0},
+    {"Hgauge", &DesignState::Hgauge, 2},
+    {"outToFile", &DesignState::outToFile, 2},
+    {"chSpace", &DesignState::chSpace, 1},
+    {"ratio", &DesignState::ratio, 3},
+    {"BW", &DesignState::BW, 2},
+    {"black2", &DesignState::black2, 10},
+    {"yellow2", &DesignState::yellow2, 20},
+    {"cyan2", &DesignState::cyan2, 30},
+    {"magenta2", &DesignState::magenta2, 40},
+    {"BWidthRed", &DesignState::BWidthRed, -40},
+    {"showDia", &DesignState::showDia, 1},
+    {"textAsFont", &DesignState::textAsFont, 1},
+    {"cutMarks", &DesignState::cutMarks, 1},
+    {"transpar_ent", &DesignState::transpar_ent, 1},
+    {"non_light", &DesignState::non_light, 0},
+    {"insetAmount", &DesignState::insetAmount, 7},
+    {"grip", &DesignState::grip, 25},
+    {"nCheck", &DesignState::nCheck, 1},
+    {"customTeSize", &DesignState::customTeSize, 14},
+    {"appID", &DesignState::appID, 1},
+    {"ill", &DesignState::ill, 88},
+    {"fileTyp", &DesignState::fileTyp, 0},
+    {"AboveHu", &DesignState::AboveHu, 1},
+    {"smallFirstChar", &DesignState::smallFirstChar, 1},
+    {"lMode", &DesignState::lMode, 4},
+    {"cLength", &DesignState::cLength, 80},
+    {"drawExtraText", &DesignState::drawExtraText, 1},
+    {"strip_extra", &DesignState::strip_extra, 2},
+    {"extraMargin", &DesignState::extraMargin, 20},
+    {"para", &DesignState::para, 1},
+    {"end_bars", &DesignState::end_bars, 1},
+    {"spec", &DesignState::spec, 2},
+    {"features", &DesignState::features, 1},
+    {"iLock", &DesignState::iLock, 1},
+    {"iBrow", &DesignState::iBrow, 1},
+    {"HaTex", &DesignState::HaTex, 2},
+    {"extrablocks", &DesignState::extrablocks, 3},
+    {"attTop", &DesignState::attTop, 1},
     {"overPrint", &DesignState::overPrint, 1},
 };
 
@@ -204,8 +230,8 @@ TEST_F(SettingsFile, TextsCannotShiftTheFieldsAfterThem) {
         const char* code;
         const char* written;  // field 31 as it stands in the file
     } cases[] = {
-        {"", ""},                              // two terminators in a row
-        {"AB\n<end>\nCD", "AB<end>CD"},         // a terminator inside the text
+        {"", ""},                        // two terminators in a row
+        {"AB\n<end>\nCD", "AB<end>CD"},  // a terminator inside the text
         {"X\nY", "XY"},
     };
     for (const Case& c : cases) {
@@ -285,18 +311,18 @@ class OlderFile {
 TEST_F(SettingsFile, AnOlderBinaryFileLoads) {
     OlderFile f;
     f.counted(std::string("Old\0", 4)).num(3).num(0).num(0);
-    f.num(2 + 16 * 1);  // tool 2, purePost 1
-    f.num(1 + 16 * 1);  // human 1, showSpecs 1
-    f.num(0).num(0).num(1).num(0).num(5);    // flushBars, Hgauge, outToFile, chSpace, ratio
-    f.num(150).num(22).num(0);                // Siz, Hei whole parts, BW
-    f.num(0).num(0).num(100).num(0).num(-20);  // black, yellow, cyan, magenta, BWidthRed
+    f.num(2 + 16 * 1);                                   // tool 2, purePost 1
+    f.num(1 + 16 * 1);                                   // human 1, showSpecs 1
+    f.num(0).num(0).num(1).num(0).num(5);                // flushBars, Hgauge, outToFile, chSpace, ratio
+    f.num(150).num(22).num(0);                           // Siz, Hei whole parts, BW
+    f.num(0).num(0).num(100).num(0).num(-20);            // black, yellow, cyan, magenta, BWidthRed
     f.num(0).num(0).num(0).num(0).num(1).num(0).num(0);  // showDia .. grip
     f.counted(std::string("1234567\0", 8));
     f.num(0).num(0).num(0).num(95).num(1).num(2).num(0);  // nCheck .. AboveHu
     f.counted(std::string("\0", 1));
     f.counted(std::string("\x09Helvetica", 10));
-    f.num(0).num(0).num(22).num(60).num(0);  // smallFirstChar, lMode, cuHei, cLength, drawExtraText
-    f.num(50).num(50).num(25);               // hundredths of Hei, cuHei, Siz
+    f.num(0).num(0).num(22).num(60).num(0);          // smallFirstChar, lMode, cuHei, cLength, drawExtraText
+    f.num(50).num(50).num(25);                       // hundredths of Hei, cuHei, Siz
     f.num(0).num(5000).num(0).num(0).num(0).num(0);  // strip_extra .. gTrackAdjust
     f.num(0).num(0).num(0).num(0).num(1);            // hMode, spec, features, iLock, iBrow
     spit(path(), f.bytes());

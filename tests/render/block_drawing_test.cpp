@@ -1,13 +1,14 @@
 // Stacked, PDF417 and matrix symbols as rectangles: row heights and extents,
 // every bar run of every row (the first included), matrix module size and placement, the background,
 // and glyph strings without a bar row.
+#include "render/block_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "render/block_drawing.h"
 #include "render/eps_headers.h"
 #include "render/glyph_drawing.h"
 #include "render/render_state.h"
@@ -23,8 +24,6 @@ struct Box {
     double xL, xR, yT, yB;
 };
 
-
-
 // Filled four-sided paths: a move line, four line lines, then "f".
 std::vector<Box> boxes(const std::string& doc) {
     const auto ls = crLines(doc);
@@ -33,8 +32,8 @@ std::vector<Box> boxes(const std::string& doc) {
         if (!ls[i].ends_with(" m") || ls[i + 5] != "f") continue;
         const double xs[2] = {numberAt(ls[i], 0), numberAt(ls[i + 2], 0)};
         const double ys[2] = {numberAt(ls[i], 1), numberAt(ls[i + 2], 1)};
-        out.push_back({std::min(xs[0], xs[1]), std::max(xs[0], xs[1]), std::max(ys[0], ys[1]),
-                       std::min(ys[0], ys[1])});
+        out.push_back(
+            {std::min(xs[0], xs[1]), std::max(xs[0], xs[1]), std::max(ys[0], ys[1]), std::min(ys[0], ys[1])});
     }
     return out;
 }
@@ -48,7 +47,7 @@ std::string between(const std::string& doc) {
 }
 
 class BlockDrawing : public RenderFixture {
-protected:
+   protected:
     void SetUp() override {
         RenderFixture::SetUp();
         ds.ill = 95;
@@ -224,7 +223,8 @@ TEST_F(BlockDrawing, BarWidthReductionShrinksTheModuleSquare) {
     glyphs("f\r");  // bottom module only
     const auto b = boxes(between(draw(20.0)));
     ASSERT_EQ(b.size(), 1u);
-    const double side = static_cast<double>(static_cast<std::int64_t>(900 * 72.0 / 25400.0 * 100000)) / 100000;
+    const double side =
+        static_cast<double>(static_cast<std::int64_t>(900 * 72.0 / 25400.0 * 100000)) / 100000;
     EXPECT_NEAR(b[0].xR - b[0].xL, side, 1e-9);
     EXPECT_NEAR(b[0].yT - b[0].yB, side, 1e-9);
     EXPECT_NEAR(b[0].xL, 2.83464, 1e-5);  // anchored at the module's top left corner

@@ -1,5 +1,7 @@
 // The build and preview cycle: the temporary PDF, what a build restores and
 // the preview refresh.
+#include "render/build_cycle.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +15,6 @@
 #include "platform/controls.h"
 #include "platform/folders.h"
 #include "platform/prompter.h"
-#include "render/build_cycle.h"
 #include "render/export.h"
 #include "render/geometry.h"
 #include "render/output_setup.h"
@@ -31,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class BuildCycle : public test::RenderFixture {
-protected:
+   protected:
     void SetUp() override {
         RenderFixture::SetUp();
         useWindow_.emplace(test::servicesWith(&Services::outputWindow, &window_));
@@ -84,7 +85,8 @@ TEST_F(BuildCycle, WithoutPreviewTheTemporaryPdfStaysAndIsValid) {
     const auto check = test::checkPdfFile(copy);
     EXPECT_EQ(check.qpdfStatus, 0) << check.qpdfOutput;
     EXPECT_EQ(check.renderErrors, "");
-    EXPECT_EQ(test::decode(test::withMargin(check.image, 40), ZXing::BarcodeFormat::EAN13).text, "5012345678900");
+    EXPECT_EQ(test::decode(test::withMargin(check.image, 40), ZXing::BarcodeFormat::EAN13).text,
+              "5012345678900");
 }
 
 TEST_F(BuildCycle, RefusedDataWritesAndShowsNothing) {

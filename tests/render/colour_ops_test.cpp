@@ -1,11 +1,12 @@
 // Colour lines, font resource blocks, the symbol width and the title cleaning.
+#include "render/colour_ops.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 
-#include "render/colour_ops.h"
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
@@ -16,7 +17,7 @@ namespace ludmark::test {
 namespace {
 
 class ColourOps : public RenderFixture {
-protected:
+   protected:
     template <class F>
     std::string capture(F&& f) {
         auto sink = OutputSink::memory();
@@ -56,7 +57,8 @@ TEST_F(ColourOps, ColourLines) {
         {__LINE__, 95, 0, 0, 0, 0, 100, nullptr,
          "0 A\ru\r0 O 0 R\r0 0 0 1 k\r0 G\r0 i 0 J 0 j\r1 w 4 M []0 d\r%AI3_Note:\r0 D\r"},
         {__LINE__, 1115, 0, 0, 0, 0, 100, nullptr, "0 0 0 1 k\r0 J 0 j 0.057 w 4 M []0 d\r"},
-        {__LINE__, 88, 1, 0, 20, 80, 5, "Gold", "%%DocumentCustomColors: (Gold)\r%%CMYKCustomColor: 0 .20 .80 .05 (Gold)\r"},
+        {__LINE__, 88, 1, 0, 20, 80, 5, "Gold",
+         "%%DocumentCustomColors: (Gold)\r%%CMYKCustomColor: 0 .20 .80 .05 (Gold)\r"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -86,7 +88,8 @@ TEST_F(ColourOps, FontBlocksOfTheHelveticaAndTimesVariants) {
     };
     const Row rows[] = {
         {95, 6,
-         "%%IncludeFont: Helvetica\r[\rTE\r%AI3_BeginEncoding: _Helvetica Helvetica\r[/_Helvetica/Helvetica 0 0 1 TZ\r"
+         "%%IncludeFont: Helvetica\r[\rTE\r%AI3_BeginEncoding: _Helvetica Helvetica\r[/_Helvetica/Helvetica "
+         "0 0 1 TZ\r"
          "%AI3_EndEncoding\r"},
         {93, 11,
          "%%IncludeFont: Times-Roman\r[\rTE\r%AI3_BeginEncoding: _Times-Roman Times-Roman\r"
@@ -159,7 +162,9 @@ TEST_F(ColourOps, CodeWidthOfEveryLinearCodeType) {
 }
 
 TEST_F(ColourOps, Trim32) {
-    char text[16] = "5\t0\xc3\xa9\x0b" "12345";
+    char text[16] =
+        "5\t0\xc3\xa9\x0b"
+        "12345";
     ds.len1 = 8;
     trim32(text, sizeof text);
     EXPECT_STREQ(text, "5-0---12");

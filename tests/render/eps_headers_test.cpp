@@ -1,9 +1,10 @@
 // Header comments and the symbol box.
+#include "render/eps_headers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "render/eps_headers.h"
 #include "render/font_text.h"
 #include "render/render_state.h"
 #include "render/sink.h"
@@ -15,7 +16,7 @@ namespace ludmark::test {
 namespace {
 
 class EpsHeaders : public RenderFixture {
-protected:
+   protected:
     std::string header() {
         auto sink = OutputSink::memory();
         rs.filRef = sink.get();
@@ -39,7 +40,8 @@ TEST_F(EpsHeaders, Illustrator5HeaderInOrder) {
     const std::string h = header();
     EXPECT_EQ(h,
               "%!PS-Adobe-3.0 EPSF-3.0\r%%Creator: LUDmark 5.0 ZRT\r%%Title: 5012345678900\r"
-              "%%Options: {type:\"EAN 13\",size:\"100.000000\",height:\"26.260000\",bwr:\"0\",data:\"5012345678900\","
+              "%%Options: {type:\"EAN "
+              "13\",size:\"100.000000\",height:\"26.260000\",bwr:\"0\",data:\"5012345678900\","
               "colour:\"0 0 0 100\",spotname:\"Gold\"}\r"
               "%%CreationDate: Mon Dec 14 05:00:00 2026\n\r"
               "%%DocumentSuppliedResources: procset Adobe_level2_AI5 1.0 0\r"
@@ -70,9 +72,11 @@ TEST_F(EpsHeaders, Illustrator88ProcSets) {
     std::size_t lines = 0;
     for (auto at = h.find("%%Document"); at != std::string::npos; at = h.find("%%Document", at + 1)) ++lines;
     EXPECT_EQ(lines, 12u);
-    EXPECT_NE(h.find("%%DocumentProcSets: Adobe_packedarray 1.0 0\r%%DocumentSuppliedProcSets: Adobe_packedarray 1.0 0\r"),
+    EXPECT_NE(h.find("%%DocumentProcSets: Adobe_packedarray 1.0 0\r%%DocumentSuppliedProcSets: "
+                     "Adobe_packedarray 1.0 0\r"),
               std::string::npos);
-    EXPECT_NE(h.find("%%DocumentSuppliedProcSets: Adobe_Illustrator88 1.19 0\r%%BoundingBox"), std::string::npos);
+    EXPECT_NE(h.find("%%DocumentSuppliedProcSets: Adobe_Illustrator88 1.19 0\r%%BoundingBox"),
+              std::string::npos);
 }
 
 TEST_F(EpsHeaders, BaselineAdjustOpensTheBoxLines) {

@@ -1,5 +1,7 @@
 // Export dispatch: which kinds write which files, the text kinds' bytes, the
 // messages, and files that are whole or absent.
+#include "render/export.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "platform/prompter.h"
-#include "render/export.h"
 #include "render/pdf_writer.h"
 #include "render/render_state.h"
 #include "shell/text_buffer.h"
@@ -44,7 +45,7 @@ struct FakeServices : ExportServices {
 };
 
 class ExportTest : public test::RenderFixture {
-protected:
+   protected:
     void SetUp() override {
         RenderFixture::SetUp();
         out_ = dataHome() / "out";

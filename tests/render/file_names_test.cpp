@@ -1,4 +1,6 @@
 // Export file names and where they go.
+#include "render/file_names.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "platform/prompter.h"
-#include "render/file_names.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
@@ -20,7 +21,7 @@ namespace {
 using platform::ScriptedPrompter;
 
 class FileNames : public test::DesignFixture {
-protected:
+   protected:
     void SetUp() override {
         DesignFixture::SetUp();
         ds.title[0] = 0;
@@ -82,7 +83,8 @@ TEST_F(FileNames, NamesFromCodeTypeAndData) {
          "EAN-13-5012345678900.EPS"},
         {"backslash escape removed", 6, 0, 2, 95, "T", "AB\\1XY", "AB\\1XY", "", "", "T-ABXY.EPS"},
         {"a blank takes the next byte", 6, 0, 2, 95, "T", "AB CD", "AB CD", "", "", "T-ABD.EPS"},
-        {"PDF", 0, 0, 2, 1115, "EAN 13", "5012345678900", "5012345678900", "", "", "EAN-13-5012345678900.PDF"},
+        {"PDF", 0, 0, 2, 1115, "EAN 13", "5012345678900", "5012345678900", "", "",
+         "EAN-13-5012345678900.PDF"},
         {"text", 0, 0, 1, 95, "EAN 13", "5012345678900", "5012345678900", "", "", "EAN-13-5012345678900.TXT"},
         {"text into one file has no extension", 0, 0, 7, 95, "EAN 13", "1", "1", "", "", "EAN-13-1"},
         {"scripted pdf kind", 0, 0, 8, 95, "EAN 13", "1", "1", "", "", "EAN-13-1.PDF"},

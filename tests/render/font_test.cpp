@@ -49,8 +49,6 @@ class FontText : public RenderFixture {
     std::optional<ScopedServices> scripted_;
 };
 
-
-
 TEST_F(FontText, LetterOInEachDialect) {
     struct Row {
         int line;
@@ -183,7 +181,8 @@ TEST_F(FontText, BuiltInBarFontMeasures) {
     EXPECT_GT(getStringWidthEps("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "Datamatrix", 100), 0);
     EXPECT_GT(MeasureFontOutlineString("LudmarkAB", "0123", 4, 100), 0);
     ds.ill = 95;
-    EXPECT_EQ(pathSkeleton(capture([] { drawOutlineText("LudmarkAB", "0", 1, 1, 10, 0, 0); })), "*u P f P f *U");
+    EXPECT_EQ(pathSkeleton(capture([] { drawOutlineText("LudmarkAB", "0", 1, 1, 10, 0, 0); })),
+              "*u P f P f *U");
     EXPECT_TRUE(prompter_.shown().empty());
 }
 

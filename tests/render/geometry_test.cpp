@@ -1,4 +1,6 @@
 // The preview box of the symbol and the output window's layout and texts.
+#include "render/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "render/font_text.h"
-#include "render/geometry.h"
 #include "render/output_setup.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -39,7 +40,7 @@ void setMatrixRow(int n) {
 }
 
 class GeometryTest : public test::DesignFixture {
-protected:
+   protected:
     void SetUp() override {
         DesignFixture::SetUp();
         ds.code = 0;
@@ -299,14 +300,16 @@ TEST_F(GeometryTest, OutputWindowTexts) {
         {"31 mm box above Hei", 0, 0, 26.26, 3729, 3100, "37.3mm", "31.00\rmm", true},
         {"Hei above the box", 0, 0, 40, 3729, 3100, "37.3mm", "40.00\rmm", true},
         {"inches", 0, 2, 26.26, 3729, 3100, "1.5in", "1.22\rin", true},
-        {"QR Code is square and hides the bar height", 40, 0, 26.26, 2312, 2400, "23.1mm", "23.00\rmm", false},
+        {"QR Code is square and hides the bar height", 40, 0, 26.26, 2312, 2400, "23.1mm", "23.00\rmm",
+         false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         ds.code = r.code;
         ds.hMode = r.hMode;
         ds.Hei = r.hei;
-        const OutputLayout l = layoutOutputWindow(boxesOf(100, 80, r.metricW, r.metricH, 164, 184), {}, 0, {});
+        const OutputLayout l =
+            layoutOutputWindow(boxesOf(100, 80, r.metricW, r.metricH, 164, 184), {}, 0, {});
         EXPECT_EQ(l.widthText, r.width);
         EXPECT_EQ(l.heightText, r.height);
         EXPECT_EQ(l.rightMeasureShown, r.right);

@@ -1,6 +1,8 @@
 // Linear rows of the glyph string as bar rectangles: merging, magnification
 // and width factors, bar-width reduction, guard-bar drops, grip outlines,
 // the Type 3 path form and the markers.
+#include "render/glyph_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 #include "dispatch/dispatcher.h"
 #include "render/colour_ops.h"
-#include "render/glyph_drawing.h"
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
@@ -25,8 +26,6 @@ struct Bar {
     double xL, xR, yT, yB;
 };
 
-
-
 // The filled rectangles of a drawing (paths closed by "f" or "closepath").
 std::vector<Bar> bars(const std::string& doc) {
     const auto ls = crLines(doc);
@@ -36,13 +35,14 @@ std::vector<Bar> bars(const std::string& doc) {
         if (!move) continue;
         const bool filled = (i + 5 < ls.size() && ls[i + 5] == "f") || ls[i + 4].ends_with("closepath");
         if (!filled) continue;
-        out.push_back({numberAt(ls[i], 0), numberAt(ls[i + 1], 0), numberAt(ls[i], 1), numberAt(ls[i + 2], 1)});
+        out.push_back(
+            {numberAt(ls[i], 0), numberAt(ls[i + 1], 0), numberAt(ls[i], 1), numberAt(ls[i + 2], 1)});
     }
     return out;
 }
 
 class GlyphDrawing : public RenderFixture {
-protected:
+   protected:
     void glyphs(std::string_view g) {
         std::copy(g.begin(), g.end(), ds.chNum);
         ds.cu_len = static_cast<std::int64_t>(g.size());
@@ -65,7 +65,7 @@ TEST_F(GlyphDrawing, AdjacentBarGlyphsMakeOneRectangle) {
     const auto b = bars(draw());
     ASSERT_EQ(b.size(), 1u);
     EXPECT_NEAR(b[0].xR - b[0].xL, 2032 * kPtPerUm, 1e-9);  // 5.76 points
-    EXPECT_NEAR(b[0].xL, 1.0, 1e-12);                        // extraMargin 0 + 1
+    EXPECT_NEAR(b[0].xL, 1.0, 1e-12);                       // extraMargin 0 + 1
 }
 
 TEST_F(GlyphDrawing, MagnificationAndWidthFactor) {
@@ -142,11 +142,9 @@ TEST_F(GlyphDrawing, Code23And24BarsStopAboveTheirLine) {
         double bottom;
     };
     const Case cases[] = {
-        {__LINE__, 24, 100, 1, 10, 20.0},
-        {__LINE__, 24, 50, 1, 5, 10.0},
+        {__LINE__, 24, 100, 1, 10, 20.0}, {__LINE__, 24, 50, 1, 5, 10.0},
         {__LINE__, 24, 100, 0, 10, 10.0},  // no line: the text size as given
-        {__LINE__, 23, 100, 1, 10, 20.0},
-        {__LINE__, 19, 100, 1, 10, 10.0},  // a line of 10 points
+        {__LINE__, 23, 100, 1, 10, 20.0}, {__LINE__, 19, 100, 1, 10, 10.0},  // a line of 10 points
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

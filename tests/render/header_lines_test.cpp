@@ -2,6 +2,8 @@
 // blanks and the narrow I, the undrawn last character, the two-line form
 // ending with the EAN-13 check digit, the ISBN-13 line over the first bar;
 // and how far each header lowers the bars.
+#include "render/header_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
-#include "render/header_lines.h"
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "render/text_placement.h"
@@ -23,10 +24,12 @@ namespace {
 constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;
 constexpr std::int64_t kShift = 100000;  // extraMargin 0 + 1 point
 
-std::int64_t units(double microns) { return static_cast<std::int64_t>(microns * kUnitsPerMicron); }
+std::int64_t units(double microns) {
+    return static_cast<std::int64_t>(microns * kUnitsPerMicron);
+}
 
 class HeaderLines : public RenderFixture {
-protected:
+   protected:
     void SetUp() override {
         RenderFixture::SetUp();
         setEan13("9780306406157");  // chMainCode[12] is the EAN-13 check digit 7
@@ -90,7 +93,7 @@ std::vector<std::int64_t> expectedX(std::string_view line, double start, double 
 TEST_F(HeaderLines, IsbnLineUsesTheFixedAdvancesAndLeavesOutTheClosingCr) {
     ds.variation1 = 0;
     draw();
-    const auto line = lineAt(60 * 100000);  // at the top, less the line offset
+    const auto line = lineAt(60 * 100000);        // at the top, less the line offset
     EXPECT_EQ(text(line), "[_]^ 0-306-40615-2");  // all but the closing CR
     // Size 80: scale 0.8; the line starts 3700 units in.
     const auto xs = expectedX("[_]^ 0-306-40615-2", 3700 * 0.8, 0.8, 1700);
@@ -126,7 +129,8 @@ TEST_F(HeaderLines, Isbn13LineStartsAboveTheFirstBar) {
     // Variant 5 advances: 2100, 1700 for '-' and blank, 1700 for 'I'.
     const auto xs = expectedX("ISBN-13: 0-306-40615-2", 11 * 330.0, 0.8, 1700, 2100, 1700);
     ASSERT_EQ(line.size(), xs.size());
-    for (std::size_t k = 0; k < xs.size(); ++k) EXPECT_NEAR(static_cast<double>(line[k].x), static_cast<double>(xs[k]), 1.0) << k;
+    for (std::size_t k = 0; k < xs.size(); ++k)
+        EXPECT_NEAR(static_cast<double>(line[k].x), static_cast<double>(xs[k]), 1.0) << k;
 }
 
 TEST_F(HeaderLines, CodesWithoutAHeaderDrawNothingBeforeTheStartMarker) {
@@ -150,7 +154,8 @@ TEST_F(HeaderLines, BuiltInHeaderAdvancesAndSquaredSetForAnotherFont) {
     EXPECT_EQ(text(line), "AB-1");
     const auto xs = expectedX("AB-1", 3300, 1.0, 2310);
     ASSERT_EQ(line.size(), xs.size());
-    for (std::size_t k = 0; k < xs.size(); ++k) EXPECT_NEAR(static_cast<double>(line[k].x), static_cast<double>(xs[k]), 1.0) << k;
+    for (std::size_t k = 0; k < xs.size(); ++k)
+        EXPECT_NEAR(static_cast<double>(line[k].x), static_cast<double>(xs[k]), 1.0) << k;
 }
 
 TEST_F(HeaderLines, TypedHeaderIsRightAlignedToTheSymbolWidth) {

@@ -1,5 +1,7 @@
 // The barcode item around the symbol: background or transparency, overprint,
 // retail guard lines, bearers, box, top bar, cut marks.
+#include "render/item_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 
 #include "dispatch/dispatcher.h"
 #include "render/eps_headers.h"
-#include "render/item_drawing.h"
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
@@ -23,7 +24,7 @@ namespace ludmark::test {
 namespace {
 
 class ItemDrawing : public RenderFixture {
-protected:
+   protected:
     std::string draw() {
         auto sink = OutputSink::memory();
         rs.filRef = sink.get();
@@ -88,7 +89,8 @@ TEST_F(ItemDrawing, OverprintAndTheType3Glyph) {
     ds.ill = 2;
     doc = draw();
     EXPECT_EQ(doc.find(" O\r"), std::string::npos);
-    EXPECT_NE(doc.find("%%Barcode: Transparent\r/six {3237 0 -429 -353 3419 7409 Cache\r"), std::string::npos);
+    EXPECT_NE(doc.find("%%Barcode: Transparent\r/six {3237 0 -429 -353 3419 7409 Cache\r"),
+              std::string::npos);
     EXPECT_EQ(doc.substr(doc.size() - 10), "Fill }def\r");
 }
 
@@ -99,9 +101,12 @@ TEST_F(ItemDrawing, RetailGuardLines) {
         std::string_view box;
     };
     const Row rows[] = {
-        {1, "5012305678900", "0 w\r45.000000 -2.000000 m\r45.000000 0.000000 L\r90.000000 0.000000 L\r"},  // Littlewoods, 6th digit 0
+        {1, "5012305678900",
+         "0 w\r45.000000 -2.000000 m\r45.000000 0.000000 L\r90.000000 0.000000 L\r"},  // Littlewoods, 6th
+                                                                                       // digit 0
         {1, "5012345678900", "0 w\r39.000000 -2.000000 m\r39.000000 0.000000 L\r90.000000 0.000000 L\r"},
-        {3, "5012345678900", "0 w\r30.000000 -2.000000 m\r30.000000 0.000000 L\r82.000000 0.000000 L\r"},  // Debenhams
+        {3, "5012345678900",
+         "0 w\r30.000000 -2.000000 m\r30.000000 0.000000 L\r82.000000 0.000000 L\r"},  // Debenhams
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.data);
@@ -187,7 +192,8 @@ TEST_F(ItemDrawing, LightMarginMarksOnlyForTheTypesThatTakeThem) {
     ds.non_light = 1;
     const std::string with = draw();
     EXPECT_GT(with.size(), without.size());
-    EXPECT_EQ(with.substr(0, with.find("%%Barcode: End Data")), without.substr(0, without.find("%%Barcode: End Data")));
+    EXPECT_EQ(with.substr(0, with.find("%%Barcode: End Data")),
+              without.substr(0, without.find("%%Barcode: End Data")));
 }
 
 TEST_F(ItemDrawing, HGaugesAddTwoGaugesAndLeaveTheGlyphStepAtZero) {
@@ -245,7 +251,7 @@ TEST_F(ItemDrawing, BoxFramesTwoDimensionalSymbolsAndTheirText) {
         std::int32_t code;
         const char* data;
     };
-    const Row rows[] = {{40, "https://example.org"}, {38, "LUDMARK42"}, {43, "LUDMARK42"}, {45, "12345"},
+    const Row rows[] = {{40, "https://example.org"}, {38, "LUDMARK42"},      {43, "LUDMARK42"}, {45, "12345"},
                         {44, "LUDMARK42"},           {42, "LUDMARK PDF417"}, {41, "LUDMARK"}};
     constexpr double kLine = 13.606302;
     for (const Row& r : rows) {

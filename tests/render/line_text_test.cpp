@@ -1,3 +1,5 @@
+#include "render/line_text.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -5,8 +7,6 @@
 #include <limits>
 #include <random>
 #include <string>
-
-#include "render/line_text.h"
 
 namespace ludmark {
 namespace {
@@ -25,8 +25,21 @@ std::string viaPutFixed(double v, int decimals) {
 // The fast path must write exactly what the standard fixed form writes: the
 // files it goes into are compared byte for byte.
 TEST(LineText, PutFixedEqualsTheStandardFixedForm) {
-    const double edges[] = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 1e-7, 123456.789, 1e14, -1e14,
-                            9007199254740993.0, 1e20, 1e300, std::numeric_limits<double>::denorm_min(),
+    const double edges[] = {0.0,
+                            -0.0,
+                            0.5,
+                            1.5,
+                            2.5,
+                            -2.5,
+                            0.125,
+                            1e-7,
+                            123456.789,
+                            1e14,
+                            -1e14,
+                            9007199254740993.0,
+                            1e20,
+                            1e300,
+                            std::numeric_limits<double>::denorm_min(),
                             std::numeric_limits<double>::max()};
     for (double v : edges)
         for (int d = 0; d <= 20; ++d) {

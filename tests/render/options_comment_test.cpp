@@ -1,7 +1,8 @@
 // The "%%Options:" comment line of the vector exports.
+#include "render/options_comment.h"
+
 #include <gtest/gtest.h>
 
-#include "render/options_comment.h"
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
@@ -12,7 +13,7 @@ namespace ludmark::test {
 namespace {
 
 class OptionsComment : public DesignFixture {
-protected:
+   protected:
     void design(std::string_view type, std::string_view data) {
         copyText(ds.TeF, type);
         copyText(ds.chMainCode2, data);
@@ -37,7 +38,8 @@ TEST_F(OptionsComment, Lines) {
     };
     const Row rows[] = {
         {__LINE__, "EAN 13", "5012345678900", 0, "",
-         "%%Options: {type:\"EAN 13\",size:\"100.000000\",height:\"26.260000\",bwr:\"0\",data:\"5012345678900\","
+         "%%Options: {type:\"EAN "
+         "13\",size:\"100.000000\",height:\"26.260000\",bwr:\"0\",data:\"5012345678900\","
          "colour:\"0 0 0 100\",spotname:\"\"}\r"},
         {__LINE__, "Code 39", "AB\x0b\xc3\xa9", -40, "Reflex Blue",
          "%%Options: {type:\"Code 39\",size:\"100.000000\",height:\"26.260000\",bwr:\"-40\",data:\"AB---\","

@@ -17,7 +17,7 @@ namespace ludmark::test {
 namespace {
 
 class OutlineLines : public RenderFixture {
-protected:
+   protected:
     std::string capture(const std::function<void()>& draw) {
         auto sink = OutputSink::memory();
         rs.filRef = sink.get();
@@ -57,7 +57,8 @@ TEST_F(OutlineLines, WrittenAgainAsWrittenFirst) {
         // Twice in a row at one place, and the same glyph at another place.
         {__LINE__, [] { glyphA(0, 0), glyphA(0, 0); }, std::string(kA) + kA},
         {__LINE__, [] { glyphA(100000, -200000); },
-         "2.000000 0.000000 m\r4.000000 2.000000 l\r2.000000 0.000000 4.000000 2.000000 6.000000 4.000000 c\r"},
+         "2.000000 0.000000 m\r4.000000 2.000000 l\r2.000000 0.000000 4.000000 2.000000 6.000000 4.000000 "
+         "c\r"},
         // Another scale at the same place.
         {__LINE__,
          [] {
@@ -65,7 +66,8 @@ TEST_F(OutlineLines, WrittenAgainAsWrittenFirst) {
              glyphA(0, 0);
              SetDrawTxtSize(70560);
          },
-         "2.000000 4.000000 m\r6.000000 8.000000 l\r2.000000 4.000000 6.000000 8.000000 10.000000 12.000000 c\r"},
+         "2.000000 4.000000 m\r6.000000 8.000000 l\r2.000000 4.000000 6.000000 8.000000 10.000000 12.000000 "
+         "c\r"},
         // Broken off after its first line by a line at another place, then
         // taken up where it stopped.
         {__LINE__,

@@ -53,8 +53,6 @@ class Outlines : public RenderFixture {
     std::optional<ScopedServices> scripted_;
 };
 
-
-
 TEST_F(Outlines, ScaledAndPointOperators) {
     struct Row {
         int line;

@@ -35,10 +35,12 @@ inline bool readPgm(const std::filesystem::path& p, GrayImage& img) {
     const std::string data = slurpFile(p);
     std::size_t pos = 0;
     auto token = [&]() {
-        while (pos < data.size() && (data[pos] == ' ' || data[pos] == '\n' || data[pos] == '\r' || data[pos] == '\t'))
+        while (pos < data.size() &&
+               (data[pos] == ' ' || data[pos] == '\n' || data[pos] == '\r' || data[pos] == '\t'))
             ++pos;
         const std::size_t start = pos;
-        while (pos < data.size() && !(data[pos] == ' ' || data[pos] == '\n' || data[pos] == '\r' || data[pos] == '\t'))
+        while (pos < data.size() &&
+               !(data[pos] == ' ' || data[pos] == '\n' || data[pos] == '\r' || data[pos] == '\t'))
             ++pos;
         return data.substr(start, pos - start);
     };
@@ -68,8 +70,8 @@ inline PdfCheck checkPdfFile(const std::filesystem::path& pdf) {
     r.qpdfOutput = slurpFile(q);
     const std::filesystem::path base = dir / "page";
     const std::filesystem::path err = dir / "pdftoppm.err";
-    r.renderStatus = std::system(("pdftoppm -r 300 -gray -singlefile '" + pdf.string() + "' '" + base.string() +
-                                  "' 2>'" + err.string() + "'")
+    r.renderStatus = std::system(("pdftoppm -r 300 -gray -singlefile '" + pdf.string() + "' '" +
+                                  base.string() + "' 2>'" + err.string() + "'")
                                      .c_str());
     r.renderErrors = slurpFile(err);
     std::filesystem::path pgm = base;
@@ -88,7 +90,8 @@ inline GrayImage withMargin(const GrayImage& img, int margin) {
         for (int x = 0; x < img.width; ++x)
             out.pixels[static_cast<std::size_t>(y + margin) * static_cast<std::size_t>(out.width) +
                        static_cast<std::size_t>(x + margin)] =
-                img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x)];
+                img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
+                           static_cast<std::size_t>(x)];
     return out;
 }
 

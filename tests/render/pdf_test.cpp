@@ -22,7 +22,7 @@ namespace ludmark {
 namespace {
 
 class PdfTest : public test::RenderFixture {
-protected:
+   protected:
     std::filesystem::path save(const std::string& bytes, const std::string& name) {
         const std::filesystem::path dir = dataHome() / name;
         std::filesystem::create_directories(dir);

@@ -1,10 +1,11 @@
 // The shape and text writers, byte for byte where their form is fixed.
+#include "render/primitives.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "render/primitives.h"
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
@@ -15,7 +16,7 @@ namespace ludmark::test {
 namespace {
 
 class Primitives : public RenderFixture {
-protected:
+   protected:
     template <class F>
     std::string capture(F&& f) {
         auto sink = OutputSink::memory();
@@ -28,13 +29,15 @@ protected:
 
 TEST_F(Primitives, FillPostBox) {
     ds.ill = 95;
-    EXPECT_EQ(capture([] { FillPostBox(0, 10, 100, 0, 0); }),
-              "0 w\r0.000000 10.000000 m\r0.000000 0.000000 L\r100.000000 0.000000 L\r100.000000 10.000000 L\r"
-              "0.000000 10.000000 L\rf\r");
+    EXPECT_EQ(
+        capture([] { FillPostBox(0, 10, 100, 0, 0); }),
+        "0 w\r0.000000 10.000000 m\r0.000000 0.000000 L\r100.000000 0.000000 L\r100.000000 10.000000 L\r"
+        "0.000000 10.000000 L\rf\r");
     ds.ill = 1115;
-    EXPECT_EQ(capture([] { FillPostBox(0, 10, 100, 0, 0); }),
-              "0 w\r0.000000 10.000000 m\r0.000000 0.000000 l\r100.000000 0.000000 l\r100.000000 10.000000 l\r"
-              "0.000000 10.000000 l\rf\r");
+    EXPECT_EQ(
+        capture([] { FillPostBox(0, 10, 100, 0, 0); }),
+        "0 w\r0.000000 10.000000 m\r0.000000 0.000000 l\r100.000000 0.000000 l\r100.000000 10.000000 l\r"
+        "0.000000 10.000000 l\rf\r");
 }
 
 TEST_F(Primitives, FilledBoxIsACompoundFrame) {
@@ -109,7 +112,8 @@ TEST_F(Primitives, FontSelection) {
     ds.ill = 88;
     EXPECT_EQ(capture([&] { SetAnyEpsFontP(1000000, 1000000, helvetica, -1); }),
               "/_Helvetica 10.0000 10.0000 0 0 z\r");
-    EXPECT_EQ(capture([&] { SetAnyEpsFontP(99999, 99999, helvetica, -1); }), "/_Helvetica 0.9999 0.9999 0 0 z\r");
+    EXPECT_EQ(capture([&] { SetAnyEpsFontP(99999, 99999, helvetica, -1); }),
+              "/_Helvetica 0.9999 0.9999 0 0 z\r");
     ds.ill = 95;
     EXPECT_EQ(capture([&] { SetAnyEpsFontP(1000000, 1000000, helvetica, -1); }),
               "0 To\r1 0 0 1 10 10 0 Tp\rTP\r0 Tr\r/_Helvetica 10.0000 Tf\rTO\r");

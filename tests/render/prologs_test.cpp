@@ -1,21 +1,22 @@
 // The prolog resources: each holds at least the bytes a document copies, is
 // plain text, and a document carries exactly that many of them.
+#include "render/prologs.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "render/prologs.h"
-
 namespace ludmark::test {
 namespace {
 
 TEST(Prologs, EachResourceHoldsItsByteCount) {
-    for (PrologResource r : {kPrologAI11, kPrologAI88, kPrologAI3, kPrologAI5a, kPrologAI5b, kPrologAI5c,
-                             kPrologType3}) {
+    for (PrologResource r :
+         {kPrologAI11, kPrologAI88, kPrologAI3, kPrologAI5a, kPrologAI5b, kPrologAI5c, kPrologType3}) {
         SCOPED_TRACE(r.id);
-        const auto path = std::filesystem::path(LUDMARK_SOURCE_RESOURCES) / ("TEXT" + std::to_string(r.id) + ".txt");
+        const auto path =
+            std::filesystem::path(LUDMARK_SOURCE_RESOURCES) / ("TEXT" + std::to_string(r.id) + ".txt");
         std::ifstream in(path, std::ios::binary);
         ASSERT_TRUE(in) << path;
         std::stringstream ss;

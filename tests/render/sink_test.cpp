@@ -1,4 +1,6 @@
 // The output sink: memory and file, the first error kept, a file whole or absent.
+#include "render/sink.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <sstream>
 
 #include "render/render_state.h"
-#include "render/sink.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark::test {
@@ -15,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Sink : public DesignFixture {
-protected:
+   protected:
     void SetUp() override {
         DesignFixture::SetUp();
         dir_ = fs::path(std::getenv("XDG_DATA_HOME")) / "out";
@@ -27,7 +28,9 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    std::size_t filesIn() { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+    std::size_t filesIn() {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
+    }
     fs::path dir_;
 };
 

@@ -1,12 +1,13 @@
 // The Unicode glyph-text export: UTF-16 big-endian with a byte-order mark,
 // CR as CR LF, the ending NUL kept; 128..255 by Apple's Mac OS Roman table.
+#include "render/text_export.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "render/text_export.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 
@@ -32,7 +33,9 @@ TEST(TextExport, Utf16BigEndianForms) {
         {"A CR B", "A\rB", {0xFE, 0xFF, 0x00, 0x41, 0x00, 0x0D, 0x00, 0x0A, 0x00, 0x42, 0x00, 0x00}},
         {"empty", "", {0xFE, 0xFF, 0x00, 0x00}},
         {"0x80 and 0xF3", "\x80\xF3", {0xFE, 0xFF, 0x00, 0xC4, 0x00, 0xDB, 0x00, 0x00}},
-        {"DEL and low controls", std::string("\x7F\x01\x0C", 3), {0xFE, 0xFF, 0x00, 0x7F, 0x00, 0x01, 0x00, 0x0C, 0x00, 0x00}},
+        {"DEL and low controls",
+         std::string("\x7F\x01\x0C", 3),
+         {0xFE, 0xFF, 0x00, 0x7F, 0x00, 0x01, 0x00, 0x0C, 0x00, 0x00}},
         {"NUL inside", std::string("\0", 1), {0xFE, 0xFF, 0x00, 0x00, 0x00, 0x00}},
     };
     for (const Row& r : rows) {

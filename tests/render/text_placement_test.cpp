@@ -2,6 +2,8 @@
 // symbol characters (ISO/IEC 15420 module positions), the add-on digits over
 // the add-on bars with the light-margin mark, the small first digit, the UPC-A
 // end digits, and the centred line under a matrix symbol.
+#include "render/text_placement.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,6 @@
 #include "render/glyph_drawing.h"
 #include "render/render_state.h"
 #include "render/sink.h"
-#include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/render_fixture.h"
@@ -24,12 +25,14 @@ namespace {
 
 constexpr double kUnitsPerMicron = 72.0 / 25400.0 * 100000.0;
 constexpr std::int64_t kShift = 100000;  // extraMargin 0 + 1 point, as the bars
-constexpr double kModule = 330.0;         // µm
+constexpr double kModule = 330.0;        // µm
 
-std::int64_t units(double microns) { return static_cast<std::int64_t>(microns * kUnitsPerMicron); }
+std::int64_t units(double microns) {
+    return static_cast<std::int64_t>(microns * kUnitsPerMicron);
+}
 
 class TextPlacement : public RenderFixture {
-protected:
+   protected:
     void SetUp() override {
         RenderFixture::SetUp();
         ds.ill = 95;
@@ -117,7 +120,8 @@ TEST_F(TextPlacement, Ean13DigitsStandUnderTheirSymbolCharacters) {
         const double start = kQuiet + (left ? 3 : 50) * kModule + 7 * kModule * i;
         // Left digits move 1.4 points right in the bar font.
         const std::int64_t extra = left ? 140000 : 0;
-        EXPECT_NEAR(static_cast<double>(log[k - 1].x), static_cast<double>(units(start) + extra + kShift), 1.0);
+        EXPECT_NEAR(static_cast<double>(log[k - 1].x), static_cast<double>(units(start) + extra + kShift),
+                    1.0);
         EXPECT_EQ(log[k - 1].y, 0);
         EXPECT_EQ(log[k - 1].size, 100);
     }

@@ -1,6 +1,8 @@
 // The document frame of every dialect: first line, header order, prolog,
 // page start and end, trailer, PJL job lines; byte-exact against golden files
 // (prolog bytes shown as a placeholder, checked separately).
+#include "render/vector_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "render/prologs.h"
 #include "render/render_state.h"
 #include "render/sink.h"
-#include "render/vector_writer.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
@@ -32,11 +33,13 @@ std::size_t countOf(std::string_view hay, std::string_view needle) {
 // The document with each prolog resource's bytes replaced by a short marker,
 // so the golden files show the frame and stay small.
 std::string withPrologMarkers(std::string doc) {
-    for (PrologResource r : {kPrologAI11, kPrologAI88, kPrologAI3, kPrologAI5a, kPrologAI5b, kPrologAI5c,
-                             kPrologType3}) {
+    for (PrologResource r :
+         {kPrologAI11, kPrologAI88, kPrologAI3, kPrologAI5a, kPrologAI5b, kPrologAI5c, kPrologType3}) {
         const std::string bytes = prologBytes(r);
-        const std::string marker = "<<TEXT" + std::to_string(r.id) + " " + std::to_string(bytes.size()) + " bytes>>";
-        for (std::size_t at = doc.find(bytes); at != std::string::npos; at = doc.find(bytes, at + marker.size()))
+        const std::string marker =
+            "<<TEXT" + std::to_string(r.id) + " " + std::to_string(bytes.size()) + " bytes>>";
+        for (std::size_t at = doc.find(bytes); at != std::string::npos;
+             at = doc.find(bytes, at + marker.size()))
             doc.replace(at, bytes.size(), marker);
     }
     return doc;
@@ -138,9 +141,10 @@ TEST_F(VectorWriter, IlytHasPageCommentBeforeTheLayer) {
     setEan13("5012345678900");
     ds.ill = 25;
     const std::string doc = writeDocumentNoRebuild();
-    EXPECT_NE(doc.find("%%EndSetup\r%%Page: 1 1\r%AI5_BeginLayer\r1 1 1 1 0 0 0 79 128 255 Lb\r(Layer 1) Ln\r1 Ap\r"
-                       "2540 Ar\r"),
-              std::string::npos);
+    EXPECT_NE(
+        doc.find("%%EndSetup\r%%Page: 1 1\r%AI5_BeginLayer\r1 1 1 1 0 0 0 79 128 255 Lb\r(Layer 1) Ln\r1 Ap\r"
+                 "2540 Ar\r"),
+        std::string::npos);
 }
 
 TEST_F(VectorWriter, WithoutHumanTextTheSetupEndsRightAfterTheProlog) {
@@ -155,8 +159,9 @@ TEST_F(VectorWriter, WithoutHumanTextTheSetupEndsRightAfterTheProlog) {
     setEan13("5012345678900");
     ds.variation1 = 6;
     doc = writeDocumentNoRebuild();
-    EXPECT_NE(doc.find(prolog + "%%BeginEncoding: _Helvetica Helvetica\r[\r]/_Helvetica/Helvetica Z\r%%EndEncoding\r"
-                                "%%EndSetup\r"),
+    EXPECT_NE(doc.find(prolog +
+                       "%%BeginEncoding: _Helvetica Helvetica\r[\r]/_Helvetica/Helvetica Z\r%%EndEncoding\r"
+                       "%%EndSetup\r"),
               std::string::npos);
 }
 
@@ -193,8 +198,9 @@ TEST_F(VectorWriter, WhichHeightsGiveTheTextLine) {
         int code;
         bool textLine;
     };
-    const Row rows[] = {{2.0, 0, true}, {0.5, 6, true}, {2.01, 0, false}, {0.0, 0, false},
-                        {1.0, 30, false}, {1.0, 31, false}, {1.0, 37, false}, {1.0, 38, false}, {1.0, 40, true}};
+    const Row rows[] = {{2.0, 0, true},   {0.5, 6, true},   {2.01, 0, false},
+                        {0.0, 0, false},  {1.0, 30, false}, {1.0, 31, false},
+                        {1.0, 37, false}, {1.0, 38, false}, {1.0, 40, true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.hei * 1000 + r.code);
         ds.Hei = r.hei;
@@ -228,9 +234,10 @@ TEST_F(VectorWriter, TextLineSymbol) {
             EXPECT_NE(doc.find("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /LudmarkAB >> >>\r"),
                       std::string::npos);
         else
-            EXPECT_NE(doc.find("%%BoundingBox: 0 0 " +
-                               formatFixed(getStringWidthEps("501234567890", "LudmarkAB", 10), 6) + " 10.000000\r"),
-                      std::string::npos);
+            EXPECT_NE(
+                doc.find("%%BoundingBox: 0 0 " +
+                         formatFixed(getStringWidthEps("501234567890", "LudmarkAB", 10), 6) + " 10.000000\r"),
+                std::string::npos);
     }
 }
 

@@ -36,8 +36,9 @@ fs::path outputDir() {
 bool renderPng(const std::string& eps, const fs::path& png) {
     const fs::path in = fs::path(png).replace_extension(".eps");
     std::ofstream(in, std::ios::binary) << eps;
-    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pnggray -r600 -sOutputFile='" +
-                            png.string() + "' '" + in.string() + "' >/dev/null 2>&1";
+    const std::string cmd =
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pnggray -r600 -sOutputFile='" + png.string() +
+        "' '" + in.string() + "' >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0 && fs::exists(png);
 }
 
@@ -57,7 +58,7 @@ bool readPng(const fs::path& file, GrayImage& img) {
 }
 
 class Export2D : public RenderFixture {
-protected:
+   protected:
     void SetUp() override {
         RenderFixture::SetUp();
         dir_ = fs::temp_directory_path() / ("ludmark-2d-" + std::to_string(::getpid()));
@@ -194,8 +195,8 @@ TEST_F(Export2D, StackedDataBarRenders) {
         const fs::path file = dir_ / ("dbar" + std::to_string(form) + ".eps");
         std::ofstream(file, std::ios::binary) << eps;
         const fs::path err = dir_ / "gs.err";
-        const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=nullpage '" + file.string() +
-                                "' >/dev/null 2>'" + err.string() + "'";
+        const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=nullpage '" +
+                                file.string() + "' >/dev/null 2>'" + err.string() + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         EXPECT_EQ(slurpFile(err), "");
         EXPECT_TRUE(renderPng(eps, outputDir() / ("databar-stacked-" + std::to_string(form) + ".png")));

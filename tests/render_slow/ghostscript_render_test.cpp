@@ -3,10 +3,10 @@
 // stderr, and zxing-cpp reads the rendered page back to the data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <string>
 
 #include "app/make_handler.h"
@@ -57,7 +57,8 @@ TEST_F(GhostscriptRender, PdfPassesQpdfCheck) {
     designEan13Item("501234567890");
     ds.ill = 1115;
     const std::string doc = writeDocument();
-    const auto path = std::filesystem::temp_directory_path() / ("ludmark-qpdf-" + std::to_string(::getpid()) + ".pdf");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("ludmark-qpdf-" + std::to_string(::getpid()) + ".pdf");
     std::ofstream(path, std::ios::binary) << doc;
     const int rc = std::system(("qpdf --check '" + path.string() + "' >/dev/null 2>&1").c_str());
     std::filesystem::remove(path);
@@ -106,8 +107,10 @@ TEST_F(GhostscriptRender, BoxOptionsFrameTheCodeAndItStillReads) {
     const Row rows[] = {
         {"EAN 13", "501234567890", "thinBox", 1.0, ZXing::BarcodeFormat::EAN13, "5012345678900"},
         {"EAN 13", "501234567890", "box", 13.606302, ZXing::BarcodeFormat::EAN13, "5012345678900"},
-        {"QRCode", "https://example.org", "thinBox", 1.0, ZXing::BarcodeFormat::QRCode, "https://example.org"},
-        {"QRCode", "https://example.org", "box", 13.606302, ZXing::BarcodeFormat::QRCode, "https://example.org"},
+        {"QRCode", "https://example.org", "thinBox", 1.0, ZXing::BarcodeFormat::QRCode,
+         "https://example.org"},
+        {"QRCode", "https://example.org", "box", 13.606302, ZXing::BarcodeFormat::QRCode,
+         "https://example.org"},
         {"DataMatrix", "LUDMARK42", "box", 13.606302, ZXing::BarcodeFormat::DataMatrix, "LUDMARK42"},
     };
     platform::ScriptedPrompter prompter;

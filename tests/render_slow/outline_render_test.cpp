@@ -92,8 +92,9 @@ TEST_F(OutlineRender, DigitsInEveryDialect) {
         const char* name;
         const char* ext;
     };
-    const Dialect dialects[] = {{1, "ai11", "eps"}, {88, "ai88", "eps"}, {93, "ai3", "eps"},
-                                {95, "ai5", "eps"}, {25, "ilyt", "eps"}, {2, "type3", "ps"}, {1115, "pdf", "pdf"}};
+    const Dialect dialects[] = {{1, "ai11", "eps"},  {88, "ai88", "eps"}, {93, "ai3", "eps"},
+                                {95, "ai5", "eps"},  {25, "ilyt", "eps"}, {2, "type3", "ps"},
+                                {1115, "pdf", "pdf"}};
     const fs::path dir = fs::path(LUDMARK_BINARY).parent_path() / "test-output";
     fs::create_directories(dir);
     for (const Dialect& d : dialects) {

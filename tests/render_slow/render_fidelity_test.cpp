@@ -282,8 +282,9 @@ TEST_F(RenderFidelity, ExportsReadBackAsZintEncodes) {
 // modules are zint's EAN-8 for the same seven digits, and it reads as that
 // EAN-8 with its check digit.
 TEST_F(RenderFidelity, SmallEanReadsAsItsEan8) {
-    const Case c{__LINE__, "Small EAN", 9, 0, 0, "1234567", "", BARCODE_EANX, "1234567", {}, Read::Modules,
-                 BarcodeFormat::EAN8, "12345670"};
+    const Case c{
+        __LINE__,      "Small EAN",         9,         0, 0, "1234567", "", BARCODE_EANX, "1234567", {},
+        Read::Modules, BarcodeFormat::EAN8, "12345670"};
     for (const bool pdf : {false, true}) {
         SCOPED_TRACE(pdf ? "PDF" : "EPS");
         ASSERT_TRUE(design(c));
@@ -345,7 +346,8 @@ TEST_F(RenderFidelity, BoxedTwoDimensionalSymbolsKeepEveryModule) {
             const std::vector<std::string> zint = zintRows(c.symbology, c.zintData, options);
             const InkColumns cols = inkColumns(zint);
             const double pixelsPerModule = (box.right - box.left + 1) / static_cast<double>(cols.count());
-            EXPECT_EQ(sampledRows(inner, box, cols.count(), pixelsPerModule), withoutRepeats(inkRows(zint, cols)));
+            EXPECT_EQ(sampledRows(inner, box, cols.count(), pixelsPerModule),
+                      withoutRepeats(inkRows(zint, cols)));
             if (c.format != BarcodeFormat::None) {
                 const Decoded got = decode(withMargin(img, 200), c.format);
                 EXPECT_EQ(got.text, c.decoded) << got.error;

@@ -1,10 +1,11 @@
+#include "shell/preview_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/folders.h"
-#include "shell/preview_files.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

@@ -28,7 +28,7 @@
 namespace ludmark::test {
 
 class DesignFixture : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         if (const char* old = std::getenv("XDG_DATA_HOME")) oldXdg_ = std::string(old);
         std::string templ = (std::filesystem::temp_directory_path() / "ludmark-test-XXXXXX").string();
@@ -51,7 +51,7 @@ protected:
     // The temporary folder that stands for $XDG_DATA_HOME in this test.
     const std::filesystem::path& dataHome() const { return dataHome_; }
 
-private:
+   private:
     // First member: made before and gone after anything a derived fixture
     // installs, so every test ends with the services it started with.
     ScopedServices headless_{Services{}};
@@ -63,7 +63,6 @@ private:
 // what a build shows is recorded (in prompter_) instead of printed.
 class PromptedDesignFixture : public DesignFixture {
    protected:
-
     // The texts of the messages shown so far, in order.
     std::vector<std::string> messages() const {
         std::vector<std::string> out;

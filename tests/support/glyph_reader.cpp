@@ -15,7 +15,7 @@ constexpr char kCR = 13;
 // charToWidth reads the code type from the design state; read as the
 // requested type and put the design back.
 class AsCodeType {
-public:
+   public:
     AsCodeType(std::int32_t code, std::int32_t variation) : code_(ds.code), variation_(ds.variation1) {
         ds.code = code;
         ds.variation1 = variation;
@@ -27,7 +27,7 @@ public:
     AsCodeType(const AsCodeType&) = delete;
     AsCodeType& operator=(const AsCodeType&) = delete;
 
-private:
+   private:
     std::int32_t code_;
     std::int32_t variation_;
 };

@@ -1,7 +1,8 @@
-#include "render/render_state.h"
 #include "tests/support/render_fixture.h"
 
 #include <png.h>
+
+#include "render/render_state.h"
 
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
@@ -57,7 +58,9 @@ constexpr std::array<const char*, 10> kSetB{"1123", "1222", "2212", "1141", "231
 constexpr std::array<const char*, 10> kParity{"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
                                               "ABBAAB", "ABBBAB", "ABABAB", "ABABBA", "ABBABA"};
 
-unsigned char barGlyph(int modules) { return static_cast<unsigned char>(190 + 6 * (modules - 1)); }  // 190 196 202 208
+unsigned char barGlyph(int modules) {
+    return static_cast<unsigned char>(190 + 6 * (modules - 1));
+}  // 190 196 202 208
 unsigned char spaceGlyph(int modules) {
     constexpr unsigned char kSpaces[] = {';', ':', '=', '?'};
     return kSpaces[modules - 1];
@@ -156,8 +159,9 @@ RenderResult renderAndDecode(const std::string& document, const std::string& tag
     const fs::path png = dir / (tag + "-%d.png");
     const fs::path err = dir / (tag + ".err");
     std::ofstream(in, std::ios::binary) << document;
-    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pnggray -r600 -sOutputFile='" +
-                            png.string() + "' '" + in.string() + "' >/dev/null 2>'" + err.string() + "'";
+    const std::string cmd =
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pnggray -r600 -sOutputFile='" + png.string() +
+        "' '" + in.string() + "' >/dev/null 2>'" + err.string() + "'";
     const int rc = std::system(cmd.c_str());
     r.stderrText = slurpFile(err);
     std::vector<std::uint8_t> pixels;
@@ -237,7 +241,8 @@ std::string pathSkeleton(std::string_view doc, bool keepTail) {
             tok = "W";
         else if (l.size() >= 2 && l.substr(l.size() - 2) == " k")
             tok = "K";
-        else if (l.size() >= 2 && l[l.size() - 2] == ' ' && (l.back() == 'm' || l.back() == 'l' || l.back() == 'c'))
+        else if (l.size() >= 2 && l[l.size() - 2] == ' ' &&
+                 (l.back() == 'm' || l.back() == 'l' || l.back() == 'c'))
             tok = "P";
         if (tok == "P" && !out.empty() && out.back() == 'P') continue;
         if (!out.empty()) out += ' ';

@@ -19,17 +19,17 @@ namespace ludmark::test {
 inline constexpr std::int64_t kFixedTime = 1797224400;
 
 class FixedClock : public platform::SystemServices {
-public:
+   public:
     std::int64_t now() const override { return kFixedTime; }
 };
 
 // The design fixture with the fixed clock and UTC as local time.
 class RenderFixture : public DesignFixture {
-protected:
+   protected:
     void SetUp() override;
     void TearDown() override;
 
-private:
+   private:
     FixedClock clock_;
     ScopedServices useClock_{servicesWith(&Services::systemServices, &clock_)};
     std::string oldTz_;

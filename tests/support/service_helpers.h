@@ -15,8 +15,8 @@
 namespace ludmark::test {
 
 template <class Base, class Service, class Double>
-    requires std::is_base_of_v<Base, Services>
-Services servicesWith(Service* Base::*member, Double* replacement) {
+requires std::is_base_of_v<Base, Services> Services servicesWith(Service* Base::*member,
+                                                                 Double* replacement) {
     Services services = installedServices();
     services.*member = replacement;
     return services;
@@ -24,16 +24,14 @@ Services servicesWith(Service* Base::*member, Double* replacement) {
 
 // The same with that service back to its headless default.
 template <class Base, class Service>
-    requires std::is_base_of_v<Base, Services>
-Services servicesWith(Service* Base::*member, std::nullptr_t) {
+requires std::is_base_of_v<Base, Services> Services servicesWith(Service* Base::*member, std::nullptr_t) {
     Services services = installedServices();
     services.*member = nullptr;
     return services;
 }
 
 template <class Change>
-    requires std::is_invocable_v<Change, Services&>
-Services servicesWith(Change&& change) {
+requires std::is_invocable_v<Change, Services&> Services servicesWith(Change&& change) {
     Services services = installedServices();
     change(services);
     return services;

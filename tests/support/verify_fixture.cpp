@@ -1,4 +1,3 @@
-#include "render/render_state.h"
 #include "tests/support/verify_fixture.h"
 
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "dispatch/dispatcher.h"
 #include "production/make_event.h"
 #include "render/export.h"
+#include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"

@@ -47,7 +47,8 @@ TEST_F(ExtremeThemeValues, ControlsStillMeasureAndDraw) {
             EXPECT_LE(size.width(), kMaxHintLength);
             EXPECT_LE(size.height(), kMaxHintLength);
         }
-        for (const GalleryImage& shot : renderGallery()) EXPECT_FALSE(shot.image.isNull()) << shot.name.toStdString();
+        for (const GalleryImage& shot : renderGallery())
+            EXPECT_FALSE(shot.image.isNull()) << shot.name.toStdString();
     }
 }
 

@@ -172,7 +172,6 @@ TEST_F(TextHost, PixelsFollowTheThemeAndItsChanges) {
     }
 }
 
-
 // A theme change recolours the text a field already holds, not only what is typed next.
 TEST_F(TextHost, TextAlreadyThereTakesTheNewThemesColour) {
     TDWTextScrollView host;

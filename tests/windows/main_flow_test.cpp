@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
-#include "shell/text_buffer.h"
 #include "tests/support/files.h"
 #include "tests/support/raster_scan.h"
 #include "tests/windows/preview_reading.h"
@@ -145,7 +145,8 @@ class MainFlow : public WindowsFixture {
     // The EPS file rendered by Ghostscript and read back.
     ludmark::test::Decoded readEps(const fs::path& file) {
         std::string errors;
-        const ludmark::test::GrayImage page = ludmark::test::rasterizeEps(ludmark::test::slurpFile(file), 300, errors);
+        const ludmark::test::GrayImage page =
+            ludmark::test::rasterizeEps(ludmark::test::slurpFile(file), 300, errors);
         if (page.width == 0) return {false, {}, {}, {}, {}, "Ghostscript drew nothing: " + errors};
         return ludmark::test::decode(onPaper(page), ZXing::BarcodeFormat::EAN13);
     }
@@ -222,7 +223,8 @@ TEST_F(MainFlow, PreviewResizeExportThenSerialAndImportRuns) {
 
     // The import page: the file chosen by a click into its field, one code per record.
     const fs::path records = dataHome() / "records.csv";
-    std::ofstream(records, std::ios::binary) << "501234567890,first\r\n400638133393,second\r\n978014300723,third\r\n";
+    std::ofstream(records, std::ios::binary)
+        << "501234567890,first\r\n400638133393,second\r\n978014300723,third\r\n";
     clickSegment(view().BarcodeOptionsTabs(), 2);
     EXPECT_EQ(view().InspectorTabs()->currentWidget(), view().import());
     ImportCodesView& import = *view().import();
@@ -236,7 +238,8 @@ TEST_F(MainFlow, PreviewResizeExportThenSerialAndImportRuns) {
     clickAndType(import.GetHowManyField(), QStringLiteral("10"));
     before = filesIn(out_);
     click(import.GenerateImport());
-    EXPECT_EQ(newFiles(before, filesIn(out_)), (std::set<std::string>{"first.EPS", "second.EPS", "third.EPS"}));
+    EXPECT_EQ(newFiles(before, filesIn(out_)),
+              (std::set<std::string>{"first.EPS", "second.EPS", "third.EPS"}));
     const ludmark::test::Decoded second = readEps(out_ / "second.EPS");
     ASSERT_TRUE(second.ok) << second.error;
     EXPECT_EQ(second.text, "4006381333931");

@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QTest>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "app/services.h"
@@ -229,7 +229,8 @@ TEST(ColourHints, ReadableAndTheirColours) {
         int cyan, black;
         bool readable;
     } rows[] = {{0, 60, true}, {59, 59, false}, {100, 0, true}, {60, 61, true}, {0, 0, false}};
-    for (const Row& r : rows) EXPECT_EQ(barsReadable(r.cyan, r.black), r.readable) << r.cyan << "/" << r.black;
+    for (const Row& r : rows)
+        EXPECT_EQ(barsReadable(r.cyan, r.black), r.readable) << r.cyan << "/" << r.black;
     EXPECT_EQ(hintColour(false, QColor(Qt::white)), QColor(255, 0, 0));
     EXPECT_EQ(hintColour(true, QColor(0xEC, 0xEC, 0xEC)), QColor(0, 0, 0));
     EXPECT_EQ(hintColour(true, QColor(0x2D, 0x2D, 0x30)), QColor(255, 255, 255));
@@ -286,7 +287,8 @@ TEST_F(Panes, TheImportPageMakesOneCodePerRecord) {
     const fs::path out = exportFolder();
     ds.showDia = 1;
     const fs::path records = dataHome() / "records.csv";
-    std::ofstream(records, std::ios::binary) << "501234567890,first\r\n400638133393,second\r\n978014300723,third\r\n";
+    std::ofstream(records, std::ios::binary)
+        << "501234567890,first\r\n400638133393,second\r\n978014300723,third\r\n";
     copyText(ps.impoFile, records.string());
     ImportCodesView& import = *view().import();
     import.FileNameField()->setStringValue(QStringLiteral("Set"));
@@ -308,7 +310,8 @@ TEST_F(Panes, TheShowDialogsBoxesGoTogether) {
     EXPECT_TRUE(entry().DialogsCheck()->isChecked());
     QTest::mouseClick(view().serial()->DialogsCheck(), Qt::LeftButton);
     EXPECT_EQ(ds.showDia, 1);
-    for (TDWCheckBox* box : {entry().DialogsCheck(), view().serial()->DialogsCheck(), view().import()->DialogsCheck()})
+    for (TDWCheckBox* box :
+         {entry().DialogsCheck(), view().serial()->DialogsCheck(), view().import()->DialogsCheck()})
         EXPECT_FALSE(box->isChecked());
     screenLoadDefaults(1);
     EXPECT_EQ(ds.showDia, 1);
@@ -433,7 +436,7 @@ TEST_F(Panes, EntryPaneToggles) {
     ds.Hei = 0.5;
     ds.hMode = 2;
     entry().clickedNumbersOnly();
-    EXPECT_DOUBLE_EQ(ds.Hei, 26.26);  // EAN-13's default height
+    EXPECT_DOUBLE_EQ(ds.Hei, 26.26);                 // EAN-13's default height
     EXPECT_EQ(text(entry().HeightField()), "1.03");  // shown in inches
     EXPECT_EQ(entry().NumbersOnly()->imageName(), QStringLiteral("Icon"));
 
@@ -576,7 +579,8 @@ TEST_F(Panes, CaptionsAndBoxTitlesFitTheirPlaces) {
                 if (label->wordWrap() || label->text().isEmpty()) continue;
                 const int needed = label->fontMetrics().horizontalAdvance(label->text());
                 EXPECT_LE(needed, label->width() - 4)  // a caption keeps two units from either side
-                    << theme << " " << page->objectName().toStdString() << " " << label->text().toStdString() << ": " << needed;
+                    << theme << " " << page->objectName().toStdString() << " " << label->text().toStdString()
+                    << ": " << needed;
             }
         }
     }

@@ -42,7 +42,8 @@ class WindowsFixture : public ludmark::test::DesignFixture {
     void SetUp() override {
         DesignFixture::SetUp();
         layout_ = std::make_unique<WindowLayout>();
-        scripted_ = std::make_unique<ScopedServices>(ludmark::test::servicesWith(&Services::prompter, &prompter_));
+        scripted_ =
+            std::make_unique<ScopedServices>(ludmark::test::servicesWith(&Services::prompter, &prompter_));
         delegate().setTerminate([this] { ++terminated_; });
         delegate().setUrlOpener([this](const QUrl& url) {
             opened_.push_back(url);
