@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "dispatch/dispatcher.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
 #include "shell/text_buffer.h"
@@ -50,9 +51,9 @@ void drawDocument(std::uint8_t how) {
     addNewCode();
     setItemData(0, 4);
     auto sink = OutputSink::memory();
-    filRef = sink.get();
+    rs.filRef = sink.get();
     EPSout(sink.get(), 0);
-    filRef = nullptr;
+    rs.filRef = nullptr;
     if (!sink->close()) fuzz::fail("a memory document failed");
     if (sink->bytes().empty()) fuzz::fail("an empty document");
 }

@@ -15,6 +15,7 @@
 #include "production/batch_run.h"
 #include "production/import_run.h"
 #include "production/make_event.h"
+#include "production/production_state.h"
 #include "production/script_names.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     record.startLine = s[1] % 16;
     record.nameField = s[2] % 24 - 1;
     record.countPlusOne = s[3] % 40 + 2;
-    externalImport = record;
+    ps.externalImport = record;
     pstrSet({reinterpret_cast<unsigned char*>(ds.serPos), kTextSize}, templ.substr(0, kTextSize - 2));
 
     // As the make event starts its run.
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     setItemData(0, 4);
     RunReport report;
     processBarcodes(&report);
-    externalImport.countPlusOne = 0;
+    ps.externalImport.countPlusOne = 0;
     fuzz::checkRunOutcome(report);
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "dispatch/dispatcher.h"
 #include "platform/folders.h"
 #include "production/settings_file.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "render/vector_writer.h"
 #include "symbology/core/catalogue.h"
@@ -65,9 +66,9 @@ void buildAndDraw() {
     addNewCode();
     setItemData(0, 4);
     auto sink = OutputSink::memory();
-    filRef = sink.get();
+    rs.filRef = sink.get();
     EPSout(sink.get(), 0);
-    filRef = nullptr;
+    rs.filRef = nullptr;
     if (!sink->close() || sink->bytes().empty()) fuzz::fail("the loaded design drew no document");
 }
 

@@ -11,11 +11,15 @@
 #include <set>
 #include <system_error>
 
+#include "app/process_state.h"
+#include "app/services.h"
 #include "platform/prompter.h"
 #include "production/batch_run.h"
 #include "production/import_run.h"
+#include "production/production_state.h"
 #include "render/export.h"
 #include "render/file_names.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
@@ -130,9 +134,11 @@ void initProcess(int* argc, char*** argv) {
     if (std::freopen("/dev/null", "w", stdout) == nullptr) fail("cannot silence stdout");
 
     static platform::HeadlessPrompter silentUser(silentStream());
-    platform::setPrompter(&silentUser);
     static SilentGauge silentGauge;
-    setProgressGauge(&silentGauge);
+    Services quiet = installedServices();
+    quiet.prompter = &silentUser;
+    quiet.progressGauge = &silentGauge;
+    setServices(quiet);
 }
 
 const Folders& folders() {
@@ -147,15 +153,8 @@ void resetForInput() {
     if (::chdir(gFolders.work.c_str()) != 0) fail("cannot enter the working folder");
 
     resetVerifierRun();
-    initLabelItems();
-    resetDesignStateToStartValues();
+    resetProcessState();
     ResetBarcodeDefaults();
-    labelBack3 = {};
-    externalImport = {};
-    impoFile[0] = 0;
-    std::memset(importItems, 0, sizeof importItems);
-    sameFile = 0;
-    theFileName2[0] = 0;
 }
 
 std::string writeInputFile(std::string_view name, std::string_view bytes) {
@@ -203,8 +202,8 @@ void checkRunOutcome(const RunReport& report) {
         if (entry.path() != folders().data && entry.path() != folders().work &&
             entry.path() != folders().input)
             fail("a file was written into the private folder", entry.path().string());
-    if (vimportRef != nullptr || vimpoRef2 != nullptr) fail("an import file was left open");
-    if (filRef != nullptr) fail("an export document was left open");
+    if (ps.vimportRef != nullptr || ps.vimpoRef2 != nullptr) fail("an import file was left open");
+    if (rs.filRef != nullptr) fail("an export document was left open");
     if (ExportRun::current() != nullptr) fail("an export run was left in place");
 }
 
