@@ -65,7 +65,8 @@ bool paperRow(const GrayImage& img, int y) {
 // The modules of pixel row y read at `columns` centres from box.left.
 std::string modulesAt(const GrayImage& img, const InkBox& box, int columns, double ppm, int y) {
     std::string row;
-    for (int c = 0; c < columns; ++c) row += isInk(img, static_cast<int>(box.left + (c + 0.5) * ppm), y) ? '1' : '0';
+    for (int c = 0; c < columns; ++c)
+        row += isInk(img, static_cast<int>(box.left + (c + 0.5) * ppm), y) ? '1' : '0';
     return row;
 }
 
@@ -85,7 +86,8 @@ TEST_F(DataBarLayout, StackedOmnidirectionalTextLineStandsClearOfTheRows) {
         {__LINE__, 6, 100},
         {__LINE__, 12, 200},
     };
-    const std::vector<std::string> zint = zintRows(BARCODE_DBAR_OMNSTK, "0501234567890", {.mustEncode = true});
+    const std::vector<std::string> zint =
+        zintRows(BARCODE_DBAR_OMNSTK, "0501234567890", {.mustEncode = true});
     const InkColumns cols = inkColumns(zint);
     std::vector<std::string> expected;
     for (std::string r : zint) {
@@ -144,7 +146,8 @@ TEST_F(DataBarLayout, LimitedKeepsItsGuardSpacesInsideABox) {
         {__LINE__, 1.0, 100},
         {__LINE__, 1.0, 300},
     };
-    const std::string modules = trimLight(zintRow(BARCODE_DBAR_LTD, "0501234567890", -1, {.mustEncode = true}));
+    const std::string modules =
+        trimLight(zintRow(BARCODE_DBAR_LTD, "0501234567890", -1, {.mustEncode = true}));
     ASSERT_FALSE(modules.empty());
     constexpr int kDpi = 600;
     for (const Case& c : cases) {
