@@ -158,24 +158,33 @@ void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_
                        double m) {
     const std::int32_t form = ds.variation1;
     const std::int32_t k = scan.rows;
+    // Every row stays between A and the text line's reserve Z: a height too
+    // small for the separators loses rows rather than draw them over the text.
+    auto band = [&](std::int32_t r, double top, double bottom) {
+        top = std::min(top, A);
+        bottom = std::max(bottom, Z);
+        if (top > bottom) drawRow(fr, scan.starts[r], top, bottom);
+    };
     if (form == 2) {
         const double c = (A - Z) / 2.0 + Z;
         const double tops[3] = {A, c + m, c - m};
         const double bottoms[3] = {c + m, c - m, Z};
-        for (std::int32_t r = first, j = 0; r < k && j < 3; ++r, ++j)
-            drawRow(fr, scan.starts[r], tops[j], bottoms[j]);
+        for (std::int32_t r = first, j = 0; r < k && j < 3; ++r, ++j) band(r, tops[j], bottoms[j]);
         return;
     }
-    double h3 = (A - Z) / 2.0;
-    if (ds.human > 0) h3 += fr.ts / 2;
+    // The two data rows are equally tall around the three separator rows.  Z
+    // already holds the text line, so the rows take nothing more off for it:
+    // half the text size again would lower the separators by that much, into
+    // the text at a small height or a large size.
+    const double h3 = (A - Z) / 2.0;
     const double b = A - h3 + 1.5 * m;
     for (std::int32_t r = first, j = 0; r < k && j < 5; ++r, ++j) {
         if (j == 0)
-            drawRow(fr, scan.starts[r], A, b);
+            band(r, A, b);
         else if (j <= 3)
-            drawRow(fr, scan.starts[r], b - (j - 1) * m, b - j * m);
+            band(r, b - (j - 1) * m, b - j * m);
         else
-            drawRow(fr, scan.starts[r], b - 3 * m, Z);
+            band(r, b - 3 * m, Z);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/fonts.h"
@@ -197,6 +198,18 @@ double widestModuleRow(std::int64_t n) {
 
 }  // namespace
 
+double dataBarTrailingLight() {
+    if (codeType(ds.code).shape != SymbolShape::kDataBar || ds.variation1 != DataBarVariation::kLimited)
+        return 0.0;
+    // DataBar Limited ends on its right guard's bar, whose guard closes with a
+    // space of five modules (ISO/IEC 24724:2011, 79 modules in all; its left
+    // guard opens with its own space): without it a box's line or whatever
+    // stands beside the page touches the last bar and a reader finds no guard.
+    // The rows are written one glyph a module, ';' the light one.
+    constexpr int kGuardSpaceModules = 5;
+    return kGuardSpaceModules * std::abs(charToWidth(static_cast<unsigned char>(';')));
+}
+
 double GetCodeWidth() {
     const std::int64_t n = ds.cu_len < 0 ? 0 : std::min<std::int64_t>(ds.cu_len, kGlyphCapacity);
     if (isMatrixCode(ds.code)) {
@@ -205,7 +218,7 @@ double GetCodeWidth() {
         return sum;
     }
     const SymbolShape shape = codeType(ds.code).shape;
-    if (shape == SymbolShape::kDataBar) return widestModuleRow(n);
+    if (shape == SymbolShape::kDataBar) return widestModuleRow(n) + dataBarTrailingLight();
     if (shape == SymbolShape::kSmallEan) {
         // A small EAN is as wide as the bar row its glyphs stand for.
         double sum = 330.0;

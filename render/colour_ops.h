@@ -33,6 +33,10 @@ std::int32_t MeasureTextInEPS(const char* text, std::int32_t n, const unsigned c
 // The symbol's width in micrometres at 100 % from the glyph string.
 double GetCodeWidth();
 
+// The light space that GetCodeWidth counts after the last bar of a DataBar
+// Limited row (micrometres at 100 %); 0 for every other symbol.
+double dataBarTrailingLight();
+
 // Ends text at ds.len1 (clamped to the buffer) and turns every byte below 32
 // or above 127 into '-'.  text must hold capacity bytes.  Returns text.
 char* trim32(char* text, std::size_t capacity);

@@ -736,7 +736,8 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
     // Expanded line at a large size) is set smaller, so the symbol's box,
     // which the page and the preview take, never cuts it.
     double left = fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;  // the bars' shift
-    double right = left + GetCodeWidth() * 72.0 / 25400.0 * fr.s * fr.f;
+    // Centred under the bars: not under a light guard space after them.
+    double right = left + (GetCodeWidth() - dataBarTrailingLight()) * 72.0 / 25400.0 * fr.s * fr.f;
     if (ds.non_light == 1 && rs.gCodeWidthBox > 0.0) {
         // The light-margin marks stand on this line at the box's two edges
         // (the item drawing's step 11): the text keeps clear of them.
