@@ -369,24 +369,7 @@ TEST_F(MakeCommandLine, ImportFilesAsUsersHaveThem) {
          "Alert: "},
         {__LINE__,
          "tabs",
-         std::string("\xFF\xFE"
-                     "5\0"
-                     "0\0"
-                     "1\0"
-                     "2\0"
-                     "3\0"
-                     "4\0"
-                     "5\0"
-                     "6\0"
-                     "7\0"
-                     "8\0"
-                     "9\0"
-                     "0\0"
-                     "\t\0"
-                     "a\0"
-                     "\r\0"
-                     "\n\0",
-                     34),
+         "\xFF\xFE" + test::utf16le("501234567890\ta\r\n"),
          nullptr,
          "EAN 13",
          0,

@@ -237,70 +237,14 @@ TEST_F(BatchRun, ByteOrderMarksAndEncodings) {
          0,
          false,
          ""},
-        {__LINE__,
-         std::string("\xFF\xFE"
-                     "5\0"
-                     "0\0"
-                     "1\0"
-                     "2\0"
-                     "3\0"
-                     "4\0"
-                     "5\0"
-                     "6\0"
-                     "7\0"
-                     "8\0"
-                     "9\0"
-                     "0\0"
-                     ",\0"
-                     "u\0"
-                     "\n\0",
-                     32),
-         {"u.EPS"},
-         0,
-         false,
-         ""},
-        {__LINE__,
-         std::string("\xFE\xFF\0"
-                     "4\0"
-                     "0\0"
-                     "0\0"
-                     "6\0"
-                     "3\0"
-                     "8\0"
-                     "1\0"
-                     "3\0"
-                     "3\0"
-                     "3\0"
-                     "9\0"
-                     "3\0,\0x",
-                     30),
-         {"x.EPS"},
-         0,
-         false,
-         ""},
+        {__LINE__, "\xFF\xFE" + test::utf16le("501234567890,u\n"), {"u.EPS"}, 0, false, ""},
+        {__LINE__, "\xFE\xFF" + test::utf16be("400638133393,x"), {"x.EPS"}, 0, false, ""},
         {__LINE__, "\xFE\xFF", {}, 1, false, "The import file "},
         {__LINE__, "", {}, 1, false, "The import file "},
         {__LINE__, std::string("\xFF\xFE\0\0", 4), {}, 0, true, "The import file "},
         // Broken UTF-16 after a good record: that record is made, the rest is not read.
         {__LINE__,
-         std::string("\xFF\xFE"
-                     "5\0"
-                     "0\0"
-                     "1\0"
-                     "2\0"
-                     "3\0"
-                     "4\0"
-                     "5\0"
-                     "6\0"
-                     "7\0"
-                     "8\0"
-                     "9\0"
-                     "0\0"
-                     ",\0"
-                     "a\0"
-                     "\r\0"
-                     "\x00\xDC",
-                     34),
+         "\xFF\xFE" + test::utf16le("501234567890,a\r") + std::string("\x00\xDC", 2),
          {"a.EPS"},
          0,
          true,

@@ -16,4 +16,16 @@ std::string shellQuote(std::string_view text) {
     return q + "'";
 }
 
+std::string utf16le(std::string_view ascii) {
+    std::string out;
+    for (char c : ascii) out += {c, '\0'};
+    return out;
+}
+
+std::string utf16be(std::string_view ascii) {
+    std::string out;
+    for (char c : ascii) out += {'\0', c};
+    return out;
+}
+
 }  // namespace ludmark::test

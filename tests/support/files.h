@@ -11,5 +11,8 @@ namespace ludmark::test {
 std::string slurpFile(const std::filesystem::path& path);
 // text as one word for /bin/sh: in single quotes, each quote of its own escaped.
 std::string shellQuote(std::string_view text);
+// ASCII text as UTF-16 code units, little- or big-endian, without a byte-order mark.
+std::string utf16le(std::string_view ascii);
+std::string utf16be(std::string_view ascii);
 
 }  // namespace ludmark::test
