@@ -27,10 +27,14 @@ namespace {
 ExportServices defaultServices;
 
 // A file stands whole under its name: it is the one this export wrote.
-void wrote(std::string path) {
-    ExportRun::noteWritten(path);
+// identity: the file's device and inode when the writer knows them ({0, 0}: look them up).
+void wrote(std::string path, std::pair<std::uint64_t, std::uint64_t> identity = {0, 0}) {
+    ExportRun::noteWritten(path, identity);
     rs.exportedPath = std::move(path);
 }
+
+// The device and inode of the file the last closeExportFile() put in place.
+std::pair<std::uint64_t, std::uint64_t> closedIdentity{0, 0};
 
 std::string_view glyphString() {
     const std::int64_t n = std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
@@ -139,7 +143,7 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
         Message(33);
         return 0;
     }
-    wrote(reinterpret_cast<const char*>(name + 1));
+    wrote(reinterpret_cast<const char*>(name + 1), closedIdentity);
     return 1;
 }
 
@@ -173,6 +177,7 @@ bool closeExportFile() {
     if (!rs.exportSink) return false;
     if (rs.filRef == rs.exportSink.get()) rs.filRef = nullptr;
     const bool whole = rs.exportSink->close();
+    closedIdentity = rs.exportSink->fileIdentity();
     rs.exportSink.reset();
     return whole;
 }
@@ -211,7 +216,7 @@ std::int32_t SaveTextToFile(std::int32_t) {
         emitRaw(old);
         saveItemToFile();
         rs.filRef = previous;
-        if (sink->close()) wrote(rs.theFileName2);
+        if (sink->close()) wrote(rs.theFileName2, sink->fileIdentity());
         return 0;
     }
     unsigned char name[kNewFileBufferSize] = {};
@@ -229,7 +234,7 @@ std::int32_t SaveTextToFile(std::int32_t) {
     // The later codes of a serial or import run go into this file; only a
     // file that exists is taken, so a cancelled panel never sends them elsewhere.
     copyText(rs.theFileName2, path.substr(0, kPathSize - 1));
-    wrote(std::string(path));
+    wrote(std::string(path), closedIdentity);
     if (ds.background != 0) rs.sameFile = 1;
     return 1;
 }

@@ -198,9 +198,18 @@ ExportRun::~ExportRun() {
 }
 
 void ExportRun::noteWritten(const std::string& path) {
-    struct stat st {};
-    if (currentRun != nullptr && ::stat(path.c_str(), &st) == 0)
-        currentRun->files_->written.insert({st.st_dev, st.st_ino});
+    noteWritten(path, {0, 0});
+}
+
+void ExportRun::noteWritten(const std::string& path, std::pair<std::uint64_t, std::uint64_t> identity) {
+    if (currentRun == nullptr) return;
+    if (identity.first == 0 && identity.second == 0) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return;
+        identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    }
+    currentRun->files_->written.insert(
+        {static_cast<dev_t>(identity.first), static_cast<ino_t>(identity.second)});
 }
 
 bool ExportRun::holds(const std::string& path) const {

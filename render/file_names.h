@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ludmark {
 
@@ -56,6 +57,9 @@ class ExportRun {
     static ExportRun* current();
     // Tells the current run (if any) that the file at path now stands whole.
     static void noteWritten(const std::string& path);
+    // The same for a file whose device and inode the writer knows already
+    // (OutputSink::fileIdentity); {0, 0} looks it up by path.
+    static void noteWritten(const std::string& path, std::pair<std::uint64_t, std::uint64_t> identity);
     // True when path names a file this run has written.
     bool holds(const std::string& path) const;
     // path, or the first numbered path beside it that holds no file of this

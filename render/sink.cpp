@@ -136,8 +136,12 @@ bool OutputSink::close() {
     if (closed_) return ok();
     closed_ = true;
     if (!isFile_) return ok();
+    std::pair<std::uint64_t, std::uint64_t> identity{0, 0};
     if (fd_ >= 0) {
         if (error_ == 0) flushPending();
+        struct stat st {};
+        if (error_ == 0 && ::fstat(fd_, &st) == 0)
+            identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
         if (::close(fd_) != 0) fail(errno);
         fd_ = -1;
     }
@@ -146,6 +150,8 @@ bool OutputSink::close() {
     if (error_ == 0 && std::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) fail(errno);
     if (error_ != 0) ::unlink(tempPath_.c_str());
     tempPath_.clear();
+    // The renamed file is the one written: the same device and inode.
+    if (error_ == 0) identity_ = identity;
     return ok();
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ludmark {
 
@@ -50,6 +51,10 @@ class OutputSink {
     const std::string& bytes() const { return buffer_; }
     // The final path of a file sink.
     const std::string& path() const { return finalPath_; }
+    // The device and inode of the file a file sink wrote, known once close()
+    // has put it under its final name (a rename keeps them); {0, 0} before,
+    // after a failure and for a memory sink.
+    std::pair<std::uint64_t, std::uint64_t> fileIdentity() const { return identity_; }
 
     // Test hook: the write that would bring the total of write calls to
     // `call` fails with ENOSPC (1 = the first call); 0 switches it off.
@@ -73,6 +78,7 @@ class OutputSink {
     std::int64_t position_ = 0;
     std::int64_t calls_ = 0;
     std::int64_t failCall_ = 0;
+    std::pair<std::uint64_t, std::uint64_t> identity_{0, 0};
 };
 
 // The document being written is rs.filRef (render/render_state.h): set by

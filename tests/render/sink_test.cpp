@@ -2,6 +2,7 @@
 #include "render/sink.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,12 @@ TEST_F(Sink, FileAppearsWholeOnlyAtClose) {
     EXPECT_TRUE(sink->close());
     EXPECT_EQ(read(target), "%!PS\r%%EOF\r");
     EXPECT_EQ(filesIn(), 1u);
+    // The identity the sink hands on (a run tells its own files apart by it)
+    // is the file's under its final name.
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(sink->fileIdentity(),
+              std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)));
 }
 
 TEST_F(Sink, FailedWriteLeavesNoFileAndKeepsTheOldOne) {
@@ -57,6 +64,7 @@ TEST_F(Sink, FailedWriteLeavesNoFileAndKeepsTheOldOne) {
     EXPECT_FALSE(sink->write("three"));  // dropped after the first error
     EXPECT_EQ(sink->error(), ENOSPC);
     EXPECT_FALSE(sink->close());
+    EXPECT_EQ(sink->fileIdentity(), std::make_pair(std::uint64_t{0}, std::uint64_t{0}));
     EXPECT_EQ(read(target), "old");
     EXPECT_EQ(filesIn(), 1u);  // no temporary file left behind
 }
