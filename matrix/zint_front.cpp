@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "matrix/nibble_rows.h"
+#include "platform/diagnostics.h"
+#include "platform/lazy_library.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
@@ -27,6 +29,37 @@ bool moduleSet(const zint_symbol* symbol, int row, int column) {
     return ((symbol->encoded_data[row][column >> 3] >> (column & 7)) & 1) != 0;
 }
 
+// libzint's functions, looked up when one of its three code types is first
+// built (every other encoder is ours, so a run without them never maps it);
+// all null when the library cannot be loaded, said once on the diagnostics
+// stream.  The structure is zint.h's, from the same package as the library.
+struct ZintLibrary {
+    decltype(&ZBarcode_Create) create = nullptr;
+    decltype(&ZBarcode_Encode) encode = nullptr;
+    decltype(&ZBarcode_Delete) destroy = nullptr;
+};
+
+const ZintLibrary& zintLibrary() {
+    static const ZintLibrary library = [] {
+        ZintLibrary z;
+        std::string error;
+        void* handle = platform::systemLibrary(LUDMARK_ZINT_SONAME, &error);
+        z.create =
+            reinterpret_cast<decltype(&ZBarcode_Create)>(platform::librarySymbol(handle, "ZBarcode_Create"));
+        z.encode =
+            reinterpret_cast<decltype(&ZBarcode_Encode)>(platform::librarySymbol(handle, "ZBarcode_Encode"));
+        z.destroy =
+            reinterpret_cast<decltype(&ZBarcode_Delete)>(platform::librarySymbol(handle, "ZBarcode_Delete"));
+        if (!z.create || !z.encode || !z.destroy) {
+            platform::diagnostic(std::string(LUDMARK_ZINT_SONAME) + " cannot be used: " +
+                                 (error.empty() ? std::string("a function is missing") : error));
+            z = ZintLibrary{};
+        }
+        return z;
+    }();
+    return library;
+}
+
 struct ZintJob {
     std::string_view name;  // shown in front of zint's error text
     int symbology;
@@ -41,7 +74,13 @@ int runZint(const ZintJob& job, const unsigned char* data, std::int64_t length) 
         showText(std::string(job.name) + ": there is no data to encode.");
         return 1;
     }
-    zint_symbol* symbol = ZBarcode_Create();
+    const ZintLibrary& zint = zintLibrary();
+    if (zint.create == nullptr) {
+        showText(std::string(job.name) + ": the zint library (" LUDMARK_ZINT_SONAME
+                                         ") could not be loaded, so this code type cannot be made.");
+        return 1;
+    }
+    zint_symbol* symbol = zint.create();
     if (symbol == nullptr) {
         showText(std::string(job.name) + ": out of memory.");
         return 1;
@@ -52,7 +91,7 @@ int runZint(const ZintJob& job, const unsigned char* data, std::int64_t length) 
     symbol->output_options = 0;      // no reader initialisation
     symbol->input_mode = job.inputMode;
 
-    const int err = ZBarcode_Encode(symbol, data, static_cast<int>(length));
+    const int err = zint.encode(symbol, data, static_cast<int>(length));
     ds.chNum[0] = 0;
     ds.cu_len = 0;
     int result = 0;
@@ -66,7 +105,7 @@ int runZint(const ZintJob& job, const unsigned char* data, std::int64_t length) 
         showText(std::string(job.name) + ": the symbol is too large.");
         result = 1;
     }
-    ZBarcode_Delete(symbol);
+    zint.destroy(symbol);
     if (result != 0) {
         ds.cu_len = 0;
         ds.chNum[0] = 0;

@@ -1,7 +1,9 @@
 // Image file encoders for the raster export: TIFF (LZW, libtiff), PNG
 // (libpng), BMP (our own writer) and GIF (giflib).  Each one encodes in
 // memory and returns the file's bytes, or an empty string when it cannot;
-// writing the bytes is the caller's (whole or not at all).
+// writing the bytes is the caller's (whole or not at all).  The three
+// libraries live in a module loaded on the first TIFF, PNG or GIF
+// (platform/image_files_module.h); without it those answer an empty string.
 #pragma once
 
 #include <cstdint>

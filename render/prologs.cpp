@@ -15,7 +15,8 @@ namespace {
 constexpr std::size_t kResourceBuffer = 65535;
 
 std::string readPrologBytes(PrologResource r) {
-    auto buffer = std::make_unique<char[]>(kResourceBuffer);
+    // Not cleared first: only the bytes up to the NUL the copy ends with are read.
+    auto buffer = std::make_unique_for_overwrite<char[]>(kResourceBuffer);
     buffer[0] = '\0';
     GetTextResource(r.id, std::span<char>(buffer.get(), kResourceBuffer));
     buffer[kResourceBuffer - 1] = '\0';

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <type_traits>
 
 namespace ludmark {
 
-DesignState ds;
+// Its start values are constants: the record is ready before any code runs.
+// Owning nothing, it can be built again in place.
+static_assert(std::is_trivially_destructible_v<DesignState>);
+constinit DesignState ds;
 
 void resetDesignStateToStartValues() {
     // The label items belong to the label store (its sheet record keeps their
@@ -17,8 +21,8 @@ void resetDesignStateToStartValues() {
     const LabelSheet sheet = ds.labelBack;
     const PageLayout layout = ds.labelBack3;
     // The record is large (the glyph buffer); build the fresh one on the heap.
-    auto fresh = std::make_unique<DesignState>();
-    ds = *fresh;
+    // Built again in place: no second record of this size to fill and copy.
+    std::construct_at(&ds);
     std::copy(std::begin(items), std::end(items), ds.labelParts);
     ds.labelBack = sheet;
     ds.labelBack3 = layout;

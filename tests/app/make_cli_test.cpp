@@ -509,6 +509,37 @@ TEST_F(MakeCommandLine, HelpAndVerify) {
     EXPECT_NE(run.err.find("Alert: "), std::string::npos);
 }
 
+// Start-up cost is mostly the libraries a process maps: a run loads only what
+// its code and export kind need (the dynamic loader lists each file it loads
+// under LD_DEBUG=files, the program's own links and every later dlopen).
+// libpng is left out: FreeType links it.
+TEST_F(MakeCommandLine, ARunLoadsOnlyTheLibrariesItsCodeNeeds) {
+    struct Row {
+        int line;
+        std::vector<std::string> args;
+        std::vector<std::string> loaded, notLoaded;
+    } rows[] = {
+        {__LINE__, {"--help"}, {}, {"libzint", "libtiff", "libgif", "libpoppler", "libludmark_", "libcurl"}},
+        {__LINE__,
+         {"--type", "EAN 13", "--data", "501234567890", "--save", "eps", "--folder", "out"},
+         {},
+         {"libzint", "libtiff", "libgif", "libpoppler", "libludmark_", "libcurl"}},
+        {__LINE__,
+         {"--type", "Aztec", "--data", "LUDMARK 42", "--save", "pdf", "--folder", "out"},
+         {"libzint"},
+         {"libtiff", "libgif", "libpoppler", "libludmark_", "libcurl"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const CliRun run = make(r.args, "LD_DEBUG=files");
+        EXPECT_EQ(run.status, 0) << run.err;
+        for (const std::string& lib : r.loaded)
+            EXPECT_NE(run.err.find("file=" + lib), std::string::npos) << lib;
+        for (const std::string& lib : r.notLoaded)
+            EXPECT_EQ(run.err.find("file=" + lib), std::string::npos) << lib;
+    }
+}
+
 // Bad input is refused before anything is made: the message names what is
 // wrong, the status says whose fault it is, the folder keeps what it held and
 // the support folder is not even made.
