@@ -20,7 +20,6 @@ void resetDesignStateToStartValues() {
     std::copy(std::begin(ds.labelParts), std::end(ds.labelParts), items);
     const LabelSheet sheet = ds.labelBack;
     const PageLayout layout = ds.labelBack3;
-    // The record is large (the glyph buffer); build the fresh one on the heap.
     // Built again in place: no second record of this size to fill and copy.
     std::construct_at(&ds);
     std::copy(std::begin(items), std::end(items), ds.labelParts);
