@@ -730,5 +730,32 @@ TEST_F(MakeCommandLine, CodesOfOneRunNeverOverwriteEachOther) {
     EXPECT_TRUE(temporaryFiles().empty());
 }
 
+// fontconfig and FreeType come in a module loaded on the first look-up of an
+// installed font: a code drawn in the built-in fonts alone never maps them,
+// a code with an OCR-B line does.
+TEST_F(MakeCommandLine, TheFontModuleIsLoadedOnlyForInstalledFonts) {
+    struct Row {
+        const char* type;
+        const char* data;
+        const char* save;
+        bool needsFonts;
+    };
+    const Row rows[] = {
+        {"EAN 13", "501234567890", "eps", false},
+        {"EAN 13", "501234567890", "pdf", false},
+        {"QRCode", "https://example.com/item/12345", "eps", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.save);
+        const CliRun run =
+            make({"--type", r.type, "--data", r.data, "--save", r.save, "--folder", (dir_ / "out").string()},
+                 "LD_DEBUG=files");
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), 1u);
+        for (const char* library : {"libludmark_fonts.so", "libfontconfig.so", "libfreetype.so"})
+            EXPECT_EQ(run.err.find(library) != std::string::npos, r.needsFonts) << library;
+    }
+}
+
 }  // namespace
 }  // namespace ludmark

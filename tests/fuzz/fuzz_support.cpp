@@ -127,6 +127,7 @@ void initProcess(int* argc, char*** argv) {
     gFolders.input = gFolders.root / "input";
     for (const fs::path* p : {&gFolders.data, &gFolders.work, &gFolders.input}) fs::create_directory(*p);
     ::setenv("XDG_DATA_HOME", gFolders.data.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (gFolders.root / "cache").c_str(), 1);
     if (::chdir(gFolders.work.c_str()) != 0) fail("cannot enter the working folder");
     std::atexit(removeRoot);
 

@@ -1,8 +1,9 @@
 // What the libFuzzer harnesses share.
 //
 // Every harness process works in a private folder of its own: the support
-// folder ($XDG_DATA_HOME) and the working folder (where a bare file name is
-// written) both lie under it.  Each input starts from the same state: both
+// folder ($XDG_DATA_HOME), the cache folder ($XDG_CACHE_HOME, the installed-
+// font list) and the working folder (where a bare file name is written) all
+// lie under it.  Each input starts from the same state: both
 // folders emptied, the design back at its start-up values, the label store,
 // the import run and the verifier emptied.  An input then gives the same run
 // whatever ran before it, so a crash found in a long run replays on its own.
@@ -26,7 +27,7 @@ struct Folders {
     std::filesystem::path input;  // files the harness writes from its input
 };
 
-// Makes the private folders, points $XDG_DATA_HOME at them, moves into the
+// Makes the private folders, points $XDG_DATA_HOME and $XDG_CACHE_HOME at them, moves into the
 // working folder and installs a user who sees nothing and cancels every
 // question.  Call once, from LLVMFuzzerInitialize, with its arguments: the
 // paths on libFuzzer's command line (corpora, inputs, -dict=, the artifact
