@@ -32,8 +32,8 @@ constexpr std::size_t kMaxFileSize = 64u << 20;
 constexpr std::int64_t kRacyNs = 2'000'000'000;
 
 // What points fontconfig at other configurations and folders.
-constexpr std::array kEnvironment{"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT",
-                                  "HOME",            "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+constexpr std::array kEnvironment{"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
+                                  "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
 
 std::string environmentValue(const char* name) {
     const char* v = std::getenv(name);
@@ -85,7 +85,8 @@ std::vector<std::string_view> splitFields(std::string_view line) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        fields.push_back(
+            line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
         if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
@@ -225,7 +226,8 @@ std::optional<InstalledFace> parseFace(const std::vector<std::string_view>& fiel
     std::size_t at = 7;
     for (auto* names : {&f.families, &f.styles}) {
         std::size_t n = 0;
-        if (at >= fields.size() || !parseNumber(fields[at], n) || n > fields.size() - at - 1) return std::nullopt;
+        if (at >= fields.size() || !parseNumber(fields[at], n) || n > fields.size() - at - 1)
+            return std::nullopt;
         for (std::size_t k = 0; k < n; ++k) {
             auto name = unescaped(fields[at + 1 + k]);
             if (!name) return std::nullopt;
@@ -242,7 +244,8 @@ std::optional<std::string> readWhole(const fs::path& path) {
     if (fd < 0) return std::nullopt;
     std::optional<std::string> text;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) <= kMaxFileSize) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::size_t>(st.st_size) <= kMaxFileSize) {
         std::string buf(static_cast<std::size_t>(st.st_size), '\0');
         std::size_t got = 0;
         while (got < buf.size()) {
@@ -338,7 +341,8 @@ std::optional<std::vector<InstalledFace>> readFontListCache(const fs::path& path
     if (end.size() != 3 || end[0] != "end" || !parseNumber(end[1], count)) return std::nullopt;
     const char* sumEnd = end[2].data() + end[2].size();
     const auto r = std::from_chars(end[2].data(), sumEnd, sum, 16);
-    if (end[2].empty() || r.ec != std::errc() || r.ptr != sumEnd || sum != checksum(body)) return std::nullopt;
+    if (end[2].empty() || r.ec != std::errc() || r.ptr != sumEnd || sum != checksum(body))
+        return std::nullopt;
 
     std::vector<InstalledFace> faces;
     std::string_view lines = body.substr(head.size());

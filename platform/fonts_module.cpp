@@ -99,8 +99,8 @@ LUDMARK_EXPORT bool ludmark_fonts_list(void* user, LudmarkFontsFaceSink face, Lu
     FcConfig* config = freshConfig();
     if (config == nullptr) return false;
     FcPattern* pat = FcPatternCreate();
-    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, FC_FULLNAME,
-                                       FC_WEIGHT, FC_SLANT, FC_OUTLINE, nullptr);
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME,
+                                       FC_FULLNAME, FC_WEIGHT, FC_SLANT, FC_OUTLINE, nullptr);
     FcFontSet* set = FcFontList(config, pat, os);
     if (set != nullptr) {
         std::vector<const char*> families;

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 extern "C" {
 
@@ -56,7 +55,12 @@ using LudmarkFontsKerning = bool (*)(LudmarkFontFace* face, unsigned left, unsig
 // One step of a glyph outline in font units: Move and Line give one point,
 // Conic two (control, end), Cubic three (control 1, control 2, end); points
 // holds x, y of each.
-enum LudmarkOutlineStepKind { LudmarkStepMove = 0, LudmarkStepLine = 1, LudmarkStepConic = 2, LudmarkStepCubic = 3 };
+enum LudmarkOutlineStepKind {
+    LudmarkStepMove = 0,
+    LudmarkStepLine = 1,
+    LudmarkStepConic = 2,
+    LudmarkStepCubic = 3
+};
 using LudmarkFontsStep = void (*)(void* user, int kind, const long* points);
 // Loads the glyph unscaled and unhinted: its advance in font units into
 // advance, and, when step is given and the glyph is an outline with at least

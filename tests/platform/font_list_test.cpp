@@ -289,8 +289,9 @@ TEST(KeptFontListOfThisSystem, EqualsAFreshList) {
     ScopedEnv cache("XDG_CACHE_HOME", root.path().c_str());
     const std::optional<FreshFontList> fresh = listThroughFontconfig();
     ASSERT_TRUE(fresh.has_value());
-    ASSERT_TRUE(std::any_of(fresh->faces.begin(), fresh->faces.end(),
-                            [](const InstalledFace& f) { return fs::path(f.file).filename() == "OCRB.otf"; }));
+    ASSERT_TRUE(std::any_of(fresh->faces.begin(), fresh->faces.end(), [](const InstalledFace& f) {
+        return fs::path(f.file).filename() == "OCRB.otf";
+    }));
     const FontList first = listInstalledFaces(listThroughFontconfig);
     ASSERT_EQ(first.source, FontListSource::Fresh);
     const FontList kept = listInstalledFaces(listThroughFontconfig);
@@ -327,7 +328,8 @@ TEST(KeptFontListOfThisSystem, AFaceWhoseFileIsGoneMakesAFreshList) {
     // ... and keeps the fresh list.
     const auto kept = readFontListCache(path);
     ASSERT_TRUE(kept.has_value());
-    EXPECT_TRUE(std::any_of(kept->begin(), kept->end(), [&](const InstalledFace& f) { return f.file == realFile; }));
+    EXPECT_TRUE(
+        std::any_of(kept->begin(), kept->end(), [&](const InstalledFace& f) { return f.file == realFile; }));
 }
 
 }  // namespace
