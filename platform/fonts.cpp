@@ -1,9 +1,7 @@
 #include "platform/fonts.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +9,10 @@
 #include <string>
 #include <tuple>
 
+#include "platform/diagnostics.h"
+#include "platform/font_list.h"
+#include "platform/fonts_module.h"
+#include "platform/lazy_library.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "platform/utf8.h"
@@ -45,17 +47,6 @@ constexpr std::array kAliases{
 // Text drawn in a font that is not installed is drawn in this one.
 constexpr std::string_view kSubstitute = "Helvetica";
 
-struct InstalledFace {
-    std::string file;
-    int index = 0;
-    std::string postscript;
-    std::vector<std::string> families;
-    std::vector<std::string> styles;
-    std::string fullname;
-    int weight = 80;
-    int slant = 0;
-};
-
 std::string lowerAscii(std::string_view s) {
     std::string r(s);
     for (char& c : r)
@@ -80,10 +71,6 @@ int faceScore(const InstalledFace& f, std::string_view style) {
     if (!hasExtension(f.file, ".otf") && !hasExtension(f.file, ".ttf")) score += 5;
     return score;
 }
-
-struct FtCloser {
-    void operator()(FT_Face f) const { FT_Done_Face(f); }
-};
 
 void appendCubicExtrema(double p0, double p1, double p2, double p3, double& lo, double& hi) {
     // Roots of the derivative of the cubic Bezier in one coordinate.
@@ -112,7 +99,7 @@ void appendCubicExtrema(double p0, double p1, double p2, double p3, double& lo, 
     take((-b - r) / (2 * a));
 }
 
-// Collects a FreeType outline as path elements (font units scaled to points).
+// Collects a glyph outline as path elements (font units scaled to points).
 struct OutlineSink {
     OutlinePath* path;
     double scale;
@@ -120,59 +107,65 @@ struct OutlineSink {
     double cx = 0, cy = 0;  // current point, points
     bool open = false;
 
-    double X(const FT_Vector* v) const { return ox + static_cast<double>(v->x) * scale; }
-    double Y(const FT_Vector* v) const { return oy + static_cast<double>(v->y) * scale; }
+    double X(long x) const { return ox + static_cast<double>(x) * scale; }
+    double Y(long y) const { return oy + static_cast<double>(y) * scale; }
     void close() {
         if (open) path->elements.push_back({PathElement::Kind::Close});
         open = false;
     }
 };
 
-int ftMove(const FT_Vector* to, void* user) {
+void outlineStep(void* user, int kind, const long* p) {
     auto* s = static_cast<OutlineSink*>(user);
-    s->close();
-    s->cx = s->X(to);
-    s->cy = s->Y(to);
-    s->path->elements.push_back({PathElement::Kind::Move, s->cx, s->cy});
-    s->open = true;
-    return 0;
+    switch (kind) {
+        case LudmarkStepMove:
+            s->close();
+            s->cx = s->X(p[0]);
+            s->cy = s->Y(p[1]);
+            s->path->elements.push_back({PathElement::Kind::Move, s->cx, s->cy});
+            s->open = true;
+            break;
+        case LudmarkStepLine:
+            s->cx = s->X(p[0]);
+            s->cy = s->Y(p[1]);
+            s->path->elements.push_back({PathElement::Kind::Line, s->cx, s->cy});
+            break;
+        case LudmarkStepConic: {
+            // A quadratic segment raised to a cubic: control points at 2/3 of
+            // the way from each end point to the quadratic control point.
+            constexpr double k = 0.6666666666666666;
+            const double qx = s->X(p[0]), qy = s->Y(p[1]);
+            const double ex = s->X(p[2]), ey = s->Y(p[3]);
+            PathElement e{PathElement::Kind::Curve,
+                          s->cx + k * (qx - s->cx),
+                          s->cy + k * (qy - s->cy),
+                          ex + k * (qx - ex),
+                          ey + k * (qy - ey),
+                          ex,
+                          ey};
+            s->path->elements.push_back(e);
+            s->cx = ex;
+            s->cy = ey;
+            break;
+        }
+        case LudmarkStepCubic:
+            s->cx = s->X(p[4]);
+            s->cy = s->Y(p[5]);
+            s->path->elements.push_back(
+                {PathElement::Kind::Curve, s->X(p[0]), s->Y(p[1]), s->X(p[2]), s->Y(p[3]), s->cx, s->cy});
+            break;
+        default:
+            break;
+    }
 }
 
-int ftLine(const FT_Vector* to, void* user) {
-    auto* s = static_cast<OutlineSink*>(user);
-    s->cx = s->X(to);
-    s->cy = s->Y(to);
-    s->path->elements.push_back({PathElement::Kind::Line, s->cx, s->cy});
-    return 0;
-}
-
-int ftConic(const FT_Vector* control, const FT_Vector* to, void* user) {
-    auto* s = static_cast<OutlineSink*>(user);
-    // A quadratic segment raised to a cubic: control points at 2/3 of the way
-    // from each end point to the quadratic control point.
-    constexpr double k = 0.6666666666666666;
-    const double qx = s->X(control), qy = s->Y(control);
-    const double ex = s->X(to), ey = s->Y(to);
-    PathElement e{PathElement::Kind::Curve,
-                  s->cx + k * (qx - s->cx),
-                  s->cy + k * (qy - s->cy),
-                  ex + k * (qx - ex),
-                  ey + k * (qy - ey),
-                  ex,
-                  ey};
-    s->path->elements.push_back(e);
-    s->cx = ex;
-    s->cy = ey;
-    return 0;
-}
-
-int ftCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
-    auto* s = static_cast<OutlineSink*>(user);
-    s->cx = s->X(to);
-    s->cy = s->Y(to);
-    s->path->elements.push_back(
-        {PathElement::Kind::Curve, s->X(c1), s->Y(c1), s->X(c2), s->Y(c2), s->cx, s->cy});
-    return 0;
+// True when the file can be opened for reading: a face a kept list names
+// whose file is gone means the list is out of date.
+bool opens(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 }  // namespace
@@ -220,58 +213,33 @@ bool isBuiltInFontName(std::string_view name) {
 }
 
 struct FontService::Impl {
-    FT_Library ft = nullptr;
+    struct FaceCloser {
+        void operator()(LudmarkFontFace* f) const {
+            if (f != nullptr) fontsModule().close(f);
+        }
+    };
     bool listed = false;
+    bool listedFresh = false;
     std::vector<InstalledFace> faces;
-    std::map<std::string, std::unique_ptr<FT_FaceRec_, FtCloser>> open;  // file#index
-    std::map<char32_t, std::optional<FontMatch>> fallbackFor;            // characters the fonts lack
+    std::set<std::string, std::less<>> seenOpening;  // files of a kept list found in place
+    std::map<std::string, std::unique_ptr<LudmarkFontFace, FaceCloser>> open;  // file#index
+    std::map<char32_t, std::optional<FontMatch>> fallbackFor;                  // characters the fonts lack
     std::map<std::string, FontMatch, std::less<>> added;
 
-    Impl() { FT_Init_FreeType(&ft); }
-    ~Impl() {
-        open.clear();
-        if (ft) FT_Done_FreeType(ft);
-    }
+    ~Impl() { open.clear(); }
 
-    void listFaces() {
-        if (listed) return;
+    // The list is made on the first look-up of an installed font, from the
+    // kept list when it is current; fresh forces a list through fontconfig.
+    void listFaces(bool fresh = false) {
+        if (listed && (!fresh || listedFresh)) return;
         listed = true;
-        if (!FcInit()) return;
-        FcPattern* pat = FcPatternCreate();
-        FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME,
-                                           FC_FULLNAME, FC_WEIGHT, FC_SLANT, FC_OUTLINE, nullptr);
-        FcFontSet* set = FcFontList(nullptr, pat, os);
-        if (set) {
-            for (int i = 0; i < set->nfont; ++i) {
-                FcPattern* p = set->fonts[i];
-                FcBool outline = FcTrue;
-                FcPatternGetBool(p, FC_OUTLINE, 0, &outline);
-                FcChar8* s = nullptr;
-                if (!outline || FcPatternGetString(p, FC_FILE, 0, &s) != FcResultMatch) continue;
-                InstalledFace f;
-                f.file = reinterpret_cast<const char*>(s);
-                FcPatternGetInteger(p, FC_INDEX, 0, &f.index);
-                if (FcPatternGetString(p, FC_POSTSCRIPT_NAME, 0, &s) == FcResultMatch)
-                    f.postscript = reinterpret_cast<const char*>(s);
-                if (FcPatternGetString(p, FC_FULLNAME, 0, &s) == FcResultMatch)
-                    f.fullname = reinterpret_cast<const char*>(s);
-                for (int k = 0; FcPatternGetString(p, FC_FAMILY, k, &s) == FcResultMatch; ++k)
-                    f.families.emplace_back(reinterpret_cast<const char*>(s));
-                for (int k = 0; FcPatternGetString(p, FC_STYLE, k, &s) == FcResultMatch; ++k)
-                    f.styles.emplace_back(reinterpret_cast<const char*>(s));
-                FcPatternGetInteger(p, FC_WEIGHT, 0, &f.weight);
-                FcPatternGetInteger(p, FC_SLANT, 0, &f.slant);
-                faces.push_back(std::move(f));
-            }
-            FcFontSetDestroy(set);
-        }
-        FcObjectSetDestroy(os);
-        FcPatternDestroy(pat);
+        FontList list = listInstalledFaces(listThroughFontconfig, !fresh);
+        listedFresh = list.source != FontListSource::Cache;
+        faces = std::move(list.faces);
+        seenOpening.clear();
     }
 
-    // The installed face whose PostScript name, full name or family is name.
-    const InstalledFace* installed(std::string_view name, std::string_view style) {
-        listFaces();
+    const InstalledFace* lookUp(std::string_view name, std::string_view style) const {
         for (const auto& f : faces)
             if (f.postscript == name || f.fullname == name) return &f;
         const InstalledFace* best = nullptr;
@@ -287,13 +255,28 @@ struct FontService::Impl {
         return best;
     }
 
-    FT_Face face(const FontMatch& m) {
+    // The installed face whose PostScript name, full name or family is name.
+    const InstalledFace* installed(std::string_view name, std::string_view style) {
+        listFaces();
+        const InstalledFace* f = lookUp(name, style);
+        if (f != nullptr && !listedFresh && !seenOpening.contains(f->file)) {
+            if (opens(f->file)) {
+                seenOpening.insert(f->file);
+            } else {
+                listFaces(true);
+                f = lookUp(name, style);
+            }
+        }
+        return f;
+    }
+
+    LudmarkFontFace* face(const FontMatch& m) {
         const std::string key = m.file + "#" + std::to_string(m.faceIndex);
         auto it = open.find(key);
         if (it != open.end()) return it->second.get();
-        FT_Face f = nullptr;
-        if (!ft || FT_New_Face(ft, m.file.c_str(), m.faceIndex, &f) != 0) f = nullptr;
-        open.emplace(key, std::unique_ptr<FT_FaceRec_, FtCloser>(f));
+        const FontsModule& module = fontsModule();
+        LudmarkFontFace* f = module.loaded() ? module.open(m.file.c_str(), m.faceIndex) : nullptr;
+        open.emplace(key, std::unique_ptr<LudmarkFontFace, FaceCloser>(f));
         return f;
     }
 
@@ -302,34 +285,31 @@ struct FontService::Impl {
         auto it = fallbackFor.find(cp);
         if (it != fallbackFor.end()) return it->second;
         std::optional<FontMatch> found;
-        FcPattern* pat = FcPatternCreate();
-        FcCharSet* cs = FcCharSetCreate();
-        FcCharSetAddChar(cs, cp);
-        FcPatternAddCharSet(pat, FC_CHARSET, cs);
-        FcPatternAddBool(pat, FC_OUTLINE, FcTrue);
-        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult res = FcResultNoMatch;
-        FcFontSet* set = FcFontSort(nullptr, pat, FcFalse, nullptr, &res);
-        if (set) {
-            for (int i = 0; i < set->nfont && !found; ++i) {
-                FcCharSet* have = nullptr;
-                FcChar8* file = nullptr;
-                if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &have) != FcResultMatch ||
-                    !FcCharSetHasChar(have, cp) ||
-                    FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
-                    continue;
-                FontMatch m;
-                m.file = reinterpret_cast<const char*>(file);
-                FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &m.faceIndex);
-                found = m;
-            }
-            FcFontSetDestroy(set);
+        const FontsModule& module = fontsModule();
+        if (module.loaded()) {
+            module.fallback(static_cast<std::uint32_t>(cp), &found,
+                            [](void* user, const char* file, int index) {
+                                FontMatch m;
+                                m.file = file;
+                                m.faceIndex = index;
+                                *static_cast<std::optional<FontMatch>*>(user) = m;
+                            });
         }
-        FcCharSetDestroy(cs);
-        FcPatternDestroy(pat);
         fallbackFor.emplace(cp, found);
         return found;
+    }
+
+    // The glyph of cp in font, or in a font that has it when font lacks it.
+    std::pair<LudmarkFontFace*, unsigned> glyphFor(LudmarkFontFace* font, char32_t cp) {
+        const FontsModule& module = fontsModule();
+        unsigned g = module.glyphIndex(font, static_cast<std::uint32_t>(cp));
+        if (g == 0) {
+            if (auto fb = fallback(cp)) {
+                if (LudmarkFontFace* ff = face(*fb))
+                    return {ff, module.glyphIndex(ff, static_cast<std::uint32_t>(cp))};
+            }
+        }
+        return {font, g};
     }
 };
 
@@ -416,30 +396,21 @@ std::optional<double> FontService::advanceWidth(const FontMatch& font, std::stri
     if (font.source == FontSource::BuiltIn) return std::nullopt;  // the drawing measures its own fonts
     std::u32string cps;
     if (!decodeUtf8(text, cps)) return std::nullopt;
-    FT_Face face = impl_->face(font);
+    LudmarkFontFace* face = impl_->face(font);
     if (!face) return std::nullopt;
+    const FontsModule& module = fontsModule();
     double w = 0;
-    FT_UInt prev = 0;
-    FT_Face prevFace = nullptr;
+    unsigned prev = 0;
+    LudmarkFontFace* prevFace = nullptr;
     for (char32_t cp : cps) {
-        FT_Face f = face;
-        FT_UInt g = FT_Get_Char_Index(face, cp);
-        if (g == 0) {
-            if (auto fb = impl_->fallback(cp)) {
-                if (FT_Face ff = impl_->face(*fb)) {
-                    f = ff;
-                    g = FT_Get_Char_Index(ff, cp);
-                }
-            }
-        }
-        const double scale = sizePt / static_cast<double>(f->units_per_EM ? f->units_per_EM : 1000);
-        if (prevFace == f && prev && g && FT_HAS_KERNING(f)) {
-            FT_Vector k{};
-            if (FT_Get_Kerning(f, prev, g, FT_KERNING_UNSCALED, &k) == 0)
-                w += static_cast<double>(k.x) * scale;
-        }
-        if (FT_Load_Glyph(f, g, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
-            w += static_cast<double>(f->glyph->metrics.horiAdvance) * scale;
+        const auto [f, g] = impl_->glyphFor(face, cp);
+        const int em = module.unitsPerEm(f);
+        const double scale = sizePt / static_cast<double>(em ? em : 1000);
+        long kern = 0;
+        if (prevFace == f && prev && g && module.kerning(f, prev, g, &kern))
+            w += static_cast<double>(kern) * scale;
+        long advance = 0;
+        if (module.glyph(f, g, &advance, nullptr, nullptr)) w += static_cast<double>(advance) * scale;
         prev = g;
         prevFace = f;
     }
@@ -452,51 +423,61 @@ OutlinePath FontService::lineOutline(const FontMatch& font, std::string_view tex
     if (font.source == FontSource::BuiltIn) return path;  // the drawing draws its own fonts
     std::u32string cps;
     if (!decodeUtf8(text, cps)) return path;
-    FT_Face face = impl_->face(font);
+    LudmarkFontFace* face = impl_->face(font);
     if (!face) return path;
-    FT_Outline_Funcs funcs{};
-    funcs.move_to = ftMove;
-    funcs.line_to = ftLine;
-    funcs.conic_to = ftConic;
-    funcs.cubic_to = ftCubic;
+    const FontsModule& module = fontsModule();
     double x = 0;
-    FT_UInt prev = 0;
-    FT_Face prevFace = nullptr;
+    unsigned prev = 0;
+    LudmarkFontFace* prevFace = nullptr;
     for (char32_t cp : cps) {
-        FT_Face f = face;
-        FT_UInt g = FT_Get_Char_Index(face, cp);
-        if (g == 0) {
-            if (auto fb = impl_->fallback(cp)) {
-                if (FT_Face ff = impl_->face(*fb)) {
-                    f = ff;
-                    g = FT_Get_Char_Index(ff, cp);
-                }
+        const auto [f, g] = impl_->glyphFor(face, cp);
+        const int em = module.unitsPerEm(f);
+        const double scale = sizePt / static_cast<double>(em ? em : 1000);
+        long kern = 0;
+        if (prevFace == f && prev && g && module.kerning(f, prev, g, &kern))
+            x += static_cast<double>(kern) * scale;
+        OutlineSink sink{&path, scale, x, 0.0};
+        const std::size_t first = path.elements.size();
+        long advance = 0;
+        if (module.glyph(f, g, &advance, &sink, outlineStep)) {
+            sink.close();
+            if (first < path.elements.size()) {
+                path.elements[first].glyphStart = true;
+                path.elements[first].character = cp;
             }
-        }
-        const double scale = sizePt / static_cast<double>(f->units_per_EM ? f->units_per_EM : 1000);
-        if (prevFace == f && prev && g && FT_HAS_KERNING(f)) {
-            FT_Vector k{};
-            if (FT_Get_Kerning(f, prev, g, FT_KERNING_UNSCALED, &k) == 0)
-                x += static_cast<double>(k.x) * scale;
-        }
-        if (FT_Load_Glyph(f, g, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0) {
-            if (f->glyph->format == FT_GLYPH_FORMAT_OUTLINE && f->glyph->outline.n_contours > 0) {
-                OutlineSink sink{&path, scale, x, 0.0};
-                const std::size_t first = path.elements.size();
-                FT_Outline_Decompose(&f->glyph->outline, &funcs, &sink);
-                sink.close();
-                if (first < path.elements.size()) {
-                    path.elements[first].glyphStart = true;
-                    path.elements[first].character = cp;
-                }
-            }
-            x += static_cast<double>(f->glyph->metrics.horiAdvance) * scale;
+            x += static_cast<double>(advance) * scale;
         }
         x += trackingPt;
         prev = g;
         prevFace = f;
     }
     return path;
+}
+
+const FontsModule& fontsModule() {
+    static const FontsModule module = [] {
+        FontsModule m;
+        std::string error;
+        void* handle = ownModule(kFontsModule, &error);
+        m.list = reinterpret_cast<LudmarkFontsList>(librarySymbol(handle, kFontsListSymbol));
+        m.fallback = reinterpret_cast<LudmarkFontsFallback>(librarySymbol(handle, kFontsFallbackSymbol));
+        m.open = reinterpret_cast<LudmarkFontsOpen>(librarySymbol(handle, kFontsOpenSymbol));
+        m.close = reinterpret_cast<LudmarkFontsClose>(librarySymbol(handle, kFontsCloseSymbol));
+        m.unitsPerEm =
+            reinterpret_cast<LudmarkFontsUnitsPerEm>(librarySymbol(handle, kFontsUnitsPerEmSymbol));
+        m.glyphIndex =
+            reinterpret_cast<LudmarkFontsGlyphIndex>(librarySymbol(handle, kFontsGlyphIndexSymbol));
+        m.kerning = reinterpret_cast<LudmarkFontsKerning>(librarySymbol(handle, kFontsKerningSymbol));
+        m.glyph = reinterpret_cast<LudmarkFontsGlyph>(librarySymbol(handle, kFontsGlyphSymbol));
+        if (!m.list || !m.fallback || !m.open || !m.close || !m.unitsPerEm || !m.glyphIndex || !m.kerning ||
+            !m.glyph) {
+            diagnostic("Installed fonts are not available: " +
+                       (error.empty() ? std::string("incomplete module") : error));
+            m = FontsModule{};
+        }
+        return m;
+    }();
+    return module;
 }
 
 FontService& defaultFonts() {

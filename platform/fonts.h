@@ -1,10 +1,15 @@
-// The font service: fonts looked up by exact name through fontconfig (with
-// the usual PostScript aliases: Helvetica -> Nimbus Sans, Times -> Nimbus
-// Roman, Courier -> Nimbus Mono PS, OCRA/OCRB -> the OCR fonts), glyph
-// outlines and metrics through FreeType, one-line layout with tracking, and
-// the names of the program's built-in fonts "LudmarkAB" (also "LUDmark") and
-// "Datamatrix", which the drawing measures and draws from its own character
-// outlines (render/builtin_outlines.h).
+// The font service: fonts looked up by exact name among the installed ones
+// (with the usual PostScript aliases: Helvetica -> Nimbus Sans, Times ->
+// Nimbus Roman, Courier -> Nimbus Mono PS, OCRA/OCRB -> the OCR fonts), glyph
+// outlines and metrics, one-line layout with tracking, and the names of the
+// program's built-in fonts "LudmarkAB" (also "LUDmark") and "Datamatrix",
+// which the drawing measures and draws from its own character outlines
+// (render/builtin_outlines.h).
+//
+// The installed fonts are listed by fontconfig and read by FreeType, both
+// reached through a module loaded on the first look-up of an installed font
+// (platform/fonts_module.h); the list is kept between runs
+// (platform/font_list.h).  The built-in fonts need neither.
 //
 // A name that is neither installed nor built in is reported once through the
 // prompter and drawn in Helvetica (or the built-in font when even that is

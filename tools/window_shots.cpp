@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     if (!home.isValid()) return 2;
     ::setenv("XDG_CONFIG_HOME", qPrintable(home.path() + QStringLiteral("/config")), 1);
     ::setenv("XDG_DATA_HOME", qPrintable(home.path() + QStringLiteral("/data")), 1);
+    ::setenv("XDG_CACHE_HOME", qPrintable(home.path() + QStringLiteral("/cache")), 1);
 
     QApplication app(argc, argv);
     initialiseApplication(app);

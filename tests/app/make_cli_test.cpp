@@ -512,22 +512,26 @@ TEST_F(MakeCommandLine, HelpAndVerify) {
 // Start-up cost is mostly the libraries a process maps: a run loads only what
 // its code and export kind need (the dynamic loader lists each file it loads
 // under LD_DEBUG=files, the program's own links and every later dlopen).
-// libpng is left out: FreeType links it.
 TEST_F(MakeCommandLine, ARunLoadsOnlyTheLibrariesItsCodeNeeds) {
     struct Row {
         int line;
         std::vector<std::string> args;
         std::vector<std::string> loaded, notLoaded;
     } rows[] = {
-        {__LINE__, {"--help"}, {}, {"libzint", "libtiff", "libgif", "libpoppler", "libludmark_", "libcurl"}},
+        {__LINE__,
+         {"--help"},
+         {},
+         {"libzint", "libtiff", "libgif", "libpng", "libfontconfig", "libfreetype", "libpoppler",
+          "libludmark_", "libcurl"}},
         {__LINE__,
          {"--type", "EAN 13", "--data", "501234567890", "--save", "eps", "--folder", "out"},
          {},
-         {"libzint", "libtiff", "libgif", "libpoppler", "libludmark_", "libcurl"}},
+         {"libzint", "libtiff", "libgif", "libpng", "libfontconfig", "libfreetype", "libpoppler",
+          "libludmark_", "libcurl"}},
         {__LINE__,
          {"--type", "Aztec", "--data", "LUDMARK 42", "--save", "pdf", "--folder", "out"},
          {"libzint"},
-         {"libtiff", "libgif", "libpoppler", "libludmark_", "libcurl"}},
+         {"libtiff", "libgif", "libpoppler", "libludmark_pdf_render", "libludmark_image_files", "libcurl"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -759,6 +763,33 @@ TEST_F(MakeCommandLine, CodesOfOneRunNeverOverwriteEachOther) {
         }
     }
     EXPECT_TRUE(temporaryFiles().empty());
+}
+
+// fontconfig and FreeType come in a module loaded on the first look-up of an
+// installed font: a code drawn in the built-in fonts alone never maps them,
+// a code with an OCR-B line does.
+TEST_F(MakeCommandLine, TheFontModuleIsLoadedOnlyForInstalledFonts) {
+    struct Row {
+        const char* type;
+        const char* data;
+        const char* save;
+        bool needsFonts;
+    };
+    const Row rows[] = {
+        {"EAN 13", "501234567890", "eps", false},
+        {"EAN 13", "501234567890", "pdf", false},
+        {"QRCode", "https://example.com/item/12345", "eps", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.save);
+        const CliRun run =
+            make({"--type", r.type, "--data", r.data, "--save", r.save, "--folder", (dir_ / "out").string()},
+                 "LD_DEBUG=files");
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), 1u);
+        for (const char* library : {"libludmark_fonts.so", "libfontconfig.so", "libfreetype.so"})
+            EXPECT_EQ(run.err.find(library) != std::string::npos, r.needsFonts) << library;
+    }
 }
 
 }  // namespace

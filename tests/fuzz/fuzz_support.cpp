@@ -123,10 +123,13 @@ void initProcess(int* argc, char*** argv) {
     if (::mkdtemp(templ.data()) == nullptr) fail("cannot make a temporary folder");
     gFolders.root = templ;
     gFolders.data = gFolders.root / "data";
+    gFolders.cache = gFolders.root / "cache";
     gFolders.work = gFolders.root / "work";
     gFolders.input = gFolders.root / "input";
-    for (const fs::path* p : {&gFolders.data, &gFolders.work, &gFolders.input}) fs::create_directory(*p);
+    for (const fs::path* p : {&gFolders.data, &gFolders.cache, &gFolders.work, &gFolders.input})
+        fs::create_directory(*p);
     ::setenv("XDG_DATA_HOME", gFolders.data.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", gFolders.cache.c_str(), 1);
     if (::chdir(gFolders.work.c_str()) != 0) fail("cannot enter the working folder");
     std::atexit(removeRoot);
 
@@ -191,16 +194,20 @@ void checkRunOutcome(const RunReport& report) {
         if (written.count(fs::weakly_canonical(file)) == 0)
             fail("a file in the working folder was not reported", file.string());
     // Nothing beside the working folder: the input folder holds the inputs,
-    // the support folder no temporary file, the private folder nothing else.
+    // the support and cache folders no temporary file, the private folder
+    // nothing else.
     for (const fs::path& file : filesUnder(folders().input))
         if (gInputFiles.count(file) == 0) fail("a file was written beside the inputs", file.string());
     for (const fs::path& file : filesUnder(folders().data))
         if (file.filename().string().find(".part-") != std::string::npos)
             fail("a temporary file was left in the support folder", file.string());
+    for (const fs::path& file : filesUnder(folders().cache))
+        if (file.filename() != "font-list")
+            fail("a temporary file was left in the cache folder", file.string());
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(folders().root, ec))
-        if (entry.path() != folders().data && entry.path() != folders().work &&
-            entry.path() != folders().input)
+        if (entry.path() != folders().data && entry.path() != folders().cache &&
+            entry.path() != folders().work && entry.path() != folders().input)
             fail("a file was written into the private folder", entry.path().string());
     if (ps.vimportRef != nullptr || ps.vimpoRef2 != nullptr) fail("an import file was left open");
     if (rs.filRef != nullptr) fail("an export document was left open");

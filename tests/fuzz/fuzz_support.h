@@ -1,11 +1,14 @@
 // What the libFuzzer harnesses share.
 //
 // Every harness process works in a private folder of its own: the support
-// folder ($XDG_DATA_HOME) and the working folder (where a bare file name is
-// written) both lie under it.  Each input starts from the same state: both
-// folders emptied, the design back at its start-up values, the label store,
-// the import run and the verifier emptied.  An input then gives the same run
-// whatever ran before it, so a crash found in a long run replays on its own.
+// folder ($XDG_DATA_HOME), the cache folder ($XDG_CACHE_HOME, the installed-
+// font list) and the working folder (where a bare file name is written) all
+// lie under it.  Each input starts from the same state: the support and
+// working folders emptied, the design back at its start-up values, the label
+// store, the import run and the verifier emptied.  An input then gives the
+// same run whatever ran before it, so a crash found in a long run replays on
+// its own.  The font list stays cached: it changes the time a run takes,
+// never what it makes.
 #pragma once
 
 #include <cstddef>
@@ -22,11 +25,12 @@ namespace ludmark::fuzz {
 struct Folders {
     std::filesystem::path root;   // removed when the process ends normally
     std::filesystem::path data;   // $XDG_DATA_HOME
+    std::filesystem::path cache;  // $XDG_CACHE_HOME
     std::filesystem::path work;   // the working folder
     std::filesystem::path input;  // files the harness writes from its input
 };
 
-// Makes the private folders, points $XDG_DATA_HOME at them, moves into the
+// Makes the private folders, points $XDG_DATA_HOME and $XDG_CACHE_HOME at them, moves into the
 // working folder and installs a user who sees nothing and cancels every
 // question.  Call once, from LLVMFuzzerInitialize, with its arguments: the
 // paths on libFuzzer's command line (corpora, inputs, -dict=, the artifact

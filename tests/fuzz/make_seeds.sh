@@ -9,7 +9,7 @@ bin=$(cd "${1:?usage: make_seeds.sh BUILD_DIR}" && pwd)/ludmark
 corpus=$here/corpus
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-export XDG_DATA_HOME=$tmp/xdg
+export XDG_DATA_HOME=$tmp/xdg XDG_CACHE_HOME=$tmp/cache
 rm -rf "$corpus"
 mkdir -p "$corpus"/{encoder,make,import,settings,verify_eps,verify_paths,theme}
 

@@ -1,5 +1,5 @@
 // The windows' tests run in one QApplication on the offscreen platform, with
-// their own configuration and data folders, so no user setting is read or written.
+// their own configuration, data and cache folders, so no user setting is read or written.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     if (!home.isValid()) return 2;
     ::setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
     ::setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);
+    ::setenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
     ludmark::windows::initialiseApplication(app);
     app.setQuitOnLastWindowClosed(false);  // a test closing a window must not end the program
