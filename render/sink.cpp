@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "render/render_state.h"
 
@@ -38,26 +39,58 @@ void fillTempSuffix(char* at) {
     for (int i = 0; i < 6; ++i, bits /= 62) at[i] = kChars[bits % 62];
 }
 
-// Creates the temporary file "<dir>.<name>.part-XXXXXX" beside finalPath.
-// Mode 0666 through the umask: the permissions any new file of the user gets.
-int createTemp(const std::string& finalPath, std::string& tempPath) {
+// The name "<dir>.<name>.part-XXXXXX" beside finalPath (the X's to be filled).
+std::string tempTemplate(const std::string& finalPath) {
     const std::size_t slash = finalPath.rfind('/');
     const std::size_t cut = slash == std::string::npos ? 0 : slash + 1;
-    std::string templ = finalPath.substr(0, cut) + "." + finalPath.substr(cut) + ".part-XXXXXX";
     static_assert(sizeof(".part-XXXXXX") - 1 + 1 == kTempNameExtra);
+    return finalPath.substr(0, cut) + "." + finalPath.substr(cut) + ".part-XXXXXX";
+}
+
+// Gives the file at tempPath a fresh temporary name beside finalPath through
+// make(name), which answers 0 or -1 with errno; EEXIST tries another name.
+template <typename Make>
+int withTempName(const std::string& finalPath, std::string& tempPath, Make make) {
+    std::string templ = tempTemplate(finalPath);
     char* const suffix = templ.data() + templ.size() - 6;
     for (int attempt = 0; attempt < 100; ++attempt) {
         fillTempSuffix(suffix);
-        const int fd = ::open(templ.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
+        const int result = make(templ.c_str());
+        if (result >= 0) {
             tempPath = std::move(templ);
-            return fd;
+            return result;
         }
         if (errno != EEXIST) return -1;
     }
     errno = EEXIST;
     return -1;
 }
+
+// Creates the temporary file "<dir>.<name>.part-XXXXXX" beside finalPath.
+// Mode 0666 through the umask: the permissions any new file of the user gets.
+int createTemp(const std::string& finalPath, std::string& tempPath) {
+    return withTempName(finalPath, tempPath, [](const char* name) {
+        return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    });
+}
+
+// A file without a name in finalPath's folder (O_TMPFILE), same mode, open for
+// reading too (its bytes may have to be copied out); -1 where
+// the file system or the kernel cannot make one.
+int createAnonymous(const std::string& finalPath) {
+    const std::size_t slash = finalPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : finalPath.substr(0, slash);
+    return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+}
+
+// The link to an open file that linkat can follow to give the file a name.
+std::string descriptorPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+OutputSink::Naming naming = OutputSink::Naming::Anonymous;
 
 }  // namespace
 
@@ -69,9 +102,17 @@ std::unique_ptr<OutputSink> OutputSink::toFile(std::string finalPath) {
     std::unique_ptr<OutputSink> s(new OutputSink());
     s->isFile_ = true;
     s->finalPath_ = std::move(finalPath);
-    // The temporary file sits in the destination folder, so the rename at
-    // close() stays on one file system and is atomic.
-    const int fd = createTemp(s->finalPath_, s->tempPath_);
+    // The file is made without a name in the destination folder and linked
+    // under its final name at close(): nothing of a file that is never
+    // finished ever shows, not even a temporary name.  Where that cannot be
+    // done, a temporary file in the destination folder is renamed at close(),
+    // which stays on one file system and is atomic as well.
+    int fd = -1;
+    if (naming != Naming::Named) {
+        fd = createAnonymous(s->finalPath_);
+        s->anonymous_ = fd >= 0;
+    }
+    if (fd < 0) fd = createTemp(s->finalPath_, s->tempPath_);
     if (fd < 0) {
         s->fail(errno ? errno : EIO);
         return s;
@@ -142,8 +183,19 @@ bool OutputSink::close() {
         struct stat st {};
         if (error_ == 0 && ::fstat(fd_, &st) == 0)
             identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-        if (::close(fd_) != 0) fail(errno);
+        const bool linked = error_ == 0 && anonymous_ && nameAnonymousFile(identity);
+        if (::close(fd_) != 0) {
+            fail(errno);
+            // Linked before the close reported a lost write: it was new, so
+            // it goes again and nothing stands there, as before.
+            if (linked) ::unlink(finalPath_.c_str());
+        }
         fd_ = -1;
+        if (linked) {
+            pending_ = std::string();
+            if (error_ == 0) identity_ = identity;
+            return ok();
+        }
     }
     pending_ = std::string();
     if (tempPath_.empty()) return ok();
@@ -153,6 +205,59 @@ bool OutputSink::close() {
     // The renamed file is the one written: the same device and inode.
     if (error_ == 0) identity_ = identity;
     return ok();
+}
+
+bool OutputSink::nameAnonymousFile(std::pair<std::uint64_t, std::uint64_t>& identity) {
+    const std::string self = descriptorPath(fd_);
+    if (naming == Naming::Anonymous) {
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, finalPath_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno == EEXIST) {
+            // A file stands there: ours takes a temporary name and replaces
+            // it by the rename in close(), as a named sink's file does.
+            if (withTempName(finalPath_, tempPath_, [&](const char* name) {
+                    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW);
+                }) == 0)
+                return false;
+        }
+    }
+    // The file cannot be named through its descriptor (no /proc): its bytes
+    // go into a temporary file that close() renames.
+    const int out = createTemp(finalPath_, tempPath_);
+    if (out < 0) {
+        fail(errno);
+        return false;
+    }
+    char block[1 << 16];
+    off_t at = 0;
+    while (error_ == 0) {
+        const ssize_t n = ::pread(fd_, block, sizeof block, at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+            break;
+        }
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n && error_ == 0;) {
+            const ssize_t w = ::write(out, block + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                fail(w < 0 ? errno : EIO);
+                break;
+            }
+            done += w;
+        }
+        at += n;
+    }
+    struct stat st {};
+    if (error_ == 0 && ::fstat(out, &st) == 0)
+        identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    if (::close(out) != 0) fail(errno);
+    return false;
+}
+
+void OutputSink::setNaming(Naming how) {
+    naming = how;
 }
 
 void TEInsert2(const void* bytes, std::int32_t n) {

@@ -1,11 +1,12 @@
 // The one output sink of the vector writer.  Every byte of an exported
 // document goes through an OutputSink: into a memory buffer (tests, the
-// clipboard) or into a file that is written under a temporary name in the
-// destination folder and renamed over the final name only when every write
-// succeeded, so an export is whole or absent.  The sink keeps its first error;
-// writes after it are dropped and close() reports it.  A file sink gathers
-// its bytes and writes them in large blocks (a whole document at close, as a
-// rule), so a document costs a few system calls, not one per line.
+// clipboard) or into a file in the destination folder that has no name (or a
+// temporary one where the system cannot make a nameless file) until every
+// write has succeeded, and only then takes the final name, so an export is
+// whole or absent.  The sink keeps its first error; writes after it are
+// dropped and close() reports it.  A file sink gathers its bytes and writes
+// them in large blocks (a whole document at close, as a rule), so a document
+// costs a few system calls, not one per line.
 #pragma once
 
 #include <cstdint>
@@ -60,9 +61,21 @@ class OutputSink {
     // `call` fails with ENOSPC (1 = the first call); 0 switches it off.
     void failOnWriteCall(std::int64_t call) { failCall_ = call; }
 
+    // How file sinks made from now on come by their name: a file made without
+    // a name and linked at close (the rule, where the system can), a named
+    // temporary file renamed at close, or (test hook) a file made without a
+    // name whose bytes are copied into a named temporary file, as where the
+    // link cannot be made.  The result is the same file.
+    enum class Naming { Anonymous, Named, AnonymousCopied };
+    static void setNaming(Naming how);
+
    private:
     OutputSink() = default;
     void fail(int err);
+    // Gives the nameless file its final name (true), or a temporary name for
+    // close() to rename (false; false with the error kept when neither works).
+    // identity becomes the copy's when the bytes had to be copied.
+    bool nameAnonymousFile(std::pair<std::uint64_t, std::uint64_t>& identity);
 
     // Writes the staged bytes of a file sink to its file.
     void flushPending();
@@ -73,6 +86,7 @@ class OutputSink {
     std::string buffer_;   // a memory sink's bytes
     std::string pending_;  // a file sink's bytes not yet written (written in large blocks)
     bool isFile_ = false;
+    bool anonymous_ = false;  // a file made without a name, linked at close
     bool closed_ = false;
     int error_ = 0;
     std::int64_t position_ = 0;

@@ -23,6 +23,10 @@ class Sink : public DesignFixture {
         dir_ = fs::path(std::getenv("XDG_DATA_HOME")) / "out";
         fs::create_directories(dir_);
     }
+    void TearDown() override {
+        OutputSink::setNaming(OutputSink::Naming::Anonymous);
+        DesignFixture::TearDown();
+    }
     std::string read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream ss;
@@ -35,7 +39,20 @@ class Sink : public DesignFixture {
     fs::path dir_;
 };
 
-TEST_F(Sink, FileAppearsWholeOnlyAtClose) {
+// Every way a file sink comes by its name gives the same file, whole or absent.
+class SinkFile : public Sink, public ::testing::WithParamInterface<OutputSink::Naming> {
+   protected:
+    void SetUp() override {
+        Sink::SetUp();
+        OutputSink::setNaming(GetParam());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Namings, SinkFile,
+                         ::testing::Values(OutputSink::Naming::Anonymous, OutputSink::Naming::Named,
+                                           OutputSink::Naming::AnonymousCopied));
+
+TEST_P(SinkFile, FileAppearsWholeOnlyAtClose) {
     const fs::path target = dir_ / "A.EPS";
     auto sink = OutputSink::toFile(target.string());
     ASSERT_TRUE(sink->ok());
@@ -54,7 +71,7 @@ TEST_F(Sink, FileAppearsWholeOnlyAtClose) {
               std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)));
 }
 
-TEST_F(Sink, FailedWriteLeavesNoFileAndKeepsTheOldOne) {
+TEST_P(SinkFile, FailedWriteLeavesNoFileAndKeepsTheOldOne) {
     const fs::path target = dir_ / "B.EPS";
     std::ofstream(target) << "old";
     auto sink = OutputSink::toFile(target.string());
@@ -69,7 +86,43 @@ TEST_F(Sink, FailedWriteLeavesNoFileAndKeepsTheOldOne) {
     EXPECT_EQ(filesIn(), 1u);  // no temporary file left behind
 }
 
-TEST_F(Sink, UnclosedSinkLeavesNothing) {
+TEST_P(SinkFile, ReplacesAnOlderFileWhole) {
+    const fs::path target = dir_ / "R.EPS";
+    std::ofstream(target) << "older and longer";
+    auto sink = OutputSink::toFile(target.string());
+    ASSERT_TRUE(sink->ok());
+    sink->write("new");
+    EXPECT_EQ(read(target), "older and longer");  // untouched until the close
+    EXPECT_TRUE(sink->close());
+    EXPECT_EQ(read(target), "new");
+    EXPECT_EQ(filesIn(), 1u);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(sink->fileIdentity().second, static_cast<std::uint64_t>(st.st_ino));
+}
+
+TEST_P(SinkFile, ALargeDocumentArrivesWhole) {
+    const fs::path target = dir_ / "L.EPS";
+    std::string bytes;
+    for (int i = 0; bytes.size() < (3u << 20) + 12345; ++i) bytes += std::to_string(i) + '\r';
+    auto sink = OutputSink::toFile(target.string());
+    sink->write(bytes);
+    EXPECT_TRUE(sink->close());
+    EXPECT_EQ(read(target), bytes);
+    EXPECT_EQ(filesIn(), 1u);
+}
+
+TEST_F(Sink, ANamelessFileShowsNothingBeforeItsClose) {
+    const fs::path target = dir_ / "N.EPS";
+    auto sink = OutputSink::toFile(target.string());
+    sink->write(std::string(3 << 20, 'x'));  // past the block size: bytes reach the file before the close
+    EXPECT_EQ(filesIn(), 0u);
+    EXPECT_TRUE(sink->close());
+    EXPECT_EQ(fs::file_size(target), std::uintmax_t{3} << 20);
+    EXPECT_EQ(filesIn(), 1u);
+}
+
+TEST_P(SinkFile, UnclosedSinkLeavesNothing) {
     const fs::path target = dir_ / "C.EPS";
     {
         auto sink = OutputSink::toFile(target.string());
@@ -79,7 +132,7 @@ TEST_F(Sink, UnclosedSinkLeavesNothing) {
     EXPECT_EQ(filesIn(), 0u);
 }
 
-TEST_F(Sink, UnwritableFolderFailsAtOnce) {
+TEST_P(SinkFile, UnwritableFolderFailsAtOnce) {
     auto sink = OutputSink::toFile((dir_ / "missing" / "D.EPS").string());
     EXPECT_FALSE(sink->ok());
     EXPECT_FALSE(sink->write("x"));
