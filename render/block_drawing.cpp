@@ -144,11 +144,14 @@ void backgroundColour(std::int32_t item) {
 
 // Rows of a Data Matrix size text such as "16X48"; 0 when there is none.
 std::int64_t dataMatrixRows() {
+    // No Data Matrix symbol has more rows than this (ISO/IEC 16022, 144 x 144).
+    constexpr long long kMostRows = 144;
     const std::string_view size = textOf(ds.chAddCode);
     const std::size_t x = size.find_first_of("Xx");
     if (x == std::string_view::npos) return 0;
     long long rows = 0;
-    if (!parseInt(size.substr(0, x), rows) || rows <= 0) return 0;
+    // A count no symbol has names no size: the background stays square.
+    if (!parseInt(size.substr(0, x), rows) || rows <= 0 || rows > kMostRows) return 0;
     return rows;
 }
 

@@ -258,6 +258,23 @@ TEST_F(BlockDrawing, DataMatrixSizeTextSetsTheBackgroundHeight) {
     EXPECT_NEAR(b[0].xR - b[0].xL, (48 + 2 + 2) * m, 1e-4);
 }
 
+// A size text naming more rows than any Data Matrix symbol has (found by the
+// encoder fuzzer: the height overflowed at the largest size) leaves the
+// background square.
+TEST_F(BlockDrawing, DataMatrixSizeTextBeyondEverySymbolKeepsTheBackgroundSquare) {
+    for (const char* size : {"145X48", "33333333333333X48", "99999999999999999999X48"}) {
+        SCOPED_TRACE(size);
+        ds.code = 38;
+        copyText(ds.chAddCode, size);
+        ds.extrablocks = 0;
+        ds.Siz = 10000;  // the largest size: rows times the module overflowed here
+        glyphs(std::string(48, 'e') + "\r");
+        const auto b = boxes(between(draw()));
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_NEAR(b[0].yT - b[0].yB, b[0].xR - b[0].xL, 1e-6);
+    }
+}
+
 TEST_F(BlockDrawing, MatrixStringWithoutCrTakesItsWholeLengthAsWidth) {
     ds.code = 40;
     glyphs("tttt");
