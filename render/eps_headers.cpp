@@ -41,6 +41,8 @@ bool dataMatrixShape(double& rows, double& columns) {
     long long c = 0;
     if (!parseInt(size.substr(0, x), r)) r = 0;
     if (!parseInt(size.substr(x + 1), c) || c <= 0) return false;  // "8X0" must not divide by zero
+    // Counts no symbol has (ISO/IEC 16022: at most 144) name no size.
+    if (r > 144 || c > 144) return false;
     rows = static_cast<double>(r + 1);
     columns = static_cast<double>(c);
     return true;

@@ -31,7 +31,9 @@ bool dataMatrixSize(long long& rows, long long& columns) {
     const std::size_t x = size.find_first_of("Xx");
     if (x == std::string_view::npos) return false;
     if (!parseInt(size.substr(0, x), rows)) rows = 0;
-    return parseInt(size.substr(x + 1), columns) && columns > 0;  // no division by zero
+    if (!parseInt(size.substr(x + 1), columns) || columns <= 0) return false;  // no division by zero
+    // Counts no symbol has (ISO/IEC 16022: at most 144) name no size.
+    return rows <= 144 && columns <= 144;
 }
 
 }  // namespace

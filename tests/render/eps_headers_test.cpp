@@ -98,9 +98,13 @@ TEST_F(EpsHeaders, MatrixBoxes) {
     const double w = 18000.0 / 25400.0 * 72.0;
     EXPECT_NEAR(rs.gCodeWidthBox, w, 1e-9);
     EXPECT_NEAR(rs.gCodeHeightBox, w / 18.0 * 9.0, 1e-9);
-    copyText(ds.chAddCode, "8X0");  // no column count: square, no division by zero
-    header();
-    EXPECT_NEAR(rs.gCodeHeightBox, w, 1e-9);
+    // No column count, or counts no symbol has: square (no division by zero, no overflow).
+    for (const char* size : {"8X0", "9223372036854775807X18", "8X9223372036854775807", "145X18"}) {
+        SCOPED_TRACE(size);
+        copyText(ds.chAddCode, size);
+        header();
+        EXPECT_NEAR(rs.gCodeHeightBox, w, 1e-9);
+    }
     copyText(ds.chAddCode, "");
     ds.human = 1;
     ds.extrablocks = 1;
