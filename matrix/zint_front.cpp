@@ -44,13 +44,10 @@ const ZintLibrary& zintLibrary() {
         ZintLibrary z;
         std::string error;
         void* handle = platform::systemLibrary(LUDMARK_ZINT_SONAME, &error);
-        z.create =
-            reinterpret_cast<decltype(&ZBarcode_Create)>(platform::librarySymbol(handle, "ZBarcode_Create"));
-        z.encode =
-            reinterpret_cast<decltype(&ZBarcode_Encode)>(platform::librarySymbol(handle, "ZBarcode_Encode"));
-        z.destroy =
-            reinterpret_cast<decltype(&ZBarcode_Delete)>(platform::librarySymbol(handle, "ZBarcode_Delete"));
-        if (!z.create || !z.encode || !z.destroy) {
+        bool complete = platform::bindSymbol(handle, "ZBarcode_Create", z.create);
+        complete &= platform::bindSymbol(handle, "ZBarcode_Encode", z.encode);
+        complete &= platform::bindSymbol(handle, "ZBarcode_Delete", z.destroy);
+        if (!complete) {
             platform::diagnostic(std::string(LUDMARK_ZINT_SONAME) + " cannot be used: " +
                                  (error.empty() ? std::string("a function is missing") : error));
             z = ZintLibrary{};

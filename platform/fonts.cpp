@@ -459,18 +459,15 @@ const FontsModule& fontsModule() {
         FontsModule m;
         std::string error;
         void* handle = ownModule(kFontsModule, &error);
-        m.list = reinterpret_cast<LudmarkFontsList>(librarySymbol(handle, kFontsListSymbol));
-        m.fallback = reinterpret_cast<LudmarkFontsFallback>(librarySymbol(handle, kFontsFallbackSymbol));
-        m.open = reinterpret_cast<LudmarkFontsOpen>(librarySymbol(handle, kFontsOpenSymbol));
-        m.close = reinterpret_cast<LudmarkFontsClose>(librarySymbol(handle, kFontsCloseSymbol));
-        m.unitsPerEm =
-            reinterpret_cast<LudmarkFontsUnitsPerEm>(librarySymbol(handle, kFontsUnitsPerEmSymbol));
-        m.glyphIndex =
-            reinterpret_cast<LudmarkFontsGlyphIndex>(librarySymbol(handle, kFontsGlyphIndexSymbol));
-        m.kerning = reinterpret_cast<LudmarkFontsKerning>(librarySymbol(handle, kFontsKerningSymbol));
-        m.glyph = reinterpret_cast<LudmarkFontsGlyph>(librarySymbol(handle, kFontsGlyphSymbol));
-        if (!m.list || !m.fallback || !m.open || !m.close || !m.unitsPerEm || !m.glyphIndex || !m.kerning ||
-            !m.glyph) {
+        bool complete = bindSymbol(handle, kFontsListSymbol, m.list);
+        complete &= bindSymbol(handle, kFontsFallbackSymbol, m.fallback);
+        complete &= bindSymbol(handle, kFontsOpenSymbol, m.open);
+        complete &= bindSymbol(handle, kFontsCloseSymbol, m.close);
+        complete &= bindSymbol(handle, kFontsUnitsPerEmSymbol, m.unitsPerEm);
+        complete &= bindSymbol(handle, kFontsGlyphIndexSymbol, m.glyphIndex);
+        complete &= bindSymbol(handle, kFontsKerningSymbol, m.kerning);
+        complete &= bindSymbol(handle, kFontsGlyphSymbol, m.glyph);
+        if (!complete) {
             diagnostic("Installed fonts are not available: " +
                        (error.empty() ? std::string("incomplete module") : error));
             m = FontsModule{};

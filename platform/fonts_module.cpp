@@ -8,6 +8,7 @@
 #include FT_OUTLINE_H
 
 #include <mutex>
+#include <new>
 #include <vector>
 
 #define LUDMARK_EXPORT extern "C" __attribute__((visibility("default")))
@@ -183,7 +184,10 @@ LUDMARK_EXPORT LudmarkFontFace* ludmark_fonts_open(const char* file, int index) 
     FT_Library library = freetype();
     FT_Face f = nullptr;
     if (library == nullptr || FT_New_Face(library, file, index, &f) != 0) return nullptr;
-    return new LudmarkFontFace{f};
+    // No exception may cross the C boundary: out of memory is a face not opened.
+    auto* face = new (std::nothrow) LudmarkFontFace{f};
+    if (face == nullptr) FT_Done_Face(f);
+    return face;
 }
 
 LUDMARK_EXPORT void ludmark_fonts_close(LudmarkFontFace* face) {

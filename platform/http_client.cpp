@@ -55,22 +55,17 @@ struct Curl {
     }
 };
 
-template <class F>
-void bind(void* handle, const char* name, F& to) {
-    to = reinterpret_cast<F>(librarySymbol(handle, name));
-}
-
 const Curl& curlOnce() {
     static const Curl curl = [] {
         Curl c;
         void* handle = systemLibrary("libcurl.so.4", &c.error);
-        bind(handle, "curl_global_init", c.globalInit);
-        bind(handle, "curl_easy_init", c.easyInit);
-        bind(handle, "curl_easy_cleanup", c.easyCleanup);
-        bind(handle, "curl_easy_setopt", c.easySetopt);
-        bind(handle, "curl_easy_perform", c.easyPerform);
-        bind(handle, "curl_easy_getinfo", c.easyGetinfo);
-        bind(handle, "curl_easy_strerror", c.easyStrerror);
+        bindSymbol(handle, "curl_global_init", c.globalInit);
+        bindSymbol(handle, "curl_easy_init", c.easyInit);
+        bindSymbol(handle, "curl_easy_cleanup", c.easyCleanup);
+        bindSymbol(handle, "curl_easy_setopt", c.easySetopt);
+        bindSymbol(handle, "curl_easy_perform", c.easyPerform);
+        bindSymbol(handle, "curl_easy_getinfo", c.easyGetinfo);
+        bindSymbol(handle, "curl_easy_strerror", c.easyStrerror);
         if (c.ready())
             c.globalInit(CURL_GLOBAL_DEFAULT);
         else if (c.error.empty())

@@ -31,10 +31,10 @@ const ImageModule& imageModule() {
         ImageModule m;
         std::string error;
         void* handle = ownModule(kImageFilesModule, &error);
-        m.tiff = reinterpret_cast<LudmarkEncodeTiffLzw>(librarySymbol(handle, kEncodeTiffLzwSymbol));
-        m.png = reinterpret_cast<LudmarkEncodePng>(librarySymbol(handle, kEncodePngSymbol));
-        m.gif = reinterpret_cast<LudmarkEncodeGif>(librarySymbol(handle, kEncodeGifSymbol));
-        if (!m.tiff || !m.png || !m.gif) {
+        bool complete = bindSymbol(handle, kEncodeTiffLzwSymbol, m.tiff);
+        complete &= bindSymbol(handle, kEncodePngSymbol, m.png);
+        complete &= bindSymbol(handle, kEncodeGifSymbol, m.gif);
+        if (!complete) {
             diagnostic("TIFF, PNG and GIF files cannot be written: " +
                        (error.empty() ? std::string("incomplete module") : error));
             m = ImageModule{};

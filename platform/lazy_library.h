@@ -24,4 +24,12 @@ void* ownModule(const char* fileName, std::string* error = nullptr);
 // The address of symbol in a handle from above; nullptr when it is missing.
 void* librarySymbol(void* handle, const char* symbol);
 
+// Sets the function pointer `to` to symbol in handle; false (and `to` null)
+// when it is missing.
+template <class F>
+bool bindSymbol(void* handle, const char* symbol, F& to) {
+    to = reinterpret_cast<F>(librarySymbol(handle, symbol));
+    return to != nullptr;
+}
+
 }  // namespace ludmark::platform

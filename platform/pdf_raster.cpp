@@ -28,10 +28,10 @@ const PdfModule& pdfModule() {
         PdfModule m;
         std::string error;
         void* handle = ownModule(kPdfRenderModule, &error);
-        m.open = reinterpret_cast<LudmarkPdfOpen>(librarySymbol(handle, kPdfOpenSymbol));
-        m.close = reinterpret_cast<LudmarkPdfClose>(librarySymbol(handle, kPdfCloseSymbol));
-        m.draw = reinterpret_cast<LudmarkPdfDraw>(librarySymbol(handle, kPdfDrawSymbol));
-        if (!m.open || !m.close || !m.draw) {
+        bool complete = bindSymbol(handle, kPdfOpenSymbol, m.open);
+        complete &= bindSymbol(handle, kPdfCloseSymbol, m.close);
+        complete &= bindSymbol(handle, kPdfDrawSymbol, m.draw);
+        if (!complete) {
             diagnostic("PDF drawing is not available: " +
                        (error.empty() ? std::string("incomplete module") : error));
             m = PdfModule{};
