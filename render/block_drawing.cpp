@@ -39,15 +39,17 @@ std::int64_t glyphEnd() {
 
 void writeBox(double xL, double xR, double yT, double yB) {
     const PathOps ops = pathOps();
+    // Each edge is written in full at every corner it passes: formatted once.
+    const FixedText left(xL, 15), right(xR, 15), top(yT, 15), bottom(yB, 15);
     LineText line;
-    auto corner = [&line](double x, double y, std::string_view op) {
-        line.fixed(x, 15).ch(' ').fixed(y, 15).ch(' ').text(op);
+    auto corner = [&line](const FixedText& x, const FixedText& y, std::string_view op) {
+        line.text(x.view()).ch(' ').text(y.view()).ch(' ').text(op);
     };
-    corner(xL, yT, ops.move);
-    corner(xR, yT, ops.line);
-    corner(xR, yB, ops.line);
-    corner(xL, yB, ops.line);
-    corner(xL, yT, rs.gOnePath ? std::string_view(" l\rh\r") : ops.fill);
+    corner(left, top, ops.move);
+    corner(right, top, ops.line);
+    corner(right, bottom, ops.line);
+    corner(left, bottom, ops.line);
+    corner(left, top, rs.gOnePath ? std::string_view(" l\rh\r") : ops.fill);
     line.emitLine();
     rs.gOnePathOpen = rs.gOnePathOpen || rs.gOnePath;
 }

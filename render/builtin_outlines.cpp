@@ -1,9 +1,13 @@
 #include "render/builtin_outlines.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "render/colour_ops.h"
 #include "render/font_text.h"
@@ -157,6 +161,75 @@ bool compoundDialect() {
     return (ds.ill >= 93 || ds.ill == 25) && ds.ill != 1115;
 }
 
+// The text of a contour's path records at one origin and scale, kept once
+// written.  A batch run draws the same characters at the same places file
+// after file (the digits of an EAN-13 stand at 13 fixed origins), so the
+// text is formatted once and copied after; each line is the one pmoveto,
+// plineto or pcurveto writes for the same record (outlineLineText), so the
+// output is byte for byte the same.  The records live in the built-in tables
+// for the whole run: their address names them.
+class ContourTexts {
+   public:
+    void write(const std::int32_t* records, std::size_t size, std::int64_t ox, std::int64_t oy) {
+        const Key key{records, size, ox, oy, std::bit_cast<std::uint64_t>(rs.globHeight)};
+        auto found = texts_.find(key);
+        if (found == texts_.end()) {
+            // Far above what one layout takes; past it the memo starts afresh.
+            if (bytes_ > kLimit) texts_.clear(), bytes_ = 0;
+            found = texts_.emplace(key, format(records, size, ox, oy)).first;
+            bytes_ += found->second.size();
+        }
+        emitText(found->second);
+    }
+
+   private:
+    static constexpr std::size_t kLimit = 16u << 20;
+    struct Key {
+        const std::int32_t* records;
+        std::size_t size;
+        std::int64_t ox, oy;
+        std::uint64_t scale;  // the bits of rs.globHeight
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::uint64_t h = 0x9E3779B97F4A7C15ULL;
+            auto mix = [&h](std::uint64_t v) {
+                h = (h ^ v) * 0xBF58476D1CE4E5B9ULL;
+                h ^= h >> 31;
+            };
+            mix(reinterpret_cast<std::uintptr_t>(k.records));
+            mix(k.size);
+            mix(static_cast<std::uint64_t>(k.ox));
+            mix(static_cast<std::uint64_t>(k.oy));
+            mix(k.scale);
+            return static_cast<std::size_t>(h);
+        }
+    };
+
+    static std::string format(const std::int32_t* records, std::size_t size, std::int64_t ox,
+                              std::int64_t oy) {
+        std::string text;
+        char line[kOutlineLineMax];
+        for (std::size_t i = 0; i < size;) {
+            const bool curve = records[i] == kGlyphCurve;
+            const int count = curve ? 6 : 2;
+            const char op = curve ? 'c' : records[i] == kGlyphMove ? 'm' : 'l';
+            if (i + 1 + static_cast<std::size_t>(count) > size) break;
+            std::int64_t g[6] = {};
+            for (int k = 0; k < count; ++k) g[k] = records[i + 1 + static_cast<std::size_t>(k)];
+            text.append(line, outlineLineText(line, op, g, count, ox, oy));
+            i += 1 + static_cast<std::size_t>(count);
+        }
+        return text;
+    }
+
+    std::unordered_map<Key, std::string, KeyHash> texts_;
+    std::size_t bytes_ = 0;
+};
+
+ContourTexts contourTexts;
+
 // Writes a glyph at the origin: the bar ink, the contours (counters painted
 // white over the outer shape in the dialects without compound paths, a
 // compound path in the others, subpaths of one path in PDF).  whiteOnce: the
@@ -173,17 +246,18 @@ void writeGlyph(std::span<const std::int32_t> ops, std::int64_t ox, std::int64_t
     for (std::size_t i = 0; i < ops.size();) {
         switch (ops[i]) {
             case kGlyphMove:
-                pmoveto(ops[i + 1], ops[i + 2], ox, oy);
-                i += 3;
-                break;
             case kGlyphLine:
-                plineto(ops[i + 1], ops[i + 2], ox, oy);
-                i += 3;
+            case kGlyphCurve: {
+                // The path records up to the contour's end, written at once.
+                std::size_t end = i;
+                while (end < ops.size() &&
+                       (ops[end] == kGlyphMove || ops[end] == kGlyphLine || ops[end] == kGlyphCurve))
+                    end += ops[end] == kGlyphCurve ? 7 : 3;
+                end = std::min(end, ops.size());
+                contourTexts.write(ops.data() + i, end - i, ox, oy);
+                i = end;
                 break;
-            case kGlyphCurve:
-                pcurveto(ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6], ox, oy);
-                i += 7;
-                break;
+            }
             default:
                 ++done;
                 ++i;

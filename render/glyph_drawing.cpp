@@ -30,8 +30,8 @@ Ops dialectOps() {
 }
 
 // "%0.15f %0.15f %s" of a corner and an operator text, added to line.
-void corner(LineText& line, double x, double y, std::string_view op) {
-    line.fixed(x, 15).ch(' ').fixed(y, 15).ch(' ').text(op);
+void corner(LineText& line, const FixedText& x, const FixedText& y, std::string_view op) {
+    line.text(x.view()).ch(' ').text(y.view()).ch(' ').text(op);
 }
 
 std::int64_t glyphEnd() {
@@ -105,25 +105,33 @@ BarRect blockRect(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, d
     return {b.xL, b.xR, b.yT, yB};
 }
 
+// The four edges of a bar, each formatted once for the corners it passes.
+struct BarEdges {
+    explicit BarEdges(const BarRect& b) : left(b.xL, 15), right(b.xR, 15), top(b.yT, 15), bottom(b.yB, 15) {}
+    FixedText left, right, top, bottom;
+};
+
 void writeFilled(const BarRect& b) {
     const Ops ops = dialectOps();
+    const BarEdges e(b);
     LineText line;
-    corner(line, b.xL, b.yT, ops.move);
-    corner(line, b.xR, b.yT, ops.line);
-    corner(line, b.xR, b.yB, ops.line);
-    corner(line, b.xL, b.yB, ops.line);
-    corner(line, b.xL, b.yT, ops.fill);
+    corner(line, e.left, e.top, ops.move);
+    corner(line, e.right, e.top, ops.line);
+    corner(line, e.right, e.bottom, ops.line);
+    corner(line, e.left, e.bottom, ops.line);
+    corner(line, e.left, e.top, ops.fill);
     line.emitLine();
 }
 
 void writeOutline(const BarRect& b) {
     const Ops ops = dialectOps();
+    const BarEdges e(b);
     LineText line;
     line.fixed(b.xL, 6).ch(' ').fixed(b.yT, 6).ch(' ').text(ops.move);
-    corner(line, b.xR, b.yT, ops.line);
-    corner(line, b.xR, b.yB, ops.line);
-    corner(line, b.xL, b.yB, ops.line);
-    corner(line, b.xL, b.yT, ops.outline);
+    corner(line, e.right, e.top, ops.line);
+    corner(line, e.right, e.bottom, ops.line);
+    corner(line, e.left, e.bottom, ops.line);
+    corner(line, e.left, e.top, ops.outline);
     line.emitLine();
 }
 

@@ -22,6 +22,15 @@ char* putFixed(char* out, double v, int decimals);
 // Writes the decimal integer v at out (at most 20 bytes).  Returns the end.
 char* putInt(char* out, long long v);
 
+// A number formatted once by putFixed, for text that repeats it (the edges
+// of a box, each written at two or three corners).
+struct FixedText {
+    FixedText(double v, int decimals) : size(static_cast<std::size_t>(putFixed(text, v, decimals) - text)) {}
+    std::string_view view() const { return {text, size}; }
+    char text[kNumberTextMax];
+    std::size_t size;
+};
+
 // One output line assembled on the stack and handed to the writer in one
 // emit() (render/sink.h).  Text that would not fit is not cut: the line grows
 // onto the heap.

@@ -201,6 +201,12 @@ int SetDrawTxtSize2(std::int32_t size) {
     return 0;
 }
 
+char* outlineLineText(char* out, char op, const std::int64_t* g, int count, std::int64_t ox,
+                      std::int64_t oy) {
+    static_assert(kOutlineLineMax == 6 * (kNumberTextMax + 1) + 2);
+    return formatUnitsLine(out, g, count, ox, oy, op);
+}
+
 int pmoveto(std::int64_t gx, std::int64_t gy, std::int64_t ox, std::int64_t oy) {
     const std::int64_t g[] = {gx, gy};
     outlineLines.line('m', g, 2, ox, oy);

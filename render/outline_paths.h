@@ -8,6 +8,7 @@
 // The fill line "f\r" is pfill() of render/primitives.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ludmark {
@@ -27,6 +28,14 @@ int pmoveto(std::int64_t gx, std::int64_t gy, std::int64_t ox, std::int64_t oy);
 int plineto(std::int64_t gx, std::int64_t gy, std::int64_t ox, std::int64_t oy);
 int pcurveto(std::int64_t gx1, std::int64_t gy1, std::int64_t gx2, std::int64_t gy2, std::int64_t gx3,
              std::int64_t gy3, std::int64_t ox, std::int64_t oy);
+
+// The line pmoveto ('m', 2 coordinates), plineto ('l', 2) or pcurveto ('c',
+// 6) writes for glyph coordinates g at origin (ox, oy) and the current
+// scale, put at out (room for 6 * (kNumberTextMax + 1) + 2 bytes) instead of
+// written.  Returns the end of the text.
+char* outlineLineText(char* out, char op, const std::int64_t* g, int count, std::int64_t ox, std::int64_t oy);
+// Room outlineLineText needs.
+inline constexpr std::size_t kOutlineLineMax = 6 * (350 + 1) + 2;
 
 // Points plus offset, six decimals (nearest): "m", "l", "c" lines.
 int pmoveton(double x, double y, double ox, double oy);
