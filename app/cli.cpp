@@ -300,6 +300,7 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
     // Each path as its file is written, so an interrupted run still lists its files.
     report.onWritten = [&out](const std::string& path) { out << path << '\n' << std::flush; };
     report.writePreview = false;  // nothing shows it
+    report.writeInParallel = true;
     handleMakeEvent(cmd.event, &report);
     out.flush();
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "platform/prompter.h"
 #include "platform/services.h"
@@ -14,6 +15,7 @@
 #include "production/serial.h"
 #include "production/services.h"
 #include "render/export.h"
+#include "render/export_pipeline.h"
 #include "render/file_names.h"
 #include "shell/string_table.h"
 #include "shell/text_buffer.h"
@@ -37,14 +39,8 @@ bool exportWritesFile() {
            ds.tool == 6;
 }
 
-// Exports the built code; with a report, notes the file the export wrote
-// (outer2 names it only once the file stands whole under its name).
-void exportCode(RunReport* report) {
-    outer2();
-    if (report == nullptr) return;
-    if (lastExportUndelivered()) ++report->exportFailures;
-    if (!exportWritesFile()) return;
-    const std::string& path = lastExportedPath();
+// Notes the file an export wrote (path), or its failure ("").
+void noteExported(RunReport* report, const std::string& path) {
     if (!path.empty()) {
         if (report->seen.insert(path).second) {
             report->written.push_back(path);
@@ -53,6 +49,19 @@ void exportCode(RunReport* report) {
     } else {
         ++report->exportFailures;
     }
+}
+
+// Exports the built code; with a report, notes the file the export wrote
+// (outer2 names it only once the file stands whole under its name; a file
+// the run's pipeline took is noted when the pipeline tells of it).
+void exportCode(RunReport* report) {
+    outer2();
+    if (report == nullptr) return;
+    if (lastExportUndelivered()) ++report->exportFailures;
+    if (!exportWritesFile() || lastExportDeferred()) return;
+    // The report is the pipeline's while it has files to tell.
+    ExportPipeline::drainCurrent();
+    noteExported(report, lastExportedPath());
 }
 
 // A run that exports every code at once (showDia 1) shows no preview, so its
@@ -474,6 +483,13 @@ void ProcessBarcodes() {
 
 void processBarcodes(RunReport* report) {
     const ExportRun run;  // the codes of this run never write over each other
+    // A run of many codes may finish its files on other threads.
+    std::optional<ExportPipeline> pipeline;
+    if (report != nullptr && report->writeInParallel && ds.showDia == 1 &&
+        (ds.background == 1 || ds.background == 2)) {
+        if (const std::size_t writers = ExportPipeline::writersForThisMachine(); writers > 0)
+            pipeline.emplace(writers, [report](const std::string& path) { noteExported(report, path); });
+    }
     char folder[kPathSize];
     getappsupportfolderf(folder, kSupportFolderName);
     CreateDirectory(folder);
@@ -542,6 +558,8 @@ void HeadlessGauge::set(std::int64_t current, std::int64_t maximum) {
     const std::int64_t percent = std::clamp<std::int64_t>(current * 100 / maximum, 0, 100);
     if (percent == lastPercent_) return;
     lastPercent_ = percent;
+    // The files of the codes before this line are told first.
+    ExportPipeline::drainCurrent();
     // One write a line (std::cerr is unbuffered).
     std::cerr << (title_ + ": " + formatInt(current) + "/" + formatInt(maximum) + "\n");
 }
@@ -552,11 +570,13 @@ void HeadlessGauge::text(std::string_view text) {
         firstText_ = std::string(text);
         return;
     }
+    ExportPipeline::drainCurrent();
     if (texts_ == 2) std::cerr << (title_ + ": " + firstText_ + "\n");
     std::cerr << (title_ + ": " + std::string(text) + "\n");
 }
 
 void HeadlessGauge::close() {
+    ExportPipeline::drainCurrent();
     std::cerr.flush();
 }
 

@@ -30,6 +30,10 @@ struct RunReport {
     // False: the builds write no preview file (a caller that shows no preview,
     // as the command line); the exported files are the same either way.
     bool writePreview = true;
+    // True: a serial or import run may finish its export files on other
+    // threads (render/export_pipeline.h); files, names, the order of the
+    // paths told and of the messages are those of a run on one thread.
+    bool writeInParallel = false;
 };
 
 // Runs the codes of ds.background to completion.

@@ -9,6 +9,7 @@
 
 #include "platform/prompter.h"
 #include "render/clipboard_text.h"
+#include "render/export_pipeline.h"
 #include "render/file_names.h"
 #include "render/raster_export.h"
 #include "render/render_state.h"
@@ -101,8 +102,17 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
     } restore{scriptedPdf, keepTool, keepIll};
 
     unsigned char name[kNewFileBufferSize] = {};
-    if (NewFile(name) == 0) return 0;
-    if (CreateFile(name) != 0) {
+    // A run's pipeline may take the file of a document kind (not a raster
+    // file, which its writer makes itself): NewFile then leaves the numbered
+    // name to it.
+    rs.deferNaming = !isRasterKind(ds.tool);
+    const std::int32_t named = NewFile(name);
+    rs.deferNaming = false;
+    const bool deferred = named != 0 && rs.namingDeferred;
+    rs.namingDeferred = false;
+    if (named == 0) return 0;
+    const std::string_view extension = exportExtension(ds.tool, ds.ill);
+    if (createExportFile(name, deferred) != 0) {
         Message(33);
         return 0;
     }
@@ -139,6 +149,12 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
         default:
             break;  // unknown kinds leave the file empty
     }
+    if (deferred) {
+        if (rs.filRef == rs.exportSink.get()) rs.filRef = nullptr;
+        ExportPipeline::current()->submit(std::move(rs.exportSink), std::string(extension));
+        rs.exportDeferred = true;
+        return 1;
+    }
     if (!closeExportFile()) {
         Message(33);
         return 0;
@@ -158,10 +174,20 @@ void failExportWritesOnCall(std::int64_t call) {
 }
 
 std::int32_t CreateFile(const unsigned char* path) {
+    return createExportFile(path, false);
+}
+
+std::int32_t createExportFile(const unsigned char* path, bool later) {
     rs.exportSink.reset();
     rs.filRef = nullptr;
     if (!path || path[1] == 0) return -1;
-    rs.exportSink = OutputSink::toFile(reinterpret_cast<const char*>(path + 1));
+    const char* const file = reinterpret_cast<const char*>(path + 1);
+    if (later) {
+        ExportPipeline* const pipeline = ExportPipeline::current();
+        rs.exportSink = OutputSink::toFileLater(file, pipeline ? pipeline->spareBuffer() : std::string());
+    } else {
+        rs.exportSink = OutputSink::toFile(file);
+    }
     if (!rs.exportSink->ok()) {
         rs.exportSink.reset();
         return -1;
@@ -204,6 +230,8 @@ std::int32_t saveItemToFile(void*) {
 }
 
 std::int32_t SaveTextToFile(std::int32_t) {
+    // The run's text file is read and written here and now.
+    ExportPipeline::drainCurrent();
     if (rs.sameFile == 1) {
         // The run's file again: its old lines and the new one, written as a
         // whole new file, so a failure never leaves a part of a line.
@@ -245,6 +273,9 @@ const std::string& lastExportedPath() {
 bool lastExportUndelivered() {
     return rs.undelivered;
 }
+bool lastExportDeferred() {
+    return rs.exportDeferred;
+}
 
 bool ExportServices::sendImageToFile(const char* path, std::int32_t rasterKind, std::int32_t dpi) {
     return path && writeRasterFile(path, rasterKind, dpi);
@@ -257,6 +288,7 @@ bool ExportServices::TECopy2(std::string_view bytes) {
 std::int32_t outer2() {
     rs.exportedPath.clear();
     rs.undelivered = false;
+    rs.exportDeferred = false;
     std::string glyphText;
     if (ds.tool == 1) {
         if (ds.human == 4) cutAfterFirstLine();

@@ -26,11 +26,16 @@ std::int32_t outer2();
 // The file the last outer2 wrote whole (the run's text file for kind 7);
 // empty when it wrote none.  For callers that list what was written.
 const std::string& lastExportedPath();
+// True when the last outer2 handed its file to the run's export pipeline
+// (render/export_pipeline.h), which tells the run of it later, in order.
+bool lastExportDeferred();
 // Names, creates and writes one export file.  1: written; 0: not (cancelled or failed).
 std::int32_t SetUpFiles(std::int32_t epsMode);
 // Opens a new document for path (a PString: length byte, NUL-terminated text)
 // as filRef; kind 3 of an item beyond 600 points becomes kind 2.  0: open; -1: not.
 std::int32_t CreateFile(const unsigned char* path);
+// CreateFile, with the file made later (OutputSink::toFileLater) when later is true.
+std::int32_t createExportFile(const unsigned char* path, bool later);
 // Finishes the document CreateFile opened: renames it into place.  True when whole.
 bool closeExportFile();
 // Kind 7: the code as one line of the run's text file.  1 when it made the file, else 0.

@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "platform/utf8.h"
+#include "render/export_pipeline.h"
 #include "render/geometry.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "shell/utilities.h"
@@ -364,8 +366,18 @@ std::int32_t NewFile(unsigned char* name, void*, void*) {
     }
     // A file this run has already written keeps its contents: a later code
     // whose name is the same gets a numbered name beside it.
-    if (ExportRun* run = ExportRun::current(); run != nullptr && !path.empty())
-        path = run->distinctPath(path, exportExtension(ds.tool, ds.ill));
+    // Under a run's export pipeline the file is named when it is written,
+    // after every earlier file of the run, by the same rule.
+    rs.namingDeferred = false;
+    if (ExportRun* run = ExportRun::current(); run != nullptr && !path.empty()) {
+        ExportPipeline* const pipeline = ExportPipeline::current();
+        if (pipeline != nullptr && rs.deferNaming && pipeline->takesFolderOf(path)) {
+            rs.namingDeferred = true;
+        } else {
+            if (pipeline != nullptr) pipeline->drain();
+            path = run->distinctPath(path, exportExtension(ds.tool, ds.ill));
+        }
+    }
     putPath(name, path);
     return 1;
 }

@@ -83,6 +83,13 @@ struct RenderState {
     // The file the last outer2 wrote whole, and whether it could not deliver.
     std::string exportedPath;
     bool undelivered = false;
+    // A run's export pipeline (render/export_pipeline.h) took the last
+    // outer2's file: it tells the run of it later, in order.
+    bool exportDeferred = false;
+    // NewFile may leave the numbered name to the pipeline (deferNaming, asked
+    // by the export), and says whether it did (namingDeferred).
+    bool deferNaming = false;
+    bool namingDeferred = false;
     // failExportWritesOnCall: the write call the next export documents fail on.
     std::int64_t failWriteCall = 0;
 

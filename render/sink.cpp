@@ -28,10 +28,12 @@ constexpr std::size_t kFirstReserve = 1 << 17;
 void fillTempSuffix(char* at) {
     static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     // Only uniqueness matters (O_EXCL guards against a clash); no secrecy.
-    static std::uint64_t state = 0;
+    // One sequence a thread: files may be finished on more than one.
+    thread_local std::uint64_t state = 0;
     if (state == 0)
         state = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                (static_cast<std::uint64_t>(::getpid()) << 32) ^ 0x9E3779B97F4A7C15ULL;
+                (static_cast<std::uint64_t>(::getpid()) << 32) ^ 0x9E3779B97F4A7C15ULL ^
+                reinterpret_cast<std::uintptr_t>(&state);
     state ^= state << 13;
     state ^= state >> 7;
     state ^= state << 17;
@@ -99,27 +101,53 @@ std::unique_ptr<OutputSink> OutputSink::memory() {
 }
 
 std::unique_ptr<OutputSink> OutputSink::toFile(std::string finalPath) {
+    std::unique_ptr<OutputSink> s = toFileLater(std::move(finalPath));
+    s->openFile();
+    return s;
+}
+
+std::unique_ptr<OutputSink> OutputSink::toFileLater(std::string finalPath, std::string buffer) {
     std::unique_ptr<OutputSink> s(new OutputSink());
     s->isFile_ = true;
+    s->later_ = true;
     s->finalPath_ = std::move(finalPath);
-    // The file is made without a name in the destination folder and linked
-    // under its final name at close(): nothing of a file that is never
-    // finished ever shows, not even a temporary name.  Where that cannot be
-    // done, a temporary file in the destination folder is renamed at close(),
-    // which stays on one file system and is atomic as well.
-    int fd = -1;
-    if (naming != Naming::Named) {
-        fd = createAnonymous(s->finalPath_);
-        s->anonymous_ = fd >= 0;
-    }
-    if (fd < 0) fd = createTemp(s->finalPath_, s->tempPath_);
-    if (fd < 0) {
-        s->fail(errno ? errno : EIO);
-        return s;
-    }
-    s->fd_ = fd;
-    s->pending_.reserve(kFirstReserve);
+    s->pending_ = std::move(buffer);
+    s->pending_.clear();
+    if (s->pending_.capacity() < kFirstReserve) s->pending_.reserve(kFirstReserve);
     return s;
+}
+
+std::string OutputSink::takeBuffer() {
+    std::string buffer = std::move(pending_);
+    buffer.clear();
+    pending_ = std::string();
+    return buffer;
+}
+
+bool OutputSink::openFile() {
+    if (!isFile_ || closed_) return ok();
+    if (later_) {
+        later_ = false;
+        // The file is made without a name in the destination folder and
+        // linked under its final name at close(): nothing of a file that is
+        // never finished ever shows, not even a temporary name.  Where that
+        // cannot be done, a temporary file in the destination folder is
+        // renamed at close(), which stays on one file system and is atomic
+        // as well.
+        int fd = -1;
+        if (naming != Naming::Named) {
+            fd = createAnonymous(finalPath_);
+            anonymous_ = fd >= 0;
+        }
+        if (fd < 0) fd = createTemp(finalPath_, tempPath_);
+        if (fd < 0) {
+            fail(errno ? errno : EIO);
+            return false;
+        }
+        fd_ = fd;
+    }
+    if (fd_ >= 0 && error_ == 0 && !pending_.empty()) flushPending();
+    return ok();
 }
 
 OutputSink::~OutputSink() {
@@ -165,7 +193,8 @@ bool OutputSink::write(const void* bytes, std::size_t n) {
     } else {
         pending_.append(static_cast<const char*>(bytes), n);
         if (pending_.size() >= kFlushSize) {
-            flushPending();
+            if (later_) openFile();
+            if (error_ == 0) flushPending();
             if (error_ != 0) return false;
         }
     }
@@ -177,6 +206,11 @@ bool OutputSink::close() {
     if (closed_) return ok();
     closed_ = true;
     if (!isFile_) return ok();
+    if (later_ && error_ == 0) {
+        closed_ = false;  // openFile() does nothing on a closed sink
+        openFile();
+        closed_ = true;
+    }
     std::pair<std::uint64_t, std::uint64_t> identity{0, 0};
     if (fd_ >= 0) {
         if (error_ == 0) flushPending();
@@ -192,13 +226,14 @@ bool OutputSink::close() {
         }
         fd_ = -1;
         if (linked) {
-            pending_ = std::string();
+            pending_.clear();
             if (error_ == 0) identity_ = identity;
             return ok();
         }
     }
-    pending_ = std::string();
+    pending_.clear();
     if (tempPath_.empty()) return ok();
+    if (error_ == 0 && chooser_) finalPath_ = chooser_(finalPath_);
     if (error_ == 0 && std::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) fail(errno);
     if (error_ != 0) ::unlink(tempPath_.c_str());
     tempPath_.clear();
@@ -212,6 +247,20 @@ bool OutputSink::nameAnonymousFile(std::pair<std::uint64_t, std::uint64_t>& iden
     if (naming == Naming::Anonymous) {
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, finalPath_.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return true;
+        if (errno == EEXIST && chooser_) {
+            // A file stands there: the chooser says whether ours replaces it
+            // or takes another name.  It is asked once; the rename in close()
+            // replaces whatever stands under the name it gives.
+            std::string chosen = chooser_(finalPath_);
+            chooser_ = nullptr;
+            if (chosen != finalPath_) {
+                finalPath_ = std::move(chosen);
+                if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, finalPath_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                    return true;
+            } else {
+                errno = EEXIST;
+            }
+        }
         if (errno == EEXIST) {
             // A file stands there: ours takes a temporary name and replaces
             // it by the rename in close(), as a named sink's file does.
@@ -258,6 +307,10 @@ bool OutputSink::nameAnonymousFile(std::pair<std::uint64_t, std::uint64_t>& iden
 
 void OutputSink::setNaming(Naming how) {
     naming = how;
+}
+
+OutputSink::Naming OutputSink::currentNaming() {
+    return naming;
 }
 
 void TEInsert2(const void* bytes, std::int32_t n) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ class OutputSink {
     // A sink that writes finalPath through a temporary file beside it.  When
     // the temporary file cannot be made, the sink starts failed (ok() false).
     static std::unique_ptr<OutputSink> toFile(std::string finalPath);
+    // The same sink with its file made later: by openFile(), by close(), or
+    // as soon as its bytes outgrow the staging buffer.  Until then nothing of
+    // it is on disk, and it starts ok().
+    // buffer: a staging buffer to reuse (its bytes are dropped).
+    static std::unique_ptr<OutputSink> toFileLater(std::string finalPath, std::string buffer = {});
 
     ~OutputSink();
     OutputSink(const OutputSink&) = delete;
@@ -43,6 +49,17 @@ class OutputSink {
     bool ok() const { return error_ == 0; }
     // The first error (an errno value), 0 when none.
     int error() const { return error_; }
+    // Makes the file of a sink made by toFileLater and writes the bytes
+    // staged so far into it (nothing more when the file is there).  False,
+    // with the error kept, when it cannot be made or written.
+    bool openFile();
+    // Who decides the final name when it is taken at close: told the final
+    // path, answers the path to use (the same one: replace what stands
+    // there).  Asked only when a file stands under the final name as the
+    // nameless file is linked, and before a temporary file is renamed.
+    void setNameChooser(std::function<std::string(const std::string&)> choose) {
+        chooser_ = std::move(choose);
+    }
     // Ends the document.  A file sink flushes, closes and renames its
     // temporary file to the final name; on any error it removes the temporary
     // file and leaves whatever stood under the final name untouched.  Returns
@@ -50,7 +67,9 @@ class OutputSink {
     bool close();
     // The collected bytes of a memory sink (empty for a file sink).
     const std::string& bytes() const { return buffer_; }
-    // The final path of a file sink.
+    // The staging buffer of a closed file sink, emptied, for another sink to reuse.
+    std::string takeBuffer();
+    // The final path of a file sink (the chooser's, once close() asked it).
     const std::string& path() const { return finalPath_; }
     // The device and inode of the file a file sink wrote, known once close()
     // has put it under its final name (a rename keeps them); {0, 0} before,
@@ -68,6 +87,7 @@ class OutputSink {
     // link cannot be made.  The result is the same file.
     enum class Naming { Anonymous, Named, AnonymousCopied };
     static void setNaming(Naming how);
+    static Naming currentNaming();
 
    private:
     OutputSink() = default;
@@ -93,6 +113,8 @@ class OutputSink {
     std::int64_t calls_ = 0;
     std::int64_t failCall_ = 0;
     std::pair<std::uint64_t, std::uint64_t> identity_{0, 0};
+    bool later_ = false;  // toFileLater: the file is not made yet
+    std::function<std::string(const std::string&)> chooser_;
 };
 
 // The document being written is rs.filRef (render/render_state.h): set by
