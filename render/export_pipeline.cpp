@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -133,12 +133,20 @@ struct ExportPipeline::State {
     // never shows anything meanwhile (it waits for them first).
     void nameAndTell(Job& job) {
         OutputSink& sink = *job.sink;
+        const std::string asked = sink.path();
+        bool decided = false;
         if (run != nullptr) {
             ExportRun* const r = run;
-            sink.setNameChooser(
-                [r, extension = job.extension](const std::string& path) { return r->distinctPath(path, extension); });
+            sink.setNameChooser([r, &decided, extension = job.extension](const std::string& path) {
+                decided = true;
+                return r->distinctPath(path, extension);
+            });
         }
         const bool whole = sink.close();
+        sink.setNameChooser(nullptr);
+        // A run without the pipeline decides the name before it writes, so a
+        // file that then fails still takes its number: so does this one.
+        if (!decided && !whole && run != nullptr) run->distinctPath(asked, job.extension);
         if (whole) ExportRun::noteWritten(sink.path(), sink.fileIdentity());
         if (!whole && shown != nullptr) shown->showMessage("Alert", failure);
         if (finished) finished(whole ? sink.path() : std::string());

@@ -792,5 +792,90 @@ TEST_F(MakeCommandLine, TheFontModuleIsLoadedOnlyForInstalledFonts) {
     }
 }
 
+// An import run finishes its files on writer threads: what it prints (paths
+// on stdout, messages and gauge lines on stderr, in the order written), its
+// exit status, the names its files get and their bytes are those of the same
+// run on one thread.  The rows make the order matter: names that repeat get
+// numbered neighbours, a record's own name is a numbered one ("dup-2"),
+// files stand in the folder before the run (replaced, or skipped by the
+// numbering), records are refused in between, and the run's text file is
+// written by the run itself rather than by the writers.
+TEST_F(MakeCommandLine, ARunOnWriterThreadsPrintsAndWritesWhatOneThreadDoes) {
+    std::string list, tooLong(300, '7');
+    for (int i = 0; i < 260; ++i) {
+        const std::string data = i % 53 == 17 ? "50123456789X" : "501234" + std::to_string(100000 + i);
+        const std::string name = i % 7 == 0 ? "dup" : i % 11 == 0 ? "dup-2" : "code" + std::to_string(i);
+        list += (i == 90 ? tooLong : data) + "," + name + "\r\n";
+    }
+    std::ofstream(dir_ / "list.csv", std::ios::binary) << list;
+    struct Row {
+        int line;
+        std::vector<std::string> args;
+    } rows[] = {
+        {__LINE__, {"--type", "EAN 13", "--import", "commas,list.csv,12,0,1,2,260", "--save", "eps"}},
+        {__LINE__, {"--type", "EAN 13", "--import", "commas,list.csv,12,0,1,2,260", "--save", "pdf"}},
+        {__LINE__, {"--type", "Code 128", "--import", "commas,list.csv,0,0,1,0,120", "--save", "eps"}},
+        {__LINE__, {"--type", "EAN 13", "--import", "commas,list.csv,12,0,1,2,60", "--save", "pictfile"}},
+        {__LINE__, {"--type", "EAN 13", "--import", "commas,list.csv,12,0,1,2,40", "--save", "textfile"}},
+    };
+    // Every file of the folder, by name, with its creation date masked.
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) {
+            std::string bytes = slurpFile(e.path());
+            for (const std::string mark : {"%%CreationDate: ", "/CreationDate ("}) {
+                const std::size_t at = bytes.find(mark);
+                if (at == std::string::npos) continue;
+                const std::size_t end = bytes.find_first_of("\r\n)", at + mark.size());
+                bytes.replace(at, end - at, mark + "(masked)");
+            }
+            files[e.path().filename().string()] = std::move(bytes);
+        }
+        return files;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        std::vector<std::string> args = r.args;
+        for (const char* a : {"--template", "<<1>>", "--folder", "out"}) args.emplace_back(a);
+        std::string command = "cd " + shellQuote(dir_.string()) +
+                              " && XDG_DATA_HOME=" + shellQuote((dir_ / "xdg").string()) +
+                              " timeout -s KILL 60 " + shellQuote(LUDMARK_BINARY) + " make";
+        for (const auto& a : args) command += " " + shellQuote(a);
+        command += " >" + shellQuote((dir_ / "both.txt").string()) + " 2>&1";
+        struct Outcome {
+            int status;
+            std::string printed;
+            std::map<std::string, std::string> files;
+        };
+        auto runWith = [&](const char* writers) {
+            fs::remove_all(dir_ / "out");
+            fs::create_directories(dir_ / "out");
+            // From an earlier day: one name the run takes over, one its numbering reaches.
+            std::ofstream(dir_ / "out" / "dup.EPS") << "earlier";
+            std::ofstream(dir_ / "out" / "dup-3.PDF") << "earlier";
+            const int rc =
+                std::system(("LUDMARK_EXPORT_WRITERS=" + std::string(writers) + " " + command).c_str());
+            return Outcome{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurpFile(dir_ / "both.txt"), snapshot()};
+        };
+        const Outcome one = runWith("0");
+        EXPECT_NE(one.printed.find("Alert: "), std::string::npos) << "the rows refuse some records";
+        EXPECT_NE(one.printed.find("-2."), std::string::npos) << "the rows number some names";
+        EXPECT_GT(one.files.size(), 20u);
+        for (const char* writers : {"1", "3"}) {
+            SCOPED_TRACE(writers);
+            const Outcome threaded = runWith(writers);
+            EXPECT_EQ(threaded.status, one.status);
+            EXPECT_EQ(threaded.printed, one.printed);
+            ASSERT_EQ(threaded.files.size(), one.files.size());
+            for (const auto& [name, bytes] : one.files) {
+                const auto found = threaded.files.find(name);
+                ASSERT_NE(found, threaded.files.end()) << name;
+                EXPECT_TRUE(found->second == bytes) << name;
+            }
+        }
+    }
+    EXPECT_TRUE(temporaryFiles().empty());
+}
+
 }  // namespace
 }  // namespace ludmark

@@ -1,0 +1,179 @@
+// The export pipeline of a batch run: files finished on writer threads are
+// named, told and failed exactly as the same run on one thread does it.
+#include "render/export_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/prompter.h"
+#include "render/file_names.h"
+#include "render/sink.h"
+#include "shell/string_table.h"
+#include "tests/support/design_fixture.h"
+#include "tests/support/service_helpers.h"
+
+namespace ludmark::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records messages into the same log as the paths told, so their order shows.
+class LogPrompter final : public platform::Prompter {
+   public:
+    explicit LogPrompter(std::vector<std::string>& log) : log_(log) {}
+    void showMessage(std::string_view, std::string_view text) override { log_.push_back("message " + std::string(text)); }
+    int askAlert(std::string_view, std::string_view, std::string_view, std::string_view) override { return 0; }
+    platform::QuestionResult askQuestion(const platform::Question&) override { return {}; }
+    bool askQuestionLater(const platform::Question&, std::function<void(const platform::QuestionResult&)>) override {
+        return false;
+    }
+    std::string chooseOpenPath(std::string_view, bool) override { return {}; }
+    std::string chooseSavePath(std::string_view, std::string_view) override { return {}; }
+
+   private:
+    std::vector<std::string>& log_;
+};
+
+class ExportPipelineTest : public DesignFixture {
+   protected:
+    // One export of a run: the name it asks for, its bytes, and whether its writes fail.
+    struct Export {
+        std::string name;
+        std::string bytes;
+        bool fails = false;
+    };
+
+    // A run of exports into folder: on one thread as the run without a
+    // pipeline does it, or handed to a pipeline of `writers` threads, with a
+    // message shown by the run's thread after export `messageAfter`.  Returns
+    // the log of paths told ("" for a failure), messages and the run's own
+    // message, in order.
+    std::vector<std::string> run(const fs::path& folder, const std::vector<Export>& exports, std::size_t writers,
+                                 std::size_t messageAfter) {
+        std::vector<std::string> log;
+        LogPrompter prompter(log);
+        ScopedServices use(servicesWith(&Services::prompter, &prompter));
+        char failure[kStringEntrySize] = {};
+        StringResourceGetString(failure, 136, 33);
+        const ExportRun exportRun;
+        auto told = [&log, &folder](const std::string& path) {
+            log.push_back(path.empty() ? "" : fs::relative(path, folder).string());
+        };
+        std::optional<ExportPipeline> pipeline;
+        if (writers > 0) pipeline.emplace(writers, told);
+        for (std::size_t i = 0; i < exports.size(); ++i) {
+            const Export& e = exports[i];
+            std::string path = (folder / e.name).string();
+            std::unique_ptr<OutputSink> sink;
+            if (pipeline) {
+                sink = OutputSink::toFileLater(path, pipeline->spareBuffer());
+            } else {
+                path = exportRun.current()->distinctPath(path, ".EPS");
+                sink = OutputSink::toFile(path);
+            }
+            if (e.fails) sink->failOnWriteCall(2);
+            sink->write("%!PS\r");
+            sink->write(e.bytes);
+            if (pipeline) {
+                pipeline->submit(std::move(sink), ".EPS");
+            } else if (sink->close()) {
+                ExportRun::noteWritten(sink->path(), sink->fileIdentity());
+                told(sink->path());
+            } else {
+                platform::prompter().showMessage("Alert", failure);
+                told("");
+            }
+            if (i + 1 == messageAfter) platform::prompter().showMessage("Alert", "the run's own message");
+        }
+        return log;
+    }
+
+    std::map<std::string, std::string> filesIn(const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            files[e.path().filename().string()] = ss.str();
+        }
+        return files;
+    }
+};
+
+// Names repeat (numbered neighbours), a name is itself a numbered one, files
+// stand in the folder before the run (replaced, or passed by the numbering),
+// some exports fail: the paths, failures and messages come in the order and
+// with the names of the run on one thread, and the files hold the same bytes.
+TEST_F(ExportPipelineTest, ARunOnWriterThreadsEqualsTheRunOnOne) {
+    std::vector<Export> exports;
+    for (int i = 0; i < 120; ++i) {
+        const std::string name = i % 3 == 0 ? "same.EPS" : i % 5 == 0 ? "same-2.EPS" : "f" + std::to_string(i) + ".EPS";
+        exports.push_back({name, "doc " + std::to_string(i) + std::string(static_cast<std::size_t>(i) * 97, 'x'),
+                           i % 17 == 4});
+    }
+    const fs::path one = dataHome() / "one", threaded = dataHome() / "threaded";
+    for (const fs::path& folder : {one, threaded}) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "same.EPS") << "earlier";
+        std::ofstream(folder / "same-3.EPS") << "earlier";
+    }
+    const std::vector<std::string> expected = run(one, exports, 0, 50);
+    ASSERT_EQ(expected.size(), exports.size() + 7 + 1);  // 7 failures with their message, the run's message
+    EXPECT_EQ(expected[0], "same.EPS");
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), ""), 7);
+    for (std::size_t writers : {1u, 3u, 8u}) {
+        SCOPED_TRACE(writers);
+        fs::remove_all(threaded);
+        fs::create_directories(threaded);
+        std::ofstream(threaded / "same.EPS") << "earlier";
+        std::ofstream(threaded / "same-3.EPS") << "earlier";
+        const std::vector<std::string> log = run(threaded, exports, writers, 50);
+        ASSERT_EQ(log.size(), expected.size());
+        for (std::size_t i = 0; i < log.size(); ++i) ASSERT_EQ(log[i], expected[i]) << "entry " << i;
+        const auto want = filesIn(one), got = filesIn(threaded);
+        ASSERT_EQ(got.size(), want.size());
+        for (const auto& [name, bytes] : want) {
+            const auto found = got.find(name);
+            ASSERT_NE(found, got.end()) << name;
+            EXPECT_TRUE(found->second == bytes) << name;
+        }
+    }
+}
+
+// A file is made only when it is needed, and a name found taken is decided
+// by the chooser (here: a numbered neighbour) however the file gets its name.
+TEST_F(ExportPipelineTest, ALaterSinkMakesItsFileAtCloseAndAsksForATakenName) {
+    const fs::path folder = dataHome() / "out";
+    fs::create_directories(folder);
+    for (const auto naming :
+         {OutputSink::Naming::Anonymous, OutputSink::Naming::Named, OutputSink::Naming::AnonymousCopied}) {
+        SCOPED_TRACE(static_cast<int>(naming));
+        OutputSink::setNaming(naming);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(folder / "A.EPS") << "earlier";
+        auto sink = OutputSink::toFileLater((folder / "A.EPS").string());
+        sink->write("new");
+        EXPECT_EQ(filesIn(folder).size(), 1u);  // nothing of it on disk yet
+        std::vector<std::string> asked;
+        sink->setNameChooser([&](const std::string& path) {
+            asked.push_back(fs::path(path).filename().string());
+            return (folder / "A-2.EPS").string();
+        });
+        ASSERT_TRUE(sink->close());
+        EXPECT_EQ(asked, std::vector<std::string>{"A.EPS"});
+        EXPECT_EQ(sink->path(), (folder / "A-2.EPS").string());
+        EXPECT_EQ(filesIn(folder), (std::map<std::string, std::string>{{"A.EPS", "earlier"}, {"A-2.EPS", "new"}}));
+    }
+    OutputSink::setNaming(OutputSink::Naming::Anonymous);
+}
+
+}  // namespace
+}  // namespace ludmark::test
