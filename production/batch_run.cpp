@@ -56,11 +56,11 @@ void noteExported(RunReport* report, const std::string& path) {
 // the run's pipeline took is noted when the pipeline tells of it).
 void exportCode(RunReport* report) {
     outer2();
-    if (report == nullptr) return;
-    if (lastExportUndelivered()) ++report->exportFailures;
-    if (!exportWritesFile() || lastExportDeferred()) return;
+    if (report == nullptr || lastExportDeferred()) return;
     // The report is the pipeline's while it has files to tell.
     ExportPipeline::drainCurrent();
+    if (lastExportUndelivered()) ++report->exportFailures;
+    if (!exportWritesFile()) return;
     noteExported(report, lastExportedPath());
 }
 
