@@ -8,7 +8,7 @@
 // verify/services.h), since a lower layer never names the services of a
 // higher one; this record joins the parts:
 //
-//   platform    prompter, controls, systemServices, fonts, clipboard
+//   platform    prompter, controls, systemServices, fonts, clipboard, diagnostics
 //   shell       outputWindow
 //   render      buildActions, exportServices
 //   production  answerActions, progressGauge, mainMenu, screenMirror

@@ -8,7 +8,21 @@
 
 namespace ludmark::platform {
 
-// Writes text and a line end to standard error.
+// Where the notes go.  A run that finishes its files on other threads stands
+// in one that first waits for them (render/export_pipeline.h), so a note
+// keeps its place among the paths and messages of the run.
+class Diagnostics {
+   public:
+    virtual ~Diagnostics() = default;
+    // Writes text and a line end.
+    virtual void note(std::string_view text) = 0;
+};
+
+// The service in use: the one installed (PlatformServices::diagnostics,
+// platform/services.h), else the one that writes to standard error.
+Diagnostics& diagnostics();
+
+// Writes text and a line end through diagnostics().
 void diagnostic(std::string_view text);
 
 }  // namespace ludmark::platform

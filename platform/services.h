@@ -10,6 +10,7 @@ class ControlRegistry;
 class SystemServices;
 class FontService;
 class Clipboard;
+class Diagnostics;
 
 // Not owned: each stays alive while it is installed.
 struct PlatformServices {
@@ -18,6 +19,7 @@ struct PlatformServices {
     SystemServices* systemServices = nullptr;  // systemServices(): else the real clock, no keys, no beep
     FontService* fonts = nullptr;              // fonts(): else the process's own font service
     Clipboard* clipboard = nullptr;            // clipboard(): else none
+    Diagnostics* diagnostics = nullptr;        // diagnostics(): else notes on stderr
 };
 
 // The platform services installed now.

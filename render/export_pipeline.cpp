@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/diagnostics.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "render/file_names.h"
@@ -76,6 +77,20 @@ class DrainingPrompter final : public platform::Prompter {
     platform::Prompter& inner_;
 };
 
+// The installed diagnostics, each note written only once the files handed
+// over before it are finished and told.
+class DrainingDiagnostics final : public platform::Diagnostics {
+   public:
+    explicit DrainingDiagnostics(platform::Diagnostics& inner) : inner_(inner) {}
+    void note(std::string_view text) override {
+        ExportPipeline::drainCurrent();
+        inner_.note(text);
+    }
+
+   private:
+    platform::Diagnostics& inner_;
+};
+
 // Waits up to kSpin for done() to hold, without sleeping; true when it did.
 constexpr auto kSpin = std::chrono::microseconds(150);
 template <typename Done>
@@ -109,6 +124,7 @@ struct ExportPipeline::State {
     platform::Prompter* shown = nullptr;  // the prompter the run had: the failures are told through it
     std::string failure;                  // message 33, the run's text for a file not written
     std::unique_ptr<DrainingPrompter> prompter;
+    std::unique_ptr<DrainingDiagnostics> notes;
     std::size_t mostOpen = kOpenPerWriter;
 
     std::mutex mutex;
@@ -239,8 +255,10 @@ ExportPipeline::ExportPipeline(std::size_t writers, Finished finished) : state_(
     StringResourceGetString(text, 136, 33);
     s.failure = text;
     s.prompter = std::make_unique<DrainingPrompter>(*s.shown);
+    s.notes = std::make_unique<DrainingDiagnostics>(platform::diagnostics());
     platform::PlatformServices services = s.previousServices;
     services.prompter = s.prompter.get();
+    services.diagnostics = s.notes.get();
     platform::installPlatformServices(services);
     s.threads.reserve(writers);
     for (std::size_t i = 0; i < writers; ++i) s.threads.emplace_back([&s] { s.work(); });

@@ -11,8 +11,8 @@
 //    replaced), so numbered names fall to the same codes;
 //  - order: each file is told (its path, or its failure message) as soon as
 //    it stands, in order; before the run's thread shows anything (a message,
-//    a gauge line) it waits until every file handed over has been told, so
-//    paths and messages come in the run's order;
+//    a diagnostic, a gauge line) it waits until every file handed over has
+//    been told, so paths and messages come in the run's order;
 //  - errors: a file that cannot be made or written is told as a failure in
 //    its place, with the message the run gives; the run goes on, as it does.
 #pragma once
@@ -35,8 +35,8 @@ class ExportPipeline {
     using Finished = std::function<void(const std::string& path)>;
 
     // A pipeline with `writers` writer threads; it becomes the current one
-    // while it lives.  The prompter messages go through it (each waits for
-    // the files handed over before it) until it ends.
+    // while it lives.  The prompter messages and the diagnostics go through
+    // it (each waits for the files handed over before it) until it ends.
     ExportPipeline(std::size_t writers, Finished finished);
     // Waits until every file handed over has been told, then stops its threads.
     ~ExportPipeline();

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/diagnostics.h"
 #include "platform/prompter.h"
 #include "render/file_names.h"
 #include "render/sink.h"
@@ -28,14 +31,29 @@ namespace fs = std::filesystem;
 class LogPrompter final : public platform::Prompter {
    public:
     explicit LogPrompter(std::vector<std::string>& log) : log_(log) {}
-    void showMessage(std::string_view, std::string_view text) override { log_.push_back("message " + std::string(text)); }
-    int askAlert(std::string_view, std::string_view, std::string_view, std::string_view) override { return 0; }
+    void showMessage(std::string_view, std::string_view text) override {
+        log_.push_back("message " + std::string(text));
+    }
+    int askAlert(std::string_view, std::string_view, std::string_view, std::string_view) override {
+        return 0;
+    }
     platform::QuestionResult askQuestion(const platform::Question&) override { return {}; }
-    bool askQuestionLater(const platform::Question&, std::function<void(const platform::QuestionResult&)>) override {
+    bool askQuestionLater(const platform::Question&,
+                          std::function<void(const platform::QuestionResult&)>) override {
         return false;
     }
     std::string chooseOpenPath(std::string_view, bool) override { return {}; }
     std::string chooseSavePath(std::string_view, std::string_view) override { return {}; }
+
+   private:
+    std::vector<std::string>& log_;
+};
+
+// Records diagnostics into the same log.
+class LogNotes final : public platform::Diagnostics {
+   public:
+    explicit LogNotes(std::vector<std::string>& log) : log_(log) {}
+    void note(std::string_view text) override { log_.push_back("note " + std::string(text)); }
 
    private:
     std::vector<std::string>& log_;
@@ -55,8 +73,8 @@ class ExportPipelineTest : public DesignFixture {
     // message shown by the run's thread after export `messageAfter`.  Returns
     // the log of paths told ("" for a failure), messages and the run's own
     // message, in order.
-    std::vector<std::string> run(const fs::path& folder, const std::vector<Export>& exports, std::size_t writers,
-                                 std::size_t messageAfter) {
+    std::vector<std::string> run(const fs::path& folder, const std::vector<Export>& exports,
+                                 std::size_t writers, std::size_t messageAfter) {
         std::vector<std::string> log;
         LogPrompter prompter(log);
         ScopedServices use(servicesWith(&Services::prompter, &prompter));
@@ -114,8 +132,11 @@ class ExportPipelineTest : public DesignFixture {
 TEST_F(ExportPipelineTest, ARunOnWriterThreadsEqualsTheRunOnOne) {
     std::vector<Export> exports;
     for (int i = 0; i < 120; ++i) {
-        const std::string name = i % 3 == 0 ? "same.EPS" : i % 5 == 0 ? "same-2.EPS" : "f" + std::to_string(i) + ".EPS";
-        exports.push_back({name, "doc " + std::to_string(i) + std::string(static_cast<std::size_t>(i) * 97, 'x'),
+        const std::string name = i % 3 == 0   ? "same.EPS"
+                                 : i % 5 == 0 ? "same-2.EPS"
+                                              : "f" + std::to_string(i) + ".EPS";
+        exports.push_back({name,
+                           "doc " + std::to_string(i) + std::string(static_cast<std::size_t>(i) * 97, 'x'),
                            i % 17 == 4});
     }
     const fs::path one = dataHome() / "one", threaded = dataHome() / "threaded";
@@ -147,6 +168,49 @@ TEST_F(ExportPipelineTest, ARunOnWriterThreadsEqualsTheRunOnOne) {
     }
 }
 
+// A message or a diagnostic the run's thread shows comes after the paths of
+// the files handed over before it, however far the writers have got.
+TEST_F(ExportPipelineTest, WhatTheRunShowsWaitsForTheFilesBeforeIt) {
+    struct Row {
+        const char* what;
+        std::function<void()> show;
+        const char* shown;
+    } rows[] = {
+        {"a message", [] { platform::prompter().showMessage("Alert", "refused"); }, "message refused"},
+        {"a diagnostic", [] { platform::diagnostic("data error"); }, "note data error"},
+    };
+    const fs::path folder = dataHome() / "out";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::vector<std::string> log;
+        LogPrompter prompter(log);
+        LogNotes notes(log);
+        ScopedServices use(servicesWith([&](Services& s) {
+            s.prompter = &prompter;
+            s.diagnostics = &notes;
+        }));
+        {
+            ExportPipeline pipeline(
+                2, [&](const std::string& path) { log.push_back(fs::path(path).filename()); });
+            const auto submit = [&](const char* name) {
+                auto sink = OutputSink::toFileLater((folder / name).string());
+                sink->write(std::string("%!PS\r") + name);
+                pipeline.submit(std::move(sink), ".EPS");
+            };
+            // Writers that found no work have gone to sleep; two files do not wake them.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            submit("a.EPS");
+            submit("b.EPS");
+            r.show();
+            submit("c.EPS");
+        }
+        EXPECT_EQ(log, (std::vector<std::string>{"a.EPS", "b.EPS", r.shown, "c.EPS"}));
+        EXPECT_EQ(filesIn(folder).size(), 3u);
+    }
+}
+
 // A file is made only when it is needed, and a name found taken is decided
 // by the chooser (here: a numbered neighbour) however the file gets its name.
 TEST_F(ExportPipelineTest, ALaterSinkMakesItsFileAtCloseAndAsksForATakenName) {
@@ -170,7 +234,8 @@ TEST_F(ExportPipelineTest, ALaterSinkMakesItsFileAtCloseAndAsksForATakenName) {
         ASSERT_TRUE(sink->close());
         EXPECT_EQ(asked, std::vector<std::string>{"A.EPS"});
         EXPECT_EQ(sink->path(), (folder / "A-2.EPS").string());
-        EXPECT_EQ(filesIn(folder), (std::map<std::string, std::string>{{"A.EPS", "earlier"}, {"A-2.EPS", "new"}}));
+        EXPECT_EQ(filesIn(folder),
+                  (std::map<std::string, std::string>{{"A.EPS", "earlier"}, {"A-2.EPS", "new"}}));
     }
     OutputSink::setNaming(OutputSink::Naming::Anonymous);
 }
