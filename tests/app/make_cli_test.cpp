@@ -798,8 +798,11 @@ TEST_F(MakeCommandLine, TheFontModuleIsLoadedOnlyForInstalledFonts) {
 // run on one thread.  The rows make the order matter: names that repeat get
 // numbered neighbours, a record's own name is a numbered one ("dup-2"),
 // files stand in the folder before the run (replaced, or skipped by the
-// numbering), records are refused in between, and the run's text file is
-// written by the run itself rather than by the writers.
+// numbering), records are refused in between, a folder stands under one
+// name (a file that cannot be written, its failure told in its place), the
+// refusals of a DataBar Expanded list note a diagnostic before their alert,
+// and the run's text file is written by the run itself rather than by the
+// writers.
 TEST_F(MakeCommandLine, ARunOnWriterThreadsPrintsAndWritesWhatOneThreadDoes) {
     std::string list, tooLong(300, '7');
     for (int i = 0; i < 260; ++i) {
@@ -808,6 +811,12 @@ TEST_F(MakeCommandLine, ARunOnWriterThreadsPrintsAndWritesWhatOneThreadDoes) {
         list += (i == 90 ? tooLong : data) + "," + name + "\r\n";
     }
     std::ofstream(dir_ / "list.csv", std::ios::binary) << list;
+    std::string databar;
+    for (int i = 1; i <= 120; ++i)
+        databar += "(01)09501101530003(10)" +
+                   (i == 38 || i == 86 ? std::string("A~B") : "AB" + std::to_string(i % 9 == 0 ? 0 : i)) +
+                   "\n";
+    std::ofstream(dir_ / "databar.csv", std::ios::binary) << databar;
     struct Row {
         int line;
         std::vector<std::string> args;
@@ -817,12 +826,14 @@ TEST_F(MakeCommandLine, ARunOnWriterThreadsPrintsAndWritesWhatOneThreadDoes) {
         {__LINE__, {"--type", "Code 128", "--import", "commas,list.csv,0,0,1,0,120", "--save", "eps"}},
         {__LINE__, {"--type", "EAN 13", "--import", "commas,list.csv,12,0,1,2,60", "--save", "pictfile"}},
         {__LINE__, {"--type", "EAN 13", "--import", "commas,list.csv,12,0,1,2,40", "--save", "textfile"}},
+        {__LINE__,
+         {"--type", "DataBar Expanded", "--import", "basic,databar.csv,0,0,1,0,120", "--save", "eps"}},
     };
     // Every file of the folder, by name, with its creation date masked.
     auto snapshot = [&] {
         std::map<std::string, std::string> files;
         for (const auto& e : fs::directory_iterator(dir_ / "out")) {
-            std::string bytes = slurpFile(e.path());
+            std::string bytes = e.is_directory() ? "(folder)" : slurpFile(e.path());
             for (const std::string mark : {"%%CreationDate: ", "/CreationDate ("}) {
                 const std::size_t at = bytes.find(mark);
                 if (at == std::string::npos) continue;
@@ -837,9 +848,11 @@ TEST_F(MakeCommandLine, ARunOnWriterThreadsPrintsAndWritesWhatOneThreadDoes) {
         SCOPED_TRACE(r.line);
         std::vector<std::string> args = r.args;
         for (const char* a : {"--template", "<<1>>", "--folder", "out"}) args.emplace_back(a);
-        std::string command = "cd " + shellQuote(dir_.string()) +
-                              " && XDG_DATA_HOME=" + shellQuote((dir_ / "xdg").string()) +
-                              " timeout -s KILL 60 " + shellQuote(LUDMARK_BINARY) + " make";
+        // The writer count goes to the program itself (an assignment before "cd" would stay with cd);
+        // LeakSanitizer's list of suppressions (a first run loads more libraries) is no output of the run.
+        std::string command = "XDG_DATA_HOME=" + shellQuote((dir_ / "xdg").string()) +
+                              " LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" timeout -s KILL 60 " +
+                              shellQuote(LUDMARK_BINARY) + " make";
         for (const auto& a : args) command += " " + shellQuote(a);
         command += " >" + shellQuote((dir_ / "both.txt").string()) + " 2>&1";
         struct Outcome {
@@ -853,8 +866,11 @@ TEST_F(MakeCommandLine, ARunOnWriterThreadsPrintsAndWritesWhatOneThreadDoes) {
             // From an earlier day: one name the run takes over, one its numbering reaches.
             std::ofstream(dir_ / "out" / "dup.EPS") << "earlier";
             std::ofstream(dir_ / "out" / "dup-3.PDF") << "earlier";
-            const int rc =
-                std::system(("LUDMARK_EXPORT_WRITERS=" + std::string(writers) + " " + command).c_str());
+            fs::create_directories(dir_ / "out" / "code5.EPS");
+            fs::create_directories(dir_ / "out" / "code5.PDF");
+            const int rc = std::system(
+                ("cd " + shellQuote(dir_.string()) + " && LUDMARK_EXPORT_WRITERS=" + writers + " " + command)
+                    .c_str());
             return Outcome{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurpFile(dir_ / "both.txt"), snapshot()};
         };
         const Outcome one = runWith("0");

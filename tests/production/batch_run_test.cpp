@@ -6,8 +6,10 @@
 #include <ZXing/BarcodeFormat.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -177,6 +179,74 @@ TEST_F(BatchRun, AFailedSerialFieldBuildsOnceWithoutExport) {
     EXPECT_TRUE(r.written.empty());
     ASSERT_EQ(prompter_.shown().size(), 1u);
     EXPECT_EQ(prompter_.shown()[0].text, "You have not specified a length Please set one");
+}
+
+// A serial run whose files are finished on writer threads tells, names and
+// writes what a run without them does: a file from before the run replaced,
+// a folder standing under a name told as a failure in its place.
+TEST_F(BatchRun, WriterThreadsChangeNothingInASerialRun) {
+    struct Outcome {
+        V told;  // paths and messages, as the run tells them
+        std::int32_t built = 0, exportFailures = 0;
+        std::map<std::string, std::string> files;
+    };
+    const char* const kept = std::getenv("LUDMARK_EXPORT_WRITERS");
+    const std::string keptValue = kept ? kept : "";
+    std::vector<Outcome> outcomes;
+    for (const char* writers : {"0", "3"}) {
+        SCOPED_TRACE(writers);
+        ::setenv("LUDMARK_EXPORT_WRITERS", writers, 1);
+        fs::remove_all(out_);
+        fs::create_directories(out_ / "EAN-13501234500017.EPS");
+        std::ofstream(out_ / "EAN-13501234500002.EPS") << "from an earlier day";
+        ds.background = 1;
+        prefix_.setText("5012345");
+        length_.setText("12");
+        start_.setText("00001");
+        finish_.setText("00060");
+        step_.setText("1");
+        addNewCode();
+        Outcome o;
+        // The messages shown so far go before each path told, so the list keeps their order.
+        std::size_t seen = prompter_.shown().size();
+        const auto messages = [&] {
+            for (; seen < prompter_.shown().size(); ++seen)
+                o.told.push_back("Alert: " + prompter_.shown()[seen].text);
+        };
+        RunReport report;
+        report.writeInParallel = true;
+        report.onWritten = [&](const std::string& path) {
+            messages();
+            o.told.push_back(fs::path(path).filename());
+        };
+        processBarcodes(&report);
+        messages();
+        o.built = report.built;
+        o.exportFailures = report.exportFailures;
+        for (const auto& e : fs::directory_iterator(out_))
+            o.files[e.path().filename()] = e.is_directory() ? "(folder)" : slurpFile(e.path());
+        outcomes.push_back(std::move(o));
+    }
+    if (kept)
+        ::setenv("LUDMARK_EXPORT_WRITERS", keptValue.c_str(), 1);
+    else
+        ::unsetenv("LUDMARK_EXPORT_WRITERS");
+    const Outcome& alone = outcomes[0];
+    EXPECT_EQ(alone.built, 60);
+    EXPECT_EQ(alone.exportFailures, 1);
+    ASSERT_EQ(alone.told.size(), 60u);
+    EXPECT_EQ(alone.told[1], "EAN-13501234500002.EPS");
+    EXPECT_EQ(alone.told[16], "Alert: Error creating file");
+    EXPECT_EQ(alone.told[17], "EAN-13501234500018.EPS");
+    const Outcome& threaded = outcomes[1];
+    EXPECT_EQ(threaded.told, alone.told);
+    EXPECT_EQ(threaded.built, alone.built);
+    EXPECT_EQ(threaded.exportFailures, alone.exportFailures);
+    EXPECT_EQ(threaded.files.size(), alone.files.size());
+    for (const auto& [name, bytes] : alone.files) {
+        const auto same = threaded.files.find(name);
+        EXPECT_TRUE(same != threaded.files.end() && same->second == bytes) << name;
+    }
 }
 
 TEST_F(BatchRun, ImportCountsStartLinesAndNames) {
