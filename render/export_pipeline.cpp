@@ -35,6 +35,8 @@ constexpr std::size_t kMostWriters = 4;
 // Files that gather before an idle writer is woken: waking a thread costs
 // about as much as writing a small file, so a writer takes a few at a time.
 constexpr std::size_t kWakeAfter = 4;
+// Codes further apart than this wake a writer for each file.
+constexpr auto kSlowRun = std::chrono::microseconds(500);
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -141,6 +143,7 @@ struct ExportPipeline::State {
     // The run's thread only.
     std::deque<std::shared_ptr<Job>> handedOver;  // not yet known to be told, oldest first
     std::vector<std::string> spareBuffers;
+    std::chrono::steady_clock::time_point lastSubmit{};
     std::unordered_map<std::string, bool> folders;
 
     // Gives the file its name (the run's rule decides a name found taken),
@@ -213,11 +216,11 @@ struct ExportPipeline::State {
 
     // Wakes writers for the files waiting (the caller holds the mutex).  Few
     // files wake one writer once enough have gathered; a waiting run wakes all.
-    void wakeWriters(bool all) {
+    void wakeWriters(bool all, bool slowRun = false) {
         if (idleWriters == 0 || toWrite.empty()) return;
         if (all)
             workReady.notify_all();
-        else if (toWrite.size() >= kWakeAfter)
+        else if (toWrite.size() >= kWakeAfter || slowRun)
             workReady.notify_one();
     }
 
@@ -324,7 +327,11 @@ void ExportPipeline::submit(std::unique_ptr<OutputSink> sink, std::string extens
         s.toWrite.push_back(job);
         s.waiting.fetch_add(1, std::memory_order_relaxed);
         s.toName.push_back(job);
-        s.wakeWriters(false);
+        // A run that takes long over each code (large symbols) has its files
+        // written as they come, not a few at a time.
+        const auto now = std::chrono::steady_clock::now();
+        s.wakeWriters(false, now - s.lastSubmit > kSlowRun);
+        s.lastSubmit = now;
     }
     s.handedOver.push_back(std::move(job));
     // The buffers of the files told so far, then room for the next file.
