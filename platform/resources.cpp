@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -50,15 +52,27 @@ bool plainName(std::string_view file) {
 }  // namespace
 
 std::vector<fs::path> resourceFolders() {
+    // A run reads several resources: the folders are looked for once, again
+    // only when $LUDMARK_RESOURCES names another folder.
+    static std::mutex mutex;
+    static std::optional<std::string> lastEnv;
+    static std::vector<fs::path> last;
+    const char* env = std::getenv("LUDMARK_RESOURCES");
+    const std::string given = env ? env : "";
+    const std::lock_guard lock(mutex);
+    if (lastEnv && *lastEnv == given) return last;
     std::vector<fs::path> folders;
-    if (const char* env = std::getenv("LUDMARK_RESOURCES"); env && *env) addIfFolder(folders, env);
-    if (const fs::path exe = executableFolder(); !exe.empty()) {
+    if (!given.empty()) addIfFolder(folders, given);
+    static const fs::path exe = executableFolder();
+    if (!exe.empty()) {
         addIfFolder(folders, exe / "resources");
         addIfFolder(folders, exe / ".." / "share" / "ludmark");
     }
 #ifdef LUDMARK_SOURCE_RESOURCES
     addIfFolder(folders, LUDMARK_SOURCE_RESOURCES);
 #endif
+    lastEnv = given;
+    last = folders;
     return folders;
 }
 
