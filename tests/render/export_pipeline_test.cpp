@@ -27,36 +27,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Records messages into the same log as the paths told, so their order shows.
-class LogPrompter final : public platform::Prompter {
+// What a run shows, in order: paths told, messages (through a headless
+// prompter: "Alert: TEXT") and diagnostics ("note TEXT"), a line each.
+class Shown {
    public:
-    explicit LogPrompter(std::vector<std::string>& log) : log_(log) {}
-    void showMessage(std::string_view, std::string_view text) override {
-        log_.push_back("message " + std::string(text));
+    Shown() : prompter_(out_), notes_(out_) {}
+    platform::Prompter& prompter() { return prompter_; }
+    platform::Diagnostics& notes() { return notes_; }
+    void line(const std::string& text) { out_ << text << '\n'; }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> all;
+        std::istringstream in(out_.str());
+        for (std::string l; std::getline(in, l);) all.push_back(l);
+        return all;
     }
-    int askAlert(std::string_view, std::string_view, std::string_view, std::string_view) override {
-        return 0;
-    }
-    platform::QuestionResult askQuestion(const platform::Question&) override { return {}; }
-    bool askQuestionLater(const platform::Question&,
-                          std::function<void(const platform::QuestionResult&)>) override {
-        return false;
-    }
-    std::string chooseOpenPath(std::string_view, bool) override { return {}; }
-    std::string chooseSavePath(std::string_view, std::string_view) override { return {}; }
 
    private:
-    std::vector<std::string>& log_;
-};
+    class Notes final : public platform::Diagnostics {
+       public:
+        explicit Notes(std::ostream& out) : out_(out) {}
+        void note(std::string_view text) override { out_ << "note " << text << '\n'; }
 
-// Records diagnostics into the same log.
-class LogNotes final : public platform::Diagnostics {
-   public:
-    explicit LogNotes(std::vector<std::string>& log) : log_(log) {}
-    void note(std::string_view text) override { log_.push_back("note " + std::string(text)); }
-
-   private:
-    std::vector<std::string>& log_;
+       private:
+        std::ostream& out_;
+    };
+    std::ostringstream out_;
+    platform::HeadlessPrompter prompter_;
+    Notes notes_;
 };
 
 class ExportPipelineTest : public DesignFixture {
@@ -75,14 +72,13 @@ class ExportPipelineTest : public DesignFixture {
     // message, in order.
     std::vector<std::string> run(const fs::path& folder, const std::vector<Export>& exports,
                                  std::size_t writers, std::size_t messageAfter) {
-        std::vector<std::string> log;
-        LogPrompter prompter(log);
-        ScopedServices use(servicesWith(&Services::prompter, &prompter));
+        Shown shown;
+        ScopedServices use(servicesWith(&Services::prompter, &shown.prompter()));
         char failure[kStringEntrySize] = {};
         StringResourceGetString(failure, 136, 33);
         const ExportRun exportRun;
-        auto told = [&log, &folder](const std::string& path) {
-            log.push_back(path.empty() ? "" : fs::relative(path, folder).string());
+        auto told = [&shown, &folder](const std::string& path) {
+            shown.line(path.empty() ? "" : fs::relative(path, folder).string());
         };
         std::optional<ExportPipeline> pipeline;
         if (writers > 0) pipeline.emplace(writers, told);
@@ -110,7 +106,8 @@ class ExportPipelineTest : public DesignFixture {
             }
             if (i + 1 == messageAfter) platform::prompter().showMessage("Alert", "the run's own message");
         }
-        return log;
+        pipeline.reset();
+        return shown.lines();
     }
 
     std::map<std::string, std::string> filesIn(const fs::path& folder) {
@@ -176,7 +173,7 @@ TEST_F(ExportPipelineTest, WhatTheRunShowsWaitsForTheFilesBeforeIt) {
         std::function<void()> show;
         const char* shown;
     } rows[] = {
-        {"a message", [] { platform::prompter().showMessage("Alert", "refused"); }, "message refused"},
+        {"a message", [] { platform::prompter().showMessage("Alert", "refused"); }, "Alert: refused"},
         {"a diagnostic", [] { platform::diagnostic("data error"); }, "note data error"},
     };
     const fs::path folder = dataHome() / "out";
@@ -184,30 +181,30 @@ TEST_F(ExportPipelineTest, WhatTheRunShowsWaitsForTheFilesBeforeIt) {
         SCOPED_TRACE(r.what);
         fs::remove_all(folder);
         fs::create_directories(folder);
-        std::vector<std::string> log;
-        LogPrompter prompter(log);
-        LogNotes notes(log);
+        Shown shown;
         ScopedServices use(servicesWith([&](Services& s) {
-            s.prompter = &prompter;
-            s.diagnostics = &notes;
+            s.prompter = &shown.prompter();
+            s.diagnostics = &shown.notes();
         }));
+        std::vector<std::string> expected;
         {
-            ExportPipeline pipeline(
-                2, [&](const std::string& path) { log.push_back(fs::path(path).filename()); });
-            const auto submit = [&](const char* name) {
+            ExportPipeline pipeline(2,
+                                    [&](const std::string& path) { shown.line(fs::path(path).filename()); });
+            const auto submit = [&](const std::string& name) {
                 auto sink = OutputSink::toFileLater((folder / name).string());
-                sink->write(std::string("%!PS\r") + name);
+                sink->write("%!PS\r" + name);
                 pipeline.submit(std::move(sink), ".EPS");
+                expected.push_back(name);
             };
-            // Writers that found no work have gone to sleep; two files do not wake them.
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            submit("a.EPS");
-            submit("b.EPS");
+            // Files handed over faster than two writers make them: some are
+            // still open when the run shows something.
+            for (int i = 0; i < 40; ++i) submit("f" + std::to_string(i) + ".EPS");
             r.show();
-            submit("c.EPS");
+            expected.push_back(r.shown);
+            submit("last.EPS");
         }
-        EXPECT_EQ(log, (std::vector<std::string>{"a.EPS", "b.EPS", r.shown, "c.EPS"}));
-        EXPECT_EQ(filesIn(folder).size(), 3u);
+        EXPECT_EQ(shown.lines(), expected);
+        EXPECT_EQ(filesIn(folder).size(), 41u);
     }
 }
 
