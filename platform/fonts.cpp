@@ -9,7 +9,6 @@
 #include <string>
 #include <tuple>
 
-#include "platform/diagnostics.h"
 #include "platform/font_list.h"
 #include "platform/fonts_module.h"
 #include "platform/lazy_library.h"
@@ -457,21 +456,18 @@ OutlinePath FontService::lineOutline(const FontMatch& font, std::string_view tex
 const FontsModule& fontsModule() {
     static const FontsModule module = [] {
         FontsModule m;
-        std::string error;
-        void* handle = ownModule(kFontsModule, &error);
-        bool complete = bindSymbol(handle, kFontsListSymbol, m.list);
-        complete &= bindSymbol(handle, kFontsFallbackSymbol, m.fallback);
-        complete &= bindSymbol(handle, kFontsOpenSymbol, m.open);
-        complete &= bindSymbol(handle, kFontsCloseSymbol, m.close);
-        complete &= bindSymbol(handle, kFontsUnitsPerEmSymbol, m.unitsPerEm);
-        complete &= bindSymbol(handle, kFontsGlyphIndexSymbol, m.glyphIndex);
-        complete &= bindSymbol(handle, kFontsKerningSymbol, m.kerning);
-        complete &= bindSymbol(handle, kFontsGlyphSymbol, m.glyph);
-        if (!complete) {
-            diagnostic("Installed fonts are not available: " +
-                       (error.empty() ? std::string("incomplete module") : error));
+        if (!bindOwnModule(kFontsModule, "Installed fonts are not available", [&m](void* handle) {
+                bool complete = bindSymbol(handle, kFontsListSymbol, m.list);
+                complete &= bindSymbol(handle, kFontsFallbackSymbol, m.fallback);
+                complete &= bindSymbol(handle, kFontsOpenSymbol, m.open);
+                complete &= bindSymbol(handle, kFontsCloseSymbol, m.close);
+                complete &= bindSymbol(handle, kFontsUnitsPerEmSymbol, m.unitsPerEm);
+                complete &= bindSymbol(handle, kFontsGlyphIndexSymbol, m.glyphIndex);
+                complete &= bindSymbol(handle, kFontsKerningSymbol, m.kerning);
+                complete &= bindSymbol(handle, kFontsGlyphSymbol, m.glyph);
+                return complete;
+            }))
             m = FontsModule{};
-        }
         return m;
     }();
     return module;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/diagnostics.h"
 #include "platform/image_files_module.h"
 #include "platform/lazy_library.h"
 
@@ -29,16 +28,14 @@ struct ImageModule {
 const ImageModule& imageModule() {
     static const ImageModule module = [] {
         ImageModule m;
-        std::string error;
-        void* handle = ownModule(kImageFilesModule, &error);
-        bool complete = bindSymbol(handle, kEncodeTiffLzwSymbol, m.tiff);
-        complete &= bindSymbol(handle, kEncodePngSymbol, m.png);
-        complete &= bindSymbol(handle, kEncodeGifSymbol, m.gif);
-        if (!complete) {
-            diagnostic("TIFF, PNG and GIF files cannot be written: " +
-                       (error.empty() ? std::string("incomplete module") : error));
+        if (!bindOwnModule(kImageFilesModule, "TIFF, PNG and GIF files cannot be written",
+                           [&m](void* handle) {
+                               bool complete = bindSymbol(handle, kEncodeTiffLzwSymbol, m.tiff);
+                               complete &= bindSymbol(handle, kEncodePngSymbol, m.png);
+                               complete &= bindSymbol(handle, kEncodeGifSymbol, m.gif);
+                               return complete;
+                           }))
             m = ImageModule{};
-        }
         return m;
     }();
     return module;

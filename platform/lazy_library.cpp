@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/diagnostics.h"
+
 namespace ludmark::platform {
 
 namespace fs = std::filesystem;
@@ -83,6 +85,15 @@ void* ownModule(const char* fileName, std::string* error) {
     return answer(loadOnce(std::string("own:") + fileName,
                            [](const std::string& key) { return openModule(key.substr(4)); }),
                   error);
+}
+
+bool bindOwnModule(const char* fileName, std::string_view unavailable,
+                   const std::function<bool(void*)>& bind) {
+    std::string error;
+    void* handle = ownModule(fileName, &error);
+    if (bind(handle)) return true;
+    diagnostic(std::string(unavailable) + ": " + (error.empty() ? std::string("incomplete module") : error));
+    return false;
 }
 
 void* librarySymbol(void* handle, const char* symbol) {

@@ -6,7 +6,9 @@
 // the program or in the build tree), never from the working folder.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace ludmark::platform {
 
@@ -20,6 +22,13 @@ void* systemLibrary(const char* soname, std::string* error = nullptr);
 // ../lib/ludmark beside it, or from the build tree it was built in; nullptr
 // when none of them holds it, and then error (when given) says why.
 void* ownModule(const char* fileName, std::string* error = nullptr);
+
+// Binds the entry points of our module `fileName` (ownModule) through
+// bind(handle), which answers whether it found every one.  When the module
+// cannot be loaded or lacks one, says "<unavailable>: <why>" on the
+// diagnostics stream and answers false; the caller then keeps none of them.
+bool bindOwnModule(const char* fileName, std::string_view unavailable,
+                   const std::function<bool(void*)>& bind);
 
 // The address of symbol in a handle from above; nullptr when it is missing.
 void* librarySymbol(void* handle, const char* symbol);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/diagnostics.h"
 #include "platform/lazy_library.h"
 #include "platform/pdf_render_module.h"
 
@@ -26,16 +25,13 @@ struct PdfModule {
 const PdfModule& pdfModule() {
     static const PdfModule module = [] {
         PdfModule m;
-        std::string error;
-        void* handle = ownModule(kPdfRenderModule, &error);
-        bool complete = bindSymbol(handle, kPdfOpenSymbol, m.open);
-        complete &= bindSymbol(handle, kPdfCloseSymbol, m.close);
-        complete &= bindSymbol(handle, kPdfDrawSymbol, m.draw);
-        if (!complete) {
-            diagnostic("PDF drawing is not available: " +
-                       (error.empty() ? std::string("incomplete module") : error));
+        if (!bindOwnModule(kPdfRenderModule, "PDF drawing is not available", [&m](void* handle) {
+                bool complete = bindSymbol(handle, kPdfOpenSymbol, m.open);
+                complete &= bindSymbol(handle, kPdfCloseSymbol, m.close);
+                complete &= bindSymbol(handle, kPdfDrawSymbol, m.draw);
+                return complete;
+            }))
             m = PdfModule{};
-        }
         return m;
     }();
     return module;

@@ -118,9 +118,8 @@ std::unique_ptr<OutputSink> OutputSink::toFileLater(std::string finalPath, std::
 }
 
 std::string OutputSink::takeBuffer() {
-    std::string buffer = std::move(pending_);
+    std::string buffer = std::exchange(pending_, std::string());
     buffer.clear();
-    pending_ = std::string();
     return buffer;
 }
 
@@ -192,11 +191,7 @@ bool OutputSink::write(const void* bytes, std::size_t n) {
         buffer_.append(static_cast<const char*>(bytes), n);
     } else {
         pending_.append(static_cast<const char*>(bytes), n);
-        if (pending_.size() >= kFlushSize) {
-            if (later_) openFile();
-            if (error_ == 0) flushPending();
-            if (error_ != 0) return false;
-        }
+        if (pending_.size() >= kFlushSize && !openFile()) return false;
     }
     position_ += static_cast<std::int64_t>(n);
     return true;
@@ -204,16 +199,12 @@ bool OutputSink::write(const void* bytes, std::size_t n) {
 
 bool OutputSink::close() {
     if (closed_) return ok();
+    // The file is made now if it waited, and the staged bytes go into it.
+    if (isFile_ && error_ == 0) openFile();
     closed_ = true;
     if (!isFile_) return ok();
-    if (later_ && error_ == 0) {
-        closed_ = false;  // openFile() does nothing on a closed sink
-        openFile();
-        closed_ = true;
-    }
     std::pair<std::uint64_t, std::uint64_t> identity{0, 0};
     if (fd_ >= 0) {
-        if (error_ == 0) flushPending();
         struct stat st {};
         if (error_ == 0 && ::fstat(fd_, &st) == 0)
             identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
