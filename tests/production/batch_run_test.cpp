@@ -53,10 +53,11 @@ class RecordingGauge final : public ProgressGauge {
     int closed = 0;
 };
 
-class BatchRun : public test::DesignFixture {
+// Every file carries its creation date: the runs compared here read one fixed clock.
+class BatchRun : public test::RenderFixture {
    protected:
     void SetUp() override {
-        DesignFixture::SetUp();
+        RenderFixture::SetUp();
         out_ = dataHome() / "out";
         fs::create_directories(out_);
         registry_.add(Pane::SerialScreen, "DataLengthField", length_);
@@ -81,7 +82,7 @@ class BatchRun : public test::DesignFixture {
         useGauge_.reset();
         ps.externalImport = {};
         ps.impoFile[0] = 0;
-        DesignFixture::TearDown();
+        RenderFixture::TearDown();
     }
     RunReport run() {
         addNewCode();
