@@ -1,0 +1,397 @@
+#!/usr/bin/env python3
+"""Sweeps every code-type name the command line takes: random data of the type's data class,
+exported as EPS and as PDF at random sizes, rendered (Ghostscript, pdftoppm) and read back.
+
+    tools/sweep_types.py [--ludmark build/ludmark] [--seed N] [--values 3] [--jobs 8] [NAME ...]
+
+Each symbol is decoded with ZXingReader (zxing-cpp-tools); the same data is also encoded by the zint
+command, and where zxing has no reader for the symbology the two symbols are compared by their bar
+patterns (bars and spaces as narrow/wide, or the four-state heights of postal codes). A line per export:
+
+    STATUS  NAME  SAVE  SIZE  DATA  ->  WHAT WAS READ  [note]
+
+STATUS is ok, DIFF (read, but not as typed / not as zint reads it), FAIL (not read, or not written)
+or SKIP (no data of its class accepted). Exit status 1 when any line is FAIL or DIFF.
+Needs ghostscript, poppler-utils, zxing-cpp-tools and zint (scripts/setup.sh installs them).
+"""
+import argparse
+import concurrent.futures
+import os
+import random
+import re
+import shutil
+import string
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def readme_names():
+    text = open(os.path.join(ROOT, "README.md"), encoding="utf-8").read()
+    block = text.split("## Code-type names and export words", 1)[1].split("```", 2)[1]
+    return [line for line in block.splitlines() if line.strip()]
+
+
+def digits(r, n):
+    return "".join(r.choice(string.digits) for _ in range(n))
+
+
+def chars(r, alphabet, lo, hi):
+    return "".join(r.choice(alphabet) for _ in range(r.randint(lo, hi)))
+
+
+PRINTABLE = string.ascii_letters + string.digits + " !#$%&()*+,-./:;<=>?@[]^_`{}~"
+C39 = string.ascii_uppercase + string.digits + "-. $/+%"
+UPPER = string.ascii_uppercase + string.digits
+
+
+def gs1_check(body):
+    total = sum(int(c) * (3 if i % 2 == 0 else 1) for i, c in enumerate(reversed(body)))
+    return str((10 - total % 10) % 10)
+
+
+# Data classes: name -> (candidate data makers, zint barcode, zint options, how zxing names it)
+# A maker returns the data typed; the sweep tries the makers in order until the program takes one.
+def data_class(name):
+    n = name
+    if n in ("ISBN -OCRB", "ISBN-13", "ISBN-13-10", "ISBN -OCRA"):
+        return [lambda r: "978" + digits(r, 9)], "ISBNX", [], "EAN"
+    if n == "ISMN":
+        return [lambda r: "9790" + digits(r, 8)], "EANX", [], "EAN"
+    if n.startswith("ISSN"):
+        return [lambda r: digits(r, 7)], None, [], "EAN"
+    if n in ("UPC E", "UPC E 8 Digit"):
+        return [lambda r: "0" + digits(r, 6), lambda r: digits(r, 6)], "UPCE", [], "UPC"
+    if n in ("UPC A Old Style", "GAP", "UPC A American", "UPC A", "UPC 12", "GS1 12", "UPCA-UPC12-UCC12"):
+        return [lambda r: "0" + digits(r, 10), lambda r: digits(r, 11)], "UPCA", [], "UPC"
+    if re.search(r"EAN.*8|GS1 8|Wickes 8|WH Smith|MS 7", n):
+        return [lambda r: digits(r, 7), lambda r: digits(r, 6), lambda r: digits(r, 5)], "EANX", [], "EAN"
+    if n in ("EAN-UCC 13", "EAN Presscode", "Halfords", "EAN 13 No Arrow", "Lwood", "Zerana", "Debenhams",
+             "Philip Morris 13", "EAN 13", "GS1 13", "MotherCare 13", "MotherCare", "MC", "MCare", "Plus Code",
+             "Small EAN", "CIP13"):
+        return [lambda r: "50" + digits(r, 10), lambda r: digits(r, 12), lambda r: digits(r, 13)], "EANX", [], "EAN"
+    if n in ("ITF 14", "GS1 14", "DUN 16", "ITF-UCC") or n.startswith("ITF") or n in (
+            "IKEA", "Next", "Accessorize", "Accessorize12"):
+        return ([lambda r: digits(r, 13), lambda r: digits(r, 12), lambda r: digits(r, 11), lambda r: digits(r, 14),
+                 lambda r: digits(r, 15), lambda r: digits(r, 6), lambda r: digits(r, 5), lambda r: digits(r, 8),
+                 lambda r: digits(r, 9), lambda r: digits(r, 10), lambda r: digits(r, 7)], "C25INTER", [], "ITF")
+    if n in ("Code 128", "Code 128 NC"):
+        return [lambda r: chars(r, PRINTABLE.replace("\\", "").replace("|", ""), 1, 30)], "CODE128", [], "Code128"
+    if n in ("Code 39", "Code 39 NC", "Code 39 SS", "Code 39 SS NC", "LOGMARS"):
+        return [lambda r: chars(r, UPPER, 1, 20)], "CODE39", [], "Code39"
+    if n == "Code 39 Full Ascii":
+        return [lambda r: chars(r, string.ascii_letters + string.digits + " -.", 1, 20)], "EXCODE39", [], "Code39"
+    if n == "Code 32":
+        return [lambda r: digits(r, 8)], "CODE32", [], "Code39"
+    if n in ("PZN7", "PZN8", "CIP7", "DutchPharma", "PortuPharma"):
+        return [lambda r: digits(r, 6), lambda r: digits(r, 7), lambda r: digits(r, 8), lambda r: digits(r, 5)], None, [], "Code39"
+    if n == "HIBC39":
+        return [lambda r: chars(r, UPPER, 4, 15)], "HIBC_39", [], "Code39"
+    if n in ("GS1 14 As GS1 128", "SSCC 14"):
+        return [lambda r: digits(r, 13), lambda r: digits(r, 14)], None, [], "Code128"
+    if n == "SSCC 18 As GS1 128":
+        return [lambda r: digits(r, 17), lambda r: digits(r, 18)], None, [], "Code128"
+    if n in ("EAN 128", "GS1 128"):
+        def gs1(r):
+            body = "0" + digits(r, 12)
+            return "(01)" + body + gs1_check(body) + "(10)" + chars(r, UPPER, 1, 8)
+        return [gs1], "GS1_128", ["--gs1parens"], "Code128"
+    if n == "Codabar":
+        return [lambda r: "A" + chars(r, string.digits + "-$:/.+", 1, 15) + "B",
+                lambda r: chars(r, string.digits, 1, 15)], "CODABAR", [], "Codabar"
+    if n in ("SICK", "Laetus", "Laetus Standard"):
+        return [lambda r: str(r.randint(3, 131070))], "PHARMA", [], None
+    if n.startswith("M&S"):
+        return [lambda r: digits(r, 7), lambda r: digits(r, 8), lambda r: digits(r, 6), lambda r: digits(r, 12),
+                lambda r: digits(r, 10), lambda r: digits(r, 11), lambda r: digits(r, 13)], None, [], "Code128"
+    if n == "Code 11":
+        # The user types the start/stop character "*" and any check digits: zint is asked for none.
+        return [lambda r: "*" + chars(r, string.digits + "-", 1, 15) + "*"], "CODE11", ["--vers=2"], None
+    if n in ("PLESSEY NC", "PLESSEY"):
+        return [lambda r: chars(r, "0123456789ABCDEF", 1, 15), lambda r: digits(r, 8)], "PLESSEY", [], None
+    if n in ("2 OF 5 A", "2 OF 5 B", "2 OF 5 Matrix"):
+        return [lambda r: digits(r, r.randint(1, 15))], {"2 OF 5 A": "C25IND", "2 OF 5 B": "C25IATA",
+                                                          "2 OF 5 Matrix": "C25STANDARD"}[n], [], None
+    if n in ("Code 93 NC", "Code 93"):
+        return [lambda r: chars(r, C39, 1, 20)], "CODE93", [], "Code93"
+    if n == "Royal Mail":
+        return [lambda r: chars(r, UPPER, 3, 12)], "RM4SCC", [], None
+    if n == "KIX":
+        return [lambda r: chars(r, UPPER, 3, 12)], "KIX", [], None
+    if n == "ZIP 4+":
+        return [lambda r: digits(r, 5), lambda r: digits(r, 9), lambda r: digits(r, 11)], "POSTNET", [], None
+    if n == "FIM":
+        return [lambda r: r.choice("ABCD")], "FIM", [], None
+    if n in ("MSI NC", "MSI", "Belg MSI"):
+        return [lambda r: digits(r, r.randint(1, 15))], "MSI_PLESSEY", [], None
+    if n == "Telepen":
+        return [lambda r: chars(r, string.ascii_letters + string.digits + " -", 1, 15)], "TELEPEN", [], None
+    if n in ("Databar 14", "DataBar 14 Truncated"):
+        return [lambda r: digits(r, 13)], "DBAR_OMN", [], "DataBar"
+    if n == "DataBar Limited":
+        return [lambda r: "0" + digits(r, 12)], "DBAR_LTD", [], None
+    if n == "DataBar Expanded":
+        def gs1(r):
+            body = "0" + digits(r, 12)
+            return "(01)" + body + gs1_check(body) + "(10)" + chars(r, UPPER, 1, 8)
+        return [gs1, lambda r: digits(r, 13)], "DBAR_EXP", ["--gs1parens"], "DataBarExpanded"
+    if n in ("DataBar 14 Stacked", "Databar 14 Stacked Omnidirectional"):
+        return [lambda r: digits(r, 13)], {"DataBar 14 Stacked": "DBAR_STK"}.get(n, "DBAR_OMNSTK"), [], None
+    if n == "GS1 Databar Coupon Code":
+        return [lambda r: "8110" + digits(r, 14), lambda r: digits(r, 13)], None, [], None
+    if n == "CIPDatamaxtrix":
+        return [lambda r: "34009" + digits(r, 8), lambda r: digits(r, 7)], None, [], "DataMatrix"
+    if n == "DataMatrix":
+        return [lambda r: chars(r, PRINTABLE.replace("\\", "").replace("|", "").replace("~", ""), 1, 60)], "DATAMATRIX", [], "DataMatrix"
+    if n == "GS1 DataMatrix":
+        def gs1(r):
+            body = "0" + digits(r, 12)
+            return "(01)" + body + gs1_check(body) + "(10)" + chars(r, UPPER, 1, 8)
+        return [gs1], "DATAMATRIX", ["--gs1", "--gs1parens"], "DataMatrix"
+    if n == "QRCode":
+        return [lambda r: chars(r, PRINTABLE.replace("\\", "").replace("|", ""), 1, 80)], "QRCODE", [], "QRCode"
+    if n == "Aztec":
+        return [lambda r: chars(r, PRINTABLE.replace("\\", "").replace("|", ""), 1, 60)], "AZTEC", [], "Aztec"
+    if n == "Code One":
+        return [lambda r: chars(r, UPPER, 1, 30)], "CODEONE", [], None
+    return [lambda r: digits(r, 12)], None, [], None
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, capture_output=True, **kw)
+
+
+def read_pgm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    parts = re.match(rb"P5(?:\s+|#[^\n]*\n)+(\d+)(?:\s+|#[^\n]*\n)+(\d+)(?:\s+|#[^\n]*\n)+(\d+)\s", data)
+    w, h = int(parts.group(1)), int(parts.group(2))
+    return w, h, data[parts.end():parts.end() + w * h]
+
+
+def write_pgm(path, w, h, pixels):
+    with open(path, "wb") as f:
+        f.write(b"P5\n%d %d\n255\n" % (w, h))
+        f.write(pixels)
+
+
+def bordered(src, dst, border=80):
+    w, h, px = read_pgm(src)
+    W = w + 2 * border
+    rows = [b"\xff" * W] * border
+    for y in range(h):
+        rows.append(b"\xff" * border + px[y * w:(y + 1) * w] + b"\xff" * border)
+    rows += [b"\xff" * W] * border
+    write_pgm(dst, W, h + 2 * border, b"".join(rows))
+    return dst
+
+
+def render(path, dpi, out):
+    if path.lower().endswith(".pdf"):
+        r = run(["pdftoppm", "-r", str(dpi), "-gray", "-singlefile", path, out[:-4]])
+    else:
+        r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pgmraw", "-r%d" % dpi,
+                 "-sOutputFile=" + out, path])
+    return r.returncode == 0 and os.path.exists(out), r.stderr.decode(errors="replace")[:200]
+
+
+def zxing(png):
+    for mode in ([], ["-ispure"]):
+        try:
+            r = run(["ZXingReader"] + mode + [png], timeout=30)
+        except subprocess.TimeoutExpired:
+            continue
+        out = r.stdout.decode("utf-8", errors="replace")
+        text = re.search(r'^Text:\s*"(.*)"$', out, re.M)
+        fmt = re.search(r"^Format:\s*(\S+)", out, re.M)
+        if text:
+            return text.group(1), fmt.group(1) if fmt else ""
+    return None, None
+
+
+def read_back(path, tmp):
+    for dpi in (300, 450, 200, 600):
+        raw = os.path.join(tmp, "r.pgm")
+        ok, err = render(path, dpi, raw)
+        if not ok:
+            return None, None, "render error: " + err
+        text, fmt = zxing(bordered(raw, os.path.join(tmp, "b.pgm")))
+        if text is not None:
+            return text, fmt, ""
+    return None, None, ""
+
+
+def runs(row):
+    out, cur, n = [], row[0] < 128, 0
+    for v in row:
+        dark = v < 128
+        if dark == cur:
+            n += 1
+        else:
+            out.append((cur, n))
+            cur, n = dark, 1
+    out.append((cur, n))
+    return out
+
+
+def pattern(path, tmp):
+    """The bar pattern of a rendered linear or four-state symbol: 'n'/'w' for narrow and wide bars and
+    spaces (each against the narrowest of its kind), or the four states of postal bars."""
+    raw = os.path.join(tmp, "p.pgm")
+    ok, _ = render(path, 600, raw)
+    if not ok:
+        return None
+    w, h, px = read_pgm(raw)
+    cols = [0] * w
+    for x in range(w):
+        cols[x] = sum(1 for y in range(h) if px[y * w + x] < 128)
+    # The row with the most transitions among the upper two thirds (text lies below).
+    best, best_row = -1, None
+    for y in range(0, max(1, h * 2 // 3), max(1, h // 60)):
+        row = px[y * w:(y + 1) * w]
+        t = sum(1 for x in range(1, w) if (row[x] < 128) != (row[x - 1] < 128))
+        if t > best:
+            best, best_row = t, row
+    rs = runs(best_row)
+    while rs and not rs[0][0]:
+        rs.pop(0)
+    while rs and not rs[-1][0]:
+        rs.pop()
+    if not rs:
+        return None
+    bars = [n for d, n in rs if d]
+    spaces = [n for d, n in rs if not d] or [1]
+    nb, ns = min(bars), min(spaces)
+    linear = "".join(("B" if d else "S") + ("w" if n > 1.6 * (nb if d else ns) else "n") for d, n in rs)
+    # Four-state view: each bar's top and bottom against the tallest bar.
+    tops, bottoms = [], []
+    x = 0
+    while x < w:
+        if cols[x]:
+            ys = [y for y in range(h) if px[y * w + x] < 128]
+            tops.append(ys[0])
+            bottoms.append(ys[-1])
+            while x < w and cols[x]:
+                x += 1
+        x += 1
+    if tops:
+        top, bottom = min(tops), max(bottoms)
+        mid = (top + bottom) / 2
+        states = "".join(("A" if t < mid - (bottom - top) * 0.2 else "-") + ("D" if b > mid + (bottom - top) * 0.2 else "-")
+                         for t, b in zip(tops, bottoms))
+    else:
+        states = ""
+    return linear, states
+
+
+def zint_file(sym, opts, data, tmp):
+    out = os.path.join(tmp, "zint.eps")
+    r = run(["zint", "-b", sym, "--notext", "--filetype=EPS", "-o", out, "-d", data] + opts)
+    if r.returncode not in (0, 2) or not os.path.exists(out):  # 2: a warning
+        return None, r.stderr.decode(errors="replace").strip()[:120]
+    return out, ""
+
+
+def strip_gs1(text):
+    return re.sub(r"[()\[\]\x1d]", "", text).replace("\\x1d", "").replace("<GS>", "")
+
+
+def judge(name, data, got, zint_got):
+    """ok when what was read carries what was typed (a check digit or leading zero may be added)."""
+    if got is None:
+        return "FAIL", "not read"
+    typed = strip_gs1(data.split("|")[0])
+    read = strip_gs1(got)
+    if zint_got is not None and strip_gs1(zint_got) == read:
+        return "ok", "as zint"
+    if typed and typed in read:
+        return "ok", ""
+    if typed.lstrip("0") and typed.lstrip("0") in read:
+        return "ok", ""
+    return "DIFF", "typed %r" % typed + ("" if zint_got is None else ", zint reads %r" % zint_got)
+
+
+def sweep_type(args):
+    name, exe, seed, values = args
+    r = random.Random("%s/%s" % (seed, name))
+    makers, zsym, zopts, zformat = data_class(name)
+    lines = []
+    tmp = tempfile.mkdtemp(prefix="sweep-")
+    try:
+        for i in range(values):
+            for save in ("eps", "pdf"):
+                size = r.choice([50, 80, 100, 100, 150, 200, 300]) if i else 100
+                folder = os.path.join(tmp, "out")
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                written, data, refusal = None, None, ""
+                for make in makers:
+                    data = make(r)
+                    p = run([exe, "make", "--reset", "--type", name, "--data", data.replace("\\", "\\\\"),
+                             "--size", str(size), "--save", save, "--folder", folder],
+                            env=dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "data")))
+                    if p.returncode == 0 and p.stdout.strip():
+                        written = p.stdout.decode().strip().splitlines()[-1]
+                        break
+                    refusal = p.stderr.decode(errors="replace").strip().replace("\n", " ")[:100]
+                if not written:
+                    lines.append(("SKIP", name, save, size, data, "", "no data accepted: " + refusal))
+                    continue
+                got, fmt, err = read_back(written, tmp)
+                zint_got, note = None, ""
+                if zsym:
+                    zdata = data
+                    if zsym == "CODABAR" and not data[0].isalpha():
+                        zdata = "A" + data + "A"
+                    if zsym == "CODE11":
+                        zdata = data.strip("*")
+                    zf, zerr = zint_file(zsym, zopts, zdata, tmp)
+                    if zf:
+                        zint_got, _, _ = read_back(zf, tmp)
+                        if got is None or zformat is None:
+                            ours, theirs = pattern(written, tmp), pattern(zf, tmp)
+                            if ours and theirs:
+                                same = ours[0] == theirs[0] or (ours[1] and ours[1] == theirs[1])
+                                status = "ok" if same else "DIFF"
+                                note = "bars as zint" if same else "bars differ from zint"
+                                lines.append((status, name, save, size, data, got or "", note))
+                                continue
+                    else:
+                        note = "zint: " + zerr
+                if err:
+                    lines.append(("FAIL", name, save, size, data, "", err))
+                    continue
+                if got is None and zformat is None and not zsym:
+                    lines.append(("SKIP", name, save, size, data, "", "no reader, no zint form " + note))
+                    continue
+                status, why = judge(name, data, got, zint_got)
+                lines.append((status, name, save, size, data, got or "", (why + " " + note).strip()))
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    return lines
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--ludmark", default=os.path.join(ROOT, "build", "ludmark"))
+    ap.add_argument("--seed", default="1")
+    ap.add_argument("--values", type=int, default=3)
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("names", nargs="*")
+    a = ap.parse_args()
+    names = a.names or readme_names()
+    bad = 0
+    with concurrent.futures.ProcessPoolExecutor(a.jobs) as pool:
+        for lines in pool.map(sweep_type, [(n, os.path.abspath(a.ludmark), a.seed, a.values) for n in names]):
+            for status, name, save, size, data, got, note in lines:
+                bad += status in ("FAIL", "DIFF")
+                print("%-4s  %-34s %-4s %4s%%  %-40s -> %-40s %s" % (status, name, save, size, data, got, note))
+            sys.stdout.flush()
+    print("%d types, %d lines not ok" % (len(names), bad))
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
