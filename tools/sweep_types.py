@@ -56,13 +56,18 @@ def gs1_check(body):
 # A maker returns the data typed; the sweep tries the makers in order until the program takes one.
 def data_class(name):
     n = name
-    if n in ("ISBN -OCRB", "ISBN-13", "ISBN-13-10", "ISBN -OCRA"):
-        return [lambda r: "978" + digits(r, 9)], "ISBNX", [], "EAN"
+    if n in ("ISBN -OCRB", "ISBN-13-10", "ISBN -OCRA"):
+        return [lambda r: digits(r, 9)], "ISBNX", [], "EAN"
+    if n == "ISBN-13":
+        return [lambda r: (lambda b: b + gs1_check(b))("978" + digits(r, 9))], "ISBNX", [], "EAN"
     if n == "ISMN":
         return [lambda r: "9790" + digits(r, 8)], "EANX", [], "EAN"
     if n.startswith("ISSN"):
         return [lambda r: digits(r, 7)], None, [], "EAN"
-    if n in ("UPC E", "UPC E 8 Digit"):
+    if n == "UPC E":
+        # UPC-A numbers that zero suppression shortens: 0 M1 M2 M3 0 0 0 0 P3 P4 P5, M3 one of 0, 1, 2.
+        return [lambda r: "0" + digits(r, 2) + r.choice("012") + "0000" + digits(r, 3)], "UPCE", [], "UPC"
+    if n == "UPC E 8 Digit":
         return [lambda r: "0" + digits(r, 6), lambda r: digits(r, 6)], "UPCE", [], "UPC"
     if n in ("UPC A Old Style", "GAP", "UPC A American", "UPC A", "UPC 12", "GS1 12", "UPCA-UPC12-UCC12"):
         return [lambda r: "0" + digits(r, 10), lambda r: digits(r, 11)], "UPCA", [], "UPC"
@@ -70,7 +75,7 @@ def data_class(name):
         return [lambda r: digits(r, 7), lambda r: digits(r, 6), lambda r: digits(r, 5)], "EANX", [], "EAN"
     if n in ("EAN-UCC 13", "EAN Presscode", "Halfords", "EAN 13 No Arrow", "Lwood", "Zerana", "Debenhams",
              "Philip Morris 13", "EAN 13", "GS1 13", "MotherCare 13", "MotherCare", "MC", "MCare", "Plus Code",
-             "Small EAN", "CIP13"):
+             "CIP13"):
         return [lambda r: "50" + digits(r, 10), lambda r: digits(r, 12), lambda r: digits(r, 13)], "EANX", [], "EAN"
     if n in ("ITF 14", "GS1 14", "DUN 16", "ITF-UCC") or n.startswith("ITF") or n in (
             "IKEA", "Next", "Accessorize", "Accessorize12"):
@@ -84,8 +89,14 @@ def data_class(name):
     if n == "Code 39 Full Ascii":
         return [lambda r: chars(r, string.ascii_letters + string.digits + " -.", 1, 20)], "EXCODE39", [], "Code39"
     if n == "Code 32":
-        return [lambda r: digits(r, 8)], "CODE32", [], "Code39"
-    if n in ("PZN7", "PZN8", "CIP7", "DutchPharma", "PortuPharma"):
+        return [lambda r: "A" + digits(r, 8)], "CODE32", [], "Code39"
+    if n in ("PZN7", "PZN8"):
+        return [lambda r: "PZN-" + digits(r, 7 if n == "PZN7" else 8)], None, [], "Code39"
+    if n == "DutchPharma":
+        return [lambda r: digits(r, 13)], None, [], "Code39"
+    if n == "Small EAN":
+        return [lambda r: digits(r, 7)], None, [], "EAN"
+    if n in ("CIP7", "PortuPharma"):
         return [lambda r: digits(r, 6), lambda r: digits(r, 7), lambda r: digits(r, 8), lambda r: digits(r, 5)], None, [], "Code39"
     if n == "HIBC39":
         return [lambda r: chars(r, UPPER, 4, 15)], "HIBC_39", [], "Code39"
@@ -101,7 +112,9 @@ def data_class(name):
     if n == "Codabar":
         return [lambda r: "A" + chars(r, string.digits + "-$:/.+", 1, 15) + "B",
                 lambda r: chars(r, string.digits, 1, 15)], "CODABAR", [], "Codabar"
-    if n in ("SICK", "Laetus", "Laetus Standard"):
+    if n == "SICK":  # one bar a bit of the number: no other program makes it
+        return [lambda r: str(r.randint(1, 32767))], None, [], None
+    if n in ("Laetus", "Laetus Standard"):
         return [lambda r: str(r.randint(3, 131070))], "PHARMA", [], None
     if n.startswith("M&S"):
         return [lambda r: digits(r, 7), lambda r: digits(r, 8), lambda r: digits(r, 6), lambda r: digits(r, 12),
@@ -124,7 +137,9 @@ def data_class(name):
         return [lambda r: digits(r, 5), lambda r: digits(r, 9), lambda r: digits(r, 11)], "POSTNET", [], None
     if n == "FIM":
         return [lambda r: r.choice("ABCD")], "FIM", [], None
-    if n in ("MSI NC", "MSI", "Belg MSI"):
+    if n == "Belg MSI":
+        return [lambda r: digits(r, 6)], None, [], None
+    if n in ("MSI NC", "MSI"):
         return [lambda r: digits(r, r.randint(1, 15))], "MSI_PLESSEY", [], None
     if n == "Telepen":
         return [lambda r: chars(r, string.ascii_letters + string.digits + " -", 1, 15)], "TELEPEN", [], None
@@ -303,6 +318,8 @@ def judge(name, data, got, zint_got):
     if got is None:
         return "FAIL", "not read"
     typed = strip_gs1(data.split("|")[0])
+    if typed.startswith("PZN"):  # the symbol carries "-" and the digits; "PZN" is only shown
+        typed = typed[3:]
     read = strip_gs1(got)
     if zint_got is not None and strip_gs1(zint_got) == read:
         return "ok", "as zint"
@@ -347,6 +364,10 @@ def sweep_type(args):
                         zdata = "A" + data + "A"
                     if zsym == "CODE11":
                         zdata = data.strip("*")
+                    if zsym == "CODE32":
+                        zdata = data[1:]
+                    if zsym == "UPCE" and len(data) == 11:  # the suppressed form zint takes
+                        zdata = "0" + data[1:3] + data[8:11] + data[3]
                     zf, zerr = zint_file(zsym, zopts, zdata, tmp)
                     if zf:
                         zint_got, _, _ = read_back(zf, tmp)
