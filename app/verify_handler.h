@@ -24,9 +24,13 @@ void verifyFile(const std::string& path);
 // bytes.  Sets ds.inVer to 1.  The reply's error number is always 0.
 std::string handleVerifyEvent(const std::optional<std::string>& directObject);
 
-// `ludmark verify PATH`: runs the verify event for PATH, prints the report on
-// out (CR line ends as line feeds).  Exit status 0 PASS; 1 FAIL or not a
-// barcode; 2 the file cannot be read or the report cannot be written.
-int runVerify(const std::string& path, std::ostream& out, std::ostream& err);
+// `ludmark verify [--reset] PATH`: runs the verify event for PATH on the
+// saved "Default" design (the built-in defaults with reset), prints the
+// report on out (CR line ends as line feeds).  Exit status 0 PASS; 1 FAIL or
+// not a barcode; 2 the file cannot be read, is not a regular file, is neither
+// an export of this program (by its "%%Barcode: Start" line) nor a path list,
+// or the report cannot be written (then nothing is printed on out).  The
+// settings file is never written.
+int runVerify(const std::string& path, std::ostream& out, std::ostream& err, bool reset = false);
 
 }  // namespace ludmark
