@@ -48,7 +48,7 @@ class VerificationWindow final : public ThemedPanel {
 
    private:
     void setReport(const QString& text);
-    // Courier 12, left aligned, read-only, resizing with the field.
+    // Courier 12, left aligned, read-only, scrolling both ways, resizing with the field.
     void styleReportView();
 
     TDWLabel* titleBar_;

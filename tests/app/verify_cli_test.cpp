@@ -57,8 +57,8 @@ class VerifyCommandLine : public test::DesignFixture {
     CliRun verify(const std::string& path) { return run({"verify", path}); }
     // Exports one code through `ludmark make` (from the built-in defaults) and returns its path.
     std::string exportCode(const std::string& type, const std::string& data, const std::string& bwr = "0") {
-        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--bwr", bwr, "--save", "eps",
-                              "--folder", (dataHome() / "out").string()});
+        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--bwr", bwr, "--save",
+                              "eps", "--folder", (dataHome() / "out").string()});
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
     }
@@ -117,8 +117,11 @@ TEST_F(VerifyCommandLine, TheSavedDesignIsReadAndNeverWritten) {
         EXPECT_EQ(slurpFile(settingsFilePath()), saved);
     }
     // The command's arguments: one path, --reset at most once.
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"verify"}, {"verify", "--reset"}, {"verify", eps, eps}, {"verify", "--reset", "--reset", eps}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"verify"},
+                                               {"verify", "--reset"},
+                                               {"verify", eps, eps},
+                                               {"verify", "--reset", "--reset", eps}}) {
         r = run(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
@@ -176,7 +179,8 @@ TEST_F(VerifyCommandLine, OnlyRegularFilesOfThisProgramAreRead) {
 // EPS files from another program (zint's, of symbologies this program
 // verifies): not a failed barcode but a file this program did not export.
 TEST_F(VerifyCommandLine, AnotherProgramsEpsIsNotOurs) {
-    if (std::system("command -v zint >/dev/null 2>&1") != 0) GTEST_SKIP() << "the zint command is not installed";
+    if (std::system("command -v zint >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the zint command is not installed";
     const std::vector<std::pair<std::string, std::string>> symbols = {
         {"EANX", "501234567890"}, {"CODE128", "ABC123"}, {"ITF14", "1234567890123"}, {"CODE39", "ABC"}};
     for (const auto& [type, data] : symbols) {
