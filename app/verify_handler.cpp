@@ -79,6 +79,12 @@ bool readable(const std::string& path) {
 
 }  // namespace
 
+bool isVerifiableFile(const std::string& path) {
+    const std::string first = firstLine(path);
+    if (first == kVerificationDataHeader) return true;
+    return isVectorExport(first) && carriesExportMarker(path);
+}
+
 void verifyFile(const std::string& path) {
     if (isVectorExport(firstLine(path)))
         extractPathsFromEPS(path.c_str());
@@ -122,13 +128,9 @@ int runVerify(const std::string& path, std::ostream& out, std::ostream& err, boo
         return kExitUnreadable;
     }
     const bool canRead = exists && readable(path);
-    if (canRead) {
-        const std::string first = firstLine(path);
-        const bool pathList = first == kVerificationDataHeader;
-        if (!pathList && !(isVectorExport(first) && carriesExportMarker(path))) {
-            err << "Alert: The file is not one this program exported: " << path << '\n';
-            return kExitUnreadable;
-        }
+    if (canRead && !isVerifiableFile(path)) {
+        err << "Alert: The file is not one this program exported: " << path << '\n';
+        return kExitUnreadable;
     }
 
     platform::HeadlessPrompter prompter(err);

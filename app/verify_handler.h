@@ -18,6 +18,12 @@ inline constexpr std::size_t kVerifyObjectMax = 2047;
 // export; anything else as a path list, which reports it as not valid.
 void verifyFile(const std::string& path);
 
+// Whether the file at path is one the command verifies: a path list (by its
+// first line), or a vector file (first line "%..." or PJL) holding the line
+// "%%Barcode: Start" that every export of this program carries.  False for
+// a file that cannot be opened or is not a regular file.
+bool isVerifiableFile(const std::string& path);
+
 // The verify event: verifies the path before the first '|' and returns the
 // reply text, "/NewVerifierLog", or "error" (and verifies nothing) when there
 // is no direct object, no '|' in it, or it is longer than kVerifyObjectMax
