@@ -159,7 +159,16 @@ void VerificationWindow::VerifyBarcode() {
         // The report's folder, made before the run; not through GetLogLocation,
         // whose export kind (glyph text) would outlast the run in the design.
         platform::ensureFolder(platform::verifierFolder());
+        clearLastReport();
         extractPathsFromEPS(path.c_str());
+        // A report that could not be written is told, and the field stays
+        // empty: what the log file still holds is an earlier run's.
+        if (lastReportFate() != ReportFate::kWritten) {
+            loadVerifierWindow(kResultsTab);
+            setReport({});
+            Message(33);
+            return;
+        }
     }
     loadVerifierWindow(kResultsTab);
     showReport();

@@ -25,6 +25,7 @@
 #include "theme/button_cell.h"
 #include "theme/text_scroll_view.h"
 #include "theme/text_view.h"
+#include "verify/verifier_log.h"
 
 namespace ludmark::windows {
 namespace {
@@ -91,6 +92,25 @@ TEST_F(VerificationWindowTest, AReportThatIsNotUtf8Shows) {
     window().showReport();
     EXPECT_EQ(window().shownReport(), QString::fromUtf8("Code Reads: A\xc3\xa4"
                                                         "B\rFAIL\r"));
+}
+
+// A report that cannot be written is told, and no earlier report is shown
+// for it (a folder stands at the report's name: this stops root too).
+TEST_F(VerificationWindowTest, AReportThatCannotBeWrittenIsTold) {
+    const std::string eps = exportEan13();
+    prompter_.answer(eps);
+    window().VerifyBarcode();
+    ASSERT_NE(window().shownReport().indexOf(QStringLiteral("PASS")), -1);
+    fs::remove(verifierLogPath());
+    fs::create_directories(fs::path(verifierLogPath()) / "inside");
+    const std::size_t shownBefore = prompter_.shown().size();
+    prompter_.answer(eps);
+    window().VerifyBarcode();
+    EXPECT_EQ(window().selectedTab(), kResultsTab);
+    EXPECT_TRUE(window().shownReport().isEmpty());
+    EXPECT_TRUE(window().TestResults()->stringValue().isEmpty());
+    ASSERT_GT(prompter_.shown().size(), shownBefore);
+    EXPECT_EQ(prompter_.shown().back().text, "Error creating file");
 }
 
 TEST_F(VerificationWindowTest, AFailedSaveIsTold) {
