@@ -120,18 +120,18 @@ int runVerify(const std::string& path, std::ostream& out, std::ostream& err, boo
         err << "Alert: The path is too long: " << path << '\n';
         return kExitUnreadable;
     }
-    // A FIFO or a device never ends (or never begins); a folder holds no bars.
+    // A FIFO or a device never ends (or never begins); a folder holds no bars;
+    // a file of another program is no failed barcode.  Such a file is still
+    // given to the readers (which refuse it at once), so the log never keeps
+    // an earlier run's report, but its report is no result.
+    std::string refusal;
     struct stat st = {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        err << "Alert: Only a file can be verified: " << path << '\n';
-        return kExitUnreadable;
-    }
-    const bool canRead = exists && readable(path);
-    if (canRead && !isVerifiableFile(path)) {
-        err << "Alert: The file is not one this program exported: " << path << '\n';
-        return kExitUnreadable;
-    }
+    const bool canRead = exists && S_ISREG(st.st_mode) && readable(path);
+    if (exists && !S_ISREG(st.st_mode))
+        refusal = "Only a file can be verified: ";
+    else if (canRead && !isVerifiableFile(path))
+        refusal = "The file is not one this program exported: ";
 
     platform::HeadlessPrompter prompter(err);
     Services services = installedServices();
@@ -147,11 +147,13 @@ int runVerify(const std::string& path, std::ostream& out, std::ostream& err, boo
     clearLastReport();
     handleVerifyEvent(path + "|");
 
+    if (!refusal.empty()) err << "Alert: " << refusal << path << '\n';
     // What an earlier run left in the log is never shown as this run's result.
     if (lastReportFate() != ReportFate::kWritten) {
         err << "Alert: The report could not be written: " << verifierLogPath() << '\n';
         return kExitUnreadable;
     }
+    if (!refusal.empty()) return kExitUnreadable;
     const std::string& report = lastReportText();
     std::string shown = report;
     for (char& c : shown)

@@ -33,10 +33,11 @@ std::string handleVerifyEvent(const std::optional<std::string>& directObject);
 // `ludmark verify [--reset] PATH`: runs the verify event for PATH on the
 // saved "Default" design (the built-in defaults with reset), prints the
 // report on out (CR line ends as line feeds).  Exit status 0 PASS; 1 FAIL or
-// not a barcode; 2 the file cannot be read, is not a regular file, is neither
-// an export of this program (by its "%%Barcode: Start" line) nor a path list,
-// or the report cannot be written (then nothing is printed on out).  The
-// settings file is never written.
+// not a barcode; 2 the file cannot be read (its report is printed), or
+// nothing is printed on out because the file is not a regular file, is
+// neither an export of this program (by its "%%Barcode: Start" line) nor a
+// path list, or the report cannot be written.  Every run given a path
+// rewrites the log; none writes the settings file.
 int runVerify(const std::string& path, std::ostream& out, std::ostream& err, bool reset = false);
 
 }  // namespace ludmark

@@ -130,8 +130,8 @@ TEST_F(VerifyCommandLine, TheSavedDesignIsReadAndNeverWritten) {
 }
 
 // What is not a regular file exported by this program (nor a path list) is
-// refused at once with exit 2 and nothing printed as a result: a FIFO and a
-// device would never end, an empty or foreign file is no failed barcode.
+// refused with exit 2 and nothing printed as a result: a FIFO and a device
+// would never end, an empty or foreign file is no failed barcode.
 TEST_F(VerifyCommandLine, OnlyRegularFilesOfThisProgramAreRead) {
     const std::string eps = exportCode("EAN 13", "501234567890");
     ASSERT_FALSE(eps.empty());
@@ -173,6 +173,8 @@ TEST_F(VerifyCommandLine, OnlyRegularFilesOfThisProgramAreRead) {
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(r.err, row.alert + row.path + "\n");
         }
+        // The log holds this run's report, never the earlier one.
+        EXPECT_EQ(test::readVerifierLog().find("EARLIER"), std::string::npos);
     }
 }
 
