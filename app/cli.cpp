@@ -34,7 +34,7 @@ constexpr std::string_view kHelp =
     "usage: ludmark make [KEY=VALUE | --type NAME | --data TEXT | --colour SPEC | --size PCT |\n"
     "                     --height MM | --bwr UM | --options LIST | --save WORD | --folder PATH |\n"
     "                     --import SPEC | --prop KEY=VALUE]... [--template TEXT] [--header TEXT] [--reset]\n"
-    "       ludmark verify PATH\n"
+    "       ludmark verify [--reset] PATH\n"
     "       ludmark --help\n"
     "       ludmark [--quit-after-start]   (no command: opens the windows)\n"
     "\n"
@@ -71,8 +71,11 @@ constexpr std::string_view kHelp =
     "\n"
     "verify reads the bars of an EPS file this program exported, or of a plug-in's path list,\n"
     "measures them against the ideal symbol and prints the report, which it also writes to\n"
-    "$XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line ends).  Exit status: 0 PASS,\n"
-    "1 FAIL or not a barcode, 2 the file cannot be read or the report cannot be written.\n";
+    "$XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line ends).  It starts from the\n"
+    "saved \"Default\" design (its bar-width reduction among it), or with --reset from the\n"
+    "built-in defaults, and never changes the saved design.  Exit status: 0 PASS, 1 FAIL or\n"
+    "not a barcode, 2 the file cannot be read, is not a file this program exported (nor a\n"
+    "path list), or the report cannot be written (then nothing is printed).\n";
 
 struct LongOption {
     std::string_view name;
@@ -334,11 +337,20 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     }
     if (first == "make") return runMake(args.subspan(1), out, err);
     if (first == "verify") {
-        if (args.size() != 2) {
+        // verify [--reset] PATH, either way round.
+        bool reset = false;
+        std::vector<std::string> paths;
+        for (const std::string& arg : args.subspan(1)) {
+            if (arg == "--reset" && !reset)
+                reset = true;
+            else
+                paths.push_back(arg);
+        }
+        if (paths.size() != 1) {
             err << "Alert: verify needs one PATH\n";
             return kExitRefused;
         }
-        return runVerify(args[1], out, err);
+        return runVerify(paths[0], out, err, reset);
     }
     err << "Alert: Unknown command " << first << " (see ludmark --help)\n";
     return kExitRefused;

@@ -1,5 +1,5 @@
 // The command line: `ludmark make ...` builds one make event from its options
-// (in command-line order) and runs it headless; `ludmark verify PATH`;
+// (in command-line order) and runs it headless; `ludmark verify [--reset] PATH`;
 // `ludmark --help`.  Written files are printed on stdout, one path a line;
 // messages go to stderr as "Alert: TEXT".
 #pragma once

@@ -18,15 +18,26 @@ inline constexpr std::size_t kVerifyObjectMax = 2047;
 // export; anything else as a path list, which reports it as not valid.
 void verifyFile(const std::string& path);
 
+// Whether the file at path is one the command verifies: a path list (by its
+// first line), or a vector file (first line "%..." or PJL) holding the line
+// "%%Barcode: Start" that every export of this program carries.  False for
+// a file that cannot be opened or is not a regular file.
+bool isVerifiableFile(const std::string& path);
+
 // The verify event: verifies the path before the first '|' and returns the
 // reply text, "/NewVerifierLog", or "error" (and verifies nothing) when there
 // is no direct object, no '|' in it, or it is longer than kVerifyObjectMax
 // bytes.  Sets ds.inVer to 1.  The reply's error number is always 0.
 std::string handleVerifyEvent(const std::optional<std::string>& directObject);
 
-// `ludmark verify PATH`: runs the verify event for PATH, prints the report on
-// out (CR line ends as line feeds).  Exit status 0 PASS; 1 FAIL or not a
-// barcode; 2 the file cannot be read or the report cannot be written.
-int runVerify(const std::string& path, std::ostream& out, std::ostream& err);
+// `ludmark verify [--reset] PATH`: runs the verify event for PATH on the
+// saved "Default" design (the built-in defaults with reset), prints the
+// report on out (CR line ends as line feeds).  Exit status 0 PASS; 1 FAIL or
+// not a barcode; 2 the file cannot be read (its report is printed), or
+// nothing is printed on out because the file is not a regular file, is
+// neither an export of this program (by its "%%Barcode: Start" line) nor a
+// path list, or the report cannot be written.  Every run given a path
+// rewrites the log; none writes the settings file.
+int runVerify(const std::string& path, std::ostream& out, std::ostream& err, bool reset = false);
 
 }  // namespace ludmark

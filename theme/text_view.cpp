@@ -323,6 +323,9 @@ bool TdwTextView::clickHandled() {
         return true;
     }
     if (fieldTag_ == kAddOnField || fieldTag_ == kCodeField) return false;
+    // Read-only text (a report) is read, not replaced: a click places the
+    // caret and a drag selects, as in any text.
+    if (isReadOnly()) return false;
     clickSelectsAll();
     return true;
 }

@@ -1,5 +1,9 @@
 #include "verify/eps_paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -163,7 +167,7 @@ class EpsReader {
 void readEps(const char* path) {
     vs.pluginmode = 0;
     if (path == nullptr || path[0] == 0) return;
-    std::FILE* file = std::strlen(path) < kPathSize ? std::fopen(path, "rb") : nullptr;
+    std::FILE* file = openInputFile(path);
     if (file == nullptr) {
         writeOnlyLine(kNotValid);
         return;
@@ -177,6 +181,21 @@ void readEps(const char* path) {
 }
 
 }  // namespace
+
+std::FILE* openInputFile(const char* path) {
+    if (path == nullptr || std::strlen(path) >= kPathSize) return nullptr;
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
 
 char* fgetsEOL(char* buffer, std::int32_t size, std::FILE* file, std::int32_t* endFlag) {
     std::int32_t kept = 0;

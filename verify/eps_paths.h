@@ -22,10 +22,16 @@ inline constexpr std::size_t kLineBufferSize = 256;
 // empty.
 char* fgetsEOL(char* buffer, std::int32_t size, std::FILE* file, std::int32_t* endFlag);
 
+// Opens the file at path for reading when it is a regular file (after any
+// links); null for anything else (a FIFO, a device, a folder), which would
+// never end or never begin, and for a path of kPathSize bytes or more.  The
+// open itself never waits.
+std::FILE* openInputFile(const char* path);
+
 // Verifies the EPS file at path (NUL-terminated) inside the run frame.  An
 // empty path does nothing else; any other path leaves a report, its result
-// or "Paths are not a valid barcode (FAIL)" when the file cannot be read or
-// holds no complete barcode.
+// or "Paths are not a valid barcode (FAIL)" when the file cannot be read (or
+// is not a regular file) or holds no complete barcode.
 void extractPathsFromEPS(const char* path);
 
 }  // namespace ludmark

@@ -311,7 +311,7 @@ class PathListReader {
 void readPathList(const char* path) {
     vs.pluginmode = 1;
     if (path == nullptr || path[0] == 0) return;
-    std::FILE* file = std::strlen(path) < kPathSize ? std::fopen(path, "rb") : nullptr;
+    std::FILE* file = openInputFile(path);
     if (file == nullptr) {
         writeOnlyLine(kNotValidFile);
         return;

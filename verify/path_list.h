@@ -23,8 +23,8 @@ namespace ludmark {
 inline constexpr const char* kVerificationDataHeader = "Tidewell Barcode Verification Data";
 
 // Verifies the path list at path (NUL-terminated) inside the run frame.  An
-// empty path does nothing else; a file that cannot be read gives the report
-// "File is not valid verification file".
+// empty path does nothing else; a file that cannot be read (or is not a
+// regular file) gives the report "File is not valid verification file".
 void extractPathsFromVerFiles(const char* path);
 
 }  // namespace ludmark

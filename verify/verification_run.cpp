@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "dispatch/dispatcher.h"
-#include "production/settings_file.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "verify/classify.h"
@@ -18,15 +17,7 @@ namespace ludmark {
 
 namespace {
 
-// Headless, the "Default" record of the settings file keeps the design
-// across a run; the windows install their own services on top.
-class SettingsFileServices : public VerifierServices {
-   public:
-    bool saveDefaultSettings() override { return ::ludmark::saveDefaultSettings(); }
-    void reloadDefaultSettings() override { ::ludmark::loadDefaultSettings(); }
-};
-
-SettingsFileServices defaultServices;
+VerifierServices defaultServices;
 
 // Puts the design of before the run back, keeping what the run built.
 void restoreDesign(DesignState& before) {
@@ -50,14 +41,10 @@ VerifierServices& verifierServices() {
 }
 
 void verificationFrame(const std::function<void()>& read) {
-    // The settings file keeps the design across a run as it always has; the
-    // copy in memory is what restores it.
-    const bool saved = verifierServices().saveDefaultSettings();
     auto before = std::make_unique<DesignState>(ds);
     resetVerifierRun();
     read();
     closeVerifierLog();
-    if (saved) verifierServices().reloadDefaultSettings();
     restoreDesign(*before);
 }
 

@@ -1,7 +1,12 @@
 #include "verify/verifier_log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "platform/folders.h"
 #include "shell/text_buffer.h"
@@ -9,6 +14,56 @@
 #include "verify/verifier_state.h"
 
 namespace ludmark {
+
+namespace {
+
+// The report being written: the new file's name, the final one, and how it went.
+struct PendingReport {
+    std::string tempPath;
+    std::string finalPath;
+    bool writeFailed = false;
+};
+
+PendingReport pending;
+ReportFate fate = ReportFate::kNone;
+std::string reportText;
+
+// A file of its own beside the report, made new (never one that stood
+// there), readable as the user's files are (the mode under the umask).
+std::FILE* makeReportFile(const std::string& finalPath, std::string& tempPath) {
+    const auto slash = finalPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : finalPath.substr(0, slash + 1);
+    const std::string name = finalPath.substr(folder.size());
+    static std::mt19937 random{std::random_device{}()};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(6, 'a');
+        for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+        tempPath = folder + "." + name + ".part-" + suffix;
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            std::FILE* file = ::fdopen(fd, "wb");
+            if (file != nullptr) return file;
+            ::close(fd);
+            ::unlink(tempPath.c_str());
+            break;
+        }
+        if (errno != EEXIST) break;
+    }
+    tempPath.clear();
+    return nullptr;
+}
+
+// A report whose stream was closed elsewhere (a reset of the verifier)
+// never takes the report's name.
+void dropStalePending() {
+    if (vs.logRef != nullptr || pending.tempPath.empty()) return;
+    ::unlink(pending.tempPath.c_str());
+    pending = {};
+    if (fate == ReportFate::kOpen) fate = ReportFate::kFailed;
+}
+
+}  // namespace
 
 std::string verifierLogPath() {
     return (platform::verifierFolder() / kVerifierLogName).string();
@@ -26,8 +81,9 @@ void GetLogLocation(char* folder, char* file) {
 
 void logText(std::string_view text) {
     if (vs.logRef == nullptr || text.empty()) return;
-    std::fwrite(text.data(), 1, text.size(), vs.logRef);
-    std::fflush(vs.logRef);
+    reportText.append(text);
+    if (std::fwrite(text.data(), 1, text.size(), vs.logRef) != text.size()) pending.writeFailed = true;
+    if (std::fflush(vs.logRef) != 0) pending.writeFailed = true;
 }
 
 void TEInsert22(const char* text, std::int64_t /*len*/) {
@@ -36,26 +92,52 @@ void TEInsert22(const char* text, std::int64_t /*len*/) {
 
 bool openVerifierLog() {
     closeVerifierLog();
+    dropStalePending();
+    reportText.clear();
+    fate = ReportFate::kFailed;
     char folder[kPathSize] = {};
     char file[kPathSize] = {};
     const std::int32_t tool = ds.tool;
     GetLogLocation(folder, file);
     ds.tool = tool;
     if (file[0] == 0) return false;
-    vs.logRef = std::fopen(file, "wb");
-    return vs.logRef != nullptr;
+    std::string tempPath;
+    vs.logRef = makeReportFile(file, tempPath);
+    if (vs.logRef == nullptr) return false;
+    pending = {std::move(tempPath), file, false};
+    fate = ReportFate::kOpen;
+    return true;
 }
 
 void closeVerifierLog() {
+    dropStalePending();
     if (vs.logRef == nullptr) return;
-    std::fflush(vs.logRef);
-    std::fclose(vs.logRef);
+    bool ok = !pending.writeFailed;
+    if (std::fflush(vs.logRef) != 0 || std::ferror(vs.logRef) != 0) ok = false;
+    if (std::fclose(vs.logRef) != 0) ok = false;
     vs.logRef = nullptr;
+    if (ok && std::rename(pending.tempPath.c_str(), pending.finalPath.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(pending.tempPath.c_str());
+    pending = {};
+    fate = ok ? ReportFate::kWritten : ReportFate::kFailed;
 }
 
 void writeOnlyLine(std::string_view text) {
     if (openVerifierLog()) logText(text);
     closeVerifierLog();
+}
+
+ReportFate lastReportFate() {
+    return fate;
+}
+
+const std::string& lastReportText() {
+    return reportText;
+}
+
+void clearLastReport() {
+    fate = ReportFate::kNone;
+    reportText.clear();
 }
 
 }  // namespace ludmark

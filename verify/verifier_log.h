@@ -1,6 +1,9 @@
 // The verifier's report file "NewVerifierLog" in the folder "TidewellVerifier"
 // beside the program's support folder, and the one writer of its pieces.
-// Every run truncates the file and writes its whole report anew.
+// Every run writes its whole report anew into a new file beside the report
+// and, once every byte of it is written, renames that file over the report:
+// the report is whole or the earlier one stands, and whatever stands under
+// its name (a link, say) is replaced, never written through.
 #pragma once
 
 #include <cstdint>
@@ -23,16 +26,32 @@ void TEInsert22(const char* text, std::int64_t len);
 // The same for text that may hold any byte but NUL (the decoded data).
 void logText(std::string_view text);
 
-// Opens the report for writing, truncating it, after creating its folder.
-// False when it cannot be opened (the run then writes nothing).
+// Begins a report: a new file beside the report, after creating its folder.
+// False when it cannot be made (the run then writes nothing, and the report
+// counts as failed).
 bool openVerifierLog();
-// Flushes and closes the report, if open.
+// Ends the report begun, if one is open: flushes and closes its file and
+// renames it over the report.  On any failure the new file is removed and
+// the earlier report stays as it was.
 void closeVerifierLog();
 
-// A report of one line: opens (truncating), writes text, closes.
+// A report of one line: begins one, writes text, ends it.
 void writeOnlyLine(std::string_view text);
 
 // The report's path ($XDG_DATA_HOME/TidewellVerifier/NewVerifierLog).
 std::string verifierLogPath();
+
+// What became of the last report begun since clearLastReport().
+enum class ReportFate {
+    kNone,     // none was begun
+    kOpen,     // begun and not yet ended
+    kWritten,  // every byte written and the file under the report's name
+    kFailed,   // the file could not be made, written or put in place
+};
+ReportFate lastReportFate();
+// The bytes of the last report begun, as they were handed to the writer.
+const std::string& lastReportText();
+// Forgets the last report's fate and text (the file stays).
+void clearLastReport();
 
 }  // namespace ludmark

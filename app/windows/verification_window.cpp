@@ -1,6 +1,7 @@
 #include "app/windows/verification_window.h"
 
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <fstream>
@@ -120,6 +121,12 @@ void VerificationWindow::setReport(const QString& text) {
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     TestResults_->setStringValue(lines);
+    // A report reads from its first line.
+    if (TdwTextView* view = TestResults_->textView()) {
+        view->moveCursor(QTextCursor::Start);
+        view->verticalScrollBar()->setValue(0);
+        view->horizontalScrollBar()->setValue(0);
+    }
 }
 
 void VerificationWindow::showReport() {
@@ -135,6 +142,11 @@ void VerificationWindow::styleReportView() {
     view->setFont(courier);
     view->setReadOnly(true);
     view->setLineWrapMode(QTextEdit::NoWrap);
+    // A report is longer and wider than its field: it scrolls, and the mouse
+    // selects in it as in any read-only text.
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void VerificationWindow::VerifyBarcode() {
@@ -144,10 +156,19 @@ void VerificationWindow::VerifyBarcode() {
     // A cancelled panel verifies nothing: the field shows the last report.
     if (!path.empty()) {
         ds.inVer = 1;
-        char folder[kPathSize];
-        char file[kPathSize];
-        GetLogLocation(folder, file);
+        // The report's folder, made before the run; not through GetLogLocation,
+        // whose export kind (glyph text) would outlast the run in the design.
+        platform::ensureFolder(platform::verifierFolder());
+        clearLastReport();
         extractPathsFromEPS(path.c_str());
+        // A report that could not be written is told, and the field stays
+        // empty: what the log file still holds is an earlier run's.
+        if (lastReportFate() != ReportFate::kWritten) {
+            loadVerifierWindow(kResultsTab);
+            setReport({});
+            Message(33);
+            return;
+        }
     }
     loadVerifierWindow(kResultsTab);
     showReport();

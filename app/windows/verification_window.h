@@ -33,7 +33,8 @@ class VerificationWindow final : public ThemedPanel {
     // are not used.
     void loadResultsVerificationWindow(const QString& text, bool setAll);
 
-    // Verify: asks for a file, verifies it, shows the report on the results tab.
+    // Verify: asks for a file, verifies it, shows the report on the results tab
+    // (or, when the report could not be written, an empty field and message 33).
     void VerifyBarcode();
     // Save: asks for a file and writes the shown report into it, as UTF-8.
     void SaveResults();
@@ -48,7 +49,7 @@ class VerificationWindow final : public ThemedPanel {
 
    private:
     void setReport(const QString& text);
-    // Courier 12, left aligned, read-only, resizing with the field.
+    // Courier 12, left aligned, read-only, scrolling both ways, resizing with the field.
     void styleReportView();
 
     TDWLabel* titleBar_;

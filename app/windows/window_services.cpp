@@ -9,7 +9,6 @@
 #include "production/answer_sheet.h"
 #include "production/colour_library.h"
 #include "production/menu_model.h"
-#include "production/settings_file.h"
 #include "render/build_cycle.h"
 
 namespace ludmark::windows {
@@ -34,14 +33,6 @@ void OutletGauge::close() {
 bool WindowAnswerActions::searchLibrary(std::int32_t library, const std::string& name, std::int32_t& cyan,
                                         std::int32_t& magenta, std::int32_t& yellow, std::int32_t& black) {
     return searchLibraryWith(colourLookUpSettings(), library, cyan, magenta, yellow, black, name) == 1;
-}
-
-bool WindowVerifierServices::saveDefaultSettings() {
-    return ::ludmark::saveDefaultSettings();
-}
-
-void WindowVerifierServices::reloadDefaultSettings() {
-    ::ludmark::loadDefaultSettings();
 }
 
 void WindowVerifierServices::showVerificationResults() {

@@ -44,12 +44,9 @@ class WindowAnswerActions final : public DesignAnswerActions {
     void setColourItems(std::int32_t which) override { paneSetColourItems(which); }
 };
 
-// A verification run keeps the design through the settings file, and brings
-// the results of the verification window forward.
+// A verification run brings the results of the verification window forward.
 class WindowVerifierServices final : public VerifierServices {
    public:
-    bool saveDefaultSettings() override;
-    void reloadDefaultSettings() override;
     void showVerificationResults() override;
 };
 

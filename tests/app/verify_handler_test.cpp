@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
+#include "production/settings_file.h"
+#include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/files.h"
 #include "tests/support/verify_fixture.h"
@@ -121,6 +124,38 @@ TEST_F(VerifyHandler, TheCommandPrintsTheReportAndExitsByItsGrade) {
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find("Alert: "), std::string::npos) << r.err;
     }
+}
+
+// The command starts from the saved "Default" (as `ludmark make` does), or
+// with reset from the built-in defaults, and measures with that design's
+// bar-width reduction; the design after the run is the one it started from.
+TEST_F(VerifyHandler, TheCommandStartsFromTheSavedDesign) {
+    const std::string reduced = test::exportCode(dataHome() / "reduced", "Code 128", "ABC123",
+                                                 test::vectorDialects()[3], [] { ds.BWidthRed = 20; });
+    ASSERT_FALSE(reduced.empty());
+    resetDesignStateToStartValues();
+    ResetBarcodeDefaults();
+    ds.code = 5;
+    ds.Siz = 150.0;
+    ds.BWidthRed = 20;
+    test::setMainData("SAVED");
+    ASSERT_TRUE(saveDefaultSettings());
+    const std::string saved = slurpFile(settingsFilePath());
+    ds.BWidthRed = 7;
+    ds.Siz = 60.0;
+
+    std::ostringstream out, err;
+    EXPECT_EQ(runVerify(reduced, out, err), 0) << out.str() << err.str();
+    EXPECT_EQ(ds.BWidthRed, 20);
+    EXPECT_EQ(ds.code, 5);
+    EXPECT_DOUBLE_EQ(ds.Siz, 150.0);
+    EXPECT_EQ(textOf(ds.chMainCode), "SAVED");
+
+    EXPECT_EQ(runVerify(reduced, out, err, true), 0) << out.str() << err.str();
+    EXPECT_EQ(ds.BWidthRed, 0);
+    EXPECT_EQ(ds.code, 0);
+    EXPECT_DOUBLE_EQ(ds.Siz, 100.0);
+    EXPECT_EQ(slurpFile(settingsFilePath()), saved);
 }
 
 }  // namespace

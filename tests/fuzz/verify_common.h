@@ -17,15 +17,21 @@
 
 namespace ludmark::fuzz {
 
-// Verifies the file at path.  What must hold, beyond "no crash": the run
-// ends PASS or FAIL (the file is readable), it leaves a report, the report
+// Verifies the file at path.  What must hold, beyond "no crash": a file
+// the command verifies ends PASS or FAIL (it is readable) and leaves a
+// report; any other is refused (exit 2) with nothing printed; the report
 // file is closed, and the design is put back as it was.
 inline void verifyWhole(const std::string& path) {
     std::ostream silent(nullptr);
     std::ostringstream report;
     const int status = runVerify(path, report, silent);
-    if (status != 0 && status != 1) fail("a readable file was not verified", std::to_string(status));
-    if (report.str().empty()) fail("a verification run left no report");
+    if (isVerifiableFile(path)) {
+        if (status != 0 && status != 1) fail("a readable file was not verified", std::to_string(status));
+        if (report.str().empty()) fail("a verification run left no report");
+    } else {
+        if (status != 2) fail("a file this program did not export was verified", std::to_string(status));
+        if (!report.str().empty()) fail("a refused file printed a report");
+    }
     if (vs.logRef != nullptr) fail("the report was left open");
 
     // The frame puts the design back around a run; a second run starts from

@@ -4,6 +4,7 @@
 #include "verify/verification_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "platform/folders.h"
+#include "production/settings_file.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/service_helpers.h"
@@ -32,18 +34,7 @@ constexpr std::string_view kFail = "Out of readable specification - FAIL\r\r";
 
 class RecordingVerifier : public VerifierServices {
    public:
-    bool saveResult = false;
     std::vector<std::string> calls;
-    bool saveDefaultSettings() override {
-        calls.push_back("save");
-        return saveResult;
-    }
-    void reloadDefaultSettings() override {
-        // What an older settings record would bring back.
-        calls.push_back("reload:" + test::readVerifierLog().substr(0, 7));
-        ds.Siz = 50.0;
-        ds.code = 3;
-    }
     void showVerificationResults() override { calls.push_back("results"); }
 };
 
@@ -99,28 +90,41 @@ TEST_F(Run, TheDesignComesBackAndTheRebuildStays) {
     EXPECT_TRUE(textOf(ds.chMainCode3).starts_with("501234567890")) << textOf(ds.chMainCode3);
 }
 
-TEST_F(Run, SettingsAreSavedBeforeAndReadBackAfterYetTheDesignIsKept) {
+// The saved design is the user's: a run neither writes the settings file
+// (not even the design it was given) nor reads it, whatever the saved record
+// and the design in memory hold.
+TEST_F(Run, TheSettingsFileIsNeitherWrittenNorRead) {
     RecordingVerifier services;
     ScopedServices use(test::servicesWith(&Services::verifierServices, &services));
+    // No settings file: none is made.
+    ASSERT_NE(verifyEps(ean13_).find(kPass), std::string::npos);
+    EXPECT_FALSE(fs::exists(settingsFilePath()));
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"results"}));
+
+    // A saved record unlike the design in memory.
+    ds.Siz = 50.0;
+    ds.code = 3;
+    ASSERT_TRUE(saveDefaultSettings());
+    const std::string saved = test::slurpFile(settingsFilePath());
     ds.Siz = 87.5;
     ds.code = 5;
-    // A save that failed: nothing is read back, the design comes from memory.
-    verifyEps(ean13_);
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"save", "results"}));
-    EXPECT_DOUBLE_EQ(ds.Siz, 87.5);
-    // A save that worked: the record is read back after the report is written,
-    // and what an older record held does not replace the design.
+    ds.tool = 4;
     services.calls.clear();
-    services.saveResult = true;
-    verifyEps(ean13_);
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"save", "results", "reload:Code is"}));
+    ASSERT_NE(verifyEps(ean13_).find(kPass), std::string::npos);
+    EXPECT_EQ(test::slurpFile(settingsFilePath()), saved);
     EXPECT_DOUBLE_EQ(ds.Siz, 87.5);
     EXPECT_EQ(ds.code, 5);
-    // A path list brings up no results page.
+    EXPECT_EQ(ds.tool, 4);
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"results"}));
+
+    // A path list brings up no results page, and leaves the file as it is too.
     services.calls.clear();
     extractPathsFromVerFiles(
         writeFile("list.txt", test::pathList(test::barRects(test::slurpFile(ean13_)))).c_str());
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"save", "reload:Code is"}));
+    EXPECT_TRUE(test::readVerifierLog().starts_with("Code is EAN-GS1 13\r"));
+    EXPECT_TRUE(services.calls.empty());
+    EXPECT_EQ(test::slurpFile(settingsFilePath()), saved);
+    EXPECT_DOUBLE_EQ(ds.Siz, 87.5);
 }
 
 // UPC-E is recognised and never rebuilt; with nothing to measure against it
@@ -174,6 +178,63 @@ TEST_F(Run, TheLogFolderIsMadeWhenMissing) {
     verifyEps(ean13_);
     EXPECT_FALSE(fs::is_directory(platform::verifierFolder()));
     EXPECT_EQ(vs.logRef, nullptr);
+}
+
+// The report is made as a new file and renamed into place: a link standing
+// at its name is replaced, never written through, and nothing half-written
+// or temporary is left beside it.
+TEST_F(Run, TheReportReplacesALinkAtItsName) {
+    platform::ensureFolder(platform::verifierFolder());
+    const fs::path target = dataHome() / "elsewhere.txt";
+    std::ofstream(target, std::ios::binary) << "not the report";
+    const fs::path log = verifierLogPath();
+    fs::create_symlink(target, log);
+    clearLastReport();
+    ASSERT_NE(verifyEps(ean13_).find(kPass), std::string::npos);
+    EXPECT_EQ(test::slurpFile(target), "not the report");
+    EXPECT_FALSE(fs::is_symlink(log));
+    EXPECT_EQ(lastReportFate(), ReportFate::kWritten);
+    EXPECT_EQ(lastReportText(), test::readVerifierLog());
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(platform::verifierFolder()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{kVerifierLogName}));
+}
+
+// A report that cannot take its name (a folder stands there: as root too) is
+// a failed report, and leaves no file of its own behind.
+TEST_F(Run, AReportThatCannotTakeItsNameFails) {
+    const fs::path log = verifierLogPath();
+    fs::create_directories(log / "inside");
+    for (const bool eps : {true, false}) {
+        SCOPED_TRACE(eps);
+        clearLastReport();
+        EXPECT_EQ(lastReportFate(), ReportFate::kNone);
+        if (eps)
+            extractPathsFromEPS(ean13_.c_str());
+        else
+            extractPathsFromVerFiles((dataHome() / "missing.txt").c_str());
+        EXPECT_EQ(lastReportFate(), ReportFate::kFailed);
+        EXPECT_EQ(vs.logRef, nullptr);
+        EXPECT_TRUE(fs::is_directory(log / "inside"));
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(platform::verifierFolder()))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, (std::vector<std::string>{kVerifierLogName}));
+    }
+}
+
+// Only a regular file is read: a FIFO without a writer, a device that never
+// ends and a folder each give the reader's failure line at once.
+TEST_F(Run, OnlyARegularFileIsRead) {
+    const fs::path fifo = dataHome() / "pipe.eps";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo.string(), std::string("/dev/zero"), dataHome().string()}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(verifyEps(path), "Paths are not a valid barcode (FAIL)\r");
+        extractPathsFromVerFiles(path.c_str());
+        EXPECT_EQ(test::readVerifierLog(), "File is not valid verification file");
+    }
 }
 
 }  // namespace

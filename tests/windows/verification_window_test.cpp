@@ -6,16 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "app/windows/entry_pane.h"
+#include "app/windows/main_view.h"
+#include "app/windows/main_window.h"
 #include "platform/folders.h"
+#include "production/settings_file.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
 #include "tests/support/files.h"
 #include "tests/support/verify_fixture.h"
 #include "tests/windows/windows_fixture.h"
 #include "theme/button_cell.h"
 #include "theme/text_scroll_view.h"
+#include "theme/text_view.h"
+#include "verify/verifier_log.h"
 
 namespace ludmark::windows {
 namespace {
@@ -84,6 +94,25 @@ TEST_F(VerificationWindowTest, AReportThatIsNotUtf8Shows) {
                                                         "B\rFAIL\r"));
 }
 
+// A report that cannot be written is told, and no earlier report is shown
+// for it (a folder stands at the report's name: this stops root too).
+TEST_F(VerificationWindowTest, AReportThatCannotBeWrittenIsTold) {
+    const std::string eps = exportEan13();
+    prompter_.answer(eps);
+    window().VerifyBarcode();
+    ASSERT_NE(window().shownReport().indexOf(QStringLiteral("PASS")), -1);
+    fs::remove(verifierLogPath());
+    fs::create_directories(fs::path(verifierLogPath()) / "inside");
+    const std::size_t shownBefore = prompter_.shown().size();
+    prompter_.answer(eps);
+    window().VerifyBarcode();
+    EXPECT_EQ(window().selectedTab(), kResultsTab);
+    EXPECT_TRUE(window().shownReport().isEmpty());
+    EXPECT_TRUE(window().TestResults()->stringValue().isEmpty());
+    ASSERT_GT(prompter_.shown().size(), shownBefore);
+    EXPECT_EQ(prompter_.shown().back().text, "Error creating file");
+}
+
 TEST_F(VerificationWindowTest, AFailedSaveIsTold) {
     prompter_.answer(exportEan13());
     window().VerifyBarcode();
@@ -91,6 +120,74 @@ TEST_F(VerificationWindowTest, AFailedSaveIsTold) {
     window().SaveResults();
     ASSERT_FALSE(prompter_.shown().empty());
     EXPECT_EQ(prompter_.shown().back().text, "Error creating file");
+}
+
+// A verification leaves the design as it was before (the export kind stays
+// the user's, not glyph text; the heights stay) and the saved design as it
+// was on disk, even when the design in memory differs from the saved one.
+TEST_F(VerificationWindowTest, TheDesignAndTheSavedFileAreAsBefore) {
+    layout().showWindows();
+    const std::string eps = exportEan13();
+    ASSERT_FALSE(eps.empty());
+    ASSERT_TRUE(saveDefaultSettings());
+    const std::string saved = ludmark::test::slurpFile(settingsFilePath());
+    // Changed since it was saved.
+    ds.tool = 0;
+    ds.Siz = 120.0;
+    ds.BWidthRed = 15;
+    EntryView& entry = *layout().mainWindow().mainView()->entry();
+    const std::string height = entry.HeightField()->stringValue().toStdString();
+    const double hei = ds.Hei, cuHei = ds.cuHei;
+    const std::int32_t code = ds.code, variation = ds.variation1, nCheck = ds.nCheck, ratio = ds.ratio;
+    const std::string data(textOf(ds.chMainCode));
+
+    prompter_.answer(eps);
+    window().VerifyBarcode();
+    ASSERT_NE(window().shownReport().indexOf(QStringLiteral("PASS")), -1);
+    EXPECT_EQ(ds.tool, 0);
+    EXPECT_DOUBLE_EQ(ds.Siz, 120.0);
+    EXPECT_EQ(ds.BWidthRed, 15);
+    EXPECT_DOUBLE_EQ(ds.Hei, hei);
+    EXPECT_DOUBLE_EQ(ds.cuHei, cuHei);
+    EXPECT_EQ(ds.code, code);
+    EXPECT_EQ(ds.variation1, variation);
+    EXPECT_EQ(ds.nCheck, nCheck);
+    EXPECT_EQ(ds.ratio, ratio);
+    EXPECT_EQ(textOf(ds.chMainCode), data);
+    EXPECT_EQ(entry.HeightField()->stringValue().toStdString(), height);
+    EXPECT_EQ(ludmark::test::slurpFile(settingsFilePath()), saved);
+}
+
+// The results open at the report's first line, scroll both ways, and a click
+// places the caret (a drag selects) rather than selecting the whole report;
+// the report cannot be edited.
+TEST_F(VerificationWindowTest, TheResultsOpenAtTheTopAndSelectAsText) {
+    layout().showWindows();
+    const std::string eps = exportEan13();
+    ASSERT_FALSE(eps.empty());
+    prompter_.answer(eps);
+    window().VerifyBarcode();
+    window().show();
+    QApplication::processEvents();
+    TdwTextView* view = window().TestResults()->textView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->textCursor().position(), 0);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    // The report is longer than the field: there is something to scroll.
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(view->isReadOnly());
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+    QApplication::processEvents();
+    EXPECT_FALSE(view->textCursor().hasSelection());
+    const QString report = window().TestResults()->stringValue();
+    QTest::keyClick(view, Qt::Key_X);
+    QTest::keyClick(view, Qt::Key_Backspace);
+    EXPECT_EQ(window().TestResults()->stringValue(), report);
+    view->selectAll();
+    EXPECT_EQ(view->textCursor().selectedText().size(), view->toPlainText().size());
 }
 
 }  // namespace

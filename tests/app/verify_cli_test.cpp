@@ -1,0 +1,258 @@
+// `ludmark verify` run as a program: it starts from the saved design and
+// never writes it, it reads only regular files that this program exported
+// (or a plug-in's path list), and a report it cannot write is never shown as
+// a result, least of all an earlier report's PASS.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/folders.h"
+#include "production/settings_file.h"
+#include "symbology/core/design_state.h"
+#include "tests/support/design_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/verify_fixture.h"
+#include "verify/verifier_log.h"
+
+namespace ludmark {
+namespace {
+
+using test::shellQuote;
+using test::slurpFile;
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPassLine = "Within readable specification - PASS\n";
+
+struct CliRun {
+    int status = -1;
+    std::string out, err;
+};
+
+class VerifyCommandLine : public test::DesignFixture {
+   protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        fs::create_directories(dataHome() / "out");
+    }
+    // Runs `ludmark ARGS` with this test's data folder; a run that hangs is
+    // killed (status -1) instead of holding up the suite.
+    CliRun run(const std::vector<std::string>& args) {
+        const fs::path out = dataHome() / "stdout.txt", err = dataHome() / "stderr.txt";
+        std::string cmd = "cd " + shellQuote(dataHome().string()) +
+                          " && XDG_DATA_HOME=" + shellQuote(dataHome().string()) + " timeout -s KILL 60 " +
+                          shellQuote(LUDMARK_BINARY);
+        for (const auto& a : args) cmd += " " + shellQuote(a);
+        cmd += " >" + shellQuote(out.string()) + " 2>" + shellQuote(err.string()) + " </dev/null";
+        const int rc = std::system(cmd.c_str());
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurpFile(out), slurpFile(err)};
+    }
+    CliRun verify(const std::string& path) { return run({"verify", path}); }
+    // Exports one code through `ludmark make` (from the built-in defaults) and returns its path.
+    std::string exportCode(const std::string& type, const std::string& data, const std::string& bwr = "0") {
+        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--bwr", bwr, "--save",
+                              "eps", "--folder", (dataHome() / "out").string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
+    }
+    std::string write(const std::string& name, const std::string& bytes) {
+        const fs::path file = dataHome() / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+    // Every file name in the verifier's folder.
+    std::vector<std::string> verifierFiles() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(platform::verifierFolder(), ec))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+};
+
+// Neither a run from the saved "Default" nor one with --reset (nor any
+// failed run) changes a byte of the settings file, or makes one.  (Which
+// design a run starts from: VerifyHandler.TheCommandStartsFromTheSavedDesign.)
+TEST_F(VerifyCommandLine, TheSavedDesignIsReadAndNeverWritten) {
+    const std::string eps = exportCode("EAN 13", "501234567890");
+    ASSERT_FALSE(eps.empty());
+    // No settings file: none is made.
+    CliRun r = verify(eps);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_FALSE(fs::exists(settingsFilePath()));
+
+    // A saved design that is not the built-in one (a reduction, a size, Code 128 as its type).
+    ds.code = 5;
+    ds.Siz = 150.0;
+    ds.BWidthRed = 20;
+    test::setMainData("SAVED");
+    ASSERT_TRUE(saveDefaultSettings());
+    const std::string saved = slurpFile(settingsFilePath());
+    const auto savedTime = fs::last_write_time(settingsFilePath());
+
+    // Made with the saved design's reduction; read with and without that design.
+    const std::string code128 = exportCode("Code 128", "ABC123", "20");
+    ASSERT_FALSE(code128.empty());
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"verify", code128}, {"verify", "--reset", code128}, {"verify", code128, "--reset"}}) {
+        SCOPED_TRACE(args.size() == 2 ? "saved" : args[1] + args[2]);
+        r = run(args);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("\nCode reads ABC123\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\nBWR Measured As   20 microns\n"), std::string::npos) << r.out;
+        EXPECT_EQ(slurpFile(settingsFilePath()), saved);
+        EXPECT_EQ(fs::last_write_time(settingsFilePath()), savedTime);
+    }
+    // Every kind of run, failures included, leaves the file as it was.
+    for (const std::string& path : {eps, write("empty.eps", ""), (dataHome() / "missing.eps").string()}) {
+        SCOPED_TRACE(path);
+        verify(path);
+        EXPECT_EQ(slurpFile(settingsFilePath()), saved);
+    }
+    // The command's arguments: one path, --reset at most once.
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"verify"},
+                                               {"verify", "--reset"},
+                                               {"verify", eps, eps},
+                                               {"verify", "--reset", "--reset", eps}}) {
+        r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("Alert: verify needs one PATH"), std::string::npos) << r.err;
+    }
+}
+
+// What is not a regular file exported by this program (nor a path list) is
+// refused with exit 2 and nothing printed as a result: a FIFO and a device
+// would never end, an empty or foreign file is no failed barcode.
+TEST_F(VerifyCommandLine, OnlyRegularFilesOfThisProgramAreRead) {
+    const std::string eps = exportCode("EAN 13", "501234567890");
+    ASSERT_FALSE(eps.empty());
+    const fs::path fifo = dataHome() / "pipe.eps";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string list = write("list.txt", test::pathList(test::barRects(slurpFile(eps))));
+    // Our export with its marker line gone: no longer ours to judge.
+    std::string unmarked = slurpFile(eps);
+    const auto marker = unmarked.find("%%Barcode: Start\r");
+    ASSERT_NE(marker, std::string::npos);
+    unmarked.erase(marker, 17);
+
+    struct Row {
+        int line;
+        std::string path;
+        int status;
+        std::string alert;  // what stderr holds ("" : nothing)
+    } rows[] = {
+        {__LINE__, eps, 0, ""},
+        {__LINE__, list, 0, ""},
+        {__LINE__, fifo.string(), 2, "Alert: Only a file can be verified: "},
+        {__LINE__, "/dev/zero", 2, "Alert: Only a file can be verified: "},
+        {__LINE__, dataHome().string(), 2, "Alert: Only a file can be verified: "},
+        {__LINE__, write("empty.eps", ""), 2, "Alert: The file is not one this program exported: "},
+        {__LINE__, write("text.txt", "hello\r"), 2, "Alert: The file is not one this program exported: "},
+        {__LINE__, write("unmarked.eps", unmarked), 2, "Alert: The file is not one this program exported: "},
+        {__LINE__, write("other.eps", "%!PS-Adobe-3.0 EPSF-3.0\r%%Barcode: Barcode\r%%EOF\r"), 2,
+         "Alert: The file is not one this program exported: "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        writeOnlyLine("EARLIER\rWithin readable specification - PASS\r\r");
+        const CliRun r = verify(row.path);
+        EXPECT_EQ(r.status, row.status) << r.out << r.err;
+        if (row.status == 0) {
+            EXPECT_NE(r.out.find(kPassLine), std::string::npos) << r.out;
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, row.alert + row.path + "\n");
+        }
+        // The log holds this run's report, never the earlier one.
+        EXPECT_EQ(test::readVerifierLog().find("EARLIER"), std::string::npos);
+    }
+}
+
+// EPS files from another program (zint's, of symbologies this program
+// verifies): not a failed barcode but a file this program did not export.
+TEST_F(VerifyCommandLine, AnotherProgramsEpsIsNotOurs) {
+    if (std::system("command -v zint >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the zint command is not installed";
+    const std::vector<std::pair<std::string, std::string>> symbols = {
+        {"EANX", "501234567890"}, {"CODE128", "ABC123"}, {"ITF14", "1234567890123"}, {"CODE39", "ABC"}};
+    for (const auto& [type, data] : symbols) {
+        SCOPED_TRACE(type);
+        const fs::path file = dataHome() / (type + ".eps");
+        const std::string cmd = "zint -b " + type + " -d " + shellQuote(data) + " -o " +
+                                shellQuote(file.string()) + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_TRUE(slurpFile(file).starts_with("%!PS-Adobe"));
+        const CliRun r = verify(file.string());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "Alert: The file is not one this program exported: " + file.string() + "\n");
+    }
+}
+
+// A report that cannot be written is a failure of the command (exit 2, the
+// reason on stderr, nothing on stdout).  A folder standing at the report's
+// name and a file standing where the report's folder belongs stop root as
+// they stop anyone.
+TEST_F(VerifyCommandLine, AReportThatCannotBeWrittenIsNoResult) {
+    const std::string eps = exportCode("EAN 13", "501234567890");
+    ASSERT_FALSE(eps.empty());
+    const fs::path folder = platform::verifierFolder();
+    const fs::path log = verifierLogPath();
+    auto expectFailure = [&](const std::string& why) {
+        SCOPED_TRACE(why);
+        const CliRun r = verify(eps);
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "Alert: The report could not be written: " + log.string() + "\n");
+    };
+
+    // A folder at the report's name.
+    fs::create_directories(log);
+    expectFailure("a folder at the report's name");
+    EXPECT_TRUE(fs::is_directory(log));
+    EXPECT_EQ(verifierFiles(), (std::vector<std::string>{kVerifierLogName}));
+    fs::remove(log);
+
+    // A file where the report's folder belongs.
+    fs::remove_all(folder);
+    std::ofstream(folder) << "a file";
+    expectFailure("a file in place of the folder");
+    EXPECT_EQ(slurpFile(folder), "a file");
+    fs::remove(folder);
+}
+
+// A read-only report folder holding an earlier PASS: exit 2, and the earlier
+// report stays as it was.  Permission bits do not stop root: as root this
+// case cannot be made (the cases above stop root too).
+TEST_F(VerifyCommandLine, AReadOnlyReportFolderGivesExit2) {
+    const std::string eps = exportCode("EAN 13", "501234567890");
+    ASSERT_FALSE(eps.empty());
+    ASSERT_EQ(verify(eps).status, 0);
+    const fs::path folder = platform::verifierFolder();
+    const std::string earlier = slurpFile(verifierLogPath());
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::access(folder.c_str(), W_OK) == 0) {
+        fs::permissions(folder, fs::perms::owner_all);
+        GTEST_SKIP() << "permission bits do not hold for this user (root)";
+    }
+    const CliRun r = verify(eps);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Alert: The report could not be written: " + verifierLogPath() + "\n");
+    EXPECT_EQ(slurpFile(verifierLogPath()), earlier);
+    EXPECT_EQ(verifierFiles(), (std::vector<std::string>{kVerifierLogName}));
+}
+
+}  // namespace
+}  // namespace ludmark
