@@ -232,7 +232,8 @@ TEST_F(ExportTest, RasterOfARefusedBuildLeavesNoFile) {
     setGlyphs("XY", "R");
     outer2();
     EXPECT_TRUE(files().empty());
-    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file"});
+    // The file is named; no system reason, as the build, not the file, failed.
+    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file: " + (out_ / "R.PNG").string()});
 }
 
 TEST_F(ExportTest, PcKindBecomesKindTwoForLargeItems) {
@@ -301,7 +302,10 @@ TEST_F(ExportTest, FileThatCannotBeMadeGivesMessage33) {
     ds.tool = 1;
     setGlyphs("XY");
     outer2();
-    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file"});
+    // The message names the file and says why it could not be made.
+    EXPECT_EQ(messages(p), std::vector<std::string>{
+                               "Error creating file: " + (out_ / "missing" / "deeper" / "CODE.TXT").string() +
+                               " (No such file or directory)"});
     ds.fileDia = 0;
     ds.outToFile = 3;  // no destination at all
     setGlyphs("XY");
@@ -327,7 +331,8 @@ TEST_F(ExportTest, FailedWriteLeavesNoHalfFile) {
     ds.ill = 1115;
     copyText(ds.title, "whole");
     outer2();
-    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file"});
+    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file: " + (out_ / "whole.PDF").string() +
+                                                    " (No space left on device)"});
     EXPECT_EQ(lastExportedPath(), "");
     EXPECT_EQ(files(), std::vector<std::string>{"whole.PDF"});
     EXPECT_EQ(test::slurpFile(out_ / "whole.PDF"), first);
