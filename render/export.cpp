@@ -261,6 +261,7 @@ std::int32_t SaveTextToFile(std::int32_t) {
             return 0;
         }
         std::unique_ptr<OutputSink> sink = OutputSink::toFile(rs.theFileName2);
+        if (rs.failWriteCall > 0) sink->failOnWriteCall(rs.failWriteCall);
         OutputSink* const previous = rs.filRef;
         if (sink->ok()) {
             rs.filRef = sink.get();

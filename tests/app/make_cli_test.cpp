@@ -462,6 +462,35 @@ TEST_F(MakeCommandLine, ImportFilesAsUsersHaveThem) {
     }
 }
 
+// A file that cannot be made is named on stderr with the system's reason, on
+// one thread or the writer threads; the run goes on, the other files read
+// back, and the exit status is 2.
+TEST_F(MakeCommandLine, AFileThatCannotBeMadeIsNamedWithItsReason) {
+    std::ofstream(dir_ / "in.csv", std::ios::binary)
+        << "501234567890,a\n400638133393,taken\n978014300723,c\n";
+    for (const char* writers : {"0", "3"}) {
+        SCOPED_TRACE(writers);
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out" / "taken.EPS");
+        const CliRun run = make({"--reset", "--type", "EAN 13", "--import", "commas,in.csv,0,0,1,2,3",
+                                 "--template", "<<1>>", "--save", "eps", "--folder", "out"},
+                                std::string("LUDMARK_EXPORT_WRITERS=") + writers);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("Alert: Error creating file: out/taken.EPS (Is a directory)\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.lines, (std::vector<std::string>{"out/a.EPS", "out/c.EPS"}));
+        const char* decoded[] = {"5012345678900", "9780143007234"};
+        for (std::size_t i = 0; i < run.lines.size() && i < 2; ++i) {
+            const test::RenderResult read = test::renderAndDecode(slurpFile(dir_ / run.lines[i]), "created");
+            ASSERT_TRUE(read.rendered) << read.stderrText;
+            EXPECT_EQ(read.decoded, decoded[i]);
+        }
+        EXPECT_TRUE(fs::is_directory(dir_ / "out" / "taken.EPS"));
+        EXPECT_TRUE(temporaryFiles().empty());
+    }
+}
+
 // The paths on stdout are the run's answer: when they cannot be printed (a
 // full device, stdout closed) the run fails with exit 2 and says so on stderr,
 // and the files it wrote stand whole and read back, nothing of a path in them.

@@ -273,6 +273,35 @@ TEST_F(ExportTest, SingleTextFileForARun) {
     EXPECT_EQ(test::slurpFile(out_ / "low"), "12A\r34B\r");
 }
 
+// A code that cannot be added to the run's text file is told, naming the file
+// and why, and the file keeps the lines it had.
+TEST_F(ExportTest, ARunsTextFileThatCannotBeWrittenIsTold) {
+    ScriptedPrompter p;
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
+    ds.tool = 7;
+    ds.background = 1;
+    ds.Hei = 26.26;
+    setGlyphs("A1", "run");
+    outer2();
+    ASSERT_EQ(lastExportedPath(), (out_ / "run").string());
+    // The file is gone when the next code comes.
+    fs::remove(out_ / "run");
+    setGlyphs("A2", "run");
+    outer2();
+    EXPECT_EQ(lastExportedPath(), "");
+    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file: " + (out_ / "run").string() +
+                                                    " (No such file or directory)"});
+    // A failed write leaves the lines there were.
+    std::ofstream(out_ / "run", std::ios::binary) << "A1\r";
+    failExportWritesOnCall(1);
+    setGlyphs("A3", "run");
+    outer2();
+    EXPECT_EQ(messages(p).size(), 2u);
+    EXPECT_EQ(messages(p).back(),
+              "Error creating file: " + (out_ / "run").string() + " (No space left on device)");
+    EXPECT_EQ(test::slurpFile(out_ / "run"), "A1\r");
+}
+
 TEST_F(ExportTest, SecondExportWithoutBuildIsEmpty) {
     ds.tool = 1;
     setGlyphs("XY", "twice");
