@@ -555,13 +555,20 @@ TEST_F(MakeCommandLine, PathsThatCannotBePrintedAreAFailure) {
         }
         EXPECT_TRUE(temporaryFiles().empty());
     }
-    // Help that cannot be printed is a failure too.
+    // Help, or a verification report, that cannot be printed is a failure too.
+    ASSERT_EQ(make(one).status, 0);
     for (const char* to : {">/dev/full", ">&-"}) {
         SCOPED_TRACE(to);
         const CliRun help = make({"--help"}, "", to);
         EXPECT_EQ(help.status, 2);
         EXPECT_EQ(help.err.rfind("Alert: Standard output cannot be written (", 0), 0u) << help.err;
+        const CliRun report = make({"verify", "out/EAN-13-501234567890.EPS"}, "", to);
+        EXPECT_EQ(report.status, 2);
+        EXPECT_NE(report.err.find("Alert: Standard output cannot be written ("), std::string::npos)
+            << report.err;
     }
+    // Printed, the same report passes.
+    EXPECT_EQ(make({"verify", "out/EAN-13-501234567890.EPS"}).status, 0);
 }
 
 // A long run prints each path as its file is written: killed half-way, it
