@@ -1,9 +1,11 @@
 #include "app/cli.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -17,6 +19,7 @@
 #include "production/make_limits.h"
 #include "production/settings_file.h"
 #include "render/export.h"
+#include "shell/file_message.h"
 #include "shell/string_table.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
@@ -66,8 +69,8 @@ constexpr std::string_view kHelp =
     "\n"
     "Each file written is printed on stdout, one path a line; messages go to stderr as\n"
     "\"Alert: TEXT\".  Exit status: 0 all built and written, 1 data or an option refused, 2 a file\n"
-    "could not be written, the folder is missing, a clipboard kind was asked for, or the import\n"
-    "file could not be read.\n"
+    "could not be written, stdout could not take a path (the file stands; stderr says so), the\n"
+    "folder is missing, a clipboard kind was asked for, or the import file could not be read.\n"
     "\n"
     "verify reads the bars of an EPS file this program exported, or of a plug-in's path list,\n"
     "measures them against the ideal symbol and prints the report, which it also writes to\n"
@@ -183,6 +186,28 @@ std::string checkDestination(const MakeProperty& p, int& status) {
     return {};
 }
 
+// The paths of a run printed on stdout, and those that could not be.
+struct PathsTold {
+    std::int64_t untold = 0;
+    int error = 0;  // why stdout failed (errno), 0 when not known
+};
+
+// Prints one path a line, at once, so a run that is stopped still lists the
+// files it wrote.  A path that cannot be printed is counted, with the first reason.
+void tellPath(std::ostream& out, const std::string& path, PathsTold& told) {
+    if (out) {
+        errno = 0;
+        out << path << '\n' << std::flush;
+        if (out) return;
+        told.error = errno;
+    }
+    ++told.untold;
+}
+
+std::string reasonText(int error) {
+    return error != 0 ? " (" + systemReason(error) + ")" : std::string();
+}
+
 std::string buildHelp() {
     std::string help(kHelp);
     help += "\nThe numbers must lie in these ranges (a value outside is refused, exit 1):\n";
@@ -192,6 +217,26 @@ std::string buildHelp() {
         help += line + rangeText(r) + "\n";
     }
     return help;
+}
+
+// The exit status of a make run, with the message a refusal the windows
+// keep silent needs on the command line.
+int makeStatus(const RunReport& report, std::int32_t messages, std::ostream& err) {
+    if (report.inputUnreadable) {
+        if (messages == 0) err << "Alert: The import file cannot be read\n";
+        return kExitFile;
+    }
+    if (report.exportFailures > 0) return kExitFile;
+    if (report.refused > 0) {
+        // Some refusals (no data at all) are silent in the windows.
+        if (messages == 0) err << "Alert: There is no data to encode\n";
+        return kExitRefused;
+    }
+    if (report.built == 0) {
+        err << "Alert: No code was made\n";
+        return kExitRefused;
+    }
+    return kExitOk;
 }
 
 }  // namespace
@@ -300,28 +345,36 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
     }
 
     RunReport report;
-    // Each path as its file is written, so an interrupted run still lists its files.
-    report.onWritten = [&out](const std::string& path) { out << path << '\n' << std::flush; };
+    // Each path as its file is written, so an interrupted run still lists its
+    // files.  With the writer threads, the paths are told on a writer thread,
+    // one at a time and in order; told is read once the run has ended.
+    PathsTold told;
+    report.onWritten = [&out, &told](const std::string& path) { tellPath(out, path, told); };
     report.writePreview = false;  // nothing shows it
     report.writeInParallel = true;
     handleMakeEvent(cmd.event, &report);
-    out.flush();
+    if (out) {
+        errno = 0;
+        if (!out.flush() && told.error == 0) told.error = errno;
+    }
 
-    if (report.inputUnreadable) {
-        if (counting.messages == 0) err << "Alert: The import file cannot be read\n";
-        return kExitFile;
+    const int status = makeStatus(report, counting.messages, err);
+    if (told.untold == 0) return status;
+    // A file the caller is not told of is as good as lost to it.
+    err << "Alert: Standard output cannot be written" << reasonText(told.error) << ": " << told.untold
+        << (told.untold == 1 ? " file was" : " files were") << " written but not listed\n";
+    return kExitFile;
+}
+
+void holdClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int held = ::open("/dev/null", O_RDONLY);
+        if (held < 0 || held == fd) continue;
+        // A lower descriptor was open, so /dev/null came under another number.
+        ::dup2(held, fd);
+        ::close(held);
     }
-    if (report.exportFailures > 0) return kExitFile;
-    if (report.refused > 0) {
-        // Some refusals (no data at all) are silent in the windows.
-        if (counting.messages == 0) err << "Alert: There is no data to encode\n";
-        return kExitRefused;
-    }
-    if (report.built == 0) {
-        err << "Alert: No code was made\n";
-        return kExitRefused;
-    }
-    return kExitOk;
 }
 
 int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -331,9 +384,21 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
         return kExitRefused;
     }
     const std::string_view first = args[0];
+    // What help and verify print is their answer: one that cannot be printed is a failure.
+    const auto printed = [&out, &err](int status) {
+        int why = errno;  // a write that failed already left its reason
+        if (out) {
+            errno = 0;
+            if (out.flush()) return status;
+            why = errno;
+        }
+        err << "Alert: Standard output cannot be written" << reasonText(why) << "\n";
+        return kExitFile;
+    };
     if (first == "--help" || first == "-h" || first == "help") {
+        errno = 0;
         out << helpText();
-        return kExitOk;
+        return printed(kExitOk);
     }
     if (first == "make") return runMake(args.subspan(1), out, err);
     if (first == "verify") {
@@ -350,7 +415,7 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
             err << "Alert: verify needs one PATH\n";
             return kExitRefused;
         }
-        return runVerify(paths[0], out, err, reset);
+        return printed(runVerify(paths[0], out, err, reset));
     }
     err << "Alert: Unknown command " << first << " (see ludmark --help)\n";
     return kExitRefused;

@@ -46,5 +46,10 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
 int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 // The text of `ludmark --help`.
 std::string_view helpText();
+// A standard descriptor (0, 1, 2) the program was started without is held by
+// /dev/null opened for reading, so that no file the program opens takes its
+// number (paths meant for stdout would land in an export file); a write to
+// stdout or stderr then fails and is told as any failed write.  Call first.
+void holdClosedStandardStreams();
 
 }  // namespace ludmark

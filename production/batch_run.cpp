@@ -7,6 +7,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/prompter.h"
 #include "platform/services.h"
@@ -354,6 +356,39 @@ std::string recordProblem(const ImportReading& reading, std::uint32_t used, bool
     return {};
 }
 
+bool blank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return isSpace(static_cast<unsigned char>(c)); });
+}
+
+// True when the record read holds anything at all: a line with no field that
+// is more than blanks (an empty line, the end of the file) is no record.
+// Only the slots it filled count; the others keep an earlier record's text.
+bool recordHoldsAnything(const ImportReading& reading) {
+    for (std::int32_t n = 1; n <= std::min(reading.fieldsRead, kImportFieldsRead); ++n)
+        if (!blank(textOf(ps.importItems[n])) || reading.fault[n] != FieldFault::none) return true;
+    return false;
+}
+
+// Why the record gives no code data, or "": the code text it builds is empty
+// or blanks, or every field the template takes the code from is.
+std::string missingCodeData(std::string_view built, std::uint32_t codeSlots) {
+    std::vector<std::int32_t> empty;
+    for (std::int32_t n = 1; n <= kImportSlots; ++n) {
+        if ((codeSlots & (std::uint32_t{1} << n)) == 0) continue;
+        if (!blank(textOf(ps.importItems[n]))) return blank(built) ? "the code data is empty" : "";
+        empty.push_back(n);
+    }
+    if (empty.empty()) return blank(built) ? "the code data is empty" : "";
+    std::string fields;
+    for (std::size_t i = 0; i < empty.size(); ++i) {
+        if (i > 0) fields += i + 1 == empty.size() ? " and " : ", ";
+        fields += formatInt(empty[i]);
+    }
+    return empty.size() == 1 ? "field " + fields + ", the code data, is empty"
+                             : "fields " + fields + ", the code data, are empty";
+}
+
 // The records of one import run, from the first record to the count or the
 // end of the file.  A record that cannot be made whole is refused with a
 // message naming its line, and the run goes on; a file that cannot be read on
@@ -379,9 +414,16 @@ void importRecords(const ImportText& it, const ImportSource& source, ImportReadi
         char built[kImportBuiltMax + 1] = {};
         std::uint32_t used = 0;
         const bool fits = buildImportText(built, sizeof built, templ, &used);
+        const std::uint32_t codeSlots = used;
         if (built[0] != 0 && it.nameField >= 1 && it.nameField <= kImportSlots)
             used |= std::uint32_t{1} << it.nameField;
-        if (const std::string problem = recordProblem(reading, used, fits); !problem.empty()) {
+        // A line that holds nothing makes nothing (not even the template's own
+        // text); a record with something but no code data is told, not passed over.
+        const bool holdsAnything = recordHoldsAnything(reading);
+        if (!holdsAnything) built[0] = 0;
+        std::string problem = holdsAnything ? recordProblem(reading, used, fits) : std::string();
+        if (problem.empty() && holdsAnything) problem = missingCodeData(textOf(built), codeSlots);
+        if (!problem.empty()) {
             // Cutting the text would encode other data than the record holds.
             runMessage(lineLabel(reading.recordLine) + problem);
             if (report) ++report->refused;
@@ -435,7 +477,10 @@ void importRun(const std::string& tempPath, RunReport* report) {
     unsigned char scratch[kTextSize] = {};
     // The page's template goes into serPos, from which the label item takes it.
     std::memcpy(scratch, ds.serPos, sizeof scratch);
-    if (GetImportText(it, scratch) != 0 || it.recordCount <= 0) {
+    const bool read = GetImportText(it, scratch) == 0;
+    // A count of none would make nothing without a word.
+    if (read && it.recordCount <= 0) Message(20);
+    if (!read || it.recordCount <= 0) {
         if (ds.showDia == 0) HideOutput();
         return;
     }
@@ -540,8 +585,13 @@ std::int64_t ProductionBuildActions::GetSerialText(char* start, char* finish, ch
 
 std::int64_t ProductionBuildActions::GetImportText(char* itemText) {
     ImportText it;
-    if (ludmark::GetImportText(it, reinterpret_cast<unsigned char*>(itemText)) != 0) return ds.len1;
+    // Generate reads the page, then its run reads it again: the run tells what is missing, once.
+    if (ludmark::GetImportText(it, reinterpret_cast<unsigned char*>(itemText), false) != 0) return ds.len1;
     return it.dataLength;
+}
+
+void ProductionBuildActions::GetImportFilename() {
+    ludmark::GetImportFilename();
 }
 
 // --- Progress gauge -----------------------------------------------------------------

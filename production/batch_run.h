@@ -49,6 +49,7 @@ class ProductionBuildActions final : public BuildActions {
     void GetAnyField(std::int32_t item, char* buffer, std::size_t capacity) override;
     std::int64_t GetSerialText(char* start, char* finish, char* increment, char* current) override;
     std::int64_t GetImportText(char* itemText) override;
+    void GetImportFilename() override;
 };
 
 // --- Progress gauge ---------------------------------------------------------------

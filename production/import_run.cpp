@@ -8,8 +8,13 @@
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
 
+#include "platform/prompter.h"
 #include "production/serial.h"
+#include "shell/string_table.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "shell/utilities.h"
@@ -39,10 +44,11 @@ std::int32_t fieldInt(const char* text) {
         std::clamp<std::int64_t>(scanIntI(textOf({text, kSerialBufferSize})), INT32_MIN, INT32_MAX));
 }
 
-// Reads a required field of the import page through GetAnyField; false after its message.
-bool readRequired(std::int32_t item, std::int32_t message, char* out) {
+// Reads a required field of the import page through GetAnyField into out;
+// false, with the field's message number added to missing, when it is empty.
+bool readRequired(std::int32_t item, std::int32_t message, char* out, std::vector<std::int32_t>& missing) {
     if (TEGetLen(item) == 0) {
-        Message(message);
+        missing.push_back(message);
         return false;
     }
     char raw[kSerialBufferSize] = {};
@@ -53,7 +59,7 @@ bool readRequired(std::int32_t item, std::int32_t message, char* out) {
 
 }  // namespace
 
-int GetImportText(ImportText& out, unsigned char* templ) {
+int GetImportText(ImportText& out, unsigned char* templ, bool tell) {
     if (ds.impoMode != 4) out.separator = separatorOf(ds.impoMode);
     out.lineEnd = lineEndOf(ds.impoMode);
 
@@ -70,22 +76,40 @@ int GetImportText(ImportText& out, unsigned char* templ) {
         return 0;
     }
 
-    char text[kSerialBufferSize] = {};
-    if (!readRequired(255026, 15, text)) return 1;
-    out.dataLength = fieldInt(text);
-    if (!readRequired(255021, 16, text)) return 1;
-    copyText(out.fileText, textOf(text));
-    if (TEGetLen(255024) == 0) return Message(17), 1;
-    char raw[kSerialBufferSize] = {};
-    GetWindowText(255024, raw, kFieldMax);
-    if (templ) pstrSet({templ, kTextSize}, textOf(raw));
-    out.item = fieldInt(raw);
-    if (!readRequired(255025, 18, text)) return 1;
-    out.startLine = fieldInt(text);
-    if (!readRequired(255027, 19, text)) return 1;
-    out.nameField = fieldInt(text);
-    if (!readRequired(255028, 20, text)) return 1;
-    out.recordCount = fieldInt(text);
+    // Every field is looked at, so that one message names all that are missing.
+    std::vector<std::int32_t> missing;
+    char length[kSerialBufferSize] = {}, file[kSerialBufferSize] = {}, start[kSerialBufferSize] = {},
+         name[kSerialBufferSize] = {}, count[kSerialBufferSize] = {};
+    readRequired(255026, 15, length, missing);
+    readRequired(255021, 16, file, missing);
+    char items[kSerialBufferSize] = {};
+    if (TEGetLen(255024) == 0)
+        missing.push_back(17);
+    else
+        GetWindowText(255024, items, kFieldMax);
+    readRequired(255025, 18, start, missing);
+    readRequired(255027, 19, name, missing);
+    readRequired(255028, 20, count, missing);
+    if (!missing.empty()) {
+        if (tell) {
+            std::string text;
+            for (const std::int32_t n : missing) {
+                char line[kStringEntrySize] = {};
+                StringResourceGetString(line, 136, n);
+                if (!text.empty()) text += '\n';
+                text += line;
+            }
+            platform::prompter().showMessage("Alert", text);
+        }
+        return 1;
+    }
+    out.dataLength = fieldInt(length);
+    copyText(out.fileText, textOf(file));
+    if (templ) pstrSet({templ, kTextSize}, textOf(items));
+    out.item = fieldInt(items);
+    out.startLine = fieldInt(start);
+    out.nameField = fieldInt(name);
+    out.recordCount = fieldInt(count);
     return 0;
 }
 
@@ -169,6 +193,7 @@ int readImportItems(ImportReading& reading) {
         status = r.status;
         ++field;
     }
+    reading.fieldsRead = field - 1;
     if (status == 1) ++reading.line;
     if (status == 3) reading.overrun = true;
     if (status == 2 && ps.vimportRef != nullptr && std::ferror(ps.vimportRef)) reading.readError = true;
@@ -373,6 +398,30 @@ std::FILE* utf16Stream(std::FILE* file, bool bigEndian) {
     return stream;
 }
 
+// The bytes of the file's start its encoding is decided from.
+constexpr std::size_t kEncodingHead = 4096;
+
+// A file that starts FF FE 00 00 is UTF-32LE (its byte-order mark) or UTF-16LE
+// whose first character is U+0000 (FF FE, then 00 00).  It is UTF-32LE when
+// its length is a whole number of 4-byte units and the units of head after
+// the mark are all characters (at most U+10FFFF, no surrogate) with at least
+// one ASCII among them, as a line end or separator is: UTF-16LE text taken as
+// 4-byte units gives neither.  A file of the mark alone is taken as UTF-32LE.
+bool isUtf32le(std::span<const unsigned char> head, std::uint64_t size) {
+    if (size % 4 != 0) return false;
+    const std::size_t units = head.size() / 4;
+    if (units <= 1) return true;
+    bool ascii = false;
+    for (std::size_t i = 1; i < units; ++i) {
+        const unsigned char* u = &head[i * 4];
+        const std::uint32_t cp =
+            u[0] | (std::uint32_t{u[1]} << 8) | (std::uint32_t{u[2]} << 16) | (std::uint32_t{u[3]} << 24);
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        if (cp < 0x80) ascii = true;
+    }
+    return ascii;
+}
+
 }  // namespace
 
 ImportSource openImportSource(const char* path) {
@@ -380,14 +429,18 @@ ImportSource openImportSource(const char* path) {
     const std::string name = path ? path : "";
     std::FILE* file = openRegularFile(name.c_str(), source.problem);
     if (file == nullptr) return source;
-    unsigned char head[4] = {};
+    unsigned char head[kEncodingHead] = {};
     const std::size_t got = std::fread(head, 1, sizeof head, file);
     auto starts = [&](std::initializer_list<unsigned char> mark) {
         return got >= mark.size() && std::equal(mark.begin(), mark.end(), head);
     };
+    struct stat st {};
+    const bool sized = ::fstat(::fileno(file), &st) == 0;
+    const std::uint64_t size = sized ? static_cast<std::uint64_t>(st.st_size) : got;
     long skip = 0;
     bool utf16 = false, bigEndian = false;
-    if (starts({0xFF, 0xFE, 0x00, 0x00}) || starts({0x00, 0x00, 0xFE, 0xFF})) {
+    if ((starts({0xFF, 0xFE, 0x00, 0x00}) && isUtf32le({head, got}, size)) ||
+        starts({0x00, 0x00, 0xFE, 0xFF})) {
         std::fclose(file);
         source.problem = "The import file " + name + " is UTF-32 (" + (head[0] == 0 ? "big" : "little") +
                          "-endian), which cannot be imported; save it as UTF-8 or UTF-16";
@@ -436,7 +489,9 @@ char* SelectExistingFile(char* path, std::int32_t, std::size_t capacity) {
 
 void GetImportFilename() {
     SelectExistingFile(ps.impoFile, 0);
-    if (ps.impoFile[0] != 0) TESetText("Set", 3, 255021);
+    const std::string_view path = textOf(ps.impoFile);
+    const std::string_view name = path.substr(path.rfind('/') + 1);
+    TESetText(name.data(), static_cast<std::int64_t>(name.size()), 255021);
 }
 
 void openImportFile() {

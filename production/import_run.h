@@ -48,6 +48,7 @@ struct ImportReading {
     std::int64_t line = 1;                    // the line of the file the next record starts on
     std::int64_t recordLine = 1;              // the line the record read last started on
     FieldFault fault[kImportSlots + 1] = {};  // per slot, kept with the slot's text
+    std::int32_t fieldsRead = 0;              // slots the record read last filled (the rest keep older text)
     bool overrun = false;    // a record ran past kImportRecordMax bytes: the file is not read on
     bool readError = false;  // a read failed (or UTF-16 broke) before the record ended
 };
@@ -63,8 +64,9 @@ struct ImportSource {
 
 // Reads the import page (or externalImport when a make event set it) into out
 // and the template (a PString, kTextSize bytes) into templ.  0: read; 1: a
-// message (15 to 20, or a template too long for its buffer) was shown.
-int GetImportText(ImportText& out, unsigned char* templ);
+// field is empty, and (with tell) one message gave the texts of every empty
+// field (15 to 20), one a line; out and templ are then as they were.
+int GetImportText(ImportText& out, unsigned char* templ, bool tell = true);
 // Reads one field of file into field (kImportFieldSize bytes; longer fields
 // are cut).  Returns fieldNumber + 1; status 0 separator, 1 line end, 2 end of
 // file.  A line ends at CR, LF or CR LF whatever the layout; lineEnd, the
@@ -95,11 +97,15 @@ char* fgetsCR(char* buffer, std::int32_t size, std::FILE* file);
 // block a run or never end); nullptr with problem set otherwise.
 std::FILE* openRegularFile(const char* path, std::string& problem);
 // Opens the import file: skips a UTF-8 byte-order mark, converts UTF-16 with
-// its mark to UTF-8, and refuses what it cannot read, saying why.
+// its mark to UTF-8, and refuses what it cannot read, saying why.  FF FE 00 00
+// is UTF-16LE starting with U+0000 unless what follows reads as UTF-32LE.
 ImportSource openImportSource(const char* path);
 // Runs the open panel for one file and keeps it in impoFile when readable.
 void openImportFile();
-// Lets the user choose the import file; "Set" goes into field 255021 when chosen.
+// Lets the user choose the import file; the file's name goes into field
+// 255021 when one was chosen, and the field is emptied when the choice was
+// cancelled (impoFile is then empty: the field never names a file that will
+// not be read).
 void GetImportFilename();
 // Empties path (capacity bytes) and puts the chosen existing file into it.
 char* SelectExistingFile(char* path, std::int32_t ignored, std::size_t capacity = kPathSize);

@@ -1,6 +1,7 @@
 #include "render/export.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "render/sink.h"
 #include "render/text_export.h"
 #include "render/vector_writer.h"
+#include "shell/file_message.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/label_store.h"
@@ -32,6 +34,15 @@ ExportServices defaultServices;
 void wrote(std::string path, std::pair<std::uint64_t, std::uint64_t> identity = {0, 0}) {
     ExportRun::noteWritten(path, identity);
     rs.exportedPath = std::move(path);
+}
+
+// Why the last export document could not be made or written whole (an errno
+// value; 0 when no reason is known).  Set just before it is told.
+int exportError = 0;
+
+// Message 33 "Error creating file", with the file and the system's reason.
+void tellNotCreated(std::string_view path) {
+    MessageAboutFile(33, path, systemReason(exportError));
 }
 
 // The device and inode of the file the last closeExportFile() put in place.
@@ -112,8 +123,9 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
     rs.namingDeferred = false;
     if (named == 0) return 0;
     const std::string_view extension = exportExtension(ds.tool, ds.ill);
+    const std::string_view path = reinterpret_cast<const char*>(name + 1);
     if (createExportFile(name, deferred) != 0) {
-        Message(33);
+        tellNotCreated(path);
         return 0;
     }
     if (isRasterKind(ds.tool)) {
@@ -122,8 +134,10 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
         rs.filRef = nullptr;
         std::int32_t kind = 0, dpi = 0;
         rasterOf(ds.tool, kind, dpi);
+        errno = 0;
         if (!exportServices().sendImageToFile(reinterpret_cast<const char*>(name + 1), kind, dpi)) {
-            Message(33);
+            exportError = errno;
+            tellNotCreated(path);
             return 0;
         }
         wrote(reinterpret_cast<const char*>(name + 1));
@@ -156,7 +170,7 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
         return 1;
     }
     if (!closeExportFile()) {
-        Message(33);
+        tellNotCreated(path);
         return 0;
     }
     wrote(reinterpret_cast<const char*>(name + 1), closedIdentity);
@@ -180,6 +194,7 @@ std::int32_t CreateFile(const unsigned char* path) {
 std::int32_t createExportFile(const unsigned char* path, bool later) {
     rs.exportSink.reset();
     rs.filRef = nullptr;
+    exportError = 0;
     if (!path || path[1] == 0) return -1;
     const char* const file = reinterpret_cast<const char*>(path + 1);
     if (later) {
@@ -189,6 +204,7 @@ std::int32_t createExportFile(const unsigned char* path, bool later) {
         rs.exportSink = OutputSink::toFile(file);
     }
     if (!rs.exportSink->ok()) {
+        exportError = rs.exportSink->error();
         rs.exportSink.reset();
         return -1;
     }
@@ -203,6 +219,7 @@ bool closeExportFile() {
     if (!rs.exportSink) return false;
     if (rs.filRef == rs.exportSink.get()) rs.filRef = nullptr;
     const bool whole = rs.exportSink->close();
+    if (!whole) exportError = rs.exportSink->error();
     closedIdentity = rs.exportSink->fileIdentity();
     rs.exportSink.reset();
     return whole;
@@ -234,29 +251,42 @@ std::int32_t SaveTextToFile(std::int32_t) {
     ExportPipeline::drainCurrent();
     if (rs.sameFile == 1) {
         // The run's file again: its old lines and the new one, written as a
-        // whole new file, so a failure never leaves a part of a line.
+        // whole new file, so a failure never leaves a part of a line.  A
+        // failure is told, as for a new file.
         std::string old;
-        if (!readWhole(rs.theFileName2, old)) return 0;
+        errno = 0;
+        if (!readWhole(rs.theFileName2, old)) {
+            exportError = errno;
+            tellNotCreated(rs.theFileName2);
+            return 0;
+        }
         std::unique_ptr<OutputSink> sink = OutputSink::toFile(rs.theFileName2);
-        if (!sink->ok()) return 0;
+        if (rs.failWriteCall > 0) sink->failOnWriteCall(rs.failWriteCall);
         OutputSink* const previous = rs.filRef;
-        rs.filRef = sink.get();
-        emitRaw(old);
-        saveItemToFile();
-        rs.filRef = previous;
-        if (sink->close()) wrote(rs.theFileName2, sink->fileIdentity());
+        if (sink->ok()) {
+            rs.filRef = sink.get();
+            emitRaw(old);
+            saveItemToFile();
+            rs.filRef = previous;
+        }
+        if (!sink->close()) {
+            exportError = sink->error();
+            tellNotCreated(rs.theFileName2);
+            return 0;
+        }
+        wrote(rs.theFileName2, sink->fileIdentity());
         return 0;
     }
     unsigned char name[kNewFileBufferSize] = {};
     if (NewFile(name) == 0) return 0;
     if (CreateFile(name) != 0) {
-        Message(33);
+        tellNotCreated(reinterpret_cast<const char*>(name + 1));
         return 0;
     }
     const std::string_view path = reinterpret_cast<const char*>(name + 1);
     saveItemToFile();
     if (!closeExportFile()) {
-        Message(33);
+        tellNotCreated(path);
         return 0;
     }
     // The later codes of a serial or import run go into this file; only a

@@ -5,7 +5,9 @@
 // Every file goes through the one sink (render/sink.h): it is written under a
 // temporary name beside the final one and renamed only when every write
 // succeeded, so an export is whole or absent.  A file that cannot be made or
-// written gives message 33 "Error creating file".  The picture kind (tool 0)
+// written gives message 33 "Error creating file", followed by the file's path
+// and the system's reason ("Error creating file: /out/A.EPS (Permission
+// denied)").  The picture kind (tool 0)
 // writes the symbol as PDF, the picture form of this platform, under its
 // ".PIC" name.
 #pragma once

@@ -20,7 +20,7 @@
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "render/file_names.h"
-#include "shell/string_table.h"
+#include "shell/file_message.h"
 #include "shell/text_buffer.h"
 
 namespace ludmark {
@@ -124,7 +124,6 @@ struct ExportPipeline::State {
     ExportPipeline* previous = nullptr;
     platform::PlatformServices previousServices;
     platform::Prompter* shown = nullptr;  // the prompter the run had: the failures are told through it
-    std::string failure;                  // message 33, the run's text for a file not written
     std::unique_ptr<DrainingPrompter> prompter;
     std::unique_ptr<DrainingDiagnostics> notes;
     std::size_t mostOpen = kOpenPerWriter;
@@ -164,10 +163,13 @@ struct ExportPipeline::State {
         const bool whole = sink.close();
         sink.setNameChooser(nullptr);
         // A run without the pipeline decides the name before it writes, so a
-        // file that then fails still takes its number: so does this one.
-        if (!decided && !whole && run != nullptr) run->distinctPath(asked, job.extension);
+        // file that then fails still takes its number, under which it is
+        // named in the message: so does this one.
+        std::string failedPath = sink.path();
+        if (!decided && !whole && run != nullptr) failedPath = run->distinctPath(asked, job.extension);
         if (whole) ExportRun::noteWritten(sink.path(), sink.fileIdentity());
-        if (!whole && shown != nullptr) shown->showMessage("Alert", failure);
+        if (!whole && shown != nullptr)
+            shown->showMessage("Alert", fileMessageText(33, failedPath, systemReason(sink.error())));
         if (finished) finished(whole ? sink.path() : std::string());
     }
 
@@ -254,9 +256,6 @@ ExportPipeline::ExportPipeline(std::size_t writers, Finished finished) : state_(
     s.mostOpen = writers * kOpenPerWriter;
     s.previousServices = platform::platformServices();
     s.shown = &platform::prompter();
-    char text[kStringEntrySize] = {};
-    StringResourceGetString(text, 136, 33);
-    s.failure = text;
     s.prompter = std::make_unique<DrainingPrompter>(*s.shown);
     s.notes = std::make_unique<DrainingDiagnostics>(platform::diagnostics());
     platform::PlatformServices services = s.previousServices;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -15,11 +16,13 @@ namespace ludmark {
 
 namespace {
 
+// False, with errno saying why, when the file could not be written whole.
 bool writeWhole(const std::string& path, const std::string& bytes) {
     std::unique_ptr<OutputSink> sink = OutputSink::toFile(path);
-    if (!sink->ok()) return false;
-    sink->write(bytes);
-    return sink->close();
+    if (sink->ok()) sink->write(bytes);
+    if (sink->close()) return true;
+    errno = sink->error();
+    return false;
 }
 
 }  // namespace
@@ -50,6 +53,8 @@ std::string scaledImageData(const platform::PdfImage& image, std::int32_t dpiX, 
             data = platform::encodeGif(bitmap);
             break;
     }
+    // errno tells why a file was not written; 0 when it was not for the file.
+    errno = 0;
     if (!data.empty() && !path.empty()) {
         const bool whole = writeWhole(std::string(path), data);
         if (written) *written = whole;
@@ -66,9 +71,13 @@ bool writeRasterFile(const std::string& path, std::int32_t kind, std::int32_t dp
     // A build that is refused leaves no file behind, so the previous raster
     // export's symbol can never be taken for this code.
     ::unlink(temp.c_str());
-    if (createBarcodeImage(temp.c_str(), 0, 2, 1115, 1) != 0) return false;
+    const auto notForTheFile = [] {
+        errno = 0;
+        return false;
+    };
+    if (createBarcodeImage(temp.c_str(), 0, 2, 1115, 1) != 0) return notForTheFile();
     const std::optional<platform::PdfImage> image = platform::PdfImage::load(temp);
-    if (!image) return false;
+    if (!image) return notForTheFile();
     bool written = false;
     scaledImageData(*image, dpi, dpi, kind, path, &written);
     return written;

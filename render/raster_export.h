@@ -34,13 +34,15 @@ std::int32_t rasterPixels(double sidePoints, std::int32_t dpi);
 // rasterPixels(width, dpiX) × rasterPixels(height, dpiY) pixels.  Empty for a
 // kind other than 0..3 or when it cannot be encoded.  When there is data and
 // path is not empty, it is also written to path (whole or not at all; *written
-// tells which when given).
+// tells which when given; errno then says why it was not, 0 when there was
+// no data to write).
 std::string scaledImageData(const platform::PdfImage& image, std::int32_t dpiX, std::int32_t dpiY,
                             std::int32_t kind, std::string_view path, bool* written = nullptr);
 
 // The current code into path as a raster file of the kind at dpi (both axes).
 // False, with nothing written, when the code cannot be built again, the
-// temporary PDF cannot be written or read, or the file cannot be written.
+// temporary PDF cannot be written or read, or the file cannot be written;
+// errno then holds the system's reason when the file itself failed, else 0.
 bool writeRasterFile(const std::string& path, std::int32_t kind, std::int32_t dpi);
 
 // The same for a path given as a PString (length byte, then UTF-8 text with a

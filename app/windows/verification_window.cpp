@@ -13,6 +13,7 @@
 #include "platform/mac_roman.h"
 #include "platform/prompter.h"
 #include "platform/utf8.h"
+#include "shell/file_message.h"
 #include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "theme/button_cell.h"
@@ -181,7 +182,7 @@ void VerificationWindow::SaveResults() {
     const QByteArray bytes = shown_.toUtf8();
     const bool written =
         file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written) Message(33);
+    if (!written) MessageAboutFile(33, path, file.errorString().toStdString());
 }
 
 }  // namespace ludmark::windows

@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/controls.h"
 #include "platform/folders.h"
 #include "platform/prompter.h"
+#include "production/batch_run.h"
+#include "production/import_run.h"
+#include "production/production_state.h"
 #include "render/build_cycle.h"
 #include "render/export.h"
 #include "render/render_state.h"
@@ -21,6 +26,7 @@
 #include "symbology/core/design_state.h"
 #include "tests/support/fake_field.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/files.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/service_helpers.h"
 #include "tests/support/verify_fixture.h"
@@ -141,6 +147,133 @@ TEST_F(Generate, EntryFieldEvents) {
     EXPECT_EQ(actions.imports, 1);
     EXPECT_EQ(actions.coupons, 1);
     EXPECT_EQ(actions.runs, 1);
+}
+
+// The import page as the windows use it: the file chosen through the open
+// panel, Generate with every field read by the production run.
+class GenerateImport : public Generate {
+   protected:
+    void SetUp() override {
+        Generate::SetUp();
+        useActions_.emplace(test::servicesWith([this](Services& s) {
+            s.buildActions = &actions_;
+            s.prompter = &prompter_;
+        }));
+        for (auto n : {255021u, 255024u, 255025u, 255026u, 255027u, 255028u}) registry_.add(n, fields_[n]);
+        ds.background = 2;
+        ds.showDia = 1;
+        ds.impoMode = 0;  // commas
+    }
+    void TearDown() override {
+        useActions_.reset();
+        ps.impoFile[0] = 0;
+        Generate::TearDown();
+    }
+    // Chooses path through the open panel, as a click into the file field does.
+    void choose(const fs::path& path) {
+        prompter_.answer(path.string());
+        ASSERT_TRUE(entryFieldClicked(255021));
+    }
+    void fill(const char* length, const char* items, const char* start, const char* name, const char* count) {
+        fields_[255026].setText(length);
+        fields_[255024].setText(items);
+        fields_[255025].setText(start);
+        fields_[255027].setText(name);
+        fields_[255028].setText(count);
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> texts;
+        for (const auto& shown : prompter_.shown())
+            if (shown.kind == platform::ScriptedPrompter::Kind::Message) texts.push_back(shown.text);
+        return texts;
+    }
+    std::set<std::string> written() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(out_)) names.insert(e.path().filename().string());
+        return names;
+    }
+    ProductionBuildActions actions_;
+    platform::ScriptedPrompter prompter_;
+    std::optional<ScopedServices> useActions_;
+};
+
+// Spreadsheets save "Unicode text" as UTF-16LE with its mark and tabs: Generate
+// reads it as the command line does, and each code reads back as its record.
+TEST_F(GenerateImport, AUtf16FileChosenInTheWindowsMakesItsCodes) {
+    ds.impoMode = 1;  // tabs
+    const fs::path records = dataHome() / "Unicode Text.txt";
+    std::ofstream(records, std::ios::binary)
+        << "\xFF\xFE" + test::utf16le("501234567890\tfirst\r\n400638133393\tsecond\r\n");
+    choose(records);
+    EXPECT_EQ(fields_[255021].text(), "Unicode Text.txt");
+    fill("12", "<<1>>", "1", "2", "10");
+    // With the preview shown and without it.
+    for (const std::int32_t showDialogs : {1, 0}) {
+        SCOPED_TRACE(showDialogs);
+        for (const auto& e : fs::directory_iterator(out_)) fs::remove(e.path());
+        ds.showDia = showDialogs;
+        doOKButton();
+        ASSERT_TRUE(messages().empty()) << messages().front();
+        EXPECT_EQ(written(), (std::set<std::string>{"first.PDF", "second.PDF"}));
+        const test::RenderResult read = test::renderAndDecode(test::slurpFile(out_ / "second.PDF"), "import");
+        ASSERT_TRUE(read.rendered) << read.stderrText;
+        EXPECT_EQ(read.decoded, "4006381333931");
+    }
+}
+
+// Every empty field of the page is named in one message, shown once per Generate.
+TEST_F(GenerateImport, MissingFieldsAreToldOnceAndTogether) {
+    const fs::path records = dataHome() / "records.csv";
+    std::ofstream(records, std::ios::binary) << "501234567890,first\r\n";
+    choose(records);
+    struct Row {
+        int line;
+        const char *length, *items, *start, *name, *count;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {__LINE__,
+         "",
+         "<<1>>",
+         "1",
+         "",
+         "",
+         {"You have not specified a length. Please set one\n"
+          "No name item (0 = none) Please set one\n"
+          "You haven't told me how many Please tell me"}},
+        {__LINE__, "12", "", "1", "2", "1", {"Please tell me which item to get Please set one"}},
+        {__LINE__, "12", "<<1>>", "", "2", "1", {"Please tell me which line to start at Please set one"}},
+        // A count of none is told too, not passed over.
+        {__LINE__, "12", "<<1>>", "1", "2", "0", {"You haven't told me how many Please tell me"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const std::size_t before = prompter_.shown().size();
+        fill(r.length, r.items, r.start, r.name, r.count);
+        doOKButton();
+        std::vector<std::string> shown;
+        for (std::size_t i = before; i < prompter_.shown().size(); ++i)
+            shown.push_back(prompter_.shown()[i].text);
+        EXPECT_EQ(shown, r.expected);
+        EXPECT_TRUE(written().empty());
+    }
+}
+
+// The file field names the file chosen; a cancelled choice empties it, so
+// Generate asks for a file rather than reading none.
+TEST_F(GenerateImport, TheFileFieldNamesTheChosenFile) {
+    const fs::path records = dataHome() / "my records.csv";
+    std::ofstream(records, std::ios::binary) << "501234567890,first\r\n";
+    choose(records);
+    EXPECT_EQ(fields_[255021].text(), "my records.csv");
+    EXPECT_EQ(textOf(ps.impoFile), records.string());
+    prompter_.cancel();
+    ASSERT_TRUE(entryFieldClicked(255021));
+    EXPECT_EQ(fields_[255021].text(), "");
+    EXPECT_EQ(ps.impoFile[0], 0);
+    fill("12", "<<1>>", "1", "2", "1");
+    doOKButton();
+    EXPECT_EQ(messages(), std::vector<std::string>{"You have not specified a file Please set one"});
+    EXPECT_TRUE(written().empty());
 }
 
 }  // namespace

@@ -53,15 +53,18 @@ class MakeCommandLine : public ::testing::Test {
         fs::remove_all(dir_, ec);
     }
     // Runs `ludmark make ARGS` in the test's folder; env (e.g. "LC_ALL=C") goes before the command.
-    CliRun make(const std::vector<std::string>& args, const std::string& env = "") {
+    // stdoutTo: where stdout goes instead of the file read back (">/dev/full", ">&-").
+    CliRun make(const std::vector<std::string>& args, const std::string& env = "",
+                const std::string& stdoutTo = "") {
         // A run that hangs is killed, and fails its test, instead of holding up the suite.
         std::string cmd = "cd " + shellQuote(dir_.string()) +
                           " && XDG_DATA_HOME=" + shellQuote((dir_ / "xdg").string()) + " " + env +
                           " timeout -s KILL 60 " + shellQuote(LUDMARK_BINARY);
         if (args.empty() || (args[0] != "--help" && args[0] != "verify")) cmd += " make";
         for (const auto& a : args) cmd += " " + shellQuote(a);
-        cmd += " >" + shellQuote((dir_ / "stdout.txt").string()) + " 2>" +
-               shellQuote((dir_ / "stderr.txt").string());
+        cmd += (stdoutTo.empty() ? " >" + shellQuote((dir_ / "stdout.txt").string()) : " " + stdoutTo) +
+               " 2>" + shellQuote((dir_ / "stderr.txt").string());
+        fs::remove(dir_ / "stdout.txt");
         const int rc = std::system(cmd.c_str());
         CliRun r;
         r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -386,6 +389,24 @@ TEST_F(MakeCommandLine, ImportFilesAsUsersHaveThem) {
          {},
          "is UTF-32 (little-endian)"},
         {__LINE__, "commas", "", nullptr, "EAN 13", 1, {}, "holds no records"},
+        // UTF-16LE whose first character is U+0000 is read as UTF-16: that record is refused by its line.
+        {__LINE__,
+         "commas",
+         "\xFF\xFE" + test::utf16le(std::string(1, '\0') + ",z\n501234567890,a\n"),
+         nullptr,
+         "EAN 13",
+         1,
+         {"a.EPS"},
+         "Alert: Import line 1: field 1 holds a NUL byte"},
+        // Records with a name but no code data are refused by their lines, not passed over.
+        {__LINE__,
+         "commas",
+         "501234567890,a\n,b\n  ,c\n400638133393,d\n",
+         nullptr,
+         "EAN 13",
+         1,
+         {"a.EPS", "d.EPS"},
+         "Alert: Import line 3: field 1, the code data, is empty"},
         // Files that never end, or are no files.
         {__LINE__,
          "commas",
@@ -439,6 +460,115 @@ TEST_F(MakeCommandLine, ImportFilesAsUsersHaveThem) {
         // The command line shows no preview, so it leaves no preview file.
         EXPECT_TRUE(filesIn(support).empty());
     }
+}
+
+// A file that cannot be made is named on stderr with the system's reason, on
+// one thread or the writer threads; the run goes on, the other files read
+// back, and the exit status is 2.
+TEST_F(MakeCommandLine, AFileThatCannotBeMadeIsNamedWithItsReason) {
+    std::ofstream(dir_ / "in.csv", std::ios::binary)
+        << "501234567890,a\n400638133393,taken\n978014300723,c\n";
+    for (const char* writers : {"0", "3"}) {
+        SCOPED_TRACE(writers);
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out" / "taken.EPS");
+        const CliRun run = make({"--reset", "--type", "EAN 13", "--import", "commas,in.csv,0,0,1,2,3",
+                                 "--template", "<<1>>", "--save", "eps", "--folder", "out"},
+                                std::string("LUDMARK_EXPORT_WRITERS=") + writers);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("Alert: Error creating file: out/taken.EPS (Is a directory)\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.lines, (std::vector<std::string>{"out/a.EPS", "out/c.EPS"}));
+        const char* decoded[] = {"5012345678900", "9780143007234"};
+        for (std::size_t i = 0; i < run.lines.size() && i < 2; ++i) {
+            const test::RenderResult read = test::renderAndDecode(slurpFile(dir_ / run.lines[i]), "created");
+            ASSERT_TRUE(read.rendered) << read.stderrText;
+            EXPECT_EQ(read.decoded, decoded[i]);
+        }
+        EXPECT_TRUE(fs::is_directory(dir_ / "out" / "taken.EPS"));
+        EXPECT_TRUE(temporaryFiles().empty());
+    }
+}
+
+// The paths on stdout are the run's answer: when they cannot be printed (a
+// full device, stdout closed) the run fails with exit 2 and says so on stderr,
+// and the files it wrote stand whole and read back, nothing of a path in them.
+TEST_F(MakeCommandLine, PathsThatCannotBePrintedAreAFailure) {
+    std::ofstream(dir_ / "in.csv", std::ios::binary) << "501234567890,a\n400638133393,b\n978014300723,c\n";
+    const std::vector<std::string> one{"--type", "EAN 13", "--data",   "501234567890",
+                                       "--save", "eps",    "--folder", "out"};
+    const std::vector<std::string> three{
+        "--reset", "--type", "EAN 13",   "--import", "commas,in.csv,0,0,1,2,3", "--template", "<<1>>",
+        "--save",  "eps",    "--folder", "out"};
+    struct Row {
+        int line;
+        const char* to;
+        std::vector<std::string> args;
+        std::map<std::string, std::string> files;  // name: what it reads as
+        const char* alert;
+    } rows[] = {
+        {__LINE__,
+         ">/dev/full",
+         one,
+         {{"EAN-13-501234567890.EPS", "5012345678900"}},
+         "Alert: Standard output cannot be written (No space left on device): 1 file was written but not "
+         "listed\n"},
+        {__LINE__,
+         ">&-",
+         one,
+         {{"EAN-13-501234567890.EPS", "5012345678900"}},
+         "Alert: Standard output cannot be written (Bad file descriptor): 1 file was written but not "
+         "listed\n"},
+        // An import run tells its paths from the writer threads: all three are counted.
+        {__LINE__,
+         ">/dev/full",
+         three,
+         {{"a.EPS", "5012345678900"}, {"b.EPS", "4006381333931"}, {"c.EPS", "9780143007234"}},
+         "Alert: Standard output cannot be written (No space left on device): 3 files were written but not "
+         "listed\n"},
+        {__LINE__,
+         ">&-",
+         three,
+         {{"a.EPS", "5012345678900"}, {"b.EPS", "4006381333931"}, {"c.EPS", "9780143007234"}},
+         "Alert: Standard output cannot be written (Bad file descriptor): 3 files were written but not "
+         "listed\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
+        const CliRun run = make(r.args, "", r.to);
+        EXPECT_EQ(run.status, 2) << run.err;
+        // The one alert, after the run's progress lines.
+        EXPECT_TRUE(run.err.ends_with(r.alert)) << run.err;
+        EXPECT_EQ(run.err.find("Alert: "), run.err.rfind("Alert: ")) << run.err;
+        std::set<std::string> names;
+        for (const auto& [name, text] : r.files) names.insert(name);
+        EXPECT_EQ(filesIn(dir_ / "out"), names);
+        for (const auto& [name, text] : r.files) {
+            SCOPED_TRACE(name);
+            const std::string bytes = slurpFile(dir_ / "out" / name);
+            EXPECT_EQ(bytes.find("out/"), std::string::npos);
+            const test::RenderResult read = test::renderAndDecode(bytes, "stdout");
+            ASSERT_TRUE(read.rendered) << read.stderrText;
+            EXPECT_EQ(read.decoded, text);
+        }
+        EXPECT_TRUE(temporaryFiles().empty());
+    }
+    // Help, or a verification report, that cannot be printed is a failure too.
+    ASSERT_EQ(make(one).status, 0);
+    for (const char* to : {">/dev/full", ">&-"}) {
+        SCOPED_TRACE(to);
+        const CliRun help = make({"--help"}, "", to);
+        EXPECT_EQ(help.status, 2);
+        EXPECT_EQ(help.err.rfind("Alert: Standard output cannot be written (", 0), 0u) << help.err;
+        const CliRun report = make({"verify", "out/EAN-13-501234567890.EPS"}, "", to);
+        EXPECT_EQ(report.status, 2);
+        EXPECT_NE(report.err.find("Alert: Standard output cannot be written ("), std::string::npos)
+            << report.err;
+    }
+    // Printed, the same report passes.
+    EXPECT_EQ(make({"verify", "out/EAN-13-501234567890.EPS"}).status, 0);
 }
 
 // A long run prints each path as its file is written: killed half-way, it

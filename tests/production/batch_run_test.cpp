@@ -237,7 +237,9 @@ TEST_F(BatchRun, WriterThreadsChangeNothingInASerialRun) {
     EXPECT_EQ(alone.exportFailures, 1);
     ASSERT_EQ(alone.told.size(), 60u);
     EXPECT_EQ(alone.told[1], "EAN-13501234500002.EPS");
-    EXPECT_EQ(alone.told[16], "Alert: Error creating file");
+    // The failure names the file and why, at the same place in both runs.
+    EXPECT_EQ(alone.told[16], "Alert: Error creating file: " + (out_ / "EAN-13501234500017.EPS").string() +
+                                  " (Is a directory)");
     EXPECT_EQ(alone.told[17], "EAN-13501234500018.EPS");
     const Outcome& threaded = outcomes[1];
     EXPECT_EQ(threaded.told, alone.told);
@@ -290,6 +292,66 @@ TEST_F(BatchRun, AnEmptyExpansionMakesNoCodeButMovesTheGauge) {
     EXPECT_EQ(names(r), (V{"a.EPS", "c.EPS"}));
     EXPECT_EQ(gauge_.shown, (V{"Importing codes/3/0"}));
     EXPECT_EQ(gauge_.positions, (std::vector<std::int64_t>{1, 2, 3, 3}));
+    // The record with a name but no code is told, not passed over.
+    EXPECT_EQ(r.refused, 1);
+    EXPECT_EQ(messagesSince(0), V{"Import line 2: field 1, the code data, is empty"});
+}
+
+// A record that holds something but no code data is refused by its line, as
+// a record that cannot be carried whole is; a line that holds nothing at all
+// (an empty line, the end of the file) is no record and is passed over.
+TEST_F(BatchRun, RecordsWithoutCodeDataAreRefusedByLine) {
+    struct Row {
+        int line;
+        std::string records;
+        const char *templ, *name;
+        V expected;
+        V messages;
+    } rows[] = {
+        // Four records give two files, and the other two are named.
+        {__LINE__,
+         "501234567890,a\n,b\n   \t,c\n400638133393,d\n",
+         "<<1>>",
+         "2",
+         {"a.EPS", "d.EPS"},
+         {"Import line 2: field 1, the code data, is empty",
+          "Import line 3: field 1, the code data, is empty"}},
+        {__LINE__, "501234567890,a\n\n   \n400638133393,d", "<<1>>", "2", {"a.EPS", "d.EPS"}, {}},
+        {__LINE__,
+         "501234567890,a,\n,b,\n",
+         "<<1>><<3>>",
+         "2",
+         {"a.EPS"},
+         {"Import line 2: fields 1 and 3, the code data, are empty"}},
+        // Text of the template's own does not stand for the record's data.
+        {__LINE__,
+         "1,a\n,b\n",
+         "50123456789<<1>>",
+         "2",
+         {"a.EPS"},
+         {"Import line 2: field 1, the code data, is empty"}},
+        // With one of the code's fields filled, the record is made.
+        {__LINE__, "5012345,67890,a\n,501234567890,b\n", "<<1>><<2>>", "3", {"a.EPS", "b.EPS"}, {}},
+        // The name alone, with no name field: still a record with no code.
+        {__LINE__, ",b\n", "<<1>>", "0", {}, {"Import line 1: field 1, the code data, is empty"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(out_)) fs::remove(e.path());
+        const std::size_t before = prompter_.shown().size();
+        importPage(writeRecords(r.records), r.templ, "1", r.name, "9");
+        const RunReport report = run();
+        EXPECT_EQ(names(report), r.expected);
+        EXPECT_EQ(report.refused, static_cast<int>(r.messages.size()));
+        EXPECT_EQ(messagesSince(before), r.messages);
+    }
+}
+
+// ASCII text as UTF-32LE code units, without a byte-order mark.
+std::string utf32le(std::string_view ascii) {
+    std::string out;
+    for (const char c : ascii) out += std::string{c, '\0', '\0', '\0'};
+    return out;
 }
 
 TEST_F(BatchRun, ByteOrderMarksAndEncodings) {
@@ -313,6 +375,25 @@ TEST_F(BatchRun, ByteOrderMarksAndEncodings) {
         {__LINE__, "\xFE\xFF", {}, 1, false, "The import file "},
         {__LINE__, "", {}, 1, false, "The import file "},
         {__LINE__, std::string("\xFF\xFE\0\0", 4), {}, 0, true, "The import file "},
+        // UTF-32LE has the mark of UTF-16LE followed by U+0000: what follows decides.
+        {__LINE__,
+         std::string("\xFF\xFE\0\0", 4) + utf32le("501234567890,w\n"),
+         {},
+         0,
+         true,
+         "The import file "},
+        {__LINE__,
+         "\xFF\xFE" + test::utf16le(std::string(1, '\0') + ",n\n501234567890,v\n"),
+         {"v.EPS"},
+         1,
+         false,
+         "Import line 1: field 1 holds a NUL byte"},
+        {__LINE__,
+         "\xFF\xFE" + test::utf16le(std::string(1, '\0') + "501234567890,t\n"),
+         {},
+         1,
+         false,
+         "Import line 1: field 1 holds a NUL byte"},
         // Broken UTF-16 after a good record: that record is made, the rest is not read.
         {__LINE__,
          "\xFF\xFE" + test::utf16le("501234567890,a\r") + std::string("\x00\xDC", 2),

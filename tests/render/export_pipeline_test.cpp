@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,7 @@
 #include "platform/prompter.h"
 #include "render/file_names.h"
 #include "render/sink.h"
-#include "shell/string_table.h"
+#include "shell/file_message.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/service_helpers.h"
 
@@ -74,8 +75,6 @@ class ExportPipelineTest : public DesignFixture {
                                  std::size_t writers, std::size_t messageAfter) {
         Shown shown;
         ScopedServices use(servicesWith(&Services::prompter, &shown.prompter()));
-        char failure[kStringEntrySize] = {};
-        StringResourceGetString(failure, 136, 33);
         const ExportRun exportRun;
         auto told = [&shown, &folder](const std::string& path) {
             shown.line(path.empty() ? "" : fs::relative(path, folder).string());
@@ -101,13 +100,19 @@ class ExportPipelineTest : public DesignFixture {
                 ExportRun::noteWritten(sink->path(), sink->fileIdentity());
                 told(sink->path());
             } else {
-                platform::prompter().showMessage("Alert", failure);
+                platform::prompter().showMessage(
+                    "Alert", fileMessageText(33, sink->path(), systemReason(sink->error())));
                 told("");
             }
             if (i + 1 == messageAfter) platform::prompter().showMessage("Alert", "the run's own message");
         }
         pipeline.reset();
-        return shown.lines();
+        // A failure message names its file: in the folder's terms, as the paths are told.
+        std::vector<std::string> lines = shown.lines();
+        const std::string prefix = folder.string() + "/";
+        for (std::string& l : lines)
+            for (std::size_t at; (at = l.find(prefix)) != std::string::npos;) l.erase(at, prefix.size());
+        return lines;
     }
 
     std::map<std::string, std::string> filesIn(const fs::path& folder) {
@@ -146,6 +151,10 @@ TEST_F(ExportPipelineTest, ARunOnWriterThreadsEqualsTheRunOnOne) {
     ASSERT_EQ(expected.size(), exports.size() + 7 + 1);  // 7 failures with their message, the run's message
     EXPECT_EQ(expected[0], "same.EPS");
     EXPECT_EQ(std::count(expected.begin(), expected.end(), ""), 7);
+    // Each failure names its file and the system's reason.
+    const auto failed = std::find(expected.begin(), expected.end(), "");
+    ASSERT_NE(failed, expected.begin());
+    EXPECT_EQ(*(failed - 1), "Alert: Error creating file: f4.EPS (No space left on device)");
     for (std::size_t writers : {1u, 3u, 8u}) {
         SCOPED_TRACE(writers);
         fs::remove_all(threaded);

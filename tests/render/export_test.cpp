@@ -232,7 +232,8 @@ TEST_F(ExportTest, RasterOfARefusedBuildLeavesNoFile) {
     setGlyphs("XY", "R");
     outer2();
     EXPECT_TRUE(files().empty());
-    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file"});
+    // The file is named; no system reason, as the build, not the file, failed.
+    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file: " + (out_ / "R.PNG").string()});
 }
 
 TEST_F(ExportTest, PcKindBecomesKindTwoForLargeItems) {
@@ -272,6 +273,35 @@ TEST_F(ExportTest, SingleTextFileForARun) {
     EXPECT_EQ(test::slurpFile(out_ / "low"), "12A\r34B\r");
 }
 
+// A code that cannot be added to the run's text file is told, naming the file
+// and why, and the file keeps the lines it had.
+TEST_F(ExportTest, ARunsTextFileThatCannotBeWrittenIsTold) {
+    ScriptedPrompter p;
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
+    ds.tool = 7;
+    ds.background = 1;
+    ds.Hei = 26.26;
+    setGlyphs("A1", "run");
+    outer2();
+    ASSERT_EQ(lastExportedPath(), (out_ / "run").string());
+    // The file is gone when the next code comes.
+    fs::remove(out_ / "run");
+    setGlyphs("A2", "run");
+    outer2();
+    EXPECT_EQ(lastExportedPath(), "");
+    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file: " + (out_ / "run").string() +
+                                                    " (No such file or directory)"});
+    // A failed write leaves the lines there were.
+    std::ofstream(out_ / "run", std::ios::binary) << "A1\r";
+    failExportWritesOnCall(1);
+    setGlyphs("A3", "run");
+    outer2();
+    EXPECT_EQ(messages(p).size(), 2u);
+    EXPECT_EQ(messages(p).back(),
+              "Error creating file: " + (out_ / "run").string() + " (No space left on device)");
+    EXPECT_EQ(test::slurpFile(out_ / "run"), "A1\r");
+}
+
 TEST_F(ExportTest, SecondExportWithoutBuildIsEmpty) {
     ds.tool = 1;
     setGlyphs("XY", "twice");
@@ -301,7 +331,10 @@ TEST_F(ExportTest, FileThatCannotBeMadeGivesMessage33) {
     ds.tool = 1;
     setGlyphs("XY");
     outer2();
-    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file"});
+    // The message names the file and says why it could not be made.
+    EXPECT_EQ(messages(p), std::vector<std::string>{
+                               "Error creating file: " + (out_ / "missing" / "deeper" / "CODE.TXT").string() +
+                               " (No such file or directory)"});
     ds.fileDia = 0;
     ds.outToFile = 3;  // no destination at all
     setGlyphs("XY");
@@ -327,7 +360,8 @@ TEST_F(ExportTest, FailedWriteLeavesNoHalfFile) {
     ds.ill = 1115;
     copyText(ds.title, "whole");
     outer2();
-    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file"});
+    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file: " + (out_ / "whole.PDF").string() +
+                                                    " (No space left on device)"});
     EXPECT_EQ(lastExportedPath(), "");
     EXPECT_EQ(files(), std::vector<std::string>{"whole.PDF"});
     EXPECT_EQ(test::slurpFile(out_ / "whole.PDF"), first);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -253,12 +254,13 @@ TEST_F(RasterExport, FailedRasterKeepsTheOlderFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(out_), fs::directory_iterator{}), 1);
     EXPECT_EQ(lastExportedPath(), "");
     ASSERT_FALSE(messages().empty());
-    EXPECT_EQ(messages().back(), "Error creating file");
+    EXPECT_EQ(messages().back(), "Error creating file: " + (out_ / "R.GIF").string());
 }
 
 TEST_F(RasterExport, UnwritablePathWritesNothing) {
     test::designEan13Item("501234567890");
     EXPECT_FALSE(writeRasterFile((out_ / "no-such-folder" / "x.png").string(), kRasterPng, 600));
+    EXPECT_EQ(errno, ENOENT);  // why, for the message that names the file
     EXPECT_FALSE(fs::exists(out_ / "no-such-folder"));
     EXPECT_FALSE(writeRasterFile((out_ / "x.png").string(), 7, 600));
     EXPECT_FALSE(fs::exists(out_ / "x.png"));

@@ -230,7 +230,8 @@ TEST_F(MainFlow, PreviewResizeExportThenSerialAndImportRuns) {
     ImportCodesView& import = *view().import();
     prompter_.answer(records.string());
     QTest::mouseClick(import.FileNameField()->textView()->viewport(), Qt::LeftButton);
-    EXPECT_EQ(import.FileNameField()->stringValue(), QStringLiteral("Set"));
+    // The field names the file chosen.
+    EXPECT_EQ(import.FileNameField()->stringValue(), QStringLiteral("records.csv"));
     clickAndType(import.ItemsField(), QStringLiteral("<<1>>"));
     clickAndType(import.StartAtField(), QStringLiteral("1"));
     clickAndType(import.DataLengthField(), QStringLiteral("12"));
@@ -247,6 +248,22 @@ TEST_F(MainFlow, PreviewResizeExportThenSerialAndImportRuns) {
     // Nothing was said along the way but the question for the import file.
     ASSERT_EQ(prompter_.shown().size(), 1u);
     EXPECT_EQ(prompter_.shown()[0].kind, platform::ScriptedPrompter::Kind::OpenPanel);
+
+    // A spreadsheet's "Unicode text" (UTF-16LE with its mark) is read as the command line reads it.
+    const fs::path unicode = dataHome() / "unicode.txt";
+    std::ofstream(unicode, std::ios::binary)
+        << "\xFF\xFE" + ludmark::test::utf16le("501234567891,fourth\r\n400638133394,fifth\r\n");
+    prompter_.answer(unicode.string());
+    QTest::mouseClick(import.FileNameField()->textView()->viewport(), Qt::LeftButton);
+    EXPECT_EQ(import.FileNameField()->stringValue(), QStringLiteral("unicode.txt"));
+    before = filesIn(out_);
+    click(import.GenerateImport());
+    EXPECT_EQ(newFiles(before, filesIn(out_)), (std::set<std::string>{"fourth.EPS", "fifth.EPS"}));
+    const ludmark::test::Decoded fifth = readEps(out_ / "fifth.EPS");
+    ASSERT_TRUE(fifth.ok) << fifth.error;
+    EXPECT_EQ(fifth.text.substr(0, 12), "400638133394");
+    ASSERT_EQ(prompter_.shown().size(), 2u);
+    EXPECT_EQ(prompter_.shown()[1].kind, platform::ScriptedPrompter::Kind::OpenPanel);
 }
 
 }  // namespace

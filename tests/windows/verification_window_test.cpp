@@ -116,10 +116,16 @@ TEST_F(VerificationWindowTest, AReportThatCannotBeWrittenIsTold) {
 TEST_F(VerificationWindowTest, AFailedSaveIsTold) {
     prompter_.answer(exportEan13());
     window().VerifyBarcode();
-    prompter_.answer((dataHome() / "no-such-folder" / "report.txt").string());
+    const std::string target = (dataHome() / "no-such-folder" / "report.txt").string();
+    prompter_.answer(target);
     window().SaveResults();
     ASSERT_FALSE(prompter_.shown().empty());
-    EXPECT_EQ(prompter_.shown().back().text, "Error creating file");
+    // The message names the file and says why it could not be made.
+    const std::string told = prompter_.shown().back().text;
+    const std::string start = "Error creating file: " + target + " (";
+    EXPECT_EQ(told.rfind(start, 0), 0u) << told;
+    EXPECT_GT(told.size(), start.size() + 1) << told;
+    EXPECT_EQ(told.back(), ')') << told;
 }
 
 // A verification leaves the design as it was before (the export kind stays
