@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "render/export.h"
 #include "render/geometry.h"
+#include "render/glyph_drawing.h"
 #include "render/output_setup.h"
 #include "render/render_state.h"
 #include "render/services.h"
@@ -20,6 +21,7 @@
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "shell/utilities.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 
@@ -40,6 +42,35 @@ void writeBuildFile(const char* path) {
     EPSout(sink.get(), 0);
     rs.filRef = previous;
     sink->close();
+}
+
+// A decimal as a person writes it: at most two decimals, no trailing zeros.
+std::string plainDecimal(double v) {
+    std::string t = formatFixed(v, 2);
+    while (!t.empty() && t.back() == '0') t.pop_back();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return t;
+}
+
+// A one-row linear symbol whose text (the line under the bars, which grows
+// with the size, and a header line over them) takes the whole height leaves
+// its bars none (they would be drawn upside down, off the page): such a build is
+// refused, naming the height and the room the text takes at this size.
+bool barsHaveHeight() {
+    const SymbolShape shape = codeType(ds.code).shape;
+    if (shape == SymbolShape::kPostalBands) {
+        if (postalBarsBottom() >= 0.0) return true;
+        showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
+                 plainDecimal(postalBarsHeight()) + " points of the " + plainDecimal(ds.Hei) +
+                 " mm height. Raise the height or lower the size.");
+        return false;
+    }
+    if (shape != SymbolShape::kBarRow && shape != SymbolShape::kSmallEan) return true;
+    if (plainBarHeight() > 0.0) return true;
+    showText("The bars have no height: at " + plainDecimal(ds.Siz) + " % the text takes " +
+             plainDecimal(plainBarRoomTaken()) + " points of the " + plainDecimal(ds.Hei) +
+             " mm height. Raise the height (a negative height counts the bars alone) or lower the size.");
+    return false;
 }
 
 }  // namespace
@@ -92,6 +123,7 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     boundDrawingInputs();
     const int built = LUDmark();
     if (built != 0) return built;
+    if (!barsHaveHeight()) return 1;
 
     const SymbolBoxes boxes = measureSymbolBoxes();
     // The item rectangle has 16 bits: a larger symbol saturates it rather than wrap.

@@ -336,6 +336,35 @@ void drawLinearRows(CodebarsFrame& fr) {
 
 }  // namespace
 
+double plainBarHeight() {
+    const std::int32_t ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
+    const SymbolShape shape = codeType(ds.code).shape;
+    const std::int32_t T = shape == SymbolShape::kSmallEan ? 0 : barTextHeight(ts, false);
+    const BarRect b = blockRect(ts, 0, 0, 0.0, 0.0, ds.gline + ds.insetAmount, 0.0, 0, T, false);
+    return b.yT - b.yB;
+}
+
+double postalBarsBottom() {
+    const std::int32_t ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
+    // The item's top in whole points; the bands hang from it, the lowest
+    // (CheckDrop's last row) three text sizes down for Royal Mail, two for
+    // POSTNET.
+    const double top = static_cast<double>(
+        static_cast<std::int64_t>(ds.Hei * kPointsPerMm + 2 * ds.line + 2 * ds.insetAmount));
+    const std::int32_t rows = ds.code == CodeType::kRoyalMail ? 3 : 2;
+    return top - static_cast<double>(rows) * ts;
+}
+
+double postalBarsHeight() {
+    const double top = static_cast<double>(
+        static_cast<std::int64_t>(ds.Hei * kPointsPerMm + 2 * ds.line + 2 * ds.insetAmount));
+    return top - postalBarsBottom();
+}
+
+double plainBarRoomTaken() {
+    return ds.Hei * kPointsPerMm - plainBarHeight();
+}
+
 PathOps pathOps() {
     if (isPdf()) return {" m\r", " l\r", " l\rf\r", " l\rs\r"};
     if (isType3()) return {" moveto\r", " rlineto\r", " rlineto closepath\r", " rlineto closepath\r"};
