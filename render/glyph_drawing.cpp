@@ -336,12 +336,30 @@ void drawLinearRows(CodebarsFrame& fr) {
 
 }  // namespace
 
-double plainBarHeight() {
+namespace {
+
+// A plain bar of the current one-row symbol as the item drawing places it
+// (no guard drop, no add-on top drop).
+BarRect plainBar() {
     const std::int32_t ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
     const SymbolShape shape = codeType(ds.code).shape;
     const std::int32_t T = shape == SymbolShape::kSmallEan ? 0 : barTextHeight(ts, false);
-    const BarRect b = blockRect(ts, 0, 0, 0.0, 0.0, ds.gline + ds.insetAmount, 0.0, 0, T, false);
+    return blockRect(ts, 0, 0, 0.0, 0.0, ds.gline + ds.insetAmount, 0.0, 0, T, false);
+}
+
+}  // namespace
+
+double plainBarHeight() {
+    const BarRect b = plainBar();
     return b.yT - b.yB;
+}
+
+double plainBarOnPage() {
+    const BarRect b = plainBar();
+    // The page: from the baseline shift (whole points) to the height.
+    const double pageBottom = static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust));
+    const double pageTop = ds.Hei * kPointsPerMm;
+    return std::min(std::max(b.yT, b.yB), pageTop) - std::max(std::min(b.yT, b.yB), pageBottom);
 }
 
 double postalBarsBottom() {

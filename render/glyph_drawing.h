@@ -18,10 +18,13 @@ void drawCodebars(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin
 // The height in points of a plain bar of the current one-row linear symbol
 // (no guard drop, no add-on top drop) as the item drawing places it: the bar
 // height less the room kept for the text line (which grows with the
-// magnification) and whatever stands above the bars.  0 or less: the bars
-// have no height.  Read after the build (the bars-alone height mode has then
-// added the text to Hei).
+// magnification) and whatever stands above the bars.  0 or less: the bar is
+// drawn upside down, into the text's room.  Read after the build (the
+// bars-alone height mode has then added the text to Hei).
 double plainBarHeight();
+// How much of that bar stands on the page (between the baseline shift and
+// the height), in points; 0 or less: no bar is seen.
+double plainBarOnPage();
 // Where the lowest band of a postal code (Royal Mail, POSTNET) ends, in
 // points above the item's foot (below 0: off the page), and how tall its
 // bands stand together; both grow with the magnification.

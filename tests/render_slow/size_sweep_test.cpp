@@ -175,10 +175,11 @@ bool proportional(const std::vector<Bar>& got, const std::vector<Bar>& ref, doub
     }
     for (std::size_t i = 0; i < got.size(); ++i) {
         const double left = got[i].left - got[0].left, refLeft = ref[i].left - ref[0].left;
-        if (std::abs(left - k * refLeft) > kTolerance || std::abs(got[i].width() - k * ref[i].width()) > kTolerance) {
+        if (std::abs(left - k * refLeft) > kTolerance ||
+            std::abs(got[i].width() - k * ref[i].width()) > kTolerance) {
             why = "bar " + std::to_string(i) + " at " + std::to_string(left) + " width " +
-                  std::to_string(got[i].width()) + ", 100 % scaled: " + std::to_string(k * refLeft) + " width " +
-                  std::to_string(k * ref[i].width());
+                  std::to_string(got[i].width()) + ", 100 % scaled: " + std::to_string(k * refLeft) +
+                  " width " + std::to_string(k * ref[i].width());
             return false;
         }
     }
@@ -215,9 +216,10 @@ std::vector<std::string> candidateData(const ScriptCodeType& row) {
         if (n == 1) c.push_back("A");
         return c;
     }
-    return {"Ab-1234xyz", "ABC-1234",  "A1234B",       "1234567890",    "(01)09501101530003", "12345678",
-            "1234",       "A",         "BX11LT1A",     "979012345678",  "A12345678",          "PZN-1234567",
-            "PZN-12345678", "1234567890123", "123456789"};
+    return {"Ab-1234xyz",         "ABC-1234",      "A1234B",    "1234567890",
+            "(01)09501101530003", "12345678",      "1234",      "A",
+            "BX11LT1A",           "979012345678",  "A12345678", "PZN-1234567",
+            "PZN-12345678",       "1234567890123", "123456789"};
 }
 
 class SizeSweep : public RenderFixture {
@@ -227,7 +229,7 @@ class SizeSweep : public RenderFixture {
     // height: the 'bHEI' text (empty: the start height, 26.26 mm with its
     // text line; negative: millimetres of bars alone).
     std::optional<std::string> make(const char* name, const std::string& data, int size, const char* save,
-                                    const std::string& height = "") {
+                                    const std::string& height = "", const std::string& options = "") {
         ResetBarcodeDefaults();
         RunReport report;
         report.writePreview = false;
@@ -237,6 +239,7 @@ class SizeSweep : public RenderFixture {
                           {"bSav", save},
                           {"bTat", out_.string()}};
         if (!height.empty()) record.push_back({"bHEI", height});
+        if (!options.empty()) record.push_back({"bOpt", options});
         const std::size_t shownBefore = prompter_.shown().size();
         handleMakeEvent(MakeEvent{{record}}, &report);
         lastMessage_.clear();
@@ -424,6 +427,33 @@ TEST_F(SizeSweep, ASizeThatLeavesNoBarHeightIsRefusedNamingTheHeight) {
     EXPECT_TRUE(make("Code 128", "Ab-1234xyz", 1000, "eps", "90").has_value()) << lastMessage_;
     // Where it began: 188 % at the start height builds whole.
     EXPECT_TRUE(make("Code 128", "Ab-1234xyz", 188, "eps").has_value()) << lastMessage_;
+}
+
+TEST_F(SizeSweep, ASymbolWiderThanAnItemCanBeIsRefusedNamingTheLimit) {
+    // 200 characters of Code 128: 4211 points wide at 100 %, 42096 at
+    // 1000 %, past the 32767 points an item holds (its marks and gauges
+    // were drawn at wrapped positions); 500 % fits and keeps every bar.
+    const std::string data = [] {
+        std::string d;
+        for (int k = 0; k < 20; ++k) d += "ABCDEFGHIJ";
+        return d;
+    }();
+    EXPECT_FALSE(make("Code 128", data, 1000, "eps", "-20").has_value());
+    EXPECT_EQ(lastMessage_,
+              "The symbol is too wide: at 1000 % it is 42096 points (14.85 m), and a symbol is at most 32767 "
+              "points (11.56 m). Lower the size or shorten the data.");
+    EXPECT_TRUE(fs::is_empty(out_));
+    const auto hundred = make("Code 128", data, 100, "eps", "-20");
+    const auto five = make("Code 128", data, 500, "eps", "-20", "CutMarks,HGauges");
+    ASSERT_TRUE(hundred && five) << lastMessage_;
+    expectInProportion(drawingOf(*five), drawingOf(*hundred), 500);
+    // Nothing of the item stands left of the page.
+    for (const std::string& line : splitLines(*five)) {
+        const auto w = words(line);
+        if (w.size() >= 3 && number(w[0]) && number(w[1])) {
+            EXPECT_GT(*number(w[0]), -2.0) << line;
+        }
+    }
 }
 
 }  // namespace
