@@ -10,8 +10,10 @@
 
 #include "dispatch/dispatcher.h"
 #include "platform/folders.h"
+#include "render/eps_headers.h"
 #include "render/export.h"
 #include "render/geometry.h"
+#include "render/glyph_drawing.h"
 #include "render/output_setup.h"
 #include "render/render_state.h"
 #include "render/services.h"
@@ -20,6 +22,7 @@
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "shell/utilities.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 
@@ -40,6 +43,59 @@ void writeBuildFile(const char* path) {
     EPSout(sink.get(), 0);
     rs.filRef = previous;
     sink->close();
+}
+
+// A decimal as a person writes it: at most two decimals, no trailing zeros.
+std::string plainDecimal(double v) {
+    std::string t = formatFixed(v, 2);
+    while (!t.empty() && t.back() == '0') t.pop_back();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return t;
+}
+
+// A one-row linear symbol whose text (the line under the bars, which grows
+// with the size, and a header line over them) takes the whole height leaves
+// its bars none (they would be drawn upside down, into the text's room or
+// above the page), and one whose bars stand wholly off the page shows none:
+// such a build is refused, naming the height and the room the text takes at
+// this size.  Postal bands that would hang below the page are refused alike.
+bool barsHaveHeight() {
+    if (isTextLineSymbol()) return true;  // set as one line of text, no bars
+    const SymbolShape shape = codeType(ds.code).shape;
+    if (shape == SymbolShape::kPostalBands) {
+        const double pageBottom =
+            std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));
+        if (postalBarsBottom() >= pageBottom) return true;
+        showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
+                 plainDecimal(postalBarsHeight()) + " points of the " + plainDecimal(ds.Hei) +
+                 " mm height. Raise the height or lower the size.");
+        return false;
+    }
+    if (shape != SymbolShape::kBarRow && shape != SymbolShape::kSmallEan) return true;
+    if (plainBarHeight() > 0.0 && plainBarOnPage() > 0.0) return true;
+    showText("The bars have no height: at " + plainDecimal(ds.Siz) + " % the text takes " +
+             plainDecimal(plainBarRoomTaken()) + " points of the " + plainDecimal(ds.Hei) +
+             " mm height. Raise the height (a negative height counts the bars alone) or lower the size.");
+    return false;
+}
+
+// The largest item in points: its rectangle has 16 bits (and a PDF 1.3
+// reader need take no number beyond it).
+constexpr std::int64_t kLargestItem = 32767;
+
+// A symbol wider or taller than an item can be (long data at a large size)
+// is refused, naming its extent and the limit, rather than drawn with its
+// marks, gauges and frame at wrapped positions.
+bool fitsTheItem(const SymbolBox& box) {
+    const std::int64_t w = box.width(), h = box.height();
+    if (w <= kLargestItem && h <= kLargestItem) return true;
+    const bool wide = w > kLargestItem;
+    const std::int64_t extent = wide ? w : h;
+    showText("The symbol is too " + std::string(wide ? "wide" : "tall") + ": at " + plainDecimal(ds.Siz) +
+             " % it is " + formatInt(extent) + " points (" + plainDecimal(extent * 0.0254 / 72.0) +
+             " m), and a symbol is at most " + formatInt(kLargestItem) +
+             " points (11.56 m). Lower the size or shorten the data.");
+    return false;
 }
 
 }  // namespace
@@ -92,8 +148,10 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     boundDrawingInputs();
     const int built = LUDmark();
     if (built != 0) return built;
+    if (!barsHaveHeight()) return 1;
 
     const SymbolBoxes boxes = measureSymbolBoxes();
+    if (!fitsTheItem(boxes.point)) return 1;
     // The item rectangle has 16 bits: a larger symbol saturates it rather than wrap.
     const auto to16 = [](std::int64_t v) {
         return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767));

@@ -336,6 +336,53 @@ void drawLinearRows(CodebarsFrame& fr) {
 
 }  // namespace
 
+namespace {
+
+// A plain bar of the current one-row symbol as the item drawing places it
+// (no guard drop, no add-on top drop).
+BarRect plainBar() {
+    const std::int32_t ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
+    const SymbolShape shape = codeType(ds.code).shape;
+    const std::int32_t T = shape == SymbolShape::kSmallEan ? 0 : barTextHeight(ts, false);
+    return blockRect(ts, 0, 0, 0.0, 0.0, ds.gline + ds.insetAmount, 0.0, 0, T, false);
+}
+
+}  // namespace
+
+double plainBarHeight() {
+    const BarRect b = plainBar();
+    return b.yT - b.yB;
+}
+
+double plainBarOnPage() {
+    const BarRect b = plainBar();
+    // The page: from the baseline shift (whole points) to the height.
+    const double pageBottom = static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust));
+    const double pageTop = ds.Hei * kPointsPerMm;
+    return std::min(std::max(b.yT, b.yB), pageTop) - std::max(std::min(b.yT, b.yB), pageBottom);
+}
+
+double postalBarsBottom() {
+    const std::int32_t ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
+    // The item's top in whole points; the bands hang from it, the lowest
+    // (CheckDrop's last row) three text sizes down for Royal Mail, two for
+    // POSTNET.
+    const double top = static_cast<double>(
+        static_cast<std::int64_t>(ds.Hei * kPointsPerMm + 2 * ds.line + 2 * ds.insetAmount));
+    const std::int32_t rows = ds.code == CodeType::kRoyalMail ? 3 : 2;
+    return top - static_cast<double>(rows) * ts;
+}
+
+double postalBarsHeight() {
+    const double top = static_cast<double>(
+        static_cast<std::int64_t>(ds.Hei * kPointsPerMm + 2 * ds.line + 2 * ds.insetAmount));
+    return top - postalBarsBottom();
+}
+
+double plainBarRoomTaken() {
+    return ds.Hei * kPointsPerMm - plainBarHeight();
+}
+
 PathOps pathOps() {
     if (isPdf()) return {" m\r", " l\r", " l\rf\r", " l\rs\r"};
     if (isType3()) return {" moveto\r", " rlineto\r", " rlineto closepath\r", " rlineto closepath\r"};

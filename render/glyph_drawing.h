@@ -15,6 +15,25 @@ namespace ludmark {
 void drawCodebars(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin, std::int32_t item,
                   std::int32_t yOrigin, double top, double right, double lineOffset);
 
+// The height in points of a plain bar of the current one-row linear symbol
+// (no guard drop, no add-on top drop) as the item drawing places it: the bar
+// height less the room kept for the text line (which grows with the
+// magnification) and whatever stands above the bars.  0 or less: the bar is
+// drawn upside down, into the text's room.  Read after the build (the
+// bars-alone height mode has then added the text to Hei).
+double plainBarHeight();
+// How much of that bar stands on the page (between the baseline shift and
+// the height), in points; 0 or less: no bar is seen.
+double plainBarOnPage();
+// Where the lowest band of a postal code (Royal Mail, POSTNET) ends, in
+// points above the item's foot (below 0: off the page), and how tall its
+// bands stand together; both grow with the magnification.
+double postalBarsBottom();
+double postalBarsHeight();
+// The points of the height (Hei) that the plain bar does not take: the text
+// line, a header line above the bars, bearer lines and inset.
+double plainBarRoomTaken();
+
 // Micrometres of space glyphs at the start of chNum, up to the first glyph
 // whose width is not negative.
 std::int32_t getLeftMarginEPS();

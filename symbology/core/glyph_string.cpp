@@ -102,6 +102,14 @@ bool copyRow(std::int64_t from, std::int64_t len) {
     return true;
 }
 
+// A copy of the first row (len bytes with its CR) that the drawing needs:
+// bound by the buffer alone.  False (nothing written) when it does not fit.
+bool copyFirstRow(std::int64_t len) {
+    if (len <= 0 || ds.cu_len + len > static_cast<std::int64_t>(kGlyphCapacity)) return false;
+    for (std::int64_t i = 0; i < len; ++i) glyphPut(ds.chNum[i]);
+    return true;
+}
+
 unsigned char bwBar(int base) {
     return static_cast<unsigned char>(base + ds.BW);
 }
@@ -210,11 +218,19 @@ int Vector(std::int64_t unit) {
     ds.glastbar = i < 0 ? 0 : i;
 
     glyphPut(kCR);
-    if (count < H) {
-        while (count <= H && ds.cu_len < kRowLimit) {
-            if (!copyRow(0, n + 1)) break;  // a copy that would not fit is not made
-            count += h;
-        }
+    // The drawing reads the bars from the second row, and ITF-6 ends its last
+    // row without CR (its text row follows it): those copies are made whatever
+    // the magnification, within the buffer rather than the repeaters' limit.
+    // A large magnification (a row taller than half the bar height) or a long
+    // row must still leave a whole symbol, never one bar of the text row.
+    const int required = ds.code == CodeType::kItf6 ? 2 : 1;
+    for (int copies = 0; copies < required; ++copies) {
+        if (!copyFirstRow(n + 1)) break;
+        count += h;
+    }
+    while (count <= H && ds.cu_len < kRowLimit) {
+        if (!copyRow(0, n + 1)) break;  // a copy that would not fit is not made
+        count += h;
     }
     if (ds.code == CodeType::kItf6 && ds.cu_len > 0) --ds.cu_len;
     return 0;

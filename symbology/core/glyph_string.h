@@ -28,7 +28,10 @@ std::int32_t charToWidth(std::int32_t glyph);
 
 // Ends the bar row and repeats it up to the bar height; unit is the height of
 // one row in micrometres at 100 %.  Keeps the row count within the height,
-// stops at kGlyphRowLimit bytes, drops the final CR for code type 14.
+// stops at kGlyphRowLimit bytes, drops the final CR for code type 14.  The
+// copies the drawing reads (the second row; for code type 14 a third, which
+// carries its text) are made at any magnification and row length the buffer
+// holds.
 // Sets ds.glastbar.  Returns 0.
 int Vector(std::int64_t unit);
 // EAN-13/EAN-8/UPC-A row repetition: ends the first row and copies it (the

@@ -767,10 +767,15 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
 TEST_F(MakeCommandLine, TheEdgesOfEachRangeAreTaken) {
     for (const std::vector<std::string>& args : {
              std::vector<std::string>{"--size", "10"},
-             std::vector<std::string>{"--size", "1000"},
+             // At 1000 % the text line takes 100 points: 20 mm of bars alone
+             // (the start height of 26.26 mm leaves the bars none on the page: refused).
+             std::vector<std::string>{"--size", "1000", "--height", "-20"},
              std::vector<std::string>{"--height", "-200"},
              std::vector<std::string>{"--bwr", "-999"},
-             std::vector<std::string>{"--options", "Inset=50,ExMarg=50,FSize=999,Line=100,Baseline=-100"},
+             // 999-point text and 100-point lines: 200 mm of bars alone keep
+             // the bars their height.
+             std::vector<std::string>{"--options", "Inset=50,ExMarg=50,FSize=999,Line=100,Baseline=-100",
+                                      "--height", "-200"},
              std::vector<std::string>{"--colour", "100 100 100 100"},
          }) {
         SCOPED_TRACE(args[0] + " " + args[1]);

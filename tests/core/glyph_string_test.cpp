@@ -160,12 +160,18 @@ TEST_F(GlyphString, VectorRowCounts) {
     const Row rows[] = {
         // count starts at 7.054 mm and passes 26.26 mm after the sixth copy
         {"26.26mm at 100%, unit 3527", 26.26, 100, 3527, 7},
-        // two rows (14.11 mm) already pass 12 mm: no copy
-        {"12mm at 100%, unit 7055", 12, 100, 7055, 1},
+        // two rows (14.11 mm) already pass 12 mm: only the copy the drawing reads
+        {"12mm at 100%, unit 7055", 12, 100, 7055, 2},
         // rows of 1.7635 mm: 13 copies bring 15 row heights past 26.26 mm
         {"26.26mm at 50%, unit 3527", 26.26, 50, 3527, 14},
-        // exactly two row heights: the count is not below the height, no copy
-        {"7.054mm at 100%, unit 3527", 7.054, 100, 3527, 1},
+        // exactly two row heights: the count is not below the height, only
+        // the copy the drawing reads
+        {"7.054mm at 100%, unit 3527", 7.054, 100, 3527, 2},
+        // large magnifications: the row is taller than the bar height, the
+        // drawing still finds its second row (it once drew the text row)
+        {"26.26mm at 188%, unit 7055", 26.26, 188, 7055, 2},
+        {"26.26mm at 1000%, unit 3527", 26.26, 1000, 3527, 2},
+        {"0.01mm at 1000%, unit 7055", 0.01, 1000, 7055, 2},
         // 33 mm, 7.055 mm rows: 2 rows 14.11, copies at 14.11, 21.165, 28.22 (> 33 after 3)
         {"33mm at 100%, unit 7055", 33, 100, 7055, 4},
     };
@@ -220,6 +226,41 @@ TEST_F(GlyphString, VectorForItf6DropsTheLastCR) {
     const auto split = splitRows(g);
     EXPECT_EQ(split.rows.size(), 4u);
     EXPECT_EQ(split.tail, bar);
+}
+
+TEST_F(GlyphString, VectorForItf6AtLargeSizesKeepsTheRowsItsDrawingReads) {
+    // The second row is drawn, the last (no CR) carries the text: three rows
+    // at any magnification.
+    ds.code = 14;
+    ds.Hei = 10;
+    const std::string bar = bytes({160, 130, 128, 140, 160});
+    for (const double siz : {284.0, 400.0, 1000.0}) {
+        SCOPED_TRACE(siz);
+        ds.cu_len = 0;
+        ds.Siz = siz;
+        glyphAppend(bar);
+        Vector(1763);
+        const auto split = splitRows(currentGlyphs());
+        ASSERT_EQ(split.rows.size(), 2u);
+        EXPECT_EQ(split.rows[1], bar);
+        EXPECT_EQ(split.tail, bar);
+    }
+}
+
+TEST_F(GlyphString, VectorCopiesARowLongerThanHalfTheRowLimit) {
+    // A row that fits the row limit once (the encoders' check) but not twice
+    // still gets the copy the drawing reads; no more.
+    for (const double hei : {5.0, 200.0}) {
+        SCOPED_TRACE(hei);
+        ds.cu_len = 0;
+        ds.Hei = hei;
+        const std::string bar(6000, static_cast<char>(130));
+        glyphAppend(bar);
+        Vector(3527);
+        const auto split = splitRows(currentGlyphs());
+        ASSERT_EQ(split.rows.size(), 2u);
+        EXPECT_EQ(split.rows[1], bar);
+    }
 }
 
 TEST_F(GlyphString, VectorNeverPassesTheRowLimit) {

@@ -1,0 +1,460 @@
+// Every linear code-type name at the sizes a user may ask for, 10 % to
+// 1000 %: the exported symbol keeps every bar, its bars and spaces grow in
+// proportion to the size, the page holds them, and zxing-cpp reads the
+// rendered page (Ghostscript for EPS, pdftoppm for PDF) as it reads 100 %.
+// Large sizes once left a one-bar symbol on a narrow page (the glyph string
+// had no second row for the drawing to read).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/make_handler.h"
+#include "platform/prompter.h"
+#include "production/script_names.h"
+#include "symbology/core/catalogue.h"
+#include "symbology/core/code_types.h"
+#include "symbology/core/design_state.h"
+#include "tests/render/pdf_check.h"
+#include "tests/support/barcode_image.h"
+#include "tests/support/raster_scan.h"
+#include "tests/support/render_fixture.h"
+#include "tests/support/service_helpers.h"
+
+namespace ludmark::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSizes[] = {10, 50, 100, 187, 188, 200, 400, 1000};
+
+// One bar as drawn: left and right edge, and the top and bottom of the path
+// (its first and third corner), in points.
+struct Bar {
+    double left = 0.0, right = 0.0;
+    double top = 0.0, bottom = 0.0;
+    int corners = 0;
+    double width() const { return right - left; }
+};
+
+struct Drawing {
+    std::vector<Bar> bars;
+    double pageWidth = 0.0, pageHeight = 0.0;
+};
+
+std::vector<std::string> splitLines(const std::string& doc) {
+    std::vector<std::string> lines;
+    std::string cur;
+    for (const char c : doc) {
+        if (c == '\r' || c == '\n') {
+            if (!cur.empty()) lines.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) lines.push_back(cur);
+    return lines;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (const char c : line) {
+        if (c == ' ') {
+            if (!cur.empty()) out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+std::optional<double> number(const std::string& word) {
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    if (end == word.c_str() || *end != '\0') return std::nullopt;
+    return v;
+}
+
+// The bar rectangles between the writers' "Barcode" and "End Data" comments
+// (each a path of corners that starts with a move) and the page width of the
+// EPS bounding box or the PDF media box.
+Drawing drawingOf(const std::string& doc) {
+    Drawing d;
+    bool inBars = false;
+    std::optional<Bar> bar;
+    auto finish = [&] {
+        if (bar) d.bars.push_back(*bar);
+        bar.reset();
+    };
+    for (const std::string& line : splitLines(doc)) {
+        if (line.rfind("%%BoundingBox:", 0) == 0) {
+            const auto w = words(line);
+            if (w.size() >= 5) {
+                d.pageWidth = number(w[3]).value_or(0.0);
+                d.pageHeight = number(w[4]).value_or(0.0);
+            }
+        }
+        if (const auto at = line.find("/MediaBox [0 0 "); at != std::string::npos) {
+            const auto w = words(line.substr(at + 15));
+            if (w.size() >= 2) {
+                d.pageWidth = number(w[0]).value_or(0.0);
+                std::string h = w[1];
+                if (!h.empty() && h.back() == ']') h.pop_back();
+                d.pageHeight = number(h).value_or(0.0);
+            }
+        }
+        if (line == "%%Barcode: Barcode") {
+            inBars = true;
+            continue;
+        }
+        if (line == "%%Barcode: End Data") {
+            finish();
+            inBars = false;
+            continue;
+        }
+        if (!inBars) continue;
+        const auto w = words(line);
+        if (w.size() < 3) continue;
+        const auto x = number(w[0]);
+        const auto y = number(w[1]);
+        if (!x || !y) continue;
+        if (w.back() == "m" || w.back() == "moveto") {
+            finish();
+            bar = Bar{*x, *x, *y, *y, 1};
+        } else if (bar) {
+            bar->left = std::min(bar->left, *x);
+            bar->right = std::max(bar->right, *x);
+            if (++bar->corners == 3) bar->bottom = *y;
+        }
+    }
+    finish();
+    return d;
+}
+
+// Narrow ('n') or wide ('w') for every bar and every space between bars, from
+// the narrowest of each: the layout a two-width code keeps whatever wide
+// element its magnification chooses.
+std::string widthClasses(const std::vector<Bar>& bars) {
+    if (bars.empty()) return {};
+    double narrowBar = bars[0].width(), narrowSpace = 1e300;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        narrowBar = std::min(narrowBar, bars[i].width());
+        if (i > 0) narrowSpace = std::min(narrowSpace, bars[i].left - bars[i - 1].right);
+    }
+    std::string out;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        if (i > 0) out += bars[i].left - bars[i - 1].right > 1.5 * narrowSpace ? 'w' : 'n';
+        out += bars[i].width() > 1.5 * narrowBar ? 'w' : 'n';
+    }
+    return out;
+}
+
+double narrowestBar(const std::vector<Bar>& bars) {
+    double n = 1e300;
+    for (const Bar& b : bars) n = std::min(n, b.width());
+    return n;
+}
+
+// Every bar edge, from the first bar's left edge, k times the reference's
+// (within a thousandth of a point, far below a module at 10 %).
+bool proportional(const std::vector<Bar>& got, const std::vector<Bar>& ref, double k, std::string& why) {
+    constexpr double kTolerance = 0.001;
+    if (got.size() != ref.size()) {
+        why = std::to_string(got.size()) + " bars, " + std::to_string(ref.size()) + " at 100 %";
+        return false;
+    }
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const double left = got[i].left - got[0].left, refLeft = ref[i].left - ref[0].left;
+        if (std::abs(left - k * refLeft) > kTolerance ||
+            std::abs(got[i].width() - k * ref[i].width()) > kTolerance) {
+            why = "bar " + std::to_string(i) + " at " + std::to_string(left) + " width " +
+                  std::to_string(got[i].width()) + ", 100 % scaled: " + std::to_string(k * refLeft) +
+                  " width " + std::to_string(k * ref[i].width());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isLinear(std::int32_t code) {
+    switch (codeType(code).shape) {
+        case SymbolShape::kBarRow:
+        case SymbolShape::kSmallEan:
+        case SymbolShape::kPostalBands:
+        case SymbolShape::kStackedRows:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string digitsOf(std::size_t n, std::string_view lead = "") {
+    std::string s(lead);
+    while (s.size() < n) s += static_cast<char>('1' + s.size() % 9);
+    s.resize(n);
+    return s;
+}
+
+// Data to try for a name, in order: the first that builds at 100 % is used.
+std::vector<std::string> candidateData(const ScriptCodeType& row) {
+    if (row.gglen > 0) {
+        const auto n = static_cast<std::size_t>(row.gglen);
+        std::vector<std::string> c = {digitsOf(n),      digitsOf(n, "978"), digitsOf(n, "977"),
+                                      digitsOf(n, "0"), digitsOf(n, "50"),  std::string(n, '0') + "1234"};
+        c.back().erase(0, 4);
+        if (n == 11) c.push_back("01200000345");  // UPC-E: 01234505
+        if (n == 1) c.push_back("A");
+        return c;
+    }
+    return {"Ab-1234xyz",         "ABC-1234",      "A1234B",    "1234567890",
+            "(01)09501101530003", "12345678",      "1234",      "A",
+            "BX11LT1A",           "979012345678",  "A12345678", "PZN-1234567",
+            "PZN-12345678",       "1234567890123", "123456789"};
+}
+
+class SizeSweep : public RenderFixture {
+   protected:
+    // One make event, as the command line sends it; the written file's text,
+    // or nothing when no file was written.
+    // height: the 'bHEI' text (empty: the start height, 26.26 mm with its
+    // text line; negative: millimetres of bars alone).
+    std::optional<std::string> make(const char* name, const std::string& data, int size, const char* save,
+                                    const std::string& height = "", const std::string& options = "") {
+        ResetBarcodeDefaults();
+        RunReport report;
+        report.writePreview = false;
+        MakeRecord record{{"type", name},
+                          {"pnam", data},
+                          {"Psiz", std::to_string(size)},
+                          {"bSav", save},
+                          {"bTat", out_.string()}};
+        if (!height.empty()) record.push_back({"bHEI", height});
+        if (!options.empty()) record.push_back({"bOpt", options});
+        const std::size_t shownBefore = prompter_.shown().size();
+        handleMakeEvent(MakeEvent{{record}}, &report);
+        lastMessage_.clear();
+        for (std::size_t i = shownBefore; i < prompter_.shown().size(); ++i)
+            lastMessage_ += prompter_.shown()[i].text;
+        EXPECT_EQ(report.refused + report.built, 1);
+        if (report.refused != 0) {
+            EXPECT_TRUE(report.written.empty());
+            return std::nullopt;
+        }
+        EXPECT_EQ(report.written.size(), 1u);
+        if (report.written.size() != 1) return std::nullopt;
+        std::string doc = slurpFile(report.written[0]);
+        fs::remove(report.written[0]);
+        return doc;
+    }
+
+    void SetUp() override {
+        RenderFixture::SetUp();
+        out_ = dataHome() / "sweep";
+        fs::create_directories(out_);
+    }
+
+    platform::ScriptedPrompter prompter_;
+    ScopedServices usePrompter_{servicesWith(&Services::prompter, &prompter_)};
+    fs::path out_;
+    std::string lastMessage_;  // what the last make showed
+};
+
+// Checks one drawing against the drawing of the same symbol at 100 %.
+void expectInProportion(const Drawing& d, const Drawing& base, int size) {
+    const double k = size / 100.0;
+    std::string why;
+    if (!proportional(d.bars, base.bars, k, why)) {
+        // Below 100 % a two-width code may choose a narrower wide element:
+        // the layout stays, the narrow element scales.
+        ASSERT_LT(size, 100) << why;
+        ASSERT_EQ(widthClasses(d.bars), widthClasses(base.bars)) << why;
+        EXPECT_NEAR(narrowestBar(d.bars), k * narrowestBar(base.bars), 0.001) << why;
+    }
+    ASSERT_FALSE(d.bars.empty());
+    // The page holds every bar, each standing upright.
+    EXPECT_GE(d.pageWidth, d.bars.back().right - 1e-6);
+    for (const Bar& b : d.bars) {
+        ASSERT_GE(b.left, 0.0);
+        ASSERT_GT(b.top, b.bottom) << "a bar of no height";
+        ASSERT_GE(b.bottom, -1e-6);
+        ASSERT_LE(b.top, d.pageHeight + 1e-6);
+    }
+    if (size >= 100) {
+        EXPECT_GE(d.pageWidth, k * (base.bars.back().right - base.bars[0].left));
+    }
+}
+
+TEST_F(SizeSweep, EveryLinearNameKeepsEveryBarInProportionAtEverySize) {
+    std::vector<std::string> unbuilt;
+    int checked = 0, refusedForHeight = 0;
+    for (const ScriptCodeType& row : scriptCodeTypes()) {
+        if (!isLinear(row.code)) continue;
+        const char* name = row.names[0];
+        SCOPED_TRACE(name);
+        std::string data;
+        std::optional<std::string> ref;
+        for (const std::string& candidate : candidateData(row)) {
+            ref = make(name, candidate, 100, "eps");
+            if (ref && !drawingOf(*ref).bars.empty()) {
+                data = candidate;
+                break;
+            }
+        }
+        if (data.empty()) {
+            unbuilt.push_back(name);
+            continue;
+        }
+        SCOPED_TRACE(data);
+        // At the start height every size builds in proportion or is refused
+        // for want of bar height (its text line grows with the size); with
+        // 80 mm of bars alone (room for a header line above the bars at
+        // 1000 % too) every size builds.
+        for (const std::string height : {"", "-80"}) {
+            SCOPED_TRACE("height " + height);
+            const auto base100 = make(name, data, 100, "eps", height);
+            ASSERT_TRUE(base100.has_value()) << lastMessage_;
+            const Drawing base = drawingOf(*base100);
+            for (const int size : kSizes) {
+                SCOPED_TRACE(size);
+                for (const char* save : {"eps", "pdf"}) {
+                    // PDF at the sizes that collapsed; EPS at all.
+                    if (std::string_view(save) == "pdf" && size != 188 && size != 1000) continue;
+                    SCOPED_TRACE(save);
+                    const auto doc = make(name, data, size, save, height);
+                    if (!doc) {
+                        // Postal bands take no bars-alone height: the start
+                        // height is all they have.
+                        ASSERT_TRUE(height.empty() || codeType(row.code).shape == SymbolShape::kPostalBands)
+                            << lastMessage_;
+                        ASSERT_TRUE(lastMessage_.starts_with("The bars have no height") ||
+                                    lastMessage_.starts_with("The bars do not fit the height"))
+                            << lastMessage_;
+                        ++refusedForHeight;
+                        continue;
+                    }
+                    expectInProportion(drawingOf(*doc), base, size);
+                    if (::testing::Test::HasFatalFailure()) return;
+                }
+            }
+        }
+        ++checked;
+    }
+    EXPECT_TRUE(unbuilt.empty()) << "no datum built for " << ::testing::PrintToString(unbuilt);
+    EXPECT_GT(checked, 60);
+    // The refusal is there: 1000 % leaves no bar in the start height.
+    EXPECT_GT(refusedForHeight, 0);
+}
+
+// The rendered page as zxing-cpp reads it, at a resolution that gives the
+// page about 2400 pixels across whatever its size.
+std::string renderedText(const std::string& doc, bool pdf, ZXing::BarcodeFormat format, std::string& errors) {
+    const Drawing d = drawingOf(doc);
+    if (d.pageWidth <= 0.0) return {};
+    const int dpi = std::clamp(static_cast<int>(2400.0 * 72.0 / d.pageWidth), 30, 6000);
+    const GrayImage img = pdf ? rasterizePdf(doc, dpi, errors) : rasterizeEps(doc, dpi, errors);
+    if (img.width == 0) return {};
+    return decode(withMargin(img, 100), format).text;
+}
+
+TEST_F(SizeSweep, EveryReadableLinearTypeReadsAtEverySize) {
+    struct Row {
+        const char* name;
+        const char* data;
+        ZXing::BarcodeFormat format;
+        const char* read;
+    };
+    const Row rows[] = {
+        {"Code 128", "Ab-1234xyz", ZXing::BarcodeFormat::Code128, "Ab-1234xyz"},
+        {"GS1 128", "(01)09501101530003", ZXing::BarcodeFormat::Code128, "0109501101530003"},
+        {"Code 39", "ABC-1234", ZXing::BarcodeFormat::Code39, "ABC-1234"},
+        {"Code 93", "ABC-1234", ZXing::BarcodeFormat::Code93, "ABC-1234"},
+        {"Codabar", "1234567890", ZXing::BarcodeFormat::Codabar, nullptr},
+        {"ITF", "123456789", ZXing::BarcodeFormat::ITF, nullptr},
+        {"ITF 14", "1234567890123", ZXing::BarcodeFormat::ITF, "12345678901231"},
+        {"EAN 13", "501234567890", ZXing::BarcodeFormat::EAN13, "5012345678900"},
+        {"UPC A", "01234567890", ZXing::BarcodeFormat::UPCA, "012345678905"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string atHundred;
+        for (const int size : {100, 10, 50, 187, 188, 200, 400, 1000}) {
+            SCOPED_TRACE(size);
+            // Bars of 15 mm alone: every size builds (the start height
+            // leaves the largest sizes no bar height), and the symbol is
+            // not too tall for the reader.
+            for (const bool pdf : {false, true}) {
+                if (pdf && size != 188 && size != 1000) continue;
+                SCOPED_TRACE(pdf ? "pdf" : "eps");
+                const auto doc = make(r.name, r.data, size, pdf ? "pdf" : "eps", "-15");
+                ASSERT_TRUE(doc.has_value()) << lastMessage_;
+                std::string errors;
+                const std::string read = renderedText(*doc, pdf, r.format, errors);
+                EXPECT_EQ(errors, "");
+                if (size == 100 && !pdf) {
+                    atHundred = read;
+                    ASSERT_FALSE(atHundred.empty());
+                    if (r.read) {
+                        EXPECT_EQ(read, r.read);
+                    }
+                }
+                EXPECT_EQ(read, atHundred);
+            }
+        }
+    }
+}
+
+TEST_F(SizeSweep, ASizeThatLeavesNoBarHeightIsRefusedNamingTheHeight) {
+    // The start height is 26.26 mm (74.4 points) with its text line; at
+    // 1000 % Code 128's text line takes 200 points.
+    EXPECT_FALSE(make("Code 128", "Ab-1234xyz", 1000, "eps").has_value());
+    EXPECT_EQ(lastMessage_,
+              "The bars have no height: at 1000 % the text takes 200 points of the 26.26 mm height. "
+              "Raise the height (a negative height counts the bars alone) or lower the size.");
+    EXPECT_TRUE(fs::is_empty(out_));
+    // The same size with the bars' own height, and a height that holds the
+    // text line, build.
+    EXPECT_TRUE(make("Code 128", "Ab-1234xyz", 1000, "eps", "-10").has_value()) << lastMessage_;
+    EXPECT_TRUE(make("Code 128", "Ab-1234xyz", 1000, "eps", "90").has_value()) << lastMessage_;
+    // Where it began: 188 % at the start height builds whole.
+    EXPECT_TRUE(make("Code 128", "Ab-1234xyz", 188, "eps").has_value()) << lastMessage_;
+}
+
+TEST_F(SizeSweep, ASymbolWiderThanAnItemCanBeIsRefusedNamingTheLimit) {
+    // 200 characters of Code 128: 4211 points wide at 100 %, 42096 at
+    // 1000 %, past the 32767 points an item holds (its marks and gauges
+    // were drawn at wrapped positions); 500 % fits and keeps every bar.
+    const std::string data = [] {
+        std::string d;
+        for (int k = 0; k < 20; ++k) d += "ABCDEFGHIJ";
+        return d;
+    }();
+    EXPECT_FALSE(make("Code 128", data, 1000, "eps", "-20").has_value());
+    EXPECT_EQ(lastMessage_,
+              "The symbol is too wide: at 1000 % it is 42096 points (14.85 m), and a symbol is at most 32767 "
+              "points (11.56 m). Lower the size or shorten the data.");
+    EXPECT_TRUE(fs::is_empty(out_));
+    const auto hundred = make("Code 128", data, 100, "eps", "-20");
+    const auto five = make("Code 128", data, 500, "eps", "-20", "CutMarks,HGauges");
+    ASSERT_TRUE(hundred && five) << lastMessage_;
+    expectInProportion(drawingOf(*five), drawingOf(*hundred), 500);
+    // Nothing of the item stands left of the page.
+    for (const std::string& line : splitLines(*five)) {
+        const auto w = words(line);
+        if (w.size() >= 3 && number(w[0]) && number(w[1])) {
+            EXPECT_GT(*number(w[0]), -2.0) << line;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ludmark::test
