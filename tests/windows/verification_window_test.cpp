@@ -174,9 +174,11 @@ TEST_F(VerificationWindowTest, TheResultsOpenAtTheTopAndSelectAsText) {
     prompter_.answer(eps);
     window().VerifyBarcode();
     window().show();
-    QApplication::processEvents();
     TdwTextView* view = window().TestResults()->textView();
     ASSERT_NE(view, nullptr);
+    // A long text is laid out in steps between events (more of them on a busy machine): wait
+    // for the whole report to be laid out, so the scroll range is known.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->verticalScrollBar()->maximum() > 0; }, 30000));
     EXPECT_EQ(view->textCursor().position(), 0);
     EXPECT_EQ(view->verticalScrollBar()->value(), 0);
     EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
