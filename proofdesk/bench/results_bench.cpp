@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTableWidget>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -34,7 +35,11 @@ class LightAppearance : public proofdesk::Appearance {
 long long rowsIn(const fs::path& db) {
     sqlite3* c = nullptr;
     long long n = -1;
-    if (sqlite3_open_v2(db.c_str(), &c, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // As immutable, the way proofdesk reads a write-ahead-log database no one
+    // writes: a plain read-only connection would make "-wal" and "-shm" beside it.
+    const std::string uri = "file:" + db.string() + "?mode=ro&immutable=1";
+    if (fs::is_regular_file(db) &&
+        sqlite3_open_v2(uri.c_str(), &c, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(c, "select max(rowid) from results_store", -1, &s, nullptr) == SQLITE_OK &&
             sqlite3_step(s) == SQLITE_ROW)
@@ -50,15 +55,17 @@ long long rowsIn(const fs::path& db) {
 // plug-ins leave it.
 fs::path largeDatabase() {
     const char* env = std::getenv("PROOFDESK_BENCH_DB");
-    const fs::path db = env && *env ? fs::path(env) : fs::temp_directory_path() / "proofdesk_bench_results.db";
+    const fs::path db =
+        env && *env ? fs::path(env) : fs::temp_directory_path() / "proofdesk_bench_results.db";
     if (rowsIn(db) == kRows) return db;
     fs::remove(db);
     sqlite3* c = nullptr;
     if (sqlite3_open(db.c_str(), &c) != SQLITE_OK) throw std::runtime_error("cannot make " + db.string());
-    sqlite3_exec(c,
-                 "pragma journal_mode=wal; create table results_store (id INTEGER PRIMARY KEY, datetime TEXT, "
-                 "document TEXT, grade TEXT, results TEXT); begin;",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        c,
+        "pragma journal_mode=wal; create table results_store (id INTEGER PRIMARY KEY, datetime TEXT, "
+        "document TEXT, grade TEXT, results TEXT); begin;",
+        nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(c, "insert into results_store values (?1, ?2, ?3, 'PASS', ?4)", -1, &insert, nullptr);
     std::string table;
@@ -83,18 +90,9 @@ fs::path largeDatabase() {
     return db;
 }
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "proofdesk_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // From nothing to the window on screen with its first rows in the list.
 void BM_WindowWithFirstRows(benchmark::State& state) {
     const fs::path db = largeDatabase();
-    application();
     LightAppearance appearance;
     const fs::path spare = fs::temp_directory_path();
     for (auto _ : state) {
@@ -118,7 +116,8 @@ void BM_OnePage(benchmark::State& state) {
         proofdesk::ResultsPager pager(db);
         if (skip > 0) {
             state.PauseTiming();
-            for (long long read = 0; read < skip;) read += static_cast<long long>(pager.next(20'000).records.size());
+            for (long long read = 0; read < skip;)
+                read += static_cast<long long>(pager.next(20'000).records.size());
             state.ResumeTiming();
         }
         const proofdesk::ResultsLoad page = pager.next(proofdesk::Window1::kListPage);
@@ -130,8 +129,22 @@ BENCHMARK(BM_OnePage)->Arg(0)->Arg(kRows - 1000)->Unit(benchmark::kMillisecond)-
 }  // namespace
 
 int main(int argc, char** argv) {
+    QApplication app(argc, argv);  // the window's, for the length of the run
     benchmark::Initialize(&argc, argv);
+    const fs::path db = largeDatabase();
+    const auto beside = [&db] {
+        std::string names;
+        for (const char* end : {"-wal", "-shm", "-journal"})
+            if (fs::exists(db.string() + end)) names += " " + db.filename().string() + end;
+        return names;
+    };
+    const std::string before = beside();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Reading made no file beside the database.
+    if (const std::string after = beside(); after != before) {
+        std::fprintf(stderr, "proofdesk_bench: files beside the database now:%s\n", after.c_str());
+        return 1;
+    }
     return 0;
 }
