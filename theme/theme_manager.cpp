@@ -114,11 +114,13 @@ ThemeManager::ThemeManager(ThemeEnvironment env) : env_(std::move(env)) {
                 styles_ = std::move(read.styles);
                 return;
             }
+            // Forgotten before the alert: a start ended while it is up must
+            // not meet the file again.
+            save(std::string(kDefaultThemeChoice));
             if (env_.showAlert)
                 env_.showAlert(refusedThemeAlert(fs::path(choice), read.structure,
                                                  "Default theme will be loaded instead."));
             choice = kDefaultThemeChoice;
-            save(choice);
         }
     }
     loadChoice(choice);

@@ -11,7 +11,8 @@ namespace ludmark::test {
 
 // {"Window": [[[ ... ]]]} with `levels` arrays, as XML.
 inline std::string deepXmlTheme(int levels) {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Window</key>";
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Window</key>";
     s.reserve(s.size() + static_cast<std::size_t>(levels) * 15 + 40);
     for (int i = 0; i < levels; ++i) s += "<array>";
     for (int i = 0; i < levels; ++i) s += "</array>";

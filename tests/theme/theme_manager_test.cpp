@@ -107,7 +107,20 @@ TEST_F(ThemeStartUp, ASavedFileNestedTooDeeplyIsRefusedAndForgotten) {
         alerts_.clear();
         const auto path = folder() / row.name;
         writeFile(path, row.bytes);
-        ThemeManager& m = startWith(path.string());
+        {
+            QSettings s(QString::fromStdString(settingsFile().string()), QSettings::IniFormat);
+            s.setValue("Theme", QString::fromStdString(path.string()));
+        }
+        // What the user defaults hold while the alert is up: a start ended
+        // there forgets the file too.
+        std::optional<std::string> savedWhileAlerting;
+        ThemeEnvironment env = environment();
+        env.showAlert = [&](const ThemeAlert& alert) {
+            savedWhileAlerting = savedOnDisk();
+            alerts_.push_back(alert);
+        };
+        ThemeManager& m = ThemeManager::resetShared(std::move(env));
+        EXPECT_EQ(savedWhileAlerting, "res://Dark");
         ASSERT_EQ(alerts_.size(), 1u);
         EXPECT_EQ(alerts_[0].message, "Error Loading Theme");
         EXPECT_NE(alerts_[0].informative.find(path.string()), std::string::npos) << alerts_[0].informative;

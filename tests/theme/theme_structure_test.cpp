@@ -79,7 +79,8 @@ TEST(ThemeStructure, XmlNestingAtAndPastTheBound) {
         {"self-closing elements add no level", head + std::string(40, ' ') + "<array/><true/></dict></plist>",
          ThemeStructure::Readable},
         // What comments and CDATA hold is no element.
-        {"comment", head + "<!--" + deepXmlTheme(100) + "--><true/></dict></plist>", ThemeStructure::Readable},
+        {"comment", head + "<!--" + deepXmlTheme(100) + "--><true/></dict></plist>",
+         ThemeStructure::Readable},
         {"cdata", head + "<string><![CDATA[" + std::string(100, '<') + "]]></string></dict></plist>",
          ThemeStructure::Readable},
         // An end tag that closes nothing open lowers no count: the library
@@ -88,7 +89,8 @@ TEST(ThemeStructure, XmlNestingAtAndPastTheBound) {
         {"end tags of other names", "<plist><dict><array></dict>" + arrays(fits), ThemeStructure::TooDeep},
         // A declaration inside the document could hide elements from one
         // reader and not the other: refused, as no theme has one.
-        {"declaration inside", head + "<!DOCTYPE x [ </dict> ]><true/></dict></plist>", ThemeStructure::NotAPlist},
+        {"declaration inside", head + "<!DOCTYPE x [ </dict> ]><true/></dict></plist>",
+         ThemeStructure::NotAPlist},
         {"instruction inside", head + "<?x </dict> ?><true/></dict></plist>", ThemeStructure::NotAPlist},
     };
     for (const Row& row : rows) {
@@ -109,11 +111,13 @@ TEST(ThemeStructure, BinaryNestingSharingAndCycles) {
         // 20 levels of 2 each: a million leaves from a file of 300 bytes.
         {"shared past the node bound", sharedBinaryArrays(21, 2), ThemeStructure::TooLarge},
         {"shared within it", sharedBinaryArrays(10, 2), ThemeStructure::Readable},
-        {"a long count", binaryArrays(2, [](std::uint32_t k) { return std::vector<std::uint32_t>(k ? 0 : 20, 1); }),
+        {"a long count",
+         binaryArrays(2, [](std::uint32_t k) { return std::vector<std::uint32_t>(k ? 0 : 20, 1); }),
          ThemeStructure::Readable},
         {"a cycle", binaryArrays(3, [](std::uint32_t k) { return std::vector<std::uint32_t>{(k + 1) % 3}; }),
          ThemeStructure::NotAPlist},
-        {"a reference past the table", binaryArrays(2, [](std::uint32_t) { return std::vector<std::uint32_t>{7}; }),
+        {"a reference past the table",
+         binaryArrays(2, [](std::uint32_t) { return std::vector<std::uint32_t>{7}; }),
          ThemeStructure::NotAPlist},
         {"cut short", deepBinaryArrays(5).substr(0, 30), ThemeStructure::NotAPlist},
     };
