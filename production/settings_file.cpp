@@ -295,9 +295,8 @@ std::int32_t hundredths(double v) {
     return std::clamp(truncScaled((v - std::trunc(v)) * 100.0), -99, 99);
 }
 
-// A single-line text as it may stand in a field: no LF, so no terminator inside.
-// Neither line-end character is written inside a text: "<end>" followed by
-// either one always ends a field.
+// A single-line text as it may stand in a field: no LF and no CR, so "<end>"
+// followed by either one always ends a field.
 std::string withoutLineFeeds(std::string_view text) {
     std::string out;
     out.reserve(text.size());
