@@ -11,6 +11,7 @@
 
 #include "platform/folders.h"
 #include "platform/mac_roman.h"
+#include "platform/prompter.h"
 #include "production/menu_model.h"
 #include "production/screen_mirror.h"
 #include "render/sink.h"
@@ -294,12 +295,13 @@ std::int32_t hundredths(double v) {
     return std::clamp(truncScaled((v - std::trunc(v)) * 100.0), -99, 99);
 }
 
-// A single-line text as it may stand in a field: no LF, so no terminator inside.
+// A single-line text as it may stand in a field: no LF and no CR, so "<end>"
+// followed by either one always ends a field.
 std::string withoutLineFeeds(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text)
-        if (c != '\n') out += c;
+        if (c != '\n' && c != '\r') out += c;
     return out;
 }
 
@@ -373,13 +375,37 @@ SettingsRecord builtInRecord() {
 
 // --- Reading --------------------------------------------------------------------
 
+constexpr std::string_view kEndMark = "<end>";
+
+// Where the first field terminator of bytes begins: "<end>" and a line end of
+// any system (LF, CR LF, CR; a file copied through another system or an
+// editor may have changed them), or "<end>" closing the data.  length is the
+// terminator's length.  npos when there is none.
+std::size_t findTerminator(std::string_view bytes, std::size_t& length) {
+    for (std::size_t from = 0;;) {
+        const std::size_t at = bytes.find(kEndMark, from);
+        if (at == std::string_view::npos) return at;
+        const std::size_t after = at + kEndMark.size();
+        if (after == bytes.size() || bytes[after] == '\n') {
+            length = after - at + (after == bytes.size() ? 0 : 1);
+            return at;
+        }
+        if (bytes[after] == '\r') {
+            length = kEndMark.size() + (after + 1 < bytes.size() && bytes[after + 1] == '\n' ? 2 : 1);
+            return at;
+        }
+        from = at + 1;  // "<end>" inside a text
+    }
+}
+
 // The field at cursor (up to its terminator); false when no terminator follows.
 bool nextField(const char*& cursor, const char* end, std::string_view& field) {
     const std::string_view rest(cursor, static_cast<std::size_t>(end - cursor));
-    const auto at = rest.find(kFieldEnd);
+    std::size_t length = 0;
+    const auto at = findTerminator(rest, length);
     if (at == std::string_view::npos) return false;
     field = rest.substr(0, at);
-    cursor += at + kFieldEnd.size();
+    cursor += at + length;
     return true;
 }
 
@@ -423,7 +449,9 @@ bool readCounted(const unsigned char*& cursor, const unsigned char* end, std::st
     return true;
 }
 
-void parseOlder(std::string_view bytes, SettingsRecord& r) {
+// Returns how many fields the data held.
+int parseOlder(std::string_view bytes, SettingsRecord& r) {
+    int read = 0;
     const auto* cursor = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = cursor + bytes.size();
     r.hasLateFields = false;
@@ -467,11 +495,16 @@ void parseOlder(std::string_view bytes, SettingsRecord& r) {
         // Data that ends, or a count that runs past the end: this field and
         // the rest are absent.
         if (!ok) break;
+        ++read;
     }
+    return read;
 }
 
 bool readFileBytes(const char* path, std::string& bytes) {
     if (!path || !*path) return false;
+    // Not a pipe or a device: opening one can wait for ever.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     bytes.clear();
@@ -664,7 +697,8 @@ std::string settingsText(const SettingsRecord& record) {
 bool parseSettings(std::string_view bytes, SettingsRecord& out, SettingsLayout& layout) {
     // What the data lacks keeps its built-in default.
     out = builtInRecord();
-    if (bytes.find(kFieldEnd) != std::string_view::npos) {
+    std::size_t length = 0;
+    if (findTerminator(bytes, length) != std::string_view::npos) {
         layout = SettingsLayout::Text;
         parseText(bytes, out);
         return true;
@@ -757,6 +791,8 @@ std::string settingsFilePath() {
 
 bool saveDefaultSettings() {
     if (!platform::ensureFolder(platform::supportFolder())) return false;
+    // A file that cannot be read is the user's to look at, not to lose.
+    if (!setAsideUnreadableSettings(settingsFilePath())) return false;
     return writeRecord(settingsFilePath().c_str(), kDefaultRecordName);
 }
 
@@ -769,9 +805,51 @@ void startUpSettings(bool resetRequested) {
     if (resetRequested) {
         std::error_code ec;
         std::filesystem::remove(settingsFilePath(), ec);  // no file to delete is fine
+    } else {
+        setAsideUnreadableSettings(settingsFilePath());
     }
     loadDefaults();
     loadDefaultSettings();
+}
+
+SettingsFileState settingsFileState(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (ec || status.type() == std::filesystem::file_type::not_found) return SettingsFileState::Absent;
+    std::string bytes;
+    if (!readFileBytes(path.c_str(), bytes)) return SettingsFileState::Unreadable;
+    std::size_t length = 0;
+    if (findTerminator(bytes, length) != std::string_view::npos) return SettingsFileState::Readable;
+    // The older layout begins with the counted record name: bytes that do not
+    // even hold that are no settings file (text read as binary gives a count
+    // far past the end).
+    SettingsRecord record = builtInRecord();
+    return parseOlder(bytes, record) > 0 ? SettingsFileState::Readable : SettingsFileState::Unreadable;
+}
+
+bool setAsideUnreadableSettings(const std::string& path, std::string* keptAs) {
+    if (keptAs) keptAs->clear();
+    if (settingsFileState(path) != SettingsFileState::Unreadable) return true;
+    auto taken = [](const std::string& name) {
+        std::error_code ec;
+        return std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found;
+    };
+    std::string aside = path + ".unreadable";
+    for (int n = 2; taken(aside) && n <= 1000; ++n) aside = path + ".unreadable-" + std::to_string(n);
+    std::error_code ec;
+    if (!taken(aside)) std::filesystem::rename(path, aside, ec);
+    if (ec || !taken(aside) || taken(path)) {
+        platform::prompter().showMessage(
+            "Alert", "The settings file \"" + path +
+                         "\" cannot be read, and it could not be moved aside. It is left as it is; the "
+                         "settings are not saved over it.");
+        return false;
+    }
+    if (keptAs) *keptAs = aside;
+    platform::prompter().showMessage("Alert", "The settings file \"" + path +
+                                                  "\" cannot be read. It has been kept as \"" + aside +
+                                                  "\"; the settings start again from their defaults.");
+    return true;
 }
 
 }  // namespace ludmark

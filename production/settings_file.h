@@ -3,12 +3,12 @@
 // code types, records of the same format in the folder "Custom".
 //
 // The file is text: 65 fields, each followed by "<end>\n"; numbers are "%d",
-// texts raw UTF-8.  An older binary layout (little-endian 32-bit fields,
-// counted texts) is still read.  A record is parsed whole, every value is
-// checked against its range (a value outside it, or a field a cut file lacks,
-// takes its built-in default), and only then applied to the design, so a
-// damaged file never leaves a value the program cannot use.  Writing goes through a temporary file that is
-// renamed over the old one: the settings are whole or unchanged.
+// texts raw UTF-8 without line-end characters.  A file whose lines end in
+// CR LF or CR (copied through another system) reads the same.  An older binary layout (little-endian 32-bit
+// fields, counted texts) is still read.  A record is parsed whole, every value is checked against its range
+// (a value outside it, or a field a cut file lacks, takes its built-in default), and only then applied to the
+// design, so a damaged file never leaves a value the program cannot use.  Writing goes through a temporary
+// file that is renamed over the old one: the settings are whole or unchanged.
 #pragma once
 
 #include <cstddef>
@@ -105,10 +105,9 @@ bool bsread2(const unsigned char*& cursor, const unsigned char* end, std::int32_
 SettingsRecord recordFromDesign(std::string_view name, std::string_view codeText, std::string_view addOnText);
 // The bytes of a record in the text layout.
 std::string settingsText(const SettingsRecord& record);
-// Parses file bytes: the text layout when they hold "<end>\n", else the
-// older layout.  Fields the bytes lack (a cut file) keep their built-in
-// defaults.  False when the bytes cannot hold even a record name (an empty
-// file).
+// Parses file bytes: the text layout when they hold a field terminator
+// ("<end>" and a line end of any system), else the older layout.  Fields the bytes lack (a cut file) keep
+// their built-in defaults.  False when the bytes cannot hold even a record name (an empty file).
 bool parseSettings(std::string_view bytes, SettingsRecord& out, SettingsLayout& layout);
 // Replaces every value outside its range by its built-in default and cuts
 // every text to its limit.  Returns how many values were replaced.
@@ -128,8 +127,22 @@ bool saveDefaultSettings();
 // false with the design unchanged when there is no readable record.
 bool loadDefaultSettings();
 // Start-up: deletes the settings file when resetRequested (a modifier key
-// held at launch), then loadDefaults() and the saved "Default" record.
+// held at launch), else sets an unreadable one aside (below); then
+// loadDefaults() and the saved "Default" record.
 void startUpSettings(bool resetRequested);
+
+// What a settings file holds for its reader.  Unreadable: something is at the
+// path but no record can come of it (not a regular file, a read error, or
+// bytes that are neither the text layout, with any line ends, nor begin the
+// older layout).
+enum class SettingsFileState { Absent, Readable, Unreadable };
+SettingsFileState settingsFileState(const std::string& path);
+// Renames an Unreadable file at path to "<path>.unreadable" (".unreadable-2",
+// ... when taken), telling the user both names, so the next write cannot
+// overwrite it; keptAs receives the new name ("" when nothing moved).  False
+// (with a message) only when such a file is there and could not be moved:
+// nothing may then be written over it.  saveDefaultSettings calls it first.
+bool setAsideUnreadableSettings(const std::string& path, std::string* keptAs = nullptr);
 
 // Saves "Default" when made and reads it back when it goes: the design of a
 // verification run returns to what it was before the run.

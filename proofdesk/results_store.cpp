@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <fstream>
 #include <system_error>
 
 namespace proofdesk {
@@ -38,7 +39,7 @@ bool sameIgnoringCase(const char* a, const char* b) {
 
 // A "file:" URI for a path: everything but unreserved characters and '/' is
 // percent-encoded, so '?', '#' and '%' in a folder name stay part of the path.
-std::string fileUri(const fs::path& path) {
+std::string fileUri(const fs::path& path, bool immutable) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string uri = "file://";
     for (unsigned char c : path.string()) {
@@ -52,11 +53,33 @@ std::string fileUri(const fs::path& path) {
             uri += kHex[c & 15];
         }
     }
-    return uri + "?mode=ro";
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
+// Whether the database file's header says write-ahead logging (its read and
+// write versions, bytes 18 and 19, are 2).
+bool walModeFile(const fs::path& database) {
+    std::ifstream in(database, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header)) return false;
+    return std::string_view(header, 16) == std::string_view("SQLite format 3\0", 16) && header[18] == 2 &&
+           header[19] == 2;
+}
+
+bool present(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
 // Opens an existing database read-only. Never creates the file: no
-// SQLITE_OPEN_CREATE, and the URI says mode=ro as well.
+// SQLITE_OPEN_CREATE, and the URI says mode=ro as well.  Nothing is made beside
+// it either.  A database in write-ahead-log mode whose "-wal" file is absent
+// has every committed transaction in its main file, but any connection to it,
+// a read-only one too, would make "-wal" and "-shm" next to it: it is read as
+// immutable (no locks, no log).  While a plug-in writes, its "-wal" (and
+// "-shm") are there: the connection reads through them, taking the usual
+// shared locks, and sees every committed transaction; it makes no file of its
+// own.  Each read opens afresh, so a writer that starts later is seen then.
 StoreStatus open(const fs::path& database, Connection& c, std::string& detail) {
     std::error_code ec;
     fs::file_status st = fs::status(database, ec);
@@ -68,9 +91,16 @@ StoreStatus open(const fs::path& database, Connection& c, std::string& detail) {
         detail = "it is a folder";
         return StoreStatus::Unreadable;
     }
+    // Not a pipe or a device: reading one may never end.
+    if (!fs::is_regular_file(st)) {
+        detail = "it is not a regular file";
+        return StoreStatus::Unreadable;
+    }
     fs::path absolute = fs::absolute(database, ec);
     if (ec) absolute = database;
-    int rc = sqlite3_open_v2(fileUri(absolute.lexically_normal()).c_str(), &c.db_,
+    absolute = absolute.lexically_normal();
+    const bool immutable = walModeFile(absolute) && !present(absolute.string() + "-wal");
+    int rc = sqlite3_open_v2(fileUri(absolute, immutable).c_str(), &c.db_,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         detail = c.db_ ? sqlite3_errmsg(c.db_) : sqlite3_errstr(rc);
@@ -139,6 +169,58 @@ ResultsLoad loadResults(const fs::path& database) {
         }
         out.records.push_back(readRecord(s.stmt_, index));
     }
+    return out;
+}
+
+ResultsPager::ResultsPager(fs::path database) : database_(std::move(database)) {}
+
+ResultsLoad ResultsPager::next(std::size_t count) {
+    ResultsLoad out;
+    if (done_ || count == 0) return out;
+    Connection c;
+    out.status = open(database_, c, out.detail);
+    if (out.status != StoreStatus::Read) {
+        done_ = true;
+        return out;
+    }
+    // Rows after the last one read, by rowid: each page is a seek, however far
+    // down the table.  A table without rowids is paged by its position.
+    Statement s;
+    if (byRowid_ && sqlite3_prepare_v2(
+                        c.db_, "select rowid, * from results_store where rowid > ?1 order by rowid limit ?2",
+                        -1, &s.stmt_, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s.stmt_);
+        s.stmt_ = nullptr;
+        byRowid_ = false;
+    }
+    if (!byRowid_ && sqlite3_prepare_v2(c.db_, "select * from results_store limit ?2 offset ?1", -1, &s.stmt_,
+                                        nullptr) != SQLITE_OK) {
+        out.status = StoreStatus::Unreadable;
+        out.detail = sqlite3_errmsg(c.db_);
+        done_ = true;
+        return out;
+    }
+    sqlite3_bind_int64(s.stmt_, 1, byRowid_ ? lastRowid_ : static_cast<sqlite3_int64>(read_));
+    sqlite3_bind_int64(s.stmt_, 2, static_cast<sqlite3_int64>(count));
+    std::array<int, 5> index{};
+    bool columnsKnown = false;
+    for (;;) {
+        const int rc = sqlite3_step(s.stmt_);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) {
+            out.status = StoreStatus::Unreadable;
+            out.detail = sqlite3_errmsg(c.db_);
+            break;
+        }
+        if (!columnsKnown && !(columnsKnown = findColumns(s.stmt_, index, out.detail))) {
+            out.status = StoreStatus::Unreadable;
+            break;
+        }
+        if (byRowid_) lastRowid_ = sqlite3_column_int64(s.stmt_, 0);
+        out.records.push_back(readRecord(s.stmt_, index));
+        ++read_;
+    }
+    if (out.status != StoreStatus::Read || out.records.size() < count) done_ = true;
     return out;
 }
 

@@ -1,10 +1,13 @@
 // The verification-results database "results.db" that the host plug-ins write:
 // table results_store (id, datetime, document, grade, results). proofdesk only
-// reads it: the file is opened read-only, never created, and every statement is
-// a constant text with bound parameters.
+// reads it: the file is opened read-only, never created, nothing is made beside
+// it (see open in the source for how a database being written is read), and
+// every statement is a constant text with bound parameters.  Only regular files
+// are opened.
 #pragma once
 
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +38,27 @@ struct ResultsLoad {
 
 // Every record of results_store ("select * from results_store").
 ResultsLoad loadResults(const std::filesystem::path& database);
+
+// results_store a page at a time, in the order of its rows (rowid order, as
+// "select *" gives them).  Each page is read through a connection of its own:
+// nothing is held between pages, so a plug-in can go on writing, and rows it
+// adds at the end come with later pages.  The first page of a table of any
+// size comes as fast as a small one.
+class ResultsPager {
+   public:
+    explicit ResultsPager(std::filesystem::path database);
+    // Up to count more records.  Fewer than count (or a status other than
+    // Read) ends the table: done() from then on, and next gives nothing.
+    ResultsLoad next(std::size_t count);
+    bool done() const { return done_; }
+
+   private:
+    std::filesystem::path database_;
+    long long lastRowid_ = std::numeric_limits<long long>::min();
+    std::size_t read_ = 0;
+    bool byRowid_ = true;
+    bool done_ = false;
+};
 
 // The first record whose id equals the given text, passed as a bound parameter.
 // Empty when the database is missing or unreadable or holds no such record.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -185,7 +186,9 @@ QWidget* Window1::makeControl(const ControlSpec& c, QWidget* parent) {
             label->setAlignment(alignmentFor(c.align) | Qt::AlignTop);
             label->setWordWrap(c.multiLine);
             QPalette p = label->palette();
-            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            // Black in every state: a label that is not enabled (the installer
+            // page's heading) stays as readable as the rest.
+            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
                 p.setColor(g, QPalette::WindowText, Qt::black);
             }
             label->setPalette(p);
@@ -301,6 +304,21 @@ void Window1::configureList() {
     header->setStretchLastSection(false);
     for (size_t k = 0; k < kListColumnWidths.size(); ++k)
         header->resizeSection(static_cast<int>(k), kListColumnWidths[k]);
+    // Every column shows whole, its heading too, with the fonts installed and
+    // with the scroll bar a long list brings (which took the end of "Grade"):
+    // a heading wider than its column takes what it needs, and the columns
+    // fit beside the scroll bar.  What is missing comes from "Read Value",
+    // the column with room to spare.
+    constexpr int kGivingColumn = 2;
+    for (int k = 0; k < static_cast<int>(kListColumnWidths.size()); ++k) {
+        const int lack = header->sectionSizeHint(k) - header->sectionSize(k);
+        if (k != kGivingColumn && lack > 0) header->resizeSection(k, header->sectionSize(k) + lack);
+    }
+    const int room =
+        list->width() - 2 * list->frameWidth() -
+        list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
+    const int over = header->length() - room;
+    if (over > 0) header->resizeSection(kGivingColumn, header->sectionSize(kGivingColumn) - over);
     QHeaderView* rows = list->verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
@@ -334,6 +352,7 @@ void Window1::connectEvents() {
     MainTabs->Action = [this](int index) { MainTabs_Action(index); };
     connect(Listbox1, &QTableWidget::itemSelectionChanged, this, [this] { Listbox1_Change(); });
     connect(Listbox1, &QTableWidget::cellDoubleClicked, this, [this](int, int) { Listbox1_DoubleClick(); });
+    connect(Listbox1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fetchRowsIfNeeded(); });
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     connect(TabPanel1, &QTabWidget::currentChanged, this, [this](int tab) {
@@ -377,18 +396,57 @@ void Window1::MainTabs_Action(int index) {
     if (index == 0 || index == 1) setPage(index);
 }
 
+Window1::~Window1() = default;
+
+bool Window1::listComplete() const {
+    return !pager_ || pager_->done();
+}
+
 void Window1::loadList() {
-    // No turn is given to other events while loading: a page change in the
-    // middle would start a second load over this one.
-    const ResultsLoad load = loadResults(locations_.database);
-    const QString path = displayText(locations_.database.string());
+    // The first page only: a table of any size shows at once, and the rest
+    // comes as the list is scrolled to it.  No turn is given to other events
+    // while a page is read: a page change in the middle would start a second
+    // read over this one.
+    auto pager = std::make_unique<ResultsPager>(locations_.database);
+    const ResultsLoad load = pager->next(kListPage);
     if (load.status == StoreStatus::Read && load.records.empty()) {
         // An empty table leaves the list as it was.
         showListMessage(Listbox1->rowCount() == 0 ? QStringLiteral("No verification results are stored yet.")
                                                   : QString());
         return;
     }
+    // Emptying the list moves its scroll bar: no page may be read from that.
+    filling_ = true;
+    pager_ = std::move(pager);
     Listbox1->setRowCount(0);
+    Listbox1->scrollToTop();
+    appendLoad(load);
+    filling_ = false;
+}
+
+bool Window1::appendRows() {
+    if (!pager_ || pager_->done()) return false;
+    const ResultsLoad load = pager_->next(kListPage);
+    appendLoad(load);
+    return !load.records.empty() && load.status == StoreStatus::Read;
+}
+
+void Window1::fetchRowsIfNeeded() {
+    if (filling_ || listComplete() || !Listbox1->isVisible()) return;
+    filling_ = true;
+    // The last row the list shows; -1 when its rows end above its bottom edge.
+    const int last = Listbox1->rowAt(Listbox1->viewport()->height() - 1);
+    const int wanted = last < 0 ? Listbox1->rowCount() : last + kListReserve;
+    while (!listComplete() && Listbox1->rowCount() < wanted + 1) {
+        if (!appendRows()) break;
+    }
+    filling_ = false;
+}
+
+void Window1::appendLoad(const ResultsLoad& load) {
+    const QString path = displayText(locations_.database.string());
+    // Painting and scroll-bar updates wait for the whole page.
+    Listbox1->setUpdatesEnabled(false);
     for (const ResultRecord& r : load.records) {
         const int row = Listbox1->rowCount();
         Listbox1->insertRow(row);
@@ -400,6 +458,7 @@ void Window1::loadList() {
         }
         Listbox1->item(row, 0)->setData(Qt::UserRole, QByteArray::fromStdString(r.id));  // the row tag
     }
+    Listbox1->setUpdatesEnabled(true);
     switch (load.status) {
         case StoreStatus::Read:
             showListMessage(QString());
@@ -457,14 +516,24 @@ void Window1::Listbox1_DoubleClick() {
     const std::optional<ResultRecord> record =
         findResult(locations_.database, std::string_view(tag.constData(), static_cast<size_t>(tag.size())));
     if (!record) return;
-    const std::optional<ResultDetail> detail = parseResultDetail(record->results);
-    if (!detail) return;  // a failure report: the list stays in front
+    showResult(*record);
+}
 
-    Label6[7]->setText(displayText(record->document));
-    Label6[8]->setText(displayText(record->grade));
-    for (size_t k : {1, 0, 2, 3, 4, 5, 6}) Label6[k]->setText(displayText(detail->values[k]));
-    TextArea1->setPlainText(displayText(detail->measurements));
-    TextArea2->setPlainText(displayText(detail->deviances));
+void Window1::showResult(const ResultRecord& record) {
+    Label6[7]->setText(displayText(record.document));
+    Label6[8]->setText(displayText(record.grade));
+    if (const std::optional<ResultDetail> detail = parseResultDetail(record.results)) {
+        for (size_t k : {1, 0, 2, 3, 4, 5, 6}) Label6[k]->setText(displayText(detail->values[k]));
+        TextArea1->setPlainText(displayText(detail->measurements));
+        TextArea2->setPlainText(displayText(detail->deviances));
+    } else {
+        // A report of no barcode (nothing found, or a failed run) has no values
+        // and no tables: the report itself, whole, is what there is to see.
+        for (size_t k = 0; k <= 6; ++k) Label6[k]->setText(QString());
+        TextArea1->setPlainText(displayText(record.results));
+        TextArea2->setPlainText(QString());
+        TabPanel1->setCurrentIndex(0);
+    }
     setPage(2);
 }
 

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "proofdesk/control_table.h"
@@ -21,6 +22,10 @@ class QTableWidget;
 
 namespace proofdesk {
 
+class ResultsPager;
+struct ResultRecord;
+struct ResultsLoad;
+
 class Appearance;
 class RectBox;
 class SegmentedControl;
@@ -31,6 +36,14 @@ using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
 class Window1 : public QMainWindow {
    public:
     Window1(const Appearance& appearance, Locations locations, MessageSink showMessage);
+    ~Window1() override;
+
+    // Rows read when the list is shown, and each time the list is scrolled (or
+    // moved through) to within kListReserve rows of its last row read.
+    static constexpr int kListPage = 200;
+    static constexpr int kListReserve = 60;
+    // Whether every row of the database is in the list.
+    bool listComplete() const;
 
     // The controls, by their names.
     QStackedWidget* PagePanel1 = nullptr;
@@ -84,6 +97,12 @@ class Window1 : public QMainWindow {
     void configureList();
     void connectEvents();
     void loadList();
+    // Appends the next page of rows; false when there were none or the read failed.
+    bool appendRows();
+    void appendLoad(const ResultsLoad& load);
+    // Reads more rows when the list shows (nearly) its last one read.
+    void fetchRowsIfNeeded();
+    void showResult(const ResultRecord& record);
     void showListMessage(const QString& text);
     void placeListMessage();
 
@@ -94,6 +113,8 @@ class Window1 : public QMainWindow {
     std::array<QWidget*, 3> pages_{};
     std::array<QWidget*, kControls.size()> made_{};  // in table order
     QLabel* listMessage_ = nullptr;
+    std::unique_ptr<ResultsPager> pager_;
+    bool filling_ = false;  // rows are being put in: scrolling reads no page
     bool installing_ = false;
 };
 

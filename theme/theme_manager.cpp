@@ -41,6 +41,17 @@ bool startsWithRes(std::string_view value) {
     return value.size() >= kResPrefix.size() && value.substr(0, kResPrefix.size()) == kResPrefix;
 }
 
+// The alert for a theme file refused for its structure; `then` says what
+// happens instead.
+ThemeAlert refusedThemeAlert(const fs::path& path, ThemeStructure why, std::string_view then) {
+    const std::string what = why == ThemeStructure::TooLarge ? "holds far more than a theme can"
+                                                             : "is nested far deeper than a theme can be";
+    return {"Error Loading Theme",
+            "The theme file \"" + path.string() + "\" " + what + ".\r" + std::string(then),
+            "warning",
+            {"Ok"}};
+}
+
 }  // namespace
 
 bool isPlainThemeName(std::string_view name) {
@@ -95,6 +106,21 @@ ThemeManager::ThemeManager(ThemeEnvironment env) : env_(std::move(env)) {
                                 {"Ok"}});
             choice = kDefaultThemeChoice;
             save(choice);
+        } else {
+            // A file that cannot be a theme is never restored again: a start
+            // with it would fail the same way each time.
+            ThemeFileRead read = readThemeFileChecked(fs::path(choice));
+            if (!read.refused()) {
+                styles_ = std::move(read.styles);
+                return;
+            }
+            // Forgotten before the alert: a start ended while it is up must
+            // not meet the file again.
+            save(std::string(kDefaultThemeChoice));
+            if (env_.showAlert)
+                env_.showAlert(refusedThemeAlert(fs::path(choice), read.structure,
+                                                 "Default theme will be loaded instead."));
+            choice = kDefaultThemeChoice;
         }
     }
     loadChoice(choice);
@@ -141,7 +167,14 @@ void ThemeManager::setTheme(std::string_view name) {
 }
 
 void ThemeManager::LoadThemeFromURL(const fs::path& path) {
-    styles_ = readThemeFile(path);
+    ThemeFileRead read = readThemeFileChecked(path);
+    if (read.refused()) {
+        // Neither shown nor saved: the current theme and the saved choice stay.
+        if (env_.showAlert)
+            env_.showAlert(refusedThemeAlert(path, read.structure, "The current theme stays."));
+        return;
+    }
+    styles_ = std::move(read.styles);
     refreshWindows();
     save(path.string());
 }

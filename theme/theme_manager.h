@@ -69,7 +69,8 @@ class ThemeManager {
     static ThemeManager& resetShared(ThemeEnvironment env);
 
     // Restores the saved theme: "res://Dark" when nothing (or "") is saved;
-    // a saved file path with no file behind it shows one alert, resets the
+    // a saved file path with no file behind it, or whose file is refused for
+    // its structure (see checkThemeStructure), shows one alert, resets the
     // saved value to "res://Dark" (written at once) and loads Dark.
     explicit ThemeManager(ThemeEnvironment env);
 
@@ -77,7 +78,8 @@ class ThemeManager {
     // "res://" + name.  A name that is not a single file name, or names no
     // built-in theme, gives the empty theme (every look-up then finds nothing).
     void setTheme(std::string_view name);
-    // Makes the theme file at path current, refreshes, and saves the path.
+    // Makes the theme file at path current, refreshes, and saves the path.  A
+    // file refused for its structure shows one alert and changes nothing.
     void LoadThemeFromURL(const std::filesystem::path& path);
 
     // Every top-level window (hidden ones too), then each one's views, depth

@@ -2,6 +2,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <memory>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 #include "shell/text_buffer.h"
 
@@ -127,11 +130,171 @@ float floatOfText(std::string_view text) {
     return parseDouble(text, v) ? finite(v) : 0.0f;
 }
 
+// --- The structure check -------------------------------------------------
+//
+// Both scans must never find a file shallower than the library would build
+// it; finding one deeper (or refusing an odd but harmless file) costs nothing.
+
+bool startsWith(std::string_view s, std::size_t at, std::string_view prefix) {
+    return s.size() - at >= prefix.size() && s.compare(at, prefix.size(), prefix) == 0;
+}
+
+// Past the first `end` at or after `from`; the text's end when there is none.
+std::size_t past(std::string_view s, std::size_t from, std::string_view end) {
+    const std::size_t at = s.find(end, from);
+    return at == std::string_view::npos ? s.size() : at + end.size();
+}
+
+std::string_view tagName(std::string_view tag) {
+    std::size_t n = 0;
+    while (n < tag.size() && tag[n] != '>' && tag[n] != '/' && tag[n] != ' ' && tag[n] != '\t' &&
+           tag[n] != '\r' && tag[n] != '\n')
+        ++n;
+    return tag.substr(0, n);
+}
+
+// Every element opened counts; an element closes only on an end tag of its
+// own name.  Comments and CDATA sections hold no elements.  Processing
+// instructions and declarations are taken up to their first '>' (the
+// shortest reading, so nothing they might hide goes uncounted) and are refused
+// inside the document element, where a theme has none.
+ThemeStructure checkXmlStructure(std::string_view s) {
+    std::vector<std::string_view> open;
+    std::size_t i = 0;
+    while ((i = s.find('<', i)) != std::string_view::npos) {
+        if (startsWith(s, i, "<!--")) {
+            i = past(s, i + 4, "-->");
+            continue;
+        }
+        if (startsWith(s, i, "<![CDATA[")) {
+            i = past(s, i + 9, "]]>");
+            continue;
+        }
+        if (startsWith(s, i, "<?") || startsWith(s, i, "<!")) {
+            if (!open.empty()) return ThemeStructure::NotAPlist;
+            i = past(s, i + 2, ">");
+            continue;
+        }
+        const std::size_t end = s.find('>', i + 1);
+        if (end == std::string_view::npos) break;
+        if (s[i + 1] == '/') {
+            const std::string_view name = tagName(s.substr(i + 2, end - i - 2));
+            if (!open.empty() && open.back() == name) open.pop_back();
+        } else if (s[end - 1] != '/') {
+            if (static_cast<int>(open.size()) >= kMaxThemeNesting) return ThemeStructure::TooDeep;
+            open.push_back(tagName(s.substr(i + 1, end - i - 1)));
+        }
+        i = end + 1;
+    }
+    return ThemeStructure::Readable;
+}
+
+// A binary property list: a trailer at the end names the object table's
+// offsets, the reference width and the top object; containers (arrays, sets,
+// dictionaries) hold references to other objects.  Every object the top one
+// reaches is visited once; depth and expanded size are kept per object.
+class BinaryPlistScan {
+   public:
+    explicit BinaryPlistScan(std::string_view s) : s_(s) {}
+
+    ThemeStructure run() {
+        if (s_.size() < 8 + 32) return ThemeStructure::NotAPlist;
+        const std::size_t trailer = s_.size() - 32;
+        offsetSize_ = static_cast<unsigned char>(s_[trailer + 6]);
+        refSize_ = static_cast<unsigned char>(s_[trailer + 7]);
+        objects_ = number(trailer + 8, 8);
+        const std::uint64_t top = number(trailer + 16, 8);
+        tableAt_ = number(trailer + 24, 8);
+        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8)
+            return ThemeStructure::NotAPlist;
+        if (tableAt_ < 8 || tableAt_ > trailer || objects_ == 0 ||
+            objects_ > (trailer - tableAt_) / offsetSize_ || top >= objects_)
+            return ThemeStructure::NotAPlist;
+        Seen whole;
+        return visit(top, 1, whole);
+    }
+
+   private:
+    struct Seen {
+        std::uint32_t height = 0;  // 0: being visited
+        std::uint64_t nodes = 0;
+    };
+
+    std::uint64_t number(std::uint64_t at, unsigned width) const {
+        std::uint64_t v = 0;
+        for (unsigned k = 0; k < width; ++k) v = (v << 8) | static_cast<unsigned char>(s_[at + k]);
+        return v;
+    }
+
+    // Visits object `index` found at depth `level`; `out` receives its height
+    // (levels from it down to its deepest leaf) and node count.
+    ThemeStructure visit(std::uint64_t index, int level, Seen& out) {
+        if (level > kMaxThemeNesting) return ThemeStructure::TooDeep;
+        if (const auto known = seen_.find(index); known != seen_.end()) {
+            if (known->second.height == 0) return ThemeStructure::NotAPlist;  // a cycle
+            if (level - 1 + static_cast<std::int64_t>(known->second.height) > kMaxThemeNesting)
+                return ThemeStructure::TooDeep;
+            out = known->second;
+            return ThemeStructure::Readable;
+        }
+        const std::uint64_t at = number(tableAt_ + index * offsetSize_, offsetSize_);
+        if (at < 8 || at >= tableAt_) return ThemeStructure::NotAPlist;
+        const unsigned char marker = static_cast<unsigned char>(s_[at]);
+        const unsigned type = marker >> 4;
+        if (type != 0xA && type != 0xC && type != 0xD) {
+            out = {1, 1};
+            seen_[index] = out;
+            return ThemeStructure::Readable;
+        }
+        std::uint64_t count = marker & 0x0F;
+        std::uint64_t refsAt = at + 1;
+        if (count == 0x0F) {
+            if (refsAt >= tableAt_) return ThemeStructure::NotAPlist;
+            const unsigned char intMarker = static_cast<unsigned char>(s_[refsAt]);
+            if ((intMarker >> 4) != 0x1 || (intMarker & 0x0F) > 3) return ThemeStructure::NotAPlist;
+            const unsigned width = 1u << (intMarker & 0x0F);
+            if (refsAt + 1 + width > tableAt_) return ThemeStructure::NotAPlist;
+            count = number(refsAt + 1, width);
+            refsAt += 1 + width;
+        }
+        const std::uint64_t refs = type == 0xD ? 2 : 1;
+        if (count > (tableAt_ - refsAt) / refSize_ / refs) return ThemeStructure::NotAPlist;
+        seen_[index] = {0, 0};
+        Seen mine{1, 1};
+        for (std::uint64_t k = 0; k < count * refs; ++k) {
+            const std::uint64_t child = number(refsAt + k * refSize_, refSize_);
+            if (child >= objects_) return ThemeStructure::NotAPlist;
+            Seen below;
+            if (const ThemeStructure r = visit(child, level + 1, below); r != ThemeStructure::Readable)
+                return r;
+            mine.height = std::max(mine.height, below.height + 1);
+            mine.nodes += below.nodes;
+            if (mine.nodes > kMaxThemeNodes) return ThemeStructure::TooLarge;
+        }
+        seen_[index] = mine;
+        out = mine;
+        return ThemeStructure::Readable;
+    }
+
+    std::string_view s_;
+    unsigned offsetSize_ = 0;
+    unsigned refSize_ = 0;
+    std::uint64_t objects_ = 0;
+    std::uint64_t tableAt_ = 0;
+    std::unordered_map<std::uint64_t, Seen> seen_;
+};
+
 }  // namespace
+
+ThemeStructure checkThemeStructure(std::string_view bytes) {
+    if (startsWith(bytes, 0, "bplist")) return BinaryPlistScan(bytes).run();
+    return checkXmlStructure(bytes);
+}
 
 ThemeStyles parseTheme(std::string_view bytes) {
     ThemeStyles styles;
     if (bytes.empty() || bytes.size() > kMaxThemeFileBytes) return styles;
+    if (checkThemeStructure(bytes) != ThemeStructure::Readable) return styles;
     plist_t raw = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
     const PlistPtr root(raw);
@@ -146,16 +309,24 @@ ThemeStyles parseTheme(std::string_view bytes) {
     return styles;
 }
 
-ThemeStyles readThemeFile(const std::filesystem::path& path) {
+ThemeFileRead readThemeFileChecked(const std::filesystem::path& path) {
+    ThemeFileRead read;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {};
+    if (!std::filesystem::is_regular_file(path, ec)) return read;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxThemeFileBytes) return {};
+    if (ec || size > kMaxThemeFileBytes) return read;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
+    if (!in) return read;
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    return parseTheme(bytes.str());
+    const std::string text = bytes.str();
+    read.structure = checkThemeStructure(text);
+    if (read.structure == ThemeStructure::Readable) read.styles = parseTheme(text);
+    return read;
+}
+
+ThemeStyles readThemeFile(const std::filesystem::path& path) {
+    return readThemeFileChecked(path).styles;
 }
 
 std::optional<Rgba> colorWithHexString(std::string_view text) {

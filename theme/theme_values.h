@@ -36,12 +36,44 @@ struct ThemeSize {
     bool operator==(const ThemeSize&) const = default;
 };
 
+// A theme is a dictionary of dictionaries; no real one nests containers (arrays,
+// dictionaries) more than a few levels.  Deeper files are refused before the
+// property-list library sees them: its parse slows with the square of the depth
+// and its free recurses once per level.
+inline constexpr int kMaxThemeNesting = 32;
+// A binary property list may name one object from many places; the library
+// copies it each time.  Files whose tree would hold more nodes are refused.
+inline constexpr std::uint64_t kMaxThemeNodes = std::uint64_t{1} << 20;
+
+// What the structure check finds in a theme file's bytes.
+enum class ThemeStructure {
+    Readable,   // may be handed to the property-list library
+    TooDeep,    // containers nested deeper than kMaxThemeNesting
+    TooLarge,   // a binary list whose shared objects expand past kMaxThemeNodes
+    NotAPlist,  // a binary list whose tables the check cannot follow: no theme
+};
+// Scans the XML elements or the binary object table (a file beginning
+// "bplist") without building anything; linear in the size of the bytes.
+ThemeStructure checkThemeStructure(std::string_view bytes);
+
 // Reads a theme from the bytes of an XML or binary property list.  A text that
 // is not a property list, or whose top level is not a dictionary, gives an
 // empty theme.  Top-level entries that are not dictionaries are left out.
+// Bytes the structure check does not find Readable give an empty theme too.
 ThemeStyles parseTheme(std::string_view bytes);
 // Reads the theme file at path; empty when it cannot be read or is not a theme.
 ThemeStyles readThemeFile(const std::filesystem::path& path);
+
+// A theme file read, and whether it was refused for its structure (TooDeep or
+// TooLarge): such a file is no theme and must not be kept as the user's choice.
+struct ThemeFileRead {
+    ThemeStyles styles;
+    ThemeStructure structure = ThemeStructure::Readable;
+    bool refused() const {
+        return structure == ThemeStructure::TooDeep || structure == ThemeStructure::TooLarge;
+    }
+};
+ThemeFileRead readThemeFileChecked(const std::filesystem::path& path);
 
 // Hexadecimal colour text: every '#' dropped, then 3 (RGB) or 4 (ARGB) digits,
 // each standing for itself doubled, 6 (RRGGBB) or 8 (AARRGGBB); alpha FF when

@@ -3,7 +3,10 @@
 #include "proofdesk/results_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+
+#include <set>
 
 #include "proofdesk/tests/support/fixtures.h"
 
@@ -188,6 +191,116 @@ TEST(ResultsStore, FindsOneRecordByBoundId) {
         }
     }
     EXPECT_EQ(loadResults(byNumber).records.size(), 3u);
+}
+
+// The names in a folder.
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// Every way of reading, once each.
+void readEveryWay(const fs::path& db, std::size_t rows) {
+    EXPECT_EQ(loadResults(db).records.size(), rows);
+    EXPECT_TRUE(findResult(db, "1"));
+    ResultsPager pager(db);
+    EXPECT_EQ(pager.next(1000).records.size(), rows);
+}
+
+// A database in write-ahead-log mode, as the plug-ins may leave it: reading it
+// leaves no "-wal" or "-shm" file beside it.
+TEST(ResultsStore, AWalModeDatabaseIsReadWithNoFileMadeBesideIt) {
+    TempDir dir;
+    const fs::path db = dir / "results.db";
+    writeResultsDatabase(db, threeRows());
+    testing::runSql(db, "pragma journal_mode=wal");
+    ASSERT_EQ(namesIn(dir.path()), std::set<std::string>{"results.db"});
+    const std::string before = readFile(db);
+    readEveryWay(db, 3);
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"results.db"});
+    EXPECT_EQ(readFile(db), before);
+}
+
+// While a plug-in writes, its log holds rows the main file does not have yet:
+// they are read through its own "-wal" and "-shm", and nothing else is made.
+TEST(ResultsStore, ADatabaseBeingWrittenShowsEveryCommittedRow) {
+    TempDir dir;
+    const fs::path db = dir / "results.db";
+    writeResultsDatabase(db, threeRows());
+    testing::runSql(db, "pragma journal_mode=wal");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "pragma wal_autocheckpoint=0;"
+                           "insert into results_store values (4, 'd', 'Fourth.pdf', 'PASS', 'Code is 39');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::set<std::string> writing = namesIn(dir.path());
+    EXPECT_EQ(writing, (std::set<std::string>{"results.db", "results.db-shm", "results.db-wal"}));
+    readEveryWay(db, 4);
+    EXPECT_EQ(findResult(db, "4")->document, "Fourth.pdf");
+    EXPECT_EQ(namesIn(dir.path()), writing);
+    sqlite3_close(writer);
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"results.db"});
+}
+
+// A pipe, or anything else that is not a regular file, is refused at once
+// (opening a pipe waits for a writer that never comes).
+TEST(ResultsStore, OnlyRegularFilesAreOpened) {
+    TempDir dir;
+    const fs::path fifo = dir / "results.db";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const ResultsLoad load = loadResults(fifo);
+    EXPECT_EQ(load.status, StoreStatus::Unreadable);
+    EXPECT_EQ(load.detail, "it is not a regular file");
+    EXPECT_FALSE(findResult(fifo, "1"));
+    ResultsPager pager(fifo);
+    EXPECT_EQ(pager.next(10).status, StoreStatus::Unreadable);
+    EXPECT_TRUE(pager.done());
+    EXPECT_EQ(loadResults("/dev/null").status, StoreStatus::Unreadable);
+}
+
+TEST(ResultsStore, PagesFollowOneAnotherInTableOrder) {
+    TempDir dir;
+    const fs::path db = dir / "results.db";
+    auto rows = threeRows();
+    rows.push_back({"7", "d7", "Seventh.pdf", "PASS", "Code is 39"});
+    rows.push_back({"5", "d5", "Fifth.pdf", "PASS", "Code is 39"});
+    writeResultsDatabase(db, rows);
+    // The same order whether the table has rowids or not.
+    testing::runSql(dir / "plain.db",
+                    "create table results_store (id TEXT primary key, datetime, document, grade, results) "
+                    "without rowid;"
+                    "insert into results_store values ('b', 'd', 'B', 'A', ''), ('a', 'd', 'A', 'A', ''),"
+                    "('c', 'd', 'C', 'A', ''), ('d', 'd', 'D', 'A', ''), ('e', 'd', 'E', 'A', '');");
+    for (const fs::path& file : {db, dir / "plain.db"}) {
+        SCOPED_TRACE(file.filename().string());
+        const ResultsLoad whole = loadResults(file);
+        ASSERT_EQ(whole.records.size(), 5u);
+        ResultsPager pager(file);
+        std::vector<std::string> ids;
+        for (std::size_t size : {2u, 2u, 2u}) {
+            const ResultsLoad page = pager.next(size);
+            EXPECT_EQ(page.status, StoreStatus::Read) << page.detail;
+            for (const ResultRecord& r : page.records) ids.push_back(r.id);
+        }
+        EXPECT_TRUE(pager.done());
+        EXPECT_TRUE(pager.next(2).records.empty());
+        std::vector<std::string> wholeIds;
+        for (const ResultRecord& r : whole.records) wholeIds.push_back(r.id);
+        EXPECT_EQ(ids, wholeIds);
+    }
+
+    // Rows written between pages come with the later ones.
+    ResultsPager pager(db);
+    EXPECT_EQ(pager.next(5).records.size(), 5u);
+    EXPECT_FALSE(pager.done());
+    testing::runSql(db, "insert into results_store values (9, 'd9', 'Ninth.pdf', 'PASS', 'Code is 39')");
+    const ResultsLoad later = pager.next(5);
+    ASSERT_EQ(later.records.size(), 1u);
+    EXPECT_EQ(later.records[0].document, "Ninth.pdf");
+    EXPECT_TRUE(pager.done());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "proofdesk/app.h"
 #include "proofdesk/segmented_control.h"
@@ -73,6 +74,22 @@ int main(int argc, char* argv[]) {
     w.TabPanel1->setCurrentIndex(1);
     ok = save(w, out / "result-deviances.png") && ok;
     w.PushButton2_Action();
+
+    // A report of no barcode: its text, whole.
+    w.Listbox1->selectRow(2);
+    w.Listbox1_DoubleClick();
+    ok = save(w, out / "result-no-barcode.png") && ok;
+    w.PushButton2_Action();
+
+    // A list long enough for its scroll bar: every column beside it whole.
+    auto rows = testing::threeRows();
+    for (int i = 4; i <= 60; ++i)
+        rows.push_back({std::to_string(i), "2024-03-20 08:00:00", "Label " + std::to_string(i) + ".pdf",
+                        "PASS", "Code is 39\rCode reads ABC" + std::to_string(i) + "\r"});
+    testing::writeResultsDatabase(dir / "results.db", rows);
+    w.MainTabs_Action(0);
+    w.MainTabs_Action(1);
+    ok = save(w, out / "results-list-long.png") && ok;
 
     w.MainTabs->setSelected(0, true);
     w.MainTabs_Action(0);

@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -114,11 +116,16 @@ TEST_F(WindowTest, StartsOnTheResultsListWithOneRowPerRecord) {
         EXPECT_EQ(list->rowHeight(row), 25);
     }
     const char* headings[] = {"Date - Time", "Document", "Read Value", "Grade"};
-    const int widths[] = {200, 325, 300, 50};
+    // "Grade" gets what its heading needs (at least 50), and the columns fit
+    // beside a scroll bar: both from "Read Value" (the caption test below).
+    const int widths[] = {200, 325, 0, std::max(50, list->horizontalHeader()->sectionSizeHint(3))};
     for (int column = 0; column < 4; ++column) {
         EXPECT_EQ(list->horizontalHeaderItem(column)->text(), headings[column]);
-        EXPECT_EQ(list->columnWidth(column), widths[column]);
+        if (widths[column] > 0) {
+            EXPECT_EQ(list->columnWidth(column), widths[column]);
+        }
     }
+    EXPECT_GE(list->columnWidth(2), 250);
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
@@ -156,13 +163,71 @@ TEST_F(WindowTest, DoubleClickShowsTheResult) {
     EXPECT_TRUE(w.TextArea1->isReadOnly());
 }
 
-TEST_F(WindowTest, FailureRowDoesNotOpen) {
+// "Double Click on a result to see the full report" holds for a report of no
+// barcode too: its own text, whole, with the document and grade; no values
+// or tables of a barcode shown before stay behind.
+TEST_F(WindowTest, FailureRowShowsItsReport) {
     start();
     Window1& w = window();
+    doubleClickRow(0);
+    ASSERT_EQ(w.page(), 2);
+    w.TabPanel1->setCurrentIndex(1);
+    QTest::mouseClick(w.PushButton2, Qt::LeftButton);
+    ASSERT_EQ(w.page(), 1);
+
     doubleClickRow(2);
-    EXPECT_EQ(w.page(), 1);
-    for (QLabel* l : w.Label6) EXPECT_EQ(l->text(), "Code Type");
-    EXPECT_EQ(w.TextArea1->toPlainText(), "");
+    ASSERT_EQ(w.page(), 2);
+    EXPECT_EQ(w.Label6[7]->text(), "Shelf label.pdf");
+    EXPECT_EQ(w.Label6[8]->text(), "FAIL");
+    for (size_t k = 0; k <= 6; ++k) EXPECT_EQ(w.Label6[k]->text(), "") << "Label6 " << k;
+    EXPECT_EQ(w.TabPanel1->currentIndex(), 0);
+    EXPECT_TRUE(w.TextArea1->isVisibleTo(w.PagePanel1));
+    EXPECT_EQ(w.TextArea1->toPlainText().trimmed(), "Paths are not a valid barcode (FAIL)");
+    EXPECT_EQ(w.TextArea2->toPlainText(), "");
+}
+
+// A table of any size shows at once: its first page of rows, then more as
+// the list is scrolled or moved through to them, until every row is there.
+TEST_F(WindowTest, RowsComeAsTheListNeedsThem) {
+    const int page = Window1::kListPage;
+    const int total = 3 * page + 17;
+    std::vector<testing::FixtureRow> rows;
+    for (int i = 1; i <= total; ++i) {
+        const std::string n = std::to_string(i);
+        rows.push_back(
+            {n, "2024-01-01 " + n, "Doc " + n + ".pdf", "PASS", "Code is 39\rCode reads " + n + "\r"});
+    }
+    writeResultsDatabase(database, rows);
+    start();
+    Window1& w = window();
+    QTableWidget* list = w.Listbox1;
+    EXPECT_EQ(list->rowCount(), page);
+    EXPECT_FALSE(w.listComplete());
+
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->rowCount(), 2 * page);
+
+    list->setFocus();
+    for (int i = 0; i < 10 && !w.listComplete(); ++i) {
+        QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(w.listComplete());
+    ASSERT_EQ(list->rowCount(), total);
+    for (int row : {0, page - 1, page, 2 * page, total - 1}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(list->item(row, 1)->text().toStdString(), "Doc " + std::to_string(row + 1) + ".pdf");
+        EXPECT_EQ(list->item(row, 0)->data(Qt::UserRole).toByteArray(), QByteArray::number(row + 1));
+    }
+
+    // A row of a later page opens; coming back starts again from the first page.
+    doubleClickRow(total - 1);
+    ASSERT_EQ(w.page(), 2);
+    EXPECT_EQ(w.Label6[7]->text().toStdString(), "Doc " + std::to_string(total) + ".pdf");
+    QTest::mouseClick(w.PushButton2, Qt::LeftButton);
+    EXPECT_EQ(list->rowCount(), page);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(WindowTest, NothingOpensWithoutASelectionOrARecord) {
@@ -423,6 +488,66 @@ TEST_F(WindowTest, TextsAndSettingsOfTheLayout) {
     EXPECT_EQ(w.Canvas3->colour, QColor(0x22, 0x56, 0x84));
     EXPECT_EQ(w.Canvas2->colour, QColor(0x3F, 0x01, 0x65));
     EXPECT_EQ(w.Canvas1->colour, QColor(0x82, 0xA3, 0x43));
+}
+
+// Every caption shows whole with the fonts installed here: the list's
+// headings, the labels, the buttons, the tabs.
+TEST_F(WindowTest, EveryCaptionFitsWithTheInstalledFonts) {
+    // Rows enough for the list's scroll bar, which narrows what the columns have.
+    auto rows = threeRows();
+    for (int i = 4; i <= 40; ++i) rows.push_back({std::to_string(i), "d", "Doc.pdf", "PASS", "Code is 39\r"});
+    writeResultsDatabase(database, rows);
+    start();
+    Window1& w = window();
+    QHeaderView* header = w.Listbox1->horizontalHeader();
+    ASSERT_TRUE(w.Listbox1->verticalScrollBar()->isVisible());
+    for (int column = 0; column < header->count(); ++column) {
+        SCOPED_TRACE(w.Listbox1->horizontalHeaderItem(column)->text().toStdString());
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
+                  header->viewport()->width());
+    }
+    for (QLabel* label : w.content()->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->objectName() == "ListMessage") continue;
+        SCOPED_TRACE(label->objectName().toStdString() + ": " + label->text().toStdString());
+        const QFontMetrics fm(label->font());
+        const QRect room = label->contentsRect();
+        if (label->wordWrap()) {
+            const QRect needed = fm.boundingRect(QRect(0, 0, room.width(), 100000),
+                                                 Qt::TextWordWrap | label->alignment(), label->text());
+            EXPECT_LE(needed.height(), room.height());
+        } else {
+            EXPECT_LE(fm.horizontalAdvance(label->text()), room.width());
+        }
+    }
+    for (QPushButton* button : w.content()->findChildren<QPushButton*>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 8);
+    }
+    for (int tab = 0; tab < w.TabPanel1->count(); ++tab) {
+        SCOPED_TRACE(w.TabPanel1->tabText(tab).toStdString());
+        const QTabBar* bar = w.TabPanel1->tabBar();
+        EXPECT_LE(QFontMetrics(bar->font()).horizontalAdvance(w.TabPanel1->tabText(tab)),
+                  bar->tabRect(tab).width());
+    }
+}
+
+// The installer page's heading is a label that takes no input (not enabled):
+// it is drawn in black all the same, not in the pale grey of a disabled control.
+TEST_F(WindowTest, TheInstallerHeadingIsReadable) {
+    start();
+    Window1& w = window();
+    w.setPage(0);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w.Label2->isEnabled());
+    const QColor text = w.Label2->palette().color(QPalette::Disabled, QPalette::WindowText);
+    EXPECT_EQ(text, QColor(Qt::black));
+    // What is drawn: the darkest pixel of the heading is near black.
+    const QImage image = w.Label2->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    EXPECT_LT(darkest, 40);
 }
 
 TEST_F(WindowTest, MenuBarItems) {

@@ -4,6 +4,7 @@
 #include "production/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -233,6 +234,7 @@ TEST_F(SettingsFile, TextsCannotShiftTheFieldsAfterThem) {
         {"", ""},                        // two terminators in a row
         {"AB\n<end>\nCD", "AB<end>CD"},  // a terminator inside the text
         {"X\nY", "XY"},
+        {"A\rB<end>\rC", "AB<end>C"},  // no line-end character of any system
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -529,6 +531,109 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheOldFile) {
     // A folder that cannot be written: nothing, silently.
     SetAsDefault((dataHome() / "no-such-folder" / "x.def").string().c_str(), "Default", 0);
     EXPECT_FALSE(fs::exists(dataHome() / "no-such-folder"));
+}
+
+// Line ends changed by another system or an editor: the file reads as written.
+TEST_F(SettingsFile, EveryLineEndReadsTheSameRecord) {
+    fixedDesign();
+    SetAsDefault(path("lf.def").c_str(), "Default", 0);
+    const std::string lf = slurpFile(path("lf.def"));
+    // Each field ends in ends[i % ends.size()].
+    auto withEnds = [&](std::vector<std::string> ends) {
+        std::string out;
+        std::size_t i = 0;
+        for (const auto& f : fieldsOf(lf)) out += f + "<end>" + ends[i++ % ends.size()];
+        return out;
+    };
+    std::string noLastEnd = lf;
+    noLastEnd.pop_back();
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {{"CR LF", withEnds({"\r\n"})},
+                 {"CR", withEnds({"\r"})},
+                 {"mixed", withEnds({"\n", "\r\n", "\r"})},
+                 {"no line end after the last field", noLastEnd}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        spit(path(), c.bytes);
+        EXPECT_EQ(settingsFileState(path()), SettingsFileState::Readable);
+        ASSERT_EQ(load(path()), 1);
+        EXPECT_EQ(loadedName, "Default");
+        EXPECT_EQ(textOf(ds.chMainCode), "501234567890");
+        EXPECT_EQ(textOf(ds.chAddCode), "12");
+        EXPECT_EQ(ds.Siz, 100.5);
+        EXPECT_EQ(ds.BWidthRed, -40);
+        EXPECT_EQ(ds.iBrow, 1);
+        // Written again, it is the file the design wrote at first.
+        SetAsDefault(path("again.def").c_str(), "Default", 0);
+        EXPECT_EQ(slurpFile(path("again.def")), lf);
+    }
+
+    // Field by field: a mix of ends, and "<end>" inside a text followed by
+    // something other than a line end.
+    const std::string text = "12<end>\r\n-40<end>\rA<end>B<end>\n7<end>";
+    const char* cursor = text.data();
+    const char* const end = text.data() + text.size();
+    EXPECT_EQ(getnumstr(cursor, end), 12);
+    EXPECT_EQ(getnumstr(cursor, end), -40);
+    char field[16];
+    getstrstr(cursor, end, field);
+    EXPECT_STREQ(field, "A<end>B");
+    EXPECT_EQ(getnumstr(cursor, end), 7);
+    EXPECT_EQ(cursor, end);
+}
+
+// A settings file no record can come of is renamed aside, with a message
+// naming both names, before the start-up design or a save could replace it.
+TEST_F(SettingsFile, AFileThatCannotBeReadIsKeptAsideNeverOverwritten) {
+    const std::string settings = settingsFilePath();
+    fs::create_directories(fs::path(settings).parent_path());
+    const std::string text = "Notes about barcodes\nnot a settings file\n";
+    spit(settings, text);
+    EXPECT_EQ(settingsFileState(settings), SettingsFileState::Unreadable);
+
+    startUpSettings(false);
+    const std::string aside = settings + ".unreadable";
+    EXPECT_FALSE(fs::exists(settings));
+    EXPECT_EQ(slurpFile(aside), text);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("\"" + settings + "\""), std::string::npos) << messages()[0];
+    EXPECT_NE(messages()[0].find("\"" + aside + "\""), std::string::npos) << messages()[0];
+    expectUsableDesign();
+    EXPECT_TRUE(saveDefaultSettings());  // what quitting the windows does
+    EXPECT_EQ(settingsFileState(settings), SettingsFileState::Readable);
+    EXPECT_EQ(slurpFile(aside), text);
+
+    // A save meets another such file: kept under the next free name.
+    spit(settings, "ab");
+    EXPECT_TRUE(saveDefaultSettings());
+    EXPECT_EQ(slurpFile(settings + ".unreadable-2"), "ab");
+    EXPECT_EQ(slurpFile(aside), text);
+    EXPECT_EQ(messages().size(), 2u);
+
+    // Readable files, and no file, stay where they are without a word.
+    fs::remove(settings);
+    startUpSettings(false);
+    fixedDesign();
+    ASSERT_TRUE(saveDefaultSettings());
+    const std::string good = slurpFile(settings);
+    startUpSettings(false);
+    EXPECT_EQ(slurpFile(settings), good);
+    EXPECT_EQ(messages().size(), 2u);
+}
+
+// A pipe where the settings file belongs never stops a start.
+TEST_F(SettingsFile, APipeInPlaceOfTheFileIsSetAside) {
+    const std::string settings = settingsFilePath();
+    fs::create_directories(fs::path(settings).parent_path());
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    EXPECT_EQ(load(settings), 0);
+    startUpSettings(false);
+    EXPECT_EQ(fs::symlink_status(settings + ".unreadable").type(), fs::file_type::fifo);
+    EXPECT_EQ(messages().size(), 1u);
 }
 
 TEST_F(SettingsFile, FieldReaders) {

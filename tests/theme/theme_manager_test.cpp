@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/theme/deep_plists.h"
 #include "tests/theme/theme_fixture.h"
 #include "theme/theme_values.h"
 
@@ -88,6 +89,62 @@ TEST_F(ThemeStartUp, ASavedThemeFileLoadsWithoutAlert) {
     EXPECT_EQ(savedOnDisk(), path.string());
     EXPECT_EQ(backgroundOf(ThemeManager::resetShared(environment())), "123456");
     EXPECT_TRUE(alerts_.empty());
+}
+
+// A saved theme file the library cannot survive (nested 200,000 levels, or a
+// binary one 300,000 deep) once crashed or hung every start, as the choice
+// stayed saved.  Now: one alert naming the file, Dark, and the choice reset.
+TEST_F(ThemeStartUp, ASavedFileNestedTooDeeplyIsRefusedAndForgotten) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+    };
+    const Row rows[] = {{"deep.LMKTheme", test::deepXmlTheme(200'000)},
+                        {"deep-binary.LMKTheme", test::deepBinaryArrays(300'000)},
+                        {"shared-binary.LMKTheme", test::sharedBinaryArrays(24, 2)}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        alerts_.clear();
+        const auto path = folder() / row.name;
+        writeFile(path, row.bytes);
+        {
+            QSettings s(QString::fromStdString(settingsFile().string()), QSettings::IniFormat);
+            s.setValue("Theme", QString::fromStdString(path.string()));
+        }
+        // What the user defaults hold while the alert is up: a start ended
+        // there forgets the file too.
+        std::optional<std::string> savedWhileAlerting;
+        ThemeEnvironment env = environment();
+        env.showAlert = [&](const ThemeAlert& alert) {
+            savedWhileAlerting = savedOnDisk();
+            alerts_.push_back(alert);
+        };
+        ThemeManager& m = ThemeManager::resetShared(std::move(env));
+        EXPECT_EQ(savedWhileAlerting, "res://Dark");
+        ASSERT_EQ(alerts_.size(), 1u);
+        EXPECT_EQ(alerts_[0].message, "Error Loading Theme");
+        EXPECT_NE(alerts_[0].informative.find(path.string()), std::string::npos) << alerts_[0].informative;
+        EXPECT_NE(alerts_[0].informative.find("\rDefault theme will be loaded instead."), std::string::npos);
+        EXPECT_EQ(alerts_[0].buttons, std::vector<std::string>{"Ok"});
+        EXPECT_EQ(backgroundOf(m), "2D2D30");
+        EXPECT_EQ(savedOnDisk(), "res://Dark");
+        // The next start neither alerts nor reads the file again.
+        alerts_.clear();
+        EXPECT_EQ(backgroundOf(ThemeManager::resetShared(environment())), "2D2D30");
+        EXPECT_TRUE(alerts_.empty());
+    }
+}
+
+TEST_F(ThemeStartUp, ChoosingAFileNestedTooDeeplyKeepsTheCurrentTheme) {
+    ThemeManager& m = startWith("res://Light");
+    const auto path = folder() / "deep.LMKTheme";
+    writeFile(path, test::deepXmlTheme(200'000));
+    m.LoadThemeFromURL(path);
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].message, "Error Loading Theme");
+    EXPECT_NE(alerts_[0].informative.find(path.string()), std::string::npos);
+    EXPECT_EQ(backgroundOf(m), "ECECEC");
+    EXPECT_EQ(savedOnDisk(), "res://Light");
 }
 
 // Logs the order in which the refresh reaches it.

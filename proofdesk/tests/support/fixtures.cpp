@@ -130,6 +130,8 @@ void writeResultsDatabase(const fs::path& path, const std::vector<FixtureRow>& r
                        "grade TEXT, results TEXT)",
                        nullptr, nullptr, nullptr),
           d.db, "create");
+    // One transaction: a table of many rows is written in a moment.
+    check(sqlite3_exec(d.db, "begin", nullptr, nullptr, nullptr), d.db, "begin");
     sqlite3_stmt* stmt = nullptr;
     check(
         sqlite3_prepare_v2(d.db, "insert into results_store values (?1, ?2, ?3, ?4, ?5)", -1, &stmt, nullptr),
@@ -153,6 +155,7 @@ void writeResultsDatabase(const fs::path& path, const std::vector<FixtureRow>& r
         }
     }
     sqlite3_finalize(stmt);
+    check(sqlite3_exec(d.db, "commit", nullptr, nullptr, nullptr), d.db, "commit");
 }
 
 void writeFile(const fs::path& path, std::string_view bytes) {
