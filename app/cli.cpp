@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -28,12 +29,12 @@ namespace {
 
 constexpr std::size_t kTemplateMax = 254;  // the template is a PString of 256 bytes
 constexpr std::size_t kHeaderMax = kHeadCodeSize - 1;
-constexpr std::size_t kAddOnMax = 254;
 
 constexpr std::string_view kHelp =
-    "usage: ludmark make [KEY=VALUE | --type NAME | --data TEXT | --colour SPEC | --size PCT |\n"
-    "                     --height MM | --bwr UM | --options LIST | --save WORD | --folder PATH |\n"
-    "                     --import SPEC | --prop KEY=VALUE]... [--template TEXT] [--header TEXT] [--reset]\n"
+    "usage: ludmark make [KEY=VALUE | --type NAME | --data TEXT | --addon TEXT | --colour SPEC |\n"
+    "                     --size PCT | --height MM | --bwr UM | --options LIST | --save WORD |\n"
+    "                     --folder PATH | --import SPEC | --prop KEY=VALUE]... [--template TEXT]\n"
+    "                     [--header TEXT] [--reset]\n"
     "       ludmark verify PATH\n"
     "       ludmark --help\n"
     "       ludmark [--quit-after-start]   (no command: opens the windows)\n"
@@ -41,7 +42,10 @@ constexpr std::string_view kHelp =
     "make builds one make-event record from its options, in command-line order, and runs it:\n"
     "  --type NAME      'type'  code-type name, e.g. \"EAN 13\", \"GS1 128\", \"QRCode\", \"ITF 14\"\n"
     "                           (every name: README.md, \"Code-type names and export words\")\n"
-    "  --data TEXT      'pnam'  the code data; MAIN|ADDON gives an add-on\n"
+    "  --data TEXT      'pnam'  the code data; MAIN|ADDON gives an add-on (or option) text, and\n"
+    "                           \\| is a bar of the data (see \"Data escapes\" below)\n"
+    "  --addon TEXT     'padd'  the add-on (or option: size, level, mode) text as it stands;\n"
+    "                           not together with a '|' in --data\n"
     "  --colour SPEC    'COLR'  \"C M Y K\" percentages, a spot colour NAME, or NAME:C M Y K\n"
     "  --size PCT       'Psiz'  magnification in percent\n"
     "  --height MM      'bHEI'  bar height in millimetres (negative: bars only)\n"
@@ -69,6 +73,23 @@ constexpr std::string_view kHelp =
     "could not be written, the folder is missing, a clipboard kind was asked for, or the import\n"
     "file could not be read.\n"
     "\n"
+    "Data escapes.  In every code type's data \\| is a '|' of the data (a bare '|' starts the\n"
+    "add-on text) and \\\\ a backslash.  These types also take the escapes of their table:\n"
+    "  Code 128, GS1 128 and their forms\n"
+    "         \\1 FNC1, \\2 FNC2, \\3 FNC3, \\4 value 101 (FNC4 in set A), \\a CODE A,\n"
+    "         \\b CODE B, \\c CODE C, \\n LF, \\r CR, \\t tab, \\dNNN the byte NNN (000 to 255)\n"
+    "  QRCode, Aztec, Code One, DataMatrix\n"
+    "         \\1 \\2 \\3 \\4 \\a \\b \\c the bytes 134 129 128 133 135 136 137 (\\1 is FNC1 in\n"
+    "         the GS1 forms), \\n LF, \\r CR, \\t tab, \\dNNN the byte NNN (kept to 8 bits)\n"
+    "  DataMatrix, GS1 DataMatrix, CIPDatamaxtrix\n"
+    "         \\@ and \\A to \\Z the control characters 0 to 26, \\5 or \\6 first macro 05 or\n"
+    "         06, \\7NNNNNN the ECI NNNNNN\n"
+    "  GS1 DataMatrix, CIPDatamaxtrix\n"
+    "         \\1 FNC1, \\2XYZ structured append (X Y Z its bytes), \\3 first reader\n"
+    "         programming, \\dNNN the byte NNN (above 255: 255)\n"
+    "A backslash before any other character, a \\d without three digits and a last backslash\n"
+    "stay in the data as typed: --type DataMatrix --data 'C:\\dir\\file' encodes C:\\dir\\file.\n"
+    "\n"
     "verify reads the bars of an EPS file this program exported, or of a plug-in's path list,\n"
     "measures them against the ideal symbol and prints the report, which it also writes to\n"
     "$XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line ends).  Exit status: 0 PASS,\n"
@@ -79,9 +100,9 @@ struct LongOption {
     std::string_view key;
 };
 constexpr LongOption kLongOptions[] = {
-    {"--type", "type"}, {"--data", "pnam"},   {"--colour", "COLR"}, {"--color", "COLR"},
-    {"--size", "Psiz"}, {"--height", "bHEI"}, {"--bwr", "bBwr"},    {"--options", "bOpt"},
-    {"--save", "bSav"}, {"--folder", "bTat"}, {"--import", "bImp"},
+    {"--type", "type"},    {"--data", "pnam"}, {"--addon", kAddOnKey}, {"--colour", "COLR"},
+    {"--color", "COLR"},   {"--size", "Psiz"}, {"--height", "bHEI"},   {"--bwr", "bBwr"},
+    {"--options", "bOpt"}, {"--save", "bSav"}, {"--folder", "bTat"},   {"--import", "bImp"},
 };
 
 bool isPropertyArgument(std::string_view arg) {
@@ -125,11 +146,25 @@ std::string checkValue(const MakeProperty& p) {
     if (p.value.size() > kPropertyValueMax)
         return "The value of '" + p.key + "' is longer than " + formatInt(kPropertyValueMax) + " bytes";
     if (std::string e = refusePropertyValue(p.key, p.value); !e.empty()) return e;
-    if (p.key == "pnam") {
-        const auto bar = p.value.find('|');
-        if (bar != std::string::npos && p.value.size() - bar - 1 > kAddOnMax)
-            return "The add-on is longer than " + formatInt(kAddOnMax) + " bytes";
+    std::optional<std::string_view> addOn;
+    if (p.key == "pnam") addOn = splitData(p.value).addOn;
+    if (p.key == kAddOnKey) addOn = p.value;
+    if (addOn && addOn->size() > kAddOnMax)
+        return "The add-on is longer than " + formatInt(kAddOnMax) + " bytes";
+    return {};
+}
+
+// Two ways of giving the add-on in one record would leave one of them unused
+// without a word.
+std::string checkAddOnGivenOnce(const MakeRecord& record) {
+    bool inData = false, apart = false;
+    for (const MakeProperty& p : record) {
+        if (p.key == "pnam" && splitData(p.value).addOn) inData = true;
+        if (p.key == kAddOnKey) apart = true;
     }
+    if (inData && apart)
+        return "--addon and a '|' in --data both give the add-on; write a bar of the data as \\| or leave "
+               "out one of them";
     return {};
 }
 
@@ -260,6 +295,7 @@ ParsedMake parseMakeArguments(std::span<const std::string> args) {
     }
     for (const MakeProperty& p : record)
         if (std::string e = checkValue(p); !e.empty()) return {std::nullopt, e};
+    if (std::string e = checkAddOnGivenOnce(record); !e.empty()) return {std::nullopt, e};
     for (const MakeProperty& p : record) {
         int status = kExitFile;
         if (std::string e = checkDestination(p, status); !e.empty()) return {std::nullopt, e, status};
