@@ -146,11 +146,14 @@ std::string checkValue(const MakeProperty& p) {
     if (p.value.size() > kPropertyValueMax)
         return "The value of '" + p.key + "' is longer than " + formatInt(kPropertyValueMax) + " bytes";
     if (std::string e = refusePropertyValue(p.key, p.value); !e.empty()) return e;
-    std::optional<std::string_view> addOn;
-    if (p.key == "pnam") addOn = splitData(p.value).addOn;
-    if (p.key == kAddOnKey) addOn = p.value;
-    if (addOn && addOn->size() > kAddOnMax)
+    if (p.key == kAddOnKey && p.value.size() > kAddOnMax)
         return "The add-on is longer than " + formatInt(kAddOnMax) + " bytes";
+    if (p.key == "pnam") {
+        // A long text after a bar is more likely data with a bar in it.
+        if (const auto addOn = splitData(p.value).addOn; addOn && addOn->size() > kAddOnMax)
+            return "The add-on (the text after the first '|') is longer than " + formatInt(kAddOnMax) +
+                   " bytes; a '|' of the data is written \\|";
+    }
     return {};
 }
 

@@ -663,6 +663,11 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
          1,
          "Alert: --addon and a '|' in --data both give the add-on"},
         {__LINE__, {"--addon", std::string(255, '1')}, 1, "Alert: The add-on is longer than 254 bytes"},
+        {__LINE__,
+         {"--type", "QRCode", "--data", "a|" + std::string(255, 'b')},
+         1,
+         "Alert: The add-on (the text after the first '|') is longer than 254 bytes; a '|' of the data is "
+         "written \\|\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
