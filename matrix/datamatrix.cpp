@@ -260,8 +260,8 @@ int applyTilde(DmState& dm, const unsigned char* in, std::size_t len) {
             const int count = eciParams(readDigits(in, i + 2, len, 6), params);
             putFunction(dm, out, 241, params, count);
             i += 8;
-        } else if (c == 'd' && following >= 3 && isDigit(in[i + 2]) && isDigit(in[i + 3]) &&
-                   isDigit(in[i + 4])) {
+        } else if (c == 'd' && following >= 4 && isDigit(in[i + 2]) && isDigit(in[i + 3]) &&
+                   isDigit(in[i + 4])) {  // d and three digits
             putByte(dm, out, static_cast<int>(std::min(readDigits(in, i + 2, len, 3), 255L)));
             i += 5;
         } else if (c == '2' || c == '3' || c == '5' || c == '6' || c == '7') {

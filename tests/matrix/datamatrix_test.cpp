@@ -154,6 +154,7 @@ TEST_F(DataMatrixTest, AsciiEncodationAndEscapes) {
         {"trailing backslash kept", "ab\\", {98, 99, 93}},
         {"\\d without three digits", "C:\\dir\\file", {68, 59, 93, 101, 106, 115, 93, 103, 106, 109, 102}},
         {"\\d with two digits", "\\d12x", {93, 101, 142, 121}},
+        {"\\d with two digits at the end", "\\d12", {93, 101, 142}},
         {"literal bar", "a\\|b", {98, 125, 99}},
         {"literal backslash before an escape letter", "\\\\1", {93, 50}},
         // Bytes equal to function codewords stay data (UTF-8 of U+82B1, then 0xF1).
