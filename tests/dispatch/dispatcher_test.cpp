@@ -350,9 +350,15 @@ TEST_F(DispatcherTest, CommonEscapesAndTheAddOnBar) {
         EXPECT_EQ(withLiteralEscapes(c.typed), c.literal);
         EXPECT_EQ(addOnBarPosition(c.typed), c.bar);
     }
-    // A build of a type without a table: Code 39 full ASCII (its check character follows).
+    // Builds of types without a table: Code 39 full ASCII (its check character
+    // follows), PDF417 (42) and MicroPDF417 (41).
     ASSERT_EQ(build(6, 10, "a\\|b\\\\c"), 0);
     EXPECT_TRUE(std::string_view(ds.chMainCode3).starts_with("a|b\\c")) << ds.chMainCode3;
+    for (const std::int32_t code : {42, 41}) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(build(code, 0, "a\\|b\\\\c"), 0);
+        EXPECT_EQ(std::string_view(ds.chMainCode3), "a|b\\c");
+    }
 }
 
 TEST_F(DispatcherTest, SizeFromLength) {
