@@ -11,6 +11,7 @@
 
 #include "app/make_handler.h"
 #include "platform/prompter.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/barcode_image.h"
@@ -88,6 +89,10 @@ TEST_F(TypedData, EscapedDataReadsAsMeant) {
         if (!r.addOn.empty()) record.push_back({"padd", r.addOn});
         const std::string eps = exportEps(record);
         ASSERT_FALSE(eps.empty());
+        // The title names the data as typed, to its end (a build that made it
+        // shorter once cut it).
+        const std::string typed = r.data.substr(0, addOnBarPosition(r.data));
+        EXPECT_NE(eps.find("%%Title: " + typed + "\r"), std::string::npos) << eps.substr(0, 200);
         const GrayImage img = render(eps);
         ASSERT_GT(img.width, 0);
         const Decoded got = decode(withMargin(img, 200), r.format);
