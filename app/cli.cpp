@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -31,12 +32,12 @@ namespace {
 
 constexpr std::size_t kTemplateMax = 254;  // the template is a PString of 256 bytes
 constexpr std::size_t kHeaderMax = kHeadCodeSize - 1;
-constexpr std::size_t kAddOnMax = 254;
 
 constexpr std::string_view kHelp =
-    "usage: ludmark make [KEY=VALUE | --type NAME | --data TEXT | --colour SPEC | --size PCT |\n"
-    "                     --height MM | --bwr UM | --options LIST | --save WORD | --folder PATH |\n"
-    "                     --import SPEC | --prop KEY=VALUE]... [--template TEXT] [--header TEXT] [--reset]\n"
+    "usage: ludmark make [KEY=VALUE | --type NAME | --data TEXT | --addon TEXT | --colour SPEC |\n"
+    "                     --size PCT | --height MM | --bwr UM | --options LIST | --save WORD |\n"
+    "                     --folder PATH | --import SPEC | --prop KEY=VALUE]... [--template TEXT]\n"
+    "                     [--header TEXT] [--reset]\n"
     "       ludmark verify [--reset] PATH\n"
     "       ludmark --help\n"
     "       ludmark [--quit-after-start]   (no command: opens the windows)\n"
@@ -44,7 +45,10 @@ constexpr std::string_view kHelp =
     "make builds one make-event record from its options, in command-line order, and runs it:\n"
     "  --type NAME      'type'  code-type name, e.g. \"EAN 13\", \"GS1 128\", \"QRCode\", \"ITF 14\"\n"
     "                           (every name: README.md, \"Code-type names and export words\")\n"
-    "  --data TEXT      'pnam'  the code data; MAIN|ADDON gives an add-on\n"
+    "  --data TEXT      'pnam'  the code data; MAIN|ADDON gives an add-on (or option) text, and\n"
+    "                           \\| is a bar of the data (see \"Data escapes\" below)\n"
+    "  --addon TEXT     'padd'  the add-on (or option: size, level, mode) text as it stands;\n"
+    "                           not together with a '|' in --data\n"
     "  --colour SPEC    'COLR'  \"C M Y K\" percentages, a spot colour NAME, or NAME:C M Y K\n"
     "  --size PCT       'Psiz'  magnification in percent\n"
     "  --height MM      'bHEI'  bar height in millimetres (negative: bars only)\n"
@@ -72,6 +76,23 @@ constexpr std::string_view kHelp =
     "could not be written, stdout could not take a path (the file stands; stderr says so), the\n"
     "folder is missing, a clipboard kind was asked for, or the import file could not be read.\n"
     "\n"
+    "Data escapes.  In every code type's data \\| is a '|' of the data (a bare '|' starts the\n"
+    "add-on text) and \\\\ a backslash.  These types also take the escapes of their table:\n"
+    "  Code 128, GS1 128 and their forms\n"
+    "         \\1 FNC1, \\2 FNC2, \\3 FNC3, \\4 value 101 (FNC4 in set A), \\a CODE A,\n"
+    "         \\b CODE B, \\c CODE C, \\n LF, \\r CR, \\t tab, \\dNNN the byte NNN (modulo 256)\n"
+    "  QRCode, Aztec, Code One, DataMatrix\n"
+    "         \\1 \\2 \\3 \\4 \\a \\b \\c the bytes 134 129 128 133 135 136 137, \\n LF,\n"
+    "         \\r CR, \\t tab, \\dNNN the byte NNN (modulo 256)\n"
+    "  DataMatrix, GS1 DataMatrix, CIPDatamaxtrix\n"
+    "         \\@ and \\A to \\Z the control characters 0 to 26, \\7NNNNNN the ECI NNNNNN;\n"
+    "         DataMatrix: \\5 or \\6 first in the data macro 05 or 06\n"
+    "  GS1 DataMatrix, CIPDatamaxtrix\n"
+    "         \\1 FNC1, \\2XYZ structured append (X Y Z its bytes), \\dNNN the byte NNN\n"
+    "         (above 255: 255)\n"
+    "A backslash before any other character, a \\d without three digits and a last backslash\n"
+    "stay in the data as typed: --type DataMatrix --data 'C:\\dir\\file' encodes C:\\dir\\file.\n"
+    "\n"
     "verify reads the bars of an EPS file this program exported, or of a plug-in's path list,\n"
     "measures them against the ideal symbol and prints the report, which it also writes to\n"
     "$XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line ends).  It starts from the\n"
@@ -85,9 +106,9 @@ struct LongOption {
     std::string_view key;
 };
 constexpr LongOption kLongOptions[] = {
-    {"--type", "type"}, {"--data", "pnam"},   {"--colour", "COLR"}, {"--color", "COLR"},
-    {"--size", "Psiz"}, {"--height", "bHEI"}, {"--bwr", "bBwr"},    {"--options", "bOpt"},
-    {"--save", "bSav"}, {"--folder", "bTat"}, {"--import", "bImp"},
+    {"--type", "type"},    {"--data", "pnam"}, {"--addon", kAddOnKey}, {"--colour", "COLR"},
+    {"--color", "COLR"},   {"--size", "Psiz"}, {"--height", "bHEI"},   {"--bwr", "bBwr"},
+    {"--options", "bOpt"}, {"--save", "bSav"}, {"--folder", "bTat"},   {"--import", "bImp"},
 };
 
 bool isPropertyArgument(std::string_view arg) {
@@ -131,11 +152,28 @@ std::string checkValue(const MakeProperty& p) {
     if (p.value.size() > kPropertyValueMax)
         return "The value of '" + p.key + "' is longer than " + formatInt(kPropertyValueMax) + " bytes";
     if (std::string e = refusePropertyValue(p.key, p.value); !e.empty()) return e;
+    if (p.key == kAddOnKey && p.value.size() > kAddOnMax)
+        return "The add-on is longer than " + formatInt(kAddOnMax) + " bytes";
     if (p.key == "pnam") {
-        const auto bar = p.value.find('|');
-        if (bar != std::string::npos && p.value.size() - bar - 1 > kAddOnMax)
-            return "The add-on is longer than " + formatInt(kAddOnMax) + " bytes";
+        // A long text after a bar is more likely data with a bar in it.
+        if (const auto addOn = splitData(p.value).addOn; addOn && addOn->size() > kAddOnMax)
+            return "The add-on (the text after the first '|') is longer than " + formatInt(kAddOnMax) +
+                   " bytes; a '|' of the data is written \\|";
     }
+    return {};
+}
+
+// Two ways of giving the add-on in one record would leave one of them unused
+// without a word.
+std::string checkAddOnGivenOnce(const MakeRecord& record) {
+    bool inData = false, apart = false;
+    for (const MakeProperty& p : record) {
+        if (p.key == "pnam" && splitData(p.value).addOn) inData = true;
+        if (p.key == kAddOnKey) apart = true;
+    }
+    if (inData && apart)
+        return "--addon and a '|' in --data both give the add-on; write a bar of the data as \\| or leave "
+               "out one of them";
     return {};
 }
 
@@ -308,6 +346,7 @@ ParsedMake parseMakeArguments(std::span<const std::string> args) {
     }
     for (const MakeProperty& p : record)
         if (std::string e = checkValue(p); !e.empty()) return {std::nullopt, e};
+    if (std::string e = checkAddOnGivenOnce(record); !e.empty()) return {std::nullopt, e};
     for (const MakeProperty& p : record) {
         int status = kExitFile;
         if (std::string e = checkDestination(p, status); !e.empty()) return {std::nullopt, e, status};

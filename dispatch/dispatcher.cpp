@@ -199,7 +199,9 @@ int prepareDataMatrixGs1() {
 
 int prepareDataMatrix() {
     cleanDataMatrixOption();
-    SeeFancyChars(ds.chMainCode);
+    // The encoder's own escape pass follows: a literal backslash reaches it
+    // still escaped.
+    SeeFancyChars(ds.chMainCode, EscapeHandOver::ForEncoderPass);
     return 0;
 }
 
@@ -384,6 +386,16 @@ constexpr DispatchRow kDispatch[] = {
     row(C::kMicroQr, kAny, kAny, microQr, prepareEscapes),
 };
 
+// Whether the data of a row gets only the escapes of every type (\| and \\).
+// The rows whose encoder or preparation has an escape table resolve those two
+// with the table; DataBar reads a '|' of its data as the start of the
+// composite part, which a literal bar must not become.
+bool takesCommonEscapesOnly(const DispatchRow& r) {
+    if (r.outcome == Outcome::DataBar) return false;
+    if (r.encode == OneTwoEight || r.encode == dataMatrix) return false;
+    return r.after != prepareEscapes && r.after != prepareGs1IfVariation1;
+}
+
 const DispatchRow* findRow(std::int32_t code, std::int32_t variation) {
     for (const DispatchRow& r : kDispatch) {
         if (r.code != code) continue;
@@ -455,7 +467,11 @@ double interleavedWidth(const WidthInputs& in) {
 }
 
 double code128Width(const WidthInputs& in) {
-    const std::int64_t n = code128Characters() + (ds.variation1 == Code128Variation::kPlain ? 1 : 0);
+    // The plain form and the one once built without it count the symbol check.
+    const bool check =
+        ds.variation1 == Code128Variation::kPlain ||
+        (ds.code == CodeType::kCode128 && ds.variation1 == Code128Variation::kNoCheckCharacter);
+    const std::int64_t n = code128Characters() + (check ? 1 : 0);
     return (11.0 * n + 13.0) * 0.66 + in.quietZones(10.0);
 }
 
@@ -546,7 +562,7 @@ std::optional<double> nominalWidth() {
         case WidthRule::kTwoOfFive:
             return (13.0 * static_cast<double>(len1) + 17.0) * 0.508;
         case WidthRule::kCode93:
-            return (9.0 * (len1 + (check ? 0 : 2)) + 19.0) * 0.508 + in.quietZones(10.0);
+            return (9.0 * (len1 + 2) + 19.0) * 0.508 + in.quietZones(10.0);  // C and K always
         case WidthRule::kMsi:
             return (14.0 * (len1 + (check ? 0 : 1)) + 10.5) * 0.508;
         case WidthRule::kTelepen:
@@ -601,6 +617,7 @@ int LUDmark() {
         showText("Code type " + formatInt(ds.code) + " builds no symbol.");
         return 1;
     }
+    if (takesCommonEscapesOnly(*r)) resolveLiteralEscapes();
     if (r->before && r->before() != 0) return 1;
     if (!r->lengthName.empty()) {
         PString name;

@@ -229,14 +229,18 @@ int applyTilde(DmState& dm, const unsigned char* in, std::size_t len) {
             ++i;
             continue;
         }
-        if (i + 1 >= len) break;  // a trailing backslash is dropped
+        if (i + 1 >= len) {  // a last backslash stays as typed
+            putByte(dm, out, ch);
+            ++i;
+            continue;
+        }
         const unsigned char c = in[i + 1];
         const std::size_t following = len - (i + 1);
         if (c >= 64 && c <= 90) {
             putByte(dm, out, c - 64);
             i += 2;
-        } else if (c == '\\') {
-            putByte(dm, out, '\\');
+        } else if (c == '\\' || c == '|') {  // a literal backslash or bar
+            putByte(dm, out, c);
             i += 2;
         } else if (c == '1') {
             putFunction(dm, out, 232);
@@ -256,11 +260,15 @@ int applyTilde(DmState& dm, const unsigned char* in, std::size_t len) {
             const int count = eciParams(readDigits(in, i + 2, len, 6), params);
             putFunction(dm, out, 241, params, count);
             i += 8;
-        } else if (c == 'd' && following >= 3) {
+        } else if (c == 'd' && following >= 4 && isDigit(in[i + 2]) && isDigit(in[i + 3]) &&
+                   isDigit(in[i + 4])) {  // d and three digits
             putByte(dm, out, static_cast<int>(std::min(readDigits(in, i + 2, len, 3), 255L)));
-            i += std::min<std::size_t>(5, len - i);
+            i += 5;
+        } else if (c == '2' || c == '3' || c == '5' || c == '6' || c == '7') {
+            ++i;  // a function escape out of place: the backslash is dropped, c taken as it stands
         } else {
-            ++i;  // the backslash is dropped, c is taken as it stands
+            putByte(dm, out, ch);  // not an escape: the backslash stays as typed
+            ++i;
         }
     }
     dm.internalCode[out] = 0;

@@ -11,13 +11,13 @@
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "shell/utilities.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 
 namespace ludmark {
 
 namespace {
 
-constexpr std::size_t kAddOnMax = 254;
 constexpr std::size_t kNameMax = 254;
 
 struct FileTypeWord {
@@ -89,6 +89,13 @@ void setProcessColours(std::string_view text) {
         if (text[pos] == '+' || text[pos] == '-') ++pos;
         while (pos < text.size() && isDigit(static_cast<unsigned char>(text[pos]))) ++pos;
     }
+}
+
+// The add-on (or option) text as it stands, at most kAddOnMax bytes.
+void setAddOn(std::string_view addOn) {
+    copyText({ds.chAddCode, kAddOnMax + 1}, addOn);
+    copyText({ds.chAddCode2, kAddOnMax + 1}, addOn);
+    ds.len2 = ds.len22 = static_cast<std::int64_t>(std::strlen(ds.chAddCode));
 }
 
 }  // namespace
@@ -173,19 +180,22 @@ int SetProperty(std::string_view key, std::string_view text) {
     } else if (key == "bTat") {
         parseSaveType(text);
     } else if (key == "pnam") {
-        const auto bar = text.find('|');
-        const std::string_view main = text.substr(0, bar);
-        copyText({ds.chMainCode, kMainCodeSize}, main);
-        copyText({ds.chMainCode2, kMainCodeSize}, main);
+        // The data keeps its escapes (\| a bar of the data): the build resolves them.
+        const DataParts parts = splitData(text);
+        copyText({ds.chMainCode, kMainCodeSize}, parts.data);
+        copyText({ds.chMainCode2, kMainCodeSize}, parts.data);
         ds.len1 = ds.len11 = static_cast<std::int64_t>(std::strlen(ds.chMainCode));
-        if (bar != std::string_view::npos) {
-            const std::string_view addOn = text.substr(bar + 1);
-            copyText({ds.chAddCode, kAddOnMax + 1}, addOn);
-            copyText({ds.chAddCode2, kAddOnMax + 1}, addOn);
-            ds.len2 = ds.len22 = static_cast<std::int64_t>(std::strlen(ds.chAddCode));
-        }
+        if (parts.addOn) setAddOn(*parts.addOn);
+    } else if (key == kAddOnKey) {
+        setAddOn(text);
     }
     return 0;
+}
+
+DataParts splitData(std::string_view text) {
+    const std::size_t bar = addOnBarPosition(text);
+    if (bar == std::string_view::npos) return {text, std::nullopt};
+    return {text.substr(0, bar), text.substr(bar + 1)};
 }
 
 void parseFileType(std::string_view word) {

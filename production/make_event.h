@@ -1,6 +1,6 @@
 // The make event's properties: a record of four-character keys with text
 // values ('type', 'PBTK', 'COLR', 'Psiz', 'bHEI', 'bBwr', 'bImp', 'bOpt',
-// 'bSav', 'bTat', 'pnam'), applied to the design from the last to the first so
+// 'bSav', 'bTat', 'pnam', 'padd'), applied to the design from the last to the first so
 // that the first occurrence of a key wins.  Keys and words outside the tables
 // are ignored without a message.
 #pragma once
@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,19 @@ namespace ludmark {
 
 // A property value holds at most this many bytes; a longer one is skipped.
 inline constexpr std::size_t kPropertyValueMax = 2047;
+// The add-on (or option) text holds at most this many bytes; more is cut.
+inline constexpr std::size_t kAddOnMax = 254;
+// The key that sets the add-on (or option) text by itself, '|' and all.
+inline constexpr std::string_view kAddOnKey = "padd";
+
+// A 'pnam' value taken apart: the data before the first '|' that no
+// backslash escapes (escapes kept for the build), and the add-on text after
+// it, when there is such a '|'.
+struct DataParts {
+    std::string_view data;
+    std::optional<std::string_view> addOn;
+};
+DataParts splitData(std::string_view text);
 
 struct MakeProperty {
     std::string key;    // four characters, e.g. "pnam"

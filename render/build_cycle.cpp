@@ -178,6 +178,9 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     std::memcpy(ds.chMainCode2, data, sizeof data);
     std::memcpy(ds.chMainCode3, data, sizeof data);
     ds.len1 = keepLen1;
+    // The display copy is the data again: its length too (the build's escapes
+    // shortened it, and the export's title would lose the data's end).
+    ds.len11 = end;
     return 0;
 }
 

@@ -154,7 +154,7 @@ struct ItfVariation {
 // Code 128 (code 5) and GS1-128 (code 7) share the encoder and some numbers.
 struct Code128Variation {
     static constexpr std::int32_t kPlain = 0;
-    static constexpr std::int32_t kNoCheckCharacter = 1;  // no mod-103 check character
+    static constexpr std::int32_t kNoCheckCharacter = 1;  // "NC": the mod-103 symbol check all the same
     static constexpr std::int32_t kMsBocLong = 2;
     static constexpr std::int32_t kMsBocShort = 3;
     static constexpr std::int32_t kApex = 4;
@@ -276,6 +276,26 @@ struct TelepenVariation {
     static constexpr std::int32_t kMod11 = 16;
     static constexpr std::int32_t kPrefix = 17;
 };
+
+// Whether Telepen encodes the data as full ASCII (every character a symbol
+// character, blanks and hyphens too): not in the numeric forms, which a
+// variation or the option (the first character of the add-on text: 2, 4, 5,
+// 6 or 7) selects, nor in the digit forms Dynix and Limerick.
+constexpr bool telepenFullAscii(std::int32_t variation, std::string_view option) {
+    switch (variation) {
+        case TelepenVariation::kDynix:
+        case TelepenVariation::kLimerick:
+        case TelepenVariation::kNumericA:
+        case TelepenVariation::kNumericBAlt:
+        case TelepenVariation::kNumericB:
+        case TelepenVariation::kMod11:
+        case TelepenVariation::kPrefix:
+            return false;
+        default:
+            break;
+    }
+    return option.empty() || std::string_view("24567").find(option.front()) == std::string_view::npos;
+}
 
 struct DataBarVariation {
     static constexpr std::int32_t kOmnidirectional = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "shell/text_buffer.h"
@@ -58,17 +59,68 @@ int escapeByte(char c) {
 
 }  // namespace
 
-void SeeFancyChars(char* data) {
+std::size_t addOnBarPosition(std::string_view typed) {
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        if (typed[i] == '\\')
+            ++i;  // the escaped character is data, a '|' too
+        else if (typed[i] == '|')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+std::string withLiteralEscapes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '\\' || text[i + 1] == '|')) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+namespace {
+
+// Replaces the text of a main-code buffer by `text` (never longer than it).
+void rewriteMain(char* buf, std::int64_t& len, const std::string& text) {
+    const auto n = std::min<std::int64_t>(static_cast<std::int64_t>(text.size()), kMainCap);
+    std::memcpy(buf, text.data(), static_cast<std::size_t>(n));
+    buf[n] = 0;
+    len = n;
+}
+
+std::string_view mainBuffer(const char* buf, std::int64_t len) {
+    return {buf, static_cast<std::size_t>(std::clamp<std::int64_t>(len, 0, kMainCap))};
+}
+
+}  // namespace
+
+void resolveLiteralEscapes() {
+    rewriteMain(ds.chMainCode, ds.len1, withLiteralEscapes(mainBuffer(ds.chMainCode, ds.len1)));
+    rewriteMain(ds.chMainCode2, ds.len11, withLiteralEscapes(mainBuffer(ds.chMainCode2, ds.len11)));
+}
+
+void SeeFancyChars(char* data, EscapeHandOver handOver) {
+    const bool forPass = handOver == EscapeHandOver::ForEncoderPass;
     std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
     data[len] = 0;
-    std::int64_t out = 0;
+    std::string out;
+    out.reserve(static_cast<std::size_t>(len));
     for (std::int64_t i = 0; i < len;) {
         const char c = data[i];
         if (c == '\\' && i + 1 < len) {
             const char e = data[i + 1];
+            if (e == '\\' || e == '|') {
+                // A literal backslash or bar: the character, or the pair as it
+                // stands for the encoder's own pass.
+                if (forPass) out += c;
+                out += e;
+                i += 2;
+                continue;
+            }
             const int b = escapeByte(e);
             if (b >= 0) {
-                data[out++] = static_cast<char>(b);
+                out += static_cast<char>(b);
                 i += 2;
                 continue;
             }
@@ -76,28 +128,43 @@ void SeeFancyChars(char* data) {
             if (e == 'd' && i + 4 < len && isDigit(data[i + 2]) && isDigit(data[i + 3]) &&
                 isDigit(data[i + 4])) {
                 const int v = (data[i + 2] - '0') * 100 + (data[i + 3] - '0') * 10 + (data[i + 4] - '0');
-                data[out++] = static_cast<char>(v & 0xFF);
+                const char byte = static_cast<char>(v & 0xFF);
+                if (forPass && byte == '\\') out += '\\';
+                out += byte;
                 i += 5;
                 continue;
             }
         }
-        data[out++] = c;
+        out += c;
         ++i;
     }
-    data[out] = 0;
-    ds.len1 = out;
+    // The result is never longer than the text (five characters give at most two).
+    std::memcpy(data, out.data(), out.size());
+    data[out.size()] = 0;
+    ds.len1 = static_cast<std::int64_t>(out.size());
 
-    // The display copy shows no escape at all.
+    // The display copy shows no escape of the table; a literal backslash or
+    // bar shows as the character, a backslash outside the table as typed.
     char* shown = ds.chMainCode2;
     const std::int64_t slen = std::clamp<std::int64_t>(ds.len11, 0, kMainCap);
     std::int64_t w = 0;
     for (std::int64_t i = 0; i < slen;) {
-        if (shown[i] == '\\') {
-            if (i + 1 < slen && shown[i + 1] == 'd')
-                i = std::min<std::int64_t>(i + 5, slen);
-            else
-                i = std::min<std::int64_t>(i + 2, slen);
-            continue;
+        if (shown[i] == '\\' && i + 1 < slen) {
+            const char e = shown[i + 1];
+            if (e == '\\' || e == '|') {
+                shown[w++] = e;
+                i += 2;
+                continue;
+            }
+            if (escapeByte(e) >= 0) {
+                i += 2;
+                continue;
+            }
+            if (e == 'd' && i + 4 < slen && isDigit(shown[i + 2]) && isDigit(shown[i + 3]) &&
+                isDigit(shown[i + 4])) {
+                i += 5;
+                continue;
+            }
         }
         shown[w++] = shown[i++];
     }

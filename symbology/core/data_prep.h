@@ -3,7 +3,9 @@
 // conversion of two-dimensional data, and PString copies.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace ludmark {
@@ -13,10 +15,35 @@ namespace ludmark {
 // result would not fit.
 bool prependText(char* buf, std::int64_t& len, std::string_view prefix);
 
+// The escapes every code type takes in its data: \| a literal '|' (a bare
+// '|' parts the data from the add-on or option text) and \\ a literal
+// backslash.  A backslash before any other character that the type's own
+// escape table does not hold stays as typed.
+
+// Where the data of a typed text ends: the first '|' that no backslash
+// escapes (a backslash takes the character after it along, whatever it is);
+// npos when there is none.
+std::size_t addOnBarPosition(std::string_view typed);
+
+// The text of the data with only the common escapes resolved (\| and
+// \\); every other backslash stays.
+std::string withLiteralEscapes(std::string_view text);
+
+// withLiteralEscapes on ds.chMainCode (ds.len1 bytes) and the display copy
+// ds.chMainCode2 (ds.len11 bytes); both lengths follow.  For the code types
+// that have no escape table of their own.
+void resolveLiteralEscapes();
+
+// How SeeFancyChars leaves the data for an encoder with an escape pass of its
+// own (Data Matrix): \\ and \| stay for that pass, and a backslash made
+// by a number escape is written as \\ so that the pass takes it as a byte.
+enum class EscapeHandOver { Bytes, ForEncoderPass };
+
 // Turns the backslash escapes of two-dimensional data into their bytes in
-// `data` (ds.len1 bytes; ds.len1 follows) and drops every backslash sequence
-// from the display copy ds.chMainCode2 (ds.len11 follows).
-void SeeFancyChars(char* data);
+// `data` (ds.len1 bytes; ds.len1 follows) and drops the escape sequences from
+// the display copy ds.chMainCode2 (ds.len11 follows), which shows \| and
+// \\ as the character and a backslash outside the table as typed.
+void SeeFancyChars(char* data, EscapeHandOver handOver = EscapeHandOver::Bytes);
 
 // Removes every blank from a NUL-terminated text and upper-cases the rest
 // (ASCII letters), in place.  Returns text.

@@ -403,8 +403,15 @@ int Gettw(const char* text, std::int64_t len, const char* addOn, std::int64_t ad
     const std::string typed = boundedText(text, len, kMainCodeSize - 1);
     const std::string typedAddOn = boundedText(addOn, addLen, kAddCodeSize - 1);
 
+    std::string addOnData;
+    for (char c : typedAddOn)
+        if (c != '-' && c != ' ') addOnData += c;
+
     std::string data, shown;
-    const bool keepAll = codeType(ds.code).freeText;
+    // Full-ASCII Telepen encodes blanks and hyphens like any other character;
+    // its numeric forms drop them as separators.
+    const bool keepAll = codeType(ds.code).freeText ||
+                         (ds.code == CodeType::kTelepen && telepenFullAscii(ds.variation1, addOnData));
     const bool showSeparators = ds.code == CodeType::kBook || ds.code == CodeType::kItf;
     for (char c : typed) {
         const bool separator = c == '-' || c == ' ';
@@ -420,9 +427,6 @@ int Gettw(const char* text, std::int64_t len, const char* addOn, std::int64_t ad
     ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
     ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode2).size());
 
-    std::string addOnData;
-    for (char c : typedAddOn)
-        if (c != '-' && c != ' ') addOnData += c;
     copyText(ds.chAddCode, addOnData);
     copyText(ds.chAddCode2, addOnData);
     ds.len2 = static_cast<std::int64_t>(textOf(ds.chAddCode).size());

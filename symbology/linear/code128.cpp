@@ -158,6 +158,20 @@ const unsigned char* code128Pattern(int value) {
     return kPatternPStrings[static_cast<std::size_t>(value)].data();
 }
 
+namespace {
+
+// "\dNNN" with three decimal digits at `at` (the backslash).
+bool numberEscapeAt(std::string_view text, std::size_t at) {
+    return at + 4 < text.size() && text[at + 1] == 'd' && isDigitByte(text[at + 2]) &&
+           isDigitByte(text[at + 3]) && isDigitByte(text[at + 4]);
+}
+
+bool tableEscape(char c) {
+    return std::string_view("123abcnrt4").find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
 int SeeFancyChars128() {
     const std::string in = loadMain();
     std::string out;
@@ -165,6 +179,11 @@ int SeeFancyChars128() {
         if (in[i] == '\\' && i + 1 < in.size()) {
             int byte = -1;
             switch (in[i + 1]) {
+                // A literal backslash or bar.
+                case '\\':
+                case '|':
+                    byte = static_cast<unsigned char>(in[i + 1]);
+                    break;
                 case '1':
                     byte = kC128Fnc1;
                     break;
@@ -205,12 +224,10 @@ int SeeFancyChars128() {
                 i += 2;
                 continue;
             }
-            // "\dNNN": three characters read as a decimal number up to the
-            // first non-digit.  An incomplete one stays as typed.
-            if (in[i + 1] == 'd' && i + 4 < in.size()) {
-                int number = 0;
-                for (std::size_t k = i + 2; k < i + 5 && isDigitByte(in[k]); ++k)
-                    number = number * 10 + (in[k] - '0');
+            // "\dNNN": three decimal digits, the byte of the number modulo
+            // 256.  Without three digits the backslash stays as typed.
+            if (numberEscapeAt(in, i)) {
+                const int number = (in[i + 2] - '0') * 100 + (in[i + 3] - '0') * 10 + (in[i + 4] - '0');
                 out += static_cast<char>(number % 256);
                 i += 5;
                 continue;
@@ -220,13 +237,23 @@ int SeeFancyChars128() {
     }
     storeMain(out);
 
+    // The display copy without the escapes of the table; a literal backslash
+    // or bar shows as the character, any other backslash as typed.
     const auto n2 = static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len11, 0, kMainCodeSize - 1));
     const std::string shown(ds.chMainCode2, n2);
     std::string display;
     for (std::size_t i = 0; i < shown.size();) {
-        if (shown[i] == '\\') {
-            i += (i + 1 < shown.size() && shown[i + 1] == 'd') ? 5 : 2;
-            continue;
+        if (shown[i] == '\\' && i + 1 < shown.size()) {
+            const char e = shown[i + 1];
+            if (e == '\\' || e == '|') {
+                display += e;
+                i += 2;
+                continue;
+            }
+            if (tableEscape(e) || numberEscapeAt(shown, i)) {
+                i += e == 'd' ? 5 : 2;
+                continue;
+            }
         }
         display += shown[i++];
     }
@@ -476,7 +503,9 @@ int OneTwoEight() {
     }
 
     if (Proc128() != 0) return refuseTooLong(), 1;
-    if (variation != Code128Variation::kNoCheckCharacter) OTE();
+    // The mod-103 symbol check is part of every Code 128 symbol: no reader
+    // takes one without it, so the variation without a check has it too.
+    OTE();
     for (std::int64_t i = 0; i < ds.len1; ++i) {
         const auto b = static_cast<unsigned char>(ds.chMainCode[i]);
         if (code128Value(b) < 0 && b != kPlaceholderOpen && b != kPlaceholderClose)

@@ -82,17 +82,17 @@ int NinetyThree() {
         if (v < 0 || v >= 43) return refuseCharacter("Code 93", c);
     }
     PadEnd(8);
-    if (ds.nCheck == 0) {
-        Check93(20);
-        Check93(15);
-    }
+    // The two check characters C and K belong to every Code 93 symbol (no
+    // reader takes one without them), "Code 93 NC" too.
+    Check93(20);
+    Check93(15);
     make2(kStart);
     for (std::int64_t i = 0; i < ds.len1; ++i) Code93(i);
     make2(kStop);
     PadEnd(8);
     if (!rowFits("Code 93")) return 1;
     Vector(3527);
-    if (ds.nCheck == 0) ds.len1 -= 2;
+    ds.len1 -= 2;
     if (ds.human == 1) Humans1();
     return 0;
 }

@@ -126,6 +126,45 @@ TEST_F(MakeCommandLine, EachCodeTypeAndExportWordWritesAFileThatReadsBack) {
     }
 }
 
+// What is typed is what is encoded: \\| is a bar of the data and a backslash
+// outside a type's escape table stays as typed, on the command line as in a
+// make event; --addon sets the add-on apart.
+TEST_F(MakeCommandLine, EscapedDataIsEncodedAsTyped) {
+    const std::string longData = std::string(100, 'a') + "\\|" + std::string(300, 'b');
+    struct Row {
+        int line;
+        std::vector<std::string> args;
+        std::string decoded;
+    } rows[] = {
+        {__LINE__, {"--type", "Code 128", "--data", "A~B{\\|}"}, "A~B{|}"},
+        {__LINE__, {"--type", "Code 128", "--data", "A\\\\|"}, "A\\"},  // a backslash, then the add-on bar
+        {__LINE__, {"--type", "DataMatrix", "--data", "C:\\dir\\file"}, "C:\\dir\\file"},
+        // A long datum with a bar of its own: no add-on, so none beyond its limit.
+        {__LINE__,
+         {"--type", "QRCode", "--data", longData},
+         std::string(100, 'a') + "|" + std::string(300, 'b')},
+        {__LINE__, {"--type", "QRCode", "--data", "Hello", "--addon", "H"}, "Hello"},
+        {__LINE__, {"--type", "EAN 13", "--data", "501234567890", "--addon", "12"}, "5012345678900"},
+        {__LINE__, {"--type", "Telepen", "--data", "Tel-123x", "--save", "pdf"}, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
+        std::vector<std::string> args = r.args;
+        if (std::find(args.begin(), args.end(), "--save") == args.end())
+            args.insert(args.end(), {"--save", "eps"});
+        args.insert(args.end(), {"--folder", "out"});
+        const CliRun run = make(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), 1u) << run.err;
+        if (r.decoded.empty())
+            continue;  // zxing-cpp reads no Telepen (the render tests compare it with zint)
+        const test::RenderResult read = test::renderAndDecode(slurpFile(dir_ / run.lines[0]), "typed");
+        ASSERT_TRUE(read.rendered) << read.stderrText;
+        EXPECT_EQ(read.decoded, r.decoded);
+    }
+}
+
 // Disabled until the matrix blocks are drawn into the export (the symbol area
 // is empty for now); enable with --gtest_also_run_disabled_tests.
 TEST_F(MakeCommandLine, MatrixCodesReadBack) {
@@ -634,6 +673,10 @@ TEST_F(MakeCommandLine, HelpAndVerify) {
     EXPECT_EQ(run.status, 0);
     ASSERT_FALSE(run.lines.empty());
     EXPECT_EQ(run.lines[0].rfind("usage: ludmark make", 0), 0u);
+    // The escapes of the data are stated.
+    for (const char* text : {"--addon TEXT", "Data escapes.", "\\| is a '|' of the data", "\\\\ a backslash",
+                             "\\dNNN the byte NNN", "'C:\\dir\\file' encodes C:\\dir\\file"})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
     run = make({"verify", "some.eps"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("Alert: "), std::string::npos);
@@ -744,6 +787,17 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
          2,
          "Alert: The folder missing/deeper does not exist (--options Fold)"},
         {__LINE__, {"--folder", "out/keep.EPS"}, 2, "Alert: out/keep.EPS is not a folder (--folder)"},
+        // The add-on given twice, or too long apart.
+        {__LINE__,
+         {"--data", "501234567890|12", "--addon", "12"},
+         1,
+         "Alert: --addon and a '|' in --data both give the add-on"},
+        {__LINE__, {"--addon", std::string(255, '1')}, 1, "Alert: The add-on is longer than 254 bytes"},
+        {__LINE__,
+         {"--type", "QRCode", "--data", "a|" + std::string(255, 'b')},
+         1,
+         "Alert: The add-on (the text after the first '|') is longer than 254 bytes; a '|' of the data is "
+         "written \\|\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

@@ -14,6 +14,7 @@
 
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/service_helpers.h"
@@ -316,6 +317,37 @@ TEST_F(LabelStoreTest, GettwSeparatorRules) {
     Gettw("abc", 0, "12", 0);
     EXPECT_EQ(ds.len1, 0);
     EXPECT_EQ(ds.len2, 0);
+}
+
+// Full-ASCII Telepen encodes blanks and hyphens like its other characters;
+// a numeric form (by its variation or by the option text) still takes them
+// as separators, as do the digit forms Dynix and Limerick.
+TEST_F(LabelStoreTest, GettwKeepsTheCharactersOfFullAsciiTelepen) {
+    struct Case {
+        std::int32_t variation;
+        std::string_view option, main;
+    };
+    const Case cases[] = {
+        {TelepenVariation::kPlain, "", "Tel-12 3x"},     {TelepenVariation::kDisplayCopy, "", "Tel-12 3x"},
+        {TelepenVariation::kPlain, "2", "Tel123x"},      {TelepenVariation::kPlain, " 5", "Tel123x"},
+        {TelepenVariation::kPlain, "4", "Tel123x"},      {TelepenVariation::kPlain, "6", "Tel123x"},
+        {TelepenVariation::kPlain, "7", "Tel123x"},      {TelepenVariation::kPlain, "1", "Tel-12 3x"},
+        {TelepenVariation::kNumericA, "", "Tel123x"},    {TelepenVariation::kNumericB, "", "Tel123x"},
+        {TelepenVariation::kNumericBAlt, "", "Tel123x"}, {TelepenVariation::kMod11, "", "Tel123x"},
+        {TelepenVariation::kPrefix, "", "Tel123x"},      {TelepenVariation::kDynix, "", "Tel123x"},
+        {TelepenVariation::kLimerick, "", "Tel123x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.variation) + " option '" + std::string(c.option) + "'");
+        ds.code = CodeType::kTelepen;
+        ds.variation1 = c.variation;
+        const std::string typed = "Tel-12 3x";
+        Gettw(typed.c_str(), static_cast<std::int64_t>(typed.size()), std::string(c.option).c_str(),
+              static_cast<std::int64_t>(c.option.size()));
+        EXPECT_EQ(std::string_view(ds.chMainCode), c.main);
+        EXPECT_EQ(std::string_view(ds.chMainCode2), c.main);
+        EXPECT_EQ(ds.len1, static_cast<std::int64_t>(c.main.size()));
+    }
 }
 
 TEST_F(LabelStoreTest, StoreFullGivesMessage31) {

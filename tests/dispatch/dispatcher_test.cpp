@@ -301,6 +301,66 @@ TEST_F(DispatcherTest, SeeFancyCharsTurnsEscapesIntoBytes) {
     }
 }
 
+// \| and \\ are a bar and a backslash of the data in every type: with the
+// table of the two-dimensional escapes they are resolved in the same walk
+// (so \\1 is a backslash and a '1', never FNC1); the display copy shows
+// them as the characters and keeps a backslash outside the table.  For Data
+// Matrix they are left for the encoder's own pass, and a backslash made by a
+// number escape is handed over escaped.
+TEST_F(DispatcherTest, LiteralBarAndBackslashInTheEscapeWalk) {
+    struct Case {
+        std::string_view in, bytes, forPass, shown;
+    };
+    const Case cases[] = {
+        {"A~B{\\|}", "A~B{|}", "A~B{\\|}", "A~B{|}"},
+        {"\\\\1", "\\1", "\\\\1", "\\1"},
+        {"\\\\\\1", std::string_view("\\\x86", 2), std::string_view("\\\\\x86", 3), "\\"},
+        {"C:\\dir\\file", "C:\\dir\\file", "C:\\dir\\file", "C:\\dir\\file"},
+        {"x\\d092y", "x\\y", "x\\\\y", "xy"},
+        {"a\\|b\\", "a|b\\", "a\\|b\\", "a|b\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.in));
+        setData(c.in);
+        SeeFancyChars(ds.chMainCode);
+        EXPECT_EQ(std::string(ds.chMainCode, static_cast<std::size_t>(ds.len1)), c.bytes);
+        EXPECT_EQ(std::string(ds.chMainCode2, static_cast<std::size_t>(ds.len11)), c.shown);
+        setData(c.in);
+        SeeFancyChars(ds.chMainCode, EscapeHandOver::ForEncoderPass);
+        EXPECT_EQ(std::string(ds.chMainCode, static_cast<std::size_t>(ds.len1)), c.forPass);
+    }
+}
+
+// The types without an escape table take \| and \\ alone; where the data
+// ends and the add-on begins is the first bar no backslash escapes.
+TEST_F(DispatcherTest, CommonEscapesAndTheAddOnBar) {
+    struct Case {
+        std::string_view typed, literal;
+        std::size_t bar;
+    };
+    const Case cases[] = {
+        {"A\\|B", "A|B", std::string_view::npos},
+        {"A\\\\|B", "A\\|B", 3},
+        {"A|B", "A|B", 1},
+        {"\\q\\d12\\", "\\q\\d12\\", std::string_view::npos},
+        {"\\\\\\|", "\\|", std::string_view::npos},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed));
+        EXPECT_EQ(withLiteralEscapes(c.typed), c.literal);
+        EXPECT_EQ(addOnBarPosition(c.typed), c.bar);
+    }
+    // Builds of types without a table: Code 39 full ASCII (its check character
+    // follows), PDF417 (42) and MicroPDF417 (41).
+    ASSERT_EQ(build(6, 10, "a\\|b\\\\c"), 0);
+    EXPECT_TRUE(std::string_view(ds.chMainCode3).starts_with("a|b\\c")) << ds.chMainCode3;
+    for (const std::int32_t code : {42, 41}) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(build(code, 0, "a\\|b\\\\c"), 0);
+        EXPECT_EQ(std::string_view(ds.chMainCode3), "a|b\\c");
+    }
+}
+
 TEST_F(DispatcherTest, SizeFromLength) {
     struct Case {
         std::int32_t code;

@@ -141,18 +141,22 @@ TEST_F(Code128, FixedSetVariations) {
     EXPECT_EQ(decodeRow(barRow(), 5).text, "A1\x01");
 }
 
-TEST_F(Code128, NoCheckCharacterVariation) {
-    ASSERT_EQ(build(5, 0, "123456"), 0);
-    const std::string withCheck = test::runDigits(barRow(), kModule, 5);
-    ds.cu_len = 0;
-    ASSERT_EQ(build(5, 1, "123456"), 0);
-    EXPECT_EQ(values(), (std::vector<int>{105, 12, 34, 56}));
-    // The same symbol with the check character's six elements left out.
-    const std::string without = test::runDigits(barRow(), kModule, 5);
-    const auto stop = withCheck.rfind("2331112");
-    ASSERT_NE(stop, std::string::npos);
-    ASSERT_GE(stop, 6u);
-    EXPECT_EQ(without, withCheck.substr(0, stop - 6) + withCheck.substr(stop));
+// "Code 128 NC" once left the mod-103 check out, and no reader took the
+// symbol: the check is part of every Code 128 symbol, so the variation builds
+// the same bars as the plain one, and a scanner reads them.
+TEST_F(Code128, NoCheckVariationKeepsTheSymbolCheck) {
+    for (const char* data : {"123456", "Ab-1234xyz", "A~B{|}"}) {
+        SCOPED_TRACE(data);
+        ds.cu_len = 0;
+        ASSERT_EQ(build(5, 0, data), 0);
+        const std::string plain = test::runDigits(barRow(), kModule, 5);
+        const std::vector<int> plainValues = values();
+        ds.cu_len = 0;
+        ASSERT_EQ(build(5, 1, data), 0);
+        EXPECT_EQ(values(), plainValues);
+        EXPECT_EQ(test::runDigits(barRow(), kModule, 5), plain);
+        EXPECT_EQ(decodeRow(barRow(), 5).text, data);
+    }
 }
 
 TEST_F(Code128, Escapes) {

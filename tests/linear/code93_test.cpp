@@ -77,10 +77,15 @@ TEST_F(Code93Test, LengthsAndLine) {
     EXPECT_EQ(ds.len1, 6);
     EXPECT_EQ(splitRows(currentGlyphs()).tail, "TEST93");
 
+    // "Code 93 NC" carries the checks C and K all the same: no reader takes
+    // a Code 93 symbol without them.
+    const std::string withChecks = firstRow();
     setData(1, "TEST93");
+    ds.human = 1;
     ASSERT_EQ(NinetyThree(), 0);
-    EXPECT_EQ(textOf(ds.chMainCode), "TEST93");
+    EXPECT_EQ(textOf(ds.chMainCode), "TEST93+6");
     EXPECT_EQ(ds.len1, 6);
+    EXPECT_EQ(firstRow(), withChecks);
 }
 
 TEST_F(Code93Test, RefusesWhatItCannotCarry) {
@@ -94,14 +99,16 @@ TEST_F(Code93Test, RefusesWhatItCannotCarry) {
 }
 
 TEST_F(Code93Test, ScannerReadsIt) {
-    for (const char* data : {"TEST93", "689", "CODE 93-$/+%."}) {
-        SCOPED_TRACE(data);
-        setData(0, data);
-        ASSERT_EQ(NinetyThree(), 0);
-        const auto image = test::renderRuns(test::widthRuns(firstRow(), 28), 20.0);
-        const auto got = test::decode(image, ZXing::BarcodeFormat::Code93);
-        ASSERT_TRUE(got.ok) << got.error;
-        EXPECT_EQ(got.text, data);
+    for (int nCheck : {0, 1}) {
+        for (const char* data : {"TEST93", "689", "CODE 93-$/+%."}) {
+            SCOPED_TRACE(std::string(data) + (nCheck ? " NC" : ""));
+            setData(nCheck, data);
+            ASSERT_EQ(NinetyThree(), 0);
+            const auto image = test::renderRuns(test::widthRuns(firstRow(), 28), 20.0);
+            const auto got = test::decode(image, ZXing::BarcodeFormat::Code93);
+            ASSERT_TRUE(got.ok) << got.error;
+            EXPECT_EQ(got.text, data);
+        }
     }
 }
 

@@ -148,8 +148,15 @@ TEST_F(DataMatrixTest, AsciiEncodationAndEscapes) {
         {"macro 05 at the start", "\\5abc", {236, 98, 99, 100}},
         {"macro 06 at the start", "\\6a", {237, 98}},
         {"macro later is a digit", "x\\5", {121, 54}},
-        {"unknown escape drops the backslash", "\\q", {114}},
-        {"trailing backslash dropped", "ab\\", {98, 99}},
+        // What is typed is what is encoded: a backslash outside the table, before
+        // a \d without three digits and at the end stays as typed.
+        {"unknown escape keeps the backslash", "\\q", {93, 114}},
+        {"trailing backslash kept", "ab\\", {98, 99, 93}},
+        {"\\d without three digits", "C:\\dir\\file", {68, 59, 93, 101, 106, 115, 93, 103, 106, 109, 102}},
+        {"\\d with two digits", "\\d12x", {93, 101, 142, 121}},
+        {"\\d with two digits at the end", "\\d12", {93, 101, 142}},
+        {"literal bar", "a\\|b", {98, 125, 99}},
+        {"literal backslash before an escape letter", "\\\\1", {93, 50}},
         // Bytes equal to function codewords stay data (UTF-8 of U+82B1, then 0xF1).
         {"UTF-8 lead bytes are data", "\xE8\x8A\xB1\xF1", {235, 105, 235, 11, 235, 50, 235, 114}},
     };
@@ -252,13 +259,11 @@ TEST_F(DataMatrixTest, RefusedDataBuildsNothingAndSaysSo) {
     requestSize("10X10");
     EXPECT_EQ(build(std::string(800, '\xE9')), 1);  // 1600 codewords by upper shift
     EXPECT_EQ(textOf(ds.chAddCode), "10X10");       // the size stays: no resizing was done
-    EXPECT_EQ(build("\\"), 1);
     EXPECT_EQ(build(""), 1);
-    ASSERT_EQ(prompter_.shown().size(), 4u);
+    ASSERT_EQ(prompter_.shown().size(), 3u);
     EXPECT_EQ(prompter_.shown()[0].text, kDataMatrixTooMuchData);
     EXPECT_EQ(prompter_.shown()[1].text, kDataMatrixTooMuchData);
     EXPECT_EQ(prompter_.shown()[2].text, kDataMatrixNoData);
-    EXPECT_EQ(prompter_.shown()[3].text, kDataMatrixNoData);
 }
 
 // Through the dispatcher: the GS1 variation reads back as GS1, the size field

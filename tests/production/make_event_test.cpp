@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "production/import_run.h"
@@ -63,6 +64,55 @@ TEST_F(MakeProperties, CodeTextAndAddOn) {
     EXPECT_STREQ(ds.chAddCode2, "12");
     EXPECT_EQ(ds.len2, 2);
     EXPECT_EQ(ds.len22, 2);
+}
+
+// The data ends at the first '|' that no backslash escapes; the data keeps
+// its escapes for the build, the add-on text is taken as it stands.
+TEST_F(MakeProperties, EscapedBarsStayInTheData) {
+    struct Case {
+        std::string_view typed, data;
+        std::optional<std::string_view> addOn;
+    };
+    const Case cases[] = {
+        {"A~B{\\|}", "A~B{\\|}", std::nullopt},
+        {"A~B{|}", "A~B{", "}"},
+        {"A\\\\|12", "A\\\\", "12"},        // \\ is a backslash: the bar after it splits
+        {"A\\\\\\|B|C", "A\\\\\\|B", "C"},  // \\ then \|
+        {"C:\\dir\\file", "C:\\dir\\file", std::nullopt},
+        {"A\\d124|B", "A\\d124", "B"},  // a number escape is no bar
+        {"|X", "", "X"},
+        {"A\\", "A\\", std::nullopt},  // a last backslash escapes nothing
+        {"x|y|z", "x", "y|z"},         // only the first bare bar splits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed));
+        const DataParts parts = splitData(c.typed);
+        EXPECT_EQ(parts.data, c.data);
+        EXPECT_EQ(parts.addOn, c.addOn);
+        copyText(ds.chAddCode, "99");
+        apply({{"pnam", std::string(c.typed)}});
+        EXPECT_EQ(textOf(ds.chMainCode), c.data);
+        EXPECT_EQ(textOf(ds.chMainCode2), c.data);
+        EXPECT_EQ(ds.len1, static_cast<std::int64_t>(c.data.size()));
+        EXPECT_EQ(textOf(ds.chAddCode), c.addOn.value_or("99"));
+    }
+}
+
+// 'padd' sets the add-on (or option) text by itself, a '|' and all, and
+// leaves the data alone.
+TEST_F(MakeProperties, TheAddOnKeySetsTheAddOnAsItStands) {
+    copyText(ds.chMainCode, "501234567890");
+    apply({{"padd", "1|2"}});
+    EXPECT_EQ(textOf(ds.chMainCode), "501234567890");
+    EXPECT_EQ(textOf(ds.chAddCode), "1|2");
+    EXPECT_EQ(textOf(ds.chAddCode2), "1|2");
+    EXPECT_EQ(ds.len2, 3);
+    EXPECT_EQ(ds.len22, 3);
+    apply({{"padd", ""}});
+    EXPECT_EQ(textOf(ds.chAddCode), "");
+    EXPECT_EQ(ds.len2, 0);
+    apply({{"padd", std::string(300, '5')}});
+    EXPECT_EQ(ds.len2, static_cast<std::int64_t>(kAddOnMax));
 }
 
 TEST_F(MakeProperties, TheFirstOccurrenceOfAKeyWins) {

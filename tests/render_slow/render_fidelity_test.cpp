@@ -90,6 +90,11 @@ const std::vector<Case>& cases() {
         // Code 128 family.
         {__LINE__, "Code 128", 5, 0, 0, "AB1234CD", "", BARCODE_CODE128, "AB1234CD", {}, Read::Modules,
          BarcodeFormat::Code128, "AB1234CD"},
+        // A bar of the data escaped; "NC" keeps the mandatory symbol check.
+        {__LINE__, "Code 128 escaped bar", 5, 0, 0, "A~B{\\|}", "", BARCODE_CODE128, "A~B{|}", {}, Read::Modules,
+         BarcodeFormat::Code128, "A~B{|}"},
+        {__LINE__, "Code 128 NC", 5, 1, 0, "Ab-1234xyz", "", BARCODE_CODE128, "Ab-1234xyz", {}, Read::Modules,
+         BarcodeFormat::Code128, "Ab-1234xyz"},
         {__LINE__, "GS1-128", 7, 0, 0, "(01)12345678901231(10)ABC(21)XYZ", "", BARCODE_GS1_128,
          "[01]12345678901231[10]ABC[21]XYZ", gs1(), Read::Modules, BarcodeFormat::Code128,
          "01123456789012311" "0ABC\x1D" "21XYZ"},
@@ -113,8 +118,12 @@ const std::vector<Case>& cases() {
         {__LINE__, "Matrix 2 of 5", 21, 2, 0, "12345", "", BARCODE_C25STANDARD, "12345", {}, Read::NarrowWide,
          BarcodeFormat::None, ""},
         // Module symbologies of their own.
+        {__LINE__, "Code 93 NC", 28, 0, 1, "AB-1234 XYZ", "", BARCODE_CODE93, "AB-1234 XYZ", {}, Read::Modules,
+         BarcodeFormat::Code93, "AB-1234 XYZ"},
         {__LINE__, "Code 93", 28, 0, 0, "TEST93", "", BARCODE_CODE93, "TEST93", {}, Read::Modules,
          BarcodeFormat::Code93, "TEST93"},
+        {__LINE__, "Telepen blanks and hyphens", 36, 0, 0, "Tel-12 3x", "", BARCODE_TELEPEN, "Tel-12 3x", {},
+         Read::Modules, BarcodeFormat::None, ""},
         {__LINE__, "Telepen", 36, 0, 0, "ABC", "", BARCODE_TELEPEN, "ABC", {}, Read::Modules, BarcodeFormat::None,
          ""},
         {__LINE__, "Laetus pharmacode", 17, 0, 0, "1234", "", BARCODE_PHARMA, "1234", {}, Read::Modules,
