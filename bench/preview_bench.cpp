@@ -58,13 +58,14 @@ void useTemporaryDataHome() {
 }
 
 void runPreview(benchmark::State& state, std::int32_t code, std::int32_t variation, const std::string& data,
-                const char* addOn = "") {
+                const char* addOn = "", std::int32_t human = -1) {
     useTemporaryDataHome();
     resetDesignStateToStartValues();
     ResetBarcodeDefaults();
     ds.code = code;
     ds.variation1 = variation;
     GetCodeText();
+    if (human >= 0) ds.human = human;
     ds.showDia = 0;
     copyText(ds.chMainCode, data);
     copyText(ds.chMainCode2, data);
@@ -110,5 +111,13 @@ void BM_PreviewPdf417Largest(benchmark::State& state) {
     runPreview(state, CodeType::kPdf417, 0, mixedText(700));
 }
 BENCHMARK(BM_PreviewPdf417Largest)->Unit(benchmark::kMillisecond);
+
+// A QR Code under a text line of 2,047 characters, the most the data field
+// holds: the line breaks into rows within the symbol's width, so the page and
+// the preview image stay the symbol's size.  Goal: under 500 ms.
+void BM_PreviewQrLongTextLine(benchmark::State& state) {
+    runPreview(state, CodeType::kQrCode, 0, mixedText(2047), "L", 1);
+}
+BENCHMARK(BM_PreviewQrLongTextLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -205,5 +205,24 @@ TEST_F(Export2DText, CipDataMatrixCarriesTheGtinOfTheCipCode) {
     EXPECT_EQ(ds.cu_len, 0);
 }
 
+// A long text line under the symbol breaks into rows: the rendered page is
+// as wide as without the line, and the symbol still reads.
+TEST_F(Export2DText, LongTextLineKeepsThePageAndTheSymbolReadable) {
+    std::string text;
+    for (int i = 0; i < 360; ++i) text += static_cast<char>(i % 3 ? 'a' + i % 26 : '0' + i % 10);
+    const MatrixType types[] = {kTypes[0], kTypes[1]};
+    for (const MatrixType& t : types) {
+        SCOPED_TRACE(t.tag);
+        std::vector<int> bare, withText;
+        exportsRead(t.code, 0, text, t.format, t.tag, 0, &bare);
+        const auto read = exportsRead(t.code, 0, text, t.format, t.tag, 1, &withText);
+        for (std::size_t k = 0; k < read.size(); ++k) {
+            ASSERT_TRUE(read[k].ok) << read[k].error;
+            EXPECT_EQ(read[k].text, text);
+            EXPECT_LE(withText[k], bare[k] + 20);  // 600 dpi (EPS) or the PDF raster, margins alike
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ludmark::test
