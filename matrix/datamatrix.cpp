@@ -274,8 +274,8 @@ int applyTilde(DmState& dm, const unsigned char* in, std::size_t len) {
 }
 
 // Puts the text bytes that the escapes left in the character set a reader
-// assumes (matrix/eci_text.h): ISO 8859-1 where every character fits it, else
-// UTF-8 behind ECI 26.  Data with an ECI escape of its own, GS1 data (FNC1
+// assumes (matrix/eci_text.h): ISO 8859-1 behind ECI 3 where every character
+// fits it, else UTF-8 behind ECI 26.  Data with an ECI escape of its own, GS1 data (FNC1
 // first) and bytes that are not UTF-8 (typed by number) stay as they are.
 void applyCharset(DmState& dm) {
     const int count = dm.globlend;
@@ -312,12 +312,10 @@ void applyCharset(DmState& dm) {
         dm.escapes[out] = escapes[i];
         dm.internalCode[out++] = bytes[i++];
     }
-    if (wide) {
-        std::uint8_t params[3];
-        const int n = eciParams(kEciUtf8, params);
-        dm.escapes[out] = EscapeEntry{};
-        putFunction(dm, out, 241, params, n);
-    }
+    std::uint8_t params[3];
+    const int n = eciParams(wide ? kEciUtf8 : kEciLatin1, params);
+    dm.escapes[out] = EscapeEntry{};
+    putFunction(dm, out, 241, params, n);
     while (i < count) {
         if (escapes[i].function || wide || bytes[i] < 0x80) {
             dm.escapes[out] = escapes[i];
@@ -327,10 +325,10 @@ void applyCharset(DmState& dm) {
         char32_t c = 0;
         const std::string_view rest(reinterpret_cast<const char*>(bytes.data() + i),
                                     static_cast<std::size_t>(count - i));
-        const std::size_t n = platform::decodeUtf8(rest, 0, c);
+        const std::size_t length = platform::decodeUtf8(rest, 0, c);
         dm.escapes[out] = EscapeEntry{};
         dm.internalCode[out++] = static_cast<unsigned char>(c);
-        i += static_cast<int>(n);
+        i += static_cast<int>(length);
     }
     for (int k = out; k < count; ++k) dm.escapes[k] = EscapeEntry{};
     dm.internalCode[out] = 0;

@@ -44,7 +44,7 @@ std::int32_t BuildPDF417(Pdf417Build& build, std::int32_t rows, std::int32_t col
 void MACtoANSI2(unsigned char* text, std::int64_t length);
 
 // The bytes a symbol carries for the data (matrix/eci_text.h): ISO 8859-1
-// where every character fits it, else UTF-8 with ECI 26.  Text that is not
+// with ECI 3 where every character fits it, else UTF-8 with ECI 26.  Text that is not
 // UTF-8 is taken as Mac Roman bytes and read as the characters they stand for.
 EciText pdfToCodePage(std::string_view data);
 

@@ -578,7 +578,7 @@ int encodeInto(QrState& st, const unsigned char* data, std::int64_t length, int 
     if (data == nullptr || length <= 0 || (length == 1 && data[0] == kQrFnc1)) return refuse(kQrNoData);
     if (length > kMaxInput) return refuse(kQrTooMuchData);
     std::span<const unsigned char> d(data, static_cast<std::size_t>(length));
-    // GS1 element strings are ASCII; other text goes in ISO 8859-1 or, marked, in UTF-8.
+    // GS1 element strings are ASCII; other text goes marked, in ISO 8859-1 or UTF-8.
     EciText text;
     st.eci = 0;
     if (data[0] != kQrFnc1) {

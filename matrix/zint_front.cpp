@@ -117,8 +117,9 @@ int runPlain(const ZintJob& job, const char* text, std::int64_t length) {
     return runZint(job, reinterpret_cast<const unsigned char*>(text), length);
 }
 
-// Text in the character set a reader assumes: ISO 8859-1 where it fits, else
-// UTF-8 behind ECI 26 (zint writes the bytes as they are in DATA_MODE).
+// Text in the character set a reader assumes: ISO 8859-1 behind ECI 3 where
+// it fits, else UTF-8 behind ECI 26 (zint writes the bytes as they are in
+// DATA_MODE, behind the ECI given).
 int runText(ZintJob job, const char* text, std::int64_t length) {
     if (length <= 0) return runPlain(job, text, length);
     const EciText converted = eciText({text, static_cast<std::size_t>(length)});

@@ -116,19 +116,20 @@ TEST(Pdf417Codewords, TextAndByteCompaction) {
         {"ABCDEFG bytes", "ABCDEFG", 1, {901, 109, 326, 368, 127, 330, 71}},
         {"AB bytes", "AB", 1, {901, 65, 66}},
         {"one byte", "A", 1, {913, 65}},
-        {"Mac e-acute single", "a\x8E", 0, {810, 913, 233}},
+        // Text beyond ASCII: ISO 8859-1 behind the ECI designator 927 3.
+        {"Mac e-acute single", "a\x8E", 0, {927, 3, 810, 913, 233}},
         {"Mac e-acute run",
          "a\x8E\x8E"
          "b",
          0,
-         {810, 901, 233, 233, 900, 811}},
-        {"UTF-8 e-acute single", "a\xC3\xA9", 0, {810, 913, 233}},
+         {927, 3, 810, 901, 233, 233, 900, 811}},
+        {"UTF-8 e-acute single", "a\xC3\xA9", 0, {927, 3, 810, 913, 233}},
         {"UTF-8 e-acute run",
          "a\xC3\xA9\xC3\xA9"
          "b",
          0,
-         {810, 901, 233, 233, 900, 811}},
-        {"UTF-8 e-acute bytes", "\xC3\xA9\xC3\xA9", 1, {901, 233, 233}},
+         {927, 3, 810, 901, 233, 233, 900, 811}},
+        {"UTF-8 e-acute bytes", "\xC3\xA9\xC3\xA9", 1, {927, 3, 901, 233, 233}},
         {"mixed latch and back", "A1B", 0, {28, 1 * 30 + 28, 1 * 30 + 29}},
         {"punctuation shift", "A;", 0, {0 * 30 + 29, 0 * 30 + 29}},
         {"empty", "", 0, {}},
@@ -252,10 +253,14 @@ TEST(Pdf417Codewords, CharactersBeyondLatin1GoBehindEci26) {
         EXPECT_EQ(lastBuild.codewords[2], 26);
         EXPECT_GT(ds.cu_len, 0);
     }
+    // Text within ISO 8859-1: its ISO 8859-1 bytes behind 927 3; ASCII: no ECI.
     ASSERT_EQ(build("Gr\xC3\xBC\xC3\x9F"
                     "e",
                     0, 10, 5, 2),
               kPdfBuilt);
+    EXPECT_EQ(lastBuild.codewords[1], 927);
+    EXPECT_EQ(lastBuild.codewords[2], 3);
+    ASSERT_EQ(build("Grosse", 0, 10, 5, 2), kPdfBuilt);
     EXPECT_EQ(std::count(lastBuild.codewords.begin(), lastBuild.codewords.end(), 927), 0);
 }
 
@@ -305,8 +310,8 @@ TEST(Pdf417Conversion, MacRomanToCodePage1252) {
     }
 }
 
-// ISO 8859-1 (iconv's) where every character fits it, else the UTF-8 as it
-// stands with ECI 26.
+// ISO 8859-1 (iconv's) with ECI 3 where every character fits it, else the
+// UTF-8 as it stands with ECI 26; ASCII with none.
 TEST(Pdf417Conversion, Utf8ToLatin1OrMarkedUtf8) {
     const char* texts[] = {"plain ASCII",
                            "Gr\xC3\xBC\xC3\x9F"
@@ -323,7 +328,7 @@ TEST(Pdf417Conversion, Utf8ToLatin1OrMarkedUtf8) {
         const EciText converted = pdfToCodePage(t);
         if (ok) {
             EXPECT_EQ(converted.bytes, latin1);
-            EXPECT_EQ(converted.eci, 0);
+            EXPECT_EQ(converted.eci, latin1 == t ? 0 : 3);  // ASCII needs none
         } else {
             EXPECT_EQ(converted.bytes, t);
             EXPECT_EQ(converted.eci, 26);
@@ -346,7 +351,7 @@ TEST(Pdf417Conversion, MacRomanTextByTheSameRule) {
         const std::string latin1 = iconvBytes("UTF-8", "ISO-8859-1", utf8, ok);
         const EciText converted = pdfToCodePage(t);
         EXPECT_EQ(converted.bytes, ok ? latin1 : utf8);
-        EXPECT_EQ(converted.eci, ok ? 0 : 26);
+        EXPECT_EQ(converted.eci, ok ? 3 : 26);
     }
 }
 

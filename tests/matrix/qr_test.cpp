@@ -288,11 +288,11 @@ TEST_F(QrTest, SegmentsFollowTheLookAheadRules) {
         // UTF-8 is never read as Kanji (these would be Shift JIS pairs): it
         // goes in bytes behind ECI 26 (mode 7, designator 26).
         {"UTF-8 Chinese", "\xE6\xBC\xA2\xE5\xAD\x97", {{7, 26}, {4, 6}}, "\xE6\xBC\xA2\xE5\xAD\x97"},
-        // Text within ISO 8859-1 goes as its ISO 8859-1 bytes.
+        // Text within ISO 8859-1 goes as its ISO 8859-1 bytes behind ECI 3.
         {"UTF-8 Latin",
          "\xC3\x81"
          "A",
-         {{4, 2}},
+         {{7, 3}, {4, 2}},
          "\xC1"
          "A"},
     };

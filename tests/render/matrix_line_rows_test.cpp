@@ -72,8 +72,8 @@ class MatrixLineRowsTest : public RenderFixture {
         RenderFixture::TearDown();
     }
 
-    void design(std::int32_t code, std::string_view data, std::int32_t human, std::string_view font = "LudmarkAB",
-                std::int32_t attTop = 0) {
+    void design(std::int32_t code, std::string_view data, std::int32_t human,
+                std::string_view font = "LudmarkAB", std::int32_t attTop = 0) {
         addNewCode();
         ds.code = code;
         ds.variation1 = 0;
@@ -107,7 +107,9 @@ TEST_F(MatrixLineRowsTest, RowsKeepEveryCharacterWithinTheWidth) {
     const std::string texts[] = {
         mixedText(360),
         std::string(300, 'W'),
-        "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE6\x97\xA5\xE6\x9C\xAC " + std::string(120, '\xC3') ,
+        "Gr\xC3\xBC\xC3\x9F"
+        "e aus K\xC3\xB6ln \xE6\x97\xA5\xE6\x9C\xAC " +
+            std::string(120, '\xC3'),
         "short",
     };
     for (const std::string& raw : texts) {

@@ -1,8 +1,9 @@
 // What a two-dimensional export carries, read back from outside: the EPS
 // rendered by Ghostscript and the PDF by pdftoppm, decoded by zxing-cpp, with
 // the bytes and the ECI it found.  Text that is not ASCII travels as ISO 8859-1
-// where every character fits it, else as UTF-8 behind ECI 26; a CIP code in
-// "CIPDatamaxtrix" is the GS1 element (01) of its GTIN.
+// behind ECI 3 where every character fits it, else as UTF-8 behind ECI 26; a
+// CIP code in "CIPDatamaxtrix" is the GS1 element (01) of its GTIN; a long
+// text line breaks into rows within the symbol's width.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -66,8 +67,9 @@ class Export2DText : public RenderFixture {
         const fs::path in = dir_ / (tag + ".eps");
         const fs::path png = dir_ / (tag + ".png");
         std::ofstream(in, std::ios::binary) << eps;
-        const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pnggray -r600 -sOutputFile='" +
-                                png.string() + "' '" + in.string() + "' >/dev/null 2>&1";
+        const std::string cmd =
+            "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pnggray -r600 -sOutputFile='" + png.string() +
+            "' '" + in.string() + "' >/dev/null 2>&1";
         GrayImage img;
         if (std::system(cmd.c_str()) != 0) return img;
         png_image image{};
@@ -97,8 +99,8 @@ class Export2DText : public RenderFixture {
     // The EPS and the PDF export of the built design, each decoded.
     // widths, when given, receives the width of each image.
     std::vector<Decoded> exportsRead(std::int32_t code, std::int32_t variation, const std::string& data,
-                                     ZXing::BarcodeFormat format, const std::string& tag, std::int32_t human = 0,
-                                     std::vector<int>* widths = nullptr) {
+                                     ZXing::BarcodeFormat format, const std::string& tag,
+                                     std::int32_t human = 0, std::vector<int>* widths = nullptr) {
         std::vector<Decoded> out;
         EXPECT_EQ(design(code, variation, data, human), 0);
         ds.ill = 95;
@@ -135,18 +137,29 @@ constexpr MatrixType kTypes[] = {
 };
 
 struct TextCase {
-    const char* data;       // as typed (UTF-8)
-    const char* carried;    // the bytes the symbol must carry
-    bool eci;               // behind ECI 26
+    const char* data;     // as typed (UTF-8)
+    const char* carried;  // the bytes the symbol must carry
+    bool eci;             // behind an ECI designator (3 or 26)
 };
 
 constexpr TextCase kTexts[] = {
-    {"Gr\xC3\xBC\xC3\x9F" "e", "Gr\xFC\xDF" "e", false},                  // ISO 8859-1 fits
-    {"\xC3\x80 la caf\xC3\xA9 \xC2\xA9 \xC3\xBF", "\xC0 la caf\xE9 \xA9 \xFF", false},
-    {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC", true},       // Japanese
-    {"Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC 42", "Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC 42",
-     true},                                                              // mixed: all UTF-8
-    {"Preis 5 \xE2\x82\xAC", "Preis 5 \xE2\x82\xAC", true},              // the euro is not in 8859-1
+    {"Gr\xC3\xBC\xC3\x9F"
+     "e",
+     "Gr\xFC\xDF"
+     "e",
+     true},  // ISO 8859-1 fits
+    {"\xC3\x80 la caf\xC3\xA9 \xC2\xA9 \xC3\xBF", "\xC0 la caf\xE9 \xA9 \xFF", true},
+    // ISO 8859-1 bytes that a reader guessing the character set would take
+    // for GB 2312 pairs: the ECI 3 settles them.
+    {"\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4", "\xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4",
+     true},
+    {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC", true},  // Japanese: UTF-8
+    {"Gr\xC3\xBC\xC3\x9F"
+     "e \xE6\x97\xA5\xE6\x9C\xAC 42",
+     "Gr\xC3\xBC\xC3\x9F"
+     "e \xE6\x97\xA5\xE6\x9C\xAC 42",
+     true},                                                  // mixed: all UTF-8
+    {"Preis 5 \xE2\x82\xAC", "Preis 5 \xE2\x82\xAC", true},  // the euro is not in 8859-1
     {"ASCII only 123", "ASCII only 123", false},
 };
 
@@ -172,7 +185,8 @@ TEST_F(Export2DText, BytesThatAreNoUtf8StayAsTheyAre) {
         const auto read = exportsRead(t.code, 0, "a\\d233b", t.format, t.tag);
         for (const Decoded& got : read) {
             ASSERT_TRUE(got.ok) << got.error;
-            EXPECT_EQ(got.bytes, bytesOf("a\xE9" "b"));
+            EXPECT_EQ(got.bytes, bytesOf("a\xE9"
+                                         "b"));
             EXPECT_FALSE(got.hasEci);
         }
     }
@@ -186,7 +200,10 @@ TEST_F(Export2DText, CipDataMatrixCarriesTheGtinOfTheCipCode) {
     } cases[] = {
         {"3400918114214", "0103400918114214", "]d2"},
         {"03400918114214", "0103400918114214", "]d2"},
-        {"(01)03400918114214(17)271231(10)LOT7", "010340091811421417271231" "10LOT7", "]d2"},
+        {"(01)03400918114214(17)271231(10)LOT7",
+         "010340091811421417271231"
+         "10LOT7",
+         "]d2"},
         // Not a CIP code and no element string: plain data, no FNC1 in front.
         {"CIP-3400918", "CIP-3400918", "]d1"},
         {"340091811421", "340091811421", "]d1"},
