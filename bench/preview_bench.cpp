@@ -65,14 +65,14 @@ void runPreview(benchmark::State& state, std::int32_t code, std::int32_t variati
     ds.code = code;
     ds.variation1 = variation;
     GetCodeText();
-    if (human >= 0) ds.human = human;
     ds.showDia = 0;
+    addNewCode();  // a new item starts from the sample data: the design's own comes after it
+    if (human >= 0) ds.human = human;
     copyText(ds.chMainCode, data);
     copyText(ds.chMainCode2, data);
     ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
     copyText(ds.chAddCode, addOn);
     ds.len2 = static_cast<std::int64_t>(std::string_view(addOn).size());
-    addNewCode();
     setItemDataSelItems(2);
 
     PreviewWindow window;
@@ -91,6 +91,9 @@ void runPreview(benchmark::State& state, std::int32_t code, std::int32_t variati
     if (window.images != state.iterations() + 1 || window.pixels == 0)
         state.SkipWithError("no preview image");
     state.counters["image_pixels"] = static_cast<double>(window.pixels);
+    // The symbol built is the one asked for, not the new item's sample data.
+    if (ds.len1 != static_cast<std::int64_t>(data.size()))
+        state.SkipWithError("the data did not reach the build");
 }
 
 void BM_PreviewEan13(benchmark::State& state) {
