@@ -58,7 +58,7 @@ void useTemporaryDataHome() {
 }
 
 void runPreview(benchmark::State& state, std::int32_t code, std::int32_t variation, const std::string& data,
-                const char* addOn = "") {
+                const char* addOn = "", std::int32_t human = -1) {
     useTemporaryDataHome();
     resetDesignStateToStartValues();
     ResetBarcodeDefaults();
@@ -66,12 +66,13 @@ void runPreview(benchmark::State& state, std::int32_t code, std::int32_t variati
     ds.variation1 = variation;
     GetCodeText();
     ds.showDia = 0;
+    addNewCode();  // a new item starts from the sample data: the design's own comes after it
+    if (human >= 0) ds.human = human;
     copyText(ds.chMainCode, data);
     copyText(ds.chMainCode2, data);
     ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
     copyText(ds.chAddCode, addOn);
     ds.len2 = static_cast<std::int64_t>(std::string_view(addOn).size());
-    addNewCode();
     setItemDataSelItems(2);
 
     PreviewWindow window;
@@ -90,6 +91,9 @@ void runPreview(benchmark::State& state, std::int32_t code, std::int32_t variati
     if (window.images != state.iterations() + 1 || window.pixels == 0)
         state.SkipWithError("no preview image");
     state.counters["image_pixels"] = static_cast<double>(window.pixels);
+    // The symbol built is the one asked for, not the new item's sample data.
+    if (ds.len1 != static_cast<std::int64_t>(data.size()))
+        state.SkipWithError("the data did not reach the build");
 }
 
 void BM_PreviewEan13(benchmark::State& state) {
@@ -110,5 +114,13 @@ void BM_PreviewPdf417Largest(benchmark::State& state) {
     runPreview(state, CodeType::kPdf417, 0, mixedText(700));
 }
 BENCHMARK(BM_PreviewPdf417Largest)->Unit(benchmark::kMillisecond);
+
+// A QR Code under a text line of 2,047 characters, the most the data field
+// holds: the line breaks into rows within the symbol's width, so the page and
+// the preview image stay the symbol's size.  Goal: under 500 ms.
+void BM_PreviewQrLongTextLine(benchmark::State& state) {
+    runPreview(state, CodeType::kQrCode, 0, mixedText(2047), "L", 1);
+}
+BENCHMARK(BM_PreviewQrLongTextLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -205,6 +205,30 @@ int prepareDataMatrix() {
     return 0;
 }
 
+// "CIPDatamaxtrix": a CIP code is a GTIN, so the symbol carries it as the GS1
+// element (01) with its 14 digits ("0" in front of a 13-digit CIP).  Data
+// typed with application identifiers in brackets is a GS1 element string as
+// it stands; anything else is written as plain Data Matrix data: an FNC1 in
+// front of it would make a reader split it into elements it never held.
+int prepareCipDataMatrix() {
+    const std::string_view data = mainText();
+    if (data.find('(') != std::string_view::npos) return prepareDataMatrixGs1();
+    const bool digits =
+        !data.empty() && std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || (data.size() != 13 && data.size() != 14)) return prepareDataMatrix();
+    const char check = calcheck2(data.data(), static_cast<std::int64_t>(data.size()));
+    if (data.back() != check) {
+        showText("The check digit of the CIP code " + std::string(data) + " is wrong: it should be " +
+                 std::string(1, check) + ".");
+        return 1;
+    }
+    std::string element = data.size() == 13 ? "(01)0" : "(01)";
+    element += data;
+    copyText(ds.chMainCode, element);  // the display copy keeps the CIP code as typed
+    ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
+    return prepareDataMatrixGs1();
+}
+
 int prepareEscapes() {
     SeeFancyChars(ds.chMainCode);
     return 0;
@@ -370,8 +394,10 @@ constexpr DispatchRow kDispatch[] = {
     row(C::kDataBar, DataBarVariation::kExpanded, DataBarVariation::kCoupon, dataBarExpanded,
         prepareDataBarExpanded, Outcome::DataBar),
     row(C::kDataBar, kAny, kAny, nullptr, nullptr, Outcome::DataBar),
-    row(C::kDataMatrix, DataMatrixVariation::kGs1, DataMatrixVariation::kCip13, dataMatrix,
+    row(C::kDataMatrix, DataMatrixVariation::kGs1, DataMatrixVariation::kGs1, dataMatrix,
         prepareDataMatrixGs1),
+    row(C::kDataMatrix, DataMatrixVariation::kCip13, DataMatrixVariation::kCip13, dataMatrix,
+        prepareCipDataMatrix),
     row(C::kDataMatrix, kAny, kAny, dataMatrix, prepareDataMatrix),
     row(C::kCodablockF, kAny, kAny, codablock),
     row(C::kQrCode, kAny, kAny, qrCode, prepareGs1IfVariation1),

@@ -8,8 +8,13 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "matrix/eci_text.h"
 #include "matrix/nibble_rows.h"
+#include "platform/utf8.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
@@ -274,6 +279,68 @@ int applyTilde(DmState& dm, const unsigned char* in, std::size_t len) {
     dm.internalCode[out] = 0;
     dm.globlend = out;
     return out;
+}
+
+// Puts the text bytes that the escapes left in the character set a reader
+// assumes (matrix/eci_text.h): ISO 8859-1 behind ECI 3 where every character
+// fits it, else UTF-8 behind ECI 26.  Data with an ECI escape of its own, GS1 data (FNC1
+// first) and bytes that are not UTF-8 (typed by number) stay as they are.
+void applyCharset(DmState& dm) {
+    const int count = dm.globlend;
+    if (count == 0 || (dm.escapes[0].function && dm.internalCode[0] == 232)) return;
+    bool wide = false;  // a character beyond ISO 8859-1
+    bool high = false;  // any byte above ASCII
+    for (int i = 0; i < count;) {
+        if (dm.escapes[i].function) {
+            if (dm.internalCode[i] == 241) return;
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < count && !dm.escapes[end].function) ++end;
+        const std::string_view run(reinterpret_cast<const char*>(dm.internalCode + i),
+                                   static_cast<std::size_t>(end - i));
+        std::u32string chars;
+        if (!platform::decodeUtf8(run, chars)) return;
+        for (char32_t c : chars) {
+            high = high || c >= 0x80;
+            wide = wide || c > 0xFF;
+        }
+        i = end;
+    }
+    if (!high) return;
+
+    std::vector<unsigned char> bytes(dm.internalCode, dm.internalCode + count);
+    std::vector<EscapeEntry> escapes(dm.escapes, dm.escapes + count);
+    int out = 0;
+    int i = 0;
+    // Structured append, reader programming and the macros stay first.
+    while (i < count && escapes[i].function &&
+           (bytes[i] == 233 || bytes[i] == 234 || bytes[i] == 236 || bytes[i] == 237)) {
+        dm.escapes[out] = escapes[i];
+        dm.internalCode[out++] = bytes[i++];
+    }
+    std::uint8_t params[3];
+    const int n = eciParams(wide ? kEciUtf8 : kEciLatin1, params);
+    dm.escapes[out] = EscapeEntry{};
+    putFunction(dm, out, 241, params, n);
+    while (i < count) {
+        if (escapes[i].function || wide || bytes[i] < 0x80) {
+            dm.escapes[out] = escapes[i];
+            dm.internalCode[out++] = bytes[i++];
+            continue;
+        }
+        char32_t c = 0;
+        const std::string_view rest(reinterpret_cast<const char*>(bytes.data() + i),
+                                    static_cast<std::size_t>(count - i));
+        const std::size_t length = platform::decodeUtf8(rest, 0, c);
+        dm.escapes[out] = EscapeEntry{};
+        dm.internalCode[out++] = static_cast<unsigned char>(c);
+        i += static_cast<int>(length);
+    }
+    for (int k = out; k < count; ++k) dm.escapes[k] = EscapeEntry{};
+    dm.internalCode[out] = 0;
+    dm.globlend = out;
 }
 
 // --- encodation and size --------------------------------------------------
@@ -567,7 +634,9 @@ int encodeInto(DmState& dm, char* text, std::int64_t length) {
         len = static_cast<std::size_t>(length);
     if (len >= static_cast<std::size_t>(kMaxText)) return refuse(dm, kDataMatrixTooMuchData);
 
-    const int count = applyTilde(dm, reinterpret_cast<const unsigned char*>(text), len);
+    applyTilde(dm, reinterpret_cast<const unsigned char*>(text), len);
+    applyCharset(dm);
+    const int count = dm.globlend;
     if (count == 0) return refuse(dm, kDataMatrixNoData);
     std::fill(dm.encoded, dm.encoded + kMaxCodewords, 0);
     std::fill(dm.c, dm.c + kMaxCodewords, 0);

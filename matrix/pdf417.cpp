@@ -8,6 +8,7 @@
 #include "matrix/pdf417_codewords.h"
 #include "matrix/pdf417_patterns.h"
 #include "matrix/text_split.h"
+#include "platform/mac_roman.h"
 #include "platform/utf8.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -96,25 +97,11 @@ constexpr std::array<unsigned char, 128> kMacToAnsi = {
     218, 243, 217, 245, 246, 247, 248, 249, 250, 251, 184, 253, 160, 255,
 };
 
-// Code page 1252 bytes 0x80..0x9F and the characters they carry (0 = unused).
-constexpr std::array<char32_t, 32> kAnsiHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-int ansiOf(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-    for (std::size_t i = 0; i < kAnsiHigh.size(); ++i)
-        if (kAnsiHigh[i] != 0 && kAnsiHigh[i] == cp) return static_cast<int>(0x80 + i);
-    return -1;
-}
-
 // ---- compaction -----------------------------------------------------------
 
 enum : int { kPunct = 1, kMixed = 2, kLower = 4, kAlpha = 8, kByte = 16 };
 
-// Class mask of a (code page 1252) character and its text sub-mode value.
+// Class mask of a data byte and its text sub-mode value.
 int get_ctype(unsigned char c, int& value) {
     static constexpr std::string_view kMixedChars = "&\r\t,:#-.$/+%*=^";  // values 10..24
     static constexpr std::string_view kPunctChars = ";<>@[\\]_`~!";       // values 0..10
@@ -430,35 +417,9 @@ void MACtoANSI2(unsigned char* text, std::int64_t length) {
         if (text[i] >= 128) text[i] = kMacToAnsi[text[i] - 128];
 }
 
-bool pdfToCodePage(std::string_view data, std::string& converted, std::string& bad) {
-    converted.clear();
-    bad.clear();
-    bool utf8 = true;
-    for (std::size_t i = 0; i < data.size() && utf8;) {
-        char32_t cp = 0;
-        const std::size_t len = platform::decodeUtf8(data, i, cp);
-        if (len == 0) utf8 = false;
-        i += len;
-    }
-    if (!utf8) {  // not UTF-8: bytes from a Mac Roman source
-        converted.assign(data);
-        MACtoANSI2(reinterpret_cast<unsigned char*>(converted.data()),
-                   static_cast<std::int64_t>(converted.size()));
-        return true;
-    }
-    for (std::size_t i = 0; i < data.size();) {
-        char32_t cp = 0;
-        const std::size_t len = platform::decodeUtf8(data, i, cp);
-        const int b = ansiOf(cp);
-        if (b < 0) {
-            bad.assign(data.substr(i, len));
-            converted.clear();
-            return false;
-        }
-        converted.push_back(static_cast<char>(b));
-        i += len;
-    }
-    return true;
+EciText pdfToCodePage(std::string_view data) {
+    if (platform::isValidUtf8(data)) return eciText(data);
+    return eciText(platform::macRomanToUtf8(data));  // not UTF-8: bytes from a Mac Roman source
 }
 
 namespace {
@@ -482,10 +443,8 @@ std::int32_t buildSymbol(PdfState& st, std::int32_t rows, std::int32_t columns, 
     if (rows < 3 || rows > kMaxRows || d < 1 || rows * d > kMaxCodewords) return kPdfNoRoomForData;
     const std::int32_t capacity = d * rows;
 
-    std::string text;
-    std::string bad;
-    if (!pdfToCodePage(data ? std::string_view(data) : std::string_view(), text, bad))
-        return kPdfCharacterNotCarried;
+    const EciText converted = pdfToCodePage(data ? std::string_view(data) : std::string_view());
+    const std::string& text = converted.bytes;
 
     std::string_view body = text;
     if (!body.empty() && body[0] == '*') {
@@ -496,6 +455,10 @@ std::int32_t buildSymbol(PdfState& st, std::int32_t rows, std::int32_t columns, 
         }
     }
     put_back(st, 0);
+    if (converted.eci != 0) {
+        put_back(st, 927);  // ECI designator (ISO/IEC 15438 5.5.3)
+        put_back(st, converted.eci);
+    }
     get_dataText(st, body);
     doPads(st, capacity, st.eclen, st.macrolen);
     for (std::int32_t i = 0; i < st.macrolen; ++i) put_back(st, st.macrostr[i]);

@@ -9,14 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "matrix/eci_text.h"
+
 namespace ludmark {
 
 // Results of BuildPDF417.
 inline constexpr std::int32_t kPdfBuilt = 0;
-inline constexpr std::int32_t kPdfNoRoomForChecks = -1001;      // fewer free places than check codewords
-inline constexpr std::int32_t kPdfNoRoomForData = -1002;        // more codewords than places (or glyph room)
-inline constexpr std::int32_t kPdfMacroHeaderBad = -1003;       // Macro header not closed, empty or too long
-inline constexpr std::int32_t kPdfCharacterNotCarried = -1004;  // a character outside code page 1252
+inline constexpr std::int32_t kPdfNoRoomForChecks = -1001;  // fewer free places than check codewords
+inline constexpr std::int32_t kPdfNoRoomForData = -1002;    // more codewords than places (or glyph room)
+inline constexpr std::int32_t kPdfMacroHeaderBad = -1003;   // Macro header not closed, empty or too long
 
 // Longest Macro PDF417 header between the asterisks.
 inline constexpr std::size_t kPdfMacroHeaderMax = 207;
@@ -42,9 +43,9 @@ std::int32_t BuildPDF417(Pdf417Build& build, std::int32_t rows, std::int32_t col
 // Converts Mac Roman bytes 128..254 in place to their code page 1252 bytes.
 void MACtoANSI2(unsigned char* text, std::int64_t length);
 
-// The data as code page 1252 bytes: valid UTF-8 is decoded and mapped (false,
-// with the character in `bad`, when 1252 cannot carry one); any other text is
-// taken as Mac Roman bytes and converted by MACtoANSI2.
-bool pdfToCodePage(std::string_view data, std::string& out, std::string& bad);
+// The bytes a symbol carries for the data (matrix/eci_text.h): ISO 8859-1
+// with ECI 3 where every character fits it, else UTF-8 with ECI 26.  Text that is not
+// UTF-8 is taken as Mac Roman bytes and read as the characters they stand for.
+EciText pdfToCodePage(std::string_view data);
 
 }  // namespace ludmark

@@ -58,21 +58,14 @@ int createPDF(std::int16_t byteComp, std::int32_t truncated) {
     ds.cu_len = 0;
     calcpdfrowcols();
 
-    std::int32_t result = kPdfCharacterNotCarried;
-    std::string converted;
-    std::string bad;
-    if (!pdfToCodePage(data, converted, bad)) {
-        showText(std::string(kPdfCharacterMessageStart) + bad + std::string(kPdfCharacterMessageEnd));
-    } else {
-        result = buildGrowing(build, static_cast<std::int32_t>(ds.Hei), static_cast<std::int32_t>(ds.Siz),
-                              ds.BW, truncated);
-        if (result == kPdfNoRoomForData || result == kPdfNoRoomForChecks) {
-            leaveText(result == kPdfNoRoomForData ? kPdfNoRoomText : kPdfNoChecksText);
-            showText(kPdfTooMuchDataMessage);
-        } else if (result == kPdfMacroHeaderBad) {
-            ds.cu_len = 0;
-            showText(kPdfMacroHeaderMessage);
-        }
+    const std::int32_t result = buildGrowing(build, static_cast<std::int32_t>(ds.Hei),
+                                             static_cast<std::int32_t>(ds.Siz), ds.BW, truncated);
+    if (result == kPdfNoRoomForData || result == kPdfNoRoomForChecks) {
+        leaveText(result == kPdfNoRoomForData ? kPdfNoRoomText : kPdfNoChecksText);
+        showText(kPdfTooMuchDataMessage);
+    } else if (result == kPdfMacroHeaderBad) {
+        ds.cu_len = 0;
+        showText(kPdfMacroHeaderMessage);
     }
 
     ds.Hei = savedHei;

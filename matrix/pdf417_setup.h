@@ -28,9 +28,5 @@ inline constexpr std::string_view kPdfTooMuchDataMessage =
 inline constexpr std::string_view kPdfMacroHeaderMessage =
     "The Macro PDF417 header must be written as *index;file id* in front of the data: closed by a second "
     "\"*\", not empty, and at most 207 characters.";
-// Followed by the character and kPdfCharacterMessageEnd.
-inline constexpr std::string_view kPdfCharacterMessageStart = "PDF417 cannot carry the character \"";
-inline constexpr std::string_view kPdfCharacterMessageEnd =
-    "\": use the characters of the Western European (Windows-1252) set.";
 
 }  // namespace ludmark

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "matrix/eci_text.h"
 #include "matrix/nibble_rows.h"
 #include "matrix/qr_tables.h"
 #include "shell/text_buffer.h"
@@ -66,6 +67,7 @@ struct QrState {
     std::uint8_t penaltyCols[kMaxSize][kMaxSize] = {};     // [x][y], the same by columns
     int encodedGroup = -1;                                 // the version group the bit stream was written for
     bool gs1 = false;
+    int eci = 0;  // an ECI designator written in front of the data, 0 none
     bool built = false;
 };
 
@@ -186,6 +188,10 @@ int encodeSourceData(QrState& st, std::span<const unsigned char> d, int group) {
     std::memset(st.m_byDataCodeWord, 0, sizeof st.m_byDataCodeWord);
     st.encodedGroup = group;
     std::size_t i = 0;
+    if (st.eci != 0) {
+        setBitStream(st, 7, 4);  // ECI mode, a one-byte designator (ISO/IEC 18004 7.4.2)
+        setBitStream(st, st.eci, 8);
+    }
     if (st.gs1) {
         setBitStream(st, 5, 4);  // FNC1 in first position replaces the leading FNC1 byte
         i = 1;
@@ -571,7 +577,15 @@ int encodeInto(QrState& st, const unsigned char* data, std::int64_t length, int 
     ds.cu_len = 0;
     if (data == nullptr || length <= 0 || (length == 1 && data[0] == kQrFnc1)) return refuse(kQrNoData);
     if (length > kMaxInput) return refuse(kQrTooMuchData);
-    const std::span<const unsigned char> d(data, static_cast<std::size_t>(length));
+    std::span<const unsigned char> d(data, static_cast<std::size_t>(length));
+    // GS1 element strings are ASCII; other text goes marked, in ISO 8859-1 or UTF-8.
+    EciText text;
+    st.eci = 0;
+    if (data[0] != kQrFnc1) {
+        text = eciText({reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)});
+        st.eci = text.eci;
+        d = {reinterpret_cast<const unsigned char*>(text.bytes.data()), text.bytes.size()};
+    }
     if (!encodeData(st, d, level, version, extend, mask)) return refuse(kQrTooMuchData);
     if (!outputarray(st)) {
         st.built = false;
@@ -619,6 +633,7 @@ int QRencodeData(const unsigned char* data, std::int64_t length, int level, int 
         info.version = st->m_nVersion;
         info.level = st->m_nLevel;
         info.mask = st->m_nMaskingNo;
+        info.eci = st->eci;
         info.dataBits = st->m_ncDataCodeWordBit;
         info.dataCodewords.assign(st->m_byDataCodeWord, st->m_byDataCodeWord + st->m_ncDataCodeWord);
         info.allCodewords.assign(st->m_byAllCodeWord, st->m_byAllCodeWord + st->m_ncAllCodeWord);

@@ -6,6 +6,8 @@
 // The data is taken as bytes (the entry field delivers UTF-8): digits and the
 // 45 alphanumeric characters are compacted, everything else goes in 8-bit byte
 // segments.  Kanji mode is never used, since UTF-8 bytes are no Shift JIS.
+// UTF-8 text that is not ASCII is written as ISO 8859-1 behind ECI 3 where
+// every character fits it, else as UTF-8 behind ECI 26 (matrix/eci_text.h).
 // Data that begins with the FNC1 byte 134 is GS1 data: the symbol starts with
 // the FNC1-in-first-position mode and every further 134 becomes the GS1
 // separator (ISO/IEC 18004 7.4.8), so a reader reports it as GS1.
@@ -40,6 +42,7 @@ struct QrBuildInfo {
     int version = 0;
     int level = 0;
     int mask = 0;
+    int eci = 0;                              // the ECI written in front of the data, 0 none
     int dataBits = 0;                         // bits of the data bit stream
     std::vector<std::uint8_t> dataCodewords;  // data codewords with pads, block order
     std::vector<std::uint8_t> allCodewords;   // final interleaved sequence

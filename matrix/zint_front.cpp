@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "matrix/eci_text.h"
 #include "matrix/nibble_rows.h"
 #include "platform/diagnostics.h"
 #include "platform/lazy_library.h"
@@ -62,6 +63,7 @@ struct ZintJob {
     int symbology;
     int option1;
     int inputMode;
+    int eci = 0;  // an ECI in front of the data, 0 none
 };
 
 // Runs one zint encode and converts its grid.  A refusal is shown with
@@ -87,6 +89,7 @@ int runZint(const ZintJob& job, const unsigned char* data, std::int64_t length) 
     symbol->option_2 = 0;            // size or version chosen by zint
     symbol->output_options = 0;      // no reader initialisation
     symbol->input_mode = job.inputMode;
+    symbol->eci = job.eci;
 
     const int err = zint.encode(symbol, data, static_cast<int>(length));
     ds.chNum[0] = 0;
@@ -112,6 +115,17 @@ int runZint(const ZintJob& job, const unsigned char* data, std::int64_t length) 
 
 int runPlain(const ZintJob& job, const char* text, std::int64_t length) {
     return runZint(job, reinterpret_cast<const unsigned char*>(text), length);
+}
+
+// Text in the character set a reader assumes: ISO 8859-1 behind ECI 3 where
+// it fits, else UTF-8 behind ECI 26 (zint writes the bytes as they are in
+// DATA_MODE, behind the ECI given).
+int runText(ZintJob job, const char* text, std::int64_t length) {
+    if (length <= 0) return runPlain(job, text, length);
+    const EciText converted = eciText({text, static_cast<std::size_t>(length)});
+    job.eci = converted.eci;
+    return runZint(job, reinterpret_cast<const unsigned char*>(converted.bytes.data()),
+                   static_cast<std::int64_t>(converted.bytes.size()));
 }
 
 // GS1 data goes through zint's GS1 input mode, which puts FNC1 where the
@@ -162,7 +176,7 @@ int MakeAztec(const char* text, std::int64_t length, int kind) {
     const ZintJob job{"Aztec", BARCODE_AZTEC, 3, DATA_MODE};  // level 3: 36 % + 3 check words
     if (ds.code == CodeType::kAztec && ds.variation1 == AztecVariation::kGs1)
         return runGs1(job, text, length);
-    return runPlain(job, text, length);
+    return runText(job, text, length);
 }
 
 int MakeCodeOne(const char* text, std::int64_t length, int /*kind*/) {

@@ -14,6 +14,7 @@
 #include "render/primitives.h"
 #include "render/render_state.h"
 #include "render/sink.h"
+#include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
@@ -348,6 +349,11 @@ void drawMatrixBlock(CodebarsFrame& fr) {
     if (ds.human == 1) {
         const double t = ds.customTeSize >= 1 ? ds.customTeSize : 10.0;
         T += trunc64(t * s * f) * 100000;
+        // A line in several rows: the symbol stands higher by the rows past the first.
+        const MatrixLineRows lines = matrixLineRows(fr.squaredSet);
+        if (lines.rows.size() > 1)
+            T += static_cast<std::int64_t>(lines.rows.size() - 1) * static_cast<std::int64_t>(lines.pitch) *
+                 100000;
     }
     const double gx = rs.gOffset > 0.0 ? rs.gOffset * f * 100000.0 : 0.0;
 

@@ -96,19 +96,18 @@ void measureBox() {
         double columns = 0.0;
         H = (ds.code == CodeType::kDataMatrix && dataMatrixShape(rows, columns)) ? W / columns * rows : W;
         rs.gOffset = 0.0;
+        double extraRows = 0.0;
         if (ds.human == 1 || ds.attTop == 1) {
             const double t = ds.customTeSize != 0 ? ds.customTeSize : 10.0 * ds.Siz / 100.0;
             const auto size = static_cast<std::int32_t>(t);
             double width = 0.0;
             if (ds.chHeadCode[0] != '\0') width = getStringWidthEps(ds.chHeadCode, fontBelowName(), size);
-            // The text line; in the GS1 forms the line they show, the data
-            // without its FNC1 marks.
-            std::string text(textOf(ds.chMainCode2));
-            if (ds.len1 >= 0 && static_cast<std::size_t>(ds.len1) < text.size())
-                text.resize(static_cast<std::size_t>(ds.len1));
-            if (gs1MatrixForm()) text = matrixLineText();
-            const double w2 = getStringWidthEps(text.c_str(), fontBelowName(), size);
-            if (w2 > width) width = w2;
+            // The text line, in rows no wider than the symbol: only a single
+            // character wider than it widens the box.  Each row past the
+            // first adds its pitch to the height.
+            const MatrixLineRows lines = matrixLineRows();
+            if (lines.widest > width) width = lines.widest;
+            if (lines.rows.size() > 1) extraRows = static_cast<double>(lines.rows.size() - 1) * lines.pitch;
             // The line keeps clear of a box or bearer line (by a point more)
             // and of the inset on either side, as the symbol does.
             width += 2.0 * (ds.line + ds.insetAmount) + (ds.line != 0.0 ? 2.0 : 0.0);
@@ -117,8 +116,8 @@ void measureBox() {
                 W = width;
             }
         }
-        if (ds.human == 1) H += 10.0 * ds.Siz / 100.0;
-        if (ds.attTop == 1) H += 10.0 * ds.Siz / 100.0;
+        if (ds.human == 1) H += 10.0 * ds.Siz / 100.0 + extraRows;
+        if (ds.attTop == 1) H += 10.0 * ds.Siz / 100.0 + extraRows;
         if (ds.extrablocks > 0) {
             const double grow = ds.extrablocks * 2000.0 / 25400.0 * 72.0 * s;
             W += grow;

@@ -8,6 +8,7 @@
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
 #include "render/font_text.h"
+#include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
@@ -111,17 +112,26 @@ SymbolBoxes measureSymbolBoxes() {
                 trunc64(static_cast<double>(W) / static_cast<double>(columns) * static_cast<double>(rows));
         else
             box.bottom = W;
+        std::int64_t extraRows = 0;
         if (ds.human == 1 || ds.attTop == 1) {
-            std::int64_t textWidth =
-                getStringWidthEps(ds.chMainCode2, pstrText(ds.fontAbove), static_cast<std::int32_t>(T));
+            // The text line breaks into rows within the symbol's width (see
+            // matrixLineRows): it widens the box no further than its widest
+            // row, and each row past the first adds its pitch.
+            const MatrixLineRows lines = matrixLineRows();
+            std::int64_t textWidth = std::min<std::int64_t>(
+                getStringWidthEps(ds.chMainCode2, pstrText(ds.fontAbove), static_cast<std::int32_t>(T)),
+                std::max<std::int64_t>(box.width(), static_cast<std::int64_t>(std::ceil(lines.widest))));
+            if (lines.rows.size() > 1)
+                extraRows =
+                    static_cast<std::int64_t>(lines.rows.size() - 1) * static_cast<std::int64_t>(lines.pitch);
             if (ds.chHeadCode[0] != 0)
                 textWidth = std::max<std::int64_t>(
                     textWidth,
                     getStringWidthEps(ds.chHeadCode, pstrText(ds.fontAbove), static_cast<std::int32_t>(T)));
             if (textWidth > box.width()) box.right = box.left + textWidth;
         }
-        if (ds.human == 1) box.bottom += T;
-        if (ds.attTop == 1) box.bottom += T;
+        if (ds.human == 1) box.bottom += T + extraRows;
+        if (ds.attTop == 1) box.bottom += T + extraRows;
         if (ds.extrablocks > 0) {
             const std::int64_t B = trunc64(ds.extrablocks * 2000.0 / 25400.0 * 72.0);
             box.bottom = trunc64(static_cast<double>(B) * f + static_cast<double>(box.bottom));

@@ -757,61 +757,173 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
                 fr.lineOffset);
 }
 
-void drawMatrixLine(CodebarsFrame& fr, bool above) {
-    const double s = fr.s;
-    const std::int32_t n = ds.customTeSize >= 1 ? ds.customTeSize * 10 : trunc32(100.0 * s);
-    if (fr.squaredSet)
-        SetDrawTxtSize2(n);
-    else
-        SetDrawTxtSize(n);
-    rs.gSizeNow = n;
-    const std::string text = matrixLineText();
-    if (text.empty()) return;
-    const std::string font = pname(ds.fontBelow);
+namespace {
+
+// How the text line of a matrix symbol is measured: as drawMatrixLine sets it.
+struct MatrixLineMeasure {
+    std::int32_t n = 100;           // SetDrawTxtSize argument
+    std::int32_t measureSize = 10;  // size for the width of the program's fonts
+    std::string font;
+    bool textFont = false;  // an installed text font: its own advances
+    bool squared = false;   // the squared set (a header chose it)
+    platform::FontMatch match;
+    double sizePt = 10.0;
+};
+
+MatrixLineMeasure matrixLineMeasure(bool squared) {
+    MatrixLineMeasure m;
+    const double s = ds.Siz / 100.0;
+    m.n = ds.customTeSize >= 1 ? ds.customTeSize * 10 : trunc32(100.0 * s);
+    m.measureSize = ds.customTeSize >= 1 ? ds.customTeSize : trunc32(10.0 * s);
+    m.font = pname(ds.fontBelow);
     // Characters of an installed text font (not the bar font, not the squared
     // set) advance by their own widths, so the line is as wide as it was
     // measured and centred: a fixed 2310 µm a character would run it past the
     // box in a narrower font.
     const std::string_view barFontName = pstrView(ds.barFont);
-    const bool textFont = !fr.squaredSet && font != barFontName && font != "LudmarkAB" && font != "LUDmark" &&
-                          !codeType(ds.code).builtinText;
-    const platform::FontMatch match = platform::fonts().findForDrawing(font);
-    const double sizePt = 10.0 * rs.gCtexsizeX;
-    auto advanceOf = [&](char ch) -> double {  // micrometres, 0 when the font has no width for it
-        const auto w = platform::fonts().advanceWidth(match, std::string_view(&ch, 1), sizePt);
-        return w && std::isfinite(*w) ? *w * kMicronsPerPoint : 0.0;
-    };
-    double Wt = 0.0;
-    if (textFont) {
-        for (const char ch : text) Wt += advanceOf(ch);
-        Wt /= kMicronsPerPoint;
-    } else {
-        const std::int32_t measureSize = ds.customTeSize >= 1 ? ds.customTeSize : trunc32(10.0 * s);
-        Wt = getStringWidthEps(text.c_str(), font.c_str(), measureSize);
+    m.textFont = !squared && m.font != barFontName && m.font != "LudmarkAB" && m.font != "LUDmark" &&
+                 !codeType(ds.code).builtinText;
+    m.squared = squared;
+    m.match = platform::fonts().findForDrawing(m.font);
+    m.sizePt = m.n / 10.0;  // 10 x gCtexsizeX once SetDrawTxtSize(n) is in force
+    return m;
+}
+
+// Micrometres a text-font character advances, 0 when the font has no width for it.
+double textFontAdvance(const MatrixLineMeasure& m, char ch) {
+    const auto w = platform::fonts().advanceWidth(m.match, std::string_view(&ch, 1), m.sizePt);
+    return w && std::isfinite(*w) ? *w * kMicronsPerPoint : 0.0;
+}
+
+// Micrometres a character advances when its font gives no width: the
+// character writers' own 2310 µm at the line's size.
+double fallbackAdvance(const MatrixLineMeasure& m) {
+    return 2310.0 * m.n / 100.0;
+}
+
+// The width of a row in points as the line has always been centred by: a
+// text font's advances, else the font's measure of the row (whole points).
+double measuredWidth(const MatrixLineMeasure& m, std::string_view row) {
+    if (m.textFont) {
+        double w = 0.0;
+        for (const char ch : row) {
+            const double own = textFontAdvance(m, ch);
+            w += own > 0.0 ? own : fallbackAdvance(m);
+        }
+        return w / kMicronsPerPoint;
     }
-    // Centred in the page box, which holds the line offset (a box or bearer
-    // line and the inset) on either side: shifted by it, the line would run
-    // under the right-hand bar of a box.
-    const double xc = static_cast<double>(trunc64((rs.gCodeWidthBox - Wt) / 2.0 * fr.f));
-    const std::int64_t base = trunc64((xc + fr.xOrigin + ds.extraMargin) * 100000.0);
+    const auto w = fontAdvanceWidth(platform::fonts(), m.match, row, static_cast<double>(m.measureSize));
+    if (w && std::isfinite(*w) && (*w > 0.0 || row.empty()))
+        return static_cast<double>(static_cast<std::int32_t>(*w));
+    return static_cast<double>(row.size()) * fallbackAdvance(m) / kMicronsPerPoint;
+}
+
+// The width the character writers give the row, points: the program's
+// fonts advance every byte by one cell (2310 µm, the squared set 2910 µm),
+// whatever the font measures for a byte beyond ASCII.
+double drawnWidth(const MatrixLineMeasure& m, std::string_view row) {
+    if (m.textFont || m.match.source != platform::FontSource::BuiltIn) return measuredWidth(m, row);
+    const double cell = (m.squared ? 2910.0 : 2310.0) * m.n / 100.0;
+    return static_cast<double>(row.size()) * cell / kMicronsPerPoint;
+}
+
+// A row must fit by the wider of the two; it is centred by its measure
+// unless the writers draw it wider by more than a point.
+double fitWidth(const MatrixLineMeasure& m, std::string_view row) {
+    return std::max(measuredWidth(m, row), drawnWidth(m, row));
+}
+double centreWidth(const MatrixLineMeasure& m, std::string_view row) {
+    const double measured = measuredWidth(m, row);
+    const double drawn = drawnWidth(m, row);
+    return drawn > measured + 1.0 ? drawn : measured;
+}
+
+// The bytes of the character that starts at text[i]: a UTF-8 lead byte with
+// its continuation bytes, else the byte alone.
+std::size_t characterLength(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t n = 1;
+    if (lead >= 0xC0)
+        while (i + n < text.size() && n < 4 && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+double matrixLineWrapWidth() {
+    const double symbol = GetCodeWidth() / 25400.0 * 72.0 * ds.Siz / 100.0 + 2.0 * ds.extraMargin;
+    return std::max(symbol - (ds.line != 0.0 ? 2.0 : 0.0), 1.0);
+}
+
+MatrixLineRows matrixLineRows(bool squared) {
+    MatrixLineRows out;
+    const std::string text = matrixLineText();
+    const MatrixLineMeasure m = matrixLineMeasure(squared);
+    out.pitch = std::ceil(1.2 * m.sizePt);
+    if (text.empty()) return out;
+    const double limit = matrixLineWrapWidth();
+    const std::string_view all = text;
+    std::size_t rowStart = 0;
+    double rowW = 0.0;
+    for (std::size_t i = 0; i < all.size();) {
+        const std::size_t n = characterLength(all, i);
+        const double w = fitWidth(m, all.substr(rowStart, i + n - rowStart));
+        if (w > limit && i > rowStart) {  // the character opens the next row
+            out.rows.emplace_back(all.substr(rowStart, i - rowStart));
+            out.widest = std::max(out.widest, rowW);
+            rowStart = i;
+            rowW = fitWidth(m, all.substr(i, n));
+        } else {
+            rowW = w;
+        }
+        i += n;
+    }
+    out.rows.emplace_back(all.substr(rowStart));
+    out.widest = std::max(out.widest, rowW);
+    return out;
+}
+
+void drawMatrixLine(CodebarsFrame& fr, bool above) {
+    const MatrixLineMeasure m = matrixLineMeasure(fr.squaredSet);
+    const std::int32_t n = m.n;
+    if (fr.squaredSet)
+        SetDrawTxtSize2(n);
+    else
+        SetDrawTxtSize(n);
+    rs.gSizeNow = n;
+    const MatrixLineRows lines = matrixLineRows(fr.squaredSet);
+    if (lines.rows.empty()) return;
+    const std::int64_t count = static_cast<std::int64_t>(lines.rows.size());
+    const std::int64_t pitch = static_cast<std::int64_t>(lines.pitch);
     // The line below stands above the line offset, as the text of linear
-    // codes does, not in the bottom bar of a box.
-    std::int64_t yPts =
-        above ? trunc64(rs.gCodeHeightBox - n / 10 - fr.lineOffset) : trunc64(n / 100.0 + fr.lineOffset);
+    // codes does, not in the bottom bar of a box; the rows above it.  The
+    // line above the symbol starts at the top and runs down.
+    std::int64_t firstPts = above ? trunc64(rs.gCodeHeightBox - n / 10 - fr.lineOffset)
+                                  : trunc64(n / 100.0 + fr.lineOffset) + (count - 1) * pitch;
     if (!above) {
         // Descenders (the OCR-B letters that stand in for the bar font's
         // missing lower case, or a text font's) never go below the box's
         // inner edge.
-        const double bottom = yPts + matrixLineInkBottom(text, textFont, match, sizePt);
-        if (bottom < fr.lineOffset) yPts += static_cast<std::int64_t>(std::ceil(fr.lineOffset - bottom));
+        const double lastPts = static_cast<double>(firstPts - (count - 1) * pitch);
+        const double bottom = lastPts + matrixLineInkBottom(lines.rows.back(), m.textFont, m.match, m.sizePt);
+        if (bottom < fr.lineOffset) firstPts += static_cast<std::int64_t>(std::ceil(fr.lineOffset - bottom));
     }
-    const std::int64_t y = yPts * 100000;
-    double u = 0.0;
-    for (const char raw : text) {
-        fr.lastAdvance =
-            placeTextCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
-        const double own = textFont ? advanceOf(raw) : 0.0;
-        u += own > 0.0 ? own : (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * rs.gCtexsizeX;
+    for (std::int64_t r = 0; r < count; ++r) {
+        const std::string& row = lines.rows[static_cast<std::size_t>(r)];
+        const double Wt = centreWidth(m, row);
+        // Centred in the page box, which holds the line offset (a box or
+        // bearer line and the inset) on either side: shifted by it, the line
+        // would run under the right-hand bar of a box.
+        const double xc = static_cast<double>(trunc64((rs.gCodeWidthBox - Wt) / 2.0 * fr.f));
+        const std::int64_t base = trunc64((xc + fr.xOrigin + ds.extraMargin) * 100000.0);
+        const std::int64_t y = (firstPts - r * pitch) * 100000;
+        double u = 0.0;
+        for (const char raw : row) {
+            fr.lastAdvance =
+                placeTextCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
+            const double own = m.textFont ? textFontAdvance(m, raw) : 0.0;
+            u += own > 0.0 ? own : (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * rs.gCtexsizeX;
+        }
     }
 }
 

@@ -59,8 +59,22 @@ void drawLinearText(CodebarsFrame& fr);
 // textStart (at most 18 characters).
 void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart);
 
-// The chMainCode line of a matrix symbol, below (above false) or above it.
+// The chMainCode line of a matrix symbol, below (above false) or above it,
+// in the rows of matrixLineRows.
 void drawMatrixLine(CodebarsFrame& fr, bool above);
+// The text line of a matrix symbol broken into rows that fit the symbol's
+// width: as many whole characters to a row as fit (a UTF-8 character is never
+// parted), a character wider than the symbol on a row of its own; every
+// character stays.  squared: a header chose the squared set.
+struct MatrixLineRows {
+    std::vector<std::string> rows;
+    double widest = 0.0;  // the widest row, points
+    double pitch = 0.0;   // from one row's baseline to the next, whole points
+};
+MatrixLineRows matrixLineRows(bool squared = false);
+// The widest a row of that line may be, points: the symbol's width (with its
+// extra margins) less a point either side of a box or bearer line.
+double matrixLineWrapWidth();
 // The text of that line: chMainCode to len1, or for the GS1 forms the data
 // as given (chMainCode2 to len11) without the FNC1 marks "\1".
 std::string matrixLineText();

@@ -116,19 +116,20 @@ TEST(Pdf417Codewords, TextAndByteCompaction) {
         {"ABCDEFG bytes", "ABCDEFG", 1, {901, 109, 326, 368, 127, 330, 71}},
         {"AB bytes", "AB", 1, {901, 65, 66}},
         {"one byte", "A", 1, {913, 65}},
-        {"Mac e-acute single", "a\x8E", 0, {810, 913, 233}},
+        // Text beyond ASCII: ISO 8859-1 behind the ECI designator 927 3.
+        {"Mac e-acute single", "a\x8E", 0, {927, 3, 810, 913, 233}},
         {"Mac e-acute run",
          "a\x8E\x8E"
          "b",
          0,
-         {810, 901, 233, 233, 900, 811}},
-        {"UTF-8 e-acute single", "a\xC3\xA9", 0, {810, 913, 233}},
+         {927, 3, 810, 901, 233, 233, 900, 811}},
+        {"UTF-8 e-acute single", "a\xC3\xA9", 0, {927, 3, 810, 913, 233}},
         {"UTF-8 e-acute run",
          "a\xC3\xA9\xC3\xA9"
          "b",
          0,
-         {810, 901, 233, 233, 900, 811}},
-        {"UTF-8 e-acute bytes", "\xC3\xA9\xC3\xA9", 1, {901, 233, 233}},
+         {927, 3, 810, 901, 233, 233, 900, 811}},
+        {"UTF-8 e-acute bytes", "\xC3\xA9\xC3\xA9", 1, {927, 3, 901, 233, 233}},
         {"mixed latch and back", "A1B", 0, {28, 1 * 30 + 28, 1 * 30 + 29}},
         {"punctuation shift", "A;", 0, {0 * 30 + 29, 0 * 30 + 29}},
         {"empty", "", 0, {}},
@@ -241,10 +242,26 @@ TEST(Pdf417Codewords, SizeFailures) {
     EXPECT_EQ(ds.cu_len, 0);
 }
 
-TEST(Pdf417Codewords, CharactersOutsideCodePage1252AreRefused) {
-    EXPECT_EQ(build("Ohm \xCE\xA9", 0, 10, 5, 2), kPdfCharacterNotCarried);
-    EXPECT_EQ(build("\xE4\xB8\xAD", 1, 10, 5, 2), kPdfCharacterNotCarried);
-    EXPECT_EQ(ds.cu_len, 0);
+// A character beyond ISO 8859-1 no longer stops the build: the text goes as
+// UTF-8 behind the ECI designator 927 26, right after the length descriptor.
+TEST(Pdf417Codewords, CharactersBeyondLatin1GoBehindEci26) {
+    for (const int byteComp : {0, 1}) {
+        SCOPED_TRACE(byteComp);
+        ASSERT_EQ(build("Ohm \xCE\xA9", byteComp, 10, 5, 2), kPdfBuilt);
+        ASSERT_GE(lastBuild.codewords.size(), 3u);
+        EXPECT_EQ(lastBuild.codewords[1], 927);
+        EXPECT_EQ(lastBuild.codewords[2], 26);
+        EXPECT_GT(ds.cu_len, 0);
+    }
+    // Text within ISO 8859-1: its ISO 8859-1 bytes behind 927 3; ASCII: no ECI.
+    ASSERT_EQ(build("Gr\xC3\xBC\xC3\x9F"
+                    "e",
+                    0, 10, 5, 2),
+              kPdfBuilt);
+    EXPECT_EQ(lastBuild.codewords[1], 927);
+    EXPECT_EQ(lastBuild.codewords[2], 3);
+    ASSERT_EQ(build("Grosse", 0, 10, 5, 2), kPdfBuilt);
+    EXPECT_EQ(std::count(lastBuild.codewords.begin(), lastBuild.codewords.end(), 927), 0);
 }
 
 // ---- character conversion ----------------------------------------------------
@@ -293,24 +310,49 @@ TEST(Pdf417Conversion, MacRomanToCodePage1252) {
     }
 }
 
-TEST(Pdf417Conversion, Utf8ToCodePage1252) {
+// ISO 8859-1 (iconv's) with ECI 3 where every character fits it, else the
+// UTF-8 as it stands with ECI 26; ASCII with none.
+TEST(Pdf417Conversion, Utf8ToLatin1OrMarkedUtf8) {
     const char* texts[] = {"plain ASCII",
+                           "Gr\xC3\xBC\xC3\x9F"
+                           "e \xC3\xBF \xC2\xA0 \xC2\xA9",
                            "Gr\xC3\xBC\xC3\x9F"
                            "e \xE2\x82\xAC 5",
                            "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x94 \xE2\x84\xA2",
-                           "\xC5\x92uvre \xC5\xA0 \xC5\xB8 \xC3\xBF \xC2\xA0 \xC2\xA9"};
+                           "\xC5\x92uvre \xC5\xA0 \xC5\xB8 \xC3\xBF \xC2\xA0 \xC2\xA9",
+                           "x \xCE\xA9 y"};
     for (const char* t : texts) {
         SCOPED_TRACE(t);
         bool ok = false;
-        const std::string expected = iconvBytes("UTF-8", "CP1252", t, ok);
-        ASSERT_TRUE(ok);
-        std::string converted, bad;
-        EXPECT_TRUE(pdfToCodePage(t, converted, bad));
-        EXPECT_EQ(converted, expected);
+        const std::string latin1 = iconvBytes("UTF-8", "ISO-8859-1", t, ok);
+        const EciText converted = pdfToCodePage(t);
+        if (ok) {
+            EXPECT_EQ(converted.bytes, latin1);
+            EXPECT_EQ(converted.eci, latin1 == t ? 0 : 3);  // ASCII needs none
+        } else {
+            EXPECT_EQ(converted.bytes, t);
+            EXPECT_EQ(converted.eci, 26);
+        }
     }
-    std::string converted, bad;
-    EXPECT_FALSE(pdfToCodePage("x \xCE\xA9 y", converted, bad));
-    EXPECT_EQ(bad, "\xCE\xA9");
+}
+
+// Text that is not UTF-8 is read as Mac Roman: the characters it stands for,
+// by the same rule.
+TEST(Pdf417Conversion, MacRomanTextByTheSameRule) {
+    const std::string macRoman[] = {
+        "Gr\x9F\xA7"
+        "e",
+        "caf\x8E \xDB 5", "\xA5 bullet"};
+    for (const std::string& t : macRoman) {
+        SCOPED_TRACE(t);
+        bool ok = false;
+        const std::string utf8 = iconvBytes("MACINTOSH", "UTF-8", t, ok);
+        ASSERT_TRUE(ok);
+        const std::string latin1 = iconvBytes("UTF-8", "ISO-8859-1", utf8, ok);
+        const EciText converted = pdfToCodePage(t);
+        EXPECT_EQ(converted.bytes, ok ? latin1 : utf8);
+        EXPECT_EQ(converted.eci, ok ? 3 : 26);
+    }
 }
 
 // ---- module grids against libzint ----------------------------------------------
@@ -472,12 +514,19 @@ TEST_F(Pdf417SetUp, SymbolsDecodeToTheirData) {
          "012345678998765432105555533333", true},
         {"binary", binary, binary, false},
         {"printable ASCII, HT, CR, LF", ascii, ascii, true},
-        {"UTF-8 as code page 1252",
+        {"UTF-8 within ISO 8859-1",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e 5 caf\xC3\xA9\xC3\xA9!",
+         "Gr\xFC\xDF"
+         "e 5 caf\xE9\xE9!",
+         true},
+        {"UTF-8 beyond ISO 8859-1, behind ECI 26",
          "Gr\xC3\xBC\xC3\x9F"
          "e \xE2\x82\xAC 5 caf\xC3\xA9\xC3\xA9!",
-         "Gr\xFC\xDF"
-         "e \x80 5 caf\xE9\xE9!",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC 5 caf\xC3\xA9\xC3\xA9!",
          true},
+        {"Omega", "50 \xCE\xA9", "50 \xCE\xA9", true},
         {"one character", "A", "A", true},
     };
     for (const Row& r : rows) {
@@ -561,8 +610,6 @@ TEST_F(Pdf417SetUp, NoSymbolMeansResultOne) {
     EXPECT_EQ(create(isolated, 0), 1);
 
     EXPECT_EQ(create("*abc", 0), 1);  // Macro header not closed
-    EXPECT_EQ(ds.cu_len, 0);
-    EXPECT_EQ(create("50 \xCE\xA9", 0), 1);  // Omega: not in code page 1252
     EXPECT_EQ(ds.cu_len, 0);
 }
 

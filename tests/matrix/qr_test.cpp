@@ -97,6 +97,10 @@ std::vector<Segment> segments() {
             out.push_back({5, 0});
             continue;
         }
+        if (mode == 7) {  // ECI: a one-byte designator (below 128)
+            out.push_back({7, read(8)});
+            continue;
+        }
         const int count = read(mode == 1 ? numLen[group] : mode == 2 ? alnLen[group] : byteLen[group]);
         out.push_back({mode, count});
         if (mode == 1)
@@ -270,6 +274,7 @@ TEST_F(QrTest, SegmentsFollowTheLookAheadRules) {
         const char* name;
         std::string data;
         std::vector<Segment> expected;
+        std::string carried = {};  // the bytes read back, when not the data
     };
     const std::vector<Row> rows = {
         {"digits then letters", "12345678901234567890ABC", {{1, 20}, {2, 3}}},
@@ -280,12 +285,16 @@ TEST_F(QrTest, SegmentsFollowTheLookAheadRules) {
         {"a long digit run ends a byte segment", "abc123456", {{4, 3}, {1, 6}}},
         {"a short digit run stays in bytes", "abc12345", {{4, 8}}},
         {"thirteen digits end letters", "AB1234567890123", {{2, 2}, {1, 13}}},
-        // UTF-8 is never read as Kanji: these would be Shift JIS pairs.
-        {"UTF-8 Chinese", "\xE6\xBC\xA2\xE5\xAD\x97", {{4, 6}}},
+        // UTF-8 is never read as Kanji (these would be Shift JIS pairs): it
+        // goes in bytes behind ECI 26 (mode 7, designator 26).
+        {"UTF-8 Chinese", "\xE6\xBC\xA2\xE5\xAD\x97", {{7, 26}, {4, 6}}, "\xE6\xBC\xA2\xE5\xAD\x97"},
+        // Text within ISO 8859-1 goes as its ISO 8859-1 bytes behind ECI 3.
         {"UTF-8 Latin",
          "\xC3\x81"
          "A",
-         {{4, 3}}},
+         {{7, 3}, {4, 2}},
+         "\xC1"
+         "A"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -293,7 +302,7 @@ TEST_F(QrTest, SegmentsFollowTheLookAheadRules) {
         EXPECT_EQ(segments(), row.expected);
         const ZXing::Result r = decode(builtMatrix());
         ASSERT_TRUE(r.isValid());
-        EXPECT_EQ(bytesOf(r), row.data);
+        EXPECT_EQ(bytesOf(r), row.carried.empty() ? row.data : row.carried);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "render/font_text.h"
 #include "render/render_state.h"
 #include "render/sink.h"
+#include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/render_fixture.h"
@@ -114,12 +115,16 @@ TEST_F(EpsHeaders, MatrixBoxes) {
     EXPECT_NEAR(rs.gCodeWidthBox, w + grow, 1e-9);
 }
 
-TEST_F(EpsHeaders, WideTextWidensATwoDimensionalBox) {
+// A text line wider than its symbol breaks into rows within the symbol's
+// width: the box keeps the symbol's width and grows a pitch for each row past
+// the first; only a character wider than the symbol widens it, to itself.
+TEST_F(EpsHeaders, WideTextBreaksIntoRowsInATwoDimensionalBox) {
     ds.ill = 95;
     ds.code = 40;
     ds.human = 1;
     pstrSet(ds.fontBelow, "Helvetica");
     matrixGlyphs(1);  // 3 mm: narrower than the text
+    copyText(ds.chMainCode, "ABCDEFGHIJ");
     copyText(ds.chMainCode2, "ABCDEFGHIJ");
     ds.len1 = 10;
     ds.len11 = 10;
@@ -128,8 +133,20 @@ TEST_F(EpsHeaders, WideTextWidensATwoDimensionalBox) {
     // The width the font service measures for the text line.
     const double text = getStringWidthEps("ABCDEFGHIJ", "Helvetica", 10);
     ASSERT_GT(text, w);
-    EXPECT_NEAR(rs.gCodeWidthBox, text, 1e-9);
-    EXPECT_NEAR(rs.gOffset, (text - w) / 2, 1e-9);
+    const MatrixLineRows lines = matrixLineRows();
+    ASSERT_GT(lines.rows.size(), 1u);
+    EXPECT_LE(lines.widest, w);
+    EXPECT_NEAR(rs.gCodeWidthBox, w, 1e-9);
+    EXPECT_EQ(rs.gOffset, 0.0);
+    EXPECT_NEAR(rs.gCodeHeightBox, w + 10.0 + static_cast<double>(lines.rows.size() - 1) * lines.pitch, 1e-9);
+
+    ds.customTeSize = 24;  // every letter wider than the symbol: one a row
+    header();
+    const MatrixLineRows big = matrixLineRows();
+    EXPECT_EQ(big.rows.size(), 10u);
+    ASSERT_GT(big.widest, w);
+    EXPECT_NEAR(rs.gCodeWidthBox, big.widest, 1e-9);
+    EXPECT_NEAR(rs.gOffset, (big.widest - w) / 2, 1e-9);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "render/font_text.h"
 #include "render/output_setup.h"
+#include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
@@ -165,14 +166,25 @@ TEST_F(GeometryTest, MatrixTextLinesAddHeightAndMayWiden) {
     EXPECT_EQ(measureSymbolBoxes().point.height(), 85);  // + T again
     EXPECT_EQ(measureSymbolBoxes().point.width(), 65);   // "A" is narrower than the symbol
 
+    // A line wider than the symbol breaks into rows within its width: the
+    // box keeps the width and grows by a pitch a row past the first, below
+    // and above.
     const std::string longText(60, 'W');
+    copyText(ds.chMainCode, longText);
     copyText(ds.chMainCode2, longText);
+    ds.len1 = ds.len11 = 60;
     const std::int32_t wide = getStringWidthEps(longText.c_str(), "LudmarkAB", 10);
     ASSERT_GT(wide, 65);
-    EXPECT_EQ(measureSymbolBoxes().point.width(), wide);
+    const MatrixLineRows lines = matrixLineRows();
+    ASSERT_GT(lines.rows.size(), 1u);
+    EXPECT_EQ(measureSymbolBoxes().point.width(), 65);
+    EXPECT_EQ(measureSymbolBoxes().point.height(), 85 + 2 * static_cast<std::int64_t>(lines.rows.size() - 1) *
+                                                            static_cast<std::int64_t>(lines.pitch));
 
     // The wider of header and code text decides.
+    copyText(ds.chMainCode, "A");
     copyText(ds.chMainCode2, "A");
+    ds.len1 = ds.len11 = 1;
     copyText(ds.chHeadCode, std::string(30, 'W'));
     EXPECT_EQ(measureSymbolBoxes().point.width(), getStringWidthEps(ds.chHeadCode, "LudmarkAB", 10));
 }

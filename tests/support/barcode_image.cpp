@@ -90,6 +90,7 @@ Decoded decode(const GrayImage& image, ZXing::BarcodeFormats formats, const Deco
     out.text = r.text();
     out.symbologyId = r.symbologyIdentifier();
     out.bytes.assign(r.bytes().begin(), r.bytes().end());
+    out.hasEci = r.hasECI();
     return out;
 }
 

@@ -48,11 +48,12 @@ struct DecodeOptions {
 // What zxing-cpp read; `ok` false when it read nothing (then `error` says why).
 struct Decoded {
     bool ok = false;
-    std::string format;       // e.g. "EAN-13", "QRCode"
-    std::string text;         // the content as UTF-8
-    std::string symbologyId;  // e.g. "]E0", "]C1", "]Q3"; empty when none
-    std::vector<std::uint8_t> bytes;
+    std::string format;               // e.g. "EAN-13", "QRCode"
+    std::string text;                 // the content as UTF-8
+    std::string symbologyId;          // e.g. "]E0", "]C1", "]Q3"; empty when none
+    std::vector<std::uint8_t> bytes;  // the bytes the symbol carries (no character set applied)
     std::string error;
+    bool hasEci = false;  // the symbol holds an ECI designator
 };
 
 // Reads the image, looking only for `formats` (ZXing::BarcodeFormat::None:
