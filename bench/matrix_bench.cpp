@@ -8,6 +8,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void runQr(benchmark::State& state, const std::string& data, int level) {
         const int rc = QRencodeData(reinterpret_cast<const unsigned char*>(data.data()),
                                     static_cast<std::int64_t>(data.size()), level, 40, 1, -1);
         if (rc != 0) state.SkipWithError("QR build refused");
-        benchmark::DoNotOptimize(ds.chNum[0]);
+        benchmark::DoNotOptimize(gSymbol.chNum[0]);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
@@ -49,7 +50,7 @@ void BM_DataMatrix144(benchmark::State& state) {
         std::string text = data;
         if (doDataMatrixCode(text.data(), static_cast<std::int64_t>(text.size())) != 0)
             state.SkipWithError("Data Matrix build refused");
-        benchmark::DoNotOptimize(ds.chNum[0]);
+        benchmark::DoNotOptimize(gSymbol.chNum[0]);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }

@@ -632,9 +632,9 @@ void qrLevelAndVersion(int& level, int& version) {
 }
 
 int LUDmark() {
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     if (ds.chMainCode[0] == 0) return 1;
-    ds.nu = 0;
+    gSymbol.nu = 0;
     clampLengths();
     getCodeScale(ds.cLength);
 
@@ -655,20 +655,20 @@ int LUDmark() {
     switch (r->outcome) {
         case Outcome::EncoderResult: {
             const int result = r->encode();
-            if (result == 0 && ds.cu_len == 0) return nothingBuilt();
+            if (result == 0 && gSymbol.cu_len == 0) return nothingBuilt();
             return result;
         }
         case Outcome::DataBar: {
-            ds.errFlag = 0;
+            gSymbol.errFlag = 0;
             const int result = r->encode();
-            if (result != 0 || ds.errFlag != 0) return 1;
-            return ds.cu_len == 0 ? nothingBuilt() : 0;
+            if (result != 0 || gSymbol.errFlag != 0) return 1;
+            return gSymbol.cu_len == 0 ? nothingBuilt() : 0;
         }
         case Outcome::Built:
             break;
     }
     if (r->encode() != 0) return 1;
-    if (ds.cu_len == 0) return nothingBuilt();
+    if (gSymbol.cu_len == 0) return nothingBuilt();
     copyText(ds.chMainCode3, textOf(ds.chMainCode));
     return 0;
 }

@@ -1,7 +1,7 @@
 // The build dispatcher: LUDmark sizes the current design, checks and prepares
 // its data for the code type and runs the type's encoder
-// (symbology/core/encoders.h), which leaves the symbol in ds.chNum /
-// ds.cu_len.  It calls every encoder family, the two-dimensional ones
+// (symbology/core/encoders.h), which leaves the symbol in gSymbol.chNum /
+// gSymbol.cu_len.  It calls every encoder family, the two-dimensional ones
 // included, so it sits above them all; the routines the encoders share are in
 // symbology/core/data_prep.h.
 #pragma once

@@ -14,6 +14,7 @@
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 
 namespace ludmark {
 
@@ -210,7 +211,7 @@ int ccEnc(int columns, const std::int32_t* sizes, char* text, std::uint8_t (*pat
     if (const int bad = check2DData(text); bad >= 0) {
         platform::diagnostic("illegal character in 2D data = '" +
                              platform::utf8CharacterAt(text, static_cast<std::size_t>(bad)) + "'");
-        ds.errFlag = 1;
+        gSymbol.errFlag = 1;
         showText("The composite data holds a character it cannot carry.");
         return 0;
     }
@@ -218,7 +219,7 @@ int ccEnc(int columns, const std::int32_t* sizes, char* text, std::uint8_t (*pat
     const int size = pack(text, bits, target);
     if (size < 0) {
         platform::diagnostic("data error");
-        ds.errFlag = 1;
+        gSymbol.errFlag = 1;
         showText("The composite data is too long for the composite component.");
         return 0;
     }
@@ -275,7 +276,7 @@ int CC4encmicrobyte(const char* text, std::uint8_t (*pattern)[kCcRowBytes], int 
     }
     if (size < 0) {
         platform::diagnostic("data error");
-        ds.errFlag = 1;
+        gSymbol.errFlag = 1;
         return 0;
     }
     // Only the text is compacted; the data codewords it leaves take the pad

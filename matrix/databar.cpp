@@ -133,14 +133,14 @@ char* splitComposite(DataBarParams& params) {
 bool linearDigits(const DataBarParams& params, char out[14]) {
     const std::size_t len = std::strlen(params.data);
     if (len >= 14) {
-        ds.errFlag = 1;
+        gSymbol.errFlag = 1;
         Message(71);
         return false;
     }
     // A letter would silently cut the number short and encode another item.
     for (std::size_t i = 0; i < len; ++i) {
         if (!isDigit(params.data[i])) {
-            ds.errFlag = 1;
+            gSymbol.errFlag = 1;
             showText("GS1 DataBar carries digits only.");
             return false;
         }
@@ -525,8 +525,8 @@ void completeCodeText() {
 }  // namespace
 
 int mainRSS14A(std::int32_t symbolType) {
-    ds.chNum[0] = 0;
-    ds.cu_len = 0;
+    gSymbol.chNum[0] = 0;
+    gSymbol.cu_len = 0;
     if (ds.variation1 == DataBarVariation::kCoupon && ds.human == 1 && symbolType == kDataBarExpanded)
         couponHeader();
 
@@ -536,7 +536,7 @@ int mainRSS14A(std::int32_t symbolType) {
     params.symbolType = symbolType;
     params.segmentsPerRow = 22;
     copyText(params.data, textOf(ds.chMainCode));
-    ds.errFlag = 0;
+    gSymbol.errFlag = 0;
 
     switch (symbolType) {
         case kDataBar:
@@ -562,7 +562,7 @@ int mainRSS14A(std::int32_t symbolType) {
             MicroPDF417(params);
             break;
         default:
-            ds.errFlag = 1;
+            gSymbol.errFlag = 1;
             break;
     }
 
@@ -577,7 +577,7 @@ int mainRSS14A(std::int32_t symbolType) {
         ds.len11 = 14;
         copyText(ds.chMainCode2, textOf(ds.chMainCode));
     }
-    return ds.errFlag != 0 ? 1 : 0;
+    return gSymbol.errFlag != 0 ? 1 : 0;
 }
 
 }  // namespace ludmark

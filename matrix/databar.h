@@ -50,9 +50,9 @@ struct DataBarParams {
     std::uint8_t sepPattern[kDataBarMaxModules] = {};
 };
 
-// Builds one symbol of `symbolType` from ds.chMainCode into ds.chNum, then the
+// Builds one symbol of `symbolType` from ds.chMainCode into gSymbol.chNum, then the
 // human-readable line (ds.human 1) or the completed code text (13 digits and
-// their check digit, ds.len1 14).  Returns 1 when the build failed (ds.errFlag
+// their check digit, ds.len1 14).  Returns 1 when the build failed (gSymbol.errFlag
 // set: the message was shown or the diagnostic printed), else 0.
 //   (declared in symbology/core/encoders.h)
 // int mainRSS14A(std::int32_t symbolType);
@@ -76,7 +76,7 @@ void printComposite(const DataBarParams& params, int rows, int elements, int lef
 // params.prntSep: use it before the next separator.
 const RowPrint* cnvSeparator(DataBarParams& params, const RowPrint& row);
 
-// Builders of types 1 and 2, 3, and 4; they may set ds.errFlag.
+// Builders of types 1 and 2, 3, and 4; they may set gSymbol.errFlag.
 void RSS14(DataBarParams& params);
 void RSS14S(DataBarParams& params);
 void RSS14SO(DataBarParams& params);

@@ -16,6 +16,7 @@
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 
 namespace ludmark {
 namespace {
@@ -118,7 +119,7 @@ int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage, int rowWidt
     if (bad >= 0) {
         platform::diagnostic("illegal character in RSS Expanded data = '" +
                              platform::utf8CharacterAt(data, static_cast<std::size_t>(bad)) + "'");
-        ds.errFlag = 1;
+        gSymbol.errFlag = 1;
         return 0;
     }
 
@@ -128,9 +129,9 @@ int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage, int rowWidt
     std::uint8_t bits[kCompactBytes] = {};
     putBits(bits, 0, 1, linkage ? 1 : 0);
     const int s = pack(work, bits, target);
-    if (s < 0 || s > 2 * kMaxPairs - 1 || ds.errFlag != 0) {
+    if (s < 0 || s > 2 * kMaxPairs - 1 || gSymbol.errFlag != 0) {
         platform::diagnostic("data error");
-        ds.errFlag = 1;
+        gSymbol.errFlag = 1;
         return 0;
     }
     if (const int field = variableLengthField(bits); field >= 0) {
@@ -163,7 +164,7 @@ int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage, int rowWidt
 }
 
 void RSSExp(DataBarParams& params) {
-    ds.stackrows = 0;
+    gSymbol.stackrows = 0;
     params.data[kDataBarDataSize - 1] = 0;
     char* composite = std::strchr(params.data, '|');
     if (composite != nullptr) *composite++ = 0;
@@ -175,13 +176,13 @@ void RSSExp(DataBarParams& params) {
     if (segments > 22) segments = 22;
     if (composite != nullptr && segments < 4) {
         showText("Composite must be at least 4 segments wide");
-        ds.errFlag = 1;
+        gSymbol.errFlag = 1;
         return;
     }
 
     // An element string is what the symbol is for: an empty one would read as nothing.
     if (params.data[0] == 0) {
-        ds.errFlag = 1;
+        gSymbol.errFlag = 1;
         showText("DataBar Expanded needs GS1 data: enter the element string to encode.");
         return;
     }
@@ -210,7 +211,7 @@ void RSSExp(DataBarParams& params) {
 
     if (composite != nullptr) {
         const int c = CC4enc(composite, params.ccPattern);
-        if (c > 0) ds.stackrows = c;
+        if (c > 0) gSymbol.stackrows = c;
         printComposite(params, c, 53, 1);
     }
 

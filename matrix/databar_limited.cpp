@@ -11,6 +11,7 @@
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 
 namespace ludmark {
 
@@ -170,13 +171,13 @@ void RSSLim(DataBarParams& params) {
     if (composite != nullptr) *composite++ = 0;
     const std::string_view linear = textOf(params.data);
     if (linear.size() >= 14) {
-        ds.errFlag = 1;
+        gSymbol.errFlag = 1;
         Message(71);
         return;
     }
     for (const char c : linear) {
         if (!isDigit(c)) {
-            ds.errFlag = 1;
+            gSymbol.errFlag = 1;
             showText("DataBar Limited carries digits only.");
             return;
         }
@@ -189,7 +190,7 @@ void RSSLim(DataBarParams& params) {
     std::uint8_t elements[42];
     if (RSSLimEnc(digits, elements, composite != nullptr ? 1 : 0) == 0) {
         platform::diagnostic("error occurred, exiting.");
-        ds.errFlag = 1;
+        gSymbol.errFlag = 1;
         showText("DataBar Limited carries numbers up to 1999999999999 only (13 digits, the first 0 or 1).");
         return;
     }

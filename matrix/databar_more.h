@@ -1,7 +1,7 @@
 // The builders of the DataBar driver that live in their own files: DataBar
 // Limited, DataBar Expanded (one row and stacked) and MicroPDF417.  Each writes
 // its rows into the glyph string through the services of matrix/databar.h and
-// sets ds.errFlag (with its message or diagnostic) when it cannot build.
+// sets gSymbol.errFlag (with its message or diagnostic) when it cannot build.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@ void RSSLim(DataBarParams& params);
 // builder takes 4; a composite needs at least 4).
 void RSSExp(DataBarParams& params);
 // MicroPDF417 of 4 columns (symbol type 13); the whole text is data.  Empty
-// or longer than 148 bytes: nothing written, a message, ds.errFlag set.
+// or longer than 148 bytes: nothing written, a message, gSymbol.errFlag set.
 void MicroPDF417(DataBarParams& params);
 
 // --- DataBar Limited ---
@@ -32,7 +32,7 @@ const RowPrint* separatorLim(DataBarParams& params, const RowPrint& row);
 // Compacts the element string `data` (FNC1 as '#') into pairs of 21 elements
 // (room for 11 pairs), for a symbol of `rowWidth` segments per row.  Returns
 // the symbol characters (check included, 4..22), or 0 after printing a
-// diagnostic and setting ds.errFlag.
+// diagnostic and setting gSymbol.errFlag.
 int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage, int rowWidth);
 // Writes the 8 widths of character `value` into dest (forward or mirrored) and
 // returns checksum plus the character's weighted widths, mod 211.

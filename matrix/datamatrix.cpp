@@ -591,7 +591,7 @@ bool debugMatrix(const DmState& dm, int width, int height) {
 }
 
 int refuse(DmState& dm, std::string_view text) {
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     dm.built = false;
     showText(text);
     return 1;
@@ -623,7 +623,7 @@ int DataMatrixDefaults(DmState& dm) {
 }
 
 int encodeInto(DmState& dm, char* text, std::int64_t length) {
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     dm.built = false;
     DataMatrixDefaults(dm);
     if (text == nullptr) return refuse(dm, kDataMatrixNoData);

@@ -10,6 +10,7 @@
 #include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 
 namespace ludmark {
 
@@ -510,7 +511,7 @@ const std::array<std::uint8_t, 256> iswhat = kClasses;
 void putBits(std::uint8_t* bits, int pos, int count, int value) {
     if (pos < 0 || count < 0 || pos + count > kCompactBits || count > 16) {
         platform::diagnostic("putBits error, " + formatInt(pos) + ", " + formatInt(count));
-        ds.errFlag = 1;
+        gSymbol.errFlag = 1;
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -571,7 +572,7 @@ int pack(char* data, std::uint8_t* bits, const CompactionTarget& target) {
         const int next = (s.mode == NUM || s.mode == ALNU || s.mode == ISO) ? runMode(s) : -1;
         if (next < 0) {
             platform::diagnostic("mode error");
-            ds.errFlag = 1;
+            gSymbol.errFlag = 1;
             return -1;
         }
         s.mode = next;

@@ -36,12 +36,12 @@ extern const std::array<std::uint8_t, 256> iswhat;
 // into target.CCSizes.  DataBar Expanded (linFlag 1): the caller has set bit 0
 // (the linkage flag); returns the number of 12-bit data characters (3..21).
 // -1 when no size holds the bits; a mode fault prints "\nmode error" and sets
-// ds.errFlag.
+// gSymbol.errFlag.
 int pack(char* data, std::uint8_t* bits, const CompactionTarget& target);
 
 // Writes the low `count` bits of `value`, most significant first, at bit `pos`.
 // Past kCompactBits or a count above 16: prints "\nputBits error, %d, %d\n",
-// sets ds.errFlag and writes nothing.
+// sets gSymbol.errFlag and writes nothing.
 void putBits(std::uint8_t* bits, int pos, int count, int value);
 
 // Free bits that the smallest size of the target holding `bitCount` bits

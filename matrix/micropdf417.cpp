@@ -7,6 +7,7 @@
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 
 namespace ludmark {
 
@@ -14,13 +15,13 @@ void MicroPDF417(DataBarParams& params) {
     params.data[kDataBarDataSize - 1] = 0;
     // An empty symbol would decode as nothing: refuse it rather than build one.
     if (params.data[0] == 0) {
-        ds.errFlag = 1;
+        gSymbol.errFlag = 1;
         showText("MicroPDF417 needs data: enter the text to encode.");
         return;
     }
     const int rows = CC4encmicrobyte(params.data, params.ccPattern, 4);
     if (rows == 0) {
-        ds.errFlag = 1;
+        gSymbol.errFlag = 1;
         showText("Too much data for MicroPDF417: at most 148 bytes fit.");
         return;
     }

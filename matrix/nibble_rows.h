@@ -2,7 +2,7 @@
 // the zint front ends: for each band of four module rows one glyph per column,
 // 'e' + 8 m(x, y) + 4 m(x, y + 1) + 2 m(x, y + 2) + m(x, y + 3) (rows past the
 // grid count as light), each band ended by CR, a NUL after the last band (not
-// counted in ds.cu_len).  Row 0 is the top.
+// counted in gSymbol.cu_len).  Row 0 is the top.
 #pragma once
 
 #include "symbology/core/design_state.h"
@@ -14,7 +14,7 @@ namespace ludmark {
 // into the emptied glyph string.  False when the glyph string had no room.
 template <typename DarkFn>
 bool writeNibbleRows(int width, int height, DarkFn&& dark) {
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     bool fits = true;
     for (int y = 0; y < height && fits; y += 4) {
         for (int x = 0; x < width && fits; ++x) {
@@ -24,7 +24,7 @@ bool writeNibbleRows(int width, int height, DarkFn&& dark) {
         }
         if (fits) fits = glyphPut(13);
     }
-    if (glyphRoom() > 0) ds.chNum[ds.cu_len] = 0;  // terminator, not counted
+    if (glyphRoom() > 0) gSymbol.chNum[gSymbol.cu_len] = 0;  // terminator, not counted
     return fits;
 }
 

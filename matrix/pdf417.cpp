@@ -404,7 +404,8 @@ void PDF417_encodeText(const PdfState& st, std::int32_t columnsWithIndicators, s
         outbit2(1);
         glyphPut(kCR);
     }
-    if (ds.cu_len >= 0 && static_cast<std::size_t>(ds.cu_len) < kGlyphCapacity) ds.chNum[ds.cu_len] = 0;
+    if (gSymbol.cu_len >= 0 && static_cast<std::size_t>(gSymbol.cu_len) < kGlyphCapacity)
+        gSymbol.chNum[gSymbol.cu_len] = 0;
 }
 
 }  // namespace

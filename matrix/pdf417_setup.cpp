@@ -19,9 +19,9 @@ constexpr std::int32_t kMaxRows = 90;  // ISO/IEC 15438
 constexpr std::int32_t kMaxCodewords = 928;
 
 void leaveText(std::string_view text) {
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     glyphAppend(text);
-    if (static_cast<std::size_t>(ds.cu_len) < kGlyphCapacity) ds.chNum[ds.cu_len] = 0;
+    if (static_cast<std::size_t>(gSymbol.cu_len) < kGlyphCapacity) gSymbol.chNum[gSymbol.cu_len] = 0;
 }
 
 // Builds at the set-up's size; when the data does not fit there, grows the row
@@ -55,7 +55,7 @@ int createPDF(std::int16_t byteComp, std::int32_t truncated) {
     copyText(ds.chMainCode2, data);
     ds.len1 = static_cast<std::int64_t>(data.size());
     ds.len11 = ds.len1;
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     calcpdfrowcols();
 
     const std::int32_t result = buildGrowing(build, static_cast<std::int32_t>(ds.Hei),
@@ -64,7 +64,7 @@ int createPDF(std::int16_t byteComp, std::int32_t truncated) {
         leaveText(result == kPdfNoRoomForData ? kPdfNoRoomText : kPdfNoChecksText);
         showText(kPdfTooMuchDataMessage);
     } else if (result == kPdfMacroHeaderBad) {
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         showText(kPdfMacroHeaderMessage);
     }
 

@@ -567,14 +567,14 @@ bool outputarray(const QrState& st) {
 }
 
 int refuse(std::string_view text) {
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     showText(text);
     return 1;
 }
 
 int encodeInto(QrState& st, const unsigned char* data, std::int64_t length, int level, int version,
                int extend, int mask) {
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     if (data == nullptr || length <= 0 || (length == 1 && data[0] == kQrFnc1)) return refuse(kQrNoData);
     if (length > kMaxInput) return refuse(kQrTooMuchData);
     std::span<const unsigned char> d(data, static_cast<std::size_t>(length));

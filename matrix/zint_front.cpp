@@ -92,8 +92,8 @@ int runZint(const ZintJob& job, const unsigned char* data, std::int64_t length) 
     symbol->eci = job.eci;
 
     const int err = zint.encode(symbol, data, static_cast<int>(length));
-    ds.chNum[0] = 0;
-    ds.cu_len = 0;
+    gSymbol.chNum[0] = 0;
+    gSymbol.cu_len = 0;
     int result = 0;
     if (err >= ZINT_ERROR) {
         showText(std::string(job.name) + ": " + symbol->errtxt);
@@ -107,8 +107,8 @@ int runZint(const ZintJob& job, const unsigned char* data, std::int64_t length) 
     }
     zint.destroy(symbol);
     if (result != 0) {
-        ds.cu_len = 0;
-        ds.chNum[0] = 0;
+        gSymbol.cu_len = 0;
+        gSymbol.chNum[0] = 0;
     }
     return result;
 }

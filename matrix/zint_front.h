@@ -20,10 +20,10 @@ struct zint_symbol;
 namespace ludmark {
 
 // Writes the module grid of `symbol` (its first `rows` rows and `width`
-// columns) into ds.chNum: per band of four rows one glyph 'e' + 8 m(y) +
+// columns) into gSymbol.chNum: per band of four rows one glyph 'e' + 8 m(y) +
 // 4 m(y+1) + 2 m(y+2) + m(y+3) per column (rows past the grid count as
 // light), each band ended by CR, a NUL after the last band (not counted in
-// ds.cu_len).  Row 0 is the top.  Returns 0; 1 when the glyph string had no
+// gSymbol.cu_len).  Row 0 is the top.  Returns 0; 1 when the glyph string had no
 // room for the whole grid.
 int debugMatrixAztec(const zint_symbol* symbol, int width, int rows);
 

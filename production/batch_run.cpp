@@ -25,6 +25,7 @@
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
 
 namespace ludmark {
@@ -109,6 +110,7 @@ class DeferredPreview {
         if (!pending_ || !inputs_) return;
         pending_ = false;
         const auto left = std::make_unique<DesignState>(ds);
+        const auto leftSymbol = std::make_unique<GlyphSymbol>(gSymbol);
         const bool hasItem = ds.labelParts[0] != nullptr;
         LabelItem leftItem;
         if (hasItem) leftItem = *ds.labelParts[0];
@@ -128,6 +130,7 @@ class DeferredPreview {
             createBarcodeImage(path_.c_str(), 0, 2, 1115, 1);
         }
         ds = *left;
+        gSymbol = *leftSymbol;
         if (hasItem) *ds.labelParts[0] = leftItem;
     }
 

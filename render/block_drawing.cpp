@@ -30,7 +30,7 @@ constexpr unsigned char kCR = 13;
 constexpr double kStackedModule = 0.9354330708661417;  // 330 µm in points
 
 std::int64_t glyphEnd() {
-    return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
+    return std::clamp<std::int64_t>(gSymbol.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
 }
 
 // While rs.gOnePath is set (PDF, the modules of a matrix symbol), each box is
@@ -80,7 +80,7 @@ RowScan scanRows() {
     scan.starts.push_back(0);
     while (p < end) {
         ++p;
-        while (p < end && ds.chNum[p] != kCR) ++p;
+        while (p < end && gSymbol.chNum[p] != kCR) ++p;
         // Only CR-ended rows are bar rows: what follows the last CR is the
         // text row (or, from a PDF417 build that found too few rows and
         // columns, its message), never drawn as bars.
@@ -104,16 +104,17 @@ std::vector<Run> rowRuns(std::int64_t start, const CodebarsFrame& fr) {
         (ds.extraMargin + 1.0) * 100000.0 + pdf417LineMargin() * fr.s * fr.f * kUnitsPerMicron;
     double u = 0.0;
     std::int64_t i = start;
-    while (i < end && ds.chNum[i] != kCR) {
-        const std::int32_t g = charToWidth(static_cast<unsigned char>(ds.chNum[i]));
+    while (i < end && gSymbol.chNum[i] != kCR) {
+        const std::int32_t g = charToWidth(static_cast<unsigned char>(gSymbol.chNum[i]));
         if (g < 0) {
             u -= g;
             ++i;
             continue;
         }
         double r = 0.0;
-        while (i < end && ds.chNum[i] != kCR && charToWidth(static_cast<unsigned char>(ds.chNum[i])) > 0)
-            r += charToWidth(static_cast<unsigned char>(ds.chNum[i++]));
+        while (i < end && gSymbol.chNum[i] != kCR &&
+               charToWidth(static_cast<unsigned char>(gSymbol.chNum[i])) > 0)
+            r += charToWidth(static_cast<unsigned char>(gSymbol.chNum[i++]));
         const double W = std::max(0.0, r * fr.s * fr.f - ds.BWidthRed);
         runs.push_back({u * fr.s * fr.f * kUnitsPerMicron + xShift, W * kUnitsPerMicron});
         u += r;
@@ -198,7 +199,7 @@ void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_
 // three separator rows.
 void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int32_t first, double A, double Z,
                          double m) {
-    const std::int32_t R = scan.rows - ds.stackrows;
+    const std::int32_t R = scan.rows - gSymbol.stackrows;
     const std::int32_t N = R - 3 * (R / 4);
     if (N <= 0) return;  // no data row: nothing to lay out (and no division by zero)
     const double hx = (A - Z) / N - m;
@@ -291,10 +292,10 @@ void drawStackedBlock(CodebarsFrame& fr) {
     } else if (form == 3) {
         if (k >= 6) first = k - 5, separator = k - 6;
     } else if (form == 6 || form == 7) {
-        if (ds.stackrows > 0 && k > ds.stackrows) {
-            first = ds.stackrows + 1;
-            separator = ds.stackrows;
-            ++ds.stackrows;
+        if (gSymbol.stackrows > 0 && k > gSymbol.stackrows) {
+            first = gSymbol.stackrows + 1;
+            separator = gSymbol.stackrows;
+            ++gSymbol.stackrows;
         }
     } else if (k >= 2) {
         first = k - 1;
@@ -359,7 +360,7 @@ void drawMatrixBlock(CodebarsFrame& fr) {
 
     const std::int64_t end = glyphEnd();
     std::int64_t columns = 0;
-    while (columns < end && ds.chNum[columns] != kCR) ++columns;  // no CR: the whole string
+    while (columns < end && gSymbol.chNum[columns] != kCR) ++columns;  // no CR: the whole string
 
     if (ds.transpar_ent == 0 && ds.ill != 2) {
         const double W = static_cast<double>((columns + 2 + 2 * ds.extrablocks) * m);
@@ -383,13 +384,13 @@ void drawMatrixBlock(CodebarsFrame& fr) {
     beginOnePath();
     while (i < end) {
         std::int64_t lineEnd = i;
-        while (lineEnd < end && ds.chNum[lineEnd] != kCR) ++lineEnd;
+        while (lineEnd < end && gSymbol.chNum[lineEnd] != kCR) ++lineEnd;
         for (std::int32_t j = 0; j < 4; ++j) {
             const double y = static_cast<double>(T + j * m + q);
             double runStart = -1.0;  // x of the run's first module, -1 for none
             double runLast = 0.0;    // x of its last module
             for (std::int64_t k = i; k <= lineEnd; ++k) {
-                const std::int32_t v = k < lineEnd ? static_cast<unsigned char>(ds.chNum[k]) - 'e' : 0;
+                const std::int32_t v = k < lineEnd ? static_cast<unsigned char>(gSymbol.chNum[k]) - 'e' : 0;
                 const bool dark = v > 0 && v <= 15 && (v & (1 << j)) != 0;  // a column glyph with this module
                 if (!dark) {
                     if (runStart >= 0.0) Draw2DRunDatamatrix(xOff, 0, runStart, runLast - runStart + w, w, y);

@@ -185,12 +185,12 @@ double widestModuleRow(std::int64_t n) {
     double widest = 0.0;
     double row = 0.0;
     for (std::int64_t i = 0; i < n; ++i) {
-        if (ds.chNum[i] == kCR) {
+        if (gSymbol.chNum[i] == kCR) {
             widest = std::max(widest, row);
             row = 0.0;
             continue;
         }
-        const std::int32_t w = charToWidth(ds.chNum[i]);
+        const std::int32_t w = charToWidth(gSymbol.chNum[i]);
         row += w < 0 ? -w : w;
     }
     return widest;
@@ -211,10 +211,10 @@ double dataBarTrailingLight() {
 }
 
 double GetCodeWidth() {
-    const std::int64_t n = ds.cu_len < 0 ? 0 : std::min<std::int64_t>(ds.cu_len, kGlyphCapacity);
+    const std::int64_t n = gSymbol.cu_len < 0 ? 0 : std::min<std::int64_t>(gSymbol.cu_len, kGlyphCapacity);
     if (isMatrixCode(ds.code)) {
         double sum = 2000.0;
-        for (std::int64_t i = 0; i < n && ds.chNum[i] != kCR; ++i) sum += 1000.0;
+        for (std::int64_t i = 0; i < n && gSymbol.chNum[i] != kCR; ++i) sum += 1000.0;
         return sum;
     }
     const SymbolShape shape = codeType(ds.code).shape;
@@ -233,12 +233,12 @@ double GetCodeWidth() {
     if (stacked) {
         i = 1;
     } else {
-        while (i < n && ds.chNum[i] != kCR) ++i;
+        while (i < n && gSymbol.chNum[i] != kCR) ++i;
         ++i;  // the byte after the first CR
     }
     double sum = 0.0;
-    for (; i < n && ds.chNum[i] != kCR; ++i) {
-        const std::int32_t w = charToWidth(ds.chNum[i]);
+    for (; i < n && gSymbol.chNum[i] != kCR; ++i) {
+        const std::int32_t w = charToWidth(gSymbol.chNum[i]);
         sum += w < 0 ? -w : w;
     }
     if (!isOneOf(ds.code, {CodeType::kItf, CodeType::kDun16})) sum += 330.0;

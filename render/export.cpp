@@ -21,6 +21,7 @@
 #include "shell/file_message.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
+#include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
 
 namespace ludmark {
@@ -49,8 +50,9 @@ void tellNotCreated(std::string_view path) {
 std::pair<std::uint64_t, std::uint64_t> closedIdentity{0, 0};
 
 std::string_view glyphString() {
-    const std::int64_t n = std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
-    return {reinterpret_cast<const char*>(ds.chNum), static_cast<std::size_t>(n)};
+    const std::int64_t n =
+        std::clamp<std::int64_t>(gSymbol.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
+    return {reinterpret_cast<const char*>(gSymbol.chNum), static_cast<std::size_t>(n)};
 }
 
 // The one-line human-readable form: the glyph string ends after its first CR
@@ -62,8 +64,8 @@ void cutAfterFirstLine() {
         ++end;
     else
         end = std::min(g.find('\0'), g.size());
-    ds.cu_len = static_cast<std::int64_t>(end);
-    if (end < kGlyphCapacity) ds.chNum[end] = 0;
+    gSymbol.cu_len = static_cast<std::int64_t>(end);
+    if (end < kGlyphCapacity) gSymbol.chNum[end] = 0;
 }
 
 bool isRasterKind(std::int32_t tool) {
@@ -344,7 +346,7 @@ std::int32_t outer2() {
         SaveTextToFile(0);
     else if ((ds.outToFile >= 1 && ds.outToFile <= 3) || ds.tool == 4 || ds.tool == 5 || ds.tool == 6)
         setUpFilesWith(ds.tool == 1 ? std::string_view(glyphText) : glyphString());
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     searchItemTypes(ds.curIteTyp);
     return 0;
 }

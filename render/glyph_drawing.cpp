@@ -35,7 +35,7 @@ void corner(LineText& line, const FixedText& x, const FixedText& y, std::string_
 }
 
 std::int64_t glyphEnd() {
-    return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
+    return std::clamp<std::int64_t>(gSymbol.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
 }
 
 // Codes that carry a header line above their bars lower the bar tops by it.
@@ -176,7 +176,7 @@ struct BarGlyphs {
 
 // Fills `src` for the shape and sets multi_line, the rows left to draw.
 void selectBarGlyphs(BarGlyphs& src, SymbolShape shape) {
-    src.g = ds.chNum;
+    src.g = gSymbol.chNum;
     src.end = glyphEnd();
     if (shape == SymbolShape::kSmallEan) {
         src.smallEan = smallEanBarRow();
@@ -317,7 +317,8 @@ void drawLinearRows(CodebarsFrame& fr) {
                 doColour(3);
                 emit("0 w\r");
             }
-            if (ds.transpar_ent == 1 && pharmacode && i - rowStart > ds.glastbar) pharmacodeLastBarColour();
+            if (ds.transpar_ent == 1 && pharmacode && i - rowStart > gSymbol.glastbar)
+                pharmacodeLastBarColour();
             place.draw(x, w, drop, topDrop, row, false);
             u += r;
             while (i < end && g[i] != kCR && charToWidth(g[i]) < 0) u -= charToWidth(g[i++]);
@@ -399,8 +400,8 @@ std::string smallEanBarRow() {
     std::string modules;
     std::int32_t guards = 0;  // the 129 glyphs met so far
     const std::int64_t end = glyphEnd();
-    for (std::int64_t i = 0; i < end && ds.chNum[i] != kCR; ++i) {
-        const unsigned char c = ds.chNum[i];
+    for (std::int64_t i = 0; i < end && gSymbol.chNum[i] != kCR; ++i) {
+        const unsigned char c = gSymbol.chNum[i];
         if (c == 129) {
             if (guards == 0) modules += std::string(kMargin) + "101";
             if (guards == 1) modules += "01010";
@@ -437,7 +438,7 @@ std::int32_t getLeftMarginEPS() {
     const std::int64_t end = glyphEnd();
     std::int32_t sum = 0;
     for (std::int64_t i = 0; i < end; ++i) {
-        const std::int32_t w = charToWidth(ds.chNum[i]);
+        const std::int32_t w = charToWidth(gSymbol.chNum[i]);
         if (w >= 0) break;
         sum -= w;
     }

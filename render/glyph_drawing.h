@@ -1,4 +1,4 @@
-// Drawing of the glyph string (ds.chNum) as filled rectangles in the current
+// Drawing of the glyph string (gSymbol.chNum) as filled rectangles in the current
 // vector dialect: the frame with the BarcodeMarkers comment lines and the
 // linear rows.  Widths come from charToWidth (symbology/core/glyph_string.h).
 #pragma once

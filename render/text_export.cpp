@@ -5,6 +5,7 @@
 
 #include "platform/mac_roman.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 
 namespace ludmark {
 
@@ -37,12 +38,12 @@ std::string macRomanToUtf16BE(std::span<const unsigned char> glyphs) {
 
 bool MACtoMacRomanUnicode() {
     const std::int64_t len =
-        std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity) - 1);
-    const std::string text = macRomanToUtf16BE({ds.chNum, static_cast<std::size_t>(len)});
+        std::clamp<std::int64_t>(gSymbol.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity) - 1);
+    const std::string text = macRomanToUtf16BE({gSymbol.chNum, static_cast<std::size_t>(len)});
     if (text.size() > kGlyphCapacity) return false;
-    std::memcpy(ds.chNum, text.data(), text.size());
-    if (text.size() < kGlyphCapacity) ds.chNum[text.size()] = 0;
-    ds.cu_len = static_cast<std::int64_t>(text.size());
+    std::memcpy(gSymbol.chNum, text.data(), text.size());
+    if (text.size() < kGlyphCapacity) gSymbol.chNum[text.size()] = 0;
+    gSymbol.cu_len = static_cast<std::int64_t>(text.size());
     return true;
 }
 

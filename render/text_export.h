@@ -13,7 +13,7 @@ namespace ludmark {
 // Unicode for 128..255), a CR as CR LF, and the ending NUL as 00 00.
 std::string macRomanToUtf16BE(std::span<const unsigned char> glyphs);
 
-// Converts ds.chNum[0, cu_len] in place and sets cu_len to the new length.
+// Converts gSymbol.chNum[0, cu_len] in place and sets cu_len to the new length.
 // False, with the glyph string unchanged, when the result would not fit the
 // glyph buffer (the export then writes macRomanToUtf16BE's result instead).
 bool MACtoMacRomanUnicode();

@@ -48,7 +48,7 @@ void setSize(std::int32_t n) {
 }
 
 std::int64_t glyphEnd() {
-    return std::clamp<std::int64_t>(ds.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
+    return std::clamp<std::int64_t>(gSymbol.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
 }
 
 // Start of the text row: the glyph after the last CR before cu_len.
@@ -56,7 +56,7 @@ std::int64_t textRowStart() {
     const std::int64_t end = glyphEnd();
     std::int64_t start = 0;
     for (std::int64_t i = 0; i < end; ++i)
-        if (ds.chNum[i] == kCR) start = i + 1;
+        if (gSymbol.chNum[i] == kCR) start = i + 1;
     return start;
 }
 
@@ -185,7 +185,7 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
     const std::int64_t end = glyphEnd();
     std::int32_t k = 0;
     for (std::int64_t i = textRowStart(); i < end; ++i) {
-        const auto ch = static_cast<unsigned char>(ds.chNum[i]);
+        const auto ch = static_cast<unsigned char>(gSymbol.chNum[i]);
         if (ch == kCR || ch == 0) break;
         if (!drawnInPerCharacterLine(ch)) {
             if (charToWidth(ch) < 0)
@@ -288,7 +288,7 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
     const std::int64_t end = glyphEnd();
     const std::int64_t start = textRowStart();
     for (std::int64_t i = start; i < end && line.text.size() < kLineCapacity; ++i) {
-        const auto ch = shownCharacter(fr, static_cast<unsigned char>(ds.chNum[i]), i - start);
+        const auto ch = shownCharacter(fr, static_cast<unsigned char>(gSymbol.chNum[i]), i - start);
         if (ch == 0) break;
         if (ch == 9 || ch == 10 || ch == kCR || ch >= 127) continue;
         if (inCollectedSet(ch)) {
@@ -345,12 +345,12 @@ BarRowExtent barRowExtent(const CodebarsFrame& fr) {
     const std::int64_t textStart = textRowStart();
     double first = 0.0, last = 0.0, widest = 0.0, u = 0.0;
     for (std::int64_t i = 0; i < textStart; ++i) {
-        if (ds.chNum[i] == kCR) {
+        if (gSymbol.chNum[i] == kCR) {
             widest = std::max(widest, u);
             u = 0.0;
             continue;
         }
-        const std::int32_t w = charToWidth(ds.chNum[i]);
+        const std::int32_t w = charToWidth(gSymbol.chNum[i]);
         if (w > 0) {
             first = e.bars ? std::min(first, u) : u;
             last = e.bars ? std::max(last, u + w) : u + w;
@@ -725,7 +725,7 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
     const std::int64_t end = glyphEnd();
     std::string text;
     for (std::int64_t i = std::max<std::int64_t>(textStart, 0); i < end && text.size() < 18; ++i) {
-        const char ch = ds.chNum[i];
+        const char ch = gSymbol.chNum[i];
         if (ch == static_cast<char>(kCR) || ch == 0) break;
         text += ch;
     }

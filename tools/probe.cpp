@@ -122,11 +122,11 @@ int main(int argc, char** argv) {
     ds.BW = 0;
     const int result = LUDmark();
     std::printf("result %d  cu_len %lld  code %d  variation %d  Siz %s  Hei %s\n", result,
-                static_cast<long long>(ds.cu_len), ds.code, ds.variation1, formatGeneral(ds.Siz).c_str(),
+                static_cast<long long>(gSymbol.cu_len), ds.code, ds.variation1, formatGeneral(ds.Siz).c_str(),
                 formatGeneral(ds.Hei).c_str());
     std::size_t start = 0, rowNo = 0;
-    const auto* g = ds.chNum;
-    const std::size_t len = static_cast<std::size_t>(ds.cu_len);
+    const auto* g = gSymbol.chNum;
+    const std::size_t len = static_cast<std::size_t>(gSymbol.cu_len);
     for (std::size_t i = 0; i <= len; ++i) {
         if (i == len || g[i] == 13) {
             if (i > start || i < len) {

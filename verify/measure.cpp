@@ -69,15 +69,15 @@ void MeasureCorrects() {
     // Whole percent; beyond a thousandfold no ideal width means anything, and
     // none may overflow the sums.
     const double percent = std::clamp(std::round(vs.tscale), 0.0, 100000.0);
-    const std::int64_t end = ds.cu_len < 0 ? 0 : ds.cu_len;
+    const std::int64_t end = gSymbol.cu_len < 0 ? 0 : gSymbol.cu_len;
     std::int64_t g = 0;
-    while (g < end && charToWidth(ds.chNum[g]) < 0) ++g;
+    while (g < end && charToWidth(gSymbol.chNum[g]) < 0) ++g;
     for (std::int64_t i = 1; i <= vs.current && i + 1 < static_cast<std::int64_t>(kWidthSlots); i += 2) {
         std::int64_t bar = 0;
-        for (std::int32_t w; g < end && (w = charToWidth(ds.chNum[g])) > 0; ++g) bar += w;
+        for (std::int32_t w; g < end && (w = charToWidth(gSymbol.chNum[g])) > 0; ++g) bar += w;
         vs.barCorrects[i] = idealWidth(bar, percent);
         std::int64_t space = 0;
-        for (std::int32_t w; g < end && (w = charToWidth(ds.chNum[g])) < 0; ++g) space -= w;
+        for (std::int32_t w; g < end && (w = charToWidth(gSymbol.chNum[g])) < 0; ++g) space -= w;
         vs.barCorrects[i + 1] = idealWidth(space, percent);
     }
     CalculateDeviations();

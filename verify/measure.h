@@ -12,7 +12,7 @@ namespace ludmark {
 // EAN/UPC, ITF, Code 39 and Code 128 families) the magnification, which it
 // derives into vs.tscale; the printed magnification is tscale / divisor.
 void OutputSymbolLength(std::int32_t divisor);
-// Ideal widths (vs.barCorrects) from the glyph string ds.chNum at the
+// Ideal widths (vs.barCorrects) from the glyph string gSymbol.chNum at the
 // magnification rounded to a whole percent, then CalculateDeviations.
 void MeasureCorrects();
 // Deviations (vs.barDeviances), the average bar deviation (vs.avbla), and the

@@ -6,6 +6,7 @@
 #include "dispatch/dispatcher.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "verify/classify.h"
 #include "verify/measure.h"
 #include "verify/report.h"
@@ -19,15 +20,9 @@ namespace {
 
 VerifierServices defaultServices;
 
-// Puts the design of before the run back, keeping what the run built.
+// Puts the design of before the run back, keeping what the run built (the
+// symbol, gSymbol, is no part of the design and stays as the run left it).
 void restoreDesign(DesignState& before) {
-    std::memcpy(before.chNum, ds.chNum, sizeof ds.chNum);
-    before.cu_len = ds.cu_len;
-    before.glastbar = ds.glastbar;
-    before.nu = ds.nu;
-    before.errFlag = ds.errFlag;
-    before.stackrows = ds.stackrows;
-    before.gcent = ds.gcent;
     before.inerror = ds.inerror;
     std::memcpy(before.chMainCode3, ds.chMainCode3, sizeof ds.chMainCode3);
     ds = before;

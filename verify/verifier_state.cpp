@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 
 namespace ludmark {
 
@@ -40,8 +41,8 @@ void resetVerifierRun() {
     vs.logRef = log;
 
     ds.chMainCode3[0] = 0;
-    ds.chNum[0] = 0;
-    ds.cu_len = 0;
+    gSymbol.chNum[0] = 0;
+    gSymbol.cu_len = 0;
 }
 
 std::int64_t elementAt(const std::int64_t (&array)[kWidthSlots], std::int64_t i) {

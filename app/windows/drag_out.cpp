@@ -14,6 +14,7 @@
 #include "render/build_cycle.h"
 #include "render/raster_export.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 
 namespace ludmark::windows {
 
@@ -37,8 +38,8 @@ QImage toQImage(const platform::RgbaImage& bitmap) {
 
 // The glyph string of the last build as plain text: Mac Roman decoded, rows on lines.
 QByteArray glyphText() {
-    const auto length = static_cast<std::size_t>(std::clamp<std::int64_t>(ds.cu_len, 0, kGlyphCapacity));
-    std::string glyphs(reinterpret_cast<const char*>(ds.chNum), length);
+    const auto length = static_cast<std::size_t>(std::clamp<std::int64_t>(gSymbol.cu_len, 0, kGlyphCapacity));
+    std::string glyphs(reinterpret_cast<const char*>(gSymbol.chNum), length);
     glyphs = glyphs.substr(0, glyphs.find('\0'));
     std::string text = platform::macRomanToUtf8(glyphs);
     std::replace(text.begin(), text.end(), '\r', '\n');

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "symbology/core/symbol.h"
+
 namespace ludmark {
 
 struct LabelItem;
@@ -16,11 +18,6 @@ inline constexpr std::size_t kAddCodeSize = 256;    // chAddCode, chAddCode2
 inline constexpr std::size_t kHeadCodeSize = 40;    // chHeadCode
 inline constexpr std::size_t kTextSize = 256;       // 256-byte texts and PStrings
 inline constexpr std::size_t kPathSize = 1024;      // folder and path buffers
-// The glyph string: the linear writers stop repeating rows at 10240 bytes (the
-// classic limit); the buffer itself holds the largest stacked or matrix symbol
-// (PDF417 90 x 34, QR version 40, Data Matrix 144 x 144) with room to spare.
-inline constexpr std::size_t kGlyphRowLimit = 10240;
-inline constexpr std::size_t kGlyphCapacity = 131072;
 inline constexpr std::size_t kLabelSlots = 100;
 
 // A byte string with a leading length byte, NUL-terminated after the text.
@@ -176,15 +173,6 @@ struct DesignState {
     std::int32_t selected = 0;   // an item of the label is selected
     std::int32_t textQuest = 0;  // the header question has been answered for this run
     std::int32_t inerror = 0;    // the last build refused its data
-
-    // --- Build output ---
-    unsigned char chNum[kGlyphCapacity] = {};
-    std::int64_t cu_len = 0;
-    std::int64_t glastbar = 0;
-    std::int32_t nu = 0;
-    std::int32_t errFlag = 0;
-    std::int32_t stackrows = 0;
-    std::int64_t gcent = 0;
 };
 
 // The one design of the process.

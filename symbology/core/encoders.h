@@ -1,5 +1,5 @@
 // The encoders that the build dispatcher (LUDmark) calls, one family per file.
-// Each builds from the design state into the glyph string (ds.chNum/ds.cu_len)
+// Each builds from the design state into the glyph string (gSymbol.chNum/gSymbol.cu_len)
 // and returns 0 when a symbol was built, 1 when it refused the data (after
 // showing its message).  Nothing empty is ever reported as built.
 #pragma once

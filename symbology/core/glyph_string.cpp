@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
@@ -94,70 +95,14 @@ std::int64_t truncClamp(double v) {
 
 constexpr std::int64_t kRowLimit = static_cast<std::int64_t>(kGlyphRowLimit);
 
-// Appends a copy of chNum[from, from + len); false when it would pass the
-// row limit of the repeaters (nothing is then written).
-bool copyRow(std::int64_t from, std::int64_t len) {
-    if (len <= 0 || ds.cu_len + len > kRowLimit) return false;
-    for (std::int64_t i = 0; i < len; ++i) glyphPut(ds.chNum[from + i]);
-    return true;
-}
-
-// A copy of the first row (len bytes with its CR) that the drawing needs:
-// bound by the buffer alone.  False (nothing written) when it does not fit.
-bool copyFirstRow(std::int64_t len) {
-    if (len <= 0 || ds.cu_len + len > static_cast<std::int64_t>(kGlyphCapacity)) return false;
-    for (std::int64_t i = 0; i < len; ++i) glyphPut(ds.chNum[i]);
-    return true;
-}
-
-unsigned char bwBar(int base) {
-    return static_cast<unsigned char>(base + ds.BW);
-}
-
-// Index just after the first CR in chNum[0, cu_len), or -1 when there is none.
-std::int64_t afterFirstCR() {
-    for (std::int64_t i = 0; i < ds.cu_len; ++i)
-        if (ds.chNum[i] == kCR) return i + 1;
-    return -1;
-}
-
-// Shared by Vector2 and Vector4: the rows always pass the bar height, by
-// less than one row, and at least one copy is made.
-void repeatRows(std::int64_t unit, bool addOnRows) {
-    const std::int64_t H = truncClamp(100000.0 * ds.Hei);
-    const std::int64_t r = truncClamp(static_cast<double>(unit) * ds.Siz);
-    glyphPut(kCR);
-    std::int64_t from = 0;
-    std::int64_t rows = 1;
-    if (addOnRows) {
-        // Row 1 carries the add-on digits as text; the add-on bars start in
-        // row 2, which is the one repeated.
-        const std::int64_t second = afterFirstCR();
-        if (second > 0 && second < ds.cu_len) {
-            from = second;
-            rows = 2;
-        }
-    }
-    const std::int64_t len = ds.cu_len - from;
-    if (!copyRow(from, len)) return;
-    ++rows;
-    // rows * r is compared in double to stay clear of overflow.
-    while (static_cast<double>(rows) * static_cast<double>(r) <= static_cast<double>(H) && copyRow(from, len))
-        ++rows;
-}
-
-bool hasAddOn() {
-    return ds.len2 == 2 || ds.len2 == 5;
-}
-
 enum class WideRatio { ThreeToOne, TwoAndHalf, TwoToOne, TwoPointTwo };
 
 // The wide element of the two-width codes.  -1 ("auto") lets the
 // magnification choose.  A ratio no setting gives (a damaged settings file)
 // falls back to 2.5:1, the start value, rather than writing no wide elements
 // at all, which would leave an unreadable symbol.
-WideRatio wideRatio() {
-    switch (ds.ratio) {
+WideRatio wideRatio(std::int32_t ratio, double Siz) {
+    switch (ratio) {
         case 3:
             return WideRatio::ThreeToOne;
         case 5:
@@ -167,9 +112,9 @@ WideRatio wideRatio() {
         case 2:
             return WideRatio::TwoPointTwo;
         case -1:
-            if (ds.Siz >= 100) return WideRatio::ThreeToOne;
-            if (ds.Siz >= 75) return WideRatio::TwoAndHalf;
-            if (ds.Siz >= 50) return WideRatio::TwoToOne;
+            if (Siz >= 100) return WideRatio::ThreeToOne;
+            if (Siz >= 75) return WideRatio::TwoAndHalf;
+            if (Siz >= 50) return WideRatio::TwoToOne;
             return WideRatio::TwoPointTwo;
         default:
             return WideRatio::TwoAndHalf;
@@ -178,138 +123,208 @@ WideRatio wideRatio() {
 
 }  // namespace
 
-bool glyphPut(unsigned char b) {
-    if (ds.cu_len < 0 || ds.cu_len >= static_cast<std::int64_t>(kGlyphCapacity)) return false;
-    ds.chNum[ds.cu_len++] = b;
-    return true;
+constinit GlyphSymbol gSymbol;
+
+void resetGlyphSymbol() {
+    std::construct_at(&gSymbol);
 }
 
-bool glyphAppend(std::string_view bytes) {
-    for (char c : bytes)
-        if (!glyphPut(static_cast<unsigned char>(c))) return false;
-    return true;
+GlyphDesign glyphDesignOf(const DesignState& d) {
+    GlyphDesign g;
+    g.code = d.code;
+    g.variation1 = d.variation1;
+    g.ratio = d.ratio;
+    g.Siz = d.Siz;
+    g.Hei = d.Hei;
+    g.BW = d.BW;
+    g.len2 = d.len2;
+    g.chAddCode = d.chAddCode;
+    g.non_light = d.non_light;
+    return g;
 }
 
-std::int64_t glyphRoom() {
-    const auto cap = static_cast<std::int64_t>(kGlyphCapacity);
-    if (ds.cu_len < 0) return 0;
-    return ds.cu_len >= cap ? 0 : cap - ds.cu_len;
-}
-
-std::int32_t charToWidth(std::int32_t glyph) {
+std::int32_t glyphWidth(std::int32_t glyph, std::int32_t code, std::int32_t variation1) {
     const unsigned b = static_cast<unsigned>(glyph) & 0xFFu;
     const std::int32_t w = kWidths[b];
-    if (ds.code == CodeType::kLaetusPharmacode && ds.variation1 == LaetusVariation::kMini)
+    if (code == CodeType::kLaetusPharmacode && variation1 == LaetusVariation::kMini)
         return smallPharmaWidth(b, w);
     return w;
 }
 
-int Vector(std::int64_t unit) {
-    const std::int64_t H = truncClamp(100000.0 * ds.Hei);
-    const std::int64_t h = truncClamp(static_cast<double>(unit) * ds.Siz);
-    std::int64_t count = truncClamp(2.0 * static_cast<double>(unit) * ds.Siz);
-    const std::int64_t n = ds.cu_len < 0 ? 0 : ds.cu_len;
+// Appends a copy of chNum[from, from + len); false when it would pass the
+// row limit of the repeaters (nothing is then written).
+bool GlyphWriter::copyRow(std::int64_t from, std::int64_t len) {
+    if (len <= 0 || sym_.cu_len + len > kRowLimit) return false;
+    for (std::int64_t i = 0; i < len; ++i) put(sym_.chNum[from + i]);
+    return true;
+}
+
+// A copy of the first row (len bytes with its CR) that the drawing needs:
+// bound by the buffer alone.  False (nothing written) when it does not fit.
+bool GlyphWriter::copyFirstRow(std::int64_t len) {
+    if (len <= 0 || sym_.cu_len + len > static_cast<std::int64_t>(kGlyphCapacity)) return false;
+    for (std::int64_t i = 0; i < len; ++i) put(sym_.chNum[i]);
+    return true;
+}
+
+unsigned char GlyphWriter::bwBar(int base) const {
+    return static_cast<unsigned char>(base + d_.BW);
+}
+
+// Index just after the first CR in chNum[0, cu_len), or -1 when there is none.
+std::int64_t GlyphWriter::afterFirstCR() const {
+    for (std::int64_t i = 0; i < sym_.cu_len; ++i)
+        if (sym_.chNum[i] == kCR) return i + 1;
+    return -1;
+}
+
+// Shared by vector2 and vector4: the rows always pass the bar height, by
+// less than one row, and at least one copy is made.
+void GlyphWriter::repeatRows(std::int64_t unit, bool addOnRows) {
+    const std::int64_t H = truncClamp(100000.0 * d_.Hei);
+    const std::int64_t r = truncClamp(static_cast<double>(unit) * d_.Siz);
+    put(kCR);
+    std::int64_t from = 0;
+    std::int64_t rows = 1;
+    if (addOnRows) {
+        // Row 1 carries the add-on digits as text; the add-on bars start in
+        // row 2, which is the one repeated.
+        const std::int64_t second = afterFirstCR();
+        if (second > 0 && second < sym_.cu_len) {
+            from = second;
+            rows = 2;
+        }
+    }
+    const std::int64_t len = sym_.cu_len - from;
+    if (!copyRow(from, len)) return;
+    ++rows;
+    // rows * r is compared in double to stay clear of overflow.
+    while (static_cast<double>(rows) * static_cast<double>(r) <= static_cast<double>(H) && copyRow(from, len))
+        ++rows;
+}
+
+bool GlyphWriter::hasAddOn() const {
+    return d_.len2 == 2 || d_.len2 == 5;
+}
+
+bool GlyphWriter::append(std::string_view bytes) {
+    for (char c : bytes)
+        if (!put(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+std::int64_t GlyphWriter::room() const {
+    const auto cap = static_cast<std::int64_t>(kGlyphCapacity);
+    if (sym_.cu_len < 0) return 0;
+    return sym_.cu_len >= cap ? 0 : cap - sym_.cu_len;
+}
+
+int GlyphWriter::vector(std::int64_t unit) {
+    const std::int64_t H = truncClamp(100000.0 * d_.Hei);
+    const std::int64_t h = truncClamp(static_cast<double>(unit) * d_.Siz);
+    std::int64_t count = truncClamp(2.0 * static_cast<double>(unit) * d_.Siz);
+    const std::int64_t n = sym_.cu_len < 0 ? 0 : sym_.cu_len;
 
     // glastbar: first glyph of the last bar of the row (trailing quiet-zone
     // spaces skipped).  Anything that is not a space counts as bar here.
     std::int64_t i = n - 1;
-    while (i >= 0 && charToWidth(ds.chNum[i]) < 0) --i;
-    while (i > 0 && charToWidth(ds.chNum[i - 1]) > 0) --i;
-    ds.glastbar = i < 0 ? 0 : i;
+    while (i >= 0 && width(sym_.chNum[i]) < 0) --i;
+    while (i > 0 && width(sym_.chNum[i - 1]) > 0) --i;
+    sym_.glastbar = i < 0 ? 0 : i;
 
-    glyphPut(kCR);
+    put(kCR);
     // The drawing reads the bars from the second row, and ITF-6 ends its last
     // row without CR (its text row follows it): those copies are made whatever
     // the magnification, within the buffer rather than the repeaters' limit.
     // A large magnification (a row taller than half the bar height) or a long
     // row must still leave a whole symbol, never one bar of the text row.
-    const int required = ds.code == CodeType::kItf6 ? 2 : 1;
+    const int required = d_.code == CodeType::kItf6 ? 2 : 1;
     for (int copies = 0; copies < required; ++copies) {
         if (!copyFirstRow(n + 1)) break;
         count += h;
     }
-    while (count <= H && ds.cu_len < kRowLimit) {
+    while (count <= H && sym_.cu_len < kRowLimit) {
         if (!copyRow(0, n + 1)) break;  // a copy that would not fit is not made
         count += h;
     }
-    if (ds.code == CodeType::kItf6 && ds.cu_len > 0) --ds.cu_len;
+    if (d_.code == CodeType::kItf6 && sym_.cu_len > 0) --sym_.cu_len;
     return 0;
 }
 
-void Vector2(std::int64_t unit) {
-    repeatRows(unit, hasAddOn() && ds.variation1 < kAddOnTextBelowFrom);
+void GlyphWriter::vector2(std::int64_t unit) {
+    repeatRows(unit, hasAddOn() && d_.variation1 < kAddOnTextBelowFrom);
 }
 
-void Vector4(std::int64_t unit) {
+void GlyphWriter::vector4(std::int64_t unit) {
     repeatRows(unit, hasAddOn());
 }
 
-void Vector3() {
-    const std::int64_t mainLen = ds.cu_len;
-    for (int k = 0; k < 4; ++k) glyphPut(';');
-    std::int64_t digits = ds.len2;
+void GlyphWriter::vector3() {
+    const std::int64_t mainLen = sym_.cu_len;
+    for (int k = 0; k < 4; ++k) put(';');
+    std::int64_t digits = d_.len2;
     if (digits < 0) digits = 0;
     if (digits > static_cast<std::int64_t>(kAddCodeSize) - 1)
         digits = static_cast<std::int64_t>(kAddCodeSize) - 1;
     for (std::int64_t k = 0; k < digits; ++k) {
         // Nine modules from digit to digit: the digit itself and two spaces.
-        if (k > 0) glyphAppend(";;");
-        glyphPut(static_cast<unsigned char>(ds.chAddCode[k]));
+        if (k > 0) append(";;");
+        put(static_cast<unsigned char>((d_.chAddCode ? d_.chAddCode[k] : 0)));
     }
-    glyphPut(ds.non_light == 1 ? '<' : ';');
-    glyphPut(kCR);
-    for (std::int64_t k = 0; k < mainLen; ++k) glyphPut(ds.chNum[k]);
+    put(d_.non_light == 1 ? '<' : ';');
+    put(kCR);
+    for (std::int64_t k = 0; k < mainLen; ++k) put(sym_.chNum[k]);
 }
 
-int Maker(const unsigned char* pattern) {
+int GlyphWriter::maker(const unsigned char* pattern) {
     if (pattern == nullptr) return 0;
     const int count = pattern[0];
-    const WideRatio wide = wideRatio();
+    const WideRatio wide = wideRatio(d_.ratio, d_.Siz);
     for (int pos = 1; pos <= count; ++pos) {
         const bool bar = (pos % 2) == 1;
         const unsigned char flag = pattern[pos];
         if (flag == '0') {
-            glyphPut(bar ? bwBar(130) : 128);
+            put(bar ? bwBar(130) : 128);
             continue;
         }
         if (flag != '1') continue;
         switch (wide) {
             case WideRatio::ThreeToOne:
                 if (bar) {
-                    glyphPut(130);
-                    glyphPut(130);
-                    glyphPut(bwBar(130));
+                    put(130);
+                    put(130);
+                    put(bwBar(130));
                 } else {
-                    glyphPut(128);
-                    glyphPut(128);
-                    glyphPut(128);
+                    put(128);
+                    put(128);
+                    put(128);
                 }
                 break;
             case WideRatio::TwoAndHalf:
-                glyphPut(bar ? bwBar(140) : 129);
+                put(bar ? bwBar(140) : 129);
                 break;
             case WideRatio::TwoToOne:
                 if (bar) {
-                    glyphPut(130);
-                    glyphPut(bwBar(130));
+                    put(130);
+                    put(bwBar(130));
                 } else {
-                    glyphPut(128);
-                    glyphPut(128);
+                    put(128);
+                    put(128);
                 }
                 break;
             case WideRatio::TwoPointTwo:
-                glyphPut(bar ? bwBar(150) : '}');
+                put(bar ? bwBar(150) : '}');
                 break;
         }
     }
     return 0;
 }
 
-int Maker2(const unsigned char* pattern) {
+int GlyphWriter::maker2(const unsigned char* pattern) {
     if (pattern == nullptr) return 0;
     const int count = pattern[0];
     const bool smallModule =
-        isOneOf(ds.code, {CodeType::kCode128, CodeType::kGs1128, CodeType::kMsBel, CodeType::kMsShoe});
+        isOneOf(d_.code, {CodeType::kCode128, CodeType::kGs1128, CodeType::kMsBel, CodeType::kMsShoe});
     for (int pos = 1; pos <= count; ++pos) {
         const bool bar = (pos % 2) == 1;
         const int digit = pattern[pos] - '0';
@@ -317,31 +332,85 @@ int Maker2(const unsigned char* pattern) {
         if (smallModule) {  // 0.33 mm modules
             if (bar) {
                 static constexpr int kBars[5] = {0, 190, 196, 202, 208};
-                if (digit == 3 && ds.BW == 0)
-                    glyphPut(254);
+                if (digit == 3 && d_.BW == 0)
+                    put(254);
                 else
-                    glyphPut(bwBar(kBars[digit]));
+                    put(bwBar(kBars[digit]));
             } else {
                 static constexpr unsigned char kSpaces[5] = {0, ';', ';', '=', '?'};
-                glyphPut(kSpaces[digit]);
-                if (digit == 2) glyphPut(';');
+                put(kSpaces[digit]);
+                if (digit == 2) put(';');
             }
         } else {  // 1 mm modules: n module glyphs, the last one carries BW
             if (bar) {
-                for (int k = 1; k < digit; ++k) glyphPut(184);
-                glyphPut(bwBar(184));
+                for (int k = 1; k < digit; ++k) put(184);
+                put(bwBar(184));
             } else {
                 static constexpr unsigned char kSpaces[5] = {0, '{', '|', '/', 255};
-                glyphPut(kSpaces[digit]);
+                put(kSpaces[digit]);
             }
         }
     }
     return 0;
 }
 
-int PadEnd(std::int32_t n) {
-    for (std::int32_t k = 0; k < n; ++k) glyphPut(128);
+int GlyphWriter::padEnd(std::int32_t n) {
+    for (std::int32_t k = 0; k < n; ++k) put(128);
     return 0;
+}
+
+// --- The encoders' writers over gSymbol ---
+
+namespace {
+
+GlyphWriter buildWriter() {
+    return GlyphWriter(gSymbol, glyphDesignOf(ds));
+}
+
+}  // namespace
+
+bool glyphPut(unsigned char b) {
+    return GlyphWriter::putGlyph(gSymbol, b);
+}
+
+bool glyphAppend(std::string_view bytes) {
+    return buildWriter().append(bytes);
+}
+
+std::int64_t glyphRoom() {
+    return buildWriter().room();
+}
+
+std::int32_t charToWidth(std::int32_t glyph) {
+    return glyphWidth(glyph, ds.code, ds.variation1);
+}
+
+int Vector(std::int64_t unit) {
+    return buildWriter().vector(unit);
+}
+
+void Vector2(std::int64_t unit) {
+    buildWriter().vector2(unit);
+}
+
+void Vector3() {
+    buildWriter().vector3();
+}
+
+void Vector4(std::int64_t unit) {
+    buildWriter().vector4(unit);
+}
+
+int Maker(const unsigned char* pattern) {
+    return buildWriter().maker(pattern);
+}
+
+int Maker2(const unsigned char* pattern) {
+    return buildWriter().maker2(pattern);
+}
+
+int PadEnd(std::int32_t n) {
+    return buildWriter().padEnd(n);
 }
 
 }  // namespace ludmark

@@ -82,10 +82,10 @@ int CodaBlock(char* text) {
         return 1;
     }
     const std::string message = codablockMessage(data);
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     for (std::size_t at = 0; at < message.size(); at += kRowData) {
         if (!emitRow(std::string_view(message).substr(at, kRowData))) {
-            ds.cu_len = 0;
+            gSymbol.cu_len = 0;
             showText("The Codablock F symbol is too large.");
             return 1;
         }

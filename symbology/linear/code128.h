@@ -20,7 +20,7 @@ inline constexpr unsigned char kC128Fnc3 = 128, kC128Fnc2 = 129, kC128Shift = 13
 inline constexpr unsigned char kMarkSetA = 140, kMarkSetC = 141, kMarkSetB = 186, kMarkGs1Fnc1 = 196,
                                kMarkFnc2 = 169, kMarkValue101 = 198, kMarkFnc3 = 250;
 
-// Builds the code type 5 / 7 symbol from ds.chMainCode into ds.chNum, with its
+// Builds the code type 5 / 7 symbol from ds.chMainCode into gSymbol.chNum, with its
 // human-readable line.  0: built; 1: refused after a message (a character
 // Code 128 cannot carry, more than 254 characters with set changes, APEX data
 // under eight characters, EAN-14/SSCC data that is not digits).
@@ -49,7 +49,7 @@ int preprocess();
 int OTE();
 
 // Appends the glyphs of the symbol character at `index` of ds.chMainCode to
-// ds.chNum.  Returns 0.
+// gSymbol.chNum.  Returns 0.
 int C128(std::int64_t index);
 
 // Symbol value of a symbol-value byte, -1 for bytes that draw nothing (the

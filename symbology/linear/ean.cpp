@@ -83,7 +83,7 @@ int charAt(const char* text, std::size_t cap, std::int32_t i) {
 }
 
 int digitSource(std::int32_t i) {
-    return ds.nu == 1 ? charAt(ds.chAddCode, kAddCodeSize, i) : charAt(ds.chMainCode, kMainCodeSize, i);
+    return gSymbol.nu == 1 ? charAt(ds.chAddCode, kAddCodeSize, i) : charAt(ds.chMainCode, kMainCodeSize, i);
 }
 
 int digitValue(int c) {
@@ -126,7 +126,7 @@ bool digitsOnly(std::string_view name, std::int64_t count) {
 // An add-on symbol: its start guard, then each digit in its number set
 // after a delineator (one space, one bar), then the light margin.
 void addOnSymbol(std::string_view sets) {
-    ds.nu = 1;
+    gSymbol.nu = 1;
     addOnStart();
     for (std::size_t k = 0; k < sets.size(); ++k) {
         if (k > 0) {
@@ -185,7 +185,7 @@ void EAN() {
     guard();
     for (std::int32_t i = 0; i <= 6; ++i) Ea13Par(i);
     put(';');
-    const std::int64_t centre = ds.cu_len;
+    const std::int64_t centre = gSymbol.cu_len;
     bar(190);
     put(';');
     bar(190);
@@ -205,7 +205,7 @@ void EAN() {
         if (ds.variation1 < kAddOnTextBelowFrom) Vector3();
         CalcAdd5();
     }
-    ds.gcent = ds.cu_len - centre;
+    gSymbol.gcent = gSymbol.cu_len - centre;
 }
 
 int EAN13() {
@@ -247,7 +247,7 @@ int EAN8() {
     guard();
     for (std::int32_t i = 0; i <= 3; ++i) setA(i);
     put(';');
-    const std::int64_t centre = ds.cu_len;
+    const std::int64_t centre = gSymbol.cu_len;
     bar(190);
     put(';');
     bar(190);
@@ -258,7 +258,7 @@ int EAN8() {
     put('?');
     put('=');
     if (wickes) putN('?', 2);
-    ds.gcent = ds.cu_len - centre;
+    gSymbol.gcent = gSymbol.cu_len - centre;
     Vector2(kRowUnit);
     if (ds.human == 1) Humans3();
     return 0;

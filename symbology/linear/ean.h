@@ -10,7 +10,7 @@ namespace ludmark {
 
 // Appends the check digit to the 12 digits of ds.chMainCode and the complete
 // first row of an EAN-13 symbol (quiet zones, guards, digits; with its add-on
-// when ds.len2 is 2 or 5); sets ds.gcent.
+// when ds.len2 is 2 or 5); sets gSymbol.gcent.
 void EAN();
 
 // Appends left-half digit i (1..6) of ds.chMainCode in number set A or B as
@@ -18,7 +18,7 @@ void EAN();
 void Ea13Par(std::int32_t i);
 
 // Append the four glyphs of digit i in number set A, B or C.  setA and setB
-// read ds.chAddCode while ds.nu is 1, else ds.chMainCode; setC always reads
+// read ds.chAddCode while gSymbol.nu is 1, else ds.chMainCode; setC always reads
 // ds.chMainCode.  A character that is no digit appends nothing.
 void setA(std::int32_t i);
 void setB(std::int32_t i);
@@ -26,7 +26,7 @@ void setC(std::int32_t i);
 
 // Append the two-digit and five-digit add-on symbols of ds.chAddCode
 // (start guard, digits in the sets of ISO/IEC 15420, right quiet zone) and
-// set ds.nu to 1.
+// set gSymbol.nu to 1.
 void CalcAdd2();
 void CalcAdd5();
 

@@ -7,7 +7,7 @@
 namespace ludmark {
 
 // Appends the line for ds.code / ds.variation1 (ds.variation for the M&S shoe
-// label) to ds.chNum, after the rows; writes no CR and no NUL.  Called once per
+// label) to gSymbol.chNum, after the rows; writes no CR and no NUL.  Called once per
 // build as the encoder's last step when ds.human is 1.  May rewrite
 // ds.chMainCode/len1 (ITF outside serial mode: the data as typed; DataBar: 13
 // digits and the check digit).  Returns 0.

@@ -6,6 +6,7 @@
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 
 namespace ludmark {
 
@@ -38,7 +39,7 @@ std::int64_t mainCodeLength() {
 }
 
 int refuseData(std::string_view text) {
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     showText(text);
     return 1;
 }
@@ -63,7 +64,7 @@ int refuseTooLong(std::string_view codeName) {
 }
 
 bool rowFits(std::string_view codeName) {
-    if (ds.cu_len + 1 <= static_cast<std::int64_t>(kGlyphRowLimit)) return true;
+    if (gSymbol.cu_len + 1 <= static_cast<std::int64_t>(kGlyphRowLimit)) return true;
     refuseData(std::string(codeName) + " data is too long for one symbol.");
     return false;
 }

@@ -68,18 +68,19 @@ bool readNumber(std::string_view text, std::uint64_t& value) {
 // before the final bar is widened so the reader still finds the last bar.
 void widenLastGap() {
     std::int64_t lastBar = -1;
-    for (std::int64_t i = ds.cu_len - 1; i >= 0; --i) {
-        if (charToWidth(ds.chNum[i]) > 0 && charToWidth(ds.chNum[i]) != 111) {
+    for (std::int64_t i = gSymbol.cu_len - 1; i >= 0; --i) {
+        if (charToWidth(gSymbol.chNum[i]) > 0 && charToWidth(gSymbol.chNum[i]) != 111) {
             lastBar = i;
             break;
         }
     }
     // Back to the first glyph of that bar, then to the space before it.
-    while (lastBar > 0 && charToWidth(ds.chNum[lastBar - 1]) > 0 && charToWidth(ds.chNum[lastBar - 1]) != 111)
+    while (lastBar > 0 && charToWidth(gSymbol.chNum[lastBar - 1]) > 0 &&
+           charToWidth(gSymbol.chNum[lastBar - 1]) != 111)
         --lastBar;
     const std::int64_t gap = lastBar - 1;
-    if (gap < 0 || charToWidth(ds.chNum[gap]) >= 0) return;
-    ds.chNum[gap] = ds.variation1 == LaetusVariation::kStandard ? '/' : '=';
+    if (gap < 0 || charToWidth(gSymbol.chNum[gap]) >= 0) return;
+    gSymbol.chNum[gap] = ds.variation1 == LaetusVariation::kStandard ? '/' : '=';
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace ludmark {
 
-// Appends the Laetus pharmacode bars of `value` to ds.chNum, each followed by
+// Appends the Laetus pharmacode bars of `value` to gSymbol.chNum, each followed by
 // its space (glyphs by ds.variation1).  0 gives no bar.
 void getLaetus(std::uint64_t value);
 

@@ -62,8 +62,8 @@ void secondSetDigit(std::int32_t i) {
 
 // Index of the first glyph of the last bar row (the string ends with its CR).
 std::int64_t lastBarRowStart() {
-    std::int64_t i = ds.cu_len - 2;
-    while (i >= 0 && ds.chNum[i] != kCR) --i;
+    std::int64_t i = gSymbol.cu_len - 2;
+    while (i >= 0 && gSymbol.chNum[i] != kCR) --i;
     return i + 1;
 }
 
@@ -72,11 +72,11 @@ std::int64_t lastBarRowStart() {
 // row changes its width.
 void markGuards(std::initializer_list<std::int64_t> positions) {
     const std::int64_t start = lastBarRowStart();
-    const std::int64_t end = ds.cu_len - 1;  // the CR
+    const std::int64_t end = gSymbol.cu_len - 1;  // the CR
     for (std::int64_t p : positions) {
         const std::int64_t at = start + p;
         if (p < 0 || at >= end) continue;
-        if (ds.chNum[at] == guardBar()) ds.chNum[at] = static_cast<unsigned char>(238 + ds.BW);
+        if (gSymbol.chNum[at] == guardBar()) gSymbol.chNum[at] = static_cast<unsigned char>(238 + ds.BW);
     }
 }
 
@@ -85,8 +85,8 @@ void markGuards(std::initializer_list<std::int64_t> positions) {
 void copyAddOnBars(std::int64_t rowStart) {
     const std::int64_t count = ds.len22 == 5 ? 32 : 15;
     const std::int64_t from = rowStart + kMainRowGlyphs;
-    const std::int64_t end = ds.cu_len;
-    for (std::int64_t k = 0; k < count && from + k < end; ++k) put(ds.chNum[from + k]);
+    const std::int64_t end = gSymbol.cu_len;
+    for (std::int64_t k = 0; k < count && from + k < end; ++k) put(gSymbol.chNum[from + k]);
 }
 
 bool hasAddOn() {
@@ -103,7 +103,7 @@ void SpaceChar() {
 
 void spacesetA(std::int32_t i) {
     const int c =
-        ds.nu == 1 ? charAt(ds.chAddCode, kAddCodeSize, i) : charAt(ds.chMainCode, kMainCodeSize, i);
+        gSymbol.nu == 1 ? charAt(ds.chAddCode, kAddCodeSize, i) : charAt(ds.chMainCode, kMainCodeSize, i);
     if (isDigit(c))
         for (char g : kLeftBlank[c - '0']) put(static_cast<unsigned char>(g));
 }
@@ -199,7 +199,7 @@ void Humans222() {
     const bool addOn = hasAddOn();
     const unsigned char g = ds.flushBars == 1 ? guardBar() : static_cast<unsigned char>(';');
     if (addOn) {
-        ds.nu = 0;
+        gSymbol.nu = 0;
         if (ds.flushBars == 1) markGuards({34, 36});
     } else if (ds.flushBars == 1) {
         // The extra guard row carries the outer guards down; the centre guard
@@ -430,12 +430,12 @@ void Humans22() {
     const bool addOn = hasAddOn();
     const std::int32_t v = ds.variation1;
     if (addOn) {
-        ds.nu = 0;
+        gSymbol.nu = 0;
         if (ds.flushBars == 1) markGuards({34, 36});
     } else if (ds.flushBars == 1) {
         // The centre guard lies gcent glyphs before the end of the first row.
-        const std::int64_t rowLen = (ds.cu_len - 1) - lastBarRowStart();
-        const std::int64_t p = rowLen - ds.gcent;
+        const std::int64_t rowLen = (gSymbol.cu_len - 1) - lastBarRowStart();
+        const std::int64_t p = rowLen - gSymbol.gcent;
         markGuards({p, p + 2});
     }
     const std::int64_t rowStart = lastBarRowStart();

@@ -1,6 +1,6 @@
 // The human-readable part of the EAN/UPC symbols: long guard bars beside the
 // digits, the extra guard row of some layouts, and the text row with the
-// digits placed under their bars.  Each builder appends at ds.cu_len after
+// digits placed under their bars.  Each builder appends at gSymbol.cu_len after
 // the last bar row (which ends with CR) and ends without CR.  Called only
 // when ds.human is 1.
 #pragma once
@@ -27,7 +27,7 @@ void Humans4();
 
 // Digit blanks of the extra guard rows: four space glyphs, seven modules, for
 // digit i of the text.  spacesetA (and spacesetB, the same glyphs) read
-// ds.chAddCode while ds.nu is 1, else ds.chMainCode; spacesetC always reads
+// ds.chAddCode while gSymbol.nu is 1, else ds.chMainCode; spacesetC always reads
 // ds.chMainCode.  A character that is no digit gives no blank.
 void spacesetA(std::int32_t i);
 void spacesetB(std::int32_t i);

@@ -145,7 +145,7 @@ void UPRecon() {
 }
 
 void Vector5(std::int32_t /*unused*/) {
-    const std::int64_t mainLen = ds.cu_len;
+    const std::int64_t mainLen = gSymbol.cu_len;
     for (int k = 0; k < 4; ++k) glyphPut(';');
     const std::int64_t digits =
         std::clamp<std::int64_t>(ds.len2, 0, static_cast<std::int64_t>(kAddCodeSize) - 1);
@@ -158,7 +158,7 @@ void Vector5(std::int32_t /*unused*/) {
     glyphPut(13);
     // Row 2: the main symbol and the gap (two or three modules) before the add-on.
     const std::int64_t copy = std::min<std::int64_t>(digits == 5 ? 39 : 40, mainLen + 4);
-    for (std::int64_t k = 0; k < copy; ++k) glyphPut(ds.chNum[k]);
+    for (std::int64_t k = 0; k < copy; ++k) glyphPut(gSymbol.chNum[k]);
 }
 
 int UPCA() {

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "shell/text_buffer.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/scoped_locale.h"
 
@@ -48,7 +49,7 @@ TEST(DesignState, OtherStartValues) {
     EXPECT_EQ(ds.variation1, 0);
     EXPECT_EQ(ds.nCheck, 0);
     EXPECT_EQ(ds.BW, 0);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_EQ(ds.len1, 0);
     EXPECT_EQ(textOf(ds.chMainCode), "");
     EXPECT_EQ(textOf(ds.TeF), "");
@@ -61,13 +62,13 @@ TEST(DesignState, OtherStartValues) {
 TEST(DesignState, ResetUndoesChanges) {
     ds.Siz = 12;
     ds.code = 37;
-    ds.cu_len = 99;
+    gSymbol.cu_len = 99;
     copyText(ds.chMainCode, "abc");
     pstrSet(ds.fontBelow, "OCRB");
     resetDesignStateToStartValues();
     EXPECT_DOUBLE_EQ(ds.Siz, 100.0);
     EXPECT_EQ(ds.code, 0);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_EQ(textOf(ds.chMainCode), "");
     EXPECT_EQ(pstrView(ds.fontBelow), "LudmarkAB");
 }
@@ -83,12 +84,12 @@ TEST(DesignState, BufferSizesAndWidths) {
     EXPECT_EQ(sizeof ds.gfoldername, 1024u);
     EXPECT_EQ(sizeof ds.fontAbove, 256u);
     // The glyph buffer holds at least the classic 10240 bytes.
-    EXPECT_GE(sizeof ds.chNum, 10240u);
+    EXPECT_GE(sizeof gSymbol.chNum, 10240u);
     // Lengths are 64-bit, reals double, barco 16-bit.
     EXPECT_TRUE((std::is_same_v<decltype(ds.len1), std::int64_t>));
     EXPECT_TRUE((std::is_same_v<decltype(ds.len3), std::int64_t>));
-    EXPECT_TRUE((std::is_same_v<decltype(ds.cu_len), std::int64_t>));
-    EXPECT_TRUE((std::is_same_v<decltype(ds.gcent), std::int64_t>));
+    EXPECT_TRUE((std::is_same_v<decltype(gSymbol.cu_len), std::int64_t>));
+    EXPECT_TRUE((std::is_same_v<decltype(gSymbol.gcent), std::int64_t>));
     EXPECT_TRUE((std::is_same_v<decltype(ds.spec), std::int32_t>));
     EXPECT_TRUE((std::is_same_v<decltype(ds.gTrackAdjust), double>));
     EXPECT_TRUE((std::is_same_v<decltype(ds.barco), std::int16_t>));

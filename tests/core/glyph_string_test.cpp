@@ -130,12 +130,12 @@ TEST_F(GlyphString, CharToWidthTable) {
 // Bounded writers.
 
 TEST_F(GlyphString, GlyphPutStopsAtTheCapacity) {
-    ds.cu_len = static_cast<std::int64_t>(kGlyphCapacity) - 2;
+    gSymbol.cu_len = static_cast<std::int64_t>(kGlyphCapacity) - 2;
     EXPECT_EQ(glyphRoom(), 2);
     EXPECT_TRUE(glyphPut('a'));
     EXPECT_FALSE(glyphAppend("bc"));  // 'b' fits, 'c' does not
-    EXPECT_EQ(ds.cu_len, static_cast<std::int64_t>(kGlyphCapacity));
-    EXPECT_EQ(ds.chNum[kGlyphCapacity - 1], 'b');
+    EXPECT_EQ(gSymbol.cu_len, static_cast<std::int64_t>(kGlyphCapacity));
+    EXPECT_EQ(gSymbol.chNum[kGlyphCapacity - 1], 'b');
     EXPECT_FALSE(glyphPut('d'));
     EXPECT_EQ(glyphRoom(), 0);
     // Maker and friends never pass the end either.
@@ -143,7 +143,7 @@ TEST_F(GlyphString, GlyphPutStopsAtTheCapacity) {
     Maker(p.data());
     Maker2(p.data());
     PadEnd(10);
-    EXPECT_EQ(ds.cu_len, static_cast<std::int64_t>(kGlyphCapacity));
+    EXPECT_EQ(gSymbol.cu_len, static_cast<std::int64_t>(kGlyphCapacity));
 }
 
 // ---------------------------------------------------------------------------
@@ -178,7 +178,7 @@ TEST_F(GlyphString, VectorRowCounts) {
     const std::string bar = bytes({128, 128, 130, 128, 140, 129, 130, 128, 128});
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         ds.Hei = r.hei;
         ds.Siz = r.siz;
         glyphAppend(bar);
@@ -205,10 +205,10 @@ TEST_F(GlyphString, VectorSetsLastBarRun) {
     ds.Hei = 5;  // no copies needed
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         glyphAppend(r.row);
         Vector(3527);
-        EXPECT_EQ(ds.glastbar, r.glastbar);
+        EXPECT_EQ(gSymbol.glastbar, r.glastbar);
     }
 }
 
@@ -236,7 +236,7 @@ TEST_F(GlyphString, VectorForItf6AtLargeSizesKeepsTheRowsItsDrawingReads) {
     const std::string bar = bytes({160, 130, 128, 140, 160});
     for (const double siz : {284.0, 400.0, 1000.0}) {
         SCOPED_TRACE(siz);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         ds.Siz = siz;
         glyphAppend(bar);
         Vector(1763);
@@ -252,7 +252,7 @@ TEST_F(GlyphString, VectorCopiesARowLongerThanHalfTheRowLimit) {
     // still gets the copy the drawing reads; no more.
     for (const double hei : {5.0, 200.0}) {
         SCOPED_TRACE(hei);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         ds.Hei = hei;
         const std::string bar(6000, static_cast<char>(130));
         glyphAppend(bar);
@@ -269,16 +269,16 @@ TEST_F(GlyphString, VectorNeverPassesTheRowLimit) {
     glyphAppend(bar);
     Vector(3527);
     // 3001 bytes a row: a fourth row would pass 10240 bytes.
-    EXPECT_EQ(ds.cu_len, 3 * 3001);
-    EXPECT_LE(ds.cu_len, static_cast<std::int64_t>(kGlyphRowLimit));
+    EXPECT_EQ(gSymbol.cu_len, 3 * 3001);
+    EXPECT_LE(gSymbol.cu_len, static_cast<std::int64_t>(kGlyphRowLimit));
 }
 
 TEST_F(GlyphString, VectorWithZeroSizeStaysBounded) {
     ds.Siz = 0;  // rows of no height: the count never grows, the row limit ends it
     glyphAppend(bytes({130, 128}));
     Vector(3527);
-    EXPECT_LE(ds.cu_len, static_cast<std::int64_t>(kGlyphRowLimit));
-    EXPECT_GT(ds.cu_len, 10000);
+    EXPECT_LE(gSymbol.cu_len, static_cast<std::int64_t>(kGlyphRowLimit));
+    EXPECT_GT(gSymbol.cu_len, 10000);
 }
 
 // ---------------------------------------------------------------------------
@@ -303,7 +303,7 @@ TEST_F(GlyphString, Vector2RowCountsWithoutAddOn) {
     const std::string bar = bytes({'?', '=', ';', 190, ';', 190, 196, ';', '?', '='});
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         ds.Hei = r.hei;
         ds.Siz = r.siz;
         glyphAppend(bar);
@@ -341,7 +341,7 @@ TEST_F(GlyphString, Vector3BeginsTheAddOnRows) {
     ASSERT_EQ(main.size(), 67u);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         ds.non_light = r.nonLight;
         copyText(ds.chAddCode, r.addOn);
         ds.len2 = static_cast<std::int64_t>(std::string_view(r.addOn).size());
@@ -372,7 +372,7 @@ TEST_F(GlyphString, Vector2RepeatsTheAddOnRow) {
     const std::string addOn(16, static_cast<char>(190));  // stands for CalcAdd2's 16 glyphs
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         ds.Hei = r.hei;
         ds.variation1 = 0;
         copyText(ds.chAddCode, "12");
@@ -463,7 +463,7 @@ TEST_F(GlyphString, MakerWideElements) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         ds.ratio = r.ratio;
         ds.Siz = r.siz;
         ds.BW = r.bw;
@@ -508,7 +508,7 @@ TEST_F(GlyphString, Maker2ModuleGlyphs) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         ds.code = r.code;
         ds.BW = r.bw;
         const auto p = pstr(r.digits);
@@ -522,7 +522,7 @@ TEST_F(GlyphString, PadEndWritesNarrowSpaces) {
     EXPECT_EQ(currentGlyphs(), bytes({128, 128, 128}));
     PadEnd(0);
     PadEnd(-5);
-    EXPECT_EQ(ds.cu_len, 3);
+    EXPECT_EQ(gSymbol.cu_len, 3);
 }
 
 // ---------------------------------------------------------------------------

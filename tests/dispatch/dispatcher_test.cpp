@@ -20,6 +20,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/service_helpers.h"
@@ -71,7 +72,7 @@ class DispatcherTest : public test::DesignFixture {
 
 TEST_F(DispatcherTest, EmptyDataBuildsNothingAndSaysNothing) {
     EXPECT_EQ(build(0, 0, ""), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_TRUE(messages().empty());
 }
 
@@ -82,7 +83,7 @@ TEST_F(DispatcherTest, ShortDataGetsTheLengthMessageAndTheTempFileGoes) {
     ASSERT_TRUE(std::filesystem::exists(temp));
 
     EXPECT_EQ(build(0, 0, "12345"), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_EQ(messages(), std::vector<std::string>{"EAN 13 needs 12 digits."});
     EXPECT_FALSE(std::filesystem::exists(temp));
 }
@@ -207,7 +208,7 @@ TEST_F(DispatcherTest, CodeTypesWithoutEncoderRefuseWithAMessage) {
         SCOPED_TRACE(code);
         prompter_ = platform::ScriptedPrompter{};
         EXPECT_EQ(build(code, 0, "12345"), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
         EXPECT_EQ(messages(),
                   std::vector<std::string>{"Code type " + std::to_string(code) + " builds no symbol."});
     }

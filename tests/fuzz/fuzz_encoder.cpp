@@ -21,6 +21,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -103,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     const int result = LUDmark();
     if (result != 0 && result != 1) fuzz::fail("LUDmark returned neither 0 nor 1");
-    if (result == 0 && (ds.cu_len <= 0 || ds.cu_len > static_cast<std::int64_t>(kGlyphCapacity)))
+    if (result == 0 && (gSymbol.cu_len <= 0 || gSymbol.cu_len > static_cast<std::int64_t>(kGlyphCapacity)))
         fuzz::fail("a build reported as made left no glyph string, or one past its buffer");
     if (result == 0 && (s[6] & 0x40) != 0) drawDocument(s[7]);
     return 0;

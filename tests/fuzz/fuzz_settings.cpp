@@ -24,6 +24,7 @@
 #include "render/vector_writer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -60,7 +61,7 @@ void buildAndDraw() {
     const int result = LUDmark();
     if (result != 0 && result != 1) fuzz::fail("LUDmark returned neither 0 nor 1");
     if (result != 0) return;
-    if (ds.cu_len <= 0 || ds.cu_len > static_cast<std::int64_t>(kGlyphCapacity))
+    if (gSymbol.cu_len <= 0 || gSymbol.cu_len > static_cast<std::int64_t>(kGlyphCapacity))
         fuzz::fail("a build reported as made left no glyph string, or one past its buffer");
     if (ds.tool != 2 && ds.tool != 3) ds.tool = 2, ds.ill = 95;
     addNewCode();

@@ -14,6 +14,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -161,7 +162,7 @@ TEST_F(CodabarTest, RefusesWhatItCannotCarry) {
         SCOPED_TRACE(r.data.substr(0, 10));
         setData(r.variation, r.nCheck, r.data);
         EXPECT_EQ(Codabar(), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
     }
     setData(0, 1, "A" + std::string(252, '1') + "B");  // 254 characters
     EXPECT_EQ(Codabar(), 0);

@@ -14,6 +14,7 @@
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -30,7 +31,7 @@ class Codablock : public test::PromptedDesignFixture {
         ds.code = 39;
         ds.variation1 = 0;
         test::setMainData(data);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         return LUDmark();
     }
 };
@@ -115,7 +116,7 @@ TEST_F(Codablock, RefusedData) {
         SCOPED_TRACE(r.name);
         prompter_ = platform::ScriptedPrompter{};
         EXPECT_EQ(build(r.data), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
         EXPECT_EQ(messages(), std::vector<std::string>{r.message});
     }
 }

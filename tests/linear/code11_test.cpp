@@ -14,6 +14,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
@@ -81,7 +82,7 @@ TEST_F(Code11Test, RefusesWhatItCannotCarry) {
         SCOPED_TRACE(data.substr(0, 8));
         setData(data);
         EXPECT_EQ(Code11(), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -36,7 +37,7 @@ class RetailCode128 : public test::PromptedDesignFixture {
         ds.code = code;
         ds.variation1 = variation;
         test::setMainData(data);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         return LUDmark();
     }
 };

@@ -12,6 +12,7 @@
 
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -51,7 +52,7 @@ class Code128 : public test::DesignFixture {
         std::memcpy(ds.chMainCode2, data.data(), data.size());
         ds.chMainCode2[data.size()] = 0;
         ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         return OneTwoEight();
     }
     // Symbol values left in the symbol-value text (code type 5 keeps it).
@@ -147,11 +148,11 @@ TEST_F(Code128, FixedSetVariations) {
 TEST_F(Code128, NoCheckVariationKeepsTheSymbolCheck) {
     for (const char* data : {"123456", "Ab-1234xyz", "A~B{|}"}) {
         SCOPED_TRACE(data);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         ASSERT_EQ(build(5, 0, data), 0);
         const std::string plain = test::runDigits(barRow(), kModule, 5);
         const std::vector<int> plainValues = values();
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         ASSERT_EQ(build(5, 1, data), 0);
         EXPECT_EQ(values(), plainValues);
         EXPECT_EQ(test::runDigits(barRow(), kModule, 5), plain);
@@ -228,7 +229,7 @@ TEST_F(Code128, Gs1CheckDigitCompletedInTheTextLine) {
     EXPECT_EQ(d.identifier, "]C1");
     EXPECT_EQ(d.text, "0112345678901231");
     // The next build without AI 01 shows its own text, not the earlier one.
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     ASSERT_EQ(build(7, 0, "(10)AB 12"), 0);
     EXPECT_EQ(textLine(), "(10)AB 12");
     EXPECT_EQ(decodeRow(barRow(), 7).text, "10AB12");
@@ -237,7 +238,7 @@ TEST_F(Code128, Gs1CheckDigitCompletedInTheTextLine) {
 TEST_F(Code128, Gs1LeadingFnc1EscapeIsNotDoubled) {
     ASSERT_EQ(build(7, 0, "(01)12345678901231"), 0);
     const std::string plain = barRow();
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     ASSERT_EQ(build(7, 0, "\\1(01)12345678901231"), 0);
     EXPECT_EQ(barRow(), plain);
 }
@@ -257,7 +258,7 @@ TEST_F(Code128, Ean14AndSscc) {
     useTextFont("Helvetica");
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         ASSERT_EQ(build(7, r.variation, r.typed), 0);
         EXPECT_EQ(textLine(), r.shown);
         const Decoded d = decodeRow(barRow(), 7);
@@ -291,7 +292,7 @@ TEST_F(Code128, RefusedData) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(build(r.code, r.variation, r.data), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
     }
     // The limit itself still builds.
     EXPECT_EQ(build(5, 0, std::string(253, 'A')), 0);

@@ -16,6 +16,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -214,7 +215,7 @@ TEST_F(Code39Test, RefusesWhatItCannotCarry) {
         SCOPED_TRACE(r.data.substr(0, 12));
         setData(r.variation, 1, r.data);
         EXPECT_EQ(ThirtyNine(), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
     }
     setData(5, 1, "+" + std::string(253, 'A'));  // 254 characters
     EXPECT_EQ(ThirtyNine(), 0);
@@ -249,7 +250,7 @@ TEST_F(Code39Test, ThroughTheBuild) {
 
     setData(0, 0, "code39");
     EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
 }
 
 }  // namespace

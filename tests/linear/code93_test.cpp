@@ -11,6 +11,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -94,7 +95,7 @@ TEST_F(Code93Test, RefusesWhatItCannotCarry) {
         SCOPED_TRACE(data.substr(0, 8));
         setData(0, data);
         EXPECT_EQ(NinetyThree(), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
     }
 }
 

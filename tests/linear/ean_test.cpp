@@ -125,7 +125,7 @@ TEST_F(EanTest, TooFewDigitsAreRefusedWithTheLengthMessage) {
     ds.code = 0;
     setData("12345");
     EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "EAN 13 needs 12 digits.");
 }
@@ -134,7 +134,7 @@ TEST_F(EanTest, LettersAreRefusedNotSkipped) {
     ds.code = 0;
     setData("50123456789A");
     EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_EQ(messages().size(), 1u);
 }
 
@@ -428,8 +428,8 @@ test::GlyphRows upcaRows(std::int32_t variation, std::string_view eanDigits) {
     ds.variation1 = variation;
     test::setMainData(eanDigits);
     ds.len2 = ds.len22 = 0;
-    ds.cu_len = 0;
-    ds.nu = 0;
+    gSymbol.cu_len = 0;
+    gSymbol.nu = 0;
     EAN();
     Vector2(3527);
     Humans22();
@@ -502,7 +502,7 @@ TEST_F(EanTest, UpceTextRowAndGuards) {
     row += char(190);
     row += "?=";
     row += kCR;
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     glyphAppend(row);
     Humans4();
     const auto rows = test::splitRows(test::currentGlyphs());

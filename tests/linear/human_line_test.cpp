@@ -9,6 +9,7 @@
 
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
@@ -28,7 +29,7 @@ class HumanLine : public test::DesignFixture {
         ds.len1 = static_cast<std::int64_t>(data.size());
         copyText(ds.chMainCode2, shown);
         ds.len11 = static_cast<std::int64_t>(shown.size());
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         EXPECT_EQ(Humans1(), 0);
         return test::currentGlyphs();
     }
@@ -146,7 +147,7 @@ TEST_F(HumanLine, OtherCodes) {
         ds.variation1 = r.variation;
         copyText(ds.chMainCode, r.data);
         ds.len1 = r.len >= 0 ? r.len : static_cast<std::int64_t>(r.data.size());
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         Humans1();
         EXPECT_EQ(test::currentGlyphs(), r.expected);
     }
@@ -160,12 +161,12 @@ TEST_F(HumanLine, AppendsAfterTheRows) {
     ds.code = 5;
     copyText(ds.chMainCode2, "AB");
     ds.len11 = 2;
-    ds.chNum[0] = 190;
-    ds.chNum[1] = 13;
-    ds.cu_len = 2;
+    gSymbol.chNum[0] = 190;
+    gSymbol.chNum[1] = 13;
+    gSymbol.cu_len = 2;
     Humans1();
     EXPECT_EQ(test::splitRows(test::currentGlyphs()).tail, "AB");
-    EXPECT_EQ(ds.cu_len, 4);
+    EXPECT_EQ(gSymbol.cu_len, 4);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -123,7 +124,7 @@ TEST_F(IsbnTest, WrongPrefixesAreRefused) {
         ds.variation1 = c.variation;
         setData(c.digits, c.digits);
         EXPECT_EQ(LUDmark(), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(messages()[0], c.message);
     }
@@ -260,7 +261,7 @@ TEST_F(IsbnTest, LettersAreRefused) {
     ds.variation1 = 0;
     setData("01234567A", "01234567A");
     EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_EQ(messages().size(), 1u);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -162,7 +163,7 @@ TEST_F(ItfTest, DigitCountsAreRefusedWithTheirMessage) {
         resetDesignStateToStartValues();
         prompter_ = {};
         EXPECT_EQ(run(4, c.variation, c.nCheck, c.data), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(messages()[0], c.message);
     }
@@ -233,19 +234,19 @@ TEST_F(ItfTest, Itf6) {
     ASSERT_TRUE(got.ok) << got.error;
     EXPECT_EQ(got.text, "012345");
     // ITF-6 ends without the final CR.
-    EXPECT_NE(ds.chNum[ds.cu_len - 1], 13);
+    EXPECT_NE(gSymbol.chNum[gSymbol.cu_len - 1], 13);
 }
 
 TEST_F(ItfTest, LettersAndOverlongNextTextsAreRefused) {
     EXPECT_EQ(run(24, 0, 1, "12A4"), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(std::string_view(ds.chMainCode), "12A4");  // the data is left as it was typed
 
     resetDesignStateToStartValues();
     prompter_ = {};
     EXPECT_EQ(run(4, 2, 1, "M" + std::string(300, '1')), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_EQ(messages().size(), 1u);
 }
 
@@ -254,7 +255,7 @@ TEST_F(ItfTest, LettersAndOverlongNextTextsAreRefused) {
 TEST_F(ItfTest, DataTooLongForOneRowIsRefused) {
     const std::string data(2046, '1');  // about 10 300 glyphs in the bar row
     EXPECT_EQ(run(4, 0, 1, data), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "ITF data is too long for one symbol.");
     EXPECT_EQ(std::string_view(ds.chMainCode), data);  // nothing of the typed data is lost

@@ -15,6 +15,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
@@ -166,7 +167,7 @@ TEST_F(MsiPlessey, RefusesWhatItCannotCarry) {
         SCOPED_TRACE(r.data.substr(0, 8));
         setData(r.code, 0, r.nCheck, r.data);
         EXPECT_EQ(r.code == 35 ? MSI() : Plessey(), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
     }
     // Letters are MSI data when no check digit is asked for: A is 1010.
     setData(35, 0, 1, "A");
@@ -188,7 +189,7 @@ TEST_F(MsiPlessey, BelgianMsiThroughTheBuild) {
 
     setData(35, 0, 0, "12G");
     EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
 }
 
 }  // namespace

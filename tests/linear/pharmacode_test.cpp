@@ -16,6 +16,7 @@
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
@@ -36,7 +37,7 @@ class Pharmacode : public test::PromptedDesignFixture {
         ds.variation1 = variation;
         test::setMainData(data);
         test::setAddOnData(addOn);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         return LUDmark();
     }
     static std::string firstRow() { return test::splitRows(test::currentGlyphs()).rows.at(0); }

@@ -16,6 +16,7 @@
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 
@@ -59,7 +60,7 @@ class Postal : public test::PromptedDesignFixture {
         ds.code = code;
         ds.variation1 = variation;
         test::setMainData(data);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         return LUDmark();
     }
 };
@@ -215,10 +216,10 @@ TEST(Rm4Table, RowsColumnsAndPatterns) {
         EXPECT_EQ(workOutCol(0), r.col);
         const std::string bands[3] = {r.band0, r.band1, r.band2};
         for (int b = 0; b < 3; ++b) {
-            ds.cu_len = 0;
+            gSymbol.cu_len = 0;
             RM4(0, b);
             std::string got;
-            for (std::int64_t i = 0; i < ds.cu_len; ++i) got += ds.chNum[i] == kBlank ? '0' : '1';
+            for (std::int64_t i = 0; i < gSymbol.cu_len; ++i) got += gSymbol.chNum[i] == kBlank ? '0' : '1';
             EXPECT_EQ(got, bands[b]) << "band " << b;
         }
     }

@@ -10,6 +10,7 @@
 
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "symbology/linear/code128.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
@@ -28,7 +29,7 @@ class Sici : public test::DesignFixture {
         ds.code = 5;
         ds.variation1 = variation;
         setData(data);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         EXPECT_EQ(OneTwoEight(), 0);
         const test::GlyphRows rows = test::splitRows(test::currentGlyphs());
         EXPECT_FALSE(rows.rows.empty());

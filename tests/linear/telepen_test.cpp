@@ -14,6 +14,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
@@ -165,7 +166,7 @@ TEST_F(TelepenTest, RefusesWhatItCannotCarry) {
         SCOPED_TRACE(r.data.substr(0, 8));
         setData(r.variation, 0, r.data);
         EXPECT_EQ(Telepen(), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
     }
     setData(0, 0, std::string(254, 'A'));
     EXPECT_EQ(Telepen(), 0);
@@ -174,7 +175,7 @@ TEST_F(TelepenTest, RefusesWhatItCannotCarry) {
 TEST_F(TelepenTest, LimerickThroughTheBuild) {
     setData(3, 0, "12345");
     EXPECT_EQ(LUDmark(), 1);  // needs 6 digits
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
 
     setData(3, 0, "1234567");  // cut to 6
     ds.human = 1;

@@ -15,6 +15,7 @@
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
@@ -121,7 +122,7 @@ TEST_F(TwoOfFiveTest, BarWidthStepOnEveryBar) {
 
 TEST_F(TwoOfFiveTest, LettersAreRefused) {
     EXPECT_EQ(run(0, "12A4"), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_EQ(prompter_.shown().size(), 1u);
 }
 
@@ -132,7 +133,7 @@ TEST_F(TwoOfFiveTest, DataTooLongForOneRowIsRefused) {
         SCOPED_TRACE(variation);
         prompter_ = {};
         EXPECT_EQ(run(variation, std::string(2000, '7')), 1);  // 12 000 glyphs or more
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
         ASSERT_EQ(prompter_.shown().size(), 1u);
         EXPECT_EQ(prompter_.shown()[0].text, "2 of 5 data is too long for one symbol.");
     }

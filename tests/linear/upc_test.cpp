@@ -19,6 +19,7 @@
 #include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -126,7 +127,7 @@ TEST_F(UpcTest, UpcENotSuppressibleIsRefused) {
         ds.variation1 = 0;
         setData(data);
         EXPECT_EQ(LUDmark(), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(messages()[0], "Not a valid UPC-e");
     }
@@ -238,7 +239,7 @@ TEST_F(UpcTest, LettersAreRefused) {
         ds.code = c.code;
         setData(c.data, c.addOn);
         EXPECT_EQ(LUDmark(), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
         EXPECT_EQ(messages().size(), 1u);
     }
 }

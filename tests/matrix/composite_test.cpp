@@ -18,6 +18,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
@@ -191,14 +192,14 @@ TEST_F(CompositeTest, IllegalCharacterAnywhereIsNamed) {
     for (const Row r : {Row{"$21", '$'}, Row{"21A$", '$'}, Row{"21A\\B", '\\'}, Row{"21a|b", '|'}}) {
         SCOPED_TRACE(r.text);
         std::string t = r.text;
-        ds.errFlag = 0;
+        gSymbol.errFlag = 0;
         testing::internal::CaptureStderr();
         EXPECT_EQ(CC4enc(t.data(), ccPattern), 0);
         // The diagnostic line, then the user's message (the headless prompter's "Alert: ...").
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(err.substr(0, err.find('\n') + 1),
                   std::string("illegal character in 2D data = '") + r.bad + "'\n");
-        EXPECT_EQ(ds.errFlag, 1);
+        EXPECT_EQ(gSymbol.errFlag, 1);
     }
     EXPECT_EQ(check2DData("$12"), 0);
     EXPECT_EQ(check2DData("12|"), 2);
@@ -207,12 +208,12 @@ TEST_F(CompositeTest, IllegalCharacterAnywhereIsNamed) {
 
 TEST_F(CompositeTest, TooMuchDataIsADataError) {
     std::string t = "21" + std::string(98, '7');  // 351 bits, above 336
-    ds.errFlag = 0;
+    gSymbol.errFlag = 0;
     testing::internal::CaptureStderr();
     EXPECT_EQ(CC2enc(t.data(), ccPattern), 0);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.substr(0, err.find('\n') + 1), "data error\n");
-    EXPECT_EQ(ds.errFlag, 1);
+    EXPECT_EQ(gSymbol.errFlag, 1);
 }
 
 // 57 digits: 197 bits fill the largest CC-A; the last digit paired with FNC1
@@ -230,7 +231,7 @@ TEST_F(CompositeTest, FirstCcbSizeAfterLargestCca) {
 
 // The composite's check codewords are PDF417's for the same data and count.
 TEST_F(CompositeTest, CheckCodewordsEqualPdf417) {
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     Pdf417Build build;
     ASSERT_EQ(BuildPDF417(build, 10, 3, 1, "HELLO COMPOSITE", 0), kPdfBuilt);  // level 1: 4 check codewords
     const auto& pdf = build.codewords;
@@ -273,11 +274,11 @@ TEST_F(CompositeTest, MicroByteSizes) {
         EXPECT_EQ(CC4encmicrobyte(text.c_str(), ccPattern, 4), r.rows);
     }
     const std::string big(149, 'x');
-    ds.errFlag = 0;
+    gSymbol.errFlag = 0;
     testing::internal::CaptureStderr();
     EXPECT_EQ(CC4encmicrobyte(big.c_str(), ccPattern, 4), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "data error\n");
-    EXPECT_EQ(ds.errFlag, 1);
+    EXPECT_EQ(gSymbol.errFlag, 1);
 }
 
 // Only the text is carried: byte compaction of its bytes, then pad codewords,
@@ -410,11 +411,11 @@ TEST(Compaction, ExpandedSizes) {
 
 TEST(Compaction, PutBitsBeyondTheBuffer) {
     std::uint8_t bits[kCompactBytes] = {};
-    ds.errFlag = 0;
+    gSymbol.errFlag = 0;
     testing::internal::CaptureStderr();
     putBits(bits, kCompactBits - 4, 5, 31);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "putBits error, 1180, 5\n");
-    EXPECT_EQ(ds.errFlag, 1);
+    EXPECT_EQ(gSymbol.errFlag, 1);
     EXPECT_EQ(bits[kCompactBytes - 1], 0);
     putBits(bits, kCompactBits - 4, 4, 15);
     EXPECT_EQ(bits[kCompactBytes - 1], 0x0F);

@@ -19,6 +19,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -234,7 +235,7 @@ TEST_F(DataBarMoreTest, LimitedRefusesTooLargeNumbers) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(limited("2000000000000"), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "error occurred, exiting.\n");
-    EXPECT_EQ(ds.errFlag, 1);
+    EXPECT_EQ(gSymbol.errFlag, 1);
     EXPECT_TRUE(ourRows().empty());
     EXPECT_EQ(messages().size(), 1u);
     // The limit holds before the linkage value is added.
@@ -499,7 +500,7 @@ TEST_F(DataBarMoreTest, ExpandedRefusedCompositeKeepsTheLinearRows) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(expanded("0198898765432106|21AB~"), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(ds.stackrows, 0);
+    EXPECT_EQ(gSymbol.stackrows, 0);
     const Rows ours = ourRows();
     ASSERT_EQ(ours.size(), 2u);  // the separator before row 0, the row
     EXPECT_EQ(ours[0].size(), ours[1].size());
@@ -516,7 +517,7 @@ TEST_F(DataBarMoreTest, StackedCompositeNeedsFourSegments) {
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "Composite must be at least 4 segments wide");
     EXPECT_TRUE(ourRows().empty());
-    EXPECT_EQ(ds.stackrows, 0);
+    EXPECT_EQ(gSymbol.stackrows, 0);
 }
 
 TEST_F(DataBarMoreTest, ExpandedCompositesMatchZint) {
@@ -534,8 +535,8 @@ TEST_F(DataBarMoreTest, ExpandedCompositesMatchZint) {
         ASSERT_EQ(expanded(ours), 0);
         Rows z = zintRows(BARCODE_DBAR_EXP_CC, cc.zint, zprimary);
         Rows o = ourRows();
-        EXPECT_GT(ds.stackrows, 0);
-        EXPECT_EQ(static_cast<std::size_t>(ds.stackrows) + 2u, o.size());
+        EXPECT_GT(gSymbol.stackrows, 0);
+        EXPECT_EQ(static_cast<std::size_t>(gSymbol.stackrows) + 2u, o.size());
         std::size_t w = std::max(z[0].size(), o[0].size());
         for (const auto& r : z) w = std::max(w, r.size());
         EXPECT_TRUE(sameRows(padRows(o, w), padRows(z, w)));

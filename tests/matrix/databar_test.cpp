@@ -19,6 +19,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -136,7 +137,7 @@ TEST_F(DataBarTest, GuardedRowStartsAndEndsWithGuards) {
     row.whtFirst = 1;
     row.elmnts = e;
     DataBarParams params;
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     printElmnts(params, row);
     const std::string g = test::currentGlyphs();
     ASSERT_GE(g.size(), 6u);
@@ -157,10 +158,10 @@ TEST_F(DataBarTest, ReversedRowIsMirror) {
     row.whtFirst = 0;
     row.elmnts = e;
     DataBarParams params;
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     printElmnts(params, row);
     std::string plain = test::currentGlyphs();
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     row.reverse = 1;
     printElmnts(params, row);
     std::string mirrored = test::currentGlyphs();
@@ -230,7 +231,7 @@ TEST_F(DataBarTest, StackedShapes) {
 
 TEST_F(DataBarTest, FourteenCharactersAreRefusedWithMessage71) {
     EXPECT_EQ(build("05012345678901", 1), 1);
-    EXPECT_EQ(ds.errFlag, 1);
+    EXPECT_EQ(gSymbol.errFlag, 1);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "Primary data exceeds 13 digits, please enter 13 digits only.");
     EXPECT_TRUE(ourRows().empty());
@@ -245,7 +246,7 @@ TEST_F(DataBarTest, NonDigitItemNumberIsRefused) {
         SCOPED_TRACE(type);
         const std::size_t before = messages().size();
         EXPECT_EQ(build("05012345A7890", type), 1);
-        EXPECT_EQ(ds.errFlag, 1);
+        EXPECT_EQ(gSymbol.errFlag, 1);
         EXPECT_EQ(messages().size(), before + 1);
         EXPECT_TRUE(ourRows().empty());
         EXPECT_EQ(build("0501 34567890|1012", type), 1);
@@ -416,7 +417,7 @@ TEST_F(DataBarTest, RefusedCompositeKeepsLinearRows) {
     EXPECT_EQ(build("0501234567890|10A$B", 1), 1);
     const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("illegal character in 2D data = '$'\n"), std::string::npos);
-    EXPECT_EQ(ds.errFlag, 1);
+    EXPECT_EQ(gSymbol.errFlag, 1);
     const Rows r = ourRows();
     ASSERT_EQ(r.size(), 2u);  // separator and linear row
     EXPECT_EQ(r[1].substr(1), zintRows(BARCODE_DBAR_OMN_CC, "[10]12", "0501234567890").back());

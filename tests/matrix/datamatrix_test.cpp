@@ -18,6 +18,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -116,8 +117,8 @@ TEST_F(DataMatrixTest, WorkedExample123456) {
               (std::vector<int>{142, 164, 186, 114, 25, 5, 88, 102}));
     EXPECT_EQ(builtMatrix(), zintDm("123456", 1)) << test::matrixText(builtMatrix());
     // Ten columns per band, three bands (the last one half empty), each ended by CR.
-    EXPECT_EQ(ds.cu_len, 3 * 11);
-    EXPECT_EQ(ds.chNum[ds.cu_len], 0);
+    EXPECT_EQ(gSymbol.cu_len, 3 * 11);
+    EXPECT_EQ(gSymbol.chNum[gSymbol.cu_len], 0);
     EXPECT_TRUE(prompter_.shown().empty());
 }
 
@@ -235,7 +236,7 @@ TEST_F(DataMatrixTest, SizeNamesAreExactAndMayEndWithReturn) {
     ASSERT_EQ(build("rectangle"), 0);
     EXPECT_EQ(dataMatrixLastBuild().rows, 16);
     EXPECT_EQ(dataMatrixLastBuild().cols, 48);
-    EXPECT_EQ(ds.cu_len, 4 * 49);
+    EXPECT_EQ(gSymbol.cu_len, 4 * 49);
 
     requestSize("16x48");  // not a size name: automatic
     ASSERT_EQ(build("rectangle"), 0);
@@ -246,16 +247,16 @@ TEST_F(DataMatrixTest, SizeNamesAreExactAndMayEndWithReturn) {
 TEST_F(DataMatrixTest, LargestSymbolHasThirtySixBands) {
     requestSize("144X144");
     ASSERT_EQ(build(oneCodewordEach(1558)), 0);
-    EXPECT_EQ(ds.cu_len, 36 * 145);
+    EXPECT_EQ(gSymbol.cu_len, 36 * 145);
     const ZXing::Result r = decode(builtMatrix());
     ASSERT_TRUE(r.isValid());
     EXPECT_EQ(bytesOf(r), oneCodewordEach(1558));
 }
 
 TEST_F(DataMatrixTest, RefusedDataBuildsNothingAndSaysSo) {
-    ds.cu_len = 9;
+    gSymbol.cu_len = 9;
     EXPECT_EQ(build(oneCodewordEach(1559)), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     requestSize("10X10");
     EXPECT_EQ(build(std::string(800, '\xE9')), 1);  // 1600 codewords by upper shift
     EXPECT_EQ(textOf(ds.chAddCode), "10X10");       // the size stays: no resizing was done

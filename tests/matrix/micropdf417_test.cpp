@@ -14,6 +14,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
@@ -103,14 +104,14 @@ TEST_F(MicroPdf417Test, TooMuchDataIsRefused) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(build(std::string(149, 'a')), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "data error\n");
-    EXPECT_EQ(ds.errFlag, 1);
+    EXPECT_EQ(gSymbol.errFlag, 1);
     EXPECT_TRUE(ourRows().empty());
     EXPECT_EQ(messages().size(), 1u);
 }
 
 TEST_F(MicroPdf417Test, EmptyDataIsRefusedWithAMessage) {
     EXPECT_EQ(build(""), 1);
-    EXPECT_EQ(ds.errFlag, 1);
+    EXPECT_EQ(gSymbol.errFlag, 1);
     EXPECT_TRUE(ourRows().empty());
     EXPECT_EQ(messages().size(), 1u);
 }

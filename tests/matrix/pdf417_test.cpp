@@ -20,6 +20,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -44,7 +45,7 @@ Codewords lastCodewords() {
 
 // Builds into an emptied glyph string.
 std::int32_t build(std::string_view data, int byteComp, int rows, int columns, int level, int truncated = 0) {
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     lastBuild = Pdf417Build{};
     lastBuild.ByteComp = static_cast<std::int16_t>(byteComp);
     const std::string text(data);
@@ -186,10 +187,10 @@ TEST(Pdf417Codewords, BadMacroHeaderBuildsNothingAndLeavesNoTrace) {
     for (const std::string& bad :
          {std::string("*abc"), std::string("**abc"), std::string("*L*abc"), tooLong}) {
         SCOPED_TRACE(bad);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         Pdf417Build refused;
         EXPECT_EQ(BuildPDF417(refused, 10, 5, 2, bad.c_str(), 0), kPdfMacroHeaderBad);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
         ASSERT_EQ(build("*L1*x", 0, 10, 5, 2), kPdfBuilt);
         EXPECT_EQ(lastCodewords(), cleanCw);
         EXPECT_EQ(currentGlyphs(), cleanGlyphs);
@@ -232,14 +233,14 @@ TEST(Pdf417Codewords, CheckCodewordsAreTheStandardsReedSolomon) {
 TEST(Pdf417Codewords, SizeFailures) {
     EXPECT_EQ(build("", 0, 3, 3, 2), kPdfBuilt);             // 1 + 8 = 9 places exactly
     EXPECT_EQ(build("A", 1, 3, 3, 2), kPdfNoRoomForChecks);  // 913 65: one place short
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_EQ(build(std::string(40, 'A'), 0, 3, 3, 2), kPdfNoRoomForData);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     // Outside the standard's sizes: more than 928 codewords, fewer than 3 or more than 90 rows.
     EXPECT_EQ(build("A", 0, 43, 27, 5), kPdfNoRoomForData);
     EXPECT_EQ(build("A", 0, 2, 10, 2), kPdfNoRoomForData);
     EXPECT_EQ(build("A", 0, 91, 3, 2), kPdfNoRoomForData);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
 }
 
 // A character beyond ISO 8859-1 no longer stops the build: the text goes as
@@ -251,7 +252,7 @@ TEST(Pdf417Codewords, CharactersBeyondLatin1GoBehindEci26) {
         ASSERT_GE(lastBuild.codewords.size(), 3u);
         EXPECT_EQ(lastBuild.codewords[1], 927);
         EXPECT_EQ(lastBuild.codewords[2], 26);
-        EXPECT_GT(ds.cu_len, 0);
+        EXPECT_GT(gSymbol.cu_len, 0);
     }
     // Text within ISO 8859-1: its ISO 8859-1 bytes behind 927 3; ASCII: no ECI.
     ASSERT_EQ(build("Gr\xC3\xBC\xC3\x9F"
@@ -439,8 +440,8 @@ TEST(Pdf417Symbol, RowShape) {
         SCOPED_TRACE(std::to_string(r.columns) + (r.truncated ? " truncated" : ""));
         ASSERT_EQ(build("Row shape", 0, 6, r.columns, 2, r.truncated), kPdfBuilt);
         const std::size_t width = r.truncated ? 17 * r.dataColumns + 35 : 17 * r.dataColumns + 69;
-        EXPECT_EQ(ds.cu_len, static_cast<std::int64_t>(6 * (width + 1)));
-        EXPECT_EQ(ds.chNum[ds.cu_len], 0);
+        EXPECT_EQ(gSymbol.cu_len, static_cast<std::int64_t>(6 * (width + 1)));
+        EXPECT_EQ(gSymbol.chNum[gSymbol.cu_len], 0);
         const auto split = splitRows(currentGlyphs());
         ASSERT_EQ(split.rows.size(), 6u);
         EXPECT_TRUE(split.tail.empty());
@@ -610,7 +611,7 @@ TEST_F(Pdf417SetUp, NoSymbolMeansResultOne) {
     EXPECT_EQ(create(isolated, 0), 1);
 
     EXPECT_EQ(create("*abc", 0), 1);  // Macro header not closed
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
 }
 
 }  // namespace

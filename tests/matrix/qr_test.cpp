@@ -20,6 +20,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -325,15 +326,15 @@ TEST_F(QrTest, VersionIsTheLargerOfRequestedAndNeeded) {
 
 TEST_F(QrTest, GlyphStringHasOneBandPerFourRows) {
     ASSERT_EQ(build("1", kL), 0);
-    EXPECT_EQ(ds.cu_len, 6 * 22);
+    EXPECT_EQ(gSymbol.cu_len, 6 * 22);
     const std::string one = test::currentGlyphs();
     for (int band = 0; band < 6; ++band) EXPECT_EQ(one[static_cast<std::size_t>(band * 22 + 21)], '\r');
-    EXPECT_EQ(ds.chNum[ds.cu_len], 0);
+    EXPECT_EQ(gSymbol.chNum[gSymbol.cu_len], 0);
     // The top band of version 1: finder rows 0-3 give 't' (all dark) in column 0.
     EXPECT_EQ(one[0], 't');
 
     ASSERT_EQ(build("1", kL, 40), 0);
-    EXPECT_EQ(ds.cu_len, 45 * 178);
+    EXPECT_EQ(gSymbol.cu_len, 45 * 178);
     for (unsigned char g : test::currentGlyphs()) {
         if (g != '\r') {
             ASSERT_TRUE(g >= 'e' && g <= 't') << int(g);
@@ -342,11 +343,11 @@ TEST_F(QrTest, GlyphStringHasOneBandPerFourRows) {
 }
 
 TEST_F(QrTest, TooMuchDataBuildsNothingAndSaysSo) {
-    ds.cu_len = 7;
+    gSymbol.cu_len = 7;
     EXPECT_EQ(build(digits(7090), kL), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_EQ(build(std::string(1664, 'x'), kH), 1);  // 40-H holds 1273 bytes
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_EQ(build(digits(7089), kL), 0);  // exactly the 40-L capacity
     EXPECT_EQ(qrLastBuild().version, 40);
     EXPECT_EQ(build("", kL), 1);

@@ -16,6 +16,7 @@
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -60,7 +61,7 @@ TEST_F(ZintFront, GridsEqualZintsOwn) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         ASSERT_EQ(build(r.code, r.variation, r.data), 0);
         const ModuleMatrix expected = zintGrid(r.symbology, r.data, r.option1);
         ASSERT_FALSE(expected.empty());
@@ -71,8 +72,8 @@ TEST_F(ZintFront, GridsEqualZintsOwn) {
         EXPECT_EQ(test::matrixText(built(expected.size())), test::matrixText(expected));
         // ceil(rows / 4) bands of one glyph per column plus CR, NUL after the last.
         const std::size_t bands = (expected.size() + 3) / 4;
-        EXPECT_EQ(static_cast<std::size_t>(ds.cu_len), bands * (expected[0].size() + 1));
-        EXPECT_EQ(ds.chNum[ds.cu_len], 0);
+        EXPECT_EQ(static_cast<std::size_t>(gSymbol.cu_len), bands * (expected[0].size() + 1));
+        EXPECT_EQ(gSymbol.chNum[gSymbol.cu_len], 0);
     }
     EXPECT_TRUE(messages().empty());
 }
@@ -105,7 +106,7 @@ TEST_F(ZintFront, ScannersReadTheRenderedSymbols) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         ASSERT_EQ(build(r.code, r.variation, r.data), 0);
         const std::size_t height =
             zintGrid(r.code == 45 ? BARCODE_MICROQR : BARCODE_AZTEC, r.data, r.code == 45 ? 1 : 3).size();
@@ -171,9 +172,9 @@ TEST_F(ZintFront, RefusalsReachTheUser) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         prompter_ = platform::ScriptedPrompter{};
-        ds.cu_len = 0;
+        gSymbol.cu_len = 0;
         EXPECT_EQ(build(r.code, r.variation, r.data), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
         const auto shown = messages();
         ASSERT_EQ(shown.size(), 1u);
         if (!r.message.empty())
@@ -190,10 +191,10 @@ TEST(DebugMatrixAztec, FifteenByFifteenGivesFourBands) {
     for (int y = 0; y < 15; ++y)
         for (int x = 0; x < 15; ++x)
             if ((x + y) % 3 != 0) s->encoded_data[y][x >> 3] |= static_cast<unsigned char>(1 << (x & 7));
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
     ASSERT_EQ(debugMatrixAztec(s, s->width, s->rows), 0);
     ZBarcode_Delete(s);
-    EXPECT_EQ(ds.cu_len, 64);
+    EXPECT_EQ(gSymbol.cu_len, 64);
     const test::GlyphRows rows = test::splitRows(test::currentGlyphs());
     ASSERT_EQ(rows.rows.size(), 4u);
     // Band 0, column 0: rows 0..3 are 0,1,1,0 → 'e' + 4 + 2.

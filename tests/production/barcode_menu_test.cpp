@@ -22,6 +22,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/service_helpers.h"
 
@@ -279,7 +280,7 @@ TEST_F(ShippedMenu, EveryItemIsACommandThatBuildsItsCodeType) {
         ds.BW = 0;
         EXPECT_EQ(LUDmark(), 0) << "code " << ds.code << "/" << ds.variation1 << " "
                                 << (messages().size() > shown ? messages().back() : "");
-        EXPECT_GT(ds.cu_len, 0);
+        EXPECT_GT(gSymbol.cu_len, 0);
     }
     EXPECT_GE(types.size(), 140u);  // every distinct code type and variant of the menus
 }

@@ -15,6 +15,7 @@
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -60,8 +61,8 @@ class BlockDrawing : public RenderFixture {
         rs.gOffset = 0.0;
     }
     void glyphs(std::string_view g) {
-        std::copy(g.begin(), g.end(), ds.chNum);
-        ds.cu_len = static_cast<std::int64_t>(g.size());
+        std::copy(g.begin(), g.end(), gSymbol.chNum);
+        gSymbol.cu_len = static_cast<std::int64_t>(g.size());
     }
     std::string draw(double top = 64.0, std::int32_t ts = 10) {
         auto sink = OutputSink::memory();
@@ -167,7 +168,7 @@ TEST_F(BlockDrawing, ExpandedStackedGroupsOfDataAndSeparatorRows) {
     ds.variation1 = 6;
     ds.Hei = 30;
     ds.human = 1;
-    ds.stackrows = 0;
+    gSymbol.stackrows = 0;
     std::string g;
     for (int r = 0; r < 5; ++r) g += kDarkLightDark + "\r";
     glyphs(g + "(01)00012345678905");
@@ -191,7 +192,7 @@ TEST_F(BlockDrawing, ExpandedStackedWithoutDataRowsDoesNotDivideByZero) {
     ds.code = 37;
     ds.variation1 = 6;
     ds.Hei = 20;
-    ds.stackrows = 2;  // a composite part claiming every row
+    gSymbol.stackrows = 2;  // a composite part claiming every row
     glyphs(kDarkLightDark + "\r" + kDarkLightDark + "\r" + kDarkLightDark + "\r");
     const std::string doc = draw();
     EXPECT_NE(doc.find("%%Barcode: End Data\r"), std::string::npos);

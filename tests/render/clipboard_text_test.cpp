@@ -15,6 +15,7 @@
 #include "render/export.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/service_helpers.h"
 
@@ -40,9 +41,9 @@ class ClipboardText : public test::PromptedDesignFixture {
         PromptedDesignFixture::TearDown();
     }
     void setGlyphs(std::string_view g) {
-        std::memcpy(ds.chNum, g.data(), g.size());
-        ds.chNum[g.size()] = 0;
-        ds.cu_len = static_cast<std::int64_t>(g.size());
+        std::memcpy(gSymbol.chNum, g.data(), g.size());
+        gSymbol.chNum[g.size()] = 0;
+        gSymbol.cu_len = static_cast<std::int64_t>(g.size());
     }
     RecordingClipboard board_;
     std::optional<ScopedServices> useBoard_;
@@ -149,7 +150,7 @@ TEST_F(ClipboardExport, GlyphTextGoesToTheClipboard) {
         EXPECT_EQ(board_.copies.back().text, r.text);
         EXPECT_FALSE(lastExportUndelivered());
         EXPECT_EQ(messages().back(), "Text Code in clipboard Go to destination and paste");
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -134,8 +135,8 @@ TEST_F(ColourOps, CodeWidthFromTheGlyphString) {
         SCOPED_TRACE(r.line);
         ds.code = r.code;
         ds.variation1 = r.variation1;
-        std::copy(r.glyphs.begin(), r.glyphs.end(), ds.chNum);
-        ds.cu_len = static_cast<std::int64_t>(r.glyphs.size());
+        std::copy(r.glyphs.begin(), r.glyphs.end(), gSymbol.chNum);
+        gSymbol.cu_len = static_cast<std::int64_t>(r.glyphs.size());
         EXPECT_EQ(GetCodeWidth(), r.want);
     }
 }
@@ -154,8 +155,8 @@ TEST_F(ColourOps, CodeWidthOfEveryLinearCodeType) {
         ds.code = code;
         ds.variation1 = 0;
         ds.line = 0;
-        std::copy(row.begin(), row.end(), ds.chNum);
-        ds.cu_len = static_cast<std::int64_t>(row.size());
+        std::copy(row.begin(), row.end(), gSymbol.chNum);
+        gSymbol.cu_len = static_cast<std::int64_t>(row.size());
         const double sum = code == 4 || code == 23 ? 1980.0 : 2310.0;
         EXPECT_EQ(GetCodeWidth(), sum * (twice.contains(code) ? 2.0 : half.contains(code) ? 0.5 : 1.0));
     }

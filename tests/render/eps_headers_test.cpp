@@ -11,6 +11,7 @@
 #include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -27,8 +28,8 @@ class EpsHeaders : public RenderFixture {
     }
     void matrixGlyphs(int perRow) {
         const std::string g = std::string(static_cast<std::size_t>(perRow), '1') + "\r";
-        std::copy(g.begin(), g.end(), ds.chNum);
-        ds.cu_len = static_cast<std::int64_t>(g.size());
+        std::copy(g.begin(), g.end(), gSymbol.chNum);
+        gSymbol.cu_len = static_cast<std::int64_t>(g.size());
     }
 };
 

@@ -16,6 +16,7 @@
 #include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/service_helpers.h"
@@ -66,9 +67,9 @@ class ExportTest : public test::RenderFixture {
         RenderFixture::TearDown();
     }
     void setGlyphs(std::string_view g, std::string_view name = "CODE") {
-        std::memcpy(ds.chNum, g.data(), g.size());
-        ds.chNum[g.size()] = 0;
-        ds.cu_len = static_cast<std::int64_t>(g.size());
+        std::memcpy(gSymbol.chNum, g.data(), g.size());
+        gSymbol.chNum[g.size()] = 0;
+        gSymbol.cu_len = static_cast<std::int64_t>(g.size());
         copyText(ds.title, name);
     }
     std::vector<std::string> files() const {
@@ -96,7 +97,7 @@ TEST_F(ExportTest, PdfExportIsValidAndReadable) {
     outer2();
     ASSERT_EQ(files(), std::vector<std::string>{"EAN-13-5012345678900.PDF"});
     EXPECT_EQ(lastExportedPath(), (out_ / "EAN-13-5012345678900.PDF").string());
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     const fs::path pdf = out_ / "EAN-13-5012345678900.PDF";
     const std::string bytes = test::slurpFile(pdf);
     EXPECT_TRUE(pdfFrameProblems(bytes).empty()) << ::testing::PrintToString(pdfFrameProblems(bytes));
@@ -154,7 +155,7 @@ TEST_F(ExportTest, GlyphTextFiles) {
         setGlyphs(r.glyphs, r.name);
         outer2();
         EXPECT_EQ(test::slurpFile(out_ / (std::string(r.name) + ".TXT")), r.bytes);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
     }
 }
 

@@ -27,17 +27,17 @@ constexpr unsigned char kOneModuleBar = 190;  // a 330 micrometre bar glyph
 void setLinearRow95() {
     std::string g(95, static_cast<char>(kOneModuleBar));
     g = g + "\r" + g + "\r";
-    std::memcpy(ds.chNum, g.data(), g.size());
-    ds.chNum[g.size()] = 0;
-    ds.cu_len = static_cast<std::int64_t>(g.size());
+    std::memcpy(gSymbol.chNum, g.data(), g.size());
+    gSymbol.chNum[g.size()] = 0;
+    gSymbol.cu_len = static_cast<std::int64_t>(g.size());
 }
 
 // A two-dimensional glyph string of n modules across: (n + 2) mm at 100 %.
 void setMatrixRow(int n) {
     std::string g(static_cast<std::size_t>(n), '1');
     g += "\r";
-    std::memcpy(ds.chNum, g.data(), g.size());
-    ds.cu_len = static_cast<std::int64_t>(g.size());
+    std::memcpy(gSymbol.chNum, g.data(), g.size());
+    gSymbol.cu_len = static_cast<std::int64_t>(g.size());
 }
 
 class GeometryTest : public test::DesignFixture {

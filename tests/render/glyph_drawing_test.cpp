@@ -16,6 +16,7 @@
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/render_fixture.h"
 
@@ -44,8 +45,8 @@ std::vector<Bar> bars(const std::string& doc) {
 class GlyphDrawing : public RenderFixture {
    protected:
     void glyphs(std::string_view g) {
-        std::copy(g.begin(), g.end(), ds.chNum);
-        ds.cu_len = static_cast<std::int64_t>(g.size());
+        std::copy(g.begin(), g.end(), gSymbol.chNum);
+        gSymbol.cu_len = static_cast<std::int64_t>(g.size());
     }
     std::string draw(std::int32_t ts = 10) {
         auto sink = OutputSink::memory();
@@ -231,7 +232,7 @@ TEST_F(GlyphDrawing, PharmacodeLastBarOnATransparentItem) {
     ds.ill = 95;
     ds.transpar_ent = 1;
     glyphs("\x82;\x82\r\x82;\x82\r");
-    ds.glastbar = 2;
+    gSymbol.glastbar = 2;
     std::string doc = draw();
     EXPECT_NE(doc.find("1 1 1 1 k\r"), std::string::npos);  // light background: full black in all four
     ds.black22 = 80;

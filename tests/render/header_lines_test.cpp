@@ -16,6 +16,7 @@
 #include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -179,13 +180,13 @@ TEST_F(HeaderLines, CouponHeaderStandsAboveTheStackedRows) {
     ds.variation1 = 7;
     ds.human = 1;
     ds.Hei = 30;
-    ds.stackrows = 0;
+    gSymbol.stackrows = 0;
     copyText(ds.chHeadCode, "COUPON");
     ds.len3 = 6;
     const std::string row = "\xBE;\xBE\r";
     const std::string g = row + row + row + row + row;
-    std::copy(g.begin(), g.end(), ds.chNum);
-    ds.cu_len = static_cast<std::int64_t>(g.size());
+    std::copy(g.begin(), g.end(), gSymbol.chNum);
+    gSymbol.cu_len = static_cast<std::int64_t>(g.size());
     const std::string doc = draw();
     ASSERT_EQ(strings.size(), 1u);
     EXPECT_EQ(strings[0].size, 100.0);

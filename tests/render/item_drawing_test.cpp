@@ -17,6 +17,7 @@
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
 #include "tests/support/render_fixture.h"
 
@@ -66,8 +67,8 @@ TEST_F(ItemDrawing, OpaqueMatrixCodeHasNoBackground) {
     ds.code = 40;  // QR Code
     ds.ill = 95;
     std::string g = std::string(21, '1') + "\r";
-    std::copy(g.begin(), g.end(), ds.chNum);
-    ds.cu_len = static_cast<std::int64_t>(g.size());
+    std::copy(g.begin(), g.end(), gSymbol.chNum);
+    gSymbol.cu_len = static_cast<std::int64_t>(g.size());
     const std::string doc = draw();
     EXPECT_EQ(doc.find("%%Barcode: Background"), std::string::npos);
     EXPECT_EQ(doc.find("%%Barcode: Transparent"), std::string::npos);
@@ -143,8 +144,8 @@ TEST_F(ItemDrawing, PeacocksItfAlwaysGetsATopLine) {
     ds.ill = 88;
     ds.line = 0;
     const std::string g = "\r\x82;\x82\r";
-    std::copy(g.begin(), g.end(), ds.chNum);
-    ds.cu_len = static_cast<std::int64_t>(g.size());
+    std::copy(g.begin(), g.end(), gSymbol.chNum);
+    gSymbol.cu_len = static_cast<std::int64_t>(g.size());
     const std::string doc = draw();
     EXPECT_NE(doc.find("2 w\r"), std::string::npos);
     EXPECT_EQ(ds.line, 0.0);  // left at 0 afterwards

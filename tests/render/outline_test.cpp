@@ -457,8 +457,8 @@ TEST_F(Outlines, Ean13WithBuiltInDigitsRendersAndDecodes) {
         const std::string body = capture([&] {
             emit("0 0 0 1 k\r");
             double x = 0;
-            for (std::int64_t i = 0; i < ds.cu_len && ds.chNum[i] != 13; ++i) {
-                const double w = charToWidth(ds.chNum[i]);
+            for (std::int64_t i = 0; i < gSymbol.cu_len && gSymbol.chNum[i] != 13; ++i) {
+                const double w = charToWidth(gSymbol.chNum[i]);
                 if (w > 0) {
                     const double x1 = x + w * um;
                     emit(formatFixed(x, 4) + " " + formatFixed(barBottom, 4) + " m\r" + formatFixed(x1, 4) +

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {
@@ -67,11 +68,11 @@ TEST(TextExport, MacRomanHighHalf) {
 class TextExportInPlace : public test::DesignFixture {};
 
 TEST_F(TextExportInPlace, ConvertsTheGlyphStringAndItsLength) {
-    std::memcpy(ds.chNum, "A\rB", 4);
-    ds.cu_len = 3;
+    std::memcpy(gSymbol.chNum, "A\rB", 4);
+    gSymbol.cu_len = 3;
     ASSERT_TRUE(MACtoMacRomanUnicode());
-    EXPECT_EQ(ds.cu_len, 12);
-    EXPECT_EQ(bytesOf(std::string(reinterpret_cast<char*>(ds.chNum), 12)),
+    EXPECT_EQ(gSymbol.cu_len, 12);
+    EXPECT_EQ(bytesOf(std::string(reinterpret_cast<char*>(gSymbol.chNum), 12)),
               (std::vector<int>{0xFE, 0xFF, 0x00, 0x41, 0x00, 0x0D, 0x00, 0x0A, 0x00, 0x42, 0x00, 0x00}));
 }
 
@@ -79,13 +80,14 @@ TEST_F(TextExportInPlace, ConvertsTheGlyphStringAndItsLength) {
 // the glyph string stays as it is and nothing is cut.
 TEST_F(TextExportInPlace, TooLargeForTheGlyphBufferIsLeftWhole) {
     const std::int64_t n = static_cast<std::int64_t>(kGlyphCapacity) - 1;
-    std::memset(ds.chNum, '\r', static_cast<std::size_t>(n));
-    ds.chNum[n] = 0;
-    ds.cu_len = n;
+    std::memset(gSymbol.chNum, '\r', static_cast<std::size_t>(n));
+    gSymbol.chNum[n] = 0;
+    gSymbol.cu_len = n;
     EXPECT_FALSE(MACtoMacRomanUnicode());
-    EXPECT_EQ(ds.cu_len, n);
-    EXPECT_EQ(ds.chNum[0], '\r');
-    const std::string whole = convert({reinterpret_cast<const char*>(ds.chNum), static_cast<std::size_t>(n)});
+    EXPECT_EQ(gSymbol.cu_len, n);
+    EXPECT_EQ(gSymbol.chNum[0], '\r');
+    const std::string whole =
+        convert({reinterpret_cast<const char*>(gSymbol.chNum), static_cast<std::size_t>(n)});
     EXPECT_EQ(whole.size(), static_cast<std::size_t>(2 + 4 * n + 2));
 }
 

@@ -18,6 +18,7 @@
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/render_fixture.h"
 
 namespace ludmark::test {
@@ -69,8 +70,8 @@ class TextPlacement : public RenderFixture {
         ASSERT_EQ(LUDmark(), 0);
     }
     void glyphs(std::string_view g) {
-        std::copy(g.begin(), g.end(), ds.chNum);
-        ds.cu_len = static_cast<std::int64_t>(g.size());
+        std::copy(g.begin(), g.end(), gSymbol.chNum);
+        gSymbol.cu_len = static_cast<std::int64_t>(g.size());
     }
     // ts: the text size the item passes (20 for codes 4 to 8, else 10).
     std::string draw(double top = 60.0, std::int32_t ts = 10) {

@@ -16,6 +16,7 @@
 #include "dispatch/dispatcher.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/barcode_image.h"
@@ -219,7 +220,7 @@ TEST_F(Export2DText, CipDataMatrixCarriesTheGtinOfTheCipCode) {
     }
     // A CIP code whose check digit does not add up is refused, nothing built.
     EXPECT_NE(design(38, 3, "3400918114215"), 0);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
 }
 
 // A long text line under the symbol breaks into rows: the rendered page is

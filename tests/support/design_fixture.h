@@ -23,6 +23,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/service_helpers.h"
 
 namespace ludmark::test {
@@ -102,7 +103,7 @@ inline void setBarDesign(std::int32_t code, std::int32_t variation, std::int32_t
     ds.human = 0;
     ds.BW = 0;
     setMainData(text);
-    ds.cu_len = 0;
+    gSymbol.cu_len = 0;
 }
 
 }  // namespace ludmark::test

@@ -35,10 +35,10 @@ class AsCodeType {
 }  // namespace
 
 std::string currentGlyphs() {
-    std::int64_t n = ds.cu_len;
+    std::int64_t n = gSymbol.cu_len;
     if (n < 0) n = 0;
     if (n > static_cast<std::int64_t>(kGlyphCapacity)) n = static_cast<std::int64_t>(kGlyphCapacity);
-    return std::string(reinterpret_cast<const char*>(ds.chNum), static_cast<std::size_t>(n));
+    return std::string(reinterpret_cast<const char*>(gSymbol.chNum), static_cast<std::size_t>(n));
 }
 
 GlyphRows splitRows(std::string_view glyphs) {

@@ -10,7 +10,7 @@
 
 namespace ludmark::test {
 
-// The current glyph string: ds.chNum[0, ds.cu_len).
+// The current glyph string: gSymbol.chNum[0, gSymbol.cu_len).
 std::string currentGlyphs();
 
 // A glyph string cut at its CRs: rows (without their CR) and the bytes after

@@ -99,8 +99,8 @@ void setEan13(std::string_view digits) {
     copyText(ds.TeF, "EAN 13");
     const std::string row = eanRow(digits);
     std::string all = row + "\r" + row + "\r";
-    std::copy(all.begin(), all.end(), ds.chNum);
-    ds.cu_len = static_cast<std::int64_t>(all.size());
+    std::copy(all.begin(), all.end(), gSymbol.chNum);
+    gSymbol.cu_len = static_cast<std::int64_t>(all.size());
 }
 
 std::string writeDocumentNoRebuild() {
@@ -180,6 +180,7 @@ RenderResult renderAndDecode(const std::string& document, const std::string& tag
 }  // namespace ludmark::test
 
 #include "dispatch/dispatcher.h"
+#include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
 
 namespace ludmark::test {

@@ -36,7 +36,7 @@ class RenderFixture : public DesignFixture {
     bool hadTz_ = false;
 };
 
-// Puts the EAN-13 of the 13 digits into ds.chNum (two identical rows, quiet
+// Puts the EAN-13 of the 13 digits into gSymbol.chNum (two identical rows, quiet
 // zones of 11 and 7 modules) and the data fields; code type 0, 26.26 mm.
 // Nothing is stored in the label item.
 void setEan13(std::string_view digits);

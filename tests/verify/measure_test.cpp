@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/verify_fixture.h"
 #include "verify/verifier_state.h"
 
@@ -31,8 +32,8 @@ class Measure : public test::DesignFixture {
     // Measures elements against the glyph string at tscale; returns the report.
     std::string grade(const std::vector<std::int64_t>& widths, double tscale = 100.0) {
         test::loadElements(widths);  // (a new run: the glyph string is emptied)
-        for (std::size_t i = 0; i < glyphs_.size(); ++i) ds.chNum[i] = glyphs_[i];
-        ds.cu_len = static_cast<std::int64_t>(glyphs_.size());
+        for (std::size_t i = 0; i < glyphs_.size(); ++i) gSymbol.chNum[i] = glyphs_[i];
+        gSymbol.cu_len = static_cast<std::int64_t>(glyphs_.size());
         vs.tscale = tscale;
         return test::reportOf([] {
             MeasureCorrects();

@@ -16,6 +16,7 @@
 #include "production/settings_file.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "tests/support/service_helpers.h"
 #include "tests/support/verify_fixture.h"
 #include "tests/support/zint_oracle.h"
@@ -86,7 +87,7 @@ TEST_F(Run, TheDesignComesBackAndTheRebuildStays) {
     EXPECT_EQ(textOf(ds.chMainCode), "USER");
     EXPECT_EQ(ds.len1, 4);
     // The run's own build: the ideal EAN-13 and its data.
-    EXPECT_GT(ds.cu_len, 0);
+    EXPECT_GT(gSymbol.cu_len, 0);
     EXPECT_TRUE(textOf(ds.chMainCode3).starts_with("501234567890")) << textOf(ds.chMainCode3);
 }
 
@@ -139,7 +140,7 @@ TEST_F(Run, UpcENeverPassesAgainstAnEarlierBuild) {
     const std::string report = verifyEps(upce);
     EXPECT_TRUE(report.starts_with("Code is UPCe\r\rSymbol length ")) << report;
     EXPECT_NE(report.find(kFail), std::string::npos);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_EQ(textOf(ds.chMainCode3), "");
 }
 

@@ -23,6 +23,7 @@
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
 #include "tests/windows/windows_fixture.h"
 #include "theme/text_view.h"
@@ -167,7 +168,7 @@ TEST_F(Panes, ChooseTypeTypeDataPressReturn) {
     QTest::keyClick(entry().CodeField()->textView(), Qt::Key_Return);
     EXPECT_STREQ(ds.chMainCode, "501234567890");
     EXPECT_EQ(ds.len1, 12);
-    EXPECT_GT(ds.cu_len, 0);  // a symbol was built
+    EXPECT_GT(gSymbol.cu_len, 0);  // a symbol was built
     ASSERT_EQ(output_.images.size(), 1u);
     ASSERT_EQ(output_.titles.size(), 1u);
     EXPECT_NE(output_.titles[0].find("501234567890"), std::string::npos) << output_.titles[0];
