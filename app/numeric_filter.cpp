@@ -12,6 +12,7 @@
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/label_store.h"
 
 namespace ludmark {
@@ -159,7 +160,8 @@ void storeReduction(std::int32_t whole) {
     ds.BWidthRed = whole;
     const auto step = static_cast<std::int32_t>(50.0 * ds.Siz / 100.0);  // micrometres per glyph step
     const bool singleCode = ds.labelBack.field[kSheetLabelWidth] == 0;
-    if (singleCode && (ds.tool == 2 || ds.tool == 3) && ds.non_drawn != 1)
+    if (singleCode && (ds.tool == ExportKind::kVector || ds.tool == ExportKind::kVectorPc) &&
+        ds.non_drawn != 1)
         ds.BW = 0;  // drawn vector bars take the reduction exactly
     else
         ds.BW = step != 0 ? ds.BWidthRed / step : 0;

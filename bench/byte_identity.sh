@@ -7,7 +7,8 @@
 # for byte.  The creation-date line is masked: the runs are seconds apart.
 #
 # Exit 0 when every file is the same, 1 when a file differs or is missing.
-# Environment: JOBS (build jobs, default 3), KEEP_REFERENCE=1 keeps the
+# Environment: JOBS (build jobs, default 3), KINDS (the export words, blank
+# between them; default "eps eps5 ps pdf textfile"), KEEP_REFERENCE=1 keeps the
 # reference worktree in /tmp for the next run, WORK (default a temporary
 # folder) holds the exports for a look afterwards when set.
 set -euo pipefail
@@ -66,7 +67,7 @@ types=(
   "DataBar Limited|1d12" "DataBar Expanded|ai10" "DataBar 14 Stacked|d13" "DataMatrix|t24"
   "QRCode|t24" "Aztec|t16" "Code One|t12"
 )
-kinds=(eps eps5 ps pdf textfile)
+read -r -a kinds <<<"${KINDS:-eps eps5 ps pdf textfile}"
 per_run=$(((codes + ${#types[@]} * ${#kinds[@]} - 1) / (${#types[@]} * ${#kinds[@]})))
 
 tmp=$(mktemp -d)

@@ -25,6 +25,7 @@
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
 
@@ -38,8 +39,8 @@ constexpr std::int32_t kFieldMax = 254;
 
 // Whether outer2 writes a file for the current export kind.
 bool exportWritesFile() {
-    return ds.tool == 7 || (ds.outToFile >= 1 && ds.outToFile <= 3) || ds.tool == 4 || ds.tool == 5 ||
-           ds.tool == 6;
+    return ds.tool == ExportKind::kTextSingleFile || (ds.outToFile >= 1 && ds.outToFile <= 3) ||
+           ds.tool == ExportKind::kTiff || ds.tool == ExportKind::kBmp72 || ds.tool == ExportKind::kBmp300;
 }
 
 // Notes the file an export wrote (path), or its failure ("").
@@ -127,7 +128,7 @@ class DeferredPreview {
             // The code was built once already; anything its build had to say was said then.
             QuietPrompter quiet;
             const QuietFor keepQuiet(quiet);
-            createBarcodeImage(path_.c_str(), 0, 2, 1115, 1);
+            createBarcodeImage(path_.c_str(), 0, ExportKind::kVector, VectorDialect::kPdf, 1);
         }
         ds = *left;
         gSymbol = *leftSymbol;
@@ -182,7 +183,7 @@ class DeferredPreview {
 
 // One build of the current design into the run's temporary file.
 bool buildCode(const std::string& tempPath, RunReport* report) {
-    const bool ok = createBarcodeImage(tempPath.c_str(), 0, 2, 1115, 1) == 0;
+    const bool ok = createBarcodeImage(tempPath.c_str(), 0, ExportKind::kVector, VectorDialect::kPdf, 1) == 0;
     if (report) ++(ok ? report->built : report->refused);
     return ok;
 }
@@ -196,7 +197,7 @@ bool buildRunCode(const std::string& tempPath, RunReport* report, DeferredPrevie
         return ok;
     }
     preview.keepInputs();
-    const bool ok = createBarcodeImage("", 0, 2, 1115, 1) == 0;
+    const bool ok = createBarcodeImage("", 0, ExportKind::kVector, VectorDialect::kPdf, 1) == 0;
     if (report) ++(ok ? report->built : report->refused);
     if (ok) preview.owed();
     return ok;
@@ -270,7 +271,7 @@ void serialRun(const std::string& tempPath, RunReport* report) {
         *bar = 0;
     }
     const auto extra = static_cast<std::int32_t>(std::strlen(ds.chPrefix) + std::strlen(ds.chSuffix));
-    const bool gauge = ds.showDia == 1 || ds.tool == 7;
+    const bool gauge = ds.showDia == 1 || ds.tool == ExportKind::kTextSingleFile;
     if (gauge) {
         unsigned char title[kTextSize] = {};
         pstrSet(title, "Making Serial codes");
@@ -291,7 +292,7 @@ void serialRun(const std::string& tempPath, RunReport* report) {
         copyText({ds.serPos, kTextSize}, textOf(ds.chMainCode));
         if (ds.showDia == 1) SetGaugeText(ds.chMainCode, 0);
         setItemData(0, 4);
-        const bool textKind = ds.tool == 7;
+        const bool textKind = ds.tool == ExportKind::kTextSingleFile;
         if (textKind) ds.showDia = 1;
         const bool built = buildRunCode(tempPath, report, preview);
         if (textKind) ds.showDia = 0;

@@ -17,6 +17,7 @@
 #include "symbology/core/catalogue.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/label_store.h"
 
 namespace ludmark {
@@ -122,7 +123,7 @@ void doHeightMenu(std::int32_t item) {
 // narrowest module; at most 5, at most 3 for the types with short glyph runs.
 void recomputeGlyphStep() {
     const std::int32_t d = static_cast<std::int32_t>(50.0 * ds.Siz / 100.0);
-    if ((ds.tool != 2 && ds.tool != 3) || ds.non_drawn == 1)
+    if ((ds.tool != ExportKind::kVector && ds.tool != ExportKind::kVectorPc) || ds.non_drawn == 1)
         ds.BW = d != 0 ? ds.BWidthRed / d : 0;
     else
         ds.BW = 0;

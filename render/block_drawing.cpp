@@ -18,6 +18,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
 #include "symbology/core/units.h"
@@ -362,7 +363,7 @@ void drawMatrixBlock(CodebarsFrame& fr) {
     std::int64_t columns = 0;
     while (columns < end && gSymbol.chNum[columns] != kCR) ++columns;  // no CR: the whole string
 
-    if (ds.transpar_ent == 0 && ds.ill != 2) {
+    if (ds.transpar_ent == 0 && ds.ill != VectorDialect::kType3) {
         const double W = static_cast<double>((columns + 2 + 2 * ds.extrablocks) * m);
         double H = W;
         const std::int64_t rows = ds.code == CodeType::kDataMatrix ? dataMatrixRows() : 0;

@@ -24,6 +24,7 @@
 #include "shell/utilities.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/label_store.h"
 
 namespace ludmark {
@@ -188,7 +189,8 @@ void buildCodes(const char*, const char*) {
     char folder[kPathSize];
     getappsupportfolderf(folder, kSupportFolderName);
     CreateDirectory(folder);
-    createBarcodeImage(supportFilePath(kPreviewFileName).c_str(), 0, 2, 1115, 1);
+    createBarcodeImage(supportFilePath(kPreviewFileName).c_str(), 0, ExportKind::kVector, VectorDialect::kPdf,
+                       1);
 }
 
 void doUpdate() {
@@ -204,7 +206,9 @@ std::int32_t BuildActions::ProcessBarcodes() {
     char folder[kPathSize];
     getappsupportfolderf(folder, kSupportFolderName);
     CreateDirectory(folder);
-    if (createBarcodeImage(supportFilePath(kPreviewFileName).c_str(), 0, 2, 1115, 1) == 0 && ds.showDia == 1)
+    if (createBarcodeImage(supportFilePath(kPreviewFileName).c_str(), 0, ExportKind::kVector,
+                           VectorDialect::kPdf, 1) == 0 &&
+        ds.showDia == 1)
         outer2();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/units.h"
 
@@ -158,7 +159,8 @@ std::int32_t contourCount(std::span<const std::int32_t> ops) {
 }
 
 bool compoundDialect() {
-    return (ds.ill >= 93 || ds.ill == 25) && ds.ill != 1115;
+    return (ds.ill >= VectorDialect::kIllustrator3 || ds.ill == VectorDialect::kIlyt) &&
+           ds.ill != VectorDialect::kPdf;
 }
 
 // The text of a contour's path records at one origin and scale, kept once
@@ -262,11 +264,11 @@ void writeGlyph(std::span<const std::int32_t> ops, std::int64_t ox, std::int64_t
                 ++done;
                 ++i;
                 if (done < contours) {
-                    if (ds.ill == 1115)
+                    if (ds.ill == VectorDialect::kPdf)
                         emit("h\r");
                     else
                         pfill();
-                    if (ds.ill < 93 && (!whiteOnce || done == 1)) pcolourwhite();
+                    if (ds.ill < VectorDialect::kIllustrator3 && (!whiteOnce || done == 1)) pcolourwhite();
                 } else {
                     pfill();
                 }

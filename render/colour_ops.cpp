@@ -13,6 +13,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/glyph_string.h"
 
 namespace ludmark {
@@ -48,10 +49,10 @@ std::string postScriptNameOf(std::string_view family) {
 }  // namespace
 
 bool isPdf() {
-    return ds.ill == 1115;
+    return ds.ill == VectorDialect::kPdf;
 }
 bool isType3() {
-    return ds.ill == 2;
+    return ds.ill == VectorDialect::kType3;
 }
 
 std::string colourValue(std::int32_t percent) {
@@ -78,9 +79,9 @@ int doColour(std::int32_t mode) {
     if (isType3()) return 0;
     std::string s;
     if (mode == 0 && !isPdf()) {
-        if (ds.ill >= 88) s += "0 A\r";
+        if (ds.ill >= VectorDialect::kIllustrator88) s += "0 A\r";
         s += "u\r";
-        if (ds.ill >= 88) s += "0 O 0 R\r";
+        if (ds.ill >= VectorDialect::kIllustrator88) s += "0 O 0 R\r";
     } else if (mode == 1) {
         s += "%%DocumentCustomColors: (";
         s += commentText(spotName());
@@ -91,7 +92,8 @@ int doColour(std::int32_t mode) {
     s += colourValue(ds.yellow2);
     s += colourValue(ds.black2);
     // "ILYT" (25) takes the process operators: its reader has no custom colours.
-    const bool process = ds.customColour == 0 || ds.ill == 1 || isPdf() || ds.ill < 88;
+    const bool process = ds.customColour == 0 || ds.ill == VectorDialect::kIllustrator1 || isPdf() ||
+                         ds.ill < VectorDialect::kIllustrator88;
     if (mode == 1) {
         s += "(";
         s += commentText(spotName());
@@ -106,9 +108,9 @@ int doColour(std::int32_t mode) {
             s += "0 J 0 j 0.057 w 4 M []0 d\r";
         } else {
             s += "0 G\r0 i 0 J 0 j\r1 w 4 M []0 d\r";
-            if (ds.ill <= 88)
+            if (ds.ill <= VectorDialect::kIllustrator88)
                 s += "%%Note:\r";
-            else if (ds.ill == 93 || ds.ill == 95)
+            else if (ds.ill == VectorDialect::kIllustrator3 || ds.ill == VectorDialect::kIllustrator5)
                 s += "%AI3_Note:\r0 D\r";
         }
     }
@@ -127,13 +129,13 @@ int includeFont(const unsigned char* font, std::int32_t flag) {
 
 int includeFontEncoding(const unsigned char* font) {
     const std::string p = postScriptNameOf(pstrView({font, kTextSize}));
-    const bool ai3 = ds.ill > 90;
+    const bool ai3 = ds.ill > VectorDialect::kTextSplit;
     std::string s = "%";
     s += ai3 ? "AI3_" : "%";
     s += "BeginEncoding: _" + p + " " + p + "\r[";
-    if (ds.ill < 90) s += "\r]";
+    if (ds.ill < VectorDialect::kTextSplit) s += "\r]";
     s += "/_" + p + "/" + p + " ";
-    if (ds.ill == 88)
+    if (ds.ill == VectorDialect::kIllustrator88)
         s += "0 ";
     else if (ai3)
         s += "0 0 1 T";
@@ -151,7 +153,7 @@ int fontDefinitions() {
     pstrSet(times, "Times");
     const bool halfords = ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kHalfords;
     const bool textAbove = ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kTextAbove;
-    if (ds.ill > 90) {
+    if (ds.ill > VectorDialect::kTextSplit) {
         if (halfords) includeFont(helvetica, 1);
         if (textAbove) includeFont(times, 1);
     }

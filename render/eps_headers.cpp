@@ -14,6 +14,7 @@
 #include "shell/utilities.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/units.h"
 
 namespace ludmark {
@@ -50,10 +51,10 @@ bool dataMatrixShape(double& rows, double& columns) {
 
 void procSetLines() {
     std::string s;
-    if (ds.ill == 1) {
+    if (ds.ill == VectorDialect::kIllustrator1) {
         s += "%%DocumentProcSets: Adobe_Illustrator_1.1 0 0\r";
         s += "%%DocumentSuppliedProcSets: Adobe_Illustrator_1.1 0 0\r";
-    } else if (ds.ill == 88) {
+    } else if (ds.ill == VectorDialect::kIllustrator88) {
         for (std::string_view set :
              {"Adobe_packedarray 1.0 0", "Adobe_cmykcolor 1.1 0", "Adobe_cshow 1.1 0",
               "Adobe_customcolor 1.0 0", "Adobe_pattern 1.9 0", "Adobe_Illustrator88 1.19 0"}) {
@@ -63,14 +64,14 @@ void procSetLines() {
             s += set;
             s += "\r";
         }
-    } else if (ds.ill == 93) {
+    } else if (ds.ill == VectorDialect::kIllustrator3) {
         s += "%%DocumentSuppliedResources: procset Adobe_packedarray 2.0 0\r";
         s += "%%+ procset Adobe_cshow 1.1 0\r";
         s += "%%+ procset Adobe_customcolor 1.0 0\r";
         s += "%%+ procset Adobe_typography_AI3 1.0 0\r";
         s += "%%+ procset Adobe_pattern_AI3 1.0 0\r";
         s += "%%+ procset Adobe_Illustrator_AI3 1.0 1\r";
-    } else if (ds.ill == 95 || ds.ill == 25) {
+    } else if (ds.ill == VectorDialect::kIllustrator5 || ds.ill == VectorDialect::kIlyt) {
         s += "%%DocumentSuppliedResources: procset Adobe_level2_AI5 1.0 0\r";
         s += "%%+ procset Adobe_IllustratorA_AI5 1.0 0\r";
         // The types whose line is set in a text font.
@@ -143,9 +144,9 @@ int writeHeader(std::int32_t, std::int32_t, void*) {
     const std::int32_t left = 0;
     const auto top = static_cast<std::int32_t>(ds.gBaseAdjust);
 
-    if (ds.ill <= 88)
+    if (ds.ill <= VectorDialect::kIllustrator88)
         emit(ds.purePost == 0 && !isType3() ? "%!PS-Adobe-2.0 EPSF-1.2\r" : "%!PS-Adobe-2.0\r");
-    else if (ds.ill == 93 || ds.ill == 95)
+    else if (ds.ill == VectorDialect::kIllustrator3 || ds.ill == VectorDialect::kIllustrator5)
         emit(ds.purePost == 0 ? "%!PS-Adobe-3.0 EPSF-3.0\r" : "%!PS-Adobe-3.0\r");
     else if (pdf)
         emit("%PDF-1.3");
@@ -191,7 +192,7 @@ int writeHeader(std::int32_t, std::int32_t, void*) {
         s += "%%TemplateBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";
         s += "%%TileBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";
         emit(s);
-        if (ds.ill >= 88 && ds.customColour == 1) doColour(1);
+        if (ds.ill >= VectorDialect::kIllustrator88 && ds.customColour == 1) doColour(1);
     }
     return 0;
 }

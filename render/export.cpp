@@ -21,6 +21,7 @@
 #include "shell/file_message.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
 
@@ -69,7 +70,8 @@ void cutAfterFirstLine() {
 }
 
 bool isRasterKind(std::int32_t tool) {
-    return tool == 4 || tool == 5 || tool == 6 || tool == 10 || tool == 11;
+    return tool == ExportKind::kTiff || tool == ExportKind::kBmp72 || tool == ExportKind::kBmp300 ||
+           tool == ExportKind::kPng || tool == ExportKind::kGif;
 }
 
 // Raster kind and resolution of each raster export kind.
@@ -103,9 +105,9 @@ bool readWhole(const char* path, std::string& out) {
 // SetUpFiles with the glyph text of kind 1 given (the export may have converted it).
 std::int32_t setUpFilesWith(std::string_view glyphText) {
     // The scripted "pdf" kind writes a PDF 1.3 file and keeps it.
-    const bool scriptedPdf = ds.tool == 8;
+    const bool scriptedPdf = ds.tool == ExportKind::kScriptedPdf;
     const std::int32_t keepTool = ds.tool, keepIll = ds.ill;
-    if (scriptedPdf) ds.tool = 2, ds.ill = 1115;
+    if (scriptedPdf) ds.tool = ExportKind::kVector, ds.ill = VectorDialect::kPdf;
     struct Restore {
         bool on;
         std::int32_t tool, ill;
@@ -150,9 +152,9 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
             // The picture kind: PDF is this platform's picture form.  The
             // file keeps the picture kind's name.
             const std::int32_t pictureIll = ds.ill;
-            ds.tool = 2, ds.ill = 1115;
+            ds.tool = ExportKind::kVector, ds.ill = VectorDialect::kPdf;
             EPSout(rs.filRef, 0);
-            ds.tool = 0, ds.ill = pictureIll;
+            ds.tool = ExportKind::kPicture, ds.ill = pictureIll;
             break;
         }
         case 1:
@@ -213,7 +215,8 @@ std::int32_t createExportFile(const unsigned char* path, bool later) {
     if (rs.failWriteCall > 0) rs.exportSink->failOnWriteCall(rs.failWriteCall);
     rs.filRef = rs.exportSink.get();
     // Kinds 2 and 3 write the same file; a large item is stored as kind 2.
-    if (ds.tool == 3 && (ds.itRect[3] > 600 || ds.itRect[2] > 600)) ds.tool = 2;
+    if (ds.tool == ExportKind::kVectorPc && (ds.itRect[3] > 600 || ds.itRect[2] > 600))
+        ds.tool = ExportKind::kVector;
     return 0;
 }
 
@@ -322,11 +325,11 @@ std::int32_t outer2() {
     rs.undelivered = false;
     rs.exportDeferred = false;
     std::string glyphText;
-    if (ds.tool == 1) {
+    if (ds.tool == ExportKind::kGlyphText) {
         if (ds.human == 4) cutAfterFirstLine();
         // The Unicode form can be twice as long as the glyph buffer: it is
         // made in its own buffer and never cut.
-        glyphText = ds.ill == 2048
+        glyphText = ds.ill == GlyphTextEncoding::kUtf16Be
                         ? macRomanToUtf16BE({reinterpret_cast<const unsigned char*>(glyphString().data()),
                                              glyphString().size()})
                         : std::string(glyphString());
@@ -341,11 +344,15 @@ std::int32_t outer2() {
             }
         }
     }
-    if ((ds.tool == 0 || ds.tool == 2 || ds.tool == 3) && ds.outToFile == 0 && ds.showDia == 0) Message(42);
-    if (ds.tool == 7)
+    if ((ds.tool == ExportKind::kPicture || ds.tool == ExportKind::kVector ||
+         ds.tool == ExportKind::kVectorPc) &&
+        ds.outToFile == 0 && ds.showDia == 0)
+        Message(42);
+    if (ds.tool == ExportKind::kTextSingleFile)
         SaveTextToFile(0);
-    else if ((ds.outToFile >= 1 && ds.outToFile <= 3) || ds.tool == 4 || ds.tool == 5 || ds.tool == 6)
-        setUpFilesWith(ds.tool == 1 ? std::string_view(glyphText) : glyphString());
+    else if ((ds.outToFile >= 1 && ds.outToFile <= 3) || ds.tool == ExportKind::kTiff ||
+             ds.tool == ExportKind::kBmp72 || ds.tool == ExportKind::kBmp300)
+        setUpFilesWith(ds.tool == ExportKind::kGlyphText ? std::string_view(glyphText) : glyphString());
     gSymbol.cu_len = 0;
     searchItemTypes(ds.curIteTyp);
     return 0;

@@ -20,6 +20,7 @@
 #include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/label_store.h"
 
 namespace ludmark {
@@ -254,7 +255,7 @@ std::string_view exportExtension(std::int32_t tool, std::int32_t ill) {
             return ".TXT";
         case 2:
         case 3:
-            return ill == 1115 ? ".PDF" : ".EPS";
+            return ill == VectorDialect::kPdf ? ".PDF" : ".EPS";
         case 4:
             return ".TIF";
         case 5:

@@ -12,6 +12,7 @@
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 
 namespace ludmark {
 
@@ -35,7 +36,8 @@ double tracking() {
 }
 
 bool compoundDialect() {
-    return ds.ill == 93 || ds.ill == 95 || ds.ill == 25;
+    return ds.ill == VectorDialect::kIllustrator3 || ds.ill == VectorDialect::kIllustrator5 ||
+           ds.ill == VectorDialect::kIlyt;
 }
 
 }  // namespace
@@ -47,12 +49,12 @@ platform::OutlinePath pathForString(std::string_view text, const platform::FontM
 
 void epsPath(const platform::OutlinePath& path, std::int32_t mode, double x, double y) {
     using Kind = platform::PathElement::Kind;
-    const bool pdf = ds.ill == 1115;
+    const bool pdf = ds.ill == VectorDialect::kPdf;
     const bool compound = compoundDialect();
     // Without compound paths the counters are painted white over the outer
     // shape.  In mode 1 the caller's colour (the bar ink) is set again after
     // the path, so O, 8 or B keep their counters here too.
-    const bool whiteCounters = !pdf && !compound && ds.ill < 93;
+    const bool whiteCounters = !pdf && !compound && ds.ill < VectorDialect::kIllustrator3;
     if (mode == 0) doColour(3);
     if (compound) emit("*u\r");
     bool firstClose = true;
@@ -80,7 +82,7 @@ void epsPath(const platform::OutlinePath& path, std::int32_t mode, double x, dou
             case Kind::Close:
                 if (pdf) break;
                 pfill();
-                if (firstClose && (whiteCounters || (mode == 0 && ds.ill < 93))) {
+                if (firstClose && (whiteCounters || (mode == 0 && ds.ill < VectorDialect::kIllustrator3))) {
                     pcolourwhite();
                     white = true;
                 }

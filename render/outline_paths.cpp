@@ -14,6 +14,7 @@
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 
 namespace ludmark {
 
@@ -249,9 +250,9 @@ int pcolourwhite() {
 int TextPositionAccurate(std::int64_t x, std::int64_t y) {
     const std::string xs = formatFixed(static_cast<double>(x) / 100000.0, 6);
     const std::string ys = formatFixed(static_cast<double>(y) / 100000.0, 6);
-    if (ds.ill <= 90)
+    if (ds.ill <= VectorDialect::kTextSplit)
         emit("[1 0 0 1 " + xs + " " + ys + "]e\r");
-    else if (ds.ill == 1115)
+    else if (ds.ill == VectorDialect::kPdf)
         emit("1 0 0 1 " + xs + " " + ys + " Tm\r");  // the Illustrator text operators are no PDF
     else
         emit("0 To\r1 0 0 1 " + xs + " " + ys + " 0 Tp\rTP\r0 Tr\r");

@@ -6,6 +6,7 @@
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 
 namespace ludmark {
 
@@ -13,7 +14,8 @@ namespace {
 
 // Dialects 93, 95, PDF and "ILYT" fill their frames; 1, 2 and 88 stroke them.
 bool filledForm() {
-    return ds.ill == 93 || ds.ill == 95 || ds.ill == 1115 || ds.ill == 25;
+    return ds.ill == VectorDialect::kIllustrator3 || ds.ill == VectorDialect::kIllustrator5 ||
+           ds.ill == VectorDialect::kPdf || ds.ill == VectorDialect::kIlyt;
 }
 
 std::string lineOp() {
@@ -61,7 +63,9 @@ int doBackColour(std::int32_t mode, std::int32_t c, std::int32_t m, std::int32_t
         s += "k\r";
     } else {
         s += "K\r";
-        if (ds.ill == 88 || ds.ill == 93 || ds.ill == 95) s += "0 R\r";
+        if (ds.ill == VectorDialect::kIllustrator88 || ds.ill == VectorDialect::kIllustrator3 ||
+            ds.ill == VectorDialect::kIllustrator5)
+            s += "0 R\r";
     }
     emit(s);
     return 0;
@@ -210,7 +214,7 @@ int TextPosition(std::int32_t x, std::int32_t y) {
         emit("1 0 0 1 " + formatInt(x) + " " + formatInt(y) + " Tm\r");
         return 0;
     }
-    if (ds.ill <= 90)
+    if (ds.ill <= VectorDialect::kTextSplit)
         emit("[1 0 0 1 " + formatInt(x) + " " + formatInt(y) + "]e\r");
     else
         emit("0 To\r1 0 0 1 " + formatInt(x) + " " + formatInt(y) + " 0 Tp\rTP\r0 Tr\r");
@@ -223,7 +227,7 @@ int SetAnyEpsFontP(std::int64_t sx, std::int64_t sy, const unsigned char* font, 
         emit("BT\r/F1 " + pointsFour(sx) + " Tf\r");
         return 0;
     }
-    if (ds.ill > 90) TextPosition(10, 10);
+    if (ds.ill > VectorDialect::kTextSplit) TextPosition(10, 10);
     unsigned char ps[kTextSize] = {};
     std::string_view name = font ? pstrView({font, kTextSize}) : std::string_view();
     pstrSet(ps, name);
@@ -231,7 +235,7 @@ int SetAnyEpsFontP(std::int64_t sx, std::int64_t sy, const unsigned char* font, 
     std::string s = "/_";
     s += pstrView(ps);
     s += " " + pointsFour(sx);
-    if (ds.ill <= 90)
+    if (ds.ill <= VectorDialect::kTextSplit)
         s += " " + pointsFour(sy) + " 0 0 z\r";
     else
         s += " Tf\rTO\r";
@@ -249,15 +253,15 @@ int DrawTextEPS(const char* text, std::int64_t first, std::int64_t last) {
         emit(s);
         return 0;
     }
-    if (ds.ill > 90)
+    if (ds.ill > VectorDialect::kTextSplit)
         s += "0 Ts\r100 Tz\r0 Tt\r0 TA\r0 0 5 TC\r100 100 200 TW\r0 0 0 Ti\r0 Ta\r0 0 2 2 3 Th\r0 Tq\r0 0 "
              "Tl\r0 Tc\r0 Tw\r";
-    if (ds.ill == 88) s += formatInt(last - first) + " ";
+    if (ds.ill == VectorDialect::kIllustrator88) s += formatInt(last - first) + " ";
     s += "(";
     if (text && first >= 0 && last >= first)
         s += psEscape(std::string_view(text + first, static_cast<std::size_t>(last - first + 1)));
     s += ")";
-    if (ds.ill <= 90)
+    if (ds.ill <= VectorDialect::kTextSplit)
         s += "t\rT\r";
     else
         s += "Tx\r(\\r)TX\rTO\r";

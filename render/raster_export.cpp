@@ -11,6 +11,7 @@
 #include "render/file_names.h"
 #include "render/sink.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 
 namespace ludmark {
 
@@ -75,7 +76,8 @@ bool writeRasterFile(const std::string& path, std::int32_t kind, std::int32_t dp
         errno = 0;
         return false;
     };
-    if (createBarcodeImage(temp.c_str(), 0, 2, 1115, 1) != 0) return notForTheFile();
+    if (createBarcodeImage(temp.c_str(), 0, ExportKind::kVector, VectorDialect::kPdf, 1) != 0)
+        return notForTheFile();
     const std::optional<platform::PdfImage> image = platform::PdfImage::load(temp);
     if (!image) return notForTheFile();
     bool written = false;

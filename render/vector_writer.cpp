@@ -16,6 +16,7 @@
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/label_store.h"
 
 namespace ludmark {
@@ -100,8 +101,8 @@ int EpsStart(OutputSink* stream, std::int32_t) {
     } else {
         pdfDocumentStart(stream);
     }
-    if (ds.ill == 25) emit("%%Page: 1 1\r");
-    if (ds.ill == 95 || ds.ill == 25)
+    if (ds.ill == VectorDialect::kIlyt) emit("%%Page: 1 1\r");
+    if (ds.ill == VectorDialect::kIllustrator5 || ds.ill == VectorDialect::kIlyt)
         emit("%AI5_BeginLayer\r1 1 1 1 0 0 0 79 128 255 Lb\r(Layer 1) Ln\r1 Ap\r2540 Ar\r");
     if (isType3())
         emit(
@@ -142,7 +143,7 @@ int doTrailer() {
         return 0;
     }
     if (!isPdf()) emit("U\r");
-    if (ds.ill < 89) emit("%%PageTrailer\r");
+    if (ds.ill <= VectorDialect::kIllustrator88) emit("%%PageTrailer\r");
     return 0;
 }
 

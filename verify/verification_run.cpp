@@ -6,6 +6,7 @@
 #include "dispatch/dispatcher.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/glyph_string.h"
 #include "verify/classify.h"
 #include "verify/measure.h"
@@ -45,7 +46,7 @@ void verificationFrame(const std::function<void()>& read) {
 
 void VerifyPaths(std::int32_t barCount) {
     const std::int32_t tool = ds.tool;
-    ds.tool = 1;
+    ds.tool = ExportKind::kGlyphText;
     openVerifierLog();
     ds.chMainCode[0] = 0;
     ds.len1 = 0;

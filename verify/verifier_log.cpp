@@ -11,6 +11,7 @@
 #include "platform/folders.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "verify/verifier_state.h"
 
 namespace ludmark {
@@ -76,7 +77,7 @@ void GetLogLocation(char* folder, char* file) {
     if (!copyText({folder, kPathSize}, dir.string())) folder[0] = 0;
     if (!copyText({file, kPathSize}, path)) file[0] = 0;
     if (folder[0] != 0) platform::ensureFolder(dir);
-    ds.tool = 1;
+    ds.tool = ExportKind::kGlyphText;
 }
 
 void logText(std::string_view text) {

@@ -10,6 +10,7 @@
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
+#include "symbology/core/export_kinds.h"
 
 namespace ludmark {
 
@@ -161,7 +162,7 @@ void storeTexts(LabelItem& it) {
 // Bar-width reduction as steps of 50 µm at the current magnification; builds
 // made for drawing (tool 2 or 3) narrow no glyphs.
 std::int32_t barWidthStep(std::int32_t code) {
-    if (ds.tool == 2 || ds.tool == 3 || ds.Siz <= 0) return 0;
+    if (ds.tool == ExportKind::kVector || ds.tool == ExportKind::kVectorPc || ds.Siz <= 0) return 0;
     const double steps = std::trunc(ds.BWidthRed / (50.0 * ds.Siz / 100.0));
     const std::int32_t bw = steps > 5.0 ? 5 : steps < 0.0 ? 0 : static_cast<std::int32_t>(steps);
     return std::min(bw, codeType(code).maxGlyphStep);
