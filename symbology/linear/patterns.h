@@ -48,10 +48,12 @@ inline constexpr std::string_view kCode39StartStop = "010010100";
 // are the alternative names of the start and stop characters A, B, C and D.
 inline constexpr std::string_view kCodabarChars = "0123456789-$:/.+ABCDTN*E";
 inline constexpr std::array<std::string_view, 24> kCodabar = {
-    "0000011", "0000110", "0001001", "1100000", "0010010", "1000010", "0100001", "0100100",  // 0-7
-    "0110000", "1001000", "0001100", "0011000", "1000101", "1010001", "1010100", "0010101",  // 8 9 - $ : / . +
-    "0011010", "0101001", "0001011", "0001110",                                              // A B C D
-    "0011010", "0101001", "0001011", "0001110"};                                             // T N * E
+    "0000011", "0000110", "0001001", "1100000",
+    "0010010", "1000010", "0100001", "0100100",  // 0-7
+    "0110000", "1001000", "0001100", "0011000",
+    "1000101", "1010001", "1010100", "0010101",   // 8 9 - $ : / . +
+    "0011010", "0101001", "0001011", "0001110",   // A B C D
+    "0011010", "0101001", "0001011", "0001110"};  // T N * E
 // The first of the start and stop characters in kCodabarChars.
 inline constexpr std::size_t kCodabarFirstStartStop = 16;
 
