@@ -144,6 +144,9 @@ void decodeEan8() {
     for (std::int32_t i = 0; i < 8; ++i) recon += getEANnumEdge(i, 2, 4, 0);
     keepDecoded(recon, recon);
     writeDataLine(recon);
+    // Measured from the guard bar and space as for EAN-13, so that a symbol
+    // printed with a reduction is measured against it.
+    measureReduction(1, 2);
 }
 
 void decodeItf(std::int32_t n) {
@@ -282,6 +285,13 @@ void decodeCodabar() {
         data += getBARnumpaths(static_cast<std::int32_t>(pos), 0);
     keepDecoded(data, data);
     writeDataLine(data);
+    // From the first narrow bar and the narrow space after it.
+    for (std::int64_t i = 1; i + 1 < vs.current; i += 2) {
+        if (!isWideElement(i) && !isWideElement(i + 1)) {
+            measureReduction(i, i + 1);
+            break;
+        }
+    }
 }
 
 // UPC-E: the eight digits of the symbol are read; the rebuild is handed the

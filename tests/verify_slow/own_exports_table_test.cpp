@@ -104,10 +104,10 @@ std::vector<Symbol> everySymbology() {
         const std::string a = cycled("HELLO WORLD-0123456789.$/+%", n);
         const std::string b = cycled("hello World 0123456789!", n);
         const std::string c = cycled("0123456789", n);
-        symbols.push_back({"Code 128", a, std::string(kCode128Line) + a + "\r", kAsTheTypeSetsIt,
-                           Code128Variation::kSetA});
-        symbols.push_back({"Code 128", b, std::string(kCode128Line) + b + "\r", kAsTheTypeSetsIt,
-                           Code128Variation::kSetB});
+        symbols.push_back(
+            {"Code 128", a, std::string(kCode128Line) + a + "\r", kAsTheTypeSetsIt, Code128Variation::kSetA});
+        symbols.push_back(
+            {"Code 128", b, std::string(kCode128Line) + b + "\r", kAsTheTypeSetsIt, Code128Variation::kSetB});
         symbols.push_back({"Code 128", c, std::string(kCode128Line) + c + "\r"});
     }
     return symbols;
@@ -125,10 +125,17 @@ TEST_F(OwnExportsTable, EverySymbologyPassesAtEverySizeAndReduction) {
                     ADD_FAILURE() << where << ": nothing exported";
                     continue;
                 }
-                const std::string report = verify(file, reduction);
+                // With the design it was made with, and with a design without
+                // a reduction: the reduction is measured back from the symbol.
+                for (const std::int32_t design : {reduction, 0}) {
+                    const std::string report = verify(file, design);
+                    if (!report.starts_with(s.lines) || report.find(kPass) == std::string::npos ||
+                        report.find("\rBWR Measured As   " + std::to_string(reduction) + " microns\r") ==
+                            std::string::npos)
+                        ADD_FAILURE() << where << ", design " << design << ":\n" << report.substr(0, 300);
+                    if (reduction == 0) break;
+                }
                 fs::remove(file);
-                if (!report.starts_with(s.lines) || report.find(kPass) == std::string::npos)
-                    ADD_FAILURE() << where << ":\n" << report.substr(0, 300);
             }
         }
     }
@@ -140,7 +147,8 @@ TEST_F(OwnExportsTable, CodeNinetyThreeIsNotRecognised) {
     for (const std::string data : {"A", "ABC", "CODE93", "HELLO WORLD 1234", "0123456789012345678901"}) {
         for (const double size : {80.0, 100.0, 150.0, 200.0}) {
             for (const std::int32_t reduction : {0, 20, 50}) {
-                SCOPED_TRACE(data + " at " + std::to_string(size) + " %, " + std::to_string(reduction) + " um");
+                SCOPED_TRACE(data + " at " + std::to_string(size) + " %, " + std::to_string(reduction) +
+                             " um");
                 const std::string file = exportSymbol({"Code 93", data, ""}, size, reduction);
                 ASSERT_FALSE(file.empty());
                 EXPECT_EQ(verify(file, reduction), "Code is not recognised\rPaths are not a barcode");
@@ -157,7 +165,8 @@ TEST_F(OwnExportsTable, AnEditedBarFailsInItsTwoCells) {
         {"UPC E", "04210000526", "Code is UPCe\rCode reads 04252614\r"},
         {"Code 39", "ABC", "Code is 39\rCode reads ABC\r", 5},
         {"Code 39", "ABC", "Code is 39\rCode reads ABC\r", 3},
-        {"Code 128", "HELLO", std::string(kCode128Line) + "HELLO\r", kAsTheTypeSetsIt, Code128Variation::kSetA},
+        {"Code 128", "HELLO", std::string(kCode128Line) + "HELLO\r", kAsTheTypeSetsIt,
+         Code128Variation::kSetA},
         {"ITF", "123456789", "Code is ITF\rCode reads 1234567895\r"},
         {"Codabar", "1234567890123", "Code is Codabar\rCode reads A12345678901237B\r"},
     };
