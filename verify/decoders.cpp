@@ -198,13 +198,26 @@ void decodeCode39() {
 void decodeCode128() {
     ds.code = CodeType::kCode128;
     std::vector<std::int32_t> values;
+    bool allKnown = true;
     for (std::int64_t pos = 1; pos <= vs.current; pos += 6) {
         const std::int32_t v = get128numpaths(static_cast<std::int32_t>(pos), 0) - 32;
+        // Value 13 and a pattern no table holds give the same answer.
+        if (v == 13 && countDigits(pos, 6) != patterns::kCode128[13]) allKnown = false;
         values.push_back(v);
         if (v == kStop) break;
     }
-    // The check character stands before the stop and is no data.
-    const std::size_t end = values.empty() ? 0 : values.size() - (values.back() == kStop ? 2 : 1);
+    // The check character stands before the stop and is no data; a symbol
+    // made without one (every character read, the last one not the weighted
+    // sum modulo 103 of those before it) has data up to the stop.
+    const bool stopped = !values.empty() && values.back() == kStop;
+    std::size_t end = values.empty() ? 0 : values.size() - (stopped ? 2 : 1);
+    bool checked = true;
+    if (stopped && allKnown && values.size() >= 3) {
+        std::int64_t sum = values[0];
+        for (std::size_t k = 1; k < end; ++k) sum += static_cast<std::int64_t>(k) * values[k];
+        checked = sum % 103 == values[end];
+        if (!checked) ++end;
+    }
     char set = 'A';
     bool gs1 = false;
     bool anyData = false;
@@ -252,7 +265,9 @@ void decodeCode128() {
     // set A, or stays in set B throughout, is built in that set alone, which
     // the automatic choice of sets would not always do.
     const std::int32_t start = values.empty() ? -1 : values.front();
-    if (!gs1 && start == patterns::kCode128StartA)
+    if (!checked)
+        ds.variation1 = Code128Variation::kNoCheckCharacter;
+    else if (!gs1 && start == patterns::kCode128StartA)
         ds.variation1 = Code128Variation::kSetA;
     else if (!gs1 && start == patterns::kCode128StartB && !switched)
         ds.variation1 = Code128Variation::kSetB;

@@ -95,6 +95,9 @@ std::vector<Symbol> everySymbology() {
         {"GS1 128", "(10)AB12(21)12",
          "Code is EAN128\rCode reads 10AB12\x86"
          "2112\r"},
+        // Made without the symbol check character.
+        {"Code 128 NC", "HELLO", std::string(kCode128Line) + "HELLO\r"},
+        {"Code 128 NC", "0123456789", std::string(kCode128Line) + "0123456789\r"},
         // The library form adds its check digit and the start and stop characters.
         {"Codabar", "1234567890123", "Code is Codabar\rCode reads A12345678901237B\r"},
         {"Codabar", "0", "Code is Codabar\rCode reads A00B\r"},
