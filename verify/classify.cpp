@@ -118,7 +118,69 @@ int generateWidth(std::int32_t /*ignored*/, std::int32_t first, std::int32_t las
         for (std::int64_t i = from; i + 1 < to; ++i) pair = std::min(pair, adjusted(i) + adjusted(i + 1));
     }
     if (pair <= 0) return 1;
-    vs.unit = static_cast<double>(pair) / 2.0;
+    // That pair may be drawn a little narrow (the EAN digits 1, 2, 7 and 8
+    // are drawn 30 um off the whole module), so the module is refined to the
+    // whole width over the whole number of modules it counts, where that
+    // fits the elements better.
+    const double estimate = static_cast<double>(pair) / 2.0;
+    const auto misfit = [&](double unit) {
+        double sum = 0.0;
+        for (std::int64_t i = from; i < to; ++i) {
+            const double x = static_cast<double>(adjusted(i)) / unit;
+            sum += (x - std::round(x)) * (x - std::round(x));
+        }
+        return sum;
+    };
+    const auto findUnit = [&] {
+        double total = 0.0, counted = 0.0;
+        for (std::int64_t i = from; i < to; ++i) {
+            total += static_cast<double>(adjusted(i));
+            counted += std::round(static_cast<double>(adjusted(i)) / estimate);
+        }
+        const double refined = counted > 0.0 ? total / counted : estimate;
+        double best = refined > 0.0 && misfit(refined) < misfit(estimate) ? refined : estimate;
+        // The EAN/UPC main symbols are a known number of modules wide (95
+        // over 59 elements, 67 over 43, 51 over 33), a measure no reduction
+        // and no narrow-drawn digit disturbs.
+        const std::int64_t elements = to - from;
+        const std::int64_t mainElements = elements == 73 || elements == 91 ? 59 : elements;
+        const std::int64_t mainModules = mainElements == 59   ? 95
+                                         : mainElements == 43 ? 67
+                                         : mainElements == 33 ? 51
+                                                              : 0;
+        if (mainModules > 0 && from == 1) {
+            double width = 0.0;
+            for (std::int64_t i = 1; i <= mainElements; ++i) width += static_cast<double>(adjusted(i));
+            const double whole = width / static_cast<double>(mainModules);
+            if (whole > 0.0 && misfit(whole) < misfit(best)) best = whole;
+        }
+        return best;
+    };
+    vs.residualReduction = 0;
+    vs.unit = findUnit();
+    // A symbol printed with another reduction than the design's: bars that
+    // are all a little narrow and spaces all a little wide.  What they are
+    // off by, over the one-module elements (which every symbology has, and
+    // which no wide-to-narrow ratio makes ambiguous), is taken out as well
+    // before anything is counted.
+    double off = 0.0;
+    std::int64_t near = 0;
+    for (std::int64_t i = from; i < to; ++i) {
+        const double x = static_cast<double>(adjusted(i)) / vs.unit;
+        if (std::fabs(x - 1.0) > 0.45) continue;
+        const double d = static_cast<double>(adjusted(i)) - vs.unit;
+        off += i % 2 == 1 ? -d : d;
+        ++near;
+    }
+    if (near > 0 && std::fabs(off / static_cast<double>(near)) >= 100.0) {
+        vs.residualReduction = std::llround(off / static_cast<double>(near));
+        bool positive = true;
+        for (std::int64_t i = from; i < to && positive; ++i) positive = adjusted(i) > 0;
+        if (positive)
+            vs.unit = findUnit();
+        else
+            vs.residualReduction = 0;
+    }
     // Widths and edge-to-similar-edge measures in modules, rounded to the
     // nearest: a few micrometres either way never move a count.
     const auto modules = [](std::int64_t width) {

@@ -26,24 +26,45 @@ std::int64_t edge(std::int64_t i) {
 }
 
 // EAN/UPC characters by their three edge values (ISO/IEC 15420 decoding by
-// similar-edge distances); t breaks the ties of 1/7 and 2/8 by the middle
-// elements' module counts.
+// similar-edge distances); the ties of 1/7 and 2/8 are broken by the module
+// widths of the three middle elements: t those of `digit`, otherT those of
+// `otherDigit`, whichever lies nearer the widths measured.
 struct EdgeRow {
     std::array<int, 3> e;
     char digit, letter;
     std::array<int, 3> t;  // {0,0,0}: no tie-break
     char otherDigit;
+    std::array<int, 3> otherT;
 };
 constexpr EdgeRow kEdgeRows[] = {
-    {{5, 2, 2}, '6', 'B', {}, 0},          {{5, 3, 2}, '0', 'A', {}, 0},
-    {{4, 2, 3}, '9', 'A', {}, 0},          {{4, 3, 3}, '8', 'B', {1, 2, 1}, '2'},
-    {{4, 4, 3}, '7', 'A', {3, 1, 2}, '1'}, {{3, 3, 4}, '8', 'A', {2, 1, 3}, '2'},
-    {{5, 4, 2}, '4', 'B', {}, 0},          {{3, 4, 4}, '7', 'B', {1, 3, 1}, '1'},
-    {{3, 2, 4}, '9', 'B', {}, 0},          {{2, 3, 5}, '0', 'B', {}, 0},
-    {{5, 5, 2}, '3', 'A', {}, 0},          {{2, 5, 5}, '3', 'B', {}, 0},
-    {{2, 4, 5}, '4', 'A', {}, 0},          {{3, 5, 4}, '5', 'A', {}, 0},
-    {{4, 5, 3}, '5', 'B', {}, 0},          {{2, 2, 5}, '6', 'A', {}, 0},
+    {{5, 2, 2}, '6', 'B', {}, 0, {}},
+    {{5, 3, 2}, '0', 'A', {}, 0, {}},
+    {{4, 2, 3}, '9', 'A', {}, 0, {}},
+    {{4, 3, 3}, '8', 'B', {1, 2, 1}, '2', {2, 1, 2}},
+    {{4, 4, 3}, '7', 'A', {3, 1, 2}, '1', {2, 2, 1}},
+    {{3, 3, 4}, '8', 'A', {2, 1, 3}, '2', {1, 2, 2}},
+    {{5, 4, 2}, '4', 'B', {}, 0, {}},
+    {{3, 4, 4}, '7', 'B', {1, 3, 1}, '1', {2, 2, 2}},
+    {{3, 2, 4}, '9', 'B', {}, 0, {}},
+    {{2, 3, 5}, '0', 'B', {}, 0, {}},
+    {{5, 5, 2}, '3', 'A', {}, 0, {}},
+    {{2, 5, 5}, '3', 'B', {}, 0, {}},
+    {{2, 4, 5}, '4', 'A', {}, 0, {}},
+    {{3, 5, 4}, '5', 'A', {}, 0, {}},
+    {{4, 5, 3}, '5', 'B', {}, 0, {}},
+    {{2, 2, 5}, '6', 'A', {}, 0, {}},
 };
+
+// How far the widths of elements p .. p + 2, in modules, lie from counts.
+double distanceFrom(std::int64_t p, const std::array<int, 3>& counts) {
+    double sum = 0.0;
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        const double d =
+            static_cast<double>(adjustedWidth(p + static_cast<std::int64_t>(k))) / vs.unit - counts[k];
+        sum += d * d;
+    }
+    return sum;
+}
 
 // ITF digits, '1' wide (ISO/IEC 16390).
 constexpr std::string_view kItf[10] = {"00110", "10001", "01001", "11000", "00101",
@@ -345,7 +366,7 @@ void decodeUpcE() {
 }  // namespace
 
 std::int64_t adjustedWidth(std::int64_t i) {
-    const std::int64_t r = 100 * static_cast<std::int64_t>(ds.BWidthRed);
+    const std::int64_t r = 100 * static_cast<std::int64_t>(ds.BWidthRed) + vs.residualReduction;
     const std::int64_t v = elementAt(vs.barWidths, i);
     return i % 2 == 1 ? v + r : v - r;
 }
@@ -385,14 +406,15 @@ char getEANnumEdge(std::int32_t index, std::int32_t kind, std::int32_t offset, s
         p = base + 5 + 4 * i + 7 + 2 * (i - 12);
     const std::array<int, 3> e{static_cast<int>(edge(p)), static_cast<int>(edge(p + 1)),
                                static_cast<int>(edge(p + 2))};
-    const std::array<int, 3> t{static_cast<int>(w(p + 1)), static_cast<int>(w(p + 2)),
-                               static_cast<int>(w(p + 3))};
     char digit = '-';
     char letter = 'A';
     for (const EdgeRow& row : kEdgeRows) {
         if (row.e != e) continue;
         letter = row.letter;
-        digit = row.otherDigit == 0 || row.t == t ? row.digit : row.otherDigit;
+        digit = row.otherDigit == 0 ||
+                        (vs.unit > 0.0 && distanceFrom(p + 1, row.t) <= distanceFrom(p + 1, row.otherT))
+                    ? row.digit
+                    : row.otherDigit;
         break;
     }
     if (index >= 0 && index < static_cast<std::int32_t>(kDecodedSize)) vs.codeSets[index] = letter;

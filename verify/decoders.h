@@ -16,8 +16,9 @@ namespace ludmark {
 // Which symbol decoder the classification chose.
 enum class SymbolRule { Ean13, Ean13AddOn5, Ean13AddOn2, Ean8, UpcE, Itf, Code39, Code128, Codabar, None };
 
-// Element i with the design's bar-width reduction taken back out: the
-// reduction printed bars narrower and spaces wider by it.
+// Element i with the bar-width reduction taken back out (the design's, and
+// what generateWidth measured beyond it): the reduction printed bars narrower
+// and spaces wider by it.
 std::int64_t adjustedWidth(std::int64_t i);
 // Element i of a two-width symbology is wide: more than one and a half
 // modules (vs.unit) once the reduction is taken back out.  The symbologies

@@ -5,6 +5,7 @@
 // few micrometres fails in exactly the elements that were changed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -73,6 +74,12 @@ std::vector<Symbol> everySymbology() {
         {"EAN 13", "501234567890", "Code is EAN-GS1 13\rCode reads 5012345678900\r"},
         // A leading 6: the left half's number sets ABBBAA.
         {"EAN 13", "690123456789", "Code is EAN-GS1 13\rCode reads 6901234567892\r"},
+        // The digits 7 and 8 throughout: their elements are drawn 30 um off
+        // the whole module.
+        {"EAN 13", "787878787878", "Code is EAN-GS1 13\rCode reads 7878787878784\r"},
+        {"EAN 8", "7878787", "Code is EAN8 or MS7\rCode reads 78787872\r"},
+        {"UPC A", "78787878787", "Code is UPCA\rCode reads 0787878787874\r"},
+        {"UPC E", "01200000787", "Code is UPCe\rCode reads 01278703\r"},
         {"EAN 13", "501234567890|12", "Code is EAN-GS1 13\rCode reads 5012345678900 12\r"},
         {"EAN 13", "501234567890|12345", "Code is EAN-GS1 13\rCode reads 5012345678900 12345\r"},
         {"UPC A", "01234567890", "Code is UPCA\rCode reads 0012345678905\r"},
@@ -136,6 +143,12 @@ TEST_F(OwnExportsTable, EverySymbologyPassesAtEverySizeAndReduction) {
                         report.find("\rBWR Measured As   " + std::to_string(reduction) + " microns\r") ==
                             std::string::npos)
                         ADD_FAILURE() << where << ", design " << design << ":\n" << report.substr(0, 300);
+                    // Sized at the magnification it was exported at.
+                    const auto sized = report.find("\rCode is Sized at ");
+                    if (sized == std::string::npos ||
+                        std::fabs(std::stod(report.substr(sized + 18)) - size) >= 0.5)
+                        ADD_FAILURE()
+                            << where << ": " << report.substr(sized == std::string::npos ? 0 : sized, 60);
                     if (reduction == 0) break;
                 }
                 fs::remove(file);
