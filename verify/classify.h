@@ -18,8 +18,10 @@ namespace ludmark {
 // Module counts (vs.barCode) and edge values (vs.barEdge) of elements 1 ..
 // current - 1, each width first freed of the design's bar-width reduction
 // (bars wider, spaces narrower by it) and divided by one module (vs.unit:
-// half the narrowest sum of two neighbours, which no reduction changes),
-// rounded to the nearest count; vs.numwidths the number of distinct counts.
+// half the narrowest sum of two neighbours, which no reduction changes,
+// refined over the whole symbol), rounded to the nearest count; a reduction
+// beyond the design's, measured from the one-module elements, is taken out
+// as well (vs.residualReduction); vs.numwidths the number of distinct counts.
 // The arguments are kept for their callers (-1, -1: the whole list).  1 when
 // the narrowest adjusted width is not above 0 (nothing to divide by), else 0.
 int generateWidth(std::int32_t ignored, std::int32_t first, std::int32_t last);
