@@ -88,6 +88,10 @@ std::vector<Symbol> everySymbology() {
         {"EAN 8", "9638507", "Code is EAN8 or MS7\rCode reads 96385074\r"},
         {"ITF", "123456789", "Code is ITF\rCode reads 1234567895\r"},
         {"ITF 14", "1234567890123", "Code is ITF\rCode reads 12345678901231\r"},
+        {"ITF", "123456789", "Code is ITF\rCode reads 1234567895\r", 0},
+        {"ITF", "123456789", "Code is ITF\rCode reads 1234567895\r", 2},
+        {"ITF", "123456789", "Code is ITF\rCode reads 1234567895\r", 3},
+        {"ITF", "123456789", "Code is ITF\rCode reads 1234567895\r", -1},
         // The type's own ratio, then 2:1, 2.2:1, 2.5:1, 3:1 and the one the
         // magnification chooses.
         {"Code 39", "ABC", "Code is 39\rCode reads ABC\r"},
