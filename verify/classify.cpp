@@ -64,13 +64,16 @@ std::string wideFlags(std::int64_t first, std::int64_t count) {
     return out;
 }
 
-// Every element is narrow or wide, the wide ones at most three and a half
-// narrow, and every character of the symbol is one of the symbology's.
+// No element is wider than three and a half narrow ones, as in every
+// two-width symbology this program draws.
 bool twoWidthsOnly() {
     for (std::int64_t i = 1; i < vs.current; ++i)
         if (static_cast<double>(adjusted(i)) > 3.5 * vs.unit) return false;
     return true;
 }
+
+// Every one of `count` characters of `elements` elements, from `first` on at
+// steps of `step`, is in the table of narrow and wide patterns.
 template <typename Table>
 bool everyCharacterIn(const Table& table, std::int64_t first, std::int64_t count, std::int64_t elements,
                       std::int64_t step) {
@@ -329,9 +332,10 @@ std::int32_t CountBarsPaths(std::int32_t n) {
         if (rule == SymbolRule::None) reverseTheArrays();
     }
 
-    ds.code = getcodetype(n);
     ds.nCheck = 0;
     if (rule == SymbolRule::None) {
+        // What the start and stop elements suggest stays the design's type.
+        ds.code = getcodetype(n);
         // The first bar and space (the second space when the first is wide)
         // in halves of the first bar: a list that is no barcode at all is
         // refused as before; anything else is a symbology that is not read.
