@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "app/windows/app_settings.h"
 #include "tests/windows/windows_fixture.h"
 #include "theme/theme_manager.h"
+#include "windows/app_settings.h"
 
 namespace ludmark::windows::test {
 namespace {

@@ -1,7 +1,7 @@
 // The verification window: Verify runs the verifier on the file chosen and
 // shows exactly the report it wrote; Save writes the shown report byte for
 // byte; cancelled panels change nothing.
-#include "app/windows/verification_window.h"
+#include "windows/verification_window.h"
 
 #include <gtest/gtest.h>
 
