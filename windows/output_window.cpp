@@ -131,6 +131,10 @@ OutputWindow::OutputWindow(QWidget* parent) : ThemedPanel(parent) {
     setObjectName(QStringLiteral("OutputWindow"));
     setWindowTitle(QStringLiteral("Preview"));
     setModal(false);
+    // Shown beside the main window, it leaves the keyboard where it is: it has
+    // no field to type in, and a click on the image or Export acts without it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
 
     topBar_ = new QFrame(this);
     topBar_->setObjectName(QStringLiteral("topBar"));
@@ -193,9 +197,10 @@ void OutputWindow::apply(const OutputLayout& layout) {
     const int exportWidth = std::min(w - 8, 90);
     exportcode_->setGeometry((w - exportWidth) / 2, h - kExportHeight - 3, exportWidth, kExportHeight);
 
+    // Brought to the front, never made the key window: the preview is rebuilt
+    // while the user types in the main window, and every key stays there.
     show();
     raise();
-    activateWindow();
 }
 
 void OutputWindow::showImage(const std::string& pdfPath) {
