@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "production/option_menus.h"
 #include "render/build_cycle.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
@@ -19,6 +20,9 @@ constexpr int kProcessItem = 12;
 constexpr const char* kLibraries[] = {"PANTONE C",   "PANTONE U",    "PANTONE CP",       "PANTONE UP",
                                       "PANTONE XGC", "Focoltone ID", "Focoltone Swatch", "TOYO88 CF",
                                       "TOYO91 PCF",  "TRUMATCH",     "Spot Colour"};
+
+// The items of the CMYK preset menu (237), 1 to 4.
+constexpr const char* kInkPresets[] = {"Process Black", "Process Cyan", "Process Magenta", "Process Yellow"};
 
 // The rows of the four percentages, numbered for the bars or the background.
 struct InkRow {
@@ -74,6 +78,9 @@ LinesView::LinesView(QWidget* parent) : QWidget(parent) {
     constexpr std::string_view kPane = "LinesView";
     setObjectName(QStringLiteral("LinesScreen"));
     rows_ = makeRows(this, kPane, 235, true, [this](int tag) { LineColourPopup(tag); });
+    // The process-ink presets (menu 237): one ink at 100 %, the others 0.
+    for (int i = 0; i < 4; ++i)
+        rows_.ColourPopup->addItem(QString::fromUtf8(kInkPresets[i]), kMenuCmykPresets * 100 + i + 1);
     paneLabel(this, kPane, "LineLabel", QStringLiteral("Line Width"));
     LineField_ = paneField(this, kPane, "LineField", 255050);
     LinePopup_ = panePopUp(this, kPane, "LinePopup",

@@ -11,6 +11,7 @@
 #include <ZXing/BarcodeFormat.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -389,6 +390,72 @@ TEST_F(MainFlow, NumbersTypedWithThePreviewOpenArriveWhole) {
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.text, "5012345678900");
     EXPECT_TRUE(prompter_.shown().empty());
+}
+
+// The display options (menu 134) sit in the type menu's "Display" submenu:
+// chosen from the code-type pop-up with the preview open, the measurements go
+// and come back, and the custom code type is asked for by name.
+TEST_F(MainFlow, TheDisplayOptionsAreOnTheTypeMenu) {
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
+    clickInto(entry().CodeField());
+    typeThroughFocus(QStringLiteral("501234567890"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+    settle();
+    ASSERT_EQ(ds.showSpecs, 1);
+    const int measured = output().OutputImageView()->x();
+    EXPECT_GT(measured, 0);  // room for the height measure beside the image
+
+    QAction* measurements = delegate().menus().actionForTag(13406);
+    ASSERT_NE(measurements, nullptr);
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), measurements));
+    EXPECT_EQ(ds.showSpecs, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().OutputImageView()->x() == 0; }, 10000));
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), measurements));
+    EXPECT_EQ(ds.showSpecs, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().OutputImageView()->x() == measured; }, 10000));
+
+    QAction* save = delegate().menus().actionForTag(13409);
+    ASSERT_NE(save, nullptr);
+    prompter_.cancel();
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), save));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter_.shown().empty(); }, 10000));
+    EXPECT_EQ(prompter_.shown().back().kind, platform::ScriptedPrompter::Kind::Question);
+    EXPECT_EQ(prompter_.shown().back().title, "Name this custom code type");
+}
+
+// The CMYK presets (menu 237) are the last items of the bars' colour pop-up:
+// "Process Cyan" clicked there makes the bars cyan at once.
+TEST_F(MainFlow, TheInkPresetsAreOnTheBarColourPopUp) {
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
+    clickInto(entry().CodeField());
+    typeThroughFocus(QStringLiteral("501234567890"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+    settle();
+    QTest::mouseClick(view().MainTabsSegmentedControl(), Qt::LeftButton, {},
+                      segmentPoint(view().MainTabsSegmentedControl(), 3));
+    LinesView& lines = *view().lines();
+    PanePopUp* popup = lines.ColourPopup();
+    const int cyan = popup->findText(QStringLiteral("Process Cyan"));
+    ASSERT_GE(cyan, 0);
+
+    // A click opens the list; the item is taken with the keys, as a person does.
+    const qint64 before = previewKey();
+    QTest::mouseClick(popup, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->view()->isVisible(); }, 5000));
+    popup->view()->setCurrentIndex(popup->model()->index(cyan, 0));
+    QTest::keyClick(popup->view(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->view()->isVisible(); }, 5000));
+
+    EXPECT_EQ(ds.cyan2, 100);
+    EXPECT_EQ(ds.black2, 0);
+    EXPECT_EQ(lines.CyanField()->stringValue(), QStringLiteral("100"));
+    EXPECT_EQ(lines.BlackField()->stringValue(), QStringLiteral("0"));
+    const QImage preview = rebuiltPreview(before);
+    const QColor ink = darkestPixel(preview);
+    EXPECT_LT(ink.red(), 60) << ink.name().toStdString();
+    EXPECT_GT(ink.blue(), 200) << ink.name().toStdString();
 }
 
 }  // namespace
