@@ -107,6 +107,12 @@ LinesView::LinesView(QWidget* parent) : QWidget(parent) {
     BuildStringItem(400, 138, 62);
 }
 
+void LinesView::loadThemeProperties() {
+    const QColor colour = hintColour(barsReadable(ds.cyan2, ds.black2), hintBackground());
+    CyanLineVerifierLabel_->setTextColor(colour);
+    KeyLineVerifierLabel_->setTextColor(colour);
+}
+
 void LinesView::LineColourPopup(std::int32_t tag) {
     setItemDataSelItems(40);
     ProcessMenu(tag);  // the colour command refreshes the preview

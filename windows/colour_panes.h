@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "theme/theme_manager.h"
 #include "windows/pane_kit.h"
 
 namespace ludmark::windows {
@@ -39,9 +40,11 @@ struct CmykRows {
     ColourWell* Well = nullptr;
 };
 
-class LinesView final : public QWidget {
+class LinesView final : public QWidget, public Themeable {
    public:
     explicit LinesView(QWidget* parent = nullptr);
+    // The readability hints take the new theme's colour for its background.
+    void loadThemeProperties() override;
 
     PanePopUp* ColourPopup() const { return rows_.ColourPopup; }
     TDWLabel* ColourLabel() const { return rows_.ColourLabel; }

@@ -12,6 +12,7 @@
 #include "symbology/core/design_state.h"
 #include "theme/canvas.h"
 #include "windows/layout_table.h"
+#include "windows/window_kit.h"
 
 namespace ludmark::windows {
 
@@ -51,6 +52,7 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Ludmark"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(windowSize(kWindow));
+    applyThemePalette();
 
     titleBar_ = new TidewellSideTitleBar(this);
     titleBar_->setGeometry(controlRect(kWindow, "titleBar"));
@@ -113,6 +115,7 @@ bool MainWindow::isCollapsed() const {
 }
 
 void MainWindow::loadThemeProperties() {
+    applyThemePalette();  // the pop-up menus and lists follow the theme at once
     update();
 }
 
