@@ -1,5 +1,7 @@
 #include "windows/entry_pane.h"
 
+#include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -11,6 +13,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 #include "windows/app_delegate.h"
+#include "windows/layout_table.h"
 #include "windows/pane_mirror.h"
 
 namespace ludmark::windows {
@@ -58,8 +61,7 @@ EntryView::EntryView(QWidget* parent) : QWidget(parent) {
     CodeLabel_ = paneLabel(this, kPane, "CodeLabel", QStringLiteral("Code"));
     CodeField_ = paneField(this, kPane, "CodeField", 255002);
     AddOnLabel_ = paneLabel(this, kPane, "AddOnLabel", QStringLiteral("Add On"));
-    // "Error Correction" takes two short lines.
-    AddOnLabel_->setWordWrap(true);
+    // The row's captions ("Error Correction" the longest) in a smaller size.
     QFont small = AddOnLabel_->font();
     small.setPointSizeF(8.5);
     AddOnLabel_->setFont(small);
@@ -206,6 +208,25 @@ void EntryView::BWRPopup(std::int32_t tag) {
 
 void EntryView::DialogsCheckboxClicked() {
     doShowDialogs();
+}
+
+void EntryView::setAddOnCaption(const QString& caption) {
+    constexpr std::string_view kPane = "EntryView";
+    const QRect label = controlRect(kPane, "AddOnLabel");
+    const QRect popup = controlRect(kPane, "TwoDSizePopup");
+    AddOnLabel_->setText(caption);
+    // The label's text keeps two units from each side.
+    const int needed =
+        static_cast<int>(std::ceil(QFontMetricsF(AddOnLabel_->font()).horizontalAdvance(caption))) + 4;
+    const int extra =
+        TwoDSizePopup_->isVisibleTo(this) ? std::clamp(needed - label.width(), 0, popup.width() / 2) : 0;
+    // The layout's controls keep fixed sizes.
+    const QRect wider = label.adjusted(0, 0, extra, 0);
+    const QRect narrower = popup.adjusted(extra, 0, 0, 0);
+    AddOnLabel_->setFixedSize(wider.size());
+    AddOnLabel_->move(wider.topLeft());
+    TwoDSizePopup_->setFixedSize(narrower.size());
+    TwoDSizePopup_->move(narrower.topLeft());
 }
 
 }  // namespace ludmark::windows

@@ -43,6 +43,10 @@ class EntryView final : public QWidget {
     void LengthButtonPressed();
     void HeightButtonPressed();
     void TwoDSizePopupChanged(const QString& title);
+    // The caption of the add-on row ("Add On", "Size", "Error Correction",
+    // "Columns"): one that does not fit its place takes room from the 2D
+    // pop-up beside it while that shows.
+    void setAddOnCaption(const QString& caption);
     void CodeTypePopup(std::int32_t tag);
     void FileTypePopup(std::int32_t tag);
     void SizePopup(std::int32_t tag, const QString& title);

@@ -237,7 +237,7 @@ void PaneMirror::TESet2DPopup(std::int32_t mode) {
                               : popUp     ? "Error Correction"
                               : mode == 4 ? "Columns"
                                           : "Add On";
-        e.AddOnLabel()->setText(QString::fromUtf8(caption));
+        e.setAddOnCaption(QString::fromUtf8(caption));
     });
 }
 
