@@ -1,12 +1,16 @@
 #include "theme/qt_prompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 
 #include "theme/canvas.h"
+#include "theme/theme_manager.h"
 
 namespace ludmark {
 
@@ -104,8 +108,33 @@ std::string QtPrompter::chooseOpenPath(std::string_view prompt, bool folders) {
     return path.toStdString();
 }
 
+namespace {
+
+constexpr const char* kSaveFolderKey = "SaveFolder";
+
+// The user's settings file, where the theme choice is kept too.
+QString userSettingsFile() {
+    return QString::fromStdString(ThemeManager::sharedManager().environment().settingsFile.string());
+}
+
+}  // namespace
+
+QString QtPrompter::saveStart(std::string_view proposedName) {
+    const QString name = qs(proposedName);
+    if (QFileInfo(name).isAbsolute()) return name;
+    const QString folder =
+        QSettings(userSettingsFile(), QSettings::IniFormat).value(QLatin1String(kSaveFolderKey)).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return name;
+    return QDir(folder).filePath(name);
+}
+
 std::string QtPrompter::chooseSavePath(std::string_view prompt, std::string_view proposedName) {
-    return QFileDialog::getSaveFileName(mainWindow_.data(), qs(prompt), qs(proposedName)).toStdString();
+    const QString path =
+        QFileDialog::getSaveFileName(mainWindow_.data(), qs(prompt), saveStart(proposedName));
+    if (!path.isEmpty())
+        QSettings(userSettingsFile(), QSettings::IniFormat)
+            .setValue(QLatin1String(kSaveFolderKey), QFileInfo(path).absolutePath());
+    return path.toStdString();
 }
 
 unsigned QtSystemServices::modifiers() const {

@@ -269,10 +269,16 @@ void AppDelegate::launchPreview(const QString& path, int flag) {
         if (!path.isEmpty()) openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
         return;
     }
-    if (const std::optional<QString> manual = manualPath())
-        openUrl(QUrl::fromLocalFile(*manual));
-    else
+    const std::optional<QString> manual = manualPath();
+    if (!manual) {
         tellMissing("The user manual", "LudmarkManual.pdf");
+        return;
+    }
+    // Without a program for PDF files nothing would open: say where the manual is.
+    if (!openUrl(QUrl::fromLocalFile(*manual)))
+        platform::prompter().showMessage(
+            "Alert", "No program to show PDF files was found. The user manual is " +
+                         QDir::toNativeSeparators(*manual).toStdString() + "; open it with a PDF viewer.");
 }
 
 void AppDelegate::launchMail(const QString& url) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "production/screen_mirror.h"
 #include "tests/windows/windows_fixture.h"
 #include "theme/checkbox_cell.h"
 #include "theme/text_field_cell.h"
@@ -18,7 +19,6 @@
 #include "windows/coupon_window.h"
 #include "windows/main_view.h"
 #include "windows/main_window.h"
-#include "production/screen_mirror.h"
 #include "windows/pane_mirror.h"
 #include "windows/verification_window.h"
 
@@ -29,7 +29,8 @@ namespace {
 std::vector<std::string> clipped(QWidget& root) {
     std::vector<std::string> found;
     auto name = [](const QWidget* w, const QString& text) {
-        return (w->objectName().isEmpty() ? std::string(w->metaObject()->className()) : w->objectName().toStdString()) +
+        return (w->objectName().isEmpty() ? std::string(w->metaObject()->className())
+                                          : w->objectName().toStdString()) +
                " \"" + text.toStdString() + "\"";
     };
     for (QLabel* label : root.findChildren<QLabel*>()) {
@@ -37,16 +38,22 @@ std::vector<std::string> clipped(QWidget& root) {
         if (text.isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text)) continue;
         const QFontMetricsF fm(label->font());
         const double room = label->width() - 4;  // the text keeps two units from each side
-        const QStringList lines = QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'));
+        const QStringList lines =
+            QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'));
         if (label->wordWrap()) {
-            for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                if (fm.horizontalAdvance(word) > room) found.push_back(name(label, text) + " word \"" + word.toStdString() + "\"");
+            for (const QString& word :
+                 text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                if (fm.horizontalAdvance(word) > room)
+                    found.push_back(name(label, text) + " word \"" + word.toStdString() + "\"");
             const double height =
-                fm.boundingRect(QRectF(0, 0, room, 1e6), Qt::TextWordWrap, QString(text).replace('\r', '\n')).height();
+                fm.boundingRect(QRectF(0, 0, room, 1e6), Qt::TextWordWrap, QString(text).replace('\r', '\n'))
+                    .height();
             if (height > label->height() + 1) found.push_back(name(label, text) + " lines too tall");
         } else {
             for (const QString& line : lines)
-                if (fm.horizontalAdvance(line) > room) found.push_back(name(label, text)                                                                       + " (" + std::to_string(fm.horizontalAdvance(line)) + " in " + std::to_string(room) + ")");
+                if (fm.horizontalAdvance(line) > room)
+                    found.push_back(name(label, text) + " (" + std::to_string(fm.horizontalAdvance(line)) +
+                                    " in " + std::to_string(room) + ")");
         }
     }
     for (TDWCheckBox* box : root.findChildren<TDWCheckBox*>()) {

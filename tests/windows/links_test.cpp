@@ -118,6 +118,21 @@ TEST_F(Links, MissingManualIsTold) {
     EXPECT_NE(prompter_.shown()[0].text.find("LudmarkManual.pdf"), std::string::npos);
 }
 
+// No program takes PDF files: the manual's place is said instead of nothing.
+TEST_F(Links, AManualNothingCanOpenIsShownWhereItIs) {
+    ResourcesFolder resources(manualFolder());
+    delegate().setUrlOpener([this](const QUrl& url) {
+        opened_.push_back(url);
+        return false;
+    });
+    delegate().MenuAction(kManualTag);
+    ASSERT_EQ(opened_.size(), 1u);
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    const std::string where = (dataHome() / "resources" / "LudmarkManual.pdf").string();
+    EXPECT_NE(prompter_.shown()[0].text.find(where), std::string::npos) << prompter_.shown()[0].text;
+    EXPECT_NE(prompter_.shown()[0].text.find("PDF"), std::string::npos);
+}
+
 TEST_F(Links, LinkFunctions) {
     ResourcesFolder resources(manualFolder());
     const QString help =
