@@ -1,6 +1,7 @@
 #include "theme/qt_prompter.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +14,27 @@
 #include "theme/theme_manager.h"
 
 namespace ludmark {
+
+namespace {
+
+// While the user is asked, the pointer is the normal one, even in the middle
+// of a run that shows the busy cursor.
+class NormalPointer {
+   public:
+    NormalPointer() : set_(QGuiApplication::overrideCursor() != nullptr) {
+        if (set_) QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    }
+    ~NormalPointer() {
+        if (set_) QGuiApplication::restoreOverrideCursor();
+    }
+    NormalPointer(const NormalPointer&) = delete;
+    NormalPointer& operator=(const NormalPointer&) = delete;
+
+   private:
+    bool set_;
+};
+
+}  // namespace
 
 namespace {
 
@@ -52,6 +74,7 @@ AskerBox2& QtPrompter::askerWindow() {
 }
 
 int QtPrompter::runMessage(const QString& title, const QString& text, const QStringList& buttons) {
+    const NormalPointer pointer;
     MessageBox* box = &messageWindow();
     std::unique_ptr<MessageBox> nested;
     if (box->running()) {
@@ -103,6 +126,7 @@ bool QtPrompter::askQuestionLater(const platform::Question& question,
 }
 
 std::string QtPrompter::chooseOpenPath(std::string_view prompt, bool folders) {
+    const NormalPointer pointer;
     const QString path = folders ? QFileDialog::getExistingDirectory(mainWindow_.data(), qs(prompt))
                                  : QFileDialog::getOpenFileName(mainWindow_.data(), qs(prompt));
     return path.toStdString();
@@ -129,6 +153,7 @@ QString QtPrompter::saveStart(std::string_view proposedName) {
 }
 
 std::string QtPrompter::chooseSavePath(std::string_view prompt, std::string_view proposedName) {
+    const NormalPointer pointer;
     const QString path =
         QFileDialog::getSaveFileName(mainWindow_.data(), qs(prompt), saveStart(proposedName));
     if (!path.isEmpty())

@@ -5,6 +5,7 @@
 #include "symbology/core/label_store.h"
 #include "windows/app_delegate.h"
 #include "windows/pane_mirror.h"
+#include "windows/window_kit.h"
 
 namespace ludmark::windows {
 
@@ -55,6 +56,7 @@ void SerialCodesView::SerialTypePopup(std::int32_t tag) {
 
 void SerialCodesView::GenerateSerialsButton() {
     ds.background = 1;  // the run follows this page, whichever page the tabs show
+    const BusyCursor busy;
     doOKButton();
 }
 
@@ -109,6 +111,7 @@ void ImportCodesView::ReadableFromPopupChosen(std::int32_t tag) {
 
 void ImportCodesView::GenerateImportButton() {
     ds.background = 2;
+    const BusyCursor busy;
     doOKButton();
 }
 

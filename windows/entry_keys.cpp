@@ -11,6 +11,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/filters.h"
 #include "symbology/core/label_store.h"
+#include "windows/window_kit.h"
 
 namespace ludmark {
 
@@ -153,6 +154,7 @@ Key CoreFieldRouter::key(TdwTextView& view, int ch, const std::function<void()>&
     EntryFieldActions& core = entryFieldActions();
     const std::int32_t tag = view.FieldTag();
     if (ch == 13) {
+        const windows::BusyCursor busy;
         core.doOKButton();
         return Key::Handled;
     }

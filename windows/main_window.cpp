@@ -90,6 +90,7 @@ void MainWindow::setMainView(MainView* view) {
 
 void MainWindow::GenerateClicked() {
     ds.background = 0;
+    const BusyCursor busy;
     doOKButton();
 }
 

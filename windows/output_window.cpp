@@ -110,7 +110,10 @@ void ClickImage::mouseReleaseEvent(QMouseEvent* event) {
     dragged_ = false;
     event->accept();
     if (!click) return;
-    outer2();
+    {
+        const BusyCursor busy;
+        outer2();
+    }
     AppDelegate* delegate = AppDelegate::shared();
     if (delegate && delegate->OutputWin())
         delegate->OutputWin()->close();
@@ -166,7 +169,10 @@ void OutputWindow::loadThemeProperties() {
 }
 
 void OutputWindow::clickExport() {
-    outer2();
+    {
+        const BusyCursor busy;
+        outer2();
+    }
     close();
 }
 

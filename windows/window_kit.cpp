@@ -1,6 +1,7 @@
 #include "windows/window_kit.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -19,6 +20,16 @@ void centreOnScreen(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
+BusyCursor::BusyCursor() {
+    if (!qApp) return;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    set_ = true;
+}
+
+BusyCursor::~BusyCursor() {
+    if (set_) QGuiApplication::restoreOverrideCursor();
 }
 
 void applyThemePalette() {

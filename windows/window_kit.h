@@ -18,4 +18,18 @@ void centreOnScreen(QWidget& window);
 // none, the platform's colours stand.  Called whenever the theme changes.
 void applyThemePalette();
 
+// While it lives, the pointer is the busy cursor: around a build, an export
+// or a run the user set off, which can take seconds.  Questions asked in
+// between show the normal pointer again (QtPrompter).
+class BusyCursor {
+   public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+   private:
+    bool set_ = false;
+};
+
 }  // namespace ludmark::windows

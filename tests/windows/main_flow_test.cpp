@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -456,6 +457,68 @@ TEST_F(MainFlow, TheInkPresetsAreOnTheBarColourPopUp) {
     const QColor ink = darkestPixel(preview);
     EXPECT_LT(ink.red(), 60) << ink.name().toStdString();
     EXPECT_GT(ink.blue(), 200) << ink.name().toStdString();
+}
+
+// The prompter as the core sees it, noting the pointer each time the user is asked.
+class CursorWitness final : public platform::Prompter {
+   public:
+    explicit CursorWitness(platform::Prompter& inner) : inner_(inner) {}
+    std::vector<int> shapes;  // -1: no override cursor
+
+    void showMessage(std::string_view title, std::string_view text) override {
+        note();
+        inner_.showMessage(title, text);
+    }
+    int askAlert(std::string_view m, std::string_view i, std::string_view b1, std::string_view b2) override {
+        note();
+        return inner_.askAlert(m, i, b1, b2);
+    }
+    platform::QuestionResult askQuestion(const platform::Question& q) override {
+        note();
+        return inner_.askQuestion(q);
+    }
+    bool askQuestionLater(const platform::Question& q,
+                          std::function<void(const platform::QuestionResult&)> done) override {
+        note();
+        return inner_.askQuestionLater(q, std::move(done));
+    }
+    std::string chooseOpenPath(std::string_view prompt, bool folders) override {
+        note();
+        return inner_.chooseOpenPath(prompt, folders);
+    }
+    std::string chooseSavePath(std::string_view prompt, std::string_view name) override {
+        note();
+        return inner_.chooseSavePath(prompt, name);
+    }
+
+   private:
+    void note() {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        shapes.push_back(c ? c->shape() : -1);
+    }
+    platform::Prompter& inner_;
+};
+
+// Export shows the busy cursor while it works (seen when the user is asked
+// for the file in the middle of it), and the normal pointer again when done.
+TEST_F(MainFlow, ExportShowsTheBusyCursorWhileItWorks) {
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
+    clickInto(entry().CodeField());
+    typeThroughFocus(QStringLiteral("501234567890"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    CursorWitness witness(prompter_);
+    ScopedServices use(ludmark::test::servicesWith(&Services::prompter, &witness));
+    ds.fileDia = 0;  // every export asks where
+    const fs::path file = out_ / "asked.eps";
+    prompter_.answer(file.string());
+    click(output().exportcode());
+    ASSERT_FALSE(witness.shapes.empty()) << "the export asked for no file";
+    EXPECT_EQ(witness.shapes.front(), Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(filesIn(out_).empty());
 }
 
 }  // namespace
