@@ -12,9 +12,6 @@
 #include <fstream>
 #include <string>
 
-#include "windows/entry_pane.h"
-#include "windows/main_view.h"
-#include "windows/main_window.h"
 #include "platform/folders.h"
 #include "production/settings_file.h"
 #include "shell/text_buffer.h"
@@ -26,6 +23,9 @@
 #include "theme/text_scroll_view.h"
 #include "theme/text_view.h"
 #include "verify/verifier_log.h"
+#include "windows/entry_pane.h"
+#include "windows/main_view.h"
+#include "windows/main_window.h"
 
 namespace ludmark::windows {
 namespace {
