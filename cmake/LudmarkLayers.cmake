@@ -3,6 +3,9 @@
 #   platform -> shell -> symbology/core -> symbology/linear -> matrix -> dispatch
 #            -> render -> production -> verify -> app
 #
+# and, with the windows (Qt): theme on platform and shell alone (the themed
+# controls know nothing of the core), then windows on theme and app.
+#
 # docs/ARCHITECTURE.md says what each holds; scripts/check_layers.sh checks the
 # includes.  Source lists are explicit: a new file is added to its folder's list.
 #

@@ -594,4 +594,12 @@ std::span<const std::int32_t> symbologyMenuIds() {
     return kSymbologyMenuIds;
 }
 
+std::vector<std::int32_t> symbologyMenuTags() {
+    std::vector<std::int32_t> tags;
+    for (const SymbologyMenu& menu : kSymbologyMenus)
+        for (const std::span<const Row> rows : {menu.rows, menu.more})
+            for (const Row& row : rows) tags.push_back(menu.id * 100 + row.item);
+    return tags;
+}
+
 }  // namespace ludmark

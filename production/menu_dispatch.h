@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace ludmark {
 
@@ -22,5 +23,8 @@ std::int32_t doMenuTag(std::int32_t tag);
 bool menuTagHasCommand(std::int32_t tag);
 // The symbology menu ids.
 std::span<const std::int32_t> symbologyMenuIds();
+// Every tag (menu id x 100 + item) a symbology table gives a code type, in
+// table order.
+std::vector<std::int32_t> symbologyMenuTags();
 
 }  // namespace ludmark

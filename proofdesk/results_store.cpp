@@ -139,6 +139,29 @@ ResultRecord readRecord(sqlite3_stmt* stmt, const std::array<int, 5>& index) {
             columnText(stmt, index[3]), columnText(stmt, index[4])};
 }
 
+// Steps through a prepared statement, appending one record a row to out; onRow
+// sees each row first.  A step that fails or a missing column ends it as unreadable.
+template <class OnRow>
+void readRows(sqlite3* db, sqlite3_stmt* stmt, ResultsLoad& out, OnRow onRow) {
+    std::array<int, 5> index{};
+    bool columnsKnown = false;
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) {
+            out.status = StoreStatus::Unreadable;
+            out.detail = sqlite3_errmsg(db);
+            break;
+        }
+        if (!columnsKnown && !(columnsKnown = findColumns(stmt, index, out.detail))) {
+            out.status = StoreStatus::Unreadable;
+            break;
+        }
+        onRow(stmt);
+        out.records.push_back(readRecord(stmt, index));
+    }
+}
+
 }  // namespace
 
 ResultsLoad loadResults(const fs::path& database) {
@@ -153,22 +176,7 @@ ResultsLoad loadResults(const fs::path& database) {
         out.detail = sqlite3_errmsg(c.db_);
         return out;
     }
-    std::array<int, 5> index{};
-    bool columnsKnown = false;
-    for (;;) {
-        int rc = sqlite3_step(s.stmt_);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) {
-            out.status = StoreStatus::Unreadable;
-            out.detail = sqlite3_errmsg(c.db_);
-            break;
-        }
-        if (!columnsKnown && !(columnsKnown = findColumns(s.stmt_, index, out.detail))) {
-            out.status = StoreStatus::Unreadable;
-            break;
-        }
-        out.records.push_back(readRecord(s.stmt_, index));
-    }
+    readRows(c.db_, s.stmt_, out, [](sqlite3_stmt*) {});
     return out;
 }
 
@@ -202,24 +210,10 @@ ResultsLoad ResultsPager::next(std::size_t count) {
     }
     sqlite3_bind_int64(s.stmt_, 1, byRowid_ ? lastRowid_ : static_cast<sqlite3_int64>(read_));
     sqlite3_bind_int64(s.stmt_, 2, static_cast<sqlite3_int64>(count));
-    std::array<int, 5> index{};
-    bool columnsKnown = false;
-    for (;;) {
-        const int rc = sqlite3_step(s.stmt_);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) {
-            out.status = StoreStatus::Unreadable;
-            out.detail = sqlite3_errmsg(c.db_);
-            break;
-        }
-        if (!columnsKnown && !(columnsKnown = findColumns(s.stmt_, index, out.detail))) {
-            out.status = StoreStatus::Unreadable;
-            break;
-        }
-        if (byRowid_) lastRowid_ = sqlite3_column_int64(s.stmt_, 0);
-        out.records.push_back(readRecord(s.stmt_, index));
+    readRows(c.db_, s.stmt_, out, [this](sqlite3_stmt* row) {
+        if (byRowid_) lastRowid_ = sqlite3_column_int64(row, 0);
         ++read_;
-    }
+    });
     if (out.status != StoreStatus::Read || out.records.size() < count) done_ = true;
     return out;
 }

@@ -4,7 +4,10 @@
 # first; a folder may include its own layer and the layers below it:
 #
 #   platform shell symbology/core symbology/linear matrix dispatch render
-#   production verify app theme app/windows
+#   production verify app theme windows
+#
+# theme (the themed controls) sits above app in that order but knows nothing
+# of the core: it includes only platform/, shell/ and theme/.
 #
 # proofdesk is a program of its own and includes only proofdesk/; no product
 # folder includes proofdesk/, tests/, tools/ or bench/.  The build checks the
@@ -12,16 +15,16 @@
 #
 # It also lists every .cpp of a layer folder that its folder's CMakeLists.txt
 # does not name (the source lists are explicit; app/main.cpp and
-# app/windows/main.cpp are the programs).
+# windows/main.cpp are the programs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 unlisted=0
-for dir in platform shell symbology/core symbology/linear matrix dispatch render production verify app theme app/windows; do
+for dir in platform shell symbology/core symbology/linear matrix dispatch render production verify app theme windows; do
   for file in "$dir"/*.cpp; do
     [ -e "$file" ] || continue
     name=${file##*/}
-    [ "$file" = app/main.cpp ] || [ "$file" = app/windows/main.cpp ] && continue
+    [ "$file" = app/main.cpp ] || [ "$file" = windows/main.cpp ] && continue
     if ! grep -qx "[[:space:]]*$name" "$dir/CMakeLists.txt"; then
       echo "$file: not in $dir/CMakeLists.txt"
       unlisted=$((unlisted + 1))
@@ -29,7 +32,7 @@ for dir in platform shell symbology/core symbology/linear matrix dispatch render
   done
 done
 
-layers="platform shell symbology/core symbology/linear matrix dispatch render production verify app theme app/windows"
+layers="platform shell symbology/core symbology/linear matrix dispatch render production verify app theme windows"
 folders="$layers proofdesk"
 
 # shellcheck disable=SC2086
@@ -57,6 +60,9 @@ grep -rn --include='*.h' --include='*.cpp' --include='*.inc' '^[[:space:]]*#[[:s
       bad = ""
       if (index(file, "proofdesk/") == 1) {
         if (index(target, "proofdesk/") != 1) bad = "proofdesk includes only proofdesk/"
+      } else if (index(file, "theme/") == 1 && index(target, "platform/") != 1 &&
+                 index(target, "shell/") != 1 && index(target, "theme/") != 1) {
+        bad = "theme includes only platform/, shell/ and theme/"
       } else {
         from = layerOf(file); to = layerOf(target)
         for (i = 1; i <= 4; i++)

@@ -9,3 +9,5 @@ s|#include "symbology/core/dispatcher.h"|#include "dispatch/dispatcher.h"|
 s|#include "production/options_comment.h"|#include "render/options_comment.h"|
 s|#include "render/preview_files.h"|#include "shell/preview_files.h"|
 s|#include "app/online_fetch.h"|#include "shell/online_fetch.h"|
+s|#include "app/windows/|#include "windows/|
+s|#include "theme/entry_keys.h"|#include "windows/entry_keys.h"|

@@ -1,14 +1,40 @@
 #include "theme/qt_prompter.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 
 #include "theme/canvas.h"
+#include "theme/theme_manager.h"
 
 namespace ludmark {
+
+namespace {
+
+// While the user is asked, the pointer is the normal one, even in the middle
+// of a run that shows the busy cursor.
+class NormalPointer {
+   public:
+    NormalPointer() : set_(QGuiApplication::overrideCursor() != nullptr) {
+        if (set_) QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    }
+    ~NormalPointer() {
+        if (set_) QGuiApplication::restoreOverrideCursor();
+    }
+    NormalPointer(const NormalPointer&) = delete;
+    NormalPointer& operator=(const NormalPointer&) = delete;
+
+   private:
+    bool set_;
+};
+
+}  // namespace
 
 namespace {
 
@@ -48,6 +74,7 @@ AskerBox2& QtPrompter::askerWindow() {
 }
 
 int QtPrompter::runMessage(const QString& title, const QString& text, const QStringList& buttons) {
+    const NormalPointer pointer;
     MessageBox* box = &messageWindow();
     std::unique_ptr<MessageBox> nested;
     if (box->running()) {
@@ -99,13 +126,40 @@ bool QtPrompter::askQuestionLater(const platform::Question& question,
 }
 
 std::string QtPrompter::chooseOpenPath(std::string_view prompt, bool folders) {
+    const NormalPointer pointer;
     const QString path = folders ? QFileDialog::getExistingDirectory(mainWindow_.data(), qs(prompt))
                                  : QFileDialog::getOpenFileName(mainWindow_.data(), qs(prompt));
     return path.toStdString();
 }
 
+namespace {
+
+constexpr const char* kSaveFolderKey = "SaveFolder";
+
+// The user's settings file, where the theme choice is kept too.
+QString userSettingsFile() {
+    return QString::fromStdString(ThemeManager::sharedManager().environment().settingsFile.string());
+}
+
+}  // namespace
+
+QString QtPrompter::saveStart(std::string_view proposedName) {
+    const QString name = qs(proposedName);
+    if (QFileInfo(name).isAbsolute()) return name;
+    const QString folder =
+        QSettings(userSettingsFile(), QSettings::IniFormat).value(QLatin1String(kSaveFolderKey)).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return name;
+    return QDir(folder).filePath(name);
+}
+
 std::string QtPrompter::chooseSavePath(std::string_view prompt, std::string_view proposedName) {
-    return QFileDialog::getSaveFileName(mainWindow_.data(), qs(prompt), qs(proposedName)).toStdString();
+    const NormalPointer pointer;
+    const QString path =
+        QFileDialog::getSaveFileName(mainWindow_.data(), qs(prompt), saveStart(proposedName));
+    if (!path.isEmpty())
+        QSettings(userSettingsFile(), QSettings::IniFormat)
+            .setValue(QLatin1String(kSaveFolderKey), QFileInfo(path).absolutePath());
+    return path.toStdString();
 }
 
 unsigned QtSystemServices::modifiers() const {

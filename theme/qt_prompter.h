@@ -34,7 +34,12 @@ class QtPrompter final : public platform::Prompter {
     bool askQuestionLater(const platform::Question& question,
                           std::function<void(const platform::QuestionResult&)> done) override;
     std::string chooseOpenPath(std::string_view prompt, bool folders) override;
+    // The save panel starts in the folder a file was last saved to (kept
+    // with the user's settings), the proposed name filled in.
     std::string chooseSavePath(std::string_view prompt, std::string_view proposedName) override;
+    // Where the save panel starts for a proposed name: a name alone goes
+    // into the folder last saved to; a path stays as it is.
+    static QString saveStart(std::string_view proposedName);
 
    private:
     int runMessage(const QString& title, const QString& text, const QStringList& buttons);

@@ -153,6 +153,14 @@ void TDWLabel::loadThemeProperties() {
     update();
 }
 
+QSize TDWLabel::sizeHint() const {
+    return QLabel::sizeHint() + QSize(4, 0);
+}
+
+QSize TDWLabel::minimumSizeHint() const {
+    return QLabel::minimumSizeHint() + QSize(4, 0);
+}
+
 void TDWLabel::paintEvent(QPaintEvent*) {
     cell_.setEnabled(isEnabled());
     QPainter painter(this);

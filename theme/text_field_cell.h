@@ -112,6 +112,10 @@ class TDWLabel : public QLabel, public Themeable {
     void setTextColor(std::optional<QColor> colour);
     QColor textColor() const { return cell_.textColor(); }
     void loadThemeProperties() override;
+    // QLabel's sizes and the two units the text keeps from each side, so a
+    // layout gives the whole text room.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     platform::Control& control() { return control_; }
     ControlSlot& slot() { return slot_; }

@@ -11,27 +11,17 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include "app/numeric_filter.h"
-#include "app/services.h"
 #include "platform/mac_roman.h"
+#include "platform/services.h"
 #include "platform/system_services.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
-#include "symbology/core/code_types.h"
-#include "symbology/core/design_state.h"
-#include "theme/entry_keys.h"
 
 namespace ludmark {
 
 namespace {
 
-constexpr std::int32_t kAddOnField = 255001;
-constexpr std::int32_t kCodeField = 255002;
-constexpr std::int32_t kSerialLength = 255013;
-constexpr std::int32_t kImportFile = 255021;
-constexpr std::int32_t kImportItems = 255024;
-constexpr std::int32_t kImportLength = 255026;
-constexpr std::int32_t kTextSizeField = 255030;
+FieldKeyRouter* installedRouter = nullptr;
 
 bool isNewlineKey(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -71,13 +61,13 @@ bool isUnroutedKey(const QKeyEvent* e) {
 // a pasted text refused character by character beeps once.
 class OneBeep final : public platform::SystemServices {
    public:
-    OneBeep() : installed_(installedServices()), previous_(&platform::systemServices()) {
-        Services services = installed_;
+    OneBeep() : installed_(platform::platformServices()), previous_(&platform::systemServices()) {
+        platform::PlatformServices services = installed_;
         services.systemServices = this;
-        setServices(services);
+        platform::installPlatformServices(services);
     }
     ~OneBeep() override {
-        setServices(installed_);
+        platform::installPlatformServices(installed_);
         if (beeped_) previous_->beep();
     }
     OneBeep(const OneBeep&) = delete;
@@ -88,12 +78,66 @@ class OneBeep final : public platform::SystemServices {
     void refuse() { beeped_ = true; }
 
    private:
-    Services installed_;
+    platform::PlatformServices installed_;
     platform::SystemServices* previous_;
     bool beeped_ = false;
 };
 
 }  // namespace
+
+int macKeyByte(int qtKey, const QString& text) {
+    switch (qtKey) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            return 127;
+        default:
+            break;
+    }
+    if (text.isEmpty()) return 0;
+    const char32_t cp = text.toUcs4().value(0);
+    unsigned char byte = 0;
+    return platform::unicodeToMacRoman(cp, byte) ? byte : 0;
+}
+
+// --- The router's base: the themed controls on their own -----------------------
+
+FieldKeyRouter::Key FieldKeyRouter::key(TdwTextView& view, int ch, const std::function<void()>& standard) {
+    if (ch == 13) return Key::Handled;
+    if (ch == 127) {
+        standard();
+        return Key::Handled;
+    }
+    if (view.FieldType() == kFieldRouted) {
+        standard();
+        return Key::Entered;
+    }
+    if (view.FieldType() == kFieldLimited) return view.enterLimited(standard);
+    return Key::Handled;  // only Return and Delete act in any other kind of field
+}
+
+FieldKeyRouter::Click FieldKeyRouter::click(TdwTextView&) {
+    return Click::SelectAll;
+}
+
+bool FieldKeyRouter::takesFocus(std::int32_t) const {
+    return true;
+}
+
+void FieldKeyRouter::defaultRestored(TdwTextView&) {}
+
+FieldKeyRouter& fieldKeyRouter() {
+    static FieldKeyRouter base;
+    return installedRouter ? *installedRouter : base;
+}
+
+void setFieldKeyRouter(FieldKeyRouter* router) {
+    installedRouter = router;
+}
+
+// --- The view --------------------------------------------------------------------
 
 TdwTextView::TdwTextView(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(false);
@@ -114,7 +158,7 @@ void TdwTextView::setSingleLineMode(bool on) {
 
 void TdwTextView::setFieldTag(std::int32_t tag) {
     fieldTag_ = tag;
-    setFocusPolicy(tag == kImportFile ? Qt::NoFocus : Qt::StrongFocus);
+    setFocusPolicy(fieldKeyRouter().takesFocus(tag) ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void TdwTextView::loadThemeProperties() {
@@ -194,103 +238,25 @@ void TdwTextView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TdwTextView::routeKey(int ch, const std::function<void()>& standard) {
-    EntryFieldActions& core = entryFieldActions();
-    if (ch == 13) {
-        core.doOKButton();
-        return true;
-    }
-    if (ch == 127) {
-        standard();
-        if (fieldTag_ == kTextSizeField && toPlainText().isEmpty()) {
-            ds.customTeSize = 0;  // automatic text size
-            core.setItemDataSelItems(40);
-            core.doUpdate();
-        } else if (fieldType_ == kFieldRouted && isNumericField(fieldTag_)) {
-            // The design follows the field after a deletion as after a key.
-            core.numericFieldEdited(fieldTag_);
-        }
-        return true;
-    }
-    if (fieldType_ == kFieldRouted) {
-        routeByTag(ch, standard);
-    } else if (fieldType_ == kFieldLimited) {
-        if (maxLength_ > 0 && hasAtLeast(maxLength_) && !textCursor().hasSelection()) {
-            SysBeep(1);
+    switch (fieldKeyRouter().key(*this, ch, standard)) {
+        case FieldKeyRouter::Key::Refused:
             return false;
-        }
-        standard();
-    } else {
-        return true;  // only Return and Delete act in any other kind of field
+        case FieldKeyRouter::Key::Entered:
+            if (hasExactlyOne()) applyTextColour();
+            return true;
+        case FieldKeyRouter::Key::Handled:
+            break;
     }
-    if (hasExactlyOne()) applyTextColour();
     return true;
 }
 
-void TdwTextView::routeByTag(int ch, const std::function<void()>& standard) {
-    EntryFieldActions& core = entryFieldActions();
-    switch (fieldTag_) {
-        case kAddOnField:
-            ds.background = 0;
-            ds.c_TE = 1;
-            core.Filter(fieldTag_, ch);
-            break;
-        case kCodeField:
-            ds.background = 0;
-            ds.c_TE = 0;
-            core.Filter(fieldTag_, ch);
-            break;
-        case 255010:  // serial start, end, prefix, suffix
-        case 255011:
-        case 255016:
-        case 255017:
-            ds.background = 1;
-            core.Filter(fieldTag_, ch);
-            break;
-        case 255012:  // serial step, repeat
-        case 255018:
-            digitsOnly(ch, standard);
-            break;
-        case kSerialLength:
-            dataLength(ch, standard);
-            break;
-        case kImportFile:
-            break;
-        case kImportItems:
-            ds.background = 2;
-            standard();
-            break;
-        case 255025:  // import start at, item for name, how many
-        case 255027:
-        case 255028:
-            ds.background = 2;
-            digitsOnly(ch, standard);
-            break;
-        case kImportLength:
-            ds.background = 2;
-            dataLength(ch, standard);
-            break;
-        default:
-            core.Numeric3_Filter(fieldTag_, ch);
-            break;
-    }
-}
-
-void TdwTextView::digitsOnly(int ch, const std::function<void()>& standard) {
-    if (isDigit(ch) || ch == 8)
-        standard();
-    else
+FieldKeyRouter::Key TdwTextView::enterLimited(const std::function<void()>& standard) {
+    if (maxLength_ > 0 && hasAtLeast(maxLength_) && !textCursor().hasSelection()) {
         SysBeep(1);
-}
-
-// The data-length fields take digits like the other number fields; the number
-// they then show becomes the data length.
-void TdwTextView::dataLength(int ch, const std::function<void()>& standard) {
-    if (!isDigit(ch) && ch != 8) {
-        SysBeep(1);
-        return;
+        return FieldKeyRouter::Key::Refused;
     }
     standard();
-    entryFieldActions().ProcessCodeLength(fieldTag_);
+    return FieldKeyRouter::Key::Entered;
 }
 
 void TdwTextView::applyTextColour() {
@@ -311,18 +277,14 @@ void TdwTextView::recolourText(const QColor& colour) {
 // --- Clicks and focus ----------------------------------------------------------
 
 bool TdwTextView::clickHandled() {
-    EntryFieldActions& core = entryFieldActions();
-    if (fieldTag_ == kCodeField && ds.code == CodeType::kDataBar &&
-        ds.variation1 == DataBarVariation::kCoupon) {
-        core.GetCodeText();
-        core.DataBarCouponDialog();
-        return true;
+    switch (fieldKeyRouter().click(*this)) {
+        case FieldKeyRouter::Click::Taken:
+            return true;
+        case FieldKeyRouter::Click::Standard:
+            return false;
+        case FieldKeyRouter::Click::SelectAll:
+            break;
     }
-    if (fieldTag_ == kImportFile) {
-        core.GetImportFilename();
-        return true;
-    }
-    if (fieldTag_ == kAddOnField || fieldTag_ == kCodeField) return false;
     // Read-only text (a report) is read, not replaced: a click places the
     // caret and a drag selects, as in any text.
     if (isReadOnly()) return false;
@@ -362,11 +324,7 @@ void TdwTextView::fieldExit() {
     const bool restore = toPlainText().isEmpty() && !defaultText_.isEmpty();
     if (restore) setStringNow(defaultText_);
     setTextCursor(QTextCursor(document()));  // the caret back at the start, nothing selected
-    if (restore && fieldTag_ == kTextSizeField) {
-        ds.customTeSize = 0;
-        entryFieldActions().setItemDataSelItems(40);
-        entryFieldActions().doUpdate();
-    }
+    if (restore) fieldKeyRouter().defaultRestored(*this);
 }
 
 // --- Paste ----------------------------------------------------------------------

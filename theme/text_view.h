@@ -1,7 +1,8 @@
 // The text view inside every themed entry field.  It does not simply edit its
-// text: each key is handed to the core by the field's dialog item number
-// (FieldTag), so the code type's keystroke filter, the numeric filter or
-// Generate decide what happens.
+// text: each key of a field that is not plain text goes to the installed
+// FieldKeyRouter, which the windows set up to hand it to the core by the
+// field's dialog item number (FieldTag), so the code type's keystroke filter,
+// the numeric filter or Generate decide what happens.
 #pragma once
 
 #include <QColor>
@@ -23,6 +24,46 @@ inline constexpr int kFieldLimited = 1;   // plain text up to MaxLength characte
 
 // A paste enters at most this many bytes (the largest field buffer of the core).
 inline constexpr int kPasteLimitBytes = 2047;
+
+// The byte a key reaches the core as, from a Qt key code and the key's text:
+// Return and Enter are 13, Backspace and forward Delete 127, a character its
+// Mac Roman byte ("£" 163), and a key without a character (or one Mac Roman
+// lacks) 0.
+int macKeyByte(int qtKey, const QString& text);
+
+class TdwTextView;
+
+// What an entry field does beyond plain editing.  This base is the themed
+// controls' own behaviour (no core behind them): a routed field edits its text
+// the platform's way, a limited one stops at MaxLength, Return does nothing.
+// The windows install one that routes keys, clicks and a field's exit to the core.
+class FieldKeyRouter {
+   public:
+    enum class Key {
+        Handled,  // a command (Return, Delete) or a key the field ignores
+        Entered,  // a character went its field's way (it may have been refused)
+        Refused,  // refused at the length limit: a paste stops there
+    };
+    enum class Click {
+        Taken,      // the router acted on it; the text view does nothing more
+        Standard,   // the platform's click (the caret goes where it lands)
+        SelectAll,  // the click selects the whole text
+    };
+    virtual ~FieldKeyRouter() = default;
+    // One key (a Mac byte, macKeyByte) for a field that is not plain text;
+    // `standard` enters it the platform's way.
+    virtual Key key(TdwTextView& view, int ch, const std::function<void()>& standard);
+    virtual Click click(TdwTextView& view);
+    // Whether a field with this tag takes the keyboard focus.
+    virtual bool takesFocus(std::int32_t tag) const;
+    // The field was left empty and got its DefaultText back.
+    virtual void defaultRestored(TdwTextView& view);
+};
+
+// The router in use (the installed one, else the base).
+FieldKeyRouter& fieldKeyRouter();
+// Installs a router (not owned); nullptr goes back to the base.
+void setFieldKeyRouter(FieldKeyRouter* router);
 
 class TdwTextView : public QTextEdit, public Themeable {
    public:
@@ -71,6 +112,13 @@ class TdwTextView : public QTextEdit, public Themeable {
     // selection becomes (0, 0) and an empty field gets its DefaultText back.
     void fieldExit();
 
+    // At least `n` characters / exactly one character.
+    bool hasAtLeast(int n) const;
+    bool hasExactlyOne() const;
+    // The limited field's rule: refuses (with a beep) a key that would pass
+    // MaxLength, else enters it.
+    FieldKeyRouter::Key enterLimited(const std::function<void()>& standard);
+
    protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -85,15 +133,10 @@ class TdwTextView : public QTextEdit, public Themeable {
     // enters it the platform's way.  False when the key was refused at the
     // length limit (a paste stops there).
     bool routeKey(int ch, const std::function<void()>& standard);
-    void routeByTag(int ch, const std::function<void()>& standard);
     void routeText(QString text);
-    void digitsOnly(int ch, const std::function<void()>& standard);
-    void dataLength(int ch, const std::function<void()>& standard);
     void applyTextColour();
     // Every character and what is typed next in colour.
     void recolourText(const QColor& colour);
-    bool hasAtLeast(int n) const;
-    bool hasExactlyOne() const;
     // A click that selects the whole text (after this event) instead of placing the caret.
     void clickSelectsAll();
     bool clickHandled();

@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/windows/application.h"
-#include "app/windows/window_layout.h"
 #include "platform/folders.h"
 #include "production/screen_mirror.h"
 #include "render/build_cycle.h"
@@ -27,6 +25,8 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 #include "theme/theme_manager.h"
+#include "windows/application.h"
+#include "windows/window_layout.h"
 
 using namespace ludmark;
 using namespace ludmark::windows;

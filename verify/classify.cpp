@@ -1,11 +1,17 @@
 #include "verify/classify.h"
 
 #include <algorithm>
+#include <cmath>
+#include <ranges>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/linear/patterns.h"
 #include "verify/decoders.h"
+#include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 
 namespace ludmark {
@@ -21,13 +27,8 @@ std::int64_t e(std::int64_t k) {
     return elementAt(vs.barCode, vs.current - k);
 }
 
-// Element i with the design's bar-width reduction taken back out: the
-// reduction printed bars narrower and spaces wider by it (as the deviations
-// expect), so a bar gets it back and a space gives it up.
 std::int64_t adjusted(std::int64_t i) {
-    const std::int64_t r = 100 * static_cast<std::int64_t>(ds.BWidthRed);
-    const std::int64_t v = elementAt(vs.barWidths, i);
-    return i % 2 == 1 ? v + r : v - r;
+    return adjustedWidth(i);
 }
 
 bool startsWith(std::initializer_list<std::int64_t> counts) {
@@ -49,6 +50,58 @@ std::int64_t ratioOf(std::int64_t sum, std::int64_t half) {
     return sum / half + (sum % half > half / 3 ? 1 : 0);
 }
 
+// The module counts of the elements from `first` on are the digits of counts.
+bool modulesAt(std::int64_t first, std::string_view counts) {
+    for (std::size_t k = 0; k < counts.size(); ++k)
+        if (w(first + static_cast<std::int64_t>(k)) != counts[k] - '0') return false;
+    return true;
+}
+
+// Narrow ('0') and wide ('1') of `count` elements from `first` on.
+std::string wideFlags(std::int64_t first, std::int64_t count) {
+    std::string out;
+    for (std::int64_t k = 0; k < count; ++k) out += isWideElement(first + k) ? '1' : '0';
+    return out;
+}
+
+// No element is wider than three and a half narrow ones, as in every
+// two-width symbology this program draws.
+bool twoWidthsOnly() {
+    for (std::int64_t i = 1; i < vs.current; ++i)
+        if (static_cast<double>(adjusted(i)) > 3.5 * vs.unit) return false;
+    return true;
+}
+
+// Every one of `count` characters of `elements` elements, from `first` on at
+// steps of `step`, is in the table of narrow and wide patterns.
+template <typename Table>
+bool everyCharacterIn(const Table& table, std::int64_t first, std::int64_t count, std::int64_t elements,
+                      std::int64_t step) {
+    for (std::int64_t k = 0; k < count; ++k)
+        if (std::find(table.begin(), table.end(), wideFlags(first + k * step, elements)) == table.end())
+            return false;
+    return true;
+}
+
+bool isCodabarStartStop(std::string_view flags) {
+    for (std::size_t k = patterns::kCodabarFirstStartStop; k < patterns::kCodabar.size(); ++k)
+        if (patterns::kCodabar[k] == flags) return true;
+    return false;
+}
+
+// The guards of an EAN-13 main symbol (elements 1 to 59).
+bool ean13Guards() {
+    return modulesAt(1, "111") && modulesAt(28, "11111") && modulesAt(57, "111");
+}
+
+// The first character of the left half reads with odd parity, as every
+// leading digit has it: a symbol read from its right end begins with a
+// right-half character backwards, which reads as even.
+bool leftHalfFirst(std::int32_t kind) {
+    getEANnumEdge(0, kind, 4, 0);
+    return vs.codeSets[0] == 'A';
+}
+
 }  // namespace
 
 int generateWidth(std::int32_t /*ignored*/, std::int32_t first, std::int32_t last) {
@@ -58,14 +111,92 @@ int generateWidth(std::int32_t /*ignored*/, std::int32_t first, std::int32_t las
     std::int64_t m = adjusted(from);
     for (std::int64_t i = from; i < to; ++i) m = std::min(m, adjusted(i));
     if (m <= 0) return 1;
+    // One module: half the narrowest sum of a bar and its neighbouring space.
+    // Such a sum is what a reduction leaves alone (the bar loses what the
+    // space gains), so every symbology's guards, whose first elements are one
+    // module each, give the module whatever the print did to the bars.
+    std::int64_t pair = 2 * m;
+    if (to - from >= 2) {
+        pair = adjusted(from) + adjusted(from + 1);
+        for (std::int64_t i = from; i + 1 < to; ++i) pair = std::min(pair, adjusted(i) + adjusted(i + 1));
+    }
+    if (pair <= 0) return 1;
+    // That pair may be drawn a little narrow (the EAN digits 1, 2, 7 and 8
+    // are drawn 30 um off the whole module), so the module is refined to the
+    // whole width over the whole number of modules it counts, where that
+    // fits the elements better.
+    const double estimate = static_cast<double>(pair) / 2.0;
+    const auto misfit = [&](double unit) {
+        double sum = 0.0;
+        for (std::int64_t i = from; i < to; ++i) {
+            const double x = static_cast<double>(adjusted(i)) / unit;
+            sum += (x - std::round(x)) * (x - std::round(x));
+        }
+        return sum;
+    };
+    const auto findUnit = [&] {
+        double total = 0.0, counted = 0.0;
+        for (std::int64_t i = from; i < to; ++i) {
+            total += static_cast<double>(adjusted(i));
+            counted += std::round(static_cast<double>(adjusted(i)) / estimate);
+        }
+        const double refined = counted > 0.0 ? total / counted : estimate;
+        double best = refined > 0.0 && misfit(refined) < misfit(estimate) ? refined : estimate;
+        // The EAN/UPC main symbols are a known number of modules wide (95
+        // over 59 elements, 67 over 43, 51 over 33), a measure no reduction
+        // and no narrow-drawn digit disturbs.
+        const std::int64_t elements = to - from;
+        const std::int64_t mainElements = elements == 73 || elements == 91 ? 59 : elements;
+        const std::int64_t mainModules = mainElements == 59   ? 95
+                                         : mainElements == 43 ? 67
+                                         : mainElements == 33 ? 51
+                                                              : 0;
+        if (mainModules > 0 && from == 1) {
+            double width = 0.0;
+            for (std::int64_t i = 1; i <= mainElements; ++i) width += static_cast<double>(adjusted(i));
+            const double whole = width / static_cast<double>(mainModules);
+            if (whole > 0.0 && misfit(whole) < misfit(best)) best = whole;
+        }
+        return best;
+    };
+    vs.residualReduction = 0;
+    vs.unit = findUnit();
+    // A symbol printed with another reduction than the design's: bars that
+    // are all a little narrow and spaces all a little wide.  What they are
+    // off by, over the one-module elements (which every symbology has, and
+    // which no wide-to-narrow ratio makes ambiguous), is taken out as well
+    // before anything is counted.
+    double off = 0.0;
+    std::int64_t near = 0;
+    for (std::int64_t i = from; i < to; ++i) {
+        const double x = static_cast<double>(adjusted(i)) / vs.unit;
+        if (std::fabs(x - 1.0) > 0.45) continue;
+        const double d = static_cast<double>(adjusted(i)) - vs.unit;
+        off += i % 2 == 1 ? -d : d;
+        ++near;
+    }
+    if (near > 0 && std::fabs(off / static_cast<double>(near)) >= 100.0) {
+        vs.residualReduction = std::llround(off / static_cast<double>(near));
+        bool positive = true;
+        for (std::int64_t i = from; i < to && positive; ++i) positive = adjusted(i) > 0;
+        if (positive)
+            vs.unit = findUnit();
+        else
+            vs.residualReduction = 0;
+    }
+    // Widths and edge-to-similar-edge measures in modules, rounded to the
+    // nearest: a few micrometres either way never move a count.
+    const auto modules = [](std::int64_t width) {
+        return static_cast<std::int64_t>(std::llround(static_cast<double>(width) / vs.unit));
+    };
     std::set<std::int64_t> classes;
-    for (std::int64_t i = from; i < to; ++i) classes.insert(adjusted(i) / m);
+    for (std::int64_t i = from; i < to; ++i) classes.insert(modules(adjusted(i)));
     vs.numwidths = static_cast<std::int32_t>(classes.size());
     for (std::int64_t i = from; i <= to && i + 2 < kSlots; i += 2) {
-        vs.barCode[i] = adjusted(i) / m;
-        vs.barEdge[i] = (adjusted(i) + adjusted(i + 1)) / m;
-        vs.barCode[i + 1] = adjusted(i + 1) / m;
-        vs.barEdge[i + 1] = (adjusted(i + 1) + adjusted(i + 2)) / m;
+        vs.barCode[i] = modules(adjusted(i));
+        vs.barEdge[i] = modules(adjusted(i) + adjusted(i + 1));
+        vs.barCode[i + 1] = modules(adjusted(i + 1));
+        vs.barEdge[i + 1] = modules(adjusted(i + 1) + adjusted(i + 2));
     }
     if (vs.current >= 0 && vs.current + 1 < kSlots) vs.barCode[vs.current] = vs.barCode[vs.current + 1] = 0;
     return 0;
@@ -148,47 +279,73 @@ std::int32_t getcodetype(std::int32_t n) {
     }
 }
 
+SymbolRule recogniseSymbol(std::int32_t n) {
+    const std::int64_t el = vs.current - 1;
+    if (el < 3) return SymbolRule::None;
+    // The EAN/UPC family by its guards, the add-ons by their own guard after
+    // the main symbol's light gap.
+    if (el == 59 && ean13Guards() && leftHalfFirst(1)) return SymbolRule::Ean13;
+    if (el == 73 && ean13Guards() && modulesAt(61, "112") && leftHalfFirst(4)) return SymbolRule::Ean13AddOn2;
+    if (el == 91 && ean13Guards() && modulesAt(61, "112") && leftHalfFirst(3)) return SymbolRule::Ean13AddOn5;
+    if (el == 43 && modulesAt(1, "111") && modulesAt(20, "11111") && modulesAt(41, "111") && leftHalfFirst(2))
+        return SymbolRule::Ean8;
+    if (el == 33 && modulesAt(1, "111") && modulesAt(28, "111111") && readUpcE().has_value())
+        return SymbolRule::UpcE;
+    // Code 128: a start character and the stop with its final bar.
+    if (el >= 19 && (el - 1) % 6 == 0 &&
+        (modulesAt(1, patterns::kCode128[patterns::kCode128StartA]) ||
+         modulesAt(1, patterns::kCode128[patterns::kCode128StartB]) ||
+         modulesAt(1, patterns::kCode128[patterns::kCode128StartC])) &&
+        modulesAt(el - 6, patterns::kCode128[patterns::kCode128StopValue]))
+        return SymbolRule::Code128;
+    // The two-width symbologies, by narrow and wide elements.
+    if (!twoWidthsOnly()) return SymbolRule::None;
+    if (n >= 4 && (n - 4) % 5 == 0 && el == 2 * static_cast<std::int64_t>(n) - 1 &&
+        wideFlags(1, 4) == "0000" && wideFlags(el - 2, 3) == "100" &&
+        std::ranges::none_of(std::views::iota(0, (n - 4) / 5), [](std::int32_t pair) {
+            return getITFnumPaths(pair, 1, 0) == '-' || getITFnumPaths(pair, 2, 0) == '-';
+        }))
+        return SymbolRule::Itf;
+    // Code 39 between its start and stop characters "*".
+    if (el >= 19 && (el + 1) % 10 == 0 && wideFlags(1, 9) == patterns::kCode39StartStop &&
+        wideFlags(el - 8, 9) == patterns::kCode39StartStop &&
+        everyCharacterIn(patterns::kCode39, 11, (el + 1) / 10 - 2, 9, 10))
+        return SymbolRule::Code39;
+    if (el >= 15 && (el + 1) % 8 == 0 && isCodabarStartStop(wideFlags(1, 7)) &&
+        isCodabarStartStop(wideFlags(el - 6, 7)) &&
+        everyCharacterIn(patterns::kCodabar, 1, (el + 1) / 8, 7, 8))
+        return SymbolRule::Codabar;
+    return SymbolRule::None;
+}
+
 std::int32_t CountBarsPaths(std::int32_t n) {
     ds.variation1 = 0;
     ds.ratio = 0;
     if (generateWidth(-1, -1, -1) != 0) return 1;
-    getCodeOrientation(n);
 
-    // The first bar and space (the second space when the first is wide) and
-    // the second bar, in halves of the first bar.
-    const std::int64_t b = vs.barWidths[1];
-    const std::int64_t s = vs.barWidths[2] >= 3 * b ? vs.barWidths[4] : vs.barWidths[2];
-    const std::int64_t c = vs.barWidths[3];
-    const std::int64_t h = b / 2;
-    if (h <= 0) return 1;
-    const std::int64_t r1 = ratioOf(b + s, h);
-    const std::int64_t r2 = ratioOf(s + c, h);
-    if (r1 > 6) return 1;
+    // The symbology is what its start, stop and guard patterns say, read in
+    // the order of the paths or, failing that, from the other end.
+    SymbolRule rule = recogniseSymbol(n);
+    if (rule == SymbolRule::None) {
+        reverseTheArrays();
+        rule = recogniseSymbol(n);
+        if (rule == SymbolRule::None) reverseTheArrays();
+    }
 
-    const std::int32_t guess = getcodetype(n);
-    ds.code = guess;
     ds.nCheck = 0;
-
-    const bool eanRatios = r1 <= 5 && r2 <= 5;
-    SymbolRule rule = SymbolRule::None;
-    if (n == 30 && eanRatios)
-        rule = SymbolRule::Ean13;
-    else if (n == 46 && eanRatios)
-        rule = SymbolRule::Ean13AddOn5;
-    else if (n == 37 && eanRatios)
-        rule = SymbolRule::Ean13AddOn2;
-    else if (guess == CodeType::kEan8 || (n == 22 && r1 <= 5))
-        rule = SymbolRule::Ean8;
-    else if (n == 17)
-        rule = SymbolRule::UpcE;
-    else if (guess == CodeType::kItf || (n - 4) % 5 == 0)
-        rule = SymbolRule::Itf;
-    else if (guess == CodeType::kCode39)
-        rule = SymbolRule::Code39;
-    else if (guess == CodeType::kCode128)
-        rule = SymbolRule::Code128;
-    else if (n % 4 == 0)
-        rule = SymbolRule::Codabar;
+    if (rule == SymbolRule::None) {
+        // What the start and stop elements suggest stays the design's type.
+        ds.code = getcodetype(n);
+        // The first bar and space (the second space when the first is wide)
+        // in halves of the first bar: a list that is no barcode at all is
+        // refused as before; anything else is a symbology that is not read.
+        const std::int64_t b = vs.barWidths[1];
+        const std::int64_t s = vs.barWidths[2] >= 3 * b ? vs.barWidths[4] : vs.barWidths[2];
+        const std::int64_t h = b / 2;
+        if (h <= 0 || ratioOf(b + s, h) > 6) return 1;
+        logText("Code is not recognised\r");
+        return 1;
+    }
     decodeSymbol(rule, n);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "verify/decoders.h"
 
 #include <array>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/linear/patterns.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 
@@ -23,66 +26,51 @@ std::int64_t edge(std::int64_t i) {
 }
 
 // EAN/UPC characters by their three edge values (ISO/IEC 15420 decoding by
-// similar-edge distances); t breaks the ties of 1/7 and 2/8 by the middle
-// elements' module counts.
+// similar-edge distances); the ties of 1/7 and 2/8 are broken by the module
+// widths of the three middle elements: t those of `digit`, otherT those of
+// `otherDigit`, whichever lies nearer the widths measured.
 struct EdgeRow {
     std::array<int, 3> e;
     char digit, letter;
     std::array<int, 3> t;  // {0,0,0}: no tie-break
     char otherDigit;
+    std::array<int, 3> otherT;
 };
 constexpr EdgeRow kEdgeRows[] = {
-    {{5, 2, 2}, '6', 'B', {}, 0},          {{5, 3, 2}, '0', 'A', {}, 0},
-    {{4, 2, 3}, '9', 'A', {}, 0},          {{4, 3, 3}, '8', 'B', {1, 2, 1}, '2'},
-    {{4, 4, 3}, '7', 'A', {3, 1, 2}, '1'}, {{3, 3, 4}, '8', 'A', {2, 1, 3}, '2'},
-    {{5, 4, 2}, '4', 'B', {}, 0},          {{3, 4, 4}, '7', 'B', {1, 3, 1}, '1'},
-    {{3, 2, 4}, '9', 'B', {}, 0},          {{2, 3, 5}, '0', 'B', {}, 0},
-    {{5, 5, 2}, '3', 'A', {}, 0},          {{2, 5, 5}, '3', 'B', {}, 0},
-    {{2, 4, 5}, '4', 'A', {}, 0},          {{3, 5, 4}, '5', 'A', {}, 0},
-    {{4, 5, 3}, '5', 'B', {}, 0},          {{2, 2, 5}, '6', 'A', {}, 0},
+    {{5, 2, 2}, '6', 'B', {}, 0, {}},
+    {{5, 3, 2}, '0', 'A', {}, 0, {}},
+    {{4, 2, 3}, '9', 'A', {}, 0, {}},
+    {{4, 3, 3}, '8', 'B', {1, 2, 1}, '2', {2, 1, 2}},
+    {{4, 4, 3}, '7', 'A', {3, 1, 2}, '1', {2, 2, 1}},
+    {{3, 3, 4}, '8', 'A', {2, 1, 3}, '2', {1, 2, 2}},
+    {{5, 4, 2}, '4', 'B', {}, 0, {}},
+    {{3, 4, 4}, '7', 'B', {1, 3, 1}, '1', {2, 2, 2}},
+    {{3, 2, 4}, '9', 'B', {}, 0, {}},
+    {{2, 3, 5}, '0', 'B', {}, 0, {}},
+    {{5, 5, 2}, '3', 'A', {}, 0, {}},
+    {{2, 5, 5}, '3', 'B', {}, 0, {}},
+    {{2, 4, 5}, '4', 'A', {}, 0, {}},
+    {{3, 5, 4}, '5', 'A', {}, 0, {}},
+    {{4, 5, 3}, '5', 'B', {}, 0, {}},
+    {{2, 2, 5}, '6', 'A', {}, 0, {}},
 };
 
-// EAN-13 leading digit by the parity of the left half (ISO/IEC 15420).
-constexpr std::string_view kLeadParity[10] = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
-                                              "ABBAAB", "ABBBAB", "ABABAB", "ABABBA", "ABBABA"};
+// How far the widths of elements p .. p + 2, in modules, lie from counts.
+double distanceFrom(std::int64_t p, const std::array<int, 3>& counts) {
+    double sum = 0.0;
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        const double d =
+            static_cast<double>(adjustedWidth(p + static_cast<std::int64_t>(k))) / vs.unit - counts[k];
+        sum += d * d;
+    }
+    return sum;
+}
 
-// ITF digits, narrow 1 and wide 2 (ISO/IEC 16390).
-constexpr std::string_view kItf[10] = {"11221", "21112", "12112", "22111", "11212",
-                                       "21211", "12211", "11122", "21121", "12121"};
+// ITF digits, '1' wide (ISO/IEC 16390).
+constexpr std::string_view kItf[10] = {"00110", "10001", "01001", "11000", "00101",
+                                       "10100", "01100", "00011", "10010", "01010"};
 
-// Code 39 characters, bar first, narrow 1 and wide 2 (ISO/IEC 16388).
-constexpr std::string_view kCode39Chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*";
-constexpr std::string_view kCode39[44] = {
-    "111221211", "211211112", "112211112", "212211111", "111221112", "211221111", "112221111", "111211212",
-    "211211211", "112211211", "211112112", "112112112", "212112111", "111122112", "211122111", "112122111",
-    "111112212", "211112211", "112112211", "111122211", "211111122", "112111122", "212111121", "111121122",
-    "211121121", "112121121", "111111222", "211111221", "112111221", "111121221", "221111112", "122111112",
-    "222111111", "121121112", "221121111", "122121111", "121111212", "221111211", "122111211", "121212111",
-    "121211121", "121112121", "111212121", "121121211"};
-
-// Code 128 symbol values 0 to 105, bar first, module counts (ISO/IEC 15417),
-// then the first six elements of the stop.
-constexpr std::string_view kCode128[107] = {
-    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213",
-    "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132",
-    "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",
-    "212123", "212321", "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
-    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121", "313121", "211331",
-    "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111",
-    "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214",
-    "112412", "122114", "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
-    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
-    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
-    "114131", "311141", "411131", "211412", "211214", "211232", "233111"};
-
-// Codabar characters, bar first, narrow 1 and wide 3.
-constexpr std::string_view kCodabarChars = "0123456789-$:/.+ABCD";
-constexpr std::string_view kCodabar[20] = {"1111133", "1111331", "1113113", "3311111", "1131131",
-                                           "3111131", "1311113", "1311311", "1331111", "3113111",
-                                           "1113311", "1133111", "3111313", "3131113", "3131311",
-                                           "1131313", "1133131", "1313113", "1113133", "1113331"};
-
-constexpr std::int32_t kStop = 106;
+constexpr std::int32_t kStop = patterns::kCode128StopValue;
 constexpr std::int32_t kUnknown128 = '-';
 
 // The module counts of `count` elements from `first` (step `step`) as digits;
@@ -96,11 +84,33 @@ std::string countDigits(std::int64_t first, int count, int step = 1) {
     return out;
 }
 
-template <std::size_t N>
-int findPattern(const std::string_view (&table)[N], std::string_view pattern) {
-    for (std::size_t i = 0; i < N; ++i)
+template <typename Table>
+int findPattern(const Table& table, std::string_view pattern) {
+    for (std::size_t i = 0; i < std::size(table); ++i)
         if (table[i] == pattern) return static_cast<int>(i);
     return -1;
+}
+
+// Narrow ('0') and wide ('1') of `count` elements from `first` (step `step`).
+std::string wideFlags(std::int64_t first, int count, int step = 1) {
+    std::string out;
+    for (int k = 0; k < count; ++k)
+        out += isWideElement(first + static_cast<std::int64_t>(k) * step) ? '1' : '0';
+    return out;
+}
+
+// The nearest of the wide-to-narrow ratios this program draws, as the ratio
+// code of the rebuild: 2:1 (0), 2.2:1 (2), 2.5:1 (5) and 3:1 (3).
+std::int32_t nearestRatio(double q) {
+    struct Choice {
+        double ratio;
+        std::int32_t code;
+    };
+    constexpr Choice kChoices[] = {{2.0, 0}, {2.2, 2}, {2.5, 5}, {3.0, 3}};
+    Choice best = kChoices[0];
+    for (const Choice& c : kChoices)
+        if (std::fabs(q - c.ratio) < std::fabs(q - best.ratio)) best = c;
+    return best.code;
 }
 
 // The reduction from a bar and a space of nominally equal width.
@@ -155,29 +165,26 @@ void decodeEan8() {
     for (std::int32_t i = 0; i < 8; ++i) recon += getEANnumEdge(i, 2, 4, 0);
     keepDecoded(recon, recon);
     writeDataLine(recon);
-}
-
-// The wide-to-narrow quotient, compared exactly, as the ratio code of the rebuild.
-std::int32_t itfRatio(double q) {
-    return q == 2.2 ? 2 : q == 2.0 ? 0 : q == 3.0 ? 3 : 5;
-}
-std::int32_t code39Ratio(double q) {
-    return q == 2.2 ? 2 : q == 2.0 ? 0 : q == 2.5 ? 5 : 3;
+    // Measured from the guard bar and space as for EAN-13, so that a symbol
+    // printed with a reduction is measured against it.
+    measureReduction(1, 2);
 }
 
 void decodeItf(std::int32_t n) {
     logText("Code is ITF\r");
     ds.code = CodeType::kItf;
     ds.nCheck = 1;
-    const std::int64_t narrow = vs.barWidths[3];
-    double q = 1.0;  // no wider element: the "other" ratio
+    // The first wide element against the narrow bar of the start, both freed
+    // of the reduction.
+    const std::int64_t narrow = adjustedWidth(3);
+    double q = 2.5;  // no wide element: the start value
     for (std::int64_t i = 1; i <= 99 && i < vs.current; ++i) {
-        if (vs.barWidths[i] > narrow) {
-            if (narrow > 0) q = static_cast<double>(vs.barWidths[i]) / static_cast<double>(narrow);
+        if (isWideElement(i)) {
+            if (narrow > 0) q = static_cast<double>(adjustedWidth(i)) / static_cast<double>(narrow);
             break;
         }
     }
-    ds.ratio = itfRatio(q);
+    ds.ratio = nearestRatio(q);
     std::string recon;
     for (std::int32_t pair = 0; pair < (n - 4) / 5; ++pair) {
         recon += getITFnumPaths(pair, 1, 0);
@@ -192,10 +199,14 @@ void decodeCode39() {
     logText("Code is 39\r");
     ds.code = CodeType::kCode39;
     ds.nCheck = 1;
-    const double wide = static_cast<double>(vs.barWidths[2] + vs.barWidths[5]) / 2.0;
-    const std::int64_t narrow = (vs.barWidths[3] + vs.barWidths[4]) / 2;
-    const double q = narrow != 0 ? wide / static_cast<double>(narrow) : 1.0;
-    ds.ratio = code39Ratio(q);
+    // The wide space and bar of the start against its narrow bar and space:
+    // sums of a bar and a space, which the reduction leaves alone.
+    const std::int64_t wide = vs.barWidths[2] + vs.barWidths[5];
+    const std::int64_t narrow = vs.barWidths[3] + vs.barWidths[4];
+    ds.ratio = nearestRatio(narrow > 0 ? static_cast<double>(wide) / static_cast<double>(narrow) : 2.0);
+    // The add-on field of a Code 39 design names a ratio: the rebuild takes the measured one.
+    ds.chAddCode[0] = 0;
+    ds.len2 = 0;
     measureReduction(3, 4);
     std::string chars;
     for (std::int64_t pos = 1; pos <= vs.current; pos += 10)
@@ -208,13 +219,26 @@ void decodeCode39() {
 void decodeCode128() {
     ds.code = CodeType::kCode128;
     std::vector<std::int32_t> values;
+    bool allKnown = true;
     for (std::int64_t pos = 1; pos <= vs.current; pos += 6) {
         const std::int32_t v = get128numpaths(static_cast<std::int32_t>(pos), 0) - 32;
+        // Value 13 and a pattern no table holds give the same answer.
+        if (v == 13 && countDigits(pos, 6) != patterns::kCode128[13]) allKnown = false;
         values.push_back(v);
         if (v == kStop) break;
     }
-    // The check character stands before the stop and is no data.
-    const std::size_t end = values.empty() ? 0 : values.size() - (values.back() == kStop ? 2 : 1);
+    // The check character stands before the stop and is no data; a symbol
+    // made without one (every character read, the last one not the weighted
+    // sum modulo 103 of those before it) has data up to the stop.
+    const bool stopped = !values.empty() && values.back() == kStop;
+    std::size_t end = values.empty() ? 0 : values.size() - (stopped ? 2 : 1);
+    bool checked = true;
+    if (stopped && allKnown && values.size() >= 3) {
+        std::int64_t sum = values[0];
+        for (std::size_t k = 1; k < end; ++k) sum += static_cast<std::int64_t>(k) * values[k];
+        checked = sum % 103 == values[end];
+        if (!checked) ++end;
+    }
     char set = 'A';
     bool gs1 = false;
     bool anyData = false;
@@ -224,16 +248,21 @@ void decodeCode128() {
         if (set == 'C') {
             data += static_cast<char>('0' + (v / 10) % 10);
             data += static_cast<char>('0' + v % 10);
+        } else if (set == 'A' && v >= 64) {
+            data += static_cast<char>(v - 64);  // the control characters of set A
         } else {
             data += static_cast<char>(v + 32);
         }
     };
     // Code A, Code B and Code C switch to their set, or are data in it.
+    bool switched = false;
     auto codeSet = [&](std::int32_t v, char target) {
-        if (set != target)
+        if (set != target) {
             set = target;
-        else
+            switched = true;
+        } else {
             put(v);
+        }
     };
     for (std::size_t k = 0; k < end && k < values.size(); ++k) {
         const std::int32_t v = values[k];
@@ -253,8 +282,29 @@ void decodeCode128() {
         }
     }
     if (gs1) ds.code = CodeType::kGs1128;
+    // The rebuild keeps the code set of the symbol: a symbol that starts in
+    // set A, or stays in set B throughout, is built in that set alone, which
+    // the automatic choice of sets would not always do.
+    const std::int32_t start = values.empty() ? -1 : values.front();
+    if (!checked)
+        ds.variation1 = Code128Variation::kNoCheckCharacter;
+    else if (!gs1 && start == patterns::kCode128StartA)
+        ds.variation1 = Code128Variation::kSetA;
+    else if (!gs1 && start == patterns::kCode128StartB && !switched)
+        ds.variation1 = Code128Variation::kSetB;
     logText(gs1 ? "Code is EAN128\r" : "Code is 128 or MS BEL or MS SHOE\r");
-    keepDecoded(data, data);
+    // The rebuild is handed the text as a user types it: FNC1 as its escape,
+    // a backslash and a bar escaped.
+    std::string typed;
+    for (const char c : data) {
+        if (static_cast<unsigned char>(c) == 134)
+            typed += "\\1";
+        else if (c == '\\' || c == '|')
+            typed += {'\\', c};
+        else
+            typed += c;
+    }
+    keepDecoded(data, typed);
     writeDataLine(data);
     measureReduction(3, 2);
 }
@@ -262,15 +312,85 @@ void decodeCode128() {
 void decodeCodabar() {
     logText("Code is Codabar\r");
     ds.code = CodeType::kCodabar;
+    // The plain form with the start and stop characters as read: the rebuild
+    // adds none and computes no check digit.
+    ds.variation1 = CodabarVariation::kPlain;
     ds.nCheck = 1;
     std::string data;
     for (std::int64_t pos = 1; pos <= vs.current; pos += 8)
         data += getBARnumpaths(static_cast<std::int32_t>(pos), 0);
     keepDecoded(data, data);
     writeDataLine(data);
+    // From the first narrow bar and the narrow space after it.
+    for (std::int64_t i = 1; i + 1 < vs.current; i += 2) {
+        if (!isWideElement(i) && !isWideElement(i + 1)) {
+            measureReduction(i, i + 1);
+            break;
+        }
+    }
+}
+
+// UPC-E: the eight digits of the symbol are read; the rebuild is handed the
+// eleven digits of the UPC-A number it stands for, as a design holds it.
+void decodeUpcE() {
+    logText("Code is UPCe\r");
+    ds.code = CodeType::kUpcE;
+    const UpcEReading r = readUpcE().value_or(UpcEReading{});
+    std::string six = r.digits;
+    six.resize(6, '-');
+    const std::string reads = r.numberSystem + six + r.check;
+    std::string a(1, r.numberSystem);
+    const char d1 = six[0], d2 = six[1], d3 = six[2], d4 = six[3], d5 = six[4], d6 = six[5];
+    switch (d6) {
+        case '0':
+        case '1':
+        case '2':
+            a += {d1, d2, d6, '0', '0', '0', '0', d3, d4, d5};
+            break;
+        case '3':
+            a += {d1, d2, d3, '0', '0', '0', '0', '0', d4, d5};
+            break;
+        case '4':
+            a += {d1, d2, d3, d4, '0', '0', '0', '0', '0', d5};
+            break;
+        default:
+            a += {d1, d2, d3, d4, d5, '0', '0', '0', '0', d6};
+            break;
+    }
+    copyText(vs.codeRecon, reads);
+    copyText(ds.chMainCode3, a);
+    writeDataLine(reads);
+    measureReduction(1, 2);
 }
 
 }  // namespace
+
+std::int64_t adjustedWidth(std::int64_t i) {
+    const std::int64_t r = 100 * static_cast<std::int64_t>(ds.BWidthRed) + vs.residualReduction;
+    const std::int64_t v = elementAt(vs.barWidths, i);
+    return i % 2 == 1 ? v + r : v - r;
+}
+
+bool isWideElement(std::int64_t i) {
+    return static_cast<double>(adjustedWidth(i)) > 1.5 * vs.unit;
+}
+
+std::optional<UpcEReading> readUpcE() {
+    UpcEReading r;
+    for (std::int32_t i = 0; i < 6; ++i) r.digits += getEANnumEdge(i, 1, 4, 0);
+    const std::string_view sets(vs.codeSets, 6);
+    for (int check = 0; check < 10; ++check) {
+        const std::string_view system0 = patterns::kUpcEParity[static_cast<std::size_t>(check)];
+        std::string system1(system0);
+        for (char& c : system1) c = c == 'A' ? 'B' : 'A';
+        if (sets == system0 || sets == system1) {
+            r.numberSystem = sets == system0 ? '0' : '1';
+            r.check = static_cast<char>('0' + check);
+            return r;
+        }
+    }
+    return std::nullopt;
+}
 
 char getEANnumEdge(std::int32_t index, std::int32_t kind, std::int32_t offset, std::int32_t extra) {
     const std::int64_t base = offset + extra;
@@ -286,14 +406,15 @@ char getEANnumEdge(std::int32_t index, std::int32_t kind, std::int32_t offset, s
         p = base + 5 + 4 * i + 7 + 2 * (i - 12);
     const std::array<int, 3> e{static_cast<int>(edge(p)), static_cast<int>(edge(p + 1)),
                                static_cast<int>(edge(p + 2))};
-    const std::array<int, 3> t{static_cast<int>(w(p + 1)), static_cast<int>(w(p + 2)),
-                               static_cast<int>(w(p + 3))};
     char digit = '-';
     char letter = 'A';
     for (const EdgeRow& row : kEdgeRows) {
         if (row.e != e) continue;
         letter = row.letter;
-        digit = row.otherDigit == 0 || row.t == t ? row.digit : row.otherDigit;
+        digit = row.otherDigit == 0 ||
+                        (vs.unit > 0.0 && distanceFrom(p + 1, row.t) <= distanceFrom(p + 1, row.otherT))
+                    ? row.digit
+                    : row.otherDigit;
         break;
     }
     if (index >= 0 && index < static_cast<std::int32_t>(kDecodedSize)) vs.codeSets[index] = letter;
@@ -303,36 +424,36 @@ char getEANnumEdge(std::int32_t index, std::int32_t kind, std::int32_t offset, s
 char GetFirstDigit() {
     const std::string_view sets(vs.codeSets, 12);
     for (int d = 0; d < 10; ++d)
-        if (sets.substr(0, 6) == kLeadParity[d] && sets.substr(6) == "AAAAAA")
+        if (sets.substr(0, 6) == patterns::kEan13Parity[static_cast<std::size_t>(d)] &&
+            sets.substr(6) == "AAAAAA")
             return static_cast<char>('0' + d);
     return '-';
 }
 
 char getITFnumPaths(std::int32_t pair, std::int32_t which, std::int32_t offset) {
     const std::int64_t first = 10 * static_cast<std::int64_t>(pair) + offset + (which == 1 ? 5 : 6);
-    const int d = findPattern(kItf, countDigits(first, 5, 2));
+    const int d = findPattern(kItf, wideFlags(first, 5, 2));
     return d < 0 ? '-' : static_cast<char>('0' + d);
 }
 
 char get39numpaths(std::int32_t position, std::int32_t offset) {
-    // Every element wider than the narrowest counts as wide.
-    std::string pattern;
-    for (std::int64_t k = 0; k < 9; ++k) {
-        const std::int64_t c = w(position + offset + k);
-        pattern += c > 1 ? '2' : c == 1 ? '1' : '0';
-    }
-    const int k = findPattern(kCode39, pattern);
-    return k < 0 ? '-' : kCode39Chars[static_cast<std::size_t>(k)];
+    const std::string flags = wideFlags(static_cast<std::int64_t>(position) + offset, 9);
+    if (flags == patterns::kCode39StartStop) return '*';
+    const int k = findPattern(patterns::kCode39, flags);
+    return k < 0 ? '-' : patterns::kCode39Chars[static_cast<std::size_t>(k)];
 }
 
 std::int32_t get128numpaths(std::int32_t position, std::int32_t offset) {
-    const int v = findPattern(kCode128, countDigits(static_cast<std::int64_t>(position) + offset, 6));
+    // The stop is known by its first six elements.
+    const std::string counts = countDigits(static_cast<std::int64_t>(position) + offset, 6);
+    if (counts == patterns::kCode128[kStop].substr(0, 6)) return kStop + 32;
+    const int v = findPattern(patterns::kCode128, counts);
     return v < 0 ? kUnknown128 : v + 32;
 }
 
 char getBARnumpaths(std::int32_t position, std::int32_t offset) {
-    const int k = findPattern(kCodabar, countDigits(static_cast<std::int64_t>(position) + offset, 7));
-    return k < 0 ? '-' : kCodabarChars[static_cast<std::size_t>(k)];
+    const int k = findPattern(patterns::kCodabar, wideFlags(static_cast<std::int64_t>(position) + offset, 7));
+    return k < 0 ? '-' : patterns::kCodabarChars[static_cast<std::size_t>(k)];
 }
 
 void decodeSymbol(SymbolRule rule, std::int32_t n) {
@@ -346,8 +467,7 @@ void decodeSymbol(SymbolRule rule, std::int32_t n) {
             decodeEan8();
             break;
         case SymbolRule::UpcE:
-            logText("Code is UPCe\r");
-            ds.code = CodeType::kUpcE;
+            decodeUpcE();
             break;
         case SymbolRule::Itf:
             decodeItf(n);

@@ -1,16 +1,39 @@
 // The symbol decoders: one character decoder per symbology (from module
 // counts and edge values, ISO/IEC 15420 EAN/UPC, ISO/IEC 16390 ITF,
-// ISO/IEC 16388 Code 39, ISO/IEC 15417 Code 128, Codabar), and the symbol
+// ISO/IEC 16388 Code 39, ISO/IEC 15417 Code 128, Codabar; the Code 128,
+// Code 39, Codabar and EAN/UPC number-set tables are the encoders' own,
+// symbology/linear/patterns.h), and the symbol
 // decoders that write the report's type and data lines and hand the decoded
 // text to the rebuild (ds.chMainCode3, then ds.chMainCode).
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace ludmark {
 
 // Which symbol decoder the classification chose.
 enum class SymbolRule { Ean13, Ean13AddOn5, Ean13AddOn2, Ean8, UpcE, Itf, Code39, Code128, Codabar, None };
+
+// Element i with the bar-width reduction taken back out (the design's, and
+// what generateWidth measured beyond it): the reduction printed bars narrower
+// and spaces wider by it.
+std::int64_t adjustedWidth(std::int64_t i);
+// Element i of a two-width symbology is wide: more than one and a half
+// modules (vs.unit) once the reduction is taken back out.  The symbologies
+// this program draws at 2:1 to 3:1 all read by this one threshold.
+bool isWideElement(std::int64_t i);
+
+// A UPC-E symbol's six digits from elements 4 to 27, with the number system
+// and check digit its parity pattern carries; none when the pattern is not
+// one of the number sets'.
+struct UpcEReading {
+    std::string digits;
+    char numberSystem = '-';
+    char check = '-';
+};
+std::optional<UpcEReading> readUpcE();
 
 // Character decoders: the character at element position + offset (+ extra),
 // or '-' for a pattern they do not know.
@@ -21,14 +44,16 @@ enum class SymbolRule { Ean13, Ean13AddOn5, Ean13AddOn2, Ean8, UpcE, Itf, Code39
 char getEANnumEdge(std::int32_t index, std::int32_t kind, std::int32_t offset, std::int32_t extra);
 // The EAN-13 leading digit from the parity letters of characters 0 to 11.
 char GetFirstDigit();
-// The bar digit (which 1) or space digit (which 2) of ITF digit pair `pair`.
+// The bar digit (which 1) or space digit (which 2) of ITF digit pair `pair`,
+// its elements narrow or wide by isWideElement.
 char getITFnumPaths(std::int32_t pair, std::int32_t which, std::int32_t offset);
-// A Code 39 character from nine elements.
+// A Code 39 character ('*' for the start and stop) from nine elements,
+// narrow or wide by isWideElement.
 char get39numpaths(std::int32_t position, std::int32_t offset);
 // The Code 128 symbol value plus 32 from six elements (106, the stop, by its
 // first six); '-' (which stands for the value 13) when unknown.
 std::int32_t get128numpaths(std::int32_t position, std::int32_t offset);
-// A Codabar character from seven elements.
+// A Codabar character from seven elements, narrow or wide by isWideElement.
 char getBARnumpaths(std::int32_t position, std::int32_t offset);
 
 // The second half of CountBarsPaths: runs the chosen symbol decoder for the n

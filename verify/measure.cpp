@@ -25,12 +25,19 @@ struct SizingPair {
 
 SizingPair sizingPair(std::int32_t code) {
     using C = CodeType;
-    // The EAN/UPC family and the Code 128 family: two modules of 330 um.
+    // The EAN/UPC family and the Code 128 family: two modules of 330 um, at
+    // the family's module factor (the Code 128 family draws its modules twice
+    // as wide).
     if (isOneOf(code, {C::kEan13, C::kBook, C::kIssn, C::kEan8, C::kUpcA, C::kUpcE, C::kMs7, C::kCode128,
                        C::kGs1128, C::kMsBel, C::kMsShoe}))
-        return {2, 660};
+        return {2, std::llround(660 * codeType(code).moduleFactor)};
     if (code == C::kItf) return {2, 2032};
     if (code == C::kCode39) return {3, 2032};
+    if (code == C::kCodabar) {
+        // Its first narrow bar and narrow space, 1016 um each.
+        for (std::int64_t i = 1; i + 1 < vs.current && i < 40; i += 2)
+            if (vs.barCode[i] == 1 && vs.barCode[i + 1] == 1) return {i, 2032};
+    }
     return {};
 }
 
@@ -42,8 +49,9 @@ double boxSide(const std::int64_t (&v)[6]) {
     return static_cast<double>(microns * 100) / 100000.0;
 }
 
+// The glyph widths are micrometres at 100 % times the type's module factor.
 std::int64_t idealWidth(std::int64_t sum, double percent) {
-    return std::llround(static_cast<double>(sum) * 100.0 * percent / 100.0);
+    return std::llround(static_cast<double>(sum) * 100.0 * percent / 100.0 * codeType(ds.code).moduleFactor);
 }
 
 }  // namespace
@@ -60,7 +68,8 @@ void OutputSymbolLength(std::int32_t divisor) {
     }
     using C = CodeType;
     if (isOneOf(ds.code, {C::kEan13, C::kBook, C::kIssn, C::kEan8, C::kItf, C::kCode128, C::kCode39,
-                          C::kGs1128, C::kUpcA, C::kUpcE, C::kMsBel, C::kMsShoe, C::kMs7}))
+                          C::kGs1128, C::kUpcA, C::kUpcE, C::kMsBel, C::kMsShoe, C::kMs7}) ||
+        pair.nominal > 0)
         logText("\rCode is Sized at " + formatSixDecimals(vs.tscale / (divisor != 0 ? divisor : 1)) + "%");
 }
 

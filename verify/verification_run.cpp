@@ -54,14 +54,14 @@ void VerifyPaths(std::int32_t barCount) {
         logText("Paths are not a barcode");
     } else {
         OutputSymbolLength(1);
-        if (ds.code != CodeType::kUpcE) {
-            ds.nCheck = ds.code == CodeType::kItf || ds.code == CodeType::kCode39 ? 1 : 0;
-            ds.background = 0;
-            // The ideal widths are those of the plain bar glyphs.
-            ds.BW = 0;
-            LUDmark();
-            ds.background = 0;
-        }
+        // The check characters that were read are in the data: the rebuild
+        // adds none of its own.
+        ds.nCheck = isOneOf(ds.code, {CodeType::kItf, CodeType::kCode39, CodeType::kCodabar}) ? 1 : 0;
+        ds.background = 0;
+        // The ideal widths are those of the plain bar glyphs.
+        ds.BW = 0;
+        LUDmark();
+        ds.background = 0;
         MeasureCorrects();
         CheckInSpec();
         if (vs.isPattern == 1) {

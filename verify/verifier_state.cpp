@@ -31,6 +31,8 @@ void resetVerifierRun() {
     std::memset(vs.eboxt, 0, sizeof vs.eboxt);
     vs.current = 0;
     vs.numwidths = -1;
+    vs.unit = 0.0;
+    vs.residualReduction = 0;
     vs.addOn = 0;
     vs.smlen2 = 0;
     vs.tscale = 0.0;

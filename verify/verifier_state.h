@@ -25,6 +25,8 @@ struct VerifierState {
     std::int64_t barCode[kWidthSlots] = {};       // widths in narrowest-element multiples
     std::int64_t barEdge[kWidthSlots] = {};       // element plus the next one, in those multiples
     std::int32_t numwidths = -1;                  // distinct width classes; -1 at the start of a run
+    double unit = 0.0;                            // one module (a narrow element), width units
+    std::int64_t residualReduction = 0;           // reduction beyond the design's, measured from the widths
     char codeSets[kDecodedSize] = {};             // parity letter per EAN/UPC character
     char codeRecon[kDecodedSize] = {};            // decoded characters
     std::int16_t addOn = 0;                       // 0 none, 1 five digits, 2 two digits

@@ -15,23 +15,18 @@
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/linear_common.h"
 #include "symbology/linear/msi_plessey.h"
+#include "symbology/linear/patterns.h"
 
 namespace ludmark {
 namespace {
 
-// Codabar characters (ANSI/AIM BC3, USS Codabar): seven elements, bar first,
-// '1' wide.  T, N, * and E are the alternative names of A, B, C and D.
-constexpr std::string_view kCodabarChars = "0123456789-$:/.+ABCDTN*E";
-constexpr const char* kCodabarPatterns[] = {"0000011", "0000110", "0001001", "1100000",
-                                            "0010010", "1000010", "0100001", "0100100",  // 0-7
-                                            "0110000", "1001000", "0001100", "0011000",
-                                            "1000101", "1010001", "1010100", "0010101",   // 8 9 - $ : / . +
-                                            "0011010", "0101001", "0001011", "0001110",   // A B C D
-                                            "0011010", "0101001", "0001011", "0001110"};  // T N * E
+// Codabar characters and their seven elements ('1' wide).
+constexpr std::string_view kCodabarChars = patterns::kCodabarChars;
+constexpr const auto& kCodabarPatterns = patterns::kCodabar;
 
 const char* codabarPattern(unsigned char c) {
     const auto pos = kCodabarChars.find(static_cast<char>(c));
-    return c == 0 || pos == std::string_view::npos ? nullptr : kCodabarPatterns[pos];
+    return c == 0 || pos == std::string_view::npos ? nullptr : kCodabarPatterns[pos].data();
 }
 
 constexpr bool isStartStop(unsigned char c) {

@@ -13,23 +13,16 @@
 #include "symbology/linear/human_line.h"
 #include "symbology/linear/linear_common.h"
 #include "symbology/linear/msi_plessey.h"
+#include "symbology/linear/patterns.h"
 
 namespace ludmark {
 namespace {
 
-// The 43 data characters in the order of their mod 43 values (ISO/IEC 16388).
-constexpr std::string_view kCode39Set = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
-
-// Nine elements (bar first), '1' wide, in the order of kCode39Set
-// (ISO/IEC 16388 Table 1); the narrow gap after each character is added on use.
-constexpr const char* kPatterns[43] = {
-    "000110100", "100100001", "001100001", "101100000", "000110001", "100110000", "001110000", "000100101",
-    "100100100", "001100100", "100001001", "001001001", "101001000", "000011001", "100011000", "001011000",
-    "000001101", "100001100", "001001100", "000011100", "100000011", "001000011", "101000010", "000010011",
-    "100010010", "001010010", "000000111", "100000110", "001000110", "000010110", "110000001", "011000001",
-    "111000000", "010010001", "110010000", "011010000", "010000101", "110000100", "011000100", "010101000",
-    "010100010", "010001010", "000101010"};
-constexpr const char* kStartStop = "010010100";
+// The 43 data characters in the order of their mod 43 values, their nine
+// elements ('1' wide) and the start and stop character.
+constexpr std::string_view kCode39Set = patterns::kCode39Chars;
+constexpr const auto& kPatterns = patterns::kCode39;
+constexpr std::string_view kStartStop = patterns::kCode39StartStop;
 
 constexpr std::string_view kActLetters = "BWDFGKQVYXASTNJHRPLCZME";
 constexpr std::string_view kAliceLetters = "KLMNPFWXYJA";

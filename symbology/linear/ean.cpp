@@ -11,6 +11,7 @@
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/linear/linear_common.h"
+#include "symbology/linear/patterns.h"
 #include "symbology/linear/retail_layouts.h"
 
 namespace ludmark {
@@ -44,16 +45,10 @@ constexpr DigitGlyphs kSetC[10] = {
     {214, '+', 214, ','}, {kT, ';', 190, ':'},
 };
 
-// Number sets of the six left-half digits by the leading digit (ISO/IEC 15420).
-constexpr std::string_view kEan13Parity[10] = {
-    "AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB", "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA",
-};
-// Number sets of the five add-on digits by the add-on check value (ISO/IEC 15420).
-constexpr std::string_view kAddOn5Parity[10] = {
-    "BBAAA", "BABAA", "BAABA", "BAAAB", "ABBAA", "AABBA", "AAABB", "ABABA", "ABAAB", "AABAB",
-};
-// Two-digit add-on: by the value modulo 4.
-constexpr std::string_view kAddOn2Parity[4] = {"AA", "AB", "BA", "BB"};
+// Number sets of the left half by the leading digit and of the add-ons.
+constexpr const auto& kEan13Parity = patterns::kEan13Parity;
+constexpr const auto& kAddOn5Parity = patterns::kAddOn5Parity;
+constexpr const auto& kAddOn2Parity = patterns::kAddOn2Parity;
 
 void put(unsigned char g) {
     glyphPut(g);

@@ -8,6 +8,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/linear/ean.h"
+#include "symbology/linear/patterns.h"
 
 namespace ludmark {
 
@@ -23,10 +24,8 @@ constexpr std::string_view kLeftBlank[10] = {
 constexpr std::string_view kRightBlank[10] = {
     "=:;;", "+*+.", "+.+*", ";?;;", ";;=:", ";:=;", ";;;?", ".,.+", ".+.,", "=;;:",
 };
-// Number sets of the EAN-13 left half by leading digit (ISO/IEC 15420).
-constexpr std::string_view kEan13Parity[10] = {
-    "AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB", "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA",
-};
+// Number sets of the EAN-13 left half by leading digit.
+constexpr const auto& kEan13Parity = patterns::kEan13Parity;
 
 void put(unsigned char g) {
     glyphPut(g);

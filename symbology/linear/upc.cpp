@@ -14,6 +14,7 @@
 #include "symbology/core/glyph_string.h"
 #include "symbology/linear/ean.h"
 #include "symbology/linear/linear_common.h"
+#include "symbology/linear/patterns.h"
 #include "symbology/linear/retail_layouts.h"
 
 namespace ludmark {
@@ -24,11 +25,9 @@ constexpr std::int64_t kRowUnit = 3527;  // one glyph row: ten points at 100 %
 constexpr std::int64_t kMainCap = static_cast<std::int64_t>(kMainCodeSize) - 1;
 constexpr std::int32_t kNotValidUpcE = 65;  // "Not a valid UPC-e"
 
-// UPC-E number sets of the six digits by the check digit, number system 0
-// (ISO/IEC 15420); number system 1 takes the opposite sets.
-constexpr std::string_view kUpcEParity[10] = {
-    "BBBAAA", "BBABAA", "BBAABA", "BBAAAB", "BABBAA", "BAABBA", "BAAABB", "BABABA", "BABAAB", "BAABAB",
-};
+// UPC-E number sets of the six digits by the check digit, number system 0;
+// number system 1 takes the opposite sets.
+constexpr const auto& kUpcEParity = patterns::kUpcEParity;
 
 void bar(int base) {
     glyphPut(static_cast<unsigned char>(base + ds.BW));

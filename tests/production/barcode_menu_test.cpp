@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "production/custom_codes.h"
 #include "production/menu_dispatch.h"
 #include "production/menu_model.h"
+#include "production/script_names.h"
 #include "production/settings_file.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
@@ -413,6 +415,84 @@ TEST_F(CustomCodes, ListingRules) {
     refreshCustomMenu();
     EXPECT_EQ(listed().size(), 97u);
     EXPECT_EQ(custom().items.back().tag, 15199);
+}
+
+}  // namespace
+}  // namespace ludmark
+
+namespace ludmark {
+namespace {
+
+// What tells one code type from another to the user: the code, its variant,
+// the shoe label's form and whether a check character is added.
+struct TypeKey {
+    std::int32_t code, variation1, variation, nCheck;
+    auto operator<=>(const TypeKey&) const = default;
+};
+TypeKey typeNow() {
+    return {ds.code, ds.variation1, ds.variation, ds.nCheck};
+}
+std::string describe(const TypeKey& k) {
+    return "code " + std::to_string(k.code) + " variant " + std::to_string(k.variation1) + " form " +
+           std::to_string(k.variation) + " nCheck " + std::to_string(k.nCheck);
+}
+
+// The command line's names that are the same code type as a menu item with a
+// check-digit choice the options page makes: they stay command-line only.
+const std::set<std::string> kCommandLineOnly = {
+    "CIP13",           // the menu's CIP13 with the check character the options page sets
+    "ITF6 NoCheck",    // ITF-6 with the check digit off, as the options page sets it
+    "CIPDatamaxtrix",  // CIP13 Data Matrix with its check character, as the options page sets it
+};
+
+TEST_F(ShippedMenu, EveryTypeOfTheCatalogueAndTheCommandLineIsOnTheMenu) {
+    const std::optional<MenuItem> menu = CreateBarcodeMenu();
+    ASSERT_TRUE(menu);
+    std::vector<const MenuItem*> items;
+    collect(*menu->submenu, items);
+    std::map<TypeKey, std::string> onMenu;
+    for (const MenuItem* item : items) {
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        doMenuTag(item->tag);
+        onMenu.emplace(typeNow(), item->title);
+    }
+    // Every row of the menu commands' tables (the catalogue's types as chosen).
+    for (const std::int32_t tag : symbologyMenuTags()) {
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        doMenuTag(tag);
+        EXPECT_TRUE(onMenu.contains(typeNow()))
+            << "tag " << tag << " (" << describe(typeNow()) << ", " << ds.TeF << ") has no menu item";
+    }
+    // Every name of the command line's --type.
+    for (const ScriptCodeType& row : scriptCodeTypes()) {
+        const std::string name = row.names[0];
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        parseCodeType(name);
+        // The menu's "DUN 16" chooses code 23 and is built as the 15-digit ITF
+        // (code 4) it stands for; the command line keeps code 23.
+        if (name == "DUN 16") {
+            EXPECT_TRUE(std::any_of(items.begin(), items.end(),
+                                    [](const MenuItem* i) { return i->title == "DUN 16"; }));
+            continue;
+        }
+        if (kCommandLineOnly.contains(name)) {
+            EXPECT_FALSE(onMenu.contains(typeNow()))
+                << name << " is on the menu: no longer command-line only";
+            continue;
+        }
+        EXPECT_TRUE(onMenu.contains(typeNow()))
+            << "\"" << name << "\" (" << describe(typeNow()) << ") has no menu item";
+    }
+    // The types the issue named, by their titles.
+    for (const char* title : {"Code 128 No Check", "Code 39 SS", "Code 39 SS No Check", "UPC-A Old Style",
+                              "UPC-E 8 Digit", "Plessey Grouped Text", "Telepen Numeric B (15)"}) {
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const MenuItem* i) {
+            return i->title == title;
+        })) << title;
+    }
 }
 
 }  // namespace

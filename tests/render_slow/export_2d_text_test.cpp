@@ -50,12 +50,8 @@ class Export2DText : public RenderFixture {
         ds.Hei = 15;
         ds.cuHei = 15;
         ds.human = human;
-        copyText(ds.chMainCode, data);
-        ds.len1 = static_cast<std::int64_t>(data.size());
-        copyText(ds.chMainCode2, data);
-        ds.len11 = ds.len1;
-        ds.chAddCode[0] = 0;
-        ds.len2 = 0;
+        test::setMainData(data);
+        test::setAddOnData("");
         setItemData(0, 2);
         ds.BW = 0;
         const int result = LUDmark();

@@ -104,10 +104,15 @@ TEST_F(Classify, ModuleCountsTakeTheDesignsBarWidthReductionBackOut) {
     EXPECT_EQ(report_, "Code is EAN-GS1 13\rCode reads 5012345678900\r");
     EXPECT_EQ(ds.BWidthRed, 80);  // measured from the guard bar and space
 
-    // Without it the three-module spaces count four.
+    // Without it the symbol reads the same: one module is half the narrowest
+    // bar-and-space sum, which the reduction leaves alone, and every count is
+    // rounded to the nearest.
     ds.BWidthRed = 0;
     ASSERT_EQ(classify(w), 0);
-    EXPECT_NE(report_, "Code is EAN-GS1 13\rCode reads 5012345678900\r");
+    EXPECT_EQ(vs.barCode[1], 1);
+    EXPECT_EQ(vs.barCode[2], 1);
+    EXPECT_EQ(report_, "Code is EAN-GS1 13\rCode reads 5012345678900\r");
+    EXPECT_EQ(ds.BWidthRed, 80);
 }
 
 constexpr const char* kLongItf =
@@ -147,62 +152,60 @@ TEST_F(Classify, ReversedSymbolsReadTheSame) {
     }
 }
 
-TEST_F(Classify, CodeThirtyNineReadsOnlyAtTwoToOne) {
-    const std::string classes = test::narrowWideClasses(test::zintRuns(BARCODE_CODE39, "ABC"));
-    ASSERT_EQ(classes.size(), 49u);  // five characters and four gaps
-    // 2.2:1 and 2.5:1 fail the ratio test; at 3:1 the stop's wide elements
-    // are not 2, so no decoder takes it.
+TEST_F(Classify, CodeThirtyNineAndCodabarReadAtEveryRatio) {
+    const std::string code39 = test::narrowWideClasses(test::zintRuns(BARCODE_CODE39, "ABC"));
+    ASSERT_EQ(code39.size(), 49u);  // five characters and four gaps
+    const std::string codabar = test::narrowWideClasses(test::zintRuns(BARCODE_CODABAR, "A1234B"));
+    for (const double ratio : {2.0, 2.2, 2.5, 3.0}) {
+        SCOPED_TRACE(ratio);
+        EXPECT_EQ(classify(widthsOfClasses(code39, ratio)), 0);
+        EXPECT_EQ(report_, "Code is 39\rCode reads ABC\r");
+        EXPECT_EQ(ds.code, 6);
+        EXPECT_EQ(classify(reversed(widthsOfClasses(code39, ratio))), 0);
+        EXPECT_EQ(report_, "Code is 39\rCode reads ABC\r");
+        EXPECT_EQ(classify(widthsOfClasses(codabar, ratio)), 0);
+        EXPECT_EQ(report_, "Code is Codabar\rCode reads A1234B\r");
+        EXPECT_EQ(ds.code, 8);
+    }
+}
+
+TEST_F(Classify, ThePatternsChooseTheDecoderNotTheBarCount) {
+    // Bar counts that an EAN, ITF or Codabar could have: Code 128 of 37 bars
+    // ("[01]..." in set C), Codabar of six characters (24 bars), seven
+    // Codabar characters (28 bars), UPC-E (17 bars); a Code 93 symbol is no
+    // symbology read here, nor are four narrow bars.
     struct Row {
         int line;
-        double ratio;
+        std::vector<std::int64_t> widths;
         int result;
         std::string report;
         std::int32_t code;
     } rows[] = {
-        {__LINE__, 2.0, 0, "Code is 39\rCode reads ABC\r", 6},
-        {__LINE__, 2.2, 1, "", 6},
-        {__LINE__, 2.5, 1, "", 6},
-        {__LINE__, 3.0, 0, "", -1},
+        {__LINE__, widthsOfRuns(test::zintRuns(BARCODE_GS1_128, "[01]09501101530003")), 0,
+         "Code is EAN128\rCode reads 0109501101530003\r", 7},
+        {__LINE__, widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_CODABAR, "A1234B")), 3.0),
+         0, "Code is Codabar\rCode reads A1234B\r", 8},
+        {__LINE__, widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_CODABAR, "A12345B")), 3.0),
+         0, "Code is Codabar\rCode reads A12345B\r", 8},
+        {__LINE__, widthsOfRuns(test::zintRuns(BARCODE_UPCE, "0123456")), 0,
+         "Code is UPCe\rCode reads 01234565\r", 11},
+        {__LINE__, widthsOfRuns(test::zintRuns(BARCODE_CODE93, "ABC")), 1, "Code is not recognised\r", -1},
+        {__LINE__, widthsOfRuns(test::zintRuns(BARCODE_CODE93, "ABCDEFGHIJK")), 1, "Code is not recognised\r",
+         -1},
+        {__LINE__, modules({1, 1, 1, 1, 1, 1, 1}), 1, "Code is not recognised\r", -1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
-        ds.code = 6;
-        EXPECT_EQ(classify(widthsOfClasses(classes, r.ratio)), r.result);
+        EXPECT_EQ(classify(r.widths), r.result);
         EXPECT_EQ(report_, r.report);
-        EXPECT_EQ(ds.code, r.code);
+        if (r.code >= 0) {
+            EXPECT_EQ(ds.code, r.code);
+        }
+        EXPECT_EQ(classify(reversed(r.widths)), r.result);
+        EXPECT_EQ(report_, r.report);
     }
-}
-
-TEST_F(Classify, TheBarCountChoosesTheDecoderFirst) {
-    // Code 128 of 37 bars ("[01]..." in set C) falls to the EAN-13 add-on rule;
-    // Codabar of six characters (24 bars) to the ITF rule; seven Codabar
-    // characters (28 bars) read as Codabar; four bars read as an ITF of no digits.
-    const auto gs1 = widthsOfRuns(test::zintRuns(BARCODE_GS1_128, "[01]09501101530003"));
-    ASSERT_EQ(gs1.size(), 73u);
-    ASSERT_EQ(classify(gs1), 0);
-    EXPECT_EQ(ds.code, 0);
-    EXPECT_EQ(vs.addOn, 2);
-    EXPECT_TRUE(report_.starts_with("Code is ")) << report_;
-
-    const auto codabar6 =
-        widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_CODABAR, "A1234B")), 3.0);
-    ASSERT_EQ(classify(codabar6), 0);
-    EXPECT_TRUE(report_.starts_with("Code is ITF\r")) << report_;
-
-    const auto codabar7 =
-        widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_CODABAR, "A12345B")), 3.0);
-    ASSERT_EQ(classify(codabar7), 0);
-    EXPECT_EQ(report_, "Code is Codabar\rCode reads A12345B\r");
-
-    ASSERT_EQ(classify(modules({1, 1, 1, 1, 1, 1, 1})), 0);
-    EXPECT_EQ(report_, "Code is ITF\rCode reads \r");
-    EXPECT_EQ(ds.code, 4);
-
-    const auto upce = widthsOfRuns(test::zintRuns(BARCODE_UPCE, "0123456"));
-    ASSERT_EQ(upce.size(), 33u);  // 17 bars
-    ASSERT_EQ(classify(upce), 0);
-    EXPECT_EQ(report_, "Code is UPCe\r");
-    EXPECT_EQ(ds.code, 11);
+    ASSERT_EQ(widthsOfRuns(test::zintRuns(BARCODE_GS1_128, "[01]09501101530003")).size(), 73u);
+    ASSERT_EQ(widthsOfRuns(test::zintRuns(BARCODE_UPCE, "0123456")).size(), 33u);
 }
 
 // Lists that cannot be a barcode are refused before anything divides by
@@ -212,21 +215,19 @@ TEST_F(Classify, RefusesListsWithNothingToDivideBy) {
         int line;
         std::vector<std::int64_t> widths;
         std::int32_t reduction;
-        int result;
+        std::string report;
     } rows[] = {
-        {__LINE__, {1, 33000, 33000, 33000, 33000}, 0, 1},        // first bar under two units
-        {__LINE__, {33000, 0, 33000, 33000, 33000}, 0, 1},        // bars that touch
-        {__LINE__, {33000, 33000, 33000, 33000, 33000}, 330, 1},  // reduction as wide as the bars
-        {__LINE__, {33000, 80000, 33000}, 0, 1},                  // two bars: r1 of 7
-        {__LINE__, {33000, 33000, 33000}, 0, 0},                  // two bars, narrow
+        {__LINE__, {1, 33000, 33000, 33000, 33000}, 0, ""},                // first bar under two units
+        {__LINE__, {33000, 0, 33000, 33000, 33000}, 0, ""},                // bars that touch
+        {__LINE__, {33000, 33000, 33000, 33000, 33000}, 330, ""},          // reduction as wide as the bars
+        {__LINE__, {33000, 80000, 33000}, 0, ""},                          // two bars: r1 of 7
+        {__LINE__, {33000, 33000, 33000}, 0, "Code is not recognised\r"},  // two bars, narrow
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
         ds.BWidthRed = r.reduction;
-        EXPECT_EQ(classify(r.widths), r.result);
-        if (r.result == 1) {
-            EXPECT_EQ(report_, "");
-        }
+        EXPECT_EQ(classify(r.widths), 1);
+        EXPECT_EQ(report_, r.report);
     }
 }
 

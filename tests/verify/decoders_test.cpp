@@ -92,15 +92,28 @@ TEST_F(Decode, UnknownEanPatternsReadAsDashes) {
     EXPECT_EQ(decode(widths, SymbolRule::Ean13), "Code is EAN-GS1 13\rCode reads 5012345-78900\r");
 }
 
-TEST_F(Decode, UpcEIsRecognisedNotDecoded) {
-    ds.chMainCode3[0] = 0;
-    EXPECT_EQ(decode(zintWidths(BARCODE_UPCE, "0123456"), SymbolRule::UpcE), "Code is UPCe\r");
-    EXPECT_EQ(ds.code, 11);
-    EXPECT_EQ(textOf(ds.chMainCode), "");
+// UPC-E reads as its eight digits, the number system and check digit from
+// its parity pattern; the rebuild gets the UPC-A number it stands for.
+TEST_F(Decode, UpcEReadsItsNumberSystemAndCheckDigit) {
+    struct Row {
+        int line;
+        std::string data;  // zint's input
+        std::string report, rebuilt;
+    } rows[] = {
+        {__LINE__, "0123456", "Code is UPCe\rCode reads 01234565\r", "01234500006"},
+        {__LINE__, "0425261", "Code is UPCe\rCode reads 04252614\r", "04210000526"},
+        {__LINE__, "1123453", "Code is UPCe\rCode reads 11234538\r", "11230000045"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(decode(zintWidths(BARCODE_UPCE, r.data), SymbolRule::UpcE), r.report);
+        EXPECT_EQ(ds.code, 11);
+        EXPECT_EQ(textOf(ds.chMainCode), r.rebuilt);
+    }
 }
 
-// The ITF and Code 39 ratio codes come from the measured wide-to-narrow
-// quotient compared exactly; ITF wide elements of three narrow do not read.
+// The ITF and Code 39 ratio codes are those of the ratio this program draws
+// nearest to the measured wide-to-narrow quotient; every one of them reads.
 TEST_F(Decode, RatioCodesFollowTheMeasuredQuotient) {
     struct Row {
         int line;
@@ -118,13 +131,14 @@ TEST_F(Decode, RatioCodesFollowTheMeasuredQuotient) {
         {__LINE__, BARCODE_C25INTER, "1234567895", 2.5, SymbolRule::Itf,
          "Code is ITF\rCode reads 1234567895\r", 5},
         {__LINE__, BARCODE_C25INTER, "1234567895", 3.0, SymbolRule::Itf,
-         "Code is ITF\rCode reads ----------\r", 3},
+         "Code is ITF\rCode reads 1234567895\r", 3},
         {__LINE__, BARCODE_C25INTER, "1234567895", 2.7, SymbolRule::Itf,
          "Code is ITF\rCode reads 1234567895\r", 5},
         {__LINE__, BARCODE_CODE39, "ABC", 2.0, SymbolRule::Code39, "Code is 39\rCode reads ABC\r", 0},
         {__LINE__, BARCODE_CODE39, "ABC", 2.2, SymbolRule::Code39, "Code is 39\rCode reads ABC\r", 2},
         {__LINE__, BARCODE_CODE39, "ABC", 2.5, SymbolRule::Code39, "Code is 39\rCode reads ABC\r", 5},
-        {__LINE__, BARCODE_CODE39, "-. $/+%", 2.7, SymbolRule::Code39, "Code is 39\rCode reads -. $/+%\r", 3},
+        {__LINE__, BARCODE_CODE39, "-. $/+%", 2.7, SymbolRule::Code39, "Code is 39\rCode reads -. $/+%\r", 5},
+        {__LINE__, BARCODE_CODE39, "-. $/+%", 2.8, SymbolRule::Code39, "Code is 39\rCode reads -. $/+%\r", 3},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -132,7 +146,7 @@ TEST_F(Decode, RatioCodesFollowTheMeasuredQuotient) {
         EXPECT_EQ(ds.ratio, r.ratioCode);
         EXPECT_EQ(ds.nCheck, 1);
     }
-    // No element wider than the narrow one: the "other" ratio.
+    // No element wider than the narrow one: the start value, 2.5:1.
     EXPECT_EQ(decode({25400, 25400, 25400, 25400, 25400, 25400, 25400}, SymbolRule::Itf),
               "Code is ITF\rCode reads \r");
     EXPECT_EQ(ds.ratio, 5);
@@ -157,8 +171,8 @@ TEST_F(Decode, Code128ReadsItsCodeSets) {
          "Code is EAN128\rCode reads 10AB\x86"
          "2112\r",
          7},
-        // Set A control characters read as their value plus 32 (SOH is value 65).
-        {__LINE__, BARCODE_CODE128, "A\x01", "Code is 128 or MS BEL or MS SHOE\rCode reads Aa\r", 5},
+        // Set A control characters read as themselves (SOH is value 65).
+        {__LINE__, BARCODE_CODE128, "A\x01", "Code is 128 or MS BEL or MS SHOE\rCode reads A\x01\r", 5},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -171,13 +185,18 @@ TEST_F(Decode, Code128ReadsItsCodeSets) {
     EXPECT_EQ(decode(widths, SymbolRule::Code128), "Code is 128 or MS BEL or MS SHOE\rCode reads -ELLO\r");
 }
 
-TEST_F(Decode, CodabarKeepsStartAndStopAndWantsWideAtThree) {
-    EXPECT_EQ(decode(zintClasses(BARCODE_CODABAR, "A1234B", 3.0), SymbolRule::Codabar),
-              "Code is Codabar\rCode reads A1234B\r");
-    EXPECT_EQ(ds.code, 8);
-    EXPECT_EQ(decode(zintClasses(BARCODE_CODABAR, "A1234B", 3.5), SymbolRule::Codabar),
-              "Code is Codabar\rCode reads A1234B\r");
-    EXPECT_EQ(decode(zintClasses(BARCODE_CODABAR, "A1234B", 2.5), SymbolRule::Codabar),
+TEST_F(Decode, CodabarKeepsStartAndStopAtEveryRatio) {
+    for (const double ratio : {2.0, 2.5, 3.0, 3.5}) {
+        SCOPED_TRACE(ratio);
+        EXPECT_EQ(decode(zintClasses(BARCODE_CODABAR, "A1234B", ratio), SymbolRule::Codabar),
+                  "Code is Codabar\rCode reads A1234B\r");
+        EXPECT_EQ(ds.code, 8);
+        // The plain form with the characters as read: no check digit added.
+        EXPECT_EQ(ds.variation1, 0);
+        EXPECT_EQ(ds.nCheck, 1);
+    }
+    // A wide element of less than one and a half narrow reads as narrow.
+    EXPECT_EQ(decode(zintClasses(BARCODE_CODABAR, "A1234B", 1.4), SymbolRule::Codabar),
               "Code is Codabar\rCode reads ------\r");
 }
 

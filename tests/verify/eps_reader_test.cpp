@@ -92,8 +92,9 @@ TEST_F(EpsReader, LinesEndAtCarriageReturnsAndAtByteFF) {
 }
 
 TEST_F(EpsReader, RectanglesBecomeBarsAndTheGapsSpaces) {
+    // Two bars are no symbology the verifier reads.
     const std::string report = verify(eps(bars(2)));
-    EXPECT_TRUE(report.starts_with("\rSymbol length ")) << report;
+    EXPECT_EQ(report, "Code is not recognised\rPaths are not a barcode");
     EXPECT_EQ(vs.current, 4);
     EXPECT_EQ(vs.barWidths[0], 352778);  // 10 points
     EXPECT_EQ(vs.barWidths[1], kPoint);
@@ -102,7 +103,7 @@ TEST_F(EpsReader, RectanglesBecomeBarsAndTheGapsSpaces) {
     EXPECT_EQ(vs.smlen2, vs.barWidths[0] + 3 * kPoint);  // the position counts too
 
     // Drawn from right to left: the same widths, entry 0 at the right edge.
-    EXPECT_TRUE(verify(eps(rect(13, 12) + rect(11, 10))).starts_with("\rSymbol length "));
+    EXPECT_EQ(verify(eps(rect(13, 12) + rect(11, 10))), "Code is not recognised\rPaths are not a barcode");
     EXPECT_EQ(vs.current, 4);
     EXPECT_EQ(vs.barWidths[0], std::llround(13 * 35277.7777));
     EXPECT_EQ(vs.barWidths[1], kPoint);

@@ -184,28 +184,19 @@ TEST_F(EditedEan13, ASymbolOffItsMagnificationFails) {
     EXPECT_NE(report.find(kFail), std::string::npos);
 }
 
-TEST_F(Roundtrip, MagnificationsAndRatiosTheVerifierDoesNotTake) {
+TEST_F(Roundtrip, MagnificationsTheVerifierDoesNotTakeAndRatiosItDoes) {
     // A magnification that is no whole percent: one-module elements are
     // 1.65 um off the ideal at the rounded one.
     std::string report = verify(exportEps("EAN 13", "501234567890", [] { ds.Siz = 87.5; }));
     EXPECT_NE(report.find("\rCode is Sized at 87.424242%"), std::string::npos) << report;
     EXPECT_NE(report.find(kFail), std::string::npos);
-    // Code 39 reads only at 2:1.
-    struct Row {
-        int line;
-        std::int32_t ratio;
-        std::string report;  // its beginning
-    } rows[] = {
-        {__LINE__, 0, "Code is 39\rCode reads ABC\r"},
-        {__LINE__, 2, "Paths are not a barcode"},  // 2.2:1
-        {__LINE__, 5, "Paths are not a barcode"},  // 2.5:1
-        {__LINE__, 3, "\rSymbol length "},         // 3:1: no decoder
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.line);
-        report = verify(exportEps("Code 39", "ABC", [&] { ds.ratio = r.ratio; }));
-        EXPECT_TRUE(report.starts_with(r.report)) << report;
-        EXPECT_EQ(report.find(kPass) != std::string::npos, r.ratio == 0) << report;
+    // Code 39 reads at every ratio the program draws (2:1, 2.2:1, 2.5:1, 3:1
+    // and the one the magnification chooses) and is rebuilt at the ratio read.
+    for (const std::int32_t ratio : {0, 2, 5, 3, -1}) {
+        SCOPED_TRACE(ratio);
+        report = verify(exportEps("Code 39", "ABC", [&] { ds.ratio = ratio; }));
+        EXPECT_TRUE(report.starts_with("Code is 39\rCode reads ABC\r")) << report;
+        EXPECT_NE(report.find(kPass), std::string::npos) << report;
     }
 }
 
@@ -217,8 +208,16 @@ TEST_F(Roundtrip, ABarWidthReductionIsMeasuredBack) {
                           std::string(kPass)),
               std::string::npos)
         << report;
+    // A design without it reads the same symbol: the module counts come from
+    // bar-and-space sums, which the reduction leaves alone, and the deviations
+    // allow for the reduction measured.
     ds.BWidthRed = 0;
-    EXPECT_EQ(verify(file).find(kPass), std::string::npos);
+    report = verify(file);
+    EXPECT_TRUE(report.starts_with("Code is EAN-GS1 13\rCode reads 5012345678900\r")) << report;
+    EXPECT_NE(report.find("\rBWR Measured As   80 microns\rMax Bar Deviance Within Specification\r" +
+                          std::string(kPass)),
+              std::string::npos)
+        << report;
 }
 
 }  // namespace

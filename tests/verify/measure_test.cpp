@@ -140,7 +140,14 @@ TEST_F(Measure, LengthBoxAndSizingLines) {
         double tscale;
     } rows[] = {
         {__LINE__, 0, kIdeal, 0, "\rSymbol length 37.29000 mm\rCode is Sized at 100.000000%", 100.0},
-        {__LINE__, 5, kIdeal, 0, "\rSymbol length 37.29000 mm\rCode is Sized at 100.000000%", 100.0},
+        // The Code 128 family draws its modules twice as wide: 660 um at 100 %.
+        {__LINE__, 5, kIdeal, 0, "\rSymbol length 37.29000 mm\rCode is Sized at 50.000000%", 50.0},
+        {__LINE__,
+         7,
+         {66000, 66000, 66000},
+         0,
+         "\rSymbol length 37.29000 mm\rCode is Sized at 100.000000%",
+         100.0},
         {__LINE__,
          3,
          {26532, 26532, 26532},
@@ -160,7 +167,8 @@ TEST_F(Measure, LengthBoxAndSizingLines) {
          0,
          "\rSymbol length 37.29000 mm\rCode is Sized at 50.000000%",
          50.0},
-        // No magnification for Codabar and the codes no decoder takes.
+        // No magnification for the codes no decoder takes, nor for a Codabar
+        // whose module counts show no narrow bar and space.
         {__LINE__, 8, kIdeal, 0, "\rSymbol length 37.29000 mm", 7.0},
         {__LINE__, 37, kIdeal, 0, "\rSymbol length 37.29000 mm", 7.0},
         {__LINE__, 0, kIdeal, 1,

@@ -128,9 +128,9 @@ TEST_F(Run, TheSettingsFileIsNeitherWrittenNorRead) {
     EXPECT_DOUBLE_EQ(ds.Siz, 87.5);
 }
 
-// UPC-E is recognised and never rebuilt; with nothing to measure against it
-// fails, whatever an earlier build left in the glyph string.
-TEST_F(Run, UpcENeverPassesAgainstAnEarlierBuild) {
+// UPC-E is decoded and rebuilt from what it reads, whatever an earlier build
+// left in the glyph string.
+TEST_F(Run, UpcEIsRebuiltFromWhatItReadsNotFromAnEarlierBuild) {
     test::setBarDesign(0, 0, 0, "501234567890");
     ASSERT_EQ(LUDmark(), 0);
     copyText(ds.chMainCode3, "5012345678900");
@@ -138,15 +138,14 @@ TEST_F(Run, UpcENeverPassesAgainstAnEarlierBuild) {
         test::exportCode(dataHome() / "out", "UPC E", "01200000345", test::vectorDialects()[3]);
     ASSERT_FALSE(upce.empty());
     const std::string report = verifyEps(upce);
-    EXPECT_TRUE(report.starts_with("Code is UPCe\r\rSymbol length ")) << report;
-    EXPECT_NE(report.find(kFail), std::string::npos);
-    EXPECT_EQ(gSymbol.cu_len, 0);
-    EXPECT_EQ(textOf(ds.chMainCode3), "");
+    EXPECT_TRUE(report.starts_with("Code is UPCe\rCode reads 01234505\r\rSymbol length ")) << report;
+    EXPECT_NE(report.find(kPass), std::string::npos) << report;
+    EXPECT_EQ(textOf(ds.chMainCode3), "01200000345");
 }
 
-// Codabar derives no magnification: a run starts from none, so an earlier
-// run's cannot stand in.
-TEST_F(Run, CodabarStartsFromNoMagnification) {
+// Codabar derives its magnification from its own narrow elements, so an
+// earlier run's cannot stand in.
+TEST_F(Run, CodabarDerivesItsOwnMagnification) {
     ASSERT_NE(verifyEps(ean13_).find(kPass), std::string::npos);
     EXPECT_DOUBLE_EQ(vs.tscale, 100.0);
     const auto widths =
@@ -161,10 +160,12 @@ TEST_F(Run, CodabarStartsFromNoMagnification) {
     extractPathsFromVerFiles(writeFile("codabar.txt", test::pathList(rects)).c_str());
     const std::string report = test::readVerifierLog();
     EXPECT_TRUE(report.starts_with("Code is Codabar\rCode reads A12345B\r")) << report;
-    EXPECT_EQ(report.find("Sized"), std::string::npos);
+    // Narrow elements of 254 um: a quarter of this program's 1016 um.
+    EXPECT_NE(report.find("\rCode is Sized at 25.000000%"), std::string::npos) << report;
+    // This program draws Codabar at 2.5:1; the 3:1 symbol is off in its wide elements.
     EXPECT_NE(report.find(kFail), std::string::npos);
-    EXPECT_DOUBLE_EQ(vs.tscale, 0.0);
-    EXPECT_EQ(vs.barCorrects[1], 0);
+    EXPECT_DOUBLE_EQ(vs.tscale, 25.0);
+    EXPECT_EQ(vs.barCorrects[1], 25400);
 }
 
 TEST_F(Run, TheLogFolderIsMadeWhenMissing) {

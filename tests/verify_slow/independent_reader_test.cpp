@@ -28,6 +28,12 @@ TEST_F(IndependentReader, TheVerifierReadsWhatAScannerReads) {
         {__LINE__, "Code 128", "HELLO", nullptr, "HELLO"},
         {__LINE__, "GS1 128", "(00)395011010013000011", nullptr, "00395011010013000011"},
         {__LINE__, "Code 39", "ABC", [] { ds.ratio = 0; }, "ABC"},
+        {__LINE__, "Code 39", "ABC", nullptr, "ABC"},  // the type's own ratio, 2.5:1
+        {__LINE__, "Code 39", "ABC", [] { ds.ratio = 3; }, "ABC"},
+        {__LINE__, "UPC E", "04210000526", nullptr, "04252614"},
+        // The scanner leaves out the start and stop characters the verifier reads.
+        {__LINE__, "Codabar", "1234567890123", nullptr, "12345678901237"},
+        {__LINE__, "Code 128", "0123456789", nullptr, "0123456789"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -42,9 +48,12 @@ TEST_F(IndependentReader, TheVerifierReadsWhatAScannerReads) {
         const std::string report = test::readVerifierLog();
         const auto reads = report.find("Code reads ");
         ASSERT_NE(reads, std::string::npos) << report;
-        // UPC-A is read as the EAN-13 it is, with its leading 0.
+        // UPC-A is read as the EAN-13 it is, with its leading 0; Codabar with
+        // its start and stop characters.
         const std::string verified = report.substr(reads + 11, report.find('\r', reads) - reads - 11);
-        EXPECT_TRUE(verified == scan.decoded || verified == "0" + scan.decoded) << verified;
+        EXPECT_TRUE(verified == scan.decoded || verified == "0" + scan.decoded ||
+                    verified == "A" + scan.decoded + "B")
+            << verified;
         EXPECT_NE(report.find("Within readable specification - PASS\r\r"), std::string::npos);
     }
 }

@@ -2,7 +2,7 @@
 // required fields are complete, and Create (reached from a click into the
 // code field of the coupon code type) filling the main window's fields and
 // generating the code; Cancel changes nothing.
-#include "app/windows/coupon_window.h"
+#include "windows/coupon_window.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "app/windows/app_settings.h"
 #include "tests/windows/windows_fixture.h"
 #include "theme/theme_manager.h"
+#include "windows/app_settings.h"
 
 namespace ludmark::windows::test {
 namespace {
@@ -116,6 +116,21 @@ TEST_F(Links, MissingManualIsTold) {
     EXPECT_TRUE(opened_.empty());
     ASSERT_EQ(prompter_.shown().size(), 1u);
     EXPECT_NE(prompter_.shown()[0].text.find("LudmarkManual.pdf"), std::string::npos);
+}
+
+// No program takes PDF files: the manual's place is said instead of nothing.
+TEST_F(Links, AManualNothingCanOpenIsShownWhereItIs) {
+    ResourcesFolder resources(manualFolder());
+    delegate().setUrlOpener([this](const QUrl& url) {
+        opened_.push_back(url);
+        return false;
+    });
+    delegate().MenuAction(kManualTag);
+    ASSERT_EQ(opened_.size(), 1u);
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    const std::string where = (dataHome() / "resources" / "LudmarkManual.pdf").string();
+    EXPECT_NE(prompter_.shown()[0].text.find(where), std::string::npos) << prompter_.shown()[0].text;
+    EXPECT_NE(prompter_.shown()[0].text.find("PDF"), std::string::npos);
 }
 
 TEST_F(Links, LinkFunctions) {

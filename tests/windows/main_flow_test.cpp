@@ -3,13 +3,18 @@
 // menu, the data typed into the code field, Return, the preview read back,
 // a new size typed, Export, then a serial run and an import run.
 //
+// A second flow types numbers into the size and colour fields while the
+// preview is open, key by key through the keyboard focus as a person types.
+//
 // It runs offscreen with the other tests, and on a real X server as the smoke
 // run of scripts/test.sh (QT_QPA_PLATFORM=xcb, --gtest_filter=MainFlow.*).
 #include <ZXing/BarcodeFormat.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -151,8 +156,76 @@ class MainFlow : public WindowsFixture {
         return ludmark::test::decode(onPaper(page), ZXing::BarcodeFormat::EAN13);
     }
 
+    // A click into a field as a person clicks: the window it lands in becomes
+    // the active one first, as the window system makes it.
+    void clickInto(TDWTextScrollView* field) {
+        QWidget* window = field->window();
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        }
+        QTest::mouseClick(field->textView()->viewport(), Qt::LeftButton);
+    }
+    // Keys as a person types them: each goes to whatever holds the keyboard
+    // focus at that moment (never straight to a chosen widget), and what the
+    // key sets off, the window system's answers included, is handled before
+    // the next key.
+    void typeThroughFocus(const QString& keys) {
+        for (const QChar c : keys) {
+            settle();
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr) << "nothing holds the keyboard before '" << c.toLatin1() << "'";
+            QTest::keyClick(focus, c.toLatin1());
+        }
+        settle();
+    }
+    // Every event queued, and a round trip to the window system (a real X
+    // server answers a focus change after the request), then those events.
+    static void settle() {
+        QApplication::processEvents();
+        QGuiApplication::sync();
+        QApplication::processEvents();
+    }
+    // The preview once it has been built again after `before` (generously bounded).
+    QImage rebuiltPreview(qint64 before) {
+        const bool rebuilt = QTest::qWaitFor(
+            [&] {
+                const QImage now = output().OutputImageView()->image();
+                return !now.isNull() && now.cacheKey() != before;
+            },
+            10000);
+        EXPECT_TRUE(rebuilt) << "the preview was not built again";
+        return output().OutputImageView()->image();
+    }
+    qint64 previewKey() { return output().OutputImageView()->image().cacheKey(); }
+
     fs::path out_;
 };
+
+// One channel of the preview, as a scanner's light of that colour sees it.
+ludmark::test::GrayImage channelOf(const QImage& image, int channel) {
+    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QImage one(rgb.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb px = rgb.pixel(x, y);
+            const int v = channel == 0 ? qRed(px) : channel == 1 ? qGreen(px) : qBlue(px);
+            one.setPixel(x, y, qRgb(v, v, v));
+        }
+    return grayOf(one);
+}
+
+// The darkest pixel of the image (the bars' ink where the bars are widest).
+QColor darkestPixel(const QImage& image) {
+    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QColor darkest = Qt::white;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QColor c = QColor::fromRgb(rgb.pixel(x, y));
+            if (c.lightness() < darkest.lightness()) darkest = c;
+        }
+    return darkest;
+}
 
 TEST_F(MainFlow, PreviewResizeExportThenSerialAndImportRuns) {
     // EAN 13 from the type menu the pop-up opens.
@@ -264,6 +337,205 @@ TEST_F(MainFlow, PreviewResizeExportThenSerialAndImportRuns) {
     EXPECT_EQ(fifth.text.substr(0, 12), "400638133394");
     ASSERT_EQ(prompter_.shown().size(), 2u);
     EXPECT_EQ(prompter_.shown()[1].kind, platform::ScriptedPrompter::Kind::OpenPanel);
+}
+
+// With the preview open, numbers typed key by key into Full Width, Height and
+// Cyan arrive whole: the preview is rebuilt after every key and never takes
+// the keyboard from the field.
+TEST_F(MainFlow, NumbersTypedWithThePreviewOpenArriveWhole) {
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
+    clickInto(entry().CodeField());
+    typeThroughFocus(QStringLiteral("501234567890"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+    settle();  // whatever the window system does with the new window, before the next click
+    QImage preview = output().OutputImageView()->image();
+    ASSERT_FALSE(preview.isNull());
+    const int firstWidth = preview.width();
+    const int firstHeight = preview.height();
+
+    // Full Width 300 %: every digit lands, the preview is three times as wide and reads.
+    qint64 before = previewKey();
+    clickInto(entry().WidthField());
+    typeThroughFocus(QStringLiteral("300"));
+    EXPECT_EQ(QApplication::focusWidget(), entry().WidthField()->textView());
+    EXPECT_EQ(entry().WidthField()->stringValue(), QStringLiteral("300"));
+    EXPECT_DOUBLE_EQ(ds.Siz, 300.0);
+    preview = rebuiltPreview(before);
+    ASSERT_TRUE(output().isVisible());
+    EXPECT_GT(preview.width(), firstWidth * 2.8);
+    ludmark::test::Decoded read = ludmark::test::decode(grayOf(preview), ZXing::BarcodeFormat::EAN13);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.text, "5012345678900");
+
+    // Height 55 mm, two keys.
+    before = previewKey();
+    const int wideHeight = preview.height();
+    clickInto(entry().HeightField());
+    typeThroughFocus(QStringLiteral("55"));
+    EXPECT_EQ(QApplication::focusWidget(), entry().HeightField()->textView());
+    EXPECT_EQ(entry().HeightField()->stringValue(), QStringLiteral("55"));
+    EXPECT_DOUBLE_EQ(ds.Hei, 55.0);
+    preview = rebuiltPreview(before);
+    EXPECT_NE(preview.height(), wideHeight);
+    EXPECT_NE(preview.height(), firstHeight);
+    read = ludmark::test::decode(grayOf(preview), ZXing::BarcodeFormat::EAN13);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.text, "5012345678900");
+
+    // The bars' ink: Cyan 100 %, then Black 0 %, on the barcode colour page.
+    QTest::mouseClick(view().MainTabsSegmentedControl(), Qt::LeftButton, {},
+                      segmentPoint(view().MainTabsSegmentedControl(), 3));
+    ASSERT_EQ(view().MainTabs()->currentWidget(), view().lines());
+    LinesView& lines = *view().lines();
+    clickInto(lines.CyanField());
+    typeThroughFocus(QStringLiteral("100"));
+    EXPECT_EQ(QApplication::focusWidget(), lines.CyanField()->textView());
+    EXPECT_EQ(lines.CyanField()->stringValue(), QStringLiteral("100"));
+    EXPECT_EQ(ds.cyan2, 100);
+    before = previewKey();
+    clickInto(lines.BlackField());
+    typeThroughFocus(QStringLiteral("0"));
+    EXPECT_EQ(lines.BlackField()->stringValue(), QStringLiteral("0"));
+    preview = rebuiltPreview(before);
+    ASSERT_TRUE(output().isVisible());
+    // Cyan bars: no red, full green and blue; a red-light scanner reads them.
+    const QColor ink = darkestPixel(preview);
+    EXPECT_LT(ink.red(), 60) << ink.name().toStdString();
+    EXPECT_GT(ink.green(), 150) << ink.name().toStdString();
+    EXPECT_GT(ink.blue(), 200) << ink.name().toStdString();
+    read = ludmark::test::decode(channelOf(preview, 0), ZXing::BarcodeFormat::EAN13);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.text, "5012345678900");
+    EXPECT_TRUE(prompter_.shown().empty());
+}
+
+// The display options (menu 134) sit in the type menu's "Display" submenu:
+// chosen from the code-type pop-up with the preview open, the measurements go
+// and come back, and the custom code type is asked for by name.
+TEST_F(MainFlow, TheDisplayOptionsAreOnTheTypeMenu) {
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
+    clickInto(entry().CodeField());
+    typeThroughFocus(QStringLiteral("501234567890"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+    settle();
+    ASSERT_EQ(ds.showSpecs, 1);
+    const int measured = output().OutputImageView()->x();
+    EXPECT_GT(measured, 0);  // room for the height measure beside the image
+
+    QAction* measurements = delegate().menus().actionForTag(13406);
+    ASSERT_NE(measurements, nullptr);
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), measurements));
+    EXPECT_EQ(ds.showSpecs, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().OutputImageView()->x() == 0; }, 10000));
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), measurements));
+    EXPECT_EQ(ds.showSpecs, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().OutputImageView()->x() == measured; }, 10000));
+
+    QAction* save = delegate().menus().actionForTag(13409);
+    ASSERT_NE(save, nullptr);
+    prompter_.cancel();
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), save));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter_.shown().empty(); }, 10000));
+    EXPECT_EQ(prompter_.shown().back().kind, platform::ScriptedPrompter::Kind::Question);
+    EXPECT_EQ(prompter_.shown().back().title, "Name this custom code type");
+}
+
+// The CMYK presets (menu 237) are the last items of the bars' colour pop-up:
+// "Process Cyan" clicked there makes the bars cyan at once.
+TEST_F(MainFlow, TheInkPresetsAreOnTheBarColourPopUp) {
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
+    clickInto(entry().CodeField());
+    typeThroughFocus(QStringLiteral("501234567890"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+    settle();
+    QTest::mouseClick(view().MainTabsSegmentedControl(), Qt::LeftButton, {},
+                      segmentPoint(view().MainTabsSegmentedControl(), 3));
+    LinesView& lines = *view().lines();
+    PanePopUp* popup = lines.ColourPopup();
+    const int cyan = popup->findText(QStringLiteral("Process Cyan"));
+    ASSERT_GE(cyan, 0);
+
+    // A click opens the list; the item is taken with the keys, as a person does.
+    const qint64 before = previewKey();
+    QTest::mouseClick(popup, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->view()->isVisible(); }, 5000));
+    popup->view()->setCurrentIndex(popup->model()->index(cyan, 0));
+    QTest::keyClick(popup->view(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->view()->isVisible(); }, 5000));
+
+    EXPECT_EQ(ds.cyan2, 100);
+    EXPECT_EQ(ds.black2, 0);
+    EXPECT_EQ(lines.CyanField()->stringValue(), QStringLiteral("100"));
+    EXPECT_EQ(lines.BlackField()->stringValue(), QStringLiteral("0"));
+    const QImage preview = rebuiltPreview(before);
+    const QColor ink = darkestPixel(preview);
+    EXPECT_LT(ink.red(), 60) << ink.name().toStdString();
+    EXPECT_GT(ink.blue(), 200) << ink.name().toStdString();
+}
+
+// The prompter as the core sees it, noting the pointer each time the user is asked.
+class CursorWitness final : public platform::Prompter {
+   public:
+    explicit CursorWitness(platform::Prompter& inner) : inner_(inner) {}
+    std::vector<int> shapes;  // -1: no override cursor
+
+    void showMessage(std::string_view title, std::string_view text) override {
+        note();
+        inner_.showMessage(title, text);
+    }
+    int askAlert(std::string_view m, std::string_view i, std::string_view b1, std::string_view b2) override {
+        note();
+        return inner_.askAlert(m, i, b1, b2);
+    }
+    platform::QuestionResult askQuestion(const platform::Question& q) override {
+        note();
+        return inner_.askQuestion(q);
+    }
+    bool askQuestionLater(const platform::Question& q,
+                          std::function<void(const platform::QuestionResult&)> done) override {
+        note();
+        return inner_.askQuestionLater(q, std::move(done));
+    }
+    std::string chooseOpenPath(std::string_view prompt, bool folders) override {
+        note();
+        return inner_.chooseOpenPath(prompt, folders);
+    }
+    std::string chooseSavePath(std::string_view prompt, std::string_view name) override {
+        note();
+        return inner_.chooseSavePath(prompt, name);
+    }
+
+   private:
+    void note() {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        shapes.push_back(c ? c->shape() : -1);
+    }
+    platform::Prompter& inner_;
+};
+
+// Export shows the busy cursor while it works (seen when the user is asked
+// for the file in the middle of it), and the normal pointer again when done.
+TEST_F(MainFlow, ExportShowsTheBusyCursorWhileItWorks) {
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
+    clickInto(entry().CodeField());
+    typeThroughFocus(QStringLiteral("501234567890"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    CursorWitness witness(prompter_);
+    ScopedServices use(ludmark::test::servicesWith(&Services::prompter, &witness));
+    ds.fileDia = 0;  // every export asks where
+    const fs::path file = out_ / "asked.eps";
+    prompter_.answer(file.string());
+    click(output().exportcode());
+    ASSERT_FALSE(witness.shapes.empty()) << "the export asked for no file";
+    EXPECT_EQ(witness.shapes.front(), Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(filesIn(out_).empty());
 }
 
 }  // namespace

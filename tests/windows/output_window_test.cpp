@@ -13,7 +13,6 @@
 #include <string>
 
 #include "app/generate.h"
-#include "app/windows/drag_out.h"
 #include "platform/controls.h"
 #include "platform/folders.h"
 #include "platform/pdf_raster.h"
@@ -28,6 +27,7 @@
 #include "tests/windows/windows_fixture.h"
 #include "theme/button_cell.h"
 #include "theme/text_field_cell.h"
+#include "windows/drag_out.h"
 
 namespace ludmark::windows {
 namespace {

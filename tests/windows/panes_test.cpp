@@ -14,8 +14,6 @@
 #include <set>
 
 #include "app/services.h"
-#include "app/windows/layout_table.h"
-#include "app/windows/pane_mirror.h"
 #include "production/import_run.h"
 #include "production/production_state.h"
 #include "shell/output_window.h"
@@ -28,6 +26,8 @@
 #include "tests/windows/windows_fixture.h"
 #include "theme/text_view.h"
 #include "theme/theme_manager.h"
+#include "windows/layout_table.h"
+#include "windows/pane_mirror.h"
 
 namespace ludmark::windows::test {
 namespace {

@@ -8,10 +8,6 @@
 #include <QMimeData>
 #include <clocale>
 
-#include "app/windows/app_settings.h"
-#include "app/windows/application.h"
-#include "app/windows/layout_table.h"
-#include "app/windows/qt_clipboard.h"
 #include "platform/clipboard.h"
 #include "production/answer_sheet.h"
 #include "production/batch_run.h"
@@ -21,6 +17,10 @@
 #include "tests/windows/windows_fixture.h"
 #include "theme/text_field_cell.h"
 #include "verify/verification_run.h"
+#include "windows/app_settings.h"
+#include "windows/application.h"
+#include "windows/layout_table.h"
+#include "windows/qt_clipboard.h"
 
 namespace ludmark::windows::test {
 namespace {

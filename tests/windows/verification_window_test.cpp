@@ -1,7 +1,7 @@
 // The verification window: Verify runs the verifier on the file chosen and
 // shows exactly the report it wrote; Save writes the shown report byte for
 // byte; cancelled panels change nothing.
-#include "app/windows/verification_window.h"
+#include "windows/verification_window.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,6 @@
 #include <fstream>
 #include <string>
 
-#include "app/windows/entry_pane.h"
-#include "app/windows/main_view.h"
-#include "app/windows/main_window.h"
 #include "platform/folders.h"
 #include "production/settings_file.h"
 #include "shell/text_buffer.h"
@@ -26,6 +23,9 @@
 #include "theme/text_scroll_view.h"
 #include "theme/text_view.h"
 #include "verify/verifier_log.h"
+#include "windows/entry_pane.h"
+#include "windows/main_view.h"
+#include "windows/main_window.h"
 
 namespace ludmark::windows {
 namespace {

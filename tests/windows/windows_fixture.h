@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/windows/window_layout.h"
 #include "platform/prompter.h"
 #include "platform/system_services.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/service_helpers.h"
+#include "windows/window_layout.h"
 
 namespace ludmark::windows::test {
 

@@ -1,0 +1,220 @@
+// Our own exports of every symbology the verifier reads, at the
+// magnifications and bar-width reductions a user chooses, verify as PASS with
+// the data they were made from; a symbology the verifier does not read is
+// reported as not recognised, never as another; and an export edited by a
+// few micrometres fails in exactly the elements that were changed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "symbology/core/code_types.h"
+#include "symbology/core/design_state.h"
+#include "tests/support/verify_fixture.h"
+#include "verify/eps_paths.h"
+
+namespace ludmark {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPass = "Within readable specification - PASS\r\r";
+constexpr std::string_view kFail = "Out of readable specification - FAIL\r\r";
+constexpr std::string_view kCode128Line = "Code is 128 or MS BEL or MS SHOE\rCode reads ";
+constexpr std::int32_t kAsTheTypeSetsIt = -2;
+
+struct Symbol {
+    std::string type, data;
+    std::string lines;                          // the type and data lines
+    std::int32_t ratio = kAsTheTypeSetsIt;      // the wide-to-narrow ratio code
+    std::int32_t variation = kAsTheTypeSetsIt;  // ds.variation1
+};
+
+class OwnExportsTable : public test::PromptedDesignFixture {
+   protected:
+    // The symbol exported (Illustrator 5 EPS) at this size and reduction; ""
+    // when nothing was written.
+    std::string exportSymbol(const Symbol& s, double size, std::int32_t reduction) {
+        return test::exportCode(dataHome() / "out", s.type, s.data, test::vectorDialects()[3], [&] {
+            // The bar height grows with the magnification, as the size menu
+            // sets it.
+            ds.Hei = ds.Hei * size / 100.0;
+            ds.Siz = size;
+            ds.BWidthRed = reduction;
+            if (s.variation != kAsTheTypeSetsIt) ds.variation1 = s.variation;
+            if (s.ratio != kAsTheTypeSetsIt) ds.ratio = s.ratio;
+        });
+    }
+    // The report of the file, verified with the design it was made with.
+    std::string verify(const std::string& file, std::int32_t reduction) {
+        ds.BWidthRed = reduction;
+        extractPathsFromEPS(file.c_str());
+        return test::readVerifierLog();
+    }
+    std::string verifyBytes(const std::string& bytes, std::int32_t reduction) {
+        const fs::path file = dataHome() / "edited.eps";
+        std::ofstream(file, std::ios::binary) << bytes;
+        return verify(file.string(), reduction);
+    }
+};
+
+std::string cycled(std::string_view alphabet, std::size_t n) {
+    std::string out;
+    for (std::size_t k = 0; k < n; ++k) out += alphabet[k % alphabet.size()];
+    return out;
+}
+
+std::vector<Symbol> everySymbology() {
+    std::vector<Symbol> symbols = {
+        {"EAN 13", "501234567890", "Code is EAN-GS1 13\rCode reads 5012345678900\r"},
+        // A leading 6: the left half's number sets ABBBAA.
+        {"EAN 13", "690123456789", "Code is EAN-GS1 13\rCode reads 6901234567892\r"},
+        // The digits 7 and 8 throughout: their elements are drawn 30 um off
+        // the whole module.
+        {"EAN 13", "787878787878", "Code is EAN-GS1 13\rCode reads 7878787878784\r"},
+        {"EAN 8", "7878787", "Code is EAN8 or MS7\rCode reads 78787872\r"},
+        {"UPC A", "78787878787", "Code is UPCA\rCode reads 0787878787874\r"},
+        {"UPC E", "01200000787", "Code is UPCe\rCode reads 01278703\r"},
+        {"EAN 13", "501234567890|12", "Code is EAN-GS1 13\rCode reads 5012345678900 12\r"},
+        {"EAN 13", "501234567890|12345", "Code is EAN-GS1 13\rCode reads 5012345678900 12345\r"},
+        {"UPC A", "01234567890", "Code is UPCA\rCode reads 0012345678905\r"},
+        {"UPC E", "04210000526", "Code is UPCe\rCode reads 04252614\r"},
+        {"UPC E", "11230000045", "Code is UPCe\rCode reads 11234538\r"},
+        {"EAN 8", "9638507", "Code is EAN8 or MS7\rCode reads 96385074\r"},
+        {"ITF", "123456789", "Code is ITF\rCode reads 1234567895\r"},
+        {"ITF 14", "1234567890123", "Code is ITF\rCode reads 12345678901231\r"},
+        {"ITF", "123456789", "Code is ITF\rCode reads 1234567895\r", 0},
+        {"ITF", "123456789", "Code is ITF\rCode reads 1234567895\r", 2},
+        {"ITF", "123456789", "Code is ITF\rCode reads 1234567895\r", 3},
+        {"ITF", "123456789", "Code is ITF\rCode reads 1234567895\r", -1},
+        // The type's own ratio, then 2:1, 2.2:1, 2.5:1, 3:1 and the one the
+        // magnification chooses.
+        {"Code 39", "ABC", "Code is 39\rCode reads ABC\r"},
+        {"Code 39", "ABC", "Code is 39\rCode reads ABC\r", 0},
+        {"Code 39", "ABC", "Code is 39\rCode reads ABC\r", 2},
+        {"Code 39", "ABC", "Code is 39\rCode reads ABC\r", 5},
+        {"Code 39", "ABC", "Code is 39\rCode reads ABC\r", 3},
+        {"Code 39", "ABC", "Code is 39\rCode reads ABC\r", -1},
+        {"Code 39", "CODE-39 $/+%.", "Code is 39\rCode reads CODE-39 $/+%.\r", 5},
+        {"GS1 128", "(00)395011010013000011", "Code is EAN128\rCode reads 00395011010013000011\r"},
+        // FNC1 after a variable-length element string is data.
+        {"GS1 128", "(10)AB12(21)12",
+         "Code is EAN128\rCode reads 10AB12\x86"
+         "2112\r"},
+        // Made without the symbol check character.
+        {"Code 128 NC", "HELLO", std::string(kCode128Line) + "HELLO\r"},
+        {"Code 128 NC", "0123456789", std::string(kCode128Line) + "0123456789\r"},
+        // The library form adds its check digit and the start and stop characters.
+        {"Codabar", "1234567890123", "Code is Codabar\rCode reads A12345678901237B\r"},
+        {"Codabar", "0", "Code is Codabar\rCode reads A00B\r"},
+    };
+    // Code 128 of 1 to 40 characters in set A, set B and (digits) set C.
+    for (std::size_t n = 1; n <= 40; ++n) {
+        const std::string a = cycled("HELLO WORLD-0123456789.$/+%", n);
+        const std::string b = cycled("hello World 0123456789!", n);
+        const std::string c = cycled("0123456789", n);
+        symbols.push_back(
+            {"Code 128", a, std::string(kCode128Line) + a + "\r", kAsTheTypeSetsIt, Code128Variation::kSetA});
+        symbols.push_back(
+            {"Code 128", b, std::string(kCode128Line) + b + "\r", kAsTheTypeSetsIt, Code128Variation::kSetB});
+        symbols.push_back({"Code 128", c, std::string(kCode128Line) + c + "\r"});
+    }
+    return symbols;
+}
+
+TEST_F(OwnExportsTable, EverySymbologyPassesAtEverySizeAndReduction) {
+    for (const Symbol& s : everySymbology()) {
+        for (const double size : {80.0, 100.0, 150.0, 200.0}) {
+            for (const std::int32_t reduction : {0, 20, 50}) {
+                const std::string file = exportSymbol(s, size, reduction);
+                const std::string where = s.type + " \"" + s.data + "\" ratio " + std::to_string(s.ratio) +
+                                          " at " + std::to_string(size) + " %, reduction " +
+                                          std::to_string(reduction) + " um";
+                if (file.empty()) {
+                    ADD_FAILURE() << where << ": nothing exported";
+                    continue;
+                }
+                // With the design it was made with, and with a design without
+                // a reduction: the reduction is measured back from the symbol.
+                for (const std::int32_t design : {reduction, 0}) {
+                    const std::string report = verify(file, design);
+                    if (!report.starts_with(s.lines) || report.find(kPass) == std::string::npos ||
+                        report.find("\rBWR Measured As   " + std::to_string(reduction) + " microns\r") ==
+                            std::string::npos)
+                        ADD_FAILURE() << where << ", design " << design << ":\n" << report.substr(0, 300);
+                    // Sized at the magnification it was exported at.
+                    const auto sized = report.find("\rCode is Sized at ");
+                    if (sized == std::string::npos ||
+                        std::fabs(std::stod(report.substr(sized + 18)) - size) >= 0.5)
+                        ADD_FAILURE()
+                            << where << ": " << report.substr(sized == std::string::npos ? 0 : sized, 60);
+                    if (reduction == 0) break;
+                }
+                fs::remove(file);
+            }
+        }
+    }
+}
+
+// Code 93 is no symbology the verifier reads: it says so, whatever its length,
+// size or reduction, and never takes it for another.
+TEST_F(OwnExportsTable, CodeNinetyThreeIsNotRecognised) {
+    for (const std::string data : {"A", "ABC", "CODE93", "HELLO WORLD 1234", "0123456789012345678901"}) {
+        for (const double size : {80.0, 100.0, 150.0, 200.0}) {
+            for (const std::int32_t reduction : {0, 20, 50}) {
+                SCOPED_TRACE(data + " at " + std::to_string(size) + " %, " + std::to_string(reduction) +
+                             " um");
+                const std::string file = exportSymbol({"Code 93", data, ""}, size, reduction);
+                ASSERT_FALSE(file.empty());
+                EXPECT_EQ(verify(file, reduction), "Code is not recognised\rPaths are not a barcode");
+                fs::remove(file);
+            }
+        }
+    }
+}
+
+// One bar made 2 micrometres wider on its right: the bar and the space after
+// it fail, nothing else; one micrometre is within the tolerance.
+TEST_F(OwnExportsTable, AnEditedBarFailsInItsTwoCells) {
+    const Symbol symbols[] = {
+        {"UPC E", "04210000526", "Code is UPCe\rCode reads 04252614\r"},
+        {"Code 39", "ABC", "Code is 39\rCode reads ABC\r", 5},
+        {"Code 39", "ABC", "Code is 39\rCode reads ABC\r", 3},
+        {"Code 128", "HELLO", std::string(kCode128Line) + "HELLO\r", kAsTheTypeSetsIt,
+         Code128Variation::kSetA},
+        {"ITF", "123456789", "Code is ITF\rCode reads 1234567895\r"},
+        {"Codabar", "1234567890123", "Code is Codabar\rCode reads A12345678901237B\r"},
+    };
+    for (const Symbol& s : symbols) {
+        for (const std::int32_t reduction : {0, 50}) {
+            SCOPED_TRACE(s.type + " \"" + s.data + "\" ratio " + std::to_string(s.ratio) + ", reduction " +
+                         std::to_string(reduction));
+            const std::string eps = test::slurpFile(exportSymbol(s, 100.0, reduction));
+            const std::vector<test::BarRect> rects = test::barRects(eps);
+            ASSERT_GT(rects.size(), 6u);
+            for (const double microns : {2.0, 1.0}) {
+                auto edited = rects;
+                edited[5].x1 += microns * test::kPointsPerMicron;
+                const std::string report = verifyBytes(test::withBarRects(eps, edited), reduction);
+                EXPECT_TRUE(report.starts_with(s.lines)) << report;
+                EXPECT_NE(report.find(microns > 1.0 ? kFail : kPass), std::string::npos) << report;
+                const auto cells = test::tableCells(report, "Bar/Space Deviances");
+                if (cells.empty()) continue;  // a type the report draws no table for
+                std::map<int, std::string> off;
+                for (const auto& [element, cell] : cells)
+                    if (cell != " 0.00    ") off[element] = cell;
+                const std::string plus = microns > 1.0 ? " 2.00    " : " 1.00    ";
+                const std::string minus = microns > 1.0 ? " -2.00   " : " -1.00   ";
+                EXPECT_EQ(off, (std::map<int, std::string>{{11, plus}, {12, minus}}));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ludmark

@@ -1,0 +1,232 @@
+#include "windows/entry_pane.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "render/build_cycle.h"
+#include "shell/text_buffer.h"
+#include "shell/toolbox.h"
+#include "symbology/core/catalogue.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
+#include "windows/app_delegate.h"
+#include "windows/layout_table.h"
+#include "windows/pane_mirror.h"
+
+namespace ludmark::windows {
+
+namespace {
+
+constexpr std::string_view kPane = "EntryView";
+constexpr std::int32_t kHeightField = 255004;
+
+void showHeight() {
+    const std::string text = formatFixed(ds.hMode == 2 ? ds.Hei / 25.4 : ds.Hei, 2);
+    TESetText(text.c_str(), static_cast<std::int64_t>(text.size()), kHeightField);
+}
+
+}  // namespace
+
+void setNumbersOnly(std::int32_t on) {
+    if (on != 0)
+        ds.Hei = 0;
+    else
+        defaults();
+    showHeight();
+    setItemDataSelItems(0);
+    doUpdate();
+}
+
+EntryView::EntryView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("EntryScreen"));
+    auto popupAction = [](void (EntryView::*f)(std::int32_t), EntryView* v) {
+        return [f, v](int tag, const QString&) { (v->*f)(tag); };
+    };
+
+    NumbersOnly_ = new ImageButton(this);
+    placeControl(NumbersOnly_, kPane, "NumbersOnly");
+    NumbersOnly_->setImageNamed(QStringLiteral("Icon"));
+    QObject::connect(NumbersOnly_, &QAbstractButton::clicked, this, [this] { clickedNumbersOnly(); });
+
+    BarcodeTypePopup_ = panePopUp<CodeTypePopUp>(this, kPane, "BarcodeTypePopup", {}, nullptr);
+    BarcodeTypePopup_->setChosen([] {
+        setItemDataSelItems(40);
+        doUpdate();
+    });
+    BarcodeTypePopup_->paneSlot().registerAs(100);
+
+    CodeLabel_ = paneLabel(this, kPane, "CodeLabel", QStringLiteral("Code"));
+    CodeField_ = paneField(this, kPane, "CodeField", 255002);
+    AddOnLabel_ = paneLabel(this, kPane, "AddOnLabel", QStringLiteral("Add On"));
+    // The row's captions ("Error Correction" the longest) in a smaller size.
+    QFont small = AddOnLabel_->font();
+    small.setPointSizeF(8.5);
+    AddOnLabel_->setFont(small);
+    AddOnField_ = paneField(this, kPane, "AddOnField", 255001);
+    TwoDSizePopup_ = panePopUp(this, kPane, "TwoDSizePopup", {{"Auto", 0}},
+                               [this](int, const QString& title) { TwoDSizePopupChanged(title); });
+    TwoDSizePopup_->hide();
+
+    // The export kinds (menu 133), titled as the state mirror names them.
+    ExportToPopup_ = panePopUp(this, kPane, "ExportToPopup",
+                               {{"Mac EPS Illustrator", 13301},
+                                {"Pure PS", 13309},
+                                {"PJL", 13310},
+                                {"Adobe PDF File", 13311},
+                                {"Tiff To File", 13307},
+                                {"Png To File", 13320},
+                                {"Gif To File", 13321},
+                                {"BMP To File", 13318},
+                                {"Text To File (ASCII)", 13312},
+                                {"Text To File (Unicode Big Endian)", 13303},
+                                {"Text To Clipboard (ASCII)", 13302}},
+                               popupAction(&EntryView::FileTypePopup, this));
+    ExportToPopup_->paneSlot().registerAs(101);
+
+    DialogsCheck_ = paneCheck(this, kPane, "DialogsCheck", QStringLiteral("Show Dialogs"),
+                              [this] { DialogsCheckboxClicked(); });
+
+    WidthToggle_ = paneButton(this, kPane, "WidthToggle", QStringLiteral("Full Width"),
+                              [this] { LengthButtonPressed(); });
+    WidthToggle_->slot().registerAs(1031);
+    WidthField_ = paneField(this, kPane, "WidthField", 255003);
+    // Menu 251: the units, then the magnifications.
+    WidthPopup_ = panePopUp(this, kPane, "WidthPopup",
+                            {{"%", 25101},
+                             {"mm", 25102},
+                             {"Inches", 25103},
+                             {"82%", 25105},
+                             {"90%", 25106},
+                             {"100%", 25107},
+                             {"110%", 25108},
+                             {"120%", 25109},
+                             {"135%", 25110},
+                             {"150%", 25111},
+                             {"165%", 25112},
+                             {"185%", 25113},
+                             {"200%", 25114}},
+                            [this](int tag, const QString& title) { SizePopup(tag, title); });
+    WidthPopup_->paneSlot().registerAs(103);
+
+    HeightToggle_ = paneButton(this, kPane, "HeightToggle", QStringLiteral("Full Height"),
+                               [this] { HeightButtonPressed(); });
+    HeightToggle_->slot().registerAs(1041);
+    HeightField_ = paneField(this, kPane, "HeightField", kHeightField);
+    HeightPopup_ = panePopUp(this, kPane, "HeightPopup", {{"%", 25201}, {"mm", 25202}, {"inches", 25203}},
+                             [this](int tag, const QString& title) { HeightPopup(tag, title); });
+    HeightPopup_->paneSlot().registerAs(104);
+
+    // Menu 140: the reduction's sign, then its presets in micrometres.
+    BWRPopup_ = panePopUp(this, kPane, "BWRPopup",
+                          {{"-", 14001},
+                           {"+", 14002},
+                           {"20", 14007},
+                           {"40", 14004},
+                           {"50", 14005},
+                           {"60", 14008},
+                           {"80", 14006}},
+                          popupAction(&EntryView::BWRPopup, this));
+    BWRPopup_->paneSlot().registerAs(102);
+    BWRPopup_->showTitle(QStringLiteral("BWR"));
+    BWRField_ = paneField(this, kPane, "BWRField", 255005);
+    BWRLabel_ = paneLabel(this, kPane, "BWRLabel", QStringLiteral("\u00B5m"));
+
+    GenerateButton_ = paneButton(this, kPane, "GenerateButton", QStringLiteral("Generate"), [this] {
+        if (generate_) generate_();
+    });
+    GenerateButton_->setKeyEquivalent(QStringLiteral("\r"));
+}
+
+void EntryView::clickedNumbersOnly() {
+    setNumbersOnly(static_cast<std::int32_t>(std::trunc(ds.Hei)));
+    NumbersOnly_->setImageNamed(ds.Hei == 0 ? QStringLiteral("Ser") : QStringLiteral("Icon"));
+}
+
+void EntryView::LengthButtonPressed() {
+    ds.lMode ^= 2;
+    setItemDataSelItems(40);
+    BuildStringItemButton(1031, 138, (ds.lMode & 2) ? 45 : 46);
+    doUpdate();
+}
+
+void EntryView::HeightButtonPressed() {
+    ds.lMode ^= 4;
+    showHeight();
+    ds.cuHei = ds.Hei;
+    setItemDataSelItems(40);
+    BuildStringItemButton(1041, 138, (ds.lMode & 4) ? 47 : 48);
+    doUpdate();
+}
+
+void EntryView::TwoDSizePopupChanged(const QString& title) {
+    AddOnField_->setStringValue(title == QStringLiteral("Auto") ? QString() : title);
+    const std::string text = AddOnField_->stringValue().toStdString();
+    copyText(ds.chAddCode, text);  // at most 255 bytes, never inside a character
+    ds.len2 = ds.len22 = static_cast<std::int64_t>(std::strlen(ds.chAddCode));
+    setItemDataSelItems(4);
+    doUpdate();
+}
+
+void EntryView::CodeTypePopup(std::int32_t tag) {
+    ProcessMenu(tag);
+    setItemDataSelItems(40);
+    doUpdate();
+}
+
+void EntryView::FileTypePopup(std::int32_t tag) {
+    ProcessMenu(tag);  // the export command refreshes what it needs
+}
+
+void EntryView::SizePopup(std::int32_t tag, const QString& title) {
+    ProcessMenu(tag);
+    QString shown = QStringLiteral("%");
+    if (title == QStringLiteral("mm"))
+        shown = title;
+    else if (title == QStringLiteral("Inches"))
+        shown = QStringLiteral("\"");
+    WidthPopup_->showTitle(shown);
+    setItemDataSelItems(40);
+    doUpdate();
+}
+
+void EntryView::HeightPopup(std::int32_t tag, const QString& title) {
+    ProcessMenu(tag);
+    HeightPopup_->showTitle(title == QStringLiteral("inches") ? QStringLiteral("\"") : title);
+    setItemDataSelItems(40);
+    doUpdate();
+}
+
+void EntryView::BWRPopup(std::int32_t tag) {
+    ProcessMenu(tag);
+    BWRPopup_->showTitle(QStringLiteral("BWR"));  // a menu of commands: its title stays
+    setItemDataSelItems(40);
+    doUpdate();
+}
+
+void EntryView::DialogsCheckboxClicked() {
+    doShowDialogs();
+}
+
+void EntryView::setAddOnCaption(const QString& caption) {
+    constexpr std::string_view kPane = "EntryView";
+    const QRect label = controlRect(kPane, "AddOnLabel");
+    const QRect popup = controlRect(kPane, "TwoDSizePopup");
+    AddOnLabel_->setText(caption);
+    // The label's text keeps two units from each side.
+    const int needed =
+        static_cast<int>(std::ceil(QFontMetricsF(AddOnLabel_->font()).horizontalAdvance(caption))) + 4;
+    const int extra =
+        TwoDSizePopup_->isVisibleTo(this) ? std::clamp(needed - label.width(), 0, popup.width() / 2) : 0;
+    // The layout's controls keep fixed sizes.
+    const QRect wider = label.adjusted(0, 0, extra, 0);
+    const QRect narrower = popup.adjusted(extra, 0, 0, 0);
+    AddOnLabel_->setFixedSize(wider.size());
+    AddOnLabel_->move(wider.topLeft());
+    TwoDSizePopup_->setFixedSize(narrower.size());
+    TwoDSizePopup_->move(narrower.topLeft());
+}
+
+}  // namespace ludmark::windows

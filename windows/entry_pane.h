@@ -1,0 +1,87 @@
+// The data page of the main window for one code: the code-type pop-up, the
+// code and add-on fields (or the two-dimensional size or level), the export
+// kind, width, height and bar-width reduction with their units and toggles,
+// numbers only, show dialogs and Generate.  Keys of its fields go to the core
+// by item number; its actions write the design, store the label item and
+// refresh the preview.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+#include "windows/pane_kit.h"
+
+namespace ludmark::windows {
+
+class EntryView final : public QWidget {
+   public:
+    explicit EntryView(QWidget* parent = nullptr);
+
+    ImageButton* NumbersOnly() const { return NumbersOnly_; }
+    CodeTypePopUp* BarcodeTypePopup() const { return BarcodeTypePopup_; }
+    TDWLabel* CodeLabel() const { return CodeLabel_; }
+    TDWTextScrollView* CodeField() const { return CodeField_; }
+    TDWLabel* AddOnLabel() const { return AddOnLabel_; }
+    TDWTextScrollView* AddOnField() const { return AddOnField_; }
+    PanePopUp* TwoDSizePopup() const { return TwoDSizePopup_; }
+    PanePopUp* ExportToPopup() const { return ExportToPopup_; }
+    TDWCheckBox* DialogsCheck() const { return DialogsCheck_; }
+    TDWButton* WidthToggle() const { return WidthToggle_; }
+    TDWTextScrollView* WidthField() const { return WidthField_; }
+    PanePopUp* WidthPopup() const { return WidthPopup_; }
+    TDWButton* HeightToggle() const { return HeightToggle_; }
+    TDWTextScrollView* HeightField() const { return HeightField_; }
+    PanePopUp* HeightPopup() const { return HeightPopup_; }
+    PanePopUp* BWRPopup() const { return BWRPopup_; }
+    TDWTextScrollView* BWRField() const { return BWRField_; }
+    TDWLabel* BWRLabel() const { return BWRLabel_; }
+    TDWButton* GenerateButton() const { return GenerateButton_; }
+
+    // The actions.
+    void clickedNumbersOnly();
+    void LengthButtonPressed();
+    void HeightButtonPressed();
+    void TwoDSizePopupChanged(const QString& title);
+    // The caption of the add-on row ("Add On", "Size", "Error Correction",
+    // "Columns"): one that does not fit its place takes room from the 2D
+    // pop-up beside it while that shows.
+    void setAddOnCaption(const QString& caption);
+    void CodeTypePopup(std::int32_t tag);
+    void FileTypePopup(std::int32_t tag);
+    void SizePopup(std::int32_t tag, const QString& title);
+    void HeightPopup(std::int32_t tag, const QString& title);
+    void BWRPopup(std::int32_t tag);
+    void DialogsCheckboxClicked();
+    // What Generate does (the main window's GenerateClicked).
+    void setGenerate(std::function<void()> generate) { generate_ = std::move(generate); }
+
+   private:
+    ImageButton* NumbersOnly_;
+    CodeTypePopUp* BarcodeTypePopup_;
+    TDWLabel* CodeLabel_;
+    TDWTextScrollView* CodeField_;
+    TDWLabel* AddOnLabel_;
+    TDWTextScrollView* AddOnField_;
+    PanePopUp* TwoDSizePopup_;
+    PanePopUp* ExportToPopup_;
+    TDWCheckBox* DialogsCheck_;
+    TDWButton* WidthToggle_;
+    TDWTextScrollView* WidthField_;
+    PanePopUp* WidthPopup_;
+    TDWButton* HeightToggle_;
+    TDWTextScrollView* HeightField_;
+    PanePopUp* HeightPopup_;
+    PanePopUp* BWRPopup_;
+    TDWTextScrollView* BWRField_;
+    TDWLabel* BWRLabel_;
+    TDWButton* GenerateButton_;
+    std::function<void()> generate_;
+};
+
+// With on not 0 the bar height becomes 0 (numbers only); with 0 the code
+// type's default size comes back.  The height field shows it; the label item
+// is stored and the preview refreshed.
+void setNumbersOnly(std::int32_t on);
+
+}  // namespace ludmark::windows

@@ -1,0 +1,260 @@
+#include "windows/output_window.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <cmath>
+
+#include "render/export.h"
+#include "render/preview_image.h"
+#include "theme/button_cell.h"
+#include "theme/measurement_view.h"
+#include "theme/text_field_cell.h"
+#include "windows/app_delegate.h"
+#include "windows/drag_out.h"
+#include "windows/window_kit.h"
+
+namespace ludmark::windows {
+
+namespace {
+
+constexpr int kTopBarHeight = 24;
+constexpr int kExportHeight = 24;
+constexpr int kDragPicture = 40;  // points a side
+
+// The drag as the platform runs it: the item with its picture, from the view.
+void platformDrag(QWidget* source, QMimeData* data, const QImage& picture) {
+    auto* drag = new QDrag(source);
+    drag->setMimeData(data);
+    if (!picture.isNull())
+        drag->setPixmap(QPixmap::fromImage(
+            picture.scaled(kDragPicture, kDragPicture, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    drag->setHotSpot(QPoint(0, 0));
+    drag->exec(Qt::CopyAction);
+}
+
+// Screen positions run downwards here and upwards in the layout: flipped
+// about the primary screen, whose bottom-left corner is the layout's origin.
+double primaryHeight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0;
+}
+
+Frame upwards(const QRect& r) {
+    return {static_cast<double>(r.x()), primaryHeight() - (r.y() + r.height()),
+            static_cast<double>(r.width()), static_cast<double>(r.height())};
+}
+
+int whole(double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+// A frame of the layout (content coordinates, y upwards) in a window of contentHeight.
+QRect downwards(const Frame& f, double contentHeight) {
+    return QRect(whole(f.x), whole(contentHeight - (f.y + f.height)), whole(f.width), whole(f.height));
+}
+
+QString withLineBreaks(const std::string& text) {
+    QString s = qs(text);
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+}  // namespace
+
+// --- ClickImage ------------------------------------------------------------------
+
+ClickImage::ClickImage(OutputWindow& window) : QWidget(&window), window_(window) {
+    setObjectName(QStringLiteral("OutputImageView"));
+    startDrag_ = [this](QMimeData* data, const QImage& picture) { platformDrag(this, data, picture); };
+}
+
+void ClickImage::setImage(QImage image) {
+    image_ = std::move(image);
+    update();
+}
+
+void ClickImage::mouseDragged() {
+    const DragPayload payload = makeDragPayload();
+    startDrag_(mimeDataFor(payload), payload.image);
+}
+
+void ClickImage::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    pressed_ = true;
+    dragged_ = false;
+    pressAt_ = event->position().toPoint();
+    event->accept();
+}
+
+void ClickImage::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressed_ || dragged_ || !(event->buttons() & Qt::LeftButton)) return;
+    if ((event->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    // From here the gesture is a drag: its release never exports.
+    dragged_ = true;
+    mouseDragged();
+    event->accept();
+}
+
+void ClickImage::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    const bool click = pressed_ && !dragged_;
+    pressed_ = false;
+    dragged_ = false;
+    event->accept();
+    if (!click) return;
+    {
+        const BusyCursor busy;
+        outer2();
+    }
+    AppDelegate* delegate = AppDelegate::shared();
+    if (delegate && delegate->OutputWin())
+        delegate->OutputWin()->close();
+    else
+        window_.close();
+}
+
+void ClickImage::paintEvent(QPaintEvent*) {
+    if (image_.isNull()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), image_);
+}
+
+// --- OutputWindow ----------------------------------------------------------------
+
+OutputWindow::OutputWindow(QWidget* parent) : ThemedPanel(parent) {
+    setObjectName(QStringLiteral("OutputWindow"));
+    setWindowTitle(QStringLiteral("Preview"));
+    setModal(false);
+    // Shown beside the main window, it leaves the keyboard where it is: it has
+    // no field to type in, and a click on the image or Export acts without it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+
+    topBar_ = new QFrame(this);
+    topBar_->setObjectName(QStringLiteral("topBar"));
+    topBar_->setFrameShape(QFrame::NoFrame);
+    topBar_->setGeometry(0, 0, 200, kTopBarHeight);
+    topLabel_ = new TDWLabel(QString(), topBar_);
+    topLabel_->setAlignment(Qt::AlignCenter);
+    topLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
+
+    image_ = new ClickImage(*this);
+    topmeas_ = new TDWMeasurementView(this);
+    leftmeas_ = new TDWMeasurementView(this);
+    rightmeas_ = new TDWMeasurementView(this);
+    botmeas_ = new TDWMeasurementView(this);
+    // Nothing writes a text into it: a dimension without a figure is not shown.
+    botmeas_->hide();
+
+    exportcode_ = new TDWButton(QStringLiteral("Export"), this);
+    QObject::connect(exportcode_, &QAbstractButton::clicked, this, [this] { clickExport(); });
+
+    setGeometry(QRect(0, 0, 200, 160));
+    loadThemeProperties();
+}
+
+OutputWindow::~OutputWindow() = default;
+
+void OutputWindow::loadThemeProperties() {
+    ThemedPanel::loadThemeProperties();
+}
+
+void OutputWindow::clickExport() {
+    {
+        const BusyCursor busy;
+        outer2();
+    }
+    close();
+}
+
+void OutputWindow::apply(const OutputLayout& layout) {
+    const double contentHeight = layout.window.height;
+    const int w = std::max(1, whole(layout.window.width));
+    const int h = std::max(1, whole(contentHeight));
+    setFixedSize(w, h);
+    move(whole(layout.window.x), whole(primaryHeight() - (layout.window.y + layout.window.height)));
+
+    topBar_->setGeometry(0, 0, w, kTopBarHeight);
+    topLabel_->setGeometry(4, 0, std::max(0, w - 8), kTopBarHeight);
+    // A title wider than the window ends in an ellipsis; the tool tip holds it whole.
+    const QString title = qs(layout.title);
+    topLabel_->setText(topLabel_->fontMetrics().elidedText(title, Qt::ElideRight, topLabel_->width()));
+    topLabel_->setToolTip(title);
+
+    image_->setGeometry(downwards(layout.image, contentHeight));
+    topmeas_->setGeometry(downwards(layout.topMeasure, contentHeight));
+    leftmeas_->setGeometry(downwards(layout.leftMeasure, contentHeight));
+    rightmeas_->setGeometry(downwards(layout.rightMeasure, contentHeight));
+    botmeas_->setGeometry(downwards(layout.bottomMeasure, contentHeight));
+    topmeas_->setStringValue(withLineBreaks(layout.widthText));
+    leftmeas_->setStringValue(withLineBreaks(layout.heightText));
+    rightmeas_->setStringValue(withLineBreaks(layout.barHeightText));
+    rightmeas_->setVisible(layout.rightMeasureShown);
+
+    const int exportWidth = std::min(w - 8, 90);
+    exportcode_->setGeometry((w - exportWidth) / 2, h - kExportHeight - 3, exportWidth, kExportHeight);
+
+    // Brought to the front, never made the key window: the preview is rebuilt
+    // while the user types in the main window, and every key stays there.
+    show();
+    raise();
+}
+
+void OutputWindow::showImage(const std::string& pdfPath) {
+    const QRect frame = image_->geometry();
+    const double scale = kPreviewOversample * std::max(1.0, devicePixelRatioF());
+    const platform::RgbaImage bitmap = renderPreviewImage(pdfPath, frame.width(), frame.height(), scale);
+    if (bitmap.width <= 0 || bitmap.height <= 0) {
+        image_->setImage({});
+        return;
+    }
+    QImage image(bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width * 4,
+                 QImage::Format_RGBA8888);
+    image_->setImage(image.copy());
+}
+
+// --- The seam ---------------------------------------------------------------------
+
+bool OutputWindow::Seam::isVisible() const {
+    return window_.isVisible();
+}
+
+void OutputWindow::Seam::close() {
+    window_.close();
+}
+
+Frame OutputWindow::Seam::mainWindowFrame() const {
+    const AppDelegate* delegate = AppDelegate::shared();
+    const QWidget* main = delegate ? delegate->MainWin() : nullptr;
+    return main ? upwards(main->frameGeometry()) : Frame{};
+}
+
+double OutputWindow::Seam::topBarHeight() const {
+    return window_.topBar_->height();
+}
+
+Frame OutputWindow::Seam::screenFrame() const {
+    const AppDelegate* delegate = AppDelegate::shared();
+    const QWidget* main = delegate ? delegate->MainWin() : nullptr;
+    const QScreen* screen = main ? main->screen() : nullptr;
+    return screen ? upwards(screen->geometry()) : Frame{};
+}
+
+void OutputWindow::Seam::apply(const OutputLayout& layout) {
+    window_.apply(layout);
+}
+
+void OutputWindow::Seam::showImage(const std::string& pdfPath) {
+    window_.showImage(pdfPath);
+}
+
+}  // namespace ludmark::windows

@@ -1,0 +1,117 @@
+#include "windows/progress_gauge.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProgressBar>
+#include <algorithm>
+#include <limits>
+
+#include "theme/text_field_cell.h"
+#include "windows/layout_table.h"
+#include "windows/window_kit.h"
+
+namespace ludmark::windows {
+
+namespace {
+
+constexpr std::string_view kWindow = "ProgressGauge";
+
+}  // namespace
+
+void GaugeModel::show(std::string_view newTitle, std::int64_t newMaximum, std::int32_t mode) {
+    title = std::string(newTitle);
+    switch (mode) {
+        case 0:
+            bar = Bar::Determinate;
+            maximum = newMaximum;
+            barShown = true;
+            break;
+        case 1:
+            bar = Bar::Indeterminate;
+            barShown = true;
+            break;
+        case 2:
+            barShown = false;
+            break;
+        default:
+            break;
+    }
+    visible = true;
+}
+
+ProgressGauge::ProgressGauge(QWidget* parent) : ThemedPanel(parent) {
+    setObjectName(QStringLiteral("ProgressGauge"));
+    setWindowTitle(QStringLiteral("Progress"));
+    setFixedSize(windowSize(kWindow));
+    title_ = new TDWLabel(QString(), this);
+    title_->setGeometry(controlRect(kWindow, "ProgressLabel"));
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+    bar_ = new QProgressBar(this);
+    bar_->setGeometry(controlRect(kWindow, "ProgressBar"));
+    bar_->setTextVisible(false);
+    text_ = new TDWLabel(QString(), this);
+    text_->setGeometry(controlRect(kWindow, "progressAsText"));
+    text_->hide();
+    loadThemeProperties();
+}
+
+void ProgressGauge::showGauge(std::string_view title, std::int64_t maximum, std::int32_t mode) {
+    model_.show(title, maximum, mode);
+    present();
+    raise();
+    activateWindow();
+}
+
+void ProgressGauge::setGauge(std::int64_t current) {
+    model_.set(current);
+    present();
+}
+
+void ProgressGauge::setGaugeText(std::string_view text) {
+    model_.setText(text);
+    present();
+}
+
+void ProgressGauge::closeGauge() {
+    model_.close();
+    present();
+}
+
+void ProgressGauge::present() {
+    title_->setText(qs(model_.title));
+    text_->setText(qs(model_.text));
+    bar_->setVisible(model_.barShown);
+    text_->setVisible(!model_.barShown);
+    if (model_.bar == GaugeModel::Bar::Indeterminate) {
+        bar_->setRange(0, 0);
+    } else {
+        // The widget holds an int and ignores a value outside its range: a
+        // large run is shown scaled, a value past either end at that end.
+        std::int64_t maximum = std::max<std::int64_t>(model_.maximum, 1);
+        std::int64_t value = std::clamp<std::int64_t>(model_.value, 0, maximum);
+        constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
+        if (maximum > kLargest) {
+            const std::int64_t divisor = maximum / kLargest + 1;
+            maximum /= divisor;
+            value /= divisor;
+        }
+        bar_->setRange(0, static_cast<int>(maximum));
+        bar_->setValue(static_cast<int>(value));
+    }
+    if (!model_.visible) {
+        hide();
+        return;
+    }
+    if (!isVisible()) {
+        centreOnScreen(*this);
+        QWidget::show();
+    }
+    // The run holds the event loop: draw now, and let the window system map
+    // and expose the window, but keep the user's clicks and keys queued.
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+}  // namespace ludmark::windows

@@ -1,0 +1,73 @@
+#include "windows/window_kit.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+#include <optional>
+
+#include "theme/theme_manager.h"
+
+namespace ludmark::windows {
+
+QString qs(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+void centreOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
+BusyCursor::BusyCursor() {
+    if (!qApp) return;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    set_ = true;
+}
+
+BusyCursor::~BusyCursor() {
+    if (set_) QGuiApplication::restoreOverrideCursor();
+}
+
+void applyThemePalette() {
+    if (!qApp) return;
+    // The platform's palette, as it was before the first theme changed it.
+    static const QPalette platform = QApplication::palette();
+    const ThemeManager& tm = ThemeManager::sharedManager();
+    const std::optional<QColor> window = tm.themeColorNamed("001:Background Colour", "Window");
+    const std::optional<QColor> text = tm.themeColorNamed("002:Text Colour", "Text Field");
+    const std::optional<QColor> base = tm.themeColorNamed("007:Background Colour", "Text Field");
+    const std::optional<QColor> highlight = tm.themeColorNamed("008:Text Hilight Colour", "Text Field");
+    const std::optional<QColor> highlightedText =
+        tm.themeColorNamed("019:Hilighted Text Colour", "Text Field");
+    QPalette p = platform;
+    if (window) {
+        // Buttons, bevels and scroll bars are shaded from the window colour.
+        p = QPalette(*window, *window);
+        for (const auto role : {QPalette::Highlight, QPalette::HighlightedText, QPalette::Link})
+            p.setColor(role, platform.color(role));
+    }
+    if (text)
+        for (const auto role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
+            p.setColor(role, *text);
+    if (base) {
+        p.setColor(QPalette::Base, *base);
+        p.setColor(QPalette::AlternateBase, base->lighter(115));
+    }
+    if (window) p.setColor(QPalette::ToolTipBase, *window);
+    if (highlight) p.setColor(QPalette::Highlight, *highlight);
+    if (highlightedText) p.setColor(QPalette::HighlightedText, *highlightedText);
+    // The platform may give menus, lists and scroll bars palettes of their
+    // own, which would stand over the application's: those classes get it too.
+    QApplication::setPalette(p);
+    for (const char* kind :
+         {"QMenu", "QMenuBar", "QAbstractItemView", "QComboBox", "QComboBoxPrivateContainer", "QScrollBar",
+          "QAbstractScrollArea", "QToolTip", "QTipLabel"})
+        QApplication::setPalette(p, kind);
+}
+
+}  // namespace ludmark::windows
