@@ -187,7 +187,7 @@ void dataPage(std::int32_t item, int ch) {
             break;
     }
     setItemDataSelItems(2);
-    doUpdate();
+    doUpdateWhileTyping();
 }
 
 void linesBothShow(std::int32_t item, double v) {
@@ -235,7 +235,7 @@ void optionsPage(std::int32_t item, int ch) {
     // Stored after the sign, tracking and line are set, so the label item
     // never lags a key behind the fields.
     setItemDataSelItems(0);
-    doUpdate();
+    doUpdateWhileTyping();
 }
 
 void colourPage(std::int32_t item, int ch) {
@@ -292,7 +292,7 @@ void colourPage(std::int32_t item, int ch) {
         setColourBox(1);
     }
     setItemDataSelItems(0);
-    doUpdate();
+    doUpdateWhileTyping();
 }
 
 void storeByPage(std::int32_t item, int ch) {

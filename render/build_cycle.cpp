@@ -67,6 +67,7 @@ bool barsHaveHeight() {
         const double pageBottom =
             std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));
         if (postalBarsBottom() >= pageBottom) return true;
+        if (rs.quietBuildRefusals) return false;
         showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
                  plainDecimal(postalBarsHeight()) + " points of the " + plainDecimal(ds.Hei) +
                  " mm height. Raise the height or lower the size.");
@@ -74,6 +75,7 @@ bool barsHaveHeight() {
     }
     if (shape != SymbolShape::kBarRow && shape != SymbolShape::kSmallEan) return true;
     if (plainBarHeight() > 0.0 && plainBarOnPage() > 0.0) return true;
+    if (rs.quietBuildRefusals) return false;
     showText("The bars have no height: at " + plainDecimal(ds.Siz) + " % the text takes " +
              plainDecimal(plainBarRoomTaken()) + " points of the " + plainDecimal(ds.Hei) +
              " mm height. Raise the height (a negative height counts the bars alone) or lower the size.");
@@ -90,6 +92,7 @@ constexpr std::int64_t kLargestItem = 32767;
 bool fitsTheItem(const SymbolBox& box) {
     const std::int64_t w = box.width(), h = box.height();
     if (w <= kLargestItem && h <= kLargestItem) return true;
+    if (rs.quietBuildRefusals) return false;
     const bool wide = w > kLargestItem;
     const std::int64_t extent = wide ? w : h;
     showText("The symbol is too " + std::string(wide ? "wide" : "tall") + ": at " + plainDecimal(ds.Siz) +
@@ -149,10 +152,16 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     boundDrawingInputs();
     const int built = LUDmark();
     if (built != 0) return built;
-    if (!barsHaveHeight()) return 1;
+    // A symbol built but not drawable leaves the data as it was typed.
+    const auto refused = [&] {
+        std::memcpy(ds.chMainCode, data, sizeof data);
+        ds.len1 = keepLen1;
+        return 1;
+    };
+    if (!barsHaveHeight()) return refused();
 
     const SymbolBoxes boxes = measureSymbolBoxes();
-    if (!fitsTheItem(boxes.point)) return 1;
+    if (!fitsTheItem(boxes.point)) return refused();
     // The item rectangle has 16 bits: a larger symbol saturates it rather than wrap.
     const auto to16 = [](std::int64_t v) {
         return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767));
@@ -195,6 +204,13 @@ void buildCodes(const char*, const char*) {
 
 void doUpdate() {
     if (outputWindow().isVisible()) buildCodes();
+}
+
+void doUpdateWhileTyping() {
+    const bool kept = rs.quietBuildRefusals;
+    rs.quietBuildRefusals = true;
+    doUpdate();
+    rs.quietBuildRefusals = kept;
 }
 
 BuildActions& buildActions() {

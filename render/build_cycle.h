@@ -27,6 +27,11 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
                                 std::int32_t show);
 // Rebuilds the preview when the output window is visible.
 void doUpdate();
+// The same while the user types a value key by key: a size or height the
+// symbol cannot be built at (an unfinished value, such as the first digit of
+// "55") leaves the last picture in place without a message, so no window
+// takes the keys that follow.  Generate and Export refuse it with the message.
+void doUpdateWhileTyping();
 // Builds into the preview file with show 1.  The arguments are not used.
 void buildCodes(const char* ignored1 = nullptr, const char* ignored2 = nullptr);
 // Loads the preview file into the window's image view, then removes the file.

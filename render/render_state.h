@@ -92,6 +92,10 @@ struct RenderState {
     bool namingDeferred = false;
     // failExportWritesOnCall: the write call the next export documents fail on.
     std::int64_t failWriteCall = 0;
+    // Set while the preview follows a value being typed (doUpdateWhileTyping):
+    // a size or height the symbol cannot be built at is refused without a
+    // message, since the value is likely not finished; Generate and Export tell.
+    bool quietBuildRefusals = false;
 
     // --- What tests observe (setPlacementLog, setStringLog, setDrawnGlyphLog) ---
     std::vector<PlacedCharacter>* gLog = nullptr;

@@ -84,6 +84,8 @@ TableLayout layoutFor(std::int32_t code) {
             return {true, kBarSpaceHeader, {}, {0, 0, 6, false}};
         case C::kCode39:
             return {true, kBarSpaceHeader, {}, {0, 0, 9, false}};
+        case C::kCodabar:  // a character and the gap after it a line
+            return {true, kBarSpaceHeader, {}, {0, 0, 8, false}};
         case C::kItf:
         case C::kItf6:  // the start, then five digit pairs a line
             return {true, kBarSpaceHeader, {{{0, 0, 4, false}}}, {0, 0, 10, false}};

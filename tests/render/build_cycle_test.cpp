@@ -21,6 +21,7 @@
 #include "render/pdf_writer.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/render_fixture.h"
@@ -133,6 +134,38 @@ TEST_F(BuildCycle, RefreshOnlyWhileThePreviewIsUp) {
     EXPECT_EQ(window_.closed, 1);
     HideOutput();
     EXPECT_EQ(window_.closed, 1);
+}
+
+// A value typed key by key passes through values the symbol cannot be built
+// at (the "5" of "55" mm at 300 %): the preview keeps its last picture and no
+// message takes the keys that follow; the finished value rebuilds it.  The
+// same refusal set off by a menu, Generate or Export is told.
+TEST_F(BuildCycle, AnUnfinishedTypedValueIsRefusedWithoutAMessage) {
+    platform::ScriptedPrompter p;
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
+    window_.visible = true;
+    const std::string generated = ds.chMainCode;
+    ds.Siz = 300;
+    ds.Hei = ds.cuHei = 5;
+    setItemDataSelItems(2);
+    doUpdateWhileTyping();
+    EXPECT_TRUE(window_.images.empty());
+    EXPECT_TRUE(p.shown().empty());
+    EXPECT_EQ(std::string(ds.chMainCode), generated);
+
+    ds.Hei = ds.cuHei = 55;
+    setItemDataSelItems(2);
+    doUpdateWhileTyping();
+    EXPECT_EQ(window_.images.size(), 1u);
+    EXPECT_TRUE(p.shown().empty());
+
+    ds.Hei = ds.cuHei = 5;
+    setItemDataSelItems(2);
+    doUpdate();
+    EXPECT_EQ(window_.images.size(), 1u);
+    ASSERT_EQ(p.shown().size(), 1u);
+    EXPECT_EQ(p.shown()[0].text.rfind("The bars have no height: at 300 %", 0), 0u) << p.shown()[0].text;
+    EXPECT_EQ(std::string(ds.chMainCode), generated);
 }
 
 TEST_F(BuildCycle, SupportFolderHelpers) {

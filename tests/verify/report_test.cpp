@@ -118,7 +118,10 @@ TEST_F(Report, TableLayoutFollowsTheCodeType) {
         {__LINE__, 6, 20, bs, {"9", "9", "1"}},
         {__LINE__, 4, 20, bs, {"4", "10", "5"}},
         {__LINE__, 12, 6, bs, {"2", "2", "1"}},
-        {__LINE__, 8, 20, "", {}},
+        // Codabar: a character and the gap after it a line; the last
+        // character has no gap.
+        {__LINE__, 8, 24, bs, {"8", "8", "7"}},
+        {__LINE__, 8, 9, bs, {"8", ""}},
         {__LINE__, 37, 20, "", {}},
     };
     for (const Row& r : rows) {

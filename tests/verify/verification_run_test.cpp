@@ -166,6 +166,17 @@ TEST_F(Run, CodabarDerivesItsOwnMagnification) {
     EXPECT_NE(report.find(kFail), std::string::npos);
     EXPECT_DOUBLE_EQ(vs.tscale, 25.0);
     EXPECT_EQ(vs.barCorrects[1], 25400);
+    // The tables show where: every wide element is 127 um over, in whole
+    // micrometres as a path-list run writes them; every element is listed.
+    const auto measured = test::tableCells(report, "Actual Measurements");
+    const auto deviances = test::tableCells(report, "Bar/Space Deviances");
+    ASSERT_EQ(measured.size(), widths.size()) << report;
+    ASSERT_EQ(deviances.size(), widths.size()) << report;
+    for (const auto& [element, cell] : measured) {
+        SCOPED_TRACE(element);
+        EXPECT_EQ(cell, widths[static_cast<std::size_t>(element) - 1] > 25400 ? " 762     " : " 254     ");
+        EXPECT_EQ(deviances.at(element), cell == " 762     " ? " 127     " : " 0       ");
+    }
 }
 
 TEST_F(Run, TheLogFolderIsMadeWhenMissing) {

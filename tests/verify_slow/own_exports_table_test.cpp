@@ -204,13 +204,90 @@ TEST_F(OwnExportsTable, AnEditedBarFailsInItsTwoCells) {
                 EXPECT_TRUE(report.starts_with(s.lines)) << report;
                 EXPECT_NE(report.find(microns > 1.0 ? kFail : kPass), std::string::npos) << report;
                 const auto cells = test::tableCells(report, "Bar/Space Deviances");
-                if (cells.empty()) continue;  // a type the report draws no table for
+                ASSERT_FALSE(cells.empty()) << report;
                 std::map<int, std::string> off;
                 for (const auto& [element, cell] : cells)
                     if (cell != " 0.00    ") off[element] = cell;
                 const std::string plus = microns > 1.0 ? " 2.00    " : " 1.00    ";
                 const std::string minus = microns > 1.0 ? " -2.00   " : " -1.00   ";
                 EXPECT_EQ(off, (std::map<int, std::string>{{11, plus}, {12, minus}}));
+            }
+        }
+    }
+}
+
+// The two tables of a report list every bar and space of the symbol, in the
+// order drawn: the measured table holds the drawn widths, the deviation table
+// zeros; a bar edited at the symbol's end fails in the last two cells.
+// Codabar writes a character and the gap after it a line.
+TEST_F(OwnExportsTable, TheTablesListEveryBarAndSpace) {
+    const Symbol symbols[] = {
+        {"Codabar", "0", "Code is Codabar\rCode reads A00B\r"},
+        {"Codabar", "1234567890123", "Code is Codabar\rCode reads A12345678901237B\r"},
+        {"UPC E", "04210000526", "Code is UPCe\rCode reads 04252614\r"},
+        {"UPC E", "01200000787", "Code is UPCe\rCode reads 01278703\r"},
+        {"EAN 13", "501234567890", "Code is EAN-GS1 13\rCode reads 5012345678900\r"},
+        {"EAN 8", "9638507", "Code is EAN8 or MS7\rCode reads 96385074\r"},
+        {"ITF", "123456789", "Code is ITF\rCode reads 1234567895\r"},
+        {"Code 39", "ABC", "Code is 39\rCode reads ABC\r", 5},
+        {"Code 128", "HELLO", std::string(kCode128Line) + "HELLO\r", kAsTheTypeSetsIt,
+         Code128Variation::kSetA},
+    };
+    const std::string_view titles[] = {"Actual Measurements", "Bar/Space Deviances"};
+    for (const Symbol& s : symbols) {
+        for (const double size : {80.0, 100.0, 200.0}) {
+            for (const std::int32_t reduction : {0, 50}) {
+                SCOPED_TRACE(s.type + " \"" + s.data + "\" at " + std::to_string(size) + " %, reduction " +
+                             std::to_string(reduction));
+                const std::string file = exportSymbol(s, size, reduction);
+                ASSERT_FALSE(file.empty());
+                const std::string eps = test::slurpFile(file);
+                fs::remove(file);
+                const std::vector<test::BarRect> rects = test::barRects(eps);
+                ASSERT_GT(rects.size(), 6u);
+                // Element k from 1: bars at odd k, the spaces between them at even k.
+                std::vector<double> drawn;
+                for (std::size_t b = 0; b < rects.size(); ++b) {
+                    if (b > 0) drawn.push_back((rects[b].x0 - rects[b - 1].x1) / test::kPointsPerMicron);
+                    drawn.push_back((rects[b].x1 - rects[b].x0) / test::kPointsPerMicron);
+                }
+                const std::string clean = verifyBytes(eps, reduction);
+                ASSERT_TRUE(clean.starts_with(s.lines)) << clean;
+                EXPECT_NE(clean.find(kPass), std::string::npos) << clean;
+                const auto widths = test::tableCells(clean, titles[0]);
+                const auto deviances = test::tableCells(clean, titles[1]);
+                ASSERT_EQ(widths.size(), drawn.size()) << clean;
+                ASSERT_EQ(deviances.size(), drawn.size()) << clean;
+                for (std::size_t k = 0; k < drawn.size(); ++k) {
+                    const int element = static_cast<int>(k) + 1;
+                    EXPECT_NEAR(std::stod(widths.at(element)), drawn[k], 0.02) << "element " << element;
+                    EXPECT_EQ(deviances.at(element), " 0.00    ") << "element " << element;
+                }
+                if (s.type == "Codabar") {
+                    // Every line after the header starts a character.
+                    const auto lines = test::reportLines(clean);
+                    for (const std::string_view title : titles) {
+                        std::size_t i = 0;
+                        while (i < lines.size() && !lines[i].starts_with(title)) ++i;
+                        ASSERT_LT(i + 1, lines.size());
+                        EXPECT_TRUE(lines[i + 1].starts_with("    B       S ")) << lines[i + 1];
+                        std::size_t rows = 0;
+                        for (i += 2; i < lines.size() && !lines[i].empty(); ++i) ++rows;
+                        const std::size_t characters = s.lines.size() - s.lines.find("reads ") - 7;
+                        EXPECT_EQ(rows, characters) << clean;
+                    }
+                }
+                // The last bar 2 micrometres wider on its left: the space
+                // before it and the bar fail.
+                auto edited = rects;
+                edited.back().x0 -= 2.0 * test::kPointsPerMicron;
+                const std::string edit = verifyBytes(test::withBarRects(eps, edited), reduction);
+                EXPECT_NE(edit.find(kFail), std::string::npos) << edit;
+                std::map<int, std::string> off;
+                for (const auto& [element, cell] : test::tableCells(edit, titles[1]))
+                    if (cell != " 0.00    ") off[element] = cell;
+                const int last = static_cast<int>(drawn.size());
+                EXPECT_EQ(off, (std::map<int, std::string>{{last - 1, " -2.00   "}, {last, " 2.00    "}}));
             }
         }
     }

@@ -407,7 +407,8 @@ TEST_F(MainFlow, NumbersTypedWithThePreviewOpenArriveWhole) {
     read = ludmark::test::decode(channelOf(preview, 0), ZXing::BarcodeFormat::EAN13);
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.text, "5012345678900");
-    EXPECT_TRUE(prompter_.shown().empty());
+    EXPECT_TRUE(prompter_.shown().empty())
+        << prompter_.shown().front().title << " / " << prompter_.shown().front().text;
 }
 
 // The display options (menu 134) sit in the type menu's "Display" submenu:
