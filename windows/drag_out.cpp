@@ -14,6 +14,7 @@
 #include "render/build_cycle.h"
 #include "render/raster_export.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/glyph_string.h"
 
 namespace ludmark::windows {
@@ -87,7 +88,7 @@ DragPayload makeDragPayload() {
     const DragKind kind = dragKindFor(ds.tool);
     payload.mimeType = kind.mimeType;
     if (kind.mimeType.isEmpty()) return payload;
-    if (ds.tool == 1) {
+    if (ds.tool == ExportKind::kGlyphText) {
         payload.data = glyphText();
     } else if (kind.rasterKind < 0) {
         payload.data = QByteArray::fromStdString(readAll(path));

@@ -13,6 +13,7 @@
 #include "shell/utilities.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "theme/theme_manager.h"
 #include "windows/app_delegate.h"
 #include "windows/main_view.h"
@@ -173,7 +174,8 @@ std::string exportKindTitle(std::int32_t tool, std::int32_t ill, std::int32_t pu
             return "Pict";
         case 1:
             if (outToFile == 0) return "Text To Clipboard (ASCII)";
-            return ill == 0 ? "Text To File (ASCII)" : "Text To File (Unicode Big Endian)";
+            return ill == GlyphTextEncoding::kMacRoman ? "Text To File (ASCII)"
+                                                       : "Text To File (Unicode Big Endian)";
         case 2:
         case 3:
             if (purePost == 1) return "Pure PS";
