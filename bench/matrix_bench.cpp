@@ -22,7 +22,9 @@ std::string mixedText(std::size_t n) {
 
 void runQr(benchmark::State& state, const std::string& data, int level) {
     for (auto _ : state) {
-        const int rc = QRencodeData(reinterpret_cast<const unsigned char*>(data.data()),
+        GlyphWriter out(gSymbol, glyphDesignOf(ds));
+        BuildResult result;
+        const int rc = QRencodeData(out, result, reinterpret_cast<const unsigned char*>(data.data()),
                                     static_cast<std::int64_t>(data.size()), level, 40, 1, -1);
         if (rc != 0) state.SkipWithError("QR build refused");
         benchmark::DoNotOptimize(gSymbol.chNum[0]);
@@ -48,7 +50,9 @@ void BM_DataMatrix144(benchmark::State& state) {
         copyText(ds.chAddCode, "144X144");
         ds.len2 = 7;
         std::string text = data;
-        if (doDataMatrixCode(text.data(), static_cast<std::int64_t>(text.size())) != 0)
+        GlyphWriter out(gSymbol, glyphDesignOf(ds));
+        BuildResult result;
+        if (doDataMatrixCode(out, result, text.data(), static_cast<std::int64_t>(text.size())) != 0)
             state.SkipWithError("Data Matrix build refused");
         benchmark::DoNotOptimize(gSymbol.chNum[0]);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -273,34 +274,54 @@ int dataBarExpanded() {
 int microPdf417() {
     return mainRSS14A(13);
 }
-int dataMatrix() {
-    return doDataMatrixCode(ds.chMainCode, ds.len1);
+int dataMatrix(GlyphWriter& out, BuildResult& result) {
+    return doDataMatrixCode(out, result, ds.chMainCode, ds.len1);
 }
 int codablock() {
     return CodaBlock(ds.chMainCode);
 }
-int qrCode() {
+int qrCode(GlyphWriter& out, BuildResult& result) {
     int level = 0, version = 1;
     qrLevelAndVersion(level, version);
-    return QRencodeData(reinterpret_cast<const unsigned char*>(ds.chMainCode), ds.len1, level, version, 1,
-                        -1);
+    return QRencodeData(out, result, reinterpret_cast<const unsigned char*>(ds.chMainCode), ds.len1, level,
+                        version, 1, -1);
 }
-int aztecRunes() {
-    return MakeAztec(ds.chMainCode, ds.len1, 2);
+int aztecRunes(GlyphWriter& out, BuildResult& result) {
+    return MakeAztec(out, result, ds.chMainCode, ds.len1, 2);
 }
-int aztec() {
-    return MakeAztec(ds.chMainCode, ds.len1, 0);
+int aztec(GlyphWriter& out, BuildResult& result) {
+    return MakeAztec(out, result, ds.chMainCode, ds.len1, 0);
 }
-int codeOne() {
-    return MakeCodeOne(ds.chMainCode, ds.len1, 0);
+int codeOne(GlyphWriter& out, BuildResult& result) {
+    return MakeCodeOne(out, result, ds.chMainCode, ds.len1, 0);
 }
-int microQr() {
-    return MakeMicroQR(ds.chMainCode, ds.len1, 0);
+int microQr(GlyphWriter& out, BuildResult& result) {
+    return MakeMicroQR(out, result, ds.chMainCode, ds.len1, 0);
 }
 
 // ---- the dispatch table ----
 
 using Step = int (*)();
+
+// An encoder step: one that builds into the writer and hands its messages back
+// in the result, or one that still writes gSymbol and shows its own.
+class Encode {
+   public:
+    using Build = int (*)(GlyphWriter&, BuildResult&);
+    constexpr Encode(std::nullptr_t) {}
+    constexpr Encode(Step plain) : plain_(plain) {}
+    constexpr Encode(Build build) : build_(build) {}
+    constexpr bool present() const { return plain_ != nullptr || build_ != nullptr; }
+    constexpr bool is(Step plain) const { return plain_ == plain; }
+    constexpr bool is(Build build) const { return build_ == build; }
+    int operator()(GlyphWriter& out, BuildResult& result) const {
+        return build_ != nullptr ? build_(out, result) : plain_();
+    }
+
+   private:
+    Step plain_ = nullptr;
+    Build build_ = nullptr;
+};
 
 enum class Outcome {
     Built,          // the encoder's refusal or an empty string is a failure; else 0
@@ -316,18 +337,18 @@ struct DispatchRow {
     std::int32_t need;
     std::int32_t add1;
     std::int32_t add2;
-    Step before;  // runs before the length check
-    Step after;   // runs after it: further checks and preparations
-    Step encode;  // nullptr: the code type builds nothing
+    Step before;    // runs before the length check
+    Step after;     // runs after it: further checks and preparations
+    Encode encode;  // nullptr: the code type builds nothing
     Outcome outcome;
 };
 
-constexpr DispatchRow row(std::int32_t code, std::int32_t from, std::int32_t to, Step encode,
+constexpr DispatchRow row(std::int32_t code, std::int32_t from, std::int32_t to, Encode encode,
                           Step after = nullptr, Outcome outcome = Outcome::Built) {
     return {code, from, to, {}, 0, 0, 0, nullptr, after, encode, outcome};
 }
 constexpr DispatchRow checked(std::int32_t code, std::int32_t from, std::int32_t to, std::string_view name,
-                              std::int32_t need, std::int32_t add1, std::int32_t add2, Step encode,
+                              std::int32_t need, std::int32_t add1, std::int32_t add2, Encode encode,
                               Step before = nullptr, Step after = nullptr, Outcome outcome = Outcome::Built) {
     return {code, from, to, name, need, add1, add2, before, after, encode, outcome};
 }
@@ -418,7 +439,7 @@ constexpr DispatchRow kDispatch[] = {
 // composite part, which a literal bar must not become.
 bool takesCommonEscapesOnly(const DispatchRow& r) {
     if (r.outcome == Outcome::DataBar) return false;
-    if (r.encode == OneTwoEight || r.encode == dataMatrix) return false;
+    if (r.encode.is(OneTwoEight) || r.encode.is(dataMatrix)) return false;
     return r.after != prepareEscapes && r.after != prepareGs1IfVariation1;
 }
 
@@ -639,7 +660,7 @@ int LUDmark() {
     getCodeScale(ds.cLength);
 
     const DispatchRow* r = findRow(ds.code, ds.variation1);
-    if (r == nullptr || r->encode == nullptr) {
+    if (r == nullptr || !r->encode.present()) {
         showText("Code type " + formatInt(ds.code) + " builds no symbol.");
         return 1;
     }
@@ -652,22 +673,31 @@ int LUDmark() {
     }
     if (r->after && r->after() != 0) return 1;
 
+    // The encoder builds the process's symbol; what it has to say is shown
+    // here, once, in the order it met it.
+    GlyphWriter out(gSymbol, glyphDesignOf(ds));
+    BuildResult built;
+    const auto encode = [&] {
+        built.status = r->encode(out, built);
+        for (const std::string& message : built.messages) showText(message);
+        return built.status;
+    };
     switch (r->outcome) {
         case Outcome::EncoderResult: {
-            const int result = r->encode();
+            const int result = encode();
             if (result == 0 && gSymbol.cu_len == 0) return nothingBuilt();
             return result;
         }
         case Outcome::DataBar: {
             gSymbol.errFlag = 0;
-            const int result = r->encode();
+            const int result = encode();
             if (result != 0 || gSymbol.errFlag != 0) return 1;
             return gSymbol.cu_len == 0 ? nothingBuilt() : 0;
         }
         case Outcome::Built:
             break;
     }
-    if (r->encode() != 0) return 1;
+    if (encode() != 0) return 1;
     if (gSymbol.cu_len == 0) return nothingBuilt();
     copyText(ds.chMainCode3, textOf(ds.chMainCode));
     return 0;

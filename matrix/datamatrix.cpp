@@ -391,13 +391,13 @@ void useFormat(DmState& dm, int row) {
 
 // Chooses the symbol size for n data codewords (n <= 1558).  A requested size
 // that is too small is dropped from the design, with the message.
-void chooseSize(DmState& dm, int n) {
+void chooseSize(DmState& dm, BuildResult& result, int n) {
     int start = dm.preferredFormat >= 0 ? dm.preferredFormat : 0;
     if (configuration[start].totaldata < n) {
         if (dm.preferredFormat >= 0) {
             ds.chAddCode[0] = 0;
             ds.len2 = 0;
-            showText(kDataMatrixTooSmall);
+            result.tell(kDataMatrixTooSmall);
         }
         start = 0;
     }
@@ -586,15 +586,14 @@ void createCode(DmState& dm, const std::int32_t* codewords) {
 }
 
 // The grid as NibbleGlyphs: per band of four rows, one glyph per column.
-bool debugMatrix(const DmState& dm, int width, int height) {
-    return writeNibbleRows(width, height, [&dm](int x, int y) { return dm.result2[x][y] != 0; });
+bool debugMatrix(GlyphWriter& out, const DmState& dm, int width, int height) {
+    return writeNibbleRows(out, width, height, [&dm](int x, int y) { return dm.result2[x][y] != 0; });
 }
 
-int refuse(DmState& dm, std::string_view text) {
-    gSymbol.cu_len = 0;
+int refuse(GlyphWriter& out, BuildResult& result, DmState& dm, std::string_view text) {
+    out.symbol().cu_len = 0;
     dm.built = false;
-    showText(text);
-    return 1;
+    return result.refuse(text);
 }
 
 // Resets the encoder settings and takes the requested size from ds.chAddCode
@@ -622,46 +621,47 @@ int DataMatrixDefaults(DmState& dm) {
     return 0;
 }
 
-int encodeInto(DmState& dm, char* text, std::int64_t length) {
-    gSymbol.cu_len = 0;
+int encodeInto(GlyphWriter& out, BuildResult& result, DmState& dm, char* text, std::int64_t length) {
+    out.symbol().cu_len = 0;
     dm.built = false;
     DataMatrixDefaults(dm);
-    if (text == nullptr) return refuse(dm, kDataMatrixNoData);
+    if (text == nullptr) return refuse(out, result, dm, kDataMatrixNoData);
     // The text ends at its NUL; a caller's length that points exactly at the NUL
     // also keeps NUL bytes made by earlier escapes as data.
     std::size_t len = strnlen(text, kMaxText);
     if (length > static_cast<std::int64_t>(len) && length < kMaxText && text[length] == 0)
         len = static_cast<std::size_t>(length);
-    if (len >= static_cast<std::size_t>(kMaxText)) return refuse(dm, kDataMatrixTooMuchData);
+    if (len >= static_cast<std::size_t>(kMaxText)) return refuse(out, result, dm, kDataMatrixTooMuchData);
 
     applyTilde(dm, reinterpret_cast<const unsigned char*>(text), len);
     applyCharset(dm);
     const int count = dm.globlend;
-    if (count == 0) return refuse(dm, kDataMatrixNoData);
+    if (count == 0) return refuse(out, result, dm, kDataMatrixNoData);
     std::fill(dm.encoded, dm.encoded + kMaxCodewords, 0);
     std::fill(dm.c, dm.c + kMaxCodewords, 0);
     for (int i = 0; i < count; ++i) dm.c[i] = dm.internalCode[i];
 
     const int n = encodeAscii(count, dm.c, dm.encoded, dm.escapes);
-    if (n > kMaxData) return refuse(dm, kDataMatrixTooMuchData);
-    chooseSize(dm, n);
+    if (n > kMaxData) return refuse(out, result, dm, kDataMatrixTooMuchData);
+    chooseSize(dm, result, n);
     dm.dataCount = n;
     if (n < dm.totaldata) dm.encoded[n] = 129;
     for (int pos = n + 1; pos < dm.totaldata; ++pos) dm.encoded[pos] = random253(129, pos + 1);
 
     makeFinalBlock(dm);
     createCode(dm, dm.finalBlock);
-    if (!debugMatrix(dm, dm.cols, dm.rows)) return refuse(dm, kDataMatrixTooMuchData);
+    if (!debugMatrix(out, dm, dm.cols, dm.rows)) return refuse(out, result, dm, kDataMatrixTooMuchData);
     dm.built = true;
     return 0;
 }
 
 }  // namespace
 
-int doDataMatrixCode(char* text, std::int64_t length, DataMatrixBuildInfo& info) {
+int doDataMatrixCode(GlyphWriter& out, BuildResult& built, char* text, std::int64_t length,
+                     DataMatrixBuildInfo& info) {
     // The work space of this build only (about 170 kB): kept off the stack.
     const auto dm = std::make_unique<DmState>();
-    const int result = encodeInto(*dm, text, length);
+    const int result = encodeInto(out, built, *dm, text, length);
     info = DataMatrixBuildInfo{};
     info.built = dm->built;
     if (dm->built) {
@@ -675,9 +675,9 @@ int doDataMatrixCode(char* text, std::int64_t length, DataMatrixBuildInfo& info)
     return result;
 }
 
-int doDataMatrixCode(char* text, std::int64_t length) {
+int doDataMatrixCode(GlyphWriter& out, BuildResult& result, char* text, std::int64_t length) {
     const auto dm = std::make_unique<DmState>();
-    return encodeInto(*dm, text, length);
+    return encodeInto(out, result, *dm, text, length);
 }
 
 }  // namespace ludmark

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
 // Shown when the size asked for is too small; the automatic size is used instead.
@@ -37,6 +39,7 @@ struct DataMatrixBuildInfo {
     std::vector<std::int32_t> finalBlock;  // the interleaved sequence with check codewords
 };
 // doDataMatrixCode (symbology/core/encoders.h) that also tells what it built.
-int doDataMatrixCode(char* text, std::int64_t length, DataMatrixBuildInfo& info);
+int doDataMatrixCode(GlyphWriter& out, BuildResult& result, char* text, std::int64_t length,
+                     DataMatrixBuildInfo& info);
 
 }  // namespace ludmark

@@ -2,29 +2,29 @@
 // the zint front ends: for each band of four module rows one glyph per column,
 // 'e' + 8 m(x, y) + 4 m(x, y + 1) + 2 m(x, y + 2) + m(x, y + 3) (rows past the
 // grid count as light), each band ended by CR, a NUL after the last band (not
-// counted in gSymbol.cu_len).  Row 0 is the top.
+// counted in cu_len).  Row 0 is the top.
 #pragma once
 
-#include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 
 namespace ludmark {
 
 // Writes the width x height grid whose module (x, y) is dark when dark(x, y)
-// into the emptied glyph string.  False when the glyph string had no room.
+// into the emptied symbol of out.  False when the glyph string had no room.
 template <typename DarkFn>
-bool writeNibbleRows(int width, int height, DarkFn&& dark) {
-    gSymbol.cu_len = 0;
+bool writeNibbleRows(GlyphWriter& out, int width, int height, DarkFn&& dark) {
+    GlyphSymbol& symbol = out.symbol();
+    symbol.cu_len = 0;
     bool fits = true;
     for (int y = 0; y < height && fits; y += 4) {
         for (int x = 0; x < width && fits; ++x) {
             int v = 0;
             for (int r = 0; r < 4; ++r) v = v * 2 + ((y + r < height && dark(x, y + r)) ? 1 : 0);
-            fits = glyphPut(static_cast<unsigned char>('e' + v));
+            fits = out.put(static_cast<unsigned char>('e' + v));
         }
-        if (fits) fits = glyphPut(13);
+        if (fits) fits = out.put(13);
     }
-    if (glyphRoom() > 0) gSymbol.chNum[gSymbol.cu_len] = 0;  // terminator, not counted
+    if (out.room() > 0) symbol.chNum[symbol.cu_len] = 0;  // terminator, not counted
     return fits;
 }
 

@@ -561,22 +561,22 @@ bool encodeData(QrState& st, std::span<const unsigned char> d, int level, int ve
 }
 
 // The matrix as NibbleGlyphs: per band of four rows, one glyph per column.
-bool outputarray(const QrState& st) {
+bool outputarray(GlyphWriter& out, const QrState& st) {
     const int n = st.m_nSymbolSize;
-    return writeNibbleRows(n, n, [&st](int x, int y) { return st.m_byModuleData[x][y] != 0; });
+    return writeNibbleRows(out, n, n, [&st](int x, int y) { return st.m_byModuleData[x][y] != 0; });
 }
 
-int refuse(std::string_view text) {
-    gSymbol.cu_len = 0;
-    showText(text);
-    return 1;
+int refuse(GlyphWriter& out, BuildResult& result, std::string_view text) {
+    out.symbol().cu_len = 0;
+    return result.refuse(text);
 }
 
-int encodeInto(QrState& st, const unsigned char* data, std::int64_t length, int level, int version,
-               int extend, int mask) {
-    gSymbol.cu_len = 0;
-    if (data == nullptr || length <= 0 || (length == 1 && data[0] == kQrFnc1)) return refuse(kQrNoData);
-    if (length > kMaxInput) return refuse(kQrTooMuchData);
+int encodeInto(GlyphWriter& out, BuildResult& result, QrState& st, const unsigned char* data,
+               std::int64_t length, int level, int version, int extend, int mask) {
+    out.symbol().cu_len = 0;
+    if (data == nullptr || length <= 0 || (length == 1 && data[0] == kQrFnc1))
+        return refuse(out, result, kQrNoData);
+    if (length > kMaxInput) return refuse(out, result, kQrTooMuchData);
     std::span<const unsigned char> d(data, static_cast<std::size_t>(length));
     // GS1 element strings are ASCII; other text goes marked, in ISO 8859-1 or UTF-8.
     EciText text;
@@ -586,10 +586,10 @@ int encodeInto(QrState& st, const unsigned char* data, std::int64_t length, int 
         st.eci = text.eci;
         d = {reinterpret_cast<const unsigned char*>(text.bytes.data()), text.bytes.size()};
     }
-    if (!encodeData(st, d, level, version, extend, mask)) return refuse(kQrTooMuchData);
-    if (!outputarray(st)) {
+    if (!encodeData(st, d, level, version, extend, mask)) return refuse(out, result, kQrTooMuchData);
+    if (!outputarray(out, st)) {
         st.built = false;
-        return refuse(kQrTooMuchData);
+        return refuse(out, result, kQrTooMuchData);
     }
     return 0;
 }
@@ -622,11 +622,11 @@ std::uint32_t qrFormatBits(int level, int mask) {
     return static_cast<std::uint32_t>(((data << 10) | rem) ^ 0x5412);
 }
 
-int QRencodeData(const unsigned char* data, std::int64_t length, int level, int version, int extend, int mask,
-                 QrBuildInfo& info) {
+int QRencodeData(GlyphWriter& out, BuildResult& built, const unsigned char* data, std::int64_t length,
+                 int level, int version, int extend, int mask, QrBuildInfo& info) {
     // 100 kB of work space, for this build only: kept off the stack.
     const auto st = std::make_unique<QrState>();
-    const int result = encodeInto(*st, data, length, level, version, extend, mask);
+    const int result = encodeInto(out, built, *st, data, length, level, version, extend, mask);
     info = QrBuildInfo{};
     info.built = st->built;
     if (st->built) {
@@ -641,10 +641,10 @@ int QRencodeData(const unsigned char* data, std::int64_t length, int level, int 
     return result;
 }
 
-int QRencodeData(const unsigned char* data, std::int64_t length, int level, int version, int extend,
-                 int mask) {
+int QRencodeData(GlyphWriter& out, BuildResult& result, const unsigned char* data, std::int64_t length,
+                 int level, int version, int extend, int mask) {
     const auto st = std::make_unique<QrState>();
-    return encodeInto(*st, data, length, level, version, extend, mask);
+    return encodeInto(out, result, *st, data, length, level, version, extend, mask);
 }
 
 }  // namespace ludmark

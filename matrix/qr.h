@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
 // Shown when no version holds the data at the chosen level.
@@ -48,8 +50,8 @@ struct QrBuildInfo {
     std::vector<std::uint8_t> allCodewords;   // final interleaved sequence
 };
 // QRencodeData (symbology/core/encoders.h) that also tells what it built.
-int QRencodeData(const unsigned char* data, std::int64_t length, int level, int version, int extend, int mask,
-                 QrBuildInfo& info);
+int QRencodeData(GlyphWriter& out, BuildResult& result, const unsigned char* data, std::int64_t length,
+                 int level, int version, int extend, int mask, QrBuildInfo& info);
 
 // The 15-bit format information for a level (0 L .. 3 H) and a mask, with the
 // BCH(15,5) check bits and the 0x5412 pattern applied.

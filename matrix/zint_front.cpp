@@ -66,24 +66,19 @@ struct ZintJob {
     int eci = 0;  // an ECI in front of the data, 0 none
 };
 
-// Runs one zint encode and converts its grid.  A refusal is shown with
-// zint's own error text and answers 1, so no empty symbol counts as built.
-int runZint(const ZintJob& job, const unsigned char* data, std::int64_t length) {
-    if (length <= 0 || length > INT_MAX) {
-        showText(std::string(job.name) + ": there is no data to encode.");
-        return 1;
-    }
+// Runs one zint encode and converts its grid.  A refusal tells zint's own
+// error text and answers 1, so no empty symbol counts as built.
+int runZint(GlyphWriter& out, BuildResult& built, const ZintJob& job, const unsigned char* data,
+            std::int64_t length) {
+    if (length <= 0 || length > INT_MAX)
+        return built.refuse(std::string(job.name) + ": there is no data to encode.");
     const ZintLibrary& zint = zintLibrary();
-    if (zint.create == nullptr) {
-        showText(std::string(job.name) + ": the zint library (" LUDMARK_ZINT_SONAME
-                                         ") could not be loaded, so this code type cannot be made.");
-        return 1;
-    }
+    if (zint.create == nullptr)
+        return built.refuse(std::string(job.name) +
+                            ": the zint library (" LUDMARK_ZINT_SONAME
+                            ") could not be loaded, so this code type cannot be made.");
     zint_symbol* symbol = zint.create();
-    if (symbol == nullptr) {
-        showText(std::string(job.name) + ": out of memory.");
-        return 1;
-    }
+    if (symbol == nullptr) return built.refuse(std::string(job.name) + ": out of memory.");
     symbol->symbology = job.symbology;
     symbol->option_1 = job.option1;  // ZBarcode_Create leaves -1 here
     symbol->option_2 = 0;            // size or version chosen by zint
@@ -92,60 +87,58 @@ int runZint(const ZintJob& job, const unsigned char* data, std::int64_t length) 
     symbol->eci = job.eci;
 
     const int err = zint.encode(symbol, data, static_cast<int>(length));
-    gSymbol.chNum[0] = 0;
-    gSymbol.cu_len = 0;
+    GlyphSymbol& s = out.symbol();
+    s.chNum[0] = 0;
+    s.cu_len = 0;
     int result = 0;
-    if (err >= ZINT_ERROR) {
-        showText(std::string(job.name) + ": " + symbol->errtxt);
-        result = 1;
-    } else if (symbol->rows <= 0 || symbol->width <= 0) {
-        showText(std::string(job.name) + ": no symbol was made.");
-        result = 1;
-    } else if (debugMatrixAztec(symbol, symbol->width, symbol->rows) != 0) {
-        showText(std::string(job.name) + ": the symbol is too large.");
-        result = 1;
-    }
+    if (err >= ZINT_ERROR)
+        result = built.refuse(std::string(job.name) + ": " + symbol->errtxt);
+    else if (symbol->rows <= 0 || symbol->width <= 0)
+        result = built.refuse(std::string(job.name) + ": no symbol was made.");
+    else if (debugMatrixAztec(out, symbol, symbol->width, symbol->rows) != 0)
+        result = built.refuse(std::string(job.name) + ": the symbol is too large.");
     zint.destroy(symbol);
     if (result != 0) {
-        gSymbol.cu_len = 0;
-        gSymbol.chNum[0] = 0;
+        s.cu_len = 0;
+        s.chNum[0] = 0;
     }
     return result;
 }
 
-int runPlain(const ZintJob& job, const char* text, std::int64_t length) {
-    return runZint(job, reinterpret_cast<const unsigned char*>(text), length);
+int runPlain(GlyphWriter& out, BuildResult& built, const ZintJob& job, const char* text,
+             std::int64_t length) {
+    return runZint(out, built, job, reinterpret_cast<const unsigned char*>(text), length);
 }
 
 // Text in the character set a reader assumes: ISO 8859-1 behind ECI 3 where
 // it fits, else UTF-8 behind ECI 26 (zint writes the bytes as they are in
 // DATA_MODE, behind the ECI given).
-int runText(ZintJob job, const char* text, std::int64_t length) {
-    if (length <= 0) return runPlain(job, text, length);
+int runText(GlyphWriter& out, BuildResult& built, ZintJob job, const char* text, std::int64_t length) {
+    if (length <= 0) return runPlain(out, built, job, text, length);
     const EciText converted = eciText({text, static_cast<std::size_t>(length)});
     job.eci = converted.eci;
-    return runZint(job, reinterpret_cast<const unsigned char*>(converted.bytes.data()),
+    return runZint(out, built, job, reinterpret_cast<const unsigned char*>(converted.bytes.data()),
                    static_cast<std::int64_t>(converted.bytes.size()));
 }
 
 // GS1 data goes through zint's GS1 input mode, which puts FNC1 where the
 // symbology's standard wants it (ISO/IEC 24778 FLG(0) for Aztec).
-int runGs1(ZintJob job, const char* text, std::int64_t length) {
+int runGs1(GlyphWriter& out, BuildResult& built, ZintJob job, const char* text, std::int64_t length) {
     std::string elements;
-    if (!gs1ElementString(text, length, elements)) {
-        showText(std::string(job.name) +
-                 ": GS1 data must be typed with its application identifiers in brackets, such as (01).");
-        return 1;
-    }
+    if (!gs1ElementString(text, length, elements))
+        return built.refuse(
+            std::string(job.name) +
+            ": GS1 data must be typed with its application identifiers in brackets, such as (01).");
     job.inputMode = GS1_MODE | GS1PARENS_MODE;
-    return runZint(job, reinterpret_cast<const unsigned char*>(elements.data()),
+    return runZint(out, built, job, reinterpret_cast<const unsigned char*>(elements.data()),
                    static_cast<std::int64_t>(elements.size()));
 }
 
 }  // namespace
 
-int debugMatrixAztec(const zint_symbol* symbol, int width, int rows) {
-    return writeNibbleRows(width, rows, [symbol](int x, int y) { return moduleSet(symbol, y, x); }) ? 0 : 1;
+int debugMatrixAztec(GlyphWriter& out, const zint_symbol* symbol, int width, int rows) {
+    return writeNibbleRows(out, width, rows, [symbol](int x, int y) { return moduleSet(symbol, y, x); }) ? 0
+                                                                                                         : 1;
 }
 
 bool gs1ElementString(const char* text, std::int64_t length, std::string& out) {
@@ -171,23 +164,23 @@ bool gs1ElementString(const char* text, std::int64_t length, std::string& out) {
     return true;
 }
 
-int MakeAztec(const char* text, std::int64_t length, int kind) {
-    if (kind == 2) return runPlain({"Aztec Rune", BARCODE_AZRUNE, 3, DATA_MODE}, text, length);
+int MakeAztec(GlyphWriter& out, BuildResult& result, const char* text, std::int64_t length, int kind) {
+    if (kind == 2) return runPlain(out, result, {"Aztec Rune", BARCODE_AZRUNE, 3, DATA_MODE}, text, length);
     const ZintJob job{"Aztec", BARCODE_AZTEC, 3, DATA_MODE};  // level 3: 36 % + 3 check words
     if (ds.code == CodeType::kAztec && ds.variation1 == AztecVariation::kGs1)
-        return runGs1(job, text, length);
-    return runText(job, text, length);
+        return runGs1(out, result, job, text, length);
+    return runText(out, result, job, text, length);
 }
 
-int MakeCodeOne(const char* text, std::int64_t length, int /*kind*/) {
+int MakeCodeOne(GlyphWriter& out, BuildResult& result, const char* text, std::int64_t length, int /*kind*/) {
     const ZintJob job{"Code One", BARCODE_CODEONE, 0, DATA_MODE};
     if (ds.code == CodeType::kCodeOne && ds.variation1 == kGs1MatrixVariation)
-        return runGs1(job, text, length);
-    return runPlain(job, text, length);
+        return runGs1(out, result, job, text, length);
+    return runPlain(out, result, job, text, length);
 }
 
-int MakeMicroQR(const char* text, std::int64_t length, int /*kind*/) {
-    return runPlain({"Micro QR", BARCODE_MICROQR, 1, DATA_MODE}, text, length);  // level L
+int MakeMicroQR(GlyphWriter& out, BuildResult& result, const char* text, std::int64_t length, int /*kind*/) {
+    return runPlain(out, result, {"Micro QR", BARCODE_MICROQR, 1, DATA_MODE}, text, length);  // level L
 }
 
 }  // namespace ludmark

@@ -4,7 +4,7 @@
 //
 // The entry points themselves (MakeAztec, MakeCodeOne, MakeMicroQR) are
 // declared with the other encoders in symbology/core/encoders.h.  They answer
-// 1 with zint's own error text when zint refuses the data.  "GS1 Aztec" (code
+// 1, with zint's own error text in their result, when zint refuses the data.  "GS1 Aztec" (code
 // type 43, variation 1) and GS1 Code One (code type 44, variation 1) go
 // through zint's GS1 input mode, so readers report GS1 data.
 #pragma once
@@ -20,12 +20,12 @@ struct zint_symbol;
 namespace ludmark {
 
 // Writes the module grid of `symbol` (its first `rows` rows and `width`
-// columns) into gSymbol.chNum: per band of four rows one glyph 'e' + 8 m(y) +
+// columns) into the symbol of out: per band of four rows one glyph 'e' + 8 m(y) +
 // 4 m(y+1) + 2 m(y+2) + m(y+3) per column (rows past the grid count as
 // light), each band ended by CR, a NUL after the last band (not counted in
-// gSymbol.cu_len).  Row 0 is the top.  Returns 0; 1 when the glyph string had no
-// room for the whole grid.
-int debugMatrixAztec(const zint_symbol* symbol, int width, int rows);
+// cu_len).  Row 0 is the top.  Returns 0; 1 when the glyph string had no room
+// for the whole grid.
+int debugMatrixAztec(GlyphWriter& out, const zint_symbol* symbol, int width, int rows);
 
 // The element string handed to libzint's GS1 input mode for "GS1 Aztec" and
 // GS1 Code One: the bracketed display copy ds.chMainCode2 without its FNC1

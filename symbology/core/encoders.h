@@ -1,10 +1,14 @@
 // The encoders that the build dispatcher (LUDmark) calls, one family per file.
-// Each builds from the design state into the glyph string (gSymbol.chNum/gSymbol.cu_len)
-// and returns 0 when a symbol was built, 1 when it refused the data (after
-// showing its message).  Nothing empty is ever reported as built.
+// Each builds from the design state into the glyph string and returns 0 when a
+// symbol was built, 1 when it refused the data.  Nothing empty is ever
+// reported as built.  Most still write the process's symbol gSymbol through
+// the free writers and show their own messages; those that take a GlyphWriter
+// and a BuildResult (the matrix encoders, at the end) hand both back instead.
 #pragma once
 
 #include <cstdint>
+
+#include "symbology/core/glyph_string.h"
 
 namespace ludmark {
 
@@ -57,14 +61,17 @@ int mainRSS14A(std::int32_t symbolType);
 int Barcode2D_CreatePDF();
 int Barcode2D_CreatePDFByteCompaction();
 int Barcode2D_CreatePDFTruncated();
+
+// The encoders below build into the symbol of out and put what the user is to
+// be told into result (LUDmark shows it); they show nothing themselves.
 // QR Code (matrix/qr.cpp): level 0 L, 1 M, 2 Q, 3 H; version 1..40.
-int QRencodeData(const unsigned char* data, std::int64_t length, int level, int version, int extend,
-                 int mask);
+int QRencodeData(GlyphWriter& out, BuildResult& result, const unsigned char* data, std::int64_t length,
+                 int level, int version, int extend, int mask);
 // Data Matrix ECC 200 (matrix/datamatrix.cpp)
-int doDataMatrixCode(char* text, std::int64_t length);
+int doDataMatrixCode(GlyphWriter& out, BuildResult& result, char* text, std::int64_t length);
 // zint front ends (matrix/zint_front.cpp): Aztec (kind 0) and Aztec Runes (kind 2), Code One, Micro QR.
-int MakeAztec(const char* text, std::int64_t length, int kind);
-int MakeCodeOne(const char* text, std::int64_t length, int kind);
-int MakeMicroQR(const char* text, std::int64_t length, int kind);
+int MakeAztec(GlyphWriter& out, BuildResult& result, const char* text, std::int64_t length, int kind);
+int MakeCodeOne(GlyphWriter& out, BuildResult& result, const char* text, std::int64_t length, int kind);
+int MakeMicroQR(GlyphWriter& out, BuildResult& result, const char* text, std::int64_t length, int kind);
 
 }  // namespace ludmark

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ludmark {
 
@@ -46,12 +47,20 @@ struct GlyphSymbol {
 };
 
 // The outcome of one build: status 0 when a symbol was built, 1 when the data
-// was refused; message holds what the user is to be told (empty when the
-// refusal was told already or needs no words).
+// was refused, and what the user is to be told, in the order the build met it
+// (a refusal's reason; a warning of a build that went on, such as a requested
+// size given up).  The encoder fills it; LUDmark shows the messages.
 struct BuildResult {
     int status = 0;
-    std::string message;
+    std::vector<std::string> messages;
 
+    void tell(std::string_view text) { messages.emplace_back(text); }
+    // Tells text and makes the result a refusal; answers 1, the refused status.
+    int refuse(std::string_view text) {
+        tell(text);
+        status = 1;
+        return 1;
+    }
     bool built() const { return status == 0; }
 };
 

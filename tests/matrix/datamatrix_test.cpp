@@ -16,6 +16,7 @@
 #include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
@@ -51,8 +52,14 @@ constexpr Size kSizes[30] = {
 // What the last build() made.
 DataMatrixBuildInfo lastBuild;
 
+// Builds into gSymbol and shows what the build has to say, as LUDmark does.
 int build(std::string text) {
-    return doDataMatrixCode(text.data(), static_cast<std::int64_t>(text.size()), lastBuild);
+    GlyphWriter out(gSymbol, glyphDesignOf(ds));
+    BuildResult result;
+    const int rc =
+        doDataMatrixCode(out, result, text.data(), static_cast<std::int64_t>(text.size()), lastBuild);
+    for (const std::string& message : result.messages) showText(message);
+    return rc;
 }
 
 const DataMatrixBuildInfo& dataMatrixLastBuild() {
@@ -229,6 +236,33 @@ TEST_F(DataMatrixTest, RequestedSizeTooSmallIsDroppedWithTheMessage) {
 
     ASSERT_EQ(build("abcdef"), 0);  // the design keeps the automatic size
     EXPECT_EQ(prompter_.shown().size(), 1u);
+}
+
+// A warning of a build that goes on comes back in the result beside the
+// symbol, and the build shows it once: the symbol is built all the same.
+TEST_F(DataMatrixTest, AWarningComesBackInTheResultBesideTheSymbol) {
+    requestSize("12X12");
+    auto symbol = std::make_unique<GlyphSymbol>();
+    GlyphWriter out(*symbol, glyphDesignOf(ds));
+    BuildResult result;
+    std::string text = "abcdef";
+    EXPECT_EQ(doDataMatrixCode(out, result, text.data(), static_cast<std::int64_t>(text.size())), 0);
+    EXPECT_TRUE(result.built());
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(result.messages[0], kDataMatrixTooSmall);
+    EXPECT_EQ(symbol->cu_len, 4 * 15);  // 14 x 14: four bands of 14 glyphs and CR
+    EXPECT_TRUE(prompter_.shown().empty());
+
+    requestSize("12X12");
+    ds.code = 38;
+    ds.variation1 = 0;
+    copyText(ds.chMainCode, "abcdef");
+    ds.len1 = 6;
+    EXPECT_EQ(LUDmark(), 0);
+    EXPECT_EQ(textOf(ds.chMainCode3), "abcdef");
+    EXPECT_EQ(std::string(symbol->glyphs()), test::currentGlyphs());
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(prompter_.shown()[0].text, kDataMatrixTooSmall);
 }
 
 TEST_F(DataMatrixTest, SizeNamesAreExactAndMayEndWithReturn) {

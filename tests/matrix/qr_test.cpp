@@ -18,6 +18,7 @@
 #include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
@@ -36,9 +37,14 @@ constexpr int kL = 0, kM = 1, kQ = 2, kH = 3;
 // What the last build() made.
 QrBuildInfo lastBuild;
 
+// Builds into gSymbol and shows what the build has to say, as LUDmark does.
 int build(std::string_view data, int level, int version = 1, int mask = -1) {
-    return QRencodeData(reinterpret_cast<const unsigned char*>(data.data()),
-                        static_cast<std::int64_t>(data.size()), level, version, 1, mask, lastBuild);
+    GlyphWriter out(gSymbol, glyphDesignOf(ds));
+    BuildResult result;
+    const int rc = QRencodeData(out, result, reinterpret_cast<const unsigned char*>(data.data()),
+                                static_cast<std::int64_t>(data.size()), level, version, 1, mask, lastBuild);
+    for (const std::string& message : result.messages) showText(message);
+    return rc;
 }
 
 const QrBuildInfo& qrLastBuild() {
@@ -356,6 +362,35 @@ TEST_F(QrTest, TooMuchDataBuildsNothingAndSaysSo) {
     EXPECT_EQ(prompter_.shown()[0].text, kQrTooMuchData);
     EXPECT_EQ(prompter_.shown()[2].text, kQrNoData);
     EXPECT_EQ(prompter_.shown()[3].text, kQrNoData);
+}
+
+// The encoder shows nothing itself: its refusal comes back in the result, with
+// an emptied symbol; the build shows it, once.
+TEST_F(QrTest, ARefusalComesBackInTheResultAndTheBuildShowsItOnce) {
+    auto symbol = std::make_unique<GlyphSymbol>();
+    symbol->cu_len = 7;
+    GlyphWriter out(*symbol, glyphDesignOf(ds));
+    BuildResult result;
+    const std::string tooLong(1664, 'x');  // 40-H holds 1273 bytes
+    EXPECT_EQ(QRencodeData(out, result, reinterpret_cast<const unsigned char*>(tooLong.data()),
+                           static_cast<std::int64_t>(tooLong.size()), kH, 1, 1, -1),
+              1);
+    EXPECT_FALSE(result.built());
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(result.messages[0], kQrTooMuchData);
+    EXPECT_EQ(symbol->cu_len, 0);
+    EXPECT_TRUE(prompter_.shown().empty());
+
+    ds.code = 40;
+    ds.variation1 = 0;
+    copyText(ds.chMainCode, tooLong);
+    ds.len1 = static_cast<std::int64_t>(tooLong.size());
+    copyText(ds.chAddCode, "H");
+    ds.len2 = 1;
+    EXPECT_EQ(LUDmark(), 1);
+    EXPECT_EQ(gSymbol.cu_len, 0);
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(prompter_.shown()[0].text, kQrTooMuchData);
 }
 
 // GS1 data: FNC1 first position, separators as GS in byte segments and as

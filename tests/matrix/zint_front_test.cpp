@@ -192,7 +192,8 @@ TEST(DebugMatrixAztec, FifteenByFifteenGivesFourBands) {
         for (int x = 0; x < 15; ++x)
             if ((x + y) % 3 != 0) s->encoded_data[y][x >> 3] |= static_cast<unsigned char>(1 << (x & 7));
     gSymbol.cu_len = 0;
-    ASSERT_EQ(debugMatrixAztec(s, s->width, s->rows), 0);
+    GlyphWriter out(gSymbol, glyphDesignOf(ds));
+    ASSERT_EQ(debugMatrixAztec(out, s, s->width, s->rows), 0);
     ZBarcode_Delete(s);
     EXPECT_EQ(gSymbol.cu_len, 64);
     const test::GlyphRows rows = test::splitRows(test::currentGlyphs());
