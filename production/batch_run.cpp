@@ -579,7 +579,8 @@ void ProductionBuildActions::GetAnyField(std::int32_t item, char* buffer, std::s
 std::int64_t ProductionBuildActions::GetSerialText(char* start, char* finish, char* increment,
                                                    char* current) {
     std::int32_t length = 0;
-    if (ludmark::GetSerialText(&length, start, finish, increment, current) != 0) return ds.len1;
+    // Generate reads the page, then its run reads it again: the run tells what is wrong, once.
+    if (ludmark::GetSerialText(&length, start, finish, increment, current, false) != 0) return ds.len1;
     return length;
 }
 
