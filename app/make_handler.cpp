@@ -1,6 +1,7 @@
 #include "app/make_handler.h"
 
 #include <cstring>
+#include <string>
 
 #include "dispatch/dispatcher.h"
 #include "production/import_run.h"
@@ -105,10 +106,9 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     }
     // The data as the windows take it: the separators the code type drops
     // (blanks and hyphens of the digit types, of numeric Telepen) go before
-    // any length or character check sees them.  ISBN and ITF keep theirs in
-    // the display copy, which the export's rebuild does not take apart
-    // again: their separators are still refused here.
-    if (hasData(event) && ds.code != CodeType::kBook && ds.code != CodeType::kItf)
+    // any length or character check sees them (ISBN and ITF show them in the
+    // display copy).
+    if (hasData(event))
         Gettw(ds.chMainCode2, static_cast<std::int64_t>(std::strlen(ds.chMainCode2)), ds.chAddCode,
               static_cast<std::int64_t>(std::strlen(ds.chAddCode)));
     // Data longer than a fixed-length type takes would be cut away unseen:
@@ -121,10 +121,13 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
         return;
     }
     if (ds.gglen > 0) {
-        SetToLength(ds.chMainCode, static_cast<std::int64_t>(std::strlen(ds.chMainCode)), ds.gglen,
-                    kMainCodeSize);
-        SetToLength(ds.chMainCode2, static_cast<std::int64_t>(std::strlen(ds.chMainCode2)), ds.gglen,
-                    kMainCodeSize);
+        const std::string data(textOf(ds.chMainCode));
+        SetToLength(ds.chMainCode, static_cast<std::int64_t>(data.size()), ds.gglen, kMainCodeSize);
+        // The display copy keeps the separators ISBN and ITF show (cut to the
+        // data's length it would lose digits); data that had to be filled up
+        // is shown as it is encoded.
+        if (textOf(ds.chMainCode) != data || textOf(ds.chMainCode2) == data)
+            copyText(ds.chMainCode2, textOf(ds.chMainCode));
     }
     // One code: as Generate on the data page, no serial value or import
     // template may stand in for the event's data in the label item.

@@ -207,6 +207,10 @@ TEST_F(MakeCommandLine, AnAddOnIsRefusedWhereTheTypeReadsNone) {
         // The separators the windows drop, and a hyphen of GS1 data kept.
         {__LINE__, {"--type", "EAN 13", "--data", "5012-3456 7890"}, "5012345678900"},
         {__LINE__, {"--type", "UPC A", "--data", "0-12345-67890"}, "012345678905"},
+        // ITF and ISBN show their separators in the line: the data loses them all the same.
+        {__LINE__, {"--type", "ITF 14", "--data", "1 23 45678 90123"}, "12345678901231"},
+        {__LINE__, {"--type", "ITF 14", "--data", "123 4567 890 12"}, "01234567890128"},
+        {__LINE__, {"--type", "ISBN-13", "--data", "978-0-306-40615-7"}, "9780306406157"},
         {__LINE__,
          {"--type", "DataBar Expanded", "--data", "(01)12345678901231(10)AB-12"},
          "(01)12345678901231(10)AB-12"},
