@@ -23,6 +23,7 @@
 #include "render/export.h"
 #include "render/render_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/fake_field.h"
 #include "tests/support/fake_window.h"
@@ -285,6 +286,28 @@ class GenerateSerial : public Generate {
     platform::ScriptedPrompter prompter_;
     std::optional<ScopedServices> useActions_;
 };
+
+// The data page with a text in the add-on field that the code type does not
+// read: Generate says so and makes nothing, rather than leave it out.
+TEST_F(GenerateSerial, TheDataPageRefusesAnAddOnTheTypeDoesNotRead) {
+    ds.background = 0;
+    ds.code = CodeType::kCode128;
+    ds.variation1 = 0;
+    fields_[255002].setText("ABC");
+    fields_[255001].setText("12");
+    doOKButton();
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(
+        prompter_.shown()[0].text,
+        "Code 128 takes no add-on or option text, so \"12\" would be lost; a '|' of the data is written "
+        "\\|.");
+    EXPECT_TRUE(written().empty());
+    // Emptied, the field lets the code be made.
+    fields_[255001].setText("");
+    doOKButton();
+    EXPECT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(written().size(), 1u);
+}
 
 TEST_F(GenerateSerial, AWrongFieldIsToldOnce) {
     struct Row {
