@@ -396,6 +396,11 @@ bool takesCommonEscapesOnly(const DispatchRow& r) {
     return r.after != prepareEscapes && r.after != prepareGs1IfVariation1;
 }
 
+std::string unreadAddOnText(std::int32_t code, std::string_view addOn) {
+    return std::string(codeType(code).family) + " takes no add-on or option text, so \"" +
+           std::string(addOn) + "\" would be lost; a '|' of the data is written \\|.";
+}
+
 // DataBar with a composite part: a composite given as the add-on text (the
 // command line and an import part the data at its first '|') goes back
 // behind the linear part, where the encoders look for it.
@@ -424,19 +429,14 @@ int joinDataBarComposite() {
 // building without it would lose what the user typed.  0: go on; 1: refused.
 int refuseUnreadAddOn() {
     if (ds.len2 <= 0) return 0;
-    if (ds.code == CodeType::kDataBar && dataBarTakesComposite(ds.variation1)) {
-        const int r = joinDataBarComposite();
-        if (r >= 0) return r;
-    } else if (ds.code == CodeType::kMicroQr) {
-        if (addOnText() == "L") return 0;
-        showText("Micro QR is built at error-correction level L; it takes no other level or option (\"" +
-                 std::string(addOnText()) + "\").");
-        return 1;
-    } else if (takesAddOnText(ds.code, ds.variation1)) {
-        return 0;
+    std::string refusal = addOnRefusal(ds.code, ds.variation1, addOnText());
+    if (refusal.empty() && ds.code == CodeType::kDataBar && dataBarTakesComposite(ds.variation1)) {
+        const int joined = joinDataBarComposite();
+        if (joined >= 0) return joined;
+        refusal = unreadAddOnText(ds.code, addOnText());  // a composite part in the data already
     }
-    showText(std::string(codeType(ds.code).family) + " takes no add-on or option text, so \"" +
-             std::string(addOnText()) + "\" would be lost; a '|' of the data is written \\|.");
+    if (refusal.empty()) return 0;
+    showText(refusal);
     return 1;
 }
 
@@ -697,6 +697,17 @@ bool dataBarTakesComposite(std::int32_t variation) {
     // segments a row; their composite part can only be typed after a '|' of
     // the data in the windows.
     return variation >= DataBarVariation::kOmnidirectional && variation <= DataBarVariation::kExpanded;
+}
+
+std::string addOnRefusal(std::int32_t code, std::int32_t variation, std::string_view addOn) {
+    if (addOn.empty() || takesAddOnText(code, variation)) return {};
+    if (code == CodeType::kDataBar && dataBarTakesComposite(variation)) return {};
+    if (code == CodeType::kMicroQr) {
+        if (addOn == "L") return {};
+        return "Micro QR is built at error-correction level L; it takes no other level or option (\"" +
+               std::string(addOn) + "\").";
+    }
+    return unreadAddOnText(code, addOn);
 }
 
 bool takesAddOnText(std::int32_t code, std::int32_t variation) {

@@ -26,6 +26,10 @@ int LUDmark();
 // with a composite part (dataBarTakesComposite) take it as the composite, and
 // Micro QR takes "L", the level it is built at.
 bool takesAddOnText(std::int32_t code, std::int32_t variation);
+// The message the build refuses add-on text `addOn` of code type (code,
+// variation) with; empty when the build takes it (a DataBar composite part
+// included).
+std::string addOnRefusal(std::int32_t code, std::int32_t variation, std::string_view addOn);
 // The DataBar variations whose data may carry a composite part after a '|'.
 bool dataBarTakesComposite(std::int32_t variation);
 

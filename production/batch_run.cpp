@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "production/answer_sheet.h"
@@ -265,6 +266,13 @@ void serialRun(const std::string& tempPath, RunReport* report) {
         addOn = bar + 1;
         addOnWidth = addOn.size();
         *bar = 0;
+        // Every code of the run would be refused for its add-on: told once.
+        if (const std::string refusal = addOnRefusal(ds.code, ds.variation1, addOn); !refusal.empty()) {
+            showText(refusal);
+            if (report) ++report->refused;
+            if (ds.showDia == 0) HideOutput();
+            return;
+        }
     }
     const auto extra = static_cast<std::int32_t>(std::strlen(ds.chPrefix) + std::strlen(ds.chSuffix));
     const bool gauge = ds.showDia == 1 || ds.tool == 7;

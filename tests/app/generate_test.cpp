@@ -309,6 +309,26 @@ TEST_F(GenerateSerial, TheDataPageRefusesAnAddOnTheTypeDoesNotRead) {
     EXPECT_EQ(written().size(), 1u);
 }
 
+// A serial run whose start counts an add-on after a '|' (the prefix field
+// holds the data): a type that reads no add-on refuses the run once, not
+// once a code, and makes nothing.
+TEST_F(GenerateSerial, ACountedAddOnIsRefusedOnceWhereTheTypeReadsNone) {
+    fields_[255016].setText("ABC");
+    fields_[255013].setText("12");
+    fields_[255010].setText("501234567890|10");
+    fields_[255011].setText("12");
+    fields_[255012].setText("1");
+    ds.code = CodeType::kCode128;
+    ds.variation1 = 0;
+    doOKButton();
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(
+        prompter_.shown()[0].text,
+        "Code 128 takes no add-on or option text, so \"10\" would be lost; a '|' of the data is written "
+        "\\|.");
+    EXPECT_TRUE(written().empty());
+}
+
 TEST_F(GenerateSerial, AWrongFieldIsToldOnce) {
     struct Row {
         int line;
