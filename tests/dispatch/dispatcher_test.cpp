@@ -103,7 +103,7 @@ TEST_F(DispatcherTest, AnAddOnTheTypeDoesNotReadIsRefused) {
         if (r.message.empty()) {
             EXPECT_EQ(result, 0) << (messages().empty() ? "" : messages().back());
             EXPECT_EQ(messages().size(), before);
-            EXPECT_GT(ds.cu_len, 0);
+            EXPECT_GT(gSymbol.cu_len, 0);
         } else {
             EXPECT_EQ(result, 1);
             ASSERT_EQ(messages().size(), before + 1);
