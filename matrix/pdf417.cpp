@@ -386,26 +386,27 @@ void do_rows_columns(PdfState& st, std::int32_t /*checkCount*/, std::int32_t tru
     }
 }
 
-void outbit2(int bit) {
-    glyphPut(bit ? kDark : kLight);
+void outbit2(GlyphWriter& out, int bit) {
+    out.put(bit ? kDark : kLight);
 }
 
-void outBits(std::int32_t pattern, int count) {
-    for (int b = count - 1; b >= 0; --b) outbit2((pattern >> b) & 1);
+void outBits(GlyphWriter& out, std::int32_t pattern, int count) {
+    for (int b = count - 1; b >= 0; --b) outbit2(out, (pattern >> b) & 1);
 }
 
-void PDF417_encodeText(const PdfState& st, std::int32_t columnsWithIndicators, std::int32_t rows,
-                       std::int32_t truncated) {
+void PDF417_encodeText(GlyphWriter& out, const PdfState& st, std::int32_t columnsWithIndicators,
+                       std::int32_t rows, std::int32_t truncated) {
     const std::int32_t last = truncated ? columnsWithIndicators - 2 : columnsWithIndicators - 1;
     for (std::int32_t r = 0; r < rows; ++r) {
-        outBits(0x1FEA8, 17);
-        for (std::int32_t c = 0; c <= last; ++c) outBits(PDF417_BITS[r % 3][st.rows_columns[r][c]], 17);
-        if (!truncated) outBits(0x1FD14, 17);
-        outbit2(1);
-        glyphPut(kCR);
+        outBits(out, 0x1FEA8, 17);
+        for (std::int32_t c = 0; c <= last; ++c) outBits(out, PDF417_BITS[r % 3][st.rows_columns[r][c]], 17);
+        if (!truncated) outBits(out, 0x1FD14, 17);
+        outbit2(out, 1);
+        out.put(kCR);
     }
-    if (gSymbol.cu_len >= 0 && static_cast<std::size_t>(gSymbol.cu_len) < kGlyphCapacity)
-        gSymbol.chNum[gSymbol.cu_len] = 0;
+    GlyphSymbol& symbol = out.symbol();
+    if (symbol.cu_len >= 0 && static_cast<std::size_t>(symbol.cu_len) < kGlyphCapacity)
+        symbol.chNum[symbol.cu_len] = 0;
 }
 
 }  // namespace
@@ -425,8 +426,8 @@ EciText pdfToCodePage(std::string_view data) {
 
 namespace {
 
-std::int32_t buildSymbol(PdfState& st, std::int32_t rows, std::int32_t columns, std::int32_t ecLevel,
-                         const char* data, std::int32_t truncated) {
+std::int32_t buildSymbol(GlyphWriter& out, PdfState& st, std::int32_t rows, std::int32_t columns,
+                         std::int32_t ecLevel, const char* data, std::int32_t truncated) {
     st.g_mode = kToSequence;
     st.codeindex = 0;
     st.macrolen = 0;
@@ -468,23 +469,23 @@ std::int32_t buildSymbol(PdfState& st, std::int32_t rows, std::int32_t columns, 
     if (st.outOverflow || capacity < st.codeindex) return kPdfNoRoomForData;
     if (capacity - st.codeindex < st.eclen) return kPdfNoRoomForChecks;
     const std::int64_t rowBytes = truncated ? 17 * d + 36 : 17 * d + 70;
-    if (rows * rowBytes + 1 > glyphRoom()) return kPdfNoRoomForData;
+    if (rows * rowBytes + 1 > out.room()) return kPdfNoRoomForData;
 
     generateEC(st, st.datall, st.codeindex, st.eclen);
     st.codeindex += st.eclen;
     do_rows_columns(st, st.eclen, truncated);
-    PDF417_encodeText(st, st.number_of_columns, st.number_of_rows, truncated);
+    PDF417_encodeText(out, st, st.number_of_columns, st.number_of_rows, truncated);
     return kPdfBuilt;
 }
 
 }  // namespace
 
-std::int32_t BuildPDF417(Pdf417Build& build, std::int32_t rows, std::int32_t columns, std::int32_t ecLevel,
-                         const char* data, std::int32_t truncated) {
+std::int32_t BuildPDF417(GlyphWriter& out, Pdf417Build& build, std::int32_t rows, std::int32_t columns,
+                         std::int32_t ecLevel, const char* data, std::int32_t truncated) {
     // 80 kB of work space: kept off the stack.
     const auto st = std::make_unique<PdfState>();
     st->ByteComp = build.ByteComp;
-    const std::int32_t result = buildSymbol(*st, rows, columns, ecLevel, data, truncated);
+    const std::int32_t result = buildSymbol(out, *st, rows, columns, ecLevel, data, truncated);
     build.codewords.assign(st->datall, st->datall + st->codeindex);
     return result;
 }

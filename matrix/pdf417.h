@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "matrix/eci_text.h"
+#include "symbology/core/glyph_string.h"
 
 namespace ludmark {
 
@@ -33,12 +34,12 @@ struct Pdf417Build {
 
 // Builds a symbol of `rows` rows (3..90) and `columns` data columns (above 28
 // taken as 27) at error-correction level ecLevel (0..5) from the NUL-terminated
-// data, optionally truncated, and appends its glyph rows to chNum from cu_len.
-// A leading "*[L]index;fileid*" is a Macro PDF417 control block.  On a failure
-// result nothing is written to chNum.  The encoder's working state lives for
+// data, optionally truncated, and appends its glyph rows to the symbol of out
+// from its cu_len.  A leading "*[L]index;fileid*" is a Macro PDF417 control
+// block.  On a failure result nothing is written to the symbol.  The encoder's working state lives for
 // this call only; build.codewords receives what it made.
-std::int32_t BuildPDF417(Pdf417Build& build, std::int32_t rows, std::int32_t columns, std::int32_t ecLevel,
-                         const char* data, std::int32_t truncated);
+std::int32_t BuildPDF417(GlyphWriter& out, Pdf417Build& build, std::int32_t rows, std::int32_t columns,
+                         std::int32_t ecLevel, const char* data, std::int32_t truncated);
 
 // Converts Mac Roman bytes 128..254 in place to their code page 1252 bytes.
 void MACtoANSI2(unsigned char* text, std::int64_t length);

@@ -18,29 +18,30 @@ namespace {
 constexpr std::int32_t kMaxRows = 90;  // ISO/IEC 15438
 constexpr std::int32_t kMaxCodewords = 928;
 
-void leaveText(std::string_view text) {
-    gSymbol.cu_len = 0;
-    glyphAppend(text);
-    if (static_cast<std::size_t>(gSymbol.cu_len) < kGlyphCapacity) gSymbol.chNum[gSymbol.cu_len] = 0;
+void leaveText(GlyphWriter& out, std::string_view text) {
+    GlyphSymbol& symbol = out.symbol();
+    symbol.cu_len = 0;
+    out.append(text);
+    if (static_cast<std::size_t>(symbol.cu_len) < kGlyphCapacity) symbol.chNum[symbol.cu_len] = 0;
 }
 
 // Builds at the set-up's size; when the data does not fit there, grows the row
 // count (the columns and level stay) up to the largest symbol the standard
 // allows, so that every data that fits some symbol of this width is built.
-std::int32_t buildGrowing(Pdf417Build& build, std::int32_t rows, std::int32_t columns, std::int32_t level,
-                          std::int32_t truncated) {
+std::int32_t buildGrowing(GlyphWriter& out, Pdf417Build& build, std::int32_t rows, std::int32_t columns,
+                          std::int32_t level, std::int32_t truncated) {
     const std::int32_t d = columns > 28 ? 27 : columns;
     if (rows * d > kMaxCodewords) rows = kMaxCodewords / d;
-    std::int32_t result = BuildPDF417(build, rows, columns, level, ds.chMainCode, truncated);
+    std::int32_t result = BuildPDF417(out, build, rows, columns, level, ds.chMainCode, truncated);
     while ((result == kPdfNoRoomForData || result == kPdfNoRoomForChecks) && rows < kMaxRows &&
            (rows + 1) * d <= kMaxCodewords) {
         ++rows;
-        result = BuildPDF417(build, rows, columns, level, ds.chMainCode, truncated);
+        result = BuildPDF417(out, build, rows, columns, level, ds.chMainCode, truncated);
     }
     return result;
 }
 
-int createPDF(std::int16_t byteComp, std::int32_t truncated) {
+int createPDF(GlyphWriter& out, BuildResult& built, std::int16_t byteComp, std::int32_t truncated) {
     // Exact design values come back after the build (not only their whole parts).
     const double savedHei = ds.Hei;
     const double savedSiz = ds.Siz;
@@ -55,17 +56,17 @@ int createPDF(std::int16_t byteComp, std::int32_t truncated) {
     copyText(ds.chMainCode2, data);
     ds.len1 = static_cast<std::int64_t>(data.size());
     ds.len11 = ds.len1;
-    gSymbol.cu_len = 0;
+    out.symbol().cu_len = 0;
     calcpdfrowcols();
 
-    const std::int32_t result = buildGrowing(build, static_cast<std::int32_t>(ds.Hei),
+    const std::int32_t result = buildGrowing(out, build, static_cast<std::int32_t>(ds.Hei),
                                              static_cast<std::int32_t>(ds.Siz), ds.BW, truncated);
     if (result == kPdfNoRoomForData || result == kPdfNoRoomForChecks) {
-        leaveText(result == kPdfNoRoomForData ? kPdfNoRoomText : kPdfNoChecksText);
-        showText(kPdfTooMuchDataMessage);
+        leaveText(out, result == kPdfNoRoomForData ? kPdfNoRoomText : kPdfNoChecksText);
+        built.tell(kPdfTooMuchDataMessage);
     } else if (result == kPdfMacroHeaderBad) {
-        gSymbol.cu_len = 0;
-        showText(kPdfMacroHeaderMessage);
+        out.symbol().cu_len = 0;
+        built.tell(kPdfMacroHeaderMessage);
     }
 
     ds.Hei = savedHei;
@@ -96,14 +97,14 @@ void calcpdfrowcols() {
     ds.Siz = n;
 }
 
-int Barcode2D_CreatePDF() {
-    return createPDF(0, 0);
+int Barcode2D_CreatePDF(GlyphWriter& out, BuildResult& result) {
+    return createPDF(out, result, 0, 0);
 }
-int Barcode2D_CreatePDFByteCompaction() {
-    return createPDF(1, 0);
+int Barcode2D_CreatePDFByteCompaction(GlyphWriter& out, BuildResult& result) {
+    return createPDF(out, result, 1, 0);
 }
-int Barcode2D_CreatePDFTruncated() {
-    return createPDF(1, 1);
+int Barcode2D_CreatePDFTruncated(GlyphWriter& out, BuildResult& result) {
+    return createPDF(out, result, 1, 1);
 }
 
 }  // namespace ludmark

@@ -3,7 +3,7 @@
 // symbol was built, 1 when it refused the data.  Nothing empty is ever
 // reported as built.  Most still write the process's symbol gSymbol through
 // the free writers and show their own messages; those that take a GlyphWriter
-// and a BuildResult (the matrix encoders, at the end) hand both back instead.
+// and a BuildResult (PDF417 and the matrix encoders, at the end) hand both back instead.
 #pragma once
 
 #include <cstdint>
@@ -57,13 +57,13 @@ int FIM();
 int CodaBlock(char* text);
 // GS1 DataBar family, composites, MicroPDF417 (matrix/databar*.cpp)
 int mainRSS14A(std::int32_t symbolType);
-// PDF417 (matrix/pdf417*.cpp)
-int Barcode2D_CreatePDF();
-int Barcode2D_CreatePDFByteCompaction();
-int Barcode2D_CreatePDFTruncated();
 
 // The encoders below build into the symbol of out and put what the user is to
 // be told into result (LUDmark shows it); they show nothing themselves.
+// PDF417 (matrix/pdf417*.cpp)
+int Barcode2D_CreatePDF(GlyphWriter& out, BuildResult& result);
+int Barcode2D_CreatePDFByteCompaction(GlyphWriter& out, BuildResult& result);
+int Barcode2D_CreatePDFTruncated(GlyphWriter& out, BuildResult& result);
 // QR Code (matrix/qr.cpp): level 0 L, 1 M, 2 Q, 3 H; version 1..40.
 int QRencodeData(GlyphWriter& out, BuildResult& result, const unsigned char* data, std::int64_t length,
                  int level, int version, int extend, int mask);

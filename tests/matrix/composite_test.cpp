@@ -233,7 +233,9 @@ TEST_F(CompositeTest, FirstCcbSizeAfterLargestCca) {
 TEST_F(CompositeTest, CheckCodewordsEqualPdf417) {
     gSymbol.cu_len = 0;
     Pdf417Build build;
-    ASSERT_EQ(BuildPDF417(build, 10, 3, 1, "HELLO COMPOSITE", 0), kPdfBuilt);  // level 1: 4 check codewords
+    GlyphWriter out(gSymbol, glyphDesignOf(ds));
+    ASSERT_EQ(BuildPDF417(out, build, 10, 3, 1, "HELLO COMPOSITE", 0),
+              kPdfBuilt);  // level 1: 4 check codewords
     const auto& pdf = build.codewords;
     ASSERT_GT(pdf.size(), 4u);
     std::vector<std::int32_t> cw(pdf.begin(), pdf.end() - 4);

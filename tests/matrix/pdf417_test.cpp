@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "matrix/pdf417_patterns.h"
 #include "matrix/pdf417_setup.h"
 #include "matrix/text_split.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
@@ -49,7 +51,8 @@ std::int32_t build(std::string_view data, int byteComp, int rows, int columns, i
     lastBuild = Pdf417Build{};
     lastBuild.ByteComp = static_cast<std::int16_t>(byteComp);
     const std::string text(data);
-    return BuildPDF417(lastBuild, rows, columns, level, text.c_str(), truncated);
+    GlyphWriter out(gSymbol, glyphDesignOf(ds));
+    return BuildPDF417(out, lastBuild, rows, columns, level, text.c_str(), truncated);
 }
 
 // ---- text splitting ---------------------------------------------------------
@@ -189,7 +192,8 @@ TEST(Pdf417Codewords, BadMacroHeaderBuildsNothingAndLeavesNoTrace) {
         SCOPED_TRACE(bad);
         gSymbol.cu_len = 0;
         Pdf417Build refused;
-        EXPECT_EQ(BuildPDF417(refused, 10, 5, 2, bad.c_str(), 0), kPdfMacroHeaderBad);
+        GlyphWriter out(gSymbol, glyphDesignOf(ds));
+        EXPECT_EQ(BuildPDF417(out, refused, 10, 5, 2, bad.c_str(), 0), kPdfMacroHeaderBad);
         EXPECT_EQ(gSymbol.cu_len, 0);
         ASSERT_EQ(build("*L1*x", 0, 10, 5, 2), kPdfBuilt);
         EXPECT_EQ(lastCodewords(), cleanCw);
@@ -474,16 +478,21 @@ std::string decodeGlyphs(std::string_view glyphs) {
     return {result.bytes().begin(), result.bytes().end()};
 }
 
-class Pdf417SetUp : public test::DesignFixture {
+class Pdf417SetUp : public test::PromptedDesignFixture {
    protected:
     int create(std::string_view data, int variation) {
         copyText(ds.chMainCode, data);
         ds.len1 = static_cast<std::int64_t>(data.size());
         ds.variation1 = variation;
-        if (variation == 1) return Barcode2D_CreatePDFByteCompaction();
-        if (variation == 2) return Barcode2D_CreatePDFTruncated();
-        return Barcode2D_CreatePDF();
+        GlyphWriter out(gSymbol, glyphDesignOf(ds));
+        BuildResult result;
+        const int rc = variation == 1   ? Barcode2D_CreatePDFByteCompaction(out, result)
+                       : variation == 2 ? Barcode2D_CreatePDFTruncated(out, result)
+                                        : Barcode2D_CreatePDF(out, result);
+        told = result.messages;
+        return rc;
     }
+    std::vector<std::string> told;  // what the last create() had to say
 };
 
 std::string textOfLength(std::size_t n) {
@@ -604,6 +613,9 @@ TEST_F(Pdf417SetUp, NoSymbolMeansResultOne) {
         "calculation, it is easier to increase the number of rows, please remember to increase the rows in "
         "multiples of 3");
     EXPECT_EQ(ds.Hei, 26.26);
+    // The encoder tells; it shows nothing itself.
+    EXPECT_EQ(told, std::vector<std::string>{std::string(kPdfTooMuchDataMessage)});
+    EXPECT_TRUE(prompter_.shown().empty());
 
     // Isolated characters above 127 in text compaction: more than any symbol holds.
     std::string isolated;
@@ -612,6 +624,16 @@ TEST_F(Pdf417SetUp, NoSymbolMeansResultOne) {
 
     EXPECT_EQ(create("*abc", 0), 1);  // Macro header not closed
     EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(told, std::vector<std::string>{std::string(kPdfMacroHeaderMessage)});
+
+    // The build shows what the encoder told, once.
+    ds.code = CodeType::kPdf417;
+    ds.variation1 = 0;
+    copyText(ds.chMainCode, "*abc");
+    ds.len1 = 4;
+    EXPECT_EQ(LUDmark(), 1);
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(prompter_.shown()[0].text, kPdfMacroHeaderMessage);
 }
 
 }  // namespace
