@@ -103,6 +103,9 @@ TEST_F(MakeCommandLine, EachCodeTypeAndExportWordWritesAFileThatReadsBack) {
         {__LINE__, "UPC A", "01234567890", "eps88", "UPC-A-01234567890.EPS", "012345678905"},
         {__LINE__, "Code 128", "HELLO123", "eps3", "Code-128-HELLO123.EPS", "HELLO123"},
         {__LINE__, "Code 39", "ABC123", "ps", "Code-39-ABC123.EPS", "ABC123"},
+        // Halfords: the item code behind the company's "5015025", filled up to its five digits.
+        {__LINE__, "Halfords", "50096", "eps", "Halfords-50096.EPS", "5015025500966"},
+        {__LINE__, "Halfords", "123", "eps", "Halfords-00123.EPS", "5015025001234"},
         // The picture kind: PDF, the platform's picture form, under its own name.
         {__LINE__, "EAN 13", "501234567890", "pictfile", "EAN-13-501234567890.PIC", "5012345678900"},
     };
@@ -284,6 +287,8 @@ TEST_F(MakeCommandLine, RefusedDataExitsWithOneAndAnAlert) {
              std::vector<std::string>{"--type", "EAN 13", "--data", "50123A", "--save", "eps", "--folder",
                                       "out"},
              std::vector<std::string>{"--type", "QRCode", "--data", "", "--folder", "out"},
+             // More than Halfords' item code (it would be cut away unseen).
+             std::vector<std::string>{"--type", "Halfords", "--data", "500964534407", "--folder", "out"},
              std::vector<std::string>{"--data", std::string(3000, '1'), "--folder", "out"},
              std::vector<std::string>{"--nonsense", "x"},
              std::vector<std::string>{"--type", "EAN 13", "--data", "501234567890", "--size", "0", "--folder",
