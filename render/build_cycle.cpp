@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "dispatch/dispatcher.h"
@@ -14,6 +16,7 @@
 #include "render/export.h"
 #include "render/geometry.h"
 #include "render/glyph_drawing.h"
+#include "render/item_drawing.h"
 #include "render/output_setup.h"
 #include "render/render_state.h"
 #include "render/services.h"
@@ -58,18 +61,31 @@ std::string plainDecimal(double v) {
 // its bars none (they would be drawn upside down, into the text's room or
 // above the page), and one whose bars stand wholly off the page shows none:
 // such a build is refused, naming the height and the room the text takes at
-// this size.  Postal bands that would hang below the page are refused alike.
+// this size.  Postal bands that would hang below the page, or into their
+// text line, are refused alike.
 bool barsHaveHeight() {
     if (isTextLineSymbol()) return true;  // set as one line of text, no bars
     const SymbolShape shape = codeType(ds.code).shape;
     if (shape == SymbolShape::kPostalBands) {
         const double pageBottom =
             std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));
-        if (postalBarsBottom() >= pageBottom) return true;
+        const double barsBottom = postalBarsBottom();
+        if (barsBottom < pageBottom) {
+            if (rs.quietBuildRefusals) return false;
+            showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
+                     plainDecimal(postalBarsHeight()) + " points of the " + plainDecimal(ds.Hei) +
+                     " mm height. Raise the height or lower the size.");
+            return false;
+        }
+        // The text line grows with the size (or its own text size) while the
+        // bands hang from the top: it may not reach into them.
+        const std::optional<platform::Bounds> text = textLineInk();
+        if (!text || text->maxY <= barsBottom || text->minY >= barsBottom + postalBarsHeight()) return true;
         if (rs.quietBuildRefusals) return false;
         showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
-                 plainDecimal(postalBarsHeight()) + " points of the " + plainDecimal(ds.Hei) +
-                 " mm height. Raise the height or lower the size.");
+                 plainDecimal(postalBarsHeight()) + " points and the text line " +
+                 plainDecimal(std::ceil((text->maxY - pageBottom) * 100.0) / 100.0) + " points of the " +
+                 plainDecimal(ds.Hei) + " mm height. Raise the height or lower the size.");
         return false;
     }
     if (shape != SymbolShape::kBarRow && shape != SymbolShape::kSmallEan) return true;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
 
+#include "platform/fonts.h"
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
@@ -304,6 +308,35 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     if (overprint) emit("0 O\r");
     if (isType3()) emit("Fill }def\r");
     return 0;
+}
+
+std::optional<platform::Bounds> textLineInk() {
+    if (ds.human != 1) return std::nullopt;
+    // The symbol drawn into memory, as EPSbcode draws it, with no header line
+    // (the design and the drawing state are put back as they were).
+    const DesignState keepDesign = ds;
+    RenderState keep = std::move(rs);
+    std::vector<platform::Bounds> ink;
+    const std::unique_ptr<OutputSink> scratch = OutputSink::memory();
+    rs.filRef = scratch.get();
+    rs.gLog = nullptr;
+    rs.gStringLog = nullptr;
+    rs.gDrawnLog = nullptr;
+    rs.gInkLog = &ink;
+    ds.HaTex = 0;
+    const ItemBox b = measureItem();
+    drawCodebars(b.T, 0, 0, 0, 0, b.top - b.T, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
+    rs = std::move(keep);
+    ds = keepDesign;
+    if (ink.empty()) return std::nullopt;
+    platform::Bounds all = ink[0];
+    for (const platform::Bounds& i : ink) {
+        all.minX = std::min(all.minX, i.minX);
+        all.minY = std::min(all.minY, i.minY);
+        all.maxX = std::max(all.maxX, i.maxX);
+        all.maxY = std::max(all.maxY, i.maxY);
+    }
+    return all;
 }
 
 }  // namespace ludmark

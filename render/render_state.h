@@ -18,6 +18,9 @@ namespace ludmark {
 struct PlacedCharacter;
 struct PlacedString;
 struct DrawnGlyph;
+namespace platform {
+struct Bounds;
+}
 
 inline constexpr std::size_t kFontListSize = 16;
 
@@ -73,6 +76,9 @@ struct RenderState {
     std::int32_t gSizeNow = 0;
     // Bar paths of the Type 3 symbol not yet filled.
     bool gType3BarsHeld = false;
+    // While set, the ink of every outline string drawn (in points, where it
+    // stands) is appended to it: the measuring pass of the postal text line.
+    std::vector<platform::Bounds>* gInkLog = nullptr;
 
     // --- The export (render/export.h) ---
     // 1 while the codes of a run go into one text file (kind 7), and that file's path.
