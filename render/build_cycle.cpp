@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <system_error>
 
 #include "dispatch/dispatcher.h"
@@ -69,22 +68,31 @@ bool barsHaveHeight() {
     if (shape == SymbolShape::kPostalBands) {
         const double pageBottom =
             std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));
-        const double barsBottom = postalBarsBottom();
+        // The bands as drawn: a header line over them moves them down.
+        const DrawnExtent drawn = measureDrawnExtent();
+        const double top = postalBarsBottom() + postalBarsHeight();
+        const double barsBottom = drawn.bands ? drawn.bandsBottom : postalBarsBottom();
+        const double taken = top - barsBottom;
         if (barsBottom < pageBottom) {
             if (rs.quietBuildRefusals) return false;
             showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
-                     plainDecimal(postalBarsHeight()) + " points of the " + plainDecimal(ds.Hei) +
+                     plainDecimal(taken) + " points of the " + plainDecimal(ds.Hei) +
                      " mm height. Raise the height or lower the size.");
             return false;
         }
         // The text line grows with the size (or its own text size) while the
         // bands hang from the top: it may not reach into them.
-        const std::optional<platform::Bounds> text = textLineInk();
-        if (!text || text->maxY <= barsBottom || text->minY >= barsBottom + postalBarsHeight()) return true;
+        if (!drawn.bands || drawn.lineInk.empty()) return true;
+        double inkBottom = drawn.lineInk[0].minY, inkTop = drawn.lineInk[0].maxY;
+        for (const platform::Bounds& b : drawn.lineInk) {
+            inkBottom = std::min(inkBottom, b.minY);
+            inkTop = std::max(inkTop, b.maxY);
+        }
+        if (inkTop <= barsBottom || inkBottom >= drawn.bandsTop) return true;
         if (rs.quietBuildRefusals) return false;
         showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
-                 plainDecimal(postalBarsHeight()) + " points and the text line " +
-                 plainDecimal(std::ceil((text->maxY - pageBottom) * 100.0) / 100.0) + " points of the " +
+                 plainDecimal(taken) + " points and the text line " +
+                 plainDecimal(std::ceil((inkTop - pageBottom) * 100.0) / 100.0) + " points of the " +
                  plainDecimal(ds.Hei) + " mm height. Raise the height or lower the size.");
         return false;
     }

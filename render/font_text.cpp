@@ -119,7 +119,7 @@ int drawFontOutlineString(const char* font, const char* text, std::int32_t count
     ds.gCtexsize = rs.gCtexsizeX;
     const double fontSize = 10.0 * ds.gCtexsize;
     const double at = x - 5.0, lifted = y + ds.gBaseAdjust + e + k * ds.Siz / 100.0;
-    if (rs.gInkLog) {
+    if (rs.gExtent && rs.gExtent->bands) {
         const platform::OutlinePath path =
             pathForString(boundedBytes(text, count), platform::fonts().findForDrawing(name), fontSize);
         if (!path.empty()) {
@@ -128,7 +128,7 @@ int drawFontOutlineString(const char* font, const char* text, std::int32_t count
             b.maxX += at;
             b.minY += lifted;
             b.maxY += lifted;
-            rs.gInkLog->push_back(b);
+            rs.gExtent->lineInk.push_back(b);
         }
     }
     return drawOutlineText(font, text, count, 1, fontSize, at, lifted);

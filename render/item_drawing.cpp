@@ -310,33 +310,23 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     return 0;
 }
 
-std::optional<platform::Bounds> textLineInk() {
-    if (ds.human != 1) return std::nullopt;
-    // The symbol drawn into memory, as EPSbcode draws it, with no header line
-    // (the design and the drawing state are put back as they were).
+DrawnExtent measureDrawnExtent() {
+    // The symbol drawn into memory as EPSbcode draws it; the design and the
+    // drawing state are put back as they were.
     const DesignState keepDesign = ds;
     RenderState keep = std::move(rs);
-    std::vector<platform::Bounds> ink;
+    DrawnExtent extent;
     const std::unique_ptr<OutputSink> scratch = OutputSink::memory();
     rs.filRef = scratch.get();
     rs.gLog = nullptr;
     rs.gStringLog = nullptr;
     rs.gDrawnLog = nullptr;
-    rs.gInkLog = &ink;
-    ds.HaTex = 0;
+    rs.gExtent = &extent;
     const ItemBox b = measureItem();
     drawCodebars(b.T, 0, 0, 0, 0, b.top - b.T, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
     rs = std::move(keep);
     ds = keepDesign;
-    if (ink.empty()) return std::nullopt;
-    platform::Bounds all = ink[0];
-    for (const platform::Bounds& i : ink) {
-        all.minX = std::min(all.minX, i.minX);
-        all.minY = std::min(all.minY, i.minY);
-        all.maxX = std::max(all.maxX, i.maxX);
-        all.maxY = std::max(all.maxY, i.maxY);
-    }
-    return all;
+    return extent;
 }
 
 }  // namespace ludmark

@@ -5,10 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
-#include "platform/fonts.h"
 #include "render/primitives.h"
+#include "render/render_state.h"
 
 namespace ludmark {
 
@@ -17,10 +16,9 @@ namespace ludmark {
 // single-code document.  Returns 0.
 int EPSbcode(void* file, std::int32_t item, const Rect16& page, double ox, double oy);
 
-// The ink of the text line the item draws with its bars (points in the
-// item, as drawn), measured by drawing the symbol into memory with no header
-// line; nothing when no line is drawn.  The design and the drawing state are
-// left as they were.
-std::optional<platform::Bounds> textLineInk();
+// What the item's symbol draws (the postal bands and the text line under
+// them, in points in the item), measured by drawing it into memory.  The
+// design and the drawing state are left as they were.
+DrawnExtent measureDrawnExtent();
 
 }  // namespace ludmark
