@@ -229,9 +229,16 @@ class SizeSweep : public RenderFixture {
     // or nothing when no file was written.
     // height: the 'bHEI' text (empty: the start height, 26.26 mm with its
     // text line; negative: millimetres of bars alone).
+    // header: the text of a header line over the bars (asked for, as
+    // --header answers it), or none when empty.
     std::optional<std::string> make(const char* name, const std::string& data, int size, const char* save,
-                                    const std::string& height = "", const std::string& options = "") {
+                                    const std::string& height = "", const std::string& options = "",
+                                    const std::string& header = "") {
         ResetBarcodeDefaults();
+        if (!header.empty()) {
+            ds.HaTex = 2;
+            prompter_.answer(header);
+        }
         RunReport report;
         report.writePreview = false;
         MakeRecord record{{"type", name},
@@ -245,7 +252,8 @@ class SizeSweep : public RenderFixture {
         handleMakeEvent(MakeEvent{{record}}, &report);
         lastMessage_.clear();
         for (std::size_t i = shownBefore; i < prompter_.shown().size(); ++i)
-            lastMessage_ += prompter_.shown()[i].text;
+            if (prompter_.shown()[i].kind != platform::ScriptedPrompter::Kind::Question)
+                lastMessage_ += prompter_.shown()[i].text;
         EXPECT_EQ(report.refused + report.built, 1);
         if (report.refused != 0) {
             EXPECT_TRUE(report.written.empty());
@@ -457,33 +465,47 @@ TEST_F(SizeSweep, ASymbolWiderThanAnItemCanBeIsRefusedNamingTheLimit) {
     }
 }
 
-// The y extent (points) of everything drawn after the bars: the text line's
-// outlines, corners and curve control points (which hold the ink).
+// The y extent (points) of the outlines drawn in a region of the document
+// (the text line after the bars, a header line before them): their corners
+// and curve control points, which hold the ink.
 struct Extent {
     double bottom = 1e300, top = -1e300;
     bool empty() const { return top < bottom; }
 };
 
-Extent textLineBox(const std::string& doc) {
-    Extent e;
-    bool after = false;
+// from, to: the comment lines the region starts after and ends at (empty:
+// the document's start or end).
+Extent outlineBox(const std::string& doc, const std::string& from, const std::string& to, double pageHeight) {
+    Extent e, path;
+    // A path from the page's bottom to its top is the background, not text.
+    auto finish = [&] {
+        if (!path.empty() && !(path.bottom <= 1e-6 && path.top >= pageHeight - 1e-6)) {
+            e.bottom = std::min(e.bottom, path.bottom);
+            e.top = std::max(e.top, path.top);
+        }
+        path = Extent{};
+    };
+    bool inside = from.empty();
     for (const std::string& line : splitLines(doc)) {
-        if (line == "%%Barcode: End Data") {
-            after = true;
+        if (!from.empty() && line == from) {
+            inside = true;
             continue;
         }
-        if (!after) continue;
+        if (!to.empty() && line == to) inside = false;
+        if (!inside) continue;
         const auto w = words(line);
         if (w.empty()) continue;
         const std::string& op = w.back();
         if (op != "m" && op != "l" && op != "L" && op != "c" && op != "C") continue;
+        if (op == "m") finish();
         for (std::size_t i = 1; i + 1 < w.size(); i += 2) {
             const auto y = number(w[i]);
             if (!y) continue;
-            e.bottom = std::min(e.bottom, *y);
-            e.top = std::max(e.top, *y);
+            path.bottom = std::min(path.bottom, *y);
+            path.top = std::max(path.top, *y);
         }
     }
+    finish();
     return e;
 }
 
@@ -556,9 +578,12 @@ TEST_F(SizeSweep, PostalBarsStandClearOfTheirTextLineAtEverySize) {
         const std::vector<std::string> zint =
             zintColumns(zintRows(r.symbology, r.data, {.mustEncode = true}));
         ASSERT_FALSE(zint.empty());
-        for (const std::string options : {"", "noHumans"}) {
-            SCOPED_TRACE("options " + options);
-            const auto base100 = make(r.name, r.data, 100, "eps", "", options);
+        for (const auto& [options, header] : {std::pair<std::string, std::string>{"", ""},
+                                              {"noHumans", ""},
+                                              {"", "HELLO"},
+                                              {"noHumans", "HELLO"}}) {
+            SCOPED_TRACE("options " + options + ", header " + header);
+            const auto base100 = make(r.name, r.data, 100, "eps", "", options, header);
             ASSERT_TRUE(base100.has_value()) << lastMessage_;
             const Drawing base = drawingOf(*base100);
             std::vector<int> sizes(std::begin(kSizes), std::end(kSizes));
@@ -567,7 +592,7 @@ TEST_F(SizeSweep, PostalBarsStandClearOfTheirTextLineAtEverySize) {
                 SCOPED_TRACE(size);
                 for (const char* save : {"eps", "pdf"}) {
                     SCOPED_TRACE(save);
-                    const auto doc = make(r.name, r.data, size, save, "", options);
+                    const auto doc = make(r.name, r.data, size, save, "", options, header);
                     if (!doc) {
                         ASSERT_TRUE(lastMessage_.starts_with("The bars do not fit the height") ||
                                     lastMessage_.starts_with("The bars have no height"))
@@ -580,15 +605,27 @@ TEST_F(SizeSweep, PostalBarsStandClearOfTheirTextLineAtEverySize) {
                     expectInProportion(d, base, size);
                     if (::testing::Test::HasFatalFailure()) return;
                     EXPECT_EQ(bandColumns(d.bars, r.bands), zint);
-                    const Extent text = textLineBox(*doc);
+                    double barsBottom = 1e300, barsTop = -1e300;
+                    for (const Bar& b : d.bars) {
+                        barsBottom = std::min(barsBottom, b.bottom);
+                        barsTop = std::max(barsTop, b.top);
+                    }
+                    const Extent head = outlineBox(*doc, "", "%%Barcode: Start", d.pageHeight);
+                    if (!header.empty()) {
+                        // (FIM's header is a bar row's, with the other linear codes.)
+                        ASSERT_FALSE(head.empty());
+                        if (r.bands > 1) {
+                            EXPECT_GT(head.bottom, barsTop);
+                        }
+                        EXPECT_LE(head.top, d.pageHeight + 1e-6);
+                    }
+                    const Extent text = outlineBox(*doc, "%%Barcode: End Data", "", d.pageHeight);
                     if (options == "noHumans" || r.bands < 3) {
                         // No line: POSTNET and FIM have none.
                         EXPECT_TRUE(text.empty()) << text.bottom << " to " << text.top;
                         continue;
                     }
                     ASSERT_FALSE(text.empty());
-                    double barsBottom = 1e300;
-                    for (const Bar& b : d.bars) barsBottom = std::min(barsBottom, b.bottom);
                     EXPECT_LT(text.top, barsBottom);
                     EXPECT_GE(text.bottom, -1e-6);
                 }
@@ -619,6 +656,21 @@ TEST_F(SizeSweep, APostalTextLineThatWouldReachIntoTheBarsIsRefusedNamingItsRoom
         lastMessage_.starts_with("The bars do not fit the height: at 150 % they take 45 points and the "
                                  "text line "))
         << lastMessage_;
+    // A header line over the bands moves them down by 0.9 of the text size:
+    // what they take from the top counts it.
+    EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 120, "eps", "", "", "HELLO").has_value()) << lastMessage_;
+    EXPECT_FALSE(make("Royal Mail", "H1Z9IPF", 140, "eps", "", "", "HELLO").has_value());
+    EXPECT_TRUE(
+        lastMessage_.starts_with("The bars do not fit the height: at 140 % they take 55 points and the "
+                                 "text line "))
+        << lastMessage_;
+    EXPECT_TRUE(make("ZIP 4+", "123456789", 250, "pdf", "", "", "HELLO").has_value()) << lastMessage_;
+    EXPECT_FALSE(make("ZIP 4+", "123456789", 300, "pdf", "", "", "HELLO").has_value());
+    EXPECT_EQ(
+        lastMessage_,
+        "The bars do not fit the height: at 300 % they take 87 points of the 26.26 mm height. Raise the "
+        "height or lower the size.");
+    EXPECT_TRUE(fs::is_empty(out_));
 }
 
 }  // namespace
