@@ -7,6 +7,7 @@
 #include "production/serial.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 
@@ -94,7 +95,27 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
         saved.restore();
         return;
     }
-    if (ds.gglen > 0) {
+    // Data one longer than the type's length ends in a typed check
+    // character: refused when wrong, taken away when right, so that the code
+    // is the one made without it.
+    bool checkTaken = false;
+    if (const std::string refusal = typedCheckRefusal(checkTaken); !refusal.empty()) {
+        showText(refusal);
+        if (report != nullptr) ++report->refused;
+        ps.externalImport.countPlusOne = 0;
+        saved.restore();
+        return;
+    }
+    // Shorter data is padded; data one longer that the build checks keeps
+    // its typed check character for the build to compare.  Book
+    // numbers and ISSNs are never padded: a '0' in front makes another number
+    // (their length counts the check digit or the issue number).
+    // The same for the EAN 13 forms that put a prefix in front of what is typed.
+    const bool prefixed = ds.code == CodeType::kEan13 && (ds.variation1 == Ean13Variation::kHalfords ||
+                                                          ds.variation1 == Ean13Variation::kPeacocks);
+    const bool padded = ds.code != CodeType::kBook && ds.code != CodeType::kIssn && !prefixed;
+    if (ds.gglen > 0 &&
+        ((padded && std::strlen(ds.chMainCode) <= static_cast<std::size_t>(ds.gglen)) || checkTaken)) {
         SetToLength(ds.chMainCode, static_cast<std::int64_t>(std::strlen(ds.chMainCode)), ds.gglen,
                     kMainCodeSize);
         SetToLength(ds.chMainCode2, static_cast<std::int64_t>(std::strlen(ds.chMainCode2)), ds.gglen,

@@ -122,11 +122,18 @@ TEST_F(DispatcherTest, LengthMessagesNameTheirType) {
 }
 
 TEST_F(DispatcherTest, CheckLengthCutsKeepsAndDropsAddOns) {
-    // Longer data is cut to the length, in both texts.
+    // Longer data is never cut unseen: refused with the lengths the type takes.
     ds.code = 0;
     setData("5012345678901234", "123");
     PString name;
     pstrSet(name, "EAN 13");
+    EXPECT_EQ(CheckLength(name, 12, 2, 5), 1);
+    EXPECT_EQ(std::string_view(ds.chMainCode), "5012345678901234");
+    EXPECT_EQ(messages(), std::vector<std::string>{"EAN 13 takes 12 digits, or 13 with the check digit."});
+    prompter_ = platform::ScriptedPrompter{};
+
+    // The data and its right check digit: the check digit goes, in both texts.
+    setData("5012345678900", "123");
     EXPECT_EQ(CheckLength(name, 12, 2, 5), 0);
     EXPECT_EQ(std::string_view(ds.chMainCode), "501234567890");
     EXPECT_EQ(std::string_view(ds.chMainCode2), "501234567890");
@@ -136,9 +143,10 @@ TEST_F(DispatcherTest, CheckLengthCutsKeepsAndDropsAddOns) {
     EXPECT_EQ(ds.len22, 0);
     EXPECT_TRUE(messages().empty());
 
-    // ISSN: nine characters pass unchanged, and so do eight.
+    // ISSN: nine characters (the issue number) pass unchanged, and so do
+    // eight that end in the right ISSN check digit.
     pstrSet(name, "ISSN");
-    for (std::string_view data : {"123456789", "12345678"}) {
+    for (std::string_view data : {"123456789", "12345679"}) {
         ds.code = 2;
         setData(data);
         EXPECT_EQ(CheckLength(name, 7, 2, 5), 0);
