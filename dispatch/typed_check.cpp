@@ -11,7 +11,8 @@ namespace ludmark {
 namespace {
 
 bool digitsOnly(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The mod-10 check digit of the retail codes over `digits` (weight 3 on the
