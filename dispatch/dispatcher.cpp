@@ -210,6 +210,15 @@ int takeTypedGtinCheckDigit() {
     return takeTypedCheckDigit(digits, textOf(ds.TeF));
 }
 
+// GS1 element strings: a check digit typed in an element is the element's.
+int checkGs1CheckDigits() {
+    if (const std::string refusal = gs1CheckDigitRefusal(mainText()); !refusal.empty()) {
+        showText(refusal);
+        return 1;
+    }
+    return 0;
+}
+
 int gs1TooLong() {
     showText("The GS1 data is too long.");
     return 1;
@@ -226,12 +235,14 @@ int prepareDataBarComposite() {
 }
 
 int prepareDataBarExpanded() {
+    if (checkGs1CheckDigits() != 0) return 1;
     return EAN_APP_ID_FILTER(0, "#") != 0 ? gs1TooLong() : 0;
 }
 
 // GS1 data of the two-dimensional types: an FNC1 escape in front, FNC1
 // escapes between the elements.
 int prefixGs1() {
+    if (checkGs1CheckDigits() != 0) return 1;
     if (!prependText(ds.chMainCode, ds.len1, "\\1")) {
         showText("The code is too long.");
         return 1;
@@ -413,7 +424,7 @@ constexpr DispatchRow kDispatch[] = {
     row(C::kCode128, kAny, kAny, OneTwoEight),
     row(C::kCode39, kAny, kAny, ThirtyNine),
     row(C::kGs1128, Gs1128Variation::kEan14, Gs1128Variation::kSscc18, OneTwoEight, takeTypedGtinCheckDigit),
-    row(C::kGs1128, kAny, kAny, OneTwoEight),
+    row(C::kGs1128, kAny, kAny, OneTwoEight, checkGs1CheckDigits),
     row(C::kCodabar, kAny, kAny, Codabar),
     checked(C::kSmallEan, kAny, kAny, "Small Item EAN", 7, 0, 0, smallEan),
     checked(C::kUpcA, UpcAVariation::kNdc532, UpcAVariation::kNdc55Alt, "NDC UPC", 10, 2, 5, UPCA),

@@ -95,4 +95,28 @@ std::string itfTypedCheckRefusal(std::string_view name, std::string_view data, s
     return data.back() == right ? std::string() : wrongCheck(name, data, right);
 }
 
+std::string gs1CheckDigitRefusal(std::string_view text) {
+    for (std::size_t at = text.find('('); at != std::string_view::npos; at = text.find('(', at + 1)) {
+        const std::string_view ai = text.substr(at + 1, 3);
+        std::size_t digits = 0;
+        if (ai == "00)")
+            digits = 18;
+        else if (ai == "01)" || ai == "02)")
+            digits = 14;
+        else
+            continue;
+        const std::size_t from = at + 4;
+        const std::size_t end = std::min(text.find('(', from), text.size());
+        const std::string_view element = text.substr(from, end - from);
+        // Shorter elements get their check digit computed; other lengths are
+        // the element string's own concern.
+        if (element.size() != digits || !digitsOnly(element)) continue;
+        const char right = mod10(element.substr(0, digits - 1));
+        if (element.back() != right)
+            return "The check digit of the GS1 element (" + std::string(ai.substr(0, 2)) + ")" +
+                   std::string(element) + " is wrong: it should be " + std::string(1, right) + ".";
+    }
+    return {};
+}
+
 }  // namespace ludmark

@@ -26,4 +26,9 @@ std::string longerDataRefusal(std::string_view name, std::int32_t code, std::int
 // check digit as typed.
 std::string itfTypedCheckRefusal(std::string_view name, std::string_view data, std::int32_t gglen);
 
+// The GS1 elements typed in brackets whose last digit is a check digit (AI 00,
+// 01, 02 with all their digits): the first whose check digit is wrong, as the
+// message naming the right one; empty when every one is right.
+std::string gs1CheckDigitRefusal(std::string_view text);
+
 }  // namespace ludmark

@@ -1115,6 +1115,7 @@ TEST_F(MakeCommandLine, ATypedCheckDigitIsTakenWhenRightAndRefusedWhenWrong) {
         {__LINE__, "UPC E", "01234500005", '8', '1', "01234558", "UPC-e", true},
         {__LINE__, "UPC E 8 Digit", "0123455", '8', '1', "01234558", "UPC-e", false},
         {__LINE__, "ISBN -OCRB", "030640615", '2', 'X', "9780306406157", "ISBN", true},
+        {__LINE__, "ISBN -OCRB", "080442957", 'X', '0', "9780804429573", "ISBN", true},  // mod 11: ten is X
         {__LINE__, "ISBN-13", "978030640615", '7', '1', "9780306406157", "ISBN", false},
         {__LINE__, "ISMN", "979034560033", '1', '2', "9790345600331", "ISMN", false},
         {__LINE__, "ISSN -OCRB", "0317847", '1', '2', "9770317847001", "ISSN", false},
@@ -1158,6 +1159,42 @@ TEST_F(MakeCommandLine, ATypedCheckDigitIsTakenWhenRightAndRefusedWhenWrong) {
                                  wrongData + " is wrong: it should be " + std::string(1, r.right) + "."),
                   std::string::npos)
             << wrong.err;
+        EXPECT_TRUE(wrong.lines.empty());
+        EXPECT_TRUE(filesIn(dir_ / "out").empty());
+    }
+
+    // GS1 element strings: the check digit typed in an element (00), (01) or
+    // (02) is the element's, in every type that carries them.
+    const struct {
+        int line;
+        const char *type, *right, *wrong, *decoded, *alert;
+    } elements[] = {
+        {__LINE__, "GS1 128", "(01)05012345678900(10)AB1", "(01)05012345678902(10)AB1",
+         "010501234567890010AB1",
+         "Alert: The check digit of the GS1 element (01)05012345678902 is wrong: it should be 0."},
+        {__LINE__, "GS1 128", "(10)AB1(00)001234567890123452", "(10)AB1(00)001234567890123459",
+         "10AB1\x1D"
+         "00001234567890123452",
+         "Alert: The check digit of the GS1 element (00)001234567890123459 is wrong: it should be 2."},
+        {__LINE__, "DataBar Expanded", "(01)05012345678900(10)AB1", "(01)05012345678902(10)AB1",
+         "(01)05012345678900(10)AB1",
+         "Alert: The check digit of the GS1 element (01)05012345678902 is wrong: it should be 0."},
+        {__LINE__, "GS1 DataMatrix", "(01)05012345678900(10)AB1", "(01)05012345678902(10)AB1", nullptr,
+         "Alert: The check digit of the GS1 element (01)05012345678902 is wrong: it should be 0."},
+    };
+    for (const auto& r : elements) {
+        SCOPED_TRACE(r.line);
+        const CliRun right = run(r.type, r.right);
+        ASSERT_EQ(right.status, 0) << right.err;
+        ASSERT_EQ(right.lines.size(), 1u) << right.err;
+        if (r.decoded != nullptr) {  // the matrix blocks are checked by the matrix tests
+            const test::RenderResult read = test::renderAndDecode(slurpFile(dir_ / right.lines[0]), "gs1");
+            ASSERT_TRUE(read.rendered) << read.stderrText;
+            EXPECT_EQ(read.decoded, r.decoded);
+        }
+        const CliRun wrong = run(r.type, r.wrong);
+        EXPECT_EQ(wrong.status, 1) << wrong.err;
+        EXPECT_NE(wrong.err.find(r.alert), std::string::npos) << wrong.err;
         EXPECT_TRUE(wrong.lines.empty());
         EXPECT_TRUE(filesIn(dir_ / "out").empty());
     }
