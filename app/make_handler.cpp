@@ -1,8 +1,11 @@
 #include "app/make_handler.h"
 
 #include <cstring>
+#include <string>
 
+#include "dispatch/dispatcher.h"
 #include "production/import_run.h"
+#include "production/make_event.h"
 #include "production/make_limits.h"
 #include "production/serial.h"
 #include "shell/text_buffer.h"
@@ -64,6 +67,15 @@ bool hasData(const MakeEvent& event) {
     return false;
 }
 
+// Whether the event gives an add-on (or option) text: 'padd', or a 'pnam'
+// with a bare '|'.
+bool givesAddOn(const MakeEvent& event) {
+    for (const MakeRecord& record : event.parameters)
+        for (const MakeProperty& p : record)
+            if (p.key == kAddOnKey || (p.key == "pnam" && splitData(p.value).addOn)) return true;
+    return false;
+}
+
 }  // namespace
 
 void handleMakeEvent(const MakeEvent& event, RunReport* report) {
@@ -86,6 +98,19 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     if (ds.tempstr[0] != 0) std::memcpy(ds.fontBelow, ds.tempstr, sizeof ds.fontBelow);
     ds.showDia = 1;
     ds.mode = 10;
+    // An add-on left from an earlier design is no text of this event: a type
+    // that reads none would be refused for it.
+    if (!givesAddOn(event) && !takesAddOnText(ds.code, ds.variation1)) {
+        ds.chAddCode[0] = ds.chAddCode2[0] = 0;
+        ds.len2 = ds.len22 = 0;
+    }
+    // The data as the windows take it: the separators the code type drops
+    // (blanks and hyphens of the digit types, of numeric Telepen) go before
+    // any length or character check sees them (ISBN and ITF show them in the
+    // display copy).
+    if (hasData(event))
+        Gettw(ds.chMainCode2, static_cast<std::int64_t>(std::strlen(ds.chMainCode2)), ds.chAddCode,
+              static_cast<std::int64_t>(std::strlen(ds.chAddCode)));
     // Data longer than a fixed-length type takes would be cut away unseen:
     // refused with the type's length message, as the window refuses the key.
     if (const std::string refusal = hasData(event) ? fixedLengthRefusal() : std::string(); !refusal.empty()) {
@@ -107,19 +132,20 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
         return;
     }
     // Shorter data is padded; data one longer that the build checks keeps
-    // its typed check character for the build to compare.  Book
-    // numbers and ISSNs are never padded: a '0' in front makes another number
-    // (their length counts the check digit or the issue number).
-    // The same for the EAN 13 forms that put a prefix in front of what is typed.
-    const bool prefixed = ds.code == CodeType::kEan13 && (ds.variation1 == Ean13Variation::kHalfords ||
-                                                          ds.variation1 == Ean13Variation::kPeacocks);
+    // its typed check character for the build to compare.  Book numbers,
+    // ISSNs and the Peacocks EAN 13 (its prefix goes in front of what is
+    // typed) are never padded: a '0' in front makes another number.
+    const bool prefixed = ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kPeacocks;
     const bool padded = ds.code != CodeType::kBook && ds.code != CodeType::kIssn && !prefixed;
     if (ds.gglen > 0 &&
         ((padded && std::strlen(ds.chMainCode) <= static_cast<std::size_t>(ds.gglen)) || checkTaken)) {
-        SetToLength(ds.chMainCode, static_cast<std::int64_t>(std::strlen(ds.chMainCode)), ds.gglen,
-                    kMainCodeSize);
-        SetToLength(ds.chMainCode2, static_cast<std::int64_t>(std::strlen(ds.chMainCode2)), ds.gglen,
-                    kMainCodeSize);
+        const std::string data(textOf(ds.chMainCode));
+        SetToLength(ds.chMainCode, static_cast<std::int64_t>(data.size()), ds.gglen, kMainCodeSize);
+        // The display copy keeps the separators ISBN and ITF show (cut to the
+        // data's length it would lose digits); data that had to be filled up
+        // is shown as it is encoded.
+        if (textOf(ds.chMainCode) != data || textOf(ds.chMainCode2) == data)
+            copyText(ds.chMainCode2, textOf(ds.chMainCode));
     }
     // One code: as Generate on the data page, no serial value or import
     // template may stand in for the event's data in the label item.

@@ -491,6 +491,50 @@ bool takesCommonEscapesOnly(const DispatchRow& r) {
     return r.after != prepareEscapes && r.after != prepareGs1IfVariation1;
 }
 
+std::string unreadAddOnText(std::int32_t code, std::string_view addOn) {
+    return std::string(codeType(code).family) + " takes no add-on or option text, so \"" +
+           std::string(addOn) + "\" would be lost; a '|' of the data is written \\|.";
+}
+
+// DataBar with a composite part: a composite given as the add-on text (the
+// command line and an import part the data at its first '|') goes back
+// behind the linear part, where the encoders look for it.
+int joinDataBarComposite() {
+    if (ds.len2 <= 0) return 0;
+    if (mainText().find('|') != std::string_view::npos) return -1;  // a composite part already
+    std::string data(mainText());
+    data += '|';
+    data += addOnText();
+    std::string shown(ds.chMainCode2, static_cast<std::size_t>(std::max<std::int64_t>(ds.len11, 0)));
+    shown += '|';
+    shown += addOnText();
+    if (!copyText(ds.chMainCode, data)) {
+        showText("The code is too long.");
+        return 1;
+    }
+    copyText(ds.chMainCode2, shown);
+    ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
+    ds.len11 = bufLen(ds.chMainCode2, kMainCodeSize);
+    dropAddOn();
+    ds.chAddCode[0] = 0;
+    return 0;
+}
+
+// A non-empty add-on text that the type's build would not read is refused:
+// building without it would lose what the user typed.  0: go on; 1: refused.
+int refuseUnreadAddOn() {
+    if (ds.len2 <= 0) return 0;
+    std::string refusal = addOnRefusal(ds.code, ds.variation1, addOnText());
+    if (refusal.empty() && ds.code == CodeType::kDataBar && dataBarTakesComposite(ds.variation1)) {
+        const int joined = joinDataBarComposite();
+        if (joined >= 0) return joined;
+        refusal = unreadAddOnText(ds.code, addOnText());  // a composite part in the data already
+    }
+    if (refusal.empty()) return 0;
+    showText(refusal);
+    return 1;
+}
+
 const DispatchRow* findRow(std::int32_t code, std::int32_t variation) {
     for (const DispatchRow& r : kDispatch) {
         if (r.code != code) continue;
@@ -712,6 +756,7 @@ int LUDmark() {
         showText("Code type " + formatInt(ds.code) + " builds no symbol.");
         return 1;
     }
+    if (refuseUnreadAddOn() != 0) return 1;
     if (takesCommonEscapesOnly(*r)) resolveLiteralEscapes();
     if (r->before && r->before() != 0) return 1;
     if (!r->lengthName.empty()) {
@@ -740,6 +785,50 @@ int LUDmark() {
     if (ds.cu_len == 0) return nothingBuilt();
     copyText(ds.chMainCode3, textOf(ds.chMainCode));
     return 0;
+}
+
+bool dataBarTakesComposite(std::int32_t variation) {
+    // Expanded Stacked and the coupon form read their add-on text as the
+    // segments a row; their composite part can only be typed after a '|' of
+    // the data in the windows.
+    return variation >= DataBarVariation::kOmnidirectional && variation <= DataBarVariation::kExpanded;
+}
+
+std::string addOnRefusal(std::int32_t code, std::int32_t variation, std::string_view addOn) {
+    if (addOn.empty() || takesAddOnText(code, variation)) return {};
+    if (code == CodeType::kDataBar && dataBarTakesComposite(variation)) return {};
+    if (code == CodeType::kMicroQr) {
+        if (addOn == "L") return {};
+        return "Micro QR is built at error-correction level L; it takes no other level or option (\"" +
+               std::string(addOn) + "\").";
+    }
+    return unreadAddOnText(code, addOn);
+}
+
+bool takesAddOnText(std::int32_t code, std::int32_t variation) {
+    switch (code) {
+        case CodeType::kEan13:  // the add-on symbols of 2 or 5 digits
+        case CodeType::kBook:
+        case CodeType::kIssn:
+        case CodeType::kUpcA:
+        case CodeType::kUpcE:
+        case CodeType::kItf:               // the digits of the bearer marks
+        case CodeType::kCode39:            // the wide-to-narrow ratio
+        case CodeType::kSickPharmacode:    // the bar count
+        case CodeType::kLaetusPharmacode:  // the second symbol
+        case CodeType::kPlusCode:          // the header line
+        case CodeType::kPip:
+        case CodeType::kTelepen:     // the numeric mode
+        case CodeType::kDataMatrix:  // the size
+        case CodeType::kQrCode:      // the level and version
+            return true;
+        case CodeType::kEan8:  // "ASDA 8": two characters beside the digits
+            return variation == Ean8Variation::kAsda;
+        case CodeType::kDataBar:  // the segments a row
+            return variation == DataBarVariation::kExpandedStacked || variation == DataBarVariation::kCoupon;
+        default:
+            return false;
+    }
 }
 
 bool dataLengthRule(std::int32_t code, std::int32_t variation, std::string& name, std::int32_t& need) {

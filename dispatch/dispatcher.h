@@ -13,8 +13,25 @@
 namespace ludmark {
 
 // Builds the current design's symbol.  0: built; 1: not built (empty data, data
-// refused after a message, an encoder that refused or left nothing).
+// refused after a message, an add-on text the type would not read, an encoder
+// that refused or left nothing).
 int LUDmark();
+
+// Whether the build of code type (code, variation) reads the add-on (or
+// option) text: the EAN/UPC add-ons, the ITF bearer marks, the Code 39 ratio,
+// the pharmacode options, the Plus and PIP header lines, the Telepen mode, the
+// Data Matrix size, the QR Code level and version, the "ASDA 8" characters
+// and the segments of DataBar Expanded Stacked and the coupon form.  The
+// build refuses any other add-on text, with two exceptions: the DataBar forms
+// with a composite part (dataBarTakesComposite) take it as the composite, and
+// Micro QR takes "L", the level it is built at.
+bool takesAddOnText(std::int32_t code, std::int32_t variation);
+// The message the build refuses add-on text `addOn` of code type (code,
+// variation) with; empty when the build takes it (a DataBar composite part
+// included).
+std::string addOnRefusal(std::int32_t code, std::int32_t variation, std::string_view addOn);
+// The DataBar variations whose data may carry a composite part after a '|'.
+bool dataBarTakesComposite(std::int32_t variation);
 
 // The data-length check of the fixed-length types: cuts longer data to `need`
 // characters, refuses shorter data with "<name> needs <need> digits." and

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "production/answer_sheet.h"
@@ -265,6 +266,13 @@ void serialRun(const std::string& tempPath, RunReport* report) {
         addOn = bar + 1;
         addOnWidth = addOn.size();
         *bar = 0;
+        // Every code of the run would be refused for its add-on: told once.
+        if (const std::string refusal = addOnRefusal(ds.code, ds.variation1, addOn); !refusal.empty()) {
+            showText(refusal);
+            if (report) ++report->refused;
+            if (ds.showDia == 0) HideOutput();
+            return;
+        }
     }
     const auto extra = static_cast<std::int32_t>(std::strlen(ds.chPrefix) + std::strlen(ds.chSuffix));
     const bool gauge = ds.showDia == 1 || ds.tool == 7;
@@ -579,7 +587,8 @@ void ProductionBuildActions::GetAnyField(std::int32_t item, char* buffer, std::s
 std::int64_t ProductionBuildActions::GetSerialText(char* start, char* finish, char* increment,
                                                    char* current) {
     std::int32_t length = 0;
-    if (ludmark::GetSerialText(&length, start, finish, increment, current) != 0) return ds.len1;
+    // Generate reads the page, then its run reads it again: the run tells what is wrong, once.
+    if (ludmark::GetSerialText(&length, start, finish, increment, current, false) != 0) return ds.len1;
     return length;
 }
 

@@ -333,7 +333,9 @@ std::string fixedLengthRefusal() {
     if (length <= allowed) return {};
     std::string name;
     std::int32_t need = 0;
-    if (dataLengthRule(ds.code, ds.variation1, name, need)) return dataLengthMessage(name, need);
+    // Halfords takes an item code, not the EAN-13 digits its length rule names.
+    const bool itemCode = ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kHalfords;
+    if (!itemCode && dataLengthRule(ds.code, ds.variation1, name, need)) return dataLengthMessage(name, need);
     return std::string(textOf(ds.TeF)) + " takes at most " + formatInt(allowed) + " characters.";
 }
 

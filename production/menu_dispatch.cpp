@@ -536,6 +536,10 @@ void runSymbologyCommand(const SymbologyMenu& menu, std::int32_t item) {
     HideOutput();
     TESetText("", 0, kItemCodeField);
     TESetText("", 0, kItemAddOnField);
+    // The design loses the add-on with its field: the next preview must not
+    // build (or refuse) the new type with text no longer shown.
+    ds.chAddCode[0] = ds.chAddCode2[0] = 0;
+    ds.len2 = ds.len22 = 0;
 }
 
 }  // namespace

@@ -195,21 +195,27 @@ void SerialNo(char*, char* finish, char* increment, std::int32_t last, std::int3
     convertFromArray(increment, 0, last);
 }
 
-int GetSerialText(std::int32_t* length, char* start, char* finish, char* increment, char* current) {
+int GetSerialText(std::int32_t* length, char* start, char* finish, char* increment, char* current,
+                  bool tell) {
+    // Generate reads the page before its run reads it again: one of them tells.
+    const auto refuse = [tell](std::int32_t message) {
+        if (tell) Message(message);
+        return 1;
+    };
     char keptAddOn[kAddCodeSize];
     copyText(keptAddOn, textOf(ds.chAddCode));
     start[0] = 0;
     const std::int64_t extra = static_cast<std::int64_t>(std::strlen(ds.chPrefix) + std::strlen(ds.chSuffix));
 
     char text[kSerialBufferSize];
-    if (fieldEmpty(255013)) return Message(21), 1;
+    if (fieldEmpty(255013)) return refuse(21);
     readField(255013, text);
     const std::int64_t value = scanIntI(textOf(text));
     const std::int64_t digits = value - extra;
-    if (value <= 0) return Message(22), 1;
+    if (value <= 0) return refuse(22);
     if (length) *length = static_cast<std::int32_t>(value);
 
-    if (fieldEmpty(255010)) return Message(23), 1;
+    if (fieldEmpty(255010)) return refuse(23);
     readField(255010, text);
     GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), start);
     Gettw(text, static_cast<std::int64_t>(std::strlen(text)), keptAddOn,
@@ -218,33 +224,33 @@ int GetSerialText(std::int32_t* length, char* start, char* finish, char* increme
     // A counted number needs at least one digit and fits its 254-digit
     // buffers; a length that leaves no room is refused like a length of 0.
     // (The add-on counter does not count in the main code.)
-    if (!addOnMode && (digits < 1 || digits > kSerialMaxDigits)) return Message(22), 1;
+    if (!addOnMode && (digits < 1 || digits > kSerialMaxDigits)) return refuse(22);
     if (!addOnMode) {
         SetToLength(start, ps.globlen, digits);
-        if (!normaliseDigits(start, ds.alpha)) return Message(23), 1;
+        if (!normaliseDigits(start, ds.alpha)) return refuse(23);
     }
 
-    if (fieldEmpty(255011)) return Message(24), 1;
+    if (fieldEmpty(255011)) return refuse(24);
     readField(255011, text);
     GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), finish);
     if (!addOnMode) {
         SetToLength(finish, ps.globlen, digits);
-        if (!normaliseDigits(finish, ds.alpha)) return Message(24), 1;
+        if (!normaliseDigits(finish, ds.alpha)) return refuse(24);
     }
 
-    if (fieldEmpty(255012)) return Message(25), 1;
+    if (fieldEmpty(255012)) return refuse(25);
     readField(255012, text);
     GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), increment);
     if (!addOnMode) {
         SetToLength(increment, ps.globlen, digits);
-        if (!normaliseDigits(increment, 0)) return Message(25), 1;
+        if (!normaliseDigits(increment, 0)) return refuse(25);
     }
     // A step of zero would never reach the finish: the run would not end.
     if (addOnMode) {
         long long step = 0;
-        if (!parseInt(std::string_view(increment), step) || step <= 0) return Message(25), 1;
+        if (!parseInt(std::string_view(increment), step) || step <= 0) return refuse(25);
     } else if (std::strspn(increment, "0") == std::strlen(increment)) {
-        return Message(25), 1;
+        return refuse(25);
     }
 
     if (!fieldEmpty(255018)) {

@@ -26,9 +26,11 @@ void GetAnyField(const char* text, std::int64_t count, char* out);
 
 // Reads and checks the serial fields (255013 length, 255010 start, 255011
 // finish, 255012 increment, 255018 repeat) into the four buffers
-// (kSerialBufferSize bytes each) and the length.  0: all read; 1: a message
-// (21 to 25) was shown.  Sets the code texts from the start field (Gettw).
-int GetSerialText(std::int32_t* length, char* start, char* finish, char* increment, char* current);
+// (kSerialBufferSize bytes each) and the length.  0: all read; 1: a field is
+// empty or wrong, and (with tell) its message (21 to 25) was shown.  Sets the
+// code texts from the start field (Gettw).
+int GetSerialText(std::int32_t* length, char* start, char* finish, char* increment, char* current,
+                  bool tell = true);
 
 // Pads text on the left with '0' from n to w characters, or cuts it to its
 // first w; NUL at w.  w is bounded by the buffer (capacity bytes).

@@ -76,6 +76,8 @@ void VerifyPaths(std::int32_t barCount) {
         }
         // The ideal widths are those of the plain bar glyphs.
         ds.BW = 0;
+        // An add-on text of the design is none of the symbol read.
+        if (!takesAddOnText(ds.code, ds.variation1)) ds.chAddCode[0] = ds.chAddCode2[0] = 0;
         LUDmark();
         ds.background = 0;
         MeasureCorrects();

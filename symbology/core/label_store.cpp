@@ -413,8 +413,13 @@ int Gettw(const char* text, std::int64_t len, const char* addOn, std::int64_t ad
     const bool keepAll = codeType(ds.code).freeText ||
                          (ds.code == CodeType::kTelepen && telepenFullAscii(ds.variation1, addOnData));
     const bool showSeparators = ds.code == CodeType::kBook || ds.code == CodeType::kItf;
+    // A hyphen is a character of GS1 data: DataBar keeps it in its Expanded
+    // forms and in a composite part (after the first '|').
+    const bool dataBar = ds.code == CodeType::kDataBar;
+    bool gs1Text = dataBar && ds.variation1 >= DataBarVariation::kExpanded;
     for (char c : typed) {
-        const bool separator = c == '-' || c == ' ';
+        const bool separator = (c == '-' && !gs1Text) || c == ' ';
+        if (dataBar && c == '|') gs1Text = true;
         if (!separator || keepAll) {
             data += c;
             shown += c;

@@ -23,6 +23,7 @@
 #include "render/export.h"
 #include "render/render_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/fake_field.h"
 #include "tests/support/fake_window.h"
@@ -256,6 +257,112 @@ TEST_F(GenerateImport, MissingFieldsAreToldOnceAndTogether) {
         EXPECT_EQ(shown, r.expected);
         EXPECT_TRUE(written().empty());
     }
+}
+
+// The serial page as the windows use it: Generate reads the page, then the
+// serial run reads it again; a field that is missing or wrong is told once.
+class GenerateSerial : public Generate {
+   protected:
+    void SetUp() override {
+        Generate::SetUp();
+        useActions_.emplace(test::servicesWith([this](Services& s) {
+            s.buildActions = &actions_;
+            s.prompter = &prompter_;
+        }));
+        for (auto n : {255013u, 255016u, 255017u, 255018u}) registry_.add(n, fields_[n]);
+        ds.background = 1;
+        ds.showDia = 1;
+    }
+    void TearDown() override {
+        useActions_.reset();
+        Generate::TearDown();
+    }
+    std::set<std::string> written() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(out_)) names.insert(e.path().filename().string());
+        return names;
+    }
+    ProductionBuildActions actions_;
+    platform::ScriptedPrompter prompter_;
+    std::optional<ScopedServices> useActions_;
+};
+
+// The data page with a text in the add-on field that the code type does not
+// read: Generate says so and makes nothing, rather than leave it out.
+TEST_F(GenerateSerial, TheDataPageRefusesAnAddOnTheTypeDoesNotRead) {
+    ds.background = 0;
+    ds.code = CodeType::kCode128;
+    ds.variation1 = 0;
+    fields_[255002].setText("ABC");
+    fields_[255001].setText("12");
+    doOKButton();
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(
+        prompter_.shown()[0].text,
+        "Code 128 takes no add-on or option text, so \"12\" would be lost; a '|' of the data is written "
+        "\\|.");
+    EXPECT_TRUE(written().empty());
+    // Emptied, the field lets the code be made.
+    fields_[255001].setText("");
+    doOKButton();
+    EXPECT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(written().size(), 1u);
+}
+
+// A serial run whose start counts an add-on after a '|' (the prefix field
+// holds the data): a type that reads no add-on refuses the run once, not
+// once a code, and makes nothing.
+TEST_F(GenerateSerial, ACountedAddOnIsRefusedOnceWhereTheTypeReadsNone) {
+    fields_[255016].setText("ABC");
+    fields_[255013].setText("12");
+    fields_[255010].setText("501234567890|10");
+    fields_[255011].setText("12");
+    fields_[255012].setText("1");
+    ds.code = CodeType::kCode128;
+    ds.variation1 = 0;
+    doOKButton();
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(
+        prompter_.shown()[0].text,
+        "Code 128 takes no add-on or option text, so \"10\" would be lost; a '|' of the data is written "
+        "\\|.");
+    EXPECT_TRUE(written().empty());
+}
+
+TEST_F(GenerateSerial, AWrongFieldIsToldOnce) {
+    struct Row {
+        int line;
+        const char *length, *start, *finish, *increment;
+    } rows[] = {
+        {__LINE__, "", "501234567890", "501234567892", "1"},    // no length
+        {__LINE__, "0", "501234567890", "501234567892", "1"},   // a length of none
+        {__LINE__, "12", "", "501234567892", "1"},              // no start
+        {__LINE__, "12", "501234567890", "", "1"},              // no finish
+        {__LINE__, "12", "501234567890", "501234567892", "0"},  // a step that never reaches the finish
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const std::size_t before = prompter_.shown().size();
+        fields_[255013].setText(r.length);
+        fields_[255010].setText(r.start);
+        fields_[255011].setText(r.finish);
+        fields_[255012].setText(r.increment);
+        doOKButton();
+        std::vector<std::string> shown;
+        for (std::size_t i = before; i < prompter_.shown().size(); ++i)
+            shown.push_back(prompter_.shown()[i].text);
+        EXPECT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+        EXPECT_TRUE(written().empty());
+    }
+    // A page that is whole makes its codes without a word.
+    const std::size_t before = prompter_.shown().size();
+    fields_[255013].setText("12");
+    fields_[255010].setText("501234567890");
+    fields_[255011].setText("501234567892");
+    fields_[255012].setText("1");
+    doOKButton();
+    EXPECT_EQ(prompter_.shown().size(), before);
+    EXPECT_EQ(written().size(), 3u);
 }
 
 // The file field names the file chosen; a cancelled choice empties it, so

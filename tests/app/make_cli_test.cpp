@@ -103,6 +103,9 @@ TEST_F(MakeCommandLine, EachCodeTypeAndExportWordWritesAFileThatReadsBack) {
         {__LINE__, "UPC A", "01234567890", "eps88", "UPC-A-01234567890.EPS", "012345678905"},
         {__LINE__, "Code 128", "HELLO123", "eps3", "Code-128-HELLO123.EPS", "HELLO123"},
         {__LINE__, "Code 39", "ABC123", "ps", "Code-39-ABC123.EPS", "ABC123"},
+        // Halfords: the item code behind the company's "5015025", filled up to its five digits.
+        {__LINE__, "Halfords", "50096", "eps", "Halfords-50096.EPS", "5015025500966"},
+        {__LINE__, "Halfords", "123", "eps", "Halfords-00123.EPS", "5015025001234"},
         // The picture kind: PDF, the platform's picture form, under its own name.
         {__LINE__, "EAN 13", "501234567890", "pictfile", "EAN-13-501234567890.PIC", "5012345678900"},
     };
@@ -165,6 +168,98 @@ TEST_F(MakeCommandLine, EscapedDataIsEncodedAsTyped) {
     }
 }
 
+// The text after a bare '|' (or --addon) is refused, with nothing written,
+// where the code type reads no add-on or option text: it would be left out of
+// the symbol unseen.  Where the type reads it, the code is made and reads back.
+TEST_F(MakeCommandLine, AnAddOnIsRefusedWhereTheTypeReadsNone) {
+    struct Refused {
+        int line;
+        std::vector<std::string> args;
+        std::string addOn;
+    } refused[] = {
+        {__LINE__, {"--type", "Code 128", "--data", "A~B{|}"}, "}"},
+        {__LINE__, {"--type", "GS1 128", "--data", "(01)12345678901231|(10)AB"}, "(10)AB"},
+        {__LINE__, {"--type", "Code 93", "--data", "ABC|DEF"}, "DEF"},
+        {__LINE__, {"--type", "MSI", "--data", "1234|5"}, "5"},
+        {__LINE__, {"--type", "Aztec", "--data", "abc|def"}, "def"},
+        {__LINE__, {"--type", "MC", "--data", "501234567890|12"}, "12"},
+        {__LINE__, {"--type", "Code 11", "--data", "123", "--addon", "4"}, "4"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.line);
+        std::vector<std::string> args = r.args;
+        args.insert(args.end(), {"--save", "eps", "--folder", "out"});
+        const CliRun run = make(args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_TRUE(run.lines.empty());
+        EXPECT_TRUE(filesIn(dir_ / "out").empty());
+        EXPECT_NE(run.err.find(" takes no add-on or option text, so \"" + r.addOn +
+                               "\" would be lost; a '|' of "
+                               "the data is written \\|."),
+                  std::string::npos)
+            << run.err;
+    }
+
+    struct Made {
+        int line;
+        std::vector<std::string> args;
+        std::string decoded;
+    } made[] = {
+        {__LINE__, {"--type", "EAN 13", "--data", "501234567890|12"}, "5012345678900"},
+        {__LINE__, {"--type", "QRCode", "--data", "Hello|H"}, "Hello"},
+        // The separators the windows drop, and a hyphen of GS1 data kept.
+        {__LINE__, {"--type", "EAN 13", "--data", "5012-3456 7890"}, "5012345678900"},
+        {__LINE__, {"--type", "UPC A", "--data", "0-12345-67890"}, "012345678905"},
+        // ITF and ISBN show their separators in the line: the data loses them all the same.
+        {__LINE__, {"--type", "ITF 14", "--data", "1 23 45678 90123"}, "12345678901231"},
+        {__LINE__, {"--type", "ITF 14", "--data", "123 4567 890 12"}, "01234567890128"},
+        {__LINE__, {"--type", "ISBN-13", "--data", "978-0-306-40615-7"}, "9780306406157"},
+        {__LINE__,
+         {"--type", "DataBar Expanded", "--data", "(01)12345678901231(10)AB-12"},
+         "(01)12345678901231(10)AB-12"},
+    };
+    for (const Made& r : made) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
+        std::vector<std::string> args = r.args;
+        args.insert(args.end(), {"--save", "eps", "--folder", "out"});
+        const CliRun run = make(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), 1u) << run.err;
+        const test::RenderResult read = test::renderAndDecode(slurpFile(dir_ / run.lines[0]), "addon");
+        ASSERT_TRUE(read.rendered) << read.stderrText;
+        EXPECT_EQ(read.decoded, r.decoded);
+    }
+}
+
+// The command line parts its data at a bare '|'; a DataBar composite part
+// split off so is built as the composite, the same symbol an import record
+// with the '|' inside its data gives.  Numeric Telepen drops its separators
+// as the windows do.  (zxing-cpp reads neither composites nor Telepen: the
+// glyph texts are compared.)
+TEST_F(MakeCommandLine, TheTextAfterABarIsBuiltWhereTheTypeReadsIt) {
+    std::ofstream(dir_ / "composite.txt", std::ios::binary) << "0501234567890|(10)ABC\n";
+    const auto glyphs = [this](std::vector<std::string> args, const std::string& folder) {
+        fs::create_directories(dir_ / folder);
+        args.insert(args.end(), {"--save", "textfileascii", "--folder", folder});
+        const CliRun run = make(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.lines.size(), 1u) << run.err;
+        return run.lines.empty() ? std::string() : slurpFile(dir_ / run.lines[0]);
+    };
+    const std::string composite = glyphs({"--type", "Databar 14", "--data", "0501234567890|(10)ABC"}, "a");
+    const std::string imported = glyphs(
+        {"--type", "Databar 14", "--import", "tabs,composite.txt,0,0,1,0,1", "--template", "<<1>>"}, "b");
+    const std::string linearOnly = glyphs({"--type", "Databar 14", "--data", "0501234567890"}, "c");
+    EXPECT_FALSE(composite.empty());
+    EXPECT_EQ(composite, imported);
+    EXPECT_NE(composite, linearOnly);
+
+    const std::string numeric = glyphs({"--type", "Telepen", "--data", "12 34-56|2"}, "d");
+    EXPECT_FALSE(numeric.empty());
+    EXPECT_EQ(numeric, glyphs({"--type", "Telepen", "--data", "123456|2"}, "e"));
+}
+
 // Disabled until the matrix blocks are drawn into the export (the symbol area
 // is empty for now); enable with --gtest_also_run_disabled_tests.
 TEST_F(MakeCommandLine, MatrixCodesReadBack) {
@@ -192,6 +287,8 @@ TEST_F(MakeCommandLine, RefusedDataExitsWithOneAndAnAlert) {
              std::vector<std::string>{"--type", "EAN 13", "--data", "50123A", "--save", "eps", "--folder",
                                       "out"},
              std::vector<std::string>{"--type", "QRCode", "--data", "", "--folder", "out"},
+             // More than Halfords' item code (it would be cut away unseen).
+             std::vector<std::string>{"--type", "Halfords", "--data", "500964534407", "--folder", "out"},
              std::vector<std::string>{"--data", std::string(3000, '1'), "--folder", "out"},
              std::vector<std::string>{"--nonsense", "x"},
              std::vector<std::string>{"--type", "EAN 13", "--data", "501234567890", "--size", "0", "--folder",

@@ -85,6 +85,45 @@ TEST_F(MakeHandler, MakesTheCodeThenRestoresTheDesign) {
     EXPECT_EQ(ds.background, 0);
 }
 
+// An event without an add-on keeps the one of the design before it (the
+// EAN-13 after it takes it), but a type that reads no add-on neither carries
+// it nor is refused for it; an add-on the event itself gives such a type is
+// refused, and nothing is written.
+TEST_F(MakeHandler, AnAddOnIsRefusedOnlyWhereTheEventGivesItToATypeThatReadsNone) {
+    ASSERT_EQ(make({{"type", "EAN 13"}, {"pnam", "501234567890|12"}, {"bSav", "eps"}}).written.size(), 1u);
+    EXPECT_EQ(make({{"type", "Code 128"}, {"pnam", "ABC"}, {"bSav", "eps"}}).written.size(), 1u);
+    EXPECT_TRUE(prompter_.shown().empty());
+
+    const RunReport refused = make({{"type", "Code 128"}, {"pnam", "ABC"}, {"padd", "12"}, {"bSav", "eps"}});
+    EXPECT_TRUE(refused.written.empty());
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(
+        prompter_.shown()[0].text,
+        "Code 128 takes no add-on or option text, so \"12\" would be lost; a '|' of the data is written "
+        "\\|.");
+}
+
+// The data as Generate takes it from the window: the separators the type
+// drops go before the checks, and a hyphen of GS1 data stays.
+TEST_F(MakeHandler, TheDataLosesTheSeparatorsTheWindowsDrop) {
+    struct Row {
+        const char* type;
+        const char* data;
+        const char* file;
+    } rows[] = {
+        {"EAN 13", "5012-3456 7890", "EAN-13-501234567890.EPS"},
+        {"Telepen", "Tel-12x", "Telepen-Tel-12x.EPS"},
+        {"Telepen", "12 34-56|2", "Telepen-123456.EPS"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.data);
+        const RunReport report = make({{"type", r.type}, {"pnam", r.data}, {"bSav", "eps"}});
+        ASSERT_EQ(report.written.size(), 1u);
+        EXPECT_EQ(fs::path(report.written[0]).filename(), r.file);
+    }
+    EXPECT_TRUE(prompter_.shown().empty());
+}
+
 TEST_F(MakeHandler, TheImportSettingsServeOneEventOnly) {
     const fs::path list = dataHome() / "list.csv";
     { std::ofstream(list, std::ios::binary) << "501234567890,one\r400638133393,two\r"; }

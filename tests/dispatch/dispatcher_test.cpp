@@ -18,6 +18,7 @@
 #include "platform/folders.h"
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
@@ -68,6 +69,67 @@ class DispatcherTest : public test::DesignFixture {
     platform::ScriptedPrompter prompter_;
     std::optional<ScopedServices> scope_;
 };
+
+// An add-on (or option) text goes where the type's build reads it, or the
+// build is refused: never left out unseen.
+TEST_F(DispatcherTest, AnAddOnTheTypeDoesNotReadIsRefused) {
+    struct Row {
+        std::int32_t code, variation;
+        std::string_view data, addOn;
+        std::string message;  // empty: built
+    } rows[] = {
+        {CodeType::kCode128, 0, "A~B{", "}",
+         "Code 128 takes no add-on or option text, so \"}\" would be lost; a '|' of the data is written "
+         "\\|."},
+        {CodeType::kPdf417, 0, "abc", "4",
+         "PDF417 takes no add-on or option text, so \"4\" would be lost; a '|' of the data is written \\|."},
+        {CodeType::kMicroQr, 0, "abc", "M",
+         "Micro QR is built at error-correction level L; it takes no other level or option (\"M\")."},
+        {CodeType::kMicroQr, 0, "abc", "L", ""},
+        {CodeType::kEan13, 0, "501234567890", "12", ""},
+        {CodeType::kCode39, 0, "ABC", "3", ""},
+        {CodeType::kQrCode, 0, "abc", "H", ""},
+        {CodeType::kEan8, Ean8Variation::kAsda, "5012345", "AB", ""},
+        {CodeType::kEan8, Ean8Variation::kPlain, "5012345", "AB",
+         "EAN-8 takes no add-on or option text, so \"AB\" would be lost; a '|' of the data is written \\|."},
+        {CodeType::kDataBar, DataBarVariation::kExpandedStacked, "(01)12345678901231", "4", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.code) + " " + std::string(r.addOn));
+        resetDesignStateToStartValues();
+        const std::size_t before = messages().size();
+        const int result = build(r.code, r.variation, r.data, r.addOn);
+        if (r.message.empty()) {
+            EXPECT_EQ(result, 0) << (messages().empty() ? "" : messages().back());
+            EXPECT_EQ(messages().size(), before);
+            EXPECT_GT(ds.cu_len, 0);
+        } else {
+            EXPECT_EQ(result, 1);
+            ASSERT_EQ(messages().size(), before + 1);
+            EXPECT_EQ(messages().back(), r.message);
+        }
+    }
+}
+
+// A DataBar composite part given as the add-on text is built as the
+// composite, the same symbol as with the '|' inside the data.
+TEST_F(DispatcherTest, ADataBarCompositeMayComeAsTheAddOn) {
+    for (const std::int32_t variation : {DataBarVariation::kOmnidirectional, DataBarVariation::kLimited}) {
+        SCOPED_TRACE(variation);
+        resetDesignStateToStartValues();
+        ASSERT_EQ(build(CodeType::kDataBar, variation, "0501234567890|(10)ABC"), 0);
+        const std::string inData = test::currentGlyphs();
+        resetDesignStateToStartValues();
+        ASSERT_EQ(build(CodeType::kDataBar, variation, "0501234567890", "(10)ABC"), 0);
+        EXPECT_EQ(test::currentGlyphs(), inData);
+        resetDesignStateToStartValues();
+        ASSERT_EQ(build(CodeType::kDataBar, variation, "0501234567890"), 0);
+        EXPECT_NE(test::currentGlyphs(), inData);
+    }
+    // Two composite parts are one too many.
+    EXPECT_EQ(build(CodeType::kDataBar, 0, "0501234567890|(10)ABC", "(21)X"), 1);
+    EXPECT_EQ(messages().back().substr(0, 38), "GS1 DataBar takes no add-on or option ");
+}
 
 TEST_F(DispatcherTest, EmptyDataBuildsNothingAndSaysNothing) {
     EXPECT_EQ(build(0, 0, ""), 1);

@@ -263,13 +263,30 @@ TEST_F(EanTest, FullHeightAddOnFormsRepeatTheWholeRow) {
     }
 }
 
+// Plus and PIP show their add-on text as the header line, never as add-on
+// bars; MC reads no add-on at all, so one typed for it is refused rather than
+// left out of the symbol unseen.
 TEST_F(EanTest, RetailTypesNeverCarryAnAddOn) {
-    for (std::int32_t code : {25, 26, 27}) {
+    for (std::int32_t code : {26, 27}) {
         SCOPED_TRACE(code);
         resetDesignStateToStartValues();
         const auto rows = build(code, 0, "501234567890", "12");
+        ASSERT_FALSE(rows.rows.empty());
         EXPECT_EQ(rows.rows[0].size(), 67u);
     }
+    resetDesignStateToStartValues();
+    ds.code = 25;
+    ds.variation1 = 0;
+    setData("501234567890", "12");
+    EXPECT_EQ(LUDmark(), 1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0],
+              "MC takes no add-on or option text, so \"12\" would be lost; a '|' of the data is "
+              "written \\|.");
+    resetDesignStateToStartValues();
+    const auto rows = build(25, 0, "501234567890");
+    ASSERT_FALSE(rows.rows.empty());
+    EXPECT_EQ(rows.rows[0].size(), 67u);
 }
 
 TEST_F(EanTest, RowsAlwaysPassTheBarHeight) {

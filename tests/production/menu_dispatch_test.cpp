@@ -418,6 +418,18 @@ TEST_F(MenuDispatch, ResetsAndClosingSteps) {
     // A fixed code prefix the presets show is emptied again.
     doMenu(7, 241);
     EXPECT_EQ(code.text(), "");
+
+    // The design loses the add-on with its field: the next preview builds
+    // the new type without it (an EAN-13 made last left "12" behind).
+    copyText(ds.chAddCode, "12");
+    copyText(ds.chAddCode2, "12");
+    ds.len2 = ds.len22 = 2;
+    doMenu(13, 254);
+    EXPECT_EQ(addOn.text(), "");
+    EXPECT_EQ(textOf(ds.chAddCode), "");
+    EXPECT_EQ(textOf(ds.chAddCode2), "");
+    EXPECT_EQ(ds.len2, 0);
+    EXPECT_EQ(ds.len22, 0);
 }
 
 TEST_F(MenuDispatch, CouponRowsOpenTheFormInsteadOfTheClosingSteps) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/verify_fixture.h"
 #include "verify/eps_paths.h"
@@ -91,6 +92,23 @@ TEST_F(Roundtrip, OurExportsPassInEveryKindThatDrawsBarsWithLines) {
             fs::remove(file);
         }
     }
+}
+
+// The design in the windows may hold an add-on (an EAN-13 made last); a
+// Code 128 read from a file is measured against its own symbol, with no
+// refusal for text that is not the file's.
+TEST_F(Roundtrip, TheDesignsAddOnIsNoneOfTheSymbolRead) {
+    const std::string file = exportEps("Code 128", "HELLO");
+    ds.code = 0;
+    ds.variation1 = 0;
+    copyText(ds.chAddCode, "12");
+    copyText(ds.chAddCode2, "12");
+    ds.len2 = ds.len22 = 2;
+    const std::string report = verify(file);
+    EXPECT_NE(report.find("Code reads HELLO\r"), std::string::npos) << report;
+    EXPECT_NE(report.find(kPass), std::string::npos) << report;
+    EXPECT_TRUE(messages().empty()) << messages().front();
+    EXPECT_EQ(textOf(ds.chAddCode), "12");  // the design is as it was
 }
 
 void expectGolden(const std::string& name, const std::string& bytes) {
