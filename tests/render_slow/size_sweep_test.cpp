@@ -213,7 +213,9 @@ std::vector<std::string> candidateData(const ScriptCodeType& row) {
         std::vector<std::string> c = {digitsOf(n),      digitsOf(n, "978"), digitsOf(n, "977"),
                                       digitsOf(n, "0"), digitsOf(n, "50"),  std::string(n, '0') + "1234"};
         c.back().erase(0, 4);
-        if (n == 11) c.push_back("01200000345");  // UPC-E: 01234505
+        if (n == 11) c.push_back("01200000345");    // UPC-E: 01234505
+        if (n == 12) c.push_back("12345");          // Halfords: the item code behind its prefix
+        if (n == 13) c.push_back("9780306406157");  // ISBN-13: the length holds the check digit
         if (n == 1) c.push_back("A");
         return c;
     }
