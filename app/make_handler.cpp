@@ -120,7 +120,25 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
         saved.restore();
         return;
     }
-    if (ds.gglen > 0) {
+    // Data one longer than the type's length ends in a typed check
+    // character: refused when wrong, taken away when right, so that the code
+    // is the one made without it.
+    bool checkTaken = false;
+    if (const std::string refusal = typedCheckRefusal(checkTaken); !refusal.empty()) {
+        showText(refusal);
+        if (report != nullptr) ++report->refused;
+        ps.externalImport.countPlusOne = 0;
+        saved.restore();
+        return;
+    }
+    // Shorter data is padded; data one longer that the build checks keeps
+    // its typed check character for the build to compare.  Book numbers,
+    // ISSNs and the Peacocks EAN 13 (its prefix goes in front of what is
+    // typed) are never padded: a '0' in front makes another number.
+    const bool prefixed = ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kPeacocks;
+    const bool padded = ds.code != CodeType::kBook && ds.code != CodeType::kIssn && !prefixed;
+    if (ds.gglen > 0 &&
+        ((padded && std::strlen(ds.chMainCode) <= static_cast<std::size_t>(ds.gglen)) || checkTaken)) {
         const std::string data(textOf(ds.chMainCode));
         SetToLength(ds.chMainCode, static_cast<std::int64_t>(data.size()), ds.gglen, kMainCodeSize);
         // The display copy keeps the separators ISBN and ITF show (cut to the

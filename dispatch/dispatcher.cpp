@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "dispatch/typed_check.h"
 #include "shell/preview_files.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
@@ -101,7 +102,34 @@ int checkIsmnPrefix() {
 
 // The ITF digit count: data plus the optional check digit must come to an
 // even count (variations 2 and 14 count differently, 7 and 8 take ten digits).
+// Digits of a fixed length (gglen) to which the build adds its mod-10 check
+// digit: one digit more is that check digit as typed, taken away when right
+// (the symbol is the one built without it) and refused when wrong.
+int takeTypedCheckDigit(std::int64_t digits, std::string_view name) {
+    const std::string_view data = mainText();
+    if (digits <= 0 || static_cast<std::int64_t>(data.size()) != digits + 1) return 0;
+    if (const std::string refusal = itfTypedCheckRefusal(name, data, static_cast<std::int32_t>(digits));
+        !refusal.empty()) {
+        showText(refusal);
+        return 1;
+    }
+    if (!std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
+    ds.chMainCode[digits] = 0;
+    ds.len1 = digits;
+    if (ds.len11 > digits) {
+        ds.chMainCode2[digits] = 0;
+        ds.len11 = digits;
+    }
+    return 0;
+}
+
+int takeTypedItfCheckDigit() {
+    if (ds.nCheck != 0 || ds.variation1 == ItfVariation::kAccessorize12) return 0;
+    return takeTypedCheckDigit(ds.gglen, textOf(ds.TeF));
+}
+
 int checkItfCount() {
+    if (takeTypedItfCheckDigit() != 0) return 1;
     const std::int32_t v = ds.variation1;
     const std::int64_t n = ds.len1;
     const bool even = n % 2 == 0;
@@ -123,7 +151,22 @@ int checkItfCount() {
 
 int prepareUpce() {
     copyText(ds.chMainCode4, textOf(ds.chMainCode));
-    if (ds.variation1 == UpcEVariation::kFromUpcA) UPRecon();
+    if (ds.variation1 != UpcEVariation::kFromUpcA) return 0;
+    // The eight-digit form: the number system, six digits and the check
+    // digit, which must be the one of the UPC-A number they stand for.
+    const std::string typed(mainText());
+    if (typed.size() > 8) {
+        showText("UPC-e takes 7 digits, or 8 with the check digit.");
+        return 1;
+    }
+    UPRecon();
+    if (typed.size() != 8 || ds.len1 != 11) return 0;
+    const char right = typedCheckCharacter(CodeType::kUpcA, 0, std::string(mainText()) + typed.back(), 11);
+    if (right != 0 && typed.back() != right) {
+        showText("The check digit of the UPC-e code " + typed + " is wrong: it should be " +
+                 std::string(1, right) + ".");
+        return 1;
+    }
     return 0;
 }
 
@@ -154,6 +197,29 @@ int preparePip() {
     return 0;
 }
 
+// GS1-128 built from digits (EAN-14, SSCC): the AI's digits before the check
+// digit, or those and the check digit as typed.
+int takeTypedGtinCheckDigit() {
+    const std::int64_t digits = ds.variation1 == Gs1128Variation::kSscc18 ? 17 : 13;
+    const std::string_view data = mainText();
+    if (static_cast<std::int64_t>(data.size()) > digits + 1 &&
+        std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        showText(std::string(textOf(ds.TeF)) + " takes " + formatInt(digits) + " digits, or " +
+                 formatInt(digits + 1) + " with the check digit.");
+        return 1;
+    }
+    return takeTypedCheckDigit(digits, textOf(ds.TeF));
+}
+
+// GS1 element strings: a check digit typed in an element is the element's.
+int checkGs1CheckDigits() {
+    if (const std::string refusal = gs1CheckDigitRefusal(mainText()); !refusal.empty()) {
+        showText(refusal);
+        return 1;
+    }
+    return 0;
+}
+
 int gs1TooLong() {
     showText("The GS1 data is too long.");
     return 1;
@@ -170,12 +236,14 @@ int prepareDataBarComposite() {
 }
 
 int prepareDataBarExpanded() {
+    if (checkGs1CheckDigits() != 0) return 1;
     return EAN_APP_ID_FILTER(0, "#") != 0 ? gs1TooLong() : 0;
 }
 
 // GS1 data of the two-dimensional types: an FNC1 escape in front, FNC1
 // escapes between the elements.
 int prefixGs1() {
+    if (checkGs1CheckDigits() != 0) return 1;
     if (!prependText(ds.chMainCode, ds.len1, "\\1")) {
         showText("The code is too long.");
         return 1;
@@ -376,7 +444,8 @@ constexpr DispatchRow kDispatch[] = {
     row(C::kCode128, Code128Variation::kJcPenney, Code128Variation::kJcPenney, JCPenney),
     row(C::kCode128, kAny, kAny, OneTwoEight),
     row(C::kCode39, kAny, kAny, ThirtyNine),
-    row(C::kGs1128, kAny, kAny, OneTwoEight),
+    row(C::kGs1128, Gs1128Variation::kEan14, Gs1128Variation::kSscc18, OneTwoEight, takeTypedGtinCheckDigit),
+    row(C::kGs1128, kAny, kAny, OneTwoEight, checkGs1CheckDigits),
     row(C::kCodabar, kAny, kAny, Codabar),
     checked(C::kSmallEan, kAny, kAny, "Small Item EAN", 7, 0, 0, smallEan),
     checked(C::kUpcA, UpcAVariation::kNdc532, UpcAVariation::kNdc55Alt, "NDC UPC", 10, 2, 5, UPCA),
@@ -393,7 +462,7 @@ constexpr DispatchRow kDispatch[] = {
     row(C::kPlessey, kAny, kAny, Plessey),
     row(C::kTwoOfFive, kAny, kAny, C2of5),
     row(C::kItfIceland, kAny, kAny, nullptr),
-    row(C::kDun16, kAny, kAny, itfAsCode4),
+    row(C::kDun16, kAny, kAny, itfAsCode4, takeTypedItfCheckDigit),
     row(C::kItfEthelAustin, kAny, kAny, Intwofive),
     checked(C::kMc, kAny, kAny, "MotherCare", 12, 2, 5, EAN13, nullptr, dropAddOnStep),
     checked(C::kPlusCode, kAny, kAny, "Plus", 12, 0, 0, EAN13, nullptr, preparePlus),
@@ -807,6 +876,20 @@ std::string dataLengthMessage(std::string_view name, std::int32_t need) {
 int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1, std::int32_t add2) {
     need = std::clamp<std::int32_t>(need, 0, static_cast<std::int32_t>(kMainCap));
     const bool issn = ds.code == CodeType::kIssn;
+    // Longer data is the data and its typed check character, or refused:
+    // never cut unseen.  A book number typed with hyphens meets the
+    // encoder's digit check as before.
+    const bool separators =
+        ds.code == CodeType::kBook && mainText().find_first_of("- ") != std::string_view::npos;
+    if (ds.len1 > need && !(issn && ds.len1 == 9) && !separators) {
+        const std::string refusal =
+            longerDataRefusal(pstrView({name, kTextSize}), ds.code, ds.variation1, mainText(), need);
+        if (!refusal.empty()) {
+            showText(refusal);
+            RemoveTempFile();
+            return 1;
+        }
+    }
     if (ds.len1 >= need && !issn) {
         ds.len1 = need;
         ds.len11 = need;

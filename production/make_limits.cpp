@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "dispatch/dispatcher.h"
+#include "dispatch/typed_check.h"
 #include "production/import_run.h"
 #include "production/make_event.h"
 #include "production/script_names.h"
@@ -279,15 +280,16 @@ std::string nameKey(std::string_view name) {
 }
 
 // Code types whose build adds no check character to their fixed-length data,
-// or whose fixed length already holds it: one more character there would be
-// cut away unseen.
+// or whose fixed length already holds it, take no typed check character; the
+// others take one more, which the build compares with the one it computes.
 bool takesTypedCheckCharacter() {
     if (ds.nCheck == 1) return false;
     switch (ds.code) {
         case CodeType::kBook:  // ISBN-13: the 13 digits hold the check digit
             return ds.variation1 != BookVariation::kIsbn13;
-        case CodeType::kItf:  // Accessorize: no check digit
-            return ds.variation1 != ItfVariation::kAccessorize10;
+        case CodeType::kItf:  // Accessorize: ten digits, its "0" and check digit added
+            return ds.variation1 != ItfVariation::kAccessorize10 &&
+                   ds.variation1 != ItfVariation::kAccessorize12;
         case CodeType::kSickPharmacode:
         case CodeType::kItf6:  // without check digit
         case CodeType::kLaetusPharmacode:
@@ -331,8 +333,28 @@ std::string fixedLengthRefusal() {
     if (length <= allowed) return {};
     std::string name;
     std::int32_t need = 0;
-    if (dataLengthRule(ds.code, ds.variation1, name, need)) return dataLengthMessage(name, need);
+    // Halfords takes an item code, not the EAN-13 digits its length rule names.
+    const bool itemCode = ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kHalfords;
+    if (!itemCode && dataLengthRule(ds.code, ds.variation1, name, need)) return dataLengthMessage(name, need);
     return std::string(textOf(ds.TeF)) + " takes at most " + formatInt(allowed) + " characters.";
+}
+
+std::string typedCheckRefusal(bool& taken) {
+    taken = false;
+    if (ds.gglen <= 0 || !takesTypedCheckCharacter()) return {};
+    const std::string_view data(ds.chMainCode, ::strnlen(ds.chMainCode, kMainCodeSize));
+    if (data.size() != static_cast<std::size_t>(ds.gglen) + 1) return {};
+    // The forms that put a prefix in front of what is typed check the whole number in the build.
+    if (ds.code == CodeType::kEan13 &&
+        (ds.variation1 == Ean13Variation::kHalfords || ds.variation1 == Ean13Variation::kPeacocks))
+        return {};
+    if (typedCheckCharacter(ds.code, ds.variation1, data, ds.gglen) == 0) return {};
+    std::string name;
+    std::int32_t need = 0;
+    if (!dataLengthRule(ds.code, ds.variation1, name, need) || need != ds.gglen) name = textOf(ds.TeF);
+    std::string refusal = longerDataRefusal(name, ds.code, ds.variation1, data, ds.gglen);
+    taken = refusal.empty();
+    return refusal;
 }
 
 std::string nearCodeTypeName(std::string_view name) {

@@ -38,6 +38,13 @@ std::string refusePropertyValue(std::string_view key, std::string_view value);
 // length message; empty otherwise or for types of free length.
 std::string fixedLengthRefusal();
 
+// After fixedLengthRefusal: data one character longer than the fixed length
+// whose last character is the type's check character as typed.  A wrong one
+// gives the message naming the right one; a right one sets `taken` (the data
+// may be cut to the length: the code is the one made without it).  Empty and
+// `taken` false for other data and for types the build checks itself.
+std::string typedCheckRefusal(bool& taken);
+
 // The known code-type name a mistyped one most likely means (the same letters
 // and digits, ignoring case, blanks, '-' and '_'), or empty.
 std::string nearCodeTypeName(std::string_view name);

@@ -17,7 +17,9 @@ constexpr ScriptCodeType kRows[] = {
     // Code 0: EAN-13 and its retail layouts.
     {.names = {"EAN-UCC 13"}, .code = 0, .variant = 0, .gglen = 12, .nonLight = 1},
     {.names = {"EAN Presscode"}, .code = 0, .variant = 256, .gglen = 12, .nonLight = 1},
-    {.names = {"Halfords"}, .code = 0, .variant = 6, .gglen = 12, .nonLight = 1},
+    // Halfords: the data is the five-digit item code behind the company's
+    // seven ("5015025"); filled up to twelve digits it would be cut away.
+    {.names = {"Halfords"}, .code = 0, .variant = 6, .gglen = 5, .nonLight = 1},
     {.names = {"EAN 13 No Arrow"}, .code = 0, .variant = 0, .gglen = 12},
     {.names = {"Lwood"}, .code = 0, .variant = 1, .gglen = 12, .nonLight = 1, .insetAdd = 2},
     {.names = {"Zerana"},

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "render/export.h"
 #include "render/geometry.h"
 #include "render/glyph_drawing.h"
+#include "render/item_drawing.h"
 #include "render/output_setup.h"
 #include "render/render_state.h"
 #include "render/services.h"
@@ -59,18 +61,40 @@ std::string plainDecimal(double v) {
 // its bars none (they would be drawn upside down, into the text's room or
 // above the page), and one whose bars stand wholly off the page shows none:
 // such a build is refused, naming the height and the room the text takes at
-// this size.  Postal bands that would hang below the page are refused alike.
+// this size.  Postal bands that would hang below the page, or into their
+// text line, are refused alike.
 bool barsHaveHeight() {
     if (isTextLineSymbol()) return true;  // set as one line of text, no bars
     const SymbolShape shape = codeType(ds.code).shape;
     if (shape == SymbolShape::kPostalBands) {
         const double pageBottom =
             std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));
-        if (postalBarsBottom() >= pageBottom) return true;
+        // The bands as drawn: a header line over them moves them down.
+        const DrawnExtent drawn = measureDrawnExtent();
+        const double top = postalBarsBottom() + postalBarsHeight();
+        const double barsBottom = drawn.bands ? drawn.bandsBottom : postalBarsBottom();
+        const double taken = top - barsBottom;
+        if (barsBottom < pageBottom) {
+            if (rs.quietBuildRefusals) return false;
+            showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
+                     plainDecimal(taken) + " points of the " + plainDecimal(ds.Hei) +
+                     " mm height. Raise the height or lower the size.");
+            return false;
+        }
+        // The text line grows with the size (or its own text size) while the
+        // bands hang from the top: it may not reach into them.
+        if (!drawn.bands || drawn.lineInk.empty()) return true;
+        double inkBottom = drawn.lineInk[0].minY, inkTop = drawn.lineInk[0].maxY;
+        for (const platform::Bounds& b : drawn.lineInk) {
+            inkBottom = std::min(inkBottom, b.minY);
+            inkTop = std::max(inkTop, b.maxY);
+        }
+        if (inkTop <= barsBottom || inkBottom >= drawn.bandsTop) return true;
         if (rs.quietBuildRefusals) return false;
         showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
-                 plainDecimal(postalBarsHeight()) + " points of the " + plainDecimal(ds.Hei) +
-                 " mm height. Raise the height or lower the size.");
+                 plainDecimal(taken) + " points and the text line " +
+                 plainDecimal(std::ceil((inkTop - pageBottom) * 100.0) / 100.0) + " points of the " +
+                 plainDecimal(ds.Hei) + " mm height. Raise the height or lower the size.");
         return false;
     }
     if (shape != SymbolShape::kBarRow && shape != SymbolShape::kSmallEan) return true;

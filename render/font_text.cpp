@@ -119,8 +119,21 @@ int drawFontOutlineString(const char* font, const char* text, std::int32_t count
         e = static_cast<double>(static_cast<std::int32_t>(0.25 * ds.Siz / 100.0));
     SetDrawTxtSize(static_cast<std::int32_t>(size));
     ds.gCtexsize = rs.gCtexsizeX;
-    return drawOutlineText(font, text, count, 1, 10.0 * ds.gCtexsize, x - 5.0,
-                           y + ds.gBaseAdjust + e + k * ds.Siz / 100.0);
+    const double fontSize = 10.0 * ds.gCtexsize;
+    const double at = x - 5.0, lifted = y + ds.gBaseAdjust + e + k * ds.Siz / 100.0;
+    if (rs.gExtent && rs.gExtent->bands) {
+        const platform::OutlinePath path =
+            pathForString(boundedBytes(text, count), platform::fonts().findForDrawing(name), fontSize);
+        if (!path.empty()) {
+            platform::Bounds b = path.tightBounds();
+            b.minX += at;
+            b.maxX += at;
+            b.minY += lifted;
+            b.maxY += lifted;
+            rs.gExtent->lineInk.push_back(b);
+        }
+    }
+    return drawOutlineText(font, text, count, 1, fontSize, at, lifted);
 }
 
 double MeasureFontOutlineString(const char* font, const char* text, std::int32_t, double size) {

@@ -525,6 +525,11 @@ void multiLineBand(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop
     const double yB = static_cast<double>(t0 + textHeight - drop);
     const auto xL = static_cast<std::int64_t>(x + lineOffset * 100000.0 + xOrigin * 100000.0);
     const auto xR = static_cast<std::int64_t>(static_cast<double>(xL) + w);
+    if (DrawnExtent* e = rs.gExtent) {
+        e->bandsBottom = e->bands ? std::min(e->bandsBottom, yB) : yB;
+        e->bandsTop = e->bands ? std::max(e->bandsTop, yT) : yT;
+        e->bands = true;
+    }
     const Ops ops = dialectOps();
     auto line = [](std::int64_t xx, double yy, std::string_view op) {
         return pointsFour(xx) + " " + formatFixed(yy, 15) + std::string(op);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "platform/fonts.h"
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
@@ -304,6 +307,25 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     if (overprint) emit("0 O\r");
     if (isType3()) emit("Fill }def\r");
     return 0;
+}
+
+DrawnExtent measureDrawnExtent() {
+    // The symbol drawn into memory as EPSbcode draws it; the design and the
+    // drawing state are put back as they were.
+    const DesignState keepDesign = ds;
+    RenderState keep = std::move(rs);
+    DrawnExtent extent;
+    const std::unique_ptr<OutputSink> scratch = OutputSink::memory();
+    rs.filRef = scratch.get();
+    rs.gLog = nullptr;
+    rs.gStringLog = nullptr;
+    rs.gDrawnLog = nullptr;
+    rs.gExtent = &extent;
+    const ItemBox b = measureItem();
+    drawCodebars(b.T, 0, 0, 0, 0, b.top - b.T, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
+    rs = std::move(keep);
+    ds = keepDesign;
+    return extent;
 }
 
 }  // namespace ludmark

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "render/primitives.h"
+#include "render/render_state.h"
 
 namespace ludmark {
 
@@ -14,5 +15,10 @@ namespace ludmark {
 // the page rectangle do not affect the output, ox and oy are always 0 for the
 // single-code document.  Returns 0.
 int EPSbcode(void* file, std::int32_t item, const Rect16& page, double ox, double oy);
+
+// What the item's symbol draws (the postal bands and the text line under
+// them, in points in the item), measured by drawing it into memory.  The
+// design and the drawing state are left as they were.
+DrawnExtent measureDrawnExtent();
 
 }  // namespace ludmark

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fonts.h"
 #include "render/sink.h"
 #include "symbology/core/design_state.h"
 
@@ -18,6 +19,14 @@ namespace ludmark {
 struct PlacedCharacter;
 struct PlacedString;
 struct DrawnGlyph;
+
+// What a measuring pass saw of the symbol it drew: the postal bands' extent
+// and the ink of the outline strings drawn after them (the text line).
+struct DrawnExtent {
+    bool bands = false;
+    double bandsBottom = 0.0, bandsTop = 0.0;
+    std::vector<platform::Bounds> lineInk;
+};
 
 inline constexpr std::size_t kFontListSize = 16;
 
@@ -73,6 +82,10 @@ struct RenderState {
     std::int32_t gSizeNow = 0;
     // Bar paths of the Type 3 symbol not yet filled.
     bool gType3BarsHeld = false;
+    // While set, the postal bands drawn and the ink of the outline strings
+    // drawn after them (points, where they stand) go into it: the measuring
+    // pass of the postal codes.
+    DrawnExtent* gExtent = nullptr;
 
     // --- The export (render/export.h) ---
     // 1 while the codes of a run go into one text file (kind 7), and that file's path.

@@ -71,7 +71,13 @@ def data_class(name):
         return [lambda r: "0" + digits(r, 6), lambda r: digits(r, 6)], "UPCE", [], "UPC"
     if n in ("UPC A Old Style", "GAP", "UPC A American", "UPC A", "UPC 12", "GS1 12", "UPCA-UPC12-UCC12"):
         return [lambda r: "0" + digits(r, 10), lambda r: digits(r, 11)], "UPCA", [], "UPC"
-    if re.search(r"EAN.*8|GS1 8|Wickes 8|WH Smith|MS 7", n):
+    if n == "WH Smith 6 digit":  # five digits behind "00", then the check digit
+        return [lambda r: digits(r, 5)], None, [], "EAN"
+    if n == "Halfords":  # the item code behind "5015025"
+        return [lambda r: digits(r, 5)], None, [], "EAN"
+    if n in ("Accessorize", "Accessorize12"):
+        return [lambda r: digits(r, 10)], None, [], "ITF"
+    if re.search(r"EAN.*8|GS1 8|Wickes 8|MS 7", n):
         return [lambda r: digits(r, 7), lambda r: digits(r, 6), lambda r: digits(r, 5)], "EANX", [], "EAN"
     if n in ("EAN-UCC 13", "EAN Presscode", "Halfords", "EAN 13 No Arrow", "Lwood", "Zerana", "Debenhams",
              "Philip Morris 13", "EAN 13", "GS1 13", "MotherCare 13", "MotherCare", "MC", "MCare", "Plus Code",
@@ -137,10 +143,10 @@ def data_class(name):
         return [lambda r: digits(r, 5), lambda r: digits(r, 9), lambda r: digits(r, 11)], "POSTNET", [], None
     if n == "FIM":
         return [lambda r: r.choice("ABCD")], "FIM", [], None
-    if n == "Belg MSI":
-        return [lambda r: digits(r, 6)], None, [], None
-    if n in ("MSI NC", "MSI"):
-        return [lambda r: digits(r, r.randint(1, 15))], "MSI_PLESSEY", [], None
+    if n == "Belg MSI":  # two mod-10 check digits
+        return [lambda r: digits(r, 6)], "MSI_PLESSEY", ["--vers=2"], None
+    if n in ("MSI NC", "MSI"):  # MSI: one mod-10 check digit
+        return [lambda r: digits(r, r.randint(1, 15))], "MSI_PLESSEY", [] if n == "MSI NC" else ["--vers=1"], None
     if n == "Telepen":
         return [lambda r: chars(r, string.ascii_letters + string.digits + " -", 1, 15)], "TELEPEN", [], None
     if n in ("Databar 14", "DataBar 14 Truncated"):

@@ -1,5 +1,6 @@
 #include "verify/verification_run.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -58,6 +59,17 @@ void VerifyPaths(std::int32_t barCount) {
         // adds none of its own.
         ds.nCheck = isOneOf(ds.code, {CodeType::kItf, CodeType::kCode39, CodeType::kCodabar}) ? 1 : 0;
         ds.background = 0;
+        // The read text of a symbol with an add-on holds the add-on after a
+        // blank; the rebuild takes it from the add-on field, and the main
+        // data is the number and its check digit as read.
+        if (ds.len2 > 0) {
+            const auto n = static_cast<std::size_t>(
+                std::clamp<std::int64_t>(ds.len1, 0, static_cast<std::int64_t>(kMainCodeSize) - 1));
+            if (const void* blank = std::memchr(ds.chMainCode, ' ', n); blank != nullptr) {
+                ds.len1 = static_cast<const char*>(blank) - ds.chMainCode;
+                ds.chMainCode[ds.len1] = 0;
+            }
+        }
         // The ideal widths are those of the plain bar glyphs.
         ds.BW = 0;
         // An add-on text of the design is none of the symbol read.

@@ -103,6 +103,9 @@ TEST_F(MakeCommandLine, EachCodeTypeAndExportWordWritesAFileThatReadsBack) {
         {__LINE__, "UPC A", "01234567890", "eps88", "UPC-A-01234567890.EPS", "012345678905"},
         {__LINE__, "Code 128", "HELLO123", "eps3", "Code-128-HELLO123.EPS", "HELLO123"},
         {__LINE__, "Code 39", "ABC123", "ps", "Code-39-ABC123.EPS", "ABC123"},
+        // Halfords: the item code behind the company's "5015025", filled up to its five digits.
+        {__LINE__, "Halfords", "50096", "eps", "Halfords-50096.EPS", "5015025500966"},
+        {__LINE__, "Halfords", "123", "eps", "Halfords-00123.EPS", "5015025001234"},
         // The picture kind: PDF, the platform's picture form, under its own name.
         {__LINE__, "EAN 13", "501234567890", "pictfile", "EAN-13-501234567890.PIC", "5012345678900"},
     };
@@ -284,6 +287,8 @@ TEST_F(MakeCommandLine, RefusedDataExitsWithOneAndAnAlert) {
              std::vector<std::string>{"--type", "EAN 13", "--data", "50123A", "--save", "eps", "--folder",
                                       "out"},
              std::vector<std::string>{"--type", "QRCode", "--data", "", "--folder", "out"},
+             // More than Halfords' item code (it would be cut away unseen).
+             std::vector<std::string>{"--type", "Halfords", "--data", "500964534407", "--folder", "out"},
              std::vector<std::string>{"--data", std::string(3000, '1'), "--folder", "out"},
              std::vector<std::string>{"--nonsense", "x"},
              std::vector<std::string>{"--type", "EAN 13", "--data", "501234567890", "--size", "0", "--folder",
@@ -1172,6 +1177,147 @@ TEST_F(MakeCommandLine, ARunOnWriterThreadsPrintsAndWritesWhatOneThreadDoes) {
         }
     }
     EXPECT_TRUE(temporaryFiles().empty());
+}
+
+// What is typed is what is encoded: a check digit typed after a fixed-length
+// number is compared with the one the type computes.  The right one gives the
+// code made without it (the same bytes where the command line takes it off
+// before the file is named; else the same drawing under the typed name), and
+// it reads back; a wrong one is refused naming the right one, and nothing is
+// written.  Data longer than the type takes is refused, never cut.
+TEST_F(MakeCommandLine, ATypedCheckDigitIsTakenWhenRightAndRefusedWhenWrong) {
+    // Everything up to the drawing: the title, options and creation date of
+    // the EPS header (the creation date alone for the rows of one name).
+    const auto masked = [](std::string bytes, bool sameName) {
+        const std::string key = "%%CreationDate: ";
+        const auto at = bytes.find(key);
+        if (at == std::string::npos) return bytes;
+        const auto end = bytes.find('\r', at);
+        const auto from = sameName ? at + key.size() : bytes.find("%%Title: ");
+        bytes.erase(from, end - from);
+        return bytes;
+    };
+    struct Row {
+        int line;
+        const char *type, *data;
+        char right, wrong;
+        const char *decoded, *name;  // decoded: empty where zxing-cpp reads no such symbol
+        bool sameName;               // the command line takes the right check digit off
+    } rows[] = {
+        {__LINE__, "EAN 13", "501234567890", '0', '1', "5012345678900", "EAN 13", true},
+        {__LINE__, "MotherCare", "501234567890", '0', '7', "5012345678900", "MotherCare", true},
+        {__LINE__, "EAN 8", "9638507", '4', '5', "96385074", "EAN 8", true},
+        {__LINE__, "WH Smith 6 digit", "12345", '7', '1', "00123457", "WH Smith 8", true},
+        {__LINE__, "UPC A", "01234567890", '5', '1', "012345678905", "UPC-a", true},
+        {__LINE__, "UPC E", "01234500005", '8', '1', "01234558", "UPC-e", true},
+        {__LINE__, "UPC E 8 Digit", "0123455", '8', '1', "01234558", "UPC-e", false},
+        {__LINE__, "ISBN -OCRB", "030640615", '2', 'X', "9780306406157", "ISBN", true},
+        {__LINE__, "ISBN -OCRB", "080442957", 'X', '0', "9780804429573", "ISBN", true},  // mod 11: ten is X
+        {__LINE__, "ISBN-13", "978030640615", '7', '1', "9780306406157", "ISBN", false},
+        {__LINE__, "ISMN", "979034560033", '1', '2', "9790345600331", "ISMN", false},
+        {__LINE__, "ISSN -OCRB", "0317847", '1', '2', "9770317847001", "ISSN", false},
+        {__LINE__, "ITF 14", "1234567890123", '1', '2', "12345678901231", "ITF 14", true},
+        {__LINE__, "ITF ICELAND", "1234567890123", '1', '9', "12345678901231", "ITF ICELAND", true},
+        {__LINE__, "DUN 16", "123456789012345", '2', '1', "1234567890123452", "DUN 16", true},
+        {__LINE__, "M&S BEL", "1234567890123456789", '0', '1', "12345678901234567890", "M&S BEL", true},
+        {__LINE__, "GS1 14 As GS1 128", "0501234567890", '0', '1', "0105012345678900", "GS1 14 As GS1 128",
+         false},
+        {__LINE__, "SSCC 18 As GS1 128", "00123456789012345", '2', '1', "00001234567890123452",
+         "SSCC 18 As GS1 128", false},
+    };
+    const auto run = [&](const char* type, const std::string& data) {
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove_all(e.path());
+        return make({"--type", type, "--data", data, "--save", "eps", "--folder", "out"});
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const CliRun without = run(r.type, r.data);
+        ASSERT_EQ(without.status, 0) << without.err;
+        ASSERT_EQ(without.lines.size(), 1u) << without.err;
+        const std::string plain = slurpFile(dir_ / without.lines[0]);
+        const std::string plainName = fs::path(without.lines[0]).filename().string();
+
+        const CliRun with = run(r.type, r.data + std::string(1, r.right));
+        ASSERT_EQ(with.status, 0) << with.err;
+        ASSERT_EQ(with.lines.size(), 1u) << with.err;
+        if (r.sameName) {
+            EXPECT_EQ(fs::path(with.lines[0]).filename().string(), plainName);
+        }
+        const std::string typed = slurpFile(dir_ / with.lines[0]);
+        EXPECT_TRUE(masked(typed, r.sameName) == masked(plain, r.sameName)) << "the symbol differs";
+        const test::RenderResult read = test::renderAndDecode(typed, "check");
+        ASSERT_TRUE(read.rendered) << read.stderrText;
+        EXPECT_EQ(read.decoded, r.decoded);
+
+        const std::string wrongData = r.data + std::string(1, r.wrong);
+        const CliRun wrong = run(r.type, wrongData);
+        EXPECT_EQ(wrong.status, 1) << wrong.err;
+        EXPECT_NE(wrong.err.find("Alert: The check digit of the " + std::string(r.name) + " code " +
+                                 wrongData + " is wrong: it should be " + std::string(1, r.right) + "."),
+                  std::string::npos)
+            << wrong.err;
+        EXPECT_TRUE(wrong.lines.empty());
+        EXPECT_TRUE(filesIn(dir_ / "out").empty());
+    }
+
+    // GS1 element strings: the check digit typed in an element (00), (01) or
+    // (02) is the element's, in every type that carries them.
+    const struct {
+        int line;
+        const char *type, *right, *wrong, *decoded, *alert;
+    } elements[] = {
+        {__LINE__, "GS1 128", "(01)05012345678900(10)AB1", "(01)05012345678902(10)AB1",
+         "010501234567890010AB1",
+         "Alert: The check digit of the GS1 element (01)05012345678902 is wrong: it should be 0."},
+        {__LINE__, "GS1 128", "(10)AB1(00)001234567890123452", "(10)AB1(00)001234567890123459",
+         "10AB1\x1D"
+         "00001234567890123452",
+         "Alert: The check digit of the GS1 element (00)001234567890123459 is wrong: it should be 2."},
+        {__LINE__, "DataBar Expanded", "(01)05012345678900(10)AB1", "(01)05012345678902(10)AB1",
+         "(01)05012345678900(10)AB1",
+         "Alert: The check digit of the GS1 element (01)05012345678902 is wrong: it should be 0."},
+        {__LINE__, "GS1 DataMatrix", "(01)05012345678900(10)AB1", "(01)05012345678902(10)AB1", nullptr,
+         "Alert: The check digit of the GS1 element (01)05012345678902 is wrong: it should be 0."},
+    };
+    for (const auto& r : elements) {
+        SCOPED_TRACE(r.line);
+        const CliRun right = run(r.type, r.right);
+        ASSERT_EQ(right.status, 0) << right.err;
+        ASSERT_EQ(right.lines.size(), 1u) << right.err;
+        if (r.decoded != nullptr) {  // the matrix blocks are checked by the matrix tests
+            const test::RenderResult read = test::renderAndDecode(slurpFile(dir_ / right.lines[0]), "gs1");
+            ASSERT_TRUE(read.rendered) << read.stderrText;
+            EXPECT_EQ(read.decoded, r.decoded);
+        }
+        const CliRun wrong = run(r.type, r.wrong);
+        EXPECT_EQ(wrong.status, 1) << wrong.err;
+        EXPECT_NE(wrong.err.find(r.alert), std::string::npos) << wrong.err;
+        EXPECT_TRUE(wrong.lines.empty());
+        EXPECT_TRUE(filesIn(dir_ / "out").empty());
+    }
+
+    // One more digit where the type has no typed check digit, or more than one
+    // more: refused with what the type takes.
+    const struct {
+        int line;
+        const char *type, *data, *alert;
+    } longer[] = {
+        {__LINE__, "Accessorize12", "08784092326", "Alert: Accessorize12 takes at most 10 characters."},
+        {__LINE__, "M&S Shoe", "12345678901", "Alert: M&S Shoe takes 10 digits."},
+        {__LINE__, "ISSN -OCRB", "0317847001", "Alert: ISSN takes 7 digits, 8 with the check digit or 9"},
+        {__LINE__, "GS1 14 As GS1 128", "050123456789000",
+         "Alert: GS1 14 As GS1 128 takes 13 digits, or 14 with the check digit."},
+        // The DataBar number carries its check digit implied: 14 digits are refused as its own message says.
+        {__LINE__, "Databar 14", "05012345678900", "Alert: Primary data exceeds 13 digits"},
+    };
+    for (const auto& r : longer) {
+        SCOPED_TRACE(r.line);
+        const CliRun refused = run(r.type, r.data);
+        EXPECT_EQ(refused.status, 1) << refused.err;
+        EXPECT_NE(refused.err.find(r.alert), std::string::npos) << refused.err;
+        EXPECT_TRUE(refused.lines.empty());
+        EXPECT_TRUE(filesIn(dir_ / "out").empty());
+    }
 }
 
 }  // namespace

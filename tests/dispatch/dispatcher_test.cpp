@@ -185,11 +185,18 @@ TEST_F(DispatcherTest, LengthMessagesNameTheirType) {
 }
 
 TEST_F(DispatcherTest, CheckLengthCutsKeepsAndDropsAddOns) {
-    // Longer data is cut to the length, in both texts.
+    // Longer data is never cut unseen: refused with the lengths the type takes.
     ds.code = 0;
     setData("5012345678901234", "123");
     PString name;
     pstrSet(name, "EAN 13");
+    EXPECT_EQ(CheckLength(name, 12, 2, 5), 1);
+    EXPECT_EQ(std::string_view(ds.chMainCode), "5012345678901234");
+    EXPECT_EQ(messages(), std::vector<std::string>{"EAN 13 takes 12 digits, or 13 with the check digit."});
+    prompter_ = platform::ScriptedPrompter{};
+
+    // The data and its right check digit: the check digit goes, in both texts.
+    setData("5012345678900", "123");
     EXPECT_EQ(CheckLength(name, 12, 2, 5), 0);
     EXPECT_EQ(std::string_view(ds.chMainCode), "501234567890");
     EXPECT_EQ(std::string_view(ds.chMainCode2), "501234567890");
@@ -199,9 +206,10 @@ TEST_F(DispatcherTest, CheckLengthCutsKeepsAndDropsAddOns) {
     EXPECT_EQ(ds.len22, 0);
     EXPECT_TRUE(messages().empty());
 
-    // ISSN: nine characters pass unchanged, and so do eight.
+    // ISSN: nine characters (the issue number) pass unchanged, and so do
+    // eight that end in the right ISSN check digit.
     pstrSet(name, "ISSN");
-    for (std::string_view data : {"123456789", "12345678"}) {
+    for (std::string_view data : {"123456789", "12345679"}) {
         ds.code = 2;
         setData(data);
         EXPECT_EQ(CheckLength(name, 7, 2, 5), 0);
@@ -214,6 +222,61 @@ TEST_F(DispatcherTest, CheckLengthCutsKeepsAndDropsAddOns) {
     EXPECT_EQ(std::string_view(ds.chMainCode), "978-0-306-40");
     EXPECT_EQ(std::string_view(ds.chMainCode2), "978-0-306-40615-7");
     EXPECT_TRUE(messages().empty());
+}
+
+// The build (as Generate runs it) compares a check digit typed after the
+// data of a fixed-length type: the right one builds the symbol made without
+// it, a wrong one is refused with the right one named, and nothing is built.
+TEST_F(DispatcherTest, ATypedCheckDigitIsComparedNeverReplaced) {
+    const struct {
+        std::int32_t code, variation;
+        const char* data;
+        char right, wrong;
+        const char* name;
+    } rows[] = {
+        {0, 0, "501234567890", '0', '1', "EAN 13"},
+        {0, 1, "501234567890", '0', '9', "EAN 13"},  // a retail form
+        {1, 0, "030640615", '2', 'X', "ISBN"},
+        {1, 0, "080442957", 'X', '0', "ISBN"},
+        {1, 3, "978030640615", '7', '1', "ISBN"},
+        {1, 2, "979034560033", '1', '2', "ISMN"},
+        {2, 0, "0317847", '1', '2', "ISSN"},
+        {3, 0, "9638507", '4', '5', "EAN 8"},
+        {3, 1, "12345", '7', '1', "WH Smith 8"},
+        {9, 0, "1234567", '0', '1', "Small Item EAN"},
+        {10, 0, "01234567890", '5', '1', "UPC-a"},
+        {11, 0, "01234500005", '8', '1', "UPC-e"},
+        {13, 0, "1234567890123456789", '0', '1', "M&S BEL"},
+        {16, 0, "1234567", '0', '1', "M&S 7"},
+        {25, 0, "501234567890", '0', '1', "MotherCare"},
+        {26, 0, "501234567890", '0', '1', "Plus"},
+        {27, 0, "501234567890", '0', '1', "PIP"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.name) + " " + r.data);
+        prompter_ = platform::ScriptedPrompter{};
+        resetDesignStateToStartValues();
+        ASSERT_EQ(build(r.code, r.variation, r.data), 0) << ::testing::PrintToString(messages());
+        const std::string without = test::currentGlyphs();
+        resetDesignStateToStartValues();
+        ASSERT_EQ(build(r.code, r.variation, std::string(r.data) + r.right), 0)
+            << ::testing::PrintToString(messages());
+        EXPECT_EQ(test::currentGlyphs(), without);
+        EXPECT_TRUE(messages().empty());
+
+        resetDesignStateToStartValues();
+        const std::string wrong = std::string(r.data) + r.wrong;
+        EXPECT_EQ(build(r.code, r.variation, wrong), 1);
+        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(messages(), std::vector<std::string>{"The check digit of the " + std::string(r.name) +
+                                                       " code " + wrong + " is wrong: it should be " +
+                                                       std::string(1, r.right) + "."});
+    }
+    // Where one more digit is no check digit of the type, it is refused, never cut.
+    resetDesignStateToStartValues();
+    prompter_ = platform::ScriptedPrompter{};
+    EXPECT_EQ(build(15, 0, "12345678901"), 1);
+    EXPECT_EQ(messages(), std::vector<std::string>{"M&S Shoe takes 10 digits."});
 }
 
 TEST_F(DispatcherTest, PrefixChecksOfBookNumbers) {

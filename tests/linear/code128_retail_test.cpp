@@ -59,7 +59,7 @@ TEST_F(RetailCode128, BarsEqualZintAndScannersReadThem) {
         // M&S BEL: 19 digits and the M&S check digit (3,1,3,... weights): 3 → 7; 190 → 0.
         {"M&S BEL check 7", 13, 0, "0000000000000000001", "00000000000000000017", 330},
         {"M&S BEL check 0", 13, 0, "1234567890123456789", "12345678901234567890", 330},
-        {"M&S BEL 20th digit cut", 13, 0, "12345678901234567899", "12345678901234567890", 330},
+        {"M&S BEL with its check digit typed", 13, 0, "12345678901234567890", "12345678901234567890", 330},
         // M&S shoe and top-and-bottom: ten digits, five pairs, no check digit.
         {"M&S Shoe", 15, 0, "1234567890", "1234567890", 330},
         {"M&S Top Bottom", 34, 0, "9876543210", "9876543210", 1000},

@@ -116,9 +116,21 @@ TEST_F(EanTest, LeadingZeroAndOtherNumbersAgainstZint) {
     }
 }
 
-TEST_F(EanTest, ThirteenDigitsAreCutAndTheCheckDigitComputed) {
-    build(0, 0, "5012345678909");
+// A thirteenth digit is the check digit as typed: the right one builds the
+// symbol made without it, a wrong one is refused with the right one named.
+TEST_F(EanTest, AThirteenthDigitIsTheTypedCheckDigit) {
+    const std::string withoutIt = build(0, 0, "501234567890").rows.at(1);
+    EXPECT_EQ(build(0, 0, "5012345678900").rows.at(1), withoutIt);
     EXPECT_EQ(std::string_view(ds.chMainCode3), "5012345678900");
+    EXPECT_TRUE(messages().empty());
+
+    ds.code = 0;
+    ds.variation1 = 0;
+    setData("5012345678909", "");
+    EXPECT_EQ(LUDmark(), 1);
+    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "The check digit of the EAN 13 code 5012345678909 is wrong: it should be 0."});
 }
 
 TEST_F(EanTest, TooFewDigitsAreRefusedWithTheLengthMessage) {

@@ -177,7 +177,11 @@ TEST_F(TelepenTest, LimerickThroughTheBuild) {
     EXPECT_EQ(LUDmark(), 1);  // needs 6 digits
     EXPECT_EQ(gSymbol.cu_len, 0);
 
-    setData(3, 0, "1234567");  // cut to 6
+    setData(3, 0, "1234567");  // never cut: the seventh character is no check character of its
+    EXPECT_EQ(LUDmark(), 1);
+    EXPECT_EQ(ds.cu_len, 0);
+
+    setData(3, 0, "123456");
     ds.human = 1;
     ASSERT_EQ(LUDmark(), 0);
     EXPECT_EQ(splitRows(currentGlyphs()).tail, "1234560");

@@ -26,6 +26,7 @@
 #include "tests/support/raster_scan.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/service_helpers.h"
+#include "tests/support/zint_oracle.h"
 
 namespace ludmark::test {
 namespace {
@@ -212,7 +213,9 @@ std::vector<std::string> candidateData(const ScriptCodeType& row) {
         std::vector<std::string> c = {digitsOf(n),      digitsOf(n, "978"), digitsOf(n, "977"),
                                       digitsOf(n, "0"), digitsOf(n, "50"),  std::string(n, '0') + "1234"};
         c.back().erase(0, 4);
-        if (n == 11) c.push_back("01200000345");  // UPC-E: 01234505
+        if (n == 11) c.push_back("01200000345");    // UPC-E: 01234505
+        if (n == 12) c.push_back("12345");          // Halfords: the item code behind its prefix
+        if (n == 13) c.push_back("9780306406157");  // ISBN-13: the length holds the check digit
         if (n == 1) c.push_back("A");
         return c;
     }
@@ -228,9 +231,16 @@ class SizeSweep : public RenderFixture {
     // or nothing when no file was written.
     // height: the 'bHEI' text (empty: the start height, 26.26 mm with its
     // text line; negative: millimetres of bars alone).
+    // header: the text of a header line over the bars (asked for, as
+    // --header answers it), or none when empty.
     std::optional<std::string> make(const char* name, const std::string& data, int size, const char* save,
-                                    const std::string& height = "", const std::string& options = "") {
+                                    const std::string& height = "", const std::string& options = "",
+                                    const std::string& header = "") {
         ResetBarcodeDefaults();
+        if (!header.empty()) {
+            ds.HaTex = 2;
+            prompter_.answer(header);
+        }
         RunReport report;
         report.writePreview = false;
         MakeRecord record{{"type", name},
@@ -244,7 +254,8 @@ class SizeSweep : public RenderFixture {
         handleMakeEvent(MakeEvent{{record}}, &report);
         lastMessage_.clear();
         for (std::size_t i = shownBefore; i < prompter_.shown().size(); ++i)
-            lastMessage_ += prompter_.shown()[i].text;
+            if (prompter_.shown()[i].kind != platform::ScriptedPrompter::Kind::Question)
+                lastMessage_ += prompter_.shown()[i].text;
         EXPECT_EQ(report.refused + report.built, 1);
         if (report.refused != 0) {
             EXPECT_TRUE(report.written.empty());
@@ -454,6 +465,214 @@ TEST_F(SizeSweep, ASymbolWiderThanAnItemCanBeIsRefusedNamingTheLimit) {
             EXPECT_GT(*number(w[0]), -2.0) << line;
         }
     }
+}
+
+// The y extent (points) of the outlines drawn in a region of the document
+// (the text line after the bars, a header line before them): their corners
+// and curve control points, which hold the ink.
+struct Extent {
+    double bottom = 1e300, top = -1e300;
+    bool empty() const { return top < bottom; }
+};
+
+// from, to: the comment lines the region starts after and ends at (empty:
+// the document's start or end).
+Extent outlineBox(const std::string& doc, const std::string& from, const std::string& to, double pageHeight) {
+    Extent e, path;
+    // A path from the page's bottom to its top is the background, not text.
+    auto finish = [&] {
+        if (!path.empty() && !(path.bottom <= 1e-6 && path.top >= pageHeight - 1e-6)) {
+            e.bottom = std::min(e.bottom, path.bottom);
+            e.top = std::max(e.top, path.top);
+        }
+        path = Extent{};
+    };
+    bool inside = from.empty();
+    for (const std::string& line : splitLines(doc)) {
+        if (!from.empty() && line == from) {
+            inside = true;
+            continue;
+        }
+        if (!to.empty() && line == to) inside = false;
+        if (!inside) continue;
+        const auto w = words(line);
+        if (w.empty()) continue;
+        const std::string& op = w.back();
+        if (op != "m" && op != "l" && op != "L" && op != "c" && op != "C") continue;
+        if (op == "m") finish();
+        for (std::size_t i = 1; i + 1 < w.size(); i += 2) {
+            const auto y = number(w[i]);
+            if (!y) continue;
+            path.bottom = std::min(path.bottom, *y);
+            path.top = std::max(path.top, *y);
+        }
+    }
+    finish();
+    return e;
+}
+
+// One column a bar, from the left: the bands it covers, top band first
+// ('1' covered, '0' not), the bands being the drawing's height split evenly.
+std::vector<std::string> bandColumns(const std::vector<Bar>& rects, int bands) {
+    // The band rectangles of one bar joined (the bands are drawn one after
+    // the other, each from the left).
+    std::map<long long, Bar> byLeft;
+    for (const Bar& r : rects) {
+        const auto key = std::llround(r.left * 1000.0);
+        const auto [at, added] = byLeft.emplace(key, r);
+        if (added) continue;
+        at->second.top = std::max(at->second.top, r.top);
+        at->second.bottom = std::min(at->second.bottom, r.bottom);
+    }
+    std::vector<Bar> bars;
+    for (const auto& [key, b] : byLeft) bars.push_back(b);
+    double top = -1e300, bottom = 1e300;
+    for (const Bar& b : bars) {
+        top = std::max(top, b.top);
+        bottom = std::min(bottom, b.bottom);
+    }
+    const double band = (top - bottom) / bands;
+    std::vector<std::string> columns;
+    for (const Bar& b : bars) {
+        std::string c;
+        for (int k = 0; k < bands; ++k) {
+            const double middle = top - (k + 0.5) * band;
+            c += b.top > middle && b.bottom < middle ? '1' : '0';
+        }
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+// zint's symbol as the same columns: each column with ink, its rows top first.
+std::vector<std::string> zintColumns(const std::vector<std::string>& rows) {
+    std::vector<std::string> columns;
+    const std::size_t width = rows.empty() ? 0 : rows[0].size();
+    for (std::size_t x = 0; x < width; ++x) {
+        std::string c;
+        for (const std::string& r : rows) c += x < r.size() ? r[x] : '0';
+        if (c.find('1') != std::string::npos) columns.push_back(c);
+    }
+    return columns;
+}
+
+// The postal codes hang their bands from the top of the height while their
+// text line, under them, grows with the size: at every size each either
+// builds with the bars clear of the text line, standing on the page, the
+// bands zint's and in proportion to 100 %, or is refused naming the room.
+// 200 % once drew Royal Mail's text over its bars.
+TEST_F(SizeSweep, PostalBarsStandClearOfTheirTextLineAtEverySize) {
+    struct Row {
+        const char* name;
+        const char* data;
+        int symbology;
+        int bands;  // as drawn (FIM: one row)
+    };
+    const Row rows[] = {
+        {"Royal Mail", "H1Z9IPF", BARCODE_RM4SCC, 3},
+        {"KIX", "1234AB56", BARCODE_KIX, 3},
+        {"ZIP 4+", "123456789", BARCODE_POSTNET, 2},
+        {"FIM", "C", BARCODE_FIM, 1},
+    };
+    int built = 0, refusedForText = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::vector<std::string> zint =
+            zintColumns(zintRows(r.symbology, r.data, {.mustEncode = true}));
+        ASSERT_FALSE(zint.empty());
+        for (const auto& [options, header] : {std::pair<std::string, std::string>{"", ""},
+                                              {"noHumans", ""},
+                                              {"", "HELLO"},
+                                              {"noHumans", "HELLO"}}) {
+            SCOPED_TRACE("options " + options + ", header " + header);
+            const auto base100 = make(r.name, r.data, 100, "eps", "", options, header);
+            ASSERT_TRUE(base100.has_value()) << lastMessage_;
+            const Drawing base = drawingOf(*base100);
+            std::vector<int> sizes(std::begin(kSizes), std::end(kSizes));
+            sizes.insert(sizes.end(), {140, 145, 150, 250, 300});
+            for (const int size : sizes) {
+                SCOPED_TRACE(size);
+                for (const char* save : {"eps", "pdf"}) {
+                    SCOPED_TRACE(save);
+                    const auto doc = make(r.name, r.data, size, save, "", options, header);
+                    if (!doc) {
+                        ASSERT_TRUE(lastMessage_.starts_with("The bars do not fit the height") ||
+                                    lastMessage_.starts_with("The bars have no height"))
+                            << lastMessage_;
+                        if (lastMessage_.find("and the text line") != std::string::npos) ++refusedForText;
+                        continue;
+                    }
+                    ++built;
+                    const Drawing d = drawingOf(*doc);
+                    expectInProportion(d, base, size);
+                    if (::testing::Test::HasFatalFailure()) return;
+                    EXPECT_EQ(bandColumns(d.bars, r.bands), zint);
+                    double barsBottom = 1e300, barsTop = -1e300;
+                    for (const Bar& b : d.bars) {
+                        barsBottom = std::min(barsBottom, b.bottom);
+                        barsTop = std::max(barsTop, b.top);
+                    }
+                    const Extent head = outlineBox(*doc, "", "%%Barcode: Start", d.pageHeight);
+                    if (!header.empty()) {
+                        // (FIM's header is a bar row's, with the other linear codes.)
+                        ASSERT_FALSE(head.empty());
+                        if (r.bands > 1) {
+                            EXPECT_GT(head.bottom, barsTop);
+                        }
+                        EXPECT_LE(head.top, d.pageHeight + 1e-6);
+                    }
+                    const Extent text = outlineBox(*doc, "%%Barcode: End Data", "", d.pageHeight);
+                    if (options == "noHumans" || r.bands < 3) {
+                        // No line: POSTNET and FIM have none.
+                        EXPECT_TRUE(text.empty()) << text.bottom << " to " << text.top;
+                        continue;
+                    }
+                    ASSERT_FALSE(text.empty());
+                    EXPECT_LT(text.top, barsBottom);
+                    EXPECT_GE(text.bottom, -1e-6);
+                }
+            }
+        }
+    }
+    EXPECT_GT(built, 100);
+    // The text line's refusals are there: Royal Mail and KIX from 150 %.
+    EXPECT_GT(refusedForText, 0);
+}
+
+TEST_F(SizeSweep, APostalTextLineThatWouldReachIntoTheBarsIsRefusedNamingItsRoom) {
+    // The start height is 74 points: at 200 % the bands take 60 from the
+    // top and the line under them about 40 from the bottom.
+    EXPECT_FALSE(make("Royal Mail", "H1Z9IPF", 200, "pdf").has_value());
+    EXPECT_EQ(
+        lastMessage_,
+        "The bars do not fit the height: at 200 % they take 60 points and the text line 39.73 points of "
+        "the 26.26 mm height. Raise the height or lower the size.");
+    EXPECT_TRUE(fs::is_empty(out_));
+    // Without the line, or with a height that holds both, 200 % builds.
+    EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 200, "pdf", "", "noHumans").has_value()) << lastMessage_;
+    EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 200, "pdf", "40").has_value()) << lastMessage_;
+    // 145 % leaves the line clear of the bars; 150 % would touch them.
+    EXPECT_TRUE(make("KIX", "1234AB56", 145, "eps").has_value()) << lastMessage_;
+    EXPECT_FALSE(make("KIX", "1234AB56", 150, "eps").has_value());
+    EXPECT_TRUE(
+        lastMessage_.starts_with("The bars do not fit the height: at 150 % they take 45 points and the "
+                                 "text line "))
+        << lastMessage_;
+    // A header line over the bands moves them down by 0.9 of the text size:
+    // what they take from the top counts it.
+    EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 120, "eps", "", "", "HELLO").has_value()) << lastMessage_;
+    EXPECT_FALSE(make("Royal Mail", "H1Z9IPF", 140, "eps", "", "", "HELLO").has_value());
+    EXPECT_TRUE(
+        lastMessage_.starts_with("The bars do not fit the height: at 140 % they take 55 points and the "
+                                 "text line "))
+        << lastMessage_;
+    EXPECT_TRUE(make("ZIP 4+", "123456789", 250, "pdf", "", "", "HELLO").has_value()) << lastMessage_;
+    EXPECT_FALSE(make("ZIP 4+", "123456789", 300, "pdf", "", "", "HELLO").has_value());
+    EXPECT_EQ(
+        lastMessage_,
+        "The bars do not fit the height: at 300 % they take 87 points of the 26.26 mm height. Raise the "
+        "height or lower the size.");
+    EXPECT_TRUE(fs::is_empty(out_));
 }
 
 }  // namespace

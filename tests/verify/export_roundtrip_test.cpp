@@ -72,8 +72,8 @@ TEST_F(Roundtrip, OurExportsPassInEveryKindThatDrawsBarsWithLines) {
         {__LINE__, "ITF 14", "1234567890123", nullptr, "Code is ITF\rCode reads 12345678901231\r"},
         {__LINE__, "Code 128", "HELLO", nullptr, "Code is 128 or MS BEL or MS SHOE\rCode reads HELLO\r"},
         {__LINE__, "Code 128", "1234", nullptr, "Code is 128 or MS BEL or MS SHOE\rCode reads 1234\r"},
-        {__LINE__, "GS1 128", "(00)395011010013000011", nullptr,
-         "Code is EAN128\rCode reads 00395011010013000011\r"},
+        {__LINE__, "GS1 128", "(00)395011010013000013", nullptr,
+         "Code is EAN128\rCode reads 00395011010013000013\r"},
         {__LINE__, "Code 39", "ABC", ratioTwoToOne, "Code is 39\rCode reads ABC\r"},
     };
     for (const test::Dialect& kind : test::vectorDialects()) {

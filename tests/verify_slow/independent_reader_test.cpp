@@ -26,7 +26,7 @@ TEST_F(IndependentReader, TheVerifierReadsWhatAScannerReads) {
         {__LINE__, "EAN 8", "9638507", nullptr, "96385074"},
         {__LINE__, "ITF 14", "1234567890123", nullptr, "12345678901231"},
         {__LINE__, "Code 128", "HELLO", nullptr, "HELLO"},
-        {__LINE__, "GS1 128", "(00)395011010013000011", nullptr, "00395011010013000011"},
+        {__LINE__, "GS1 128", "(00)395011010013000013", nullptr, "00395011010013000013"},
         {__LINE__, "Code 39", "ABC", [] { ds.ratio = 0; }, "ABC"},
         {__LINE__, "Code 39", "ABC", nullptr, "ABC"},  // the type's own ratio, 2.5:1
         {__LINE__, "Code 39", "ABC", [] { ds.ratio = 3; }, "ABC"},

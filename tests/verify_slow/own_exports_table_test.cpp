@@ -101,7 +101,7 @@ std::vector<Symbol> everySymbology() {
         {"Code 39", "ABC", "Code is 39\rCode reads ABC\r", 3},
         {"Code 39", "ABC", "Code is 39\rCode reads ABC\r", -1},
         {"Code 39", "CODE-39 $/+%.", "Code is 39\rCode reads CODE-39 $/+%.\r", 5},
-        {"GS1 128", "(00)395011010013000011", "Code is EAN128\rCode reads 00395011010013000011\r"},
+        {"GS1 128", "(00)395011010013000013", "Code is EAN128\rCode reads 00395011010013000013\r"},
         // FNC1 after a variable-length element string is data.
         {"GS1 128", "(10)AB12(21)12",
          "Code is EAN128\rCode reads 10AB12\x86"

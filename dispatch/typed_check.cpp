@@ -1,0 +1,122 @@
+#include "dispatch/typed_check.h"
+
+#include <algorithm>
+
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
+#include "symbology/linear/gs1_filter.h"
+
+namespace ludmark {
+
+namespace {
+
+bool digitsOnly(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The mod-10 check digit of the retail codes over `digits` (weight 3 on the
+// rightmost digit, then 1, 3, ... to the left).
+char mod10(std::string_view digits) {
+    std::string withRoom(digits);
+    withRoom += '0';  // calcheck2 leaves the last place for the check digit
+    return calcheck2(withRoom.data(), static_cast<std::int64_t>(withRoom.size()));
+}
+
+// The mod-11 check character of a nine-digit ISBN-10 body (weights 10 to 2)
+// or a seven-digit ISSN (weights 8 to 2): 'X' for ten.
+char mod11(std::string_view digits) {
+    int sum = 0;
+    int weight = static_cast<int>(digits.size()) + 1;
+    for (char c : digits) sum += (c - '0') * weight--;
+    const int check = (11 - sum % 11) % 11;
+    return check == 10 ? 'X' : static_cast<char>('0' + check);
+}
+
+std::string wrongCheck(std::string_view name, std::string_view data, char right) {
+    return "The check digit of the " + std::string(name) + " code " + std::string(data) +
+           " is wrong: it should be " + std::string(1, right) + ".";
+}
+
+}  // namespace
+
+char typedCheckCharacter(std::int32_t code, std::int32_t variation, std::string_view data,
+                         std::int32_t need) {
+    if (need <= 0 || data.size() <= static_cast<std::size_t>(need)) return 0;
+    const std::string_view body = data.substr(0, static_cast<std::size_t>(need));
+    if (!digitsOnly(body)) return 0;
+    using C = CodeType;
+    switch (code) {
+        case C::kEan13:  // every variation: the twelve digits as the symbol holds them
+        case C::kEan8:   // WH Smith's five digits get two '0' in front: the same check digit
+        case C::kMs7:
+        case C::kSmallEan:
+        case C::kMc:
+        case C::kPlusCode:
+        case C::kPip:
+        case C::kMsBel:  // the M&S weights are those of mod 10 from the right
+            return mod10(body);
+        case C::kItf:  // the fixed-length forms that add a check digit
+        case C::kDun16:
+            return variation == ItfVariation::kAccessorize10 || variation == ItfVariation::kAccessorize12
+                       ? 0
+                       : mod10(body);
+        case C::kUpcE:  // the eleven digits of its UPC-A form (the eight-digit form: see the build)
+            return need == 11 ? mod10(body) : 0;
+        case C::kUpcA:  // NDC's ten digits have no typed check digit: an eleventh is another number form
+            return need == 11 ? mod10(body) : 0;
+        case C::kBook:  // ISBN-13 and ISMN: twelve digits; ISBN-10: nine
+            return need == 9 ? mod11(body) : mod10(body);
+        case C::kIssn:
+            return need == 7 ? mod11(body) : 0;
+        default:
+            return 0;
+    }
+}
+
+std::string longerDataRefusal(std::string_view name, std::int32_t code, std::int32_t variation,
+                              std::string_view data, std::int32_t need) {
+    const char right = typedCheckCharacter(code, variation, data, need);
+    if (right != 0 && data.size() == static_cast<std::size_t>(need) + 1) {
+        const char typed = static_cast<char>(toUpper(static_cast<unsigned char>(data.back())));
+        return typed == right ? std::string() : wrongCheck(name, data, right);
+    }
+    if (code == CodeType::kIssn)
+        return std::string(name) + " takes 7 digits, 8 with the check digit or 9 with the issue number.";
+    if (right != 0)
+        return std::string(name) + " takes " + formatInt(need) + " digits, or " + formatInt(need + 1) +
+               " with the check digit.";
+    return std::string(name) + " takes " + formatInt(need) + " digits.";
+}
+
+std::string itfTypedCheckRefusal(std::string_view name, std::string_view data, std::int32_t gglen) {
+    if (gglen <= 0 || data.size() != static_cast<std::size_t>(gglen) + 1 || !digitsOnly(data)) return {};
+    const char right = mod10(data.substr(0, static_cast<std::size_t>(gglen)));
+    return data.back() == right ? std::string() : wrongCheck(name, data, right);
+}
+
+std::string gs1CheckDigitRefusal(std::string_view text) {
+    for (std::size_t at = text.find('('); at != std::string_view::npos; at = text.find('(', at + 1)) {
+        const std::string_view ai = text.substr(at + 1, 3);
+        std::size_t digits = 0;
+        if (ai == "00)")
+            digits = 18;
+        else if (ai == "01)" || ai == "02)")
+            digits = 14;
+        else
+            continue;
+        const std::size_t from = at + 4;
+        const std::size_t end = std::min(text.find('(', from), text.size());
+        const std::string_view element = text.substr(from, end - from);
+        // Shorter elements get their check digit computed; other lengths are
+        // the element string's own concern.
+        if (element.size() != digits || !digitsOnly(element)) continue;
+        const char right = mod10(element.substr(0, digits - 1));
+        if (element.back() != right)
+            return "The check digit of the GS1 element (" + std::string(ai.substr(0, 2)) + ")" +
+                   std::string(element) + " is wrong: it should be " + std::string(1, right) + ".";
+    }
+    return {};
+}
+
+}  // namespace ludmark
