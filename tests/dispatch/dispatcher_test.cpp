@@ -267,7 +267,7 @@ TEST_F(DispatcherTest, ATypedCheckDigitIsComparedNeverReplaced) {
         resetDesignStateToStartValues();
         const std::string wrong = std::string(r.data) + r.wrong;
         EXPECT_EQ(build(r.code, r.variation, wrong), 1);
-        EXPECT_EQ(ds.cu_len, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
         EXPECT_EQ(messages(), std::vector<std::string>{"The check digit of the " + std::string(r.name) +
                                                        " code " + wrong + " is wrong: it should be " +
                                                        std::string(1, r.right) + "."});

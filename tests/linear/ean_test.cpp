@@ -128,7 +128,7 @@ TEST_F(EanTest, AThirteenthDigitIsTheTypedCheckDigit) {
     ds.variation1 = 0;
     setData("5012345678909", "");
     EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_EQ(messages(), std::vector<std::string>{
                               "The check digit of the EAN 13 code 5012345678909 is wrong: it should be 0."});
 }

@@ -179,7 +179,7 @@ TEST_F(TelepenTest, LimerickThroughTheBuild) {
 
     setData(3, 0, "1234567");  // never cut: the seventh character is no check character of its
     EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(ds.cu_len, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
 
     setData(3, 0, "123456");
     ds.human = 1;
