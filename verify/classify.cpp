@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ranges>
 #include <set>
 #include <string>
 #include <string_view>
@@ -300,11 +299,14 @@ SymbolRule recogniseSymbol(std::int32_t n) {
         return SymbolRule::Code128;
     // The two-width symbologies, by narrow and wide elements.
     if (!twoWidthsOnly()) return SymbolRule::None;
+    // Every digit pair of ITF reads.
+    const auto everyItfPairReads = [](std::int32_t pairs) {
+        for (std::int32_t pair = 0; pair < pairs; ++pair)
+            if (getITFnumPaths(pair, 1, 0) == '-' || getITFnumPaths(pair, 2, 0) == '-') return false;
+        return true;
+    };
     if (n >= 4 && (n - 4) % 5 == 0 && el == 2 * static_cast<std::int64_t>(n) - 1 &&
-        wideFlags(1, 4) == "0000" && wideFlags(el - 2, 3) == "100" &&
-        std::ranges::none_of(std::views::iota(0, (n - 4) / 5), [](std::int32_t pair) {
-            return getITFnumPaths(pair, 1, 0) == '-' || getITFnumPaths(pair, 2, 0) == '-';
-        }))
+        wideFlags(1, 4) == "0000" && wideFlags(el - 2, 3) == "100" && everyItfPairReads((n - 4) / 5))
         return SymbolRule::Itf;
     // Code 39 between its start and stop characters "*".
     if (el >= 19 && (el + 1) % 10 == 0 && wideFlags(1, 9) == patterns::kCode39StartStop &&
