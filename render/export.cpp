@@ -147,13 +147,14 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
         wrote(reinterpret_cast<const char*>(name + 1));
         return 1;
     }
+    int refused = 0;  // a document whose barcode could not be rebuilt
     switch (ds.tool) {
         case 0: {
             // The picture kind: PDF is this platform's picture form.  The
             // file keeps the picture kind's name.
             const std::int32_t pictureIll = ds.ill;
             ds.tool = ExportKind::kVector, ds.ill = VectorDialect::kPdf;
-            EPSout(rs.filRef, 0);
+            refused = EPSout(rs.filRef, 0);
             ds.tool = ExportKind::kPicture, ds.ill = pictureIll;
             break;
         }
@@ -162,10 +163,16 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
             break;
         case 2:
         case 3:
-            EPSout(rs.filRef, 0);
+            refused = EPSout(rs.filRef, 0);
             break;
         default:
             break;  // unknown kinds leave the file empty
+    }
+    if (refused != 0) {
+        // The build said why; a page without its barcode is no file to keep.
+        if (rs.filRef == rs.exportSink.get()) rs.filRef = nullptr;
+        rs.exportSink.reset();
+        return 0;
     }
     if (deferred) {
         if (rs.filRef == rs.exportSink.get()) rs.filRef = nullptr;

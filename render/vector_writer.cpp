@@ -75,7 +75,7 @@ int EPSout(OutputSink* stream, std::int32_t mode) {
 int EPSoutSingle(OutputSink* stream, std::int32_t mode) {
     EpsStart(stream, mode);
     const std::int32_t a = offset(stream);
-    EpsPageCode(stream, 1, 0.0, 0.0);
+    const int refused = EpsPageCode(stream, 1, 0.0, 0.0);
     if (isPdf()) {
         doColour(3);
         const std::int32_t b = offset(stream);
@@ -83,7 +83,7 @@ int EPSoutSingle(OutputSink* stream, std::int32_t mode) {
         rs.p1[1] = b;
     }
     EpsEnd(stream);
-    return 0;
+    return refused;
 }
 
 int EpsStart(OutputSink* stream, std::int32_t) {
@@ -117,6 +117,7 @@ int EpsStart(OutputSink* stream, std::int32_t) {
 
 int EpsPageCode(OutputSink* stream, std::int32_t, double x, double y) {
     const std::int32_t last = labelLastIndex();
+    int refused = 0;
     for (std::int32_t i = 0; i <= last; ++i) {
         getItemData(i);
         boundDrawingInputs();
@@ -128,11 +129,14 @@ int EpsPageCode(OutputSink* stream, std::int32_t, double x, double y) {
             drawTextLineSymbol();
         } else {
             ds.BW = 0;
-            if (LUDmark() == 0) EPSbcode(stream, i, itemPage, x, y);
+            if (LUDmark() == 0)
+                EPSbcode(stream, i, itemPage, x, y);
+            else
+                refused = 1;
         }
     }
     doTrailer();
-    return 0;
+    return refused;
 }
 
 int doTrailer() {

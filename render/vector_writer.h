@@ -19,13 +19,16 @@ class OutputSink;
 // The PDF bookkeeping (rs.p1, rs.gObjno) and the document's fonts (rs.fontName)
 // are in render/render_state.h.
 
-// One complete document into stream (which must be filRef).  Returns 0.
+// One complete document into stream (which must be filRef).  Returns 0, or 1
+// when an item could not be rebuilt (the build said why): that document lacks
+// its barcode and must not be kept.
 int EPSout(OutputSink* stream, std::int32_t mode);
-// The single-code document: EpsStart, EpsPageCode, EpsEnd.  Returns 0.
+// The single-code document: EpsStart, EpsPageCode, EpsEnd.  Returns as EPSout.
 int EPSoutSingle(OutputSink* stream, std::int32_t mode);
 // Everything up to the page content.  Returns 0.
 int EpsStart(OutputSink* stream, std::int32_t mode);
-// The page content (each label item, rebuilt) and the page end.  Returns 0.
+// The page content (each label item, rebuilt) and the page end.  Returns 0, or
+// 1 when an item's rebuild was refused (the item is left out).
 int EpsPageCode(OutputSink* stream, std::int32_t flag, double x, double y);
 // Trailer and PJL job end.  Returns 0.
 int EpsEnd(OutputSink* stream);

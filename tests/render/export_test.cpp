@@ -16,7 +16,9 @@
 #include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/glyph_string.h"
+#include "symbology/core/label_store.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/service_helpers.h"
@@ -235,6 +237,27 @@ TEST_F(ExportTest, RasterOfARefusedBuildLeavesNoFile) {
     EXPECT_TRUE(files().empty());
     // The file is named; no system reason, as the build, not the file, failed.
     EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file: " + (out_ / "R.PNG").string()});
+}
+
+// The writer builds the symbol again from the label item.  When that build is
+// refused (its message is shown), a page without its barcode is not written:
+// no file, and no second message about the file.
+TEST_F(ExportTest, ADocumentWhoseBarcodeCannotBeRebuiltIsNotKept) {
+    for (const std::int32_t ill : {VectorDialect::kPdf, std::int32_t{95}}) {
+        SCOPED_TRACE(ill);
+        ScriptedPrompter p;
+        ScopedServices use(test::servicesWith(&Services::prompter, &p));
+        test::designEan13Item("501234567890");
+        copyText(ds.chMainCode, "12");
+        ds.len1 = 2;
+        setItemData(0, 2);
+        ds.tool = ExportKind::kVector;
+        ds.ill = ill;
+        copyText(ds.title, "REFUSED");
+        outer2();
+        EXPECT_TRUE(files().empty());
+        EXPECT_EQ(messages(p), std::vector<std::string>{"EAN 13 needs 12 digits."});
+    }
 }
 
 TEST_F(ExportTest, PcKindBecomesKindTwoForLargeItems) {
