@@ -11,6 +11,7 @@
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/linear/patterns.h"
+#include "symbology/linear/upc.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 
@@ -339,24 +340,7 @@ void decodeUpcE() {
     std::string six = r.digits;
     six.resize(6, '-');
     const std::string reads = r.numberSystem + six + r.check;
-    std::string a(1, r.numberSystem);
-    const char d1 = six[0], d2 = six[1], d3 = six[2], d4 = six[3], d5 = six[4], d6 = six[5];
-    switch (d6) {
-        case '0':
-        case '1':
-        case '2':
-            a += {d1, d2, d6, '0', '0', '0', '0', d3, d4, d5};
-            break;
-        case '3':
-            a += {d1, d2, d3, '0', '0', '0', '0', '0', d4, d5};
-            break;
-        case '4':
-            a += {d1, d2, d3, d4, '0', '0', '0', '0', '0', d5};
-            break;
-        default:
-            a += {d1, d2, d3, d4, d5, '0', '0', '0', '0', d6};
-            break;
-    }
+    const std::string a = expandUpcE(r.numberSystem, six);
     copyText(vs.codeRecon, reads);
     copyText(ds.chMainCode3, a);
     writeDataLine(reads);

@@ -112,15 +112,10 @@ void CE1(std::int32_t i) {
     upcEDigit(i, true);
 }
 
-void UPRecon() {
-    const char* t = ds.chMainCode;
-    // Without six digits after the number system digit no expansion rule
-    // applies: the text stays as it is and the length check refuses it.
-    for (int k = 1; k <= 6; ++k)
-        if (!isDigit(static_cast<unsigned char>(t[k]))) return;
-    const char s = t[0] == '1' ? '1' : '0';
-    const char d1 = t[1], d2 = t[2], d3 = t[3], d4 = t[4], d5 = t[5], d6 = t[6];
-    std::string a(1, s);
+std::string expandUpcE(char numberSystem, std::string_view six) {
+    if (six.size() < 6) return std::string(1, numberSystem);
+    const char d1 = six[0], d2 = six[1], d3 = six[2], d4 = six[3], d5 = six[4], d6 = six[5];
+    std::string a(1, numberSystem);
     switch (d6) {
         case '0':
         case '1':
@@ -137,6 +132,16 @@ void UPRecon() {
             a += {d1, d2, d3, d4, d5, '0', '0', '0', '0', d6};
             break;
     }
+    return a;
+}
+
+void UPRecon() {
+    const char* t = ds.chMainCode;
+    // Without six digits after the number system digit no expansion rule
+    // applies: the text stays as it is and the length check refuses it.
+    for (int k = 1; k <= 6; ++k)
+        if (!isDigit(static_cast<unsigned char>(t[k]))) return;
+    const std::string a = expandUpcE(t[0] == '1' ? '1' : '0', std::string_view(t + 1, 6));
     copyText(ds.chMainCode, a);
     copyText(ds.chMainCode2, a);
     ds.len1 = 11;

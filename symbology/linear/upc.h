@@ -6,8 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace ludmark {
+
+// The UPC-A number (11 digits, no check digit) that the six UPC-E digits
+// stand for after the number system digit: the zero-expansion the encoder and
+// the verifier share.  six must hold six digits.
+std::string expandUpcE(char numberSystem, std::string_view six);
 
 // The digit d in front of ds.chMainCode and ds.chMainCode2 (both moved by the
 // length of chMainCode); ds.len1 and ds.len11 grow by 1.  Nothing changes
