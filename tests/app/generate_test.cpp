@@ -150,9 +150,9 @@ TEST_F(Generate, EntryFieldEvents) {
     EXPECT_EQ(actions.runs, 1);
 }
 
-// The import page as the windows use it: the file chosen through the open
-// panel, Generate with every field read by the production run.
-class GenerateImport : public Generate {
+// A run page as the windows use it: the production run's build actions and a
+// scripted prompter, the page's fields registered, files written into out_.
+class GenerateRunPage : public Generate {
    protected:
     void SetUp() override {
         Generate::SetUp();
@@ -160,15 +160,35 @@ class GenerateImport : public Generate {
             s.buildActions = &actions_;
             s.prompter = &prompter_;
         }));
+    }
+    void TearDown() override {
+        useActions_.reset();
+        Generate::TearDown();
+    }
+    std::set<std::string> written() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(out_)) names.insert(e.path().filename().string());
+        return names;
+    }
+    ProductionBuildActions actions_;
+    platform::ScriptedPrompter prompter_;
+    std::optional<ScopedServices> useActions_;
+};
+
+// The import page as the windows use it: the file chosen through the open
+// panel, Generate with every field read by the production run.
+class GenerateImport : public GenerateRunPage {
+   protected:
+    void SetUp() override {
+        GenerateRunPage::SetUp();
         for (auto n : {255021u, 255024u, 255025u, 255026u, 255027u, 255028u}) registry_.add(n, fields_[n]);
         ds.background = 2;
         ds.showDia = 1;
         ds.impoMode = 0;  // commas
     }
     void TearDown() override {
-        useActions_.reset();
         ps.impoFile[0] = 0;
-        Generate::TearDown();
+        GenerateRunPage::TearDown();
     }
     // Chooses path through the open panel, as a click into the file field does.
     void choose(const fs::path& path) {
@@ -188,14 +208,6 @@ class GenerateImport : public Generate {
             if (shown.kind == platform::ScriptedPrompter::Kind::Message) texts.push_back(shown.text);
         return texts;
     }
-    std::set<std::string> written() const {
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(out_)) names.insert(e.path().filename().string());
-        return names;
-    }
-    ProductionBuildActions actions_;
-    platform::ScriptedPrompter prompter_;
-    std::optional<ScopedServices> useActions_;
 };
 
 // Spreadsheets save "Unicode text" as UTF-16LE with its mark and tabs: Generate
@@ -261,30 +273,14 @@ TEST_F(GenerateImport, MissingFieldsAreToldOnceAndTogether) {
 
 // The serial page as the windows use it: Generate reads the page, then the
 // serial run reads it again; a field that is missing or wrong is told once.
-class GenerateSerial : public Generate {
+class GenerateSerial : public GenerateRunPage {
    protected:
     void SetUp() override {
-        Generate::SetUp();
-        useActions_.emplace(test::servicesWith([this](Services& s) {
-            s.buildActions = &actions_;
-            s.prompter = &prompter_;
-        }));
+        GenerateRunPage::SetUp();
         for (auto n : {255013u, 255016u, 255017u, 255018u}) registry_.add(n, fields_[n]);
         ds.background = 1;
         ds.showDia = 1;
     }
-    void TearDown() override {
-        useActions_.reset();
-        Generate::TearDown();
-    }
-    std::set<std::string> written() const {
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(out_)) names.insert(e.path().filename().string());
-        return names;
-    }
-    ProductionBuildActions actions_;
-    platform::ScriptedPrompter prompter_;
-    std::optional<ScopedServices> useActions_;
 };
 
 // The data page with a text in the add-on field that the code type does not

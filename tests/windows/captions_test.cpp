@@ -66,17 +66,8 @@ std::vector<std::string> clipped(QWidget& root) {
     return found;
 }
 
-class Captions : public WindowsFixture {
+class Captions : public StartedWindowsFixture {
    protected:
-    void SetUp() override {
-        WindowsFixture::SetUp();
-        StartUpSteps steps;
-        delegate().awakeFromNib(steps);
-    }
-    void TearDown() override {
-        ThemeManager::sharedManager().setTheme("Dark");
-        WindowsFixture::TearDown();
-    }
     void expectWhole(QWidget& window, const char* what) {
         for (const std::string& c : clipped(window)) ADD_FAILURE() << what << ": " << c << " is cut";
     }

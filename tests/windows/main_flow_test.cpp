@@ -186,6 +186,16 @@ class MainFlow : public WindowsFixture {
         QGuiApplication::sync();
         QApplication::processEvents();
     }
+    // EAN-13 from the type menu, its data typed into the code field and Return
+    // pressed, as a person makes a code: the preview opens.
+    void generateEan13WithThePreviewOpen() {
+        ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
+        clickInto(entry().CodeField());
+        typeThroughFocus(QStringLiteral("501234567890"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+        settle();  // whatever the window system does with the new window, before the next click
+    }
     // The preview once it has been built again after `before` (generously bounded).
     QImage rebuiltPreview(qint64 before) {
         const bool rebuilt = QTest::qWaitFor(
@@ -343,12 +353,7 @@ TEST_F(MainFlow, PreviewResizeExportThenSerialAndImportRuns) {
 // Cyan arrive whole: the preview is rebuilt after every key and never takes
 // the keyboard from the field.
 TEST_F(MainFlow, NumbersTypedWithThePreviewOpenArriveWhole) {
-    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
-    clickInto(entry().CodeField());
-    typeThroughFocus(QStringLiteral("501234567890"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
-    settle();  // whatever the window system does with the new window, before the next click
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
     QImage preview = output().OutputImageView()->image();
     ASSERT_FALSE(preview.isNull());
     const int firstWidth = preview.width();
@@ -415,12 +420,7 @@ TEST_F(MainFlow, NumbersTypedWithThePreviewOpenArriveWhole) {
 // chosen from the code-type pop-up with the preview open, the measurements go
 // and come back, and the custom code type is asked for by name.
 TEST_F(MainFlow, TheDisplayOptionsAreOnTheTypeMenu) {
-    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
-    clickInto(entry().CodeField());
-    typeThroughFocus(QStringLiteral("501234567890"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
     ASSERT_EQ(ds.showSpecs, 1);
     const int measured = output().OutputImageView()->x();
     EXPECT_GT(measured, 0);  // room for the height measure beside the image
@@ -446,12 +446,7 @@ TEST_F(MainFlow, TheDisplayOptionsAreOnTheTypeMenu) {
 // The CMYK presets (menu 237) are the last items of the bars' colour pop-up:
 // "Process Cyan" clicked there makes the bars cyan at once.
 TEST_F(MainFlow, TheInkPresetsAreOnTheBarColourPopUp) {
-    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
-    clickInto(entry().CodeField());
-    typeThroughFocus(QStringLiteral("501234567890"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
     QTest::mouseClick(view().MainTabsSegmentedControl(), Qt::LeftButton, {},
                       segmentPoint(view().MainTabsSegmentedControl(), 3));
     LinesView& lines = *view().lines();
@@ -520,11 +515,7 @@ class CursorWitness final : public platform::Prompter {
 // Export shows the busy cursor while it works (seen when the user is asked
 // for the file in the middle of it), and the normal pointer again when done.
 TEST_F(MainFlow, ExportShowsTheBusyCursorWhileItWorks) {
-    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
-    clickInto(entry().CodeField());
-    typeThroughFocus(QStringLiteral("501234567890"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     CursorWitness witness(prompter_);

@@ -23,17 +23,8 @@
 namespace ludmark::windows::test {
 namespace {
 
-class ThemeChange : public WindowsFixture {
+class ThemeChange : public StartedWindowsFixture {
    protected:
-    void SetUp() override {
-        WindowsFixture::SetUp();
-        StartUpSteps steps;
-        delegate().awakeFromNib(steps);
-    }
-    void TearDown() override {
-        ThemeManager::sharedManager().setTheme("Dark");
-        WindowsFixture::TearDown();
-    }
     LinesView& lines() { return *layout().mainWindow().mainView()->lines(); }
 
     // The mean lightness (0 to 255) of what a widget paints (its opaque pixels).

@@ -12,6 +12,7 @@
 #include "platform/system_services.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/service_helpers.h"
+#include "theme/theme_manager.h"
 #include "windows/window_layout.h"
 
 namespace ludmark::windows::test {
@@ -66,6 +67,22 @@ class WindowsFixture : public ludmark::test::DesignFixture {
    private:
     std::unique_ptr<WindowLayout> layout_;
     std::unique_ptr<ScopedServices> scripted_;
+};
+
+// The windows started as the application starts them (reset, menus, the
+// saved settings), in whatever theme a test switches to; the Dark theme again
+// after it.
+class StartedWindowsFixture : public WindowsFixture {
+   protected:
+    void SetUp() override {
+        WindowsFixture::SetUp();
+        StartUpSteps steps;
+        delegate().awakeFromNib(steps);
+    }
+    void TearDown() override {
+        ThemeManager::sharedManager().setTheme("Dark");
+        WindowsFixture::TearDown();
+    }
 };
 
 }  // namespace ludmark::windows::test
