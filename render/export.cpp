@@ -149,7 +149,7 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
     }
     int refused = 0;  // a document whose barcode could not be rebuilt
     switch (ds.tool) {
-        case 0: {
+        case ExportKind::kPicture: {
             // The picture kind: PDF is this platform's picture form.  The
             // file keeps the picture kind's name.
             const std::int32_t pictureIll = ds.ill;
@@ -158,11 +158,11 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
             ds.tool = ExportKind::kPicture, ds.ill = pictureIll;
             break;
         }
-        case 1:
+        case ExportKind::kGlyphText:
             emitRaw(glyphText);
             break;
-        case 2:
-        case 3:
+        case ExportKind::kVector:
+        case ExportKind::kVectorPc:
             refused = EPSout(rs.filRef, 0);
             break;
         default:

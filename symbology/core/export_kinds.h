@@ -15,7 +15,7 @@ namespace ludmark {
 struct ExportKind {
     ExportKind() = delete;
     // clang-format off
-    static constexpr std::int32_t kPicture = 0;         // ".PIC": nothing is written
+    static constexpr std::int32_t kPicture = 0;         // ".PIC": the document written as PDF
     static constexpr std::int32_t kGlyphText = 1;       // the glyph string, to the clipboard or a file
     static constexpr std::int32_t kVector = 2;          // EPS, PostScript, PJL or PDF by ds.purePost / ds.ill
     static constexpr std::int32_t kVectorPc = 3;        // the same file as kVector
