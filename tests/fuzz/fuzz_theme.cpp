@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -101,6 +102,12 @@ void checkSizeHints() {
 
 }  // namespace
 
+namespace {
+// Whether the input is refused for its structure, and the alerts it brought.
+bool gRefused = false;
+int gAlerts = 0;
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::initProcess(argc, argv);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -117,8 +124,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // The built-in themes and their images; the user defaults in the private folder.
     gEnv = defaultThemeEnvironment();
     gEnv.settingsFile = fuzz::folders().data / "ludmark.conf";
+    // Only a file refused for its structure (too deep, too large) is told, once.
     gEnv.showAlert = [](const ThemeAlert& alert) {
-        fuzz::fail("an alert for a theme file that is there", alert.message);
+        if (!gRefused) fuzz::fail("an alert for a theme file that is there", alert.message);
+        if (++gAlerts > 1) fuzz::fail("a refused theme file was told more than once", alert.message);
     };
     ThemeManager::resetShared(gEnv);
     return 0;
@@ -128,6 +137,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::resetForInput();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string path = fuzz::writeInputFile("input.LMKTheme", bytes);
+    gAlerts = 0;
+    gRefused = readThemeFileChecked(path).refused();
+    if (gRefused) {
+        // Refused when chosen: told once; the theme and the saved choice stay.
+        ThemeManager& before = ThemeManager::resetShared(gEnv);
+        const ThemeStyles kept = before.styles();
+        const std::optional<std::string> keptChoice = before.savedChoice();
+        before.LoadThemeFromURL(path);
+        if (gAlerts != 1) fuzz::fail("a refused theme file was not told");
+        if (!sameStyles(ThemeManager::sharedManager().styles(), kept))
+            fuzz::fail("a refused theme file changed the theme");
+        if (ThemeManager::sharedManager().savedChoice() != keptChoice)
+            fuzz::fail("a refused theme file was kept as the choice");
+        return 0;
+    }
     const ThemeStyles expected = parseTheme(bytes);
 
     // Loaded by the user, then restored as the saved choice.
