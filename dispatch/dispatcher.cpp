@@ -382,6 +382,8 @@ class Encode {
     constexpr bool present() const { return plain_ != nullptr || build_ != nullptr; }
     constexpr bool is(Step plain) const { return plain_ == plain; }
     constexpr bool is(Build build) const { return build_ == build; }
+    // Whether the encoder builds into the writer it is given (else into gSymbol).
+    constexpr bool buildsInPlace() const { return build_ != nullptr; }
     int operator()(GlyphWriter& out, BuildResult& result) const {
         return build_ != nullptr ? build_(out, result) : plain_();
     }
@@ -765,10 +767,15 @@ void qrLevelAndVersion(int& level, int& version) {
     }
 }
 
-int LUDmark() {
-    gSymbol.cu_len = 0;
+int LUDmark(GlyphSymbol& symbol) {
+    // Nothing of an earlier build is read as this one's.
+    symbol.cu_len = 0;
+    symbol.nu = 0;
+    symbol.errFlag = 0;
+    symbol.stackrows = 0;
+    symbol.gcent = 0;
+    symbol.glastbar = 0;
     if (ds.chMainCode[0] == 0) return 1;
-    gSymbol.nu = 0;
     clampLengths();
     getCodeScale(ds.cLength);
 
@@ -787,34 +794,45 @@ int LUDmark() {
     }
     if (r->after && r->after() != 0) return 1;
 
-    // The encoder builds the process's symbol; what it has to say is shown
+    // The encoder builds the caller's symbol (one that still builds in the
+    // process's gSymbol hands it over when done); what it has to say is shown
     // here, once, in the order it met it.
-    GlyphWriter out(gSymbol, glyphDesignOf(ds));
     BuildResult built;
     const auto encode = [&] {
-        built.status = r->encode(out, built);
+        if (r->encode.buildsInPlace()) {
+            GlyphWriter out(symbol, glyphDesignOf(ds));
+            built.status = r->encode(out, built);
+        } else {
+            if (&gSymbol != &symbol) gSymbol = symbol;
+            GlyphWriter out(gSymbol, glyphDesignOf(ds));
+            built.status = r->encode(out, built);
+            if (&gSymbol != &symbol) symbol = gSymbol;
+        }
         for (const std::string& message : built.messages) showText(message);
         return built.status;
     };
     switch (r->outcome) {
         case Outcome::EncoderResult: {
             const int result = encode();
-            if (result == 0 && gSymbol.cu_len == 0) return nothingBuilt();
+            if (result == 0 && symbol.cu_len == 0) return nothingBuilt();
             return result;
         }
         case Outcome::DataBar: {
-            gSymbol.errFlag = 0;
             const int result = encode();
-            if (result != 0 || gSymbol.errFlag != 0) return 1;
-            return gSymbol.cu_len == 0 ? nothingBuilt() : 0;
+            if (result != 0 || symbol.errFlag != 0) return 1;
+            return symbol.cu_len == 0 ? nothingBuilt() : 0;
         }
         case Outcome::Built:
             break;
     }
     if (encode() != 0) return 1;
-    if (gSymbol.cu_len == 0) return nothingBuilt();
+    if (symbol.cu_len == 0) return nothingBuilt();
     copyText(ds.chMainCode3, textOf(ds.chMainCode));
     return 0;
+}
+
+int LUDmark() {
+    return LUDmark(gSymbol);
 }
 
 bool dataBarTakesComposite(std::int32_t variation) {

@@ -10,11 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "symbology/core/symbol.h"
+
 namespace ludmark {
 
-// Builds the current design's symbol.  0: built; 1: not built (empty data, data
-// refused after a message, an add-on text the type would not read, an encoder
-// that refused or left nothing).
+// Builds the current design's symbol into symbol, which starts empty.  0:
+// built; 1: not built (empty data, data refused after a message, an add-on
+// text the type would not read, an encoder that refused or left nothing).
+int LUDmark(GlyphSymbol& symbol);
+// The same into the process's gSymbol.
 int LUDmark();
 
 // Whether the build of code type (code, variation) reads the add-on (or

@@ -40,10 +40,14 @@ std::size_t previousCharacter(std::string_view text, std::size_t pos) {
 // --- Messages and questions -------------------------------------------------
 
 int Message(std::int32_t n) {
+    platform::prompter().showMessage("Alert", messageText(n));
+    return 0;
+}
+
+std::string messageText(std::int32_t n) {
     char text[kStringEntrySize];
     StringResourceGetString(text, 136, n);
-    platform::prompter().showMessage("Alert", text);
-    return 0;
+    return text;
 }
 
 int MessageOld(const unsigned char* text) {

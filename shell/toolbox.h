@@ -22,6 +22,8 @@ namespace ludmark {
 
 // Shows entry n of message list 136, titled "Alert", and waits for OK.  Returns 0.
 int Message(std::int32_t n);
+// The text Message(n) shows: entry n of message list 136.
+std::string messageText(std::int32_t n);
 // Shows the text of a PString (after its length byte, up to the NUL, at most
 // 255 bytes), titled "Alert", and waits for OK.  Returns 0.
 int MessageOld(const unsigned char* text);

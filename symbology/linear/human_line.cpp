@@ -22,9 +22,9 @@ constexpr unsigned char kWideGap = 129;
 
 // The line is everything after the last CR, so a CR (or NUL) in the data must
 // never reach it; no control character is a character to show.
-void put(unsigned char c) {
+void put(GlyphWriter& out, unsigned char c) {
     if (c < 32) return;
-    glyphPut(c);
+    out.put(c);
 }
 
 std::string_view mainView() {
@@ -53,30 +53,30 @@ unsigned char secondSet(char c) {
     return isDigit(u) ? static_cast<unsigned char>(u + 126) : u;
 }
 
-void code128Line() {
+void code128Line(GlyphWriter& out) {
     const bool barFont = textFontIsBarFont();
     for (char c : displayView()) {
         if (barFont && c == '(')
             c = '>';
         else if (barFont && c == ')')
             c = '<';
-        put(static_cast<unsigned char>(c));
+        put(out, static_cast<unsigned char>(c));
     }
 }
 
 // The display copy with its M&S check digit, which the copy keeps only while
 // the line is written.
-void msBelLine() {
+void msBelLine(GlyphWriter& out) {
     const std::int64_t len = std::clamp<std::int64_t>(ds.len11, 0, kMainCodeSize - 1);
     ds.len11 = len;
     MS_check2();
-    put(kGap990);
-    for (char c : displayView()) put(static_cast<unsigned char>(c));
+    put(out, kGap990);
+    for (char c : displayView()) put(out, static_cast<unsigned char>(c));
     ds.len11 = len;
     ds.chMainCode2[len] = 0;
 }
 
-void msShoeLine() {
+void msShoeLine(GlyphWriter& out) {
     const std::string_view shown = displayView();
     if (shown.empty()) return;
     const char last = shown.back();
@@ -87,29 +87,29 @@ void msShoeLine() {
     if (last == '2') size = topBottom ? 'B' : 'R';
     const bool outer = variation == MsShoeForm::kShoe || variation == MsShoeForm::kTopBottom;
     const bool inner = variation == MsShoeForm::kShoeInner || variation == MsShoeForm::kTopBottomInner;
-    auto gaps = [](int n) {
-        for (int k = 0; k < n; ++k) put(kGap990);
+    auto gaps = [&out](int n) {
+        for (int k = 0; k < n; ++k) put(out, kGap990);
     };
-    if (outer) put(size);
+    if (outer) put(out, size);
     gaps(3);
-    if (inner) put(size);
+    if (inner) put(out, size);
     gaps(3);
-    for (std::size_t i = 1; i <= 4 && i < shown.size(); ++i) put(secondSet(shown[i]));
+    for (std::size_t i = 1; i <= 4 && i < shown.size(); ++i) put(out, secondSet(shown[i]));
     gaps(2);
-    for (std::size_t i = 5; i + 2 < shown.size(); ++i) put(secondSet(shown[i]));
+    for (std::size_t i = 5; i + 2 < shown.size(); ++i) put(out, secondSet(shown[i]));
     gaps(4);
-    if (inner) put(size);
+    if (inner) put(out, size);
     gaps(3);
-    if (outer) put(size);
+    if (outer) put(out, size);
 }
 
 // ITF marks for the add-on digits: 244 + digit.
-void itfMark(std::string_view addOn, std::size_t index) {
+void itfMark(GlyphWriter& out, std::string_view addOn, std::size_t index) {
     if (index < addOn.size() && isDigit(static_cast<unsigned char>(addOn[index])))
-        put(static_cast<unsigned char>(244 + (addOn[index] - '0')));
+        put(out, static_cast<unsigned char>(244 + (addOn[index] - '0')));
 }
 
-void itfLine() {
+void itfLine(GlyphWriter& out) {
     const int variation = ds.variation1;
     if (ds.len1 > 0 && ds.background != 1) {
         // Outside the serial make mode the line shows the data as typed (without
@@ -122,8 +122,8 @@ void itfLine() {
     }
     const std::string_view data = mainView();
     const std::string_view addOn = addOnView();
-    if (variation == ItfVariation::kBearerBars) put(kWideGap);
-    itfMark(addOn, 1);
+    if (variation == ItfVariation::kBearerBars) put(out, kWideGap);
+    itfMark(out, addOn, 1);
 
     // Counted on the text as it is held: in serial mode len1 is the encoder's.
     const std::int64_t last =
@@ -132,35 +132,35 @@ void itfLine() {
     const bool plainGaps = !(ds.code == CodeType::kItfEthelAustin || variation == ItfVariation::kSpace ||
                              variation == ItfVariation::k3551 || variation == ItfVariation::k12551);
     for (std::int64_t i = 0; i <= last; ++i) {
-        put(static_cast<unsigned char>(data[static_cast<std::size_t>(i)]));
+        put(out, static_cast<unsigned char>(data[static_cast<std::size_t>(i)]));
         if (variation == ItfVariation::kIkea) {
-            if (i == 2 || i == 5) put('-');
+            if (i == 2 || i == 5) put(out, '-');
             continue;
         }
         const bool group = i == 2 || i == 7 || i == 12;
         if (variation == ItfVariation::k12551) {
-            if (i == 0 || group) put(kGap1320);
+            if (i == 0 || group) put(out, kGap1320);
             continue;
         }
-        if (plainGaps && i < last) put(kGap1320);
+        if (plainGaps && i < last) put(out, kGap1320);
         if (ds.chSpace == 1 && group) {
-            put(kGap1320);
-            put(kGap1320);
+            put(out, kGap1320);
+            put(out, kGap1320);
         }
     }
     if (variation == ItfVariation::kSpace && !data.empty()) {
-        put(' ');
-        put(static_cast<unsigned char>(data.back()));
+        put(out, ' ');
+        put(out, static_cast<unsigned char>(data.back()));
     }
     // The third add-on character only when there is one.
-    itfMark(addOn, 2);
+    itfMark(out, addOn, 2);
 }
 
-void dataBarLine() {
+void dataBarLine(GlyphWriter& out) {
     if (ds.variation1 >= DataBarVariation::kExpanded) {
         // Expanded: the element string as typed (a 13-digit cut would print a
         // wrong GTIN).
-        for (char c : displayView()) put(static_cast<unsigned char>(c));
+        for (char c : displayView()) put(out, static_cast<unsigned char>(c));
         return;
     }
     std::string linear(mainView().substr(0, mainView().find('|')));
@@ -171,11 +171,11 @@ void dataBarLine() {
     ds.len1 = 13;
     ds.len11 = 13;
     calcheck();
-    for (char c : std::string_view("(01)")) put(static_cast<unsigned char>(c));
-    for (char c : mainView().substr(0, 14)) put(static_cast<unsigned char>(c));
+    for (char c : std::string_view("(01)")) put(out, static_cast<unsigned char>(c));
+    for (char c : mainView().substr(0, 14)) put(out, static_cast<unsigned char>(c));
 }
 
-void generalLine() {
+void generalLine(GlyphWriter& out) {
     const int code = ds.code;
     const int variation = ds.variation1;
     using C = CodeType;
@@ -186,49 +186,54 @@ void generalLine() {
     if (code == C::kRoyalMail && variation == PostalVariation::kKix)
         n += 1;  // its encoder lowered len1 by one
     n = std::clamp<std::int64_t>(n, 0, kMainCodeSize - 1);
-    if (starred) put('*');
+    if (starred) put(out, '*');
     for (std::int64_t i = 0; i < n; ++i) {
-        put(static_cast<unsigned char>(ds.chMainCode[i]));
-        if (code == C::kMsi && variation == MsiVariation::kBelgian && i == 3) put('-');
+        put(out, static_cast<unsigned char>(ds.chMainCode[i]));
+        if (code == C::kMsi && variation == MsiVariation::kBelgian && i == 3) put(out, '-');
         if (code == C::kPlessey && variation == PlesseyVariation::kGroupedText && (i == 2 || i == 5))
-            put(' ');
+            put(out, ' ');
     }
     if (code == C::kCode39 && variation == Code39Variation::kDutchPharmaceutical)
-        put(static_cast<unsigned char>(ds.chMainCode[n]));
-    if (starred) put('*');
+        put(out, static_cast<unsigned char>(ds.chMainCode[n]));
+    if (starred) put(out, '*');
 }
 
 }  // namespace
 
-int Humans1() {
+int Humans1(GlyphWriter& out) {
     switch (ds.code) {
         case CodeType::kCode128:
         case CodeType::kGs1128:
-            code128Line();
+            code128Line(out);
             break;
         case CodeType::kMsBel:
-            msBelLine();
+            msBelLine(out);
             break;
         case CodeType::kMsShoe:
-            msShoeLine();
+            msShoeLine(out);
             break;
         case CodeType::kItf:
         case CodeType::kItfEthelAustin:
-            itfLine();
+            itfLine(out);
             break;
         case CodeType::kDataBar:
-            dataBarLine();
+            dataBarLine(out);
             break;
         case CodeType::kMsTopBottom:
             // M&S Top Bottom: its data text holds packed set-C bytes by now, so
             // the digits come from the display copy.
-            for (char c : displayView()) put(static_cast<unsigned char>(c));
+            for (char c : displayView()) put(out, static_cast<unsigned char>(c));
             break;
         default:
-            generalLine();
+            generalLine(out);
             break;
     }
     return 0;
+}
+
+int Humans1() {
+    GlyphWriter out(gSymbol, glyphDesignOf(ds));
+    return Humans1(out);
 }
 
 }  // namespace ludmark

@@ -4,13 +4,17 @@
 // the glyph string after the symbol's last row.
 #pragma once
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
 // Appends the line for ds.code / ds.variation1 (ds.variation for the M&S shoe
-// label) to gSymbol.chNum, after the rows; writes no CR and no NUL.  Called once per
-// build as the encoder's last step when ds.human is 1.  May rewrite
+// label) to the symbol of out, after the rows; writes no CR and no NUL.  Called
+// once per build as the encoder's last step when ds.human is 1.  May rewrite
 // ds.chMainCode/len1 (ITF outside serial mode: the data as typed; DataBar: 13
 // digits and the check digit).  Returns 0.
+int Humans1(GlyphWriter& out);
+// The same into gSymbol, for the encoders that still build there.
 int Humans1();
 
 }  // namespace ludmark

@@ -15,13 +15,54 @@ bool allDigits(std::string_view text) {
                        [](char c) { return isDigit(static_cast<unsigned char>(c)); });
 }
 
-bool addOnDigitsOnly() {
+namespace {
+
+constexpr std::string_view kAddOnDigitsOnly = "The add-on takes digits only.";
+
+bool addOnHoldsDigits() {
     const bool addOn = ds.len2 == 2 || ds.len2 == 5;
-    if (addOn && !allDigits(std::string_view(ds.chAddCode, static_cast<std::size_t>(ds.len2)))) {
-        showText("The add-on takes digits only.");
-        return false;
+    return !addOn || allDigits(std::string_view(ds.chAddCode, static_cast<std::size_t>(ds.len2)));
+}
+
+std::string characterRefusal(std::string_view codeName, unsigned char c) {
+    std::string text(codeName);
+    if (c >= 33 && c <= 126) {
+        text += " cannot encode the character '";
+        text.push_back(static_cast<char>(c));
+        text += "'.";
+    } else if (c == ' ') {
+        text += " cannot encode a blank.";
+    } else {
+        text += " cannot encode the byte " + formatInt(c) + ".";
     }
-    return true;
+    return text;
+}
+
+std::string tooLongRefusal(std::string_view codeName) {
+    return std::string(codeName) + " data can be at most " + formatInt(kWorkBufferSize - 1) +
+           " characters long.";
+}
+
+std::string rowRefusal(std::string_view codeName) {
+    return std::string(codeName) + " data is too long for one symbol.";
+}
+
+bool rowRoom(const GlyphSymbol& symbol) {
+    return symbol.cu_len + 1 <= static_cast<std::int64_t>(kGlyphRowLimit);
+}
+
+}  // namespace
+
+bool addOnDigitsOnly() {
+    if (addOnHoldsDigits()) return true;
+    showText(kAddOnDigitsOnly);
+    return false;
+}
+
+bool addOnDigitsOnly(BuildResult& result) {
+    if (addOnHoldsDigits()) return true;
+    result.refuse(kAddOnDigitsOnly);
+    return false;
 }
 
 void setMainCode(std::string_view text) {
@@ -38,6 +79,25 @@ std::int64_t mainCodeLength() {
     return n;
 }
 
+int refuseData(GlyphWriter& out, BuildResult& result, std::string_view text) {
+    out.symbol().cu_len = 0;
+    return result.refuse(text);
+}
+
+int refuseCharacter(GlyphWriter& out, BuildResult& result, std::string_view codeName, unsigned char c) {
+    return refuseData(out, result, characterRefusal(codeName, c));
+}
+
+int refuseTooLong(GlyphWriter& out, BuildResult& result, std::string_view codeName) {
+    return refuseData(out, result, tooLongRefusal(codeName));
+}
+
+bool rowFits(GlyphWriter& out, BuildResult& result, std::string_view codeName) {
+    if (rowRoom(out.symbol())) return true;
+    refuseData(out, result, rowRefusal(codeName));
+    return false;
+}
+
 int refuseData(std::string_view text) {
     gSymbol.cu_len = 0;
     showText(text);
@@ -45,27 +105,16 @@ int refuseData(std::string_view text) {
 }
 
 int refuseCharacter(std::string_view codeName, unsigned char c) {
-    std::string text(codeName);
-    if (c >= 33 && c <= 126) {
-        text += " cannot encode the character '";
-        text.push_back(static_cast<char>(c));
-        text += "'.";
-    } else if (c == ' ') {
-        text += " cannot encode a blank.";
-    } else {
-        text += " cannot encode the byte " + formatInt(c) + ".";
-    }
-    return refuseData(text);
+    return refuseData(characterRefusal(codeName, c));
 }
 
 int refuseTooLong(std::string_view codeName) {
-    return refuseData(std::string(codeName) + " data can be at most " + formatInt(kWorkBufferSize - 1) +
-                      " characters long.");
+    return refuseData(tooLongRefusal(codeName));
 }
 
 bool rowFits(std::string_view codeName) {
-    if (gSymbol.cu_len + 1 <= static_cast<std::int64_t>(kGlyphRowLimit)) return true;
-    refuseData(std::string(codeName) + " data is too long for one symbol.");
+    if (rowRoom(gSymbol)) return true;
+    refuseData(rowRefusal(codeName));
     return false;
 }
 

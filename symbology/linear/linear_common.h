@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
 // Capacity of the work copies the encoders keep: at most 254 characters.
@@ -17,6 +19,8 @@ bool allDigits(std::string_view text);
 // 5-character EAN/UPC add-on (chAddCode, len2) holds anything but digits: a
 // letter would leave a gap in the bars, a symbol that reads as other data.
 bool addOnDigitsOnly();
+// The same, the message told to result.
+bool addOnDigitsOnly(BuildResult& result);
 
 // Replaces chMainCode by text (cut to its buffer, ended by a NUL); len1
 // follows.
@@ -24,15 +28,21 @@ void setMainCode(std::string_view text);
 // The data length to work with: len1, never past the text's first NUL or its
 // buffer.  Stores that length back into len1 and ends the text there.
 std::int64_t mainCodeLength();
-// Shows text as a message, empties the glyph string and returns 1.
-int refuseData(std::string_view text);
+// Empties the symbol of out, refuses with text in result and returns 1.
+int refuseData(GlyphWriter& out, BuildResult& result, std::string_view text);
 // Refuses a byte the code cannot carry, naming it in the message.  Returns 1.
-int refuseCharacter(std::string_view codeName, unsigned char c);
+int refuseCharacter(GlyphWriter& out, BuildResult& result, std::string_view codeName, unsigned char c);
 // Refuses data longer than the 254-character work buffers.  Returns 1.
-int refuseTooLong(std::string_view codeName);
+int refuseTooLong(GlyphWriter& out, BuildResult& result, std::string_view codeName);
 // True when the bar row written so far and its CR fit in the row limit of
-// the glyph string; otherwise shows a message, empties the string and
-// returns false.
+// the glyph string; otherwise refuses (refuseData) and returns false.
+bool rowFits(GlyphWriter& out, BuildResult& result, std::string_view codeName);
+
+// The same for the encoders that still build in gSymbol: the message is
+// shown at once.
+int refuseData(std::string_view text);
+int refuseCharacter(std::string_view codeName, unsigned char c);
+int refuseTooLong(std::string_view codeName);
 bool rowFits(std::string_view codeName);
 
 }  // namespace ludmark
