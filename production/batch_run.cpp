@@ -17,6 +17,7 @@
 #include "production/import_run.h"
 #include "production/serial.h"
 #include "production/services.h"
+#include "render/build_cycle.h"
 #include "render/export.h"
 #include "render/export_pipeline.h"
 #include "render/file_names.h"
@@ -60,7 +61,7 @@ void noteExported(RunReport* report, const std::string& path) {
 // (outer2 names it only once the file stands whole under its name; a file
 // the run's pipeline took is noted when the pipeline tells of it).
 void exportCode(RunReport* report) {
-    outer2();
+    outer2(designSymbol());
     if (report == nullptr || lastExportDeferred()) return;
     // The report is the pipeline's while it has files to tell.
     ExportPipeline::drainCurrent();
@@ -112,7 +113,7 @@ class DeferredPreview {
         if (!pending_ || !inputs_) return;
         pending_ = false;
         const auto left = std::make_unique<DesignState>(ds);
-        const auto leftSymbol = std::make_unique<GlyphSymbol>(gSymbol);
+        const auto leftSymbol = std::make_unique<GlyphSymbol>(designSymbol());
         const bool hasItem = ds.labelParts[0] != nullptr;
         LabelItem leftItem;
         if (hasItem) leftItem = *ds.labelParts[0];
@@ -132,7 +133,7 @@ class DeferredPreview {
             createBarcodeImage(path_.c_str(), 0, ExportKind::kVector, VectorDialect::kPdf, 1);
         }
         ds = *left;
-        gSymbol = *leftSymbol;
+        designSymbol() = *leftSymbol;
         if (hasItem) *ds.labelParts[0] = leftItem;
     }
 

@@ -30,8 +30,8 @@ namespace {
 constexpr unsigned char kCR = 13;
 constexpr double kStackedModule = 0.9354330708661417;  // 330 µm in points
 
-std::int64_t glyphEnd() {
-    return std::clamp<std::int64_t>(gSymbol.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
+std::int64_t glyphEnd(const GlyphSymbol& symbol) {
+    return static_cast<std::int64_t>(symbol.glyphs().size());
 }
 
 // While rs.gOnePath is set (PDF, the modules of a matrix symbol), each box is
@@ -74,14 +74,14 @@ struct RowScan {
     std::int32_t rows = 0;  // drawn bar rows
 };
 
-RowScan scanRows() {
+RowScan scanRows(const GlyphSymbol& symbol) {
     RowScan scan;
-    const std::int64_t end = glyphEnd();
+    const std::int64_t end = glyphEnd(symbol);
     std::int64_t p = 0;
     scan.starts.push_back(0);
     while (p < end) {
         ++p;
-        while (p < end && gSymbol.chNum[p] != kCR) ++p;
+        while (p < end && symbol.chNum[p] != kCR) ++p;
         // Only CR-ended rows are bar rows: what follows the last CR is the
         // text row (or, from a PDF417 build that found too few rows and
         // columns, its message), never drawn as bars.
@@ -100,22 +100,23 @@ struct Run {
 
 std::vector<Run> rowRuns(std::int64_t start, const CodebarsFrame& fr) {
     std::vector<Run> runs;
-    const std::int64_t end = glyphEnd();
+    const GlyphSymbol& symbol = fr.symbol;
+    const std::int64_t end = glyphEnd(symbol);
     const double xShift =
         (ds.extraMargin + 1.0) * 100000.0 + pdf417LineMargin() * fr.s * fr.f * kUnitsPerMicron;
     double u = 0.0;
     std::int64_t i = start;
-    while (i < end && gSymbol.chNum[i] != kCR) {
-        const std::int32_t g = charToWidth(static_cast<unsigned char>(gSymbol.chNum[i]));
+    while (i < end && symbol.chNum[i] != kCR) {
+        const std::int32_t g = charToWidth(static_cast<unsigned char>(symbol.chNum[i]));
         if (g < 0) {
             u -= g;
             ++i;
             continue;
         }
         double r = 0.0;
-        while (i < end && gSymbol.chNum[i] != kCR &&
-               charToWidth(static_cast<unsigned char>(gSymbol.chNum[i])) > 0)
-            r += charToWidth(static_cast<unsigned char>(gSymbol.chNum[i++]));
+        while (i < end && symbol.chNum[i] != kCR &&
+               charToWidth(static_cast<unsigned char>(symbol.chNum[i])) > 0)
+            r += charToWidth(static_cast<unsigned char>(symbol.chNum[i++]));
         const double W = std::max(0.0, r * fr.s * fr.f - ds.BWidthRed);
         runs.push_back({u * fr.s * fr.f * kUnitsPerMicron + xShift, W * kUnitsPerMicron});
         u += r;
@@ -198,9 +199,9 @@ void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_
 
 // Forms 6 and 7: DataBar Expanded Stacked, rows in groups of a data row and
 // three separator rows.
-void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int32_t first, double A, double Z,
-                         double m) {
-    const std::int32_t R = scan.rows - gSymbol.stackrows;
+void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int32_t stackrows,
+                         std::int32_t first, double A, double Z, double m) {
+    const std::int32_t R = scan.rows - stackrows;
     const std::int32_t N = R - 3 * (R / 4);
     if (N <= 0) return;  // no data row: nothing to lay out (and no division by zero)
     const double hx = (A - Z) / N - m;
@@ -254,7 +255,7 @@ int Draw2DRunDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, doub
 
 void drawPdf417Block(CodebarsFrame& fr) {
     emit("%%Barcode: Barcode\r");
-    const RowScan scan = scanRows();
+    const RowScan scan = scanRows(fr.symbol);
     const std::int32_t k = scan.rows;
     // A build that found too few rows and columns leaves its message in the
     // glyph string: no bar row, so nothing is drawn between the markers.
@@ -282,21 +283,24 @@ void drawStackedBlock(CodebarsFrame& fr) {
         topSet = true;
     }
     emit("%%Barcode: Barcode\r");
-    const RowScan scan = scanRows();
+    const RowScan scan = scanRows(fr.symbol);
     const std::int32_t k = scan.rows;
     const double m = kStackedModule * fr.s * fr.f;
 
     std::int32_t first = 0;
     std::int32_t separator = -1;
+    std::int32_t stackrows = fr.symbol.stackrows;
     if (form == 2) {
         if (k >= 4) first = k - 3, separator = k - 4;
     } else if (form == 3) {
         if (k >= 6) first = k - 5, separator = k - 6;
     } else if (form == 6 || form == 7) {
-        if (gSymbol.stackrows > 0 && k > gSymbol.stackrows) {
-            first = gSymbol.stackrows + 1;
-            separator = gSymbol.stackrows;
-            ++gSymbol.stackrows;
+        // The composite's rows stand above the stack's: the separator row
+        // under them counts as one more row of the composite part.
+        if (stackrows > 0 && k > stackrows) {
+            first = stackrows + 1;
+            separator = stackrows;
+            ++stackrows;
         }
     } else if (k >= 2) {
         first = k - 1;
@@ -322,7 +326,7 @@ void drawStackedBlock(CodebarsFrame& fr) {
         if (form == 2 || form == 3)
             drawStackedLinear(fr, scan, first, A, Z, m);
         else if (form == 6 || form == 7)
-            drawExpandedStacked(fr, scan, first, A, Z, m);
+            drawExpandedStacked(fr, scan, stackrows, first, A, Z, m);
         else if (first < k)
             drawRow(fr, scan.starts[first], A, Z);
     }
@@ -352,16 +356,16 @@ void drawMatrixBlock(CodebarsFrame& fr) {
         const double t = ds.customTeSize >= 1 ? ds.customTeSize : 10.0;
         T += trunc64(t * s * f) * 100000;
         // A line in several rows: the symbol stands higher by the rows past the first.
-        const MatrixLineRows lines = matrixLineRows(fr.squaredSet);
+        const MatrixLineRows lines = matrixLineRows(fr.symbol, fr.squaredSet);
         if (lines.rows.size() > 1)
             T += static_cast<std::int64_t>(lines.rows.size() - 1) * static_cast<std::int64_t>(lines.pitch) *
                  100000;
     }
     const double gx = rs.gOffset > 0.0 ? rs.gOffset * f * 100000.0 : 0.0;
 
-    const std::int64_t end = glyphEnd();
+    const std::int64_t end = glyphEnd(fr.symbol);
     std::int64_t columns = 0;
-    while (columns < end && gSymbol.chNum[columns] != kCR) ++columns;  // no CR: the whole string
+    while (columns < end && fr.symbol.chNum[columns] != kCR) ++columns;  // no CR: the whole string
 
     if (ds.transpar_ent == 0 && ds.ill != VectorDialect::kType3) {
         const double W = static_cast<double>((columns + 2 + 2 * ds.extrablocks) * m);
@@ -385,13 +389,13 @@ void drawMatrixBlock(CodebarsFrame& fr) {
     beginOnePath();
     while (i < end) {
         std::int64_t lineEnd = i;
-        while (lineEnd < end && gSymbol.chNum[lineEnd] != kCR) ++lineEnd;
+        while (lineEnd < end && fr.symbol.chNum[lineEnd] != kCR) ++lineEnd;
         for (std::int32_t j = 0; j < 4; ++j) {
             const double y = static_cast<double>(T + j * m + q);
             double runStart = -1.0;  // x of the run's first module, -1 for none
             double runLast = 0.0;    // x of its last module
             for (std::int64_t k = i; k <= lineEnd; ++k) {
-                const std::int32_t v = k < lineEnd ? static_cast<unsigned char>(gSymbol.chNum[k]) - 'e' : 0;
+                const std::int32_t v = k < lineEnd ? static_cast<unsigned char>(fr.symbol.chNum[k]) - 'e' : 0;
                 const bool dark = v > 0 && v <= 15 && (v & (1 << j)) != 0;  // a column glyph with this module
                 if (!dark) {
                     if (runStart >= 0.0) Draw2DRunDatamatrix(xOff, 0, runStart, runLast - runStart + w, w, y);

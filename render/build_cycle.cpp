@@ -35,15 +35,21 @@ namespace {
 
 BuildActions defaultActions;
 
-// Writes the current symbol into path; a file that cannot be made is skipped
+// The symbol of the design's last build; made on first use.
+std::unique_ptr<GlyphSymbol>& designSymbolStore() {
+    static std::unique_ptr<GlyphSymbol> symbol;
+    return symbol;
+}
+
+// Writes the design's symbol into path; a file that cannot be made is skipped
 // without a message (the preview then shows no image).
-void writeBuildFile(const char* path) {
+void writeBuildFile(const char* path, GlyphSymbol& symbol) {
     ::unlink(path);
     std::unique_ptr<OutputSink> sink = OutputSink::toFile(path);
     if (!sink->ok()) return;
     OutputSink* const previous = rs.filRef;
     rs.filRef = sink.get();
-    EPSout(sink.get(), 0);
+    EPSout(sink.get(), 0, symbol);
     rs.filRef = previous;
     sink->close();
 }
@@ -63,14 +69,14 @@ std::string plainDecimal(double v) {
 // such a build is refused, naming the height and the room the text takes at
 // this size.  Postal bands that would hang below the page, or into their
 // text line, are refused alike.
-bool barsHaveHeight() {
+bool barsHaveHeight(const GlyphSymbol& symbol) {
     if (isTextLineSymbol()) return true;  // set as one line of text, no bars
     const SymbolShape shape = codeType(ds.code).shape;
     if (shape == SymbolShape::kPostalBands) {
         const double pageBottom =
             std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));
         // The bands as drawn: a header line over them moves them down.
-        const DrawnExtent drawn = measureDrawnExtent();
+        const DrawnExtent drawn = measureDrawnExtent(symbol);
         const double top = postalBarsBottom() + postalBarsHeight();
         const double barsBottom = drawn.bands ? drawn.bandsBottom : postalBarsBottom();
         const double taken = top - barsBottom;
@@ -174,7 +180,8 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
 
     ds.BW = 0;  // the drawing knows only step-0 glyph strings
     boundDrawingInputs();
-    const int built = LUDmark();
+    GlyphSymbol& symbol = designSymbol();
+    const int built = LUDmark(symbol);
     if (built != 0) return built;
     // A symbol built but not drawable leaves the data as it was typed.
     const auto refused = [&] {
@@ -182,9 +189,9 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
         ds.len1 = keepLen1;
         return 1;
     };
-    if (!barsHaveHeight()) return refused();
+    if (!barsHaveHeight(symbol)) return refused();
 
-    const SymbolBoxes boxes = measureSymbolBoxes();
+    const SymbolBoxes boxes = measureSymbolBoxes(symbol);
     if (!fitsTheItem(boxes.point)) return refused();
     // The item rectangle has 16 bits: a larger symbol saturates it rather than wrap.
     const auto to16 = [](std::int64_t v) {
@@ -199,13 +206,13 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     // measured stays the item rectangle of this build.
     std::int16_t measured[4];
     std::memcpy(measured, ds.itRect, sizeof measured);
-    if (path && *path) writeBuildFile(path);
+    if (path && *path) writeBuildFile(path, symbol);
     std::memcpy(ds.itRect, measured, sizeof measured);
     ds.tool = keepTool;
     ds.ill = keepIll;
 
     if (show == 1 && ds.showDia == 0) {
-        setupOutputWindow();
+        setupOutputWindow(symbol);
         draweps(nullptr, outputWindow());
     }
     std::memcpy(ds.chMainCode, data, sizeof data);
@@ -237,6 +244,16 @@ void doUpdateWhileTyping() {
     rs.quietBuildRefusals = kept;
 }
 
+GlyphSymbol& designSymbol() {
+    std::unique_ptr<GlyphSymbol>& symbol = designSymbolStore();
+    if (!symbol) symbol = std::make_unique<GlyphSymbol>();
+    return *symbol;
+}
+
+void resetDesignSymbol() {
+    designSymbolStore().reset();
+}
+
 BuildActions& buildActions() {
     BuildActions* installed = renderServices().buildActions;
     return installed ? *installed : defaultActions;
@@ -249,7 +266,7 @@ std::int32_t BuildActions::ProcessBarcodes() {
     if (createBarcodeImage(supportFilePath(kPreviewFileName).c_str(), 0, ExportKind::kVector,
                            VectorDialect::kPdf, 1) == 0 &&
         ds.showDia == 1)
-        outer2();
+        outer2(designSymbol());
     return 0;
 }
 

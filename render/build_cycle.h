@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/preview_files.h"  // kTempPreviewName, HideOutput
+#include "symbology/core/symbol.h"
 
 namespace ludmark {
 
@@ -20,7 +21,14 @@ inline constexpr const char* kRasterFileName = "tempBarcode.xpf";
 inline constexpr const char* kDragFileName = "testcode.PDF";
 inline constexpr const char* kSupportFolderName = "com.Tidewell-Group.ludmark";
 
-// One build into the file at path (NUL-terminated UTF-8) in kind tool and
+// The symbol of the design's last build, which the build cycle owns: the
+// preview, the exports of that build (outer2), the glyph text and the drag-out
+// read it.  Empty until the first build.
+GlyphSymbol& designSymbol();
+// Forgets it (the process state's reset).
+void resetDesignSymbol();
+
+// One build of the design's symbol into the file at path (NUL-terminated UTF-8) in kind tool and
 // dialect ill, shown in the output window when show is 1 and showDia 0.
 // 0: built; 1: the dispatcher refused the data (nothing written or shown).
 std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int32_t tool, std::int32_t ill,

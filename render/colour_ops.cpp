@@ -183,16 +183,16 @@ namespace {
 // component and its linear symbol differ in width (DataBar Expanded is wider
 // than its component, DataBar narrower), and the box must hold the wider.
 // What follows the last CR is the text row, not a bar row.
-double widestModuleRow(std::int64_t n) {
+double widestModuleRow(const GlyphSymbol& symbol, std::int64_t n) {
     double widest = 0.0;
     double row = 0.0;
     for (std::int64_t i = 0; i < n; ++i) {
-        if (gSymbol.chNum[i] == kCR) {
+        if (symbol.chNum[i] == kCR) {
             widest = std::max(widest, row);
             row = 0.0;
             continue;
         }
-        const std::int32_t w = charToWidth(gSymbol.chNum[i]);
+        const std::int32_t w = charToWidth(symbol.chNum[i]);
         row += w < 0 ? -w : w;
     }
     return widest;
@@ -212,19 +212,19 @@ double dataBarTrailingLight() {
     return kGuardSpaceModules * std::abs(charToWidth(static_cast<unsigned char>(';')));
 }
 
-double GetCodeWidth() {
-    const std::int64_t n = gSymbol.cu_len < 0 ? 0 : std::min<std::int64_t>(gSymbol.cu_len, kGlyphCapacity);
+double GetCodeWidth(const GlyphSymbol& symbol) {
+    const auto n = static_cast<std::int64_t>(symbol.glyphs().size());
     if (isMatrixCode(ds.code)) {
         double sum = 2000.0;
-        for (std::int64_t i = 0; i < n && gSymbol.chNum[i] != kCR; ++i) sum += 1000.0;
+        for (std::int64_t i = 0; i < n && symbol.chNum[i] != kCR; ++i) sum += 1000.0;
         return sum;
     }
     const SymbolShape shape = codeType(ds.code).shape;
-    if (shape == SymbolShape::kDataBar) return widestModuleRow(n) + dataBarTrailingLight();
+    if (shape == SymbolShape::kDataBar) return widestModuleRow(symbol, n) + dataBarTrailingLight();
     if (shape == SymbolShape::kSmallEan) {
         // A small EAN is as wide as the bar row its glyphs stand for.
         double sum = 330.0;
-        for (const char g : smallEanBarRow()) {
+        for (const char g : smallEanBarRow(symbol)) {
             const std::int32_t w = charToWidth(static_cast<unsigned char>(g));
             if (static_cast<unsigned char>(g) != kCR) sum += w < 0 ? -w : w;
         }
@@ -235,12 +235,12 @@ double GetCodeWidth() {
     if (stacked) {
         i = 1;
     } else {
-        while (i < n && gSymbol.chNum[i] != kCR) ++i;
+        while (i < n && symbol.chNum[i] != kCR) ++i;
         ++i;  // the byte after the first CR
     }
     double sum = 0.0;
-    for (; i < n && gSymbol.chNum[i] != kCR; ++i) {
-        const std::int32_t w = charToWidth(gSymbol.chNum[i]);
+    for (; i < n && symbol.chNum[i] != kCR; ++i) {
+        const std::int32_t w = charToWidth(symbol.chNum[i]);
         sum += w < 0 ? -w : w;
     }
     if (!isOneOf(ds.code, {CodeType::kItf, CodeType::kDun16})) sum += 330.0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "symbology/core/symbol.h"
+
 namespace ludmark {
 
 // Colour lines: mode 0 start of a drawing (group, state and fill colour),
@@ -30,8 +32,8 @@ void GetPrinterFontName(const unsigned char* name, unsigned char* out, std::int3
 // glyph-string drawing spaces its characters.
 std::int32_t MeasureTextInEPS(const char* text, std::int32_t n, const unsigned char* font, double size);
 
-// The symbol's width in micrometres at 100 % from the glyph string.
-double GetCodeWidth();
+// The symbol's width in micrometres at 100 % from its glyph string.
+double GetCodeWidth(const GlyphSymbol& symbol);
 
 // The light space that GetCodeWidth counts after the last bar of a DataBar
 // Limited row (micrometres at 100 %); 0 for every other symbol.

@@ -84,9 +84,9 @@ void procSetLines() {
 }
 
 // Fixes gCodeWidthBox, gCodeHeightBox (and gOffset for 2-D symbols).
-void measureBox() {
+void measureBox(const GlyphSymbol& symbol) {
     const double s = ds.Siz / 100.0;
-    const double p = GetCodeWidth() / 25400.0 * 72.0 * s;
+    const double p = GetCodeWidth(symbol) / 25400.0 * 72.0 * s;
     double W = p + 2.0 * ds.line + 2.0 * ds.insetAmount + 2.0 * ds.extraMargin;
     double H = 0.0;
     if (!isMatrixCode(ds.code)) {
@@ -106,7 +106,7 @@ void measureBox() {
             // The text line, in rows no wider than the symbol: only a single
             // character wider than it widens the box.  Each row past the
             // first adds its pitch to the height.
-            const MatrixLineRows lines = matrixLineRows();
+            const MatrixLineRows lines = matrixLineRows(symbol);
             if (lines.widest > width) width = lines.widest;
             if (lines.rows.size() > 1) extraRows = static_cast<double>(lines.rows.size() - 1) * lines.pitch;
             // The line keeps clear of a box or bearer line (by a point more)
@@ -139,7 +139,7 @@ bool isTextLineSymbol() {
                     {CodeType::kRoyalMail, CodeType::kPostnet, CodeType::kDataBar, CodeType::kDataMatrix});
 }
 
-int writeHeader(std::int32_t, std::int32_t, void*) {
+int writeHeader(std::int32_t, std::int32_t, void*, const GlyphSymbol& symbol) {
     const bool pdf = isPdf();
     const std::int32_t left = 0;
     const auto top = static_cast<std::int32_t>(ds.gBaseAdjust);
@@ -174,7 +174,7 @@ int writeHeader(std::int32_t, std::int32_t, void*) {
     if (isType3()) emit("% The symbol is the glyph \"six\" of the Type 3 font TEST\r");
     procSetLines();
 
-    measureBox();
+    measureBox(symbol);
 
     if (!pdf) {
         std::string s;

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "symbology/core/symbol.h"
+
 namespace ludmark {
 
-// Writes the header comments through the sink and sets the box
+// Writes the header comments through the sink and sets the box of symbol
 // (rs.gCodeWidthBox, rs.gCodeHeightBox, render/render_state.h).  right and
 // bottom are not used by the single-code document.  Returns 0.
-int writeHeader(std::int32_t right, std::int32_t bottom, void* stream);
+int writeHeader(std::int32_t right, std::int32_t bottom, void* stream, const GlyphSymbol& symbol);
 // "%%EndComments\r" and the prolog of the dialect.  Returns 0.
 int bombHeader(std::int32_t ignored);
 

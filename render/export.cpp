@@ -50,23 +50,21 @@ void tellNotCreated(std::string_view path) {
 // The device and inode of the file the last closeExportFile() put in place.
 std::pair<std::uint64_t, std::uint64_t> closedIdentity{0, 0};
 
-std::string_view glyphString() {
-    const std::int64_t n =
-        std::clamp<std::int64_t>(gSymbol.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
-    return {reinterpret_cast<const char*>(gSymbol.chNum), static_cast<std::size_t>(n)};
+std::string_view glyphString(const GlyphSymbol& symbol) {
+    return symbol.glyphs();
 }
 
 // The one-line human-readable form: the glyph string ends after its first CR
 // (or at its first NUL).
-void cutAfterFirstLine() {
-    const std::string_view g = glyphString();
+void cutAfterFirstLine(GlyphSymbol& symbol) {
+    const std::string_view g = glyphString(symbol);
     std::size_t end = g.find('\r');
     if (end != std::string_view::npos)
         ++end;
     else
         end = std::min(g.find('\0'), g.size());
-    gSymbol.cu_len = static_cast<std::int64_t>(end);
-    if (end < kGlyphCapacity) gSymbol.chNum[end] = 0;
+    symbol.cu_len = static_cast<std::int64_t>(end);
+    if (end < kGlyphCapacity) symbol.chNum[end] = 0;
 }
 
 bool isRasterKind(std::int32_t tool) {
@@ -103,7 +101,7 @@ bool readWhole(const char* path, std::string& out) {
 }
 
 // SetUpFiles with the glyph text of kind 1 given (the export may have converted it).
-std::int32_t setUpFilesWith(std::string_view glyphText) {
+std::int32_t setUpFilesWith(GlyphSymbol& symbol, std::string_view glyphText) {
     // The scripted "pdf" kind writes a PDF 1.3 file and keeps it.
     const bool scriptedPdf = ds.tool == ExportKind::kScriptedPdf;
     const std::int32_t keepTool = ds.tool, keepIll = ds.ill;
@@ -154,7 +152,7 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
             // file keeps the picture kind's name.
             const std::int32_t pictureIll = ds.ill;
             ds.tool = ExportKind::kVector, ds.ill = VectorDialect::kPdf;
-            refused = EPSout(rs.filRef, 0);
+            refused = EPSout(rs.filRef, 0, symbol);
             ds.tool = ExportKind::kPicture, ds.ill = pictureIll;
             break;
         }
@@ -163,7 +161,7 @@ std::int32_t setUpFilesWith(std::string_view glyphText) {
             break;
         case ExportKind::kVector:
         case ExportKind::kVectorPc:
-            refused = EPSout(rs.filRef, 0);
+            refused = EPSout(rs.filRef, 0, symbol);
             break;
         default:
             break;  // unknown kinds leave the file empty
@@ -237,12 +235,12 @@ bool closeExportFile() {
     return whole;
 }
 
-std::int32_t SetUpFiles(std::int32_t) {
-    return setUpFilesWith(glyphString());
+std::int32_t SetUpFiles(GlyphSymbol& symbol, std::int32_t) {
+    return setUpFilesWith(symbol, glyphString(symbol));
 }
 
-std::int32_t saveItemToFile(void*) {
-    const std::string_view g = glyphString();
+std::int32_t saveItemToFile(const GlyphSymbol& symbol, void*) {
+    const std::string_view g = glyphString(symbol);
     if (ds.Hei >= 5.0) {
         emitRaw(g);
     } else {
@@ -258,7 +256,7 @@ std::int32_t saveItemToFile(void*) {
     return 0;
 }
 
-std::int32_t SaveTextToFile(std::int32_t) {
+std::int32_t SaveTextToFile(const GlyphSymbol& symbol, std::int32_t) {
     // The run's text file is read and written here and now.
     ExportPipeline::drainCurrent();
     if (rs.sameFile == 1) {
@@ -278,7 +276,7 @@ std::int32_t SaveTextToFile(std::int32_t) {
         if (sink->ok()) {
             rs.filRef = sink.get();
             emitRaw(old);
-            saveItemToFile();
+            saveItemToFile(symbol);
             rs.filRef = previous;
         }
         if (!sink->close()) {
@@ -296,7 +294,7 @@ std::int32_t SaveTextToFile(std::int32_t) {
         return 0;
     }
     const std::string_view path = reinterpret_cast<const char*>(name + 1);
-    saveItemToFile();
+    saveItemToFile(symbol);
     if (!closeExportFile()) {
         tellNotCreated(path);
         return 0;
@@ -327,23 +325,24 @@ bool ExportServices::TECopy2(std::string_view bytes) {
     return copyGlyphText(bytes);
 }
 
-std::int32_t outer2() {
+std::int32_t outer2(GlyphSymbol& symbol) {
     rs.exportedPath.clear();
     rs.undelivered = false;
     rs.exportDeferred = false;
     std::string glyphText;
     if (ds.tool == ExportKind::kGlyphText) {
-        if (ds.human == 4) cutAfterFirstLine();
+        if (ds.human == 4) cutAfterFirstLine(symbol);
         // The Unicode form can be twice as long as the glyph buffer: it is
         // made in its own buffer and never cut.
-        glyphText = ds.ill == GlyphTextEncoding::kUtf16Be
-                        ? macRomanToUtf16BE({reinterpret_cast<const unsigned char*>(glyphString().data()),
-                                             glyphString().size()})
-                        : std::string(glyphString());
+        glyphText =
+            ds.ill == GlyphTextEncoding::kUtf16Be
+                ? macRomanToUtf16BE({reinterpret_cast<const unsigned char*>(glyphString(symbol).data()),
+                                     glyphString(symbol).size()})
+                : std::string(glyphString(symbol));
         if (ds.outToFile == 0) {
             // The clipboard takes the glyph text itself: it becomes Unicode
             // text there, whatever the file encoding is.
-            if (!exportServices().TECopy2(glyphString())) {
+            if (!exportServices().TECopy2(glyphString(symbol))) {
                 rs.undelivered = true;
                 platform::prompter().showMessage("Alert", kNoClipboardMessage);
             } else if (ds.showDia == 0) {
@@ -356,11 +355,12 @@ std::int32_t outer2() {
         ds.outToFile == 0 && ds.showDia == 0)
         Message(42);
     if (ds.tool == ExportKind::kTextSingleFile)
-        SaveTextToFile(0);
+        SaveTextToFile(symbol, 0);
     else if ((ds.outToFile >= 1 && ds.outToFile <= 3) || ds.tool == ExportKind::kTiff ||
              ds.tool == ExportKind::kBmp72 || ds.tool == ExportKind::kBmp300)
-        setUpFilesWith(ds.tool == ExportKind::kGlyphText ? std::string_view(glyphText) : glyphString());
-    gSymbol.cu_len = 0;
+        setUpFilesWith(symbol,
+                       ds.tool == ExportKind::kGlyphText ? std::string_view(glyphText) : glyphString(symbol));
+    symbol.cu_len = 0;
     searchItemTypes(ds.curIteTyp);
     return 0;
 }

@@ -17,22 +17,24 @@
 #include <string_view>
 
 #include "symbology/core/design_state.h"
+#include "symbology/core/symbol.h"
 
 namespace ludmark {
 
 // The run's text file of kind 7 (rs.sameFile, rs.theFileName2) is in
 // render/render_state.h.
 
-// Exports the built code by the export kind, then empties the glyph string.  Returns 0.
-std::int32_t outer2();
+// Exports the design's built symbol (designSymbol, render/build_cycle.h) by
+// the export kind, then empties its glyph string.  Returns 0.
+std::int32_t outer2(GlyphSymbol& symbol);
 // The file the last outer2 wrote whole (the run's text file for kind 7);
 // empty when it wrote none.  For callers that list what was written.
 const std::string& lastExportedPath();
 // True when the last outer2 handed its file to the run's export pipeline
 // (render/export_pipeline.h), which tells the run of it later, in order.
 bool lastExportDeferred();
-// Names, creates and writes one export file.  1: written; 0: not (cancelled or failed).
-std::int32_t SetUpFiles(std::int32_t epsMode);
+// Names, creates and writes one export file of symbol.  1: written; 0: not (cancelled or failed).
+std::int32_t SetUpFiles(GlyphSymbol& symbol, std::int32_t epsMode);
 // Opens a new document for path (a PString: length byte, NUL-terminated text)
 // as filRef; kind 3 of an item beyond 600 points becomes kind 2.  0: open; -1: not.
 std::int32_t CreateFile(const unsigned char* path);
@@ -41,10 +43,10 @@ std::int32_t createExportFile(const unsigned char* path, bool later);
 // Finishes the document CreateFile opened: renames it into place.  True when whole.
 bool closeExportFile();
 // Kind 7: the code as one line of the run's text file.  1 when it made the file, else 0.
-std::int32_t SaveTextToFile(std::int32_t ignored);
+std::int32_t SaveTextToFile(const GlyphSymbol& symbol, std::int32_t ignored);
 // Writes the code line of kind 7 into the open document: the glyph string, or
 // (bar height below 5 mm) the letters and digits of its last line; then CR.  Returns 0.
-std::int32_t saveItemToFile(void* ignored = nullptr);
+std::int32_t saveItemToFile(const GlyphSymbol& symbol, void* ignored = nullptr);
 
 // Test hook: the export documents opened from now on fail on their write
 // call number `call` (1 = the first), as a full disk would; 0 switches it off.

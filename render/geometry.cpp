@@ -78,9 +78,9 @@ std::int32_t automaticTextSize() {
     return static_cast<std::int32_t>(trunc64(codeType(ds.code).textPoints * ds.Siz / 100.0));
 }
 
-SymbolBoxes measureSymbolBoxes() {
+SymbolBoxes measureSymbolBoxes(const GlyphSymbol& symbol) {
     const std::int64_t T = automaticTextSize();
-    const std::int64_t G = trunc64(GetCodeWidth());
+    const std::int64_t G = trunc64(GetCodeWidth(symbol));
     const double f = ds.Siz / 100.0;
     const bool matrix = isMatrixCode(ds.code);
 
@@ -117,7 +117,7 @@ SymbolBoxes measureSymbolBoxes() {
             // The text line breaks into rows within the symbol's width (see
             // matrixLineRows): it widens the box no further than its widest
             // row, and each row past the first adds its pitch.
-            const MatrixLineRows lines = matrixLineRows();
+            const MatrixLineRows lines = matrixLineRows(symbol);
             std::int64_t textWidth = std::min<std::int64_t>(
                 getStringWidthEps(ds.chMainCode2, pstrText(ds.fontAbove), static_cast<std::int32_t>(T)),
                 std::max<std::int64_t>(box.width(), static_cast<std::int64_t>(std::ceil(lines.widest))));
@@ -151,8 +151,8 @@ SymbolBoxes measureSymbolBoxes() {
     return out;
 }
 
-SymbolBoxes measureWindowBoxes() {
-    SymbolBoxes b = measureSymbolBoxes();
+SymbolBoxes measureWindowBoxes(const GlyphSymbol& symbol) {
+    SymbolBoxes b = measureSymbolBoxes(symbol);
     if (isTextLineSymbol()) {
         const std::int32_t s = ds.customTeSize != 0 ? ds.customTeSize : 10;
         const std::int64_t w = getStringWidthEps(ds.chMainCode, pstrText(ds.fontBelow), s);
@@ -176,14 +176,14 @@ void toRect(const SymbolBox& b, Rect* r) {
 }
 }  // namespace
 
-void MeasureBarCodeBox(Rect* metricBox, Rect* pointBox) {
-    const SymbolBoxes b = measureSymbolBoxes();
+void MeasureBarCodeBox(const GlyphSymbol& symbol, Rect* metricBox, Rect* pointBox) {
+    const SymbolBoxes b = measureSymbolBoxes(symbol);
     toRect(b.metric, metricBox);
     toRect(b.point, pointBox);
 }
 
-void getWindowSize(Rect* windowRect, Rect* pointBox, Rect* metricBox) {
-    const SymbolBoxes b = measureWindowBoxes();
+void getWindowSize(const GlyphSymbol& symbol, Rect* windowRect, Rect* pointBox, Rect* metricBox) {
+    const SymbolBoxes b = measureWindowBoxes(symbol);
     toRect(b.window, windowRect);
     toRect(b.point, pointBox);
     toRect(b.metric, metricBox);

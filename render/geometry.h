@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "shell/utilities.h"
+#include "symbology/core/symbol.h"
 
 namespace ludmark {
 
@@ -29,15 +30,15 @@ struct SymbolBoxes {
     SymbolBox window;  // preview area in points (measureWindowBoxes only)
 };
 
-// The box of the symbol that LUDmark left in chNum.  Reads the design, changes nothing.
-SymbolBoxes measureSymbolBoxes();
+// The box of a built symbol of the design.  Reads the design, changes nothing.
+SymbolBoxes measureSymbolBoxes(const GlyphSymbol& symbol);
 // measureSymbolBoxes, then the text-line override and the preview margins.
-SymbolBoxes measureWindowBoxes();
+SymbolBoxes measureWindowBoxes(const GlyphSymbol& symbol);
 
 // Fills metricBox and pointBox (each value cut to 16 bits) for the current symbol.
-void MeasureBarCodeBox(Rect* metricBox, Rect* pointBox);
+void MeasureBarCodeBox(const GlyphSymbol& symbol, Rect* metricBox, Rect* pointBox);
 // MeasureBarCodeBox with the text-line override, and the preview area in windowRect.
-void getWindowSize(Rect* windowRect, Rect* pointBox, Rect* metricBox);
+void getWindowSize(const GlyphSymbol& symbol, Rect* windowRect, Rect* pointBox, Rect* metricBox);
 // The human-readable text size in millimetres (customTeSize, else the automatic size).
 double GetBarcodeTextSize();
 // A length in tenths of a point in the unit of ds.gMeasType: 0 in, 1 cm, 2 mm, 3 pt, 4 (x 812 / 720).

@@ -34,8 +34,8 @@ void corner(LineText& line, const FixedText& x, const FixedText& y, std::string_
     line.text(x.view()).ch(' ').text(y.view()).ch(' ').text(op);
 }
 
-std::int64_t glyphEnd() {
-    return std::clamp<std::int64_t>(gSymbol.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
+std::int64_t glyphEnd(const GlyphSymbol& symbol) {
+    return static_cast<std::int64_t>(symbol.glyphs().size());
 }
 
 // Codes that carry a header line above their bars lower the bar tops by it.
@@ -175,11 +175,11 @@ struct BarGlyphs {
 };
 
 // Fills `src` for the shape and sets multi_line, the rows left to draw.
-void selectBarGlyphs(BarGlyphs& src, SymbolShape shape) {
-    src.g = gSymbol.chNum;
-    src.end = glyphEnd();
+void selectBarGlyphs(const GlyphSymbol& symbol, BarGlyphs& src, SymbolShape shape) {
+    src.g = symbol.chNum;
+    src.end = glyphEnd(symbol);
     if (shape == SymbolShape::kSmallEan) {
-        src.smallEan = smallEanBarRow();
+        src.smallEan = smallEanBarRow(symbol);
         src.g = reinterpret_cast<const unsigned char*>(src.smallEan.data());
         src.end = static_cast<std::int64_t>(src.smallEan.size());
     } else if (shape == SymbolShape::kPostalBands) {
@@ -277,7 +277,7 @@ void drawLinearRows(CodebarsFrame& fr) {
     const bool pharmacode = isOneOf(ds.code, {CodeType::kSickPharmacode, CodeType::kLaetusPharmacode});
 
     BarGlyphs src;
-    selectBarGlyphs(src, shape);
+    selectBarGlyphs(fr.symbol, src, shape);
     if (shape == SymbolShape::kSmallEan)
         T = 0;  // its row carries no text line: the bars take the whole height
     const unsigned char* g = src.g;
@@ -317,7 +317,7 @@ void drawLinearRows(CodebarsFrame& fr) {
                 doColour(3);
                 emit("0 w\r");
             }
-            if (ds.transpar_ent == 1 && pharmacode && i - rowStart > gSymbol.glastbar)
+            if (ds.transpar_ent == 1 && pharmacode && i - rowStart > fr.symbol.glastbar)
                 pharmacodeLastBarColour();
             place.draw(x, w, drop, topDrop, row, false);
             u += r;
@@ -394,14 +394,14 @@ void fillType3Bars() {
     holdType3Bars(isType3());
 }
 
-std::string smallEanBarRow() {
+std::string smallEanBarRow(const GlyphSymbol& symbol) {
     constexpr unsigned char kDark = 190, kLight = ';';
     constexpr std::string_view kMargin = "0000000";
     std::string modules;
     std::int32_t guards = 0;  // the 129 glyphs met so far
-    const std::int64_t end = glyphEnd();
-    for (std::int64_t i = 0; i < end && gSymbol.chNum[i] != kCR; ++i) {
-        const unsigned char c = gSymbol.chNum[i];
+    const std::int64_t end = glyphEnd(symbol);
+    for (std::int64_t i = 0; i < end && symbol.chNum[i] != kCR; ++i) {
+        const unsigned char c = symbol.chNum[i];
         if (c == 129) {
             if (guards == 0) modules += std::string(kMargin) + "101";
             if (guards == 1) modules += "01010";
@@ -434,11 +434,11 @@ void padToLen(unsigned char* p, std::int32_t n) {
     pstrSet({p, kTextSize}, text);
 }
 
-std::int32_t getLeftMarginEPS() {
-    const std::int64_t end = glyphEnd();
+std::int32_t getLeftMarginEPS(const GlyphSymbol& symbol) {
+    const std::int64_t end = glyphEnd(symbol);
     std::int32_t sum = 0;
     for (std::int64_t i = 0; i < end; ++i) {
-        const std::int32_t w = charToWidth(gSymbol.chNum[i]);
+        const std::int32_t w = charToWidth(symbol.chNum[i]);
         if (w >= 0) break;
         sum -= w;
     }
@@ -553,11 +553,12 @@ int DrawMultiLineBlockg(std::int32_t ts, std::int32_t lineOffset, std::int32_t r
     return 0;
 }
 
-void drawCodebars(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin, std::int32_t item,
-                  std::int32_t yOrigin, double top, double right, double lineOffset) {
+void drawCodebars(const GlyphSymbol& symbol, std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin,
+                  std::int32_t item, std::int32_t yOrigin, double top, double right, double lineOffset) {
     rs.multi_line = 1;
     holdType3Bars(false);
-    CodebarsFrame fr = makeCodebarsFrame(ts, textOrigin, xOrigin, item, yOrigin, top, right, lineOffset);
+    CodebarsFrame fr =
+        makeCodebarsFrame(symbol, ts, textOrigin, xOrigin, item, yOrigin, top, right, lineOffset);
     rs.bol = 0;
     doColour(3);
     drawHeaderLines(fr);

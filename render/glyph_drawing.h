@@ -1,4 +1,4 @@
-// Drawing of the glyph string (gSymbol.chNum) as filled rectangles in the current
+// Drawing of a built symbol's glyph string as filled rectangles in the current
 // vector dialect: the frame with the BarcodeMarkers comment lines and the
 // linear rows.  Widths come from charToWidth (symbology/core/glyph_string.h).
 #pragma once
@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "symbology/core/symbol.h"
+
 namespace ludmark {
 
-// Writes the symbol: text size ts (points), text origin (micrometres), x and
+// Writes symbol: text size ts (points), text origin (micrometres), x and
 // y origin (points), the item index, the top of the bar area and its right
 // edge (points), the line offset (bearer line plus inset, points).
-void drawCodebars(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin, std::int32_t item,
-                  std::int32_t yOrigin, double top, double right, double lineOffset);
+void drawCodebars(const GlyphSymbol& symbol, std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin,
+                  std::int32_t item, std::int32_t yOrigin, double top, double right, double lineOffset);
 
 // The height in points of a plain bar of the current one-row linear symbol
 // (no guard drop, no add-on top drop) as the item drawing places it: the bar
@@ -34,9 +36,9 @@ double postalBarsHeight();
 // line, a header line above the bars, bearer lines and inset.
 double plainBarRoomTaken();
 
-// Micrometres of space glyphs at the start of chNum, up to the first glyph
-// whose width is not negative.
-std::int32_t getLeftMarginEPS();
+// Micrometres of space glyphs at the start of the symbol's glyphs, up to the
+// first glyph whose width is not negative.
+std::int32_t getLeftMarginEPS(const GlyphSymbol& symbol);
 // How far bar n (from 1) reaches below the common bar bottom, in points.
 double CheckDrop(std::int32_t n, std::int32_t ts);
 // How far bar n's top lies below the common bar top, in whole points.
@@ -80,8 +82,8 @@ void fillType3Bars();
 // seven modules (number set A left of the centre guard, set C right of it,
 // ISO/IEC 15420), with the light margins of seven modules outside the outer
 // guards.  Returned as a width row of one module glyph a module (190 dark,
-// ';' light, 330 µm at 100 %) ended by CR; read from the first row of chNum.
-std::string smallEanBarRow();
+// ';' light, 330 µm at 100 %) ended by CR; read from the symbol's first row.
+std::string smallEanBarRow(const GlyphSymbol& symbol);
 
 // Width factor of the code type (2 for the Code 128 family, 0.5 for the
 // half-size types, else 1).

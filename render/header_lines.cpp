@@ -254,7 +254,7 @@ void drawHeaderLines(CodebarsFrame& fr) {
 
 std::int32_t DrawISBN13Top(const CodebarsFrame& fr, std::int32_t n, std::int32_t sp, std::int32_t in) {
     const std::string line = "ISBN-13: " + isbnNumber(std::string(textOf(ds.chHeadCode)));
-    double x = getLeftMarginEPS() * fr.f * fr.s + ds.line * kMicronsPerPoint;
+    double x = getLeftMarginEPS(fr.symbol) * fr.f * fr.s + ds.line * kMicronsPerPoint;
     const std::int64_t y = trunc64((fr.top + 2.0 * fr.f * fr.s - fr.lineOffset) * 100000.0);
     const std::int64_t shift = characterShift(fr);
     Advances adv{n, sp, in};

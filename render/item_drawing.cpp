@@ -56,12 +56,12 @@ struct ItemBox {
     double U;  // the width the symbol is drawn into
 };
 
-ItemBox measureItem() {
+ItemBox measureItem(const GlyphSymbol& symbol) {
     ItemBox b{};
     b.f = ds.Siz / 100.0;
     b.matrix = isMatrixCode(ds.code);
     b.T = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
-    b.S = GetCodeWidth() / 25400.0 * 72.0;
+    b.S = GetCodeWidth(symbol) / 25400.0 * 72.0;
     b.W = b.S * b.f + 2 * ds.line + 2 * ds.insetAmount + 2 * ds.extraMargin + (b.matrix ? 0.0 : 2.0);
     long long rows = 0;
     long long columns = 0;
@@ -267,8 +267,8 @@ void drawLightMarks(const ItemBox& b, double h) {
 
 }  // namespace
 
-int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
-    const ItemBox b = measureItem();
+int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&, double, double) {
+    const ItemBox b = measureItem(symbol);
 
     // 1., 2. Graphics state and bar colour; background or transparency.
     beginItem(b);
@@ -280,7 +280,7 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
 
     // 5. The symbol.
     const double a = b.matrix ? b.H : b.top - b.T;
-    drawCodebars(b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
+    drawCodebars(symbol, b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
 
     // 6. Retail guard lines in the bar colour.
     drawRetailGuardLines(b);
@@ -309,7 +309,7 @@ int EPSbcode(void*, std::int32_t item, const Rect16&, double, double) {
     return 0;
 }
 
-DrawnExtent measureDrawnExtent() {
+DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol) {
     // The symbol drawn into memory as EPSbcode draws it; the design and the
     // drawing state are put back as they were.
     const DesignState keepDesign = ds;
@@ -321,8 +321,8 @@ DrawnExtent measureDrawnExtent() {
     rs.gStringLog = nullptr;
     rs.gDrawnLog = nullptr;
     rs.gExtent = &extent;
-    const ItemBox b = measureItem();
-    drawCodebars(b.T, 0, 0, 0, 0, b.top - b.T, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
+    const ItemBox b = measureItem(symbol);
+    drawCodebars(symbol, b.T, 0, 0, 0, 0, b.top - b.T, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
     rs = std::move(keep);
     ds = keepDesign;
     return extent;

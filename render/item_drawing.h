@@ -8,17 +8,19 @@
 
 #include "render/primitives.h"
 #include "render/render_state.h"
+#include "symbology/core/symbol.h"
 
 namespace ludmark {
 
-// Draws item `item` of the label store into the open document; the file and
-// the page rectangle do not affect the output, ox and oy are always 0 for the
-// single-code document.  Returns 0.
-int EPSbcode(void* file, std::int32_t item, const Rect16& page, double ox, double oy);
+// Draws item `item` of the label store, whose symbol is `symbol`, into the
+// open document; the file and the page rectangle do not affect the output, ox
+// and oy are always 0 for the single-code document.  Returns 0.
+int EPSbcode(void* file, const GlyphSymbol& symbol, std::int32_t item, const Rect16& page, double ox,
+             double oy);
 
 // What the item's symbol draws (the postal bands and the text line under
 // them, in points in the item), measured by drawing it into memory.  The
 // design and the drawing state are left as they were.
-DrawnExtent measureDrawnExtent();
+DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol);
 
 }  // namespace ludmark

@@ -91,9 +91,9 @@ OutputLayout layoutOutputWindow(const SymbolBoxes& boxes, const Frame& M, double
     return out;
 }
 
-void setupOutputWindow() {
+void setupOutputWindow(const GlyphSymbol& symbol) {
     OutputWindow& window = outputWindow();
-    const SymbolBoxes boxes = measureWindowBoxes();
+    const SymbolBoxes boxes = measureWindowBoxes(symbol);
     const OutputLayout layout =
         layoutOutputWindow(boxes, window.mainWindowFrame(), window.topBarHeight(), window.screenFrame());
     for (char* c = ds.chMainCode2; c < ds.chMainCode2 + kMainCodeSize && *c != 0; ++c)

@@ -19,8 +19,9 @@ namespace ludmark {
 OutputLayout layoutOutputWindow(const SymbolBoxes& boxes, const Frame& mainWindow, double topBarHeight,
                                 const Frame& screen);
 
-// Lays out the output window for the current symbol, sets ds.title (bytes of
-// 128 and above in chMainCode2 become '-') and applies it to the window.
-void setupOutputWindow();
+// Lays out the output window for the design's built symbol, sets ds.title
+// (bytes of 128 and above in chMainCode2 become '-') and applies it to the
+// window.
+void setupOutputWindow(const GlyphSymbol& symbol);
 
 }  // namespace ludmark

@@ -36,14 +36,14 @@ std::string macRomanToUtf16BE(std::span<const unsigned char> glyphs) {
     return out;
 }
 
-bool MACtoMacRomanUnicode() {
+bool MACtoMacRomanUnicode(GlyphSymbol& symbol) {
     const std::int64_t len =
-        std::clamp<std::int64_t>(gSymbol.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity) - 1);
-    const std::string text = macRomanToUtf16BE({gSymbol.chNum, static_cast<std::size_t>(len)});
+        std::clamp<std::int64_t>(symbol.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity) - 1);
+    const std::string text = macRomanToUtf16BE({symbol.chNum, static_cast<std::size_t>(len)});
     if (text.size() > kGlyphCapacity) return false;
-    std::memcpy(gSymbol.chNum, text.data(), text.size());
-    if (text.size() < kGlyphCapacity) gSymbol.chNum[text.size()] = 0;
-    gSymbol.cu_len = static_cast<std::int64_t>(text.size());
+    std::memcpy(symbol.chNum, text.data(), text.size());
+    if (text.size() < kGlyphCapacity) symbol.chNum[text.size()] = 0;
+    symbol.cu_len = static_cast<std::int64_t>(text.size());
     return true;
 }
 

@@ -47,16 +47,16 @@ void setSize(std::int32_t n) {
     SetDrawTxtSize(n);
 }
 
-std::int64_t glyphEnd() {
-    return std::clamp<std::int64_t>(gSymbol.cu_len, 0, static_cast<std::int64_t>(kGlyphCapacity));
+std::int64_t glyphEnd(const GlyphSymbol& symbol) {
+    return static_cast<std::int64_t>(symbol.glyphs().size());
 }
 
 // Start of the text row: the glyph after the last CR before cu_len.
-std::int64_t textRowStart() {
-    const std::int64_t end = glyphEnd();
+std::int64_t textRowStart(const GlyphSymbol& symbol) {
+    const std::int64_t end = glyphEnd(symbol);
     std::int64_t start = 0;
     for (std::int64_t i = 0; i < end; ++i)
-        if (gSymbol.chNum[i] == kCR) start = i + 1;
+        if (symbol.chNum[i] == kCR) start = i + 1;
     return start;
 }
 
@@ -182,10 +182,10 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
     const std::int64_t shift = characterShift(fr);
     const bool spaceAtFontScale = fr.barFont || optionKeyDown() != 0;
 
-    const std::int64_t end = glyphEnd();
+    const std::int64_t end = glyphEnd(fr.symbol);
     std::int32_t k = 0;
-    for (std::int64_t i = textRowStart(); i < end; ++i) {
-        const auto ch = static_cast<unsigned char>(gSymbol.chNum[i]);
+    for (std::int64_t i = textRowStart(fr.symbol); i < end; ++i) {
+        const auto ch = static_cast<unsigned char>(fr.symbol.chNum[i]);
         if (ch == kCR || ch == 0) break;
         if (!drawnInPerCharacterLine(ch)) {
             if (charToWidth(ch) < 0)
@@ -285,10 +285,10 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
         return line;
     }
     if (ds.code == CodeType::kEan13) line.W = -1320.0 * rs.gCtexsizeX;
-    const std::int64_t end = glyphEnd();
-    const std::int64_t start = textRowStart();
+    const std::int64_t end = glyphEnd(fr.symbol);
+    const std::int64_t start = textRowStart(fr.symbol);
     for (std::int64_t i = start; i < end && line.text.size() < kLineCapacity; ++i) {
-        const auto ch = shownCharacter(fr, static_cast<unsigned char>(gSymbol.chNum[i]), i - start);
+        const auto ch = shownCharacter(fr, static_cast<unsigned char>(fr.symbol.chNum[i]), i - start);
         if (ch == 0) break;
         if (ch == 9 || ch == 10 || ch == kCR || ch >= 127) continue;
         if (inCollectedSet(ch)) {
@@ -342,15 +342,15 @@ BarRowExtent barRowExtent(const CodebarsFrame& fr) {
     BarRowExtent e;
     const double toPoints = fr.s * fr.f * 72.0 / 25400.0;
     const double origin = fr.xOrigin + static_cast<double>(trunc64(fr.lineOffset)) + ds.extraMargin + 1.0;
-    const std::int64_t textStart = textRowStart();
+    const std::int64_t textStart = textRowStart(fr.symbol);
     double first = 0.0, last = 0.0, widest = 0.0, u = 0.0;
     for (std::int64_t i = 0; i < textStart; ++i) {
-        if (gSymbol.chNum[i] == kCR) {
+        if (fr.symbol.chNum[i] == kCR) {
             widest = std::max(widest, u);
             u = 0.0;
             continue;
         }
-        const std::int32_t w = charToWidth(gSymbol.chNum[i]);
+        const std::int32_t w = charToWidth(fr.symbol.chNum[i]);
         if (w > 0) {
             first = e.bars ? std::min(first, u) : u;
             last = e.bars ? std::max(last, u + w) : u + w;
@@ -557,7 +557,7 @@ void drawTextLineBelow(CodebarsFrame& fr) {
     if (msBoc) line.W = 68086.0;
 
     const double R = static_cast<double>(trunc64(fr.right * kMicronsPerPoint));
-    const double M = getLeftMarginEPS() * fr.f * s;
+    const double M = getLeftMarginEPS(fr.symbol) * fr.f * s;
     const double lineUm = ds.line * kMicronsPerPoint;
     const double halfInset = static_cast<double>(ds.insetAmount / 2) * kMicronsPerPoint;
     double x = 0.0;
@@ -648,10 +648,10 @@ std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y
     return getTextCharacterOut(one, x, y, squared);
 }
 
-CodebarsFrame makeCodebarsFrame(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin,
-                                std::int32_t item, std::int32_t yOrigin, double top, double right,
-                                double lineOffset) {
-    CodebarsFrame fr;
+CodebarsFrame makeCodebarsFrame(const GlyphSymbol& symbol, std::int32_t ts, std::int32_t textOrigin,
+                                std::int32_t xOrigin, std::int32_t item, std::int32_t yOrigin, double top,
+                                double right, double lineOffset) {
+    CodebarsFrame fr{symbol};
     fr.ts = ts;
     fr.textOrigin = textOrigin;
     fr.xOrigin = xOrigin;
@@ -722,10 +722,10 @@ void drawLinearText(CodebarsFrame& fr) {
 }
 
 void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
-    const std::int64_t end = glyphEnd();
+    const std::int64_t end = glyphEnd(fr.symbol);
     std::string text;
     for (std::int64_t i = std::max<std::int64_t>(textStart, 0); i < end && text.size() < 18; ++i) {
-        const char ch = gSymbol.chNum[i];
+        const char ch = static_cast<char>(fr.symbol.chNum[i]);
         if (ch == static_cast<char>(kCR) || ch == 0) break;
         text += ch;
     }
@@ -737,7 +737,7 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
     // which the page and the preview take, never cuts it.
     double left = fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;  // the bars' shift
     // Centred under the bars: not under a light guard space after them.
-    double right = left + (GetCodeWidth() - dataBarTrailingLight()) * 72.0 / 25400.0 * fr.s * fr.f;
+    double right = left + (GetCodeWidth(fr.symbol) - dataBarTrailingLight()) * 72.0 / 25400.0 * fr.s * fr.f;
     if (ds.non_light == 1 && rs.gCodeWidthBox > 0.0) {
         // The light-margin marks stand on this line at the box's two edges
         // (the item drawing's step 11): the text keeps clear of them.
@@ -850,18 +850,18 @@ std::size_t characterLength(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-double matrixLineWrapWidth() {
-    const double symbol = GetCodeWidth() / 25400.0 * 72.0 * ds.Siz / 100.0 + 2.0 * ds.extraMargin;
+double matrixLineWrapWidth(const GlyphSymbol& built) {
+    const double symbol = GetCodeWidth(built) / 25400.0 * 72.0 * ds.Siz / 100.0 + 2.0 * ds.extraMargin;
     return std::max(symbol - (ds.line != 0.0 ? 2.0 : 0.0), 1.0);
 }
 
-MatrixLineRows matrixLineRows(bool squared) {
+MatrixLineRows matrixLineRows(const GlyphSymbol& symbol, bool squared) {
     MatrixLineRows out;
     const std::string text = matrixLineText();
     const MatrixLineMeasure m = matrixLineMeasure(squared);
     out.pitch = std::ceil(1.2 * m.sizePt);
     if (text.empty()) return out;
-    const double limit = matrixLineWrapWidth();
+    const double limit = matrixLineWrapWidth(symbol);
     const std::string_view all = text;
     std::size_t rowStart = 0;
     double rowW = 0.0;
@@ -891,7 +891,7 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     else
         SetDrawTxtSize(n);
     rs.gSizeNow = n;
-    const MatrixLineRows lines = matrixLineRows(fr.squaredSet);
+    const MatrixLineRows lines = matrixLineRows(fr.symbol, fr.squaredSet);
     if (lines.rows.empty()) return;
     const std::int64_t count = static_cast<std::int64_t>(lines.rows.size());
     const std::int64_t pitch = static_cast<std::int64_t>(lines.pitch);

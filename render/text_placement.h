@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "symbology/core/symbol.h"
+
 namespace ludmark {
 
 // The drawing state of one drawCodebars call that the text writers share.
 struct CodebarsFrame {
+    const GlyphSymbol& symbol;      // the symbol drawn
     std::int32_t ts = 10;           // text size parameter, points
     std::int32_t textOrigin = 0;    // micrometres
     std::int32_t xOrigin = 0;       // points
@@ -39,9 +42,9 @@ struct CodebarsFrame {
 };
 
 // A new frame for drawCodebars' parameters: scale, factor, font flags.
-CodebarsFrame makeCodebarsFrame(std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin,
-                                std::int32_t item, std::int32_t yOrigin, double top, double right,
-                                double lineOffset);
+CodebarsFrame makeCodebarsFrame(const GlyphSymbol& symbol, std::int32_t ts, std::int32_t textOrigin,
+                                std::int32_t xOrigin, std::int32_t item, std::int32_t yOrigin, double top,
+                                double right, double lineOffset);
 
 // Baseline of text above the bars, points (see the linear branch).
 double GetTextPosAboveCode(std::int32_t a, std::int32_t b);
@@ -71,10 +74,10 @@ struct MatrixLineRows {
     double widest = 0.0;  // the widest row, points
     double pitch = 0.0;   // from one row's baseline to the next, whole points
 };
-MatrixLineRows matrixLineRows(bool squared = false);
+MatrixLineRows matrixLineRows(const GlyphSymbol& symbol, bool squared = false);
 // The widest a row of that line may be, points: the symbol's width (with its
 // extra margins) less a point either side of a box or bearer line.
-double matrixLineWrapWidth();
+double matrixLineWrapWidth(const GlyphSymbol& symbol);
 // The text of that line: chMainCode to len1, or for the GS1 forms the data
 // as given (chMainCode2 to len11) without the FNC1 marks "\1".
 std::string matrixLineText();

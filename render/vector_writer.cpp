@@ -30,7 +30,7 @@ std::int32_t offset(const OutputSink* s) {
 }
 
 // A bar height of at most 2 mm: the code is set as one line of text.
-void drawTextLineSymbol() {
+void drawTextLineSymbol(GlyphSymbol& symbol) {
     const std::int32_t keepSize = ds.customTeSize;
     if (ds.customTeSize == 0) ds.customTeSize = 10;
     const std::int64_t end = ds.len1 < 0 ? 0 : std::min<std::int64_t>(ds.len1, sizeof ds.chMainCode - 1);
@@ -46,7 +46,7 @@ void drawTextLineSymbol() {
     const bool overprint = ds.overPrint == 1 && !isPdf();
     if (overprint) emit("1 O\r");
     ds.BW = 0;
-    if (LUDmark() == 0) {
+    if (LUDmark(symbol) == 0) {
         TextSizeGC(ds.customTeSize, ds.customTeSize);
         const auto t = static_cast<std::int64_t>(1e6 * ds.gCtexsize);
         SetAnyEpsFontP(t, t, ds.fontBelow, -1);
@@ -68,14 +68,14 @@ void DrawPostPjl(std::int32_t which) {
     }
 }
 
-int EPSout(OutputSink* stream, std::int32_t mode) {
-    return EPSoutSingle(stream, mode);
+int EPSout(OutputSink* stream, std::int32_t mode, GlyphSymbol& symbol) {
+    return EPSoutSingle(stream, mode, symbol);
 }
 
-int EPSoutSingle(OutputSink* stream, std::int32_t mode) {
-    EpsStart(stream, mode);
+int EPSoutSingle(OutputSink* stream, std::int32_t mode, GlyphSymbol& symbol) {
+    EpsStart(stream, mode, symbol);
     const std::int32_t a = offset(stream);
-    const int refused = EpsPageCode(stream, 1, 0.0, 0.0);
+    const int refused = EpsPageCode(stream, symbol, 1, 0.0, 0.0);
     if (isPdf()) {
         doColour(3);
         const std::int32_t b = offset(stream);
@@ -86,12 +86,12 @@ int EPSoutSingle(OutputSink* stream, std::int32_t mode) {
     return refused;
 }
 
-int EpsStart(OutputSink* stream, std::int32_t) {
+int EpsStart(OutputSink* stream, std::int32_t, const GlyphSymbol& symbol) {
     const bool pdf = isPdf();
     if (ds.purePost >= 2 && !pdf) DrawPostPjl(0);
     if (ds.code == CodeType::kDataBar) ds.non_drawn = 1;
     for (auto& f : rs.fontName) f[0] = 0;
-    writeHeader(ds.itRect[3], ds.itRect[2], stream);
+    writeHeader(ds.itRect[3], ds.itRect[2], stream, symbol);
     if (!pdf) {
         bombHeader(0);
         if (!isType3()) {
@@ -115,7 +115,7 @@ int EpsStart(OutputSink* stream, std::int32_t) {
     return 0;
 }
 
-int EpsPageCode(OutputSink* stream, std::int32_t, double x, double y) {
+int EpsPageCode(OutputSink* stream, GlyphSymbol& symbol, std::int32_t, double x, double y) {
     const std::int32_t last = labelLastIndex();
     int refused = 0;
     for (std::int32_t i = 0; i <= last; ++i) {
@@ -126,11 +126,11 @@ int EpsPageCode(OutputSink* stream, std::int32_t, double x, double y) {
         Rect16 itemPage{};
         CorrectItemRect(page, item, itemPage);
         if (isTextLineSymbol()) {
-            drawTextLineSymbol();
+            drawTextLineSymbol(symbol);
         } else {
             ds.BW = 0;
-            if (LUDmark() == 0)
-                EPSbcode(stream, i, itemPage, x, y);
+            if (LUDmark(symbol) == 0)
+                EPSbcode(stream, symbol, i, itemPage, x, y);
             else
                 refused = 1;
         }

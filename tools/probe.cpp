@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,13 +121,14 @@ int main(int argc, char** argv) {
         if (pass == 0 && presets) GetCodeText();
     }
     ds.BW = 0;
-    const int result = LUDmark();
+    const auto symbol = std::make_unique<GlyphSymbol>();
+    const int result = LUDmark(*symbol);
     std::printf("result %d  cu_len %lld  code %d  variation %d  Siz %s  Hei %s\n", result,
-                static_cast<long long>(gSymbol.cu_len), ds.code, ds.variation1, formatGeneral(ds.Siz).c_str(),
+                static_cast<long long>(symbol->cu_len), ds.code, ds.variation1, formatGeneral(ds.Siz).c_str(),
                 formatGeneral(ds.Hei).c_str());
     std::size_t start = 0, rowNo = 0;
-    const auto* g = gSymbol.chNum;
-    const std::size_t len = static_cast<std::size_t>(gSymbol.cu_len);
+    const auto* g = symbol->chNum;
+    const std::size_t len = symbol->glyphs().size();
     for (std::size_t i = 0; i <= len; ++i) {
         if (i == len || g[i] == 13) {
             if (i > start || i < len) {

@@ -73,20 +73,20 @@ void OutputSymbolLength(std::int32_t divisor) {
         logText("\rCode is Sized at " + formatSixDecimals(vs.tscale / (divisor != 0 ? divisor : 1)) + "%");
 }
 
-void MeasureCorrects() {
+void MeasureCorrects(const GlyphSymbol& symbol) {
     vs.barCorrects[0] = vs.barWidths[0];
     // Whole percent; beyond a thousandfold no ideal width means anything, and
     // none may overflow the sums.
     const double percent = std::clamp(std::round(vs.tscale), 0.0, 100000.0);
-    const std::int64_t end = gSymbol.cu_len < 0 ? 0 : gSymbol.cu_len;
+    const auto end = static_cast<std::int64_t>(symbol.glyphs().size());
     std::int64_t g = 0;
-    while (g < end && charToWidth(gSymbol.chNum[g]) < 0) ++g;
+    while (g < end && charToWidth(symbol.chNum[g]) < 0) ++g;
     for (std::int64_t i = 1; i <= vs.current && i + 1 < static_cast<std::int64_t>(kWidthSlots); i += 2) {
         std::int64_t bar = 0;
-        for (std::int32_t w; g < end && (w = charToWidth(gSymbol.chNum[g])) > 0; ++g) bar += w;
+        for (std::int32_t w; g < end && (w = charToWidth(symbol.chNum[g])) > 0; ++g) bar += w;
         vs.barCorrects[i] = idealWidth(bar, percent);
         std::int64_t space = 0;
-        for (std::int32_t w; g < end && (w = charToWidth(gSymbol.chNum[g])) < 0; ++g) space -= w;
+        for (std::int32_t w; g < end && (w = charToWidth(symbol.chNum[g])) < 0; ++g) space -= w;
         vs.barCorrects[i + 1] = idealWidth(space, percent);
     }
     CalculateDeviations();

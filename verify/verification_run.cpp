@@ -22,8 +22,7 @@ namespace {
 
 VerifierServices defaultServices;
 
-// Puts the design of before the run back, keeping what the run built (the
-// symbol, gSymbol, is no part of the design and stays as the run left it).
+// Puts the design of before the run back, keeping what the run built.
 void restoreDesign(DesignState& before) {
     before.inerror = ds.inerror;
     std::memcpy(before.chMainCode3, ds.chMainCode3, sizeof ds.chMainCode3);
@@ -74,9 +73,11 @@ void VerifyPaths(std::int32_t barCount) {
         ds.BW = 0;
         // An add-on text of the design is none of the symbol read.
         if (!takesAddOnText(ds.code, ds.variation1)) ds.chAddCode[0] = ds.chAddCode2[0] = 0;
-        LUDmark();
+        // The run's own symbol: the design's last build (the preview's) stays as it is.
+        const auto symbol = std::make_unique<GlyphSymbol>();
+        LUDmark(*symbol);
         ds.background = 0;
-        MeasureCorrects();
+        MeasureCorrects(*symbol);
         CheckInSpec();
         if (vs.isPattern == 1) {
             logText("Pattern fill detected, we cannot verify the barcode colour.\r");

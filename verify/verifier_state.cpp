@@ -43,8 +43,6 @@ void resetVerifierRun() {
     vs.logRef = log;
 
     ds.chMainCode3[0] = 0;
-    gSymbol.chNum[0] = 0;
-    gSymbol.cu_len = 0;
 }
 
 std::int64_t elementAt(const std::int64_t (&array)[kWidthSlots], std::int64_t i) {

@@ -37,10 +37,10 @@ QImage toQImage(const platform::RgbaImage& bitmap) {
     return image.copy();  // own the pixels
 }
 
-// The glyph string of the last build as plain text: Mac Roman decoded, rows on lines.
+// The glyph string of the design's last build as plain text: Mac Roman
+// decoded, rows on lines.
 QByteArray glyphText() {
-    const auto length = static_cast<std::size_t>(std::clamp<std::int64_t>(gSymbol.cu_len, 0, kGlyphCapacity));
-    std::string glyphs(reinterpret_cast<const char*>(gSymbol.chNum), length);
+    std::string glyphs(designSymbol().glyphs());
     glyphs = glyphs.substr(0, glyphs.find('\0'));
     std::string text = platform::macRomanToUtf8(glyphs);
     std::replace(text.begin(), text.end(), '\r', '\n');

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "render/build_cycle.h"
 #include "render/export.h"
 #include "render/preview_image.h"
 #include "theme/button_cell.h"
@@ -112,7 +113,7 @@ void ClickImage::mouseReleaseEvent(QMouseEvent* event) {
     if (!click) return;
     {
         const BusyCursor busy;
-        outer2();
+        outer2(designSymbol());
     }
     AppDelegate* delegate = AppDelegate::shared();
     if (delegate && delegate->OutputWin())
@@ -171,7 +172,7 @@ void OutputWindow::loadThemeProperties() {
 void OutputWindow::clickExport() {
     {
         const BusyCursor busy;
-        outer2();
+        outer2(designSymbol());
     }
     close();
 }

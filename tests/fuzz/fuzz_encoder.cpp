@@ -53,7 +53,7 @@ void drawDocument(std::uint8_t how) {
     setItemData(0, 4);
     auto sink = OutputSink::memory();
     rs.filRef = sink.get();
-    EPSout(sink.get(), 0);
+    EPSout(sink.get(), 0, gSymbol);
     rs.filRef = nullptr;
     if (!sink->close()) fuzz::fail("a memory document failed");
     if (sink->bytes().empty()) fuzz::fail("an empty document");

@@ -68,7 +68,7 @@ void buildAndDraw() {
     setItemData(0, 4);
     auto sink = OutputSink::memory();
     rs.filRef = sink.get();
-    EPSout(sink.get(), 0);
+    EPSout(sink.get(), 0, gSymbol);
     rs.filRef = nullptr;
     if (!sink->close() || sink->bytes().empty()) fuzz::fail("the loaded design drew no document");
 }

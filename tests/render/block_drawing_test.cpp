@@ -67,7 +67,7 @@ class BlockDrawing : public RenderFixture {
     std::string draw(double top = 64.0, std::int32_t ts = 10) {
         auto sink = OutputSink::memory();
         rs.filRef = sink.get();
-        drawCodebars(ts, 0, 0, 0, 0, top, 100.0, 0.0);
+        drawCodebars(gSymbol, ts, 0, 0, 0, 0, top, 100.0, 0.0);
         rs.filRef = nullptr;
         return sink->bytes();
     }

@@ -64,7 +64,7 @@ TEST_F(BuildCycle, PreviewBuildShowsThePdfThenRemovesIt) {
     EXPECT_EQ(ds.BW, 0);
     EXPECT_EQ(ds.tool, 1);
     EXPECT_EQ(ds.ill, 2048);
-    const SymbolBoxes b = measureSymbolBoxes();
+    const SymbolBoxes b = measureSymbolBoxes(designSymbol());
     EXPECT_EQ(ds.itRect[3], 20 + b.point.width());
     EXPECT_EQ(ds.itRect[2], 10 + b.point.height());
     EXPECT_STREQ(ds.chMainCode2, ds.chMainCode);

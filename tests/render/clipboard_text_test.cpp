@@ -145,7 +145,7 @@ TEST_F(ClipboardExport, GlyphTextGoesToTheClipboard) {
         ds.human = r.human;
         ds.ill = r.ill;
         setGlyphs(r.glyphs);
-        outer2();
+        outer2(gSymbol);
         ASSERT_FALSE(board_.copies.empty());
         EXPECT_EQ(board_.copies.back().text, r.text);
         EXPECT_FALSE(lastExportUndelivered());
@@ -161,7 +161,7 @@ TEST_F(ClipboardExport, NoClipboardIsRefusedClearly) {
         SCOPED_TRACE(showDia);
         ds.showDia = showDia;
         setGlyphs("AB\r");
-        outer2();
+        outer2(gSymbol);
         EXPECT_TRUE(lastExportUndelivered());
         EXPECT_EQ(messages().back(), kNoClipboardMessage);
         EXPECT_EQ(lastExportedPath(), "");
@@ -172,7 +172,7 @@ TEST_F(ClipboardExport, NoClipboardIsRefusedClearly) {
     ds.fileDia = 3;
     copyText(ds.globFolS, dataHome().string());
     copyText(ds.title, "T");
-    outer2();
+    outer2(gSymbol);
     EXPECT_FALSE(lastExportUndelivered());
     EXPECT_TRUE(fs::exists(dataHome() / "T.TXT"));
 }

@@ -137,7 +137,7 @@ TEST_F(ColourOps, CodeWidthFromTheGlyphString) {
         ds.variation1 = r.variation1;
         std::copy(r.glyphs.begin(), r.glyphs.end(), gSymbol.chNum);
         gSymbol.cu_len = static_cast<std::int64_t>(r.glyphs.size());
-        EXPECT_EQ(GetCodeWidth(), r.want);
+        EXPECT_EQ(GetCodeWidth(gSymbol), r.want);
     }
 }
 
@@ -158,7 +158,9 @@ TEST_F(ColourOps, CodeWidthOfEveryLinearCodeType) {
         std::copy(row.begin(), row.end(), gSymbol.chNum);
         gSymbol.cu_len = static_cast<std::int64_t>(row.size());
         const double sum = code == 4 || code == 23 ? 1980.0 : 2310.0;
-        EXPECT_EQ(GetCodeWidth(), sum * (twice.contains(code) ? 2.0 : half.contains(code) ? 0.5 : 1.0));
+        EXPECT_EQ(GetCodeWidth(gSymbol), sum * (twice.contains(code)  ? 2.0
+                                                : half.contains(code) ? 0.5
+                                                                      : 1.0));
     }
 }
 

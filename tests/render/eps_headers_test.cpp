@@ -22,7 +22,7 @@ class EpsHeaders : public RenderFixture {
     std::string header() {
         auto sink = OutputSink::memory();
         rs.filRef = sink.get();
-        writeHeader(0, 0, sink.get());
+        writeHeader(0, 0, sink.get(), gSymbol);
         rs.filRef = nullptr;
         return sink->bytes();
     }
@@ -134,7 +134,7 @@ TEST_F(EpsHeaders, WideTextBreaksIntoRowsInATwoDimensionalBox) {
     // The width the font service measures for the text line.
     const double text = getStringWidthEps("ABCDEFGHIJ", "Helvetica", 10);
     ASSERT_GT(text, w);
-    const MatrixLineRows lines = matrixLineRows();
+    const MatrixLineRows lines = matrixLineRows(gSymbol);
     ASSERT_GT(lines.rows.size(), 1u);
     EXPECT_LE(lines.widest, w);
     EXPECT_NEAR(rs.gCodeWidthBox, w, 1e-9);
@@ -143,7 +143,7 @@ TEST_F(EpsHeaders, WideTextBreaksIntoRowsInATwoDimensionalBox) {
 
     ds.customTeSize = 24;  // every letter wider than the symbol: one a row
     header();
-    const MatrixLineRows big = matrixLineRows();
+    const MatrixLineRows big = matrixLineRows(gSymbol);
     EXPECT_EQ(big.rows.size(), 10u);
     ASSERT_GT(big.widest, w);
     EXPECT_NEAR(rs.gCodeWidthBox, big.widest, 1e-9);

@@ -96,7 +96,7 @@ TEST_F(ExportTest, PdfExportIsValidAndReadable) {
     ds.tool = 2;
     ds.ill = 1115;
     copyText(ds.title, "EAN-13-5012345678900");
-    outer2();
+    outer2(gSymbol);
     ASSERT_EQ(files(), std::vector<std::string>{"EAN-13-5012345678900.PDF"});
     EXPECT_EQ(lastExportedPath(), (out_ / "EAN-13-5012345678900.PDF").string());
     EXPECT_EQ(gSymbol.cu_len, 0);
@@ -120,7 +120,7 @@ TEST_F(ExportTest, ScriptedPdfKindKeepsAPdf) {
     ds.ill = 95;
     copyText(ds.title, "S");
     ds.showDia = 1;
-    outer2();
+    outer2(gSymbol);
     ASSERT_EQ(files(), std::vector<std::string>{"S.PDF"});
     EXPECT_EQ(test::slurpFile(out_ / "S.PDF").substr(0, 8), "%PDF-1.3");
     EXPECT_EQ(ds.tool, 8);
@@ -133,7 +133,7 @@ TEST_F(ExportTest, PlainPostScriptGoesUnderEps) {
     ds.ill = 95;
     ds.purePost = 1;
     copyText(ds.title, "P");
-    outer2();
+    outer2(gSymbol);
     ASSERT_EQ(files(), std::vector<std::string>{"P.EPS"});
     EXPECT_EQ(test::slurpFile(out_ / "P.EPS").substr(0, 2), "%!");
 }
@@ -155,7 +155,7 @@ TEST_F(ExportTest, GlyphTextFiles) {
         ds.human = r.human;
         ds.ill = r.ill;
         setGlyphs(r.glyphs, r.name);
-        outer2();
+        outer2(gSymbol);
         EXPECT_EQ(test::slurpFile(out_ / (std::string(r.name) + ".TXT")), r.bytes);
         EXPECT_EQ(gSymbol.cu_len, 0);
     }
@@ -167,7 +167,7 @@ TEST_F(ExportTest, LargeUnicodeTextIsNotCut) {
     ds.ill = 2048;
     const std::string big(kGlyphCapacity - 1, '\r');
     setGlyphs(big, "big");
-    outer2();
+    outer2(gSymbol);
     EXPECT_EQ(fs::file_size(out_ / "big.TXT"), 2 + 4 * big.size() + 2);
 }
 
@@ -178,21 +178,21 @@ TEST_F(ExportTest, ClipboardAndMessages) {
     ds.outToFile = 0;
     ds.showDia = 1;
     setGlyphs("XY");
-    outer2();
+    outer2(gSymbol);
     ASSERT_EQ(services_.clipboard.size(), 1u);
     EXPECT_EQ(services_.clipboard[0], "XY");
     EXPECT_TRUE(messages(p).empty());
 
     ds.showDia = 0;
     setGlyphs("XY");
-    outer2();
+    outer2(gSymbol);
     EXPECT_EQ(messages(p), std::vector<std::string>{"Text Code in clipboard Go to destination and paste"});
 
     for (int tool : {0, 2, 3}) {
         SCOPED_TRACE(tool);
         ds.tool = tool;
         setGlyphs("XY");
-        outer2();
+        outer2(gSymbol);
         EXPECT_EQ(messages(p).back(), "METAFILE code in clipboard Go to destination and paste");
     }
     EXPECT_TRUE(files().empty());
@@ -202,13 +202,13 @@ TEST_F(ExportTest, RasterKindsAndOutToFile) {
     ds.outToFile = 0;
     ds.tool = 4;
     setGlyphs("XY", "R");
-    outer2();
+    outer2(gSymbol);
     ASSERT_EQ(services_.rasters.size(), 1u);
     EXPECT_EQ(services_.rasters[0].path, (out_ / "R.TIF").string());
     EXPECT_EQ(services_.rasters[0].kind, 0);
     EXPECT_EQ(services_.rasters[0].dpi, 1200);
     ds.tool = 10;
-    outer2();
+    outer2(gSymbol);
     EXPECT_EQ(services_.rasters.size(), 1u);  // PNG needs a file output
     ds.outToFile = 1;
     struct Row {
@@ -217,7 +217,7 @@ TEST_F(ExportTest, RasterKindsAndOutToFile) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.tool);
         ds.tool = r.tool;
-        outer2();
+        outer2(gSymbol);
         EXPECT_EQ(services_.rasters.back().kind, r.kind);
         EXPECT_EQ(services_.rasters.back().dpi, r.dpi);
     }
@@ -233,7 +233,7 @@ TEST_F(ExportTest, RasterOfARefusedBuildLeavesNoFile) {
     }));
     ds.tool = 10;
     setGlyphs("XY", "R");
-    outer2();
+    outer2(gSymbol);
     EXPECT_TRUE(files().empty());
     // The file is named; no system reason, as the build, not the file, failed.
     EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file: " + (out_ / "R.PNG").string()});
@@ -254,7 +254,7 @@ TEST_F(ExportTest, ADocumentWhoseBarcodeCannotBeRebuiltIsNotKept) {
         ds.tool = ExportKind::kVector;
         ds.ill = ill;
         copyText(ds.title, "REFUSED");
-        outer2();
+        outer2(gSymbol);
         EXPECT_TRUE(files().empty());
         EXPECT_EQ(messages(p), std::vector<std::string>{"EAN 13 needs 12 digits."});
     }
@@ -270,7 +270,7 @@ TEST_F(ExportTest, PcKindBecomesKindTwoForLargeItems) {
         ds.itRect[2] = 80;
         ds.itRect[3] = static_cast<std::int16_t>(right);
         copyText(ds.title, "PC" + std::to_string(right));
-        SetUpFiles(0);
+        SetUpFiles(gSymbol, 0);
         EXPECT_EQ(ds.tool, right == 700 ? 2 : 3);
     }
 }
@@ -281,7 +281,7 @@ TEST_F(ExportTest, SingleTextFileForARun) {
     ds.Hei = 26.26;
     for (const char* code : {"A1\rB1", "A2\rB2", "A3\rB3"}) {
         setGlyphs(code, "run");
-        outer2();
+        outer2(gSymbol);
     }
     EXPECT_EQ(files(), std::vector<std::string>{"run"});
     EXPECT_EQ(lastExportedPath(), (out_ / "run").string());
@@ -292,7 +292,7 @@ TEST_F(ExportTest, SingleTextFileForARun) {
     ds.Hei = 4.0;
     for (const char* code : {"\xC1\xC2\r1-2 A", "\xC1\r3/4 B"}) {
         setGlyphs(code, "low");
-        outer2();
+        outer2(gSymbol);
     }
     EXPECT_EQ(test::slurpFile(out_ / "low"), "12A\r34B\r");
 }
@@ -306,12 +306,12 @@ TEST_F(ExportTest, ARunsTextFileThatCannotBeWrittenIsTold) {
     ds.background = 1;
     ds.Hei = 26.26;
     setGlyphs("A1", "run");
-    outer2();
+    outer2(gSymbol);
     ASSERT_EQ(lastExportedPath(), (out_ / "run").string());
     // The file is gone when the next code comes.
     fs::remove(out_ / "run");
     setGlyphs("A2", "run");
-    outer2();
+    outer2(gSymbol);
     EXPECT_EQ(lastExportedPath(), "");
     EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file: " + (out_ / "run").string() +
                                                     " (No such file or directory)"});
@@ -319,7 +319,7 @@ TEST_F(ExportTest, ARunsTextFileThatCannotBeWrittenIsTold) {
     std::ofstream(out_ / "run", std::ios::binary) << "A1\r";
     failExportWritesOnCall(1);
     setGlyphs("A3", "run");
-    outer2();
+    outer2(gSymbol);
     EXPECT_EQ(messages(p).size(), 2u);
     EXPECT_EQ(messages(p).back(),
               "Error creating file: " + (out_ / "run").string() + " (No space left on device)");
@@ -329,9 +329,9 @@ TEST_F(ExportTest, ARunsTextFileThatCannotBeWrittenIsTold) {
 TEST_F(ExportTest, SecondExportWithoutBuildIsEmpty) {
     ds.tool = 1;
     setGlyphs("XY", "twice");
-    outer2();
+    outer2(gSymbol);
     copyText(ds.title, "twice2");
-    outer2();
+    outer2(gSymbol);
     EXPECT_EQ(fs::file_size(out_ / "twice.TXT"), 2u);
     EXPECT_EQ(fs::file_size(out_ / "twice2.TXT"), 0u);
 }
@@ -343,7 +343,7 @@ TEST_F(ExportTest, CancelledPanelWritesNothingQuietly) {
     ds.tool = 1;
     setGlyphs("XY");
     p.cancel();
-    outer2();
+    outer2(gSymbol);
     EXPECT_TRUE(messages(p).empty());
     EXPECT_TRUE(files().empty());
 }
@@ -354,7 +354,7 @@ TEST_F(ExportTest, FileThatCannotBeMadeGivesMessage33) {
     copyText(ds.globFolS, (out_ / "missing" / "deeper").string());
     ds.tool = 1;
     setGlyphs("XY");
-    outer2();
+    outer2(gSymbol);
     // The message names the file and says why it could not be made.
     EXPECT_EQ(messages(p), std::vector<std::string>{
                                "Error creating file: " + (out_ / "missing" / "deeper" / "CODE.TXT").string() +
@@ -362,7 +362,7 @@ TEST_F(ExportTest, FileThatCannotBeMadeGivesMessage33) {
     ds.fileDia = 0;
     ds.outToFile = 3;  // no destination at all
     setGlyphs("XY");
-    outer2();
+    outer2(gSymbol);
     EXPECT_EQ(messages(p).size(), 2u);
 }
 
@@ -372,7 +372,7 @@ TEST_F(ExportTest, FailedWriteLeavesNoHalfFile) {
     ds.tool = 2;
     ds.ill = 1115;
     copyText(ds.title, "whole");
-    outer2();
+    outer2(gSymbol);
     const std::string first = test::slurpFile(out_ / "whole.PDF");
     ASSERT_FALSE(first.empty());
 
@@ -383,7 +383,7 @@ TEST_F(ExportTest, FailedWriteLeavesNoHalfFile) {
     ds.tool = 2;
     ds.ill = 1115;
     copyText(ds.title, "whole");
-    outer2();
+    outer2(gSymbol);
     EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file: " + (out_ / "whole.PDF").string() +
                                                     " (No space left on device)"});
     EXPECT_EQ(lastExportedPath(), "");
@@ -394,7 +394,7 @@ TEST_F(ExportTest, FailedWriteLeavesNoHalfFile) {
     ds.tool = 1;
     setGlyphs("XY", "fresh");
     failExportWritesOnCall(1);
-    outer2();
+    outer2(gSymbol);
     EXPECT_EQ(files(), std::vector<std::string>{"whole.PDF"});
 }
 

@@ -77,7 +77,7 @@ TEST_F(GeometryTest, WorkedEan13Box) {
         SCOPED_TRACE(r.siz);
         ds.Siz = r.siz;
         Rect metric{}, point{};
-        MeasureBarCodeBox(&metric, &point);
+        MeasureBarCodeBox(gSymbol, &metric, &point);
         EXPECT_EQ(point.top, 0);
         EXPECT_EQ(point.left, 0);
         EXPECT_EQ(point.right, r.pointW);
@@ -114,7 +114,7 @@ TEST_F(GeometryTest, LinearWidthAndHeightSettings) {
         ds.insetAmount = r.inset;
         ds.extraMargin = r.margin;
         ds.gBaseAdjust = r.baseAdjust;
-        const SymbolBoxes b = measureSymbolBoxes();
+        const SymbolBoxes b = measureSymbolBoxes(gSymbol);
         EXPECT_EQ(b.point.width(), r.pointW);
         EXPECT_EQ(b.point.height(), r.pointH);
     }
@@ -123,9 +123,9 @@ TEST_F(GeometryTest, LinearWidthAndHeightSettings) {
 TEST_F(GeometryTest, BarsOnlyHeightAddsTheLineFraction) {
     ds.lMode = 4;
     ds.gline = 1.5;  // half a point: 2540 * 0.5 / 72 = 17.6 hundredths
-    EXPECT_EQ(measureSymbolBoxes().metric.height(), 2642);
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).metric.height(), 2642);
     ds.gline = 2.0;
-    EXPECT_EQ(measureSymbolBoxes().metric.height(), 2625);
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).metric.height(), 2625);
 }
 
 TEST_F(GeometryTest, MatrixSymbolsAreSquareOrDataMatrixRectangles) {
@@ -149,7 +149,7 @@ TEST_F(GeometryTest, MatrixSymbolsAreSquareOrDataMatrixRectangles) {
         SCOPED_TRACE(r.name);
         ds.code = r.code;
         copyText(ds.chAddCode, r.size);
-        const SymbolBoxes b = measureSymbolBoxes();
+        const SymbolBoxes b = measureSymbolBoxes(gSymbol);
         EXPECT_EQ(b.point.width(), 65);
         EXPECT_EQ(b.point.height(), r.bottom);
         EXPECT_EQ(b.metric.height(), r.bottom * 2540 / 72);
@@ -161,10 +161,10 @@ TEST_F(GeometryTest, MatrixTextLinesAddHeightAndMayWiden) {
     ds.code = 40;
     copyText(ds.chMainCode2, "A");
     ds.human = 1;
-    EXPECT_EQ(measureSymbolBoxes().point.height(), 75);  // + T = 10
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.height(), 75);  // + T = 10
     ds.attTop = 1;
-    EXPECT_EQ(measureSymbolBoxes().point.height(), 85);  // + T again
-    EXPECT_EQ(measureSymbolBoxes().point.width(), 65);   // "A" is narrower than the symbol
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.height(), 85);  // + T again
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.width(), 65);   // "A" is narrower than the symbol
 
     // A line wider than the symbol breaks into rows within its width: the
     // box keeps the width and grows by a pitch a row past the first, below
@@ -175,18 +175,19 @@ TEST_F(GeometryTest, MatrixTextLinesAddHeightAndMayWiden) {
     ds.len1 = ds.len11 = 60;
     const std::int32_t wide = getStringWidthEps(longText.c_str(), "LudmarkAB", 10);
     ASSERT_GT(wide, 65);
-    const MatrixLineRows lines = matrixLineRows();
+    const MatrixLineRows lines = matrixLineRows(gSymbol);
     ASSERT_GT(lines.rows.size(), 1u);
-    EXPECT_EQ(measureSymbolBoxes().point.width(), 65);
-    EXPECT_EQ(measureSymbolBoxes().point.height(), 85 + 2 * static_cast<std::int64_t>(lines.rows.size() - 1) *
-                                                            static_cast<std::int64_t>(lines.pitch));
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.width(), 65);
+    EXPECT_EQ(
+        measureSymbolBoxes(gSymbol).point.height(),
+        85 + 2 * static_cast<std::int64_t>(lines.rows.size() - 1) * static_cast<std::int64_t>(lines.pitch));
 
     // The wider of header and code text decides.
     copyText(ds.chMainCode, "A");
     copyText(ds.chMainCode2, "A");
     ds.len1 = ds.len11 = 1;
     copyText(ds.chHeadCode, std::string(30, 'W'));
-    EXPECT_EQ(measureSymbolBoxes().point.width(), getStringWidthEps(ds.chHeadCode, "LudmarkAB", 10));
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.width(), getStringWidthEps(ds.chHeadCode, "LudmarkAB", 10));
 }
 
 TEST_F(GeometryTest, ExtraBlocksAddTwoMillimetresEach) {
@@ -194,17 +195,17 @@ TEST_F(GeometryTest, ExtraBlocksAddTwoMillimetresEach) {
     ds.code = 40;
     ds.human = 0;
     ds.extrablocks = 1;
-    EXPECT_EQ(measureSymbolBoxes().point.width(), 70);
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.width(), 70);
     ds.extrablocks = 2;
-    EXPECT_EQ(measureSymbolBoxes().point.width(), 76);
-    EXPECT_EQ(measureSymbolBoxes().point.height(), 76);
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.width(), 76);
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.height(), 76);
 }
 
 TEST_F(GeometryTest, TextLineSymbolAndWindowMargins) {
     ds.Hei = 2.0;
     copyText(ds.chMainCode, "12345");
     Rect window{}, point{}, metric{};
-    getWindowSize(&window, &point, &metric);
+    getWindowSize(gSymbol, &window, &point, &metric);
     const int w = getStringWidthEps("12345", "LudmarkAB", 10);
     EXPECT_EQ(point.top, 60);
     EXPECT_EQ(point.left, 200);
@@ -217,17 +218,17 @@ TEST_F(GeometryTest, TextLineSymbolAndWindowMargins) {
     for (double hei : {2.01, 0.0}) {
         SCOPED_TRACE(hei);
         ds.Hei = hei;
-        getWindowSize(&window, &point, &metric);
+        getWindowSize(gSymbol, &window, &point, &metric);
         EXPECT_EQ(point.top, 0);
         EXPECT_EQ(point.left, 0);
     }
 
     ds.Hei = 26.26;
-    getWindowSize(&window, &point, &metric);
+    getWindowSize(gSymbol, &window, &point, &metric);
     EXPECT_EQ(window.bottom, point.bottom + 40);
     EXPECT_EQ(window.right, point.right);
     ds.showSpecs = 1;
-    getWindowSize(&window, &point, &metric);
+    getWindowSize(gSymbol, &window, &point, &metric);
     EXPECT_EQ(window.bottom, point.bottom + 104);
     EXPECT_EQ(window.right, point.right + 64);
 }
@@ -372,7 +373,7 @@ TEST_F(GeometryTest, SetupOutputWindowSetsTheTitleStem) {
     ds.len1 = 7;
     {
         ScopedServices use(test::servicesWith(&Services::outputWindow, &window));
-        setupOutputWindow();
+        setupOutputWindow(gSymbol);
     }
     EXPECT_EQ(window.calls, 1);
     EXPECT_STREQ(ds.title, "EAN 13-50123--");

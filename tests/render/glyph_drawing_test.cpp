@@ -51,7 +51,7 @@ class GlyphDrawing : public RenderFixture {
     std::string draw(std::int32_t ts = 10) {
         auto sink = OutputSink::memory();
         rs.filRef = sink.get();
-        drawCodebars(ts, 0, 0, 0, 0, 64.0, 100.0, 0.0);
+        drawCodebars(gSymbol, ts, 0, 0, 0, 0, 64.0, 100.0, 0.0);
         rs.filRef = nullptr;
         return sink->bytes();
     }
@@ -260,7 +260,7 @@ TEST_F(GlyphDrawing, SmallEanDrawsTheBarsOfItsCharacters) {
         EXPECT_NEAR(bar.yT, 20 * 2.8346456, 1e-9);
         EXPECT_NEAR(bar.yB, 0.0, 1e-9);  // no text band: the row carries no text
     }
-    EXPECT_EQ(GetCodeWidth(), 81 * 330 + 330);
+    EXPECT_EQ(GetCodeWidth(gSymbol), 81 * 330 + 330);
 }
 
 // Codablock F stacks its rows (here three, each framed by seven light
@@ -297,12 +297,12 @@ TEST_F(GlyphDrawing, CodablockDrawsEveryRowInItsOwnBand) {
     EXPECT_EQ(k, b.size());
     double first = 0;  // the first row after its first glyph, as the measure reads it
     for (const std::int32_t run : widthRuns(rows.rows[0].substr(1), 39)) first += run < 0 ? -run : run;
-    EXPECT_EQ(GetCodeWidth(), std::floor((first + 330) / 2) + 2640);
+    EXPECT_EQ(GetCodeWidth(gSymbol), std::floor((first + 330) / 2) + 2640);
 }
 
 TEST_F(GlyphDrawing, LeftMarginAndPadding) {
     glyphs("\xa0\xa0\x82\r");
-    EXPECT_EQ(getLeftMarginEPS(), 2000);
+    EXPECT_EQ(getLeftMarginEPS(gSymbol), 2000);
     unsigned char p[kTextSize] = {};
     pstrSet(p, "-566");
     padToLen(p, 6);

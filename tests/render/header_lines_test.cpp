@@ -57,7 +57,7 @@ class HeaderLines : public RenderFixture {
         strings.clear();
         auto sink = OutputSink::memory();
         rs.filRef = sink.get();
-        drawCodebars(10, 0, 0, 0, 0, top, 120.0, 0.0);
+        drawCodebars(gSymbol, 10, 0, 0, 0, 0, top, 120.0, 0.0);
         rs.filRef = nullptr;
         return sink->bytes();
     }

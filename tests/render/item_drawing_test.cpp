@@ -30,7 +30,7 @@ class ItemDrawing : public RenderFixture {
         auto sink = OutputSink::memory();
         rs.filRef = sink.get();
         Rect16 page{};
-        EPSbcode(sink.get(), 0, page, 0, 0);
+        EPSbcode(sink.get(), gSymbol, 0, page, 0, 0);
         rs.filRef = nullptr;
         return sink->bytes();
     }

@@ -118,11 +118,11 @@ TEST_F(MatrixLineRowsTest, RowsKeepEveryCharacterWithinTheWidth) {
         for (const char* font : {"LudmarkAB", "Helvetica"}) {
             SCOPED_TRACE(std::string(font) + ": " + text.substr(0, 20));
             design(40, text, 1, font);
-            const MatrixLineRows lines = matrixLineRows();
+            const MatrixLineRows lines = matrixLineRows(gSymbol);
             std::string joined;
             for (const std::string& row : lines.rows) joined += row;
             EXPECT_EQ(joined, text);
-            const double limit = matrixLineWrapWidth();
+            const double limit = matrixLineWrapWidth(gSymbol);
             EXPECT_GT(limit, 50.0);  // a QR Code at 100 %: about 65 points
             EXPECT_LE(lines.widest, limit);
             for (const std::string& row : lines.rows) {
@@ -157,7 +157,7 @@ TEST_F(MatrixLineRowsTest, LongLineKeepsThePageTheSymbolsWidth) {
                 design(40, text, attTop ? 0 : 1, font, attTop);
                 const std::string doc = document(pdf);
                 const auto [w, h] = boxSize(doc);
-                const MatrixLineRows lines = matrixLineRows();
+                const MatrixLineRows lines = matrixLineRows(gSymbol);
                 EXPECT_LE(w, bareW + 1.0);
                 EXPECT_GE(h, bareH + lines.pitch * static_cast<double>(lines.rows.size() - 1));
                 EXPECT_LE(h, bareH + lines.pitch * static_cast<double>(lines.rows.size() + 1));
@@ -173,7 +173,7 @@ TEST_F(MatrixLineRowsTest, LongLineKeepsThePageTheSymbolsWidth) {
 // A line that fits stays one row, drawn where it always was.
 TEST_F(MatrixLineRowsTest, ShortLineIsOneRow) {
     design(40, "Hello QR", 1);
-    const MatrixLineRows lines = matrixLineRows();
+    const MatrixLineRows lines = matrixLineRows(gSymbol);
     ASSERT_EQ(lines.rows.size(), 1u);
     EXPECT_EQ(lines.rows[0], "Hello QR");
     const std::string doc = document(false);
@@ -186,9 +186,9 @@ TEST_F(MatrixLineRowsTest, CharacterWiderThanTheSymbolHasARowOfItsOwn) {
     design(45, "12345", 1);  // Micro QR: 11 modules
     ds.customTeSize = 80;
     setItemData(0, 2);
-    const MatrixLineRows lines = matrixLineRows();
+    const MatrixLineRows lines = matrixLineRows(gSymbol);
     ASSERT_EQ(lines.rows.size(), 5u);
-    EXPECT_GT(lines.widest, matrixLineWrapWidth());
+    EXPECT_GT(lines.widest, matrixLineWrapWidth(gSymbol));
     for (const bool pdf : {false, true}) {
         const std::string doc = document(pdf);
         const auto [w, h] = boxSize(doc);

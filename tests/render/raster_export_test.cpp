@@ -200,7 +200,7 @@ class RasterExport : public test::RenderFixture {
         test::designEan13Item(data12);
         ds.tool = tool;
         copyText(ds.title, stem);
-        outer2();
+        outer2(gSymbol);
     }
     std::vector<std::string> messages() const {
         std::vector<std::string> out;
@@ -249,7 +249,7 @@ TEST_F(RasterExport, FailedRasterKeepsTheOlderFile) {
     setItemData(0, 2);
     ds.tool = 11;
     copyText(ds.title, "R");
-    outer2();
+    outer2(gSymbol);
     EXPECT_EQ(test::slurpFile(out_ / "R.GIF"), "older");
     EXPECT_EQ(std::distance(fs::directory_iterator(out_), fs::directory_iterator{}), 1);
     EXPECT_EQ(lastExportedPath(), "");

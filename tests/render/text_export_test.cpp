@@ -70,7 +70,7 @@ class TextExportInPlace : public test::DesignFixture {};
 TEST_F(TextExportInPlace, ConvertsTheGlyphStringAndItsLength) {
     std::memcpy(gSymbol.chNum, "A\rB", 4);
     gSymbol.cu_len = 3;
-    ASSERT_TRUE(MACtoMacRomanUnicode());
+    ASSERT_TRUE(MACtoMacRomanUnicode(gSymbol));
     EXPECT_EQ(gSymbol.cu_len, 12);
     EXPECT_EQ(bytesOf(std::string(reinterpret_cast<char*>(gSymbol.chNum), 12)),
               (std::vector<int>{0xFE, 0xFF, 0x00, 0x41, 0x00, 0x0D, 0x00, 0x0A, 0x00, 0x42, 0x00, 0x00}));
@@ -83,7 +83,7 @@ TEST_F(TextExportInPlace, TooLargeForTheGlyphBufferIsLeftWhole) {
     std::memset(gSymbol.chNum, '\r', static_cast<std::size_t>(n));
     gSymbol.chNum[n] = 0;
     gSymbol.cu_len = n;
-    EXPECT_FALSE(MACtoMacRomanUnicode());
+    EXPECT_FALSE(MACtoMacRomanUnicode(gSymbol));
     EXPECT_EQ(gSymbol.cu_len, n);
     EXPECT_EQ(gSymbol.chNum[0], '\r');
     const std::string whole =

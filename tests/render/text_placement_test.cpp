@@ -79,7 +79,7 @@ class TextPlacement : public RenderFixture {
         strings.clear();
         auto sink = OutputSink::memory();
         rs.filRef = sink.get();
-        drawCodebars(ts, 0, 0, 0, 0, top, 120.0, 0.0);
+        drawCodebars(gSymbol, ts, 0, 0, 0, 0, top, 120.0, 0.0);
         rs.filRef = nullptr;
         return sink->bytes();
     }

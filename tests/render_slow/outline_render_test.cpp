@@ -36,10 +36,10 @@ class OutlineRender : public RenderFixture {};
 std::string documentWithDigits(const std::string& digits) {
     auto sink = OutputSink::memory();
     rs.filRef = sink.get();
-    EpsStart(sink.get(), 0);
+    EpsStart(sink.get(), 0, gSymbol);
     const auto a = static_cast<std::int32_t>(sink->position());
     Rect16 page{};
-    EPSbcode(sink.get(), 0, page, 0.0, 0.0);
+    EPSbcode(sink.get(), gSymbol, 0, page, 0.0, 0.0);
     // A white strip under the bars for the digits, one above them for samples
     // of the other sets and of font outline text (the bars keep 55 points).
     const double width = rs.gCodeWidthBox;

@@ -11,6 +11,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
+#include "render/build_cycle.h"
 #include "render/export.h"
 #include "render/render_state.h"
 #include "shell/text_buffer.h"
@@ -87,7 +88,7 @@ class RasterDecode : public RenderFixture {
         ds.len2 = 0;
         setItemData(0, 2);
         ds.BW = 0;
-        ASSERT_EQ(LUDmark(), 0);
+        ASSERT_EQ(LUDmark(designSymbol()), 0);
         getItemData(0);
     }
 
@@ -103,7 +104,7 @@ TEST_F(RasterDecode, EveryKindDecodesToItsData) {
             design(s);
             ds.tool = k.tool;
             copyText(ds.title, s.tag);
-            outer2();
+            outer2(designSymbol());
             const fs::path file = lastExportedPath();
             ASSERT_EQ(file.extension(), std::string(".") + k.extension);
             const RasterFile r = readRaster(file);
@@ -129,7 +130,7 @@ TEST_F(RasterDecode, MatrixSymbolsReadAtOnePixelPerPoint) {
         setItemData(0, 2);
         ds.tool = 5;
         copyText(ds.title, std::string(s.tag) + "-72");
-        outer2();
+        outer2(designSymbol());
         ASSERT_NE(lastExportedPath(), "");
         const RasterFile r = readBmp(lastExportedPath());
         ASSERT_TRUE(r.ok) << r.error;

@@ -106,10 +106,10 @@ void setEan13(std::string_view digits) {
 std::string writeDocumentNoRebuild() {
     auto sink = OutputSink::memory();
     rs.filRef = sink.get();
-    EpsStart(sink.get(), 0);
+    EpsStart(sink.get(), 0, gSymbol);
     const auto a = static_cast<std::int32_t>(sink->position());
     Rect16 page{};
-    EPSbcode(sink.get(), 0, page, 0.0, 0.0);
+    EPSbcode(sink.get(), gSymbol, 0, page, 0.0, 0.0);
     doTrailer();
     if (isPdf()) {
         doColour(3);
@@ -126,7 +126,7 @@ std::string writeDocumentNoRebuild() {
 std::string writeDocument() {
     auto sink = OutputSink::memory();
     rs.filRef = sink.get();
-    EPSout(sink.get(), 0);
+    EPSout(sink.get(), 0, gSymbol);
     rs.filRef = nullptr;
     sink->close();
     return sink->bytes();

@@ -73,7 +73,7 @@ std::string exportCode(const fs::path& folder, std::string_view type, std::strin
     ds.showDia = 1;
     ds.appID = 1;
     rs.sameFile = 0;
-    outer2();
+    outer2(gSymbol);
     return lastExportedPath();
 }
 

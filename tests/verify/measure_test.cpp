@@ -36,7 +36,7 @@ class Measure : public test::DesignFixture {
         gSymbol.cu_len = static_cast<std::int64_t>(glyphs_.size());
         vs.tscale = tscale;
         return test::reportOf([] {
-            MeasureCorrects();
+            MeasureCorrects(gSymbol);
             CheckInSpec();
         });
     }
