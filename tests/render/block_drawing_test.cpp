@@ -188,6 +188,23 @@ TEST_F(BlockDrawing, ExpandedStackedGroupsOfDataAndSeparatorRows) {
     }
 }
 
+TEST_F(BlockDrawing, AStackWithACompositePartDrawsAlikeEveryTime) {
+    // Expanded Stacked under a composite part of two rows: drawing the symbol
+    // leaves it as it was, so the preview and an export of one build agree.
+    ds.code = 37;
+    ds.variation1 = 6;
+    ds.Hei = 30;
+    gSymbol.stackrows = 2;
+    std::string g;
+    for (int r = 0; r < 8; ++r) g += kDarkLightDark + "\r";
+    glyphs(g);
+    const GlyphSymbol before = gSymbol;
+    const std::string first = draw();
+    EXPECT_EQ(gSymbol.stackrows, 2);
+    EXPECT_EQ(draw(), first);
+    EXPECT_EQ(gSymbol.glyphs(), before.glyphs());
+}
+
 TEST_F(BlockDrawing, ExpandedStackedWithoutDataRowsDoesNotDivideByZero) {
     ds.code = 37;
     ds.variation1 = 6;
