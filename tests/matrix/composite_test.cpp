@@ -413,14 +413,23 @@ TEST(Compaction, ExpandedSizes) {
 
 TEST(Compaction, PutBitsBeyondTheBuffer) {
     std::uint8_t bits[kCompactBytes] = {};
-    gSymbol.errFlag = 0;
     testing::internal::CaptureStderr();
-    putBits(bits, kCompactBits - 4, 5, 31);
+    EXPECT_FALSE(putBits(bits, kCompactBits - 4, 5, 31));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "putBits error, 1180, 5\n");
-    EXPECT_EQ(gSymbol.errFlag, 1);
     EXPECT_EQ(bits[kCompactBytes - 1], 0);
-    putBits(bits, kCompactBits - 4, 4, 15);
+    EXPECT_TRUE(putBits(bits, kCompactBits - 4, 4, 15));
     EXPECT_EQ(bits[kCompactBytes - 1], 0x0F);
+}
+
+// Data that runs past the bit buffer: the writes past it are refused and the
+// compaction answers no size, for a composite and for DataBar Expanded alike.
+TEST_F(CompositeTest, DataPastTheBitBufferHasNoSize) {
+    const std::string digits = "21" + std::string(400, '7');  // 1400 bits of numeric pairs
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(packComposite(digits, CC4Sizes), -1);
+    EXPECT_EQ(packExpanded(digits), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("putBits error"), std::string::npos) << err;
 }
 
 }  // namespace
