@@ -333,14 +333,14 @@ int itfAsCode4() {
     return r;
 }
 
-int dataBarByVariation() {
-    return mainRSS14A(ds.variation1 + 1);
+int dataBarByVariation(GlyphWriter& out, BuildResult& result) {
+    return mainRSS14A(out, result, ds.variation1 + 1);
 }
-int dataBarExpanded() {
-    return mainRSS14A(6);
+int dataBarExpanded(GlyphWriter& out, BuildResult& result) {
+    return mainRSS14A(out, result, 6);
 }
-int microPdf417() {
-    return mainRSS14A(13);
+int microPdf417(GlyphWriter& out, BuildResult& result) {
+    return mainRSS14A(out, result, 13);
 }
 int dataMatrix(GlyphWriter& out, BuildResult& result) {
     return doDataMatrixCode(out, result, ds.chMainCode, ds.len1);

@@ -12,7 +12,6 @@
 #include "platform/diagnostics.h"
 #include "platform/utf8.h"
 #include "shell/text_buffer.h"
-#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 
@@ -204,23 +203,24 @@ void encCCB(int columns, int size, const std::uint8_t* bits, std::int32_t* cw,
     imgCCB(columns, s, cw, pattern);
 }
 
-int ccEnc(int columns, const std::int32_t* sizes, char* text, std::uint8_t (*pattern)[kCcRowBytes]) {
+int ccEnc(GlyphWriter& out, BuildResult& result, int columns, const std::int32_t* sizes, char* text,
+          std::uint8_t (*pattern)[kCcRowBytes]) {
     CompactionTarget target;
     target.linFlag = 0;
     target.CCSizes = sizes;
     if (const int bad = check2DData(text); bad >= 0) {
         platform::diagnostic("illegal character in 2D data = '" +
                              platform::utf8CharacterAt(text, static_cast<std::size_t>(bad)) + "'");
-        gSymbol.errFlag = 1;
-        showText("The composite data holds a character it cannot carry.");
+        out.symbol().errFlag = 1;
+        result.refuse("The composite data holds a character it cannot carry.");
         return 0;
     }
     std::uint8_t bits[kCompactBytes] = {};
     const int size = pack(text, bits, target);
     if (size < 0) {
         platform::diagnostic("data error");
-        gSymbol.errFlag = 1;
-        showText("The composite data is too long for the composite component.");
+        out.symbol().errFlag = 1;
+        result.refuse("The composite data is too long for the composite component.");
         return 0;
     }
     std::int32_t cw[kCcMaxRows * 4] = {};
@@ -255,17 +255,18 @@ int ccaSizeCount(int columns) {
     return columns == 2 ? 7 : 5;
 }
 
-int CC2enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]) {
-    return ccEnc(2, CC2Sizes, text, pattern);
+int CC2enc(GlyphWriter& out, BuildResult& result, char* text, std::uint8_t (*pattern)[kCcRowBytes]) {
+    return ccEnc(out, result, 2, CC2Sizes, text, pattern);
 }
-int CC3enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]) {
-    return ccEnc(3, CC3Sizes, text, pattern);
+int CC3enc(GlyphWriter& out, BuildResult& result, char* text, std::uint8_t (*pattern)[kCcRowBytes]) {
+    return ccEnc(out, result, 3, CC3Sizes, text, pattern);
 }
-int CC4enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]) {
-    return ccEnc(4, CC4Sizes, text, pattern);
+int CC4enc(GlyphWriter& out, BuildResult& result, char* text, std::uint8_t (*pattern)[kCcRowBytes]) {
+    return ccEnc(out, result, 4, CC4Sizes, text, pattern);
 }
 
-int CC4encmicrobyte(const char* text, std::uint8_t (*pattern)[kCcRowBytes], int /*columns*/) {
+int CC4encmicrobyte(GlyphWriter& out, const char* text, std::uint8_t (*pattern)[kCcRowBytes],
+                    int /*columns*/) {
     const int bytes = static_cast<int>(std::strlen(text));
     int size = -1;
     for (int i = ccaSizeCount(4); CC4Sizes[i] != 0; ++i) {
@@ -276,7 +277,7 @@ int CC4encmicrobyte(const char* text, std::uint8_t (*pattern)[kCcRowBytes], int 
     }
     if (size < 0) {
         platform::diagnostic("data error");
-        gSymbol.errFlag = 1;
+        out.symbol().errFlag = 1;
         return 0;
     }
     // Only the text is compacted; the data codewords it leaves take the pad

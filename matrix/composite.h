@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
 inline constexpr int kCcRowBytes = 53;  // elements of the widest row (4 columns)
@@ -41,16 +43,18 @@ int ccaSizeCount(int columns);
 // compaction overwrites a few characters of it) into `pattern`.  Returns the
 // number of rows, or 0 after a failure: the diagnostic "illegal character in
 // 2D data = 'C'" or "data error" on standard error (platform/diagnostics.h),
-// the message to the user, and gSymbol.errFlag set.
-int CC2enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]);
-int CC3enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]);
-int CC4enc(char* text, std::uint8_t (*pattern)[kCcRowBytes]);
+// the message to the user in result, and the errFlag of the symbol of out set
+// (nothing is written to that symbol).
+int CC2enc(GlyphWriter& out, BuildResult& result, char* text, std::uint8_t (*pattern)[kCcRowBytes]);
+int CC3enc(GlyphWriter& out, BuildResult& result, char* text, std::uint8_t (*pattern)[kCcRowBytes]);
+int CC4enc(GlyphWriter& out, BuildResult& result, char* text, std::uint8_t (*pattern)[kCcRowBytes]);
 
 // MicroPDF417 of 4 columns in byte compaction: the first CC-B size whose data
 // bytes hold the text (at most 148 bytes).  The bytes are compacted as they
 // are and the free data codewords take the pad codeword 900.  Returns the rows,
-// or 0 ("\ndata error", gSymbol.errFlag) when the text is too long.
-int CC4encmicrobyte(const char* text, std::uint8_t (*pattern)[kCcRowBytes], int columns);
+// or 0 (the diagnostic "data error", the errFlag of the symbol of out set) when
+// the text is too long.
+int CC4encmicrobyte(GlyphWriter& out, const char* text, std::uint8_t (*pattern)[kCcRowBytes], int columns);
 
 // Index of the first character of `text` that GS1 data cannot carry, or -1.
 int check2DData(const char* text);

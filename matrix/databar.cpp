@@ -130,32 +130,33 @@ char* splitComposite(DataBarParams& params) {
 
 // The linear part right-aligned in 13 digits; false (after message 71) when it
 // has 14 or more characters.
-bool linearDigits(const DataBarParams& params, char out[14]) {
+bool linearDigits(GlyphWriter& out, BuildResult& result, const DataBarParams& params, char digits[14]) {
     const std::size_t len = std::strlen(params.data);
     if (len >= 14) {
-        gSymbol.errFlag = 1;
-        Message(71);
+        out.symbol().errFlag = 1;
+        result.refuse(messageText(71));
         return false;
     }
     // A letter would silently cut the number short and encode another item.
     for (std::size_t i = 0; i < len; ++i) {
         if (!isDigit(params.data[i])) {
-            gSymbol.errFlag = 1;
-            showText("GS1 DataBar carries digits only.");
+            out.symbol().errFlag = 1;
+            result.refuse("GS1 DataBar carries digits only.");
             return false;
         }
     }
-    std::memset(out, '0', 13);
-    std::memcpy(out + 13 - len, params.data, len);
-    out[13] = 0;
+    std::memset(digits, '0', 13);
+    std::memcpy(digits + 13 - len, params.data, len);
+    digits[13] = 0;
     return true;
 }
 
 // Common start of the three builders: the 42 elements, or false when refused.
-bool prepare(DataBarParams& params, std::uint8_t elements[42], char*& composite) {
+bool prepare(GlyphWriter& out, BuildResult& result, DataBarParams& params, std::uint8_t elements[42],
+             char*& composite) {
     composite = splitComposite(params);
     char digits[14];
-    if (!linearDigits(params, digits)) return false;
+    if (!linearDigits(out, result, params, digits)) return false;
     RSS14enc(digits, elements, composite != nullptr ? 1 : 0);
     return true;
 }
@@ -224,12 +225,12 @@ std::array<int, 8> getRSSwidths(int val, int n, int elements, int maxWidth, int 
     return widths;
 }
 
-void printEPSElm(int width, int dark) {
-    for (int i = 0; i < width; ++i) glyphPut(dark != 0 ? kDark : kLight);
+void printEPSElm(GlyphWriter& out, int width, int dark) {
+    for (int i = 0; i < width; ++i) out.put(dark != 0 ? kDark : kLight);
 }
 
-void printElmnts(const DataBarParams& /*params*/, const RowPrint& row) {
-    printEPSElm(row.leftPad, 0);
+void printElmnts(GlyphWriter& out, const DataBarParams& /*params*/, const RowPrint& row) {
+    printEPSElm(out, row.leftPad, 0);
     const int total = row.elmCnt + (row.guards ? 4 : 0);
     int dark = row.whtFirst == 1 ? 0 : 1;
     if (row.reverse == 1 && total % 2 == 0) dark ^= 1;
@@ -241,20 +242,20 @@ void printElmnts(const DataBarParams& /*params*/, const RowPrint& row) {
         return row.elmnts[i];
     };
     for (int k = 0; k < total; ++k) {
-        printEPSElm(width(row.reverse == 1 ? total - 1 - k : k), dark);
+        printEPSElm(out, width(row.reverse == 1 ? total - 1 - k : k), dark);
         dark ^= 1;
     }
-    glyphPut(13);
+    out.put(13);
 }
 
-void printComposite(const DataBarParams& params, int rows, int elements, int leftPad) {
+void printComposite(GlyphWriter& out, const DataBarParams& params, int rows, int elements, int leftPad) {
     RowPrint cc;
     cc.elmCnt = elements;
     cc.leftPad = leftPad;
     cc.whtFirst = 1;
     for (int r = 0; r < rows && r < kCcMaxRows; ++r) {
         cc.elmnts = params.ccPattern[r];
-        printElmnts(params, cc);
+        printElmnts(out, params, cc);
     }
 }
 
@@ -376,22 +377,22 @@ void RSS14enc(const char* digits, std::uint8_t* elements, int linkage) {
     elements[29] = elements[30] = 1;
 }
 
-void RSS14(DataBarParams& params) {
+void RSS14(GlyphWriter& out, BuildResult& result, DataBarParams& params) {
     std::uint8_t elements[42];
     char* composite = nullptr;
-    if (!prepare(params, elements, composite)) return;
+    if (!prepare(out, result, params, elements, composite)) return;
     RowPrint linear;
     linear.elmCnt = 42;
     linear.guards = 1;
     linear.whtFirst = 1;
     linear.elmnts = elements;
     if (composite != nullptr) {
-        const int rows = CC4enc(composite, params.ccPattern);
-        printComposite(params, rows, 53);
+        const int rows = CC4enc(out, result, composite, params.ccPattern);
+        printComposite(out, params, rows, 53);
         linear.leftPad = 5;
-        printElmnts(params, *cnvSeparator(params, linear));
+        printElmnts(out, params, *cnvSeparator(params, linear));
     }
-    printElmnts(params, linear);
+    printElmnts(out, params, linear);
 }
 
 const RowPrint* separator14S(DataBarParams& params, const RowPrint& row) {
@@ -439,42 +440,42 @@ StackedRows stackedRows(const std::uint8_t* elements) {
 }
 }  // namespace
 
-void RSS14S(DataBarParams& params) {
+void RSS14S(GlyphWriter& out, BuildResult& result, DataBarParams& params) {
     std::uint8_t elements[42];
     char* composite = nullptr;
-    if (!prepare(params, elements, composite)) return;
+    if (!prepare(out, result, params, elements, composite)) return;
     const StackedRows r = stackedRows(elements);
     if (composite != nullptr) {
-        const int rows = CC2enc(composite, params.ccPattern);
-        printComposite(params, rows, 31);
-        printElmnts(params, *cnvSeparator(params, r.top));
+        const int rows = CC2enc(out, result, composite, params.ccPattern);
+        printComposite(out, params, rows, 31);
+        printElmnts(out, params, *cnvSeparator(params, r.top));
     }
-    printElmnts(params, r.top);
+    printElmnts(out, params, r.top);
     RowPrint all = r.top;
     all.elmCnt = 42;
-    printElmnts(params, *separator14S(params, all));
-    printElmnts(params, r.bottom);
+    printElmnts(out, params, *separator14S(params, all));
+    printElmnts(out, params, r.bottom);
 }
 
-void RSS14SO(DataBarParams& params) {
+void RSS14SO(GlyphWriter& out, BuildResult& result, DataBarParams& params) {
     std::uint8_t elements[42];
     char* composite = nullptr;
-    if (!prepare(params, elements, composite)) return;
+    if (!prepare(out, result, params, elements, composite)) return;
     const StackedRows r = stackedRows(elements);
     if (composite != nullptr) {
-        const int rows = CC2enc(composite, params.ccPattern);
-        printComposite(params, rows, 31);
-        printElmnts(params, *cnvSeparator(params, r.top));
+        const int rows = CC2enc(out, result, composite, params.ccPattern);
+        printComposite(out, params, rows, 31);
+        printElmnts(out, params, *cnvSeparator(params, r.top));
     }
-    printElmnts(params, r.top);
-    printElmnts(params, *cnvSeparator(params, r.top));
+    printElmnts(out, params, r.top);
+    printElmnts(out, params, *cnvSeparator(params, r.top));
     RowPrint middle;
     middle.elmCnt = static_cast<std::int32_t>(kMiddleSeparator.size());
     middle.whtFirst = 1;
     middle.elmnts = kMiddleSeparator.data();
-    printElmnts(params, middle);
-    printElmnts(params, *cnvSeparator(params, r.bottom));
-    printElmnts(params, r.bottom);
+    printElmnts(out, params, middle);
+    printElmnts(out, params, *cnvSeparator(params, r.bottom));
+    printElmnts(out, params, r.bottom);
 }
 
 // ---- driver -------------------------------------------------------------------------
@@ -524,9 +525,10 @@ void completeCodeText() {
 
 }  // namespace
 
-int mainRSS14A(std::int32_t symbolType) {
-    gSymbol.chNum[0] = 0;
-    gSymbol.cu_len = 0;
+int mainRSS14A(GlyphWriter& out, BuildResult& result, std::int32_t symbolType) {
+    GlyphSymbol& symbol = out.symbol();
+    symbol.chNum[0] = 0;
+    symbol.cu_len = 0;
     if (ds.variation1 == DataBarVariation::kCoupon && ds.human == 1 && symbolType == kDataBarExpanded)
         couponHeader();
 
@@ -536,40 +538,40 @@ int mainRSS14A(std::int32_t symbolType) {
     params.symbolType = symbolType;
     params.segmentsPerRow = 22;
     copyText(params.data, textOf(ds.chMainCode));
-    gSymbol.errFlag = 0;
+    symbol.errFlag = 0;
 
     switch (symbolType) {
         case kDataBar:
         case kDataBarTruncated:
-            RSS14(params);
+            RSS14(out, result, params);
             break;
         case kDataBarStacked:
-            RSS14S(params);
+            RSS14S(out, result, params);
             break;
         case kDataBarStackedOmni:
-            RSS14SO(params);
+            RSS14SO(out, result, params);
             break;
         case kDataBarLimited:
-            RSSLim(params);
+            RSSLim(out, result, params);
             break;
         case kDataBarExpanded:
             if (ds.variation1 == DataBarVariation::kExpandedStacked ||
                 ds.variation1 == DataBarVariation::kCoupon)
                 params.segmentsPerRow = segmentsFromOption();
-            RSSExp(params);
+            RSSExp(out, result, params);
             break;
         case kMicroPdf417:
-            MicroPDF417(params);
+            MicroPDF417(out, result, params);
             break;
         default:
-            gSymbol.errFlag = 1;
+            symbol.errFlag = 1;
             break;
     }
 
     // MicroPDF417 carries any text: its code text is kept as it is.
     if (symbolType != kMicroPdf417) {
         if (ds.human == 1) {
-            Humans1();
+            Humans1(out);
         } else {
             completeCodeText();
         }
@@ -577,7 +579,7 @@ int mainRSS14A(std::int32_t symbolType) {
         ds.len11 = 14;
         copyText(ds.chMainCode2, textOf(ds.chMainCode));
     }
-    return gSymbol.errFlag != 0 ? 1 : 0;
+    return symbol.errFlag != 0 ? 1 : 0;
 }
 
 }  // namespace ludmark

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "matrix/composite.h"
+#include "symbology/core/glyph_string.h"
 
 namespace ludmark {
 
@@ -50,12 +51,13 @@ struct DataBarParams {
     std::uint8_t sepPattern[kDataBarMaxModules] = {};
 };
 
-// Builds one symbol of `symbolType` from ds.chMainCode into gSymbol.chNum, then the
-// human-readable line (ds.human 1) or the completed code text (13 digits and
-// their check digit, ds.len1 14).  Returns 1 when the build failed (gSymbol.errFlag
-// set: the message was shown or the diagnostic printed), else 0.
+// Builds one symbol of `symbolType` from ds.chMainCode into the symbol of out,
+// then the human-readable line (ds.human 1) or the completed code text (13
+// digits and their check digit, ds.len1 14).  Returns 1 when the build failed
+// (errFlag of the symbol set: the message is in result or the diagnostic was
+// printed), else 0.
 //   (declared in symbology/core/encoders.h)
-// int mainRSS14A(std::int32_t symbolType);
+// int mainRSS14A(GlyphWriter& out, BuildResult& result, std::int32_t symbolType);
 
 // Widths of `elements` elements (at most 8), each 1..maxWidth, summing to n
 // modules: the tuple of index `val` in lexicographic order; with noNarrow 0
@@ -65,21 +67,22 @@ std::array<int, 8> getRSSwidths(int val, int n, int elements, int maxWidth, int 
 int combins(int n, int r);
 
 // Appends one row (offset, guards, colours, mirror as the record says) and a CR.
-void printElmnts(const DataBarParams& params, const RowPrint& row);
+void printElmnts(GlyphWriter& out, const DataBarParams& params, const RowPrint& row);
 // Appends `width` module glyphs, dark (190) when `dark` is nonzero, else ';'.
-void printEPSElm(int width, int dark);
+void printEPSElm(GlyphWriter& out, int width, int dark);
 // Appends the first `rows` rows of params.ccPattern, `elements` elements each,
 // light first, without guards, `leftPad` light modules in.
-void printComposite(const DataBarParams& params, int rows, int elements, int leftPad = 0);
+void printComposite(GlyphWriter& out, const DataBarParams& params, int rows, int elements, int leftPad = 0);
 // The separator row above or below a guarded linear row: the complement of the
 // row, finder patterns broken up, four light modules at each end.  Made in
 // params.prntSep: use it before the next separator.
 const RowPrint* cnvSeparator(DataBarParams& params, const RowPrint& row);
 
-// Builders of types 1 and 2, 3, and 4; they may set gSymbol.errFlag.
-void RSS14(DataBarParams& params);
-void RSS14S(DataBarParams& params);
-void RSS14SO(DataBarParams& params);
+// Builders of types 1 and 2, 3, and 4, into the symbol of out; a refusal sets
+// its errFlag and puts the message into result.
+void RSS14(GlyphWriter& out, BuildResult& result, DataBarParams& params);
+void RSS14S(GlyphWriter& out, BuildResult& result, DataBarParams& params);
+void RSS14SO(GlyphWriter& out, BuildResult& result, DataBarParams& params);
 // The 42 element widths of the 13-digit number `digits` (the linkage flag
 // adds 10000000000000).
 void RSS14enc(const char* digits, std::uint8_t* elements, int linkage);

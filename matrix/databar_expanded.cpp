@@ -14,7 +14,6 @@
 #include "platform/diagnostics.h"
 #include "platform/utf8.h"
 #include "shell/text_buffer.h"
-#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 
@@ -108,7 +107,7 @@ int symCharPat(std::uint8_t* dest, int value, int checksum, int weight, int forw
     return checksum;
 }
 
-int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage, int rowWidth) {
+int RSS14Eenc(GlyphWriter& out, const char* data, std::uint8_t* elements, int linkage, int rowWidth) {
     CompactionTarget target;
     target.linFlag = 1;
     target.rowWidth = rowWidth;
@@ -119,7 +118,7 @@ int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage, int rowWidt
     if (bad >= 0) {
         platform::diagnostic("illegal character in RSS Expanded data = '" +
                              platform::utf8CharacterAt(data, static_cast<std::size_t>(bad)) + "'");
-        gSymbol.errFlag = 1;
+        out.symbol().errFlag = 1;
         return 0;
     }
 
@@ -129,9 +128,9 @@ int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage, int rowWidt
     std::uint8_t bits[kCompactBytes] = {};
     putBits(bits, 0, 1, linkage ? 1 : 0);
     const int s = pack(work, bits, target);
-    if (s < 0 || s > 2 * kMaxPairs - 1 || gSymbol.errFlag != 0) {
+    if (s < 0 || s > 2 * kMaxPairs - 1) {
         platform::diagnostic("data error");
-        gSymbol.errFlag = 1;
+        out.symbol().errFlag = 1;
         return 0;
     }
     if (const int field = variableLengthField(bits); field >= 0) {
@@ -163,8 +162,9 @@ int RSS14Eenc(const char* data, std::uint8_t* elements, int linkage, int rowWidt
     return s + 1;
 }
 
-void RSSExp(DataBarParams& params) {
-    gSymbol.stackrows = 0;
+void RSSExp(GlyphWriter& out, BuildResult& result, DataBarParams& params) {
+    GlyphSymbol& symbol = out.symbol();
+    symbol.stackrows = 0;
     params.data[kDataBarDataSize - 1] = 0;
     char* composite = std::strchr(params.data, '|');
     if (composite != nullptr) *composite++ = 0;
@@ -175,20 +175,20 @@ void RSSExp(DataBarParams& params) {
     if (segments < 2) segments = 4;
     if (segments > 22) segments = 22;
     if (composite != nullptr && segments < 4) {
-        showText("Composite must be at least 4 segments wide");
-        gSymbol.errFlag = 1;
+        result.refuse("Composite must be at least 4 segments wide");
+        symbol.errFlag = 1;
         return;
     }
 
     // An element string is what the symbol is for: an empty one would read as nothing.
     if (params.data[0] == 0) {
-        gSymbol.errFlag = 1;
-        showText("DataBar Expanded needs GS1 data: enter the element string to encode.");
+        symbol.errFlag = 1;
+        result.refuse("DataBar Expanded needs GS1 data: enter the element string to encode.");
         return;
     }
 
     std::uint8_t elements[kMaxPairs * kPairElements] = {};
-    const int n = RSS14Eenc(params.data, elements, composite != nullptr ? 1 : 0, segments);
+    const int n = RSS14Eenc(out, params.data, elements, composite != nullptr ? 1 : 0, segments);
     if (n == 0) {
         int bad = -1;
         for (int i = 0; params.data[i] != 0 && bad < 0; ++i)
@@ -197,9 +197,9 @@ void RSSExp(DataBarParams& params) {
             std::string text = "DataBar Expanded cannot carry the character '";
             text += platform::utf8CharacterAt(params.data, static_cast<std::size_t>(bad));
             text += "'.";
-            showText(text);
+            result.refuse(text);
         } else {
-            showText("Too much data for DataBar Expanded: it holds at most 21 data characters.");
+            result.refuse("Too much data for DataBar Expanded: it holds at most 21 data characters.");
         }
         return;
     }
@@ -210,9 +210,9 @@ void RSSExp(DataBarParams& params) {
     const int width = (p / 2) * 49 + (p % 2) * 32 + 4;
 
     if (composite != nullptr) {
-        const int c = CC4enc(composite, params.ccPattern);
-        if (c > 0) gSymbol.stackrows = c;
-        printComposite(params, c, 53, 1);
+        const int c = CC4enc(out, result, composite, params.ccPattern);
+        if (c > 0) symbol.stackrows = c;
+        printComposite(out, params, c, 53, 1);
     }
 
     // Middle separator: 5 light, single modules alternating from dark, 4 light
@@ -245,10 +245,10 @@ void RSSExp(DataBarParams& params) {
             row.reverse = 0;
             row.leftPad = 1;
         }
-        if (r > 0) printElmnts(params, mid);
-        if (r > 0 || composite != nullptr) printElmnts(params, *cnvSeparator(params, row));
-        printElmnts(params, row);
-        if (!last) printElmnts(params, *cnvSeparator(params, row));
+        if (r > 0) printElmnts(out, params, mid);
+        if (r > 0 || composite != nullptr) printElmnts(out, params, *cnvSeparator(params, row));
+        printElmnts(out, params, row);
+        if (!last) printElmnts(out, params, *cnvSeparator(params, row));
     }
 }
 

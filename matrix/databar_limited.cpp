@@ -165,20 +165,20 @@ const RowPrint* separatorLim(DataBarParams& params, const RowPrint& row) {
     return &prntSep;
 }
 
-void RSSLim(DataBarParams& params) {
+void RSSLim(GlyphWriter& out, BuildResult& result, DataBarParams& params) {
     params.data[kDataBarDataSize - 1] = 0;
     char* composite = std::strchr(params.data, '|');
     if (composite != nullptr) *composite++ = 0;
     const std::string_view linear = textOf(params.data);
     if (linear.size() >= 14) {
-        gSymbol.errFlag = 1;
-        Message(71);
+        out.symbol().errFlag = 1;
+        result.refuse(messageText(71));
         return;
     }
     for (const char c : linear) {
         if (!isDigit(c)) {
-            gSymbol.errFlag = 1;
-            showText("DataBar Limited carries digits only.");
+            out.symbol().errFlag = 1;
+            result.refuse("DataBar Limited carries digits only.");
             return;
         }
     }
@@ -190,8 +190,9 @@ void RSSLim(DataBarParams& params) {
     std::uint8_t elements[42];
     if (RSSLimEnc(digits, elements, composite != nullptr ? 1 : 0) == 0) {
         platform::diagnostic("error occurred, exiting.");
-        gSymbol.errFlag = 1;
-        showText("DataBar Limited carries numbers up to 1999999999999 only (13 digits, the first 0 or 1).");
+        out.symbol().errFlag = 1;
+        result.refuse(
+            "DataBar Limited carries numbers up to 1999999999999 only (13 digits, the first 0 or 1).");
         return;
     }
 
@@ -201,15 +202,15 @@ void RSSLim(DataBarParams& params) {
     lin.whtFirst = 1;
     lin.elmnts = elements;
     if (composite != nullptr) {
-        const int rows = CC3enc(composite, params.ccPattern);
+        const int rows = CC3enc(out, result, composite, params.ccPattern);
         // A CC-B (more than 8 rows) is 84 modules wide: the linear row sits
         // under it 10 modules in; a CC-A is as wide as the linear row.
         const bool ccb = rows > 8;
-        printComposite(params, rows, ccb ? 45 : 39);
+        printComposite(out, params, rows, ccb ? 45 : 39);
         lin.leftPad = ccb ? 10 : 0;
-        printElmnts(params, *separatorLim(params, lin));
+        printElmnts(out, params, *separatorLim(params, lin));
     }
-    printElmnts(params, lin);
+    printElmnts(out, params, lin);
 }
 
 }  // namespace ludmark

@@ -10,7 +10,6 @@
 #include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
-#include "symbology/core/glyph_string.h"
 
 namespace ludmark {
 
@@ -508,11 +507,10 @@ int insertPad(CompactState& s) {
 
 const std::array<std::uint8_t, 256> iswhat = kClasses;
 
-void putBits(std::uint8_t* bits, int pos, int count, int value) {
+bool putBits(std::uint8_t* bits, int pos, int count, int value) {
     if (pos < 0 || count < 0 || pos + count > kCompactBits || count > 16) {
         platform::diagnostic("putBits error, " + formatInt(pos) + ", " + formatInt(count));
-        gSymbol.errFlag = 1;
-        return;
+        return false;
     }
     for (int i = 0; i < count; ++i) {
         const int at = pos + i;
@@ -522,6 +520,7 @@ void putBits(std::uint8_t* bits, int pos, int count, int value) {
         else
             bits[at >> 3] = static_cast<std::uint8_t>(bits[at >> 3] & ~mask);
     }
+    return true;
 }
 
 int getUnusedBitCnt(const CompactionTarget& target, int bitCount, int* size) {
@@ -572,7 +571,6 @@ int pack(char* data, std::uint8_t* bits, const CompactionTarget& target) {
         const int next = (s.mode == NUM || s.mode == ALNU || s.mode == ISO) ? runMode(s) : -1;
         if (next < 0) {
             platform::diagnostic("mode error");
-            gSymbol.errFlag = 1;
             return -1;
         }
         s.mode = next;

@@ -35,14 +35,15 @@ extern const std::array<std::uint8_t, 256> iswhat;
 // a copy).  Composite (target.linFlag 0): writes from bit 0, returns the index
 // into target.CCSizes.  DataBar Expanded (linFlag 1): the caller has set bit 0
 // (the linkage flag); returns the number of 12-bit data characters (3..21).
-// -1 when no size holds the bits; a mode fault prints "\nmode error" and sets
-// gSymbol.errFlag.
+// -1 when no size holds the bits, and on a fault: a mode fault prints "mode
+// error"; a write past the buffer (putBits) leaves the bit count beyond every
+// size.  The callers flag the failure.
 int pack(char* data, std::uint8_t* bits, const CompactionTarget& target);
 
 // Writes the low `count` bits of `value`, most significant first, at bit `pos`.
-// Past kCompactBits or a count above 16: prints "\nputBits error, %d, %d\n",
-// sets gSymbol.errFlag and writes nothing.
-void putBits(std::uint8_t* bits, int pos, int count, int value);
+// Past kCompactBits or a count above 16: prints "putBits error, %d, %d",
+// writes nothing and returns false.
+bool putBits(std::uint8_t* bits, int pos, int count, int value);
 
 // Free bits that the smallest size of the target holding `bitCount` bits
 // leaves (its size in *size); -1 when no size holds them.

@@ -5,27 +5,26 @@
 #include "matrix/composite.h"
 #include "matrix/databar_more.h"
 #include "shell/text_buffer.h"
-#include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 
 namespace ludmark {
 
-void MicroPDF417(DataBarParams& params) {
+void MicroPDF417(GlyphWriter& out, BuildResult& result, DataBarParams& params) {
     params.data[kDataBarDataSize - 1] = 0;
     // An empty symbol would decode as nothing: refuse it rather than build one.
     if (params.data[0] == 0) {
-        gSymbol.errFlag = 1;
-        showText("MicroPDF417 needs data: enter the text to encode.");
+        out.symbol().errFlag = 1;
+        result.refuse("MicroPDF417 needs data: enter the text to encode.");
         return;
     }
-    const int rows = CC4encmicrobyte(params.data, params.ccPattern, 4);
+    const int rows = CC4encmicrobyte(out, params.data, params.ccPattern, 4);
     if (rows == 0) {
-        gSymbol.errFlag = 1;
-        showText("Too much data for MicroPDF417: at most 148 bytes fit.");
+        out.symbol().errFlag = 1;
+        result.refuse("Too much data for MicroPDF417: at most 148 bytes fit.");
         return;
     }
-    printComposite(params, rows, kCcRowBytes);
+    printComposite(out, params, rows, kCcRowBytes);
 }
 
 }  // namespace ludmark

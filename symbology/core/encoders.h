@@ -55,11 +55,11 @@ int Postnet();
 int FIM();
 // Codablock F (symbology/linear/codablock.cpp)
 int CodaBlock(char* text);
-// GS1 DataBar family, composites, MicroPDF417 (matrix/databar*.cpp)
-int mainRSS14A(std::int32_t symbolType);
 
 // The encoders below build into the symbol of out and put what the user is to
 // be told into result (LUDmark shows it); they show nothing themselves.
+// GS1 DataBar family, composites, MicroPDF417 (matrix/databar*.cpp)
+int mainRSS14A(GlyphWriter& out, BuildResult& result, std::int32_t symbolType);
 // PDF417 (matrix/pdf417*.cpp)
 int Barcode2D_CreatePDF(GlyphWriter& out, BuildResult& result);
 int Barcode2D_CreatePDFByteCompaction(GlyphWriter& out, BuildResult& result);

@@ -19,6 +19,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
+#include "tests/matrix/databar_driver.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
@@ -89,7 +90,7 @@ class CompositeTest : public test::DesignFixture {
         copyText(ds.chMainCode, text);
         ds.len1 = static_cast<std::int64_t>(text.size());
         ds.variation1 = 0;
-        return mainRSS14A(1);
+        return test::runDataBarDriver(1);
     }
     // Compacts `data` as a composite of `sizes`.
     int packComposite(std::string data, const std::int32_t* sizes) {
@@ -109,6 +110,10 @@ class CompositeTest : public test::DesignFixture {
     }
     std::uint8_t bits_[kCompactBytes] = {};
     CcPattern ccPattern = {};
+    // The component encoders flag a failure on the symbol of their writer and
+    // put the message into their result.
+    GlyphWriter out_{gSymbol, glyphDesignOf(ds)};
+    BuildResult result_;
 };
 
 // ---- components against zint ------------------------------------------------------
@@ -165,7 +170,7 @@ TEST_F(CompositeTest, ThreeColumnComponentsMatchZint) {
                                   static_cast<int>(zint.size())),
                   ZINT_ERROR)
             << s->errtxt;
-        const int rows = CC3enc(ours.data(), ccPattern);
+        const int rows = CC3enc(out_, result_, ours.data(), ccPattern);
         ASSERT_EQ(rows, s->rows - 2);
         const int elements = rows <= 8 ? 39 : 45;
         for (int r = 0; r < rows; ++r) {
@@ -193,13 +198,16 @@ TEST_F(CompositeTest, IllegalCharacterAnywhereIsNamed) {
         SCOPED_TRACE(r.text);
         std::string t = r.text;
         gSymbol.errFlag = 0;
+        result_ = BuildResult{};
         testing::internal::CaptureStderr();
-        EXPECT_EQ(CC4enc(t.data(), ccPattern), 0);
-        // The diagnostic line, then the user's message (the headless prompter's "Alert: ...").
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(err.substr(0, err.find('\n') + 1),
+        EXPECT_EQ(CC4enc(out_, result_, t.data(), ccPattern), 0);
+        // The diagnostic line; the user's message comes back in the result, not shown.
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   std::string("illegal character in 2D data = '") + r.bad + "'\n");
         EXPECT_EQ(gSymbol.errFlag, 1);
+        EXPECT_FALSE(result_.built());
+        EXPECT_EQ(result_.messages,
+                  std::vector<std::string>{"The composite data holds a character it cannot carry."});
     }
     EXPECT_EQ(check2DData("$12"), 0);
     EXPECT_EQ(check2DData("12|"), 2);
@@ -210,19 +218,22 @@ TEST_F(CompositeTest, TooMuchDataIsADataError) {
     std::string t = "21" + std::string(98, '7');  // 351 bits, above 336
     gSymbol.errFlag = 0;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(CC2enc(t.data(), ccPattern), 0);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.substr(0, err.find('\n') + 1), "data error\n");
+    EXPECT_EQ(CC2enc(out_, result_, t.data(), ccPattern), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "data error\n");
     EXPECT_EQ(gSymbol.errFlag, 1);
+    EXPECT_FALSE(result_.built());
+    EXPECT_EQ(result_.messages,
+              std::vector<std::string>{"The composite data is too long for the composite component."});
 }
 
 // 57 digits: 197 bits fill the largest CC-A; the last digit paired with FNC1
 // takes 7 more, so the first CC-B size of 10 rows follows: 920, 901 (26 bytes).
 TEST_F(CompositeTest, FirstCcbSizeAfterLargestCca) {
     std::string fits = "21" + std::string(54, '3');  // 56 digits: 197 bits
-    EXPECT_EQ(CC4enc(fits.data(), ccPattern), 7);
+    EXPECT_EQ(CC4enc(out_, result_, fits.data(), ccPattern), 7);
     std::string over = "21" + std::string(55, '3');  // 57 digits
-    ASSERT_EQ(CC4enc(over.data(), ccPattern), 10);
+    ASSERT_EQ(CC4enc(out_, result_, over.data(), ccPattern), 10);
+    EXPECT_TRUE(result_.messages.empty());
     const auto cw = codewordsOf(ccPattern, 10);
     ASSERT_EQ(cw.size(), 40u);
     EXPECT_EQ(cw[0], 920);
@@ -273,12 +284,12 @@ TEST_F(CompositeTest, MicroByteSizes) {
     for (const Row r : {Row{1, 10}, Row{26, 10}, Row{27, 12}, Row{33, 12}, Row{34, 15}, Row{148, 44}}) {
         SCOPED_TRACE(r.bytes);
         const std::string text(static_cast<std::size_t>(r.bytes), 'x');
-        EXPECT_EQ(CC4encmicrobyte(text.c_str(), ccPattern, 4), r.rows);
+        EXPECT_EQ(CC4encmicrobyte(out_, text.c_str(), ccPattern, 4), r.rows);
     }
     const std::string big(149, 'x');
     gSymbol.errFlag = 0;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(CC4encmicrobyte(big.c_str(), ccPattern, 4), 0);
+    EXPECT_EQ(CC4encmicrobyte(out_, big.c_str(), ccPattern, 4), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "data error\n");
     EXPECT_EQ(gSymbol.errFlag, 1);
 }
@@ -286,7 +297,7 @@ TEST_F(CompositeTest, MicroByteSizes) {
 // Only the text is carried: byte compaction of its bytes, then pad codewords,
 // and the check codewords make a valid Reed-Solomon word.
 TEST_F(CompositeTest, MicroByteCarriesTheTextAndPads) {
-    ASSERT_EQ(CC4encmicrobyte("ABCDEFG", ccPattern, 4), 10);
+    ASSERT_EQ(CC4encmicrobyte(out_, "ABCDEFG", ccPattern, 4), 10);
     const auto cw = codewordsOf(ccPattern, 10);
     ASSERT_EQ(cw.size(), 40u);  // 24 data, 16 check
     EXPECT_EQ(std::vector<int>(cw.begin(), cw.begin() + 8),
@@ -413,14 +424,23 @@ TEST(Compaction, ExpandedSizes) {
 
 TEST(Compaction, PutBitsBeyondTheBuffer) {
     std::uint8_t bits[kCompactBytes] = {};
-    gSymbol.errFlag = 0;
     testing::internal::CaptureStderr();
-    putBits(bits, kCompactBits - 4, 5, 31);
+    EXPECT_FALSE(putBits(bits, kCompactBits - 4, 5, 31));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "putBits error, 1180, 5\n");
-    EXPECT_EQ(gSymbol.errFlag, 1);
     EXPECT_EQ(bits[kCompactBytes - 1], 0);
-    putBits(bits, kCompactBits - 4, 4, 15);
+    EXPECT_TRUE(putBits(bits, kCompactBits - 4, 4, 15));
     EXPECT_EQ(bits[kCompactBytes - 1], 0x0F);
+}
+
+// Data that runs past the bit buffer: the writes past it are refused and the
+// compaction answers no size, for a composite and for DataBar Expanded alike.
+TEST_F(CompositeTest, DataPastTheBitBufferHasNoSize) {
+    const std::string digits = "21" + std::string(400, '7');  // 1400 bits of numeric pairs
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(packComposite(digits, CC4Sizes), -1);
+    EXPECT_EQ(packExpanded(digits), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("putBits error"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
+#include "tests/matrix/databar_driver.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -187,7 +189,7 @@ class DataBarMoreTest : public test::PromptedDesignFixture {
         copyText(ds.chAddCode, option);
         ds.len2 = static_cast<std::int64_t>(option.size());
         ds.variation1 = variation;
-        return mainRSS14A(type);
+        return test::runDataBarDriver(type);
     }
     int limited(const std::string& text) { return build(text, kDataBarLimited, 4); }
     int expanded(const std::string& text) { return build(text, kDataBarExpanded, 5); }
@@ -559,7 +561,7 @@ TEST_F(DataBarMoreTest, CouponVariationIsStackedWithItsHeader) {
     ds.len1 = static_cast<std::int64_t>(std::strlen(ds.chMainCode));
     ds.variation1 = 7;
     copyText(ds.chAddCode, "4");
-    ASSERT_EQ(mainRSS14A(kDataBarExpanded), 0);
+    ASSERT_EQ(test::runDataBarDriver(kDataBarExpanded), 0);
     EXPECT_EQ(textOf(ds.chHeadCode), "0614141-012345");
     // The rows are those of Expanded Stacked for the same data.
     const auto split = test::splitRows(test::currentGlyphs());
@@ -574,6 +576,106 @@ TEST_F(DataBarMoreTest, CouponVariationIsStackedWithItsHeader) {
     std::size_t w = 0;
     for (const auto& r : z) w = std::max(w, r.size());
     EXPECT_EQ(padRows(o, w), padRows(z, w));
+}
+
+// ---- build result ----------------------------------------------------------------
+
+// The driver shows nothing itself: a refusal comes back in its result, the
+// failure flag is set on the writer's own symbol (gSymbol is not touched), and
+// the symbol keeps what the refused build wrote (nothing, or the linear rows
+// under a refused composite).
+TEST_F(DataBarMoreTest, ARefusalComesBackInTheResultOnTheWritersSymbol) {
+    struct Case {
+        std::string text;
+        int type, variation;
+        std::string option, message;
+        std::size_t rows;  // rows the refused build leaves
+    };
+    const Case cases[] = {
+        {"05012345678901", kDataBar, 0, "", "Primary data exceeds 13 digits, please enter 13 digits only.",
+         0},
+        {"05012345A7890", kDataBarStacked, 2, "", "GS1 DataBar carries digits only.", 0},
+        {"0501234567890|10A$B", kDataBarStackedOmni, 3, "",
+         "The composite data holds a character it cannot carry.", 6},
+        {"0501234567890|21" + std::string(400, '7'), kDataBar, 0, "",
+         "The composite data is too long for the composite component.", 2},
+        {"2000000000000", kDataBarLimited, 4, "",
+         "DataBar Limited carries numbers up to 1999999999999 only (13 digits, the first 0 or 1).", 0},
+        {"05012345678901", kDataBarLimited, 4, "",
+         "Primary data exceeds 13 digits, please enter 13 digits only.", 0},
+        {"", kDataBarExpanded, 5, "", "DataBar Expanded needs GS1 data: enter the element string to encode.",
+         0},
+        {"10AB~C", kDataBarExpanded, 5, "", "DataBar Expanded cannot carry the character '~'.", 0},
+        {"91" + std::string(80, 'z'), kDataBarExpanded, 5, "",
+         "Too much data for DataBar Expanded: it holds at most 21 data characters.", 0},
+        {"0198898765432106|2112345", kDataBarExpanded, 6, "2", "Composite must be at least 4 segments wide",
+         0},
+        {std::string(149, 'a'), kMicroPdf417, 0, "", "Too much data for MicroPDF417: at most 148 bytes fit.",
+         0},
+        {"", kMicroPdf417, 0, "", "MicroPDF417 needs data: enter the text to encode.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        copyText(ds.chMainCode, c.text);
+        ds.len1 = static_cast<std::int64_t>(c.text.size());
+        copyText(ds.chAddCode, c.option);
+        ds.len2 = static_cast<std::int64_t>(c.option.size());
+        ds.variation1 = c.variation;
+        gSymbol.cu_len = 0;
+        gSymbol.errFlag = 0;
+        auto symbol = std::make_unique<GlyphSymbol>();
+        symbol->cu_len = 7;  // what an earlier build left
+        GlyphWriter out(*symbol, glyphDesignOf(ds));
+        BuildResult result;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mainRSS14A(out, result, c.type), 1);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(symbol->errFlag, 1);
+        EXPECT_FALSE(result.built());
+        EXPECT_EQ(result.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(test::splitRows(symbol->glyphs()).rows.size(), c.rows);
+        EXPECT_EQ(gSymbol.errFlag, 0);
+        EXPECT_EQ(gSymbol.cu_len, 0);
+        EXPECT_TRUE(prompter_.shown().empty());
+    }
+}
+
+// Expanded Stacked with a composite: the composite's row count goes onto the
+// writer's symbol, whose errFlag stays clear and whose rows are those built
+// into gSymbol for the same data.
+TEST_F(DataBarMoreTest, StackRowsGoOntoTheWritersSymbol) {
+    const std::string data = "0198898765432106|2112345";
+    ASSERT_EQ(stacked(data, "4"), 0);
+    const std::string inGlobal = test::currentGlyphs();
+    const std::int32_t rows = gSymbol.stackrows;
+    ASSERT_GT(rows, 0);
+    copyText(ds.chMainCode, data);
+    ds.len1 = static_cast<std::int64_t>(data.size());
+    resetGlyphSymbol();
+    auto symbol = std::make_unique<GlyphSymbol>();
+    symbol->errFlag = 1;  // an earlier build's failure is not this one's
+    GlyphWriter out(*symbol, glyphDesignOf(ds));
+    BuildResult result;
+    ASSERT_EQ(mainRSS14A(out, result, kDataBarExpanded), 0);
+    EXPECT_TRUE(result.built());
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_EQ(symbol->errFlag, 0);
+    EXPECT_EQ(symbol->stackrows, rows);
+    EXPECT_EQ(std::string(symbol->glyphs()), inGlobal);
+    EXPECT_EQ(gSymbol.stackrows, 0);
+    EXPECT_EQ(gSymbol.cu_len, 0);
+}
+
+// Through the build into a symbol of the caller's: the refusal is shown once,
+// after the build, and the caller's symbol carries the flag.
+TEST_F(DataBarMoreTest, TheBuildShowsTheDriversRefusalOnce) {
+    ds.code = 37;
+    ds.variation1 = 0;
+    test::setMainData("05012345A7890");
+    auto symbol = std::make_unique<GlyphSymbol>();
+    EXPECT_EQ(LUDmark(*symbol), 1);
+    EXPECT_EQ(symbol->errFlag, 1);
+    EXPECT_EQ(messages(), std::vector<std::string>{"GS1 DataBar carries digits only."});
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
+#include "tests/matrix/databar_driver.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
@@ -56,7 +57,7 @@ class DataBarTest : public test::PromptedDesignFixture {
         copyText(ds.chMainCode, text);
         ds.len1 = static_cast<std::int64_t>(text.size());
         ds.variation1 = type - 1;
-        return mainRSS14A(type);
+        return test::runDataBarDriver(type);
     }
 };
 
@@ -138,7 +139,8 @@ TEST_F(DataBarTest, GuardedRowStartsAndEndsWithGuards) {
     row.elmnts = e;
     DataBarParams params;
     gSymbol.cu_len = 0;
-    printElmnts(params, row);
+    GlyphWriter out(gSymbol, glyphDesignOf(ds));
+    printElmnts(out, params, row);
     const std::string g = test::currentGlyphs();
     ASSERT_GE(g.size(), 6u);
     EXPECT_EQ(g.substr(0, 3), std::string(";\xBE;"));  // light guard, dark guard, element 0 light
@@ -159,11 +161,12 @@ TEST_F(DataBarTest, ReversedRowIsMirror) {
     row.elmnts = e;
     DataBarParams params;
     gSymbol.cu_len = 0;
-    printElmnts(params, row);
+    GlyphWriter out(gSymbol, glyphDesignOf(ds));
+    printElmnts(out, params, row);
     std::string plain = test::currentGlyphs();
     gSymbol.cu_len = 0;
     row.reverse = 1;
-    printElmnts(params, row);
+    printElmnts(out, params, row);
     std::string mirrored = test::currentGlyphs();
     ASSERT_EQ(plain.back(), '\r');
     plain.pop_back();
@@ -441,7 +444,7 @@ TEST_F(DataBarTest, CouponHeader) {
     ds.variation1 = 7;
     copyText(ds.chMainCode, "811010614141012345");
     ds.len1 = 18;
-    mainRSS14A(6);
+    test::runDataBarDriver(6);
     EXPECT_STREQ(ds.chHeadCode, "0614141-012345");
     EXPECT_EQ(ds.len3, 14);
 }

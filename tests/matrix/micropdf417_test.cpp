@@ -15,6 +15,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
+#include "tests/matrix/databar_driver.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
@@ -52,7 +53,7 @@ class MicroPdf417Test : public test::PromptedDesignFixture {
     int build(const std::string& text) {
         copyText(ds.chMainCode, text);
         ds.len1 = static_cast<std::int64_t>(text.size());
-        return mainRSS14A(kMicroPdf417);
+        return test::runDataBarDriver(kMicroPdf417);
     }
 };
 
