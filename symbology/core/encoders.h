@@ -36,11 +36,11 @@ int MSShoe();
 // Code 39 family (symbology/linear/code39.cpp)
 int ThirtyNine();
 // Code 93 (symbology/linear/code93.cpp)
-int NinetyThree();
+int NinetyThree(GlyphWriter& out, BuildResult& result);
 // Codabar (symbology/linear/codabar.cpp)
 int Codabar();
 // Code 11 (symbology/linear/code11.cpp)
-int Code11();
+int Code11(GlyphWriter& out, BuildResult& result);
 // MSI and Plessey (symbology/linear/msi_plessey.cpp)
 int MSI();
 int Plessey();
