@@ -34,7 +34,7 @@ int JCPenney();
 int MSBel();
 int MSShoe();
 // Code 39 family (symbology/linear/code39.cpp)
-int ThirtyNine();
+int ThirtyNine(GlyphWriter& out, BuildResult& result);
 // Code 93 (symbology/linear/code93.cpp)
 int NinetyThree(GlyphWriter& out, BuildResult& result);
 // Codabar (symbology/linear/codabar.cpp)
