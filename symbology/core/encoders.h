@@ -28,11 +28,11 @@ int ITF6();
 // Other 2 of 5 (symbology/linear/two_of_five.cpp)
 int C2of5();
 // Code 128 and GS1-128 (symbology/linear/code128.cpp)
-int OneTwoEight();
+int OneTwoEight(GlyphWriter& out, BuildResult& result);
 // Retail Code 128 (symbology/linear/code128_retail.cpp)
-int JCPenney();
-int MSBel();
-int MSShoe();
+int JCPenney(GlyphWriter& out, BuildResult& result);
+int MSBel(GlyphWriter& out, BuildResult& result);
+int MSShoe(GlyphWriter& out, BuildResult& result);
 // Code 39 family (symbology/linear/code39.cpp)
 int ThirtyNine(GlyphWriter& out, BuildResult& result);
 // Code 93 (symbology/linear/code93.cpp)
@@ -54,7 +54,7 @@ int RoyalMail();
 int Postnet();
 int FIM();
 // Codablock F (symbology/linear/codablock.cpp)
-int CodaBlock(char* text);
+int CodaBlock(GlyphWriter& out, BuildResult& result, char* text);
 // GS1 DataBar family, composites, MicroPDF417 (matrix/databar*.cpp)
 int mainRSS14A(std::int32_t symbolType);
 
