@@ -345,8 +345,8 @@ int microPdf417(GlyphWriter& out, BuildResult& result) {
 int dataMatrix(GlyphWriter& out, BuildResult& result) {
     return doDataMatrixCode(out, result, ds.chMainCode, ds.len1);
 }
-int codablock() {
-    return CodaBlock(ds.chMainCode);
+int codablock(GlyphWriter& out, BuildResult& result) {
+    return CodaBlock(out, result, ds.chMainCode);
 }
 int qrCode(GlyphWriter& out, BuildResult& result) {
     int level = 0, version = 1;

@@ -28,19 +28,19 @@ int ITF6();
 // Other 2 of 5 (symbology/linear/two_of_five.cpp)
 int C2of5();
 // Code 128 and GS1-128 (symbology/linear/code128.cpp)
-int OneTwoEight();
+int OneTwoEight(GlyphWriter& out, BuildResult& result);
 // Retail Code 128 (symbology/linear/code128_retail.cpp)
-int JCPenney();
-int MSBel();
-int MSShoe();
+int JCPenney(GlyphWriter& out, BuildResult& result);
+int MSBel(GlyphWriter& out, BuildResult& result);
+int MSShoe(GlyphWriter& out, BuildResult& result);
 // Code 39 family (symbology/linear/code39.cpp)
-int ThirtyNine();
+int ThirtyNine(GlyphWriter& out, BuildResult& result);
 // Code 93 (symbology/linear/code93.cpp)
-int NinetyThree();
+int NinetyThree(GlyphWriter& out, BuildResult& result);
 // Codabar (symbology/linear/codabar.cpp)
 int Codabar();
 // Code 11 (symbology/linear/code11.cpp)
-int Code11();
+int Code11(GlyphWriter& out, BuildResult& result);
 // MSI and Plessey (symbology/linear/msi_plessey.cpp)
 int MSI();
 int Plessey();
@@ -54,7 +54,7 @@ int RoyalMail();
 int Postnet();
 int FIM();
 // Codablock F (symbology/linear/codablock.cpp)
-int CodaBlock(char* text);
+int CodaBlock(GlyphWriter& out, BuildResult& result, char* text);
 
 // The encoders below build into the symbol of out and put what the user is to
 // be told into result (LUDmark shows it); they show nothing themselves.

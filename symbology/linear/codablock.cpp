@@ -28,7 +28,7 @@ std::size_t rowCount(std::size_t n) {
 
 // One row: seven quiet glyphs, the row's symbol characters, the stop, seven
 // quiet glyphs, CR.  The row text is left in ds.chMainCode (C128 reads it).
-bool emitRow(std::string_view chars) {
+bool emitRow(GlyphWriter& out, std::string_view chars) {
     std::string row;
     row.push_back(static_cast<char>(kC128StartA));
     row.push_back(static_cast<char>(kC128CodeB));
@@ -38,11 +38,11 @@ bool emitRow(std::string_view chars) {
     ds.len1 = static_cast<std::int64_t>(row.size());
     OTE();
     bool fits = true;
-    for (int k = 0; k < kQuietGlyphs; ++k) fits = glyphPut(';') && fits;
-    for (std::int64_t i = 0; i < ds.len1; ++i) C128(i);
-    Maker2(code128Pattern(106));
-    for (int k = 0; k < kQuietGlyphs; ++k) fits = glyphPut(';') && fits;
-    return glyphPut(13) && fits;
+    for (int k = 0; k < kQuietGlyphs; ++k) fits = out.put(';') && fits;
+    for (std::int64_t i = 0; i < ds.len1; ++i) C128(out, i);
+    out.maker2(code128Pattern(106));
+    for (int k = 0; k < kQuietGlyphs; ++k) fits = out.put(';') && fits;
+    return out.put(13) && fits;
 }
 
 }  // namespace
@@ -64,31 +64,24 @@ std::string codablockMessage(std::string_view data) {
     return message;
 }
 
-int CodaBlock(char* text) {
+int CodaBlock(GlyphWriter& out, BuildResult& result, char* text) {
     const std::size_t n = static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len1, 0, kMainCodeSize - 1));
     const std::string_view data(text, n);
     // Set B carries the bytes 32..127 only; other bytes would give negative
     // or out-of-range check characters that draw nothing.
     for (char c : data) {
         const auto b = static_cast<unsigned char>(c);
-        if (b < 32 || b > 127) {
-            showText("Codablock F takes the characters from space to DEL only.");
-            return 1;
-        }
+        if (b < 32 || b > 127)
+            return result.refuse("Codablock F takes the characters from space to DEL only.");
     }
-    if (n + 3 > kWorkSize) {
-        showText("Codablock F takes at most " + formatInt(static_cast<long long>(kWorkSize - 3)) +
-                 " characters.");
-        return 1;
-    }
+    if (n + 3 > kWorkSize)
+        return result.refuse("Codablock F takes at most " + formatInt(static_cast<long long>(kWorkSize - 3)) +
+                             " characters.");
     const std::string message = codablockMessage(data);
-    gSymbol.cu_len = 0;
+    out.symbol().cu_len = 0;
     for (std::size_t at = 0; at < message.size(); at += kRowData) {
-        if (!emitRow(std::string_view(message).substr(at, kRowData))) {
-            gSymbol.cu_len = 0;
-            showText("The Codablock F symbol is too large.");
-            return 1;
-        }
+        if (!emitRow(out, std::string_view(message).substr(at, kRowData)))
+            return refuseData(out, result, "The Codablock F symbol is too large.");
     }
     return 0;
 }

@@ -23,31 +23,31 @@ const char* code11Pattern(unsigned char c) {
 
 }  // namespace
 
-int Cod11(std::int64_t i) {
+int Cod11(GlyphWriter& out, std::int64_t i) {
     if (i < 0 || i >= static_cast<std::int64_t>(kMainCodeSize)) return 0;
     const char* p = code11Pattern(static_cast<unsigned char>(ds.chMainCode[i]));
     if (!p) return 0;
     for (int e = 0; e < 5; ++e) {
         const bool wide = p[e] == '1';
         if (e % 2 == 0)
-            glyphPut(static_cast<unsigned char>((wide ? 140 : 130) + ds.BW));
+            out.put(static_cast<unsigned char>((wide ? 140 : 130) + out.design().BW));
         else
-            glyphPut(wide ? 129 : 128);
+            out.put(wide ? 129 : 128);
     }
-    glyphPut(128);
+    out.put(128);
     return 0;
 }
 
-int Code11() {
+int Code11(GlyphWriter& out, BuildResult& result) {
     const std::int64_t n = mainCodeLength();
     for (std::int64_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(ds.chMainCode[i]);
-        if (!code11Pattern(c)) return refuseCharacter("Code 11", c);
+        if (!code11Pattern(c)) return refuseCharacter(out, result, "Code 11", c);
     }
-    for (std::int64_t i = 0; i < n; ++i) Cod11(i);
-    if (!rowFits("Code 11")) return 1;
-    Vector(3527);
-    if (ds.human == 1) Humans1();
+    for (std::int64_t i = 0; i < n; ++i) Cod11(out, i);
+    if (!rowFits(out, result, "Code 11")) return 1;
+    out.vector(3527);
+    if (ds.human == 1) Humans1(out);
     return 0;
 }
 

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
 // Code11() is declared in symbology/core/encoders.h.
 
 // Appends the glyphs of the Code 11 character at chMainCode[i] and its gap
-// (nothing for a character outside the table).  Returns 0.
-int Cod11(std::int64_t i);
+// to the symbol of out (nothing for a character outside the table).  Returns 0.
+int Cod11(GlyphWriter& out, std::int64_t i);
 
 }  // namespace ludmark

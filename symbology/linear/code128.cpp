@@ -65,8 +65,8 @@ void storeDisplay(std::string_view text) {
     ds.len11 = static_cast<std::int64_t>(n);
 }
 
-void refuseTooLong() {
-    showText("Code 128 data is too long: at most 254 characters with its code-set changes.");
+int refuseTooLong(BuildResult& result) {
+    return result.refuse("Code 128 data is too long: at most 254 characters with its code-set changes.");
 }
 
 bool isDigitByte(char c) {
@@ -435,27 +435,27 @@ int OTE() {
     return 0;
 }
 
-int C128(std::int64_t index) {
+int C128(GlyphWriter& out, std::int64_t index) {
     if (index < 0 || index >= ds.len1) return 0;
     const unsigned char* pattern =
         code128Pattern(code128Value(static_cast<unsigned char>(ds.chMainCode[index])));
-    if (pattern) Maker2(pattern);
+    if (pattern) out.maker2(pattern);
     return 0;
 }
 
-int OneTwoEight() {
+int OneTwoEight(GlyphWriter& out, BuildResult& result) {
     const int variation = ds.variation1;
     const bool gs1 = ds.code == CodeType::kGs1128;
     // The GS1-128 forms that build their element string from digits.
     const bool gtin = variation == Gs1128Variation::kEan14 || variation == Gs1128Variation::kSscc14 ||
                       variation == Gs1128Variation::kSscc18;
     const bool coupon = variation == Gs1128Variation::kCoupon;
-    if (!typedBytesAllowed(loadMain())) return Message(kNotAllowed), 1;
+    if (!typedBytesAllowed(loadMain())) return result.refuse(messageText(kNotAllowed));
 
     SeeFancyChars128();
     if (std::memchr(ds.chMainCode, 0, static_cast<std::size_t>(ds.len1)) != nullptr)
-        return Message(kNotAllowed), 1;  // "\d000"
-    if (ds.len1 > static_cast<std::int64_t>(kWorkLimit)) return refuseTooLong(), 1;
+        return result.refuse(messageText(kNotAllowed));  // "\d000"
+    if (ds.len1 > static_cast<std::int64_t>(kWorkLimit)) return refuseTooLong(result);
 
     // chMainCode4 carries the completed GS1 text of this build only; a value
     // left by an earlier build must not replace this one's line.
@@ -468,7 +468,8 @@ int OneTwoEight() {
     }
     if (gs1 && gtin) {
         const bool sscc = variation == Gs1128Variation::kSscc18;
-        if (!prepareGtin(sscc ? 17 : 13, sscc ? "(00)" : "(01)")) return Message(kNotAllowed), 1;
+        if (!prepareGtin(sscc ? 17 : 13, sscc ? "(00)" : "(01)"))
+            return result.refuse(messageText(kNotAllowed));
     }
     if (gs1 && coupon) {
         saved = loadMain();
@@ -482,27 +483,25 @@ int OneTwoEight() {
         SICICheck();
         MakeSISAC();
     }
-    if (variation == Code128Variation::kApex && APEXCheck() != 0) {
-        showText("APEX Mod 23 needs 8 characters.");
-        return 1;
-    }
+    if (variation == Code128Variation::kApex && APEXCheck() != 0)
+        return result.refuse("APEX Mod 23 needs 8 characters.");
 
-    if (Proc128() != 0) return refuseTooLong(), 1;
+    if (Proc128() != 0) return refuseTooLong(result);
     // The mod-103 symbol check is part of every Code 128 symbol: no reader
     // takes one without it, so the variation without a check has it too.
     OTE();
     for (std::int64_t i = 0; i < ds.len1; ++i) {
         const auto b = static_cast<unsigned char>(ds.chMainCode[i]);
         if (code128Value(b) < 0 && b != kPlaceholderOpen && b != kPlaceholderClose)
-            return Message(kNotAllowed), 1;
+            return result.refuse(messageText(kNotAllowed));
     }
 
     // Seven one-module spaces each side (the program's quiet zone for Code 128).
-    for (int k = 0; k < 7; ++k) glyphPut(';');
-    for (std::int64_t i = 0; i < ds.len1; ++i) C128(i);
-    Maker2(code128Pattern(106));
-    for (int k = 0; k < 7; ++k) glyphPut(';');
-    Vector(7055);
+    for (int k = 0; k < 7; ++k) out.put(';');
+    for (std::int64_t i = 0; i < ds.len1; ++i) C128(out, i);
+    out.maker2(code128Pattern(106));
+    for (int k = 0; k < 7; ++k) out.put(';');
+    out.vector(7055);
 
     if (gs1 && coupon) {
         storeMain(saved);
@@ -512,7 +511,7 @@ int OneTwoEight() {
         storeMain(saved);
         storeDisplay(saved);
     }
-    if (ds.human == 1) Humans1();
+    if (ds.human == 1) Humans1(out);
     return 0;
 }
 

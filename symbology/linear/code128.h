@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
 // Symbol-value bytes.
@@ -20,11 +22,11 @@ inline constexpr unsigned char kC128Fnc3 = 128, kC128Fnc2 = 129, kC128Shift = 13
 inline constexpr unsigned char kMarkSetA = 140, kMarkSetC = 141, kMarkSetB = 186, kMarkGs1Fnc1 = 196,
                                kMarkFnc2 = 169, kMarkValue101 = 198, kMarkFnc3 = 250;
 
-// Builds the code type 5 / 7 symbol from ds.chMainCode into gSymbol.chNum, with its
-// human-readable line.  0: built; 1: refused after a message (a character
-// Code 128 cannot carry, more than 254 characters with set changes, APEX data
-// under eight characters, EAN-14/SSCC data that is not digits).
-int OneTwoEight();
+// Builds the code type 5 / 7 symbol from ds.chMainCode into the symbol of out,
+// with its human-readable line.  0: built; 1: refused, the reason in result (a
+// character Code 128 cannot carry, more than 254 characters with set changes,
+// APEX data under eight characters, EAN-14/SSCC data that is not digits).
+int OneTwoEight(GlyphWriter& out, BuildResult& result);
 
 // Turns the Code 128 escapes of ds.chMainCode (\1 \2 \3 \4 \a \b \c \n \r \t
 // \dNNN) into bytes (ds.len1 follows) and drops every backslash sequence from
@@ -49,15 +51,15 @@ int preprocess();
 int OTE();
 
 // Appends the glyphs of the symbol character at `index` of ds.chMainCode to
-// gSymbol.chNum.  Returns 0.
-int C128(std::int64_t index);
+// the symbol of out.  Returns 0.
+int C128(GlyphWriter& out, std::int64_t index);
 
 // Symbol value of a symbol-value byte, -1 for bytes that draw nothing (the
 // placeholders 238, 239 and bytes outside the table).
 int code128Value(unsigned char byte);
 
 // The bar/space module pattern of a symbol value (0..106, 106 the stop), as a
-// PString of width digits for Maker2; nullptr outside the range.
+// PString of width digits for GlyphWriter::maker2; nullptr outside the range.
 const unsigned char* code128Pattern(int value);
 
 }  // namespace ludmark

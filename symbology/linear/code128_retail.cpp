@@ -26,17 +26,17 @@ std::int64_t clampedLen(std::int64_t len) {
 }
 
 // Set C carries digits only; anything else would pack into a wrong symbol.
-// Shows a message and answers false for other characters or too many digits.
-bool digitsOk(std::string_view name) {
+// Refuses in result and answers false for other characters or too many digits.
+bool digitsOk(BuildResult& result, std::string_view name) {
     const std::int64_t n = clampedLen(ds.len1);
     for (std::int64_t i = 0; i < n; ++i) {
         if (!isDigit(static_cast<unsigned char>(ds.chMainCode[i]))) {
-            showText(std::string(name) + " takes digits only.");
+            result.refuse(std::string(name) + " takes digits only.");
             return false;
         }
     }
     if (n > kWorkLimit) {
-        showText(std::string(name) + " takes at most " + formatInt(kWorkLimit) + " digits.");
+        result.refuse(std::string(name) + " takes at most " + formatInt(kWorkLimit) + " digits.");
         return false;
     }
     return true;
@@ -61,15 +61,15 @@ void appendChar(char* text, std::int64_t& len, char c) {
 // START C, the pairs, the check character and the stop, between `margin`
 // three-module spaces on either side; then the rows up to the bar height and
 // the human-readable line.
-int emitSetC(int margin) {
+int emitSetC(GlyphWriter& out, int margin) {
     C_chars();
     OTE();
-    for (int k = 0; k < margin; ++k) glyphPut('=');
-    for (std::int64_t i = 0; i < ds.len1; ++i) C128(i);
-    Maker2(code128Pattern(106));
-    for (int k = 0; k < margin; ++k) glyphPut('=');
-    Vector(kRowUnit);
-    if (ds.human == 1) Humans1();
+    for (int k = 0; k < margin; ++k) out.put('=');
+    for (std::int64_t i = 0; i < ds.len1; ++i) C128(out, i);
+    out.maker2(code128Pattern(106));
+    for (int k = 0; k < margin; ++k) out.put('=');
+    out.vector(kRowUnit);
+    if (ds.human == 1) Humans1(out);
     return 0;
 }
 
@@ -97,8 +97,8 @@ int MS_check2() {
     return 0;
 }
 
-int JCPenney() {
-    if (!digitsOk("JC Penney")) return 1;
+int JCPenney(GlyphWriter& out, BuildResult& result) {
+    if (!digitsOk(result, "JC Penney")) return 1;
     ds.len1 = clampedLen(ds.len1);
     if (ds.len1 > 0 && ds.len1 % 2 == 0) {  // the last digit gives way to the fixed 0
         ds.len1 -= 1;
@@ -109,18 +109,18 @@ int JCPenney() {
         }
     }
     appendChar(ds.chMainCode, ds.len1, '0');
-    return emitSetC(0);
+    return emitSetC(out, 0);
 }
 
-int MSBel() {
-    if (!digitsOk("M&S BEL")) return 1;
+int MSBel(GlyphWriter& out, BuildResult& result) {
+    if (!digitsOk(result, "M&S BEL")) return 1;
     MS_check();
-    return emitSetC(0);
+    return emitSetC(out, 0);
 }
 
-int MSShoe() {
-    if (!digitsOk(ds.code == CodeType::kMsTopBottom ? "M&S Top Bottom" : "M&S Shoe")) return 1;
-    return emitSetC(3);
+int MSShoe(GlyphWriter& out, BuildResult& result) {
+    if (!digitsOk(result, ds.code == CodeType::kMsTopBottom ? "M&S Top Bottom" : "M&S Shoe")) return 1;
+    return emitSetC(out, 3);
 }
 
 }  // namespace ludmark

@@ -65,17 +65,17 @@ void appendFlags(std::string& flags, unsigned char c) {
     flags.push_back('0');
 }
 
-void makeFlags(const std::string& flags) {
+void makeFlags(GlyphWriter& out, const std::string& flags) {
     if (flags.empty()) return;
     unsigned char pattern[kTextSize];
     pstrSet(pattern, flags);
-    Maker(pattern);
+    out.maker(pattern);
 }
 
-void startStop() {
+void startStop(GlyphWriter& out) {
     std::string flags;
     appendFlags(flags, '*');
-    makeFlags(flags);
+    makeFlags(out, flags);
 }
 
 // Cuts both texts to a fixed length (the pharmaceutical and library layouts).
@@ -92,54 +92,58 @@ std::string needs(std::string_view name, std::string_view what) {
 // Checks the typed data of the variation before anything is changed: every
 // character must be drawable, and the layouts that compute from digits or
 // take a fixed length must find them.
-int checkCode39Data(std::int64_t n) {
+int checkCode39Data(GlyphWriter& out, BuildResult& result, std::int64_t n) {
     const std::string_view text(ds.chMainCode, static_cast<std::size_t>(n));
     const int v = ds.variation1;
     if ((v >= Code39Variation::kDynix && v <= Code39Variation::kHibc) || v == Code39Variation::kPzn8) {
-        if (n > kWorkBufferSize - 1) return refuseTooLong("Code 39");
+        if (n > kWorkBufferSize - 1) return refuseTooLong(out, result, "Code 39");
     }
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         const bool drawable = v == Code39Variation::kFullAscii ? c < 128 : code39Value(c) >= 0;
         if (!drawable)
-            return refuseCharacter(v == Code39Variation::kFullAscii ? "Full ASCII Code 39" : "Code 39", c);
+            return refuseCharacter(out, result,
+                                   v == Code39Variation::kFullAscii ? "Full ASCII Code 39" : "Code 39", c);
     }
     switch (v) {
         case Code39Variation::kDynix:
             if (!std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == ' '; }) ||
                 text.find_first_not_of(' ') == std::string_view::npos)
-                return refuseData(needs("Code 39 Dynix", "digits (blanks may separate them)"));
+                return refuseData(out, result, needs("Code 39 Dynix", "digits (blanks may separate them)"));
             break;
         case Code39Variation::kCode32:
             if (n < 9 || text[0] != 'A' || !allDigits(text.substr(1, 8)))
-                return refuseData(needs("Code 32", "A followed by 8 digits"));
+                return refuseData(out, result, needs("Code 32", "A followed by 8 digits"));
             break;
         case Code39Variation::kPzn7:
         case Code39Variation::kPzn8: {
             const std::size_t digits = v == Code39Variation::kPzn7 ? 7 : 8;
             if (static_cast<std::size_t>(n) < 4 + digits || !allDigits(text.substr(4, digits)))
                 return refuseData(
+                    out, result,
                     needs(v == Code39Variation::kPzn7 ? "PZN7" : "PZN8",
                           v == Code39Variation::kPzn7 ? "PZN- and 7 digits" : "PZN- and 8 digits"));
             break;
         }
         case Code39Variation::kDutchPharmaceutical:
-            if (n < 13) return refuseData(needs("Dutch Pharmaceutical", "13 characters"));
+            if (n < 13) return refuseData(out, result, needs("Dutch Pharmaceutical", "13 characters"));
             break;
         case Code39Variation::kPortuguesePharmaceutical:
-            if (n < 7) return refuseData(needs("Portugese Pharmaceutical", "7 characters"));
+            if (n < 7) return refuseData(out, result, needs("Portugese Pharmaceutical", "7 characters"));
             break;
         case Code39Variation::kAct:
-            if (n < 9 || !allDigits(text.substr(0, 9))) return refuseData(needs("ACT 39", "9 digits"));
+            if (n < 9 || !allDigits(text.substr(0, 9)))
+                return refuseData(out, result, needs("ACT 39", "9 digits"));
             break;
         case Code39Variation::kAlice:
             if (n < 11 || !allDigits(text.substr(1, 5)))
-                return refuseData(needs("ALICE", "11 characters, digits at positions 2 to 6"));
+                return refuseData(out, result, needs("ALICE", "11 characters, digits at positions 2 to 6"));
             break;
         case Code39Variation::kAmeritechMod10:
         case Code39Variation::kMsiMod10:
             if (!allDigits(text))
                 return refuseData(
+                    out, result,
                     needs(v == Code39Variation::kAmeritechMod10 ? "Code 39 Ameritech" : "Code 39 MSI",
                           "digits only"));
             break;
@@ -165,20 +169,20 @@ void ratioFromAddOn() {
 
 }  // namespace
 
-int C39(std::int64_t i) {
+int C39(GlyphWriter& out, std::int64_t i) {
     if (i < 0 || i >= static_cast<std::int64_t>(kMainCodeSize)) return 0;
     std::string flags;
     appendFlags(flags, static_cast<unsigned char>(ds.chMainCode[i]));
-    makeFlags(flags);
+    makeFlags(out, flags);
     return 0;
 }
 
-int FullAsciiC39(std::int64_t i) {
+int FullAsciiC39(GlyphWriter& out, std::int64_t i) {
     if (i < 0 || i >= static_cast<std::int64_t>(kMainCodeSize)) return 0;
     std::string flags;
     for (char c : fullAscii(static_cast<unsigned char>(ds.chMainCode[i])))
         appendFlags(flags, static_cast<unsigned char>(c));
-    makeFlags(flags);
+    makeFlags(out, flags);
     return 0;
 }
 
@@ -293,12 +297,16 @@ int CARLRemodel() {
     return 0;
 }
 
-int ThirtyNine() {
+int ThirtyNine(GlyphWriter& out, BuildResult& result) {
     const std::int64_t n = mainCodeLength();
-    if (checkCode39Data(n) != 0) return 1;
+    if (checkCode39Data(out, result, n) != 0) return 1;
     const int v = ds.variation1;
 
+    // The bars follow the ratio the add-on text chose.
     ratioFromAddOn();
+    GlyphDesign design = out.design();
+    design.ratio = ds.ratio;
+    GlyphWriter bars(out.symbol(), design);
     std::string saved;
     switch (v) {
         case Code39Variation::kDynix: {
@@ -349,20 +357,20 @@ int ThirtyNine() {
     const bool checked = ds.nCheck == 0;
     if (checked) Code43CheckAscii(ds.chMainCode, v == Code39Variation::kFullAscii);
 
-    PadEnd(8);
-    startStop();
+    bars.padEnd(8);
+    startStop(bars);
     for (std::int64_t i = 0; i < ds.len1; ++i) {
         // The mod 43 character is a Code 39 character of its own, also in the
         // full ASCII form ('$', '/', '+' and '%' would otherwise become pairs).
         if (v == Code39Variation::kFullAscii && !(checked && i == ds.len1 - 1))
-            FullAsciiC39(i);
+            FullAsciiC39(bars, i);
         else
-            C39(i);
+            C39(bars, i);
     }
-    startStop();
-    PadEnd(8);
-    if (!rowFits("Code 39")) return 1;
-    Vector(7055);
+    startStop(bars);
+    bars.padEnd(8);
+    if (!rowFits(bars, result, "Code 39")) return 1;
+    bars.vector(7055);
 
     if (v == Code39Variation::kDynix) {
         DynixModel();
@@ -394,7 +402,7 @@ int ThirtyNine() {
         default:
             break;
     }
-    if (ds.human == 1) Humans1();
+    if (ds.human == 1) Humans1(bars);
     if (v == Code39Variation::kDynix) setMainCode(saved);
     return 0;
 }

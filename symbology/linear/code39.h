@@ -6,15 +6,18 @@
 #include <cstdint>
 #include <span>
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
 // ThirtyNine() is declared in symbology/core/encoders.h.
 
-// Appends the glyphs of the Code 39 character at chMainCode[i] (nothing for a
-// character outside the table).  Returns 0.
-int C39(std::int64_t i);
+// Appends the glyphs of the Code 39 character at chMainCode[i] to the symbol
+// of out, wide elements at out's ratio (nothing for a character outside the
+// table).  Returns 0.
+int C39(GlyphWriter& out, std::int64_t i);
 // The same through the full ASCII table: one or two Code 39 characters.
-int FullAsciiC39(std::int64_t i);
+int FullAsciiC39(GlyphWriter& out, std::int64_t i);
 // Appends the mod 43 check character to the NUL-terminated text; len1 and
 // len11 + 1.  With fullAscii the sum runs over the Code 39 characters that
 // the full ASCII table draws (as the standard has it).  Returns 0.

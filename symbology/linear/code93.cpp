@@ -34,10 +34,10 @@ int code93Value(unsigned char c) {
     return pos == std::string_view::npos || c == 0 ? -1 : static_cast<int>(pos);
 }
 
-void make2(const char* widths) {
+void make2(GlyphWriter& out, const char* widths) {
     unsigned char pattern[kTextSize];
     pstrSet(pattern, widths);
-    Maker2(pattern);
+    out.maker2(pattern);
 }
 
 }  // namespace
@@ -60,40 +60,40 @@ int Check93(int largestWeight) {
     return 0;
 }
 
-int Code93(std::int64_t i) {
+int Code93(GlyphWriter& out, std::int64_t i) {
     if (i < 0 || i >= static_cast<std::int64_t>(kMainCodeSize)) return 0;
     const auto c = static_cast<unsigned char>(ds.chMainCode[i]);
     if (c == '*') {
-        make2(kStart);
+        make2(out, kStart);
         return 0;
     }
     const int v = code93Value(c);
-    if (v >= 0) make2(kPatterns[v]);
+    if (v >= 0) make2(out, kPatterns[v]);
     return 0;
 }
 
-int NinetyThree() {
+int NinetyThree(GlyphWriter& out, BuildResult& result) {
     const std::int64_t n = mainCodeLength();
     // Only the 43 plain characters are typed; '*' would draw a start/stop
     // character inside the symbol and the shift bytes belong to the checks.
     for (std::int64_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(ds.chMainCode[i]);
         const int v = code93Value(c);
-        if (v < 0 || v >= 43) return refuseCharacter("Code 93", c);
+        if (v < 0 || v >= 43) return refuseCharacter(out, result, "Code 93", c);
     }
-    PadEnd(8);
+    out.padEnd(8);
     // The two check characters C and K belong to every Code 93 symbol (no
     // reader takes one without them), "Code 93 NC" too.
     Check93(20);
     Check93(15);
-    make2(kStart);
-    for (std::int64_t i = 0; i < ds.len1; ++i) Code93(i);
-    make2(kStop);
-    PadEnd(8);
-    if (!rowFits("Code 93")) return 1;
-    Vector(3527);
+    make2(out, kStart);
+    for (std::int64_t i = 0; i < ds.len1; ++i) Code93(out, i);
+    make2(out, kStop);
+    out.padEnd(8);
+    if (!rowFits(out, result, "Code 93")) return 1;
+    out.vector(3527);
     ds.len1 -= 2;
-    if (ds.human == 1) Humans1();
+    if (ds.human == 1) Humans1(out);
     return 0;
 }
 

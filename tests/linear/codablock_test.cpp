@@ -27,13 +27,16 @@ using test::byteString;
 
 class Codablock : public test::PromptedDesignFixture {
    protected:
-    static int build(std::string_view data) {
+    int build(std::string_view data) {
         ds.code = 39;
         ds.variation1 = 0;
         test::setMainData(data);
-        gSymbol.cu_len = 0;
-        return LUDmark();
+        return LUDmark(*symbol_);
     }
+    std::string glyphs() const { return std::string(symbol_->glyphs()); }
+
+    // The symbol the builds build into.
+    std::unique_ptr<GlyphSymbol> symbol_ = std::make_unique<GlyphSymbol>();
 };
 
 // K1 = Σ c·(i+1) mod 86 and K2 = Σ c·i mod 86, worked by hand:
@@ -64,7 +67,7 @@ TEST(CodablockMessage, FillAndCheckCharacters) {
 
 TEST_F(Codablock, RowsAreCode128Symbols) {
     ASSERT_EQ(build(std::string(17, 'A')), 0);
-    const test::GlyphRows rows = test::splitRows(test::currentGlyphs());
+    const test::GlyphRows rows = test::splitRows(glyphs());
     ASSERT_EQ(rows.rows.size(), 2u);
     EXPECT_TRUE(rows.tail.empty()) << "no human-readable line";
     for (const std::string& row : rows.rows) {
@@ -97,7 +100,7 @@ TEST_F(Codablock, RowCounts) {
     for (const Row& r : {Row{1, 2}, Row{17, 2}, Row{18, 3}, Row{27, 3}, Row{28, 4}, Row{500, 51}}) {
         SCOPED_TRACE(r.length);
         ASSERT_EQ(build(std::string(r.length, 'x')), 0);
-        EXPECT_EQ(test::splitRows(test::currentGlyphs()).rows.size(), r.rows);
+        EXPECT_EQ(test::splitRows(glyphs()).rows.size(), r.rows);
     }
 }
 
@@ -116,7 +119,7 @@ TEST_F(Codablock, RefusedData) {
         SCOPED_TRACE(r.name);
         prompter_ = platform::ScriptedPrompter{};
         EXPECT_EQ(build(r.data), 1);
-        EXPECT_EQ(gSymbol.cu_len, 0);
+        EXPECT_EQ(symbol_->cu_len, 0);
         EXPECT_EQ(messages(), std::vector<std::string>{r.message});
     }
 }

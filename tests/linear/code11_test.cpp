@@ -16,13 +16,13 @@
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
-using test::currentGlyphs;
 using test::splitRows;
 
 using test::byteString;
@@ -38,7 +38,14 @@ class Code11Test : public test::DesignFixture {
     void setData(const std::string& text) {
         test::setBarDesign(19, 0, ds.nCheck, text);  // the check setting stays as the test left it
     }
-    std::string firstRow() { return test::firstGlyphRow(); }
+    // Runs the encoder into a symbol of its own (kept in run_).
+    int build() {
+        run_ = test::runEncoder(Code11);
+        return run_.status;
+    }
+    std::string firstRow() const { return run_.firstRow(); }
+
+    test::EncoderRun run_;
 };
 
 TEST_F(Code11Test, PublishedGlyphs) {
@@ -55,7 +62,7 @@ TEST_F(Code11Test, PublishedGlyphs) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.data);
         setData(r.data);
-        ASSERT_EQ(Code11(), 0);
+        ASSERT_EQ(build(), 0);
         EXPECT_EQ(firstRow(), r.row);
     }
 }
@@ -64,7 +71,7 @@ TEST_F(Code11Test, BarsEqualZint) {
     for (const std::string data : {"0123456789-", "123-45", "9"}) {
         SCOPED_TRACE(data);
         setData("*" + data + "*");
-        ASSERT_EQ(Code11(), 0);
+        ASSERT_EQ(build(), 0);
         EXPECT_EQ(narrowWideClasses(test::widthRuns(firstRow(), 19)), zintClasses(data));
     }
 }
@@ -72,17 +79,29 @@ TEST_F(Code11Test, BarsEqualZint) {
 TEST_F(Code11Test, LineShowsTheTextAsTyped) {
     setData("*12-3*");
     ds.human = 1;
-    ASSERT_EQ(Code11(), 0);
-    EXPECT_EQ(splitRows(currentGlyphs()).tail, "*12-3*");
+    ASSERT_EQ(build(), 0);
+    EXPECT_EQ(splitRows(run_.glyphs()).tail, "*12-3*");
 }
 
 TEST_F(Code11Test, RefusesWhatItCannotCarry) {
-    for (const std::string& data :
-         {std::string("*12A*"), std::string("1 2"), std::string("\xC3\xA9"), std::string(2000, '1')}) {
-        SCOPED_TRACE(data.substr(0, 8));
-        setData(data);
-        EXPECT_EQ(Code11(), 1);
-        EXPECT_EQ(gSymbol.cu_len, 0);
+    // The reason comes back in the result, once; the refused symbol is empty
+    // (also when the bars were written before the row was found too long).
+    struct Row {
+        std::string data;
+        std::string told;
+    } rows[] = {
+        {"*12A*", "Code 11 cannot encode the character 'A'.\n"},
+        {"1 2", "Code 11 cannot encode a blank.\n"},
+        {"\xC3\xA9", "Code 11 cannot encode the byte 195.\n"},
+        {std::string(2000, '1'), "Code 11 data is too long for one symbol.\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.data.substr(0, 8));
+        setData(r.data);
+        EXPECT_EQ(build(), 1);
+        EXPECT_EQ(run_.symbol->cu_len, 0);
+        EXPECT_EQ(run_.result.status, 1);
+        EXPECT_EQ(run_.told(), r.told);
     }
 }
 

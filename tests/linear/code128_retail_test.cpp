@@ -33,13 +33,16 @@ std::string zintCode128(const std::string& digits) {
 
 class RetailCode128 : public test::PromptedDesignFixture {
    protected:
-    static int build(int code, int variation, std::string_view data) {
+    int build(int code, int variation, std::string_view data) {
         ds.code = code;
         ds.variation1 = variation;
         test::setMainData(data);
-        gSymbol.cu_len = 0;
-        return LUDmark();
+        return LUDmark(*symbol_);
     }
+    std::string glyphs() const { return std::string(symbol_->glyphs()); }
+
+    // The symbol the builds build into.
+    std::unique_ptr<GlyphSymbol> symbol_ = std::make_unique<GlyphSymbol>();
 };
 
 struct Case {
@@ -67,7 +70,7 @@ TEST_F(RetailCode128, BarsEqualZintAndScannersReadThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(build(c.code, c.variation, c.typed), 0);
-        const test::GlyphRows rows = test::splitRows(test::currentGlyphs());
+        const test::GlyphRows rows = test::splitRows(glyphs());
         ASSERT_FALSE(rows.rows.empty());
         for (const std::string& r : rows.rows) EXPECT_EQ(r, rows.rows[0]);  // repeated to the bar height
         const std::string ours = test::moduleString(rows.rows[0], c.module, c.code, c.variation);
@@ -86,11 +89,11 @@ TEST_F(RetailCode128, BarsEqualZintAndScannersReadThem) {
 
 TEST_F(RetailCode128, MarginsOfTheShoeLabels) {
     ASSERT_EQ(build(15, 0, "1234567890"), 0);
-    const std::string row = test::splitRows(test::currentGlyphs()).rows.at(0);
+    const std::string row = test::splitRows(glyphs()).rows.at(0);
     EXPECT_EQ(row.substr(0, 3), "===");
     EXPECT_EQ(row.substr(row.size() - 3), "===");
     ASSERT_EQ(build(5, 7, "12345678901"), 0);
-    const std::string jcp = test::splitRows(test::currentGlyphs()).rows.at(0);
+    const std::string jcp = test::splitRows(glyphs()).rows.at(0);
     EXPECT_GT(test::widthRuns(jcp.substr(0, 1), 5).at(0), 0) << "JC Penney starts with its first bar";
 }
 
@@ -112,7 +115,7 @@ TEST_F(RetailCode128, HumanReadableLines) {
         ds.human = 1;
         ASSERT_EQ(build(r.code, r.variation, r.typed), 0);
         std::string digits;
-        for (char c : test::splitRows(test::currentGlyphs()).tail)
+        for (char c : test::splitRows(glyphs()).tail)
             if (c >= '0' && c <= '9') digits += c;
         EXPECT_EQ(digits, r.digitsShown);
     }

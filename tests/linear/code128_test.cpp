@@ -15,6 +15,7 @@
 #include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
 
@@ -52,8 +53,8 @@ class Code128 : public test::DesignFixture {
         std::memcpy(ds.chMainCode2, data.data(), data.size());
         ds.chMainCode2[data.size()] = 0;
         ds.len1 = ds.len11 = static_cast<std::int64_t>(data.size());
-        gSymbol.cu_len = 0;
-        return OneTwoEight();
+        run_ = test::runEncoder(OneTwoEight);
+        return run_.status;
     }
     // Symbol values left in the symbol-value text (code type 5 keeps it).
     static std::vector<int> values() {
@@ -62,9 +63,12 @@ class Code128 : public test::DesignFixture {
             v.push_back(code128Value(static_cast<unsigned char>(ds.chMainCode[i])));
         return v;
     }
-    static std::string barRow() { return test::splitRows(test::currentGlyphs()).rows.at(0); }
-    static std::string textLine() { return test::splitRows(test::currentGlyphs()).tail; }
+    std::string barRow() const { return test::splitRows(run_.glyphs()).rows.at(0); }
+    std::string textLine() const { return test::splitRows(run_.glyphs()).tail; }
     static void useTextFont(std::string_view name) { pstrSet(ds.fontBelow, name); }
+
+    // The last build's symbol, status and messages.
+    test::EncoderRun run_;
 };
 
 TEST_F(Code128, MixedDataGivesTheStandardSymbolValuesAndZintsBars) {
@@ -148,11 +152,9 @@ TEST_F(Code128, FixedSetVariations) {
 TEST_F(Code128, NoCheckVariationKeepsTheSymbolCheck) {
     for (const char* data : {"123456", "Ab-1234xyz", "A~B{|}"}) {
         SCOPED_TRACE(data);
-        gSymbol.cu_len = 0;
         ASSERT_EQ(build(5, 0, data), 0);
         const std::string plain = test::runDigits(barRow(), kModule, 5);
         const std::vector<int> plainValues = values();
-        gSymbol.cu_len = 0;
         ASSERT_EQ(build(5, 1, data), 0);
         EXPECT_EQ(values(), plainValues);
         EXPECT_EQ(test::runDigits(barRow(), kModule, 5), plain);
@@ -229,7 +231,6 @@ TEST_F(Code128, Gs1CheckDigitCompletedInTheTextLine) {
     EXPECT_EQ(d.identifier, "]C1");
     EXPECT_EQ(d.text, "0112345678901231");
     // The next build without AI 01 shows its own text, not the earlier one.
-    gSymbol.cu_len = 0;
     ASSERT_EQ(build(7, 0, "(10)AB 12"), 0);
     EXPECT_EQ(textLine(), "(10)AB 12");
     EXPECT_EQ(decodeRow(barRow(), 7).text, "10AB12");
@@ -238,7 +239,6 @@ TEST_F(Code128, Gs1CheckDigitCompletedInTheTextLine) {
 TEST_F(Code128, Gs1LeadingFnc1EscapeIsNotDoubled) {
     ASSERT_EQ(build(7, 0, "(01)12345678901231"), 0);
     const std::string plain = barRow();
-    gSymbol.cu_len = 0;
     ASSERT_EQ(build(7, 0, "\\1(01)12345678901231"), 0);
     EXPECT_EQ(barRow(), plain);
 }
@@ -258,7 +258,6 @@ TEST_F(Code128, Ean14AndSscc) {
     useTextFont("Helvetica");
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
-        gSymbol.cu_len = 0;
         ASSERT_EQ(build(7, r.variation, r.typed), 0);
         EXPECT_EQ(textLine(), r.shown);
         const Decoded d = decodeRow(barRow(), 7);
@@ -266,33 +265,41 @@ TEST_F(Code128, Ean14AndSscc) {
         EXPECT_EQ(d.text, r.decoded);
     }
     EXPECT_EQ(build(7, 10, "12345A"), 1);
+    EXPECT_EQ(run_.told(), "Not allowed in this code type Sorry\n");
 }
 
 TEST_F(Code128, RefusedData) {
+    // The reason comes back in the result, once, and the symbol stays empty.
+    const std::string notAllowed = "Not allowed in this code type Sorry";
+    const std::string tooLong =
+        "Code 128 data is too long: at most 254 characters with its code-set changes.";
     struct Row {
         const char* name;
         int code, variation;
         std::string data;
+        std::string told;
     };
     const std::vector<Row> rows = {
-        {"UTF-8", 5, 0, "caf\xC3\xA9"},
-        {"control byte", 5, 0, byteString({'A', 1, 'B'})},
-        {"NUL by escape", 5, 0, "A\\d000B"},
-        {"byte outside the table by escape", 5, 0, "A\\d200B"},
-        {"over 254 characters", 5, 0, std::string(255, 'A')},
-        {"GS1 over 254 characters", 7, 0, "(10)" + std::string(260, 'A')},
+        {"UTF-8", 5, 0, "caf\xC3\xA9", notAllowed},
+        {"control byte", 5, 0, byteString({'A', 1, 'B'}), notAllowed},
+        {"NUL by escape", 5, 0, "A\\d000B", notAllowed},
+        {"byte outside the table by escape", 5, 0, "A\\d200B", notAllowed},
+        {"over 254 characters", 5, 0, std::string(255, 'A'), tooLong},
+        {"GS1 over 254 characters", 7, 0, "(10)" + std::string(260, 'A'), tooLong},
         {"over 254 with set changes", 5, 0,
          [] {
              std::string s;
              for (int k = 0; k < 50; ++k) s += "A1234";
              return s;
-         }()},
-        {"APEX under eight characters", 5, 4, "1234567"},
+         }(),
+         tooLong},
+        {"APEX under eight characters", 5, 4, "1234567", "APEX Mod 23 needs 8 characters."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(build(r.code, r.variation, r.data), 1);
-        EXPECT_EQ(gSymbol.cu_len, 0);
+        EXPECT_EQ(run_.symbol->cu_len, 0);
+        EXPECT_EQ(run_.told(), r.told + "\n");
     }
     // The limit itself still builds.
     EXPECT_EQ(build(5, 0, std::string(253, 'A')), 0);

@@ -19,13 +19,13 @@
 #include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
-using test::currentGlyphs;
 using test::splitRows;
 
 using test::byteString;
@@ -42,19 +42,26 @@ class Code39Test : public test::DesignFixture {
         copyText(ds.chAddCode, addOn);
         ds.len2 = static_cast<std::int64_t>(addOn.size());
     }
-    std::string firstRow() { return test::firstGlyphRow(); }
+    // Runs the encoder into a symbol of its own (kept in run_).
+    int build() {
+        run_ = test::runEncoder(ThirtyNine);
+        return run_.status;
+    }
+    std::string firstRow() const { return run_.firstRow(); }
     std::string ourClasses() { return narrowWideClasses(test::widthRuns(firstRow(), 6, ds.variation1)); }
     std::string lineOf(int variation, int nCheck, const std::string& text) {
         setData(variation, nCheck, text);
         ds.human = 1;
-        EXPECT_EQ(ThirtyNine(), 0);
-        return splitRows(currentGlyphs()).tail;
+        EXPECT_EQ(build(), 0);
+        return splitRows(run_.glyphs()).tail;
     }
+
+    test::EncoderRun run_;
 };
 
 TEST_F(Code39Test, OneAtTwoAndAHalfToOne) {
     setData(0, 1, "1", "2.5");
-    ASSERT_EQ(ThirtyNine(), 0);
+    ASSERT_EQ(build(), 0);
     EXPECT_EQ(ds.ratio, 5);
     const std::string quiet(8, '\x80');
     const std::string star = byteString({130, 129, 130, 128, 140, 128, 140, 128, 130, 128});
@@ -73,8 +80,15 @@ TEST_F(Code39Test, RatioFromTheAddOnField) {
         SCOPED_TRACE(r.addOn);
         setData(0, 1, "A", r.addOn);
         ds.ratio = r.before;
-        ASSERT_EQ(ThirtyNine(), 0);
+        ASSERT_EQ(build(), 0);
         EXPECT_EQ(ds.ratio, r.after);
+        // The bars follow the ratio the add-on chose, as those of a design
+        // that had that ratio from the start.
+        const std::string row = firstRow();
+        setData(0, 1, "A");
+        ds.ratio = r.after;
+        ASSERT_EQ(build(), 0);
+        EXPECT_EQ(row, firstRow());
     }
 }
 
@@ -110,7 +124,7 @@ TEST_F(Code39Test, BarsEqualZint) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
         setData(r.variation, r.nCheck, r.typed);
-        ASSERT_EQ(ThirtyNine(), 0);
+        ASSERT_EQ(build(), 0);
         EXPECT_EQ(ourClasses(), zintClasses(r.symbology, r.zintData, r.zintOption));
     }
 }
@@ -122,7 +136,7 @@ TEST_F(Code39Test, FullAsciiCoversEveryAsciiByte) {
         for (int c = from; c < from + 32 && c < 128; ++c) part.push_back(static_cast<char>(c));
         SCOPED_TRACE(from);
         setData(10, 1, part);
-        ASSERT_EQ(ThirtyNine(), 0);
+        ASSERT_EQ(build(), 0);
         EXPECT_EQ(ourClasses(), zintClasses(BARCODE_EXCODE39, part));
     }
 }
@@ -214,11 +228,14 @@ TEST_F(Code39Test, RefusesWhatItCannotCarry) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.data.substr(0, 12));
         setData(r.variation, 1, r.data);
-        EXPECT_EQ(ThirtyNine(), 1);
-        EXPECT_EQ(gSymbol.cu_len, 0);
+        EXPECT_EQ(build(), 1);
+        // The refused symbol is empty (also when its bars were written
+        // before the row was found too long) and the reason comes back once.
+        EXPECT_EQ(run_.symbol->cu_len, 0);
+        EXPECT_EQ(run_.result.messages.size(), 1u);
     }
     setData(5, 1, "+" + std::string(253, 'A'));  // 254 characters
-    EXPECT_EQ(ThirtyNine(), 0);
+    EXPECT_EQ(build(), 0);
 }
 
 TEST_F(Code39Test, ScannerReadsIt) {
@@ -235,7 +252,7 @@ TEST_F(Code39Test, ScannerReadsIt) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
         setData(r.variation, r.nCheck, r.typed);
-        ASSERT_EQ(ThirtyNine(), 0);
+        ASSERT_EQ(build(), 0);
         const auto image = test::renderRuns(test::widthRuns(firstRow(), 6), 20.0);
         const auto got = test::decode(image, ZXing::BarcodeFormat::Code39);
         ASSERT_TRUE(got.ok) << got.error;
@@ -244,13 +261,15 @@ TEST_F(Code39Test, ScannerReadsIt) {
 }
 
 TEST_F(Code39Test, ThroughTheBuild) {
+    const auto symbol = std::make_unique<GlyphSymbol>();
     setData(0, 0, "CODE39");
-    ASSERT_EQ(LUDmark(), 0);
-    EXPECT_EQ(ourClasses(), zintClasses(BARCODE_CODE39, "CODE39", 1));
+    ASSERT_EQ(LUDmark(*symbol), 0);
+    const std::string row = splitRows(std::string(symbol->glyphs())).rows.at(0);
+    EXPECT_EQ(narrowWideClasses(test::widthRuns(row, 6)), zintClasses(BARCODE_CODE39, "CODE39", 1));
 
     setData(0, 0, "code39");
-    EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(LUDmark(*symbol), 1);
+    EXPECT_EQ(symbol->cu_len, 0);
 }
 
 }  // namespace

@@ -14,13 +14,13 @@
 #include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
-using test::currentGlyphs;
 using test::splitRows;
 
 using test::byteString;
@@ -30,7 +30,14 @@ using test::zintModules;
 class Code93Test : public test::DesignFixture {
    protected:
     void setData(int nCheck, const std::string& text) { test::setBarDesign(28, 0, nCheck, text); }
-    std::string firstRow() { return test::firstGlyphRow(); }
+    // Runs the encoder into a symbol of its own (kept in run_).
+    int build() {
+        run_ = test::runEncoder(NinetyThree);
+        return run_.status;
+    }
+    std::string firstRow() const { return run_.firstRow(); }
+
+    test::EncoderRun run_;
 };
 
 TEST_F(Code93Test, CheckCharacters) {
@@ -57,15 +64,17 @@ TEST_F(Code93Test, CheckCharacters) {
 
 TEST_F(Code93Test, ZeroIsOneThreeOneOneOneTwo) {
     setData(1, "0");
-    Code93(0);
-    EXPECT_EQ(currentGlyphs(), byteString({184, '/', 184, '{', 184, '|'}));
+    GlyphSymbol symbol;
+    GlyphWriter out(symbol, glyphDesignOf(ds));
+    Code93(out, 0);
+    EXPECT_EQ(symbol.glyphs(), byteString({184, '/', 184, '{', 184, '|'}));
 }
 
 TEST_F(Code93Test, ModulesEqualZint) {
     for (const char* data : {"TEST93", "12345", "689", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. ", "A"}) {
         SCOPED_TRACE(data);
         setData(0, data);
-        ASSERT_EQ(NinetyThree(), 0);
+        ASSERT_EQ(build(), 0);
         EXPECT_EQ(trimLight(test::moduleString(firstRow(), 1000, 28)), zintModules(BARCODE_CODE93, data));
     }
 }
@@ -73,29 +82,41 @@ TEST_F(Code93Test, ModulesEqualZint) {
 TEST_F(Code93Test, LengthsAndLine) {
     setData(0, "TEST93");
     ds.human = 1;
-    ASSERT_EQ(NinetyThree(), 0);
+    ASSERT_EQ(build(), 0);
     EXPECT_EQ(textOf(ds.chMainCode), "TEST93+6");  // the checks stay in the text
     EXPECT_EQ(ds.len1, 6);
-    EXPECT_EQ(splitRows(currentGlyphs()).tail, "TEST93");
+    EXPECT_EQ(splitRows(run_.glyphs()).tail, "TEST93");
 
     // "Code 93 NC" carries the checks C and K all the same: no reader takes
     // a Code 93 symbol without them.
     const std::string withChecks = firstRow();
     setData(1, "TEST93");
     ds.human = 1;
-    ASSERT_EQ(NinetyThree(), 0);
+    ASSERT_EQ(build(), 0);
     EXPECT_EQ(textOf(ds.chMainCode), "TEST93+6");
     EXPECT_EQ(ds.len1, 6);
     EXPECT_EQ(firstRow(), withChecks);
 }
 
 TEST_F(Code93Test, RefusesWhatItCannotCarry) {
-    for (const std::string& data : {std::string("test"), std::string("A*B"), std::string("\xA2"),
-                                    std::string("\xC3\xA9"), std::string(2000, 'A')}) {
-        SCOPED_TRACE(data.substr(0, 8));
-        setData(0, data);
-        EXPECT_EQ(NinetyThree(), 1);
-        EXPECT_EQ(gSymbol.cu_len, 0);
+    // The reason comes back in the result, once; the refused symbol is empty
+    // (also when the bars were written before the row was found too long).
+    struct Row {
+        std::string data;
+        std::string told;
+    } rows[] = {
+        {"test", "Code 93 cannot encode the character 't'.\n"},
+        {"A*B", "Code 93 cannot encode the character '*'.\n"},
+        {"\xA2", "Code 93 cannot encode the byte 162.\n"},
+        {"\xC3\xA9", "Code 93 cannot encode the byte 195.\n"},
+        {std::string(2000, 'A'), "Code 93 data is too long for one symbol.\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.data.substr(0, 8));
+        setData(0, r.data);
+        EXPECT_EQ(build(), 1);
+        EXPECT_EQ(run_.symbol->cu_len, 0);
+        EXPECT_EQ(run_.told(), r.told);
     }
 }
 
@@ -104,7 +125,7 @@ TEST_F(Code93Test, ScannerReadsIt) {
         for (const char* data : {"TEST93", "689", "CODE 93-$/+%."}) {
             SCOPED_TRACE(std::string(data) + (nCheck ? " NC" : ""));
             setData(nCheck, data);
-            ASSERT_EQ(NinetyThree(), 0);
+            ASSERT_EQ(build(), 0);
             const auto image = test::renderRuns(test::widthRuns(firstRow(), 28), 20.0);
             const auto got = test::decode(image, ZXing::BarcodeFormat::Code93);
             ASSERT_TRUE(got.ok) << got.error;

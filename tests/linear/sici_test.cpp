@@ -14,6 +14,7 @@
 #include "symbology/linear/code128.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 
 namespace ludmark {
@@ -25,19 +26,22 @@ class Sici : public test::DesignFixture {
     static std::string main() { return std::string(ds.chMainCode, static_cast<std::size_t>(ds.len1)); }
     static std::string display() { return std::string(ds.chMainCode2, static_cast<std::size_t>(ds.len11)); }
     // Builds code type 5 with the variation; returns what zxing-cpp reads.
-    static std::string buildAndRead(int variation, const std::string& data) {
+    std::string buildAndRead(int variation, const std::string& data) {
         ds.code = 5;
         ds.variation1 = variation;
         setData(data);
-        gSymbol.cu_len = 0;
-        EXPECT_EQ(OneTwoEight(), 0);
-        const test::GlyphRows rows = test::splitRows(test::currentGlyphs());
+        run_ = test::runEncoder(OneTwoEight);
+        EXPECT_EQ(run_.status, 0);
+        const test::GlyphRows rows = test::splitRows(run_.glyphs());
         EXPECT_FALSE(rows.rows.empty());
         if (rows.rows.empty()) return {};
         return test::decode(test::renderRuns(test::widthRuns(rows.rows[0], 5)), ZXing::BarcodeFormat::Code128)
             .text;
     }
-    static std::string textLine() { return test::splitRows(test::currentGlyphs()).tail; }
+    std::string textLine() const { return test::splitRows(run_.glyphs()).tail; }
+
+    // The last build's symbol, status and messages.
+    test::EncoderRun run_;
 };
 
 // Check characters worked by hand: values 0-9, A-Z 10-35, others 36, weights
