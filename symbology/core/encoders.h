@@ -23,10 +23,10 @@ void UPRecon();
 int ISBN();
 int ISSN();
 // Interleaved 2 of 5, ITF-6 (symbology/linear/itf.cpp)
-int Intwofive();
-int ITF6();
+int Intwofive(GlyphWriter& out, BuildResult& result);
+int ITF6(GlyphWriter& out, BuildResult& result);
 // Other 2 of 5 (symbology/linear/two_of_five.cpp)
-int C2of5();
+int C2of5(GlyphWriter& out, BuildResult& result);
 // Code 128 and GS1-128 (symbology/linear/code128.cpp)
 int OneTwoEight();
 // Retail Code 128 (symbology/linear/code128_retail.cpp)
