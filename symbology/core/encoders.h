@@ -38,12 +38,12 @@ int ThirtyNine();
 // Code 93 (symbology/linear/code93.cpp)
 int NinetyThree();
 // Codabar (symbology/linear/codabar.cpp)
-int Codabar();
+int Codabar(GlyphWriter& out, BuildResult& result);
 // Code 11 (symbology/linear/code11.cpp)
 int Code11();
 // MSI and Plessey (symbology/linear/msi_plessey.cpp)
-int MSI();
-int Plessey();
+int MSI(GlyphWriter& out, BuildResult& result);
+int Plessey(GlyphWriter& out, BuildResult& result);
 // Telepen (symbology/linear/telepen.cpp)
 int Telepen();
 // Pharmacode (symbology/linear/pharmacode.cpp)
