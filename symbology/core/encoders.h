@@ -45,7 +45,7 @@ int Code11();
 int MSI(GlyphWriter& out, BuildResult& result);
 int Plessey(GlyphWriter& out, BuildResult& result);
 // Telepen (symbology/linear/telepen.cpp)
-int Telepen();
+int Telepen(GlyphWriter& out, BuildResult& result);
 // Pharmacode (symbology/linear/pharmacode.cpp)
 int onSick();
 int onLaetus();
