@@ -47,12 +47,12 @@ int Plessey(GlyphWriter& out, BuildResult& result);
 // Telepen (symbology/linear/telepen.cpp)
 int Telepen(GlyphWriter& out, BuildResult& result);
 // Pharmacode (symbology/linear/pharmacode.cpp)
-int onSick();
-int onLaetus();
+int onSick(GlyphWriter& out, BuildResult& result);
+int onLaetus(GlyphWriter& out, BuildResult& result);
 // Postal (symbology/linear/postal.cpp)
-int RoyalMail();
-int Postnet();
-int FIM();
+int RoyalMail(GlyphWriter& out, BuildResult& result);
+int Postnet(GlyphWriter& out, BuildResult& result);
+int FIM(GlyphWriter& out, BuildResult& result);
 // Codablock F (symbology/linear/codablock.cpp)
 int CodaBlock(char* text);
 // GS1 DataBar family, composites, MicroPDF417 (matrix/databar*.cpp)

@@ -32,17 +32,19 @@ std::string zintPharma(const std::string& value) {
 
 class Pharmacode : public test::PromptedDesignFixture {
    protected:
-    static int build(int code, int variation, std::string_view data, std::string_view addOn = "") {
+    // Builds into a symbol of its own; the readers below read it.
+    int build(int code, int variation, std::string_view data, std::string_view addOn = "") {
         ds.code = code;
         ds.variation1 = variation;
         test::setMainData(data);
         test::setAddOnData(addOn);
-        gSymbol.cu_len = 0;
-        return LUDmark();
+        symbol_ = std::make_unique<GlyphSymbol>();
+        return LUDmark(*symbol_);
     }
-    static std::string firstRow() { return test::splitRows(test::currentGlyphs()).rows.at(0); }
+    std::string glyphs() const { return std::string(symbol_->glyphs()); }
+    std::string firstRow() const { return test::splitRows(glyphs()).rows.at(0); }
     // Bars of the first row as 'N' / 'W', read from their widths.
-    static std::string bars(int narrowUm, int wideUm) {
+    std::string bars(int narrowUm, int wideUm) const {
         std::string out;
         for (std::int32_t w : test::widthRuns(firstRow(), ds.code, ds.variation1)) {
             if (w == narrowUm)
@@ -54,12 +56,14 @@ class Pharmacode : public test::PromptedDesignFixture {
         }
         return out;
     }
-    static std::string lineDigits() {
+    std::string lineDigits() const {
         std::string d;
-        for (char c : test::splitRows(test::currentGlyphs()).tail)
+        for (char c : test::splitRows(glyphs()).tail)
             if (c >= '0' && c <= '9') d += c;
         return d;
     }
+
+    std::unique_ptr<GlyphSymbol> symbol_ = std::make_unique<GlyphSymbol>();
 };
 
 TEST_F(Pharmacode, LaetusBarsEqualZintPharma) {
