@@ -142,17 +142,16 @@ int onLaetus(GlyphWriter& out, BuildResult& result) {
     if (value < 1 || value > kLaetusMax)
         return result.refuse("The pharmacode value must be from 1 to " +
                              formatInt(static_cast<long long>(kLaetusMax)) + ".");
-    getLaetus(out, value);
-
+    // A second code is checked before any bar is written: a refused build
+    // leaves no first code behind for a reader of the symbol to take as made.
     const std::string_view addOn = std::string_view(
         ds.chAddCode, static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len2, 0, kAddCodeSize - 1)));
-    if (!addOn.empty()) {
-        std::uint64_t second = 0;
-        if (!readNumber(addOn, second) || second < 1 || second > kLaetusMax)
-            return result.refuse("The second pharmacode must be a number from 1 to " +
-                                 formatInt(static_cast<long long>(kLaetusMax)) + ".");
-        getLaetus(out, second);
-    }
+    std::uint64_t second = 0;
+    if (!addOn.empty() && (!readNumber(addOn, second) || second < 1 || second > kLaetusMax))
+        return result.refuse("The second pharmacode must be a number from 1 to " +
+                             formatInt(static_cast<long long>(kLaetusMax)) + ".");
+    getLaetus(out, value);
+    if (!addOn.empty()) getLaetus(out, second);
     if (ds.transpar_ent == 1 && (ds.cyan22 > 60 || ds.magenta22 > 60)) widenLastGap(out);
     out.vector(kRowUnit);
     if (ds.human == 1) Humans1(out);

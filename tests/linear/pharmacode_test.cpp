@@ -18,6 +18,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
 
@@ -32,12 +33,15 @@ std::string zintPharma(const std::string& value) {
 
 class Pharmacode : public test::PromptedDesignFixture {
    protected:
-    // Builds into a symbol of its own; the readers below read it.
-    int build(int code, int variation, std::string_view data, std::string_view addOn = "") {
+    static void setDesign(int code, int variation, std::string_view data, std::string_view addOn) {
         ds.code = code;
         ds.variation1 = variation;
         test::setMainData(data);
         test::setAddOnData(addOn);
+    }
+    // Builds into a symbol of its own; the readers below read it.
+    int build(int code, int variation, std::string_view data, std::string_view addOn = "") {
+        setDesign(code, variation, data, addOn);
         symbol_ = std::make_unique<GlyphSymbol>();
         return LUDmark(*symbol_);
     }
@@ -195,6 +199,17 @@ TEST_F(Pharmacode, Refusals) {
         prompter_ = platform::ScriptedPrompter{};
         EXPECT_EQ(build(r.code, r.variation, r.data, r.addOn), 1);
         EXPECT_EQ(messages(), std::vector<std::string>{r.message});
+        EXPECT_EQ(symbol_->cu_len, 0);
+
+        // The encoder itself shows nothing: the refusal comes back in its result.
+        prompter_ = platform::ScriptedPrompter{};
+        setDesign(r.code, r.variation, r.data, r.addOn);
+        const test::EncoderRun run = test::runEncoder(r.code == 17 ? onLaetus : onSick);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_FALSE(run.result.built());
+        EXPECT_EQ(run.told(), r.message + "\n");
+        EXPECT_EQ(run.symbol->cu_len, 0) << "a refused build leaves no bars";
+        EXPECT_TRUE(prompter_.shown().empty());
     }
 }
 
