@@ -16,9 +16,11 @@
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
 
@@ -265,6 +267,14 @@ TEST_F(ItfTest, LettersAndOverlongNextTextsAreRefused) {
     EXPECT_EQ(symbol_->cu_len, 0);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(std::string_view(ds.chMainCode), "12A4");  // the data is left as it was typed
+
+    // The encoder itself shows nothing: the refusal comes back in its result.
+    prompter_ = {};
+    const test::EncoderRun letters = test::runEncoder(Intwofive);
+    EXPECT_EQ(letters.status, 1);
+    EXPECT_EQ(letters.told(), "ITF takes digits only.\n");
+    EXPECT_EQ(letters.symbol->cu_len, 0);
+    EXPECT_TRUE(prompter_.shown().empty());
 
     resetDesignStateToStartValues();
     prompter_ = {};

@@ -18,6 +18,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 
 namespace ludmark {
@@ -57,10 +58,13 @@ std::string bandModules(const std::string& row, std::size_t skip) {
 class Postal : public test::PromptedDesignFixture {
    protected:
     // Builds into a symbol of its own; glyphs() reads it.
-    int build(int code, int variation, std::string_view data) {
+    static void setDesign(int code, int variation, std::string_view data) {
         ds.code = code;
         ds.variation1 = variation;
         test::setMainData(data);
+    }
+    int build(int code, int variation, std::string_view data) {
+        setDesign(code, variation, data);
         symbol_ = std::make_unique<GlyphSymbol>();
         return LUDmark(*symbol_);
     }
@@ -199,6 +203,18 @@ TEST_F(Postal, Refusals) {
         prompter_ = platform::ScriptedPrompter{};
         EXPECT_EQ(build(r.code, r.variation, r.data), 1);
         EXPECT_EQ(messages(), std::vector<std::string>{r.message});
+        EXPECT_EQ(symbol_->cu_len, 0);
+
+        // The encoder itself shows nothing: the refusal comes back in its result.
+        prompter_ = platform::ScriptedPrompter{};
+        setDesign(r.code, r.variation, r.data);
+        const test::EncoderRun run = test::runEncoder(r.code == 30   ? RoyalMail
+                                                      : r.code == 31 ? Postnet
+                                                                     : FIM);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.told(), r.message + "\n");
+        EXPECT_EQ(run.symbol->cu_len, 0);
+        EXPECT_TRUE(prompter_.shown().empty());
     }
 }
 

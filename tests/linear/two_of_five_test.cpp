@@ -15,8 +15,10 @@
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
 
@@ -129,6 +131,14 @@ TEST_F(TwoOfFiveTest, LettersAreRefused) {
     EXPECT_EQ(run(0, "12A4"), 1);
     EXPECT_EQ(symbol_->cu_len, 0);
     EXPECT_EQ(prompter_.shown().size(), 1u);
+
+    // The encoder itself shows nothing: the refusal comes back in its result.
+    prompter_ = {};
+    const test::EncoderRun direct = test::runEncoder(C2of5);
+    EXPECT_EQ(direct.status, 1);
+    EXPECT_EQ(direct.told(), "2 of 5 takes digits only.\n");
+    EXPECT_EQ(direct.symbol->cu_len, 0);
+    EXPECT_TRUE(prompter_.shown().empty());
 }
 
 // A bar row longer than the glyph string allows cannot be repeated to the
