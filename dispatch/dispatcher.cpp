@@ -325,10 +325,15 @@ int smallEan() {
     return 0;
 }
 
-int itfAsCode4() {
+// DUN-16 is built as plain ITF: the writer and the human line both see code
+// type 4 while it builds.
+int itfAsCode4(GlyphWriter& out, BuildResult& result) {
     const std::int32_t keep = ds.code;
     ds.code = CodeType::kItf;
-    const int r = Intwofive();
+    GlyphDesign design = out.design();
+    design.code = CodeType::kItf;
+    GlyphWriter itf(out.symbol(), design);
+    const int r = Intwofive(itf, result);
     ds.code = keep;
     return r;
 }

@@ -23,10 +23,10 @@ void UPRecon();
 int ISBN();
 int ISSN();
 // Interleaved 2 of 5, ITF-6 (symbology/linear/itf.cpp)
-int Intwofive();
-int ITF6();
+int Intwofive(GlyphWriter& out, BuildResult& result);
+int ITF6(GlyphWriter& out, BuildResult& result);
 // Other 2 of 5 (symbology/linear/two_of_five.cpp)
-int C2of5();
+int C2of5(GlyphWriter& out, BuildResult& result);
 // Code 128 and GS1-128 (symbology/linear/code128.cpp)
 int OneTwoEight(GlyphWriter& out, BuildResult& result);
 // Retail Code 128 (symbology/linear/code128_retail.cpp)
@@ -38,21 +38,21 @@ int ThirtyNine(GlyphWriter& out, BuildResult& result);
 // Code 93 (symbology/linear/code93.cpp)
 int NinetyThree(GlyphWriter& out, BuildResult& result);
 // Codabar (symbology/linear/codabar.cpp)
-int Codabar();
+int Codabar(GlyphWriter& out, BuildResult& result);
 // Code 11 (symbology/linear/code11.cpp)
 int Code11(GlyphWriter& out, BuildResult& result);
 // MSI and Plessey (symbology/linear/msi_plessey.cpp)
-int MSI();
-int Plessey();
+int MSI(GlyphWriter& out, BuildResult& result);
+int Plessey(GlyphWriter& out, BuildResult& result);
 // Telepen (symbology/linear/telepen.cpp)
-int Telepen();
+int Telepen(GlyphWriter& out, BuildResult& result);
 // Pharmacode (symbology/linear/pharmacode.cpp)
-int onSick();
-int onLaetus();
+int onSick(GlyphWriter& out, BuildResult& result);
+int onLaetus(GlyphWriter& out, BuildResult& result);
 // Postal (symbology/linear/postal.cpp)
-int RoyalMail();
-int Postnet();
-int FIM();
+int RoyalMail(GlyphWriter& out, BuildResult& result);
+int Postnet(GlyphWriter& out, BuildResult& result);
+int FIM(GlyphWriter& out, BuildResult& result);
 // Codablock F (symbology/linear/codablock.cpp)
 int CodaBlock(GlyphWriter& out, BuildResult& result, char* text);
 

@@ -40,22 +40,24 @@ bool libraryForm() {
            ds.variation1 == CodabarVariation::kAmeritechMod10 || ds.variation1 == CodabarVariation::kMsiMod10;
 }
 
-int checkCodabarData(std::int64_t n) {
-    if (n > kWorkBufferSize - 1) return refuseTooLong("Codabar");
+int checkCodabarData(GlyphWriter& out, BuildResult& result, std::int64_t n) {
+    if (n > kWorkBufferSize - 1) return refuseTooLong(out, result, "Codabar");
     const auto* text = reinterpret_cast<const unsigned char*>(ds.chMainCode);
     if (libraryForm()) {
         for (std::int64_t i = 0; i < n; ++i)
-            if (!isDigit(text[i])) return refuseData("This Codabar library form needs digits only.");
+            if (!isDigit(text[i]))
+                return refuseData(out, result, "This Codabar library form needs digits only.");
         return 0;
     }
     for (std::int64_t i = 0; i < n; ++i)
-        if (!codabarPattern(text[i])) return refuseCharacter("Codabar", text[i]);
+        if (!codabarPattern(text[i])) return refuseCharacter(out, result, "Codabar", text[i]);
     // A symbol without its start and stop characters, or with one inside,
     // cannot be read; the user types them in this form.
     bool framed = n >= 2 && isStartStop(text[0]) && isStartStop(text[n - 1]);
     for (std::int64_t i = 1; framed && i + 1 < n; ++i) framed = !isStartStop(text[i]);
     if (!framed)
-        return refuseData("Codabar needs a start and a stop character (A, B, C or D) at its two ends only.");
+        return refuseData(out, result,
+                          "Codabar needs a start and a stop character (A, B, C or D) at its two ends only.");
     return 0;
 }
 
@@ -101,23 +103,23 @@ void remodel(std::span<const std::int64_t> groupStarts) {
 
 // ---- Codabar ----
 
-int Cod(std::int64_t i) {
+int Cod(GlyphWriter& out, std::int64_t i) {
     if (i >= 0 && i < static_cast<std::int64_t>(kMainCodeSize)) {
         if (const char* p = codabarPattern(static_cast<unsigned char>(ds.chMainCode[i]))) {
             for (int e = 0; e < 7; ++e) {
                 const bool bar = e % 2 == 0;
                 const bool wide = p[e] == '1';
                 if (bar)
-                    glyphPut(static_cast<unsigned char>((wide ? 140 : 130) + ds.BW));
+                    out.put(static_cast<unsigned char>((wide ? 140 : 130) + ds.BW));
                 else
-                    glyphPut(wide ? 129 : 128);
+                    out.put(wide ? 129 : 128);
             }
         }
     }
-    glyphPut(128);
+    out.put(128);
     if (ds.variation1 == CodabarVariation::kFilm) {
-        glyphPut(129);
-        glyphPut(';');
+        out.put(129);
+        out.put(';');
     }
     return 0;
 }
@@ -189,9 +191,9 @@ int GetCustSpace() {
     return static_cast<int>(std::count(typed.begin(), typed.end(), ' '));
 }
 
-int Codabar() {
+int Codabar(GlyphWriter& out, BuildResult& result) {
     const std::int64_t n = mainCodeLength();
-    if (checkCodabarData(n) != 0) return 1;
+    if (checkCodabarData(out, result, n) != 0) return 1;
     const std::string saved(ds.chMainCode, static_cast<std::size_t>(n));
 
     if (ds.variation1 == CodabarVariation::kPlain && ds.nCheck == 0) {
@@ -204,19 +206,19 @@ int Codabar() {
         MSICheckMod10(ds.chMainCode);
         MSIModel();
     }
-    for (std::int64_t i = 0; i < ds.len1; ++i) Cod(i);
-    if (!rowFits("Codabar")) {
+    for (std::int64_t i = 0; i < ds.len1; ++i) Cod(out, i);
+    if (!rowFits(out, result, "Codabar")) {
         setMainCode(saved);
         return 1;
     }
-    Vector(7055);
+    out.vector(7055);
 
     if (ds.variation1 == CodabarVariation::kPlain && ds.nCheck == 0)
         DynixRemodel();
     else if (ds.variation1 == CodabarVariation::kAmeritechMod10 ||
              ds.variation1 == CodabarVariation::kMsiMod10)
         AmeritechRemodel();
-    if (ds.human == 1) Humans1();
+    if (ds.human == 1) Humans1(out);
 
     // The typed text comes back, so a second build starts from it.
     setMainCode(saved);

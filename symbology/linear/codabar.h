@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
 // Codabar() itself is declared in symbology/core/encoders.h.
 
 // Appends the glyphs of the Codabar character at chMainCode[i] and the gap
-// after it (the Film gap for variation 1).  Returns 0.
-int Cod(std::int64_t i);
+// after it (the Film gap for variation 1) to the symbol of out.  Returns 0.
+int Cod(GlyphWriter& out, std::int64_t i);
 
 // Appends the Dynix check digit to chMainCode (blanks kept in the text, left
 // out of the sum); len1 = its entry value + 1.  Returns 0.

@@ -50,14 +50,14 @@ Wide wideRatio() {
     }
 }
 
-void put(unsigned char g) {
-    glyphPut(g);
+void put(GlyphWriter& out, unsigned char g) {
+    out.put(g);
 }
-void putN(unsigned char g, int n) {
-    for (int k = 0; k < n; ++k) glyphPut(g);
+void putN(GlyphWriter& out, unsigned char g, int n) {
+    for (int k = 0; k < n; ++k) out.put(g);
 }
-void narrowBar() {
-    glyphPut(static_cast<unsigned char>(130 + ds.BW));
+void narrowBar(GlyphWriter& out) {
+    out.put(static_cast<unsigned char>(130 + ds.BW));
 }
 
 // Element k (1..5) of the character at pos: 'W', 'N', or 0 for no digit.
@@ -68,24 +68,24 @@ char elementOf(std::int32_t k, std::int64_t pos) {
     return kTwoOfFiveDigits[c - '0'][static_cast<std::size_t>(k - 1)];
 }
 
-void quietZone() {
-    putN(kQuiet, ds.Hgauge != 0 ? 13 : 10);
-    putN(kMargin, 3);
+void quietZone(GlyphWriter& out) {
+    putN(out, kQuiet, ds.Hgauge != 0 ? 13 : 10);
+    putN(out, kMargin, 3);
 }
 
-void startPattern() {
-    narrowBar();
-    put(kNarrowSpace);
-    narrowBar();
-    put(kNarrowSpace);
+void startPattern(GlyphWriter& out) {
+    narrowBar(out);
+    put(out, kNarrowSpace);
+    narrowBar(out);
+    put(out, kNarrowSpace);
 }
 
 // The digit pairs: bars from the first digit, spaces from the second.
-void digitPairs() {
+void digitPairs(GlyphWriter& out) {
     for (std::int64_t p = 0; p + 1 < ds.len1; p += 2) {
         for (std::int32_t k = 1; k <= 5; ++k) {
-            chaM(k, p);
-            chaS(k, p + 1);
+            chaM(out, k, p);
+            chaS(out, k, p + 1);
         }
     }
 }
@@ -106,71 +106,71 @@ struct SavedText {
 
 // The text to encode must be digits: a letter would silently drop its five
 // bars or spaces and the symbol would read as other data.
-bool encodableDigits(const SavedText& saved) {
+bool encodableDigits(BuildResult& result, const SavedText& saved) {
     const std::int64_t n = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
     if (n > 0 && n % 2 == 0 && allDigits(std::string_view(ds.chMainCode, static_cast<std::size_t>(n))))
         return true;
     saved.restore();
-    showText("ITF takes digits only.");
+    result.refuse("ITF takes digits only.");
     return false;
 }
 
 }  // namespace
 
-int doWideRatioB() {
+int doWideRatioB(GlyphWriter& out) {
     switch (wideRatio()) {
         case Wide::TwoToOne:
-            put(130);
-            narrowBar();
+            put(out, 130);
+            narrowBar(out);
             break;
         case Wide::TwoPointTwo:
-            put(static_cast<unsigned char>(150 + ds.BW));
+            put(out, static_cast<unsigned char>(150 + ds.BW));
             break;
         case Wide::ThreeToOne:
-            put(130);
-            put(130);
-            narrowBar();
+            put(out, 130);
+            put(out, 130);
+            narrowBar(out);
             break;
         case Wide::TwoAndHalf:
-            put(static_cast<unsigned char>(140 + ds.BW));
+            put(out, static_cast<unsigned char>(140 + ds.BW));
             break;
     }
     return 0;
 }
 
-int doWideRatioS() {
+int doWideRatioS(GlyphWriter& out) {
     switch (wideRatio()) {
         case Wide::TwoToOne:
-            putN(kNarrowSpace, 2);
+            putN(out, kNarrowSpace, 2);
             break;
         case Wide::TwoPointTwo:
-            put('}');
+            put(out, '}');
             break;
         case Wide::ThreeToOne:
-            putN(kNarrowSpace, 3);
+            putN(out, kNarrowSpace, 3);
             break;
         case Wide::TwoAndHalf:
-            put(129);
+            put(out, 129);
             break;
     }
     return 0;
 }
 
-int chaM(std::int32_t k, std::int64_t pos) {
+int chaM(GlyphWriter& out, std::int32_t k, std::int64_t pos) {
     const char e = elementOf(k, pos);
     if (e == 'W')
-        doWideRatioB();
+        doWideRatioB(out);
     else if (e == 'N')
-        narrowBar();
+        narrowBar(out);
     return 0;
 }
 
-int chaS(std::int32_t k, std::int64_t pos) {
+int chaS(GlyphWriter& out, std::int32_t k, std::int64_t pos) {
     const char e = elementOf(k, pos);
     if (e == 'W')
-        doWideRatioS();
+        doWideRatioS(out);
     else if (e == 'N')
-        put(kNarrowSpace);
+        put(out, kNarrowSpace);
     return 0;
 }
 
@@ -222,14 +222,13 @@ int DoNextCode(char* text) {
     return 0;
 }
 
-int Intwofive() {
+int Intwofive(GlyphWriter& out, BuildResult& result) {
     const std::int32_t v = ds.variation1;
     const SavedText saved;
     char work[kWorkSize] = {};
     if (v == ItfVariation::kNext || v == ItfVariation::kNext9) {
         if (ds.len1 > static_cast<std::int64_t>(kWorkSize) - 1) {
-            showText("The code is too long.");
-            return 1;
+            return result.refuse("The code is too long.");
         }
         copyText(work, textOf(ds.chMainCode));
     }
@@ -253,22 +252,22 @@ int Intwofive() {
     } else {
         LenEven();
     }
-    if (!encodableDigits(saved)) return 1;
+    if (!encodableDigits(result, saved)) return 1;
 
-    if (v == ItfVariation::kBearerBars) put(kBearer);
-    quietZone();
-    startPattern();
-    digitPairs();
-    doWideRatioB();
-    put(kNarrowSpace);
-    narrowBar();
-    quietZone();
-    if (v == ItfVariation::kBearerBars) put(kBearer);
-    if (!rowFits("ITF")) {
+    if (v == ItfVariation::kBearerBars) put(out, kBearer);
+    quietZone(out);
+    startPattern(out);
+    digitPairs(out);
+    doWideRatioB(out);
+    put(out, kNarrowSpace);
+    narrowBar(out);
+    quietZone(out);
+    if (v == ItfVariation::kBearerBars) put(out, kBearer);
+    if (!rowFits(out, result, "ITF")) {
         saved.restore();
         return 1;
     }
-    Vector(ds.code == CodeType::kItfEthelAustin ? 3527 : 7055);
+    out.vector(out.design().code == CodeType::kItfEthelAustin ? 3527 : 7055);
 
     if (v == ItfVariation::kNext) {
         copyText(ds.chMainCode, textOf(work));
@@ -284,28 +283,28 @@ int Intwofive() {
     // Next 9) leave the shown text as typed: its length must not claim the
     // terminator, or the line would lose the check digit after it.
     ds.len11 = std::min<std::int64_t>(ds.len11, static_cast<std::int64_t>(textOf(ds.chMainCode2).size()));
-    if (ds.human == 1) Humans1();
+    if (ds.human == 1) Humans1(out);
     return 0;
 }
 
-int ITF6() {
+int ITF6(GlyphWriter& out, BuildResult& result) {
     const SavedText saved;
     LenEven();
-    if (!encodableDigits(saved)) return 1;
+    if (!encodableDigits(result, saved)) return 1;
     std::string header(textOf(ds.chMainCode).substr(0, 6));
     copyText(ds.chHeadCode, header);
     ds.len3 = static_cast<std::int64_t>(header.size());
 
-    putN(kQuiet, 2);
-    startPattern();
-    digitPairs();
+    putN(out, kQuiet, 2);
+    startPattern(out);
+    digitPairs(out);
     // The stop bar is 2.5:1 whatever the ratio setting.
-    put(static_cast<unsigned char>(140 + ds.BW));
-    put(kNarrowSpace);
-    narrowBar();
-    putN(kQuiet, 2);
-    Vector(1763);
-    if (ds.human == 1) Humans1();
+    put(out, static_cast<unsigned char>(140 + ds.BW));
+    put(out, kNarrowSpace);
+    narrowBar(out);
+    putN(out, kQuiet, 2);
+    out.vector(1763);
+    if (ds.human == 1) Humans1(out);
     return 0;
 }
 

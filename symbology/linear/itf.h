@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
 // The 2 of 5 digit patterns (ISO/IEC 16390; the same for the non-interleaved
@@ -19,14 +21,16 @@ inline constexpr std::string_view kTwoOfFiveDigits[10] = {
 // doubled); ds.len1 and ds.len11 grow by 1.  Returns 0.
 int DoNextCode(char* text);
 
-// Append element k (1..5) of the digit at position pos of ds.chMainCode as a
-// bar (chaM) or as a space (chaS); a character that is no digit appends nothing.
-int chaM(std::int32_t k, std::int64_t pos);
-int chaS(std::int32_t k, std::int64_t pos);
+// Append element k (1..5) of the digit at position pos of ds.chMainCode to
+// the symbol of out as a bar (chaM) or as a space (chaS); a character that is
+// no digit appends nothing.
+int chaM(GlyphWriter& out, std::int32_t k, std::int64_t pos);
+int chaS(GlyphWriter& out, std::int32_t k, std::int64_t pos);
 
-// Append one wide bar / wide space for ds.ratio: 0 2:1, 2 2.2:1, 3 3:1,
-// 5 2.5:1; -1 chooses by ds.Siz; any other value 2.5:1.  Return 0.
-int doWideRatioB();
-int doWideRatioS();
+// Append one wide bar / wide space for ds.ratio to the symbol of out: 0 2:1,
+// 2 2.2:1, 3 3:1, 5 2.5:1; -1 chooses by ds.Siz; any other value 2.5:1.
+// Return 0.
+int doWideRatioB(GlyphWriter& out);
+int doWideRatioS(GlyphWriter& out);
 
 }  // namespace ludmark

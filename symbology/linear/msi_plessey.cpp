@@ -23,40 +23,42 @@ int hexValue(unsigned char c) {
 
 // The data of both codes: digits and the capitals A to F.  An MSI check digit
 // is defined for digits only, so letters are refused when one is to be added.
-int checkBitCodeData(std::string_view codeName, std::int64_t n, bool digitsOnly) {
+int checkBitCodeData(GlyphWriter& out, BuildResult& result, std::string_view codeName, std::int64_t n,
+                     bool digitsOnly) {
     for (std::int64_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(ds.chMainCode[i]);
-        if (hexValue(c) < 0) return refuseCharacter(codeName, c);
+        if (hexValue(c) < 0) return refuseCharacter(out, result, codeName, c);
         if (digitsOnly && !isDigit(c))
-            return refuseData(std::string(codeName) + " adds its check digit to digits only; '" +
-                              std::string(1, static_cast<char>(c)) + "' is not a digit.");
+            return refuseData(out, result,
+                              std::string(codeName) + " adds its check digit to digits only; '" +
+                                  std::string(1, static_cast<char>(c)) + "' is not a digit.");
     }
     return 0;
 }
 
 // Plessey's closing pattern: wide bar with wide space, a 0 bit, narrow bar
 // with narrow space, two 1 bits.
-void plesseyStop() {
-    glyphPut(static_cast<unsigned char>(140 + ds.BW));
-    glyphPut(129);
-    zer();
-    glyphPut(static_cast<unsigned char>(130 + ds.BW));
-    glyphPut(128);
-    onT();
-    onT();
+void plesseyStop(GlyphWriter& out) {
+    out.put(static_cast<unsigned char>(140 + ds.BW));
+    out.put(129);
+    zer(out);
+    out.put(static_cast<unsigned char>(130 + ds.BW));
+    out.put(128);
+    onT(out);
+    onT(out);
 }
 
 }  // namespace
 
-int zer() {
-    glyphPut(static_cast<unsigned char>(130 + ds.BW));
-    glyphPut(129);
+int zer(GlyphWriter& out) {
+    out.put(static_cast<unsigned char>(130 + ds.BW));
+    out.put(129);
     return 0;
 }
 
-int onT() {
-    glyphPut(static_cast<unsigned char>(140 + ds.BW));
-    glyphPut(128);
+int onT(GlyphWriter& out) {
+    out.put(static_cast<unsigned char>(140 + ds.BW));
+    out.put(128);
     return 0;
 }
 
@@ -122,53 +124,53 @@ int generateCRCCheck(std::span<char> text) {
     return 0;
 }
 
-int MSI() {
+int MSI(GlyphWriter& out, BuildResult& result) {
     const std::int64_t n = mainCodeLength();
-    if (checkBitCodeData("MSI", n, ds.nCheck == 0) != 0) return 1;
+    if (checkBitCodeData(out, result, "MSI", n, ds.nCheck == 0) != 0) return 1;
     if (ds.nCheck == 0) {
         MSICheckMod10(ds.chMainCode);
         if (ds.variation1 == MsiVariation::kBelgian || ds.variation1 == MsiVariation::kMod1010)
             MSICheckMod10(ds.chMainCode);
     }
-    onT();
+    onT(out);
     for (std::int64_t i = 0; i < ds.len1; ++i) {
         const int v = hexValue(static_cast<unsigned char>(ds.chMainCode[i]));
         if (v < 0) continue;
-        for (int k = 3; k >= 0; --k) ((v >> k) & 1) ? onT() : zer();
+        for (int k = 3; k >= 0; --k) ((v >> k) & 1) ? onT(out) : zer(out);
     }
-    zer();
-    zer();
-    if (!rowFits("MSI")) return 1;
-    Vector(3527);
+    zer(out);
+    zer(out);
+    if (!rowFits(out, result, "MSI")) return 1;
+    out.vector(3527);
     if (ds.nCheck == 0) {
         --ds.len1;
         --ds.len11;
     }
-    if (ds.human == 1) Humans1();
+    if (ds.human == 1) Humans1(out);
     return 0;
 }
 
-int Plessey() {
+int Plessey(GlyphWriter& out, BuildResult& result) {
     const std::int64_t n = mainCodeLength();
-    if (checkBitCodeData("Plessey", n, false) != 0) return 1;
+    if (checkBitCodeData(out, result, "Plessey", n, false) != 0) return 1;
     if (ds.nCheck == 0) generateCRCCheck(ds.chMainCode);
-    onT();
-    onT();
-    zer();
-    onT();
+    onT(out);
+    onT(out);
+    zer(out);
+    onT(out);
     for (std::int64_t i = 0; i < ds.len1; ++i) {
         const int v = hexValue(static_cast<unsigned char>(ds.chMainCode[i]));
         if (v < 0) continue;
-        for (int k = 0; k < 4; ++k) ((v >> k) & 1) ? onT() : zer();
+        for (int k = 0; k < 4; ++k) ((v >> k) & 1) ? onT(out) : zer(out);
     }
-    plesseyStop();
-    if (!rowFits("Plessey")) return 1;
-    Vector(3527);
+    plesseyStop(out);
+    if (!rowFits(out, result, "Plessey")) return 1;
+    out.vector(3527);
     if (ds.nCheck == 0) {
         ds.len1 -= 2;
         ds.len11 -= 2;
     }
-    if (ds.human == 1) Humans1();
+    if (ds.human == 1) Humans1(out);
     return 0;
 }
 

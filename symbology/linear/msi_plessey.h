@@ -6,6 +6,8 @@
 
 #include <span>
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
 // MSI() and Plessey() are declared in symbology/core/encoders.h.
@@ -16,9 +18,9 @@ int MSICheckMod10(std::span<char> text);
 // Appends the two Plessey CRC characters (hexadecimal) to the NUL-terminated
 // text; len1 and len11 + 2.  Returns 0.
 int generateCRCCheck(std::span<char> text);
-// Bit emitters: a 0 bit (narrow bar, wide space) and a 1 bit (wide bar,
-// narrow space).  Return 0.
-int zer();
-int onT();
+// Bit emitters into the symbol of out: a 0 bit (narrow bar, wide space) and a
+// 1 bit (wide bar, narrow space).  Return 0.
+int zer(GlyphWriter& out);
+int onT(GlyphWriter& out);
 
 }  // namespace ludmark

@@ -26,26 +26,26 @@ unsigned char bw(int base) {
 }
 
 // Standard and bar-input: 1 mm narrow, 3 mm wide, 2 mm spaces.
-void wideBar() {
-    glyphPut(184);
-    glyphPut(184);
-    glyphPut(bw(184));
+void wideBar(GlyphWriter& out) {
+    out.put(184);
+    out.put(184);
+    out.put(bw(184));
 }
-void narrowBar() {
-    glyphPut(bw(184));
+void narrowBar(GlyphWriter& out) {
+    out.put(bw(184));
 }
 
-void laetusBar(bool wide) {
+void laetusBar(GlyphWriter& out, bool wide) {
     if (ds.variation1 == LaetusVariation::kMini) {  // 0.35 mm narrow, 1 mm wide, 0.65 mm spaces
-        glyphPut(bw(wide ? 202 : 190));
-        glyphPut(':');
+        out.put(bw(wide ? 202 : 190));
+        out.put(':');
         return;
     }
     if (wide)
-        wideBar();
+        wideBar(out);
     else
-        narrowBar();
-    glyphPut('|');
+        narrowBar(out);
+    out.put('|');
 }
 
 std::string_view mainView() {
@@ -66,21 +66,22 @@ bool readNumber(std::string_view text, std::uint64_t& value) {
 
 // On a strongly cyan or magenta background printed through, the last space
 // before the final bar is widened so the reader still finds the last bar.
-void widenLastGap() {
+void widenLastGap(GlyphWriter& out) {
+    GlyphSymbol& symbol = out.symbol();
     std::int64_t lastBar = -1;
-    for (std::int64_t i = gSymbol.cu_len - 1; i >= 0; --i) {
-        if (charToWidth(gSymbol.chNum[i]) > 0 && charToWidth(gSymbol.chNum[i]) != 111) {
+    for (std::int64_t i = symbol.cu_len - 1; i >= 0; --i) {
+        if (out.width(symbol.chNum[i]) > 0 && out.width(symbol.chNum[i]) != 111) {
             lastBar = i;
             break;
         }
     }
     // Back to the first glyph of that bar, then to the space before it.
-    while (lastBar > 0 && charToWidth(gSymbol.chNum[lastBar - 1]) > 0 &&
-           charToWidth(gSymbol.chNum[lastBar - 1]) != 111)
+    while (lastBar > 0 && out.width(symbol.chNum[lastBar - 1]) > 0 &&
+           out.width(symbol.chNum[lastBar - 1]) != 111)
         --lastBar;
     const std::int64_t gap = lastBar - 1;
-    if (gap < 0 || charToWidth(gSymbol.chNum[gap]) >= 0) return;
-    gSymbol.chNum[gap] = ds.variation1 == LaetusVariation::kStandard ? '/' : '=';
+    if (gap < 0 || out.width(symbol.chNum[gap]) >= 0) return;
+    symbol.chNum[gap] = ds.variation1 == LaetusVariation::kStandard ? '/' : '=';
 }
 
 }  // namespace
@@ -91,14 +92,14 @@ std::int64_t power(std::int64_t base, std::int64_t exponent) {
     return r;
 }
 
-void getLaetus(std::uint64_t value) {
+void getLaetus(GlyphWriter& out, std::uint64_t value) {
     for (int k = kTopPlace; k >= 0; --k) {
         const std::uint64_t p = std::uint64_t{1} << k;
         if (value >= 3 * p - 1) {
-            laetusBar(true);
+            laetusBar(out, true);
             value -= 2 * p;
         } else if (value >= 2 * p - 1) {
-            laetusBar(false);
+            laetusBar(out, false);
             value -= p;
         }
     }
@@ -114,7 +115,7 @@ std::uint64_t pharmacodedecode(std::string_view bars) {
     return value;
 }
 
-int onLaetus() {
+int onLaetus(GlyphWriter& out, BuildResult& result) {
     // The first number of the text only; the human-readable line follows it.
     const std::string_view text = mainView();
     const std::size_t end = std::min(text.find(' '), text.size());
@@ -126,54 +127,42 @@ int onLaetus() {
     if (ds.variation1 == LaetusVariation::kBarInput) {
         for (char c : number)
             if (!isDigit(static_cast<unsigned char>(c)))
-                return showText("Laetus bar input takes digits only."), 1;
-        if (number.empty() || number.size() > 20) {
-            showText("Laetus bar input takes 1 to 20 bars.");
-            return 1;
-        }
+                return result.refuse("Laetus bar input takes digits only.");
+        if (number.empty() || number.size() > 20)
+            return result.refuse("Laetus bar input takes 1 to 20 bars.");
         value = pharmacodedecode(number);
         setMainCode(formatInt(static_cast<long long>(value)));
         ds.len11 = ds.len1;
     } else {
-        if (!readNumber(number, value)) {
-            showText("The pharmacode must be a number.");
-            return 1;
-        }
+        if (!readNumber(number, value)) return result.refuse("The pharmacode must be a number.");
         ds.len1 = static_cast<std::int64_t>(cut);
     }
     // Values up to 2^24 - 2: the largest that places 22 .. 0 can spell.
     constexpr std::uint64_t kLaetusMax = (std::uint64_t{1} << (kTopPlace + 2)) - 2;
-    if (value < 1 || value > kLaetusMax) {
-        showText("The pharmacode value must be from 1 to " + formatInt(static_cast<long long>(kLaetusMax)) +
-                 ".");
-        return 1;
-    }
-    getLaetus(value);
-
+    if (value < 1 || value > kLaetusMax)
+        return result.refuse("The pharmacode value must be from 1 to " +
+                             formatInt(static_cast<long long>(kLaetusMax)) + ".");
+    // A second code is checked before any bar is written: a refused build
+    // leaves no first code behind for a reader of the symbol to take as made.
     const std::string_view addOn = std::string_view(
         ds.chAddCode, static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len2, 0, kAddCodeSize - 1)));
-    if (!addOn.empty()) {
-        std::uint64_t second = 0;
-        if (!readNumber(addOn, second) || second < 1 || second > kLaetusMax) {
-            showText("The second pharmacode must be a number from 1 to " +
-                     formatInt(static_cast<long long>(kLaetusMax)) + ".");
-            return 1;
-        }
-        getLaetus(second);
-    }
-    if (ds.transpar_ent == 1 && (ds.cyan22 > 60 || ds.magenta22 > 60)) widenLastGap();
-    Vector(kRowUnit);
-    if (ds.human == 1) Humans1();
+    std::uint64_t second = 0;
+    if (!addOn.empty() && (!readNumber(addOn, second) || second < 1 || second > kLaetusMax))
+        return result.refuse("The second pharmacode must be a number from 1 to " +
+                             formatInt(static_cast<long long>(kLaetusMax)) + ".");
+    getLaetus(out, value);
+    if (!addOn.empty()) getLaetus(out, second);
+    if (ds.transpar_ent == 1 && (ds.cyan22 > 60 || ds.magenta22 > 60)) widenLastGap(out);
+    out.vector(kRowUnit);
+    if (ds.human == 1) Humans1(out);
     return 0;
 }
 
-int onSick() {
+int onSick(GlyphWriter& out, BuildResult& result) {
     const std::string saved(mainView());
     std::uint64_t value = 0;
-    if (!readNumber(saved, value) || value < 1 || value > static_cast<std::uint64_t>(kSickMax)) {
-        showText("The SICK code must be a number from 1 to " + formatInt(kSickMax) + ".");
-        return 1;
-    }
+    if (!readNumber(saved, value) || value < 1 || value > static_cast<std::uint64_t>(kSickMax))
+        return result.refuse("The SICK code must be a number from 1 to " + formatInt(kSickMax) + ".");
     // The add-on, when it holds a number n, fixes the bar count at n (leading
     // narrow bars); otherwise as many bars as the value needs.
     std::uint64_t bars = 0;
@@ -184,25 +173,23 @@ int onSick() {
     if (bars == 0) {
         while (weight * 2 <= static_cast<std::int64_t>(value) && weight < kSickMaxWeight) weight *= 2;
     } else {
-        if (bars > 15 || value >= (std::uint64_t{1} << bars)) {
-            showText("The SICK code " + saved + " needs more than " +
-                     formatInt(static_cast<long long>(bars)) + " bars.");
-            return 1;
-        }
+        if (bars > 15 || value >= (std::uint64_t{1} << bars))
+            return result.refuse("The SICK code " + saved + " needs more than " +
+                                 formatInt(static_cast<long long>(bars)) + " bars.");
         weight = power(2, static_cast<std::int64_t>(bars) - 1);
     }
     for (; weight > 0; weight /= 2) {
         if (value >= static_cast<std::uint64_t>(weight)) {
-            wideBar();
+            wideBar(out);
             value -= static_cast<std::uint64_t>(weight);
         } else {
-            narrowBar();
+            narrowBar(out);
         }
-        glyphPut('|');
+        out.put('|');
     }
-    Vector(kRowUnit);
+    out.vector(kRowUnit);
     setMainCode(saved);
-    if (ds.human == 1) Humans1();
+    if (ds.human == 1) Humans1(out);
     return 0;
 }
 

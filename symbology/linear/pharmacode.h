@@ -11,9 +11,9 @@
 
 namespace ludmark {
 
-// Appends the Laetus pharmacode bars of `value` to gSymbol.chNum, each followed by
-// its space (glyphs by ds.variation1).  0 gives no bar.
-void getLaetus(std::uint64_t value);
+// Appends the Laetus pharmacode bars of `value` to the symbol of out, each
+// followed by its space (glyphs by ds.variation1).  0 gives no bar.
+void getLaetus(GlyphWriter& out, std::uint64_t value);
 
 // The value of a text that spells Laetus bars from the left, "0" a narrow bar
 // and any other character a wide one: the bar i places from the right adds

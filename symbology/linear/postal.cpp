@@ -83,7 +83,7 @@ int workOutCol(std::int64_t i) {
     return (idx % 6 + 1) % 6;
 }
 
-void RMBuild(std::string_view pattern, int band) {
+void RMBuild(GlyphWriter& out, std::string_view pattern, int band) {
     for (char d : pattern) {
         bool bar = false;
         switch (band) {
@@ -97,33 +97,33 @@ void RMBuild(std::string_view pattern, int band) {
                 bar = d == '2' || d == '4';
                 break;
         }
-        glyphPut(bar ? barGlyph() : kBlank);
-        glyphPut(kBlank);
+        out.put(bar ? barGlyph() : kBlank);
+        out.put(kBlank);
     }
 }
 
-void RM4(std::int64_t i, int band) {
+void RM4(GlyphWriter& out, std::int64_t i, int band) {
     if (i < 0 || i >= static_cast<std::int64_t>(kMainCodeSize)) return;
-    RMBuild(rm4Pattern(ds.chMainCode[i]), band);
+    RMBuild(out, rm4Pattern(ds.chMainCode[i]), band);
 }
 
-void ZIP4(std::int64_t i, int band) {
+void ZIP4(GlyphWriter& out, std::int64_t i, int band) {
     if (i < 0 || i >= static_cast<std::int64_t>(kMainCodeSize)) return;
     const char c = ds.chMainCode[i];
-    if (isDigit(static_cast<unsigned char>(c))) RMBuild(kPostnet[c - '0'], band);
+    if (isDigit(static_cast<unsigned char>(c))) RMBuild(out, kPostnet[c - '0'], band);
 }
 
-bool FIMBuild(char letter) {
+bool FIMBuild(GlyphWriter& out, char letter) {
     if (letter < 'A' || letter > 'D') return false;
     const std::string_view bits = kFim[letter - 'A'];
     for (std::size_t k = 0; k < bits.size(); ++k) {
-        glyphPut(bits[k] == '1' ? barGlyph() : kBlank);
-        if (k + 1 < bits.size()) glyphPut(kBlank);
+        out.put(bits[k] == '1' ? barGlyph() : kBlank);
+        if (k + 1 < bits.size()) out.put(kBlank);
     }
     return true;
 }
 
-int RoyalMail() {
+int RoyalMail(GlyphWriter& out, BuildResult& result) {
     const bool kix = ds.variation1 == PostalVariation::kKix;
     std::int64_t n = mainLen();
     for (std::int64_t i = 0; i < n; ++i)
@@ -132,9 +132,8 @@ int RoyalMail() {
     // line under it (and, for RM4SCC, a wrong check character).
     if (!allIn(std::string_view(ds.chMainCode, static_cast<std::size_t>(n)),
                "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ()-")) {
-        showText(kix ? "KIX takes the letters A to Z and the digits 0 to 9 only."
-                     : "Royal Mail takes the letters A to Z and the digits 0 to 9 only.");
-        return 1;
+        return result.refuse(kix ? "KIX takes the letters A to Z and the digits 0 to 9 only."
+                                 : "Royal Mail takes the letters A to Z and the digits 0 to 9 only.");
     }
     ds.len1 = n;
     std::int64_t last = n;  // the bars cover the characters 0 .. last
@@ -154,43 +153,38 @@ int RoyalMail() {
         last = n - 1;
     }
     for (int band = 0; band < 3; ++band) {
-        for (int k = 0; k < 3; ++k) glyphPut(kBlank);
-        if (!kix) RMBuild("3", band);
-        for (std::int64_t i = 0; i <= last; ++i) RM4(i, band);
-        if (!kix) RMBuild("4", band);
-        glyphPut(13);
+        for (int k = 0; k < 3; ++k) out.put(kBlank);
+        if (!kix) RMBuild(out, "3", band);
+        for (std::int64_t i = 0; i <= last; ++i) RM4(out, i, band);
+        if (!kix) RMBuild(out, "4", band);
+        out.put(13);
     }
-    if (ds.human == 1) Humans1();
+    if (ds.human == 1) Humans1(out);
     return 0;
 }
 
-int Postnet() {
+int Postnet(GlyphWriter& out, BuildResult& result) {
     const std::int64_t n = mainLen();
-    if (!allIn(std::string_view(ds.chMainCode, static_cast<std::size_t>(n)), "0123456789")) {
-        showText("POSTNET takes digits only.");
-        return 1;
-    }
+    if (!allIn(std::string_view(ds.chMainCode, static_cast<std::size_t>(n)), "0123456789"))
+        return result.refuse("POSTNET takes digits only.");
     ds.len1 = n;
     int sum = 0;
     for (std::int64_t i = 0; i < n; ++i) sum += ds.chMainCode[i] - '0';
     ds.chMainCode[n] = static_cast<char>('0' + (10 - sum % 10) % 10);
     ds.chMainCode[n + 1] = 0;
     for (int band = 0; band < 2; ++band) {
-        RMBuild("3", band);  // frame bar
-        for (std::int64_t i = 0; i <= n; ++i) ZIP4(i, band);
-        RMBuild("3", band);
-        glyphPut(13);
+        RMBuild(out, "3", band);  // frame bar
+        for (std::int64_t i = 0; i <= n; ++i) ZIP4(out, i, band);
+        RMBuild(out, "3", band);
+        out.put(13);
     }
     return 0;
 }
 
-int FIM() {
+int FIM(GlyphWriter& out, BuildResult& result) {
     const char letter = static_cast<char>(toUpper(static_cast<unsigned char>(ds.chMainCode[0])));
-    if (!FIMBuild(letter)) {
-        showText("FIM takes one of the letters A, B, C or D.");
-        return 1;
-    }
-    Vector(kFimRowUnit);
+    if (!FIMBuild(out, letter)) return result.refuse("FIM takes one of the letters A, B, C or D.");
+    out.vector(kFimRowUnit);
     return 0;
 }
 

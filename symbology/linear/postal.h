@@ -22,16 +22,16 @@ namespace ludmark {
 int workOutRow(std::int64_t i);
 int workOutCol(std::int64_t i);
 
-// Appends the band's glyphs of a bar pattern: digits 1 tracker, 2 descender,
+// Appends the band's glyphs of a bar pattern to the symbol of out: digits 1 tracker, 2 descender,
 // 3 ascender, 4 full bar; band 0 top, 1 middle, 2 bottom.
-void RMBuild(std::string_view pattern, int band);
+void RMBuild(GlyphWriter& out, std::string_view pattern, int band);
 // The band's glyphs of ds.chMainCode[i] as an RM4SCC character.
-void RM4(std::int64_t i, int band);
+void RM4(GlyphWriter& out, std::int64_t i, int band);
 // The band's glyphs of the digit ds.chMainCode[i] as POSTNET bars (band 0 the
 // tall bars only, band 1 every bar).
-void ZIP4(std::int64_t i, int band);
+void ZIP4(GlyphWriter& out, std::int64_t i, int band);
 // Appends the FIM pattern of "A" to "D"; false (nothing written) for any
 // other letter.
-bool FIMBuild(char letter);
+bool FIMBuild(GlyphWriter& out, char letter);
 
 }  // namespace ludmark

@@ -47,38 +47,39 @@ bool packableDigits(std::string_view text) {
     return true;
 }
 
-int checkTelepenData(std::int64_t n, TelepenMode mode) {
-    if (n > kWorkBufferSize - 1) return refuseTooLong("Telepen");
+int checkTelepenData(GlyphWriter& out, BuildResult& result, std::int64_t n, TelepenMode mode) {
+    if (n > kWorkBufferSize - 1) return refuseTooLong(out, result, "Telepen");
     const std::string_view text(ds.chMainCode, static_cast<std::size_t>(n));
     if (ds.variation1 == TelepenVariation::kDynix && (!std::all_of(text.begin(), text.end(), [](char c) {
             return isDigit(c) || c == ' ';
         }) || text.find_first_not_of(' ') == std::string_view::npos))
-        return refuseData("Telepen Dynix needs digits (blanks may separate them).");
+        return refuseData(out, result, "Telepen Dynix needs digits (blanks may separate them).");
     switch (mode) {
         case TelepenMode::Ascii:
             for (char c : text)
                 if (static_cast<unsigned char>(c) >= 128)
-                    return refuseCharacter("Telepen", static_cast<unsigned char>(c));
+                    return refuseCharacter(out, result, "Telepen", static_cast<unsigned char>(c));
             break;
         case TelepenMode::NumericA:
         case TelepenMode::NumericB:
             if (ds.variation1 != TelepenVariation::kDynix && !packableDigits(text))
-                return refuseData("Numeric Telepen needs digits ('X' only as the second digit of a pair).");
+                return refuseData(out, result,
+                                  "Numeric Telepen needs digits ('X' only as the second digit of a pair).");
             break;
         case TelepenMode::Limerick:
         case TelepenMode::Mod11:
         case TelepenMode::Prefix:
             if (ds.variation1 != TelepenVariation::kDynix && !allDigits(text))
-                return refuseData("This Telepen form needs digits only.");
+                return refuseData(out, result, "This Telepen form needs digits only.");
             break;
     }
     return 0;
 }
 
-void make2(std::string_view widths) {
+void make2(GlyphWriter& out, std::string_view widths) {
     unsigned char pattern[kTextSize];
     pstrSet(pattern, widths);
-    Maker2(pattern);
+    out.maker2(pattern);
 }
 
 // Appends one character at len1 (the Telepen texts may hold any byte, so the
@@ -125,10 +126,10 @@ std::string telepenPattern(unsigned v) {
     return out;
 }
 
-int TPEN(std::int64_t i) {
+int TPEN(GlyphWriter& out, std::int64_t i) {
     if (i < 0 || i >= static_cast<std::int64_t>(kMainCodeSize)) return 0;
     const auto c = static_cast<unsigned char>(ds.chMainCode[i]);
-    if (c < 128) make2(telepenPattern(c));
+    if (c < 128) make2(out, telepenPattern(c));
     return 0;
 }
 
@@ -169,13 +170,13 @@ int Mod11Check() {
     return c;
 }
 
-int Telepen() {
+int Telepen(GlyphWriter& out, BuildResult& result) {
     const std::int64_t n = mainCodeLength();
     const TelepenMode mode = telepenMode();
-    if (checkTelepenData(n, mode) != 0) return 1;
+    if (checkTelepenData(out, result, n, mode) != 0) return 1;
     const int v = ds.variation1;
 
-    for (int k = 0; k < 7; ++k) glyphPut(';');
+    for (int k = 0; k < 7; ++k) out.put(';');
     std::string typed;
     if (v == TelepenVariation::kDynix) {
         typed.assign(ds.chMainCode, static_cast<std::size_t>(n));
@@ -187,7 +188,7 @@ int Telepen() {
     std::string display(ds.chMainCode, static_cast<std::size_t>(ds.len1));
     const std::int64_t savedLen = ds.len1;
 
-    make2(mode == TelepenMode::NumericA ? kNumericAStart : telepenPattern('_'));
+    make2(out, mode == TelepenMode::NumericA ? kNumericAStart : telepenPattern('_'));
     switch (mode) {
         case TelepenMode::Limerick:
             Len();
@@ -220,8 +221,8 @@ int Telepen() {
     }
     const bool checked = ds.nCheck == 0;
     if (checked) TeleCheck();
-    for (std::int64_t i = 0; i < ds.len1; ++i) TPEN(i);
-    make2(mode == TelepenMode::NumericA ? kNumericAStop : telepenPattern('z'));
+    for (std::int64_t i = 0; i < ds.len1; ++i) TPEN(out, i);
+    make2(out, mode == TelepenMode::NumericA ? kNumericAStop : telepenPattern('z'));
 
     const std::string data = display.substr(0, static_cast<std::size_t>(savedLen));
     switch (mode) {
@@ -246,15 +247,15 @@ int Telepen() {
             if (checked) --ds.len1;
             break;
     }
-    for (int k = 0; k < 7; ++k) glyphPut(';');
-    if (!rowFits("Telepen")) return 1;
-    Vector(3527);
+    for (int k = 0; k < 7; ++k) out.put(';');
+    if (!rowFits(out, result, "Telepen")) return 1;
+    out.vector(3527);
 
     if (v == TelepenVariation::kDynix) {
         DynixModel();
         DynixRemodel();
     }
-    if (ds.human == 1) Humans1();
+    if (ds.human == 1) Humans1(out);
     if (v == TelepenVariation::kDynix) {
         setMainCode(typed);
     } else if (v == TelepenVariation::kLimerick || v == TelepenVariation::kDisplayCopy) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
 // Telepen() is declared in symbology/core/encoders.h.
@@ -13,9 +15,9 @@ namespace ludmark {
 // Element widths ('1' narrow, '3' wide, bar first, 16 modules) of the Telepen
 // character with the ASCII value v (0 to 127), by the published parity rule.
 std::string telepenPattern(unsigned v);
-// Appends the glyphs of the byte chMainCode[i]; a byte of 128 or more draws
-// nothing.  Returns 0.
-int TPEN(std::int64_t i);
+// Appends the glyphs of the byte chMainCode[i] to the symbol of out; a byte of
+// 128 or more draws nothing.  Returns 0.
+int TPEN(GlyphWriter& out, std::int64_t i);
 // Packs the digit pairs of chMainCode (len1 even) into numeric-mode bytes:
 // "d1d2" -> 10*d1 + d2 + 27, "dX" -> 17 + d; len1 = the number of pairs.  Returns 0.
 int telepen_numeric();

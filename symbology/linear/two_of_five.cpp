@@ -22,21 +22,21 @@ constexpr unsigned char kNarrowSpace = 128;
 constexpr unsigned char kWideSpace = 129;
 
 // The wide elements are always 2.5 times the narrow ones.
-void narrowBar() {
-    glyphPut(static_cast<unsigned char>(130 + ds.BW));
+void narrowBar(GlyphWriter& out) {
+    out.put(static_cast<unsigned char>(130 + ds.BW));
 }
-void wideBar() {
-    glyphPut(static_cast<unsigned char>(140 + ds.BW));
+void wideBar(GlyphWriter& out) {
+    out.put(static_cast<unsigned char>(140 + ds.BW));
 }
-void element(char e) {
-    e == 'W' ? wideBar() : narrowBar();
+void element(GlyphWriter& out, char e) {
+    e == 'W' ? wideBar(out) : narrowBar(out);
 }
 
 // Bars given as 'W'/'N', each followed by a narrow space.
-void barsWithGaps(std::string_view bars) {
+void barsWithGaps(GlyphWriter& out, std::string_view bars) {
     for (char e : bars) {
-        element(e);
-        glyphPut(kNarrowSpace);
+        element(out, e);
+        out.put(kNarrowSpace);
     }
 }
 
@@ -48,90 +48,90 @@ int charAt(std::int64_t pos) {
 // Digits and the start/stop characters '-' and '*' are what the code draws;
 // any other character would vanish from the bars and the symbol would read
 // as other data, so it is refused.
-bool drawable() {
+bool drawable(BuildResult& result) {
     const std::int64_t n = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
     const std::string_view text(ds.chMainCode, static_cast<std::size_t>(n));
     if (std::all_of(text.begin(), text.end(),
                     [](char c) { return isDigit(static_cast<unsigned char>(c)) || c == '-' || c == '*'; }))
         return true;
-    showText("2 of 5 takes digits only.");
+    result.refuse("2 of 5 takes digits only.");
     return false;
 }
 
 }  // namespace
 
-int Cod25(std::int64_t pos) {
+int Cod25(GlyphWriter& out, std::int64_t pos) {
     const int c = charAt(pos);
     if (isDigit(c))
-        barsWithGaps(kTwoOfFiveDigits[c - '0']);
+        barsWithGaps(out, kTwoOfFiveDigits[c - '0']);
     else if (c == '-')
-        barsWithGaps("WWN");
+        barsWithGaps(out, "WWN");
     else if (c == '*')
-        barsWithGaps("WNW");
+        barsWithGaps(out, "WNW");
     return 0;
 }
 
-int Cod25M(std::int64_t pos) {
+int Cod25M(GlyphWriter& out, std::int64_t pos) {
     const int c = charAt(pos);
     if (!isDigit(c)) return 0;
     const std::string_view e = kTwoOfFiveDigits[c - '0'];
     for (std::size_t k = 0; k < e.size(); ++k) {
         if (k % 2 == 0)
-            element(e[k]);
+            element(out, e[k]);
         else
-            glyphPut(e[k] == 'W' ? kWideSpace : kNarrowSpace);
+            out.put(e[k] == 'W' ? kWideSpace : kNarrowSpace);
     }
-    glyphPut(kNarrowSpace);
+    out.put(kNarrowSpace);
     return 0;
 }
 
-int C2of5() {
-    if (!drawable()) return 1;
+int C2of5(GlyphWriter& out, BuildResult& result) {
+    if (!drawable(result)) return 1;
     const std::int32_t v = ds.variation1;
     switch (v) {
         case TwoOfFiveVariation::kA:
-            barsWithGaps("WWN");
+            barsWithGaps(out, "WWN");
             break;
         case TwoOfFiveVariation::kB:
-            narrowBar();
-            glyphPut(kNarrowSpace);
-            narrowBar();
-            glyphPut(kNarrowSpace);
+            narrowBar(out);
+            out.put(kNarrowSpace);
+            narrowBar(out);
+            out.put(kNarrowSpace);
             break;
         case TwoOfFiveVariation::kMatrix:
-            barsWithGaps("WNN");
+            barsWithGaps(out, "WNN");
             break;
         default:
             break;  // a stored variation outside 0..2: digits only
     }
     for (std::int64_t i = 0; i < ds.len1 && i < kMainCap; ++i) {
         if (v == TwoOfFiveVariation::kMatrix)
-            Cod25M(i);
+            Cod25M(out, i);
         else
-            Cod25(i);
+            Cod25(out, i);
     }
     switch (v) {
         case TwoOfFiveVariation::kA:
-            barsWithGaps("WNW");
+            barsWithGaps(out, "WNW");
             break;
         case TwoOfFiveVariation::kB:
-            wideBar();
-            glyphPut(kNarrowSpace);
-            narrowBar();
+            wideBar(out);
+            out.put(kNarrowSpace);
+            narrowBar(out);
             break;
         case TwoOfFiveVariation::kMatrix:
-            wideBar();
-            glyphPut(kNarrowSpace);
-            narrowBar();
-            glyphPut(kNarrowSpace);
-            narrowBar();
+            wideBar(out);
+            out.put(kNarrowSpace);
+            narrowBar(out);
+            out.put(kNarrowSpace);
+            narrowBar(out);
             break;
         default:
             break;
     }
-    if (!rowFits("2 of 5")) return 1;
-    Vector(3527);
-    if (ds.human == 1) Humans1();
+    if (!rowFits(out, result, "2 of 5")) return 1;
+    out.vector(3527);
+    if (ds.human == 1) Humans1(out);
     return 0;
 }
 

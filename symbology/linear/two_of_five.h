@@ -5,14 +5,16 @@
 
 #include <cstdint>
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
-// Appends the character at position pos of ds.chMainCode in the bars-only
+// Appends the character at position pos of ds.chMainCode to the symbol of out in the bars-only
 // form: five bars, each followed by a narrow space; '-' draws the start bars
 // (wide, wide, narrow), '*' the stop bars (wide, narrow, wide).  Returns 0.
-int Cod25(std::int64_t pos);
+int Cod25(GlyphWriter& out, std::int64_t pos);
 // Appends the digit at position pos in the Matrix form: bar, space, bar,
 // space, bar and a narrow space between characters.  Returns 0.
-int Cod25M(std::int64_t pos);
+int Cod25M(GlyphWriter& out, std::int64_t pos);
 
 }  // namespace ludmark

@@ -17,13 +17,13 @@
 #include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
-using test::currentGlyphs;
 using test::splitRows;
 
 using test::byteString;
@@ -38,14 +38,22 @@ class CodabarTest : public test::DesignFixture {
     void setData(int variation, int nCheck, const std::string& text) {
         test::setBarDesign(8, variation, nCheck, text);
     }
-    std::string firstRow() { return test::firstGlyphRow(); }
+    // Builds into a symbol of its own; the row and glyph readers read it.
+    int build() {
+        run_ = test::runEncoder(Codabar);
+        return run_.status;
+    }
+    std::string firstRow() const { return run_.firstRow(); }
+    std::string glyphs() const { return run_.glyphs(); }
     std::string ourClasses() { return narrowWideClasses(test::widthRuns(firstRow(), 8, ds.variation1)); }
+
+    test::EncoderRun run_;
 };
 
 TEST_F(CodabarTest, A1BGlyphsAsPublished) {
     setData(0, 1, "A1B");
-    ASSERT_EQ(Codabar(), 0);
-    const auto parts = splitRows(currentGlyphs());
+    ASSERT_EQ(build(), 0);
+    const auto parts = splitRows(glyphs());
     ASSERT_FALSE(parts.rows.empty());
     EXPECT_EQ(parts.rows.front(), byteString({130, 128, 140, 129, 130, 129, 130, 128,     // A and the gap
                                               130, 128, 130, 128, 140, 129, 130, 128,     // 1
@@ -54,7 +62,7 @@ TEST_F(CodabarTest, A1BGlyphsAsPublished) {
 
 TEST_F(CodabarTest, FilmGapAfterEveryCharacter) {
     setData(1, 1, "A1B");
-    ASSERT_EQ(Codabar(), 0);
+    ASSERT_EQ(build(), 0);
     const std::string row = firstRow();
     ASSERT_EQ(row.size(), 3u * 10u);
     for (std::size_t k = 0; k < 3; ++k) {
@@ -81,7 +89,7 @@ TEST_F(CodabarTest, BarsEqualZint) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
         setData(r.variation, r.nCheck, r.typed);
-        ASSERT_EQ(Codabar(), 0);
+        ASSERT_EQ(build(), 0);
         EXPECT_EQ(ourClasses(), zintClasses(BARCODE_CODABAR, r.encoded));
         // The typed text comes back after the build.
         EXPECT_EQ(textOf(ds.chMainCode), r.typed);
@@ -135,8 +143,8 @@ TEST_F(CodabarTest, Layouts) {
 TEST_F(CodabarTest, HumanReadableLineOfTheDynixForm) {
     setData(0, 0, "1234567890123");
     ds.human = 1;
-    ASSERT_EQ(Codabar(), 0);
-    EXPECT_EQ(splitRows(currentGlyphs()).tail, "1  2345  67890123  7");
+    ASSERT_EQ(build(), 0);
+    EXPECT_EQ(splitRows(glyphs()).tail, "1  2345  67890123  7");
     EXPECT_EQ(textOf(ds.chMainCode), "1234567890123");
 }
 
@@ -161,11 +169,12 @@ TEST_F(CodabarTest, RefusesWhatItCannotCarry) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.data.substr(0, 10));
         setData(r.variation, r.nCheck, r.data);
-        EXPECT_EQ(Codabar(), 1);
-        EXPECT_EQ(gSymbol.cu_len, 0);
+        EXPECT_EQ(build(), 1);
+        EXPECT_EQ(run_.symbol->cu_len, 0);
+        EXPECT_EQ(run_.result.messages.size(), 1u);  // told in the result, once
     }
     setData(0, 1, "A" + std::string(252, '1') + "B");  // 254 characters
-    EXPECT_EQ(Codabar(), 0);
+    EXPECT_EQ(build(), 0);
 }
 
 TEST_F(CodabarTest, ScannerReadsIt) {
@@ -185,7 +194,7 @@ TEST_F(CodabarTest, ScannerReadsIt) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
         setData(r.variation, r.nCheck, r.typed);
-        ASSERT_EQ(Codabar(), 0);
+        ASSERT_EQ(build(), 0);
         // The row has no quiet zone of its own; the renderer adds one.
         const auto image = test::renderRuns(test::widthRuns(firstRow(), 8, r.variation), 20.0);
         const auto got = test::decode(image, ZXing::BarcodeFormat::Codabar);
@@ -197,7 +206,7 @@ TEST_F(CodabarTest, ScannerReadsIt) {
 TEST_F(CodabarTest, BarWidthStepOnBarsOnly) {
     setData(0, 1, "A1B");
     ds.BW = 2;
-    ASSERT_EQ(Codabar(), 0);
+    ASSERT_EQ(build(), 0);
     EXPECT_EQ(firstRow().substr(0, 8), byteString({132, 128, 142, 129, 132, 129, 132, 128}));
 }
 

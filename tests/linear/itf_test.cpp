@@ -16,9 +16,11 @@
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
 
@@ -42,22 +44,27 @@ class ItfTest : public test::PromptedDesignFixture {
 
     static void setData(std::string_view data) { test::setMainData(data); }
 
-    static int run(std::int32_t code, std::int32_t variation, std::int32_t nCheck, std::string_view data) {
+    // Builds into a symbol of its own; glyphs() and firstRow() read it.
+    int run(std::int32_t code, std::int32_t variation, std::int32_t nCheck, std::string_view data) {
         ds.code = code;
         ds.variation1 = variation;
         ds.nCheck = nCheck;
         setData(data);
-        return LUDmark();
+        symbol_ = std::make_unique<GlyphSymbol>();
+        return LUDmark(*symbol_);
     }
 
-    static std::string firstRow() {
-        const std::string g = test::currentGlyphs();
+    std::string glyphs() const { return std::string(symbol_->glyphs()); }
+    std::string firstRow() const {
+        const std::string g = glyphs();
         return g.substr(0, g.find('\r'));
     }
 
     static test::Decoded scan(const std::string& row, std::int32_t code = 4) {
         return test::decode(test::renderRuns(test::widthRuns(row, code)), ZXing::BarcodeFormat::ITF);
     }
+
+    std::unique_ptr<GlyphSymbol> symbol_ = std::make_unique<GlyphSymbol>();
 };
 
 TEST_F(ItfTest, TwoDigitsExactRow) {
@@ -141,7 +148,7 @@ TEST_F(ItfTest, HumanReadableLineShowsTheTypedTextAndTheCheckDigit) {
         ds.human = 1;
         ASSERT_EQ(run(4, c.variation, 0, c.typed), 0);
         std::string shown;
-        for (char ch : test::splitRows(test::currentGlyphs()).tail)
+        for (char ch : test::splitRows(glyphs()).tail)
             if (isAlnum(static_cast<unsigned char>(ch))) shown += ch;
         EXPECT_EQ(shown, c.shown);
     }
@@ -163,12 +170,30 @@ TEST_F(ItfTest, DigitCountsAreRefusedWithTheirMessage) {
         resetDesignStateToStartValues();
         prompter_ = {};
         EXPECT_EQ(run(4, c.variation, c.nCheck, c.data), 1);
-        EXPECT_EQ(gSymbol.cu_len, 0);
+        EXPECT_EQ(symbol_->cu_len, 0);
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(messages()[0], c.message);
     }
     resetDesignStateToStartValues();
     EXPECT_EQ(run(4, 6, 0, "0123456"), 0);  // Peacocks: leading 0, odd with the check digit
+}
+
+// DUN-16 is built as plain ITF: the bars and the human-readable line are
+// those of code type 4 for the same digits, and the design keeps its type.
+TEST_F(ItfTest, Dun16BuildsAsPlainItf) {
+    for (std::string_view data : {"1234567", "12345678901231"}) {
+        SCOPED_TRACE(std::string(data));
+        resetDesignStateToStartValues();
+        ds.human = 1;
+        ASSERT_EQ(run(4, 0, data.size() % 2 == 0 ? 1 : 0, data), 0);
+        const std::string itf = glyphs();
+        resetDesignStateToStartValues();
+        ds.human = 1;
+        ASSERT_EQ(run(23, 0, data.size() % 2 == 0 ? 1 : 0, data), 0);
+        EXPECT_EQ(glyphs(), itf);
+        EXPECT_FALSE(test::splitRows(itf).tail.empty());
+        EXPECT_EQ(ds.code, 23);
+    }
 }
 
 TEST_F(ItfTest, WideElementsFollowTheRatio) {
@@ -234,19 +259,27 @@ TEST_F(ItfTest, Itf6) {
     ASSERT_TRUE(got.ok) << got.error;
     EXPECT_EQ(got.text, "012345");
     // ITF-6 ends without the final CR.
-    EXPECT_NE(gSymbol.chNum[gSymbol.cu_len - 1], 13);
+    EXPECT_NE(symbol_->chNum[symbol_->cu_len - 1], 13);
 }
 
 TEST_F(ItfTest, LettersAndOverlongNextTextsAreRefused) {
     EXPECT_EQ(run(24, 0, 1, "12A4"), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(symbol_->cu_len, 0);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(std::string_view(ds.chMainCode), "12A4");  // the data is left as it was typed
+
+    // The encoder itself shows nothing: the refusal comes back in its result.
+    prompter_ = {};
+    const test::EncoderRun letters = test::runEncoder(Intwofive);
+    EXPECT_EQ(letters.status, 1);
+    EXPECT_EQ(letters.told(), "ITF takes digits only.\n");
+    EXPECT_EQ(letters.symbol->cu_len, 0);
+    EXPECT_TRUE(prompter_.shown().empty());
 
     resetDesignStateToStartValues();
     prompter_ = {};
     EXPECT_EQ(run(4, 2, 1, "M" + std::string(300, '1')), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(symbol_->cu_len, 0);
     EXPECT_EQ(messages().size(), 1u);
 }
 
@@ -255,7 +288,7 @@ TEST_F(ItfTest, LettersAndOverlongNextTextsAreRefused) {
 TEST_F(ItfTest, DataTooLongForOneRowIsRefused) {
     const std::string data(2046, '1');  // about 10 300 glyphs in the bar row
     EXPECT_EQ(run(4, 0, 1, data), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(symbol_->cu_len, 0);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "ITF data is too long for one symbol.");
     EXPECT_EQ(std::string_view(ds.chMainCode), data);  // nothing of the typed data is lost

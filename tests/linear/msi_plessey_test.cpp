@@ -17,13 +17,13 @@
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
-using test::currentGlyphs;
 using test::splitRows;
 
 using test::narrowWideClasses;
@@ -37,10 +37,23 @@ class MsiPlessey : public test::DesignFixture {
     void setData(int code, int variation, int nCheck, const std::string& text) {
         test::setBarDesign(code, variation, nCheck, text);
     }
-    std::string firstRow() { return test::firstGlyphRow(); }
+    // Builds into a symbol of its own (the encoder alone, or the whole build);
+    // the row and glyph readers read it.
+    int build(test::Encoder encoder) {
+        run_ = test::runEncoder(encoder);
+        return run_.status;
+    }
+    int buildThroughLUDmark() {
+        run_ = {};
+        return LUDmark(*run_.symbol);
+    }
+    std::string firstRow() const { return run_.firstRow(); }
+    std::string glyphs() const { return run_.glyphs(); }
     std::string ourClasses() {
         return narrowWideClasses(test::widthRuns(firstRow(), ds.code, ds.variation1));
     }
+
+    test::EncoderRun run_;
 };
 
 TEST_F(MsiPlessey, Mod10CheckDigits) {
@@ -82,7 +95,7 @@ TEST_F(MsiPlessey, PlesseyCrc) {
 
 TEST_F(MsiPlessey, MsiOneDigitRowIsStartDataStop) {
     setData(35, 0, 1, "1");
-    ASSERT_EQ(MSI(), 0);
+    ASSERT_EQ(build(MSI), 0);
     // start 1; data 0 0 0 1; stop 0 0
     const std::string expected = {'\x8c', '\x80', '\x82', '\x81', '\x82', '\x81', '\x82',
                                   '\x81', '\x8c', '\x80', '\x82', '\x81', '\x82', '\x81'};
@@ -92,7 +105,7 @@ TEST_F(MsiPlessey, MsiOneDigitRowIsStartDataStop) {
 
 TEST_F(MsiPlessey, PlesseyBitsLeastSignificantFirst) {
     setData(20, 0, 1, "1");
-    ASSERT_EQ(Plessey(), 0);
+    ASSERT_EQ(build(Plessey), 0);
     const std::string row = firstRow();
     // after the start 1101 (8 glyphs): "1" is 1 0 0 0
     const std::string data = {'\x8c', '\x80', '\x82', '\x81', '\x82', '\x81', '\x82', '\x81'};
@@ -112,7 +125,7 @@ TEST_F(MsiPlessey, MsiBarsEqualZint) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.data);
         setData(35, r.variation, r.nCheck, r.data);
-        ASSERT_EQ(MSI(), 0);
+        ASSERT_EQ(build(MSI), 0);
         EXPECT_EQ(ourClasses(), zintClasses(BARCODE_MSI_PLESSEY, r.data, r.zintOption));
     }
 }
@@ -121,7 +134,7 @@ TEST_F(MsiPlessey, PlesseyDataAndCrcEqualZint) {
     for (const char* data : {"01234", "12345678", "0123456789ABCDEF", "F"}) {
         SCOPED_TRACE(data);
         setData(20, 0, 0, data);
-        ASSERT_EQ(Plessey(), 0);
+        ASSERT_EQ(build(Plessey), 0);
         // start (4 bits) + data and two CRC characters, 2 elements per bit;
         // the closing patterns differ by design.
         const std::size_t elements = 2 * 4 * (1 + std::string(data).size() + 2);
@@ -135,17 +148,17 @@ TEST_F(MsiPlessey, PlesseyDataAndCrcEqualZint) {
 
 TEST_F(MsiPlessey, ChecksStayButLineEndsBeforeThem) {
     setData(35, 2, 0, "1234567");
-    ASSERT_EQ(MSI(), 0);
+    ASSERT_EQ(build(MSI), 0);
     EXPECT_EQ(textOf(ds.chMainCode), "123456741");
     EXPECT_EQ(ds.len1, 8);  // one lower, also with two check digits
 
     setData(20, 0, 0, "01234");
-    ASSERT_EQ(Plessey(), 0);
+    ASSERT_EQ(build(Plessey), 0);
     EXPECT_EQ(textOf(ds.chMainCode), "012340D");
     EXPECT_EQ(ds.len1, 5);
 
     setData(20, 0, 1, "01234");
-    ASSERT_EQ(Plessey(), 0);
+    ASSERT_EQ(build(Plessey), 0);
     EXPECT_EQ(textOf(ds.chMainCode), "01234");
     EXPECT_EQ(ds.len1, 5);
 }
@@ -166,12 +179,13 @@ TEST_F(MsiPlessey, RefusesWhatItCannotCarry) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.data.substr(0, 8));
         setData(r.code, 0, r.nCheck, r.data);
-        EXPECT_EQ(r.code == 35 ? MSI() : Plessey(), 1);
-        EXPECT_EQ(gSymbol.cu_len, 0);
+        EXPECT_EQ(build(r.code == 35 ? MSI : Plessey), 1);
+        EXPECT_EQ(run_.symbol->cu_len, 0);
+        EXPECT_EQ(run_.result.messages.size(), 1u);  // told in the result, once
     }
     // Letters are MSI data when no check digit is asked for: A is 1010.
     setData(35, 0, 1, "A");
-    ASSERT_EQ(MSI(), 0);
+    ASSERT_EQ(build(MSI), 0);
     EXPECT_EQ(ourClasses(),
               "wn"
               "wnnwwnnw"
@@ -181,15 +195,15 @@ TEST_F(MsiPlessey, RefusesWhatItCannotCarry) {
 TEST_F(MsiPlessey, BelgianMsiThroughTheBuild) {
     setData(35, 1, 0, "123456");
     ds.human = 1;
-    ASSERT_EQ(LUDmark(), 0);
+    ASSERT_EQ(buildThroughLUDmark(), 0);
     // Two mod-10 digits (6, 6) are encoded; the line ends before the last one.
     EXPECT_EQ(textOf(ds.chMainCode), "12345666");
-    EXPECT_EQ(splitRows(currentGlyphs()).tail, "1234-566");
+    EXPECT_EQ(splitRows(glyphs()).tail, "1234-566");
     EXPECT_EQ(ourClasses(), zintClasses(BARCODE_MSI_PLESSEY, "123456", 2));
 
     setData(35, 0, 0, "12G");
-    EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(buildThroughLUDmark(), 1);
+    EXPECT_EQ(run_.symbol->cu_len, 0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
 
@@ -32,17 +33,22 @@ std::string zintPharma(const std::string& value) {
 
 class Pharmacode : public test::PromptedDesignFixture {
    protected:
-    static int build(int code, int variation, std::string_view data, std::string_view addOn = "") {
+    static void setDesign(int code, int variation, std::string_view data, std::string_view addOn) {
         ds.code = code;
         ds.variation1 = variation;
         test::setMainData(data);
         test::setAddOnData(addOn);
-        gSymbol.cu_len = 0;
-        return LUDmark();
     }
-    static std::string firstRow() { return test::splitRows(test::currentGlyphs()).rows.at(0); }
+    // Builds into a symbol of its own; the readers below read it.
+    int build(int code, int variation, std::string_view data, std::string_view addOn = "") {
+        setDesign(code, variation, data, addOn);
+        symbol_ = std::make_unique<GlyphSymbol>();
+        return LUDmark(*symbol_);
+    }
+    std::string glyphs() const { return std::string(symbol_->glyphs()); }
+    std::string firstRow() const { return test::splitRows(glyphs()).rows.at(0); }
     // Bars of the first row as 'N' / 'W', read from their widths.
-    static std::string bars(int narrowUm, int wideUm) {
+    std::string bars(int narrowUm, int wideUm) const {
         std::string out;
         for (std::int32_t w : test::widthRuns(firstRow(), ds.code, ds.variation1)) {
             if (w == narrowUm)
@@ -54,12 +60,14 @@ class Pharmacode : public test::PromptedDesignFixture {
         }
         return out;
     }
-    static std::string lineDigits() {
+    std::string lineDigits() const {
         std::string d;
-        for (char c : test::splitRows(test::currentGlyphs()).tail)
+        for (char c : test::splitRows(glyphs()).tail)
             if (c >= '0' && c <= '9') d += c;
         return d;
     }
+
+    std::unique_ptr<GlyphSymbol> symbol_ = std::make_unique<GlyphSymbol>();
 };
 
 TEST_F(Pharmacode, LaetusBarsEqualZintPharma) {
@@ -191,6 +199,17 @@ TEST_F(Pharmacode, Refusals) {
         prompter_ = platform::ScriptedPrompter{};
         EXPECT_EQ(build(r.code, r.variation, r.data, r.addOn), 1);
         EXPECT_EQ(messages(), std::vector<std::string>{r.message});
+        EXPECT_EQ(symbol_->cu_len, 0);
+
+        // The encoder itself shows nothing: the refusal comes back in its result.
+        prompter_ = platform::ScriptedPrompter{};
+        setDesign(r.code, r.variation, r.data, r.addOn);
+        const test::EncoderRun run = test::runEncoder(r.code == 17 ? onLaetus : onSick);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_FALSE(run.result.built());
+        EXPECT_EQ(run.told(), r.message + "\n");
+        EXPECT_EQ(run.symbol->cu_len, 0) << "a refused build leaves no bars";
+        EXPECT_TRUE(prompter_.shown().empty());
     }
 }
 

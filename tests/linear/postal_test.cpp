@@ -18,6 +18,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 
 namespace ludmark {
@@ -56,13 +57,20 @@ std::string bandModules(const std::string& row, std::size_t skip) {
 
 class Postal : public test::PromptedDesignFixture {
    protected:
-    static int build(int code, int variation, std::string_view data) {
+    // Builds into a symbol of its own; glyphs() reads it.
+    static void setDesign(int code, int variation, std::string_view data) {
         ds.code = code;
         ds.variation1 = variation;
         test::setMainData(data);
-        gSymbol.cu_len = 0;
-        return LUDmark();
     }
+    int build(int code, int variation, std::string_view data) {
+        setDesign(code, variation, data);
+        symbol_ = std::make_unique<GlyphSymbol>();
+        return LUDmark(*symbol_);
+    }
+    std::string glyphs() const { return std::string(symbol_->glyphs()); }
+
+    std::unique_ptr<GlyphSymbol> symbol_ = std::make_unique<GlyphSymbol>();
 };
 
 TEST_F(Postal, FourStateBandsEqualZint) {
@@ -84,7 +92,7 @@ TEST_F(Postal, FourStateBandsEqualZint) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         ASSERT_EQ(build(30, r.variation, r.data), 0);
-        const test::GlyphRows bands = test::splitRows(test::currentGlyphs());
+        const test::GlyphRows bands = test::splitRows(glyphs());
         ASSERT_EQ(bands.rows.size(), 3u);
         const auto expected = zintRows(r.symbology, r.data);
         ASSERT_EQ(expected.size(), 3u);
@@ -123,15 +131,15 @@ TEST_F(Postal, HumanReadableLines) {
         ds.human = 1;
         ASSERT_EQ(build(30, r.variation, r.data), 0);
         std::string shown;
-        for (char c : test::splitRows(test::currentGlyphs()).tail)
+        for (char c : test::splitRows(glyphs()).tail)
             if (c >= '0' && c <= 'Z') shown += c;
         EXPECT_EQ(shown, r.line);
     }
     // Small letters are encoded as capitals.
     ASSERT_EQ(build(30, 0, "sn34rd1a"), 0);
-    const auto lower = test::splitRows(test::currentGlyphs()).rows;
+    const auto lower = test::splitRows(glyphs()).rows;
     ASSERT_EQ(build(30, 0, "SN34RD1A"), 0);
-    EXPECT_EQ(test::splitRows(test::currentGlyphs()).rows, lower);
+    EXPECT_EQ(test::splitRows(glyphs()).rows, lower);
 }
 
 TEST_F(Postal, PostnetEqualsZint) {
@@ -143,7 +151,7 @@ TEST_F(Postal, PostnetEqualsZint) {
         SCOPED_TRACE(r.data);
         ASSERT_EQ(build(31, 0, r.data), 0);
         EXPECT_EQ(ds.chMainCode[ds.len1], r.check);
-        const test::GlyphRows bands = test::splitRows(test::currentGlyphs());
+        const test::GlyphRows bands = test::splitRows(glyphs());
         ASSERT_EQ(bands.rows.size(), 2u);
         EXPECT_TRUE(bands.tail.empty()) << "POSTNET has no human-readable line";
         const auto expected = zintRows(BARCODE_POSTNET, r.data);
@@ -164,7 +172,7 @@ TEST_F(Postal, FimPatternsEqualTheUspsMarks) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.letter);
         ASSERT_EQ(build(32, 0, std::string(1, r.letter)), 0);
-        const test::GlyphRows bands = test::splitRows(test::currentGlyphs());
+        const test::GlyphRows bands = test::splitRows(glyphs());
         ASSERT_FALSE(bands.rows.empty());
         std::string expected;
         for (const char* p = r.positions; *p; ++p) expected += std::string(1, *p) + "0";
@@ -195,6 +203,18 @@ TEST_F(Postal, Refusals) {
         prompter_ = platform::ScriptedPrompter{};
         EXPECT_EQ(build(r.code, r.variation, r.data), 1);
         EXPECT_EQ(messages(), std::vector<std::string>{r.message});
+        EXPECT_EQ(symbol_->cu_len, 0);
+
+        // The encoder itself shows nothing: the refusal comes back in its result.
+        prompter_ = platform::ScriptedPrompter{};
+        setDesign(r.code, r.variation, r.data);
+        const test::EncoderRun run = test::runEncoder(r.code == 30   ? RoyalMail
+                                                      : r.code == 31 ? Postnet
+                                                                     : FIM);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.told(), r.message + "\n");
+        EXPECT_EQ(run.symbol->cu_len, 0);
+        EXPECT_TRUE(prompter_.shown().empty());
     }
 }
 
@@ -216,10 +236,11 @@ TEST(Rm4Table, RowsColumnsAndPatterns) {
         EXPECT_EQ(workOutCol(0), r.col);
         const std::string bands[3] = {r.band0, r.band1, r.band2};
         for (int b = 0; b < 3; ++b) {
-            gSymbol.cu_len = 0;
-            RM4(0, b);
+            auto symbol = std::make_unique<GlyphSymbol>();
+            GlyphWriter out(*symbol, glyphDesignOf(ds));
+            RM4(out, 0, b);
             std::string got;
-            for (std::int64_t i = 0; i < gSymbol.cu_len; ++i) got += gSymbol.chNum[i] == kBlank ? '0' : '1';
+            for (std::int64_t i = 0; i < symbol->cu_len; ++i) got += symbol->chNum[i] == kBlank ? '0' : '1';
             EXPECT_EQ(got, bands[b]) << "band " << b;
         }
     }

@@ -16,13 +16,13 @@
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
-using test::currentGlyphs;
 using test::splitRows;
 
 using test::trimLight;
@@ -35,14 +35,27 @@ class TelepenTest : public test::DesignFixture {
         copyText(ds.chAddCode, addOn);
         ds.len2 = static_cast<std::int64_t>(addOn.size());
     }
-    std::string firstRow() { return test::firstGlyphRow(); }
+    // Builds into a symbol of its own (the encoder alone, or the whole build);
+    // the row and glyph readers read it.
+    int build() {
+        run_ = test::runEncoder(Telepen);
+        return run_.status;
+    }
+    int buildThroughLUDmark() {
+        run_ = {};
+        return LUDmark(*run_.symbol);
+    }
+    std::string firstRow() const { return run_.firstRow(); }
+    std::string glyphs() const { return run_.glyphs(); }
     std::string ourModules() { return trimLight(test::moduleString(firstRow(), 1000, 36)); }
     std::string lineOf(int variation, int nCheck, const std::string& text) {
         setData(variation, nCheck, text);
         ds.human = 1;
-        EXPECT_EQ(Telepen(), 0);
-        return splitRows(currentGlyphs()).tail;
+        EXPECT_EQ(build(), 0);
+        return splitRows(glyphs()).tail;
     }
+
+    test::EncoderRun run_;
 };
 
 TEST_F(TelepenTest, PatternsFollowTheParityRule) {
@@ -108,20 +121,20 @@ TEST_F(TelepenTest, ModulesEqualZint) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
         setData(r.variation, r.nCheck, r.typed, r.addOn);
-        ASSERT_EQ(Telepen(), 0);
+        ASSERT_EQ(build(), 0);
         EXPECT_EQ(ourModules(), zintModules(r.symbology, r.zintData));
     }
     for (const std::string& chunk : chunks) {
         SCOPED_TRACE(static_cast<int>(chunk[0]));
         setData(0, 0, chunk);
-        ASSERT_EQ(Telepen(), 0);
+        ASSERT_EQ(build(), 0);
         EXPECT_EQ(ourModules(), zintModules(BARCODE_TELEPEN, chunk));
     }
 }
 
 TEST_F(TelepenTest, NumericAHasItsOwnStartAndStop) {
     setData(12, 0, "1234");
-    ASSERT_EQ(Telepen(), 0);
+    ASSERT_EQ(build(), 0);
     const std::string digits = test::runDigits(firstRow(), 1000, 36);
     // digits[0] is the light margin; the last run merges the stop's final space with the margin.
     ASSERT_GT(digits.size(), 26u);
@@ -165,26 +178,27 @@ TEST_F(TelepenTest, RefusesWhatItCannotCarry) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.data.substr(0, 8));
         setData(r.variation, 0, r.data);
-        EXPECT_EQ(Telepen(), 1);
-        EXPECT_EQ(gSymbol.cu_len, 0);
+        EXPECT_EQ(build(), 1);
+        EXPECT_EQ(run_.symbol->cu_len, 0);
+        EXPECT_EQ(run_.result.messages.size(), 1u);  // told in the result, once
     }
     setData(0, 0, std::string(254, 'A'));
-    EXPECT_EQ(Telepen(), 0);
+    EXPECT_EQ(build(), 0);
 }
 
 TEST_F(TelepenTest, LimerickThroughTheBuild) {
     setData(3, 0, "12345");
-    EXPECT_EQ(LUDmark(), 1);  // needs 6 digits
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(buildThroughLUDmark(), 1);  // needs 6 digits
+    EXPECT_EQ(run_.symbol->cu_len, 0);
 
     setData(3, 0, "1234567");  // never cut: the seventh character is no check character of its
-    EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(buildThroughLUDmark(), 1);
+    EXPECT_EQ(run_.symbol->cu_len, 0);
 
     setData(3, 0, "123456");
     ds.human = 1;
-    ASSERT_EQ(LUDmark(), 0);
-    EXPECT_EQ(splitRows(currentGlyphs()).tail, "1234560");
+    ASSERT_EQ(buildThroughLUDmark(), 0);
+    EXPECT_EQ(splitRows(glyphs()).tail, "1234560");
     EXPECT_EQ(ourModules(), zintModules(BARCODE_TELEPEN_NUM, "01234560"));
 }
 

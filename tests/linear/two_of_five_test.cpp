@@ -15,8 +15,10 @@
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
 
@@ -38,17 +40,22 @@ class TwoOfFiveTest : public test::PromptedDesignFixture {
         ds.human = 0;
     }
 
-    static int run(std::int32_t variation, std::string_view data) {
+    // Builds into a symbol of its own; glyphs() and firstRow() read it.
+    int run(std::int32_t variation, std::string_view data) {
         ds.code = 21;
         ds.variation1 = variation;
         test::setMainData(data);
-        return LUDmark();
+        symbol_ = std::make_unique<GlyphSymbol>();
+        return LUDmark(*symbol_);
     }
 
-    static std::string firstRow() {
-        const std::string g = test::currentGlyphs();
+    std::string glyphs() const { return std::string(symbol_->glyphs()); }
+    std::string firstRow() const {
+        const std::string g = glyphs();
         return g.substr(0, g.find('\r'));
     }
+
+    std::unique_ptr<GlyphSymbol> symbol_ = std::make_unique<GlyphSymbol>();
 };
 
 TEST_F(TwoOfFiveTest, TwelveExactRows) {
@@ -71,7 +78,7 @@ TEST_F(TwoOfFiveTest, TwelveExactRows) {
         resetDesignStateToStartValues();
         ds.human = 0;
         ASSERT_EQ(run(c.variation, "12"), 0);
-        const std::string g = test::currentGlyphs();
+        const std::string g = glyphs();
         EXPECT_EQ(g.substr(0, c.row.size() + 1), c.row + '\r');
     }
 }
@@ -106,11 +113,11 @@ TEST_F(TwoOfFiveTest, StartAndStopCharactersInTheData) {
     resetDesignStateToStartValues();
     ds.human = 0;
     ASSERT_EQ(run(2, "1-*"), 0);
-    const std::string withMarks = test::currentGlyphs();
+    const std::string withMarks = glyphs();
     resetDesignStateToStartValues();
     ds.human = 0;
     ASSERT_EQ(run(2, "1"), 0);
-    EXPECT_EQ(withMarks, test::currentGlyphs());
+    EXPECT_EQ(withMarks, glyphs());
 }
 
 TEST_F(TwoOfFiveTest, BarWidthStepOnEveryBar) {
@@ -122,8 +129,16 @@ TEST_F(TwoOfFiveTest, BarWidthStepOnEveryBar) {
 
 TEST_F(TwoOfFiveTest, LettersAreRefused) {
     EXPECT_EQ(run(0, "12A4"), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(symbol_->cu_len, 0);
     EXPECT_EQ(prompter_.shown().size(), 1u);
+
+    // The encoder itself shows nothing: the refusal comes back in its result.
+    prompter_ = {};
+    const test::EncoderRun direct = test::runEncoder(C2of5);
+    EXPECT_EQ(direct.status, 1);
+    EXPECT_EQ(direct.told(), "2 of 5 takes digits only.\n");
+    EXPECT_EQ(direct.symbol->cu_len, 0);
+    EXPECT_TRUE(prompter_.shown().empty());
 }
 
 // A bar row longer than the glyph string allows cannot be repeated to the
@@ -133,7 +148,7 @@ TEST_F(TwoOfFiveTest, DataTooLongForOneRowIsRefused) {
         SCOPED_TRACE(variation);
         prompter_ = {};
         EXPECT_EQ(run(variation, std::string(2000, '7')), 1);  // 12 000 glyphs or more
-        EXPECT_EQ(gSymbol.cu_len, 0);
+        EXPECT_EQ(symbol_->cu_len, 0);
         ASSERT_EQ(prompter_.shown().size(), 1u);
         EXPECT_EQ(prompter_.shown()[0].text, "2 of 5 data is too long for one symbol.");
     }
