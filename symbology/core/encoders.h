@@ -12,16 +12,8 @@
 
 namespace ludmark {
 
-// EAN-13 / EAN-8 (symbology/linear/ean.cpp)
-int EAN13();
-int EAN8();
-// UPC-A / UPC-E (symbology/linear/upc.cpp)
-int UPCA();
-int UPCE();
+// UPC-E's eight-digit form to its UPC-A number (symbology/linear/upc.cpp)
 void UPRecon();
-// ISBN, ISMN, ISSN (symbology/linear/isbn.cpp)
-int ISBN();
-int ISSN();
 // Interleaved 2 of 5, ITF-6 (symbology/linear/itf.cpp)
 int Intwofive();
 int ITF6();
@@ -60,6 +52,15 @@ int mainRSS14A(std::int32_t symbolType);
 
 // The encoders below build into the symbol of out and put what the user is to
 // be told into result (LUDmark shows it); they show nothing themselves.
+// EAN-13 / EAN-8 (symbology/linear/ean.cpp)
+int EAN13(GlyphWriter& out, BuildResult& result);
+int EAN8(GlyphWriter& out, BuildResult& result);
+// UPC-A / UPC-E (symbology/linear/upc.cpp)
+int UPCA(GlyphWriter& out, BuildResult& result);
+int UPCE(GlyphWriter& out, BuildResult& result);
+// ISBN, ISMN, ISSN (symbology/linear/isbn.cpp)
+int ISBN(GlyphWriter& out, BuildResult& result);
+int ISSN(GlyphWriter& out, BuildResult& result);
 // PDF417 (matrix/pdf417*.cpp)
 int Barcode2D_CreatePDF(GlyphWriter& out, BuildResult& result);
 int Barcode2D_CreatePDFByteCompaction(GlyphWriter& out, BuildResult& result);
