@@ -54,20 +54,27 @@ Parts splitModules(const std::string& modules, std::size_t mainWidth) {
 
 class EanTest : public test::PromptedDesignFixture {
    protected:
+    // The symbol the tests build into, as the program builds a design.
+    GlyphSymbol& symbol() { return *symbol_; }
+    std::string glyphs() const { return std::string(symbol_->glyphs()); }
+
     static void setData(std::string_view data, std::string_view addOn = "") {
         test::setMainData(data);
         test::setAddOnData(addOn);
     }
 
     // Builds code/variation from data; expects success.
-    static test::GlyphRows build(std::int32_t code, std::int32_t variation, std::string_view data,
-                                 std::string_view addOn = "") {
+    test::GlyphRows build(std::int32_t code, std::int32_t variation, std::string_view data,
+                          std::string_view addOn = "") {
         ds.code = code;
         ds.variation1 = variation;
         setData(data, addOn);
-        EXPECT_EQ(LUDmark(), 0);
-        return test::splitRows(test::currentGlyphs());
+        EXPECT_EQ(LUDmark(symbol()), 0);
+        return test::splitRows(glyphs());
     }
+
+   private:
+    std::unique_ptr<GlyphSymbol> symbol_ = std::make_unique<GlyphSymbol>();
 };
 
 TEST_F(EanTest, Ean13MatchesTheStandardAndZint) {
@@ -130,8 +137,8 @@ TEST_F(EanTest, AThirteenthDigitIsTheTypedCheckDigit) {
     ds.code = 0;
     ds.variation1 = 0;
     setData("5012345678909", "");
-    EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(LUDmark(symbol()), 1);
+    EXPECT_EQ(symbol().cu_len, 0);
     EXPECT_EQ(messages(), std::vector<std::string>{
                               "The check digit of the EAN 13 code 5012345678909 is wrong: it should be 0."});
 }
@@ -139,8 +146,8 @@ TEST_F(EanTest, AThirteenthDigitIsTheTypedCheckDigit) {
 TEST_F(EanTest, TooFewDigitsAreRefusedWithTheLengthMessage) {
     ds.code = 0;
     setData("12345");
-    EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(LUDmark(symbol()), 1);
+    EXPECT_EQ(symbol().cu_len, 0);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "EAN 13 needs 12 digits.");
 }
@@ -148,8 +155,8 @@ TEST_F(EanTest, TooFewDigitsAreRefusedWithTheLengthMessage) {
 TEST_F(EanTest, LettersAreRefusedNotSkipped) {
     ds.code = 0;
     setData("50123456789A");
-    EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(LUDmark(symbol()), 1);
+    EXPECT_EQ(symbol().cu_len, 0);
     EXPECT_EQ(messages().size(), 1u);
 }
 
@@ -240,7 +247,7 @@ TEST_F(EanTest, ShortRetailEan8IsRefused) {
     ds.code = 3;
     ds.variation1 = 2;
     setData("234");
-    EXPECT_EQ(LUDmark(), 1);
+    EXPECT_EQ(LUDmark(symbol()), 1);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "EAN 8 needs 7 digits.");
 }
@@ -329,7 +336,7 @@ TEST_F(EanTest, RetailTypesNeverCarryAnAddOn) {
     ds.code = 25;
     ds.variation1 = 0;
     setData("501234567890", "12");
-    EXPECT_EQ(LUDmark(), 1);
+    EXPECT_EQ(LUDmark(symbol()), 1);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0],
               "MC takes no add-on or option text, so \"12\" would be lost; a '|' of the data is "
@@ -360,11 +367,11 @@ TEST_F(EanTest, RowsAlwaysPassTheBarHeight) {
 
 TEST_F(EanTest, ThreeModuleBarsFollowTheBarWidthStep) {
     build(0, 0, "400638133393");
-    EXPECT_NE(test::currentGlyphs().find(char(254)), std::string::npos);
+    EXPECT_NE(glyphs().find(char(254)), std::string::npos);
     resetDesignStateToStartValues();
     ds.BW = 2;
     build(0, 0, "400638133393");
-    const std::string g = test::currentGlyphs();
+    const std::string g = glyphs();
     EXPECT_EQ(g.find(char(254)), std::string::npos);
     EXPECT_NE(g.find(char(204)), std::string::npos);
 }
@@ -453,7 +460,7 @@ TEST_F(EanTest, NoTextRowWithoutHumanReadable) {
         resetDesignStateToStartValues();
         ds.human = human;
         build(0, 0, "501234567890");
-        const std::string g = test::currentGlyphs();
+        const std::string g = glyphs();
         ASSERT_FALSE(g.empty());
         EXPECT_EQ(g.back(), kCR);
     }
