@@ -313,14 +313,14 @@ int prepareGs1IfVariation1() {
 
 // The small EAN of the font row: the eight digits in two groups between
 // fixed spaces, one row.
-int smallEan() {
+int smallEan(GlyphWriter& out, BuildResult& /*result*/) {
     calcheck();
     const unsigned char row[] = {129, 0, 0, 0, 0, 129, 0, 0, 0, 0, 129, 13};
     for (std::size_t i = 0; i < sizeof row; ++i) {
         unsigned char b = row[i];
         if (i >= 1 && i <= 4) b = static_cast<unsigned char>(ds.chMainCode[i - 1]);
         if (i >= 6 && i <= 9) b = static_cast<unsigned char>(ds.chMainCode[i - 2]);
-        glyphPut(b);
+        out.put(b);
     }
     return 0;
 }

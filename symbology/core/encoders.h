@@ -1,9 +1,9 @@
 // The encoders that the build dispatcher (LUDmark) calls, one family per file.
-// Each builds from the design state into the glyph string and returns 0 when a
-// symbol was built, 1 when it refused the data.  Nothing empty is ever
-// reported as built.  Most still write the process's symbol gSymbol through
-// the free writers and show their own messages; those that take a GlyphWriter
-// and a BuildResult (PDF417 and the matrix encoders, at the end) hand both back instead.
+// Each builds the design's data into the symbol of the glyph writer it is
+// given (out) and returns 0 when a symbol was built, 1 when it refused the
+// data; nothing empty is ever reported as built.  What the user is to be told
+// goes into result, in the order the build met it (LUDmark shows it); an
+// encoder shows nothing itself.
 #pragma once
 
 #include <cstdint>
@@ -13,15 +13,16 @@
 namespace ludmark {
 
 // EAN-13 / EAN-8 (symbology/linear/ean.cpp)
-int EAN13();
-int EAN8();
+int EAN13(GlyphWriter& out, BuildResult& result);
+int EAN8(GlyphWriter& out, BuildResult& result);
 // UPC-A / UPC-E (symbology/linear/upc.cpp)
-int UPCA();
-int UPCE();
+int UPCA(GlyphWriter& out, BuildResult& result);
+int UPCE(GlyphWriter& out, BuildResult& result);
+// UPC-E's eight-digit form to its UPC-A number (symbology/linear/upc.cpp)
 void UPRecon();
 // ISBN, ISMN, ISSN (symbology/linear/isbn.cpp)
-int ISBN();
-int ISSN();
+int ISBN(GlyphWriter& out, BuildResult& result);
+int ISSN(GlyphWriter& out, BuildResult& result);
 // Interleaved 2 of 5, ITF-6 (symbology/linear/itf.cpp)
 int Intwofive(GlyphWriter& out, BuildResult& result);
 int ITF6(GlyphWriter& out, BuildResult& result);
@@ -56,8 +57,6 @@ int FIM(GlyphWriter& out, BuildResult& result);
 // Codablock F (symbology/linear/codablock.cpp)
 int CodaBlock(GlyphWriter& out, BuildResult& result, char* text);
 
-// The encoders below build into the symbol of out and put what the user is to
-// be told into result (LUDmark shows it); they show nothing themselves.
 // GS1 DataBar family, composites, MicroPDF417 (matrix/databar*.cpp)
 int mainRSS14A(GlyphWriter& out, BuildResult& result, std::int32_t symbolType);
 // PDF417 (matrix/pdf417*.cpp)

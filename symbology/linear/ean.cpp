@@ -50,24 +50,24 @@ constexpr const auto& kEan13Parity = patterns::kEan13Parity;
 constexpr const auto& kAddOn5Parity = patterns::kAddOn5Parity;
 constexpr const auto& kAddOn2Parity = patterns::kAddOn2Parity;
 
-void put(unsigned char g) {
-    glyphPut(g);
+void put(GlyphWriter& out, unsigned char g) {
+    out.put(g);
 }
-void bar(int base) {
-    glyphPut(static_cast<unsigned char>(base + ds.BW));
+void bar(GlyphWriter& out, int base) {
+    out.put(static_cast<unsigned char>(base + ds.BW));
 }
-void putN(unsigned char g, int n) {
-    for (int k = 0; k < n; ++k) glyphPut(g);
+void putN(GlyphWriter& out, unsigned char g, int n) {
+    for (int k = 0; k < n; ++k) out.put(g);
 }
 
-void putDigitGlyphs(const DigitGlyphs& d) {
+void putDigitGlyphs(GlyphWriter& out, const DigitGlyphs& d) {
     for (unsigned char g : d) {
         if (g < 128)
-            put(g);
+            put(out, g);
         else if (g == kT)
-            put(ds.BW == 0 ? 254 : static_cast<unsigned char>(202 + ds.BW));
+            put(out, ds.BW == 0 ? 254 : static_cast<unsigned char>(202 + ds.BW));
         else
-            bar(g);
+            bar(out, g);
     }
 }
 
@@ -77,150 +77,151 @@ int charAt(const char* text, std::size_t cap, std::int32_t i) {
     return static_cast<unsigned char>(text[i]);
 }
 
-int digitSource(std::int32_t i) {
-    return gSymbol.nu == 1 ? charAt(ds.chAddCode, kAddCodeSize, i) : charAt(ds.chMainCode, kMainCodeSize, i);
+int digitSource(GlyphWriter& out, std::int32_t i) {
+    return out.symbol().nu == 1 ? charAt(ds.chAddCode, kAddCodeSize, i)
+                                : charAt(ds.chMainCode, kMainCodeSize, i);
 }
 
 int digitValue(int c) {
     return isDigit(c) ? c - '0' : 0;
 }
 
-void putInSet(char set, std::int32_t i) {
+void putInSet(GlyphWriter& out, char set, std::int32_t i) {
     if (set == 'B')
-        setB(i);
+        setB(out, i);
     else
-        setA(i);
+        setA(out, i);
 }
 
-void guard() {
-    bar(190);
-    put(';');
-    bar(190);
+void guard(GlyphWriter& out) {
+    bar(out, 190);
+    put(out, ';');
+    bar(out, 190);
 }
 
 // Add-on start guard: bar 1, space 1, a two-module bar written as two glyphs
 // of which only the last takes the bar-width step.
-void addOnStart() {
-    bar(190);
-    put(';');
-    put(190);
-    bar(190);
+void addOnStart(GlyphWriter& out) {
+    bar(out, 190);
+    put(out, ';');
+    put(out, 190);
+    bar(out, 190);
 }
 
 // A character that is no digit would leave a gap in the bars: an unreadable
 // symbol.  Such data is refused before anything is written.
-bool digitsOnly(std::string_view name, std::int64_t count) {
+bool digitsOnly(BuildResult& result, std::string_view name, std::int64_t count) {
     if (count < 0 || ds.len1 < count) count = ds.len1 < 0 ? 0 : ds.len1;
     if (!allDigits(std::string_view(ds.chMainCode, static_cast<std::size_t>(count)))) {
-        showText(std::string(name) + " takes digits only.");
+        result.refuse(std::string(name) + " takes digits only.");
         return false;
     }
-    return addOnDigitsOnly();
+    return addOnDigitsOnly(result);
 }
 
 // An add-on symbol: its start guard, then each digit in its number set
 // after a delineator (one space, one bar), then the light margin.
-void addOnSymbol(std::string_view sets) {
-    gSymbol.nu = 1;
-    addOnStart();
+void addOnSymbol(GlyphWriter& out, std::string_view sets) {
+    out.symbol().nu = 1;
+    addOnStart(out);
     for (std::size_t k = 0; k < sets.size(); ++k) {
         if (k > 0) {
-            put(';');
-            bar(190);
+            put(out, ';');
+            bar(out, 190);
         }
-        putInSet(sets[k], static_cast<std::int32_t>(k));
+        putInSet(out, sets[k], static_cast<std::int32_t>(k));
     }
-    put('=');
-    put('?');
+    put(out, '=');
+    put(out, '?');
 }
 
 }  // namespace
 
-void setA(std::int32_t i) {
-    const int c = digitSource(i);
-    if (isDigit(c)) putDigitGlyphs(kSetA[c - '0']);
+void setA(GlyphWriter& out, std::int32_t i) {
+    const int c = digitSource(out, i);
+    if (isDigit(c)) putDigitGlyphs(out, kSetA[c - '0']);
 }
 
-void setB(std::int32_t i) {
-    const int c = digitSource(i);
-    if (isDigit(c)) putDigitGlyphs(kSetB[c - '0']);
+void setB(GlyphWriter& out, std::int32_t i) {
+    const int c = digitSource(out, i);
+    if (isDigit(c)) putDigitGlyphs(out, kSetB[c - '0']);
 }
 
-void setC(std::int32_t i) {
+void setC(GlyphWriter& out, std::int32_t i) {
     const int c = charAt(ds.chMainCode, kMainCodeSize, i);
-    if (isDigit(c)) putDigitGlyphs(kSetC[c - '0']);
+    if (isDigit(c)) putDigitGlyphs(out, kSetC[c - '0']);
 }
 
-void Ea13Par(std::int32_t i) {
+void Ea13Par(GlyphWriter& out, std::int32_t i) {
     if (i < 1 || i > 6) return;
     const int lead = digitValue(static_cast<unsigned char>(ds.chMainCode[0]));
-    putInSet(kEan13Parity[lead][static_cast<std::size_t>(i - 1)], i);
+    putInSet(out, kEan13Parity[lead][static_cast<std::size_t>(i - 1)], i);
 }
 
-void CalcAdd2() {
+void CalcAdd2(GlyphWriter& out) {
     const int v = 10 * digitValue(charAt(ds.chAddCode, kAddCodeSize, 0)) +
                   digitValue(charAt(ds.chAddCode, kAddCodeSize, 1));
     const std::string_view sets = kAddOn2Parity[v % 4];
-    addOnSymbol(sets);
+    addOnSymbol(out, sets);
 }
 
-void CalcAdd5() {
+void CalcAdd5(GlyphWriter& out) {
     int d[5];
     for (std::int32_t k = 0; k < 5; ++k) d[k] = digitValue(charAt(ds.chAddCode, kAddCodeSize, k));
     const int c = (3 * (d[0] + d[2] + d[4]) + 9 * (d[1] + d[3])) % 10;
     const std::string_view sets = kAddOn5Parity[c];
-    addOnSymbol(sets);
+    addOnSymbol(out, sets);
 }
 
-void EAN() {
+void EAN(GlyphWriter& out) {
     calcheck();
-    put('?');
-    put('=');
-    putN(';', 4);
-    guard();
-    for (std::int32_t i = 0; i <= 6; ++i) Ea13Par(i);
-    put(';');
-    const std::int64_t centre = gSymbol.cu_len;
-    bar(190);
-    put(';');
-    bar(190);
-    put(';');
-    for (std::int32_t i = 7; i <= 12; ++i) setC(i);
-    guard();
-    put('?');
-    put('=');
+    put(out, '?');
+    put(out, '=');
+    putN(out, ';', 4);
+    guard(out);
+    for (std::int32_t i = 0; i <= 6; ++i) Ea13Par(out, i);
+    put(out, ';');
+    const std::int64_t centre = out.symbol().cu_len;
+    bar(out, 190);
+    put(out, ';');
+    bar(out, 190);
+    put(out, ';');
+    for (std::int32_t i = 7; i <= 12; ++i) setC(out, i);
+    guard(out);
+    put(out, '?');
+    put(out, '=');
     // UPC-A prints its check digit right of the bars: room for it.
     const bool ndcGrouped =
         ds.variation1 == UpcAVariation::kNdc532 || ds.variation1 == UpcAVariation::kNdc442;
-    if (ds.code == CodeType::kUpcA && !ndcGrouped && ds.len2 == 0) putN(';', 3);
+    if (ds.code == CodeType::kUpcA && !ndcGrouped && ds.len2 == 0) putN(out, ';', 3);
     if (ds.len2 == 2) {
-        if (ds.variation1 < kAddOnTextBelowFrom) Vector3();
-        CalcAdd2();
+        if (ds.variation1 < kAddOnTextBelowFrom) out.vector3();
+        CalcAdd2(out);
     } else if (ds.len2 == 5) {
-        if (ds.variation1 < kAddOnTextBelowFrom) Vector3();
-        CalcAdd5();
+        if (ds.variation1 < kAddOnTextBelowFrom) out.vector3();
+        CalcAdd5(out);
     }
-    gSymbol.gcent = gSymbol.cu_len - centre;
+    out.symbol().gcent = out.symbol().cu_len - centre;
 }
 
-int EAN13() {
-    if (!digitsOnly("EAN 13", 12)) return 1;
-    EAN();
-    Vector2(kRowUnit);
+int EAN13(GlyphWriter& out, BuildResult& result) {
+    if (!digitsOnly(result, "EAN 13", 12)) return 1;
+    EAN(out);
+    out.vector2(kRowUnit);
     if (ds.human == 1) {
         const bool ean13 = ds.code == CodeType::kEan13;
         const std::int32_t v = ds.variation1;
         if (ean13 && v == Ean13Variation::kPhilipMorris)
-            Humans23();
+            Humans23(out);
         else if (ean13 && (v == Ean13Variation::kZerana || v == Ean13Variation::kCadw))
-            Humans222();
+            Humans222(out);
         else
-            Humans2();
+            Humans2(out);
     }
     return 0;
 }
 
-int EAN8() {
+int EAN8(GlyphWriter& given, BuildResult& result) {
     if (ds.code == CodeType::kEan8 && ds.variation1 == Ean8Variation::kWhs6) {
         AddLeadZero();
         AddLeadZero();
@@ -229,33 +230,37 @@ int EAN8() {
     ds.len11 = 7;
     ds.len2 = 0;
     ds.len22 = 0;
-    if (!digitsOnly("EAN 8", 7)) return 1;
+    // EAN-8 has no add-on: its rows are repeated as such.
+    GlyphDesign design = given.design();
+    design.len2 = 0;
+    GlyphWriter out(given.symbol(), design);
+    if (!digitsOnly(result, "EAN 8", 7)) return 1;
     ds.chMainCode[7] = 0;
     calcheck();
 
     const bool wickes = ds.code == CodeType::kEan8 && ds.variation1 == Ean8Variation::kWickes;
     const bool ms7 = ds.code == CodeType::kMs7;
-    put('?');
-    put('=');
-    if (ms7) putN(';', 3);
-    if (wickes) put('?');
-    guard();
-    for (std::int32_t i = 0; i <= 3; ++i) setA(i);
-    put(';');
-    const std::int64_t centre = gSymbol.cu_len;
-    bar(190);
-    put(';');
-    bar(190);
-    put(';');
-    for (std::int32_t i = 4; i <= 7; ++i) setC(i);
-    guard();
-    if (ms7 || wickes) putN(';', 3);
-    put('?');
-    put('=');
-    if (wickes) putN('?', 2);
-    gSymbol.gcent = gSymbol.cu_len - centre;
-    Vector2(kRowUnit);
-    if (ds.human == 1) Humans3();
+    put(out, '?');
+    put(out, '=');
+    if (ms7) putN(out, ';', 3);
+    if (wickes) put(out, '?');
+    guard(out);
+    for (std::int32_t i = 0; i <= 3; ++i) setA(out, i);
+    put(out, ';');
+    const std::int64_t centre = out.symbol().cu_len;
+    bar(out, 190);
+    put(out, ';');
+    bar(out, 190);
+    put(out, ';');
+    for (std::int32_t i = 4; i <= 7; ++i) setC(out, i);
+    guard(out);
+    if (ms7 || wickes) putN(out, ';', 3);
+    put(out, '?');
+    put(out, '=');
+    if (wickes) putN(out, '?', 2);
+    out.symbol().gcent = out.symbol().cu_len - centre;
+    out.vector2(kRowUnit);
+    if (ds.human == 1) Humans3(out);
     return 0;
 }
 

@@ -6,28 +6,30 @@
 
 #include <cstdint>
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
 // Appends the check digit to the 12 digits of ds.chMainCode and the complete
 // first row of an EAN-13 symbol (quiet zones, guards, digits; with its add-on
-// when ds.len2 is 2 or 5); sets gSymbol.gcent.
-void EAN();
+// when ds.len2 is 2 or 5) to the symbol of out; sets its gcent.
+void EAN(GlyphWriter& out);
 
 // Appends left-half digit i (1..6) of ds.chMainCode in number set A or B as
 // the leading digit chooses (ISO/IEC 15420); i = 0 appends nothing.
-void Ea13Par(std::int32_t i);
+void Ea13Par(GlyphWriter& out, std::int32_t i);
 
 // Append the four glyphs of digit i in number set A, B or C.  setA and setB
-// read ds.chAddCode while gSymbol.nu is 1, else ds.chMainCode; setC always reads
-// ds.chMainCode.  A character that is no digit appends nothing.
-void setA(std::int32_t i);
-void setB(std::int32_t i);
-void setC(std::int32_t i);
+// read ds.chAddCode while the symbol's nu is 1, else ds.chMainCode; setC
+// always reads ds.chMainCode.  A character that is no digit appends nothing.
+void setA(GlyphWriter& out, std::int32_t i);
+void setB(GlyphWriter& out, std::int32_t i);
+void setC(GlyphWriter& out, std::int32_t i);
 
 // Append the two-digit and five-digit add-on symbols of ds.chAddCode
 // (start guard, digits in the sets of ISO/IEC 15420, right quiet zone) and
-// set gSymbol.nu to 1.
-void CalcAdd2();
-void CalcAdd5();
+// set the symbol's nu to 1.
+void CalcAdd2(GlyphWriter& out);
+void CalcAdd5(GlyphWriter& out);
 
 }  // namespace ludmark

@@ -38,12 +38,12 @@ struct Lengths {
 
 // The first n data characters must be digits (pasted text bypasses the
 // keystroke filter; a letter would leave a gap in the bars).
-bool digitsOnly(std::string_view name, std::int64_t n) {
+bool digitsOnly(BuildResult& result, std::string_view name, std::int64_t n) {
     if (ds.len1 < n || !allDigits(std::string_view(ds.chMainCode, static_cast<std::size_t>(n)))) {
-        showText(std::string(name) + " takes digits only.");
+        result.refuse(std::string(name) + " takes digits only.");
         return false;
     }
-    return addOnDigitsOnly();
+    return addOnDigitsOnly(result);
 }
 
 // Writes a header that ends with CR into chHeadCode.  A header too long for
@@ -353,12 +353,12 @@ int StringSortOut() {
     return 0;
 }
 
-int ISBN() {
+int ISBN(GlyphWriter& out, BuildResult& result) {
     const bool ismn = ds.variation1 == BookVariation::kIsmn;
     const bool isbn13 =
         ds.variation1 == BookVariation::kIsbn13 || ds.variation1 == BookVariation::kIsbn13Ocra;
     const std::int64_t need = ismn || isbn13 ? 12 : 9;
-    if (!digitsOnly(ismn ? "ISMN" : "ISBN", need)) return 1;
+    if (!digitsOnly(result, ismn ? "ISMN" : "ISBN", need)) return 1;
     ds.len1 = need;
     ds.chMainCode[need] = 0;
     if (ismn)
@@ -371,14 +371,14 @@ int ISBN() {
         copyText(ds.chMainCode, number);
         ds.len1 = 12;
     }
-    EAN();
-    Vector2(kRowUnit);
-    if (ds.human == 1) Humans2();
+    EAN(out);
+    out.vector2(kRowUnit);
+    if (ds.human == 1) Humans2(out);
     return 0;
 }
 
-int ISSN() {
-    if (!digitsOnly("ISSN", ds.len1 >= 9 ? 9 : 7)) return 1;
+int ISSN(GlyphWriter& out, BuildResult& result) {
+    if (!digitsOnly(result, "ISSN", ds.len1 >= 9 ? 9 : 7)) return 1;
     genISSN();
     std::string number = "977";
     number.append(ds.chMainCode, 7);
@@ -388,9 +388,9 @@ int ISSN() {
         number += "00";
     copyText(ds.chMainCode, number);
     ds.len1 = 12;
-    EAN();
-    Vector2(kRowUnit);
-    if (ds.human == 1) Humans2();
+    EAN(out);
+    out.vector2(kRowUnit);
+    if (ds.human == 1) Humans2(out);
     return 0;
 }
 

@@ -29,8 +29,8 @@ constexpr std::int32_t kNotValidUpcE = 65;  // "Not a valid UPC-e"
 // number system 1 takes the opposite sets.
 constexpr const auto& kUpcEParity = patterns::kUpcEParity;
 
-void bar(int base) {
-    glyphPut(static_cast<unsigned char>(base + ds.BW));
+void bar(GlyphWriter& out, int base) {
+    out.put(static_cast<unsigned char>(base + ds.BW));
 }
 
 std::string_view mainText(std::int64_t count) {
@@ -38,20 +38,20 @@ std::string_view mainText(std::int64_t count) {
     return {ds.chMainCode, static_cast<std::size_t>(n)};
 }
 
-void putInSet(char set, std::int32_t i) {
+void putInSet(GlyphWriter& out, char set, std::int32_t i) {
     if (set == 'B')
-        setB(i);
+        setB(out, i);
     else
-        setA(i);
+        setA(out, i);
 }
 
-void upcEDigit(std::int32_t i, bool swapSets) {
+void upcEDigit(GlyphWriter& out, std::int32_t i, bool swapSets) {
     if (i < 1 || i > 6) return;
     const auto check = static_cast<unsigned char>(ds.chMainCode[7]);
     if (!isDigit(check)) return;
     char set = kUpcEParity[check - '0'][static_cast<std::size_t>(i - 1)];
     if (swapSets) set = set == 'A' ? 'B' : 'A';
-    putInSet(set, i);
+    putInSet(out, set, i);
 }
 
 }  // namespace
@@ -104,12 +104,12 @@ int UP() {
     return 1;
 }
 
-void CE(std::int32_t i) {
-    upcEDigit(i, false);
+void CE(GlyphWriter& out, std::int32_t i) {
+    upcEDigit(out, i, false);
 }
 
-void CE1(std::int32_t i) {
-    upcEDigit(i, true);
+void CE1(GlyphWriter& out, std::int32_t i) {
+    upcEDigit(out, i, true);
 }
 
 std::string expandUpcE(char numberSystem, std::string_view six) {
@@ -148,86 +148,74 @@ void UPRecon() {
     ds.len11 = 11;
 }
 
-void Vector5(std::int32_t /*unused*/) {
-    const std::int64_t mainLen = gSymbol.cu_len;
-    for (int k = 0; k < 4; ++k) glyphPut(';');
+void Vector5(GlyphWriter& out, std::int32_t /*unused*/) {
+    const std::int64_t mainLen = out.symbol().cu_len;
+    for (int k = 0; k < 4; ++k) out.put(';');
     const std::int64_t digits =
         std::clamp<std::int64_t>(ds.len2, 0, static_cast<std::int64_t>(kAddCodeSize) - 1);
     for (std::int64_t k = 0; k < digits; ++k) {
         // Nine modules from digit to digit: the digit and two spaces.
-        if (k > 0) glyphAppend(";;");
-        glyphPut(static_cast<unsigned char>(ds.chAddCode[k]));
+        if (k > 0) out.append(";;");
+        out.put(static_cast<unsigned char>(ds.chAddCode[k]));
     }
-    glyphPut('<');
-    glyphPut(13);
+    out.put('<');
+    out.put(13);
     // Row 2: the main symbol and the gap (two or three modules) before the add-on.
     const std::int64_t copy = std::min<std::int64_t>(digits == 5 ? 39 : 40, mainLen + 4);
-    for (std::int64_t k = 0; k < copy; ++k) glyphPut(gSymbol.chNum[k]);
+    for (std::int64_t k = 0; k < copy; ++k) out.put(out.symbol().chNum[k]);
 }
 
-int UPCA() {
+int UPCA(GlyphWriter& out, BuildResult& result) {
     const bool ndc = ds.variation1 >= UpcAVariation::kNdc532 && ds.variation1 <= UpcAVariation::kNdc55Alt;
     const std::int64_t need = ndc ? 10 : 11;
     const std::string name = ndc ? "NDC UPC" : "UPC-a";
-    if (ds.len1 < need) {
-        showText(name + " needs " + formatInt(need) + " digits.");
-        return 1;
-    }
-    if (!allDigits(mainText(need))) {
-        showText(name + " takes digits only.");
-        return 1;
-    }
-    if (!addOnDigitsOnly()) return 1;
+    if (ds.len1 < need) return result.refuse(name + " needs " + formatInt(need) + " digits.");
+    if (!allDigits(mainText(need))) return result.refuse(name + " takes digits only.");
+    if (!addOnDigitsOnly(result)) return 1;
     ds.len1 = need;
     ds.chMainCode[need] = 0;
     if (ndc) AddLeadDigit('3');
     AddLeadZero();
-    EAN();
-    Vector2(kRowUnit);
-    if (ds.human == 1) Humans22();
+    EAN(out);
+    out.vector2(kRowUnit);
+    if (ds.human == 1) Humans22(out);
     return 0;
 }
 
-int UPCE() {
-    if (ds.len1 != 11 || !allDigits(mainText(11))) {
-        Message(kNotValidUpcE);
-        return 1;
-    }
-    if (!addOnDigitsOnly()) return 1;
+int UPCE(GlyphWriter& out, BuildResult& result) {
+    if (ds.len1 != 11 || !allDigits(mainText(11))) return result.refuse(messageText(kNotValidUpcE));
+    if (!addOnDigitsOnly(result)) return 1;
     ds.chMainCode[11] = 0;
     AddLeadZero();
     const bool numberSystem1 = ds.chMainCode[1] == '1';
     calcheck();
-    if (UP() == 0) {
-        Message(kNotValidUpcE);
-        return 1;
-    }
-    glyphPut('?');
-    glyphPut('=');
-    bar(190);
-    glyphPut(';');
-    bar(190);
+    if (UP() == 0) return result.refuse(messageText(kNotValidUpcE));
+    out.put('?');
+    out.put('=');
+    bar(out, 190);
+    out.put(';');
+    bar(out, 190);
     for (std::int32_t i = 1; i <= 7; ++i) {
         if (numberSystem1)
-            CE1(i);
+            CE1(out, i);
         else
-            CE(i);
+            CE(out, i);
     }
     for (int k = 0; k < 3; ++k) {
-        glyphPut(';');
-        bar(190);
+        out.put(';');
+        bar(out, 190);
     }
-    glyphPut('?');
-    glyphPut('=');
+    out.put('?');
+    out.put('=');
     if (ds.len2 == 2) {
-        Vector5(0);
-        CalcAdd2();
+        Vector5(out, 0);
+        CalcAdd2(out);
     } else if (ds.len2 == 5) {
-        Vector5(0);
-        CalcAdd5();
+        Vector5(out, 0);
+        CalcAdd5(out);
     }
-    Vector4(kRowUnit);
-    if (ds.human == 1) Humans4();
+    out.vector4(kRowUnit);
+    if (ds.human == 1) Humans4(out);
     return 0;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "symbology/core/glyph_string.h"
+
 namespace ludmark {
 
 // The UPC-A number (11 digits, no check digit) that the six UPC-E digits
@@ -29,12 +31,13 @@ int UP();
 // Append UPC-E digit i (1..6) of ds.chMainCode in the number set the check
 // digit (index 7) gives: CE for number system 0, CE1 for number system 1.
 // i = 7 (and anything outside 1..6) appends nothing.
-void CE(std::int32_t i);
-void CE1(std::int32_t i);
+void CE(GlyphWriter& out, std::int32_t i);
+void CE1(GlyphWriter& out, std::int32_t i);
 
-// Ends the first row of a UPC-E symbol with an add-on: the add-on digits as
+// Ends the first row of a UPC-E symbol with an add-on in the symbol of out:
+// the add-on digits as
 // text over their bars, '<', CR, then the start of row 2 (the main symbol and
 // the gap before the add-on).  The argument is not used.
-void Vector5(std::int32_t unused);
+void Vector5(GlyphWriter& out, std::int32_t unused);
 
 }  // namespace ludmark

@@ -16,11 +16,14 @@
 #include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/linear/retail_layouts.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/encoder_run.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/zint_oracle.h"
 
@@ -51,20 +54,27 @@ Parts splitModules(const std::string& modules, std::size_t mainWidth) {
 
 class EanTest : public test::PromptedDesignFixture {
    protected:
+    // The symbol the tests build into, as the program builds a design.
+    GlyphSymbol& symbol() { return *symbol_; }
+    std::string glyphs() const { return std::string(symbol_->glyphs()); }
+
     static void setData(std::string_view data, std::string_view addOn = "") {
         test::setMainData(data);
         test::setAddOnData(addOn);
     }
 
     // Builds code/variation from data; expects success.
-    static test::GlyphRows build(std::int32_t code, std::int32_t variation, std::string_view data,
-                                 std::string_view addOn = "") {
+    test::GlyphRows build(std::int32_t code, std::int32_t variation, std::string_view data,
+                          std::string_view addOn = "") {
         ds.code = code;
         ds.variation1 = variation;
         setData(data, addOn);
-        EXPECT_EQ(LUDmark(), 0);
-        return test::splitRows(test::currentGlyphs());
+        EXPECT_EQ(LUDmark(symbol()), 0);
+        return test::splitRows(glyphs());
     }
+
+   private:
+    std::unique_ptr<GlyphSymbol> symbol_ = std::make_unique<GlyphSymbol>();
 };
 
 TEST_F(EanTest, Ean13MatchesTheStandardAndZint) {
@@ -127,8 +137,8 @@ TEST_F(EanTest, AThirteenthDigitIsTheTypedCheckDigit) {
     ds.code = 0;
     ds.variation1 = 0;
     setData("5012345678909", "");
-    EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(LUDmark(symbol()), 1);
+    EXPECT_EQ(symbol().cu_len, 0);
     EXPECT_EQ(messages(), std::vector<std::string>{
                               "The check digit of the EAN 13 code 5012345678909 is wrong: it should be 0."});
 }
@@ -136,8 +146,8 @@ TEST_F(EanTest, AThirteenthDigitIsTheTypedCheckDigit) {
 TEST_F(EanTest, TooFewDigitsAreRefusedWithTheLengthMessage) {
     ds.code = 0;
     setData("12345");
-    EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(LUDmark(symbol()), 1);
+    EXPECT_EQ(symbol().cu_len, 0);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "EAN 13 needs 12 digits.");
 }
@@ -145,9 +155,57 @@ TEST_F(EanTest, TooFewDigitsAreRefusedWithTheLengthMessage) {
 TEST_F(EanTest, LettersAreRefusedNotSkipped) {
     ds.code = 0;
     setData("50123456789A");
-    EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(LUDmark(symbol()), 1);
+    EXPECT_EQ(symbol().cu_len, 0);
     EXPECT_EQ(messages().size(), 1u);
+}
+
+// The EAN/UPC encoders and those built on EAN-13 refuse into the result and
+// show nothing themselves: the build shows the message once, and the symbol
+// stays empty.
+TEST_F(EanTest, RefusalsComeBackInTheResultAndLeaveTheSymbolEmpty) {
+    using C = CodeType;
+    struct Case {
+        const char* name;
+        test::Encoder encoder;
+        std::int32_t code, variation;
+        std::string_view data, addOn;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"EAN-13 letter", EAN13, C::kEan13, 0, "50123456789A", "", "EAN 13 takes digits only."},
+        {"EAN-13 add-on letter", EAN13, C::kEan13, 0, "501234567890", "1A", "The add-on takes digits only."},
+        {"EAN-8 letter", EAN8, C::kEan8, 0, "96385A7", "", "EAN 8 takes digits only."},
+        {"UPC-A short", UPCA, C::kUpcA, 0, "0123456789", "", "UPC-a needs 11 digits."},
+        {"NDC letter", UPCA, C::kUpcA, UpcAVariation::kNdc532, "012345678A", "",
+         "NDC UPC takes digits only."},
+        {"UPC-A add-on letter", UPCA, C::kUpcA, 0, "01234567890", "12A45", "The add-on takes digits only."},
+        {"UPC-E letter", UPCE, C::kUpcE, 0, "0421000052A", "", "Not a valid UPC-e"},
+        {"UPC-E not suppressible", UPCE, C::kUpcE, 0, "01234567890", "", "Not a valid UPC-e"},
+        {"ISBN letter", ISBN, C::kBook, 0, "03064061A", "", "ISBN takes digits only."},
+        {"ISMN letter", ISBN, C::kBook, BookVariation::kIsmn, "97901234567A", "", "ISMN takes digits only."},
+        {"ISSN letter", ISSN, C::kIssn, 0, "031A456", "", "ISSN takes digits only."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDesignStateToStartValues();
+        prompter_ = {};
+        ds.code = c.code;
+        ds.variation1 = c.variation;
+        setData(c.data, c.addOn);
+        const test::EncoderRun run = test::runEncoder(c.encoder);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.told(), c.message + "\n");
+        EXPECT_EQ(run.symbol->cu_len, 0);
+        EXPECT_TRUE(messages().empty());
+
+        // Through the build, into a symbol of the caller's: shown once.
+        setData(c.data, c.addOn);
+        auto symbol = std::make_unique<GlyphSymbol>();
+        EXPECT_EQ(LUDmark(*symbol), 1);
+        EXPECT_EQ(symbol->cu_len, 0);
+        EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+    }
 }
 
 TEST_F(EanTest, Ean8MatchesZintAndReadsBack) {
@@ -189,7 +247,7 @@ TEST_F(EanTest, ShortRetailEan8IsRefused) {
     ds.code = 3;
     ds.variation1 = 2;
     setData("234");
-    EXPECT_EQ(LUDmark(), 1);
+    EXPECT_EQ(LUDmark(symbol()), 1);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "EAN 8 needs 7 digits.");
 }
@@ -278,7 +336,7 @@ TEST_F(EanTest, RetailTypesNeverCarryAnAddOn) {
     ds.code = 25;
     ds.variation1 = 0;
     setData("501234567890", "12");
-    EXPECT_EQ(LUDmark(), 1);
+    EXPECT_EQ(LUDmark(symbol()), 1);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0],
               "MC takes no add-on or option text, so \"12\" would be lost; a '|' of the data is "
@@ -309,11 +367,11 @@ TEST_F(EanTest, RowsAlwaysPassTheBarHeight) {
 
 TEST_F(EanTest, ThreeModuleBarsFollowTheBarWidthStep) {
     build(0, 0, "400638133393");
-    EXPECT_NE(test::currentGlyphs().find(char(254)), std::string::npos);
+    EXPECT_NE(glyphs().find(char(254)), std::string::npos);
     resetDesignStateToStartValues();
     ds.BW = 2;
     build(0, 0, "400638133393");
-    const std::string g = test::currentGlyphs();
+    const std::string g = glyphs();
     EXPECT_EQ(g.find(char(254)), std::string::npos);
     EXPECT_NE(g.find(char(204)), std::string::npos);
 }
@@ -402,7 +460,7 @@ TEST_F(EanTest, NoTextRowWithoutHumanReadable) {
         resetDesignStateToStartValues();
         ds.human = human;
         build(0, 0, "501234567890");
-        const std::string g = test::currentGlyphs();
+        const std::string g = glyphs();
         ASSERT_FALSE(g.empty());
         EXPECT_EQ(g.back(), kCR);
     }
@@ -457,12 +515,13 @@ test::GlyphRows upcaRows(std::int32_t variation, std::string_view eanDigits) {
     ds.variation1 = variation;
     test::setMainData(eanDigits);
     ds.len2 = ds.len22 = 0;
-    gSymbol.cu_len = 0;
-    gSymbol.nu = 0;
-    EAN();
-    Vector2(3527);
-    Humans22();
-    return test::splitRows(test::currentGlyphs());
+    const auto run = test::runEncoder([](GlyphWriter& out, BuildResult&) {
+        EAN(out);
+        out.vector2(3527);
+        Humans22(out);
+        return 0;
+    });
+    return test::splitRows(run.glyphs());
 }
 
 TEST_F(EanTest, UpcaTextRows) {
@@ -513,11 +572,8 @@ TEST_F(EanTest, UpcaGuardRowHoldsGuardsAndOuterDigitsWhateverFlushBars) {
     }
 }
 
-TEST_F(EanTest, UpceTextRowAndGuards) {
-    ds.code = 11;
-    copyText(ds.chMainCode, "04252614");
-    ds.len1 = 8;
-    // A UPC-E bar row as its encoder lays it out: guards at 2-4 and 29-34.
+// A UPC-E bar row as its encoder lays it out: guards at 2-4 and 29-34.
+std::string upceBarRow() {
     std::string row = "?=";
     row += char(190);
     row += ';';
@@ -531,10 +587,19 @@ TEST_F(EanTest, UpceTextRowAndGuards) {
     row += char(190);
     row += "?=";
     row += kCR;
-    gSymbol.cu_len = 0;
-    glyphAppend(row);
-    Humans4();
-    const auto rows = test::splitRows(test::currentGlyphs());
+    return row;
+}
+
+TEST_F(EanTest, UpceTextRowAndGuards) {
+    ds.code = 11;
+    copyText(ds.chMainCode, "04252614");
+    ds.len1 = 8;
+    const auto run = test::runEncoder([](GlyphWriter& out, BuildResult&) {
+        out.append(upceBarRow());
+        Humans4(out);
+        return 0;
+    });
+    const auto rows = test::splitRows(run.glyphs());
     ASSERT_EQ(rows.rows.size(), 1u);
     for (std::size_t at : {2u, 4u, 30u, 32u, 34u})
         EXPECT_EQ(static_cast<unsigned char>(rows.rows[0][at]), 238) << at;

@@ -27,6 +27,10 @@ namespace {
 
 class IsbnTest : public test::PromptedDesignFixture {
    protected:
+    // The symbol the tests build into, as the program builds a design.
+    GlyphSymbol& symbol() { return *symbol_; }
+    std::string glyphs() const { return std::string(symbol_->glyphs()); }
+
     // digits: the data as the field reader leaves it (separators dropped);
     // typed: the text as typed (separators kept).
     static void setData(std::string_view digits, std::string_view typed, std::string_view addOn = "") {
@@ -37,13 +41,13 @@ class IsbnTest : public test::PromptedDesignFixture {
         test::setAddOnData(addOn);
     }
 
-    static test::GlyphRows build(std::int32_t code, std::int32_t variation, std::string_view digits,
-                                 std::string_view typed = {}, std::string_view addOn = "") {
+    test::GlyphRows build(std::int32_t code, std::int32_t variation, std::string_view digits,
+                          std::string_view typed = {}, std::string_view addOn = "") {
         ds.code = code;
         ds.variation1 = variation;
         setData(digits, typed.empty() ? digits : typed, addOn);
-        EXPECT_EQ(LUDmark(), 0);
-        return test::splitRows(test::currentGlyphs());
+        EXPECT_EQ(LUDmark(symbol()), 0);
+        return test::splitRows(glyphs());
     }
 
     static std::string header() { return std::string(textOf(ds.chHeadCode)); }
@@ -56,6 +60,9 @@ class IsbnTest : public test::PromptedDesignFixture {
                                       ZXing::BarcodeFormat::EAN13, opt);
         return got.ok ? got.text : "error: " + got.error;
     }
+
+   private:
+    std::unique_ptr<GlyphSymbol> symbol_ = std::make_unique<GlyphSymbol>();
 };
 
 TEST_F(IsbnTest, Isbn10BodyMakesTheBookland13AndItsHeader) {
@@ -123,8 +130,8 @@ TEST_F(IsbnTest, WrongPrefixesAreRefused) {
         ds.code = 1;
         ds.variation1 = c.variation;
         setData(c.digits, c.digits);
-        EXPECT_EQ(LUDmark(), 1);
-        EXPECT_EQ(gSymbol.cu_len, 0);
+        EXPECT_EQ(LUDmark(symbol()), 1);
+        EXPECT_EQ(symbol().cu_len, 0);
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(messages()[0], c.message);
     }
@@ -260,8 +267,8 @@ TEST_F(IsbnTest, LettersAreRefused) {
     ds.code = 1;
     ds.variation1 = 0;
     setData("01234567A", "01234567A");
-    EXPECT_EQ(LUDmark(), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
+    EXPECT_EQ(LUDmark(symbol()), 1);
+    EXPECT_EQ(symbol().cu_len, 0);
     EXPECT_EQ(messages().size(), 1u);
 }
 

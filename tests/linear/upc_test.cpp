@@ -46,19 +46,26 @@ std::string upcESets(const std::string& modules) {
 
 class UpcTest : public test::PromptedDesignFixture {
    protected:
+    // The symbol the tests build into, as the program builds a design.
+    GlyphSymbol& symbol() { return *symbol_; }
+    std::string glyphs() const { return std::string(symbol_->glyphs()); }
+
     static void setData(std::string_view data, std::string_view addOn = "") {
         test::setMainData(data);
         test::setAddOnData(addOn);
     }
 
-    static test::GlyphRows build(std::int32_t code, std::int32_t variation, std::string_view data,
-                                 std::string_view addOn = "") {
+    test::GlyphRows build(std::int32_t code, std::int32_t variation, std::string_view data,
+                          std::string_view addOn = "") {
         ds.code = code;
         ds.variation1 = variation;
         setData(data, addOn);
-        EXPECT_EQ(LUDmark(), 0);
-        return test::splitRows(test::currentGlyphs());
+        EXPECT_EQ(LUDmark(symbol()), 0);
+        return test::splitRows(glyphs());
     }
+
+   private:
+    std::unique_ptr<GlyphSymbol> symbol_ = std::make_unique<GlyphSymbol>();
 };
 
 TEST_F(UpcTest, UpcEZeroSuppressionRuleOne) {
@@ -126,8 +133,8 @@ TEST_F(UpcTest, UpcENotSuppressibleIsRefused) {
         ds.code = 11;
         ds.variation1 = 0;
         setData(data);
-        EXPECT_EQ(LUDmark(), 1);
-        EXPECT_EQ(gSymbol.cu_len, 0);
+        EXPECT_EQ(LUDmark(symbol()), 1);
+        EXPECT_EQ(symbol().cu_len, 0);
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(messages()[0], "Not a valid UPC-e");
     }
@@ -137,7 +144,7 @@ TEST_F(UpcTest, UpcEShortEntryIsLeftForTheLengthCheck) {
     ds.code = 11;
     ds.variation1 = 1;
     setData("042526");  // no seventh digit: no expansion rule applies
-    EXPECT_EQ(LUDmark(), 1);
+    EXPECT_EQ(LUDmark(symbol()), 1);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "UPC-e needs 11 digits.");
 }
@@ -238,8 +245,8 @@ TEST_F(UpcTest, LettersAreRefused) {
         prompter_ = {};
         ds.code = c.code;
         setData(c.data, c.addOn);
-        EXPECT_EQ(LUDmark(), 1);
-        EXPECT_EQ(gSymbol.cu_len, 0);
+        EXPECT_EQ(LUDmark(symbol()), 1);
+        EXPECT_EQ(symbol().cu_len, 0);
         EXPECT_EQ(messages().size(), 1u);
     }
 }
