@@ -21,13 +21,14 @@ std::string mixedText(std::size_t n) {
 }
 
 void runQr(benchmark::State& state, const std::string& data, int level) {
+    const auto symbol = std::make_unique<GlyphSymbol>();
     for (auto _ : state) {
-        GlyphWriter out(gSymbol, glyphDesignOf(ds));
+        GlyphWriter out(*symbol, glyphDesignOf(ds));
         BuildResult result;
         const int rc = QRencodeData(out, result, reinterpret_cast<const unsigned char*>(data.data()),
                                     static_cast<std::int64_t>(data.size()), level, 40, 1, -1);
         if (rc != 0) state.SkipWithError("QR build refused");
-        benchmark::DoNotOptimize(gSymbol.chNum[0]);
+        benchmark::DoNotOptimize(symbol->chNum[0]);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
@@ -46,15 +47,16 @@ BENCHMARK(BM_QrVersion40ShortText);
 
 void BM_DataMatrix144(benchmark::State& state) {
     const std::string data = mixedText(1558);
+    const auto symbol = std::make_unique<GlyphSymbol>();
     for (auto _ : state) {
         copyText(ds.chAddCode, "144X144");
         ds.len2 = 7;
         std::string text = data;
-        GlyphWriter out(gSymbol, glyphDesignOf(ds));
+        GlyphWriter out(*symbol, glyphDesignOf(ds));
         BuildResult result;
         if (doDataMatrixCode(out, result, text.data(), static_cast<std::int64_t>(text.size())) != 0)
             state.SkipWithError("Data Matrix build refused");
-        benchmark::DoNotOptimize(gSymbol.chNum[0]);
+        benchmark::DoNotOptimize(symbol->chNum[0]);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }

@@ -45,7 +45,7 @@ void setText(char* buffer, std::size_t capacity, std::int64_t& length, std::stri
 
 // Draws the built design as one vector document into memory, as an export
 // of the label item does.
-void drawDocument(std::uint8_t how) {
+void drawDocument(GlyphSymbol& symbol, std::uint8_t how) {
     ds.tool = (how & 0x80) != 0 ? 3 : 2;
     ds.ill = kDialects[how & 7];
     ds.purePost = (how >> 3) % 3;
@@ -53,7 +53,7 @@ void drawDocument(std::uint8_t how) {
     setItemData(0, 4);
     auto sink = OutputSink::memory();
     rs.filRef = sink.get();
-    EPSout(sink.get(), 0, gSymbol);
+    EPSout(sink.get(), 0, symbol);
     rs.filRef = nullptr;
     if (!sink->close()) fuzz::fail("a memory document failed");
     if (sink->bytes().empty()) fuzz::fail("an empty document");
@@ -102,10 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     setText(ds.chAddCode, kAddCodeSize - 1, ds.len2, addOn);
     setText(ds.chAddCode2, kAddCodeSize - 1, ds.len22, addOn);
 
-    const int result = LUDmark();
+    static GlyphSymbol symbol;  // one build's symbol, as a caller of the build owns it
+    const int result = LUDmark(symbol);
     if (result != 0 && result != 1) fuzz::fail("LUDmark returned neither 0 nor 1");
-    if (result == 0 && (gSymbol.cu_len <= 0 || gSymbol.cu_len > static_cast<std::int64_t>(kGlyphCapacity)))
+    if (result == 0 && (symbol.cu_len <= 0 || symbol.cu_len > static_cast<std::int64_t>(kGlyphCapacity)))
         fuzz::fail("a build reported as made left no glyph string, or one past its buffer");
-    if (result == 0 && (s[6] & 0x40) != 0) drawDocument(s[7]);
+    if (result == 0 && (s[6] & 0x40) != 0) drawDocument(symbol, s[7]);
     return 0;
 }

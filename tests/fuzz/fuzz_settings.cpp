@@ -58,17 +58,18 @@ std::string saveReadBack(const std::string& path, const std::string& bytes) {
 }
 
 void buildAndDraw() {
-    const int result = LUDmark();
+    static GlyphSymbol symbol;  // one build's symbol, as a caller of the build owns it
+    const int result = LUDmark(symbol);
     if (result != 0 && result != 1) fuzz::fail("LUDmark returned neither 0 nor 1");
     if (result != 0) return;
-    if (gSymbol.cu_len <= 0 || gSymbol.cu_len > static_cast<std::int64_t>(kGlyphCapacity))
+    if (symbol.cu_len <= 0 || symbol.cu_len > static_cast<std::int64_t>(kGlyphCapacity))
         fuzz::fail("a build reported as made left no glyph string, or one past its buffer");
     if (ds.tool != 2 && ds.tool != 3) ds.tool = 2, ds.ill = 95;
     addNewCode();
     setItemData(0, 4);
     auto sink = OutputSink::memory();
     rs.filRef = sink.get();
-    EPSout(sink.get(), 0, gSymbol);
+    EPSout(sink.get(), 0, symbol);
     rs.filRef = nullptr;
     if (!sink->close() || sink->bytes().empty()) fuzz::fail("the loaded design drew no document");
 }

@@ -14,6 +14,7 @@
 #include "dispatch/dispatcher.h"
 #include "platform/folders.h"
 #include "production/settings_file.h"
+#include "render/build_cycle.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
@@ -77,6 +78,10 @@ TEST_F(Run, TheDesignComesBackAndTheRebuildStays) {
     ds.BW = 2;
     test::setMainData("USER");
     copyText(ds.chMainCode3, "OLD");
+    // The design's last build (the preview's symbol).
+    GlyphSymbol& shown = designSymbol();
+    shown.cu_len = 0;
+    for (const char c : std::string_view("AB\r")) GlyphWriter::putGlyph(shown, static_cast<unsigned char>(c));
     const std::string report = verifyEps(ean13_);
     ASSERT_NE(report.find(kPass), std::string::npos) << report;
     EXPECT_EQ(ds.code, 5);
@@ -86,8 +91,9 @@ TEST_F(Run, TheDesignComesBackAndTheRebuildStays) {
     EXPECT_EQ(ds.BW, 2);
     EXPECT_EQ(textOf(ds.chMainCode), "USER");
     EXPECT_EQ(ds.len1, 4);
-    // The run's own build: the ideal EAN-13 and its data.
-    EXPECT_GT(gSymbol.cu_len, 0);
+    // The run builds the ideal EAN-13 into a symbol of its own: the design's
+    // symbol stays as it was; the data the run built stays.
+    EXPECT_EQ(designSymbol().glyphs(), "AB\r");
     EXPECT_TRUE(textOf(ds.chMainCode3).starts_with("501234567890")) << textOf(ds.chMainCode3);
 }
 

@@ -16,6 +16,7 @@
 #include "app/services.h"
 #include "production/import_run.h"
 #include "production/production_state.h"
+#include "render/build_cycle.h"
 #include "shell/output_window.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
@@ -168,7 +169,7 @@ TEST_F(Panes, ChooseTypeTypeDataPressReturn) {
     QTest::keyClick(entry().CodeField()->textView(), Qt::Key_Return);
     EXPECT_STREQ(ds.chMainCode, "501234567890");
     EXPECT_EQ(ds.len1, 12);
-    EXPECT_GT(gSymbol.cu_len, 0);  // a symbol was built
+    EXPECT_GT(designSymbol().cu_len, 0);  // a symbol was built
     ASSERT_EQ(output_.images.size(), 1u);
     ASSERT_EQ(output_.titles.size(), 1u);
     EXPECT_NE(output_.titles[0].find("501234567890"), std::string::npos) << output_.titles[0];
