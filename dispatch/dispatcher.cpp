@@ -376,27 +376,9 @@ int microQr(GlyphWriter& out, BuildResult& result) {
 
 using Step = int (*)();
 
-// An encoder step: one that builds into the writer and hands its messages back
-// in the result, or one that still writes gSymbol and shows its own.
-class Encode {
-   public:
-    using Build = int (*)(GlyphWriter&, BuildResult&);
-    constexpr Encode(std::nullptr_t) {}
-    constexpr Encode(Step plain) : plain_(plain) {}
-    constexpr Encode(Build build) : build_(build) {}
-    constexpr bool present() const { return plain_ != nullptr || build_ != nullptr; }
-    constexpr bool is(Step plain) const { return plain_ == plain; }
-    constexpr bool is(Build build) const { return build_ == build; }
-    // Whether the encoder builds into the writer it is given (else into gSymbol).
-    constexpr bool buildsInPlace() const { return build_ != nullptr; }
-    int operator()(GlyphWriter& out, BuildResult& result) const {
-        return build_ != nullptr ? build_(out, result) : plain_();
-    }
-
-   private:
-    Step plain_ = nullptr;
-    Build build_ = nullptr;
-};
+// An encoder step: it builds into the writer's symbol and hands its messages
+// back in the result.
+using Encode = int (*)(GlyphWriter&, BuildResult&);
 
 enum class Outcome {
     Built,          // the encoder's refusal or an empty string is a failure; else 0
@@ -515,7 +497,7 @@ constexpr DispatchRow kDispatch[] = {
 // composite part, which a literal bar must not become.
 bool takesCommonEscapesOnly(const DispatchRow& r) {
     if (r.outcome == Outcome::DataBar) return false;
-    if (r.encode.is(OneTwoEight) || r.encode.is(dataMatrix)) return false;
+    if (r.encode == OneTwoEight || r.encode == dataMatrix) return false;
     return r.after != prepareEscapes && r.after != prepareGs1IfVariation1;
 }
 
@@ -785,7 +767,7 @@ int LUDmark(GlyphSymbol& symbol) {
     getCodeScale(ds.cLength);
 
     const DispatchRow* r = findRow(ds.code, ds.variation1);
-    if (r == nullptr || !r->encode.present()) {
+    if (r == nullptr || r->encode == nullptr) {
         showText("Code type " + formatInt(ds.code) + " builds no symbol.");
         return 1;
     }
@@ -799,20 +781,12 @@ int LUDmark(GlyphSymbol& symbol) {
     }
     if (r->after && r->after() != 0) return 1;
 
-    // The encoder builds the caller's symbol (one that still builds in the
-    // process's gSymbol hands it over when done); what it has to say is shown
+    // The encoder builds the caller's symbol; what it has to say is shown
     // here, once, in the order it met it.
     BuildResult built;
     const auto encode = [&] {
-        if (r->encode.buildsInPlace()) {
-            GlyphWriter out(symbol, glyphDesignOf(ds));
-            built.status = r->encode(out, built);
-        } else {
-            if (&gSymbol != &symbol) gSymbol = symbol;
-            GlyphWriter out(gSymbol, glyphDesignOf(ds));
-            built.status = r->encode(out, built);
-            if (&gSymbol != &symbol) symbol = gSymbol;
-        }
+        GlyphWriter out(symbol, glyphDesignOf(ds));
+        built.status = r->encode(out, built);
         for (const std::string& message : built.messages) showText(message);
         return built.status;
     };
@@ -834,10 +808,6 @@ int LUDmark(GlyphSymbol& symbol) {
     if (symbol.cu_len == 0) return nothingBuilt();
     copyText(ds.chMainCode3, textOf(ds.chMainCode));
     return 0;
-}
-
-int LUDmark() {
-    return LUDmark(gSymbol);
 }
 
 bool dataBarTakesComposite(std::int32_t variation) {

@@ -1,8 +1,7 @@
 // The build dispatcher: LUDmark sizes the current design, checks and prepares
 // its data for the code type and runs the type's encoder
-// (symbology/core/encoders.h), which leaves the symbol in gSymbol.chNum /
-// gSymbol.cu_len.  It calls every encoder family, the two-dimensional ones
-// included, so it sits above them all; the routines the encoders share are in
+// (symbology/core/encoders.h) into the caller's symbol.  It calls every encoder family, the two-dimensional
+// ones included, so it sits above them all; the routines the encoders share are in
 // symbology/core/data_prep.h.
 #pragma once
 
@@ -18,8 +17,6 @@ namespace ludmark {
 // built; 1: not built (empty data, data refused after a message, an add-on
 // text the type would not read, an encoder that refused or left nothing).
 int LUDmark(GlyphSymbol& symbol);
-// The same into the process's gSymbol.
-int LUDmark();
 
 // Whether the build of code type (code, variation) reads the add-on (or
 // option) text: the EAN/UPC add-ons, the ITF bearer marks, the Code 39 ratio,

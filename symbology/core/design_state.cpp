@@ -5,8 +5,6 @@
 #include <memory>
 #include <type_traits>
 
-#include "symbology/core/glyph_string.h"
-
 namespace ludmark {
 
 // Its start values are constants: the record is ready before any code runs.
@@ -27,8 +25,6 @@ void resetDesignStateToStartValues() {
     std::copy(std::begin(items), std::end(items), ds.labelParts);
     ds.labelBack = sheet;
     ds.labelBack3 = layout;
-    // The last build's symbol goes with the design it was built from.
-    resetGlyphSymbol();
 }
 
 }  // namespace ludmark

@@ -123,12 +123,6 @@ WideRatio wideRatio(std::int32_t ratio, double Siz) {
 
 }  // namespace
 
-constinit GlyphSymbol gSymbol;
-
-void resetGlyphSymbol() {
-    std::construct_at(&gSymbol);
-}
-
 GlyphDesign glyphDesignOf(const DesignState& d) {
     GlyphDesign g;
     g.code = d.code;
@@ -219,7 +213,7 @@ std::int64_t GlyphWriter::room() const {
     return sym_.cu_len >= cap ? 0 : cap - sym_.cu_len;
 }
 
-int GlyphWriter::vector(std::int64_t unit) {
+int GlyphWriter::Vector(std::int64_t unit) {
     const std::int64_t H = truncClamp(100000.0 * d_.Hei);
     const std::int64_t h = truncClamp(static_cast<double>(unit) * d_.Siz);
     std::int64_t count = truncClamp(2.0 * static_cast<double>(unit) * d_.Siz);
@@ -251,15 +245,15 @@ int GlyphWriter::vector(std::int64_t unit) {
     return 0;
 }
 
-void GlyphWriter::vector2(std::int64_t unit) {
+void GlyphWriter::Vector2(std::int64_t unit) {
     repeatRows(unit, hasAddOn() && d_.variation1 < kAddOnTextBelowFrom);
 }
 
-void GlyphWriter::vector4(std::int64_t unit) {
+void GlyphWriter::Vector4(std::int64_t unit) {
     repeatRows(unit, hasAddOn());
 }
 
-void GlyphWriter::vector3() {
+void GlyphWriter::Vector3() {
     const std::int64_t mainLen = sym_.cu_len;
     for (int k = 0; k < 4; ++k) put(';');
     std::int64_t digits = d_.len2;
@@ -276,7 +270,7 @@ void GlyphWriter::vector3() {
     for (std::int64_t k = 0; k < mainLen; ++k) put(sym_.chNum[k]);
 }
 
-int GlyphWriter::maker(const unsigned char* pattern) {
+int GlyphWriter::Maker(const unsigned char* pattern) {
     if (pattern == nullptr) return 0;
     const int count = pattern[0];
     const WideRatio wide = wideRatio(d_.ratio, d_.Siz);
@@ -320,7 +314,7 @@ int GlyphWriter::maker(const unsigned char* pattern) {
     return 0;
 }
 
-int GlyphWriter::maker2(const unsigned char* pattern) {
+int GlyphWriter::Maker2(const unsigned char* pattern) {
     if (pattern == nullptr) return 0;
     const int count = pattern[0];
     const bool smallModule =
@@ -354,63 +348,13 @@ int GlyphWriter::maker2(const unsigned char* pattern) {
     return 0;
 }
 
-int GlyphWriter::padEnd(std::int32_t n) {
+int GlyphWriter::PadEnd(std::int32_t n) {
     for (std::int32_t k = 0; k < n; ++k) put(128);
     return 0;
 }
 
-// --- The encoders' writers over gSymbol ---
-
-namespace {
-
-GlyphWriter buildWriter() {
-    return GlyphWriter(gSymbol, glyphDesignOf(ds));
-}
-
-}  // namespace
-
-bool glyphPut(unsigned char b) {
-    return GlyphWriter::putGlyph(gSymbol, b);
-}
-
-bool glyphAppend(std::string_view bytes) {
-    return buildWriter().append(bytes);
-}
-
-std::int64_t glyphRoom() {
-    return buildWriter().room();
-}
-
 std::int32_t charToWidth(std::int32_t glyph) {
     return glyphWidth(glyph, ds.code, ds.variation1);
-}
-
-int Vector(std::int64_t unit) {
-    return buildWriter().vector(unit);
-}
-
-void Vector2(std::int64_t unit) {
-    buildWriter().vector2(unit);
-}
-
-void Vector3() {
-    buildWriter().vector3();
-}
-
-void Vector4(std::int64_t unit) {
-    buildWriter().vector4(unit);
-}
-
-int Maker(const unsigned char* pattern) {
-    return buildWriter().maker(pattern);
-}
-
-int Maker2(const unsigned char* pattern) {
-    return buildWriter().maker2(pattern);
-}
-
-int PadEnd(std::int32_t n) {
-    return buildWriter().padEnd(n);
 }
 
 }  // namespace ludmark

@@ -2,11 +2,8 @@
 // construction and the few design values the writers read (code type and
 // variation, wide-to-narrow ratio, size, bar height, bar-width step, the
 // add-on digits); every byte goes through put, which never writes past the
-// buffer.
-//
-// The encoders still write through the free functions below: they write the
-// process's build symbol `gSymbol` with the values of the design record `ds`
-// at the moment of the call.
+// buffer.  Each caller of the build owns the symbol it builds into; the
+// encoders write it through the writer they are given.
 //
 // Layout reminder: rows end with CR (13); the linear row kinds hold one or
 // more width glyphs per bar or space (charToWidth gives each glyph's width);
@@ -66,28 +63,28 @@ class GlyphWriter {
     // 14.  The copies the drawing reads (the second row; for code type 14 a
     // third, which carries its text) are made at any magnification and row
     // length the buffer holds.  Sets glastbar.  Returns 0.
-    int vector(std::int64_t unit);
+    int Vector(std::int64_t unit);
     // EAN-13/EAN-8/UPC-A row repetition: ends the first row and copies it (the
     // second row when an add-on row was begun by vector3, len2 2 or 5 and
     // variation1 below 255) at least once and until the rows pass the bar
     // height.
-    void vector2(std::int64_t unit);
+    void Vector2(std::int64_t unit);
     // EAN-13/UPC-A add-on first row: after the main row, a four-module gap, the
     // add-on digits as text over their bars, '<' (or ';' when non_light is 0),
     // CR, then a copy of the main row that begins row 2 (the add-on follows).
-    void vector3();
+    void Vector3();
     // UPC-E row repetition: as vector2, the second row repeated whenever an
     // add-on (len2 2 or 5) was begun.
-    void vector4(std::int64_t unit);
+    void Vector4(std::int64_t unit);
     // Narrow/wide element flags ('0'/'1', bar first) of a PString to glyphs;
     // the wide element follows ratio (-1: chosen by Siz).  Returns 0.
-    int maker(const unsigned char* pattern);
+    int Maker(const unsigned char* pattern);
     // Module-count digits ('1'..'4', bar first) of a PString to glyphs: 0.33
     // mm modules for code types 5, 7, 13, 15, 1 mm modules otherwise.
     // Returns 0.
-    int maker2(const unsigned char* pattern);
+    int Maker2(const unsigned char* pattern);
     // n narrow spaces (glyph 128); nothing when n < 1.  Returns 0.
-    int padEnd(std::int32_t n);
+    int PadEnd(std::int32_t n);
 
     static bool putGlyph(GlyphSymbol& s, unsigned char b) {
         if (s.cu_len < 0 || s.cu_len >= static_cast<std::int64_t>(kGlyphCapacity)) return false;
@@ -107,24 +104,8 @@ class GlyphWriter {
     GlyphDesign d_;
 };
 
-// The symbol the encoders build and the drawing, the exports and the verifier
-// read: the last build of the process.
-extern GlyphSymbol gSymbol;
-// Empties gSymbol (every field back to its start value).
-void resetGlyphSymbol();
-
-// The encoders' writers: GlyphWriter's over gSymbol with the values of ds.
-bool glyphPut(unsigned char b);
-bool glyphAppend(std::string_view bytes);
-std::int64_t glyphRoom();
-// glyphWidth for ds.code / ds.variation1.
+// glyphWidth for the design's code type and variation (ds.code,
+// ds.variation1): how the drawing and the verifier read a built symbol.
 std::int32_t charToWidth(std::int32_t glyph);
-int Vector(std::int64_t unit);
-void Vector2(std::int64_t unit);
-void Vector3();
-void Vector4(std::int64_t unit);
-int Maker(const unsigned char* pattern);
-int Maker2(const unsigned char* pattern);
-int PadEnd(std::int32_t n);
 
 }  // namespace ludmark

@@ -211,7 +211,7 @@ int Codabar(GlyphWriter& out, BuildResult& result) {
         setMainCode(saved);
         return 1;
     }
-    out.vector(7055);
+    out.Vector(7055);
 
     if (ds.variation1 == CodabarVariation::kPlain && ds.nCheck == 0)
         DynixRemodel();

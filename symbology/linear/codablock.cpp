@@ -40,7 +40,7 @@ bool emitRow(GlyphWriter& out, std::string_view chars) {
     bool fits = true;
     for (int k = 0; k < kQuietGlyphs; ++k) fits = out.put(';') && fits;
     for (std::int64_t i = 0; i < ds.len1; ++i) C128(out, i);
-    out.maker2(code128Pattern(106));
+    out.Maker2(code128Pattern(106));
     for (int k = 0; k < kQuietGlyphs; ++k) fits = out.put(';') && fits;
     return out.put(13) && fits;
 }

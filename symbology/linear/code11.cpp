@@ -46,7 +46,7 @@ int Code11(GlyphWriter& out, BuildResult& result) {
     }
     for (std::int64_t i = 0; i < n; ++i) Cod11(out, i);
     if (!rowFits(out, result, "Code 11")) return 1;
-    out.vector(3527);
+    out.Vector(3527);
     if (ds.human == 1) Humans1(out);
     return 0;
 }

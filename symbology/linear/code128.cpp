@@ -439,7 +439,7 @@ int C128(GlyphWriter& out, std::int64_t index) {
     if (index < 0 || index >= ds.len1) return 0;
     const unsigned char* pattern =
         code128Pattern(code128Value(static_cast<unsigned char>(ds.chMainCode[index])));
-    if (pattern) out.maker2(pattern);
+    if (pattern) out.Maker2(pattern);
     return 0;
 }
 
@@ -499,9 +499,9 @@ int OneTwoEight(GlyphWriter& out, BuildResult& result) {
     // Seven one-module spaces each side (the program's quiet zone for Code 128).
     for (int k = 0; k < 7; ++k) out.put(';');
     for (std::int64_t i = 0; i < ds.len1; ++i) C128(out, i);
-    out.maker2(code128Pattern(106));
+    out.Maker2(code128Pattern(106));
     for (int k = 0; k < 7; ++k) out.put(';');
-    out.vector(7055);
+    out.Vector(7055);
 
     if (gs1 && coupon) {
         storeMain(saved);

@@ -66,9 +66,9 @@ int emitSetC(GlyphWriter& out, int margin) {
     OTE();
     for (int k = 0; k < margin; ++k) out.put('=');
     for (std::int64_t i = 0; i < ds.len1; ++i) C128(out, i);
-    out.maker2(code128Pattern(106));
+    out.Maker2(code128Pattern(106));
     for (int k = 0; k < margin; ++k) out.put('=');
-    out.vector(kRowUnit);
+    out.Vector(kRowUnit);
     if (ds.human == 1) Humans1(out);
     return 0;
 }

@@ -69,7 +69,7 @@ void makeFlags(GlyphWriter& out, const std::string& flags) {
     if (flags.empty()) return;
     unsigned char pattern[kTextSize];
     pstrSet(pattern, flags);
-    out.maker(pattern);
+    out.Maker(pattern);
 }
 
 void startStop(GlyphWriter& out) {
@@ -357,7 +357,7 @@ int ThirtyNine(GlyphWriter& out, BuildResult& result) {
     const bool checked = ds.nCheck == 0;
     if (checked) Code43CheckAscii(ds.chMainCode, v == Code39Variation::kFullAscii);
 
-    bars.padEnd(8);
+    bars.PadEnd(8);
     startStop(bars);
     for (std::int64_t i = 0; i < ds.len1; ++i) {
         // The mod 43 character is a Code 39 character of its own, also in the
@@ -368,9 +368,9 @@ int ThirtyNine(GlyphWriter& out, BuildResult& result) {
             C39(bars, i);
     }
     startStop(bars);
-    bars.padEnd(8);
+    bars.PadEnd(8);
     if (!rowFits(bars, result, "Code 39")) return 1;
-    bars.vector(7055);
+    bars.Vector(7055);
 
     if (v == Code39Variation::kDynix) {
         DynixModel();

@@ -37,7 +37,7 @@ int code93Value(unsigned char c) {
 void make2(GlyphWriter& out, const char* widths) {
     unsigned char pattern[kTextSize];
     pstrSet(pattern, widths);
-    out.maker2(pattern);
+    out.Maker2(pattern);
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ int NinetyThree(GlyphWriter& out, BuildResult& result) {
         const int v = code93Value(c);
         if (v < 0 || v >= 43) return refuseCharacter(out, result, "Code 93", c);
     }
-    out.padEnd(8);
+    out.PadEnd(8);
     // The two check characters C and K belong to every Code 93 symbol (no
     // reader takes one without them), "Code 93 NC" too.
     Check93(20);
@@ -89,9 +89,9 @@ int NinetyThree(GlyphWriter& out, BuildResult& result) {
     make2(out, kStart);
     for (std::int64_t i = 0; i < ds.len1; ++i) Code93(out, i);
     make2(out, kStop);
-    out.padEnd(8);
+    out.PadEnd(8);
     if (!rowFits(out, result, "Code 93")) return 1;
-    out.vector(3527);
+    out.Vector(3527);
     ds.len1 -= 2;
     if (ds.human == 1) Humans1(out);
     return 0;

@@ -195,10 +195,10 @@ void EAN(GlyphWriter& out) {
         ds.variation1 == UpcAVariation::kNdc532 || ds.variation1 == UpcAVariation::kNdc442;
     if (ds.code == CodeType::kUpcA && !ndcGrouped && ds.len2 == 0) putN(out, ';', 3);
     if (ds.len2 == 2) {
-        if (ds.variation1 < kAddOnTextBelowFrom) out.vector3();
+        if (ds.variation1 < kAddOnTextBelowFrom) out.Vector3();
         CalcAdd2(out);
     } else if (ds.len2 == 5) {
-        if (ds.variation1 < kAddOnTextBelowFrom) out.vector3();
+        if (ds.variation1 < kAddOnTextBelowFrom) out.Vector3();
         CalcAdd5(out);
     }
     out.symbol().gcent = out.symbol().cu_len - centre;
@@ -207,7 +207,7 @@ void EAN(GlyphWriter& out) {
 int EAN13(GlyphWriter& out, BuildResult& result) {
     if (!digitsOnly(result, "EAN 13", 12)) return 1;
     EAN(out);
-    out.vector2(kRowUnit);
+    out.Vector2(kRowUnit);
     if (ds.human == 1) {
         const bool ean13 = ds.code == CodeType::kEan13;
         const std::int32_t v = ds.variation1;
@@ -259,7 +259,7 @@ int EAN8(GlyphWriter& given, BuildResult& result) {
     put(out, '=');
     if (wickes) putN(out, '?', 2);
     out.symbol().gcent = out.symbol().cu_len - centre;
-    out.vector2(kRowUnit);
+    out.Vector2(kRowUnit);
     if (ds.human == 1) Humans3(out);
     return 0;
 }

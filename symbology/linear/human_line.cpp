@@ -231,9 +231,4 @@ int Humans1(GlyphWriter& out) {
     return 0;
 }
 
-int Humans1() {
-    GlyphWriter out(gSymbol, glyphDesignOf(ds));
-    return Humans1(out);
-}
-
 }  // namespace ludmark

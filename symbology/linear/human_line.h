@@ -14,7 +14,5 @@ namespace ludmark {
 // ds.chMainCode/len1 (ITF outside serial mode: the data as typed; DataBar: 13
 // digits and the check digit).  Returns 0.
 int Humans1(GlyphWriter& out);
-// The same into gSymbol, for the encoders that still build there.
-int Humans1();
 
 }  // namespace ludmark

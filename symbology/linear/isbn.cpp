@@ -372,7 +372,7 @@ int ISBN(GlyphWriter& out, BuildResult& result) {
         ds.len1 = 12;
     }
     EAN(out);
-    out.vector2(kRowUnit);
+    out.Vector2(kRowUnit);
     if (ds.human == 1) Humans2(out);
     return 0;
 }
@@ -389,7 +389,7 @@ int ISSN(GlyphWriter& out, BuildResult& result) {
     copyText(ds.chMainCode, number);
     ds.len1 = 12;
     EAN(out);
-    out.vector2(kRowUnit);
+    out.Vector2(kRowUnit);
     if (ds.human == 1) Humans2(out);
     return 0;
 }

@@ -267,7 +267,7 @@ int Intwofive(GlyphWriter& out, BuildResult& result) {
         saved.restore();
         return 1;
     }
-    out.vector(out.design().code == CodeType::kItfEthelAustin ? 3527 : 7055);
+    out.Vector(out.design().code == CodeType::kItfEthelAustin ? 3527 : 7055);
 
     if (v == ItfVariation::kNext) {
         copyText(ds.chMainCode, textOf(work));
@@ -303,7 +303,7 @@ int ITF6(GlyphWriter& out, BuildResult& result) {
     put(out, kNarrowSpace);
     narrowBar(out);
     putN(out, kQuiet, 2);
-    out.vector(1763);
+    out.Vector(1763);
     if (ds.human == 1) Humans1(out);
     return 0;
 }

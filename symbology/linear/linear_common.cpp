@@ -53,12 +53,6 @@ bool rowRoom(const GlyphSymbol& symbol) {
 
 }  // namespace
 
-bool addOnDigitsOnly() {
-    if (addOnHoldsDigits()) return true;
-    showText(kAddOnDigitsOnly);
-    return false;
-}
-
 bool addOnDigitsOnly(BuildResult& result) {
     if (addOnHoldsDigits()) return true;
     result.refuse(kAddOnDigitsOnly);
@@ -95,26 +89,6 @@ int refuseTooLong(GlyphWriter& out, BuildResult& result, std::string_view codeNa
 bool rowFits(GlyphWriter& out, BuildResult& result, std::string_view codeName) {
     if (rowRoom(out.symbol())) return true;
     refuseData(out, result, rowRefusal(codeName));
-    return false;
-}
-
-int refuseData(std::string_view text) {
-    gSymbol.cu_len = 0;
-    showText(text);
-    return 1;
-}
-
-int refuseCharacter(std::string_view codeName, unsigned char c) {
-    return refuseData(characterRefusal(codeName, c));
-}
-
-int refuseTooLong(std::string_view codeName) {
-    return refuseData(tooLongRefusal(codeName));
-}
-
-bool rowFits(std::string_view codeName) {
-    if (rowRoom(gSymbol)) return true;
-    refuseData(rowRefusal(codeName));
     return false;
 }
 

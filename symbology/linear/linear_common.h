@@ -18,8 +18,6 @@ bool allDigits(std::string_view text);
 // False, with the message "The add-on takes digits only.", when a 2- or
 // 5-character EAN/UPC add-on (chAddCode, len2) holds anything but digits: a
 // letter would leave a gap in the bars, a symbol that reads as other data.
-bool addOnDigitsOnly();
-// The same, the message told to result.
 bool addOnDigitsOnly(BuildResult& result);
 
 // Replaces chMainCode by text (cut to its buffer, ended by a NUL); len1
@@ -37,12 +35,5 @@ int refuseTooLong(GlyphWriter& out, BuildResult& result, std::string_view codeNa
 // True when the bar row written so far and its CR fit in the row limit of
 // the glyph string; otherwise refuses (refuseData) and returns false.
 bool rowFits(GlyphWriter& out, BuildResult& result, std::string_view codeName);
-
-// The same for the encoders that still build in gSymbol: the message is
-// shown at once.
-int refuseData(std::string_view text);
-int refuseCharacter(std::string_view codeName, unsigned char c);
-int refuseTooLong(std::string_view codeName);
-bool rowFits(std::string_view codeName);
 
 }  // namespace ludmark

@@ -141,7 +141,7 @@ int MSI(GlyphWriter& out, BuildResult& result) {
     zer(out);
     zer(out);
     if (!rowFits(out, result, "MSI")) return 1;
-    out.vector(3527);
+    out.Vector(3527);
     if (ds.nCheck == 0) {
         --ds.len1;
         --ds.len11;
@@ -165,7 +165,7 @@ int Plessey(GlyphWriter& out, BuildResult& result) {
     }
     plesseyStop(out);
     if (!rowFits(out, result, "Plessey")) return 1;
-    out.vector(3527);
+    out.Vector(3527);
     if (ds.nCheck == 0) {
         ds.len1 -= 2;
         ds.len11 -= 2;

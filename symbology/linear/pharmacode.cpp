@@ -153,7 +153,7 @@ int onLaetus(GlyphWriter& out, BuildResult& result) {
     getLaetus(out, value);
     if (!addOn.empty()) getLaetus(out, second);
     if (ds.transpar_ent == 1 && (ds.cyan22 > 60 || ds.magenta22 > 60)) widenLastGap(out);
-    out.vector(kRowUnit);
+    out.Vector(kRowUnit);
     if (ds.human == 1) Humans1(out);
     return 0;
 }
@@ -187,7 +187,7 @@ int onSick(GlyphWriter& out, BuildResult& result) {
         }
         out.put('|');
     }
-    out.vector(kRowUnit);
+    out.Vector(kRowUnit);
     setMainCode(saved);
     if (ds.human == 1) Humans1(out);
     return 0;

@@ -184,7 +184,7 @@ int Postnet(GlyphWriter& out, BuildResult& result) {
 int FIM(GlyphWriter& out, BuildResult& result) {
     const char letter = static_cast<char>(toUpper(static_cast<unsigned char>(ds.chMainCode[0])));
     if (!FIMBuild(out, letter)) return result.refuse("FIM takes one of the letters A, B, C or D.");
-    out.vector(kFimRowUnit);
+    out.Vector(kFimRowUnit);
     return 0;
 }
 

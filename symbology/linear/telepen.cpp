@@ -79,7 +79,7 @@ int checkTelepenData(GlyphWriter& out, BuildResult& result, std::int64_t n, Tele
 void make2(GlyphWriter& out, std::string_view widths) {
     unsigned char pattern[kTextSize];
     pstrSet(pattern, widths);
-    out.maker2(pattern);
+    out.Maker2(pattern);
 }
 
 // Appends one character at len1 (the Telepen texts may hold any byte, so the
@@ -249,7 +249,7 @@ int Telepen(GlyphWriter& out, BuildResult& result) {
     }
     for (int k = 0; k < 7; ++k) out.put(';');
     if (!rowFits(out, result, "Telepen")) return 1;
-    out.vector(3527);
+    out.Vector(3527);
 
     if (v == TelepenVariation::kDynix) {
         DynixModel();

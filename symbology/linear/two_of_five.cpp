@@ -130,7 +130,7 @@ int C2of5(GlyphWriter& out, BuildResult& result) {
             break;
     }
     if (!rowFits(out, result, "2 of 5")) return 1;
-    out.vector(3527);
+    out.Vector(3527);
     if (ds.human == 1) Humans1(out);
     return 0;
 }

@@ -177,7 +177,7 @@ int UPCA(GlyphWriter& out, BuildResult& result) {
     if (ndc) AddLeadDigit('3');
     AddLeadZero();
     EAN(out);
-    out.vector2(kRowUnit);
+    out.Vector2(kRowUnit);
     if (ds.human == 1) Humans22(out);
     return 0;
 }
@@ -214,7 +214,7 @@ int UPCE(GlyphWriter& out, BuildResult& result) {
         Vector5(out, 0);
         CalcAdd5(out);
     }
-    out.vector4(kRowUnit);
+    out.Vector4(kRowUnit);
     if (ds.human == 1) Humans4(out);
     return 0;
 }

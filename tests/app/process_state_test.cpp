@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "production/production_state.h"
+#include "render/build_cycle.h"
 #include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -33,6 +34,8 @@ TEST_F(ProcessState, ResetPutsEveryRecordBack) {
     copyText(ds.chMainCode, "LEFT OVER");
     ASSERT_EQ(addNewCode(), 0);
     ASSERT_NE(ds.labelParts[0], nullptr);
+    designSymbol().cu_len = 12;
+    designSymbol().stackrows = 2;
     rs.gxyy = 1.5;
     rs.multi_line = 2;
     rs.sameFile = 1;
@@ -58,6 +61,8 @@ TEST_F(ProcessState, ResetPutsEveryRecordBack) {
     for (const LabelItem* it : ds.labelParts) EXPECT_EQ(it, nullptr);
     EXPECT_EQ(ds.labelBack.field[kSheetLabelWidth], 0);
     EXPECT_EQ(labelLastIndex(), 0);
+    EXPECT_EQ(designSymbol().cu_len, 0);  // the design's last build goes with it
+    EXPECT_EQ(designSymbol().stackrows, 0);
     EXPECT_EQ(rs.gxyy, 0.0);
     EXPECT_EQ(rs.multi_line, 0);
     EXPECT_EQ(rs.sameFile, 0);

@@ -10,6 +10,7 @@
 #include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/scoped_locale.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark {
 namespace {
@@ -49,7 +50,6 @@ TEST(DesignState, OtherStartValues) {
     EXPECT_EQ(ds.variation1, 0);
     EXPECT_EQ(ds.nCheck, 0);
     EXPECT_EQ(ds.BW, 0);
-    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_EQ(ds.len1, 0);
     EXPECT_EQ(textOf(ds.chMainCode), "");
     EXPECT_EQ(textOf(ds.TeF), "");
@@ -62,13 +62,11 @@ TEST(DesignState, OtherStartValues) {
 TEST(DesignState, ResetUndoesChanges) {
     ds.Siz = 12;
     ds.code = 37;
-    gSymbol.cu_len = 99;
     copyText(ds.chMainCode, "abc");
     pstrSet(ds.fontBelow, "OCRB");
     resetDesignStateToStartValues();
     EXPECT_DOUBLE_EQ(ds.Siz, 100.0);
     EXPECT_EQ(ds.code, 0);
-    EXPECT_EQ(gSymbol.cu_len, 0);
     EXPECT_EQ(textOf(ds.chMainCode), "");
     EXPECT_EQ(pstrView(ds.fontBelow), "LudmarkAB");
 }

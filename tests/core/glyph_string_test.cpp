@@ -11,12 +11,49 @@
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark {
 namespace {
 
 using test::currentGlyphs;
 using test::splitRows;
+
+// The writer as an encoder is handed it: over the test's symbol with the
+// design's values at the moment of the call.
+GlyphWriter writer() {
+    return GlyphWriter(gSymbol, glyphDesignOf(ds));
+}
+bool glyphPut(unsigned char b) {
+    return writer().put(b);
+}
+bool glyphAppend(std::string_view bytes) {
+    return writer().append(bytes);
+}
+std::int64_t glyphRoom() {
+    return writer().room();
+}
+int Vector(std::int64_t unit) {
+    return writer().Vector(unit);
+}
+void Vector2(std::int64_t unit) {
+    writer().Vector2(unit);
+}
+void Vector3() {
+    writer().Vector3();
+}
+void Vector4(std::int64_t unit) {
+    writer().Vector4(unit);
+}
+int Maker(const unsigned char* pattern) {
+    return writer().Maker(pattern);
+}
+int Maker2(const unsigned char* pattern) {
+    return writer().Maker2(pattern);
+}
+int PadEnd(std::int32_t n) {
+    return writer().PadEnd(n);
+}
 
 std::string bytes(std::initializer_list<int> list) {
     std::string s;

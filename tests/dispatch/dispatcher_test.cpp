@@ -25,6 +25,7 @@
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/service_helpers.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark {
 namespace {

@@ -517,7 +517,7 @@ test::GlyphRows upcaRows(std::int32_t variation, std::string_view eanDigits) {
     ds.len2 = ds.len22 = 0;
     const auto run = test::runEncoder([](GlyphWriter& out, BuildResult&) {
         EAN(out);
-        out.vector2(3527);
+        out.Vector2(3527);
         Humans22(out);
         return 0;
     });

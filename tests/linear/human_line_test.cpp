@@ -12,12 +12,19 @@
 #include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/test_symbol.h"
 #include "tests/support/zint_oracle.h"
 
 namespace ludmark {
 namespace {
 
 using test::byteString;
+
+// The line of the design appended to the test's symbol.
+int humanLine() {
+    GlyphWriter out(gSymbol, glyphDesignOf(ds));
+    return Humans1(out);
+}
 
 class HumanLine : public test::DesignFixture {
    protected:
@@ -30,7 +37,7 @@ class HumanLine : public test::DesignFixture {
         copyText(ds.chMainCode2, shown);
         ds.len11 = static_cast<std::int64_t>(shown.size());
         gSymbol.cu_len = 0;
-        EXPECT_EQ(Humans1(), 0);
+        EXPECT_EQ(humanLine(), 0);
         return test::currentGlyphs();
     }
 };
@@ -148,7 +155,7 @@ TEST_F(HumanLine, OtherCodes) {
         copyText(ds.chMainCode, r.data);
         ds.len1 = r.len >= 0 ? r.len : static_cast<std::int64_t>(r.data.size());
         gSymbol.cu_len = 0;
-        Humans1();
+        humanLine();
         EXPECT_EQ(test::currentGlyphs(), r.expected);
     }
 }
@@ -164,7 +171,7 @@ TEST_F(HumanLine, AppendsAfterTheRows) {
     gSymbol.chNum[0] = 190;
     gSymbol.chNum[1] = 13;
     gSymbol.cu_len = 2;
-    Humans1();
+    humanLine();
     EXPECT_EQ(test::splitRows(test::currentGlyphs()).tail, "AB");
     EXPECT_EQ(gSymbol.cu_len, 4);
 }

@@ -22,6 +22,7 @@
 #include "tests/matrix/databar_driver.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/test_symbol.h"
 #include "tests/support/zint_oracle.h"
 
 namespace ludmark {

@@ -10,6 +10,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark::test {
 

@@ -25,6 +25,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/test_symbol.h"
 #include "tests/support/zint_oracle.h"
 
 namespace ludmark {
@@ -651,7 +652,7 @@ TEST_F(DataBarMoreTest, StackRowsGoOntoTheWritersSymbol) {
     ASSERT_GT(rows, 0);
     copyText(ds.chMainCode, data);
     ds.len1 = static_cast<std::int64_t>(data.size());
-    resetGlyphSymbol();
+    test::resetTestSymbol();
     auto symbol = std::make_unique<GlyphSymbol>();
     symbol->errFlag = 1;  // an earlier build's failure is not this one's
     GlyphWriter out(*symbol, glyphDesignOf(ds));

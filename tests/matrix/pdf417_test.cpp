@@ -26,6 +26,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/test_symbol.h"
 #include "tests/support/zint_oracle.h"
 
 namespace ludmark {

@@ -27,6 +27,7 @@
 #include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/service_helpers.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark {
 namespace {

@@ -22,6 +22,7 @@
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
 #include "tests/support/service_helpers.h"
+#include "tests/support/test_symbol.h"
 #include "tests/support/zint_oracle.h"
 
 namespace ludmark {

@@ -22,6 +22,7 @@
 #include "tests/render/pdf_check.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/service_helpers.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark {
 namespace {

@@ -19,6 +19,7 @@
 #include "symbology/core/glyph_string.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark::test {
 namespace {

@@ -20,6 +20,7 @@
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark::test {
 namespace {

@@ -17,6 +17,7 @@
 #include "symbology/core/label_store.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark {
 namespace {

@@ -11,6 +11,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark {
 namespace {

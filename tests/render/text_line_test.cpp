@@ -14,6 +14,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark::test {
 namespace {

@@ -20,6 +20,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark::test {
 namespace {

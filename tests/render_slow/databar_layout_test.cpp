@@ -15,6 +15,7 @@
 #include "symbology/core/label_store.h"
 #include "tests/support/raster_scan.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/test_symbol.h"
 #include "tests/support/zint_oracle.h"
 
 namespace ludmark::test {

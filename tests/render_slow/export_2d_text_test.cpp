@@ -21,6 +21,7 @@
 #include "tests/render/pdf_check.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark::test {
 namespace {

@@ -21,6 +21,7 @@
 #include "tests/support/raster_scan.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/service_helpers.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark::test {
 namespace {

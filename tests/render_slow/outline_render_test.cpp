@@ -23,6 +23,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/raster_files.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark::test {
 namespace {

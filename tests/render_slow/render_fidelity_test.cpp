@@ -24,6 +24,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/raster_scan.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/test_symbol.h"
 #include "tests/support/zint_oracle.h"
 
 namespace ludmark::test {

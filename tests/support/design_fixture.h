@@ -25,6 +25,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/service_helpers.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark::test {
 

@@ -182,6 +182,7 @@ RenderResult renderAndDecode(const std::string& document, const std::string& tag
 #include "dispatch/dispatcher.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark::test {
 

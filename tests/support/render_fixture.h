@@ -12,6 +12,7 @@
 
 #include "platform/system_services.h"
 #include "tests/support/design_fixture.h"
+#include "tests/support/test_symbol.h"
 
 namespace ludmark::test {
 

@@ -14,6 +14,7 @@
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
+#include "tests/support/test_symbol.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 

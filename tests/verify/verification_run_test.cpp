@@ -19,6 +19,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/service_helpers.h"
+#include "tests/support/test_symbol.h"
 #include "tests/support/verify_fixture.h"
 #include "tests/support/zint_oracle.h"
 #include "verify/eps_paths.h"
