@@ -99,6 +99,18 @@ void guard(GlyphWriter& out) {
     bar(out, 190);
 }
 
+// The centre guard, light-dark-light-dark-light; answers where its first bar
+// stands in the symbol.
+std::int64_t centreGuard(GlyphWriter& out) {
+    put(out, ';');
+    const std::int64_t centre = out.symbol().cu_len;
+    bar(out, 190);
+    put(out, ';');
+    bar(out, 190);
+    put(out, ';');
+    return centre;
+}
+
 // Add-on start guard: bar 1, space 1, a two-module bar written as two glyphs
 // of which only the last takes the bar-width step.
 void addOnStart(GlyphWriter& out) {
@@ -180,12 +192,7 @@ void EAN(GlyphWriter& out) {
     putN(out, ';', 4);
     guard(out);
     for (std::int32_t i = 0; i <= 6; ++i) Ea13Par(out, i);
-    put(out, ';');
-    const std::int64_t centre = out.symbol().cu_len;
-    bar(out, 190);
-    put(out, ';');
-    bar(out, 190);
-    put(out, ';');
+    const std::int64_t centre = centreGuard(out);
     for (std::int32_t i = 7; i <= 12; ++i) setC(out, i);
     guard(out);
     put(out, '?');
@@ -246,12 +253,7 @@ int EAN8(GlyphWriter& given, BuildResult& result) {
     if (wickes) put(out, '?');
     guard(out);
     for (std::int32_t i = 0; i <= 3; ++i) setA(out, i);
-    put(out, ';');
-    const std::int64_t centre = out.symbol().cu_len;
-    bar(out, 190);
-    put(out, ';');
-    bar(out, 190);
-    put(out, ';');
+    const std::int64_t centre = centreGuard(out);
     for (std::int32_t i = 4; i <= 7; ++i) setC(out, i);
     guard(out);
     if (ms7 || wickes) putN(out, ';', 3);

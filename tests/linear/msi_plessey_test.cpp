@@ -45,8 +45,8 @@ class MsiPlessey : public test::DesignFixture {
         return run_.status;
     }
     int buildThroughLUDmark() {
-        run_ = {};
-        return LUDmark(*run_.symbol);
+        run_ = test::runBuild();
+        return run_.status;
     }
     std::string firstRow() const { return run_.firstRow(); }
     std::string glyphs() const { return run_.glyphs(); }

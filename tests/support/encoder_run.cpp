@@ -1,5 +1,6 @@
 #include "tests/support/encoder_run.h"
 
+#include "dispatch/dispatcher.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/glyph_reader.h"
 
@@ -20,6 +21,12 @@ EncoderRun runEncoder(Encoder encoder) {
     EncoderRun run;
     GlyphWriter out(*run.symbol, glyphDesignOf(ds));
     run.status = encoder(out, run.result);
+    return run;
+}
+
+EncoderRun runBuild() {
+    EncoderRun run;
+    run.status = LUDmark(*run.symbol);
     return run;
 }
 

@@ -26,5 +26,8 @@ using Encoder = int (*)(GlyphWriter&, BuildResult&);
 
 // Runs encoder with glyphDesignOf(ds) over a fresh symbol.
 EncoderRun runEncoder(Encoder encoder);
+// Runs the whole build (LUDmark) into a fresh symbol; its messages are shown,
+// not kept.
+EncoderRun runBuild();
 
 }  // namespace ludmark::test
