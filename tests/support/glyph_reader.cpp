@@ -142,9 +142,4 @@ std::string matrixText(const ModuleMatrix& m) {
     return s;
 }
 
-std::string firstGlyphRow() {
-    const auto rows = splitRows(currentGlyphs()).rows;
-    return rows.empty() ? std::string() : rows.front();
-}
-
 }  // namespace ludmark::test

@@ -20,8 +20,6 @@ struct GlyphRows {
     std::string tail;
 };
 GlyphRows splitRows(std::string_view glyphs);
-// The first row of the current glyph string; empty when it has none.
-std::string firstGlyphRow();
 
 // Signed width runs of one WidthGlyphs row in micrometres at 100 %:
 // consecutive glyphs of one sign summed (bars > 0, spaces < 0), read with
