@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/prompter.h"
+#include "source_paths.h"
 
 namespace ludmark::platform {
 

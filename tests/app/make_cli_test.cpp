@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/utf8.h"
+#include "test_paths.h"
 #include "tests/support/files.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/scoped_locale.h"

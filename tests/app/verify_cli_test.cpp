@@ -16,6 +16,7 @@
 #include "platform/folders.h"
 #include "production/settings_file.h"
 #include "symbology/core/design_state.h"
+#include "test_paths.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/verify_fixture.h"

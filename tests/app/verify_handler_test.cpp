@@ -15,6 +15,7 @@
 #include "production/settings_file.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
+#include "test_paths.h"
 #include "tests/support/files.h"
 #include "tests/support/verify_fixture.h"
 #include "verify/verifier_log.h"

@@ -16,6 +16,7 @@
 #include "production/script_names.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "test_paths.h"
 #include "tests/support/design_fixture.h"
 
 namespace ludmark {

@@ -20,6 +20,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
+#include "test_paths.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
 #include "tests/support/files.h"

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "test_paths.h"
+
 namespace ludmark::test {
 
 inline void expectGolden(const std::string& name, const std::string& bytes) {

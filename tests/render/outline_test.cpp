@@ -19,6 +19,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
+#include "test_paths.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/raster_files.h"
 #include "tests/support/render_fixture.h"

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "source_paths.h"
+
 namespace ludmark::test {
 namespace {
 

@@ -20,6 +20,7 @@
 #include "render/sink.h"
 #include "render/vector_writer.h"
 #include "symbology/core/design_state.h"
+#include "test_paths.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/raster_files.h"
 #include "tests/support/render_fixture.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "source_paths.h"
 #include "theme/canvas.h"
 #include "theme/theme_manager.h"
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "source_paths.h"
 #include "tests/theme/deep_plists.h"
 #include "tests/theme/theme_fixture.h"
 #include "theme/theme_values.h"

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "source_paths.h"
 #include "tests/theme/deep_plists.h"
 #include "theme/theme_values.h"
 

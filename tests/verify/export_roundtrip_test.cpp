@@ -14,6 +14,7 @@
 
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "test_paths.h"
 #include "tests/support/verify_fixture.h"
 #include "verify/eps_paths.h"
 #include "verify/verifier_state.h"

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "source_paths.h"
 #include "tests/windows/windows_fixture.h"
 #include "theme/theme_manager.h"
 #include "windows/app_settings.h"
