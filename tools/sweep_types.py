@@ -2,7 +2,10 @@
 """Sweeps every code-type name the command line takes: random data of the type's data class,
 exported as EPS and as PDF at random sizes, rendered (Ghostscript, pdftoppm) and read back.
 
-    tools/sweep_types.py [--ludmark build/ludmark] [--seed N] [--values 3] [--jobs 8] [NAME ...]
+    tools/sweep_types.py [--ludmark build/ludmark] [--seed N] [--values 3] [--jobs 8] [--wide] [NAME ...]
+
+--wide draws the size from 30 to 300 %, a bar height from 0.5 to 100 mm (or the default), and gives the
+retail types a 2- or 5-digit add-on now and then (what is read must then carry it too).
 
 Each symbol is decoded with ZXingReader (zxing-cpp-tools); the same data is also encoded by the zint
 command, and where zxing has no reader for the symbology the two symbols are compared by their bar
@@ -10,8 +13,9 @@ patterns (bars and spaces as narrow/wide, or the four-state heights of postal co
 
     STATUS  NAME  SAVE  SIZE  DATA  ->  WHAT WAS READ  [note]
 
-STATUS is ok, DIFF (read, but not as typed / not as zint reads it), FAIL (not read, or not written)
-or SKIP (no data of its class accepted). Exit status 1 when any line is FAIL or DIFF.
+STATUS is ok, DIFF (read, but not as typed / not as zint reads it), FAIL (not read, or not written, or
+refused without an "Alert:" line and exit status 1), REF (refused with a message, e.g. a size the symbol
+cannot be built at) or SKIP (no data of its class accepted at the default size). Exit status 1 when any line is FAIL or DIFF.
 Needs ghostscript, poppler-utils, zxing-cpp-tools and zint (scripts/setup.sh installs them).
 """
 import argparse
@@ -336,8 +340,12 @@ def judge(name, data, got, zint_got):
     return "DIFF", "typed %r" % typed + ("" if zint_got is None else ", zint reads %r" % zint_got)
 
 
+MATRIX_TYPES = ("QRCode", "Aztec", "Code One", "DataMatrix", "GS1 DataMatrix", "CIPDatamaxtrix")
+ADDON_TYPES = ("EAN 13", "ISBN-13", "ISBN -OCRB", "ISSN -OCRB", "ISSN -OCRA", "UPC A", "UPC E", "GS1 13")
+
+
 def sweep_type(args):
-    name, exe, seed, values = args
+    name, exe, seed, values, wide = args
     r = random.Random("%s/%s" % (seed, name))
     makers, zsym, zopts, zformat = data_class(name)
     lines = []
@@ -346,26 +354,47 @@ def sweep_type(args):
         for i in range(values):
             for save in ("eps", "pdf"):
                 size = r.choice([50, 80, 100, 100, 150, 200, 300]) if i else 100
+                extra, addon = [], ""
+                if wide and i:
+                    size = r.choice([30, 40, 50, 69, 80, 100, 150, 200, 260, 284, 300])
+                    # Linear bars a millimetre or two tall are what was asked for, and too short for a
+                    # reader; a 2-D symbol's height follows its rows whatever the height given.
+                    height = r.choice([None, 0.5, 1.5, 3, 10, 25, 100] if name in MATRIX_TYPES else
+                                      [None, 5, 10, 25, 100])
+                    if height is not None:
+                        extra = ["--height", str(height)]
+                    if name in ADDON_TYPES and r.random() < 0.5:
+                        addon = digits(r, r.choice([2, 5]))
                 folder = os.path.join(tmp, "out")
                 shutil.rmtree(folder, ignore_errors=True)
                 os.makedirs(folder)
                 written, data, refusal = None, None, ""
                 for make in makers:
                     data = make(r)
-                    p = run([exe, "make", "--reset", "--type", name, "--data", data.replace("\\", "\\\\"),
-                             "--size", str(size), "--save", save, "--folder", folder],
+                    typed = data.replace("\\", "\\\\") + ("|" + addon if addon else "")
+                    p = run([exe, "make", "--reset", "--type", name, "--data", typed,
+                             "--size", str(size), "--save", save, "--folder", folder] + extra,
                             env=dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "data")))
                     if p.returncode == 0 and p.stdout.strip():
                         written = p.stdout.decode().strip().splitlines()[-1]
                         break
                     refusal = p.stderr.decode(errors="replace").strip().replace("\n", " ")[:100]
                 if not written:
-                    lines.append(("SKIP", name, save, size, data, "", "no data accepted: " + refusal))
+                    if size != 100 or extra:
+                        told = p.returncode == 1 and "Alert:" in refusal
+                        lines.append(("REF" if told else "FAIL", name, save, size, data, "",
+                                      " ".join(extra) + " refused: " + refusal))
+                    else:
+                        lines.append(("SKIP", name, save, size, data, "", "no data accepted: " + refusal))
                     continue
+                if addon:
+                    data = data + "|" + addon
+                if extra:
+                    size = "%s/h%s" % (size, extra[1])
                 got, fmt, err = read_back(written, tmp)
                 zint_got, note = None, ""
                 if zsym:
-                    zdata = data
+                    zdata = data.split("|")[0]
                     if zsym == "CODABAR" and not data[0].isalpha():
                         zdata = "A" + data + "A"
                     if zsym == "CODE11":
@@ -406,15 +435,16 @@ def main():
     ap.add_argument("--seed", default="1")
     ap.add_argument("--values", type=int, default=3)
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--wide", action="store_true")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
     names = a.names or readme_names()
     bad = 0
     with concurrent.futures.ProcessPoolExecutor(a.jobs) as pool:
-        for lines in pool.map(sweep_type, [(n, os.path.abspath(a.ludmark), a.seed, a.values) for n in names]):
+        for lines in pool.map(sweep_type, [(n, os.path.abspath(a.ludmark), a.seed, a.values, a.wide) for n in names]):
             for status, name, save, size, data, got, note in lines:
                 bad += status in ("FAIL", "DIFF")
-                print("%-4s  %-34s %-4s %4s%%  %-40s -> %-40s %s" % (status, name, save, size, data, got, note))
+                print("%-4s  %-34s %-4s %9s%%  %-40s -> %-40s %s" % (status, name, save, size, data, got, note))
             sys.stdout.flush()
     print("%d types, %d lines not ok" % (len(names), bad))
     return 1 if bad else 0
