@@ -237,7 +237,7 @@ def zxing(png):
 
 
 def read_back(path, tmp):
-    for dpi in (300, 450, 200, 600):
+    for dpi in (300, 450, 200, 600, 1200):  # 1200: a 30 % symbol's modules are 0.1 mm
         raw = os.path.join(tmp, "r.pgm")
         ok, err = render(path, dpi, raw)
         if not ok:
@@ -323,10 +323,30 @@ def strip_gs1(text):
     return re.sub(r"[()\[\]\x1d]", "", text).replace("\\x1d", "").replace("<GS>", "")
 
 
+def upce_expand(d):
+    """The UPC-A number of UPC-E digits (number system, six digits), or None."""
+    if len(d) < 7 or not d[:7].isdigit():
+        return None
+    ns, x = d[0], d[1:7]
+    last = x[5]
+    if last in "012":
+        body = x[0:2] + last + "0000" + x[2:5]
+    elif last == "3":
+        body = x[0:3] + "00000" + x[3:5]
+    elif last == "4":
+        body = x[0:4] + "00000" + x[4]
+    else:
+        body = x[0:5] + "0000" + last
+    return ns + body
+
+
 def judge(name, data, got, zint_got):
     """ok when what was read carries what was typed (a check digit or leading zero may be added)."""
     if got is None:
         return "FAIL", "not read"
+    base = data.split("|")[0]
+    if name == "UPC E 8 Digit" and len(base) == 7 and upce_expand(base) == upce_expand(got):
+        return "ok", "the same UPC-A number"  # zero suppression written in its shortest form
     typed = strip_gs1(data.split("|")[0])
     if typed.startswith("PZN"):  # the symbol carries "-" and the digits; "PZN" is only shown
         typed = typed[3:]
@@ -401,8 +421,8 @@ def sweep_type(args):
                         zdata = data.strip("*")
                     if zsym == "CODE32":
                         zdata = data[1:]
-                    if zsym == "UPCE" and len(data) == 11:  # the suppressed form zint takes
-                        zdata = "0" + data[1:3] + data[8:11] + data[3]
+                    if zsym == "UPCE" and len(zdata) == 11:  # the suppressed form zint takes
+                        zdata = "0" + zdata[1:3] + zdata[8:11] + zdata[3]
                     zf, zerr = zint_file(zsym, zopts, zdata, tmp)
                     if zf:
                         zint_got, _, _ = read_back(zf, tmp)
