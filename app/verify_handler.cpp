@@ -121,7 +121,7 @@ int runVerify(const std::string& path, std::ostream& out, std::ostream& err, boo
         return kExitUnreadable;
     }
     // A FIFO or a device never ends (or never begins); a folder holds no bars;
-    // a file of another program is no failed barcode.  Such a file is still
+    // a file of another program is no failed barcode, nor is a file cut short.  Such a file is still
     // given to the readers (which refuse it at once), so the log never keeps
     // an earlier run's report, but its report is no result.
     std::string refusal;
@@ -132,6 +132,8 @@ int runVerify(const std::string& path, std::ostream& out, std::ostream& err, boo
         refusal = "Only a file can be verified: ";
     else if (canRead && !isVerifiableFile(path))
         refusal = "The file is not one this program exported: ";
+    else if (canRead && isVectorExport(firstLine(path)) && !hasEndMarker(path.c_str()))
+        refusal = "The file is incomplete: it ends before its end marker \"%%EOF\": ";
 
     platform::HeadlessPrompter prompter(err);
     Services services = installedServices();

@@ -101,6 +101,34 @@ bool leftHalfFirst(std::int32_t kind) {
     return vs.codeSets[0] == 'A';
 }
 
+// Every digit of an EAN-13 main symbol reads, its number sets give a leading
+// digit, and the check digit holds.
+bool ean13Holds() {
+    std::string digits;
+    for (std::int32_t i = 0; i < 12; ++i) digits += getEANnumEdge(i, 1, 4, 0);
+    digits.insert(digits.begin(), GetFirstDigit());
+    return digits.find('-') == std::string::npos && checkDigitHolds(digits);
+}
+
+// Every digit of an EAN-8 reads, all in the odd number sets, and the check
+// digit holds.
+bool ean8Holds() {
+    std::string digits;
+    for (std::int32_t i = 0; i < 8; ++i) digits += getEANnumEdge(i, 2, 4, 0);
+    return std::string_view(vs.codeSets, 8) == "AAAAAAAA" && digits.find('-') == std::string::npos &&
+           checkDigitHolds(digits);
+}
+
+// A main symbol of `mainElements` elements alone, or followed by the light
+// gap and an add-on of two or five digits that reads.
+SymbolRule withAddOn(std::int64_t el, std::int64_t mainElements, SymbolRule plain, SymbolRule two,
+                     SymbolRule five) {
+    if (el == mainElements) return plain;
+    if (el == mainElements + 14 && readAddOn(mainElements + 2, 2)) return two;
+    if (el == mainElements + 32 && readAddOn(mainElements + 2, 5)) return five;
+    return SymbolRule::None;
+}
+
 }  // namespace
 
 int generateWidth(std::int32_t /*ignored*/, std::int32_t first, std::int32_t last) {
@@ -142,10 +170,13 @@ int generateWidth(std::int32_t /*ignored*/, std::int32_t first, std::int32_t las
         const double refined = counted > 0.0 ? total / counted : estimate;
         double best = refined > 0.0 && misfit(refined) < misfit(estimate) ? refined : estimate;
         // The EAN/UPC main symbols are a known number of modules wide (95
-        // over 59 elements, 67 over 43, 51 over 33), a measure no reduction
-        // and no narrow-drawn digit disturbs.
+        // over 59 elements, 67 over 43, 51 over 33, an add-on's elements
+        // after them), a measure no reduction and no narrow-drawn digit
+        // disturbs.
         const std::int64_t elements = to - from;
-        const std::int64_t mainElements = elements == 73 || elements == 91 ? 59 : elements;
+        const std::int64_t mainElements = elements == 73 || elements == 91   ? 59
+                                          : elements == 47 || elements == 65 ? 33
+                                                                             : elements;
         const std::int64_t mainModules = mainElements == 59   ? 95
                                          : mainElements == 43 ? 67
                                          : mainElements == 33 ? 51
@@ -281,15 +312,22 @@ std::int32_t getcodetype(std::int32_t n) {
 SymbolRule recogniseSymbol(std::int32_t n) {
     const std::int64_t el = vs.current - 1;
     if (el < 3) return SymbolRule::None;
-    // The EAN/UPC family by its guards, the add-ons by their own guard after
-    // the main symbol's light gap.
-    if (el == 59 && ean13Guards() && leftHalfFirst(1)) return SymbolRule::Ean13;
-    if (el == 73 && ean13Guards() && modulesAt(61, "112") && leftHalfFirst(4)) return SymbolRule::Ean13AddOn2;
-    if (el == 91 && ean13Guards() && modulesAt(61, "112") && leftHalfFirst(3)) return SymbolRule::Ean13AddOn5;
-    if (el == 43 && modulesAt(1, "111") && modulesAt(20, "11111") && modulesAt(41, "111") && leftHalfFirst(2))
+    // The EAN/UPC family by its guards, digits and check digit, the add-ons
+    // by their own guard and number sets after the main symbol's light gap.
+    if ((el == 59 || el == 73 || el == 91) && ean13Guards() && leftHalfFirst(1) && ean13Holds()) {
+        const SymbolRule rule =
+            withAddOn(el, 59, SymbolRule::Ean13, SymbolRule::Ean13AddOn2, SymbolRule::Ean13AddOn5);
+        if (rule != SymbolRule::None) return rule;
+    }
+    if (el == 43 && modulesAt(1, "111") && modulesAt(20, "11111") && modulesAt(41, "111") &&
+        leftHalfFirst(2) && ean8Holds())
         return SymbolRule::Ean8;
-    if (el == 33 && modulesAt(1, "111") && modulesAt(28, "111111") && readUpcE().has_value())
-        return SymbolRule::UpcE;
+    if ((el == 33 || el == 47 || el == 65) && modulesAt(1, "111") && modulesAt(28, "111111") &&
+        readUpcE().has_value()) {
+        const SymbolRule rule =
+            withAddOn(el, 33, SymbolRule::UpcE, SymbolRule::UpcEAddOn2, SymbolRule::UpcEAddOn5);
+        if (rule != SymbolRule::None) return rule;
+    }
     // Code 128: a start character and the stop with its final bar.
     if (el >= 19 && (el - 1) % 6 == 0 &&
         (modulesAt(1, patterns::kCode128[patterns::kCode128StartA]) ||

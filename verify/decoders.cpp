@@ -133,18 +133,33 @@ void writeDataLine(std::string_view data) {
     logText("\r");
 }
 
+// The add-on's digits after a blank, or "" for a symbol without one; sets
+// vs.addOn (1 five digits, 2 two digits).
+std::string addOnText(std::int64_t guard, std::int32_t digits) {
+    if (digits == 0) return {};
+    vs.addOn = digits == 5 ? 1 : 2;
+    return " " + readAddOn(guard, digits).value_or(std::string(static_cast<std::size_t>(digits), '-'));
+}
+
+std::int32_t addOnDigits(SymbolRule rule) {
+    switch (rule) {
+        case SymbolRule::Ean13AddOn5:
+        case SymbolRule::UpcEAddOn5:
+            return 5;
+        case SymbolRule::Ean13AddOn2:
+        case SymbolRule::UpcEAddOn2:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
 void decodeEan13(SymbolRule rule) {
     ds.code = CodeType::kEan13;
-    const std::int32_t kind = rule == SymbolRule::Ean13 ? 1 : rule == SymbolRule::Ean13AddOn5 ? 3 : 4;
     std::string recon;
-    for (std::int32_t i = 0; i < 12; ++i) recon += getEANnumEdge(i, kind, 4, 0);
+    for (std::int32_t i = 0; i < 12; ++i) recon += getEANnumEdge(i, 1, 4, 0);
     const char lead = GetFirstDigit();
-    if (rule != SymbolRule::Ean13) {
-        recon += ' ';
-        const std::int32_t last = rule == SymbolRule::Ean13AddOn5 ? 16 : 13;
-        for (std::int32_t i = 12; i <= last; ++i) recon += getEANnumEdge(i, 3, 4, 0);
-        vs.addOn = rule == SymbolRule::Ean13AddOn5 ? 1 : 2;
-    }
+    recon += addOnText(61, addOnDigits(rule));
     const std::string data = lead + recon;
     keepDecoded(recon, data);
     if (data.starts_with("0"))
@@ -333,14 +348,15 @@ void decodeCodabar() {
 
 // UPC-E: the eight digits of the symbol are read; the rebuild is handed the
 // eleven digits of the UPC-A number it stands for, as a design holds it.
-void decodeUpcE() {
+void decodeUpcE(SymbolRule rule) {
     logText("Code is UPCe\r");
     ds.code = CodeType::kUpcE;
     const UpcEReading r = readUpcE().value_or(UpcEReading{});
     std::string six = r.digits;
     six.resize(6, '-');
-    const std::string reads = r.numberSystem + six + r.check;
-    const std::string a = expandUpcE(r.numberSystem, six);
+    const std::string addOn = addOnText(35, addOnDigits(rule));
+    const std::string reads = r.numberSystem + six + r.check + addOn;
+    const std::string a = expandUpcE(r.numberSystem, six) + addOn;
     copyText(vs.codeRecon, reads);
     copyText(ds.chMainCode3, a);
     writeDataLine(reads);
@@ -362,6 +378,7 @@ bool isWideElement(std::int64_t i) {
 std::optional<UpcEReading> readUpcE() {
     UpcEReading r;
     for (std::int32_t i = 0; i < 6; ++i) r.digits += getEANnumEdge(i, 1, 4, 0);
+    if (r.digits.find('-') != std::string::npos) return std::nullopt;
     const std::string_view sets(vs.codeSets, 6);
     for (int check = 0; check < 10; ++check) {
         const std::string_view system0 = patterns::kUpcEParity[static_cast<std::size_t>(check)];
@@ -370,10 +387,30 @@ std::optional<UpcEReading> readUpcE() {
         if (sets == system0 || sets == system1) {
             r.numberSystem = sets == system0 ? '0' : '1';
             r.check = static_cast<char>('0' + check);
+            // The check digit is that of the UPC-A number the digits stand for.
+            if (!checkDigitHolds("0" + expandUpcE(r.numberSystem, r.digits) + r.check)) return std::nullopt;
             return r;
         }
     }
     return std::nullopt;
+}
+
+char eanCharacterAt(std::int64_t p, char* letter) {
+    const std::array<int, 3> e{static_cast<int>(edge(p)), static_cast<int>(edge(p + 1)),
+                               static_cast<int>(edge(p + 2))};
+    char digit = '-';
+    char set = 'A';
+    for (const EdgeRow& row : kEdgeRows) {
+        if (row.e != e) continue;
+        set = row.letter;
+        digit = row.otherDigit == 0 ||
+                        (vs.unit > 0.0 && distanceFrom(p + 1, row.t) <= distanceFrom(p + 1, row.otherT))
+                    ? row.digit
+                    : row.otherDigit;
+        break;
+    }
+    if (letter != nullptr) *letter = set;
+    return digit;
 }
 
 char getEANnumEdge(std::int32_t index, std::int32_t kind, std::int32_t offset, std::int32_t extra) {
@@ -388,21 +425,53 @@ char getEANnumEdge(std::int32_t index, std::int32_t kind, std::int32_t offset, s
         p = base + 5 + 4 * i;
     else
         p = base + 5 + 4 * i + 7 + 2 * (i - 12);
-    const std::array<int, 3> e{static_cast<int>(edge(p)), static_cast<int>(edge(p + 1)),
-                               static_cast<int>(edge(p + 2))};
-    char digit = '-';
     char letter = 'A';
-    for (const EdgeRow& row : kEdgeRows) {
-        if (row.e != e) continue;
-        letter = row.letter;
-        digit = row.otherDigit == 0 ||
-                        (vs.unit > 0.0 && distanceFrom(p + 1, row.t) <= distanceFrom(p + 1, row.otherT))
-                    ? row.digit
-                    : row.otherDigit;
-        break;
-    }
+    const char digit = eanCharacterAt(p, &letter);
     if (index >= 0 && index < static_cast<std::int32_t>(kDecodedSize)) vs.codeSets[index] = letter;
     return digit;
+}
+
+std::optional<std::string> readAddOn(std::int64_t first, std::int32_t digits) {
+    if (digits != 2 && digits != 5) return std::nullopt;
+    const std::string_view guard = "112";
+    for (std::int64_t k = 0; k < 3; ++k)
+        if (w(first + k) != guard[static_cast<std::size_t>(k)] - '0') return std::nullopt;
+    std::string text, sets;
+    for (std::int32_t k = 0; k < digits; ++k) {
+        const std::int64_t p = first + 3 + 6 * static_cast<std::int64_t>(k);
+        // Each digit after the first follows a delineator of one space and one bar.
+        if (k > 0 && (w(p - 2) != 1 || w(p - 1) != 1)) return std::nullopt;
+        char letter = 'A';
+        const char digit = eanCharacterAt(p, &letter);
+        if (digit == '-') return std::nullopt;
+        text += digit;
+        sets += letter;
+    }
+    // The number sets carry the add-on's check: the value modulo 4 for two
+    // digits, the weighted sum modulo 10 for five.
+    std::string_view expected;
+    if (digits == 2) {
+        expected =
+            patterns::kAddOn2Parity[static_cast<std::size_t>((10 * (text[0] - '0') + text[1] - '0') % 4)];
+    } else {
+        int sum = 0;
+        for (std::size_t k = 0; k < 5; ++k) sum += (text[k] - '0') * (k % 2 == 0 ? 3 : 9);
+        expected = patterns::kAddOn5Parity[static_cast<std::size_t>(sum % 10)];
+    }
+    if (sets != expected) return std::nullopt;
+    return text;
+}
+
+bool checkDigitHolds(std::string_view digits) {
+    if (digits.size() < 2) return false;
+    int sum = 0;
+    // From the right, the digit before the check weighs 3, the next 1, and so on.
+    for (std::size_t k = 0; k + 1 < digits.size(); ++k) {
+        const char c = digits[digits.size() - 2 - k];
+        if (c < '0' || c > '9') return false;
+        sum += (c - '0') * (k % 2 == 0 ? 3 : 1);
+    }
+    return digits.back() == static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
 char GetFirstDigit() {
@@ -451,7 +520,9 @@ void decodeSymbol(SymbolRule rule, std::int32_t n) {
             decodeEan8();
             break;
         case SymbolRule::UpcE:
-            decodeUpcE();
+        case SymbolRule::UpcEAddOn5:
+        case SymbolRule::UpcEAddOn2:
+            decodeUpcE(rule);
             break;
         case SymbolRule::Itf:
             decodeItf(n);
@@ -472,9 +543,6 @@ void decodeSymbol(SymbolRule rule, std::int32_t n) {
     copyText(ds.chMainCode, textOf(ds.chMainCode3));
     copyText(ds.chMainCode2, textOf(ds.chMainCode3));
     ds.len1 = ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
-    if (vs.addOn == 1) vs.current = static_cast<std::int16_t>(vs.current - 32);
-    if (vs.addOn == 2) vs.current = static_cast<std::int16_t>(vs.current - 14);
-    if (vs.current < 0) vs.current = 0;
 }
 
 }  // namespace ludmark

@@ -10,11 +10,25 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ludmark {
 
 // Which symbol decoder the classification chose.
-enum class SymbolRule { Ean13, Ean13AddOn5, Ean13AddOn2, Ean8, UpcE, Itf, Code39, Code128, Codabar, None };
+enum class SymbolRule {
+    Ean13,
+    Ean13AddOn5,
+    Ean13AddOn2,
+    Ean8,
+    UpcE,
+    UpcEAddOn5,
+    UpcEAddOn2,
+    Itf,
+    Code39,
+    Code128,
+    Codabar,
+    None
+};
 
 // Element i with the bar-width reduction taken back out (the design's, and
 // what generateWidth measured beyond it): the reduction printed bars narrower
@@ -26,8 +40,9 @@ std::int64_t adjustedWidth(std::int64_t i);
 bool isWideElement(std::int64_t i);
 
 // A UPC-E symbol's six digits from elements 4 to 27, with the number system
-// and check digit its parity pattern carries; none when the pattern is not
-// one of the number sets'.
+// and check digit its parity pattern carries; none when a digit does not
+// read, the pattern is not one of the number sets', or the check digit it
+// carries is not that of the UPC-A number the digits stand for.
 struct UpcEReading {
     std::string digits;
     char numberSystem = '-';
@@ -42,6 +57,16 @@ std::optional<UpcEReading> readUpcE();
 // any other kind EAN-13) from three edge values; sets vs.codeSets[index] to
 // its parity letter ('A' odd, 'B' even).
 char getEANnumEdge(std::int32_t index, std::int32_t kind, std::int32_t offset, std::int32_t extra);
+// The EAN/UPC character whose four elements begin at element p ('-' when
+// its edge values belong to none); its number set letter into *letter.
+char eanCharacterAt(std::int64_t p, char* letter);
+// The digits of a 2- or 5-digit add-on whose start guard (bar 1, space 1,
+// bar 2 modules) is element `first`; none when the guard, a delineator or a
+// digit does not read, or the number sets are not those its digits call for.
+std::optional<std::string> readAddOn(std::int64_t first, std::int32_t digits);
+// The last of the digits is the mod-10 check digit of those before it
+// (weights 3 and 1 from the right), as EAN-13, EAN-8 and UPC-A carry it.
+bool checkDigitHolds(std::string_view digits);
 // The EAN-13 leading digit from the parity letters of characters 0 to 11.
 char GetFirstDigit();
 // The bar digit (which 1) or space digit (which 2) of ITF digit pair `pair`,
@@ -58,7 +83,8 @@ char getBARnumpaths(std::int32_t position, std::int32_t offset);
 
 // The second half of CountBarsPaths: runs the chosen symbol decoder for the n
 // bars, then hands the decoded text to the design (chMainCode, len1, len11)
-// and drops an add-on's elements from vs.current.
+// (an add-on's digits after a blank); an add-on's elements stay in
+// vs.current: they are measured like the main symbol's.
 void decodeSymbol(SymbolRule rule, std::int32_t n);
 
 }  // namespace ludmark

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "symbology/core/design_state.h"
@@ -39,7 +40,8 @@ bool readPoint(std::string_view line, Point& p) {
 
 class EpsReader {
    public:
-    explicit EpsReader(std::FILE* file) : file_(file) {}
+    // lineOperator: 'L' in PostScript, 'l' in a PDF content stream.
+    EpsReader(std::FILE* file, char lineOperator) : file_(file), lineOperator_(lineOperator) {}
 
     // Reads the file to its end or to the end of the first barcode; true
     // when a report was written.
@@ -71,7 +73,7 @@ class EpsReader {
             return Step::Go;
         }
         if (points_ < 5) {
-            if (has(line, 'L') && readPoint(line, path_[points_]))
+            if (has(line, lineOperator_) && readPoint(line, path_[points_]))
                 ++points_;
             else
                 points_ = 0;
@@ -155,6 +157,7 @@ class EpsReader {
     }
 
     std::FILE* file_;
+    char lineOperator_;
     std::int32_t end_ = 0;
     char buffer_[kLineBufferSize] = {};
     Point path_[5];
@@ -164,16 +167,26 @@ class EpsReader {
     std::int32_t barCount_ = 0;
 };
 
+// Whether the file's first line opens a PDF document.
+bool isPdf(std::FILE* file) {
+    char head[5] = {};
+    const std::size_t n = std::fread(head, 1, 4, file);
+    std::rewind(file);
+    return n == 4 && std::string_view(head, 4) == "%PDF";
+}
+
 void readEps(const char* path) {
     vs.pluginmode = 0;
     if (path == nullptr || path[0] == 0) return;
     std::FILE* file = openInputFile(path);
-    if (file == nullptr) {
+    // A file cut short may still hold whole bars: it is no export to measure.
+    if (file == nullptr || !hasEndMarker(file)) {
+        if (file != nullptr) std::fclose(file);
         writeOnlyLine(kNotValid);
         return;
     }
     verifierServices().showVerificationResults();
-    EpsReader reader(file);
+    EpsReader reader(file, isPdf(file) ? 'l' : 'L');
     const bool reported = reader.run();
     std::fclose(file);
     // No complete barcode: say so rather than leave an older report standing.
@@ -195,6 +208,36 @@ std::FILE* openInputFile(const char* path) {
     std::FILE* file = ::fdopen(fd, "rb");
     if (file == nullptr) ::close(fd);
     return file;
+}
+
+bool hasEndMarker(std::FILE* file) {
+    constexpr std::string_view kEnd = "%%EOF";
+    std::string line;
+    bool found = false;
+    char chunk[65536];
+    std::size_t n = 0;
+    while (!found && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        for (std::size_t i = 0; i < n && !found; ++i) {
+            const char c = chunk[i];
+            if (c == '\r' || c == '\n') {
+                found = line == kEnd;
+                line.clear();
+            } else if (line.size() <= kEnd.size()) {
+                line += c;  // a longer line is not the marker: no need to keep it whole
+            }
+        }
+    }
+    found = found || line == kEnd;
+    std::rewind(file);
+    return found;
+}
+
+bool hasEndMarker(const char* path) {
+    std::FILE* file = openInputFile(path);
+    if (file == nullptr) return false;
+    const bool found = hasEndMarker(file);
+    std::fclose(file);
+    return found;
 }
 
 char* fgetsEOL(char* buffer, std::int32_t size, std::FILE* file, std::int32_t* endFlag) {

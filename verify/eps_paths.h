@@ -1,9 +1,11 @@
-// Bar paths from an EPS file that this program exported: the filled
+// Bar paths from an EPS (or PostScript, PJL or PDF) file that this program
+// exported: the filled
 // rectangles between the "%%Barcode: Barcode" and "%%Barcode: End Data"
 // comments, each written as "x0 y0 m", four "x y L" lines and "f".  Each
 // rectangle becomes a bar width, each gap between rectangles a space width.
-// Only the upper-case line operator "L" is read, so the Type 3 ("rlineto")
-// and PDF ("l") forms give no bars.
+// The line operator is "L", in a PDF file (its content stream, written
+// uncompressed) "l"; the Type 3 form ("rlineto") gives no bars.  Every export
+// ends in a "%%EOF" line: a file without one was cut short and is not read.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +30,16 @@ char* fgetsEOL(char* buffer, std::int32_t size, std::FILE* file, std::int32_t* e
 // open itself never waits.
 std::FILE* openInputFile(const char* path);
 
+// Whether a line of the file (CR, LF or CR LF ended) is "%%EOF", the end
+// marker every vector export of this program writes; false when the file
+// cannot be opened.  The FILE form reads from the start and rewinds.
+bool hasEndMarker(const char* path);
+bool hasEndMarker(std::FILE* file);
+
 // Verifies the EPS file at path (NUL-terminated) inside the run frame.  An
 // empty path does nothing else; any other path leaves a report, its result
 // or "Paths are not a valid barcode (FAIL)" when the file cannot be read (or
-// is not a regular file) or holds no complete barcode.
+// is not a regular file), has no end marker, or holds no complete barcode.
 void extractPathsFromEPS(const char* path);
 
 }  // namespace ludmark

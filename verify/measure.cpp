@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "render/glyph_drawing.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
@@ -49,6 +52,51 @@ double boxSide(const std::int64_t (&v)[6]) {
     return static_cast<double>(microns * 100) / 100000.0;
 }
 
+// The width answered for a byte that is no bar or space (a character of
+// text, the end of a row).
+constexpr std::int32_t kNoElement = 111;
+constexpr unsigned char kRowEnd = 13;
+
+// The glyphs of the bar row as the drawing draws it: a small EAN's bar row,
+// else the second row (the first row of a symbol with an add-on carries the
+// add-on's digits as text in its place; every other first row is repeated
+// by the second), or the first when the second holds no bar.
+std::string drawnRow(const GlyphSymbol& symbol) {
+    if (codeType(ds.code).shape == SymbolShape::kSmallEan) return smallEanBarRow(symbol);
+    const auto end = static_cast<std::size_t>(std::max<std::int64_t>(0, symbol.cu_len));
+    const std::string_view glyphs(reinterpret_cast<const char*>(symbol.chNum), end);
+    const std::size_t first = glyphs.find(static_cast<char>(kRowEnd));
+    std::string_view row = glyphs.substr(0, first);
+    if (first != std::string_view::npos && first + 1 < glyphs.size()) {
+        std::string_view second = glyphs.substr(first + 1);
+        second = second.substr(0, second.find(static_cast<char>(kRowEnd)));
+        for (const char c : second) {
+            const std::int32_t w = charToWidth(static_cast<unsigned char>(c));
+            if (w > 0 && w != kNoElement) return std::string(second);
+        }
+    }
+    return std::string(row);
+}
+
+// The bars and spaces of the drawn row in order, bar first, as sums of
+// their glyph widths (micrometres at 100 %); the light margin before the
+// first bar is none of them.
+std::vector<std::int64_t> drawnElements(const GlyphSymbol& symbol) {
+    std::vector<std::int64_t> elements;
+    for (const char c : drawnRow(symbol)) {
+        const std::int32_t w = charToWidth(static_cast<unsigned char>(c));
+        if (w == 0 || w == kNoElement) continue;
+        const bool bar = w > 0;
+        if (elements.empty() && !bar) continue;
+        const bool barNext = elements.size() % 2 == 0;
+        if (bar != barNext)
+            elements.back() += bar ? w : -w;
+        else
+            elements.push_back(bar ? w : -w);
+    }
+    return elements;
+}
+
 // The glyph widths are micrometres at 100 % times the type's module factor.
 std::int64_t idealWidth(std::int64_t sum, double percent) {
     return std::llround(static_cast<double>(sum) * 100.0 * percent / 100.0 * codeType(ds.code).moduleFactor);
@@ -73,22 +121,30 @@ void OutputSymbolLength(std::int32_t divisor) {
         logText("\rCode is Sized at " + formatSixDecimals(vs.tscale / (divisor != 0 ? divisor : 1)) + "%");
 }
 
-void MeasureCorrects(const GlyphSymbol& symbol) {
+void IdealWidths(const GlyphSymbol& symbol) {
     vs.barCorrects[0] = vs.barWidths[0];
     // Whole percent; beyond a thousandfold no ideal width means anything, and
     // none may overflow the sums.
     const double percent = std::clamp(std::round(vs.tscale), 0.0, 100000.0);
-    const auto end = static_cast<std::int64_t>(symbol.glyphs().size());
-    std::int64_t g = 0;
-    while (g < end && charToWidth(symbol.chNum[g]) < 0) ++g;
-    for (std::int64_t i = 1; i <= vs.current && i + 1 < static_cast<std::int64_t>(kWidthSlots); i += 2) {
-        std::int64_t bar = 0;
-        for (std::int32_t w; g < end && (w = charToWidth(symbol.chNum[g])) > 0; ++g) bar += w;
-        vs.barCorrects[i] = idealWidth(bar, percent);
-        std::int64_t space = 0;
-        for (std::int32_t w; g < end && (w = charToWidth(symbol.chNum[g])) < 0; ++g) space -= w;
-        vs.barCorrects[i + 1] = idealWidth(space, percent);
+    const std::vector<std::int64_t> elements = drawnElements(symbol);
+    for (std::int64_t i = 1; i <= vs.current && i < static_cast<std::int64_t>(kWidthSlots); ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        vs.barCorrects[i] = k < elements.size() ? idealWidth(elements[k], percent) : 0;
     }
+}
+
+std::int64_t largestDeviation() {
+    const std::int64_t reduction = 100 * static_cast<std::int64_t>(ds.BWidthRed);
+    std::int64_t largest = 0;
+    for (std::int64_t i = 1; i < vs.current && i < static_cast<std::int64_t>(kWidthSlots); ++i) {
+        const std::int64_t ideal = vs.barCorrects[i] + (i % 2 == 1 ? -reduction : reduction);
+        largest = std::max<std::int64_t>(largest, std::llabs(vs.barWidths[i] - ideal));
+    }
+    return largest;
+}
+
+void MeasureCorrects(const GlyphSymbol& symbol) {
+    IdealWidths(symbol);
     CalculateDeviations();
 }
 

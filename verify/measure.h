@@ -14,9 +14,14 @@ namespace ludmark {
 // EAN/UPC, ITF, Code 39 and Code 128 families) the magnification, which it
 // derives into vs.tscale; the printed magnification is tscale / divisor.
 void OutputSymbolLength(std::int32_t divisor);
-// Ideal widths (vs.barCorrects) from the glyph string of symbol (the design
-// rebuilt) at the magnification rounded to a whole percent, then
-// CalculateDeviations.
+// Ideal widths (vs.barCorrects) of the bars and spaces of symbol (the design
+// rebuilt) in the row the drawing draws, an add-on's included, at the
+// magnification rounded to a whole percent; 0 past its last element.
+void IdealWidths(const GlyphSymbol& symbol);
+// The largest deviation of any bar or space from its ideal width (with the
+// measured reduction), in width units; nothing is written.
+std::int64_t largestDeviation();
+// IdealWidths, then CalculateDeviations.
 void MeasureCorrects(const GlyphSymbol& symbol);
 // Deviations (vs.barDeviances), the average bar deviation (vs.avbla), and the
 // reduction and bar-deviance lines.

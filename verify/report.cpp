@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
@@ -50,13 +51,42 @@ struct TableLayout {
     std::string_view header;  // empty: none
     std::array<LineRule, 3> rules{};
     LineRule otherLines{};
+    // The add-on's lines after the main symbol's first `mainLines` lines
+    // (none when there is no add-on); the line after the last holds nothing
+    // when endsAtLast.
+    std::vector<LineRule> addOn;
+    int mainLines = 0;
+    bool endsAtLast = false;
 
     const LineRule& line(int k) const {
+        if (!addOn.empty() && k >= mainLines) {
+            const auto a = static_cast<std::size_t>(k - mainLines);
+            if (a < addOn.size()) return addOn[a];
+        }
         for (const LineRule& r : rules)
             if (r.values > 0 && k >= r.from && k <= r.to) return r;
         return otherLines;
     }
 };
+
+// The lines of an add-on of `digits` digits: the light gap before it, its
+// guard (bar, space, bar), then each digit (space, bar, space, bar) with the
+// delineator (space, bar) between two digits.  Starts with the main symbol's
+// last line, which holds `lastMain` cells (its elements up to the gap); the
+// lines that begin with a bar are padded when `pad` (under the header's
+// first column, a space's).
+std::vector<LineRule> addOnLines(int digits, int lastMain, bool pad) {
+    std::vector<LineRule> lines = {{0, 0, lastMain, pad}, {0, 0, 1, false}, {0, 0, 3, pad}};
+    for (int k = 0; k < digits; ++k) {
+        if (k > 0) lines.push_back({0, 0, 2, false});
+        lines.push_back({0, 0, 4, false});
+    }
+    return lines;
+}
+
+int addOnDigitCount() {
+    return vs.addOn == 1 ? 5 : vs.addOn == 2 ? 2 : 0;
+}
 
 TableLayout layoutFor(std::int32_t code) {
     using C = CodeType;
@@ -64,19 +94,33 @@ TableLayout layoutFor(std::int32_t code) {
         case C::kEan13:
         case C::kBook:
         case C::kIssn:
-        case C::kUpcA:  // EAN-13: guards and halves
-            return {true,
-                    kSpaceBarHeader,
-                    {{{1, 6, 4, false}, {7, 7, 5, false}, {8, 13, 4, true}}},
-                    {0, 0, 3, true}};
+        case C::kUpcA: {  // EAN-13: guards and halves, then the add-on
+            TableLayout layout{true,
+                               kSpaceBarHeader,
+                               {{{1, 6, 4, false}, {7, 7, 5, false}, {8, 13, 4, true}}},
+                               {0, 0, 3, true}};
+            if (const int digits = addOnDigitCount(); digits > 0) {
+                layout.addOn = addOnLines(digits, 3, true);
+                layout.mainLines = 14;
+            }
+            return layout;
+        }
         case C::kEan8:
         case C::kMs7:  // EAN-8
             return {true,
                     kSpaceBarHeader,
                     {{{1, 4, 4, false}, {5, 5, 5, false}, {6, 9, 4, true}}},
                     {0, 0, 3, true}};
-        case C::kUpcE:
-            return {true, {}, {{{1, 6, 4, false}, {7, 7, 5, false}}}, {0, 0, 3, false}};
+        case C::kUpcE: {
+            TableLayout layout{true, {}, {{{1, 6, 4, false}, {7, 7, 5, false}}}, {0, 0, 3, false}};
+            if (const int digits = addOnDigitCount(); digits > 0) {
+                // The end guard's last bar on a line of its own, as without an add-on.
+                layout.addOn = addOnLines(digits, 1, false);
+                layout.mainLines = 8;
+                layout.endsAtLast = true;
+            }
+            return layout;
+        }
         case C::kCode128:
         case C::kGs1128:
         case C::kMsBel:
@@ -136,6 +180,7 @@ void OutDataBars2(const unsigned char* label, std::int32_t mode) {
     std::string out;
     std::int64_t i = 0;
     for (int k = 0; i < vs.current; ++k) {
+        if (layout.endsAtLast && i + 1 >= vs.current) break;
         const LineRule& line = layout.line(k);
         if (line.pad) out += kPad;
         for (int n = line.values; n > 0; --n) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "dispatch/dispatcher.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/export_kinds.h"
@@ -27,6 +29,25 @@ void restoreDesign(DesignState& before) {
     before.inerror = ds.inerror;
     std::memcpy(before.chMainCode3, ds.chMainCode3, sizeof ds.chMainCode3);
     ds = before;
+}
+
+// The add-on digits after the blank of the read text into the add-on
+// field, the main data without them; no add-on read, no add-on text.
+void takeAddOnFromReading() {
+    ds.chAddCode[0] = ds.chAddCode2[0] = 0;
+    ds.len2 = ds.len22 = 0;
+    const auto n = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(ds.len1, 0, static_cast<std::int64_t>(kMainCodeSize) - 1));
+    const std::string_view read(ds.chMainCode, n);
+    const std::size_t blank = read.find(' ');
+    if (vs.addOn == 0 || blank == std::string_view::npos) return;
+    const std::string_view addOn = read.substr(blank + 1);
+    copyText(ds.chAddCode, addOn);
+    copyText(ds.chAddCode2, addOn);
+    ds.len2 = ds.len22 = static_cast<std::int64_t>(textOf(ds.chAddCode).size());
+    ds.len1 = ds.len11 = static_cast<std::int64_t>(blank);
+    ds.chMainCode[blank] = 0;
+    ds.chMainCode2[std::min(blank, kMainCodeSize - 1)] = 0;
 }
 
 }  // namespace
@@ -59,25 +80,35 @@ void VerifyPaths(std::int32_t barCount) {
         ds.nCheck = isOneOf(ds.code, {CodeType::kItf, CodeType::kCode39, CodeType::kCodabar}) ? 1 : 0;
         ds.background = 0;
         // The read text of a symbol with an add-on holds the add-on after a
-        // blank; the rebuild takes it from the add-on field, and the main
-        // data is the number and its check digit as read.
-        if (ds.len2 > 0) {
-            const auto n = static_cast<std::size_t>(
-                std::clamp<std::int64_t>(ds.len1, 0, static_cast<std::int64_t>(kMainCodeSize) - 1));
-            if (const void* blank = std::memchr(ds.chMainCode, ' ', n); blank != nullptr) {
-                ds.len1 = static_cast<const char*>(blank) - ds.chMainCode;
-                ds.chMainCode[ds.len1] = 0;
-            }
-        }
+        // blank: the rebuild takes it from there, and only from there (never
+        // from the design), and the main data is the number as read.
+        takeAddOnFromReading();
         // The ideal widths are those of the plain bar glyphs.
         ds.BW = 0;
-        // An add-on text of the design is none of the symbol read.
-        if (!takesAddOnText(ds.code, ds.variation1)) ds.chAddCode[0] = ds.chAddCode2[0] = 0;
         // The run's own symbol: the design's last build (the preview's) stays as it is.
-        const auto symbol = std::make_unique<GlyphSymbol>();
+        auto symbol = std::make_unique<GlyphSymbol>();
         LUDmark(*symbol);
+        IdealWidths(*symbol);
+        // A small EAN draws the EAN-8 digits 1, 2, 7 and 8 on whole modules,
+        // where EAN-8 draws them 30 um narrow: of the two, the symbol is
+        // measured against the one it fits.
+        if (ds.code == CodeType::kEan8) {
+            const std::int64_t asEan8 = largestDeviation();
+            const auto keep = std::make_unique<DesignState>(ds);
+            ds.code = CodeType::kSmallEan;
+            ds.len1 = ds.len11 = std::min<std::int64_t>(ds.len1, 7);
+            ds.chMainCode[ds.len1] = 0;
+            auto small = std::make_unique<GlyphSymbol>();
+            bool smallFits = false;
+            if (LUDmark(*small) == 0 && small->cu_len > 0) {
+                IdealWidths(*small);
+                smallFits = largestDeviation() < asEan8;
+            }
+            ds = *keep;
+            if (!smallFits) IdealWidths(*symbol);
+        }
         ds.background = 0;
-        MeasureCorrects(*symbol);
+        CalculateDeviations();
         CheckInSpec();
         if (vs.isPattern == 1) {
             logText("Pattern fill detected, we cannot verify the barcode colour.\r");

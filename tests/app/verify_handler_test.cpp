@@ -69,7 +69,7 @@ TEST_F(VerifyHandler, TheEventVerifiesThePathBeforeTheBar) {
     } rows[] = {
         {__LINE__, list_ + "|document.ai", "/NewVerifierLog", "Code is EAN-GS1 13\r"},
         {__LINE__, eps_ + "|", "/NewVerifierLog", "Code is EAN-GS1 13\r"},
-        {__LINE__, pdf_ + "|", "/NewVerifierLog", "Paths are not a valid barcode (FAIL)\r"},
+        {__LINE__, pdf_ + "|", "/NewVerifierLog", "Code is EAN-GS1 13\r"},
         {__LINE__, write("text.txt", "hello\r") + "|", "/NewVerifierLog",
          "File is not valid verification file"},
         {__LINE__, (dataHome() / "missing").string() + "|", "/NewVerifierLog",
@@ -110,9 +110,10 @@ TEST_F(VerifyHandler, TheCommandPrintsTheReportAndExitsByItsGrade) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Out of readable specification - FAIL\n"), std::string::npos) << r.out;
 
+    // Our own PDF export reads as the EPS export does.
     r = run(pdf_);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "Paths are not a valid barcode (FAIL)\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(r.out.starts_with("Code is EAN-GS1 13\nCode reads 5012345678900\n")) << r.out;
 
     r = run((dataHome() / "missing.eps").string());
     EXPECT_EQ(r.status, 2);

@@ -208,6 +208,63 @@ TEST_F(Classify, ThePatternsChooseTheDecoderNotTheBarCount) {
     ASSERT_EQ(widthsOfRuns(test::zintRuns(BARCODE_UPCE, "0123456")).size(), 33u);
 }
 
+// A symbol is recognised by its guards, its digits and the check its digits
+// carry, and read with an add-on only when the add-on's guard and number
+// sets hold: a symbol cut short or with a digit changed is not recognised,
+// never read as another symbology.
+TEST_F(Classify, ASymbolWhoseGuardsOrCheckFailIsNotRecognised) {
+    const auto ean13 = widthsOfRuns(test::zintRuns(BARCODE_EANX, "501234567890"));
+    const auto ean8 = widthsOfRuns(test::zintRuns(BARCODE_EANX, "9638507"));
+    const auto upce = widthsOfRuns(test::zintRuns(BARCODE_UPCE, "0123456"));
+    const auto withAddOn = widthsOfRuns(test::zintRuns(BARCODE_EANX, "501234567890+12"));
+    const auto withAddOn5 = widthsOfRuns(test::zintRuns(BARCODE_UPCE, "0123456+12345"));
+    ASSERT_EQ(ean13.size(), 59u);
+    ASSERT_EQ(withAddOn.size(), 73u);
+    ASSERT_EQ(withAddOn5.size(), 65u);
+    const auto cut = [](std::vector<std::int64_t> w, std::size_t elements) {
+        w.resize(elements);
+        return w;
+    };
+    // The four elements of the characters at 0-based elements a and b swapped.
+    const auto swapped = [](std::vector<std::int64_t> w, std::size_t a, std::size_t b) {
+        std::swap_ranges(w.begin() + static_cast<std::ptrdiff_t>(a),
+                         w.begin() + static_cast<std::ptrdiff_t>(a + 4),
+                         w.begin() + static_cast<std::ptrdiff_t>(b));
+        return w;
+    };
+    // The four elements of the character at a in reverse: the same digit in
+    // the other number set.
+    const auto mirrored = [](std::vector<std::int64_t> w, std::size_t a) {
+        std::reverse(w.begin() + static_cast<std::ptrdiff_t>(a),
+                     w.begin() + static_cast<std::ptrdiff_t>(a + 4));
+        return w;
+    };
+    struct Row {
+        int line;
+        std::vector<std::int64_t> widths;
+    } rows[] = {
+        {__LINE__, cut(ean13, 33)},            // 17 bars, its centre guard where UPC-E ends
+        {__LINE__, cut(ean13, 43)},            // 22 bars
+        {__LINE__, cut(withAddOn, 71)},        // the add-on's last bar gone
+        {__LINE__, swapped(ean13, 32, 36)},    // right-half digits 7 and 8 swapped
+        {__LINE__, swapped(ean8, 3, 7)},       // left-half digits 9 and 6 swapped
+        {__LINE__, mirrored(upce, 3)},         // the number sets carry another check
+        {__LINE__, mirrored(withAddOn, 63)},   // the add-on's sets do not match its value
+        {__LINE__, mirrored(withAddOn5, 43)},  // nor those of five digits
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(classify(r.widths), 1);
+        EXPECT_EQ(report_, "Code is not recognised\r");
+    }
+    // Whole, each reads, the add-ons with their digits.
+    EXPECT_EQ(classify(withAddOn), 0);
+    EXPECT_EQ(report_, "Code is EAN-GS1 13\rCode reads 5012345678900 12\r");
+    EXPECT_EQ(classify(withAddOn5), 0);
+    EXPECT_EQ(report_, "Code is UPCe\rCode reads 01234565 12345\r");
+    EXPECT_EQ(classify(upce), 0);
+}
+
 // Lists that cannot be a barcode are refused before anything divides by
 // their widths, and short lists never read outside the arrays.
 TEST_F(Classify, RefusesListsWithNothingToDivideBy) {

@@ -69,13 +69,14 @@ TEST_F(Decode, EanAndUpcSymbolsByTheirPrefix) {
         EXPECT_EQ(decode(widths, r.rule), r.report);
         EXPECT_EQ(ds.code, r.code);
         EXPECT_EQ(vs.addOn, r.addOn);
-        // The rebuild gets the data as read; an add-on's elements are not measured.
+        // The rebuild gets the data as read; an add-on's elements are measured
+        // like the main symbol's.
         const std::string data =
             r.report.substr(r.report.find("reads ") + 6, r.report.size() - r.report.find("reads ") - 7);
         EXPECT_EQ(textOf(ds.chMainCode3), data);
         EXPECT_EQ(textOf(ds.chMainCode), data);
         EXPECT_EQ(ds.len1, static_cast<std::int64_t>(data.size()));
-        EXPECT_EQ(vs.current, elements - (r.addOn == 1 ? 32 : r.addOn == 2 ? 14 : 0));
+        EXPECT_EQ(vs.current, elements);
     }
 }
 

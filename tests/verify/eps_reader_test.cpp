@@ -168,10 +168,15 @@ TEST_F(EpsReader, CompoundPathsStartBars) {
     }
 }
 
-TEST_F(EpsReader, AFileCutAfterTheLastBarStillEndsTheBarcode) {
+// A file cut short, its bars whole, is no export to measure: every export
+// ends in "%%EOF".  The bars themselves end at the first line that is no
+// path, the End Data marker or not.
+TEST_F(EpsReader, AFileCutShortIsNotRead) {
     const std::string whole = eps(bars(2));
     const std::string cut = whole.substr(0, whole.find("%%Barcode: End Data"));
-    EXPECT_EQ(verify(cut), verify(whole));
+    EXPECT_EQ(verify(cut), kNotValid);
+    EXPECT_EQ(verify(whole.substr(0, whole.size() - 1)), verify(whole));
+    EXPECT_EQ(verify(cut + "%%EOF\r"), verify(whole));
     EXPECT_EQ(vs.current, 4);
 }
 

@@ -50,9 +50,10 @@ void ratioTwoToOne() {
     ds.ratio = 0;
 }
 
-// Which kinds give bars: the "L" line operator inside the barcode markers.
+// Which kinds give bars: the line operator ("L", in a PDF "l") inside the
+// barcode markers; the Type 3 font draws with "rlineto".
 bool drawsBarsWithL(const test::Dialect& d) {
-    return d.ill != 2 && d.ill != 1115 && d.tool != 8;
+    return d.ill != 2;
 }
 
 TEST_F(Roundtrip, OurExportsPassInEveryKindThatDrawsBarsWithLines) {

@@ -119,12 +119,19 @@ TEST_F(Measure, IdealWidthsUseTheMagnificationRoundedToAWholePercent) {
     }
 }
 
-TEST_F(Measure, AGlyphThatIsNoBarOrSpaceCountsAsBar) {
-    // The row ends on a bar: the row end (111) is added to it.
-    setGlyphs({kSpace1, kBar1, kSpace1, kBar1, 13, kSpace1});
+TEST_F(Measure, AGlyphThatIsNoBarOrSpaceIsNoElement) {
+    // The row end and a character of text (width 111) add nothing to the bar
+    // they follow; a second row that holds no bar is not the one drawn.
+    setGlyphs({kSpace1, kBar1, kSpace1, kBar1, '7', 13, kSpace1});
     grade({33000, 33000, 33000});
     EXPECT_EQ(vs.barCorrects[1], 33000);
-    EXPECT_EQ(vs.barCorrects[3], 44100);
+    EXPECT_EQ(vs.barCorrects[3], 33000);
+    // The second row is the one the drawing draws: the first may carry text
+    // (an add-on's digits) where the second has bars.
+    setGlyphs(
+        {kSpace1, kBar1, kSpace1, kBar1, kSpace1, '1', 13, kSpace1, kBar1, kSpace1, kBar1, kSpace1, kBar1});
+    grade({33000, 33000, 33000, 33000, 33000});
+    EXPECT_EQ(vs.barCorrects[5], 33000);
     // Nothing rebuilt: every ideal width is 0 and the grade FAILs.
     setGlyphs({});
     EXPECT_TRUE(grade(kIdeal).ends_with("Out of readable specification - FAIL\r\r"));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "symbology/core/catalogue.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/verify_fixture.h"
@@ -56,6 +57,20 @@ class OwnExportsTable : public test::PromptedDesignFixture {
         extractPathsFromEPS(file.c_str());
         return test::readVerifierLog();
     }
+    // The report of the file verified from the built-in defaults with this
+    // reduction and add-on text (as the command does with --reset, or with a
+    // saved design that holds another symbol's add-on); the rebuild shows no
+    // message.
+    std::string verifyFromDefaults(const std::string& file, std::int32_t reduction, std::string_view addOn) {
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        GetCodeText();
+        test::setAddOnData(addOn);
+        const std::size_t shown = messages().size();
+        const std::string report = verify(file, reduction);
+        EXPECT_EQ(messages().size(), shown) << messages().back();
+        return report;
+    }
     std::string verifyBytes(const std::string& bytes, std::int32_t reduction) {
         const fs::path file = dataHome() / "edited.eps";
         std::ofstream(file, std::ios::binary) << bytes;
@@ -82,6 +97,18 @@ std::vector<Symbol> everySymbology() {
         {"UPC E", "01200000787", "Code is UPCe\rCode reads 01278703\r"},
         {"EAN 13", "501234567890|12", "Code is EAN-GS1 13\rCode reads 5012345678900 12\r"},
         {"EAN 13", "501234567890|12345", "Code is EAN-GS1 13\rCode reads 5012345678900 12345\r"},
+        {"EAN 13", "787878787878|78", "Code is EAN-GS1 13\rCode reads 7878787878784 78\r"},
+        {"UPC A", "01234567890|12", "Code is UPCA\rCode reads 0012345678905 12\r"},
+        {"UPC A", "01234567890|12345", "Code is UPCA\rCode reads 0012345678905 12345\r"},
+        {"UPC E", "04210000526|12", "Code is UPCe\rCode reads 04252614 12\r"},
+        {"UPC E", "11230000045|12345", "Code is UPCe\rCode reads 11234538 12345\r"},
+        {"ISBN -OCRB", "030640615|12", "Code is ISBN\rCode reads 9780306406157 12\r"},
+        {"ISBN -OCRB", "030640615|51299", "Code is ISBN\rCode reads 9780306406157 51299\r"},
+        {"ISSN -OCRB", "1234567|05", "Code is ISSN\rCode reads 9771234567003 05\r"},
+        {"ISSN Text Below Addon", "1234567|12345", "Code is ISSN\rCode reads 9771234567003 12345\r"},
+        // A small EAN draws the digits 1, 2, 7 and 8 on whole modules.
+        {"Small EAN", "9638507", "Code is EAN8 or MS7\rCode reads 96385074\r"},
+        {"Small EAN", "1278127", "Code is EAN8 or MS7\rCode reads 12781270\r"},
         {"UPC A", "01234567890", "Code is UPCA\rCode reads 0012345678905\r"},
         {"UPC E", "04210000526", "Code is UPCe\rCode reads 04252614\r"},
         {"UPC E", "11230000045", "Code is UPCe\rCode reads 11234538\r"},
@@ -139,21 +166,27 @@ TEST_F(OwnExportsTable, EverySymbologyPassesAtEverySizeAndReduction) {
                     ADD_FAILURE() << where << ": nothing exported";
                     continue;
                 }
-                // With the design it was made with, and with a design without
-                // a reduction: the reduction is measured back from the symbol.
-                for (const std::int32_t design : {reduction, 0}) {
-                    const std::string report = verify(file, design);
+                // With the design it was made with, and from the defaults with
+                // and without the reduction, holding no add-on or another
+                // symbol's: the symbol is rebuilt from what was read, the
+                // reduction measured back from it.
+                const std::pair<std::int32_t, const char*> designs[] = {
+                    {reduction, nullptr}, {reduction, ""}, {0, "98765"}, {0, ""}};
+                for (const auto& [design, addOn] : designs) {
+                    const std::string report =
+                        addOn == nullptr ? verify(file, design) : verifyFromDefaults(file, design, addOn);
                     if (!report.starts_with(s.lines) || report.find(kPass) == std::string::npos ||
                         report.find("\rBWR Measured As   " + std::to_string(reduction) + " microns\r") ==
                             std::string::npos)
-                        ADD_FAILURE() << where << ", design " << design << ":\n" << report.substr(0, 300);
+                        ADD_FAILURE() << where << ", design " << design << " add-on \""
+                                      << (addOn == nullptr ? "(as made)" : addOn) << "\":\n"
+                                      << report.substr(0, 300);
                     // Sized at the magnification it was exported at.
                     const auto sized = report.find("\rCode is Sized at ");
                     if (sized == std::string::npos ||
                         std::fabs(std::stod(report.substr(sized + 18)) - size) >= 0.5)
                         ADD_FAILURE()
                             << where << ": " << report.substr(sized == std::string::npos ? 0 : sized, 60);
-                    if (reduction == 0) break;
                 }
                 fs::remove(file);
             }
@@ -216,6 +249,51 @@ TEST_F(OwnExportsTable, AnEditedBarFailsInItsTwoCells) {
     }
 }
 
+// A bar of the add-on made 5 micrometres wider on its right fails in its
+// own cell and the space after it, at every size and reduction, whether the
+// add-on has two digits or five; the main symbol's cells stay 0.
+TEST_F(OwnExportsTable, AWiderAddOnBarFailsInItsCells) {
+    const struct {
+        Symbol symbol;
+        std::size_t mainBars;
+    } symbols[] = {
+        {{"EAN 13", "501234567890|12", "Code is EAN-GS1 13\rCode reads 5012345678900 12\r"}, 30},
+        {{"EAN 13", "501234567890|12345", "Code is EAN-GS1 13\rCode reads 5012345678900 12345\r"}, 30},
+        {{"UPC A", "01234567890|12345", "Code is UPCA\rCode reads 0012345678905 12345\r"}, 30},
+        {{"UPC E", "04210000526|12", "Code is UPCe\rCode reads 04252614 12\r"}, 17},
+        {{"UPC E", "11230000045|12345", "Code is UPCe\rCode reads 11234538 12345\r"}, 17},
+        {{"ISBN -OCRB", "030640615|51299", "Code is ISBN\rCode reads 9780306406157 51299\r"}, 30},
+        {{"ISSN -OCRB", "1234567|05", "Code is ISSN\rCode reads 9771234567003 05\r"}, 30},
+    };
+    for (const auto& [s, mainBars] : symbols) {
+        for (const double size : {80.0, 200.0}) {
+            for (const std::int32_t reduction : {0, 50}) {
+                SCOPED_TRACE(s.type + " \"" + s.data + "\" at " + std::to_string(size) + " %, reduction " +
+                             std::to_string(reduction));
+                const std::string eps = test::slurpFile(exportSymbol(s, size, reduction));
+                const std::vector<test::BarRect> rects = test::barRects(eps);
+                ASSERT_GT(rects.size(), mainBars + 3);
+                // The guard's first bar, the first digit's first bar and the add-on's last bar.
+                for (const std::size_t bar : {mainBars, mainBars + 2, rects.size() - 1}) {
+                    auto edited = rects;
+                    edited[bar].x1 += 5.0 * test::kPointsPerMicron;
+                    const std::string report = verifyBytes(test::withBarRects(eps, edited), reduction);
+                    EXPECT_TRUE(report.starts_with(s.lines)) << report;
+                    EXPECT_NE(report.find(kFail), std::string::npos) << report;
+                    std::map<int, std::string> off;
+                    for (const auto& [element, cell] : test::tableCells(report, "Bar/Space Deviances"))
+                        if (cell != " 0.00    ") off[element] = cell;
+                    const int element = 2 * static_cast<int>(bar) + 1;
+                    std::map<int, std::string> expected{{element, " 5.00    "}};
+                    // The last bar has no space after it.
+                    if (bar + 1 < rects.size()) expected[element + 1] = " -5.00   ";
+                    EXPECT_EQ(off, expected) << report;
+                }
+            }
+        }
+    }
+}
+
 // The two tables of a report list every bar and space of the symbol, in the
 // order drawn: the measured table holds the drawn widths, the deviation table
 // zeros; a bar edited at the symbol's end fails in the last two cells.
@@ -227,7 +305,11 @@ TEST_F(OwnExportsTable, TheTablesListEveryBarAndSpace) {
         {"UPC E", "04210000526", "Code is UPCe\rCode reads 04252614\r"},
         {"UPC E", "01200000787", "Code is UPCe\rCode reads 01278703\r"},
         {"EAN 13", "501234567890", "Code is EAN-GS1 13\rCode reads 5012345678900\r"},
+        {"EAN 13", "501234567890|12345", "Code is EAN-GS1 13\rCode reads 5012345678900 12345\r"},
+        {"UPC A", "01234567890|12", "Code is UPCA\rCode reads 0012345678905 12\r"},
+        {"UPC E", "04210000526|12", "Code is UPCe\rCode reads 04252614 12\r"},
         {"EAN 8", "9638507", "Code is EAN8 or MS7\rCode reads 96385074\r"},
+        {"Small EAN", "1278127", "Code is EAN8 or MS7\rCode reads 12781270\r"},
         {"ITF", "123456789", "Code is ITF\rCode reads 1234567895\r"},
         {"Code 39", "ABC", "Code is 39\rCode reads ABC\r", 5},
         {"Code 128", "HELLO", std::string(kCode128Line) + "HELLO\r", kAsTheTypeSetsIt,

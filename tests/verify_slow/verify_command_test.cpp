@@ -1,0 +1,139 @@
+// `ludmark verify` run as a program on files that `ludmark make` wrote: a
+// symbol with an add-on passes whatever add-on the saved design holds, our
+// own PDF export reads as the EPS does, and a file cut short is refused as
+// incomplete rather than measured.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "production/settings_file.h"
+#include "symbology/core/design_state.h"
+#include "test_paths.h"
+#include "tests/support/design_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/verify_fixture.h"
+
+namespace ludmark {
+namespace {
+
+namespace fs = std::filesystem;
+using test::shellQuote;
+using test::slurpFile;
+
+constexpr std::string_view kPass = "Within readable specification - PASS\n";
+
+struct CliRun {
+    int status = -1;
+    std::string out, err;
+};
+
+class VerifyCommand : public test::DesignFixture {
+   protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        fs::create_directories(dataHome() / "out");
+    }
+    CliRun run(const std::vector<std::string>& args) {
+        const fs::path out = dataHome() / "stdout.txt", err = dataHome() / "stderr.txt";
+        std::string cmd = "cd " + shellQuote(dataHome().string()) +
+                          " && XDG_DATA_HOME=" + shellQuote(dataHome().string()) + " timeout -s KILL 60 " +
+                          shellQuote(LUDMARK_BINARY);
+        for (const auto& a : args) cmd += " " + shellQuote(a);
+        cmd += " >" + shellQuote(out.string()) + " 2>" + shellQuote(err.string()) + " </dev/null";
+        const int rc = std::system(cmd.c_str());
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurpFile(out), slurpFile(err)};
+    }
+    // The file `ludmark make --reset` wrote for this type, data and kind.
+    std::string make(const std::string& type, const std::string& data, const std::string& kind,
+                     const std::string& size = "100", const std::string& bwr = "0") {
+        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--size", size, "--bwr", bwr,
+                              "--save", kind, "--folder", (dataHome() / "out").string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
+    }
+    std::string write(const std::string& name, const std::string& bytes) {
+        const fs::path file = dataHome() / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+};
+
+// Every retail symbol with an add-on, in EPS and in PDF, passes with the
+// digits it was made from, from the defaults (--reset) and from a saved
+// design that holds no add-on or another symbol's.
+TEST_F(VerifyCommand, AddOnsPassWhateverTheSavedDesignHolds) {
+    struct Row {
+        const char *type, *data, *lines;
+    } rows[] = {
+        {"EAN 13", "501234567890|12", "Code is EAN-GS1 13\nCode reads 5012345678900 12\n"},
+        {"UPC A", "01234567890|12345", "Code is UPCA\nCode reads 0012345678905 12345\n"},
+        {"UPC E", "04210000526|12345", "Code is UPCe\nCode reads 04252614 12345\n"},
+        {"ISBN-13", "978030640615|51299", "Code is ISBN\nCode reads 9780306406157 51299\n"},
+        {"ISSN -OCRB", "1234567|05", "Code is ISSN\nCode reads 9771234567003 05\n"},
+        {"Small EAN", "1278127", "Code is EAN8 or MS7\nCode reads 12781270\n"},
+    };
+    const std::string designs[] = {"", "98765"};
+    for (const std::string& saved : designs) {
+        // The saved design: an EAN-13 holding this add-on text.
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        ds.code = 0;
+        test::setMainData("400638133393");
+        test::setAddOnData(saved);
+        ASSERT_TRUE(saveDefaultSettings());
+        for (const Row& r : rows) {
+            for (const char* kind : {"eps", "pdf"}) {
+                SCOPED_TRACE(std::string(r.type) + " " + r.data + " " + kind + ", saved add-on \"" + saved + "\"");
+                const std::string file = make(r.type, r.data, kind, "150", "20");
+                ASSERT_FALSE(file.empty());
+                for (const bool reset : {false, true}) {
+                    const CliRun v = reset ? run({"verify", "--reset", file}) : run({"verify", file});
+                    EXPECT_EQ(v.status, 0) << v.out << v.err;
+                    EXPECT_TRUE(v.out.starts_with(r.lines)) << v.out;
+                    EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out;
+                    EXPECT_EQ(v.err, "");
+                }
+            }
+        }
+    }
+}
+
+// A file cut short, its bars whole, is incomplete: exit 2, saying so, and the
+// log holds the failure line, never a PASS.  Cut inside the bars with its end
+// kept, what is left is no symbol read here.
+TEST_F(VerifyCommand, AFileCutShortIsIncomplete) {
+    for (const char* kind : {"eps", "pdf"}) {
+        SCOPED_TRACE(kind);
+        const std::string file = make("EAN 13", "501234567890", kind);
+        const std::string whole = slurpFile(file);
+        const std::size_t end = whole.find("%%Barcode: End Data");
+        ASSERT_NE(end, std::string::npos);
+        // Just after the bars, and just before the end marker.
+        for (const std::size_t length : {end + 30, whole.rfind("%%EOF")}) {
+            const CliRun v = run({"verify", "--reset", write("cut.eps", whole.substr(0, length))});
+            EXPECT_EQ(v.status, 2) << v.out;
+            EXPECT_EQ(v.out, "");
+            EXPECT_NE(v.err.find("The file is incomplete"), std::string::npos) << v.err;
+            EXPECT_EQ(test::readVerifierLog(), "Paths are not a valid barcode (FAIL)\r");
+        }
+    }
+    const std::string eps = slurpFile(make("EAN 13", "501234567890", "eps"));
+    const auto whole = test::barRects(eps);
+    ASSERT_EQ(whole.size(), 30u);
+    for (const std::size_t bars : {17u, 22u}) {
+        SCOPED_TRACE(bars);
+        auto rects = whole;
+        rects.resize(bars);
+        const CliRun v = run({"verify", "--reset", write("short.eps", test::withBarRects(eps, rects))});
+        EXPECT_EQ(v.status, 1);
+        EXPECT_EQ(v.out, "Code is not recognised\nPaths are not a barcode\n");
+    }
+}
+
+}  // namespace
+}  // namespace ludmark
