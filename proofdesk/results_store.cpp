@@ -1,8 +1,11 @@
 #include "proofdesk/results_store.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -17,9 +20,48 @@ constexpr int kBusyTimeoutMs = 1000;
 
 constexpr std::array<const char*, 5> kColumns = {"id", "datetime", "document", "grade", "results"};
 
+// A folder of this process's own under the system's temporary folder (mode
+// 0700), removed with what it holds when the copy goes.
+class PrivateCopy {
+   public:
+    PrivateCopy() = default;
+    PrivateCopy(const PrivateCopy&) = delete;
+    PrivateCopy& operator=(const PrivateCopy&) = delete;
+    ~PrivateCopy() {
+        if (folder_.empty()) return;
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    // Copies the database and its "-wal" into a new private folder; the path
+    // of the copied database, or empty (with detail) when it could not be made.
+    fs::path make(const fs::path& database, std::string& detail) {
+        std::error_code ec;
+        fs::path base = fs::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string pattern = (base / "proofdesk-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            detail = std::string("no private copy could be made: ") + std::strerror(errno);
+            return {};
+        }
+        folder_ = pattern;
+        const fs::path copy = folder_ / "results.db";
+        fs::copy_file(database, copy, ec);
+        if (!ec) fs::copy_file(database.string() + "-wal", copy.string() + "-wal", ec);
+        if (ec) {
+            detail = "no private copy could be made: " + ec.message();
+            return {};
+        }
+        return copy;
+    }
+
+   private:
+    fs::path folder_;
+};
+
 class Connection {
    public:
-    ~Connection() { sqlite3_close_v2(db_); }
+    ~Connection() { sqlite3_close_v2(db_); }  // before the copy it may read goes
+    PrivateCopy copy_;
     sqlite3* db_ = nullptr;
 };
 
@@ -79,7 +121,12 @@ bool present(const fs::path& path) {
 // immutable (no locks, no log).  While a plug-in writes, its "-wal" (and
 // "-shm") are there: the connection reads through them, taking the usual
 // shared locks, and sees every committed transaction; it makes no file of its
-// own.  Each read opens afresh, so a writer that starts later is seen then.
+// own.  A "-wal" without its "-shm" is what a writer that was killed leaves:
+// the log holds committed transactions the main file lacks, and reading it in
+// place would make "-shm" beside it.  The database and its log are then
+// copied into a private temporary folder and the copy is read (the log
+// replayed there); the copy goes with the connection.  Each read opens afresh,
+// so a writer that starts later is seen then.
 StoreStatus open(const fs::path& database, Connection& c, std::string& detail) {
     std::error_code ec;
     fs::file_status st = fs::status(database, ec);
@@ -99,7 +146,13 @@ StoreStatus open(const fs::path& database, Connection& c, std::string& detail) {
     fs::path absolute = fs::absolute(database, ec);
     if (ec) absolute = database;
     absolute = absolute.lexically_normal();
-    const bool immutable = walModeFile(absolute) && !present(absolute.string() + "-wal");
+    const bool walMode = walModeFile(absolute);
+    const bool hasLog = present(absolute.string() + "-wal");
+    const bool immutable = walMode && !hasLog;
+    if (walMode && hasLog && !present(absolute.string() + "-shm")) {
+        absolute = c.copy_.make(absolute, detail);
+        if (absolute.empty()) return StoreStatus::Unreadable;
+    }
     int rc = sqlite3_open_v2(fileUri(absolute, immutable).c_str(), &c.db_,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
