@@ -24,21 +24,14 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Help, and an option of ours that is not known, need no display: told
-    // before the application connects to one.  Options with one dash are the
-    // toolkit's own (-platform, -style, ...) until it has taken them.
+    // Help needs no display: told before the application connects to one.
+    // Other options wait for the toolkit, which takes its own (-platform,
+    // --style, ...) out of the list first.
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
-        }
-    }
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.starts_with("--") && arg != "--quit-after-start") {
-            std::fprintf(stderr, "proofdesk: unknown option \"%s\"\n%s", argv[i], kUsage);
-            return 2;
         }
     }
     QApplication qapp(argc, argv);
