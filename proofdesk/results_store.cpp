@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 namespace proofdesk {
@@ -58,10 +59,33 @@ class PrivateCopy {
     fs::path folder_;
 };
 
+}  // namespace
+
+// A private copy of a database and its log, and what the originals were when
+// it was made (their sizes and times): while they stay so, the copy serves.
+struct LogCopy {
+    PrivateCopy copy;
+    fs::path database;  // the copied database
+    std::string source;
+};
+
+namespace {
+
+std::string logSignature(const fs::path& database) {
+    std::string out = database.string();
+    for (const fs::path& p : {database, fs::path(database.string() + "-wal")}) {
+        std::error_code ec;
+        const auto size = fs::file_size(p, ec);
+        const auto time = fs::last_write_time(p, ec).time_since_epoch().count();
+        out += '|' + std::to_string(size) + ':' + std::to_string(time);
+    }
+    return out;
+}
+
 class Connection {
    public:
     ~Connection() { sqlite3_close_v2(db_); }  // before the copy it may read goes
-    PrivateCopy copy_;
+    std::shared_ptr<LogCopy> copy_;
     sqlite3* db_ = nullptr;
 };
 
@@ -127,7 +151,8 @@ bool present(const fs::path& path) {
 // copied into a private temporary folder and the copy is read (the log
 // replayed there); the copy goes with the connection.  Each read opens afresh,
 // so a writer that starts later is seen then.
-StoreStatus open(const fs::path& database, Connection& c, std::string& detail) {
+StoreStatus open(const fs::path& database, Connection& c, std::string& detail,
+                 std::shared_ptr<LogCopy>* kept = nullptr) {
     std::error_code ec;
     fs::file_status st = fs::status(database, ec);
     if (!fs::exists(st)) {
@@ -150,8 +175,19 @@ StoreStatus open(const fs::path& database, Connection& c, std::string& detail) {
     const bool hasLog = present(absolute.string() + "-wal");
     const bool immutable = walMode && !hasLog;
     if (walMode && hasLog && !present(absolute.string() + "-shm")) {
-        absolute = c.copy_.make(absolute, detail);
-        if (absolute.empty()) return StoreStatus::Unreadable;
+        const std::string source = logSignature(absolute);
+        if (kept && *kept && (*kept)->source == source) {
+            c.copy_ = *kept;
+        } else {
+            c.copy_ = std::make_shared<LogCopy>();
+            c.copy_->source = source;
+            c.copy_->database = c.copy_->copy.make(absolute, detail);
+            if (c.copy_->database.empty()) return StoreStatus::Unreadable;
+            if (kept) *kept = c.copy_;
+        }
+        absolute = c.copy_->database;
+    } else if (kept) {
+        kept->reset();
     }
     int rc = sqlite3_open_v2(fileUri(absolute, immutable).c_str(), &c.db_,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -239,9 +275,10 @@ ResultsLoad ResultsPager::next(std::size_t count) {
     ResultsLoad out;
     if (done_ || count == 0) return out;
     Connection c;
-    out.status = open(database_, c, out.detail);
+    out.status = open(database_, c, out.detail, &logCopy_);
     if (out.status != StoreStatus::Read) {
         done_ = true;
+        logCopy_.reset();
         return out;
     }
     // Rows after the last one read, by rowid: each page is a seek, however far
@@ -267,7 +304,10 @@ ResultsLoad ResultsPager::next(std::size_t count) {
         if (byRowid_) lastRowid_ = sqlite3_column_int64(row, 0);
         ++read_;
     });
-    if (out.status != StoreStatus::Read || out.records.size() < count) done_ = true;
+    if (out.status != StoreStatus::Read || out.records.size() < count) {
+        done_ = true;
+        logCopy_.reset();  // the copy goes with the connection
+    }
     return out;
 }
 

@@ -275,9 +275,16 @@ TEST(ResultsStore, ALogLeftByAKilledWriterIsReadWithNoFileMadeBesideIt) {
     ::setenv("TMPDIR", temporary.path().c_str(), 1);
     readEveryWay(db, 4);
     EXPECT_EQ(findResult(db, "4")->document, "Fourth.pdf");
+    EXPECT_TRUE(namesIn(temporary.path()).empty());
+    // A pager keeps its one copy from page to page, and lets it go with the table's end.
     ResultsPager pager(db);
     EXPECT_EQ(pager.next(3).records.size(), 3u);
-    EXPECT_EQ(pager.next(3).records.at(0).id, "4");
+    const std::set<std::string> copies = namesIn(temporary.path());
+    EXPECT_EQ(copies.size(), 1u);
+    EXPECT_EQ(pager.next(1).records.at(0).id, "4");
+    EXPECT_EQ(namesIn(temporary.path()), copies);
+    EXPECT_TRUE(pager.next(3).records.empty());
+    EXPECT_TRUE(pager.done());
     if (oldTmp) {
         ::setenv("TMPDIR", keptTmp.c_str(), 1);
     } else {
