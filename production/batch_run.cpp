@@ -333,19 +333,97 @@ void runMessage(const std::string& text) {
     platform::prompter().showMessage("Alert", text);
 }
 
-std::string lineLabel(std::int64_t line) {
-    return "Import line " + formatInt(line) + ": ";
+// What the messages of an import run say first: the import file's name and
+// the line of the record, "codes.csv line 3: ".
+std::string lineLabel(std::string_view fileName, std::int64_t line) {
+    return std::string(fileName) + " line " + formatInt(line) + ": ";
+}
+
+// A message of the run's own about a record, as a sentence after its label.
+void recordMessage(std::string_view fileName, std::int64_t line, std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    if (!text.empty() && text.back() != '.') text += '.';
+    runMessage(lineLabel(fileName, line) + text);
+}
+
+// While it lives, every message shown (by the build of a record) says first
+// which file and line it is about; everything else goes to the prompter that
+// was installed, unchanged.
+class RecordPrompter final : public platform::Prompter {
+   public:
+    explicit RecordPrompter(std::string label)
+        : label_(std::move(label)), previous_(platform::platformServices()) {
+        platform::PlatformServices services = previous_;
+        inner_ = &platform::prompter();
+        services.prompter = this;
+        platform::installPlatformServices(services);
+    }
+    ~RecordPrompter() override { platform::installPlatformServices(previous_); }
+    RecordPrompter(const RecordPrompter&) = delete;
+    RecordPrompter& operator=(const RecordPrompter&) = delete;
+
+    // Whether a message was shown.
+    bool told() const { return told_; }
+    const std::string& label() const { return label_; }
+
+    void showMessage(std::string_view title, std::string_view text) override {
+        told_ = true;
+        inner_->showMessage(title, label_ + std::string(text));
+    }
+    int askAlert(std::string_view message, std::string_view informative, std::string_view button1,
+                 std::string_view button2) override {
+        return inner_->askAlert(message, informative, button1, button2);
+    }
+    platform::QuestionResult askQuestion(const platform::Question& question) override {
+        return inner_->askQuestion(question);
+    }
+    bool askQuestionLater(const platform::Question& question,
+                          std::function<void(const platform::QuestionResult&)> done) override {
+        return inner_->askQuestionLater(question, std::move(done));
+    }
+    std::string chooseOpenPath(std::string_view prompt, bool folders) override {
+        return inner_->chooseOpenPath(prompt, folders);
+    }
+    std::string chooseSavePath(std::string_view prompt, std::string_view proposedName) override {
+        return inner_->chooseSavePath(prompt, proposedName);
+    }
+
+   private:
+    std::string label_;
+    platform::PlatformServices previous_;
+    platform::Prompter* inner_ = nullptr;
+    bool told_ = false;
+};
+
+// How many codes an import run made and how many records it refused.
+struct ImportTally {
+    std::int32_t made = 0;
+    std::int32_t refused = 0;
+};
+
+std::string counted(std::int32_t n, const char* one, const char* many) {
+    return formatInt(n) + " " + (n == 1 ? one : many);
+}
+
+// After a run that refused a record, one message says how it went, so the
+// count is not lost among the messages of the records.
+void tellTally(std::string_view fileName, const ImportTally& tally) {
+    if (tally.refused == 0) return;
+    const std::string made =
+        tally.made == 0 ? "no code made" : counted(tally.made, "code", "codes") + " made";
+    runMessage(std::string(fileName) + ": " + made + ", " + counted(tally.refused, "record", "records") +
+               " refused.");
 }
 
 // True, after its message, when the file cannot be read on from line: a
 // record with no end within the bound, a read error or broken UTF-16.
-bool readFailed(const ImportReading& reading, const ImportSource& source, std::int64_t line,
-                RunReport* report) {
+bool readFailed(const ImportReading& reading, const ImportSource& source, std::string_view fileName,
+                std::int64_t line, RunReport* report) {
     if (!reading.overrun && !reading.readError) return false;
     const std::string why = reading.overrun ? "no record end within " + formatInt(kImportRecordMax) + " bytes"
                                             : "the file cannot be read on" +
                                                   (source.encoding.empty() ? "" : " as " + source.encoding);
-    runMessage(lineLabel(line) + why + "; the rest of the file is not read");
+    recordMessage(fileName, line, why + "; the rest of the file is not read");
     if (report) report->inputUnreadable = true;
     return true;
 }
@@ -406,8 +484,9 @@ std::string missingCodeData(std::string_view built, std::uint32_t codeSlots) {
 // end of the file.  A record that cannot be made whole is refused with a
 // message naming its line, and the run goes on; a file that cannot be read on
 // ends the run with a message.
-void importRecords(const ImportText& it, const ImportSource& source, ImportReading& reading,
-                   const std::string& tempPath, RunReport* report) {
+ImportTally importRecords(const ImportText& it, const ImportSource& source, std::string_view fileName,
+                          ImportReading& reading, const std::string& tempPath, RunReport* report) {
+    ImportTally tally;
     if (ds.showDia == 1) {
         unsigned char title[kTextSize] = {};
         pstrSet(title, "Importing codes");
@@ -415,14 +494,15 @@ void importRecords(const ImportText& it, const ImportSource& source, ImportReadi
     }
     // The template of the run: each export reloads the design from label
     // item 0, so the run keeps its own copy.
-    unsigned char templ[kTextSize];
-    std::memcpy(templ, ds.serPos, sizeof templ);
+    unsigned char templ[kTextSize] = {};
+    pstrSet(templ,
+            importTemplateFor(pstrView({reinterpret_cast<const unsigned char*>(ds.serPos), kTextSize})));
     DeferredPreview preview(tempPath);
     std::int32_t read = 0;
     for (std::int32_t i = 1;; ++i) {
         ds.title[0] = 0;
         const int last = readImportItems(reading);
-        if (readFailed(reading, source, reading.recordLine, report)) break;
+        if (readFailed(reading, source, fileName, reading.recordLine, report)) break;
         read = i;
         char built[kImportBuiltMax + 1] = {};
         std::uint32_t used = 0;
@@ -438,8 +518,9 @@ void importRecords(const ImportText& it, const ImportSource& source, ImportReadi
         if (problem.empty() && holdsAnything) problem = missingCodeData(textOf(built), codeSlots);
         if (!problem.empty()) {
             // Cutting the text would encode other data than the record holds.
-            runMessage(lineLabel(reading.recordLine) + problem);
+            recordMessage(fileName, reading.recordLine, problem);
             if (report) ++report->refused;
+            ++tally.refused;
             built[0] = 0;
         }
         std::string_view code = textOf(built);
@@ -465,7 +546,15 @@ void importRecords(const ImportText& it, const ImportSource& source, ImportReadi
         }
         copyText(ds.chMainCode, code);
         if (!code.empty()) {
-            const bool ok = buildRunCode(tempPath, report, preview);
+            bool ok = false;
+            {
+                // What the build says of the record's data names the record.
+                RecordPrompter labelled(lineLabel(fileName, reading.recordLine));
+                ok = buildRunCode(tempPath, report, preview);
+                if (!ok && !labelled.told())
+                    runMessage(labelled.label() + "This record's code could not be made.");
+            }
+            ++(ok ? tally.made : tally.refused);
             ds.len1 = ds.len11 = static_cast<std::int64_t>(std::strlen(ds.chMainCode2));
             if (it.nameField >= 1 && it.nameField <= kImportSlots) {
                 copyText(ds.title, confinedName(textOf(ps.importItems[it.nameField])));
@@ -481,6 +570,7 @@ void importRecords(const ImportText& it, const ImportSource& source, ImportReadi
     ds.gfoldername[0] = 0;
     // The gauge ends at the records read: a file that ended early never shows the whole count.
     if (ds.showDia == 1) SetGauge(read, it.recordCount);
+    return tally;
 }
 
 void importRun(const std::string& tempPath, RunReport* report) {
@@ -522,13 +612,17 @@ void importRun(const std::string& tempPath, RunReport* report) {
         ps.vimpoRef2 = openRegularFile(ps.impoFile, problem);
         copyText(ps.impoFile, textOf(kept));
     }
+    const std::string path(textOf(ps.impoFile));
+    const std::string fileName = path.substr(path.rfind('/') + 1);
     ImportReading reading;
     bool atEnd = false;
     for (std::int32_t skip = 1; skip < it.startLine && !atEnd; ++skip) atEnd = skipImportLine(reading) != 0;
-    if (!readFailed(reading, source, reading.line, report) && !atEnd)
-        importRecords(it, source, reading, tempPath, report);
+    ImportTally tally;
+    if (!readFailed(reading, source, fileName, reading.line, report) && !atEnd)
+        tally = importRecords(it, source, fileName, reading, tempPath, report);
     closeImportFiles();
     if (ds.showDia == 1) CloseGauge();
+    tellTally(fileName, tally);
     ds.title[0] = 0;
     if (ds.showDia == 0) HideOutput();
 }

@@ -219,6 +219,17 @@ int skipImportLine(ImportReading& reading) {
     return r.status >= 2 ? 1 : 0;
 }
 
+std::string importTemplateFor(std::string_view items) {
+    const auto first = items.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::string(items);
+    const std::string_view number = items.substr(first, items.find_last_not_of(" \t") + 1 - first);
+    if (number.size() > 2 || number.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::string(items);
+    const int n = number.size() == 1 ? number[0] - '0' : (number[0] - '0') * 10 + (number[1] - '0');
+    if (n < 1 || n > kImportSlots) return std::string(items);
+    return "<<" + std::to_string(n) + ">>";
+}
+
 bool GetImportBuilt(char* out, std::size_t outCapacity, const unsigned char* templ) {
     return buildImportText(out, outCapacity, templ, nullptr);
 }

@@ -83,6 +83,11 @@ int readImportItems(ImportReading& reading);
 // Skips one line of vimportRef (and with ds.sepImp 1 one line of vimpoRef2).
 // 1 at the end of the file, on an overrun or a failed read, else 0.
 int skipImportLine(ImportReading& reading);
+// The template a run uses for the Items text: a field number alone (blanks
+// around it allowed), 1 to kImportSlots, stands for that field, "<<N>>"; any
+// other text is the template as it stands.  Every code of a run made from a
+// bare number would otherwise be that number.
+std::string importTemplateFor(std::string_view items);
 // Expands the template (a PString) with importItems into out (outCapacity
 // bytes).  Returns false, with out cut, when the text does not fit in
 // kImportBuiltMax bytes.

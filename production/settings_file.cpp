@@ -500,24 +500,37 @@ int parseOlder(std::string_view bytes, SettingsRecord& r) {
     return read;
 }
 
+// Bytes no record can come of, whatever the layout: none at all, or nothing
+// but NUL bytes (what a file whose blocks were never written holds after a
+// crash; the older layout would take them for a nameless record of zeros).
+bool holdsNoRecord(std::string_view bytes) {
+    return bytes.find_first_not_of('\0') == std::string_view::npos;
+}
+
+// Reads the settings file at path whole.  False when it is not a regular
+// file, cannot be read, is larger than any record (kSettingsReadLimit: it is
+// not read at all then) or holds no record (holdsNoRecord).
 bool readFileBytes(const char* path, std::string& bytes) {
     if (!path || !*path) return false;
     // Not a pipe or a device: opening one can wait for ever.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kSettingsReadLimit) return false;
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     bytes.clear();
     char block[16384];
-    while (bytes.size() < kSettingsReadLimit) {
-        const std::size_t want = std::min(sizeof block, kSettingsReadLimit - bytes.size());
+    // One byte past the limit tells a file that grew since it was measured.
+    while (bytes.size() <= kSettingsReadLimit) {
+        const std::size_t want = std::min(sizeof block, kSettingsReadLimit + 1 - bytes.size());
         const std::size_t n = std::fread(block, 1, want, f);
         bytes.append(block, n);
         if (n < want) break;
     }
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    return !failed;
+    return !failed && bytes.size() <= kSettingsReadLimit && !holdsNoRecord(bytes);
 }
 
 void putName(char* name, std::size_t capacity, const std::string& text) {

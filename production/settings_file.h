@@ -26,7 +26,7 @@ inline constexpr std::int32_t kSettingsFieldCount = 65;
 // GetTheDefault's mode that reads the record name and applies nothing.
 inline constexpr std::int32_t kReadNameOnly = 10000;
 // The largest text the longest legal record needs is a few kilobytes; a file
-// is read whole up to this size.
+// is read whole up to this size, and a larger one is no settings file.
 inline constexpr std::size_t kSettingsReadLimit = 1 << 20;
 // Text limits of a record (bytes, without the NUL).
 inline constexpr std::size_t kRecordNameMax = 254;
@@ -132,9 +132,10 @@ bool loadDefaultSettings();
 void startUpSettings(bool resetRequested);
 
 // What a settings file holds for its reader.  Unreadable: something is at the
-// path but no record can come of it (not a regular file, a read error, or
-// bytes that are neither the text layout, with any line ends, nor begin the
-// older layout).
+// path but no record can come of it (not a regular file, a read error, a file
+// larger than kSettingsReadLimit, which is not read, no bytes or only NUL
+// bytes, or bytes that are neither the text layout, with any line ends, nor
+// begin the older layout).
 enum class SettingsFileState { Absent, Readable, Unreadable };
 SettingsFileState settingsFileState(const std::string& path);
 // Renames an Unreadable file at path to "<path>.unreadable" (".unreadable-2",

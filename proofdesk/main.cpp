@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <string_view>
 
 #include "proofdesk/app.h"
 #include "proofdesk/appearance.h"
@@ -23,6 +24,16 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Help needs no display: told before the application connects to one.
+    // Other options wait for the toolkit, which takes its own (-platform,
+    // --style, ...) out of the list first.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("proofdesk"));
     QApplication::setOrganizationName(QStringLiteral("proofdesk"));
@@ -32,9 +43,6 @@ int main(int argc, char* argv[]) {
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--quit-after-start")) {
             quitAfterStart = true;
-        } else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
-            std::fputs(kUsage, stdout);
-            return 0;
         } else {
             std::fprintf(stderr, "proofdesk: unknown option \"%s\"\n%s", qPrintable(args[i]), kUsage);
             return 2;

@@ -1,9 +1,13 @@
 #include "proofdesk/results_store.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 namespace proofdesk {
@@ -17,9 +21,71 @@ constexpr int kBusyTimeoutMs = 1000;
 
 constexpr std::array<const char*, 5> kColumns = {"id", "datetime", "document", "grade", "results"};
 
+// A folder of this process's own under the system's temporary folder (mode
+// 0700), removed with what it holds when the copy goes.
+class PrivateCopy {
+   public:
+    PrivateCopy() = default;
+    PrivateCopy(const PrivateCopy&) = delete;
+    PrivateCopy& operator=(const PrivateCopy&) = delete;
+    ~PrivateCopy() {
+        if (folder_.empty()) return;
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    // Copies the database and its "-wal" into a new private folder; the path
+    // of the copied database, or empty (with detail) when it could not be made.
+    fs::path make(const fs::path& database, std::string& detail) {
+        std::error_code ec;
+        fs::path base = fs::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string pattern = (base / "proofdesk-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            detail = std::string("no private copy could be made: ") + std::strerror(errno);
+            return {};
+        }
+        folder_ = pattern;
+        const fs::path copy = folder_ / "results.db";
+        fs::copy_file(database, copy, ec);
+        if (!ec) fs::copy_file(database.string() + "-wal", copy.string() + "-wal", ec);
+        if (ec) {
+            detail = "no private copy could be made: " + ec.message();
+            return {};
+        }
+        return copy;
+    }
+
+   private:
+    fs::path folder_;
+};
+
+}  // namespace
+
+// A private copy of a database and its log, and what the originals were when
+// it was made (their sizes and times): while they stay so, the copy serves.
+struct LogCopy {
+    PrivateCopy copy;
+    fs::path database;  // the copied database
+    std::string source;
+};
+
+namespace {
+
+std::string logSignature(const fs::path& database) {
+    std::string out = database.string();
+    for (const fs::path& p : {database, fs::path(database.string() + "-wal")}) {
+        std::error_code ec;
+        const auto size = fs::file_size(p, ec);
+        const auto time = fs::last_write_time(p, ec).time_since_epoch().count();
+        out += '|' + std::to_string(size) + ':' + std::to_string(time);
+    }
+    return out;
+}
+
 class Connection {
    public:
-    ~Connection() { sqlite3_close_v2(db_); }
+    ~Connection() { sqlite3_close_v2(db_); }  // before the copy it may read goes
+    std::shared_ptr<LogCopy> copy_;
     sqlite3* db_ = nullptr;
 };
 
@@ -79,8 +145,14 @@ bool present(const fs::path& path) {
 // immutable (no locks, no log).  While a plug-in writes, its "-wal" (and
 // "-shm") are there: the connection reads through them, taking the usual
 // shared locks, and sees every committed transaction; it makes no file of its
-// own.  Each read opens afresh, so a writer that starts later is seen then.
-StoreStatus open(const fs::path& database, Connection& c, std::string& detail) {
+// own.  A "-wal" without its "-shm" is what a writer that was killed leaves:
+// the log holds committed transactions the main file lacks, and reading it in
+// place would make "-shm" beside it.  The database and its log are then
+// copied into a private temporary folder and the copy is read (the log
+// replayed there); the copy goes with the connection.  Each read opens afresh,
+// so a writer that starts later is seen then.
+StoreStatus open(const fs::path& database, Connection& c, std::string& detail,
+                 std::shared_ptr<LogCopy>* kept = nullptr) {
     std::error_code ec;
     fs::file_status st = fs::status(database, ec);
     if (!fs::exists(st)) {
@@ -99,7 +171,24 @@ StoreStatus open(const fs::path& database, Connection& c, std::string& detail) {
     fs::path absolute = fs::absolute(database, ec);
     if (ec) absolute = database;
     absolute = absolute.lexically_normal();
-    const bool immutable = walModeFile(absolute) && !present(absolute.string() + "-wal");
+    const bool walMode = walModeFile(absolute);
+    const bool hasLog = present(absolute.string() + "-wal");
+    const bool immutable = walMode && !hasLog;
+    if (walMode && hasLog && !present(absolute.string() + "-shm")) {
+        const std::string source = logSignature(absolute);
+        if (kept && *kept && (*kept)->source == source) {
+            c.copy_ = *kept;
+        } else {
+            c.copy_ = std::make_shared<LogCopy>();
+            c.copy_->source = source;
+            c.copy_->database = c.copy_->copy.make(absolute, detail);
+            if (c.copy_->database.empty()) return StoreStatus::Unreadable;
+            if (kept) *kept = c.copy_;
+        }
+        absolute = c.copy_->database;
+    } else if (kept) {
+        kept->reset();
+    }
     int rc = sqlite3_open_v2(fileUri(absolute, immutable).c_str(), &c.db_,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
@@ -186,9 +275,10 @@ ResultsLoad ResultsPager::next(std::size_t count) {
     ResultsLoad out;
     if (done_ || count == 0) return out;
     Connection c;
-    out.status = open(database_, c, out.detail);
+    out.status = open(database_, c, out.detail, &logCopy_);
     if (out.status != StoreStatus::Read) {
         done_ = true;
+        logCopy_.reset();
         return out;
     }
     // Rows after the last one read, by rowid: each page is a seek, however far
@@ -214,7 +304,10 @@ ResultsLoad ResultsPager::next(std::size_t count) {
         if (byRowid_) lastRowid_ = sqlite3_column_int64(row, 0);
         ++read_;
     });
-    if (out.status != StoreStatus::Read || out.records.size() < count) done_ = true;
+    if (out.status != StoreStatus::Read || out.records.size() < count) {
+        done_ = true;
+        logCopy_.reset();  // the copy goes with the connection
+    }
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,11 +40,16 @@ struct ResultsLoad {
 // Every record of results_store ("select * from results_store").
 ResultsLoad loadResults(const std::filesystem::path& database);
 
+struct LogCopy;
+
 // results_store a page at a time, in the order of its rows (rowid order, as
 // "select *" gives them).  Each page is read through a connection of its own:
 // nothing is held between pages, so a plug-in can go on writing, and rows it
 // adds at the end come with later pages.  The first page of a table of any
-// size comes as fast as a small one.
+// size comes as fast as a small one.  The one thing kept between pages is the
+// private copy of a log a killed writer left (see open in the source), while
+// the files it was made from stay as they were; it goes when the table ends
+// or the pager does.
 class ResultsPager {
    public:
     explicit ResultsPager(std::filesystem::path database);
@@ -58,6 +64,7 @@ class ResultsPager {
     std::size_t read_ = 0;
     bool byRowid_ = true;
     bool done_ = false;
+    std::shared_ptr<LogCopy> logCopy_;
 };
 
 // The first record whose id equals the given text, passed as a bound parameter.

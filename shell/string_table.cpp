@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, 73> kList136 = {
     "Sorry. There is not enough memory to paste the object from the clipboard.",   // 14
     "You have not specified a length. Please set one",                             // 15
     "You have not specified a file Please set one",                                // 16
-    "Please tell me which item to get Please set one",                             // 17
+    "Please set Items to a template such as <<1>> (field 1 of each record).",      // 17
     "Please tell me which line to start at Please set one",                        // 18
     "No name item (0 = none) Please set one",                                      // 19
     "You haven't told me how many Please tell me",                                 // 20

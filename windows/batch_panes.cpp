@@ -79,8 +79,14 @@ ImportCodesView::ImportCodesView(QWidget* parent) : QWidget(parent) {
                                    {{"Text From Code", 15001}, {"Text From Second File", 15002}},
                                    [this](int tag, const QString&) { ReadableFromPopupChosen(tag); });
     ReadableFromPopup_->paneSlot().registerAs(23);
-    paneLabel(this, kImport, "ItemsLabel", QStringLiteral("Items"));
+    TDWLabel* itemsLabel = paneLabel(this, kImport, "ItemsLabel", QStringLiteral("Items"));
     ItemsField_ = paneField(this, kImport, "ItemsField", 255024);
+    // The field holds a template; its form is told where the field is.
+    const QString itemsForm = QStringLiteral(
+        "The code of each record: <<1>> is the record's field 1, <<2>> its field 2, and text around them "
+        "is kept (<<1>>-<<2>>). A field number alone (1) stands for that field.");
+    ItemsField_->setToolTip(itemsForm);
+    itemsLabel->setToolTip(itemsForm);
     paneLabel(this, kImport, "StartAtLabel", QStringLiteral("Start At"));
     StartAtField_ = paneField(this, kImport, "StartAtField", 255025);
     paneLabel(this, kImport, "DataLengthLabel", QStringLiteral("Length"));

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "proofdesk/tests/support/fixtures.h"
@@ -243,6 +244,56 @@ TEST(ResultsStore, ADatabaseBeingWrittenShowsEveryCommittedRow) {
     EXPECT_EQ(namesIn(dir.path()), writing);
     sqlite3_close(writer);
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"results.db"});
+}
+
+// A plug-in killed while writing leaves its "-wal" and "-shm" as they were;
+// the "-shm" may then go too (a clean-up, a copy of the folder).  The log's
+// rows are read all the same, and nothing is made beside the database: it is
+// read from a private copy, which is gone once each read ends.
+TEST(ResultsStore, ALogLeftByAKilledWriterIsReadWithNoFileMadeBesideIt) {
+    TempDir writing, dir;
+    writeResultsDatabase(writing / "results.db", threeRows());
+    testing::runSql(writing / "results.db", "pragma journal_mode=wal");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open((writing / "results.db").c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "pragma wal_autocheckpoint=0;"
+                           "insert into results_store values (4, 'd', 'Fourth.pdf', 'PASS', 'Code is 39');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    // What the disk holds at the moment the writer dies, without its "-shm".
+    for (const char* name : {"results.db", "results.db-wal"}) fs::copy_file(writing / name, dir / name);
+    sqlite3_close(writer);
+    const fs::path db = dir / "results.db";
+    const std::set<std::string> left = namesIn(dir.path());
+    const std::string before = readFile(db), logBefore = readFile(dir / "results.db-wal");
+
+    // The private copies go under TMPDIR: one of the test's own, to see them go.
+    TempDir temporary;
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string keptTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", temporary.path().c_str(), 1);
+    readEveryWay(db, 4);
+    EXPECT_EQ(findResult(db, "4")->document, "Fourth.pdf");
+    EXPECT_TRUE(namesIn(temporary.path()).empty());
+    // A pager keeps its one copy from page to page, and lets it go with the table's end.
+    ResultsPager pager(db);
+    EXPECT_EQ(pager.next(3).records.size(), 3u);
+    const std::set<std::string> copies = namesIn(temporary.path());
+    EXPECT_EQ(copies.size(), 1u);
+    EXPECT_EQ(pager.next(1).records.at(0).id, "4");
+    EXPECT_EQ(namesIn(temporary.path()), copies);
+    EXPECT_TRUE(pager.next(3).records.empty());
+    EXPECT_TRUE(pager.done());
+    if (oldTmp) {
+        ::setenv("TMPDIR", keptTmp.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    EXPECT_EQ(namesIn(dir.path()), left);
+    EXPECT_EQ(readFile(db), before);
+    EXPECT_EQ(readFile(dir / "results.db-wal"), logBefore);
+    EXPECT_TRUE(namesIn(temporary.path()).empty());
 }
 
 // A pipe, or anything else that is not a regular file, is refused at once

@@ -253,7 +253,13 @@ TEST_F(GenerateImport, MissingFieldsAreToldOnceAndTogether) {
          {"You have not specified a length. Please set one\n"
           "No name item (0 = none) Please set one\n"
           "You haven't told me how many Please tell me"}},
-        {__LINE__, "12", "", "1", "2", "1", {"Please tell me which item to get Please set one"}},
+        {__LINE__,
+         "12",
+         "",
+         "1",
+         "2",
+         "1",
+         {"Please set Items to a template such as <<1>> (field 1 of each record)."}},
         {__LINE__, "12", "<<1>>", "", "2", "1", {"Please tell me which line to start at Please set one"}},
         // A count of none is told too, not passed over.
         {__LINE__, "12", "<<1>>", "1", "2", "0", {"You haven't told me how many Please tell me"}},

@@ -336,11 +336,13 @@ TEST_F(MakeCommandLine, RefusalsLeaveStdoutEmpty) {
         {__LINE__,
          {"--type", "Databar 14", "--import", dollar, "--template", "<<1>>"},
          "illegal character in 2D data = '$'",
-         "Alert: The composite data holds a character it cannot carry."},
+         "Alert: composite.txt line 1: The composite data holds a character it cannot carry.\n"
+         "Alert: composite.txt: no code made, 1 record refused.\n"},
         {__LINE__,
          {"--type", "DataBar Limited", "--import", tooLong, "--template", "<<1>>"},
          "data error",
-         "Alert: The composite data is too long for the composite component."},
+         "Alert: composite.txt line 2: The composite data is too long for the composite component.\n"
+         "Alert: composite.txt: no code made, 1 record refused.\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -428,6 +430,45 @@ TEST_F(MakeCommandLine, AnImportFileThatCannotBeReadExitsWithTwo) {
     EXPECT_NE(run.err.find("Alert: "), std::string::npos);
 }
 
+// Every record an import refuses is named by its file and line, the
+// encoder's own refusals too, and the run ends with its count; a bare field
+// number is taken as that field.  The same on one thread and on writers.
+TEST_F(MakeCommandLine, AnImportNamesTheLineOfEveryRecordItRefuses) {
+    std::ofstream(dir_ / "codes8.csv", std::ios::binary)
+        << "501234567890,first\n400638133393,second\n5012345678901,third\n12,fourth\n,fifth\n"
+           "978014300723,sixth\n";
+    const std::vector<std::string> alerts{
+        "Alert: codes8.csv line 3: The check digit of the EAN 13 code 5012345678901 is wrong: it should be "
+        "0.",
+        "Alert: codes8.csv line 4: EAN 13 needs 12 digits.",
+        "Alert: codes8.csv line 5: Field 1, the code data, is empty.",
+        "Alert: codes8.csv: 3 codes made, 3 records refused.",
+    };
+    for (const char* items : {"1", "<<1>>"}) {
+        for (const char* writers : {"0", "3"}) {
+            SCOPED_TRACE(std::string(items) + " on " + writers + " writers");
+            fs::remove_all(dir_ / "out");
+            fs::create_directories(dir_ / "out");
+            const CliRun run =
+                make({"--reset", "--type", "EAN 13", "--import", "commas,codes8.csv,0,0,1,2,10", "--template",
+                      items, "--save", "eps", "--folder", "out"},
+                     std::string("LUDMARK_EXPORT_WRITERS=") + writers);
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_EQ(run.lines,
+                      (std::vector<std::string>{"out/first.EPS", "out/second.EPS", "out/sixth.EPS"}));
+            std::vector<std::string> shown;
+            std::istringstream err(run.err);
+            for (std::string line; std::getline(err, line);)
+                if (line.starts_with("Alert: ")) shown.push_back(line);
+            EXPECT_EQ(shown, alerts) << run.err;
+            const test::RenderResult read =
+                test::renderAndDecode(slurpFile(dir_ / "out" / "sixth.EPS"), "sixth");
+            ASSERT_TRUE(read.rendered) << read.stderrText;
+            EXPECT_EQ(read.decoded, "9780143007234");
+        }
+    }
+}
+
 // Import files as users have them: each row is one file, the run's exit
 // status, the files it makes (named after field 2, or the code when that is
 // empty) and the alert it shows.  Whatever the outcome, every record that can
@@ -486,7 +527,7 @@ TEST_F(MakeCommandLine, ImportFilesAsUsersHaveThem) {
          "Code 128",
          1,
          {"a.EPS", "c.EPS"},
-         "Alert: Import line 2: field 1 is longer than 255 bytes"},
+         "Alert: in.txt line 2: Field 1 is longer than 255 bytes."},
         // Byte-order marks and first bytes.
         {__LINE__,
          "commas",
@@ -534,7 +575,7 @@ TEST_F(MakeCommandLine, ImportFilesAsUsersHaveThem) {
          "EAN 13",
          1,
          {"a.EPS"},
-         "Alert: Import line 1: field 1 holds a NUL byte"},
+         "Alert: in.txt line 1: Field 1 holds a NUL byte."},
         // Records with a name but no code data are refused by their lines, not passed over.
         {__LINE__,
          "commas",
@@ -543,7 +584,7 @@ TEST_F(MakeCommandLine, ImportFilesAsUsersHaveThem) {
          "EAN 13",
          1,
          {"a.EPS", "d.EPS"},
-         "Alert: Import line 3: field 1, the code data, is empty"},
+         "Alert: in.txt line 3: Field 1, the code data, is empty."},
         // Files that never end, or are no files.
         {__LINE__,
          "commas",
@@ -568,7 +609,7 @@ TEST_F(MakeCommandLine, ImportFilesAsUsersHaveThem) {
          "EAN 13",
          2,
          {"a.EPS"},
-         "Alert: Import line 2: no record end within 65536 bytes; the rest of the file is not read"},
+         "Alert: in.txt line 2: No record end within 65536 bytes; the rest of the file is not read."},
     };
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
     const fs::path support = dir_ / "xdg" / "com.Tidewell-Group.ludmark";

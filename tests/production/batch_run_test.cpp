@@ -294,7 +294,8 @@ TEST_F(BatchRun, AnEmptyExpansionMakesNoCodeButMovesTheGauge) {
     EXPECT_EQ(gauge_.positions, (std::vector<std::int64_t>{1, 2, 3, 3}));
     // The record with a name but no code is told, not passed over.
     EXPECT_EQ(r.refused, 1);
-    EXPECT_EQ(messagesSince(0), V{"Import line 2: field 1, the code data, is empty"});
+    EXPECT_EQ(messagesSince(0), (V{"records.csv line 2: Field 1, the code data, is empty.",
+                                   "records.csv: 2 codes made, 1 record refused."}));
 }
 
 // A record that holds something but no code data is refused by its line, as
@@ -314,26 +315,35 @@ TEST_F(BatchRun, RecordsWithoutCodeDataAreRefusedByLine) {
          "<<1>>",
          "2",
          {"a.EPS", "d.EPS"},
-         {"Import line 2: field 1, the code data, is empty",
-          "Import line 3: field 1, the code data, is empty"}},
+         {"records.csv line 2: Field 1, the code data, is empty.",
+          "records.csv line 3: Field 1, the code data, is empty.",
+          "records.csv: 2 codes made, 2 records refused."}},
         {__LINE__, "501234567890,a\n\n   \n400638133393,d", "<<1>>", "2", {"a.EPS", "d.EPS"}, {}},
         {__LINE__,
          "501234567890,a,\n,b,\n",
          "<<1>><<3>>",
          "2",
          {"a.EPS"},
-         {"Import line 2: fields 1 and 3, the code data, are empty"}},
+         {"records.csv line 2: Fields 1 and 3, the code data, are empty.",
+          "records.csv: 1 code made, 1 record refused."}},
         // Text of the template's own does not stand for the record's data.
         {__LINE__,
          "1,a\n,b\n",
          "50123456789<<1>>",
          "2",
          {"a.EPS"},
-         {"Import line 2: field 1, the code data, is empty"}},
+         {"records.csv line 2: Field 1, the code data, is empty.",
+          "records.csv: 1 code made, 1 record refused."}},
         // With one of the code's fields filled, the record is made.
         {__LINE__, "5012345,67890,a\n,501234567890,b\n", "<<1>><<2>>", "3", {"a.EPS", "b.EPS"}, {}},
         // The name alone, with no name field: still a record with no code.
-        {__LINE__, ",b\n", "<<1>>", "0", {}, {"Import line 1: field 1, the code data, is empty"}},
+        {__LINE__,
+         ",b\n",
+         "<<1>>",
+         "0",
+         {},
+         {"records.csv line 1: Field 1, the code data, is empty.",
+          "records.csv: no code made, 1 record refused."}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -342,7 +352,8 @@ TEST_F(BatchRun, RecordsWithoutCodeDataAreRefusedByLine) {
         importPage(writeRecords(r.records), r.templ, "1", r.name, "9");
         const RunReport report = run();
         EXPECT_EQ(names(report), r.expected);
-        EXPECT_EQ(report.refused, static_cast<int>(r.messages.size()));
+        // Each refused record is told, then the run's count.
+        EXPECT_EQ(report.refused, static_cast<int>(r.messages.empty() ? 0 : r.messages.size() - 1));
         EXPECT_EQ(messagesSince(before), r.messages);
     }
 }
@@ -387,20 +398,20 @@ TEST_F(BatchRun, ByteOrderMarksAndEncodings) {
          {"v.EPS"},
          1,
          false,
-         "Import line 1: field 1 holds a NUL byte"},
+         "records.csv line 1: Field 1 holds a NUL byte."},
         {__LINE__,
          "\xFF\xFE" + test::utf16le(std::string(1, '\0') + "501234567890,t\n"),
          {},
          1,
          false,
-         "Import line 1: field 1 holds a NUL byte"},
+         "records.csv line 1: Field 1 holds a NUL byte."},
         // Broken UTF-16 after a good record: that record is made, the rest is not read.
         {__LINE__,
          "\xFF\xFE" + test::utf16le("501234567890,a\r") + std::string("\x00\xDC", 2),
          {"a.EPS"},
          0,
          true,
-         "Import line 2: the file cannot be read on as UTF-16LE"},
+         "records.csv line 2: The file cannot be read on as UTF-16LE; the rest of the file is not read."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -415,8 +426,13 @@ TEST_F(BatchRun, ByteOrderMarksAndEncodings) {
         if (*r.message == 0) {
             EXPECT_TRUE(shown.empty());
         } else {
-            ASSERT_EQ(shown.size(), 1u);
+            // A record refused from a file that was read is counted after the run.
+            const bool counted = r.refused > 0 && std::string_view(r.message).starts_with("records.csv line");
+            ASSERT_EQ(shown.size(), counted ? 2u : 1u);
             EXPECT_EQ(shown[0].rfind(r.message, 0), 0u) << shown[0];
+            if (counted) {
+                EXPECT_TRUE(shown[1].ends_with(", 1 record refused.")) << shown[1];
+            }
         }
         EXPECT_EQ(ps.vimportRef, nullptr);
     }
@@ -439,7 +455,8 @@ TEST_F(BatchRun, RecordsThatCannotBeCarriedWholeAreRefusedByLine) {
          "1",
          "2",
          {"a.EPS", "c.EPS"},
-         {"Import line 2: field 1 is longer than 255 bytes"}},
+         {"records.csv line 2: Field 1 is longer than 255 bytes.",
+          "records.csv: 2 codes made, 1 record refused."}},
         // A long field that neither the code nor its name takes from is no matter.
         {__LINE__, "501234567890,a," + longField + "\n", "<<1>>", "1", "2", {"a.EPS"}, {}},
         {__LINE__,
@@ -448,7 +465,8 @@ TEST_F(BatchRun, RecordsThatCannotBeCarriedWholeAreRefusedByLine) {
          "1",
          "2",
          {"c.EPS"},
-         {"Import line 1: field 2 is longer than 255 bytes"}},
+         {"records.csv line 1: Field 2 is longer than 255 bytes.",
+          "records.csv: 1 code made, 1 record refused."}},
         {__LINE__,
          std::string("5012345\0"
                      "67890,a\n400638133393,c\n",
@@ -457,7 +475,7 @@ TEST_F(BatchRun, RecordsThatCannotBeCarriedWholeAreRefusedByLine) {
          "1",
          "2",
          {"c.EPS"},
-         {"Import line 1: field 1 holds a NUL byte"}},
+         {"records.csv line 1: Field 1 holds a NUL byte.", "records.csv: 1 code made, 1 record refused."}},
         // A slot the next record does not reach keeps its fault with its text.
         {__LINE__,
          "501234567890," + longField + "\n400638133393\n",
@@ -465,15 +483,17 @@ TEST_F(BatchRun, RecordsThatCannotBeCarriedWholeAreRefusedByLine) {
          "1",
          "2",
          {},
-         {"Import line 1: field 2 is longer than 255 bytes",
-          "Import line 2: field 2 is longer than 255 bytes"}},
+         {"records.csv line 1: Field 2 is longer than 255 bytes.",
+          "records.csv line 2: Field 2 is longer than 255 bytes.",
+          "records.csv: no code made, 2 records refused."}},
         {__LINE__,
          "skip\n" + std::string(200, '1') + "," + std::string(100, '2') + "\n",
          "<<1>><<2>>",
          "2",
          "0",
          {},
-         {"Import line 2: the code text is longer than 255 bytes"}},
+         {"records.csv line 2: The code text is longer than 255 bytes.",
+          "records.csv: no code made, 1 record refused."}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -482,7 +502,8 @@ TEST_F(BatchRun, RecordsThatCannotBeCarriedWholeAreRefusedByLine) {
         importPage(writeRecords(r.records), r.templ, r.start, r.name, "5");
         const RunReport report = run();
         EXPECT_EQ(names(report), r.expected);
-        EXPECT_EQ(report.refused, static_cast<int>(r.messages.size()));
+        // Each refused record is told, then the run's count.
+        EXPECT_EQ(report.refused, static_cast<int>(r.messages.empty() ? 0 : r.messages.size() - 1));
         EXPECT_EQ(messagesSince(before), r.messages);
     }
 }
@@ -497,8 +518,9 @@ TEST_F(BatchRun, ARecordWithNoEndWithinTheBoundEndsTheRun) {
         const RunReport report = run();
         EXPECT_EQ(names(report), std::string(start) == "1" ? V{"a.EPS"} : V{});
         EXPECT_TRUE(report.inputUnreadable);
-        EXPECT_EQ(messagesSince(before),
-                  V{"Import line 2: no record end within 65536 bytes; the rest of the file is not read"});
+        EXPECT_EQ(
+            messagesSince(before),
+            V{"records.csv line 2: No record end within 65536 bytes; the rest of the file is not read."});
     }
 }
 

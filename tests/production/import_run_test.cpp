@@ -237,6 +237,39 @@ TEST_F(ImportReader, TemplateReferences) {
     }
 }
 
+// A field number alone in Items stands for that field; anything else is a
+// template as it stands.
+TEST_F(ImportReader, ABareFieldNumberIsThatField) {
+    ds.impoMode = 0;
+    open("one,two,three,4,5,6,7,eight,9,10,11,12,13,14,15,16,17,18,19\r");
+    next(19);
+    struct Row {
+        int line;
+        const char* items;
+        const char* templ;
+        const char* expected;
+    } rows[] = {
+        {__LINE__, "1", "<<1>>", "one"},
+        {__LINE__, " 3\t", "<<3>>", "three"},
+        {__LINE__, "08", "<<8>>", "eight"},
+        {__LINE__, "19", "<<19>>", "19"},
+        {__LINE__, "20", "<<20>>", ""},  // a slot no field reaches
+        {__LINE__, "21", "21", "21"},    // no slot of a record
+        {__LINE__, "0", "0", "0"},
+        {__LINE__, "100", "100", "100"},
+        {__LINE__, "1a", "1a", "1a"},
+        {__LINE__, "1 2", "1 2", "1 2"},
+        {__LINE__, "", "", ""},
+        {__LINE__, "<<2>>-1", "<<2>>-1", "two-1"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const std::string templ = importTemplateFor(r.items);
+        EXPECT_EQ(templ, r.templ);
+        EXPECT_EQ(expand(templ.c_str()), r.expected);
+    }
+}
+
 TEST_F(ImportReader, AnExpansionLongerThan255BytesIsReported) {
     ds.impoMode = 0;
     open(std::string(200, 'a') + "\r");

@@ -637,6 +637,58 @@ TEST_F(SettingsFile, APipeInPlaceOfTheFileIsSetAside) {
     EXPECT_EQ(messages().size(), 1u);
 }
 
+// Files no record can come of although the older layout could take their
+// first bytes for one: NUL bytes (a small file, and a sparse one far larger
+// than any record, which is never read into memory), and a larger file that
+// begins as a record.  Each is kept aside with the message, never replaced.
+TEST_F(SettingsFile, NulFilesAndOversizedFilesAreKeptAside) {
+    const std::string settings = settingsFilePath();
+    fs::create_directories(fs::path(settings).parent_path());
+    fixedDesign();
+    SetAsDefault(path("good.def").c_str(), "Default", 0);
+    const std::string good = slurpFile(path("good.def"));
+    const std::uintmax_t gigabyte = std::uintmax_t{1} << 30;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::uintmax_t size;  // made sparse up to this size when larger than bytes
+    } cases[] = {
+        {"4 KB of NUL bytes", std::string(4096, '\0'), 4096},
+        {"a record's size of NUL bytes", std::string(300, '\0'), 300},
+        {"1 GB of NUL bytes, sparse", "", gigabyte},
+        {"a record followed by a megabyte", good + std::string(kSettingsReadLimit, 'x'),
+         good.size() + kSettingsReadLimit},
+    };
+    std::size_t shown = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(settings);
+        fs::remove(settings + ".unreadable");
+        spit(settings, c.bytes);
+        fs::resize_file(settings, c.size);
+        EXPECT_EQ(settingsFileState(settings), SettingsFileState::Unreadable);
+        char name[256] = "unchanged";
+        EXPECT_EQ(load(settings), 0);
+        EXPECT_EQ(GetTheDefault(settings.c_str(), name, kReadNameOnly, sizeof name), 0);
+        EXPECT_STREQ(name, "unchanged");
+
+        startUpSettings(false);
+        const std::string aside = settings + ".unreadable";
+        EXPECT_FALSE(fs::exists(settings));
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(fs::file_size(aside), c.size);
+        if (c.size < gigabyte) {
+            EXPECT_EQ(slurpFile(aside), c.bytes.substr(0, c.size));
+        }
+        ASSERT_EQ(messages().size(), ++shown);
+        EXPECT_NE(messages().back().find("\"" + aside + "\""), std::string::npos) << messages().back();
+        expectUsableDesign();
+        EXPECT_TRUE(saveDefaultSettings());
+        EXPECT_EQ(settingsFileState(settings), SettingsFileState::Readable);
+        EXPECT_EQ(messages().size(), shown);
+    }
+}
+
 TEST_F(SettingsFile, FieldReaders) {
     const std::string text = "12<end>\n-40<end>\nABCDEF<end>\n7";
     const char* cursor = text.data();

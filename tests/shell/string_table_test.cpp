@@ -22,7 +22,7 @@ constexpr EntryCase kEntries[] = {
     {136, 2, "Only available for labels"},
     {136, 15, "You have not specified a length. Please set one"},
     {136, 16, "You have not specified a file Please set one"},
-    {136, 17, "Please tell me which item to get Please set one"},
+    {136, 17, "Please set Items to a template such as <<1>> (field 1 of each record)."},
     {136, 18, "Please tell me which line to start at Please set one"},
     {136, 19, "No name item (0 = none) Please set one"},
     {136, 20, "You haven't told me how many Please tell me"},

@@ -349,6 +349,69 @@ TEST_F(MainFlow, PreviewResizeExportThenSerialAndImportRuns) {
     EXPECT_EQ(prompter_.shown()[1].kind, platform::ScriptedPrompter::Kind::OpenPanel);
 }
 
+// The import page as a person first fills it: Items typed as a bare field
+// number, a file whose records the code type refuses in part.  Each refused
+// record is told by its file and line, the encoder's refusals too, then one
+// count; the rest are made.  Items emptied is asked for with its form.
+TEST_F(MainFlow, AnImportTellsTheLineOfEachRecordItRefusesAndItsCount) {
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
+    const fs::path records = dataHome() / "codes8.csv";
+    std::ofstream(records, std::ios::binary)
+        << "501234567890,first\n400638133393,second\n5012345678901,third\n12,fourth\n,fifth\n"
+           "978014300723,sixth\n";
+    clickSegment(view().BarcodeOptionsTabs(), 2);
+    ASSERT_EQ(view().InspectorTabs()->currentWidget(), view().import());
+    ImportCodesView& import = *view().import();
+    EXPECT_TRUE(import.ItemsField()->toolTip().contains(QStringLiteral("<<1>>")));
+    prompter_.answer(records.string());
+    clickInto(import.FileNameField());
+    settle();
+    EXPECT_EQ(import.FileNameField()->stringValue(), QStringLiteral("codes8.csv"));
+    const std::pair<TDWTextScrollView*, const char*> typed[] = {
+        {import.ItemsField(), "1"},       {import.StartAtField(), "1"},     {import.DataLengthField(), "12"},
+        {import.ItemForNameField(), "2"}, {import.GetHowManyField(), "10"},
+    };
+    for (const auto& [field, keys] : typed) {
+        clickInto(field);
+        typeThroughFocus(QString::fromLatin1(keys));
+        EXPECT_EQ(field->stringValue(), QString::fromLatin1(keys));
+    }
+    const std::size_t asked = prompter_.shown().size();
+    std::set<std::string> before = filesIn(out_);
+    click(import.GenerateImport());
+    EXPECT_EQ(newFiles(before, filesIn(out_)),
+              (std::set<std::string>{"first.EPS", "second.EPS", "sixth.EPS"}));
+    const ludmark::test::Decoded sixth = readEps(out_ / "sixth.EPS");
+    ASSERT_TRUE(sixth.ok) << sixth.error;
+    EXPECT_EQ(sixth.text, "9780143007234");
+    std::vector<std::string> told;
+    for (std::size_t i = asked; i < prompter_.shown().size(); ++i) told.push_back(prompter_.shown()[i].text);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "codes8.csv line 3: The check digit of the EAN 13 code 5012345678901 is wrong: it "
+                        "should be 0.",
+                        "codes8.csv line 4: EAN 13 needs 12 digits.",
+                        "codes8.csv line 5: Field 1, the code data, is empty.",
+                        "codes8.csv: 3 codes made, 3 records refused.",
+                    }));
+
+    // Items emptied: Generate asks for it, showing the form it takes, and makes nothing.
+    settle();  // what the run's end set off in the window system, before the next click
+    clickInto(import.ItemsField());
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_Backspace}) {
+        settle();
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    settle();
+    ASSERT_EQ(import.ItemsField()->stringValue(), QString());
+    const std::size_t shown = prompter_.shown().size();
+    before = filesIn(out_);
+    click(import.GenerateImport());
+    EXPECT_EQ(filesIn(out_), before);
+    ASSERT_EQ(prompter_.shown().size(), shown + 1);
+    EXPECT_EQ(prompter_.shown().back().text,
+              "Please set Items to a template such as <<1>> (field 1 of each record).");
+}
+
 // With the preview open, numbers typed key by key into Full Width, Height and
 // Cyan arrive whole: the preview is rebuilt after every key and never takes
 // the keyboard from the field.
