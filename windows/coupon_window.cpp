@@ -172,6 +172,7 @@ CouponCodeWindow::CouponCodeWindow(QWidget* parent) : ThemedPanel(parent) {
     cancel_ = new TDWButton(QStringLiteral("Cancel"), this);
     cancel_->setGeometry(controlRect(kWindow, "CancelButton"));
     QObject::connect(cancel_, &QAbstractButton::clicked, this, [this] { CancelButton(); });
+    cancelOnEscape(*this, [this] { CancelButton(); });
     create_ = new TDWButton(QStringLiteral("Create"), this);
     create_->setGeometry(controlRect(kWindow, "CreateCodeButton"));
     create_->setKeyEquivalent(QStringLiteral("\r"));
