@@ -1,5 +1,7 @@
 #include "windows/coupon_window.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -222,6 +224,16 @@ void CouponCodeWindow::CreateCodeButton() {
 
 void CouponCodeWindow::CancelButton() {
     done(0);
+}
+
+void CouponCodeWindow::done(int result) {
+    // A numeric field being edited filters the keys of every window until
+    // its edit ends; a closed form edits nothing, so its field lets go.
+    if (TdwTextField* editing = TdwTextField::eventMonitorField(); editing && editing->window() == this) {
+        QFocusEvent leave(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(editing, &leave);
+    }
+    ThemedPanel::done(result);
 }
 
 }  // namespace ludmark::windows

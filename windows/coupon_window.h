@@ -51,6 +51,9 @@ class CouponCodeWindow final : public ThemedPanel {
     TDWButton* CancelButtonControl() const { return cancel_; }
     QScrollArea* ScrollerView() const { return scroller_; }
 
+    // Every way out (Create, Cancel, Escape) ends here: the form's edit ends with it.
+    void done(int result) override;
+
    private:
     void updateCreateButton();
 

@@ -673,6 +673,8 @@ TEST_F(MainFlow, EscapeClosesTheCouponFormAsCancelDoes) {
     EXPECT_FALSE(forced) << "Escape left the form open";
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(entry().CodeField()->stringValue(), QString());
+    // The closed form's digits-only field no longer filters the keys of other windows.
+    EXPECT_EQ(TdwTextField::eventMonitor(), nullptr);
 }
 
 }  // namespace
