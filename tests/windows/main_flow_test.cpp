@@ -146,6 +146,18 @@ class MainFlow : public WindowsFixture {
     }
 
     MainView& view() { return *layout().mainWindow().mainView(); }
+    // The item chosen from the main menu, opened by the menu button as a person opens it.
+    bool chooseFromMainMenu(QAction* item) {
+        return chooseFromMenu(layout().mainWindow().menuButton(), layout().mainWindow().mainMenu(), item);
+    }
+    // The action titled `title` in the main menu's column `column`.
+    QAction* inColumn(std::size_t column, const QString& title) {
+        QMenu* menu = delegate().menus().columnMenu(column);
+        if (!menu) return nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == title) return a;
+        return nullptr;
+    }
     EntryView& entry() { return *view().entry(); }
     OutputWindow& output() { return layout().outputWindow(); }
 
@@ -543,25 +555,9 @@ TEST_F(MainFlow, ExportShowsTheBusyCursorWhileItWorks) {
     EXPECT_FALSE(filesIn(out_).empty());
 }
 
-// The main menu, opened by the menu button as a person opens it.
-class MainMenuFlow : public MainFlow {
-   protected:
-    bool choose(QAction* item) {
-        return chooseFromMenu(layout().mainWindow().menuButton(), layout().mainWindow().mainMenu(), item);
-    }
-    // The action titled `title` in the main menu's column `column`.
-    QAction* inColumn(std::size_t column, const QString& title) {
-        QMenu* menu = delegate().menus().columnMenu(column);
-        if (!menu) return nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text() == title) return a;
-        return nullptr;
-    }
-};
-
 // Help's web pages and mail with no program to take them: the user is told
 // what was to open, that no program for it was found, and where it is.
-TEST_F(MainMenuFlow, HelpLinksWithNoProgramForThemAreTold) {
+TEST_F(MainFlow, HelpLinksWithNoProgramForThemAreTold) {
     delegate().setUrlOpener([this](const QUrl& url) {
         opened_.push_back(url);
         return false;
@@ -577,7 +573,7 @@ TEST_F(MainMenuFlow, HelpLinksWithNoProgramForThemAreTold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         const std::size_t before = prompter_.shown().size();
-        ASSERT_TRUE(choose(delegate().menus().actionForTag(c.tag)));
+        ASSERT_TRUE(chooseFromMainMenu(delegate().menus().actionForTag(c.tag)));
         ASSERT_EQ(prompter_.shown().size(), before + 1);
         const std::string& text = prompter_.shown().back().text;
         EXPECT_NE(text.find(c.told), std::string::npos) << text;
@@ -589,7 +585,7 @@ TEST_F(MainMenuFlow, HelpLinksWithNoProgramForThemAreTold) {
 
 // Barcodes > Preferences ticks the export destination in use, one at most,
 // and the Theme menu the theme in use.
-TEST_F(MainMenuFlow, PreferencesAndThemeMenusTickTheCurrentChoice) {
+TEST_F(MainFlow, PreferencesAndThemeMenusTickTheCurrentChoice) {
     MenuPresenter& menus = delegate().menus();
     const auto ticked = [&] {
         std::vector<std::int32_t> on;
@@ -601,25 +597,25 @@ TEST_F(MainMenuFlow, PreferencesAndThemeMenusTickTheCurrentChoice) {
     };
     using Tags = std::vector<std::int32_t>;
     // The chosen folder of the fixture is switched off, then each place chosen in turn.
-    ASSERT_TRUE(choose(menus.actionForTag(kChosenFolderTag)));
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kChosenFolderTag)));
     EXPECT_EQ(ds.fileDia, 0);
     EXPECT_EQ(ticked(), Tags{});
-    ASSERT_TRUE(choose(menus.actionForTag(kBarcodesFolderTag)));
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kBarcodesFolderTag)));
     EXPECT_EQ(ds.fileDia, 1);
     EXPECT_EQ(ticked(), Tags{kBarcodesFolderTag});
-    ASSERT_TRUE(choose(menus.actionForTag(kBarcodesFolderTag)));
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kBarcodesFolderTag)));
     EXPECT_EQ(ticked(), Tags{});
-    ASSERT_TRUE(choose(menus.actionForTag(kDefaultBarcodeTag)));
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kDefaultBarcodeTag)));
     EXPECT_EQ(ticked(), Tags{kDefaultBarcodeTag});
-    ASSERT_TRUE(choose(menus.actionForTag(kDefaultBarcodeTag)));
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kDefaultBarcodeTag)));
     prompter_.answer(out_.string());
-    ASSERT_TRUE(choose(menus.actionForTag(kChosenFolderTag)));
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kChosenFolderTag)));
     EXPECT_EQ(ds.fileDia, 3);
     EXPECT_EQ(ticked(), Tags{kChosenFolderTag});
     // The folder panel cancelled: no folder, no tick.
-    ASSERT_TRUE(choose(menus.actionForTag(kChosenFolderTag)));
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kChosenFolderTag)));
     prompter_.cancel();
-    ASSERT_TRUE(choose(menus.actionForTag(kChosenFolderTag)));
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kChosenFolderTag)));
     EXPECT_EQ(ds.fileDia, 0);
     EXPECT_EQ(ticked(), Tags{});
 
@@ -631,9 +627,9 @@ TEST_F(MainMenuFlow, PreferencesAndThemeMenusTickTheCurrentChoice) {
         return on;
     };
     EXPECT_EQ(themeTicks(), QStringList{QStringLiteral("Dark")});
-    ASSERT_TRUE(choose(inColumn(kThemeMenuColumn, QStringLiteral("Light"))));
+    ASSERT_TRUE(chooseFromMainMenu(inColumn(kThemeMenuColumn, QStringLiteral("Light"))));
     EXPECT_EQ(themeTicks(), QStringList{QStringLiteral("Light")});
-    ASSERT_TRUE(choose(inColumn(kThemeMenuColumn, QStringLiteral("Dark"))));
+    ASSERT_TRUE(chooseFromMainMenu(inColumn(kThemeMenuColumn, QStringLiteral("Dark"))));
     EXPECT_EQ(themeTicks(), QStringList{QStringLiteral("Dark")});
 }
 
