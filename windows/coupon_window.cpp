@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <functional>
 #include <string_view>
 
 #include "app/generate.h"
@@ -73,6 +74,17 @@ QStringList requirementCodes() {
     return {QStringLiteral("0 - Number of units"), QStringLiteral("1 - Cash value of qualifying items"),
             QStringLiteral("2 - Cash value of the whole transaction"),
             QStringLiteral("3 - Weight of qualifying items")};
+}
+
+// A field being edited filters the keys of every window (digits only for a
+// numeric one) until its edit ends, and while it does no other field can
+// filter its own.  Ends the edit of the field that filters now when `mine`
+// says it is (or is not) one of the form's.
+void endEditIf(const std::function<bool(QWidget* window)>& mine) {
+    TdwTextField* editing = TdwTextField::eventMonitorField();
+    if (!editing || !mine(editing->window())) return;
+    QFocusEvent leave(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(editing, &leave);
 }
 
 }  // namespace
@@ -192,6 +204,9 @@ void CouponCodeWindow::loadThemeProperties() {
 }
 
 int CouponCodeWindow::loadCouponCodeWindow() {
+    // A field of another window left filtering (a closed question's) would
+    // let letters into the form's digits-only fields.
+    endEditIf([this](QWidget* window) { return window != this; });
     if (!isVisible()) centreOnScreen(*this);
     scroller_->verticalScrollBar()->setValue(0);
     raise();
@@ -227,12 +242,8 @@ void CouponCodeWindow::CancelButton() {
 }
 
 void CouponCodeWindow::done(int result) {
-    // A numeric field being edited filters the keys of every window until
-    // its edit ends; a closed form edits nothing, so its field lets go.
-    if (TdwTextField* editing = TdwTextField::eventMonitorField(); editing && editing->window() == this) {
-        QFocusEvent leave(QEvent::FocusOut, Qt::OtherFocusReason);
-        QCoreApplication::sendEvent(editing, &leave);
-    }
+    // A closed form edits nothing: its field lets go of the keys.
+    endEditIf([this](QWidget* window) { return window == this; });
     ThemedPanel::done(result);
 }
 

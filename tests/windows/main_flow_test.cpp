@@ -633,9 +633,21 @@ TEST_F(MainFlow, PreferencesAndThemeMenusTickTheCurrentChoice) {
     EXPECT_EQ(themeTicks(), QStringList{QStringLiteral("Dark")});
 }
 
-// The coupon form chosen from the type menu: a digit typed into it, then
-// Escape closes it as Cancel does, and the main window is as it was.
+// The coupon form chosen from the type menu: a letter and a digit typed into
+// it (only the digit lands), then Escape closes it as Cancel does, and the
+// main window is as it was.  Before it, a text field of another window was
+// typed into and left (as a closed question's is): it filters nothing here.
 TEST_F(MainFlow, EscapeClosesTheCouponFormAsCancelDoes) {
+    QWidget question;
+    auto* answer = new TdwTextField(&question);
+    question.show();
+    question.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&question));
+    answer->setFocus();
+    QTest::keyClick(answer, 'x');
+    EXPECT_EQ(answer->text(), QStringLiteral("x"));
+    question.hide();
+
     CouponCodeWindow& form = layout().couponWindow();
     QString typed;
     bool escaped = false;
@@ -655,7 +667,8 @@ TEST_F(MainFlow, EscapeClosesTheCouponFormAsCancelDoes) {
         }
         QWidget* focus = QApplication::focusWidget();
         if (!focus || focus->window() != &form) return;
-        QTest::keyClick(focus, '0');
+        QTest::keyClick(focus, 'a');
+        QTest::keyClick(QApplication::focusWidget(), '0');
         typed = form.field(256002)->text();
         escaped = true;
         sinceEscape.start();
