@@ -24,7 +24,9 @@
 #include "theme/message_windows.h"
 #include "theme/theme_manager.h"
 #include "windows/app_settings.h"
+#include "windows/entry_pane.h"
 #include "windows/help_window.h"
+#include "windows/main_view.h"
 #include "windows/main_window.h"
 #include "windows/progress_gauge.h"
 #include "windows/splash_window.h"
@@ -43,6 +45,30 @@ void tellMissing(std::string_view what, std::string_view file) {
     text += file;
     text += " is not in the resources folder (set LUDMARK_RESOURCES to the folder that holds it).";
     platform::prompter().showMessage("Alert", text);
+}
+
+void tell(const std::string& text) {
+    platform::prompter().showMessage("Alert", text);
+}
+
+// What a person reads when nothing could open a link: what was to open, that
+// no program for it was found, and where it is, to open by hand.
+std::string noBrowser(std::string_view what, const QString& address) {
+    return "No web browser was found. " + std::string(what) + " is " + address.toStdString() +
+           "; open it in a web browser.";
+}
+
+std::string noMailProgram(std::string_view what, const QString& address) {
+    return "No mail program was found. " + std::string(what) + " is " + address.toStdString() +
+           "; write to it from a mail program.";
+}
+
+// An address of the settings that is not one the item can open.
+std::string badAddress(std::string_view what, const QString& address, std::string_view key,
+                       std::string_view kind) {
+    return std::string(what) + " in the settings, \"" + address.trimmed().toStdString() + "\", is not " +
+           std::string(kind) + ": set " + std::string(key) + " in " +
+           QDir::toNativeSeparators(userDefaultsPath()).toStdString() + ".";
 }
 
 }  // namespace
@@ -74,7 +100,10 @@ void StartUpSteps::showHelp(AppDelegate& delegate) {
 AppDelegate::AppDelegate()
     : mainMenu_(mainMenuModel(builtInThemeNames())),
       terminate_([] { QCoreApplication::quit(); }),
-      doMenu_([](std::int32_t item, std::int32_t menuId) { doMenu(item, menuId); }),
+      doMenu_([this](std::int32_t item, std::int32_t menuId) {
+          doMenu(item, menuId);
+          showChoiceTicks();
+      }),
       chooseThemeFile_([this] {
           return QFileDialog::getOpenFileName(MainWin_.data(), QStringLiteral("Choose a Theme File"),
                                               QString(), QStringLiteral("Themes (*.LMKTheme)"));
@@ -84,6 +113,12 @@ AppDelegate::AppDelegate()
     menus_ = std::make_unique<MenuPresenter>(
         mainMenu_, [this](std::int32_t tag) { barcodeDoMenu(tag); },
         [this](const MenuItem& item) { directMenuItem(item); });
+    // A code type chosen from the menu is shown on the pop-up by its item's own title.
+    menus_->setCommandDone([this](const MenuItem& item) {
+        if (!MainWin_ || !isCodeTypeItem(mainMenu_, item.tag)) return;
+        if (MainView* view = MainWin_->mainView())
+            if (EntryView* entry = view->entry()) entry->BarcodeTypePopup()->showChosenType(qs(item.title));
+    });
     menus_->setShortcut(kQuitTag, QKeySequence(QKeySequence::Quit));
     menus_->setShortcut(kManualTag, QKeySequence(QKeySequence::HelpContents));
     // However the application ends (Quit, the main window closed, the last
@@ -91,6 +126,7 @@ AppDelegate::AppDelegate()
     if (QCoreApplication* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, this, [this] { applicationWillTerminate(); });
     current = this;
+    showChoiceTicks();
 }
 
 AppDelegate::~AppDelegate() {
@@ -121,6 +157,7 @@ void AppDelegate::awakeFromNib(StartUpSteps& steps) {
     // Read before the settings: a held key deletes them so the start is clean.
     const bool reset = steps.modifierHeld();
     steps.loadSettings(reset);
+    showChoiceTicks();
 }
 
 void AppDelegate::applicationDidFinishLaunching(StartUpSteps& steps) {
@@ -155,16 +192,16 @@ void AppDelegate::MenuAction(std::int32_t tag) {
             loadWebWindow();
             break;
         case kSupportPageTag:
-            launchWeb(linkSettings().supportPage, 1);
+            openWebPage("The support page", linkSettings().supportPage, "SupportPage");
             break;
         case kHomePageTag:
-            launchWeb(linkSettings().homePage, 1);
+            openWebPage("The home page", linkSettings().homePage, "HomePage");
             break;
         case kSupportMailTag:
-            launchMail(linkSettings().supportMail);
+            openMail("The technical-support address", linkSettings().supportMail, "SupportMail");
             break;
         case kSalesMailTag:
-            launchMail(linkSettings().salesMail);
+            openMail("The sales address", linkSettings().salesMail, "SalesMail");
             break;
         case kVerificationTag:
             loadVerificationWindow(0);
@@ -184,9 +221,27 @@ void AppDelegate::ThemeMenuAction(const QString& title) {
         const QString path = chooseThemeFile_ ? chooseThemeFile_() : QString();
         if (path.isEmpty()) return;  // cancelled: the theme stays
         themes.LoadThemeFromURL(path.toStdString());
-        return;
+    } else {
+        themes.setTheme(title.toStdString());
     }
-    themes.setTheme(title.toStdString());
+    showChoiceTicks();
+}
+
+void AppDelegate::showChoiceTicks() {
+    bool changed = false;
+    // The export destination: at most one of the three places is ticked.
+    const std::pair<std::int32_t, std::int32_t> places[] = {
+        {kBarcodesFolderTag, 1}, {kDefaultBarcodeTag, 2}, {kChosenFolderTag, 3}};
+    for (const auto& [tag, fileDia] : places)
+        changed |= setItemCheck(mainMenu_, kBarcodeMenuColumn, tag, ds.fileDia == fileDia);
+    const std::string theme = currentThemeTitle(ThemeManager::sharedManager().savedChoice());
+    if (Menu* menu = mainMenu_.columnMenu(kThemeMenuColumn))
+        for (MenuItem& item : menu->items)
+            if (!item.separator && item.tag == kThemeItemTag && item.checked != (item.title == theme)) {
+                item.checked = item.title == theme;
+                changed = true;
+            }
+    if (changed) mainMenu_.notify();
 }
 
 void AppDelegate::directMenuItem(const MenuItem& item) {
@@ -253,20 +308,46 @@ bool AppDelegate::openUrl(const QUrl& url) {
     return url.isValid() && open_ && open_(url);
 }
 
+void AppDelegate::openOrTell(const QUrl& url, const std::string& nothingOpened) {
+    if (url.isValid() && !openUrl(url)) tell(nothingOpened);
+}
+
+void AppDelegate::openWebPage(std::string_view what, const QString& address, std::string_view key) {
+    const QUrl url = webUrl(address);
+    if (!url.isValid()) {
+        tell(badAddress(what, address, key, "a web address (http or https)"));
+        return;
+    }
+    openOrTell(url, noBrowser(what, url.toString()));
+}
+
+void AppDelegate::openMail(std::string_view what, const QString& address, std::string_view key) {
+    const QUrl url = mailUrl(address);
+    if (!url.isValid()) {
+        tell(badAddress(what, address, key, "a mail address"));
+        return;
+    }
+    openOrTell(url, noMailProgram(what, url.path()));
+}
+
 void AppDelegate::launchWeb(const QString& url, int flag) {
     if (flag != 0) {
-        openUrl(webUrl(url));  // a link that cannot be opened fails silently
+        const QUrl page = webUrl(url);  // anything but http and https opens nothing
+        openOrTell(page, noBrowser("The page", page.toString()));
         return;
     }
     if (const std::optional<QString> page = helpPagePath())
-        openUrl(QUrl::fromLocalFile(*page));
+        openOrTell(QUrl::fromLocalFile(*page), noBrowser("The help page", QDir::toNativeSeparators(*page)));
     else
         tellMissing("The help page", "help/index.html");
 }
 
 void AppDelegate::launchPreview(const QString& path, int flag) {
     if (flag != 0) {
-        if (!path.isEmpty()) openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        if (path.isEmpty()) return;
+        const QString file = QFileInfo(path).absoluteFilePath();
+        openOrTell(QUrl::fromLocalFile(file), "No program to open this file was found. The file is " +
+                                                  QDir::toNativeSeparators(file).toStdString() + ".");
         return;
     }
     const std::optional<QString> manual = manualPath();
@@ -275,21 +356,22 @@ void AppDelegate::launchPreview(const QString& path, int flag) {
         return;
     }
     // Without a program for PDF files nothing would open: say where the manual is.
-    if (!openUrl(QUrl::fromLocalFile(*manual)))
-        platform::prompter().showMessage(
-            "Alert", "No program to show PDF files was found. The user manual is " +
-                         QDir::toNativeSeparators(*manual).toStdString() + "; open it with a PDF viewer.");
+    openOrTell(QUrl::fromLocalFile(*manual), "No program to show PDF files was found. The user manual is " +
+                                                 QDir::toNativeSeparators(*manual).toStdString() +
+                                                 "; open it with a PDF viewer.");
 }
 
 void AppDelegate::launchMail(const QString& url) {
-    openUrl(mailUrl(url));
+    const QUrl mail = mailUrl(url);
+    openOrTell(mail, noMailProgram("The address", mail.path()));
 }
 
 void AppDelegate::openLink(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-        scheme == QLatin1String("mailto"))
-        openUrl(url);
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        openOrTell(url, noBrowser("The link", url.toString()));
+    else if (scheme == QLatin1String("mailto"))
+        openOrTell(url, noMailProgram("The address", url.path()));
 }
 
 // --- Free functions ---------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "production/menu_model.h"
@@ -126,6 +127,9 @@ class AppDelegate final : public QObject {
     void setThemeFileChooser(std::function<QString()> chooser) { chooseThemeFile_ = std::move(chooser); }
     // Any item of the main menu that is not a menu command.
     void directMenuItem(const MenuItem& item);
+    // Ticks the current choices that no menu command ticks itself: the
+    // export destination of the preferences (ds.fileDia) and the theme.
+    void showChoiceTicks();
 
     // --- Windows and links -------------------------------------------------------
     // The built-in help page in the help window, brought to the front.
@@ -134,8 +138,9 @@ class AppDelegate final : public QObject {
     void loadVerificationWindow(int tab);
     // The results of the verification window forward.
     void setVerificationResult(const QString& text, int flag);
-    // Opens a URL in the user's browser, mail program or viewer (tests
-    // replace it).  Never through a shell.
+    // Opens a URL in the user's browser, mail program or viewer and says
+    // whether one took it (tests replace it).  Never through a shell.  Where
+    // nothing takes a link, the user is told what was to open and where it is.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { open_ = std::move(opener); }
     // flag not 0: the web address (http or https only); 0: the built-in help page.
     void launchWeb(const QString& url, int flag);
@@ -148,6 +153,13 @@ class AppDelegate final : public QObject {
 
    private:
     bool openUrl(const QUrl& url);
+    // Opens url; when nothing could open it, tells the user nothingOpened.
+    // An invalid url opens nothing and tells nothing.
+    void openOrTell(const QUrl& url, const std::string& nothingOpened);
+    // The Help menu's pages and mail: an address of the settings (under key)
+    // that is no web or mail address is told, and so is a missing program.
+    void openWebPage(std::string_view what, const QString& address, std::string_view key);
+    void openMail(std::string_view what, const QString& address, std::string_view key);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<OutputWindow> OutputWin_;

@@ -1,9 +1,12 @@
 #include "windows/coupon_window.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <functional>
 #include <string_view>
 
 #include "app/generate.h"
@@ -71,6 +74,17 @@ QStringList requirementCodes() {
     return {QStringLiteral("0 - Number of units"), QStringLiteral("1 - Cash value of qualifying items"),
             QStringLiteral("2 - Cash value of the whole transaction"),
             QStringLiteral("3 - Weight of qualifying items")};
+}
+
+// A field being edited filters the keys of every window (digits only for a
+// numeric one) until its edit ends, and while it does no other field can
+// filter its own.  Ends the edit of the field that filters now when `mine`
+// says it is (or is not) one of the form's.
+void endEditIf(const std::function<bool(QWidget* window)>& mine) {
+    TdwTextField* editing = TdwTextField::eventMonitorField();
+    if (!editing || !mine(editing->window())) return;
+    QFocusEvent leave(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(editing, &leave);
 }
 
 }  // namespace
@@ -172,6 +186,7 @@ CouponCodeWindow::CouponCodeWindow(QWidget* parent) : ThemedPanel(parent) {
     cancel_ = new TDWButton(QStringLiteral("Cancel"), this);
     cancel_->setGeometry(controlRect(kWindow, "CancelButton"));
     QObject::connect(cancel_, &QAbstractButton::clicked, this, [this] { CancelButton(); });
+    cancelOnEscape(*this, [this] { CancelButton(); });
     create_ = new TDWButton(QStringLiteral("Create"), this);
     create_->setGeometry(controlRect(kWindow, "CreateCodeButton"));
     create_->setKeyEquivalent(QStringLiteral("\r"));
@@ -189,6 +204,9 @@ void CouponCodeWindow::loadThemeProperties() {
 }
 
 int CouponCodeWindow::loadCouponCodeWindow() {
+    // A field of another window left filtering (a closed question's) would
+    // let letters into the form's digits-only fields.
+    endEditIf([this](QWidget* window) { return window != this; });
     if (!isVisible()) centreOnScreen(*this);
     scroller_->verticalScrollBar()->setValue(0);
     raise();
@@ -221,6 +239,12 @@ void CouponCodeWindow::CreateCodeButton() {
 
 void CouponCodeWindow::CancelButton() {
     done(0);
+}
+
+void CouponCodeWindow::done(int result) {
+    // A closed form edits nothing: its field lets go of the keys.
+    endEditIf([this](QWidget* window) { return window == this; });
+    ThemedPanel::done(result);
 }
 
 }  // namespace ludmark::windows

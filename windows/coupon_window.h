@@ -3,7 +3,7 @@
 // production/coupon_form.h.  Typing is cut to each field's limit (with a
 // beep) and Create is enabled only when the required fields are complete;
 // Create assembles the data, puts it into the code field and generates the
-// code (it ends in Generate), Cancel leaves the main window as it was.
+// code (it ends in Generate), Cancel (or Escape) leaves the main window as it was.
 #pragma once
 
 #include <QStringList>
@@ -50,6 +50,9 @@ class CouponCodeWindow final : public ThemedPanel {
     TDWButton* CreateCodeButtonControl() const { return create_; }
     TDWButton* CancelButtonControl() const { return cancel_; }
     QScrollArea* ScrollerView() const { return scroller_; }
+
+    // Every way out (Create, Cancel, Escape) ends here: the form's edit ends with it.
+    void done(int result) override;
 
    private:
     void updateCreateButton();

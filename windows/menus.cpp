@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
+#include <string_view>
 
 #include "windows/window_kit.h"
 
@@ -61,6 +62,48 @@ MenuBar mainMenuModel(const std::vector<std::string>& themeNames) {
                         item("Mail Technical Support", kSupportMailTag), item("Mail Sales", kSalesMailTag)}),
     };
     return bar;
+}
+
+namespace {
+
+MenuItem* findTagBelow(Menu& menu, std::int32_t tag) {
+    for (MenuItem& it : menu.items) {
+        if (it.separator) continue;
+        if (it.tag == tag && !it.submenu) return &it;
+        if (it.submenu)
+            if (MenuItem* below = findTagBelow(*it.submenu, tag)) return below;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool setItemCheck(MenuBar& bar, std::size_t column, std::int32_t tag, bool checked) {
+    Menu* menu = bar.columnMenu(column);
+    MenuItem* item = menu ? findTagBelow(*menu, tag) : nullptr;
+    if (!item || item->checked == checked) return false;
+    item->checked = checked;
+    return true;
+}
+
+bool isCodeTypeItem(const MenuBar& bar, std::int32_t tag) {
+    if (bar.columns.size() <= kBarcodeMenuColumn || !bar.columns[kBarcodeMenuColumn].submenu) return false;
+    constexpr std::int32_t kNotTypes[] = {15100, 13400, 23600};  // Custom, Display, Preferences
+    for (const MenuItem& sub : bar.columns[kBarcodeMenuColumn].submenu->items) {
+        if (!sub.submenu ||
+            std::find(std::begin(kNotTypes), std::end(kNotTypes), sub.tag) != std::end(kNotTypes))
+            continue;
+        for (const MenuItem& it : sub.submenu->items)
+            if (!it.separator && !it.submenu && it.tag == tag) return true;
+    }
+    return false;
+}
+
+std::string currentThemeTitle(const std::optional<std::string>& savedChoice) {
+    constexpr std::string_view kBuiltIn = "res://";
+    if (!savedChoice || savedChoice->empty()) return "Dark";
+    if (savedChoice->starts_with(kBuiltIn)) return savedChoice->substr(kBuiltIn.size());
+    return kCustomThemeTitle;
 }
 
 MenuPresenter::MenuPresenter(MenuBar& model, CommandAction command, DirectAction direct)
@@ -171,9 +214,10 @@ void MenuPresenter::fill(QMenu* menu, const Menu& source) {
             QAction* action = menu->addAction(menuText(it.title));
             // The lambda keeps its own copy: the model's item may be gone when it runs.
             QObject::connect(action, &QAction::triggered, this, [this, it] {
-                if (it.command)
+                if (it.command) {
                     command_(it.tag);
-                else
+                    if (commandDone_) commandDone_(it);
+                } else
                     direct_(it);
                 sync();  // a toggled check mark goes back to what the model says
             });

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ enum AppMenuTag : std::int32_t {
     kVerificationTag = 16301,
 };
 
+// The preferences' export destinations (ds.fileDia 1, 2 and 3).
+enum DestinationTag : std::int32_t {
+    kBarcodesFolderTag = 23601,
+    kDefaultBarcodeTag = 23604,
+    kChosenFolderTag = 23605,
+};
+
 inline constexpr const char* kCustomThemeTitle = "Custom";
 inline constexpr std::size_t kThemeMenuColumn = 3;
 
@@ -50,6 +58,18 @@ inline constexpr std::size_t kThemeMenuColumn = 3;
 // "Custom"), an empty "Barcodes" column 4, and Help.  Their items are not
 // menu commands: choosing one calls the delegate.
 MenuBar mainMenuModel(const std::vector<std::string>& themeNames);
+
+// Sets the check mark of the first item tagged `tag` anywhere under column
+// `column`; true when it changed.  Tells no one: the caller notifies.
+bool setItemCheck(MenuBar& bar, std::size_t column, std::int32_t tag, bool checked);
+
+// True when `tag` is an item of a code-type submenu of the barcode-type menu
+// (not of Custom, Display or Preferences).
+bool isCodeTypeItem(const MenuBar& bar, std::int32_t tag);
+
+// The Theme menu's title of the saved theme choice: "res://Name" is Name, a
+// file is "Custom", nothing saved is the default, "Dark".
+std::string currentThemeTitle(const std::optional<std::string>& savedChoice);
 
 // A MenuItemTag split as doMenu takes it: item = tag % 100, menu id = tag /
 // 100, both truncating toward zero.
@@ -83,6 +103,8 @@ class MenuPresenter final : public QObject {
     QAction* actionForTag(std::int32_t tag) const;
     // The key that chooses the item with this tag, from any window of the application.
     void setShortcut(std::int32_t tag, const QKeySequence& keys);
+    // Called with a menu command's item once its command has run.
+    void setCommandDone(std::function<void(const MenuItem& item)> done) { commandDone_ = std::move(done); }
 
     // Brings the Qt menus in line with the model: titles, check marks and
     // enabled states in place; a menu whose items changed is filled again.
@@ -111,6 +133,7 @@ class MenuPresenter final : public QObject {
     MenuBar& model_;
     CommandAction command_;
     DirectAction direct_;
+    std::function<void(const MenuItem&)> commandDone_;
     QPointer<QMenu> top_;
     std::vector<QPointer<QMenu>> columns_;
     std::map<QMenu*, Built> built_;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "render/build_cycle.h"
@@ -59,6 +60,32 @@ int whole(double v) {
 // A frame of the layout (content coordinates, y upwards) in a window of contentHeight.
 QRect downwards(const Frame& f, double contentHeight) {
     return QRect(whole(f.x), whole(contentHeight - (f.y + f.height)), whole(f.width), whole(f.height));
+}
+
+// The screen area the window must stay inside: that of the main window's
+// screen (the layout places the window beside it), else the primary one.
+QRect availableArea() {
+    const AppDelegate* delegate = AppDelegate::shared();
+    const QWidget* main = delegate ? delegate->MainWin() : nullptr;
+    const QScreen* screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// A coordinate of the layout once the picture's span [start, start + length)
+// is scaled by s: before it nothing moves, inside it is scaled, past it the
+// rest moves back by what the picture lost.
+double shrinkSpan(double v, double start, double length, double s) {
+    if (v <= start) return v;
+    if (v >= start + length) return v - length * (1 - s);
+    return start + (v - start) * s;
+}
+
+Frame shrinkFrame(const Frame& f, const Frame& picture, double s) {
+    const double x0 = shrinkSpan(f.x, picture.x, picture.width, s);
+    const double x1 = shrinkSpan(f.x + f.width, picture.x, picture.width, s);
+    const double y0 = shrinkSpan(f.y, picture.y, picture.height, s);
+    const double y1 = shrinkSpan(f.y + f.height, picture.y, picture.height, s);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 QString withLineBreaks(const std::string& text) {
@@ -177,7 +204,49 @@ void OutputWindow::clickExport() {
     close();
 }
 
-void OutputWindow::apply(const OutputLayout& layout) {
+OutputLayout fitOutputLayout(const OutputLayout& layout, const QRect& area, const QRect& beside) {
+    if (area.isEmpty()) return layout;
+    const Frame& picture = layout.image;
+    const double W = layout.window.width, H = layout.window.height;
+    // Only the picture shrinks: the title bar, the dimensions and Export keep their size.
+    double s = 1;
+    if (W > area.width() && picture.width > 0)
+        s = std::min(s, (area.width() - (W - picture.width)) / picture.width);
+    if (H > area.height() && picture.height > 0)
+        s = std::min(s, (area.height() - (H - picture.height)) / picture.height);
+    OutputLayout out = layout;
+    if (s < 1) {
+        // Never below one point a side, however small the screen.
+        s = std::max(s, 1.0 / std::max(1.0, std::min(picture.width, picture.height)));
+        out.image = shrinkFrame(layout.image, picture, s);
+        out.topMeasure = shrinkFrame(layout.topMeasure, picture, s);
+        out.bottomMeasure = shrinkFrame(layout.bottomMeasure, picture, s);
+        out.leftMeasure = shrinkFrame(layout.leftMeasure, picture, s);
+        out.rightMeasure = shrinkFrame(layout.rightMeasure, picture, s);
+        out.window.width = W - picture.width * (1 - s);
+        out.window.height = H - picture.height * (1 - s);
+        // The side next to the main window stays where the layout put it
+        // (the window's right edge when it is left of the main window), and
+        // the window keeps its middle height.
+        if (!beside.isEmpty() && layout.window.x < beside.x())
+            out.window.x = layout.window.x + (W - out.window.width);
+        out.window.y = layout.window.y + (H - out.window.height) / 2;
+    }
+    // Inside the area: the top bar, the picture and Export all within reach.
+    // (The layout's y runs upwards from the primary screen's bottom edge.)
+    const double bottomUp = primaryHeight() - (area.y() + area.height());
+    const double topUp = primaryHeight() - area.y();
+    out.window.x = std::clamp(out.window.x, static_cast<double>(area.x()),
+                              std::max<double>(area.x(), area.x() + area.width() - out.window.width));
+    out.window.y = std::clamp(out.window.y, bottomUp, std::max(bottomUp, topUp - out.window.height));
+    return out;
+}
+
+void OutputWindow::apply(const OutputLayout& wanted) {
+    const AppDelegate* delegate = AppDelegate::shared();
+    const QWidget* main = delegate ? delegate->MainWin() : nullptr;
+    const OutputLayout layout =
+        fitOutputLayout(wanted, availableArea(), main ? main->frameGeometry() : QRect());
     const double contentHeight = layout.window.height;
     const int w = std::max(1, whole(layout.window.width));
     const int h = std::max(1, whole(contentHeight));

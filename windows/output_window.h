@@ -7,11 +7,13 @@
 // The build cycle reaches it through the output-window seam (seam()): it
 // places and labels the window (apply) and loads the temporary build document
 // into the image (showImage).  While the window is shown every change of a
-// setting rebuilds it.
+// setting rebuilds it.  The window stays on its screen: a symbol too large
+// for it is shown scaled down.
 #pragma once
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <functional>
 
@@ -30,6 +32,14 @@ class TDWMeasurementView;
 namespace ludmark::windows {
 
 class OutputWindow;
+
+// The layout made to fit `area` (screen coordinates, y downwards): a window
+// larger than the area shows its picture scaled down (the dimension texts
+// still give the symbol's true size), and the window is moved inside it, so
+// its top bar and Export stay within reach.  A layout that fits is only moved.
+// `beside` is the main window's frame (empty when none): a scaled window keeps
+// its edge next to it.
+OutputLayout fitOutputLayout(const OutputLayout& layout, const QRect& area, const QRect& beside = {});
 
 // The preview image.  A press and release without moving is a click (export,
 // then close the window); a move past the platform's drag distance starts the

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "symbology/core/design_state.h"
 #include "theme/canvas.h"
 #include "theme/text_view.h"
 #include "windows/layout_table.h"
@@ -53,7 +54,7 @@ void PanePopUp::Control::setText(std::string_view utf8) {
 }
 
 void PanePopUp::Control::setTitle(std::string_view utf8) {
-    popup_.showTitle(fromUtf8View(utf8));
+    popup_.showTitle(popup_.titleFor(fromUtf8View(utf8)));
 }
 
 void PanePopUp::Control::setItems(std::span<const std::string> titles) {
@@ -76,6 +77,23 @@ void CodeTypePopUp::showPopup() {
     setHighlighted(false);
     // exec has run the item's command already; what follows a choice is ours.
     if (chosen && !chosen->menu() && chosen_) chosen_();
+}
+
+bool CodeTypePopUp::stillChosen() const {
+    return chosenType_ && ds.code == chosenType_->code && ds.variation1 == chosenType_->variation &&
+           ds.nCheck == chosenType_->nCheck;
+}
+
+void CodeTypePopUp::showChosenType(const QString& title) {
+    chosenType_ = Chosen{title, coreTitle_, ds.code, ds.variation1, ds.nCheck};
+    showTitle(title);
+}
+
+QString CodeTypePopUp::titleFor(const QString& coreTitle) {
+    coreTitle_ = coreTitle;
+    if (chosenType_ && coreTitle == chosenType_->coreTitle && stillChosen()) return chosenType_->title;
+    chosenType_.reset();
+    return coreTitle;
 }
 
 // --- Image button ------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "theme/button_cell.h"
@@ -53,6 +54,10 @@ class PanePopUp : public TDWPopUpButton {
     platform::Control& paneControl() { return control_; }
     ControlSlot& paneSlot() { return slot_; }
 
+   protected:
+    // The title to show for one the core sets; by default that title.
+    virtual QString titleFor(const QString& coreTitle) { return coreTitle; }
+
    private:
     class Control final : public platform::Control {
        public:
@@ -89,9 +94,29 @@ class CodeTypePopUp final : public PanePopUp {
     void choose(QAction* action);
     void showPopup() override;
 
+    // A code type was just chosen from the type menu (here or in the main
+    // menu) by the item titled `title`: the pop-up shows that title, not the
+    // core's name for the type, which several items may share (DUN 16 and
+    // ITF-UCC are both built as ITF).  It does so for as long as the core
+    // names the same type; any other type shows the core's name again.
+    void showChosenType(const QString& title);
+
+   protected:
+    QString titleFor(const QString& coreTitle) override;
+
    private:
+    // The type as the core names it when the item was chosen.
+    struct Chosen {
+        QString title;      // the item's own title
+        QString coreTitle;  // what the core showed for it
+        std::int32_t code = 0, variation = 0, nCheck = 0;
+    };
+    bool stillChosen() const;
+
     QPointer<QMenu> menu_;
     std::function<void()> chosen_;
+    std::optional<Chosen> chosenType_;
+    QString coreTitle_;  // the last title the core set
 };
 
 // A button that shows a small picture by name ("Ser": digits only; "Icon": bars).

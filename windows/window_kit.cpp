@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 #include <optional>
 
@@ -20,6 +21,14 @@ void centreOnScreen(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
+void cancelOnEscape(QWidget& window, std::function<void()> cancel) {
+    // A shortcut is matched before the key is delivered: no control, and no
+    // application-wide key filter, can take Escape from it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, &window, std::move(cancel));
 }
 
 BusyCursor::BusyCursor() {

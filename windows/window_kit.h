@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string_view>
 
 class QWidget;
@@ -12,6 +13,9 @@ namespace ludmark::windows {
 QString qs(std::string_view utf8);
 // Places the window in the middle of its screen's available area.
 void centreOnScreen(QWidget& window);
+// Escape anywhere in the window does what its Cancel button does, whatever
+// control holds the keyboard (a numeric field's key filter never sees it).
+void cancelOnEscape(QWidget& window, std::function<void()> cancel);
 // The application's palette from the theme in use: what the themed controls
 // do not draw themselves (pop-up menus, pop-up lists, scroll bars, tool tips)
 // takes the theme's window, text and selection colours; where the theme has

@@ -134,6 +134,67 @@ TEST_F(Links, AManualNothingCanOpenIsShownWhereItIs) {
     EXPECT_NE(prompter_.shown()[0].text.find("PDF"), std::string::npos);
 }
 
+// Nothing takes a link (no browser, no mail program): each item says what
+// was to open and that no program for it was found, instead of nothing.
+TEST_F(Links, ALinkNothingCanOpenIsTold) {
+    delegate().setUrlOpener([this](const QUrl& url) {
+        opened_.push_back(url);
+        return false;
+    });
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        std::vector<std::string> told;  // each in the one message
+    };
+    const std::vector<Case> cases = {
+        {"support page",
+         [this] { delegate().MenuAction(kSupportPageTag); },
+         {"No web browser was found", "support page", kDefaultSupportPage}},
+        {"home page",
+         [this] { delegate().MenuAction(kHomePageTag); },
+         {"No web browser was found", "home page", kDefaultHomePage}},
+        {"support mail",
+         [this] { delegate().MenuAction(kSupportMailTag); },
+         {"No mail program was found", "technical-support", kDefaultSupportMail}},
+        {"sales mail",
+         [this] { delegate().MenuAction(kSalesMailTag); },
+         {"No mail program was found", "sales", kDefaultSalesMail}},
+        {"a help page's link",
+         [this] { delegate().openLink(QUrl(QStringLiteral("https://example.org/guide"))); },
+         {"No web browser was found", "https://example.org/guide"}},
+        {"a help page's mail link",
+         [this] { delegate().openLink(QUrl(QStringLiteral("mailto:orders@example.org"))); },
+         {"No mail program was found", "orders@example.org"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened_.clear();
+        const std::size_t before = prompter_.shown().size();
+        c.choose();
+        EXPECT_EQ(opened_.size(), 1u) << "it was offered to the desktop first";
+        ASSERT_EQ(prompter_.shown().size(), before + 1);
+        const std::string& text = prompter_.shown().back().text;
+        for (const std::string& part : c.told) EXPECT_NE(text.find(part), std::string::npos) << text;
+    }
+    // A link the help page may not open is refused without a word, as before.
+    const std::size_t before = prompter_.shown().size();
+    delegate().openLink(QUrl(QStringLiteral("file:///etc/passwd")));
+    EXPECT_EQ(prompter_.shown().size(), before);
+}
+
+// An address in the settings that no item could open is told with the key to mend.
+TEST_F(Links, AnAddressThatIsNoneIsTold) {
+    setSetting("HomePage", QStringLiteral("javascript:alert(1)"));
+    setSetting("SalesMail", QStringLiteral("a@example.org?bcc=b@example.org"));
+    delegate().MenuAction(kHomePageTag);
+    delegate().MenuAction(kSalesMailTag);
+    EXPECT_TRUE(opened_.empty());
+    ASSERT_EQ(prompter_.shown().size(), 2u);
+    EXPECT_NE(prompter_.shown()[0].text.find("javascript:alert(1)"), std::string::npos);
+    EXPECT_NE(prompter_.shown()[0].text.find("HomePage"), std::string::npos);
+    EXPECT_NE(prompter_.shown()[1].text.find("SalesMail"), std::string::npos);
+}
+
 TEST_F(Links, LinkFunctions) {
     ResourcesFolder resources(manualFolder());
     const QString help =

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +33,7 @@
 #include "tests/support/raster_scan.h"
 #include "tests/windows/preview_reading.h"
 #include "tests/windows/windows_fixture.h"
+#include "theme/text_field.h"
 #include "theme/text_view.h"
 
 namespace ludmark::windows::test {
@@ -68,18 +70,21 @@ bool pathTo(QMenu* menu, QAction* item, std::vector<QAction*>& path) {
     return false;
 }
 
-// A click on the code-type pop-up opens the type menu; the submenus that lead
-// to `item` are highlighted and opened with the Right key, the item taken with
-// Return.  False when the menu did not open or the item was not reached.
-bool chooseFromTypeMenu(CodeTypePopUp* popup, QAction* item) {
+// A click on `opener` opens `root` (the code-type pop-up its type menu, the
+// main window's menu button the main menu); the submenus that lead to `item`
+// are highlighted and opened with the Right key, the item taken with Return.
+// False when the menu did not open or the item was not reached.
+bool chooseFromMenu(QWidget* opener, QMenu* root, QAction* item) {
     std::vector<QAction*> path;
-    if (!popup->menu() || !item || !pathTo(popup->menu(), item, path)) return false;
+    if (!opener || !root || !item || !pathTo(root, item, path)) return false;
     std::size_t level = 0;
     bool reached = false;
+    bool finished = false;
     std::function<void()> step = [&] {
         auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!open || !open->actions().contains(path[level])) {
             if (open) open->close();
+            finished = true;
             return;
         }
         open->setActiveAction(path[level]);
@@ -89,19 +94,27 @@ bool chooseFromTypeMenu(CodeTypePopUp* popup, QAction* item) {
             QTimer::singleShot(0, open, step);
         } else {
             reached = true;
-            QTest::keyClick(open, Qt::Key_Return);
+            QTest::keyClick(open, Qt::Key_Return);  // returns once the item's action has run
+            finished = true;
         }
     };
     // A menu that never took the keys is closed, so the click returns.
     QTimer watchdog;
     watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
         while (QWidget* open = QApplication::activePopupWidget()) open->close();
+        finished = true;
     });
     watchdog.start(5000);
-    QTimer::singleShot(0, popup, step);
-    QTest::mouseClick(popup, Qt::LeftButton);
+    QTimer::singleShot(0, opener, step);
+    QTest::mouseClick(opener, Qt::LeftButton);
+    // The type menu runs inside the click; the main menu opens and the click returns.
+    if (!QTest::qWaitFor([&] { return finished; }, 10000)) return false;
     return reached && QApplication::activePopupWidget() == nullptr;
+}
+
+bool chooseFromTypeMenu(CodeTypePopUp* popup, QAction* item) {
+    return chooseFromMenu(popup, popup->menu(), item);
 }
 
 // The centre of segment `index` of a segmented control, found as a click finds it.
@@ -133,6 +146,18 @@ class MainFlow : public WindowsFixture {
     }
 
     MainView& view() { return *layout().mainWindow().mainView(); }
+    // The item chosen from the main menu, opened by the menu button as a person opens it.
+    bool chooseFromMainMenu(QAction* item) {
+        return chooseFromMenu(layout().mainWindow().menuButton(), layout().mainWindow().mainMenu(), item);
+    }
+    // The action titled `title` in the main menu's column `column`.
+    QAction* inColumn(std::size_t column, const QString& title) {
+        QMenu* menu = delegate().menus().columnMenu(column);
+        if (!menu) return nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == title) return a;
+        return nullptr;
+    }
     EntryView& entry() { return *view().entry(); }
     OutputWindow& output() { return layout().outputWindow(); }
 
@@ -243,7 +268,7 @@ TEST_F(MainFlow, PreviewResizeExportThenSerialAndImportRuns) {
     ASSERT_NE(ean13, nullptr);
     ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), ean13));
     EXPECT_EQ(ds.code, CodeType::kEan13);
-    EXPECT_EQ(entry().BarcodeTypePopup()->shownTitle(), QString::fromUtf8(ds.TeF));
+    EXPECT_EQ(entry().BarcodeTypePopup()->shownTitle(), QStringLiteral("EAN-13"));  // the item's own title
 
     // The data typed, Return: the preview shows what a scanner reads.
     clickAndType(entry().CodeField(), QStringLiteral("501234567890"));
@@ -591,6 +616,137 @@ TEST_F(MainFlow, ExportShowsTheBusyCursorWhileItWorks) {
     EXPECT_EQ(witness.shapes.front(), Qt::WaitCursor);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(filesIn(out_).empty());
+}
+
+// Help's web pages and mail with no program to take them: the user is told
+// what was to open, that no program for it was found, and where it is.
+TEST_F(MainFlow, HelpLinksWithNoProgramForThemAreTold) {
+    delegate().setUrlOpener([this](const QUrl& url) {
+        opened_.push_back(url);
+        return false;
+    });
+    struct Case {
+        std::int32_t tag;
+        const char* told;
+    };
+    const Case cases[] = {{kSupportPageTag, "No web browser was found"},
+                          {kHomePageTag, "No web browser was found"},
+                          {kSupportMailTag, "No mail program was found"},
+                          {kSalesMailTag, "No mail program was found"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::size_t before = prompter_.shown().size();
+        ASSERT_TRUE(chooseFromMainMenu(delegate().menus().actionForTag(c.tag)));
+        ASSERT_EQ(prompter_.shown().size(), before + 1);
+        const std::string& text = prompter_.shown().back().text;
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
+        EXPECT_NE(text.find(opened_.back().toString(QUrl::RemoveScheme).toStdString()), std::string::npos)
+            << text;
+    }
+    EXPECT_EQ(opened_.size(), 4u);
+}
+
+// Barcodes > Preferences ticks the export destination in use, one at most,
+// and the Theme menu the theme in use.
+TEST_F(MainFlow, PreferencesAndThemeMenusTickTheCurrentChoice) {
+    MenuPresenter& menus = delegate().menus();
+    const auto ticked = [&] {
+        std::vector<std::int32_t> on;
+        for (const std::int32_t tag : {kBarcodesFolderTag, kDefaultBarcodeTag, kChosenFolderTag}) {
+            QAction* a = menus.actionForTag(tag);
+            if (a && a->isCheckable() && a->isChecked()) on.push_back(tag);
+        }
+        return on;
+    };
+    using Tags = std::vector<std::int32_t>;
+    // The chosen folder of the fixture is switched off, then each place chosen in turn.
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kChosenFolderTag)));
+    EXPECT_EQ(ds.fileDia, 0);
+    EXPECT_EQ(ticked(), Tags{});
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kBarcodesFolderTag)));
+    EXPECT_EQ(ds.fileDia, 1);
+    EXPECT_EQ(ticked(), Tags{kBarcodesFolderTag});
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kBarcodesFolderTag)));
+    EXPECT_EQ(ticked(), Tags{});
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kDefaultBarcodeTag)));
+    EXPECT_EQ(ticked(), Tags{kDefaultBarcodeTag});
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kDefaultBarcodeTag)));
+    prompter_.answer(out_.string());
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kChosenFolderTag)));
+    EXPECT_EQ(ds.fileDia, 3);
+    EXPECT_EQ(ticked(), Tags{kChosenFolderTag});
+    // The folder panel cancelled: no folder, no tick.
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kChosenFolderTag)));
+    prompter_.cancel();
+    ASSERT_TRUE(chooseFromMainMenu(menus.actionForTag(kChosenFolderTag)));
+    EXPECT_EQ(ds.fileDia, 0);
+    EXPECT_EQ(ticked(), Tags{});
+
+    // The theme: the one chosen is ticked, and only it.
+    const auto themeTicks = [&] {
+        QStringList on;
+        for (QAction* a : menus.columnMenu(kThemeMenuColumn)->actions())
+            if (a->isChecked()) on << a->text();
+        return on;
+    };
+    EXPECT_EQ(themeTicks(), QStringList{QStringLiteral("Dark")});
+    ASSERT_TRUE(chooseFromMainMenu(inColumn(kThemeMenuColumn, QStringLiteral("Light"))));
+    EXPECT_EQ(themeTicks(), QStringList{QStringLiteral("Light")});
+    ASSERT_TRUE(chooseFromMainMenu(inColumn(kThemeMenuColumn, QStringLiteral("Dark"))));
+    EXPECT_EQ(themeTicks(), QStringList{QStringLiteral("Dark")});
+}
+
+// The coupon form chosen from the type menu: a letter and a digit typed into
+// it (only the digit lands), then Escape closes it as Cancel does, and the
+// main window is as it was.  Before it, a text field of another window was
+// typed into and left (as a closed question's is): it filters nothing here.
+TEST_F(MainFlow, EscapeClosesTheCouponFormAsCancelDoes) {
+    QWidget question;
+    auto* answer = new TdwTextField(&question);
+    question.show();
+    question.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&question));
+    answer->setFocus();
+    QTest::keyClick(answer, 'x');
+    EXPECT_EQ(answer->text(), QStringLiteral("x"));
+    question.hide();
+
+    CouponCodeWindow& form = layout().couponWindow();
+    QString typed;
+    bool escaped = false;
+    bool forced = false;
+    QElapsedTimer sinceEscape;
+    QTimer keys;
+    keys.setInterval(20);
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        if (!form.isVisible()) return;
+        if (escaped) {
+            // Escape did nothing: Cancel ends the form so the test can say so.
+            if (sinceEscape.elapsed() > 5000) {
+                forced = true;
+                form.CancelButton();
+            }
+            return;
+        }
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != &form) return;
+        QTest::keyClick(focus, 'a');
+        QTest::keyClick(QApplication::focusWidget(), '0');
+        typed = form.field(256002)->text();
+        escaped = true;
+        sinceEscape.start();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    keys.start();
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(24908)));
+    keys.stop();
+    EXPECT_TRUE(escaped) << "the form never held the keyboard";
+    EXPECT_EQ(typed, QStringLiteral("0"));
+    EXPECT_FALSE(forced) << "Escape left the form open";
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(entry().CodeField()->stringValue(), QString());
+    // The closed form's digits-only field no longer filters the keys of other windows.
+    EXPECT_EQ(TdwTextField::eventMonitor(), nullptr);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "render/build_cycle.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/fake_field.h"
@@ -114,6 +117,88 @@ TEST_F(OutputWindowTest, GeneratePreviewsAndASizeChangeRebuildsIt) {
     const std::vector<std::string> written = filesIn(out_);
     ASSERT_EQ(written.size(), 1u);
     EXPECT_NE(written[0].find("501234567890"), std::string::npos);
+}
+
+// A symbol larger than the screen: the window stays inside the screen's
+// free area with its top bar and Export there, and the picture is scaled
+// down whole (it still reads), its dimensions still the symbol's own.
+TEST_F(OutputWindowTest, APreviewLargerThanTheScreenIsScaledToFitIt) {
+    struct Case {
+        const char* name;
+        std::int32_t code;
+        std::string data;
+        double size;
+        ZXing::BarcodeFormat format;
+    };
+    const Case cases[] = {
+        {"2,000 characters of QR Code", CodeType::kQrCode, std::string(2000, 'A'), 100,
+         ZXing::BarcodeFormat::QRCode},
+        {"a long Code 128 at 300 %", CodeType::kCode128, std::string(60, 'Z'), 300,
+         ZXing::BarcodeFormat::Code128},
+    };
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ds.code = c.code;
+        ds.variation1 = 0;
+        GetCodeText();
+        ds.Siz = c.size;
+        code_->setText(c.data);
+        generate();
+        ASSERT_TRUE(window().isVisible());
+        EXPECT_TRUE(area.contains(window().frameGeometry()))
+            << window().frameGeometry().x() << "," << window().frameGeometry().y();
+        const QRect exportAt(window().exportcode()->mapToGlobal(QPoint(0, 0)), window().exportcode()->size());
+        EXPECT_TRUE(area.contains(exportAt));
+        EXPECT_TRUE(window().rect().contains(window().exportcode()->geometry()));
+        EXPECT_TRUE(window().rect().contains(image().geometry()));
+        EXPECT_GT(window().topBar()->width(), 0);
+        const QImage shown = image().image();
+        ASSERT_FALSE(shown.isNull());
+        const ludmark::test::Decoded read = ludmark::test::decode(grayOf(shown), c.format);
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.text, c.data);
+        window().close();
+    }
+}
+
+// The fitting itself: only the picture shrinks, the rest keeps its size and
+// its place around it, and a window that fits is only moved inside the area.
+TEST(OutputLayoutFit, OnlyThePictureShrinksAndTheWindowStaysInside) {
+    OutputLayout wide;
+    wide.window = {100, -500, 3064, 1094};  // content 3064 x 1094, partly below the screen
+    wide.image = {32, 62, 3000, 1000};
+    wide.topMeasure = {32, 1070, 3000, 10};
+    wide.leftMeasure = {0, 62, 32, 1000};
+    wide.rightMeasure = {3032, 72, 32, 990};
+    const QRect area(0, 0, 1000, 700);
+    const OutputLayout fit = fitOutputLayout(wide, area);
+    const double s = (1000.0 - 64) / 3000;
+    EXPECT_NEAR(fit.image.width, 3000 * s, 1e-9);
+    EXPECT_NEAR(fit.image.height, 1000 * s, 1e-9);
+    EXPECT_NEAR(fit.window.width, 1000, 1e-9);
+    EXPECT_NEAR(fit.window.height, 94 + 1000 * s, 1e-9);
+    EXPECT_EQ(fit.image.x, 32);
+    EXPECT_EQ(fit.image.y, 62);
+    EXPECT_NEAR(fit.topMeasure.y, 62 + 1000 * s + 8, 1e-9);  // still 8 above the picture
+    EXPECT_EQ(fit.topMeasure.height, 10);
+    EXPECT_NEAR(fit.rightMeasure.x, 32 + 3000 * s, 1e-9);
+    EXPECT_EQ(fit.rightMeasure.width, 32);
+    // Inside the area (whose top is the primary screen's top here, y upwards).
+    const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    EXPECT_GE(fit.window.x, 0);
+    EXPECT_LE(fit.window.x + fit.window.width, 1000 + 1e-9);
+    EXPECT_GE(fit.window.y, screenHeight - 700 - 1e-9);
+    EXPECT_LE(fit.window.y + fit.window.height, screenHeight + 1e-9);
+
+    OutputLayout small = wide;
+    small.window = {-50, screenHeight - 100, 200, 160};
+    small.image = {0, 70, 200, 60};
+    const OutputLayout moved = fitOutputLayout(small, area);
+    EXPECT_EQ(moved.image, small.image);
+    EXPECT_EQ(moved.window.width, 200);
+    EXPECT_EQ(moved.window.x, 0);
+    EXPECT_EQ(moved.window.y, screenHeight - 160);
 }
 
 TEST_F(OutputWindowTest, WhileHiddenNothingIsRebuilt) {

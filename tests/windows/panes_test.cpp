@@ -161,9 +161,10 @@ TEST_F(Panes, ChooseTypeTypeDataPressReturn) {
     EXPECT_EQ(menu, delegate().menus().barcodeMenu());
     entry().BarcodeTypePopup()->choose(delegate().menus().actionForTag(23801));
     EXPECT_EQ(ds.code, CodeType::kEan13);
-    // The pop-up shows the code type's display name.
-    EXPECT_FALSE(QString::fromUtf8(ds.TeF).isEmpty());
-    EXPECT_EQ(entry().BarcodeTypePopup()->shownTitle(), QString::fromUtf8(ds.TeF));
+    // The pop-up shows the code type by the title of the item chosen; the
+    // design keeps the core's display name for it.
+    EXPECT_STREQ(ds.TeF, "EAN-UCC 13");
+    EXPECT_EQ(entry().BarcodeTypePopup()->shownTitle(), QStringLiteral("EAN-13"));
 
     typeInto(entry().CodeField(), "501234567890");  // the code type's filter takes each key
     QTest::keyClick(entry().CodeField()->textView(), Qt::Key_Return);
@@ -586,6 +587,45 @@ TEST_F(Panes, CaptionsAndBoxTitlesFitTheirPlaces) {
             }
         }
     }
+}
+
+// Every item of the type menu shows its own title on the code-type pop-up,
+// also where the core gives several items one name (DUN 16 is built as
+// ITF-UCC), and keeps it while the core names the same type; a type the core
+// changes to by itself shows the core's name again.
+TEST_F(Panes, EveryTypeMenuItemShowsItsOwnTitleOnThePopUp) {
+    CodeTypePopUp* popup = entry().BarcodeTypePopup();
+    int walked = 0;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            const int tag = a->data().toInt();
+            if (a->isSeparator()) continue;
+            if (a->menu()) {
+                if (tag != 15100 && tag != 13400 && tag != 23600)
+                    walk(a->menu());  // not Custom, Display, Preferences
+                continue;
+            }
+            if (tag == 24908) continue;  // the coupon form is modal: its own tests choose it
+            const QString title = a->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+            SCOPED_TRACE(title.toStdString());
+            popup->choose(a);
+            EXPECT_EQ(popup->shownTitle(), title);
+            GetCodeActualText();  // the core names the type again, as a rebuild does
+            EXPECT_EQ(popup->shownTitle(), title);
+            ++walked;
+        }
+    };
+    walk(popup->menu());
+    EXPECT_GT(walked, 150);
+
+    // DUN 16, then the core switches to ITF with a check digit by itself (a
+    // loaded design): the core's name, not the item's.
+    popup->choose(delegate().menus().actionForTag(23813));
+    EXPECT_EQ(popup->shownTitle(), QStringLiteral("DUN 16"));
+    ds.nCheck = 1;
+    GetCodeActualText();
+    EXPECT_EQ(popup->shownTitle(), QString::fromUtf8(ds.TeF));
+    EXPECT_EQ(popup->shownTitle(), QStringLiteral("ITF NC"));
 }
 
 }  // namespace
