@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "dispatch/dispatcher.h"
+#include "platform/prompter.h"
 #include "render/build_cycle.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 #include "tests/render/pdf_check.h"
-#include "platform/prompter.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/service_helpers.h"
@@ -76,7 +76,7 @@ struct CodeOneVersion {
     std::size_t rows, columns;
 };
 constexpr CodeOneVersion kCodeOne[] = {
-    {'A', 10, 16, 18},  {'B', 20, 22, 22},   {'C', 40, 28, 32},   {'D', 100, 40, 42},
+    {'A', 10, 16, 18},  {'B', 20, 22, 22},  {'C', 40, 28, 32},   {'D', 100, 40, 42},
     {'E', 200, 52, 54}, {'F', 400, 70, 76}, {'G', 800, 104, 98}, {'H', 1300, 148, 134},
 };
 
@@ -188,7 +188,8 @@ long differingPixels(const GrayImage& bare, const GrayImage& under, int lift) {
 long darkBelow(const GrayImage& img, int from) {
     long dark = 0;
     for (int y = std::max(from, 0); y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) dark += img.pixels[static_cast<std::size_t>(y) * img.width + x] < 128;
+        for (int x = 0; x < img.width; ++x)
+            dark += img.pixels[static_cast<std::size_t>(y) * img.width + x] < 128;
     return dark;
 }
 
