@@ -231,6 +231,7 @@ class MatrixSizesEachType : public MatrixSizes, public ::testing::WithParamInter
 TEST_P(MatrixSizesEachType, DrawnWholeAndReadAtEverySizeAndHeight) {
     const TypeCase& t = types()[GetParam()];
     const bool pdf417 = t.code == 41 || t.code == 42;
+    int refused = 0, drawn = 0;
     for (std::size_t i = 0; i < std::size(kSizes); ++i) {
         const double size = kSizes[i];
         const double height = kHeights[(i + GetParam()) % std::size(kHeights)];
@@ -249,8 +250,10 @@ TEST_P(MatrixSizesEachType, DrawnWholeAndReadAtEverySizeAndHeight) {
             const std::string said = messages().back();
             EXPECT_NE(said.find(" mm"), std::string::npos) << said;
             EXPECT_NE(said.find("rows"), std::string::npos) << said;
+            ++refused;
             continue;
         }
+        ++drawn;
         ASSERT_EQ(built, 0) << (messages().size() > shown ? messages().back() : "");
         ds.ill = 95;
         ds.tool = 0;
@@ -289,6 +292,11 @@ TEST_P(MatrixSizesEachType, DrawnWholeAndReadAtEverySizeAndHeight) {
         const Decoded read = decode(aimedAt(withText, lift), t.format);
         EXPECT_EQ(read.text, expected) << read.error;
     }
+    // The sampled heights hold the stacked rows at some sizes and not at others.
+    if (pdf417) {
+        EXPECT_GT(refused, 0);
+    }
+    EXPECT_GT(drawn, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, MatrixSizesEachType, ::testing::Range<std::size_t>(0, 7),
