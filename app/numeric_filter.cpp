@@ -115,6 +115,7 @@ bool capsReductionAtThree(std::int32_t code) {
 }
 
 void storeWidth(double v) {
+    const double fromSize = ds.Siz;
     ds.Siz = v;
     if (ds.Siz < 12) ds.Siz = 10;  // the field keeps what was typed
     if (ds.Siz > 300) {
@@ -128,7 +129,7 @@ void storeWidth(double v) {
             show(kWidth, "12");
         }
     }
-    if ((ds.lMode & 1) == 0 && (ds.spec & 2) == 0) WorkOutHeight(0);
+    if ((ds.lMode & 1) == 0 && (ds.spec & 2) == 0) WorkOutHeightForSize(fromSize, 0);
     ds.cLength = static_cast<std::int32_t>(ds.Siz);
     ds.cuHei = ds.Hei;
     getCodeScale(ds.cLength);

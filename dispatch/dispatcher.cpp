@@ -762,6 +762,7 @@ int LUDmark(GlyphSymbol& symbol) {
     symbol.stackrows = 0;
     symbol.gcent = 0;
     symbol.glastbar = 0;
+    symbol.moduleRows = 0;
     if (ds.chMainCode[0] == 0) return 1;
     clampLengths();
     getCodeScale(ds.cLength);

@@ -2,7 +2,8 @@
 // the zint front ends: for each band of four module rows one glyph per column,
 // 'e' + 8 m(x, y) + 4 m(x, y + 1) + 2 m(x, y + 2) + m(x, y + 3) (rows past the
 // grid count as light), each band ended by CR, a NUL after the last band (not
-// counted in cu_len).  Row 0 is the top.
+// counted in cu_len).  Row 0 is the top.  The symbol keeps the grid's row
+// count, which the bands alone round up to a multiple of four.
 #pragma once
 
 #include "symbology/core/glyph_string.h"
@@ -15,6 +16,7 @@ template <typename DarkFn>
 bool writeNibbleRows(GlyphWriter& out, int width, int height, DarkFn&& dark) {
     GlyphSymbol& symbol = out.symbol();
     symbol.cu_len = 0;
+    symbol.moduleRows = height;
     bool fits = true;
     for (int y = 0; y < height && fits; y += 4) {
         for (int x = 0; x < width && fits; ++x) {

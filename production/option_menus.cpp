@@ -72,11 +72,12 @@ constexpr std::int32_t kSizePresets[] = {82, 90, 100, 110, 120, 135, 150, 165, 1
 
 void doSizeMenu(std::int32_t item) {
     std::string text;
+    const double fromSize = ds.Siz;
     if (item == 1) {
         ds.lMode &= ~1;
         ds.spec = 0;
         ds.Hei = ds.cuHei;
-        WorkOutHeight(0);
+        WorkOutHeightForSize(fromSize, 0);
         text = formatFixed(ds.Siz, 2);
     } else if (item == 2) {
         ds.lMode |= 1;
@@ -94,7 +95,7 @@ void doSizeMenu(std::int32_t item) {
     } else {
         ds.lMode &= ~1;
         if (const auto siz = preset(item - 4, kSizePresets)) ds.Siz = *siz;
-        WorkOutHeight(0);
+        WorkOutHeightForSize(fromSize, 0);
         text = formatFixed(ds.Siz, 2);
     }
     showField(kItemSize, text);
@@ -309,6 +310,30 @@ constexpr std::int32_t kLineSizes[] = {1, 2, 3, 4, 6, 8, 14, 255};           // 
 
 // --- Services the window calls directly -----------------------------------------------
 
+namespace {
+
+// The size and height that the height of a type without a default height
+// keeps its proportion to while the size changes: the pair the user saw
+// before the size began to change, and the pair last derived from it.  A
+// size typed key by key ("1", "15", "150") derives each height from that
+// pair, never from the height derived for a half-typed number.
+struct HeightProportion {
+    double size = 0.0, height = 0.0;
+    double derivedSize = -1.0, derivedHeight = -1.0;
+};
+HeightProportion proportion;
+
+void showDerivedHeight() {
+    std::string text = formatFixed(ds.Hei, 3);
+    if (ds.hMode == 1) text = "100";
+    if (ds.hMode == 2) text = formatFixed(ds.Hei / 25.4, 2);
+    showField(kItemHeight, text);
+    setItemDataSelItems(0);
+    doUpdate();
+}
+
+}  // namespace
+
 std::int32_t WorkOutHeight(std::int32_t quiet) {
     if (const auto height = defaultHeight(ds.code, ds.variation1)) {
         ds.Hei = *height * ds.Siz / 100.0;
@@ -319,12 +344,26 @@ std::int32_t WorkOutHeight(std::int32_t quiet) {
         ds.Hei = entered * ds.Siz / 100.0;
     }
     if (quiet != 0) return 0;
-    std::string text = formatFixed(ds.Hei, 3);
-    if (ds.hMode == 1) text = "100";
-    if (ds.hMode == 2) text = formatFixed(ds.Hei / 25.4, 2);
-    showField(kItemHeight, text);
-    setItemDataSelItems(0);
-    doUpdate();
+    showDerivedHeight();
+    return 0;
+}
+
+std::int32_t WorkOutHeightForSize(double fromSize, std::int32_t quiet) {
+    if (defaultHeight(ds.code, ds.variation1)) return WorkOutHeight(quiet);
+    // The same change goes on while the size it starts from is the one last
+    // derived and the height still the one derived for it; anything else set
+    // the height or the size meanwhile, and that pair is what the user saw.
+    const bool goesOn = fromSize == proportion.derivedSize &&
+                        (ds.Hei == proportion.derivedHeight || ds.cuHei == proportion.derivedHeight);
+    if (!goesOn) {
+        proportion.size = fromSize;
+        proportion.height = ds.cuHei > 0.0 ? ds.cuHei : ds.Hei;
+    }
+    if (proportion.size > 0.0) ds.Hei = proportion.height * ds.Siz / proportion.size;
+    proportion.derivedSize = ds.Siz;
+    proportion.derivedHeight = ds.Hei;
+    if (quiet != 0) return 0;
+    showDerivedHeight();
     return 0;
 }
 

@@ -31,6 +31,11 @@ inline constexpr std::int32_t kMenuHeightUnit = 252;
 // without a default scales the height as entered, cuHei); with quiet 0 also
 // shows it in field 255004, stores and rebuilds.  Returns 0.
 std::int32_t WorkOutHeight(std::int32_t quiet);
+// WorkOutHeight for a size just changed from fromSize to Siz: a type without
+// a default height keeps its height in proportion to the size and height the
+// user saw before the size began to change, so a size typed key by key
+// scales the height once, never from the height of a half-typed number.
+std::int32_t WorkOutHeightForSize(double fromSize, std::int32_t quiet);
 // Shows the current type's data length in the fields 255013 and 255026.
 void SetCodeLen();
 // insetAmount 10 with cut marks, else 0.  Returns 0.

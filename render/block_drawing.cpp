@@ -8,6 +8,7 @@
 
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
+#include "render/geometry.h"
 #include "render/glyph_drawing.h"
 #include "render/header_lines.h"
 #include "render/line_text.h"
@@ -352,15 +353,11 @@ void drawMatrixBlock(CodebarsFrame& fr) {
     emit("%%Barcode: Barcode\r");
 
     const std::int64_t q = trunc64(ds.extrablocks * static_cast<double>(m));
-    if (ds.human == 1) {
-        const double t = ds.customTeSize >= 1 ? ds.customTeSize : 10.0;
-        T += trunc64(t * s * f) * 100000;
-        // A line in several rows: the symbol stands higher by the rows past the first.
-        const MatrixLineRows lines = matrixLineRows(fr.symbol, fr.squaredSet);
-        if (lines.rows.size() > 1)
-            T += static_cast<std::int64_t>(lines.rows.size() - 1) * static_cast<std::int64_t>(lines.pitch) *
-                 100000;
-    }
+    // The symbol stands on its text line, every row of it, with its quiet
+    // zone clear of the line's highest ink.
+    if (ds.human == 1)
+        T += static_cast<std::int64_t>(matrixLineReach(fr.symbol, fr.lineOffset, fr.squaredSet).below) *
+             100000;
     const double gx = rs.gOffset > 0.0 ? rs.gOffset * f * 100000.0 : 0.0;
 
     const std::int64_t end = glyphEnd(fr.symbol);
@@ -370,7 +367,8 @@ void drawMatrixBlock(CodebarsFrame& fr) {
     if (ds.transpar_ent == 0 && ds.ill != VectorDialect::kType3) {
         const double W = static_cast<double>((columns + 2 + 2 * ds.extrablocks) * m);
         double H = W;
-        const std::int64_t rows = ds.code == CodeType::kDataMatrix ? dataMatrixRows() : 0;
+        std::int64_t rows = matrixGrid(fr.symbol).rows;  // the rows the encoder built
+        if (rows <= 0 && ds.code == CodeType::kDataMatrix) rows = dataMatrixRows();
         if (rows > 0) H = static_cast<double>((rows + 2 + 2 * ds.extrablocks) * m);
         backgroundColour(fr.item);
         const double yTop = static_cast<double>(T + 4 * m + 2 * ds.extrablocks * m) / 100000.0;

@@ -28,6 +28,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/export_kinds.h"
 #include "symbology/core/label_store.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
@@ -62,6 +63,33 @@ std::string plainDecimal(double v) {
     return t;
 }
 
+// PDF417 and MicroPDF417 share the height among their rows, in whole points,
+// within a box or bearer line and the inset: a row shorter than three modules
+// (MicroPDF417: two) is no row a reader can follow, so a height too small for
+// them is refused, naming the smallest height that holds them at this size.
+bool stackedRowsFit(const GlyphSymbol& symbol) {
+    std::int64_t rows = 0;
+    for (const char g : symbol.glyphs())
+        if (static_cast<unsigned char>(g) == 13) ++rows;
+    if (rows == 0) return true;  // no row built: nothing to cut
+    const double moduleHigh = ds.code == CodeType::kMicroPdf417 ? 2.0 : 3.0;
+    const double module = 330.0 * ds.Siz / 100.0 / kMicronsPerPoint;
+    const auto clear = static_cast<std::int64_t>(std::ceil(ds.gline + ds.insetAmount));
+    const auto height = static_cast<std::int64_t>(kPointsPerMmShort * ds.Hei);
+    const std::int64_t rowHeight = (height - 2 * clear) / rows;
+    const auto rowNeeds = static_cast<std::int64_t>(std::ceil(moduleHigh * module));
+    if (rowHeight >= rowNeeds) return true;
+    if (rs.quietBuildRefusals) return false;
+    // The smallest height in tenths of a millimetre whose rows are tall enough.
+    const double points = static_cast<double>(rows * rowNeeds + 2 * clear);
+    const double least = std::ceil(points / kPointsPerMmShort * 10.0) / 10.0;
+    showText("The rows do not fit the height: at " + plainDecimal(ds.Siz) + " % the symbol's " +
+             formatInt(rows) + " rows need " + plainDecimal(moduleHigh) + " modules each, " +
+             plainDecimal(least) + " mm, and the height is " + plainDecimal(ds.Hei) +
+             " mm. Raise the height or lower the size.");
+    return false;
+}
+
 // A one-row linear symbol whose text (the line under the bars, which grows
 // with the size, and a header line over them) takes the whole height leaves
 // its bars none (they would be drawn upside down, into the text's room or
@@ -72,6 +100,7 @@ std::string plainDecimal(double v) {
 bool barsHaveHeight(const GlyphSymbol& symbol) {
     if (isTextLineSymbol()) return true;  // set as one line of text, no bars
     const SymbolShape shape = codeType(ds.code).shape;
+    if (shape == SymbolShape::kPdf417) return stackedRowsFit(symbol);
     if (shape == SymbolShape::kPostalBands) {
         const double pageBottom =
             std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));

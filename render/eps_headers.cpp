@@ -1,10 +1,13 @@
 #include "render/eps_headers.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "render/colour_ops.h"
 #include "render/font_text.h"
+#include "render/geometry.h"
 #include "render/options_comment.h"
 #include "render/prologs.h"
 #include "render/render_state.h"
@@ -95,9 +98,11 @@ void measureBox(const GlyphSymbol& symbol) {
     } else {
         double rows = 0.0;
         double columns = 0.0;
-        H = (ds.code == CodeType::kDataMatrix && dataMatrixShape(rows, columns)) ? W / columns * rows : W;
+        if (matrixGrid(symbol).rows > 0)
+            H = matrixHeightForWidth(symbol, W);  // the rows the encoder built
+        else
+            H = (ds.code == CodeType::kDataMatrix && dataMatrixShape(rows, columns)) ? W / columns * rows : W;
         rs.gOffset = 0.0;
-        double extraRows = 0.0;
         if (ds.human == 1 || ds.attTop == 1) {
             const double t = ds.customTeSize != 0 ? ds.customTeSize : 10.0 * ds.Siz / 100.0;
             const auto size = static_cast<std::int32_t>(t);
@@ -108,7 +113,6 @@ void measureBox(const GlyphSymbol& symbol) {
             // first adds its pitch to the height.
             const MatrixLineRows lines = matrixLineRows(symbol);
             if (lines.widest > width) width = lines.widest;
-            if (lines.rows.size() > 1) extraRows = static_cast<double>(lines.rows.size() - 1) * lines.pitch;
             // The line keeps clear of a box or bearer line (by a point more)
             // and of the inset on either side, as the symbol does.
             width += 2.0 * (ds.line + ds.insetAmount) + (ds.line != 0.0 ? 2.0 : 0.0);
@@ -117,8 +121,11 @@ void measureBox(const GlyphSymbol& symbol) {
                 W = width;
             }
         }
-        if (ds.human == 1) H += 10.0 * ds.Siz / 100.0 + extraRows;
-        if (ds.attTop == 1) H += 10.0 * ds.Siz / 100.0 + extraRows;
+        // The text lines stand clear of the symbol and its quiet zone, every
+        // row of them, at whatever size they are set.
+        const MatrixLineReach reach = matrixLineReach(symbol, ds.gline + ds.insetAmount);
+        if (ds.human == 1) H += reach.below;
+        if (ds.attTop == 1) H += reach.above;
         if (ds.extrablocks > 0) {
             const double grow = ds.extrablocks * 2000.0 / 25400.0 * 72.0 * s;
             W += grow;
@@ -134,9 +141,10 @@ void measureBox(const GlyphSymbol& symbol) {
 }  // namespace
 
 bool isTextLineSymbol() {
-    return ds.Hei > 0.0 && ds.Hei <= 2.0 &&
-           !isOneOf(ds.code,
-                    {CodeType::kRoyalMail, CodeType::kPostnet, CodeType::kDataBar, CodeType::kDataMatrix});
+    // A two-dimensional symbol is never set as text: its height follows its
+    // rows (PDF417's rows share the height), whatever the bar height says.
+    return ds.Hei > 0.0 && ds.Hei <= 2.0 && !isTwoDimensionalCode(ds.code) &&
+           !isOneOf(ds.code, {CodeType::kRoyalMail, CodeType::kPostnet, CodeType::kDataBar});
 }
 
 int writeHeader(std::int32_t, std::int32_t, void*, const GlyphSymbol& symbol) {
@@ -151,6 +159,9 @@ int writeHeader(std::int32_t, std::int32_t, void*, const GlyphSymbol& symbol) {
     else if (pdf)
         emit("%PDF-1.3");
 
+    // The title cuts the display copy of the data; the text line under a
+    // matrix symbol is measured whole, as it is drawn.
+    const std::string wholeDisplay(ds.chMainCode2, strnlen(ds.chMainCode2, sizeof ds.chMainCode2));
     if (!pdf) {
         if (isType3()) {
             emit("%%Title: " + std::string(kCreator) + "\r%%FontName: TEST\r");
@@ -174,7 +185,10 @@ int writeHeader(std::int32_t, std::int32_t, void*, const GlyphSymbol& symbol) {
     if (isType3()) emit("% The symbol is the glyph \"six\" of the Type 3 font TEST\r");
     procSetLines();
 
+    const std::string titled(ds.chMainCode2, strnlen(ds.chMainCode2, sizeof ds.chMainCode2));
+    copyText(ds.chMainCode2, wholeDisplay);
     measureBox(symbol);
+    copyText(ds.chMainCode2, titled);
 
     if (!pdf) {
         std::string s;

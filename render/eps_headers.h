@@ -18,7 +18,8 @@ int writeHeader(std::int32_t right, std::int32_t bottom, void* stream, const Gly
 int bombHeader(std::int32_t ignored);
 
 // True when the design is drawn as a line of text instead of bars: a bar
-// height above 0 and at most 2 mm, code types other than 30, 31, 37, 38.
+// height above 0 and at most 2 mm, code types other than 30, 31, 37 and the
+// two-dimensional ones.
 bool isTextLineSymbol();
 
 }  // namespace ludmark

@@ -50,6 +50,30 @@ bool dataMatrixShape(std::string_view text, std::int64_t& rows, std::int64_t& co
 
 }  // namespace
 
+MatrixGrid matrixGrid(const GlyphSymbol& symbol) {
+    MatrixGrid grid;
+    const std::string_view glyphs = symbol.glyphs();
+    std::int64_t bands = 0;
+    for (const char g : glyphs)
+        if (static_cast<unsigned char>(g) == 13) ++bands;
+    const std::size_t firstCr = glyphs.find('\r');
+    grid.columns = static_cast<std::int64_t>(firstCr == std::string_view::npos ? glyphs.size() : firstCr);
+    // Each band holds four module rows; the grid's own count says how many
+    // of the last band's are the symbol's.
+    if (symbol.moduleRows > 0 && (symbol.moduleRows + 3) / 4 == bands) grid.rows = symbol.moduleRows;
+    return grid;
+}
+
+double matrixModulePoints() {
+    return 1000.0 * ds.Siz / 100.0 * codeType(ds.code).moduleFactor / 25400.0 * 72.0;
+}
+
+double matrixHeightForWidth(const GlyphSymbol& symbol, double width) {
+    const MatrixGrid grid = matrixGrid(symbol);
+    if (grid.rows <= 0 || grid.columns <= 0) return width;
+    return width + static_cast<double>(grid.rows - grid.columns) * matrixModulePoints();
+}
+
 void boundDrawingInputs() {
     // Far beyond what the command line and the window accept (sizes of at
     // most 1000 %, heights of 300 mm, margins of 50 points), near enough that
@@ -107,31 +131,31 @@ SymbolBoxes measureSymbolBoxes(const GlyphSymbol& symbol) {
     if (matrix) {
         std::int64_t rows = 0, columns = 0;
         const std::string_view size = textOf(ds.chAddCode);
-        if (ds.code == CodeType::kDataMatrix && dataMatrixShape(size, rows, columns))
+        if (matrixGrid(symbol).rows > 0)
+            box.bottom = trunc64(matrixHeightForWidth(symbol, static_cast<double>(W)));
+        else if (ds.code == CodeType::kDataMatrix && dataMatrixShape(size, rows, columns))
             box.bottom =
                 trunc64(static_cast<double>(W) / static_cast<double>(columns) * static_cast<double>(rows));
         else
             box.bottom = W;
-        std::int64_t extraRows = 0;
         if (ds.human == 1 || ds.attTop == 1) {
             // The text line breaks into rows within the symbol's width (see
             // matrixLineRows): it widens the box no further than its widest
-            // row, and each row past the first adds its pitch.
+            // row.
             const MatrixLineRows lines = matrixLineRows(symbol);
             std::int64_t textWidth = std::min<std::int64_t>(
                 getStringWidthEps(ds.chMainCode2, pstrText(ds.fontAbove), static_cast<std::int32_t>(T)),
                 std::max<std::int64_t>(box.width(), static_cast<std::int64_t>(std::ceil(lines.widest))));
-            if (lines.rows.size() > 1)
-                extraRows =
-                    static_cast<std::int64_t>(lines.rows.size() - 1) * static_cast<std::int64_t>(lines.pitch);
             if (ds.chHeadCode[0] != 0)
                 textWidth = std::max<std::int64_t>(
                     textWidth,
                     getStringWidthEps(ds.chHeadCode, pstrText(ds.fontAbove), static_cast<std::int32_t>(T)));
             if (textWidth > box.width()) box.right = box.left + textWidth;
         }
-        if (ds.human == 1) box.bottom += T + extraRows;
-        if (ds.attTop == 1) box.bottom += T + extraRows;
+        // Each text line takes the height its rows reach, clear of the symbol.
+        const MatrixLineReach reach = matrixLineReach(symbol, ds.gline + ds.insetAmount);
+        if (ds.human == 1) box.bottom += static_cast<std::int64_t>(reach.below);
+        if (ds.attTop == 1) box.bottom += static_cast<std::int64_t>(reach.above);
         if (ds.extrablocks > 0) {
             const std::int64_t B = trunc64(ds.extrablocks * 2000.0 / 25400.0 * 72.0);
             box.bottom = trunc64(static_cast<double>(B) * f + static_cast<double>(box.bottom));

@@ -44,6 +44,22 @@ double GetBarcodeTextSize();
 // A length in tenths of a point in the unit of ds.gMeasType: 0 in, 1 cm, 2 mm, 3 pt, 4 (x 812 / 720).
 double convertToMeas(double value);
 
+// The module grid of a matrix symbol: its columns (the glyphs of its first
+// band) and its rows as the encoder built them (0 when the encoder gave none,
+// or they do not match the bands: then a Data Matrix size text or the square
+// shape stands for them).
+struct MatrixGrid {
+    std::int64_t columns = 0;
+    std::int64_t rows = 0;
+};
+MatrixGrid matrixGrid(const GlyphSymbol& symbol);
+// One module of a matrix symbol at the design's size, points.
+double matrixModulePoints();
+// The height of a matrix symbol's page box whose width `width` holds its
+// columns: width and the modules its rows take past its columns (fewer for a
+// symbol wider than tall).  `width` itself when the grid's rows are unknown.
+double matrixHeightForWidth(const GlyphSymbol& symbol, double width);
+
 // The automatic text size in whole points of the current code type and magnification.
 std::int32_t automaticTextSize();
 // Keeps the design values the drawing computes with (sizes, heights, lines,

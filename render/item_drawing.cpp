@@ -9,6 +9,7 @@
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
+#include "render/geometry.h"
 #include "render/glyph_drawing.h"
 #include "render/outline_paths.h"
 #include "render/render_state.h"
@@ -67,6 +68,8 @@ ItemBox measureItem(const GlyphSymbol& symbol) {
     long long columns = 0;
     if (!b.matrix)
         b.H = ds.Hei * kPointsPerMm + 2 * ds.line + 2 * ds.insetAmount;
+    else if (matrixGrid(symbol).rows > 0)
+        b.H = matrixHeightForWidth(symbol, b.W);  // the rows the encoder built, whatever the bar height
     else if (ds.code == CodeType::kDataMatrix && dataMatrixSize(rows, columns))
         b.H = b.S * b.f / static_cast<double>(columns) * static_cast<double>(rows + 1) + 2 * ds.line +
               2 * ds.insetAmount + 2 * ds.extraMargin;

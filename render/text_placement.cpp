@@ -315,18 +315,30 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
 // character writers place it: the bar font's characters (its own or the OCR-B
 // stand-ins) on the baseline lifted by gBaseAdjust and over a line; a text
 // font's lifted by k x s less 3 x the text scale (k 4 for Helvetica, else 2).
-double matrixLineInkBottom(const std::string& text, bool textFont, const platform::FontMatch& match,
-                           double sizePt) {
+// The ink of a matrix line relative to its baseline, in points, as the
+// character writers place it at the text scale `scale` (the size argument
+// over 100): the bar font's characters (its own or the OCR-B stand-ins) on
+// the baseline lifted by gBaseAdjust and over a line; a text font's lifted by
+// k x s less 3 x the text scale (k 4 for Helvetica, else 2).
+struct InkSpan {
+    double bottom = 0.0, top = 0.0;
+};
+InkSpan matrixLineInk(const std::string& text, bool textFont, const platform::FontMatch& match, double sizePt,
+                      double scale) {
+    InkSpan ink;
+    if (text.empty()) return ink;
     if (textFont) {
         const std::string font = pname(ds.fontBelow);
         const double k = font.substr(0, 9) == "Helvetica" ? 4.0 : 2.0;
-        return pathForString(text, match, sizePt).tightBounds().minY + ds.gBaseAdjust + k * ds.Siz / 100.0 -
-               3.0 * rs.gCtexsizeX;
+        const platform::Bounds b = pathForString(text, match, sizePt).tightBounds();
+        const double lift = ds.gBaseAdjust + k * ds.Siz / 100.0 - 3.0 * scale;
+        return {b.minY + lift, b.maxY + lift};
     }
     const platform::FontMatch bar = platform::fonts().findForDrawing("LudmarkAB");
-    double bottom = pathForString(text, bar, sizePt).tightBounds().minY + ds.gBaseAdjust;
-    if (ds.line != 0.0 && ds.AboveHu == 0) bottom += rs.gCtexsizeX / 2.0 * 83720.0 / 100000.0;
-    return bottom;
+    const platform::Bounds b = pathForString(text, bar, sizePt).tightBounds();
+    double lift = ds.gBaseAdjust;
+    if (ds.line != 0.0 && ds.AboveHu == 0) lift += scale / 2.0 * 83720.0 / 100000.0;
+    return {b.minY + lift, b.maxY + lift};
 }
 
 // Where the bars of the rows before the text row stand, in points, placed as
@@ -883,6 +895,58 @@ MatrixLineRows matrixLineRows(const GlyphSymbol& symbol, bool squared) {
     return out;
 }
 
+namespace {
+
+// The baseline of the first (top) row of the line below a matrix symbol,
+// whole points: the line stands above the line offset, as the text of linear
+// codes does, not in the bottom bar of a box, and its rows above that.
+// Descenders (the OCR-B letters that stand in for the bar font's missing
+// lower case, or a text font's) never go below the box's inner edge.
+std::int64_t belowFirstBaseline(const MatrixLineRows& lines, const MatrixLineMeasure& m, double lineOffset) {
+    const std::int64_t count = static_cast<std::int64_t>(lines.rows.size());
+    const std::int64_t pitch = static_cast<std::int64_t>(lines.pitch);
+    std::int64_t firstPts = trunc64(m.n / 100.0 + lineOffset) + (count - 1) * pitch;
+    const double lastPts = static_cast<double>(firstPts - (count - 1) * pitch);
+    const double bottom =
+        lastPts + matrixLineInk(lines.rows.back(), m.textFont, m.match, m.sizePt, m.n / 100.0).bottom;
+    if (bottom < lineOffset) firstPts += static_cast<std::int64_t>(std::ceil(lineOffset - bottom));
+    return firstPts;
+}
+
+// The baseline of the first row of the line above a matrix symbol, whole
+// points from the page's bottom: the size and the line offset below the top.
+std::int64_t aboveFirstBaseline(const MatrixLineMeasure& m, double pageTop, double lineOffset) {
+    return trunc64(pageTop - m.n / 10 - lineOffset);
+}
+
+}  // namespace
+
+MatrixLineReach matrixLineReach(const GlyphSymbol& symbol, double lineOffset, bool squared) {
+    MatrixLineReach reach;
+    const MatrixLineMeasure m = matrixLineMeasure(squared);
+    const MatrixLineRows lines = matrixLineRows(symbol, squared);
+    if (lines.rows.empty()) return reach;
+    const double scale = m.n / 100.0;
+    // Below: from the inner bottom edge (the line offset) up to the highest ink.
+    const double first = static_cast<double>(belowFirstBaseline(lines, m, lineOffset));
+    double top = lineOffset;
+    // Above: from the page's top down to the lowest ink.  The first baseline
+    // is whole points, less than a point below where the size puts it.
+    const double firstDepth = m.n / 10 + lineOffset + 1.0;
+    double depth = 0.0;
+    for (std::size_t r = 0; r < lines.rows.size(); ++r) {
+        const InkSpan ink = matrixLineInk(lines.rows[r], m.textFont, m.match, m.sizePt, scale);
+        const double down = static_cast<double>(r) * lines.pitch;
+        top = std::max(top, first - down + ink.top);
+        depth = std::max(depth, firstDepth + down - ink.bottom);
+    }
+    // The symbol hangs from the page's top by the line offset's whole points.
+    const double hang = static_cast<double>(static_cast<std::int64_t>(lineOffset));
+    reach.below = std::ceil(top - lineOffset);
+    reach.above = std::ceil(std::max(0.0, depth - hang));
+    return reach;
+}
+
 void drawMatrixLine(CodebarsFrame& fr, bool above) {
     const MatrixLineMeasure m = matrixLineMeasure(fr.squaredSet);
     const std::int32_t n = m.n;
@@ -895,19 +959,9 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     if (lines.rows.empty()) return;
     const std::int64_t count = static_cast<std::int64_t>(lines.rows.size());
     const std::int64_t pitch = static_cast<std::int64_t>(lines.pitch);
-    // The line below stands above the line offset, as the text of linear
-    // codes does, not in the bottom bar of a box; the rows above it.  The
-    // line above the symbol starts at the top and runs down.
-    std::int64_t firstPts = above ? trunc64(rs.gCodeHeightBox - n / 10 - fr.lineOffset)
-                                  : trunc64(n / 100.0 + fr.lineOffset) + (count - 1) * pitch;
-    if (!above) {
-        // Descenders (the OCR-B letters that stand in for the bar font's
-        // missing lower case, or a text font's) never go below the box's
-        // inner edge.
-        const double lastPts = static_cast<double>(firstPts - (count - 1) * pitch);
-        const double bottom = lastPts + matrixLineInkBottom(lines.rows.back(), m.textFont, m.match, m.sizePt);
-        if (bottom < fr.lineOffset) firstPts += static_cast<std::int64_t>(std::ceil(fr.lineOffset - bottom));
-    }
+    // The line above the symbol starts at the top and runs down.
+    const std::int64_t firstPts = above ? aboveFirstBaseline(m, rs.gCodeHeightBox, fr.lineOffset)
+                                        : belowFirstBaseline(lines, m, fr.lineOffset);
     for (std::int64_t r = 0; r < count; ++r) {
         const std::string& row = lines.rows[static_cast<std::size_t>(r)];
         const double Wt = centreWidth(m, row);

@@ -75,6 +75,17 @@ struct MatrixLineRows {
     double pitch = 0.0;   // from one row's baseline to the next, whole points
 };
 MatrixLineRows matrixLineRows(const GlyphSymbol& symbol, bool squared = false);
+// How far the text lines of a matrix symbol reach into its page, whole
+// points, as drawMatrixLine sets them with the line offset lineOffset:
+// `below` from the inner bottom edge (the line offset) up to the highest ink
+// of the line under the symbol, `above` from the page's top down to the
+// lowest ink of the line over it, less the whole points the symbol hangs
+// from the top by.  The symbol, quiet zone and all, stands clear of both.
+struct MatrixLineReach {
+    double below = 0.0;
+    double above = 0.0;
+};
+MatrixLineReach matrixLineReach(const GlyphSymbol& symbol, double lineOffset, bool squared = false);
 // The widest a row of that line may be, points: the symbol's width (with its
 // extra margins) less a point either side of a box or bearer line.
 double matrixLineWrapWidth(const GlyphSymbol& symbol);

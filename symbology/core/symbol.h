@@ -36,6 +36,9 @@ struct GlyphSymbol {
     // EAN-13/EAN-8: glyphs from the centre guard to the end of the first row
     // (the retail layouts place their text by it).
     std::int64_t gcent = 0;
+    // Matrix symbols: the rows of the module grid (its last band of four
+    // rows may hold fewer); 0 when the glyphs alone tell the shape.
+    std::int32_t moduleRows = 0;
 
     std::string_view glyphs() const {
         const std::int64_t n = cu_len < 0 ? 0

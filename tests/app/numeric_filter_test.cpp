@@ -151,6 +151,44 @@ TEST_F(NumericFilter, WidthInPercentFollowsEveryKeyAndTheHeightWithIt) {
     EXPECT_DOUBLE_EQ(ds.Siz, 150);
 }
 
+// A type without a default height (QR Code, PDF417) keeps its height in
+// proportion to the size the user saw: each key derives the height from the
+// 15 mm at 100 % the typing started from, never from the height of a
+// half-typed number, and typing the size again keeps the same proportion.
+TEST_F(NumericFilter, TypedWidthScalesAHeightWithoutDefaultOnce) {
+    ds.background = 0;
+    for (const std::int32_t code : {40, 42}) {
+        SCOPED_TRACE(code);
+        ds.code = code;
+        ds.Siz = 100;
+        ds.Hei = ds.cuHei = 15;
+        ds.lMode = 0;
+        ds.spec = 0;
+        ds.hMode = 0;
+        field(255003).setText("");
+        struct Step {
+            const char* key;
+            double hei;
+        } steps[] = {{"1", 1.5}, {"5", 2.25}, {"0", 22.5}};
+        for (const Step& st : steps) {
+            SCOPED_TRACE(st.key);
+            type(255003, st.key);
+            EXPECT_NEAR(ds.Hei, st.hei, 1e-9);
+            EXPECT_DOUBLE_EQ(ds.cuHei, ds.Hei);
+        }
+        EXPECT_EQ(text(255004), "22.500");
+        // Backspace and another size: still from 15 mm at 100 %.
+        type(255003, "\b\b\b80");
+        EXPECT_NEAR(ds.Hei, 12.0, 1e-9);
+        // A height typed by hand is the new starting point.
+        field(255004).setText("");
+        type(255004, "24");
+        field(255003).setText("");
+        type(255003, "40");
+        EXPECT_NEAR(ds.Hei, 24.0 * 40 / 80, 1e-9);
+    }
+}
+
 TEST_F(NumericFilter, WidthAndHeightClamps) {
     ds.background = 0;
     struct Row {

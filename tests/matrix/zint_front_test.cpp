@@ -75,6 +75,8 @@ TEST_F(ZintFront, GridsEqualZintsOwn) {
         const std::size_t bands = (expected.size() + 3) / 4;
         EXPECT_EQ(static_cast<std::size_t>(gSymbol.cu_len), bands * (expected[0].size() + 1));
         EXPECT_EQ(gSymbol.chNum[gSymbol.cu_len], 0);
+        // The bands round the rows up to four; the symbol keeps their count.
+        EXPECT_EQ(static_cast<std::size_t>(gSymbol.moduleRows), expected.size());
     }
     EXPECT_TRUE(messages().empty());
 }

@@ -109,11 +109,15 @@ TEST_F(EpsHeaders, MatrixBoxes) {
         EXPECT_NEAR(rs.gCodeHeightBox, w, 1e-9);
     }
     copyText(ds.chAddCode, "");
+    copyText(ds.chMainCode, "0123");
+    ds.len1 = 4;
     ds.human = 1;
     ds.extrablocks = 1;
     header();
     const double grow = 2000.0 / 25400.0 * 72.0;
-    EXPECT_NEAR(rs.gCodeHeightBox, w + 10.0 + grow, 1e-9);
+    const double below = matrixLineReach(gSymbol, 0.0).below;
+    EXPECT_GE(below, 7.0);  // the digits' ink at 10 points
+    EXPECT_NEAR(rs.gCodeHeightBox, w + below + grow, 1e-9);
     EXPECT_NEAR(rs.gCodeWidthBox, w + grow, 1e-9);
 }
 
@@ -140,7 +144,10 @@ TEST_F(EpsHeaders, WideTextBreaksIntoRowsInATwoDimensionalBox) {
     EXPECT_LE(lines.widest, w);
     EXPECT_NEAR(rs.gCodeWidthBox, w, 1e-9);
     EXPECT_EQ(rs.gOffset, 0.0);
-    EXPECT_NEAR(rs.gCodeHeightBox, w + 10.0 + static_cast<double>(lines.rows.size() - 1) * lines.pitch, 1e-9);
+    // Every row of the line is under the symbol: the box grows by what they reach.
+    const MatrixLineReach reach = matrixLineReach(gSymbol, 0.0);
+    EXPECT_GE(reach.below, static_cast<double>(lines.rows.size() - 1) * lines.pitch + 7.0);
+    EXPECT_NEAR(rs.gCodeHeightBox, w + reach.below, 1e-9);
 
     ds.customTeSize = 24;  // every letter wider than the symbol: one a row
     header();

@@ -160,12 +160,22 @@ TEST_F(GeometryTest, MatrixSymbolsAreSquareOrDataMatrixRectangles) {
 TEST_F(GeometryTest, MatrixTextLinesAddHeightAndMayWiden) {
     setMatrixRow(21);
     ds.code = 40;
+    copyText(ds.chMainCode, "A");
     copyText(ds.chMainCode2, "A");
+    ds.len1 = ds.len11 = 1;
     ds.human = 1;
-    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.height(), 75);  // + T = 10
+    // Each line adds the height its ink reaches, clear of the symbol: about
+    // the text size (10 points here), never less than the letter's ink.
+    const MatrixLineReach one = matrixLineReach(gSymbol, 0.0);
+    EXPECT_GE(one.below, 7.0);
+    EXPECT_LE(one.below, 11.0);
+    EXPECT_GE(one.above, 10.0);
+    EXPECT_LE(one.above, 14.0);
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.height(), 65 + static_cast<std::int64_t>(one.below));
     ds.attTop = 1;
-    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.height(), 85);  // + T again
-    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.width(), 65);   // "A" is narrower than the symbol
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.height(),
+              65 + static_cast<std::int64_t>(one.below + one.above));
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.width(), 65);  // "A" is narrower than the symbol
 
     // A line wider than the symbol breaks into rows within its width: the
     // box keeps the width and grows by a pitch a row past the first, below
@@ -179,9 +189,12 @@ TEST_F(GeometryTest, MatrixTextLinesAddHeightAndMayWiden) {
     const MatrixLineRows lines = matrixLineRows(gSymbol);
     ASSERT_GT(lines.rows.size(), 1u);
     EXPECT_EQ(measureSymbolBoxes(gSymbol).point.width(), 65);
-    EXPECT_EQ(
-        measureSymbolBoxes(gSymbol).point.height(),
-        85 + 2 * static_cast<std::int64_t>(lines.rows.size() - 1) * static_cast<std::int64_t>(lines.pitch));
+    const MatrixLineReach rows = matrixLineReach(gSymbol, 0.0);
+    const double morePitches = static_cast<double>(lines.rows.size() - 1) * lines.pitch;
+    EXPECT_GE(rows.below, one.below + morePitches - 1.0);
+    EXPECT_GE(rows.above, one.above + morePitches - 1.0);
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.height(),
+              65 + static_cast<std::int64_t>(rows.below + rows.above));
 
     // The wider of header and code text decides.
     copyText(ds.chMainCode, "A");

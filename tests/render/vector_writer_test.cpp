@@ -198,9 +198,22 @@ TEST_F(VectorWriter, WhichHeightsGiveTheTextLine) {
         int code;
         bool textLine;
     };
-    const Row rows[] = {{2.0, 0, true},   {0.5, 6, true},   {2.01, 0, false},
-                        {0.0, 0, false},  {1.0, 30, false}, {1.0, 31, false},
-                        {1.0, 37, false}, {1.0, 38, false}, {1.0, 40, true}};
+    const Row rows[] = {{2.0, 0, true},
+                        {0.5, 6, true},
+                        {2.01, 0, false},
+                        {0.0, 0, false},
+                        {1.0, 30, false},
+                        {1.0, 31, false},
+                        {1.0, 37, false},
+                        {1.0, 38, false},
+                        {1.0, 39, true},
+                        // No two-dimensional symbol: its rows make its height.
+                        {1.0, 40, false},
+                        {1.0, 41, false},
+                        {1.0, 42, false},
+                        {1.5, 43, false},
+                        {0.5, 44, false},
+                        {2.0, 45, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.hei * 1000 + r.code);
         ds.Hei = r.hei;
