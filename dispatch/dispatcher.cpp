@@ -762,7 +762,12 @@ int LUDmark(GlyphSymbol& symbol) {
     symbol.stackrows = 0;
     symbol.gcent = 0;
     symbol.glastbar = 0;
-    if (ds.chMainCode[0] == 0) return 1;
+    // No data builds no symbol, whatever the type: no code of zeros, nothing
+    // blank.
+    if (ds.chMainCode[0] == 0) {
+        showText(std::string(kNoDataMessage));
+        return 1;
+    }
     clampLengths();
     getCodeScale(ds.cLength);
 
@@ -862,6 +867,12 @@ bool dataLengthRule(std::int32_t code, std::int32_t variation, std::string& name
     return true;
 }
 
+std::string addOnLengthMessage(std::int32_t add1, std::int32_t add2, std::string_view addOn) {
+    return "The add-on takes " + formatInt(add1) + " or " + formatInt(add2) + " digits, not \"" +
+           std::string(addOn) + "\" (" + formatInt(static_cast<std::int64_t>(addOn.size())) +
+           (addOn.size() == 1 ? " character)." : " characters).");
+}
+
 std::string dataLengthMessage(std::string_view name, std::int32_t need) {
     return std::string(name) + " needs " + formatInt(need) + " digits.";
 }
@@ -895,9 +906,11 @@ int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1,
         RemoveTempFile();
         return 1;
     }
+    // An add-on of another length would be left out of the symbol unseen.
     if (add1 != 0 && ds.len2 >= 1 && ds.len2 != add1 && ds.len2 != add2) {
-        dropAddOn();
-        ds.chAddCode[0] = 0;
+        showText(addOnLengthMessage(add1, add2, addOnText()));
+        RemoveTempFile();
+        return 1;
     }
     return 0;
 }
