@@ -900,8 +900,7 @@ int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1,
         ds.chMainCode[need] = 0;
         if (ds.code != CodeType::kBook) ds.chMainCode2[need] = 0;
     }
-    if (issn && ds.len1 == 9) return 0;  // the ISSN with its check digit typed
-    if (ds.len1 < need) {
+    if (ds.len1 < need && !(issn && ds.len1 == 9)) {
         showText(dataLengthMessage(pstrView({name, kTextSize}), need));
         RemoveTempFile();
         return 1;

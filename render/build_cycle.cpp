@@ -79,7 +79,7 @@ bool addOnHasHeight(const GlyphSymbol& symbol) {
              plainDecimal(a.digitsRoom) + " points over its bars, which leaves them " +
              plainDecimal(std::max(0.0, a.beside)) + " points beside the main bars, and a reader needs " +
              plainDecimal(module) +
-             " (the narrowest bar's width) to cross both along one line. Raise the height by " +
+             " points (the narrowest bar's width) to cross both along one line. Raise the height by " +
              plainDecimal(lacking) + " mm (a negative height counts the bars alone) or lower the size.");
     return false;
 }
@@ -144,7 +144,9 @@ bool reductionLeavesBars(const GlyphSymbol& symbol) {
     if (r == 0 || isTextLineSymbol()) return true;
     const NarrowestElements n = narrowestElements(symbol);
     const bool gain = r < 0;
-    const double narrowest = gain ? n.space : n.bar;
+    // To a thousandth of a micrometre: a size factor of 1 may carry a
+    // rounding error that a whole reduction should not meet.
+    const double narrowest = std::round((gain ? n.space : n.bar) * 1000.0) / 1000.0;
     const double asked = gain ? -static_cast<double>(r) : static_cast<double>(r);
     if (narrowest <= 0.0 || asked < narrowest) return true;
     if (rs.quietBuildRefusals) return false;
