@@ -75,11 +75,9 @@ bool addOnHasHeight(const GlyphSymbol& symbol) {
     if (a.beside >= module) return true;
     if (rs.quietBuildRefusals) return false;
     const double lacking = std::ceil((module - a.beside) / kPointsPerMm * 100.0) / 100.0;
-    showText("The add-on cannot be read: at " + plainDecimal(ds.Siz) + " % its digits take " +
-             plainDecimal(a.digitsRoom) + " points over its bars, which leaves them " +
+    showText("The add-on cannot be read: at " + plainDecimal(ds.Siz) + " % its digits leave its bars " +
              plainDecimal(std::max(0.0, a.beside)) + " points beside the main bars, and a reader needs " +
-             plainDecimal(module) +
-             " points (the narrowest bar's width) to cross both along one line. Raise the height by " +
+             plainDecimal(module) + " (the narrowest bar) to cross both. Raise the height by " +
              plainDecimal(lacking) + " mm (a negative height counts the bars alone) or lower the size.");
     return false;
 }
