@@ -769,6 +769,12 @@ int LUDmark(GlyphSymbol& symbol) {
         return 1;
     }
     clampLengths();
+    // GS1 data holds no blanks: blanks alone are no data either (the GTIN
+    // and SSCC forms once filled them up to a number of zeros).
+    if (ds.code == CodeType::kGs1128 && mainText().find_first_not_of(' ') == std::string_view::npos) {
+        showText(std::string(kNoDataMessage));
+        return 1;
+    }
     getCodeScale(ds.cLength);
 
     const DispatchRow* r = findRow(ds.code, ds.variation1);

@@ -132,6 +132,15 @@ TEST_F(MakeHandler, NoDataIsRefusedInEveryTypeName) {
             }
         }
     }
+    // GS1 data holds no blanks: blanks alone in a GS1 128 form are no data
+    // (the GTIN and SSCC forms built a number of zeros).
+    for (const char* name : {"GS1 128", "GS1 14 As GS1 128", "SSCC 14", "SSCC 18 As GS1 128"}) {
+        SCOPED_TRACE(name);
+        prompter_ = platform::ScriptedPrompter{};
+        EXPECT_TRUE(make({{"type", name}, {"pnam", "  "}, {"bSav", "pdf"}}).written.empty());
+        ASSERT_EQ(prompter_.shown().size(), 1u);
+        EXPECT_EQ(prompter_.shown()[0].text, "There is no data to encode");
+    }
     EXPECT_TRUE(fs::is_empty(out_));
     EXPECT_GT(names, 110);
     EXPECT_GT(digitNames, 45);

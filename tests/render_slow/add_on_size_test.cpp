@@ -44,7 +44,8 @@ class AddOnSize : public RenderFixture {
         const std::size_t shownBefore = prompter_.shown().size();
         handleMakeEvent(MakeEvent{{record}}, &report);
         lastMessage_.clear();
-        for (std::size_t i = shownBefore; i < prompter_.shown().size(); ++i) lastMessage_ += prompter_.shown()[i].text;
+        for (std::size_t i = shownBefore; i < prompter_.shown().size(); ++i)
+            lastMessage_ += prompter_.shown()[i].text;
         if (report.refused != 0) {
             EXPECT_TRUE(report.written.empty());
             EXPECT_FALSE(lastMessage_.empty());
@@ -72,7 +73,8 @@ class AddOnSize : public RenderFixture {
         DecodeOptions o;
         o.eanAddOnRequired = true;
         return decode(withMargin(img, 60),
-                      ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::UPCA | ZXing::BarcodeFormat::UPCE, o)
+                      ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::UPCA | ZXing::BarcodeFormat::UPCE,
+                      o)
             .text;
     }
 
@@ -95,10 +97,10 @@ TEST_F(AddOnSize, EveryAcceptedSizeReadsWithItsAddOn) {
         const char* main;  // as zxing-cpp reads it
     };
     const Row rows[] = {
-        {"EAN 13", "501234567890", "5012345678900"},     {"UPC A", "01234567890", "012345678905"},
-        {"UPC E", "01200000345", "01234505"},            {"ISBN-13", "9780306406157", "9780306406157"},
-        {"ISBN -OCRA", "030640615", "9780306406157"},    {"ISSN -OCRA", "107962303", "9771079623032"},
-        {"ISSN -OCRB", "107962303", "9771079623032"},    {"ISSN Text Below Addon", "107962303", "9771079623032"},
+        {"EAN 13", "501234567890", "5012345678900"},  {"UPC A", "01234567890", "012345678905"},
+        {"UPC E", "01200000345", "01234505"},         {"ISBN-13", "9780306406157", "9780306406157"},
+        {"ISBN -OCRA", "030640615", "9780306406157"}, {"ISSN -OCRA", "107962303", "9771079623032"},
+        {"ISSN -OCRB", "107962303", "9771079623032"}, {"ISSN Text Below Addon", "107962303", "9771079623032"},
     };
     int read = 0, refused = 0;
     for (const Row& r : rows) {
@@ -109,8 +111,8 @@ TEST_F(AddOnSize, EveryAcceptedSizeReadsWithItsAddOn) {
                 SCOPED_TRACE(size);
                 const auto doc = make(r.name, std::string(r.data) + "|" + addOn, size);
                 if (!doc) {
-                    EXPECT_TRUE(lastMessage_.starts_with("The add-on cannot be read: at " + std::to_string(size) +
-                                                         " % ") ||
+                    EXPECT_TRUE(lastMessage_.starts_with("The add-on cannot be read: at " +
+                                                         std::to_string(size) + " % ") ||
                                 lastMessage_.starts_with("The bars have no height"))
                         << lastMessage_;
                     ++refused;
@@ -127,10 +129,11 @@ TEST_F(AddOnSize, EveryAcceptedSizeReadsWithItsAddOn) {
 
 TEST_F(AddOnSize, TheRefusalNamesTheHeightThatHoldsTheAddOn) {
     EXPECT_FALSE(make("ISSN -OCRA", "107962303|00", 284).has_value());
-    EXPECT_EQ(lastMessage_,
-              "The add-on cannot be read: at 284 % its digits leave its bars 0 points beside the main bars, and "
-              "a reader needs 2.42 (the narrowest bar) to cross both. Raise the height by 6.21 mm (a negative "
-              "height counts the bars alone) or lower the size.");
+    EXPECT_EQ(
+        lastMessage_,
+        "The add-on cannot be read: at 284 % its digits leave its bars 0 points beside the main bars, and "
+        "a reader needs 2.42 (the narrowest bar) to cross both. Raise the height by 6.21 mm (a negative "
+        "height counts the bars alone) or lower the size.");
     EXPECT_TRUE(fs::is_empty(out_));
     // The start height is 26.26 mm: 6.21 mm more holds the add-on, 6.2 does not.
     EXPECT_FALSE(make("ISSN -OCRA", "107962303|00", 284, "32.46").has_value());
