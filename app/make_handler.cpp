@@ -137,8 +137,10 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     // typed) are never padded: a '0' in front makes another number.
     const bool prefixed = ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kPeacocks;
     const bool padded = ds.code != CodeType::kBook && ds.code != CodeType::kIssn && !prefixed;
-    if (ds.gglen > 0 &&
-        ((padded && std::strlen(ds.chMainCode) <= static_cast<std::size_t>(ds.gglen)) || checkTaken)) {
+    // No data is no number of zeros: the build refuses it.
+    const std::size_t typed = std::strlen(ds.chMainCode);
+    if (ds.gglen > 0 && typed > 0 &&
+        ((padded && typed <= static_cast<std::size_t>(ds.gglen)) || checkTaken)) {
         const std::string data(textOf(ds.chMainCode));
         SetToLength(ds.chMainCode, static_cast<std::int64_t>(data.size()), ds.gglen, kMainCodeSize);
         // The display copy keeps the separators ISBN and ITF show (cut to the

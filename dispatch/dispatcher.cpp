@@ -763,8 +763,19 @@ int LUDmark(GlyphSymbol& symbol) {
     symbol.gcent = 0;
     symbol.glastbar = 0;
     symbol.moduleRows = 0;
-    if (ds.chMainCode[0] == 0) return 1;
+    // No data builds no symbol, whatever the type: no code of zeros, nothing
+    // blank.
+    if (ds.chMainCode[0] == 0) {
+        showText(std::string(kNoDataMessage));
+        return 1;
+    }
     clampLengths();
+    // GS1 data holds no blanks: blanks alone are no data either (the GTIN
+    // and SSCC forms once filled them up to a number of zeros).
+    if (ds.code == CodeType::kGs1128 && mainText().find_first_not_of(' ') == std::string_view::npos) {
+        showText(std::string(kNoDataMessage));
+        return 1;
+    }
     getCodeScale(ds.cLength);
 
     const DispatchRow* r = findRow(ds.code, ds.variation1);
@@ -863,6 +874,12 @@ bool dataLengthRule(std::int32_t code, std::int32_t variation, std::string& name
     return true;
 }
 
+std::string addOnLengthMessage(std::int32_t add1, std::int32_t add2, std::string_view addOn) {
+    return "The add-on takes " + formatInt(add1) + " or " + formatInt(add2) + " digits, not \"" +
+           std::string(addOn) + "\" (" + formatInt(static_cast<std::int64_t>(addOn.size())) +
+           (addOn.size() == 1 ? " character)." : " characters).");
+}
+
 std::string dataLengthMessage(std::string_view name, std::int32_t need) {
     return std::string(name) + " needs " + formatInt(need) + " digits.";
 }
@@ -890,15 +907,16 @@ int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1,
         ds.chMainCode[need] = 0;
         if (ds.code != CodeType::kBook) ds.chMainCode2[need] = 0;
     }
-    if (issn && ds.len1 == 9) return 0;  // the ISSN with its check digit typed
-    if (ds.len1 < need) {
+    if (ds.len1 < need && !(issn && ds.len1 == 9)) {
         showText(dataLengthMessage(pstrView({name, kTextSize}), need));
         RemoveTempFile();
         return 1;
     }
+    // An add-on of another length would be left out of the symbol unseen.
     if (add1 != 0 && ds.len2 >= 1 && ds.len2 != add1 && ds.len2 != add2) {
-        dropAddOn();
-        ds.chAddCode[0] = 0;
+        showText(addOnLengthMessage(add1, add2, addOnText()));
+        RemoveTempFile();
+        return 1;
     }
     return 0;
 }

@@ -16,7 +16,9 @@ namespace ludmark {
 // Builds the current design's symbol into symbol, which starts empty.  0:
 // built; 1: not built (empty data, data refused after a message, an add-on
 // text the type would not read, an encoder that refused or left nothing).
+// Empty data is refused with kNoDataMessage in every code type.
 int LUDmark(GlyphSymbol& symbol);
+inline constexpr std::string_view kNoDataMessage = "There is no data to encode";
 
 // Whether the build of code type (code, variation) reads the add-on (or
 // option) text: the EAN/UPC add-ons, the ITF bearer marks, the Code 39 ratio,
@@ -36,9 +38,12 @@ bool dataBarTakesComposite(std::int32_t variation);
 
 // The data-length check of the fixed-length types: cuts longer data to `need`
 // characters, refuses shorter data with "<name> needs <need> digits." and
-// drops silently an add-on whose length is neither add1 nor add2 (add1 0: any
-// add-on is kept).  `name` is a PString.  0: go on; 1: refused.
+// an add-on whose length is neither add1 nor add2 with addOnLengthMessage
+// (add1 0: any add-on is kept).  `name` is a PString.  0: go on; 1: refused.
 int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1, std::int32_t add2);
+// The refusal of an add-on text of another length than add1 or add2 digits:
+// "The add-on takes 2 or 5 digits, not "123" (3 characters)."
+std::string addOnLengthMessage(std::int32_t add1, std::int32_t add2, std::string_view addOn);
 // The length check the build makes for code type (code, variation): the
 // name its message uses and the data length it needs.  False when the build
 // checks no length for the type.

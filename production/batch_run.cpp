@@ -257,8 +257,9 @@ void serialRun(const std::string& tempPath, RunReport* report) {
     char start[kSerialBufferSize] = {}, finish[kSerialBufferSize] = {}, increment[kSerialBufferSize] = {},
          current[kSerialBufferSize] = {};
     std::int32_t length = 0;
+    // A page that gives no serial values has said what is wrong: nothing is built.
     if (GetSerialText(&length, start, finish, increment, current) != 0) {
-        buildCode(tempPath, report);
+        if (report) ++report->refused;
         if (ds.showDia == 0) HideOutput();
         return;
     }

@@ -90,6 +90,25 @@ bool stackedRowsFit(const GlyphSymbol& symbol) {
     return false;
 }
 
+// The add-on of an EAN, UPC or book number is read along the same line as
+// the main bars: its bars, lowered under its digits (which grow with the
+// size while the height stays), must stand beside the main bars over at
+// least the width of the narrowest bar, or no reader finds it.  Such a build is refused, naming
+// the height it lacks.
+bool addOnHasHeight(const GlyphSymbol& symbol) {
+    const AddOnBars a = addOnBars(symbol);
+    if (!a.present) return true;
+    const double module = narrowestElements(symbol).bar * kUnitsPerMicron / 100000.0;
+    if (a.beside >= module) return true;
+    if (rs.quietBuildRefusals) return false;
+    const double lacking = std::ceil((module - a.beside) / kPointsPerMm * 100.0) / 100.0;
+    showText("The add-on cannot be read: at " + plainDecimal(ds.Siz) + " % its digits leave its bars " +
+             plainDecimal(std::max(0.0, a.beside)) + " points beside the main bars, and a reader needs " +
+             plainDecimal(module) + " (the narrowest bar) to cross both. Raise the height by " +
+             plainDecimal(lacking) + " mm (a negative height counts the bars alone) or lower the size.");
+    return false;
+}
+
 // A one-row linear symbol whose text (the line under the bars, which grows
 // with the size, and a header line over them) takes the whole height leaves
 // its bars none (they would be drawn upside down, into the text's room or
@@ -133,11 +152,42 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
         return false;
     }
     if (shape != SymbolShape::kBarRow && shape != SymbolShape::kSmallEan) return true;
-    if (plainBarHeight() > 0.0 && plainBarOnPage() > 0.0) return true;
+    if (plainBarHeight() > 0.0 && plainBarOnPage() > 0.0) return addOnHasHeight(symbol);
     if (rs.quietBuildRefusals) return false;
     showText("The bars have no height: at " + plainDecimal(ds.Siz) + " % the text takes " +
              plainDecimal(plainBarRoomTaken()) + " points of the " + plainDecimal(ds.Hei) +
              " mm height. Raise the height (a negative height counts the bars alone) or lower the size.");
+    return false;
+}
+
+// A bar-width reduction takes the same micrometres off every bar (a negative
+// one, a gain, adds them, and the spaces lose them): one that reaches the
+// narrowest bar (or the narrowest space) leaves hairlines, or bars run
+// together, and no reader reads the symbol.  Such a build is refused, naming
+// the largest reduction (or gain) this symbol takes at this size.
+bool reductionLeavesBars(const GlyphSymbol& symbol) {
+    const std::int32_t r = ds.BWidthRed;
+    if (r == 0 || isTextLineSymbol()) return true;
+    const NarrowestElements n = narrowestElements(symbol);
+    const bool gain = r < 0;
+    // To a thousandth of a micrometre: a size factor of 1 may carry a
+    // rounding error that a whole reduction should not meet.
+    const double narrowest = std::round((gain ? n.space : n.bar) * 1000.0) / 1000.0;
+    const double asked = gain ? -static_cast<double>(r) : static_cast<double>(r);
+    if (narrowest <= 0.0 || asked < narrowest) return true;
+    if (rs.quietBuildRefusals) return false;
+    // The largest whole micrometres that leave some of the element.
+    const auto largest = static_cast<std::int64_t>(std::ceil(narrowest)) - 1;
+    const std::string at = ": at " + plainDecimal(ds.Siz) + " % the narrowest ";
+    if (gain)
+        showText("A bar-width reduction of " + formatInt(r) + " micrometres closes the spaces" + at +
+                 "space is " + plainDecimal(narrowest) +
+                 " micrometres wide, so the reduction can be no less than -" + formatInt(largest) +
+                 " micrometres.");
+    else
+        showText("A bar-width reduction of " + formatInt(r) + " micrometres leaves no bar" + at + "bar is " +
+                 plainDecimal(narrowest) + " micrometres wide, so the reduction can be at most " +
+                 formatInt(largest) + " micrometres.");
     return false;
 }
 
@@ -219,6 +269,7 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
         return 1;
     };
     if (!barsHaveHeight(symbol)) return refused();
+    if (!reductionLeavesBars(symbol)) return refused();
 
     const SymbolBoxes boxes = measureSymbolBoxes(symbol);
     if (!fitsTheItem(boxes.point)) return refused();

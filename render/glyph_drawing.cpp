@@ -355,6 +355,108 @@ double plainBarHeight() {
     return b.yT - b.yB;
 }
 
+AddOnBars addOnBars(const GlyphSymbol& symbol) {
+    AddOnBars a;
+    const std::int32_t c = ds.code;
+    if (!codeType(c).addOnDigits || codeType(c).shape != SymbolShape::kBarRow) return a;
+    // The add-on's first bar: after the 30 bars of the EAN-13 and UPC-A
+    // layouts, the 17 of a UPC-E (as CheckTopDrop counts them).
+    const std::int32_t first = c == CodeType::kUpcE ? 18 : 31;
+    BarGlyphs src;
+    selectBarGlyphs(symbol, src, SymbolShape::kBarRow);
+    std::int32_t bars = 0;
+    for (std::int64_t i = src.start; i < src.end && src.g[i] != kCR;) {
+        if (charToWidth(src.g[i]) > 0) {
+            ++bars;
+            while (i < src.end && src.g[i] != kCR && charToWidth(src.g[i]) > 0) ++i;
+        } else {
+            ++i;
+        }
+    }
+    if (bars < first) return a;
+    a.present = true;
+    const std::int32_t ts = static_cast<std::int32_t>((hasBigText(c) ? 20.0 : 10.0) * ds.Siz / 100.0);
+    const std::int32_t T = barTextHeight(ts, false);
+    // As drawLinearRows places the add-on's bars.
+    double drop = CheckDrop(first, ts);
+    std::int32_t topDrop = CheckTopDrop(first, ts);
+    if (ds.variation1 >= kAddOnTextBelowFrom) topDrop = 0;
+    if (textAboveBars()) {
+        drop = T;
+        topDrop = T;
+    }
+    const BarRect add = blockRect(ts, 0, 0, 0.0, 0.0, ds.gline + ds.insetAmount, drop, topDrop, T, false);
+    const BarRect main = plainBar();
+    a.height = add.yT - add.yB;
+    // A bar drawn upside down (its top under its bottom) stands nowhere.
+    a.beside = std::min(main.yT, add.yT) - std::max(main.yB, add.yB);
+    a.digitsRoom = topDrop;
+    return a;
+}
+
+namespace {
+
+// The narrowest bar and the narrowest space between two bars of the glyph
+// row from `start` to its CR, in micrometres at 100 %; 0 for none.
+void narrowestInRow(const unsigned char* g, std::int64_t start, std::int64_t end, NarrowestElements& n) {
+    const auto keep = [](double& least, double w) {
+        if (w > 0.0 && (least <= 0.0 || w < least)) least = w;
+    };
+    double space = 0.0;
+    bool afterBar = false;
+    for (std::int64_t i = start; i < end && g[i] != kCR;) {
+        const std::int32_t w = charToWidth(g[i]);
+        if (w > 0) {
+            double r = 0.0;
+            while (i < end && g[i] != kCR && charToWidth(g[i]) > 0) r += charToWidth(g[i++]);
+            keep(n.bar, r);
+            if (afterBar) keep(n.space, space);
+            afterBar = true;
+            space = 0.0;
+        } else {
+            space -= w;
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
+NarrowestElements narrowestElements(const GlyphSymbol& symbol) {
+    NarrowestElements n;
+    const SymbolShape shape = codeType(ds.code).shape;
+    const double s = ds.Siz / 100.0;
+    const double f = codeWidthFactor(ds.code);
+    if (shape == SymbolShape::kMatrix) {
+        // Every run of modules is one module wide at the least, and so is
+        // every gap between two runs.
+        n.bar = n.space = static_cast<double>(trunc64(1000.0 * s * f));
+        return n;
+    }
+    BarGlyphs src;
+    std::int32_t rows = 1;
+    if (shape == SymbolShape::kDataBar || shape == SymbolShape::kPdf417) {
+        // Every CR-ended row is a row of bars; what follows the last CR is text.
+        src.g = symbol.chNum;
+        src.end = glyphEnd(symbol);
+        rows = rowsFrom(src.g, 0, src.end);
+    } else {
+        const std::int32_t keepRows = rs.multi_line;
+        selectBarGlyphs(symbol, src, shape);
+        if (shape == SymbolShape::kPostalBands || shape == SymbolShape::kStackedRows) rows = rs.multi_line;
+        rs.multi_line = keepRows;
+    }
+    std::int64_t i = src.start;
+    for (std::int32_t r = 0; r < rows && i < src.end; ++r) {
+        narrowestInRow(src.g, i, src.end, n);
+        while (i < src.end && src.g[i] != kCR) ++i;
+        ++i;
+    }
+    n.bar *= s * f;
+    n.space *= s * f;
+    return n;
+}
+
 double plainBarOnPage() {
     const BarRect b = plainBar();
     // The page: from the baseline shift (whole points) to the height.

@@ -24,6 +24,27 @@ void drawCodebars(const GlyphSymbol& symbol, std::int32_t ts, std::int32_t textO
 // drawn upside down, into the text's room.  Read after the build (the
 // bars-alone height mode has then added the text to Hei).
 double plainBarHeight();
+// The add-on symbol of the current one-row EAN, UPC or book number as the
+// item drawing places its bars: whether the symbol has one, the height of
+// its bars, how far they stand beside the main bars (the height over which
+// one scan line crosses both, as a reader reads an add-on: 0 or less, never)
+// and the room its digits take above it, in points.  Read after the build.
+struct AddOnBars {
+    bool present = false;
+    double height = 0.0;
+    double beside = 0.0;
+    double digitsRoom = 0.0;
+};
+AddOnBars addOnBars(const GlyphSymbol& symbol);
+// The narrowest bar of the current symbol as drawn before the bar-width
+// reduction, and the narrowest space between two of its bars (which a
+// negative reduction, a gain, fills), in micrometres; 0 where it has none.
+// Matrix symbols: one module.  Read after the build.
+struct NarrowestElements {
+    double bar = 0.0;
+    double space = 0.0;
+};
+NarrowestElements narrowestElements(const GlyphSymbol& symbol);
 // How much of that bar stands on the page (between the baseline shift and
 // the height), in points; 0 or less: no bar is seen.
 double plainBarOnPage();

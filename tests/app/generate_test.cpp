@@ -311,6 +311,48 @@ TEST_F(GenerateSerial, TheDataPageRefusesAnAddOnTheTypeDoesNotRead) {
     EXPECT_EQ(written().size(), 1u);
 }
 
+// Generate on the data page refuses what the command line refuses, with the
+// same messages: no data, an add-on of another length, a bar-width reduction
+// that leaves no bar, a size at which the add-on stands beside no main bar.
+TEST_F(GenerateSerial, TheDataPageRefusesWhatTheBuildCannotMakeWhole) {
+    ds.background = 0;
+    ds.code = CodeType::kEan13;
+    ds.variation1 = 0;
+    struct Row {
+        const char *data, *addOn;
+        std::int32_t reduction;
+        double size;
+        std::string_view message;  // its start
+    } rows[] = {
+        {"", "", 0, 100, "There is no data to encode"},
+        {"", "12", 0, 100, "There is no data to encode"},
+        {"501234567890", "123", 0, 100, "The add-on takes 2 or 5 digits, not \"123\" (3 characters)."},
+        {"501234567890", "", 330, 100, "A bar-width reduction of 330 micrometres leaves no bar: at 100 %"},
+        {"501234567890", "12", 0, 400, "The add-on cannot be read: at 400 %"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.message);
+        prompter_ = platform::ScriptedPrompter{};
+        fields_[255002].setText(r.data);
+        fields_[255001].setText(r.addOn);
+        ds.BWidthRed = r.reduction;
+        ds.Siz = r.size;
+        doOKButton();
+        ASSERT_EQ(prompter_.shown().size(), 1u);
+        EXPECT_TRUE(prompter_.shown()[0].text.starts_with(r.message)) << prompter_.shown()[0].text;
+        EXPECT_TRUE(written().empty());
+    }
+    // Whole again, the code is made.
+    prompter_ = platform::ScriptedPrompter{};
+    fields_[255002].setText("501234567890");
+    fields_[255001].setText("12");
+    ds.BWidthRed = 30;
+    ds.Siz = 100;
+    doOKButton();
+    EXPECT_TRUE(prompter_.shown().empty());
+    EXPECT_EQ(written().size(), 1u);
+}
+
 // A serial run whose start counts an add-on after a '|' (the prefix field
 // holds the data): a type that reads no add-on refuses the run once, not
 // once a code, and makes nothing.

@@ -964,7 +964,10 @@ TEST_F(MakeCommandLine, TheEdgesOfEachRangeAreTaken) {
              // (the start height of 26.26 mm leaves the bars none on the page: refused).
              std::vector<std::string>{"--size", "1000", "--height", "-20"},
              std::vector<std::string>{"--height", "-200"},
-             std::vector<std::string>{"--bwr", "-999"},
+             // A reduction (or gain) of 999 micrometres leaves bars and
+             // spaces from 400 %, where EAN-13's narrowest are 1200 wide.
+             std::vector<std::string>{"--bwr", "-999", "--size", "400", "--height", "-20"},
+             std::vector<std::string>{"--bwr", "999", "--size", "400", "--height", "-20"},
              // 999-point text and 100-point lines: 200 mm of bars alone keep
              // the bars their height.
              std::vector<std::string>{"--options", "Inset=50,ExMarg=50,FSize=999,Line=100,Baseline=-100",

@@ -11,7 +11,9 @@
 
 #include "platform/prompter.h"
 #include "production/import_run.h"
+#include "production/script_names.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/service_helpers.h"
@@ -101,6 +103,148 @@ TEST_F(MakeHandler, AnAddOnIsRefusedOnlyWhereTheEventGivesItToATypeThatReadsNone
         prompter_.shown()[0].text,
         "Code 128 takes no add-on or option text, so \"12\" would be lost; a '|' of the data is written "
         "\\|.");
+}
+
+// No data builds nothing in any type name: the digit types once padded it
+// to a code of zeros, and the data that is only separators they drop (a
+// blank, a hyphen) or only an add-on is none either.  Every refusal says so,
+// and nothing is written.
+TEST_F(MakeHandler, NoDataIsRefusedInEveryTypeName) {
+    int names = 0, digitNames = 0;
+    for (const ScriptCodeType& row : scriptCodeTypes()) {
+        for (const char* name : row.names) {
+            if (name == nullptr) continue;
+            ++names;
+            if (row.gglen > 0) ++digitNames;
+            std::vector<std::string> data = {""};
+            if (row.gglen > 0) data.insert(data.end(), {"|", "|12"});
+            // A pharmacode is a number: a blank or hyphen is no separator of its.
+            if (row.gglen > 0 && !isOneOf(row.code, {CodeType::kSickPharmacode, CodeType::kLaetusPharmacode}))
+                data.insert(data.end(), {" ", "-", " - "});
+            for (const std::string& d : data) {
+                SCOPED_TRACE(std::string(name) + " [" + d + "]");
+                prompter_ = platform::ScriptedPrompter{};
+                const RunReport r = make({{"type", name}, {"pnam", d}, {"bSav", "pdf"}});
+                EXPECT_TRUE(r.written.empty());
+                EXPECT_EQ(r.refused, 1);
+                ASSERT_EQ(prompter_.shown().size(), 1u);
+                EXPECT_EQ(prompter_.shown()[0].text, "There is no data to encode");
+            }
+        }
+    }
+    // GS1 data holds no blanks: blanks alone in a GS1 128 form are no data
+    // (the GTIN and SSCC forms built a number of zeros).
+    for (const char* name : {"GS1 128", "GS1 14 As GS1 128", "SSCC 14", "SSCC 18 As GS1 128"}) {
+        SCOPED_TRACE(name);
+        prompter_ = platform::ScriptedPrompter{};
+        EXPECT_TRUE(make({{"type", name}, {"pnam", "  "}, {"bSav", "pdf"}}).written.empty());
+        ASSERT_EQ(prompter_.shown().size(), 1u);
+        EXPECT_EQ(prompter_.shown()[0].text, "There is no data to encode");
+    }
+    EXPECT_TRUE(fs::is_empty(out_));
+    EXPECT_GT(names, 110);
+    EXPECT_GT(digitNames, 45);
+}
+
+// An add-on is 2 or 5 digits: any other length was once left out of the
+// symbol unseen (the file named with the data and a bare '-').
+TEST_F(MakeHandler, AnAddOnOfAnotherLengthIsRefusedNamingWhatAnAddOnTakes) {
+    struct Row {
+        const char* type;
+        const char* data;
+    } types[] = {{"EAN 13", "501234567890"},
+                 {"UPC A", "01234567890"},
+                 {"ISBN-13", "9780306406157"},
+                 {"UPC E", "01200000345"},
+                 {"ISSN -OCRB", "107962303"}};
+    for (const Row& t : types) {
+        for (const std::string addOn : {"1", "123", "1234", "123456", "ABC"}) {
+            SCOPED_TRACE(std::string(t.type) + "|" + addOn);
+            prompter_ = platform::ScriptedPrompter{};
+            const RunReport r =
+                make({{"type", t.type}, {"pnam", std::string(t.data) + "|" + addOn}, {"bSav", "eps"}});
+            EXPECT_TRUE(r.written.empty());
+            EXPECT_EQ(r.refused, 1);
+            ASSERT_EQ(prompter_.shown().size(), 1u);
+            EXPECT_EQ(prompter_.shown()[0].text, "The add-on takes 2 or 5 digits, not \"" + addOn + "\" (" +
+                                                     std::to_string(addOn.size()) +
+                                                     (addOn.size() == 1 ? " character)." : " characters)."));
+        }
+        // Five letters are the length of an add-on, not its characters.
+        prompter_ = platform::ScriptedPrompter{};
+        EXPECT_TRUE(make({{"type", t.type}, {"pnam", std::string(t.data) + "|ABCDE"}, {"bSav", "eps"}})
+                        .written.empty());
+        ASSERT_EQ(prompter_.shown().size(), 1u);
+        EXPECT_EQ(prompter_.shown()[0].text, "The add-on takes digits only.");
+        EXPECT_TRUE(fs::is_empty(out_));
+        for (const std::string addOn : {"12", "12345"}) {
+            const RunReport r =
+                make({{"type", t.type}, {"pnam", std::string(t.data) + "|" + addOn}, {"bSav", "eps"}});
+            ASSERT_EQ(r.written.size(), 1u);
+            fs::remove(r.written[0]);
+        }
+    }
+}
+
+// A bar-width reduction as wide as the narrowest bar leaves hairlines (and a
+// gain as wide as the narrowest space runs the bars together): refused,
+// naming the largest the symbol takes at its size, which builds.
+TEST_F(MakeHandler, ABarWidthReductionThatLeavesNoBarIsRefusedNamingTheLargest) {
+    struct Row {
+        const char* type;
+        const char* data;
+        const char* size;
+        int largest;  // reduction; the gain's limit is -largestGain
+        int largestGain;
+    } rows[] = {
+        // EAN-13 bars and spaces of one module are 330 micrometres, less 30 in
+        // some digits; Code 128's module is 660.
+        {"EAN 13", "501234567890", "100", 299, 299}, {"EAN 13", "501234567890", "50", 149, 149},
+        {"EAN 13", "501234567890", "200", 599, 599}, {"UPC A", "01234567890", "100", 299, 329},
+        {"Code 128", "Ab-1234xyz", "100", 659, 659}, {"QRCode", "HELLO", "50", 499, 499},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " at " + r.size);
+        const auto run = [&](int bwr) {
+            prompter_ = platform::ScriptedPrompter{};
+            const RunReport report = make({{"type", r.type},
+                                           {"pnam", r.data},
+                                           {"Psiz", r.size},
+                                           {"bBwr", std::to_string(bwr)},
+                                           {"bSav", "eps"}});
+            for (const std::string& f : report.written) fs::remove(f);
+            return report.written.size() == 1;
+        };
+        EXPECT_TRUE(run(r.largest)) << (prompter_.shown().empty() ? "" : prompter_.shown()[0].text);
+        EXPECT_TRUE(run(-r.largestGain)) << (prompter_.shown().empty() ? "" : prompter_.shown()[0].text);
+        EXPECT_FALSE(run(r.largest + 1));
+        ASSERT_EQ(prompter_.shown().size(), 1u);
+        EXPECT_NE(prompter_.shown()[0].text.find("leaves no bar: at " + std::string(r.size) +
+                                                 " % the narrowest bar is "),
+                  std::string::npos)
+            << prompter_.shown()[0].text;
+        EXPECT_TRUE(prompter_.shown()[0].text.ends_with("so the reduction can be at most " +
+                                                        std::to_string(r.largest) + " micrometres."))
+            << prompter_.shown()[0].text;
+        if (r.largestGain + 1 <= 999) {
+            EXPECT_FALSE(run(-r.largestGain - 1));
+            ASSERT_EQ(prompter_.shown().size(), 1u);
+            EXPECT_TRUE(prompter_.shown()[0].text.ends_with("so the reduction can be no less than -" +
+                                                            std::to_string(r.largestGain) + " micrometres."))
+                << prompter_.shown()[0].text;
+        }
+    }
+    EXPECT_EQ(prompter_.shown().size(), 1u);
+    prompter_ = platform::ScriptedPrompter{};
+    EXPECT_FALSE([&] {
+        return make({{"type", "EAN 13"}, {"pnam", "501234567890"}, {"bBwr", "330"}, {"bSav", "eps"}})
+                   .written.size() == 1;
+    }());
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_EQ(prompter_.shown()[0].text,
+              "A bar-width reduction of 330 micrometres leaves no bar: at 100 % the narrowest bar is 300 "
+              "micrometres wide, so the reduction can be at most 299 micrometres.");
+    EXPECT_TRUE(fs::is_empty(out_));
 }
 
 // The data as Generate takes it from the window: the separators the type

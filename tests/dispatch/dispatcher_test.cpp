@@ -133,10 +133,19 @@ TEST_F(DispatcherTest, ADataBarCompositeMayComeAsTheAddOn) {
     EXPECT_EQ(messages().back().substr(0, 38), "GS1 DataBar takes no add-on or option ");
 }
 
-TEST_F(DispatcherTest, EmptyDataBuildsNothingAndSaysNothing) {
-    EXPECT_EQ(build(0, 0, ""), 1);
-    EXPECT_EQ(gSymbol.cu_len, 0);
-    EXPECT_TRUE(messages().empty());
+// No data is refused with the one message in every code type (the digit
+// types once built a code of zeros), an add-on or option text beside it or not.
+TEST_F(DispatcherTest, EmptyDataIsRefusedInEveryTypeWithTheNoDataMessage) {
+    for (std::int32_t code = 0; code < CodeType::kCount; ++code) {
+        for (const std::string_view addOn : {"", "12"}) {
+            SCOPED_TRACE(code);
+            resetDesignStateToStartValues();
+            prompter_ = platform::ScriptedPrompter{};
+            EXPECT_EQ(build(code, 0, "", addOn), 1);
+            EXPECT_EQ(gSymbol.cu_len, 0);
+            EXPECT_EQ(messages(), std::vector<std::string>{"There is no data to encode"});
+        }
+    }
 }
 
 TEST_F(DispatcherTest, ShortDataGetsTheLengthMessageAndTheTempFileGoes) {
@@ -197,15 +206,19 @@ TEST_F(DispatcherTest, CheckLengthCutsKeepsAndDropsAddOns) {
     prompter_ = platform::ScriptedPrompter{};
 
     // The data and its right check digit: the check digit goes, in both texts.
-    setData("5012345678900", "123");
+    setData("5012345678900", "12");
     EXPECT_EQ(CheckLength(name, 12, 2, 5), 0);
     EXPECT_EQ(std::string_view(ds.chMainCode), "501234567890");
     EXPECT_EQ(std::string_view(ds.chMainCode2), "501234567890");
     EXPECT_EQ(ds.len1, 12);
-    // A three-digit add-on is dropped without a word.
-    EXPECT_EQ(ds.len2, 0);
-    EXPECT_EQ(ds.len22, 0);
+    EXPECT_EQ(ds.len2, 2);
     EXPECT_TRUE(messages().empty());
+    // An add-on of another length than 2 or 5 is refused, never left out.
+    setData("501234567890", "123");
+    EXPECT_EQ(CheckLength(name, 12, 2, 5), 1);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"The add-on takes 2 or 5 digits, not \"123\" (3 characters)."});
+    prompter_ = platform::ScriptedPrompter{};
 
     // ISSN: nine characters (the issue number) pass unchanged, and so do
     // eight that end in the right ISSN check digit.

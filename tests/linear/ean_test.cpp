@@ -304,11 +304,45 @@ TEST_F(EanTest, AddOnReadsBack) {
     EXPECT_NE(got.text.find("12345", 13), std::string::npos) << got.text;
 }
 
-TEST_F(EanTest, ThreeDigitAddOnIsDroppedSilently) {
-    const auto rows = build(0, 0, "501234567890", "123");
-    EXPECT_EQ(rows.rows[0].size(), 67u);
-    EXPECT_EQ(ds.len2, 0);
-    EXPECT_TRUE(messages().empty());
+// An add-on is 2 or 5 digits: one of another length was once left out of
+// the symbol without a word; it is refused, and nothing is built.
+TEST_F(EanTest, AnAddOnOfAnotherLengthIsRefused) {
+    struct Row {
+        std::int32_t code, variation;
+        std::string_view data;
+    };
+    const Row types[] = {
+        {CodeType::kEan13, 0, "501234567890"},
+        {CodeType::kUpcA, 0, "01234567890"},
+        {CodeType::kBook, BookVariation::kIsbn13, "978030640615"},
+        {CodeType::kUpcE, 0, "01200000345"},
+        {CodeType::kIssn, 0, "1079623"},
+    };
+    for (const Row& t : types) {
+        for (const std::string_view addOn : {"1", "123", "1234", "123456", "ABC"}) {
+            SCOPED_TRACE(std::to_string(t.code) + " " + std::string(addOn));
+            resetDesignStateToStartValues();
+            prompter_ = platform::ScriptedPrompter{};
+            ds.code = t.code;
+            ds.variation1 = t.variation;
+            setData(t.data, addOn);
+            EXPECT_EQ(LUDmark(symbol()), 1);
+            EXPECT_EQ(symbol().cu_len, 0);
+            EXPECT_EQ(messages(),
+                      std::vector<std::string>{"The add-on takes 2 or 5 digits, not \"" + std::string(addOn) +
+                                               "\" (" + std::to_string(addOn.size()) +
+                                               (addOn.size() == 1 ? " character)." : " characters).")});
+        }
+        // 2 and 5 digits build, with the add-on's bars.
+        resetDesignStateToStartValues();
+        const std::size_t plain = build(t.code, t.variation, t.data).rows.at(1).size();
+        for (const std::string_view addOn : {"12", "12345"}) {
+            resetDesignStateToStartValues();
+            const auto rows = build(t.code, t.variation, t.data, addOn);
+            ASSERT_GE(rows.rows.size(), 2u);
+            EXPECT_GT(rows.rows[1].size(), plain + 10);
+        }
+    }
 }
 
 TEST_F(EanTest, FullHeightAddOnFormsRepeatTheWholeRow) {

@@ -236,8 +236,10 @@ TEST_F(ExportTest, RasterOfARefusedBuildLeavesNoFile) {
     setGlyphs("XY", "R");
     outer2(gSymbol);
     EXPECT_TRUE(files().empty());
-    // The file is named; no system reason, as the build, not the file, failed.
-    EXPECT_EQ(messages(p), std::vector<std::string>{"Error creating file: " + (out_ / "R.PNG").string()});
+    // The build says why it made nothing (the design holds no data); the
+    // file is named, with no system reason, as the build, not the file, failed.
+    EXPECT_EQ(messages(p), (std::vector<std::string>{"There is no data to encode",
+                                                     "Error creating file: " + (out_ / "R.PNG").string()}));
 }
 
 // The writer builds the symbol again from the label item.  When that build is

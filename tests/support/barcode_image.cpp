@@ -79,6 +79,7 @@ Decoded decode(const GrayImage& image, ZXing::BarcodeFormats formats, const Deco
     hints.setTryHarder(options.tryHarder);
     hints.setIsPure(options.isPure);
     if (options.eanAddOn) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
+    if (options.eanAddOnRequired) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
     const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
     const ZXing::Result r = ZXing::ReadBarcode(view, hints);
     if (!r.isValid()) {

@@ -42,7 +42,11 @@ GrayImage renderModules(const std::vector<std::vector<bool>>& modules, int pixel
 struct DecodeOptions {
     bool tryHarder = true;
     bool eanAddOn = false;  // read an EAN/UPC add-on (text becomes "<main> <add-on>")
-    bool isPure = false;    // the image holds one clean synthetic symbol
+    // Only a symbol read together with its add-on counts: every row is tried
+    // until one crosses both (with eanAddOn alone the first row that reads
+    // the main symbol decides).
+    bool eanAddOnRequired = false;
+    bool isPure = false;  // the image holds one clean synthetic symbol
 };
 
 // What zxing-cpp read; `ok` false when it read nothing (then `error` says why).
