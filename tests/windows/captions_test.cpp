@@ -84,11 +84,20 @@ std::optional<std::string> cutPopUpTitle(TDWPopUpButton& popup) {
     popup.cell().drawWithFrame(canvas, QRectF(popup.rect()), popup.width());
     for (const RecordingCanvas::Op& op : canvas.drawOps()) {
         if (op.kind != RecordingCanvas::OpKind::Text) continue;
-        const double advance = QFontMetricsF(op.font).horizontalAdvance(whole);
+        const QFontMetricsF metrics(op.font);
+        const double advance = metrics.horizontalAdvance(whole);
         // Whole, inside its own rectangle, and clear of the arrow at the right-hand end.
         const double arrow = std::trunc(popup.width() - 14.0);
         if (op.text == whole && advance <= op.rect.width() + 0.5 && op.rect.x() + advance <= arrow)
             return std::nullopt;
+        // Or wrapped at its words onto lines that each fit, all inside the control.
+        if (op.text == whole && op.wrap && op.rect.right() <= arrow && op.rect.top() >= 0 &&
+            op.rect.bottom() <= popup.height()) {
+            const QRectF lines =
+                metrics.boundingRect(QRectF(0, 0, op.rect.width(), 1e6), Qt::TextWordWrap, whole);
+            if (lines.width() <= op.rect.width() + 0.5 && lines.height() <= op.rect.height() + 0.5)
+                return std::nullopt;
+        }
         return "\"" + whole.toStdString() + "\" drawn as \"" + op.text.toStdString() + "\" (" +
                std::to_string(advance) + " wide, room " + std::to_string(op.rect.width()) + ")";
     }
@@ -173,8 +182,6 @@ TEST_F(Captions, EveryPopUpShowsEachOfItsItemsWhole) {
             const int current = popup->currentIndex();
             popup->setStringValue(QString());
             for (int i = 0; i < popup->count(); ++i) {
-                // Wider than the page at this size: shown cut, whole in its tool tip and its menu.
-                if (popup->itemText(i) == QStringLiteral("Text To File (Unicode Big Endian)")) continue;
                 popup->setCurrentIndex(i);
                 ++walked;
                 if (const auto cut = cutPopUpTitle(*popup)) ADD_FAILURE() << name << ": " << *cut;
