@@ -135,11 +135,19 @@ void windows(std::vector<GalleryImage>& out) {
     MessageBox message;
     message.Title()->setText(QStringLiteral("Alert"));
     message.Message()->setText(QStringLiteral("ITF requires an even number of digits altogether"));
-    message.adjustSize();
+    message.fitToText();
     add(out, QStringLiteral("message-alert"), message);
     message.setButtons({QStringLiteral("Replace"), QStringLiteral("Cancel")});
-    message.adjustSize();
+    message.fitToText();
     add(out, QStringLiteral("message-twobuttons"), message);
+    message.setButtons({});
+    message.Message()->setText(QStringLiteral(
+        "The settings file \"/home/someone-with-a-long-name/.local/share/com.Tidewell-Group.ludmark/"
+        "ludmark6e.def\" cannot be read. It has been kept as \"/home/someone-with-a-long-name/"
+        ".local/share/com.Tidewell-Group.ludmark/ludmark6e.def.unreadable\"; the settings start "
+        "again from their defaults."));
+    message.fitToText();
+    add(out, QStringLiteral("message-longpaths"), message);
 
     AskerBox2 asker;
     asker.Title()->setText(QStringLiteral("Question"));

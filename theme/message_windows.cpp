@@ -1,6 +1,8 @@
 #include "theme/message_windows.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,8 +10,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "theme/button_cell.h"
 #include "theme/canvas.h"
@@ -20,7 +28,20 @@ namespace ludmark {
 namespace {
 
 constexpr int kMessageWidth = 380;
+// Past this a long word (a path) wraps rather than widening the window further.
+constexpr int kMessageMaxWidth = 640;
+// A message keeps this far from the screen's edges.
+constexpr int kScreenMargin = 24;
 constexpr int kAskerWidth = 420;
+
+// The width of the widest word of text, with room for the layout's rounding.
+int widestWordOf(const QString& text, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return static_cast<int>(std::ceil(widest)) + 2;
+}
 
 QRect screenArea(const QWidget& w) {
     const QScreen* screen = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
@@ -72,11 +93,74 @@ void ThemedPanel::paintEvent(QPaintEvent* event) {
     canvas.stroke(Path::rect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)), QColor(0, 0, 0, 110), 1);
 }
 
+// --- Message text -------------------------------------------------------------------
+
+MessageText::MessageText(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void MessageText::layOut(QTextDocument& document, int width) const {
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font());
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setPlainText(text());
+    document.setTextWidth(std::max(1, width));
+}
+
+int MessageText::heightForWidth(int width) const {
+    QTextDocument document;
+    const QMargins m = contentsMargins();
+    layOut(document, width - m.left() - m.right());
+    return static_cast<int>(std::ceil(document.size().height())) + m.top() + m.bottom();
+}
+
+int MessageText::naturalWidth() const {
+    const QFontMetricsF metrics(font());
+    double widest = 0;
+    for (const QString& line : text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QMargins m = contentsMargins();
+    return static_cast<int>(std::ceil(widest)) + m.left() + m.right();
+}
+
+int MessageText::widestWord() const {
+    const QMargins m = contentsMargins();
+    return widestWordOf(text(), font()) + m.left() + m.right();
+}
+
+QSize MessageText::sizeHint() const {
+    const int width = std::min(naturalWidth(), kMessageWidth);
+    return QSize(width, heightForWidth(width));
+}
+
+QSize MessageText::minimumSizeHint() const {
+    return QSize(1, heightForWidth(std::max(1, width())));
+}
+
+void MessageText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect r = contentsRect();
+    QTextDocument document;
+    layOut(document, r.width());
+    painter.translate(r.topLeft());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+    context.clip = QRectF(0, 0, r.width(), r.height());
+    document.documentLayout()->draw(&painter, context);
+}
+
 // --- Message ----------------------------------------------------------------------
 
 MessageBox::MessageBox(QWidget* parent) : ThemedPanel(parent) {
     setWindowModality(Qt::ApplicationModal);
-    setFixedWidth(kMessageWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 14);
     layout->setSpacing(10);
@@ -84,16 +168,58 @@ MessageBox::MessageBox(QWidget* parent) : ThemedPanel(parent) {
     QFont bold = title_->font();
     bold.setBold(true);
     title_->setFont(bold);
-    message_ = new QLabel(this);
-    message_->setWordWrap(true);
-    message_->setTextFormat(Qt::PlainText);
+    title_->setWordWrap(true);
+    message_ = new MessageText;
+    // A text taller than the screen scrolls; the area itself is clear.
+    messageArea_ = new QScrollArea(this);
+    messageArea_->setFrameShape(QFrame::NoFrame);
+    messageArea_->setWidgetResizable(true);
+    messageArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    messageArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    messageArea_->setFocusPolicy(Qt::NoFocus);
+    messageArea_->setAutoFillBackground(false);
+    messageArea_->viewport()->setAutoFillBackground(false);
+    messageArea_->setWidget(message_);
     layout->addWidget(title_);
-    layout->addWidget(message_, 1);
+    layout->addWidget(messageArea_, 1);
     buttonRow_ = new QHBoxLayout;
     buttonRow_->addStretch(1);
     layout->addLayout(buttonRow_);
     setButtons({});
     loadThemeProperties();
+    fitToText();
+}
+
+void MessageBox::fitToText() {
+    const QRect area = screenArea(*this);
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = layout()->spacing();
+    const int sides = margins.left() + margins.right();
+    // The text's width: the usual alert's, or what its widest word (or the
+    // buttons) need, up to what the screen allows.
+    const int widest = std::min(kMessageMaxWidth, area.width() - 2 * kScreenMargin) - sides;
+    int buttons = 0;
+    for (const QPushButton* b : buttons_)
+        buttons += b->sizeHint().expandedTo(b->minimumSize()).width() + spacing;
+    const int wanted = std::max({kMessageWidth - sides, message_->widestWord(),
+                                 widestWordOf(title_->text(), title_->font()), buttons});
+    int textWidth = std::max(1, std::min(wanted, widest));
+    const int titleHeight =
+        title_->text().isEmpty() ? title_->sizeHint().height() : title_->heightForWidth(textWidth);
+    const int buttonsHeight = buttonRow_->sizeHint().height();
+    const int others = margins.top() + margins.bottom() + titleHeight + buttonsHeight + 2 * spacing;
+    int textHeight = message_->heightForWidth(textWidth);
+    int areaWidth = textWidth;
+    const int tallest = area.height() - 2 * kScreenMargin - others;
+    if (textHeight > tallest) {
+        // Taller than the screen: the text scrolls, its scroll bar beside it.
+        const int bar = messageArea_->verticalScrollBar()->sizeHint().width();
+        textWidth = std::max(1, std::min(textWidth, widest - bar));
+        areaWidth = textWidth + bar;
+        textHeight = std::max(1, tallest);
+    }
+    messageArea_->setFixedSize(areaWidth, textHeight);
+    setFixedSize(areaWidth + sides, others + textHeight);
 }
 
 void MessageBox::setButtons(const QStringList& titles) {
@@ -132,7 +258,8 @@ void MessageBox::loadThemeProperties() {
 }
 
 int MessageBox::loadMessageWindow() {
-    adjustSize();
+    fitToText();
+    messageArea_->verticalScrollBar()->setValue(0);
     const QRect area = screenArea(*this);
     move(area.center() - QPoint(width() / 2, height() / 2));
     running_ = true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
 #include <QPoint>
 #include <QStringList>
 #include <functional>
@@ -12,12 +13,36 @@
 
 #include "theme/theme_manager.h"
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QHBoxLayout;
+class QScrollArea;
+class QTextDocument;
 
 namespace ludmark {
+
+// A message's text: plain text wrapped at word boundaries, and a word longer
+// than a line (a long path) wrapped wherever it must, so no text is ever cut
+// at the right-hand edge.  Its height follows its width.
+class MessageText : public QLabel {
+   public:
+    explicit MessageText(QWidget* parent = nullptr);
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The width the text takes unwrapped: its longest line.
+    int naturalWidth() const;
+    // The width of its longest word: the least width at which it wraps only between words.
+    int widestWord() const;
+
+   protected:
+    void paintEvent(QPaintEvent* event) override;
+
+   private:
+    // The text laid out `width` wide, in the label's font.
+    void layOut(QTextDocument& document, int width) const;
+};
 
 // The dragging and border both windows share.
 class ThemedPanel : public QDialog, public Themeable {
@@ -49,8 +74,17 @@ class MessageBox : public ThemedPanel {
     void setButtons(const QStringList& titles);
     QPushButton* button(int index) const;
 
-    // Front, centred on the screen, application-modal until a button is
-    // pressed; then closed.  Returns the button's index.
+    // Sizes the window to its texts: as wide as the widest word needs (no
+    // less than the usual alert), no wider than the screen, where a longer
+    // word wraps; as high as the wrapped text, no higher than the screen,
+    // where the text scrolls.
+    void fitToText();
+    // The scrolling area that shows Message.
+    QScrollArea* MessageArea() const { return messageArea_; }
+
+    // Front, sized to its text (fitToText) and centred on the screen,
+    // application-modal until a button is pressed; then closed.  Returns the
+    // button's index.
     int loadMessageWindow();
     bool running() const { return running_; }
     // The OK button's action: ends the run and closes the window.
@@ -62,7 +96,8 @@ class MessageBox : public ThemedPanel {
 
    private:
     QLabel* title_;
-    QLabel* message_;
+    MessageText* message_;
+    QScrollArea* messageArea_;
     QHBoxLayout* buttonRow_;
     std::vector<QPushButton*> buttons_;
     bool running_ = false;

@@ -1,5 +1,6 @@
 #include "theme/popup_button.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -102,7 +103,20 @@ QRectF TDWPopUpButtonCell::drawButtonTitle(Canvas& canvas, const QString& s, con
     canvas.save();
     QString shown = s;
     QColor colour = v.TDWPopUpButtonTextColor.value_or(QColor(Qt::black));
-    if (invertText_) {
+    TextStyle style{font, colour, Qt::AlignLeft | Qt::AlignTop};
+    // A title too long for one line, in a control high enough for more:
+    // wrapped at its words and shown whole, centred left of the arrow.
+    const double room = std::max(0.0, V - 22.0);
+    const double wrappedHeight =
+        size.width() > room && room > 0
+            ? QFontMetricsF(font).boundingRect(QRectF(0, 0, room, 1e6), Qt::TextWordWrap, s).height()
+            : 0;
+    const bool wrapped = !invertText_ && wrappedHeight > size.height() && wrappedHeight <= r.height() - 2;
+    if (wrapped) {
+        title = QRectF(5, r.y() + r.height() * 0.5 - wrappedHeight / 2, room, wrappedHeight);
+        style.align = Qt::AlignHCenter | Qt::AlignTop;
+        style.wrap = true;
+    } else if (invertText_) {
         title = QRectF(r.x() + r.width() * 0.5 - size.width() / 2, y, size.width(), size.height());
         canvas.fill(Path::roundedRect(QRectF(r.x() + r.width() * 0.5 - 50, y, 100, size.height()), 3, 3),
                     Qt::black);
@@ -113,8 +127,8 @@ QRectF TDWPopUpButtonCell::drawButtonTitle(Canvas& canvas, const QString& s, con
     // The shadow belongs to the text alone.
     setShadowIfAny(canvas, {v.TDWPopUpButtonTextShadowColor, v.TDWPopUpButtonTextShadowOffset,
                             v.TDWPopUpButtonTextShadowBlurRadius});
-    if (!shown.isEmpty())
-        canvas.drawText(integralRect(title), shown, {font, colour, Qt::AlignLeft | Qt::AlignTop});
+    style.colour = colour;
+    if (!shown.isEmpty()) canvas.drawText(wrapped ? title : integralRect(title), shown, style);
     canvas.restore();
     return title;
 }

@@ -73,7 +73,9 @@ class TDWPopUpButtonCell : public Themeable {
     // The shown title in frame r; returns its unrounded rectangle.
     QRectF drawTitle(Canvas& canvas, const QRectF& r, double viewWidth);
     // Draws s: centred left of the arrow (x at least 5, width at most V - 22,
-    // cut with "…"), or on the InvertText pill.  Returns the unrounded rectangle.
+    // cut with "…"), or on the InvertText pill.  A title too long for one line
+    // in a control high enough for its wrapped lines is wrapped at its words
+    // instead, whole.  Returns the unrounded rectangle.
     QRectF drawButtonTitle(Canvas& canvas, const QString& s, const QRectF& r, double viewWidth);
     const std::optional<Path>& bezelPath() const { return bezelPath_; }
 

@@ -136,9 +136,11 @@ namespace {
 
 constexpr const char* kSaveFolderKey = "SaveFolder";
 
-// The user's settings file, where the theme choice is kept too.
+// The user's settings file, where the theme choice is kept too; "" when it
+// must not be opened (see userDefaultsUsable).
 QString userSettingsFile() {
-    return QString::fromStdString(ThemeManager::sharedManager().environment().settingsFile.string());
+    const std::filesystem::path& file = ThemeManager::sharedManager().environment().settingsFile;
+    return userDefaultsUsable(file) ? QString::fromStdString(file.string()) : QString();
 }
 
 }  // namespace
@@ -146,8 +148,10 @@ QString userSettingsFile() {
 QString QtPrompter::saveStart(std::string_view proposedName) {
     const QString name = qs(proposedName);
     if (QFileInfo(name).isAbsolute()) return name;
+    const QString settings = userSettingsFile();
+    if (settings.isEmpty()) return name;
     const QString folder =
-        QSettings(userSettingsFile(), QSettings::IniFormat).value(QLatin1String(kSaveFolderKey)).toString();
+        QSettings(settings, QSettings::IniFormat).value(QLatin1String(kSaveFolderKey)).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return name;
     return QDir(folder).filePath(name);
 }
@@ -156,8 +160,8 @@ std::string QtPrompter::chooseSavePath(std::string_view prompt, std::string_view
     const NormalPointer pointer;
     const QString path =
         QFileDialog::getSaveFileName(mainWindow_.data(), qs(prompt), saveStart(proposedName));
-    if (!path.isEmpty())
-        QSettings(userSettingsFile(), QSettings::IniFormat)
+    if (const QString settings = userSettingsFile(); !path.isEmpty() && !settings.isEmpty())
+        QSettings(settings, QSettings::IniFormat)
             .setValue(QLatin1String(kSaveFolderKey), QFileInfo(path).absolutePath());
     return path.toStdString();
 }

@@ -41,11 +41,27 @@ bool startsWithRes(std::string_view value) {
     return value.size() >= kResPrefix.size() && value.substr(0, kResPrefix.size()) == kResPrefix;
 }
 
-// The alert for a theme file refused for its structure; `then` says what
-// happens instead.
-ThemeAlert refusedThemeAlert(const fs::path& path, ThemeStructure why, std::string_view then) {
-    const std::string what = why == ThemeStructure::TooLarge ? "holds far more than a theme can"
-                                                             : "is nested far deeper than a theme can be";
+// The alert for a theme file refused; `then` says what happens instead.
+ThemeAlert refusedThemeAlert(const fs::path& path, ThemeRefusal why, std::string_view then) {
+    std::string what;
+    switch (why) {
+        case ThemeRefusal::NotAFile:
+            what = "is not a file that a theme can be read from";
+            break;
+        case ThemeRefusal::Unreadable:
+            what = "cannot be read";
+            break;
+        case ThemeRefusal::TooLarge:
+            what = "holds far more than a theme can";
+            break;
+        case ThemeRefusal::TooDeep:
+            what = "is nested far deeper than a theme can be";
+            break;
+        case ThemeRefusal::NotATheme:
+        case ThemeRefusal::None:
+            what = "is not a theme";
+            break;
+    }
     return {"Error Loading Theme",
             "The theme file \"" + path.string() + "\" " + what + ".\r" + std::string(then),
             "warning",
@@ -71,6 +87,13 @@ fs::path userDefaultsFile() {
     return base / "Tidewell-Group" / "ludmark.conf";
 }
 
+bool userDefaultsUsable(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) return true;
+    return !ec && status.type() == fs::file_type::regular;
+}
+
 ThemeEnvironment defaultThemeEnvironment() {
     ThemeEnvironment env;
     for (const fs::path& folder : platform::resourceFolders()) env.themeFolders.push_back(folder / "themes");
@@ -93,6 +116,13 @@ ThemeManager& ThemeManager::resetShared(ThemeEnvironment env) {
 }
 
 ThemeManager::ThemeManager(ThemeEnvironment env) : env_(std::move(env)) {
+    if (!userDefaultsUsable(env_.settingsFile) && env_.showAlert)
+        env_.showAlert({"Error Reading Settings",
+                        "The settings file \"" + env_.settingsFile.string() +
+                            "\" is not a regular file.\rIt is left as it is; the settings are neither read "
+                            "from it nor saved to it.",
+                        "warning",
+                        {"Ok"}});
     std::string choice(kDefaultThemeChoice);
     if (std::optional<std::string> saved = savedChoice(); saved && !saved->empty()) choice = *saved;
     if (!startsWithRes(choice)) {
@@ -118,7 +148,7 @@ ThemeManager::ThemeManager(ThemeEnvironment env) : env_(std::move(env)) {
             // not meet the file again.
             save(std::string(kDefaultThemeChoice));
             if (env_.showAlert)
-                env_.showAlert(refusedThemeAlert(fs::path(choice), read.structure,
+                env_.showAlert(refusedThemeAlert(fs::path(choice), read.refusal,
                                                  "Default theme will be loaded instead."));
             choice = kDefaultThemeChoice;
         }
@@ -147,6 +177,7 @@ std::optional<fs::path> ThemeManager::themeResource(std::string_view name) const
 }
 
 std::optional<std::string> ThemeManager::savedChoice() const {
+    if (!userDefaultsUsable(env_.settingsFile)) return std::nullopt;
     const QSettings settings(QString::fromStdString(env_.settingsFile.string()), QSettings::IniFormat);
     const QString key = qs(kThemeDefaultKey);
     if (!settings.contains(key)) return std::nullopt;
@@ -154,6 +185,7 @@ std::optional<std::string> ThemeManager::savedChoice() const {
 }
 
 void ThemeManager::save(const std::string& choice) const {
+    if (!userDefaultsUsable(env_.settingsFile)) return;
     QSettings settings(QString::fromStdString(env_.settingsFile.string()), QSettings::IniFormat);
     settings.setValue(qs(kThemeDefaultKey), QString::fromStdString(choice));
     settings.sync();
@@ -170,8 +202,7 @@ void ThemeManager::LoadThemeFromURL(const fs::path& path) {
     ThemeFileRead read = readThemeFileChecked(path);
     if (read.refused()) {
         // Neither shown nor saved: the current theme and the saved choice stay.
-        if (env_.showAlert)
-            env_.showAlert(refusedThemeAlert(path, read.structure, "The current theme stays."));
+        if (env_.showAlert) env_.showAlert(refusedThemeAlert(path, read.refusal, "The current theme stays."));
         return;
     }
     styles_ = std::move(read.styles);

@@ -32,7 +32,7 @@ class Themeable {
     virtual void loadThemeProperties() = 0;
 };
 
-// The alert the manager shows when a saved theme file has gone.
+// The alert the manager shows when a theme file has gone or is refused.
 struct ThemeAlert {
     std::string message;
     std::string informative;
@@ -56,6 +56,11 @@ struct ThemeEnvironment {
 ThemeEnvironment defaultThemeEnvironment();
 std::filesystem::path userDefaultsFile();
 
+// Whether the user defaults file may be opened: it is absent (saving makes
+// it) or a regular file.  A pipe, a device or a folder standing in its place
+// is neither read nor written: opening a pipe waits for a writer for ever.
+bool userDefaultsUsable(const std::filesystem::path& file);
+
 inline constexpr std::string_view kThemeDefaultKey = "Theme";
 inline constexpr std::string_view kDefaultThemeChoice = "res://Dark";
 inline constexpr std::string_view kThemeFileType = "LMKTheme";
@@ -69,9 +74,10 @@ class ThemeManager {
     static ThemeManager& resetShared(ThemeEnvironment env);
 
     // Restores the saved theme: "res://Dark" when nothing (or "") is saved;
-    // a saved file path with no file behind it, or whose file is refused for
-    // its structure (see checkThemeStructure), shows one alert, resets the
-    // saved value to "res://Dark" (written at once) and loads Dark.
+    // a saved file path with no file behind it, or whose file is refused (see
+    // readThemeFileChecked), shows one alert, resets the saved value to
+    // "res://Dark" (written at once) and loads Dark.  User defaults that are
+    // not a regular file show one alert and are left alone: Dark, nothing saved.
     explicit ThemeManager(ThemeEnvironment env);
 
     // Makes the built-in theme `name` current, refreshes every window and saves
@@ -79,7 +85,8 @@ class ThemeManager {
     // built-in theme, gives the empty theme (every look-up then finds nothing).
     void setTheme(std::string_view name);
     // Makes the theme file at path current, refreshes, and saves the path.  A
-    // file refused for its structure shows one alert and changes nothing.
+    // file refused (not a regular file, unreadable, too large, too deep, not a
+    // theme) shows one alert and changes nothing.
     void LoadThemeFromURL(const std::filesystem::path& path);
 
     // Every top-level window (hidden ones too), then each one's views, depth

@@ -1,14 +1,16 @@
 #include "theme/theme_values.h"
 
+#include <fcntl.h>
 #include <plist/plist.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -18,10 +20,6 @@
 namespace ludmark {
 
 namespace {
-
-// Theme files hold some hundred keys; anything far larger is not one, and the
-// reader takes a 32-bit length.
-constexpr std::uintmax_t kMaxThemeFileBytes = 16u << 20;
 
 struct PlistFree {
     void operator()(plist_t node) const { plist_free(node); }
@@ -309,19 +307,77 @@ ThemeStyles parseTheme(std::string_view bytes) {
     return styles;
 }
 
+namespace {
+
+// Closes a descriptor when it goes.
+class Descriptor {
+   public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+   private:
+    int fd_;
+};
+
+// The file's bytes, or why there are none.  Opened without waiting (a pipe
+// would wait for a writer) and taken only when it is a regular file.
+ThemeRefusal readRegularFile(const std::filesystem::path& path, std::string& bytes) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec) return ThemeRefusal::Unreadable;  // gone, or a folder on the way that cannot be searched
+    if (status.type() != std::filesystem::file_type::regular) return ThemeRefusal::NotAFile;
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) return ThemeRefusal::Unreadable;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return ThemeRefusal::Unreadable;
+    // What was opened, not what the name held a moment before.
+    if (!S_ISREG(info.st_mode)) return ThemeRefusal::NotAFile;
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > kMaxThemeFileBytes)
+        return ThemeRefusal::TooLarge;
+    bytes.clear();
+    char block[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return ThemeRefusal::Unreadable;
+        if (n == 0) break;
+        bytes.append(block, static_cast<std::size_t>(n));
+        // A file that grows while it is read is refused as a larger one is.
+        if (bytes.size() > kMaxThemeFileBytes) return ThemeRefusal::TooLarge;
+    }
+    return ThemeRefusal::None;
+}
+
+}  // namespace
+
 ThemeFileRead readThemeFileChecked(const std::filesystem::path& path) {
     ThemeFileRead read;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return read;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxThemeFileBytes) return read;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return read;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string text = bytes.str();
+    std::string text;
+    read.refusal = readRegularFile(path, text);
+    if (read.refused()) return read;
     read.structure = checkThemeStructure(text);
-    if (read.structure == ThemeStructure::Readable) read.styles = parseTheme(text);
+    switch (read.structure) {
+        case ThemeStructure::TooDeep:
+            read.refusal = ThemeRefusal::TooDeep;
+            return read;
+        case ThemeStructure::TooLarge:
+            read.refusal = ThemeRefusal::TooLarge;
+            return read;
+        case ThemeStructure::NotAPlist:
+            read.refusal = ThemeRefusal::NotATheme;
+            return read;
+        case ThemeStructure::Readable:
+            break;
+    }
+    read.styles = parseTheme(text);
+    // Empty, random bytes, another kind of property list, or a dictionary
+    // without one control type: drawn with it, no control would have a frame.
+    if (read.styles.empty()) read.refusal = ThemeRefusal::NotATheme;
     return read;
 }
 

@@ -61,18 +61,32 @@ ThemeStructure checkThemeStructure(std::string_view bytes);
 // empty theme.  Top-level entries that are not dictionaries are left out.
 // Bytes the structure check does not find Readable give an empty theme too.
 ThemeStyles parseTheme(std::string_view bytes);
-// Reads the theme file at path; empty when it cannot be read or is not a theme.
+// Reads the theme file at path; empty when it is refused.
 ThemeStyles readThemeFile(const std::filesystem::path& path);
 
-// A theme file read, and whether it was refused for its structure (TooDeep or
-// TooLarge): such a file is no theme and must not be kept as the user's choice.
+// Why a theme file is refused.
+enum class ThemeRefusal {
+    None,        // a theme: at least one control type holds its keys
+    NotAFile,    // a folder, a pipe, a device: nothing is read from it
+    Unreadable,  // the file could not be opened or read
+    TooLarge,    // more bytes than kMaxThemeFileBytes, or shared objects past kMaxThemeNodes
+    TooDeep,     // containers nested deeper than kMaxThemeNesting
+    NotATheme,   // empty, not a property list, or no dictionary of control types
+};
+
+// A theme file is never larger than this; a bigger one is not read at all.
+inline constexpr std::uintmax_t kMaxThemeFileBytes = std::uintmax_t{16} << 20;
+
+// A theme file read, and whether it was refused: such a file is no theme, is
+// never made current and must not be kept as the user's choice.
 struct ThemeFileRead {
     ThemeStyles styles;
     ThemeStructure structure = ThemeStructure::Readable;
-    bool refused() const {
-        return structure == ThemeStructure::TooDeep || structure == ThemeStructure::TooLarge;
-    }
+    ThemeRefusal refusal = ThemeRefusal::None;
+    bool refused() const { return refusal != ThemeRefusal::None; }
 };
+// Opens only a regular file (a pipe is never opened, so it cannot stop the
+// reader), at most kMaxThemeFileBytes long.
 ThemeFileRead readThemeFileChecked(const std::filesystem::path& path);
 
 // Hexadecimal colour text: every '#' dropped, then 3 (RGB) or 4 (ARGB) digits,

@@ -1,6 +1,7 @@
 #include "windows/app_settings.h"
 
 #include <QSettings>
+#include <optional>
 
 #include "theme/theme_manager.h"
 
@@ -10,8 +11,28 @@ QString userDefaultsPath() {
     return QString::fromStdString(userDefaultsFile().string());
 }
 
+namespace {
+
+// The keys as the user defaults hold them; none when the file must not be
+// opened (a pipe in its place would stop the windows at start).
+class Defaults {
+   public:
+    Defaults() {
+        if (userDefaultsUsable(userDefaultsFile()))
+            settings_.emplace(userDefaultsPath(), QSettings::IniFormat);
+    }
+    QVariant value(const QString& key, const QVariant& otherwise = {}) const {
+        return settings_ ? settings_->value(key, otherwise) : otherwise;
+    }
+
+   private:
+    std::optional<QSettings> settings_;
+};
+
+}  // namespace
+
 LinkSettings linkSettings() {
-    const QSettings s(userDefaultsPath(), QSettings::IniFormat);
+    const Defaults s;
     return LinkSettings{
         s.value(QStringLiteral("SupportPage"), QString::fromUtf8(kDefaultSupportPage)).toString(),
         s.value(QStringLiteral("HomePage"), QString::fromUtf8(kDefaultHomePage)).toString(),
@@ -21,7 +42,7 @@ LinkSettings linkSettings() {
 }
 
 ColourLookUpSettings colourLookUpSettings() {
-    const QSettings s(userDefaultsPath(), QSettings::IniFormat);
+    const Defaults s;
     ColourLookUpSettings settings;
     settings.server = s.value(QStringLiteral("ColourServer")).toString().trimmed().toStdString();
     settings.allowPlainHttp = s.value(QStringLiteral("ColourServerPlainHttp"), false).toBool();

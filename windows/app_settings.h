@@ -1,7 +1,8 @@
 // The application's own settings, kept in the user defaults file beside the
 // theme choice ($XDG_CONFIG_HOME/Tidewell-Group/ludmark.conf): the maker's
 // web and mail addresses of the Help menu and the on-line colour look-up.
-// A key that is absent takes its default; the file is never written here.
+// A key that is absent takes its default; the file is never written here, and
+// is read only when it is a regular file.
 //
 //   SupportPage, HomePage          https:// or http:// addresses
 //   SupportMail, SalesMail         mail addresses (with or without "mailto:")

@@ -1,5 +1,7 @@
 #include "windows/verification_window.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -29,6 +31,17 @@ namespace ludmark::windows {
 namespace {
 constexpr std::string_view kWindow = "VerificationWindow";
 constexpr int kReportFontSize = 12;
+
+QFont reportFont() {
+    // Courier where it is installed; whatever it resolves to must be fixed
+    // pitch, or the report's columns no longer line up.
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(kReportFontSize);
+    return font;
+}
 }  // namespace
 
 QString lastVerifierReport() {
@@ -137,10 +150,15 @@ void VerificationWindow::showReport() {
 void VerificationWindow::styleReportView() {
     TdwTextView* view = TestResults_->textView();
     if (!view) return;
+    // Every paragraph the report will hold starts at the left edge, as the
+    // command line prints it: the field's own default centres its text.
+    QTextOption left = view->document()->defaultTextOption();
+    left.setAlignment(Qt::AlignLeft);
+    view->document()->setDefaultTextOption(left);
     view->setAlignment(Qt::AlignLeft);
-    QFont courier(QStringLiteral("Courier"), kReportFontSize);
-    courier.setStyleHint(QFont::Monospace);
-    view->setFont(courier);
+    const QFont fixed = reportFont();
+    view->setFont(fixed);
+    view->document()->setDefaultFont(fixed);
     view->setReadOnly(true);
     view->setLineWrapMode(QTextEdit::NoWrap);
     // A report is longer and wider than its field: it scrolls, and the mouse

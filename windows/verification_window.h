@@ -49,7 +49,8 @@ class VerificationWindow final : public ThemedPanel {
 
    private:
     void setReport(const QString& text);
-    // Courier 12, left aligned, read-only, scrolling both ways, resizing with the field.
+    // Courier 12 (a fixed-pitch font at 12 pixels where Courier is not
+    // installed), left aligned, read-only, scrolling both ways.
     void styleReportView();
 
     TDWLabel* titleBar_;

@@ -38,7 +38,7 @@ TEST_F(Gallery, EveryPictureInEveryThemeShowsTheThemesColours) {
     for (const char* theme : {"Dark", "Light"}) {
         SCOPED_TRACE(theme);
         const auto s = shots(theme);
-        ASSERT_EQ(s.size(), 56u);
+        ASSERT_EQ(s.size(), 57u);
         for (const auto& [name, image] : s) EXPECT_FALSE(image.isNull()) << name.toStdString();
         const QColor window = colour("001:Background Colour", "Window");
 
@@ -48,6 +48,7 @@ TEST_F(Gallery, EveryPictureInEveryThemeShowsTheThemesColours) {
         EXPECT_TRUE(near(field.pixel(3, 3), window));
         // The message window's background.
         EXPECT_TRUE(near(s.at("message-alert").pixel(6, 6), window));
+        EXPECT_TRUE(near(s.at("message-longpaths").pixel(6, 6), window));
         // The dimension line, one unit wide on y = 10 of the view (at 10 on the
         // page), covers half of the rows above and below it in the text colour.
         const QImage& dim = s.at("measurement-horizontal");

@@ -11,11 +11,16 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "shell/string_table.h"
 #include "tests/theme/theme_fixture.h"
 #include "theme/qt_prompter.h"
 
@@ -149,6 +154,107 @@ class Prompter : public test::ThemeFixture {
    protected:
     QtPrompter prompter_;
 };
+
+// The height of text laid out as a message lays it out `width` wide (words
+// kept whole where they fit), or -1 when a line comes out wider than width.
+double wrappedHeight(const QString& text, const QFont& font, double width) {
+    double height = 0;
+    for (const QString& paragraph : QString(text).split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (line.naturalTextWidth() > width + 0.5) return -1;
+            height += line.height();
+        }
+        layout.endLayout();
+    }
+    return height;
+}
+
+// What of a message shown does not show whole: its title cut, its text wider
+// than its area, its area over the title or the buttons or off the window,
+// the window off the screen, or a text taller than its area that cannot be
+// scrolled to its end.
+std::vector<std::string> messageFaults(MessageBox& box) {
+    std::vector<std::string> faults;
+    const QRect screen = box.screen()->availableGeometry();
+    if (!screen.contains(box.frameGeometry())) faults.push_back("the window leaves the screen");
+    const QLabel* title = box.Title();
+    if (QFontMetricsF(title->font()).horizontalAdvance(title->text()) > title->width())
+        faults.push_back("the title is cut");
+    const QScrollArea* area = box.MessageArea();
+    const QWidget* viewport = area->viewport();
+    const QRect shown(viewport->mapTo(&box, QPoint(0, 0)), viewport->size());
+    if (!box.rect().contains(shown)) faults.push_back("the text area leaves the window");
+    if (shown.top() < title->geometry().bottom()) faults.push_back("the text area covers the title");
+    if (shown.bottom() >= box.button(0)->geometry().top())
+        faults.push_back("the text area covers the buttons");
+    const QLabel* text = box.Message();
+    if (text->width() > viewport->width()) faults.push_back("the text is wider than its area");
+    const double height = wrappedHeight(text->text(), text->font(), text->width());
+    if (height < 0) faults.push_back("a line is wider than the text area");
+    if (height > text->height()) faults.push_back("the text is taller than its label");
+    const int hidden = text->height() - viewport->height();
+    if (hidden > 0 && area->verticalScrollBar()->maximum() < hidden)
+        faults.push_back("the end cannot be scrolled to");
+    return faults;
+}
+
+// Every message the program has, a file's long path and the settings file
+// set aside show whole in both themes: the window grows to the text (a path
+// wraps), stays on the screen, and scrolls only a text taller than the screen.
+TEST_F(Prompter, EveryMessageShowsWholeInBothThemes) {
+    const QString deep = QStringLiteral("/home/someone/") + QString("a-folder-with-a-long-name/").repeated(8);
+    std::vector<QString> texts;
+    for (int i = 0; i < 200; ++i)
+        if (const std::string_view t = en_indstr(136, i); !t.empty())
+            texts.push_back(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
+    ASSERT_GT(texts.size(), 40u);
+    texts.push_back("Error creating file: " + deep + "EAN-13501234500017.EPS (Permission denied)");
+    texts.push_back("Error creating file: /out/" + QString(300, QLatin1Char('A')) +
+                    ".EPS (File name too long)");
+    texts.push_back("The settings file \"" + deep + "ludmark6e.def\" cannot be read. It has been kept as \"" +
+                    deep + "ludmark6e.def.unreadable\"; the settings start again from their defaults.");
+    for (const char* theme : {"Dark", "Light"}) {
+        SCOPED_TRACE(theme);
+        manager().setTheme(theme);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            std::vector<std::string> faults;
+            bool scrolls = true;
+            whenRunning([&] {
+                auto* box = static_cast<MessageBox*>(modal());
+                faults = messageFaults(*box);
+                scrolls = box->Message()->height() > box->MessageArea()->viewport()->height();
+                box->okbutton();
+            });
+            prompter_.showMessage("Alert", text.toStdString());
+            for (const std::string& f : faults) ADD_FAILURE() << f;
+            EXPECT_FALSE(scrolls) << "a message that fits the screen scrolls";
+        }
+    }
+}
+
+// A text taller than the screen: the window stays on it, and the text scrolls to its last line.
+TEST_F(Prompter, AMessageTallerThanTheScreenScrolls) {
+    QString text;
+    for (int i = 1; i <= 200; ++i) text += QStringLiteral("Line %1 of a long report\r").arg(i);
+    std::vector<std::string> faults;
+    int maximum = 0;
+    whenRunning([&] {
+        auto* box = static_cast<MessageBox*>(modal());
+        faults = messageFaults(*box);
+        maximum = box->MessageArea()->verticalScrollBar()->maximum();
+        box->okbutton();
+    });
+    prompter_.showMessage("Alert", text.toStdString());
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    EXPECT_GT(maximum, 0);
+}
 
 TEST_F(Prompter, AMessageRaisedDuringAMessageRunsInASecondWindow) {
     Warnings warnings;

@@ -3,6 +3,7 @@
 #include "theme/theme_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QSettings>
 #include <QWidget>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,117 @@ TEST_F(ThemeStartUp, ASavedFileNestedTooDeeplyIsRefusedAndForgotten) {
     }
 }
 
+// Files that are no theme at all.  Drawn with one, no field or pop-up had a
+// frame, and the choice stayed.  Now each is refused as an over-deep file is.
+struct BadThemeFile {
+    const char* name;
+    const char* told;  // what the alert says of the file
+    std::function<void(const std::filesystem::path&)> make;
+};
+
+std::vector<BadThemeFile> badThemeFiles() {
+    auto write = [](std::string bytes) {
+        return [bytes](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << bytes; };
+    };
+    std::string random(4096, '\0');
+    std::uint32_t x = 2463534242u;  // a fixed xorshift sequence: the same bytes every run
+    for (char& c : random) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x & 0xFF);
+    }
+    return {
+        {"random bytes", "is not a theme", write(random)},
+        {"empty", "is not a theme", write("")},
+        {"text", "is not a theme", write("not a property list")},
+        {"an array", "is not a theme", write("<plist version=\"1.0\"><array/></plist>")},
+        {"no control type", "is not a theme",
+         write("<plist version=\"1.0\"><dict><key>Window</key><string>2D2D30</string></dict></plist>")},
+        {"a pipe", "is not a file that a theme can be read from",
+         [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder", "is not a file that a theme can be read from",
+         [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        // Sparse: 100 MB long, next to nothing on the disk.
+        {"100 MB", "holds far more than a theme can",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p, std::ios::binary).put('<');
+             std::filesystem::resize_file(p, 100u << 20);
+         }},
+    };
+}
+
+TEST_F(ThemeStartUp, AFileThatIsNoThemeIsRefusedWhenChosenAndKeepsTheCurrentTheme) {
+    int n = 0;
+    for (const BadThemeFile& bad : badThemeFiles()) {
+        SCOPED_TRACE(bad.name);
+        ThemeManager& m = startWith("res://Light");
+        alerts_.clear();
+        const auto path = folder() / ("bad" + std::to_string(++n) + ".LMKTheme");
+        bad.make(path);
+        const ThemeStyles before = m.styles();
+        m.LoadThemeFromURL(path);
+        ASSERT_EQ(alerts_.size(), 1u);
+        EXPECT_EQ(alerts_[0].message, "Error Loading Theme");
+        EXPECT_EQ(alerts_[0].informative,
+                  "The theme file \"" + path.string() + "\" " + bad.told + ".\rThe current theme stays.");
+        EXPECT_EQ(alerts_[0].buttons, std::vector<std::string>{"Ok"});
+        EXPECT_TRUE(m.styles() == before);
+        EXPECT_EQ(savedOnDisk(), "res://Light");
+    }
+}
+
+TEST_F(ThemeStartUp, ASavedFileThatIsNoThemeIsRefusedAndForgotten) {
+    int n = 0;
+    for (const BadThemeFile& bad : badThemeFiles()) {
+        SCOPED_TRACE(bad.name);
+        const auto path = folder() / ("saved" + std::to_string(++n) + ".LMKTheme");
+        bad.make(path);
+        alerts_.clear();
+        ThemeManager& m = startWith(path.string());
+        ASSERT_EQ(alerts_.size(), 1u);
+        EXPECT_EQ(alerts_[0].informative, "The theme file \"" + path.string() + "\" " + bad.told +
+                                              ".\rDefault theme will be loaded instead.");
+        EXPECT_EQ(backgroundOf(m), "2D2D30");
+        EXPECT_EQ(savedOnDisk(), "res://Dark");
+    }
+}
+
+// A pipe in place of the user defaults once stopped the start for ever (the
+// settings library opens it and waits for a writer).  Now it is told once and
+// left alone: nothing is read from it or written to it.
+TEST_F(ThemeStartUp, UserDefaultsThatAreNoFileAreToldAndLeftAlone) {
+    struct Row {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Row rows[] = {
+        {"a pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(settingsFile());
+        row.make(settingsFile());
+        const auto type = std::filesystem::status(settingsFile()).type();
+        EXPECT_FALSE(userDefaultsUsable(settingsFile()));
+        alerts_.clear();
+        ThemeManager& m = ThemeManager::resetShared(environment());
+        ASSERT_EQ(alerts_.size(), 1u);
+        EXPECT_EQ(alerts_[0].message, "Error Reading Settings");
+        EXPECT_NE(alerts_[0].informative.find("\"" + settingsFile().string() + "\" is not a regular file"),
+                  std::string::npos)
+            << alerts_[0].informative;
+        EXPECT_EQ(backgroundOf(m), "2D2D30");
+        EXPECT_EQ(m.savedChoice(), std::nullopt);
+        m.setTheme("Light");
+        EXPECT_EQ(backgroundOf(m), "ECECEC");
+        EXPECT_EQ(std::filesystem::status(settingsFile()).type(), type);
+    }
+    std::filesystem::remove_all(settingsFile());
+    EXPECT_TRUE(userDefaultsUsable(settingsFile()));  // absent: saving makes it
+}
+
 TEST_F(ThemeStartUp, ChoosingAFileNestedTooDeeplyKeepsTheCurrentTheme) {
     ThemeManager& m = startWith("res://Light");
     const auto path = folder() / "deep.LMKTheme";
@@ -203,17 +316,6 @@ TEST_F(ThemeFixture, BuiltInNamesCannotLeaveTheThemesFolder) {
     }
     EXPECT_FALSE(isPlainThemeName("a/b"));
     EXPECT_TRUE(isPlainThemeName("Dark"));
-}
-
-TEST_F(ThemeFixture, AFileThatIsNotAThemeGivesTheEmptyThemeAndIsStillSaved) {
-    for (const std::string& body :
-         {std::string("not a property list"), std::string("<plist version=\"1.0\"><array/></plist>")}) {
-        const auto path = folder() / "bad.LMKTheme";
-        std::ofstream(path, std::ios::binary) << body;
-        manager().LoadThemeFromURL(path);
-        EXPECT_TRUE(manager().styles().empty());
-        EXPECT_EQ(manager().savedChoice(), path.string());
-    }
 }
 
 TEST_F(ThemeFixture, MissingSectionsAndKeysAndWrongTypesNeverFail) {

@@ -150,12 +150,14 @@ TEST(ThemeStructure, ReadingAFileSaysWhetherItWasRefused) {
     std::ofstream(dir / "shared.LMKTheme", std::ios::binary) << sharedBinaryArrays(24, 2);
     std::ofstream(dir / "text.LMKTheme", std::ios::binary) << "not a theme";
     EXPECT_EQ(readThemeFileChecked(dir / "deep.LMKTheme").structure, ThemeStructure::TooDeep);
-    EXPECT_TRUE(readThemeFileChecked(dir / "deep.LMKTheme").refused());
-    EXPECT_TRUE(readThemeFileChecked(dir / "shared.LMKTheme").refused());
-    // Not a theme, but nothing the library cannot read: the empty theme, as before.
-    EXPECT_FALSE(readThemeFileChecked(dir / "text.LMKTheme").refused());
+    EXPECT_EQ(readThemeFileChecked(dir / "deep.LMKTheme").refusal, ThemeRefusal::TooDeep);
+    EXPECT_EQ(readThemeFileChecked(dir / "shared.LMKTheme").refusal, ThemeRefusal::TooLarge);
+    // Not a theme: refused too, never taken as the empty theme.
+    EXPECT_EQ(readThemeFileChecked(dir / "text.LMKTheme").refusal, ThemeRefusal::NotATheme);
     EXPECT_TRUE(readThemeFileChecked(dir / "text.LMKTheme").styles.empty());
-    EXPECT_FALSE(readThemeFileChecked(dir / "missing.LMKTheme").refused());
+    EXPECT_EQ(readThemeFileChecked(dir / "missing.LMKTheme").refusal, ThemeRefusal::Unreadable);
+    EXPECT_EQ(readThemeFileChecked(dir).refusal, ThemeRefusal::NotAFile);
+    EXPECT_FALSE(readThemeFileChecked(std::filesystem::path(LUDMARK_THEMES_DIR) / "Dark.LMKTheme").refused());
     std::filesystem::remove_all(dir);
 }
 

@@ -1,24 +1,32 @@
 // Every caption of every window shows whole with the installed fonts: each
-// label's lines (or, for a label that wraps, each word and all its lines)
-// and each check box's title fit the control as it draws them, in both
-// built-in themes.  Measured with QFontMetrics against the control's size.
+// label's lines (or, for a label that wraps, each word and all its lines),
+// each check box's title and every item of every pop-up fit the control as it
+// draws them, in both built-in themes.  Measured with QFontMetrics against the
+// control's size.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTimer>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "production/screen_mirror.h"
 #include "tests/windows/windows_fixture.h"
+#include "theme/canvas.h"
 #include "theme/checkbox_cell.h"
+#include "theme/popup_button.h"
 #include "theme/text_field_cell.h"
 #include "theme/theme_manager.h"
 #include "windows/coupon_window.h"
 #include "windows/main_view.h"
 #include "windows/main_window.h"
+#include "windows/menus.h"
+#include "windows/pane_kit.h"
 #include "windows/pane_mirror.h"
 #include "windows/verification_window.h"
 
@@ -66,6 +74,47 @@ std::vector<std::string> clipped(QWidget& root) {
     return found;
 }
 
+// The title a pop-up draws for what it shows now, when it is not whole:
+// what it drew instead, and how wide the whole one is against its room.
+std::optional<std::string> cutPopUpTitle(TDWPopUpButton& popup) {
+    popup.cell().setSelectedTitle(popup.currentText());
+    const QString whole = popup.stringValue();
+    if (whole.isEmpty()) return std::nullopt;
+    RecordingCanvas canvas;
+    popup.cell().drawWithFrame(canvas, QRectF(popup.rect()), popup.width());
+    for (const RecordingCanvas::Op& op : canvas.drawOps()) {
+        if (op.kind != RecordingCanvas::OpKind::Text) continue;
+        const QFontMetricsF metrics(op.font);
+        const double advance = metrics.horizontalAdvance(whole);
+        // Whole, inside its own rectangle, and clear of the arrow at the right-hand end.
+        const double arrow = std::trunc(popup.width() - 14.0);
+        if (op.text == whole && advance <= op.rect.width() + 0.5 && op.rect.x() + advance <= arrow)
+            return std::nullopt;
+        // Or wrapped at its words onto lines that each fit, all inside the control.
+        if (op.text == whole && op.wrap && op.rect.right() <= arrow && op.rect.top() >= 0 &&
+            op.rect.bottom() <= popup.height()) {
+            const QRectF lines =
+                metrics.boundingRect(QRectF(0, 0, op.rect.width(), 1e6), Qt::TextWordWrap, whole);
+            if (lines.width() <= op.rect.width() + 0.5 && lines.height() <= op.rect.height() + 0.5)
+                return std::nullopt;
+        }
+        return "\"" + whole.toStdString() + "\" drawn as \"" + op.text.toStdString() + "\" (" +
+               std::to_string(advance) + " wide, room " + std::to_string(op.rect.width()) + ")";
+    }
+    return "\"" + whole.toStdString() + "\" not drawn";
+}
+
+// The menu's items that choose something (no submenus, no separators), depth first.
+void leafActions(QMenu* menu, std::vector<QAction*>& out) {
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        if (a->menu())
+            leafActions(a->menu(), out);
+        else
+            out.push_back(a);
+    }
+}
+
 class Captions : public StartedWindowsFixture {
    protected:
     void expectWhole(QWidget& window, const char* what) {
@@ -89,6 +138,59 @@ TEST_F(Captions, EveryWindowShowsItsCaptionsWhole) {
         expectWhole(layout().verificationWindow(), "verification window");
         expectWhole(layout().outputWindow(), "output window");
         expectWhole(layout().splashWindow(), "splash window");
+    }
+}
+
+}  // namespace
+}  // namespace ludmark::windows::test
+
+namespace ludmark::windows::test {
+namespace {
+
+// Every item of every pop-up of the main window, chosen in turn, and every
+// code type chosen from the type menu shows its title whole at the default
+// font size (the font pop-up's items are the fonts installed, named by their
+// makers).
+TEST_F(Captions, EveryPopUpShowsEachOfItsItemsWhole) {
+    for (const char* theme : {"Dark", "Light"}) {
+        SCOPED_TRACE(theme);
+        ThemeManager::sharedManager().setTheme(theme);
+        const QList<TDWPopUpButton*> popups = layout().mainWindow().findChildren<TDWPopUpButton*>();
+        ASSERT_GT(popups.size(), 10);
+        int walked = 0;
+        for (TDWPopUpButton* popup : popups) {
+            const std::string name = popup->objectName().toStdString();
+            // The installed fonts by their own names, which may be of any length.
+            if (name == "FontPopup") continue;
+            if (auto* types = dynamic_cast<CodeTypePopUp*>(popup)) {
+                std::vector<QAction*> actions;
+                if (types->menu()) leafActions(types->menu(), actions);
+                for (QAction* action : actions) {
+                    // A type chosen with a form of its own (the coupon's): the form is closed.
+                    QTimer::singleShot(0, qApp, [] {
+                        if (QWidget* form = QApplication::activeModalWidget()) form->close();
+                    });
+                    types->choose(action);
+                    QApplication::processEvents();
+                    ++walked;
+                    if (const auto cut = cutPopUpTitle(*popup)) ADD_FAILURE() << name << ": " << *cut;
+                }
+                continue;
+            }
+            // Each item as the chosen one; then a title shown in place (the width unit) as it stands.
+            const QString shownAlone = popup->cell().TDWTextValue();
+            const int current = popup->currentIndex();
+            popup->setStringValue(QString());
+            for (int i = 0; i < popup->count(); ++i) {
+                popup->setCurrentIndex(i);
+                ++walked;
+                if (const auto cut = cutPopUpTitle(*popup)) ADD_FAILURE() << name << ": " << *cut;
+            }
+            popup->setCurrentIndex(current);
+            popup->setStringValue(shownAlone);
+            if (const auto cut = cutPopUpTitle(*popup)) ADD_FAILURE() << name << ": " << *cut;
+        }
+        EXPECT_GT(walked, 100);
     }
 }
 

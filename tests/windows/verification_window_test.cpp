@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFontInfo>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/folders.h"
 #include "production/settings_file.h"
@@ -162,6 +168,42 @@ TEST_F(VerificationWindowTest, TheDesignAndTheSavedFileAreAsBefore) {
     EXPECT_EQ(textOf(ds.chMainCode), data);
     EXPECT_EQ(entry.HeightField()->stringValue().toStdString(), height);
     EXPECT_EQ(ludmark::test::slurpFile(settingsFilePath()), saved);
+}
+
+// The report's tables line up as the command line prints them: every line
+// starts at the left edge, in a fixed-pitch font, so a column of characters
+// (the S and B header over the rows of measurements) is one column on screen.
+TEST_F(VerificationWindowTest, TheResultsLineUpAsTheCommandLinePrintsThem) {
+    layout().showWindows();
+    prompter_.answer(exportEan13());
+    window().VerifyBarcode();
+    window().show();
+    TdwTextView* view = window().TestResults()->textView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(window().shownReport().indexOf(QStringLiteral("    S       B")), -1)
+        << "no table in the report";
+    EXPECT_TRUE(QFontInfo(view->document()->defaultFont()).fixedPitch());
+    const QTextDocument* document = view->document();
+    int lines = 0;
+    // Where each character column of the first line stands; every other line agrees.
+    std::vector<double> columns;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        document->documentLayout()->blockBoundingRect(block);  // laid out now, not between events
+        QTextLayout* layout = block.layout();
+        if (block.text().isEmpty() || !layout || layout->lineCount() == 0) continue;
+        ++lines;
+        const QTextLine line = layout->lineAt(0);
+        SCOPED_TRACE(block.text().toStdString());
+        EXPECT_DOUBLE_EQ(line.cursorToX(0), 0.0) << "the line does not start at the left";
+        for (int k = 0; k <= block.text().size(); ++k) {
+            const double x = line.cursorToX(k);
+            if (k >= static_cast<int>(columns.size()))
+                columns.push_back(x);
+            else
+                EXPECT_NEAR(x, columns[static_cast<std::size_t>(k)], 0.01) << "column " << k;
+        }
+    }
+    EXPECT_GT(lines, 10);
 }
 
 // The results open at the report's first line, scroll both ways, and a click
