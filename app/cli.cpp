@@ -58,6 +58,7 @@ constexpr std::string_view kHelp =
     "                           thinParallels, flushBars, LineAboveHumans, EndBars, Trans, LightInd,\n"
     "                           noMargins, StripCodeType, StripFileType, CutMarks, OneLine, def,\n"
     "                           ExMarg=N, Inset=N, Font=NAME, FSize=N, Fold=PATH, Line=W, Baseline=D\n"
+    "                           (Fold=PATH is the export folder: not together with --folder)\n"
     "  --save WORD      'bSav'  eps, eps1.1, eps3, eps5, eps88, epsPC, eps1.1PC, eps3PC, eps5PC,\n"
     "                           eps88PC, ps, pjl, pdf, textfile, textfileascii, pictfile (a PDF\n"
     "                           picture); text and pictclip need the clipboard of the windows\n"
@@ -225,6 +226,22 @@ std::string checkDestination(const MakeProperty& p, int& status) {
     return {};
 }
 
+// --folder and --options Fold=PATH both set the export folder: given
+// together, one of them would be ignored without a word.
+std::string checkOneFolder(const MakeRecord& record) {
+    bool folder = false, fold = false;
+    for (const MakeProperty& p : record) {
+        if (p.key == "bTat") folder = true;
+        if (p.key == "bOpt" && (p.value.empty() || p.value.front() != '"'))
+            forEachOptionItem(p.value, [&](const unsigned char* item, std::int64_t) {
+                if (classifyOption(pstrView({item, kTextSize})).word == OptionWord::Fold) fold = true;
+            });
+    }
+    if (folder && fold)
+        return "--folder and --options Fold=PATH both name the export folder; give only one of them";
+    return {};
+}
+
 // The paths of a run printed on stdout, and those that could not be.
 struct PathsTold {
     std::int64_t untold = 0;
@@ -352,6 +369,7 @@ ParsedMake parseMakeArguments(std::span<const std::string> args) {
         int status = kExitFile;
         if (std::string e = checkDestination(p, status); !e.empty()) return {std::nullopt, e, status};
     }
+    if (std::string e = checkOneFolder(record); !e.empty()) return {std::nullopt, e};
     cmd.event.parameters.push_back(std::move(record));
     return {std::move(cmd), {}};
 }

@@ -150,6 +150,18 @@ TEST_F(MakeCommandLine, EscapedDataIsEncodedAsTyped) {
         {__LINE__, {"--type", "QRCode", "--data", "Hello", "--addon", "H"}, "Hello"},
         {__LINE__, {"--type", "EAN 13", "--data", "501234567890", "--addon", "12"}, "5012345678900"},
         {__LINE__, {"--type", "Telepen", "--data", "Tel-123x", "--save", "pdf"}, ""},
+        // A vertical tab of the data once ended it where the design keeps it.
+        {__LINE__, {"--type", "QRCode", "--data", "\vA"}, "\vA"},
+        {__LINE__, {"--type", "QRCode", "--data", "A\vB"}, "A\vB"},
+        {__LINE__, {"--type", "Code 128", "--data", "\vA"}, "\vA"},
+        // Bytes of 128 and more go into Code 128 with FNC4 (read as ISO 8859-1).
+        {__LINE__, {"--type", "Code 128", "--data", "X\\d200Y\\d131"}, "X\xC3\x88Y\xC2\x83"},
+        {__LINE__,
+         {"--type", "Code 128", "--data",
+          "Gr\xC3\xBC\xC3\x9F"
+          "e-\xC3\x84\xC3\x96"},
+         "Gr\xC3\xBC\xC3\x9F"
+         "e-\xC3\x84\xC3\x96"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -885,6 +897,11 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
          2,
          "Alert: The folder missing/deeper does not exist (--options Fold)"},
         {__LINE__, {"--folder", "out/keep.EPS"}, 2, "Alert: out/keep.EPS is not a folder (--folder)"},
+        // Two export folders: one would be passed over without a word.
+        {__LINE__,
+         {"--options", "box,Fold=xdg"},
+         1,
+         "Alert: --folder and --options Fold=PATH both name the export folder; give only one of them\n"},
         // The add-on given twice, or too long apart.
         {__LINE__,
          {"--data", "501234567890|12", "--addon", "12"},
