@@ -933,6 +933,53 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
     }
 }
 
+// What the build refuses is named, with its reason and the choices there
+// are, and nothing is written.
+TEST_F(MakeCommandLine, BuildRefusalsNameWhatIsRefused) {
+    struct Row {
+        int line;
+        std::vector<std::string> args;
+        int status;
+        const char* alert;
+    } rows[] = {
+        // An option text that names none of the type's choices.
+        {__LINE__,
+         {"--type", "Code 39", "--data", "R|xyz"},
+         1,
+         "Alert: \"xyz\" is no option of Code 39: the option text is the wide-to-narrow ratio"},
+        {__LINE__, {"--type", "QRCode", "--data", "abc|zz"}, 1, "Alert: \"zz\" is no option of QRCode"},
+        {__LINE__,
+         {"--type", "DataMatrix", "--data", "abc|junk"},
+         1,
+         "Alert: \"junk\" is no option of DataMatrix"},
+        {__LINE__, {"--type", "Telepen", "--data", "abc|junk"}, 1, "Alert: \"junk\" is no option of Telepen"},
+        // The option text given wins over the type's own (the coupon's "8").
+        {__LINE__,
+         {"--type", "GS1 Databar Coupon Code", "--data", "8110106141416543213500110000310123196000|y"},
+         1,
+         "Alert: \"y\" is no option of the DataBar coupon"},
+        // Characters Code 128 cannot carry, named with their place.
+        {__LINE__,
+         {"--type", "Code 128", "--data", "caf\xE2\x82\xAC"},
+         1,
+         "Alert: Code 128 carries the characters of ISO 8859-1 only: \"\xE2\x82\xAC\" (character 4)"},
+        {__LINE__,
+         {"--type", "GS1 128", "--data", "(10)\xC3\xA9"},
+         1,
+         "Alert: GS1-128 data holds ASCII characters only: \"\xC3\xA9\" (character 5)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        std::vector<std::string> args = r.args;
+        args.insert(args.end(), {"--save", "eps", "--folder", "out"});
+        const CliRun run = make(args);
+        EXPECT_EQ(run.status, r.status) << run.err;
+        EXPECT_NE(run.err.find(r.alert), std::string::npos) << run.err;
+        EXPECT_TRUE(run.lines.empty());
+        EXPECT_TRUE(filesIn(dir_ / "out").empty());
+    }
+}
+
 TEST_F(MakeCommandLine, TheEdgesOfEachRangeAreTaken) {
     for (const std::vector<std::string>& args : {
              std::vector<std::string>{"--size", "10"},
