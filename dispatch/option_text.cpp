@@ -5,8 +5,8 @@
 
 #include "matrix/datamatrix.h"
 #include "platform/utf8.h"
-#include "symbology/core/code_types.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 
 namespace ludmark {
 
@@ -89,10 +89,11 @@ std::string optionTextRefusal(std::int32_t code, std::int32_t variation, std::st
                            "mod 11) or 7 (numeric with prefix); without one the data is full ASCII");
         case CodeType::kDataMatrix:
             if (dataMatrixSize(text)) return {};
-            return refusal("DataMatrix", text,
-                           "the option text is a size: 10X10 to 26X26 (even), 32X32 to 52X52 (by 4), 64X64 to "
-                           "96X96 (by 8), 104X104, 120X120, 132X132, 144X144, 8X18, 8X32, 12X26, 12X36, 16X36, "
-                           "16X48, or Auto");
+            return refusal(
+                "DataMatrix", text,
+                "the option text is a size: 10X10 to 26X26 (even), 32X32 to 52X52 (by 4), 64X64 to "
+                "96X96 (by 8), 104X104, 120X120, 132X132, 144X144, 8X18, 8X32, 12X26, 12X36, 16X36, "
+                "16X48, or Auto");
         case CodeType::kQrCode:
             if (qrLevel(text)) return {};
             return refusal("QRCode", text,
@@ -102,9 +103,9 @@ std::string optionTextRefusal(std::int32_t code, std::int32_t variation, std::st
             if (variation != DataBarVariation::kExpandedStacked && variation != DataBarVariation::kCoupon)
                 return {};
             if (segmentsPerRow(text)) return {};
-            return refusal(variation == DataBarVariation::kCoupon ? "the DataBar coupon" : "DataBar Expanded Stacked",
-                           text,
-                           "the option text is the segments a row, an even number from 2 to 22");
+            return refusal(
+                variation == DataBarVariation::kCoupon ? "the DataBar coupon" : "DataBar Expanded Stacked",
+                text, "the option text is the segments a row, an even number from 2 to 22");
         default:
             return {};
     }

@@ -22,18 +22,42 @@ TEST(OptionText, EveryChoiceIsTakenAndAnythingElseRefusedWithTheChoices) {
         std::string choices;  // a part of the refusal
     };
     const std::vector<Row> rows = {
-        {__LINE__, C::kCode39, 0, {"2", "2.0", "2.2", "2.5", "3", "3.0"}, {"xyz", "2.7", "12", "25", "3.5"},
+        {__LINE__,
+         C::kCode39,
+         0,
+         {"2", "2.0", "2.2", "2.5", "3", "3.0"},
+         {"xyz", "2.7", "12", "25", "3.5"},
          "the wide-to-narrow ratio 2, 2.2, 2.5 or 3"},
-        {__LINE__, C::kSickPharmacode, 0, {"1", "8", "15"}, {"0", "16", "junk", "8 bars"},
+        {__LINE__,
+         C::kSickPharmacode,
+         0,
+         {"1", "8", "15"},
+         {"0", "16", "junk", "8 bars"},
          "a whole number from 1 to 15"},
-        {__LINE__, C::kTelepen, 0, {"2", "4", "5", "6", "7"}, {"junk", "1", "3", "55", "A"},
+        {__LINE__,
+         C::kTelepen,
+         0,
+         {"2", "4", "5", "6", "7"},
+         {"junk", "1", "3", "55", "A"},
          "the mode 2 (numeric A), 4 or 5 (numeric B)"},
-        {__LINE__, C::kDataMatrix, 0, {"10X10", "12 x 12", "144X144", "16x48", "Auto", "8X18"},
-         {"junk", "11X11", "30X30", "10X"}, "10X10 to 26X26 (even)"},
-        {__LINE__, C::kQrCode, 0, {"L", "M", "Q", "H", "M5", "H10", "M12", "L40"},
-         {"zz", "m", "X3", "M0", "M41", "M05", "M1x"}, "level L, M, Q or H"},
-        {__LINE__, C::kDataBar, DataBarVariation::kExpandedStacked, {"2", "4", "22", " 8"},
-         {"3", "24", "0", "x"}, "an even number from 2 to 22"},
+        {__LINE__,
+         C::kDataMatrix,
+         0,
+         {"10X10", "12 x 12", "144X144", "16x48", "Auto", "8X18"},
+         {"junk", "11X11", "30X30", "10X"},
+         "10X10 to 26X26 (even)"},
+        {__LINE__,
+         C::kQrCode,
+         0,
+         {"L", "M", "Q", "H", "M5", "H10", "M12", "L40"},
+         {"zz", "m", "X3", "M0", "M41", "M05", "M1x"},
+         "level L, M, Q or H"},
+        {__LINE__,
+         C::kDataBar,
+         DataBarVariation::kExpandedStacked,
+         {"2", "4", "22", " 8"},
+         {"3", "24", "0", "x"},
+         "an even number from 2 to 22"},
         {__LINE__, C::kDataBar, DataBarVariation::kCoupon, {"8", "10", "12"}, {"y"}, "the DataBar coupon"},
     };
     for (const Row& r : rows) {
@@ -54,7 +78,8 @@ TEST(OptionText, EveryChoiceIsTakenAndAnythingElseRefusedWithTheChoices) {
     EXPECT_EQ(optionTextRefusal(C::kPlusCode, 0, "any header"), "");
     EXPECT_EQ(optionTextRefusal(C::kDataBar, DataBarVariation::kOmnidirectional, "(10)ABC"), "");
     // A long text is named by its start.
-    EXPECT_EQ(optionTextRefusal(C::kTelepen, 0, std::string(100, 'j')).rfind("\"" + std::string(24, 'j') + "...\"", 0),
+    EXPECT_EQ(optionTextRefusal(C::kTelepen, 0, std::string(100, 'j'))
+                  .rfind("\"" + std::string(24, 'j') + "...\"", 0),
               0u);
 }
 
