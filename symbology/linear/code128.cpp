@@ -256,14 +256,16 @@ int SeeFancyChars128() {
                 case '4':
                     byte = kC128CodeA;
                     break;
+                // The code-set changes: the set the data after them goes in,
+                // where that set holds it (preprocess keeps track).
                 case 'a':
-                    byte = kC128CodeA;
+                    byte = kMarkSetA;
                     break;
                 case 'b':
-                    byte = kC128CodeB;
+                    byte = kMarkSetB;
                     break;
                 case 'c':
-                    byte = kC128CodeC;
+                    byte = kMarkSetC;
                     break;
                 // The control characters themselves: preprocess gives them their
                 // set-A values, with CODE A around them when met in set B or C.
@@ -500,8 +502,13 @@ int preprocess() {
             }
         } else if (b >= kC128Fnc3 && b <= kC128Fnc1) {
             ++i;  // FNC2/FNC3/pair 98/99, CODE B, CODE A, FNC1: symbol values already
+        } else if (b == '(' || b == ')') {
+            t[i] = static_cast<char>((b - 58) & 0xFF);  // the placeholders
+            ++i;
         } else {
-            t[i] = static_cast<char>((b - 58) & 0xFF);  // '(' and ')' become the placeholders
+            // Set C holds digit pairs only: any other character goes in set B.
+            t.insert(i, 1, static_cast<char>(kC128CodeB));
+            set = Set::B;
             ++i;
         }
     }

@@ -35,7 +35,9 @@ inline constexpr unsigned char kMarkSetA = 140, kMarkSetC = 141, kMarkSetB = 186
 int OneTwoEight(GlyphWriter& out, BuildResult& result);
 
 // Turns the Code 128 escapes of ds.chMainCode (\1 \2 \3 \4 \a \b \c \n \r \t
-// \dNNN) into bytes (ds.len1 follows) and drops every backslash sequence from
+// \dNNN) into bytes (ds.len1 follows; \a \b \c into the set-change markers, so
+// that the set they name holds the data after them, or is left where it
+// cannot) and drops every backslash sequence from
 // the display copy ds.chMainCode2 (ds.len11 follows).  "\dNNN" and every other
 // byte are data: a byte of 128 or more becomes kMarkFnc4 and the byte less
 // 128, NUL becomes kMarkNul.  Returns 0.

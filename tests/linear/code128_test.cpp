@@ -183,6 +183,12 @@ TEST_F(Code128, Escapes) {
         // Function characters show nothing in the line.
         {"FNC2", "A\\2B", {104, 33, 97, 34}, "AB", ""},
         {"unknown escape stays", "A\\zB", {104, 33, 60, 90, 34}, "A\\zB", "A\\zB"},
+        // A typed code-set change holds where its set holds the data: CODE B
+        // in set B is no FNC4, and set C takes no letter.
+        {"CODE B in set B", "A\\bB", {104, 33, 34}, "AB", "AB"},
+        {"CODE C before a letter", "A\\cB", {104, 33, 99, 100, 34}, "AB", "AB"},
+        {"CODE C before digits", "A\\c1234B", {104, 33, 99, 12, 34, 100, 34}, "A1234B", "A1234B"},
+        {"CODE A", "x\\aAB", {104, 88, 101, 33, 34}, "xAB", "xAB"},
         {"incomplete \\d stays", "A\\d1", {104, 33, 60, 68, 17}, "A\\d1", "A\\d1"},
     };
     useTextFont("Helvetica");
