@@ -134,6 +134,14 @@ bool typedToLatin1(std::string_view typed, bool gs1, std::string& out, std::stri
                           "\" (character " + std::to_string(place) + ") cannot be encoded.";
                 return false;
             }
+            // A blank and the brackets are the element string's own: as data
+            // they would be dropped or read as an AI.
+            if (const int byte = number % 256; byte == 32 || byte == 40 || byte == 41) {
+                refusal = "GS1-128 data cannot carry \"" + std::string(typed.substr(i, 5)) +
+                          "\" (character " + std::to_string(place) +
+                          "): blanks and brackets belong to the element string.";
+                return false;
+            }
         }
         if (b == '\\' && i + 1 < typed.size() && typed[i + 1] == '\\') {
             // A literal backslash: its second half is no escape of its own.

@@ -377,6 +377,9 @@ TEST_F(Code128, RefusedData) {
          "GS1-128 data holds ASCII characters only: \"\xC3\xBC\" (character 6) cannot be encoded."},
         {"GS1 beyond ASCII, by escape", 7, 0, "(10)AB\\d200",
          "GS1-128 data holds ASCII characters only: \"\\d200\" (character 7) cannot be encoded."},
+        {"GS1 bracket by escape", 7, 0, "(10)A\\d040",
+         "GS1-128 data cannot carry \"\\d040\" (character 6): blanks and brackets belong to the element "
+         "string."},
         {"over 254 characters", 5, 0, std::string(255, 'A'), tooLong},
         {"GS1 over 254 characters", 7, 0, "(10)" + std::string(260, 'A'), tooLong},
         {"over 254 with set changes", 5, 0,
