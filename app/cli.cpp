@@ -45,11 +45,17 @@ constexpr std::string_view kHelp =
     "make builds one make-event record from its options, in command-line order, and runs it:\n"
     "  --type NAME      'type'  code-type name, e.g. \"EAN 13\", \"GS1 128\", \"QRCode\", \"ITF 14\"\n"
     "                           (every name: README.md, \"Code-type names and export words\")\n"
+    "                           Code 11 draws what is typed: its start/stop '*' at both ends\n"
+    "                           (\"*123-45*\") and any check digits\n"
     "  --data TEXT      'pnam'  the code data; MAIN|ADDON gives an add-on (or option) text, and\n"
     "                           \\| is a bar of the data (see \"Data escapes\" below)\n"
     "  --addon TEXT     'padd'  the add-on (or option: size, level, mode) text as it stands;\n"
     "                           not together with a '|' in --data; a type that reads none\n"
-    "                           refuses it (exit 1)\n"
+    "                           refuses it (exit 1), and so does a text that names none of its\n"
+    "                           type's choices: Code 39 ratio 2, 2.2, 2.5, 3; SICK bars 1-15;\n"
+    "                           Telepen mode 2, 4, 5, 6, 7; DataMatrix size (10X10 ... 16X48,\n"
+    "                           Auto); QRCode level L, M, Q, H and least version 1-40 (M5);\n"
+    "                           DataBar Expanded Stacked segments a row 2-22, even\n"
     "  --colour SPEC    'COLR'  \"C M Y K\" percentages, a spot colour NAME, or NAME:C M Y K\n"
     "  --size PCT       'Psiz'  magnification in percent\n"
     "  --height MM      'bHEI'  bar height in millimetres (negative: bars only)\n"
@@ -58,6 +64,7 @@ constexpr std::string_view kHelp =
     "                           thinParallels, flushBars, LineAboveHumans, EndBars, Trans, LightInd,\n"
     "                           noMargins, StripCodeType, StripFileType, CutMarks, OneLine, def,\n"
     "                           ExMarg=N, Inset=N, Font=NAME, FSize=N, Fold=PATH, Line=W, Baseline=D\n"
+    "                           (Fold=PATH is the export folder: not together with --folder)\n"
     "  --save WORD      'bSav'  eps, eps1.1, eps3, eps5, eps88, epsPC, eps1.1PC, eps3PC, eps5PC,\n"
     "                           eps88PC, ps, pjl, pdf, textfile, textfileascii, pictfile (a PDF\n"
     "                           picture); text and pictclip need the clipboard of the windows\n"
@@ -69,6 +76,8 @@ constexpr std::string_view kHelp =
     "  --header TEXT            the text above the barcode (asked for before the codes are made)\n"
     "  --reset                  start from the built-in defaults\n"
     "The first occurrence of a key wins.  Without --folder a file goes to the working folder.\n"
+    "A file is named after the code type and the data: an escape (a backslash and its character)\n"
+    "and control bytes are left out; a blank, '/', '#', ':' and each byte of 128 and more become '-'.\n"
     "Files of one run whose names would be the same get \"-2\", \"-3\" ... before the extension;\n"
     "a file that was there before the run is replaced.\n"
     "\n"
@@ -82,6 +91,9 @@ constexpr std::string_view kHelp =
     "  Code 128, GS1 128 and their forms\n"
     "         \\1 FNC1, \\2 FNC2, \\3 FNC3, \\4 value 101 (FNC4 in set A), \\a CODE A,\n"
     "         \\b CODE B, \\c CODE C, \\n LF, \\r CR, \\t tab, \\dNNN the byte NNN (modulo 256)\n"
+    "         Every byte 0 to 255 is data: bytes of 128 and more, and typed ISO 8859-1 text\n"
+    "         (UTF-8 on the command line), go in with FNC4 and read back as ISO 8859-1;\n"
+    "         GS1 128 takes ASCII only\n"
     "  QRCode, Aztec, Code One, DataMatrix\n"
     "         \\1 \\2 \\3 \\4 \\a \\b \\c the bytes 134 129 128 133 135 136 137, \\n LF,\n"
     "         \\r CR, \\t tab, \\dNNN the byte NNN (modulo 256)\n"
@@ -225,6 +237,22 @@ std::string checkDestination(const MakeProperty& p, int& status) {
     return {};
 }
 
+// --folder and --options Fold=PATH both set the export folder: given
+// together, one of them would be ignored without a word.
+std::string checkOneFolder(const MakeRecord& record) {
+    bool folder = false, fold = false;
+    for (const MakeProperty& p : record) {
+        if (p.key == "bTat") folder = true;
+        if (p.key == "bOpt" && (p.value.empty() || p.value.front() != '"'))
+            forEachOptionItem(p.value, [&](const unsigned char* item, std::int64_t) {
+                if (classifyOption(pstrView({item, kTextSize})).word == OptionWord::Fold) fold = true;
+            });
+    }
+    if (folder && fold)
+        return "--folder and --options Fold=PATH both name the export folder; give only one of them";
+    return {};
+}
+
 // The paths of a run printed on stdout, and those that could not be.
 struct PathsTold {
     std::int64_t untold = 0;
@@ -352,6 +380,7 @@ ParsedMake parseMakeArguments(std::span<const std::string> args) {
         int status = kExitFile;
         if (std::string e = checkDestination(p, status); !e.empty()) return {std::nullopt, e, status};
     }
+    if (std::string e = checkOneFolder(record); !e.empty()) return {std::nullopt, e};
     cmd.event.parameters.push_back(std::move(record));
     return {std::move(cmd), {}};
 }

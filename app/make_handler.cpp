@@ -1,6 +1,7 @@
 #include "app/make_handler.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "dispatch/dispatcher.h"
@@ -76,6 +77,18 @@ bool givesAddOn(const MakeEvent& event) {
     return false;
 }
 
+// The add-on (or option) text the event gives: its first 'padd', or the
+// text after the bare '|' of its first 'pnam' that has one.
+std::optional<std::string> eventAddOn(const MakeEvent& event) {
+    for (const MakeRecord& record : event.parameters)
+        for (const MakeProperty& p : record) {
+            if (p.key == kAddOnKey) return p.value;
+            if (p.key == "pnam")
+                if (const auto addOn = splitData(p.value).addOn) return std::string(*addOn);
+        }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void handleMakeEvent(const MakeEvent& event, RunReport* report) {
@@ -93,6 +106,9 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     ds.labelBack.field[kSheetLabelWidth] = 0;
 
     ConvertDescription(event);
+    // A code type's own option text (the coupon's segments a row) is a
+    // default: the one the event gives wins, in whichever order they came.
+    if (const auto addOn = eventAddOn(event)) SetProperty(kAddOnKey, *addOn);
 
     // The font option leaves its name in tempstr (a PString).
     if (ds.tempstr[0] != 0) std::memcpy(ds.fontBelow, ds.tempstr, sizeof ds.fontBelow);

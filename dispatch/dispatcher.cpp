@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "dispatch/option_text.h"
 #include "dispatch/typed_check.h"
 #include "shell/preview_files.h"
 #include "shell/text_buffer.h"
@@ -745,13 +746,11 @@ void qrLevelAndVersion(int& level, int& version) {
                 break;
         }
     }
+    // The least version: the number after the letter, 1 to 40 (the option
+    // check refuses any other text before a build gets here).
     version = 1;
-    if (opt.size() >= 2) {
-        if (opt[1] >= '2' && opt[1] <= '9')
-            version = opt[1] - '0';
-        else if (opt[1] == '1' && opt.size() >= 3)
-            version = 10;
-    }
+    long long v = 0;
+    if (opt.size() >= 2 && parseInt(opt.substr(1), v) && v >= 1 && v <= 40) version = static_cast<int>(v);
 }
 
 int LUDmark(GlyphSymbol& symbol) {
@@ -830,7 +829,8 @@ bool dataBarTakesComposite(std::int32_t variation) {
 }
 
 std::string addOnRefusal(std::int32_t code, std::int32_t variation, std::string_view addOn) {
-    if (addOn.empty() || takesAddOnText(code, variation)) return {};
+    if (addOn.empty()) return {};
+    if (takesAddOnText(code, variation)) return optionTextRefusal(code, variation, addOn);
     if (code == CodeType::kDataBar && dataBarTakesComposite(variation)) return {};
     if (code == CodeType::kMicroQr) {
         if (addOn == "L") return {};

@@ -57,8 +57,8 @@ std::string dataLengthMessage(std::string_view name, std::int32_t need);
 int getCodeScale(std::int32_t wanted);
 
 // The QR Code error-correction level (0 L, 1 M, 2 Q, 3 H) and version that
-// the QR row takes from the add-on field: first character L/M/Q/H, second
-// '2'..'9' for that version, '1' and a third character for 10, else 1.
+// the QR row takes from the add-on field: first character L/M/Q/H (else L),
+// then the least version 1 to 40 (else 1).
 void qrLevelAndVersion(int& level, int& version);
 
 }  // namespace ludmark

@@ -657,6 +657,10 @@ int encodeInto(GlyphWriter& out, BuildResult& result, DmState& dm, char* text, s
 
 }  // namespace
 
+std::span<const std::string_view> dataMatrixSizeNames() {
+    return kSizeNames;
+}
+
 int doDataMatrixCode(GlyphWriter& out, BuildResult& built, char* text, std::int64_t length,
                      DataMatrixBuildInfo& info) {
     // The work space of this build only (about 170 kB): kept off the stack.

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -41,5 +42,9 @@ struct DataMatrixBuildInfo {
 // doDataMatrixCode (symbology/core/encoders.h) that also tells what it built.
 int doDataMatrixCode(GlyphWriter& out, BuildResult& result, char* text, std::int64_t length,
                      DataMatrixBuildInfo& info);
+
+// The names of the sizes an option text may ask for ("10X10" ... "16X48"),
+// in the order of the size table.
+std::span<const std::string_view> dataMatrixSizeNames();
 
 }  // namespace ludmark

@@ -1,14 +1,18 @@
 #include "render/file_names.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
 #include <utility>
 
+#include "platform/folders.h"
 #include "platform/utf8.h"
 #include "render/export_pipeline.h"
 #include "render/geometry.h"
@@ -59,18 +63,21 @@ std::int64_t clampLen(std::int64_t len, std::size_t textLen) {
     return std::clamp<std::int64_t>(len, 0, static_cast<std::int64_t>(textLen));
 }
 
-// The code text as shown, without escapes: a backslash or a byte below 33
-// (bytes of 128 and above included) goes together with the byte after it.
+// The code text as shown, without escapes: a backslash goes together with
+// the byte after it, and control bytes go alone.  Every other byte stays (the
+// blank and bytes of 128 and above too: safeFileName makes them '-'), so
+// different data never share a name by a dropped character.
 std::string shownCodeText() {
     const std::string_view shown = textOf(ds.chMainCode2);
     const std::string_view text = shown.substr(0, static_cast<std::size_t>(clampLen(ds.len11, shown.size())));
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
-        if (b == '\\' || b < 33 || b >= 128) {
-            ++i;  // skip the byte that follows too
+        if (b == '\\') {
+            ++i;  // skip the escaped byte too
             continue;
         }
+        if (b < 32 || b == 127) continue;
         out += text[i];
     }
     return out;
@@ -185,7 +192,21 @@ std::string inFolder(std::string_view folder, std::string_view name) {
 
 ExportRun* currentRun = nullptr;
 
+// The home folder: $HOME, or the account's own when it is not set.
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0) return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
+    return {};
+}
+
 }  // namespace
+
+std::string barcodesFolder() {
+    const std::string home = homeFolder();
+    return home.empty() ? std::string("Barcodes") : inFolder(home, "Barcodes");
+}
+
+namespace {}  // namespace
 
 struct ExportRun::Files {
     std::set<std::pair<dev_t, ino_t>> written;       // the files of this run, by identity
@@ -346,9 +367,12 @@ std::int32_t NewFile(unsigned char* name, void*, void*) {
         switch (ds.fileDia) {
             // The fixed places stay inside the user's folders: the folder this
             // export was given (globFolS) or the working folder, never the root.
-            case 1:
-                path = "Barcodes/" + file;
+            case 1: {
+                const std::string folder = barcodesFolder();
+                platform::ensureFolder(folder);  // a folder that cannot be made fails as the file
+                path = inFolder(folder, file);
                 break;
+            }
             case 2:
                 path = ds.globFolS[0] != 0 ? inFolder(ds.globFolS, "DefaultBarcode") : "DefaultBarcode";
                 break;

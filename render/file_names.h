@@ -24,10 +24,14 @@ inline constexpr std::size_t kNewFileBufferSize = 1040;
 // bytes: a length byte, then the NUL-terminated path; the length byte is the
 // path length cut to 255).  1: a path is there (it may be empty when no
 // destination applies); 0: the user cancelled the save panel or the folder choice.
-// The fixed places are relative: fileDia 1 the folder "Barcodes" of the
-// working folder, fileDia 2 the file "DefaultBarcode" in the chosen folder
-// (ds.globFolS) or, without one, in the working folder.
+// The fixed places: fileDia 1 the folder "Barcodes" of the home folder
+// (barcodesFolder(), made when missing), fileDia 2 the file "DefaultBarcode"
+// in the chosen folder (ds.globFolS) or, without one, in the working folder.
 std::int32_t NewFile(unsigned char* name, void* ignored1 = nullptr, void* ignored2 = nullptr);
+
+// "Barcodes" in the home folder ($HOME, else the account's home folder), where
+// "Save to the Barcodes Folder" puts every file.
+std::string barcodesFolder();
 
 // Empties buffer (capacity bytes), asks for one folder ("Which folder do you
 // want to use?") and copies the chosen path into it.  Returns buffer.

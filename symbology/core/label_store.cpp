@@ -235,11 +235,24 @@ void loadTexts(const LabelItem& it) {
     pstrSet(ds.fontBelow, textOf(it.fontBelow));
     pstrSet(ds.defFont, splitAtSeparator(textOf(it.defaultFont), nullptr));
 
-    std::string_view rest;
-    copyText(ds.chMainCode, splitAtSeparator(textOf(it.codeText), &rest));
-    std::string_view suffix;
-    copyText(ds.chPrefix, splitAtSeparator(rest, &suffix));
-    copyText(ds.chSuffix, suffix);
+    // The packed code text ends in its prefix and suffix: taken apart from
+    // its end, the code data keeps every byte of its own (a vertical tab of
+    // the data too, which would otherwise end it and become the prefix).
+    const std::string_view packed = textOf(it.codeText);
+    const auto last = packed.rfind(kFieldSeparator);
+    const auto middle = last == std::string_view::npos || last == 0 ? std::string_view::npos
+                                                                    : packed.rfind(kFieldSeparator, last - 1);
+    if (middle != std::string_view::npos) {
+        copyText(ds.chMainCode, packed.substr(0, middle));
+        copyText(ds.chPrefix, packed.substr(middle + 1, last - middle - 1));
+        copyText(ds.chSuffix, packed.substr(last + 1));
+    } else {
+        std::string_view rest;
+        copyText(ds.chMainCode, splitAtSeparator(packed, &rest));
+        std::string_view suffix;
+        copyText(ds.chPrefix, splitAtSeparator(rest, &suffix));
+        copyText(ds.chSuffix, suffix);
+    }
     copyText(ds.chMainCode2, textOf(ds.chMainCode));
     copyText(ds.chAddCode, textOf(it.addOnText));
     copyText(ds.chAddCode2, textOf(it.addOnText));

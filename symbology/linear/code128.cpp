@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
@@ -93,13 +94,84 @@ std::string withoutBlanks(std::string_view text) {
     return out;
 }
 
-// Bytes a user may type into a Code 128 field: printable ASCII and the three
-// control characters that have escapes of their own.  Anything else (UTF-8,
-// other control bytes) would be drawn as nothing and break the symbol.
-bool typedBytesAllowed(std::string_view text) {
-    for (unsigned char c : text)
-        if (c >= 128 || (c < 32 && c != 9 && c != 10 && c != 13)) return false;
+// The typed text (UTF-8) as the bytes Code 128 carries: ISO 8859-1, which
+// FNC4 reaches for the bytes 128 to 255.  A byte that starts no UTF-8
+// character is taken as the ISO 8859-1 byte it is.  False, with the reason,
+// for a character beyond U+00FF, or (GS1-128, whose element strings are
+// ASCII) for any character beyond ASCII, typed or given as "\dNNN".
+bool typedToLatin1(std::string_view typed, bool gs1, std::string& out, std::string& refusal) {
+    out.clear();
+    std::size_t place = 0;
+    for (std::size_t i = 0; i < typed.size();) {
+        ++place;
+        const auto b = static_cast<unsigned char>(typed[i]);
+        char32_t c = b;
+        std::size_t n = 1;
+        if (b >= 128) {
+            const std::size_t len = platform::decodeUtf8(typed, i, c);
+            if (len > 0)
+                n = len;
+            else
+                c = b;
+        }
+        const std::string shown(typed.substr(i, n));
+        if (gs1 && c >= 128) {
+            refusal = "GS1-128 data holds ASCII characters only: \"" +
+                      (n == 1 && b >= 128 ? platform::utf8CharacterAt(typed, i) : shown) + "\" (character " +
+                      std::to_string(place) + ") cannot be encoded.";
+            return false;
+        }
+        if (c > 255) {
+            refusal = "Code 128 carries the characters of ISO 8859-1 only: \"" + shown + "\" (character " +
+                      std::to_string(place) + ") cannot be encoded.";
+            return false;
+        }
+        if (gs1 && b == '\\' && i + 4 < typed.size() && typed[i + 1] == 'd' && isDigitByte(typed[i + 2]) &&
+            isDigitByte(typed[i + 3]) && isDigitByte(typed[i + 4])) {
+            const int number = (typed[i + 2] - '0') * 100 + (typed[i + 3] - '0') * 10 + (typed[i + 4] - '0');
+            if (number % 256 >= 128) {
+                refusal = "GS1-128 data holds ASCII characters only: \"" + std::string(typed.substr(i, 5)) +
+                          "\" (character " + std::to_string(place) + ") cannot be encoded.";
+                return false;
+            }
+            // A blank and the brackets are the element string's own: as data
+            // they would be dropped or read as an AI.
+            if (const int byte = number % 256; byte == 32 || byte == 40 || byte == 41) {
+                refusal = "GS1-128 data cannot carry \"" + std::string(typed.substr(i, 5)) +
+                          "\" (character " + std::to_string(place) +
+                          "): blanks and brackets belong to the element string.";
+                return false;
+            }
+        }
+        if (b == '\\' && i + 1 < typed.size() && typed[i + 1] == '\\') {
+            // A literal backslash: its second half is no escape of its own.
+            out += "\\\\";
+            i += 2;
+            ++place;
+            continue;
+        }
+        out += static_cast<char>(c);
+        i += n;
+    }
     return true;
+}
+
+// The human-readable copy of a text in the symbol-value form before its code
+// sets are resolved: FNC4 characters as the UTF-8 of their ISO 8859-1
+// character, printable ASCII as it is; function characters, set changes and
+// control characters show nothing.
+std::string displayOf(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == kMarkFnc4 && i + 1 < text.size()) {
+            const auto low = static_cast<unsigned char>(text[++i]);
+            if (low >= 32 && low != kMarkNul) platform::appendUtf8(out, static_cast<char32_t>(low + 128));
+            continue;
+        }
+        if (b >= 32 && b < 128) out += static_cast<char>(b);
+    }
+    return out;
 }
 
 // EAN-14 / SSCC: the digits right-aligned to `digits` places (leading zeros,
@@ -151,6 +223,17 @@ bool numberEscapeAt(std::string_view text, std::size_t at) {
            isDigitByte(text[at + 3]) && isDigitByte(text[at + 4]);
 }
 
+// Appends one data byte in the symbol-value form: printable ASCII and the
+// control characters 1 to 31 as they are, NUL as its marker, and a byte of
+// 128 or more as the FNC4 marker followed by the byte less 128.
+void appendDataByte(std::string& out, unsigned char byte) {
+    if (byte >= 128) {
+        out += static_cast<char>(kMarkFnc4);
+        byte = static_cast<unsigned char>(byte - 128);
+    }
+    out += static_cast<char>(byte == 0 ? kMarkNul : byte);
+}
+
 bool tableEscape(char c) {
     return std::string_view("123abcnrt4").find(c) != std::string_view::npos;
 }
@@ -181,14 +264,16 @@ int SeeFancyChars128() {
                 case '4':
                     byte = kC128CodeA;
                     break;
+                // The code-set changes: the set the data after them goes in,
+                // where that set holds it (preprocess keeps track).
                 case 'a':
-                    byte = kC128CodeA;
+                    byte = kMarkSetA;
                     break;
                 case 'b':
-                    byte = kC128CodeB;
+                    byte = kMarkSetB;
                     break;
                 case 'c':
-                    byte = kC128CodeC;
+                    byte = kMarkSetC;
                     break;
                 // The control characters themselves: preprocess gives them their
                 // set-A values, with CODE A around them when met in set B or C.
@@ -205,20 +290,23 @@ int SeeFancyChars128() {
                     break;
             }
             if (byte >= 0) {
-                out += static_cast<char>(byte);
+                if (in[i + 1] == '\\' || in[i + 1] == '|')
+                    appendDataByte(out, static_cast<unsigned char>(byte));
+                else
+                    out += static_cast<char>(byte);
                 i += 2;
                 continue;
             }
-            // "\dNNN": three decimal digits, the byte of the number modulo
-            // 256.  Without three digits the backslash stays as typed.
+            // "\dNNN": three decimal digits, the data byte of the number
+            // modulo 256.  Without three digits the backslash stays as typed.
             if (numberEscapeAt(in, i)) {
                 const int number = (in[i + 2] - '0') * 100 + (in[i + 3] - '0') * 10 + (in[i + 4] - '0');
-                out += static_cast<char>(number % 256);
+                appendDataByte(out, static_cast<unsigned char>(number % 256));
                 i += 5;
                 continue;
             }
         }
-        out += in[i++];
+        appendDataByte(out, static_cast<unsigned char>(in[i++]));
     }
     storeMain(out);
 
@@ -271,8 +359,14 @@ int compress128() {
     }
     i = end;
 
+    // A digit after FNC4 is the character of a byte of 128 or more: never
+    // part of a set-C run.
+    auto runDigit = [&text](std::size_t k) {
+        return k < text.size() && isDigitByte(text[k]) &&
+               !(k > 0 && static_cast<unsigned char>(text[k - 1]) == kMarkFnc4);
+    };
     while (i < text.size()) {
-        while (i < text.size() && !isDigitByte(text[i])) out += text[i++];
+        while (i < text.size() && !runDigit(i)) out += text[i++];
         end = getDigits(text, i);
         n = end - i;
         if (n == 0) break;
@@ -289,6 +383,30 @@ int compress128() {
     storeMain(out);
     return 0;
 }
+
+namespace {
+
+// FNC4 and the character `low` (0 to 127; kMarkNul for 0) met in code set
+// `set` ('A', 'B' or 'C'), as symbol-value bytes that leave the set as it was:
+// a control character is reached through set A, a lower-case one through set
+// B; FNC4 is value 101 in set A, 100 in set B.
+std::string fnc4Sequence(char set, unsigned char low) {
+    const auto c = static_cast<unsigned char>(low == kMarkNul ? 0 : low);
+    const auto byte = [](unsigned char b) { return static_cast<char>(b); };
+    const char fnc4A = byte(kC128CodeA), fnc4B = byte(kC128CodeB);
+    char need = set == 'C' ? 'B' : set;
+    if (c < 32) need = 'A';
+    if (c >= 96) need = 'B';
+    const char value = need == 'A' && c < 32 ? byte(static_cast<unsigned char>(c + 96)) : byte(c);
+    std::string seq;
+    if (need != set) seq += need == 'A' ? byte(kC128CodeA) : byte(kC128CodeB);
+    seq += need == 'A' ? fnc4A : fnc4B;
+    seq += value;
+    if (need != set) seq += set == 'A' ? byte(kC128CodeA) : set == 'B' ? byte(kC128CodeB) : byte(kC128CodeC);
+    return seq;
+}
+
+}  // namespace
 
 int preprocess() {
     std::string t = loadMain();
@@ -308,19 +426,38 @@ int preprocess() {
                 set = Set::C;
                 ++i;
                 continue;
-            case 9:
-            case 10:
-            case 13:
-                if (set == Set::A) {
-                    t[i] = static_cast<char>(b + 96);
-                    ++i;
-                } else {
-                    const char back = static_cast<char>(set == Set::B ? kC128CodeB : kC128CodeC);
-                    const char seq[3] = {static_cast<char>(kC128CodeA), static_cast<char>(b + 96), back};
-                    t.replace(i, 1, seq, 3);
-                    i += 3;
+            case kMarkFnc4: {
+                // FNC4 and the character of the byte less 128, in a set that
+                // holds that character; the set of the data around stays.
+                std::size_t n = 1;
+                unsigned char low = 0;
+                if (i + 1 < t.size()) {
+                    low = static_cast<unsigned char>(t[i + 1]);
+                    n = 2;
                 }
+                const std::string seq = fnc4Sequence(set == Set::A ? 'A' : set == Set::B ? 'B' : 'C', low);
+                t.replace(i, n, seq);
+                i += seq.size();
                 continue;
+            }
+            default:
+                break;
+        }
+        if (b == kMarkNul || (b >= 1 && b < 32)) {
+            // A control character: its set-A value, with CODE A around it when
+            // met in set B or C.
+            const char value = static_cast<char>((b == kMarkNul ? 0 : b) + 96);
+            if (set == Set::A) {
+                t[i++] = value;
+            } else {
+                const char back = static_cast<char>(set == Set::B ? kC128CodeB : kC128CodeC);
+                const char seq[3] = {static_cast<char>(kC128CodeA), value, back};
+                t.replace(i, 1, seq, 3);
+                i += 3;
+            }
+            continue;
+        }
+        switch (b) {
             case kMarkSetA:
                 if (set == Set::A)
                     t.erase(i, 1);
@@ -373,8 +510,13 @@ int preprocess() {
             }
         } else if (b >= kC128Fnc3 && b <= kC128Fnc1) {
             ++i;  // FNC2/FNC3/pair 98/99, CODE B, CODE A, FNC1: symbol values already
+        } else if (b == '(' || b == ')') {
+            t[i] = static_cast<char>((b - 58) & 0xFF);  // the placeholders
+            ++i;
         } else {
-            t[i] = static_cast<char>((b - 58) & 0xFF);  // '(' and ')' become the placeholders
+            // Set C holds digit pairs only: any other character goes in set B.
+            t.insert(i, 1, static_cast<char>(kC128CodeB));
+            set = Set::B;
             ++i;
         }
     }
@@ -387,7 +529,7 @@ int Proc128() {
     const bool gs1 = ds.code == CodeType::kGs1128;
     const bool code128 = ds.code == CodeType::kCode128;
     ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
-    if (variation != Code128Variation::kSici) storeDisplay(loadMain());
+    if (variation != Code128Variation::kSici) storeDisplay(displayOf(loadMain()));
 
     std::string t = loadMain();
     t.insert(t.begin(),
@@ -450,11 +592,13 @@ int OneTwoEight(GlyphWriter& out, BuildResult& result) {
     const bool gtin = variation == Gs1128Variation::kEan14 || variation == Gs1128Variation::kSscc14 ||
                       variation == Gs1128Variation::kSscc18;
     const bool coupon = variation == Gs1128Variation::kCoupon;
-    if (!typedBytesAllowed(loadMain())) return result.refuse(messageText(kNotAllowed));
+    {
+        std::string bytes, refusal;
+        if (!typedToLatin1(loadMain(), gs1, bytes, refusal)) return result.refuse(refusal);
+        storeMain(bytes);
+    }
 
     SeeFancyChars128();
-    if (std::memchr(ds.chMainCode, 0, static_cast<std::size_t>(ds.len1)) != nullptr)
-        return result.refuse(messageText(kNotAllowed));  // "\d000"
     if (ds.len1 > static_cast<std::int64_t>(kWorkLimit)) return refuseTooLong(result);
 
     // chMainCode4 carries the completed GS1 text of this build only; a value

@@ -18,19 +18,29 @@ inline constexpr unsigned char kC128Fnc3 = 128, kC128Fnc2 = 129, kC128Shift = 13
                                kC128CodeB = 132, kC128CodeA = 133, kC128Fnc1 = 134, kC128StartA = 135,
                                kC128StartB = 136, kC128StartC = 137, kC128Stop = 138;
 // Marker bytes resolved by preprocess(): set changes, the GS1 separator, FNC2,
-// value 101, FNC3.
+// value 101, FNC3; FNC4 (the data byte that follows it plus 128) and NUL.
+// Data bytes never take these values: after the escapes are converted a data
+// byte of 128 or more is FNC4 and the byte less 128, NUL its marker.
 inline constexpr unsigned char kMarkSetA = 140, kMarkSetC = 141, kMarkSetB = 186, kMarkGs1Fnc1 = 196,
-                               kMarkFnc2 = 169, kMarkValue101 = 198, kMarkFnc3 = 250;
+                               kMarkFnc2 = 169, kMarkValue101 = 198, kMarkFnc3 = 250, kMarkFnc4 = 142,
+                               kMarkNul = 143;
 
 // Builds the code type 5 / 7 symbol from ds.chMainCode into the symbol of out,
-// with its human-readable line.  0: built; 1: refused, the reason in result (a
-// character Code 128 cannot carry, more than 254 characters with set changes,
+// with its human-readable line.  The typed text is UTF-8 (a byte that starts
+// no character is taken as ISO 8859-1); its characters up to U+00FF are
+// encoded, those from U+0080 with FNC4.  0: built; 1: refused, the reason in
+// result (a character beyond ISO 8859-1, or beyond ASCII in GS1-128, named
+// with its place; more than 254 characters with set changes,
 // APEX data under eight characters, EAN-14/SSCC data that is not digits).
 int OneTwoEight(GlyphWriter& out, BuildResult& result);
 
 // Turns the Code 128 escapes of ds.chMainCode (\1 \2 \3 \4 \a \b \c \n \r \t
-// \dNNN) into bytes (ds.len1 follows) and drops every backslash sequence from
-// the display copy ds.chMainCode2 (ds.len11 follows).  Returns 0.
+// \dNNN) into bytes (ds.len1 follows; \a \b \c into the set-change markers, so
+// that the set they name holds the data after them, or is left where it
+// cannot) and drops every backslash sequence from
+// the display copy ds.chMainCode2 (ds.len11 follows).  "\dNNN" and every other
+// byte are data: a byte of 128 or more becomes kMarkFnc4 and the byte less
+// 128, NUL becomes kMarkNul.  Returns 0.
 int SeeFancyChars128();
 
 // Start character, leading FNC1 and GS1 filtering (code type 7), code sets and

@@ -150,6 +150,18 @@ TEST_F(MakeCommandLine, EscapedDataIsEncodedAsTyped) {
         {__LINE__, {"--type", "QRCode", "--data", "Hello", "--addon", "H"}, "Hello"},
         {__LINE__, {"--type", "EAN 13", "--data", "501234567890", "--addon", "12"}, "5012345678900"},
         {__LINE__, {"--type", "Telepen", "--data", "Tel-123x", "--save", "pdf"}, ""},
+        // A vertical tab of the data once ended it where the design keeps it.
+        {__LINE__, {"--type", "QRCode", "--data", "\vA"}, "\vA"},
+        {__LINE__, {"--type", "QRCode", "--data", "A\vB"}, "A\vB"},
+        {__LINE__, {"--type", "Code 128", "--data", "\vA"}, "\vA"},
+        // Bytes of 128 and more go into Code 128 with FNC4 (read as ISO 8859-1).
+        {__LINE__, {"--type", "Code 128", "--data", "X\\d200Y\\d131"}, "X\xC3\x88Y\xC2\x83"},
+        {__LINE__,
+         {"--type", "Code 128", "--data",
+          "Gr\xC3\xBC\xC3\x9F"
+          "e-\xC3\x84\xC3\x96"},
+         "Gr\xC3\xBC\xC3\x9F"
+         "e-\xC3\x84\xC3\x96"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -926,6 +938,11 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
          2,
          "Alert: The folder missing/deeper does not exist (--options Fold)"},
         {__LINE__, {"--folder", "out/keep.EPS"}, 2, "Alert: out/keep.EPS is not a folder (--folder)"},
+        // Two export folders: one would be passed over without a word.
+        {__LINE__,
+         {"--options", "box,Fold=xdg"},
+         1,
+         "Alert: --folder and --options Fold=PATH both name the export folder; give only one of them\n"},
         // The add-on given twice, or too long apart.
         {__LINE__,
          {"--data", "501234567890|12", "--addon", "12"},
@@ -954,6 +971,53 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
         EXPECT_EQ(filesIn(dir_ / "out"), std::set<std::string>{"keep.EPS"});
         EXPECT_EQ(slurpFile(dir_ / "out" / "keep.EPS"), "kept");
         EXPECT_TRUE(fs::is_empty(dir_ / "xdg"));
+    }
+}
+
+// What the build refuses is named, with its reason and the choices there
+// are, and nothing is written.
+TEST_F(MakeCommandLine, BuildRefusalsNameWhatIsRefused) {
+    struct Row {
+        int line;
+        std::vector<std::string> args;
+        int status;
+        const char* alert;
+    } rows[] = {
+        // An option text that names none of the type's choices.
+        {__LINE__,
+         {"--type", "Code 39", "--data", "R|xyz"},
+         1,
+         "Alert: \"xyz\" is no option of Code 39: the option text is the wide-to-narrow ratio"},
+        {__LINE__, {"--type", "QRCode", "--data", "abc|zz"}, 1, "Alert: \"zz\" is no option of QRCode"},
+        {__LINE__,
+         {"--type", "DataMatrix", "--data", "abc|junk"},
+         1,
+         "Alert: \"junk\" is no option of DataMatrix"},
+        {__LINE__, {"--type", "Telepen", "--data", "abc|junk"}, 1, "Alert: \"junk\" is no option of Telepen"},
+        // The option text given wins over the type's own (the coupon's "8").
+        {__LINE__,
+         {"--type", "GS1 Databar Coupon Code", "--data", "8110106141416543213500110000310123196000|y"},
+         1,
+         "Alert: \"y\" is no option of the DataBar coupon"},
+        // Characters Code 128 cannot carry, named with their place.
+        {__LINE__,
+         {"--type", "Code 128", "--data", "caf\xE2\x82\xAC"},
+         1,
+         "Alert: Code 128 carries the characters of ISO 8859-1 only: \"\xE2\x82\xAC\" (character 4)"},
+        {__LINE__,
+         {"--type", "GS1 128", "--data", "(10)\xC3\xA9"},
+         1,
+         "Alert: GS1-128 data holds ASCII characters only: \"\xC3\xA9\" (character 5)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        std::vector<std::string> args = r.args;
+        args.insert(args.end(), {"--save", "eps", "--folder", "out"});
+        const CliRun run = make(args);
+        EXPECT_EQ(run.status, r.status) << run.err;
+        EXPECT_NE(run.err.find(r.alert), std::string::npos) << run.err;
+        EXPECT_TRUE(run.lines.empty());
+        EXPECT_TRUE(filesIn(dir_ / "out").empty());
     }
 }
 

@@ -75,8 +75,8 @@ class MakeWithSavedDefault : public ::testing::Test {
 };
 
 TEST_F(MakeWithSavedDefault, TheSavedDesignUnlessReset) {
-    // Saved: Code 39 at 150 %.
-    const std::string saved = savedRecord({{3, "6"}, {15, "150"}, {50, "0"}});
+    // Saved: Code 39 at 150 %, without the EAN-13 add-on (no Code 39 ratio).
+    const std::string saved = savedRecord({{3, "6"}, {15, "150"}, {40, ""}, {50, "0"}});
     std::ofstream(settings(), std::ios::binary) << saved;
     const auto before = fs::last_write_time(settings());
 

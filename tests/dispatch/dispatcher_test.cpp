@@ -390,8 +390,8 @@ TEST_F(DispatcherTest, QrLevelAndVersionFromTheOptionField) {
         std::string_view option;
         int level, version;
     };
-    const Case cases[] = {{"M15", 1, 10}, {"L", 0, 1}, {"H9", 3, 9},  {"Q1", 2, 1},
-                          {"X3", 0, 3},   {"", 0, 1},  {"H10", 3, 10}};
+    const Case cases[] = {{"M15", 1, 15}, {"L", 0, 1}, {"H9", 3, 9},   {"Q1", 2, 1},
+                          {"X3", 0, 3},   {"", 0, 1},  {"H10", 3, 10}, {"Q40", 2, 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.option));
         setData("A", c.option);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,13 +35,14 @@ struct Decoded {
     bool valid = false;
     std::string text;
     std::string identifier;
+    std::string bytes;  // as the symbol carries them (FNC4 characters as ISO 8859-1)
 };
 
 // Renders one WidthGlyphs row and reads it back as Code 128.
 Decoded decodeRow(const std::string& row, int code) {
     const std::vector<std::int32_t> runs = test::widthRuns(row, code);
     const test::Decoded d = test::decode(test::renderRuns(runs), ZXing::BarcodeFormat::Code128);
-    return {d.ok, d.text, d.symbologyId};
+    return {d.ok, d.text, d.symbologyId, std::string(d.bytes.begin(), d.bytes.end())};
 }
 
 class Code128 : public test::DesignFixture {
@@ -178,8 +180,15 @@ TEST_F(Code128, Escapes) {
          {105, 12, 34, 100, 101, 74, 100, 99, 56, 78},
          "12345678",
          "1234\n5678"},
-        {"FNC2", "A\\2B", {104, 33, 97, 34}, byteString({'A', 129, 'B'}), ""},
+        // Function characters show nothing in the line.
+        {"FNC2", "A\\2B", {104, 33, 97, 34}, "AB", ""},
         {"unknown escape stays", "A\\zB", {104, 33, 60, 90, 34}, "A\\zB", "A\\zB"},
+        // A typed code-set change holds where its set holds the data: CODE B
+        // in set B is no FNC4, and set C takes no letter.
+        {"CODE B in set B", "A\\bB", {104, 33, 34}, "AB", "AB"},
+        {"CODE C before a letter", "A\\cB", {104, 33, 99, 100, 34}, "AB", "AB"},
+        {"CODE C before digits", "A\\c1234B", {104, 33, 99, 12, 34, 100, 34}, "A1234B", "A1234B"},
+        {"CODE A", "x\\aAB", {104, 88, 101, 33, 34}, "xAB", "xAB"},
         {"incomplete \\d stays", "A\\d1", {104, 33, 60, 68, 17}, "A\\d1", "A\\d1"},
     };
     useTextFont("Helvetica");
@@ -193,6 +202,87 @@ TEST_F(Code128, Escapes) {
             EXPECT_EQ(decodeRow(barRow(), 5).text, r.decoded);
         }
         EXPECT_EQ(textLine(), r.shown);
+    }
+}
+
+// "\dNNN" is the byte NNN for every byte: control characters through set A,
+// bytes of 128 and more through FNC4, whatever the code set around them.
+TEST_F(Code128, EveryByteReadsBackAsItself) {
+    struct Context {
+        const char* name;
+        int variation;
+        std::string before, after;
+    };
+    const std::vector<Context> contexts = {
+        {"automatic, letters", 0, "X", "Y"},
+        {"automatic, digit runs", 0, "1234", "5678"},
+        {"set A throughout", 5, "A", "B"},
+        {"set B throughout", 8, "b", "c"},
+    };
+    for (const Context& c : contexts) {
+        for (int first = 0; first < 256; first += 16) {
+            std::string typed = c.before, expected = c.before;
+            for (int b = first; b < first + 16; ++b) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\d%03d", b);
+                typed += escape;
+                // Set A has no lower-case characters: there 96 to 127 keep
+                // their set-B values, read as the control characters 0 to 31.
+                const bool setALower = c.variation == 5 && b >= 96 && b < 128;
+                expected += static_cast<char>(setALower ? b - 96 : b);
+            }
+            typed += c.after;
+            expected += c.after;
+            SCOPED_TRACE(std::string(c.name) + " " + typed);
+            ASSERT_EQ(build(5, c.variation, typed), 0) << run_.told();
+            const Decoded d = decodeRow(barRow(), 5);
+            ASSERT_TRUE(d.valid);
+            EXPECT_EQ(d.bytes, expected);
+        }
+    }
+}
+
+// Typed ISO 8859-1 text (UTF-8 in the field) is encoded with FNC4: a reader
+// returns its bytes, the line shows the text as typed, and a digit after FNC4
+// never joins a set-C run.
+TEST_F(Code128, TypedLatin1ReadsBackAndShows) {
+    struct Row {
+        std::string typed, bytes;
+    };
+    const std::vector<Row> rows = {
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e-\xC3\x84\xC3\x96",
+         "Gr\xFC\xDF"
+         "e-\xC4\xD6"},
+        {"\xC2\xB0"
+         "12345",
+         "\xB0"
+         "12345"},
+        {"12\xC2\xB3"
+         "4567",
+         "12\xB3"
+         "4567"},
+        {"caf\xC3\xA9 \xC3\xBF", "caf\xE9 \xFF"},
+        // A byte that starts no UTF-8 character is taken as ISO 8859-1.
+        {"M\xFCller", "M\xFCller"},
+    };
+    useTextFont("Helvetica");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        ASSERT_EQ(build(5, 0, r.typed), 0) << run_.told();
+        const Decoded d = decodeRow(barRow(), 5);
+        ASSERT_TRUE(d.valid);
+        EXPECT_EQ(d.bytes, r.bytes);
+        std::string shown;
+        for (unsigned char b : r.bytes) {
+            if (b < 128) {
+                shown += static_cast<char>(b);
+            } else {
+                shown += static_cast<char>(0xC0 | (b >> 6));
+                shown += static_cast<char>(0x80 | (b & 0x3F));
+            }
+        }
+        EXPECT_EQ(textLine(), shown);
     }
 }
 
@@ -280,10 +370,16 @@ TEST_F(Code128, RefusedData) {
         std::string told;
     };
     const std::vector<Row> rows = {
-        {"UTF-8", 5, 0, "caf\xC3\xA9", notAllowed},
-        {"control byte", 5, 0, byteString({'A', 1, 'B'}), notAllowed},
-        {"NUL by escape", 5, 0, "A\\d000B", notAllowed},
-        {"byte outside the table by escape", 5, 0, "A\\d200B", notAllowed},
+        {"beyond ISO 8859-1", 5, 0, "caf\xE2\x82\xAC!",
+         "Code 128 carries the characters of ISO 8859-1 only: \"\xE2\x82\xAC\" (character 4) cannot be "
+         "encoded."},
+        {"GS1 beyond ASCII, typed", 7, 0, "(10)M\xC3\xBCller",
+         "GS1-128 data holds ASCII characters only: \"\xC3\xBC\" (character 6) cannot be encoded."},
+        {"GS1 beyond ASCII, by escape", 7, 0, "(10)AB\\d200",
+         "GS1-128 data holds ASCII characters only: \"\\d200\" (character 7) cannot be encoded."},
+        {"GS1 bracket by escape", 7, 0, "(10)A\\d040",
+         "GS1-128 data cannot carry \"\\d040\" (character 6): blanks and brackets belong to the element "
+         "string."},
         {"over 254 characters", 5, 0, std::string(255, 'A'), tooLong},
         {"GS1 over 254 characters", 7, 0, "(10)" + std::string(260, 'A'), tooLong},
         {"over 254 with set changes", 5, 0,

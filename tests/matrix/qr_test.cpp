@@ -460,7 +460,7 @@ TEST_F(QrTest, DispatcherOptionsAndGs1Variation) {
     ds.len2 = 3;
     ASSERT_EQ(LUDmark(), 0);
     const ModuleMatrix m12 = builtMatrix();
-    EXPECT_EQ(m12.size(), 57u);  // version 10
+    EXPECT_EQ(m12.size(), 65u);  // version 12
     const ZXing::Result r12 = decode(m12);
     ASSERT_TRUE(r12.isValid());
     EXPECT_EQ(r12.ecLevel(), "M");

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/prompter.h"
@@ -82,7 +84,23 @@ TEST_F(FileNames, NamesFromCodeTypeAndData) {
         {"check digit the build added", 0, 0, 2, 95, "EAN 13", "5012345678900", "501234567890", "", "",
          "EAN-13-5012345678900.EPS"},
         {"backslash escape removed", 6, 0, 2, 95, "T", "AB\\1XY", "AB\\1XY", "", "", "T-ABXY.EPS"},
-        {"a blank takes the next byte", 6, 0, 2, 95, "T", "AB CD", "AB CD", "", "", "T-ABD.EPS"},
+        // Only an escape and control bytes are dropped: different data never
+        // share a name by a dropped character.
+        {"a blank becomes '-'", 6, 0, 2, 95, "T", "AB CD", "AB CD", "", "", "T-AB-CD.EPS"},
+        {"another blank, another name", 6, 0, 2, 95, "T", "AB XD", "AB XD", "", "", "T-AB-XD.EPS"},
+        {"words", 5, 0, 2, 95, "Code 128", "The quick brown", "The quick brown", "", "",
+         "Code-128-The-quick-brown.EPS"},
+        {"bytes of 128 and more become '-'", 5, 0, 2, 95, "T", "M\xC3\xBCller", "M\xC3\xBCller", "", "",
+         "T-M--ller.EPS"},
+        {"control bytes dropped alone", 5, 0, 2, 95, "T",
+         "A\tB\x01"
+         "C",
+         "A\tB\x01"
+         "C",
+         "", "", "T-ABC.EPS"},
+        {"number escape keeps its digits", 5, 0, 2, 95, "T", "X\\d128Y", "X\\d128Y", "", "", "T-X128Y.EPS"},
+        {"escaped backslash and bar dropped", 5, 0, 2, 95, "T", "a\\\\b\\|c", "a\\\\b\\|c", "", "",
+         "T-abc.EPS"},
         {"PDF", 0, 0, 2, 1115, "EAN 13", "5012345678900", "5012345678900", "", "",
          "EAN-13-5012345678900.PDF"},
         {"text", 0, 0, 1, 95, "EAN 13", "5012345678900", "5012345678900", "", "", "EAN-13-5012345678900.TXT"},
@@ -163,11 +181,24 @@ TEST_F(FileNames, MatrixCodesWithTextUseTheItemsCodeText) {
 TEST_F(FileNames, Destinations) {
     setCode(0, "EAN 13", "5012345678900", "5012345678900");
     ds.human = 0;
-    // The fixed places never reach the root folder: they are relative to the
-    // working folder, and the default file goes into a chosen folder when there is one.
+    // "Save to the Barcodes Folder": "Barcodes" in the home folder, made when
+    // missing, wherever the program was started.
+    const std::filesystem::path home = dataHome() / "home";
+    std::filesystem::create_directories(home);
+    std::optional<std::string> oldHome;
+    if (const char* h = std::getenv("HOME")) oldHome = h;
+    ::setenv("HOME", home.c_str(), 1);
     ds.globFolS[0] = 0;
     ds.fileDia = 1;
-    EXPECT_EQ(newFile(), "Barcodes/EAN-13-5012345678900.EPS");
+    EXPECT_EQ(newFile(), (home / "Barcodes/EAN-13-5012345678900.EPS").string());
+    EXPECT_TRUE(std::filesystem::is_directory(home / "Barcodes"));
+    EXPECT_EQ(newFile(), (home / "Barcodes/EAN-13-5012345678900.EPS").string());  // there already
+    if (oldHome)
+        ::setenv("HOME", oldHome->c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    // The default file goes into a chosen folder when there is one, else the
+    // working folder.
     ds.fileDia = 2;
     for (int tool : {1, 2, 4, 7}) {
         ds.tool = tool;

@@ -69,6 +69,14 @@ TEST_F(TypedData, EscapedDataReadsAsMeant) {
         // A bare '|' would end the data at "A~B{".
         {"Code 128", "A~B{\\|}", "", ZXing::BarcodeFormat::Code128, "A~B{|}"},
         {"Code 128", "C:\\\\dir\\|x", "", ZXing::BarcodeFormat::Code128, "C:\\dir|x"},
+        // Bytes of 128 and more go in with FNC4 and read back as ISO 8859-1.
+        {"Code 128", "X\\d200Y\\d131\\d009", "", ZXing::BarcodeFormat::Code128, "X\xC3\x88Y\xC2\x83\t"},
+        {"Code 128",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e 1234\xC2\xB0",
+         "", ZXing::BarcodeFormat::Code128,
+         "Gr\xC3\xBC\xC3\x9F"
+         "e 1234\xC2\xB0"},
         // "\d" without three digits once became a NUL byte and ate "ir\".
         {"DataMatrix", "C:\\dir\\file", "", ZXing::BarcodeFormat::DataMatrix, "C:\\dir\\file"},
         {"DataMatrix", "a\\|b\\\\1\\d092c", "", ZXing::BarcodeFormat::DataMatrix, "a|b\\1\\c"},
@@ -91,7 +99,10 @@ TEST_F(TypedData, EscapedDataReadsAsMeant) {
         ASSERT_FALSE(eps.empty());
         // The title names the data as typed, to its end (a build that made it
         // shorter once cut it).
-        const std::string typed = r.data.substr(0, addOnBarPosition(r.data));
+        // (The comments of the EPS header are ASCII: other bytes show there as '-'.)
+        std::string typed = r.data.substr(0, addOnBarPosition(r.data));
+        for (char& c : typed)
+            if (static_cast<unsigned char>(c) >= 128) c = '-';
         EXPECT_NE(eps.find("%%Title: " + typed + "\r"), std::string::npos) << eps.substr(0, 200);
         const GrayImage img = render(eps);
         ASSERT_GT(img.width, 0);
