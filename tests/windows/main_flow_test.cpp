@@ -755,150 +755,150 @@ TEST_F(MainFlow, EscapeClosesTheCouponFormAsCancelDoes) {
     EXPECT_EQ(entry().CodeField()->stringValue(), QString());
     // The closed form's digits-only field no longer filters the keys of other windows.
     EXPECT_EQ(TdwTextField::eventMonitor(), nullptr);
-    // An alert the theme manager raises (the application's warning box), read
-    // and answered with Return as a person answers it; the call that raises it
-    // follows at once.
-    struct AlertAnswer {
-        bool seen = false;
-        QString text;
-    };
+}
 
-    void answerTheNextAlert(AlertAnswer & answer) {
-        QTimer::singleShot(0, qApp, [&answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            answer.seen = true;
-            answer.text = box->text() + QLatin1Char('\n') + box->informativeText();
-            box->activateWindow();
-            QApplication::processEvents();
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, Qt::Key_Return);
-        });
+// An alert the theme manager raises (the application's warning box), read
+// and answered with Return as a person answers it; the call that raises it
+// follows at once.
+struct AlertAnswer {
+    bool seen = false;
+    QString text;
+};
+
+void answerTheNextAlert(AlertAnswer& answer) {
+    QTimer::singleShot(0, qApp, [&answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        answer.seen = true;
+        answer.text = box->text() + QLatin1Char('\n') + box->informativeText();
+        box->activateWindow();
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, Qt::Key_Return);
+    });
+}
+
+// The user defaults file as the windows' tests hold it: kept aside for the
+// test and put back after it.
+class KeptSettings {
+   public:
+    KeptSettings() : path_(userDefaultsFile()) {
+        fs::create_directories(path_.parent_path());
+        std::error_code ec;
+        if (fs::is_regular_file(path_, ec)) bytes_ = ludmark::test::slurpFile(path_);
+        fs::remove_all(path_, ec);
     }
+    ~KeptSettings() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+        if (bytes_) std::ofstream(path_, std::ios::binary) << *bytes_;
+    }
+    const fs::path& path() const { return path_; }
 
-    // The user defaults file as the windows' tests hold it: kept aside for the
-    // test and put back after it.
-    class KeptSettings {
-       public:
-        KeptSettings() : path_(userDefaultsFile()) {
-            fs::create_directories(path_.parent_path());
-            std::error_code ec;
-            if (fs::is_regular_file(path_, ec)) bytes_ = ludmark::test::slurpFile(path_);
-            fs::remove_all(path_, ec);
-        }
-        ~KeptSettings() {
-            std::error_code ec;
-            fs::remove_all(path_, ec);
-            if (bytes_) std::ofstream(path_, std::ios::binary) << *bytes_;
-        }
-        const fs::path& path() const { return path_; }
+   private:
+    fs::path path_;
+    std::optional<std::string> bytes_;
+};
 
-       private:
-        fs::path path_;
-        std::optional<std::string> bytes_;
+// A pipe in place of the windows' settings file once stopped the start for
+// ever, before any window.  Now the start tells it once, the windows work,
+// a theme chosen from the menu is taken, and the pipe is left as it was.
+TEST_F(MainFlow, APipeInPlaceOfTheSettingsFileIsToldAndLeftAlone) {
+    const KeptSettings kept;
+    ASSERT_EQ(::mkfifo(kept.path().c_str(), 0600), 0);
+    AlertAnswer alert;
+    answerTheNextAlert(alert);
+    ThemeManager::resetShared(defaultThemeEnvironment());  // as the first window made reads its theme
+    EXPECT_TRUE(alert.seen);
+    EXPECT_NE(alert.text.indexOf(QStringLiteral("is not a regular file")), -1) << alert.text.toStdString();
+    ThemeManager::sharedManager().refreshWindows();
+
+    // The Help menu's links and the save panel's folder take their defaults.
+    EXPECT_EQ(linkSettings().supportPage, QString::fromUtf8(kDefaultSupportPage));
+    EXPECT_EQ(QtPrompter::saveStart("report.txt"), QStringLiteral("report.txt"));
+    // Light from the Theme menu: the window turns light, and nothing is written.
+    QAction* light = nullptr;
+    for (QAction* a : delegate().menus().topMenu()->findChildren<QAction*>())
+        if (a->text() == QStringLiteral("Light") && a->data().toInt() == kThemeItemTag) light = a;
+    ASSERT_NE(light, nullptr);
+    light->trigger();
+    settle();
+    const QImage window = layout().mainWindow().grab().toImage();
+    EXPECT_EQ(QColor(window.pixel(window.width() - 3, window.height() - 3)), QColor(0xEC, 0xEC, 0xEC));
+    EXPECT_EQ(fs::status(kept.path()).type(), fs::file_type::fifo);
+
+    // Gone again: the next start is a quiet one, and the choice is kept.
+    fs::remove(kept.path());
+    ThemeManager::sharedManager().setTheme("Dark");
+    EXPECT_EQ(ThemeManager::resetShared(defaultThemeEnvironment()).savedChoice(), "res://Dark");
+}
+
+// A theme file that is no theme (random bytes, empty, a pipe, a folder, 100
+// MB) was taken silently: fields and pop-ups lost their frames and the bad
+// file stayed chosen.  Now each is told, and the theme and the choice stay;
+// saved from before, it is told once at the start and Dark comes instead.
+TEST_F(MainFlow, AThemeFileThatIsNoThemeIsToldAndTheThemeStays) {
+    const KeptSettings kept;
+    ThemeManager::resetShared(defaultThemeEnvironment()).setTheme("Light");
+    ThemeManager::sharedManager().refreshWindows();
+    const QImage before = layout().mainWindow().grab().toImage();
+    std::string random(4096, '\0');
+    std::uint32_t x = 2463534242u;  // the same bytes every run
+    for (char& c : random) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x & 0xFF);
+    }
+    struct Bad {
+        const char* name;
+        std::function<void(const fs::path&)> make;
     };
-
-    // A pipe in place of the windows' settings file once stopped the start for
-    // ever, before any window.  Now the start tells it once, the windows work,
-    // a theme chosen from the menu is taken, and the pipe is left as it was.
-    TEST_F(MainFlow, APipeInPlaceOfTheSettingsFileIsToldAndLeftAlone) {
-        const KeptSettings kept;
-        ASSERT_EQ(::mkfifo(kept.path().c_str(), 0600), 0);
+    const Bad files[] = {
+        {"random.LMKTheme", [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << random; }},
+        {"empty.LMKTheme", [](const fs::path& p) { std::ofstream(p, std::ios::binary).flush(); }},
+        {"pipe.LMKTheme", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"folder.LMKTheme", [](const fs::path& p) { fs::create_directory(p); }},
+        {"huge.LMKTheme",
+         [](const fs::path& p) {
+             std::ofstream(p, std::ios::binary).put('<');
+             fs::resize_file(p, 100u << 20);  // sparse
+         }},
+    };
+    QAction* custom = nullptr;
+    for (QAction* a : delegate().menus().topMenu()->findChildren<QAction*>())
+        if (a->text() == QString::fromUtf8(kCustomThemeTitle) && a->data().toInt() == kThemeItemTag)
+            custom = a;
+    ASSERT_NE(custom, nullptr);
+    for (const Bad& bad : files) {
+        SCOPED_TRACE(bad.name);
+        const fs::path path = dataHome() / bad.name;
+        bad.make(path);
+        delegate().setThemeFileChooser([path] { return QString::fromStdString(path.string()); });
         AlertAnswer alert;
         answerTheNextAlert(alert);
-        ThemeManager::resetShared(defaultThemeEnvironment());  // as the first window made reads its theme
-        EXPECT_TRUE(alert.seen);
-        EXPECT_NE(alert.text.indexOf(QStringLiteral("is not a regular file")), -1)
-            << alert.text.toStdString();
-        ThemeManager::sharedManager().refreshWindows();
-
-        // The Help menu's links and the save panel's folder take their defaults.
-        EXPECT_EQ(linkSettings().supportPage, QString::fromUtf8(kDefaultSupportPage));
-        EXPECT_EQ(QtPrompter::saveStart("report.txt"), QStringLiteral("report.txt"));
-        // Light from the Theme menu: the window turns light, and nothing is written.
-        QAction* light = nullptr;
-        for (QAction* a : delegate().menus().topMenu()->findChildren<QAction*>())
-            if (a->text() == QStringLiteral("Light") && a->data().toInt() == kThemeItemTag) light = a;
-        ASSERT_NE(light, nullptr);
-        light->trigger();
+        custom->trigger();
         settle();
-        const QImage window = layout().mainWindow().grab().toImage();
-        EXPECT_EQ(QColor(window.pixel(window.width() - 3, window.height() - 3)), QColor(0xEC, 0xEC, 0xEC));
-        EXPECT_EQ(fs::status(kept.path()).type(), fs::file_type::fifo);
-
-        // Gone again: the next start is a quiet one, and the choice is kept.
-        fs::remove(kept.path());
-        ThemeManager::sharedManager().setTheme("Dark");
-        EXPECT_EQ(ThemeManager::resetShared(defaultThemeEnvironment()).savedChoice(), "res://Dark");
-    }
-
-    // A theme file that is no theme (random bytes, empty, a pipe, a folder, 100
-    // MB) was taken silently: fields and pop-ups lost their frames and the bad
-    // file stayed chosen.  Now each is told, and the theme and the choice stay;
-    // saved from before, it is told once at the start and Dark comes instead.
-    TEST_F(MainFlow, AThemeFileThatIsNoThemeIsToldAndTheThemeStays) {
-        const KeptSettings kept;
-        ThemeManager::resetShared(defaultThemeEnvironment()).setTheme("Light");
-        ThemeManager::sharedManager().refreshWindows();
-        const QImage before = layout().mainWindow().grab().toImage();
-        std::string random(4096, '\0');
-        std::uint32_t x = 2463534242u;  // the same bytes every run
-        for (char& c : random) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            c = static_cast<char>(x & 0xFF);
-        }
-        struct Bad {
-            const char* name;
-            std::function<void(const fs::path&)> make;
-        };
-        const Bad files[] = {
-            {"random.LMKTheme", [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << random; }},
-            {"empty.LMKTheme", [](const fs::path& p) { std::ofstream(p, std::ios::binary).flush(); }},
-            {"pipe.LMKTheme", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-            {"folder.LMKTheme", [](const fs::path& p) { fs::create_directory(p); }},
-            {"huge.LMKTheme",
-             [](const fs::path& p) {
-                 std::ofstream(p, std::ios::binary).put('<');
-                 fs::resize_file(p, 100u << 20);  // sparse
-             }},
-        };
-        QAction* custom = nullptr;
-        for (QAction* a : delegate().menus().topMenu()->findChildren<QAction*>())
-            if (a->text() == QString::fromUtf8(kCustomThemeTitle) && a->data().toInt() == kThemeItemTag)
-                custom = a;
-        ASSERT_NE(custom, nullptr);
-        for (const Bad& bad : files) {
-            SCOPED_TRACE(bad.name);
-            const fs::path path = dataHome() / bad.name;
-            bad.make(path);
-            delegate().setThemeFileChooser([path] { return QString::fromStdString(path.string()); });
-            AlertAnswer alert;
-            answerTheNextAlert(alert);
-            custom->trigger();
-            settle();
-            EXPECT_TRUE(alert.seen);
-            EXPECT_NE(alert.text.indexOf(QString::fromStdString(path.string())), -1)
-                << alert.text.toStdString();
-            EXPECT_NE(alert.text.indexOf(QStringLiteral("The current theme stays.")), -1);
-            // Every field and pop-up as it was, frames and all.
-            EXPECT_TRUE(layout().mainWindow().grab().toImage() == before);
-            EXPECT_EQ(ThemeManager::sharedManager().savedChoice(), "res://Light");
-        }
-
-        // Saved as the choice by an older run: the next start tells it and loads Dark.
-        const fs::path saved = dataHome() / "random.LMKTheme";
-        QSettings(QString::fromStdString(kept.path().string()), QSettings::IniFormat)
-            .setValue("Theme", QString::fromStdString(saved.string()));
-        AlertAnswer alert;
-        answerTheNextAlert(alert);
-        ThemeManager& restarted = ThemeManager::resetShared(defaultThemeEnvironment());
         EXPECT_TRUE(alert.seen);
-        EXPECT_NE(alert.text.indexOf(QStringLiteral("Default theme will be loaded instead.")), -1);
-        EXPECT_EQ(restarted.stringValueForKey("001:Background Colour", "Window"), "2D2D30");
-        EXPECT_EQ(restarted.savedChoice(), "res://Dark");
+        EXPECT_NE(alert.text.indexOf(QString::fromStdString(path.string())), -1) << alert.text.toStdString();
+        EXPECT_NE(alert.text.indexOf(QStringLiteral("The current theme stays.")), -1);
+        // Every field and pop-up as it was, frames and all.
+        EXPECT_TRUE(layout().mainWindow().grab().toImage() == before);
+        EXPECT_EQ(ThemeManager::sharedManager().savedChoice(), "res://Light");
     }
+
+    // Saved as the choice by an older run: the next start tells it and loads Dark.
+    const fs::path saved = dataHome() / "random.LMKTheme";
+    QSettings(QString::fromStdString(kept.path().string()), QSettings::IniFormat)
+        .setValue("Theme", QString::fromStdString(saved.string()));
+    AlertAnswer alert;
+    answerTheNextAlert(alert);
+    ThemeManager& restarted = ThemeManager::resetShared(defaultThemeEnvironment());
+    EXPECT_TRUE(alert.seen);
+    EXPECT_NE(alert.text.indexOf(QStringLiteral("Default theme will be loaded instead.")), -1);
+    EXPECT_EQ(restarted.stringValueForKey("001:Background Colour", "Window"), "2D2D30");
+    EXPECT_EQ(restarted.savedChoice(), "res://Dark");
+}
 
 }  // namespace
 }  // namespace ludmark::windows::test
