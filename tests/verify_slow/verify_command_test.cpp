@@ -88,7 +88,8 @@ TEST_F(VerifyCommand, AddOnsPassWhateverTheSavedDesignHolds) {
         ASSERT_TRUE(saveDefaultSettings());
         for (const Row& r : rows) {
             for (const char* kind : {"eps", "pdf"}) {
-                SCOPED_TRACE(std::string(r.type) + " " + r.data + " " + kind + ", saved add-on \"" + saved + "\"");
+                SCOPED_TRACE(std::string(r.type) + " " + r.data + " " + kind + ", saved add-on \"" + saved +
+                             "\"");
                 const std::string file = make(r.type, r.data, kind, "150", "20");
                 ASSERT_FALSE(file.empty());
                 for (const bool reset : {false, true}) {
