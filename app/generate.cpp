@@ -104,6 +104,7 @@ bool CreateCodeButton() {
     const CouponCreation c = couponCreate(readCouponFields());
     for (const CouponNotice& n : c.notices) platform::prompter().showMessage(n.title, n.text);
     if (!c.accepted) return false;
+    makeCouponTypeChange();  // a coupon type chosen from a menu takes effect now
     TESetText(c.data.c_str(), static_cast<std::int64_t>(c.data.size()), 255002);
     TESetText(c.segments.c_str(), static_cast<std::int64_t>(c.segments.size()), 255001);
     doOKButton();

@@ -22,9 +22,9 @@ bool entryFieldClicked(std::int32_t item);
 bool entryFieldKey(int key);
 
 // The Create button of the DataBar coupon form: shows the notices, and when
-// the data is accepted (production/coupon_form.h) fills the code field
-// (255002) and add-on field (255001) and generates the code.  True when the
-// form may close.
+// the data is accepted (production/coupon_form.h) makes a coupon type chosen
+// from a menu the design's type, fills the code field (255002) and add-on field
+// (255001) and generates the code.  True when the form may close.
 bool CreateCodeButton();
 
 }  // namespace ludmark

@@ -1,6 +1,7 @@
 #include "production/coupon_form.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/controls.h"
 #include "platform/mac_roman.h"
@@ -263,6 +264,44 @@ CouponFields readCouponFields() {
         fields.set(item, std::move(value));
     }
     return fields;
+}
+
+namespace {
+
+struct HeldChange {
+    std::function<void()> change;
+    CouponTypeChange state = CouponTypeChange::None;
+};
+
+HeldChange& held() {
+    static HeldChange h;
+    return h;
+}
+
+}  // namespace
+
+void holdCouponTypeChange(std::function<void()> change) {
+    held() = {std::move(change), CouponTypeChange::Held};
+}
+
+void makeCouponTypeChange() {
+    HeldChange& h = held();
+    if (h.state != CouponTypeChange::Held) return;
+    h.state = CouponTypeChange::Made;
+    const std::function<void()> change = std::move(h.change);
+    h.change = nullptr;
+    if (change) change();
+}
+
+void dropCouponTypeChange() {
+    HeldChange& h = held();
+    if (h.state != CouponTypeChange::Held) return;
+    h.state = CouponTypeChange::Dropped;
+    h.change = nullptr;
+}
+
+CouponTypeChange couponTypeChange() {
+    return held().state;
 }
 
 bool couponTextDidChange(std::uint32_t item) {

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,5 +96,26 @@ CouponFields readCouponFields();
 // Returns whether Create is now enabled.
 bool couponTextDidChange(std::uint32_t item);
 // The Create button, which ends in Generate, is app/generate.h.
+
+// --- The coupon type chosen from a menu ------------------------------------------
+
+// Choosing the coupon type from a menu opens the form over the design as it
+// is.  The change of type waits for the form: Create makes it before the data
+// goes into the fields; Cancel (Escape, or the form closed) forgets it, so a
+// cancelled choice leaves the design and the main window as they were.
+enum class CouponTypeChange : std::uint8_t {
+    None,     // nothing chosen yet
+    Held,     // chosen, the form not yet ended
+    Made,     // made by Create (or at once, without a form to show)
+    Dropped,  // the form ended without a code
+};
+// Holds the change of type of a menu choice (replacing one still held).
+void holdCouponTypeChange(std::function<void()> change);
+// Makes the held change, once; nothing when none is held.
+void makeCouponTypeChange();
+// Forgets the held change; nothing when none is held.
+void dropCouponTypeChange();
+// What became of the change held last.
+CouponTypeChange couponTypeChange();
 
 }  // namespace ludmark

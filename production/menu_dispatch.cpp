@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "production/coupon_form.h"
 #include "production/custom_codes.h"
 #include "production/option_menus.h"
 #include "production/screen_mirror.h"
@@ -43,7 +44,7 @@ enum class Op : std::uint8_t {
     FontAboveOcra,
     Defaults,          // defaults() with the values set so far
     DefaultsHallmark,  // defaults() while code is 18 (ITF NC Hallmark), then code 4
-    Coupon,            // the GS1 DataBar coupon form instead of the closing steps
+    Coupon,            // the GS1 DataBar coupon: its presets, then the form in place of the closing steps
 };
 struct Step {
     Op op = Op::End;
@@ -420,20 +421,25 @@ void set(std::int32_t& var, std::int32_t value) {
     if (value != K) var = value;
 }
 
-// Applies the row's settings; true when the row opened the coupon form.
-bool applyRow(const Row& row) {
+bool opensCouponForm(const Row& row) {
+    for (const Step& step : row.steps)
+        if (step.op == Op::Coupon) return true;
+    return false;
+}
+
+// Applies the row's settings.
+void applyRow(const Row& row) {
     set(ds.code, row.code);
     set(ds.variation1, row.variation1);
     set(ds.non_light, row.nonLight);
     set(ds.flushBars, row.text.flush);
     set(ds.strip_extra, row.text.strip);
     set(ds.customTeSize, row.text.size);
-    bool coupon = false;
     for (const Step& step : row.steps) {
         const std::int32_t v = step.value;
         switch (step.op) {
             case Op::End:
-                return coupon;
+                return;
             case Op::Ratio:
                 ds.ratio = v;
                 break;
@@ -497,19 +503,18 @@ bool applyRow(const Row& row) {
                 ds.code = CodeType::kItf;
                 break;
             case Op::Coupon:
+                // The type's presets and the columns in place of the add-on;
+                // the form makes the code.
                 GetCodeText();
                 TESet2DPopup(4);
-                buildActions().DataBarCouponDialog();
-                coupon = true;
                 break;
         }
     }
-    return coupon;
 }
 
-void runSymbologyCommand(const SymbologyMenu& menu, std::int32_t item) {
-    // The common resets: the previous type's bearer line, length mode, height
-    // unit, header text and fixed length never carry over.
+// The common resets: the previous type's bearer line, length mode, height
+// unit, header text and fixed length never carry over.
+void resetForNewType(const SymbologyMenu& menu) {
     ds.ratio = -1;
     ds.line = 0.0;
     copeWithCutMarks();
@@ -524,15 +529,48 @@ void runSymbologyCommand(const SymbologyMenu& menu, std::int32_t item) {
     TESet2DPopup(-1);
     ds.gglen = 0;
     set(ds.human, menu.humanBefore);
+}
 
+bool cancelled = false;  // the last doMenu changed nothing at the user's word
+
+// A coupon row opens the form over the design as it is; its change of type is
+// made by the form's Create, and a cancelled form leaves everything as it was.
+void chooseCouponType(const SymbologyMenu& menu, const Row& row) {
+    holdCouponTypeChange([&menu, &row] {
+        resetForNewType(menu);
+        applyRow(row);
+    });
+    buildActions().DataBarCouponDialog();
+    switch (couponTypeChange()) {
+        case CouponTypeChange::Held:  // no form to show (no windows): the type at once
+            makeCouponTypeChange();
+            break;
+        case CouponTypeChange::Dropped:
+            cancelled = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void runSymbologyCommand(const SymbologyMenu& menu, std::int32_t item) {
     const Row* row = findRow(menu, item);
-    const bool coupon = row != nullptr && applyRow(*row);
-    if (item < 1 || coupon) return;
+    if (row != nullptr && opensCouponForm(*row)) {
+        chooseCouponType(menu, *row);
+        return;
+    }
+    resetForNewType(menu);
+    if (row != nullptr) applyRow(*row);
+    if (item < 1) return;
 
     pstrSet(ds.defFont, pstrView(ds.barFont));
+    const std::int32_t chosen = ds.code;
     GetCodeText();
     setItemDataSelItems(4);
-    screenLoadDefaults(0);
+    // A type built as another (DUN 16 as ITF) keeps the name it was chosen by
+    // for the titles and file names: the window is shown without naming the
+    // type again.
+    screenLoadDefaults(ds.code == chosen ? 0 : 1);
     HideOutput();
     TESetText("", 0, kItemCodeField);
     TESetText("", 0, kItemAddOnField);
@@ -545,6 +583,7 @@ void runSymbologyCommand(const SymbologyMenu& menu, std::int32_t item) {
 }  // namespace
 
 std::int32_t doMenu(std::int32_t item, std::int32_t menuId) {
+    cancelled = false;
     if (doOptionMenu(item, menuId)) return 0;
     switch (menuId) {
         case kMenuSecondImport:
@@ -573,6 +612,10 @@ std::int32_t doMenu(std::int32_t item, std::int32_t menuId) {
 
 std::int32_t doMenuTag(std::int32_t tag) {
     return doMenu(tag % 100, tag / 100);
+}
+
+bool menuCommandCancelled() {
+    return cancelled;
 }
 
 bool menuTagHasCommand(std::int32_t tag) {

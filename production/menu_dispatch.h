@@ -16,6 +16,9 @@ namespace ludmark {
 std::int32_t doMenu(std::int32_t item, std::int32_t menuId);
 // The same for a MenuItemTag (menu id x 100 + item).
 std::int32_t doMenuTag(std::int32_t tag);
+// True when the last doMenu was cancelled by the user and changed nothing: a
+// coupon type chosen whose form was closed without a code.
+bool menuCommandCancelled();
 
 // True when doMenu gives menuId item `item` a meaning (a row of a symbology
 // table, or an item an option menu acts on); the barcode-type menu may only

@@ -113,9 +113,10 @@ AppDelegate::AppDelegate()
     menus_ = std::make_unique<MenuPresenter>(
         mainMenu_, [this](std::int32_t tag) { barcodeDoMenu(tag); },
         [this](const MenuItem& item) { directMenuItem(item); });
-    // A code type chosen from the menu is shown on the pop-up by its item's own title.
+    // A code type chosen from the menu is shown on the pop-up by its item's own
+    // title; one whose choice was cancelled (the coupon form) left the type as it was.
     menus_->setCommandDone([this](const MenuItem& item) {
-        if (!MainWin_ || !isCodeTypeItem(mainMenu_, item.tag)) return;
+        if (!MainWin_ || !isCodeTypeItem(mainMenu_, item.tag) || menuCommandCancelled()) return;
         if (MainView* view = MainWin_->mainView())
             if (EntryView* entry = view->entry()) entry->BarcodeTypePopup()->showChosenType(qs(item.title));
     });

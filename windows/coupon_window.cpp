@@ -244,6 +244,8 @@ void CouponCodeWindow::CancelButton() {
 void CouponCodeWindow::done(int result) {
     // A closed form edits nothing: its field lets go of the keys.
     endEditIf([this](QWidget* window) { return window == this; });
+    // Closed without a code: a coupon type chosen from a menu is not made.
+    dropCouponTypeChange();
     ThemedPanel::done(result);
 }
 

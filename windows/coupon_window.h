@@ -3,7 +3,8 @@
 // production/coupon_form.h.  Typing is cut to each field's limit (with a
 // beep) and Create is enabled only when the required fields are complete;
 // Create assembles the data, puts it into the code field and generates the
-// code (it ends in Generate), Cancel (or Escape) leaves the main window as it was.
+// code (it ends in Generate), Cancel (or Escape) leaves the design and the
+// main window as they were, the code type chosen from a menu included.
 #pragma once
 
 #include <QStringList>

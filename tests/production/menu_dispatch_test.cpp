@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ const Leaves kRows[] = {
     {238, 10, 4, 0, "ITF-UCC"},
     {238, 11, 4, 5, "ITF 3551"},
     {238, 12, 4, 5, "ITF 3551"},
-    {238, 13, 4, 0, "ITF-UCC"},  // DUN 16 is built by the ITF encoder
+    {238, 13, 4, 0, "DUN 16"},  // built as ITF, named by its own name
     {238, 14, 10, 1, "UPCA-UPC12-UCC12"},
     {238, 15, 24, 0, "ITF Ethel Austin"},
     {238, 16, 3, 1, "WHS 6"},
@@ -257,6 +258,7 @@ const Leaves kRows[] = {
     {249, 9, 37, 7, "Databar Coupon"},
 
     {250, 1, 38, 0, "Datamatrix"},
+    {250, 2, 0, 0, "EAN-UCC 13"},  // the current type again
     {250, 3, 40, 0, "QRCode"},
     {250, 4, 41, 0, "Micro PDF417"},
     {250, 5, 42, 1, "PDF417 BC"},
@@ -280,10 +282,15 @@ const Leaves kRows[] = {
     {253, 11, 38, 2, "GS1 Datamatrix"},
 
     {254, 1, 0, 0, "EAN-UCC 13"},
+    {254, 2, 0, 0, "EAN-UCC 13"},
     {254, 3, 3, 0, "EAN-UCC 8"},
+    {254, 4, 3, 0, "EAN-UCC 8"},
     {254, 5, 10, 0, "UPCA-UPC12-UCC12"},
+    {254, 6, 10, 0, "UPCA-UPC12-UCC12"},
     {254, 7, 4, 10, "EAN14 ITF-UCC"},
+    {254, 8, 4, 10, "EAN14 ITF-UCC"},
     {254, 9, 7, 10, "EAN14 E128-UCC128"},
+    {254, 10, 7, 10, "EAN14 E128-UCC128"},
     {254, 11, 7, 0, "GS1 128"},
     {254, 12, 38, 2, "GS1 Datamatrix"},
     {254, 14, 37, 0, "Databar14"},
@@ -300,7 +307,12 @@ const Leaves kRows[] = {
     {254, 25, 0, 0, "EAN-UCC 13"},
 };
 
+// The names above are those of the titles and file names: every row of the
+// menus is among them.
 TEST_F(MenuDispatch, EverySymbologyRowLeavesItsCodeType) {
+    std::set<int> listed;
+    for (const Leaves& row : kRows) listed.insert(row.menu * 100 + row.item);
+    for (const std::int32_t tag : symbologyMenuTags()) EXPECT_TRUE(listed.contains(tag)) << tag;
     for (const Leaves& row : kRows) {
         SCOPED_TRACE(std::to_string(row.menu) + "/" + std::to_string(row.item));
         resetDesignStateToStartValues();

@@ -22,14 +22,17 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/controls.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
@@ -898,6 +901,126 @@ TEST_F(MainFlow, AThemeFileThatIsNoThemeIsToldAndTheThemeStays) {
     EXPECT_NE(alert.text.indexOf(QStringLiteral("Default theme will be loaded instead.")), -1);
     EXPECT_EQ(restarted.stringValueForKey("001:Background Colour", "Window"), "2D2D30");
     EXPECT_EQ(restarted.savedChoice(), "res://Dark");
+}
+
+// The coupon form opened over an EAN-13 with its preview open, from the
+// type pop-up and from the main menu, digits typed into it, then closed
+// without a code by Cancel or by Escape: the design, the main window (the type
+// shown, the fields, the add-on caption) and the preview are as they were.
+TEST_F(MainFlow, ACancelledCouponFormLeavesTheDesignAndThePreview) {
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
+    CouponCodeWindow& form = layout().couponWindow();
+    CodeTypePopUp* popup = entry().BarcodeTypePopup();
+    QAction* coupon = delegate().menus().actionForTag(24908);
+    ASSERT_NE(coupon, nullptr);
+    // The main window as the core reads it: the code and add-on fields, the
+    // type and text-font pop-ups.
+    auto shownItems = [] {
+        std::vector<std::string> shown;
+        for (const platform::DialogItemNumber item : {255002, 255001, 100, 107}) {
+            const platform::Control* control = platform::controls().field(item);
+            shown.push_back(control ? control->title() + "|" + control->text() : "(none)");
+        }
+        return shown;
+    };
+    struct Way {
+        const char* name;
+        bool fromPopUp;
+        bool escape;
+    } const ways[] = {
+        {"type pop-up, Cancel", true, false},
+        {"main menu, Escape", false, true},
+        {"type pop-up, Escape", true, true},
+        {"main menu, Cancel", false, false},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const auto design = std::make_unique<DesignState>(ds);
+        const std::vector<std::string> items = shownItems();
+        const QString type = popup->shownTitle();
+        const QString caption = entry().AddOnLabel()->text();
+        const QString title = output().topLabel()->text();
+        const QImage picture = output().OutputImageView()->image();
+        ASSERT_FALSE(picture.isNull());
+
+        bool typed = false;
+        bool forced = false;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (!form.isVisible()) return;
+            if (typed) {
+                forced = true;  // the way out did nothing: end the form so the test can say so
+                form.CancelButton();
+                return;
+            }
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus->window() != &form) return;
+            QTest::keyClicks(focus, QStringLiteral("0614141"));
+            typed = true;
+            if (way.escape)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            else
+                click(form.CancelButtonControl());
+            closer.setInterval(5000);
+        });
+        closer.start();
+        const bool chosen = way.fromPopUp ? chooseFromTypeMenu(popup, coupon) : chooseFromMainMenu(coupon);
+        closer.stop();
+        ASSERT_TRUE(chosen);
+        ASSERT_TRUE(typed) << "the form never held the keyboard";
+        EXPECT_FALSE(forced) << "the form stayed open";
+        settle();
+        EXPECT_FALSE(form.isVisible());
+
+        EXPECT_EQ(ds.code, CodeType::kEan13);
+        EXPECT_EQ(textOf(ds.TeF), textOf(design->TeF));
+        EXPECT_EQ(textOf(ds.chMainCode), "501234567890");
+        EXPECT_EQ(std::memcmp(&ds, design.get(), sizeof(DesignState)), 0) << "the design changed";
+        EXPECT_EQ(shownItems(), items);
+        EXPECT_EQ(popup->shownTitle(), type);
+        EXPECT_EQ(entry().AddOnLabel()->text(), caption);
+        ASSERT_TRUE(output().isVisible());
+        EXPECT_EQ(output().topLabel()->text(), title);
+        EXPECT_TRUE(output().OutputImageView()->image() == picture) << "the preview changed";
+    }
+    // The EAN-13 is still the one Return makes.
+    clickInto(entry().CodeField());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    const ludmark::test::Decoded shown =
+        ludmark::test::decode(grayOf(output().OutputImageView()->image()), ZXing::BarcodeFormat::EAN13);
+    ASSERT_TRUE(shown.ok) << shown.error;
+    EXPECT_EQ(shown.text, "5012345678900");
+}
+
+// DUN 16 from the type menu is built as ITF and named by its own name: on the
+// pop-up, in the preview's title and in the exported file's name.
+TEST_F(MainFlow, DunSixteenIsNamedByItsOwnName) {
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23813)));
+    EXPECT_EQ(ds.code, CodeType::kItf);
+    EXPECT_EQ(entry().BarcodeTypePopup()->shownTitle(), QStringLiteral("DUN 16"));
+    clickInto(entry().CodeField());
+    typeThroughFocus(QStringLiteral("501234567890123"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+    EXPECT_TRUE(output().topLabel()->toolTip().startsWith(QStringLiteral("DUN 16-")))
+        << output().topLabel()->toolTip().toStdString();
+    EXPECT_EQ(entry().BarcodeTypePopup()->shownTitle(), QStringLiteral("DUN 16"));
+
+    click(output().exportcode());
+    const std::set<std::string> exported = filesIn(out_);
+    ASSERT_EQ(exported.size(), 1u);
+    const std::string name = *exported.begin();
+    EXPECT_TRUE(name.starts_with("DUN-16-")) << name;  // not "ITF-UCC-"
+    EXPECT_TRUE(name.ends_with(".EPS")) << name;
+    std::string errors;
+    const ludmark::test::GrayImage page =
+        ludmark::test::rasterizeEps(ludmark::test::slurpFile(out_ / name), 300, errors);
+    ASSERT_GT(page.width, 0) << errors;
+    const ludmark::test::Decoded read = ludmark::test::decode(onPaper(page), ZXing::BarcodeFormat::ITF);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.text.substr(0, 15), "501234567890123");
 }
 
 }  // namespace

@@ -590,12 +590,14 @@ TEST_F(Panes, CaptionsAndBoxTitlesFitTheirPlaces) {
 }
 
 // Every item of the type menu shows its own title on the code-type pop-up,
-// also where the core gives several items one name (DUN 16 is built as
-// ITF-UCC), and keeps it while the core names the same type; a type the core
-// changes to by itself shows the core's name again.
+// also where the core gives several items one name, and keeps it while the
+// core names the same type; a type the core changes to by itself shows the
+// core's name again.  DUN 16, built as ITF, is the one type the core names by
+// another name when it names it again.
 TEST_F(Panes, EveryTypeMenuItemShowsItsOwnTitleOnThePopUp) {
     CodeTypePopUp* popup = entry().BarcodeTypePopup();
     int walked = 0;
+    QStringList renamed;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* a : menu->actions()) {
             const int tag = a->data().toInt();
@@ -610,13 +612,20 @@ TEST_F(Panes, EveryTypeMenuItemShowsItsOwnTitleOnThePopUp) {
             SCOPED_TRACE(title.toStdString());
             popup->choose(a);
             EXPECT_EQ(popup->shownTitle(), title);
-            GetCodeActualText();  // the core names the type again, as a rebuild does
-            EXPECT_EQ(popup->shownTitle(), title);
+            const std::string chosenName(textOf(ds.TeF));
+            GetCodeActualText();  // the core names the type again, as a loaded design does
+            if (textOf(ds.TeF) != chosenName) {
+                renamed << title;
+                EXPECT_EQ(popup->shownTitle(), QString::fromUtf8(ds.TeF));
+            } else {
+                EXPECT_EQ(popup->shownTitle(), title);
+            }
             ++walked;
         }
     };
     walk(popup->menu());
     EXPECT_GT(walked, 150);
+    EXPECT_EQ(renamed, QStringList{QStringLiteral("DUN 16")});
 
     // DUN 16, then the core switches to ITF with a check digit by itself (a
     // loaded design): the core's name, not the item's.
