@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +15,8 @@
 namespace ludmark {
 
 namespace {
+
+void removeMonitor();
 
 // Watches every key pressed in the application for the field that installed it.
 class NumericKeyMonitor final : public QObject {
@@ -63,23 +66,32 @@ class NumericKeyMonitor final : public QObject {
     }
 
     // Qt offers a key to the window and then to each widget it reaches; a
-    // swallowed key goes no further, so it beeps once.
-    bool eventFilter(QObject*, QEvent* event) override {
-        return event->type() == QEvent::KeyPress && judge(*static_cast<QKeyEvent*>(event));
+    // swallowed key goes no further, so it beeps once.  Only keys typed in
+    // the field's own window are judged: every other window gets its keys
+    // untouched.  The field's window closing ends the edit.
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() == QEvent::Hide && field_ && target == field_->window()) {
+            removeMonitor();
+            return false;
+        }
+        return event->type() == QEvent::KeyPress && inFieldsWindow(target) &&
+               judge(*static_cast<QKeyEvent*>(event));
     }
 
    private:
+    bool inFieldsWindow(const QObject* target) const {
+        if (!field_) return false;
+        const QWidget* window = field_->window();
+        if (target->isWidgetType()) return static_cast<const QWidget*>(target)->window() == window;
+        const QWindow* handle = window->windowHandle();
+        return handle && target == handle;
+    }
+
     QPointer<TdwTextField> field_;
 };
 
 // The one monitor slot of the process (eventMonitor).
 QPointer<NumericKeyMonitor> monitorSlot;
-
-void installMonitor(TdwTextField& field) {
-    if (monitorSlot) return;
-    monitorSlot = new NumericKeyMonitor(field, qApp);
-    qApp->installEventFilter(monitorSlot);
-}
 
 void removeMonitor() {
     if (!monitorSlot) return;
@@ -87,6 +99,15 @@ void removeMonitor() {
     monitorSlot = nullptr;
     qApp->removeEventFilter(monitor);
     monitor->deleteLater();
+}
+
+// A field starting an edit takes the slot over from a field of another
+// window still counted as being edited (its window went to the back).
+void installMonitor(TdwTextField& field) {
+    if (monitorSlot && monitorSlot->field() == &field) return;
+    removeMonitor();
+    monitorSlot = new NumericKeyMonitor(field, qApp);
+    qApp->installEventFilter(monitorSlot);
 }
 
 int utf16ToUtf8(const QString& text, int pos) {
@@ -236,7 +257,7 @@ void TdwTextField::focusOutEvent(QFocusEvent* event) {
 
 void TdwTextField::keyPressEvent(QKeyEvent* event) {
     // A key typed after Return starts a new edit, watched like the first.
-    if (!eventMonitor() && hasFocus()) {
+    if (eventMonitorField() != this && hasFocus()) {
         becomeFirstResponder();
         if (monitorSlot && monitorSlot->judge(*event)) {
             event->accept();

@@ -3,12 +3,14 @@
 //
 // While a TdwTextField is being edited, one key monitor of the whole
 // application is installed (the process has at most one, `eventMonitor`): it
-// sees every key typed in any window.  For a Numeric field it lets digits,
-// the arrows, Return, Tab and Delete through, and any key with exactly one of
+// judges every key typed in the field's own window, and lets the keys of every
+// other window pass untouched.  For a Numeric field it lets digits, the
+// arrows, Return, Tab and Delete through, and any key with exactly one of
 // Ctrl, Shift, Alt or Meta held; any other key beeps and goes nowhere.  For
 // any other field it lets everything through.  Ending an edit (Return) or
-// leaving any TdwTextField removes the monitor; so does the destruction of the
-// field that installed it.
+// leaving any TdwTextField removes the monitor; so do the closing of the
+// field's window and the destruction of the field.  A field of another window
+// starting an edit takes the monitor over.
 #pragma once
 
 #include <QLineEdit>

@@ -1,13 +1,15 @@
-// The digits-only field and its key monitor (which watches every window while
-// a field is being edited and lives no longer than its field), and the
-// pass-through formatter.
+// The digits-only field and its key monitor (which judges the keys of the
+// edited field's own window only and lives no longer than its field or that
+// window), and the pass-through formatter.
 #include "theme/text_field.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,22 +107,77 @@ TEST_F(TextField, TabMovesOnAndReturnEndsTheEditKeepingTheField) {
     EXPECT_EQ(plain_->text(), "ab");  // a plain field takes everything
 }
 
-TEST_F(TextField, WhileANumericFieldIsEditedKeysInOtherWindowsAreFilteredToo) {
-    focus(numeric_);
-    // Another window comes to the front: the field stays the one being edited.
-    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(numeric_, &away);
-    ASSERT_NE(TdwTextField::eventMonitor(), nullptr);
-    QTest::keyClicks(otherEdit_, "a1");
-    EXPECT_EQ(otherEdit_->text(), "1");
+// Keys reach a widget either straight (as the window flow tests type them
+// into the focus widget) or through its window, as a person's keys do.
+enum class Route { FocusWidget, Window };
+
+void typeInto(QWidget& window, Route route, const QString& text) {
+    for (const QChar c : text) {
+        const char ascii = c.toLatin1();
+        if (route == Route::Window)
+            QTest::keyClick(window.windowHandle(), ascii);
+        else
+            QTest::keyClick(QApplication::focusWidget(), ascii);
+    }
+}
+
+void pressEscape(QWidget& window, Route route) {
+    if (route == Route::Window)
+        QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+TEST_F(TextField, KeysForAnotherWindowPassWholeWhileTheFieldsOwnWindowStaysFiltered) {
+    for (const Route route : {Route::FocusWidget, Route::Window}) {
+        SCOPED_TRACE(route == Route::Window ? "through the window" : "into the focus widget");
+        beeper_.beeps = 0;
+        numeric_->clear();
+        focus(numeric_);
+
+        // A question comes to the front while the numeric field is being edited.
+        QDialog question;
+        auto* answer = new QLineEdit(&question);
+        question.show();
+        focus(answer);
+        ASSERT_EQ(TdwTextField::eventMonitorField(), numeric_);  // still its field's edit
+        typeInto(question, route, "Pallet");
+        EXPECT_EQ(answer->text(), "Pallet");
+        EXPECT_EQ(beeper_.beeps, 0);
+        pressEscape(question, route);
+        EXPECT_FALSE(question.isVisible()) << "Escape never reached the question";
+        EXPECT_EQ(question.result(), QDialog::Rejected);
+
+        // Back in the field's own window the digits-only filter still holds.
+        focus(numeric_);
+        typeInto(window_, route, "a1");
+        EXPECT_EQ(numeric_->text(), "1");
+        EXPECT_EQ(beeper_.beeps, 1);
+    }
+}
+
+TEST_F(TextField, AFieldOfAnotherWindowTakesTheEditOverAndAClosedWindowEndsIt) {
+    focus(plain_);
+    ASSERT_EQ(TdwTextField::eventMonitorField(), plain_);
+    QWidget form;
+    form.resize(200, 40);
+    auto* digits = new TdwTextField(&form);
+    digits->setGeometry(10, 10, 150, 22);
+    digits->setNumeric(true);
+    form.show();
+    focus(digits);
+    // The new window's digits-only field is filtered, not left to the plain field's monitor.
+    EXPECT_EQ(TdwTextField::eventMonitorField(), digits);
+    typeInto(form, Route::Window, "a1");
+    EXPECT_EQ(digits->text(), "1");
     EXPECT_EQ(beeper_.beeps, 1);
 
-    // Once the field is left, letters pass everywhere again.
-    focus(plain_);
-    QTest::keyClick(plain_, Qt::Key_Return);
+    // Closing the window ends its field's edit: nothing watches the keys any more.
+    form.close();
     EXPECT_EQ(TdwTextField::eventMonitor(), nullptr);
-    QTest::keyClicks(otherEdit_, "b");
-    EXPECT_EQ(otherEdit_->text(), "1b");
+    focus(otherEdit_);
+    typeInto(other_, Route::Window, "x");
+    EXPECT_EQ(otherEdit_->text(), "x");
     EXPECT_EQ(beeper_.beeps, 1);
 }
 
