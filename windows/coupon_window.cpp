@@ -1,12 +1,9 @@
 #include "windows/coupon_window.h"
 
-#include <QCoreApplication>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <functional>
 #include <string_view>
 
 #include "app/generate.h"
@@ -74,17 +71,6 @@ QStringList requirementCodes() {
     return {QStringLiteral("0 - Number of units"), QStringLiteral("1 - Cash value of qualifying items"),
             QStringLiteral("2 - Cash value of the whole transaction"),
             QStringLiteral("3 - Weight of qualifying items")};
-}
-
-// A field being edited filters the keys of every window (digits only for a
-// numeric one) until its edit ends, and while it does no other field can
-// filter its own.  Ends the edit of the field that filters now when `mine`
-// says it is (or is not) one of the form's.
-void endEditIf(const std::function<bool(QWidget* window)>& mine) {
-    TdwTextField* editing = TdwTextField::eventMonitorField();
-    if (!editing || !mine(editing->window())) return;
-    QFocusEvent leave(QEvent::FocusOut, Qt::OtherFocusReason);
-    QCoreApplication::sendEvent(editing, &leave);
 }
 
 }  // namespace
@@ -204,9 +190,6 @@ void CouponCodeWindow::loadThemeProperties() {
 }
 
 int CouponCodeWindow::loadCouponCodeWindow() {
-    // A field of another window left filtering (a closed question's) would
-    // let letters into the form's digits-only fields.
-    endEditIf([this](QWidget* window) { return window != this; });
     if (!isVisible()) centreOnScreen(*this);
     scroller_->verticalScrollBar()->setValue(0);
     raise();
@@ -242,8 +225,6 @@ void CouponCodeWindow::CancelButton() {
 }
 
 void CouponCodeWindow::done(int result) {
-    // A closed form edits nothing: its field lets go of the keys.
-    endEditIf([this](QWidget* window) { return window == this; });
     // Closed without a code: a coupon type chosen from a menu is not made.
     dropCouponTypeChange();
     ThemedPanel::done(result);

@@ -52,7 +52,8 @@ class CouponCodeWindow final : public ThemedPanel {
     TDWButton* CancelButtonControl() const { return cancel_; }
     QScrollArea* ScrollerView() const { return scroller_; }
 
-    // Every way out (Create, Cancel, Escape) ends here: the form's edit ends with it.
+    // Every way out (Create, Cancel, Escape) ends here: a coupon type chosen
+    // from a menu is made only by Create.
     void done(int result) override;
 
    private:
