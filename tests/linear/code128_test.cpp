@@ -223,7 +223,7 @@ TEST_F(Code128, EveryByteReadsBackAsItself) {
         for (int first = 0; first < 256; first += 16) {
             std::string typed = c.before, expected = c.before;
             for (int b = first; b < first + 16; ++b) {
-                char escape[8];
+                char escape[16];
                 std::snprintf(escape, sizeof escape, "\\d%03d", b);
                 typed += escape;
                 // Set A has no lower-case characters: there 96 to 127 keep
