@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "symbology/core/data_prep.h"
 #include "symbology/core/symbol.h"
 
 namespace ludmark {
@@ -16,9 +17,8 @@ namespace ludmark {
 // Builds the current design's symbol into symbol, which starts empty.  0:
 // built; 1: not built (empty data, data refused after a message, an add-on
 // text the type would not read, an encoder that refused or left nothing).
-// Empty data is refused with kNoDataMessage in every code type.
+// Empty data is refused with kNoDataMessage (data_prep.h) in every code type.
 int LUDmark(GlyphSymbol& symbol);
-inline constexpr std::string_view kNoDataMessage = "There is no data to encode";
 
 // Whether the build of code type (code, variation) reads the add-on (or
 // option) text: the EAN/UPC add-ons, the ITF bearer marks, the Code 39 ratio,

@@ -52,14 +52,19 @@ def escapes_for(name):
     return None, None, None
 
 
-def typed_data(r, table, byte_maker):
+def typed_data(r, table, byte_maker, code128=False):
     typed, want = [], []
+    set_a = False  # Code 128 after CODE A: typed characters 96 to 127 are the control characters 0 to 31
     for _ in range(r.randint(1, 6)):
         plain = "".join(r.choice(PLAIN) for _ in range(r.randint(0, 4)))
         typed.append(plain)
-        want.append(plain.encode())
+        want.append(bytes(c - 96 if set_a and c >= 96 else c for c in plain.encode()))
         esc, b = r.choice(table) if r.random() < 0.6 else byte_maker(r)
         typed.append(esc)
+        if code128 and esc in ("\\a", "\\b", "\\c"):
+            set_a = esc == "\\a"
+        if set_a and esc in ("\\|", "\\\\"):
+            b = bytes(c - 96 if c >= 96 else c for c in b)
         want.append(b)
     text = "".join(typed)
     if not text.strip() or text[0] in " -":  # blanks would be dropped from the front of some types
@@ -89,7 +94,7 @@ def sweep(args):
     tmp = tempfile.mkdtemp(prefix="escapes-")
     try:
         for i in range(values):
-            text, want = typed_data(r, table, byte_maker)
+            text, want = typed_data(r, table, byte_maker, name.startswith("Code 128"))
             for save in ("eps", "pdf"):
                 folder = os.path.join(tmp, "out")
                 shutil.rmtree(folder, ignore_errors=True)

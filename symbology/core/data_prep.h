@@ -10,6 +10,9 @@
 
 namespace ludmark {
 
+// What every code type says of data that holds nothing to encode.
+inline constexpr std::string_view kNoDataMessage = "There is no data to encode";
+
 // Puts `prefix` in front of the text of a main-code buffer (kMainCodeSize
 // bytes) whose length is len; len follows.  False, nothing changed, when the
 // result would not fit.

@@ -227,6 +227,7 @@ bool numberEscapeAt(std::string_view text, std::size_t at) {
 // control characters 1 to 31 as they are, NUL as its marker, and a byte of
 // 128 or more as the FNC4 marker followed by the byte less 128.
 void appendDataByte(std::string& out, unsigned char byte) {
+    if (byte >= 96 && byte < 128) out += static_cast<char>(kMarkAsItself);
     if (byte >= 128) {
         out += static_cast<char>(kMarkFnc4);
         byte = static_cast<unsigned char>(byte - 128);
@@ -306,7 +307,13 @@ int SeeFancyChars128() {
                 continue;
             }
         }
-        appendDataByte(out, static_cast<unsigned char>(in[i++]));
+        // A typed character: in code set A one of 96 to 127 is read as the
+        // control character 0 to 31.
+        const auto typed = static_cast<unsigned char>(in[i++]);
+        if (typed >= 96 && typed < 128)
+            out += static_cast<char>(typed);
+        else
+            appendDataByte(out, typed);
     }
     storeMain(out);
 
@@ -425,6 +432,20 @@ int preprocess() {
             case kC128StartC:
                 set = Set::C;
                 ++i;
+                continue;
+            case kMarkAsItself:
+                // The byte after it as itself: SHIFT to set B for it in set A.
+                if (set == Set::A) {
+                    t[i] = static_cast<char>(kC128Shift);
+                    i += 2;
+                } else if (set == Set::C) {
+                    t[i] = static_cast<char>(kC128CodeB);
+                    set = Set::B;
+                    i += 2;
+                } else {
+                    t.erase(i, 1);
+                    ++i;
+                }
                 continue;
             case kMarkFnc4: {
                 // FNC4 and the character of the byte less 128, in a set that
@@ -600,6 +621,11 @@ int OneTwoEight(GlyphWriter& out, BuildResult& result) {
 
     SeeFancyChars128();
     if (ds.len1 > static_cast<std::int64_t>(kWorkLimit)) return refuseTooLong(result);
+    // Code-set changes alone are no data: a symbol of them reads as nothing.
+    if (!gs1 &&
+        loadMain().find_first_not_of(std::string{static_cast<char>(kMarkSetA), static_cast<char>(kMarkSetB),
+                                                 static_cast<char>(kMarkSetC)}) == std::string::npos)
+        return result.refuse(std::string(kNoDataMessage));
 
     // chMainCode4 carries the completed GS1 text of this build only; a value
     // left by an earlier build must not replace this one's line.

@@ -18,12 +18,15 @@ inline constexpr unsigned char kC128Fnc3 = 128, kC128Fnc2 = 129, kC128Shift = 13
                                kC128CodeB = 132, kC128CodeA = 133, kC128Fnc1 = 134, kC128StartA = 135,
                                kC128StartB = 136, kC128StartC = 137, kC128Stop = 138;
 // Marker bytes resolved by preprocess(): set changes, the GS1 separator, FNC2,
-// value 101, FNC3; FNC4 (the data byte that follows it plus 128) and NUL.
-// Data bytes never take these values: after the escapes are converted a data
-// byte of 128 or more is FNC4 and the byte less 128, NUL its marker.
+// value 101, FNC3; FNC4 (the data byte that follows it plus 128) and NUL; and
+// kMarkAsItself before a byte of 96 to 127 given by an escape, which stays that
+// byte even in code set A (through SHIFT), where a typed one is the control
+// character 0 to 31.  Data bytes never take these values: after the escapes are
+// converted a data byte of 128 or more is FNC4 and the byte less 128, NUL its
+// marker.
 inline constexpr unsigned char kMarkSetA = 140, kMarkSetC = 141, kMarkSetB = 186, kMarkGs1Fnc1 = 196,
                                kMarkFnc2 = 169, kMarkValue101 = 198, kMarkFnc3 = 250, kMarkFnc4 = 142,
-                               kMarkNul = 143;
+                               kMarkNul = 143, kMarkAsItself = 144;
 
 // Builds the code type 5 / 7 symbol from ds.chMainCode into the symbol of out,
 // with its human-readable line.  The typed text is UTF-8 (a byte that starts

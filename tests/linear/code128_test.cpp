@@ -189,6 +189,13 @@ TEST_F(Code128, Escapes) {
         {"CODE C before a letter", "A\\cB", {104, 33, 99, 100, 34}, "AB", "AB"},
         {"CODE C before digits", "A\\c1234B", {104, 33, 99, 12, 34, 100, 34}, "A1234B", "A1234B"},
         {"CODE A", "x\\aAB", {104, 88, 101, 33, 34}, "xAB", "xAB"},
+        // In set A a typed lower-case letter is a control character, but a byte
+        // given by an escape, and the literal bar, stay themselves (SHIFT).
+        {"\\d and \\| after CODE A",
+         "x\\aAy\\d120\\|",
+         {104, 88, 101, 33, 89, 98, 88, 98, 92},
+         "xAyx|",
+         "xA\x19x|"},
         {"incomplete \\d stays", "A\\d1", {104, 33, 60, 68, 17}, "A\\d1", "A\\d1"},
     };
     useTextFont("Helvetica");
@@ -226,10 +233,9 @@ TEST_F(Code128, EveryByteReadsBackAsItself) {
                 char escape[16];
                 std::snprintf(escape, sizeof escape, "\\d%03d", b);
                 typed += escape;
-                // Set A has no lower-case characters: there 96 to 127 keep
-                // their set-B values, read as the control characters 0 to 31.
-                const bool setALower = c.variation == 5 && b >= 96 && b < 128;
-                expected += static_cast<char>(setALower ? b - 96 : b);
+                // Set A has no lower-case characters: there 96 to 127 are
+                // shifted into set B (a typed one is a control character).
+                expected += static_cast<char>(b);
             }
             typed += c.after;
             expected += c.after;
@@ -390,6 +396,7 @@ TEST_F(Code128, RefusedData) {
          }(),
          tooLong},
         {"APEX under eight characters", 5, 4, "1234567", "APEX Mod 23 needs 8 characters."},
+        {"code-set changes alone", 5, 0, "\\b\\c", "There is no data to encode"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
