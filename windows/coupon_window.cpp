@@ -147,13 +147,16 @@ CouponCodeWindow::CouponCodeWindow(QWidget* parent) : ThemedPanel(parent) {
         grid->addWidget(new TDWLabel(QString::fromUtf8(r.caption), form), row, 0);
         const std::size_t i = indexOf(r.item);
         if (isPopUp(r.item)) {
+            // A pop-up's choices are sentences: it takes the form's whole width,
+            // under its caption, so each shows whole.
+            ++row;
             auto* popup = new TDWPopUpButton(form);
             popup->setItems(couponMenuItems(r.item));
             popup->setCurrentIndex(0);
             popup->slot().registerAs(r.item);
             QObject::connect(popup, &QComboBox::activated, this, [this](int) { updateCreateButton(); });
             popups_[i] = popup;
-            grid->addWidget(popup, row, 1);
+            grid->addWidget(popup, row, 0, 1, 2);
         } else {
             auto* field = new TdwTextField(form);
             field->setNumeric(true);

@@ -147,7 +147,8 @@ TEST_F(Captions, EveryWindowShowsItsCaptionsWhole) {
 namespace ludmark::windows::test {
 namespace {
 
-// Every item of every pop-up of the main window, chosen in turn, and every
+// Every item of every pop-up of the main window and the coupon form, chosen in
+// turn, and every
 // code type chosen from the type menu shows its title whole at the default
 // font size (the font pop-up's items are the fonts installed, named by their
 // makers).
@@ -155,8 +156,15 @@ TEST_F(Captions, EveryPopUpShowsEachOfItsItemsWhole) {
     for (const char* theme : {"Dark", "Light"}) {
         SCOPED_TRACE(theme);
         ThemeManager::sharedManager().setTheme(theme);
-        const QList<TDWPopUpButton*> popups = layout().mainWindow().findChildren<TDWPopUpButton*>();
+        // The coupon form's pop-ups too, as the form lays them out when shown.
+        CouponCodeWindow& coupon = layout().couponWindow();
+        coupon.show();
+        QApplication::processEvents();
+        QList<TDWPopUpButton*> popups = layout().mainWindow().findChildren<TDWPopUpButton*>();
         ASSERT_GT(popups.size(), 10);
+        const QList<TDWPopUpButton*> couponPopups = coupon.findChildren<TDWPopUpButton*>();
+        ASSERT_GE(couponPopups.size(), 5);
+        popups += couponPopups;
         int walked = 0;
         for (TDWPopUpButton* popup : popups) {
             const std::string name = popup->objectName().toStdString();
@@ -190,6 +198,7 @@ TEST_F(Captions, EveryPopUpShowsEachOfItsItemsWhole) {
             popup->setStringValue(shownAlone);
             if (const auto cut = cutPopUpTitle(*popup)) ADD_FAILURE() << name << ": " << *cut;
         }
+        coupon.hide();
         EXPECT_GT(walked, 100);
     }
 }
