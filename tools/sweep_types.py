@@ -351,6 +351,8 @@ def judge(name, data, got, zint_got):
     if typed.startswith("PZN"):  # the symbol carries "-" and the digits; "PZN" is only shown
         typed = typed[3:]
     read = strip_gs1(got)
+    if "|" in data:  # zint is given the main code alone: what was read carries the add-on after a blank
+        read = read.split(" ")[0]
     if zint_got is not None and strip_gs1(zint_got) == read:
         return "ok", "as zint"
     if typed and typed in read:
