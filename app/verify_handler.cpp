@@ -52,22 +52,7 @@ constexpr std::string_view kExportMarker = "%%Barcode: Start";
 bool carriesExportMarker(const std::string& path) {
     std::FILE* file = openInputFile(path.c_str());
     if (file == nullptr) return false;
-    std::string line;
-    bool found = false;
-    char chunk[65536];
-    std::size_t n = 0;
-    while (!found && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        for (std::size_t i = 0; i < n && !found; ++i) {
-            const char c = chunk[i];
-            if (c == '\r' || c == '\n') {
-                found = line == kExportMarker;
-                line.clear();
-            } else if (line.size() <= kExportMarker.size()) {
-                line += c;  // longer lines are not the marker: no need to keep them whole
-            }
-        }
-    }
-    if (!found) found = line == kExportMarker;
+    const bool found = hasLine(file, kExportMarker);
     std::fclose(file);
     return found;
 }

@@ -210,8 +210,7 @@ std::FILE* openInputFile(const char* path) {
     return file;
 }
 
-bool hasEndMarker(std::FILE* file) {
-    constexpr std::string_view kEnd = "%%EOF";
+bool hasLine(std::FILE* file, std::string_view wanted) {
     std::string line;
     bool found = false;
     char chunk[65536];
@@ -220,16 +219,20 @@ bool hasEndMarker(std::FILE* file) {
         for (std::size_t i = 0; i < n && !found; ++i) {
             const char c = chunk[i];
             if (c == '\r' || c == '\n') {
-                found = line == kEnd;
+                found = line == wanted;
                 line.clear();
-            } else if (line.size() <= kEnd.size()) {
-                line += c;  // a longer line is not the marker: no need to keep it whole
+            } else if (line.size() <= wanted.size()) {
+                line += c;  // a longer line is not the one wanted: no need to keep it whole
             }
         }
     }
-    found = found || line == kEnd;
+    found = found || line == wanted;
     std::rewind(file);
     return found;
+}
+
+bool hasEndMarker(std::FILE* file) {
+    return hasLine(file, "%%EOF");
 }
 
 bool hasEndMarker(const char* path) {

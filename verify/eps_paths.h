@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace ludmark {
 
@@ -35,6 +36,9 @@ std::FILE* openInputFile(const char* path);
 // cannot be opened.  The FILE form reads from the start and rewinds.
 bool hasEndMarker(const char* path);
 bool hasEndMarker(std::FILE* file);
+// Whether a line of the file (CR, LF or CR LF ended) is `wanted`, read from
+// where the file stands; the file is rewound after.
+bool hasLine(std::FILE* file, std::string_view wanted);
 
 // Verifies the EPS file at path (NUL-terminated) inside the run frame.  An
 // empty path does nothing else; any other path leaves a report, its result
