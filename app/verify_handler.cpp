@@ -67,7 +67,7 @@ bool readable(const std::string& path) {
 bool isVerifiableFile(const std::string& path) {
     const std::string first = firstLine(path);
     if (first == kVerificationDataHeader) return true;
-    return isVectorExport(first) && carriesExportMarker(path);
+    return isVectorExport(first) && carriesExportMarker(path) && hasEndMarker(path.c_str());
 }
 
 void verifyFile(const std::string& path) {
@@ -115,10 +115,11 @@ int runVerify(const std::string& path, std::ostream& out, std::ostream& err, boo
     const bool canRead = exists && S_ISREG(st.st_mode) && readable(path);
     if (exists && !S_ISREG(st.st_mode))
         refusal = "Only a file can be verified: ";
+    else if (canRead && isVectorExport(firstLine(path)) && carriesExportMarker(path) &&
+             !hasEndMarker(path.c_str()))
+        refusal = "The file is incomplete: it ends before its end marker \"%%EOF\": ";
     else if (canRead && !isVerifiableFile(path))
         refusal = "The file is not one this program exported: ";
-    else if (canRead && isVectorExport(firstLine(path)) && !hasEndMarker(path.c_str()))
-        refusal = "The file is incomplete: it ends before its end marker \"%%EOF\": ";
 
     platform::HeadlessPrompter prompter(err);
     Services services = installedServices();

@@ -20,8 +20,9 @@ void verifyFile(const std::string& path);
 
 // Whether the file at path is one the command verifies: a path list (by its
 // first line), or a vector file (first line "%..." or PJL) holding the line
-// "%%Barcode: Start" that every export of this program carries.  False for
-// a file that cannot be opened or is not a regular file.
+// "%%Barcode: Start" that every export of this program carries and its end
+// marker "%%EOF" (a file cut short is none).  False for a file that cannot be
+// opened or is not a regular file.
 bool isVerifiableFile(const std::string& path);
 
 // The verify event: verifies the path before the first '|' and returns the
