@@ -17,6 +17,7 @@
 #include "production/settings_file.h"
 #include "symbology/core/design_state.h"
 #include "test_paths.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/verify_fixture.h"
@@ -25,6 +26,7 @@
 namespace ludmark {
 namespace {
 
+using test::CliRun;
 using test::shellQuote;
 using test::slurpFile;
 
@@ -32,29 +34,14 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kPassLine = "Within readable specification - PASS\n";
 
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
-
 class VerifyCommandLine : public test::DesignFixture {
    protected:
     void SetUp() override {
         DesignFixture::SetUp();
         fs::create_directories(dataHome() / "out");
     }
-    // Runs `ludmark ARGS` with this test's data folder; a run that hangs is
-    // killed (status -1) instead of holding up the suite.
-    CliRun run(const std::vector<std::string>& args) {
-        const fs::path out = dataHome() / "stdout.txt", err = dataHome() / "stderr.txt";
-        std::string cmd = "cd " + shellQuote(dataHome().string()) +
-                          " && XDG_DATA_HOME=" + shellQuote(dataHome().string()) + " timeout -s KILL 60 " +
-                          shellQuote(LUDMARK_BINARY);
-        for (const auto& a : args) cmd += " " + shellQuote(a);
-        cmd += " >" + shellQuote(out.string()) + " 2>" + shellQuote(err.string()) + " </dev/null";
-        const int rc = std::system(cmd.c_str());
-        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurpFile(out), slurpFile(err)};
-    }
+    // Runs `ludmark ARGS` with this test's data folder.
+    CliRun run(const std::vector<std::string>& args) { return test::runLudmark(dataHome(), args); }
     CliRun verify(const std::string& path) { return run({"verify", path}); }
     // Exports one code through `ludmark make` (from the built-in defaults) and returns its path.
     std::string exportCode(const std::string& type, const std::string& data, const std::string& bwr = "0") {

@@ -14,6 +14,7 @@
 #include "production/settings_file.h"
 #include "symbology/core/design_state.h"
 #include "test_paths.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/verify_fixture.h"
@@ -22,15 +23,11 @@ namespace ludmark {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CliRun;
 using test::shellQuote;
 using test::slurpFile;
 
 constexpr std::string_view kPass = "Within readable specification - PASS\n";
-
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
 
 class VerifyCommand : public test::DesignFixture {
    protected:
@@ -38,16 +35,7 @@ class VerifyCommand : public test::DesignFixture {
         DesignFixture::SetUp();
         fs::create_directories(dataHome() / "out");
     }
-    CliRun run(const std::vector<std::string>& args) {
-        const fs::path out = dataHome() / "stdout.txt", err = dataHome() / "stderr.txt";
-        std::string cmd = "cd " + shellQuote(dataHome().string()) +
-                          " && XDG_DATA_HOME=" + shellQuote(dataHome().string()) + " timeout -s KILL 60 " +
-                          shellQuote(LUDMARK_BINARY);
-        for (const auto& a : args) cmd += " " + shellQuote(a);
-        cmd += " >" + shellQuote(out.string()) + " 2>" + shellQuote(err.string()) + " </dev/null";
-        const int rc = std::system(cmd.c_str());
-        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurpFile(out), slurpFile(err)};
-    }
+    CliRun run(const std::vector<std::string>& args) { return test::runLudmark(dataHome(), args); }
     // The file `ludmark make --reset` wrote for this type, data and kind.
     std::string make(const std::string& type, const std::string& data, const std::string& kind,
                      const std::string& size = "100", const std::string& bwr = "0") {
