@@ -8,7 +8,6 @@
 // rows: a height too small for them is refused with a message naming the
 // smallest height that holds them.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 #include <zint.h>
 
@@ -28,6 +27,7 @@
 #include "symbology/core/label_store.h"
 #include "tests/render/pdf_check.h"
 #include "tests/support/barcode_image.h"
+#include "tests/support/raster_scan.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/service_helpers.h"
 #include "tests/support/test_symbol.h"
@@ -123,33 +123,15 @@ class MatrixSizes : public RenderFixture {
 
     // Ghostscript's image of the EPS export at `dpi` (a multiple of 72, so a
     // whole point is whole pixels), and the page's height in points.
-    GrayImage render(const std::string& eps, int dpi, const std::string& tag, double* pageHeight) {
-        const fs::path in = dir_ / (tag + ".eps");
-        const fs::path png = dir_ / (tag + ".png");
-        std::ofstream(in, std::ios::binary) << eps;
+    GrayImage render(const std::string& eps, int dpi, double* pageHeight) {
         const std::size_t box = eps.find("%%BoundingBox: ");
         if (box != std::string::npos && pageHeight) {
             std::istringstream fields(eps.substr(box + 15, 80));
             double x0 = 0, y0 = 0, w = 0;
             fields >> x0 >> y0 >> w >> *pageHeight;
         }
-        const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pnggray -r" +
-                                std::to_string(dpi) + " -sOutputFile='" + png.string() + "' '" + in.string() +
-                                "' >/dev/null 2>&1";
-        GrayImage img;
-        if (std::system(cmd.c_str()) != 0) return img;
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, png.c_str())) return img;
-        image.format = PNG_FORMAT_GRAY;
-        img.pixels.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, img.pixels.data(), 0, nullptr)) {
-            png_image_free(&image);
-            return {};
-        }
-        img.width = static_cast<int>(image.width);
-        img.height = static_cast<int>(image.height);
-        return img;
+        std::string errors;
+        return test::rasterizeEps(eps, dpi, errors);
     }
 
     // The texts of the messages shown so far, in order.
@@ -258,7 +240,7 @@ TEST_P(MatrixSizesEachType, DrawnWholeAndReadAtEverySizeAndHeight) {
         ds.ill = 95;
         ds.tool = 0;
         double bareHeight = 0.0;
-        const GrayImage bare = render(writeDocument(), dpi, "bare", &bareHeight);
+        const GrayImage bare = render(writeDocument(), dpi, &bareHeight);
         ASSERT_GT(bare.width, 0);
         if (t.format != ZXing::BarcodeFormat::None) {
             const Decoded bareRead = decode(withMargin(bare, 40), t.format);
@@ -275,7 +257,7 @@ TEST_P(MatrixSizesEachType, DrawnWholeAndReadAtEverySizeAndHeight) {
         ds.ill = 95;
         ds.tool = 0;
         double textHeight = 0.0;
-        const GrayImage withText = render(writeDocument(), dpi, "text", &textHeight);
+        const GrayImage withText = render(writeDocument(), dpi, &textHeight);
         ASSERT_GT(withText.width, 0);
         if (pdf417) {
             if (t.format != ZXing::BarcodeFormat::None) {
@@ -327,7 +309,7 @@ TEST_F(MatrixSizes, CodeOneEveryVersionCarriesZintsGrid) {
         ds.ill = 95;
         ds.tool = 0;
         double bareHeight = 0.0;
-        const GrayImage bare = render(writeDocument(), dpi, "bare", &bareHeight);
+        const GrayImage bare = render(writeDocument(), dpi, &bareHeight);
         EXPECT_NEAR(bareHeight, (static_cast<double>(c.rows) + 2) * module, 0.01);
         EXPECT_EQ(matrixText(sampledGrid(bare, c.rows, c.columns, modulePx)), matrixText(expected));
 
@@ -335,7 +317,7 @@ TEST_F(MatrixSizes, CodeOneEveryVersionCarriesZintsGrid) {
         ds.ill = 95;
         ds.tool = 0;
         double textHeight = 0.0;
-        const GrayImage withText = render(writeDocument(), dpi, "text", &textHeight);
+        const GrayImage withText = render(writeDocument(), dpi, &textHeight);
         const int lift = static_cast<int>(std::lround((textHeight - bareHeight) * dpi / 72.0));
         EXPECT_GT(lift, 0);
         EXPECT_EQ(differingPixels(bare, withText, lift), 0);
