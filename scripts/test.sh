@@ -27,6 +27,15 @@ test -s "$home/data/com.Tidewell-Group.ludmark/ludmark6e.def"
 env QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a build/tests/windows/test_windows --gtest_filter='MainFlow.*'
 rm -rf "$home"
 
+# Tests and tools write into temporary folders only: nothing new stands in the
+# checkout beside the build folders.
+stray=$(git ls-files --others --directory 2>/dev/null | grep -vE '^(build[^/]*|\.cache)/$' || true)
+if [ -n "$stray" ]; then
+  echo "test: files written into the checkout:" >&2
+  echo "$stray" >&2
+  exit 1
+fi
+
 if [ "${LUDMARK_SKIP_SANITIZE:-0}" != 1 ]; then
   bash scripts/build.sh build-asan -DLUDMARK_WERROR=ON -DLUDMARK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
