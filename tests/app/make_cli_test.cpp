@@ -555,6 +555,24 @@ TEST_F(MakeCommandLine, AFolderThatCannotBeWrittenIsNamedWithTheSystemsReason) {
     }
 }
 
+// The same on a file system mounted read-only (in a mount namespace of the
+// test's own, where an unprivileged user may mount).
+TEST_F(MakeCommandLine, AFolderOnAReadOnlyFileSystemIsNamedWithTheSystemsReason) {
+    if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no mount namespace to mount a read-only file system in";
+    fs::create_directories(dir_ / "readonly");
+    // The words after the script (timeout, the program and its arguments) are $0 and $@.
+    const std::string readOnly =
+        "unshare -rm sh -c 'mount -t tmpfs -o ro none readonly && exec \"$0\" \"$@\"'";
+    const CliRun run = make(
+        {"--reset", "--type", "EAN 13", "--data", "501234567890", "--save", "eps", "--folder", "readonly"},
+        readOnly);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, "Alert: The folder readonly cannot be written (--folder): Read-only file system\n");
+    EXPECT_TRUE(run.lines.empty());
+    EXPECT_TRUE(fs::is_empty(dir_ / "readonly"));
+}
+
 TEST_F(MakeCommandLine, AnImportFileThatCannotBeReadExitsWithTwo) {
     const CliRun run = make({"--type", "EAN 13", "--import", "commas,absent.csv,12,0,1,2,3", "--template",
                              "<<1>>", "--folder", "out"});
