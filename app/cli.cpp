@@ -64,13 +64,18 @@ constexpr std::string_view kHelp =
     "                           thinParallels, flushBars, LineAboveHumans, EndBars, Trans, LightInd,\n"
     "                           noMargins, StripCodeType, StripFileType, CutMarks, OneLine, def,\n"
     "                           ExMarg=N, Inset=N, Font=NAME, FSize=N, Fold=PATH, Line=W, Baseline=D\n"
-    "                           (Fold=PATH is the export folder: not together with --folder)\n"
+    "                           (Fold=PATH is the export folder: once in a list, and not\n"
+    "                           together with --folder)\n"
     "  --save WORD      'bSav'  eps, eps1.1, eps3, eps5, eps88, epsPC, eps1.1PC, eps3PC, eps5PC,\n"
     "                           eps88PC, ps, pjl, pdf, textfile, textfileascii, pictfile (a PDF\n"
     "                           picture); text and pictclip need the clipboard of the windows\n"
-    "  --folder PATH    'bTat'  the export folder (it must exist)\n"
-    "  --import SPEC    'bImp'  WORD,PATH,LENGTH,ITEM,STARTLINE,NAMEFIELD,COUNT with WORD one of\n"
-    "                           tabs, commas, merge (';'), basic (commas, LF line ends)\n"
+    "  --folder PATH    'bTat'  the export folder (it must exist and take new files)\n"
+    "  --import SPEC    'bImp'  WORD,PATH,LENGTH,ITEM,STARTLINE,NAMEFIELD,COUNT with WORD the\n"
+    "                           layout: commas, tabs, merge (';') or basic (as commas) take every\n"
+    "                           quote as data; quoted (commas) reads a field that starts with a\n"
+    "                           quote to its closing quote, commas and all, and \"\" in it is one\n"
+    "                           quote.  A record is one line (CR, LF or CR LF ends it, in quotes\n"
+    "                           too): a quote its line leaves open refuses the record\n"
     "  --prop KEY=VALUE         any four-character key as it stands (KEY=VALUE alone does the same)\n"
     "  --template TEXT          the import template, e.g. \"<<1>>\" (field 1 of each record)\n"
     "  --header TEXT            the text above the barcode (asked for before the codes are made)\n"
@@ -82,9 +87,11 @@ constexpr std::string_view kHelp =
     "a file that was there before the run is replaced.\n"
     "\n"
     "Each file written is printed on stdout, one path a line; messages go to stderr as\n"
-    "\"Alert: TEXT\".  Exit status: 0 all built and written, 1 data or an option refused, 2 a file\n"
+    "\"Alert: TEXT\", one a line (a control byte of what was typed shows as \\xHH, a vertical\n"
+    "tab as \\x0B).  Exit status: 0 all built and written, 1 data or an option refused, 2 a file\n"
     "could not be written, stdout could not take a path (the file stands; stderr says so), the\n"
-    "folder is missing, a clipboard kind was asked for, or the import file could not be read.\n"
+    "folder is missing or takes no new files (the system's reason is given), a clipboard kind\n"
+    "was asked for, or the import file could not be read.\n"
     "\n"
     "Data escapes.  In every code type's data \\| is a '|' of the data (a bare '|' starts the\n"
     "add-on text) and \\\\ a backslash.  These types also take the escapes of their table:\n"
@@ -97,6 +104,8 @@ constexpr std::string_view kHelp =
     "  QRCode, Aztec, Code One, DataMatrix\n"
     "         \\1 \\2 \\3 \\4 \\a \\b \\c the bytes 134 129 128 133 135 136 137, \\n LF,\n"
     "         \\r CR, \\t tab, \\dNNN the byte NNN (modulo 256)\n"
+    "         QRCode: \\1 first is the FNC1 in first position, a GS1 QR Code ('\\1AB'\n"
+    "         reads \"AB\" marked GS1); a later \\1 of it separates element strings\n"
     "  DataMatrix, GS1 DataMatrix, CIPDatamaxtrix\n"
     "         \\@ and \\A to \\Z the control characters 0 to 26, \\7NNNNNN the ECI NNNNNN;\n"
     "         DataMatrix: \\5 or \\6 first in the data macro 05 or 06\n"
@@ -134,9 +143,10 @@ class CountingPrompter final : public platform::Prompter {
     explicit CountingPrompter(platform::HeadlessPrompter& inner) : inner_(inner) {}
     std::int32_t messages = 0;
 
+    // A message on one line, what it quotes of the user's text shown whole.
     void showMessage(std::string_view title, std::string_view text) override {
         ++messages;
-        inner_.showMessage(title, text);
+        inner_.showMessage(title, visibleControls(text));
     }
     int askAlert(std::string_view m, std::string_view i, std::string_view b1, std::string_view b2) override {
         return inner_.askAlert(m, i, b1, b2);
@@ -203,7 +213,7 @@ std::string checkClipboard(const MakeProperty& p) {
 }
 
 // A folder the export would go to must be there and writable; otherwise
-// nothing is made and the folder is named.
+// nothing is made and the folder is named with the system's reason.
 std::string checkFolder(std::string_view option, std::string_view value, int& status) {
     status = kExitRefused;
     if (value.empty()) return std::string(option) + " needs a folder path";
@@ -212,11 +222,18 @@ std::string checkFolder(std::string_view option, std::string_view value, int& st
         return "The export folder path is longer than " + formatInt(kTextSize - 1) + " bytes: " + path;
     status = kExitFile;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return "The folder " + path + " does not exist (" + std::string(option) + ")";
+    if (::stat(path.c_str(), &st) != 0) {
+        const int why = errno;
+        if (why == ENOENT) return "The folder " + path + " does not exist (" + std::string(option) + ")";
+        return "The folder " + path + " cannot be reached (" + std::string(option) +
+               "): " + systemReason(why);
+    }
     if (!S_ISDIR(st.st_mode)) return path + " is not a folder (" + std::string(option) + ")";
-    if (::access(path.c_str(), W_OK | X_OK) != 0)
-        return "The folder " + path + " cannot be written (" + std::string(option) + ")";
+    if (::access(path.c_str(), W_OK | X_OK) != 0) {
+        const int why = errno;
+        return "The folder " + path + " cannot be written (" + std::string(option) +
+               "): " + systemReason(why);
+    }
     return {};
 }
 
@@ -237,16 +254,26 @@ std::string checkDestination(const MakeProperty& p, int& status) {
     return {};
 }
 
-// --folder and --options Fold=PATH both set the export folder: given
-// together, one of them would be ignored without a word.
+// --folder and --options Fold=PATH both set the export folder, and so does
+// each Fold item of a list: given together, all but one would be ignored
+// without a word.  (A key given twice is the event's own rule: the first wins.)
 std::string checkOneFolder(const MakeRecord& record) {
     bool folder = false, fold = false;
     for (const MakeProperty& p : record) {
         if (p.key == "bTat") folder = true;
-        if (p.key == "bOpt" && (p.value.empty() || p.value.front() != '"'))
-            forEachOptionItem(p.value, [&](const unsigned char* item, std::int64_t) {
-                if (classifyOption(pstrView({item, kTextSize})).word == OptionWord::Fold) fold = true;
-            });
+        if (p.key != "bOpt" || (!p.value.empty() && p.value.front() == '"')) continue;
+        std::vector<std::string> folds;
+        forEachOptionItem(p.value, [&](const unsigned char* item, std::int64_t) {
+            const std::string_view text = pstrView({item, kTextSize});
+            if (classifyOption(text).word == OptionWord::Fold) folds.emplace_back(text);
+        });
+        if (folds.size() > 1)
+            return "--options names the export folder " +
+                   (folds.size() == 2 ? std::string("twice")
+                                      : formatInt(static_cast<long long>(folds.size())) + " times") +
+                   " (" + folds[0] + ", " + folds[1] + (folds.size() > 2 ? ", ..." : "") +
+                   "); give one Fold=PATH";
+        if (!folds.empty()) fold = true;
     }
     if (folder && fold)
         return "--folder and --options Fold=PATH both name the export folder; give only one of them";
@@ -388,7 +415,7 @@ ParsedMake parseMakeArguments(std::span<const std::string> args) {
 int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     ParsedMake parsed = parseMakeArguments(args);
     if (!parsed.command) {
-        err << "Alert: " << parsed.error << '\n';
+        err << "Alert: " << visibleControls(parsed.error) << '\n';
         return parsed.status;
     }
     const MakeCommand& cmd = *parsed.command;
@@ -486,7 +513,7 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
         }
         return printed(runVerify(paths[0], out, err, reset));
     }
-    err << "Alert: Unknown command " << first << " (see ludmark --help)\n";
+    err << "Alert: Unknown command " << visibleControls(first) << " (see ludmark --help)\n";
     return kExitRefused;
 }
 

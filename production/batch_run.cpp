@@ -432,6 +432,13 @@ bool readFailed(const ImportReading& reading, const ImportSource& source, std::s
 // Why the record cannot be made whole, or "" when it can: a field the code or
 // its name takes from that its slot could not hold, or a code text too long.
 std::string recordProblem(const ImportReading& reading, std::uint32_t used, bool fits) {
+    // A quote left open hides where the fields after it end: no field of the
+    // record can be trusted, used or not.
+    const auto openQuote = [](std::int32_t n) {
+        return "field " + formatInt(n) + " opens a quote that its line does not close";
+    };
+    for (std::int32_t n = 1; n <= std::min(reading.fieldsRead, kImportFieldsRead); ++n)
+        if (reading.fault[n] == FieldFault::openQuote) return openQuote(n);
     for (std::int32_t n = 1; n <= kImportSlots; ++n) {
         if ((used & (std::uint32_t{1} << n)) == 0) continue;
         const std::string field = "field " + formatInt(n);
@@ -440,6 +447,10 @@ std::string recordProblem(const ImportReading& reading, std::uint32_t used, bool
                 return field + " is longer than " + formatInt(kImportFieldSize - 1) + " bytes";
             case FieldFault::nulByte:
                 return field + " holds a NUL byte";
+            case FieldFault::textAfterQuote:
+                return field + " has text after its closing quote";
+            case FieldFault::openQuote:  // a slot this record did not reach, kept from one
+                return openQuote(n);
             case FieldFault::none:
                 break;
         }

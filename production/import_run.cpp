@@ -44,23 +44,52 @@ std::int32_t fieldInt(const char* text) {
         std::clamp<std::int64_t>(scanIntI(textOf({text, kSerialBufferSize})), INT32_MIN, INT32_MAX));
 }
 
+// One required field of the import page: its label and its own message.
+struct RequiredField {
+    std::int32_t item;
+    std::string_view label;
+    std::int32_t message;  // its entry, shown when it is the only field empty
+};
+
 // Reads a required field of the import page through GetAnyField into out;
-// false, with the field's message number added to missing, when it is empty.
-bool readRequired(std::int32_t item, std::int32_t message, char* out, std::vector<std::int32_t>& missing) {
-    if (TEGetLen(item) == 0) {
-        missing.push_back(message);
+// false, with the field added to missing, when it is empty.
+bool readRequired(const RequiredField& field, char* out, std::vector<const RequiredField*>& missing) {
+    if (TEGetLen(field.item) == 0) {
+        missing.push_back(&field);
         return false;
     }
     char raw[kSerialBufferSize] = {};
-    GetWindowText(item, raw, kFieldMax);
+    GetWindowText(field.item, raw, kFieldMax);
     GetAnyField(raw, static_cast<std::int64_t>(std::strlen(raw)), out);
     return true;
+}
+
+// The one message for the empty fields: a field alone by its own entry,
+// several in one sentence with what Items and Name From take.
+std::string missingFieldsText(const std::vector<const RequiredField*>& missing) {
+    if (missing.size() == 1) {
+        char line[kStringEntrySize] = {};
+        StringResourceGetString(line, 136, missing.front()->message);
+        return line;
+    }
+    std::vector<std::string_view> labels;
+    std::string note;
+    for (const RequiredField* f : missing) {
+        labels.push_back(f->label);
+        if (f->label == kImportItemsLabel)
+            note =
+                std::string(kImportItemsLabel) + " takes a template such as <<1>> (field 1 of each record)";
+        if (f->label == kImportNameFromLabel)
+            note += std::string(note.empty() ? "" : ", and ") + "0 in " + std::string(kImportNameFromLabel) +
+                    " names each file by its code";
+    }
+    return fillInMessage(labels, note);
 }
 
 }  // namespace
 
 int GetImportText(ImportText& out, unsigned char* templ, bool tell) {
-    if (ds.impoMode != 4) out.separator = separatorOf(ds.impoMode);
+    if (ds.impoMode != kQuotedImportMode) out.separator = separatorOf(ds.impoMode);
     out.lineEnd = lineEndOf(ds.impoMode);
 
     if (ps.externalImport.countPlusOne != 0) {
@@ -76,31 +105,26 @@ int GetImportText(ImportText& out, unsigned char* templ, bool tell) {
         return 0;
     }
 
-    // Every field is looked at, so that one message names all that are missing.
-    std::vector<std::int32_t> missing;
+    // Every field is looked at, so that one message names all that are
+    // missing, in the page's order.
+    static constexpr RequiredField kFile{255021, kImportFileLabel, 16}, kItems{255024, kImportItemsLabel, 17},
+        kStartAt{255025, kImportStartAtLabel, 18}, kLength{255026, kImportLengthLabel, 15},
+        kNameFrom{255027, kImportNameFromLabel, 19}, kHowMany{255028, kImportHowManyLabel, 20};
+    std::vector<const RequiredField*> missing;
     char length[kSerialBufferSize] = {}, file[kSerialBufferSize] = {}, start[kSerialBufferSize] = {},
          name[kSerialBufferSize] = {}, count[kSerialBufferSize] = {};
-    readRequired(255026, 15, length, missing);
-    readRequired(255021, 16, file, missing);
+    readRequired(kFile, file, missing);
     char items[kSerialBufferSize] = {};
-    if (TEGetLen(255024) == 0)
-        missing.push_back(17);
+    if (TEGetLen(kItems.item) == 0)
+        missing.push_back(&kItems);
     else
-        GetWindowText(255024, items, kFieldMax);
-    readRequired(255025, 18, start, missing);
-    readRequired(255027, 19, name, missing);
-    readRequired(255028, 20, count, missing);
+        GetWindowText(kItems.item, items, kFieldMax);
+    readRequired(kStartAt, start, missing);
+    readRequired(kLength, length, missing);
+    readRequired(kNameFrom, name, missing);
+    readRequired(kHowMany, count, missing);
     if (!missing.empty()) {
-        if (tell) {
-            std::string text;
-            for (const std::int32_t n : missing) {
-                char line[kStringEntrySize] = {};
-                StringResourceGetString(line, 136, n);
-                if (!text.empty()) text += '\n';
-                text += line;
-            }
-            platform::prompter().showMessage("Alert", text);
-        }
+        if (tell) platform::prompter().showMessage("Alert", missingFieldsText(missing));
         return 1;
     }
     out.dataLength = fieldInt(length);
@@ -123,43 +147,76 @@ struct FieldRead {
 };
 
 // Reads one field of file into field (kImportFieldSize bytes).  A line ends at
-// CR, LF or CR LF in every layout; bytes past the slot's 255 and NUL bytes are
-// not kept, and the field says so.  Stops after budget bytes.
-FieldRead readField(std::FILE* file, char separator, char* field, std::int64_t budget) {
+// CR, LF or CR LF in every layout, inside quotes too; bytes past the slot's
+// 255 and NUL bytes are not kept, and the field says so.  With quotes (the
+// quoted layout) a field that starts with a quote runs to its closing quote
+// and "" in it is one quote; otherwise a quote is data.  Stops after budget bytes.
+FieldRead readField(std::FILE* file, char separator, bool quotes, char* field, std::int64_t budget) {
     FieldRead r;
     std::size_t n = 0;
-    bool quoted = false;
+    enum class Quote { none, open, closed } quote = Quote::none;
+    bool started = false;  // a byte of the field has been taken
+    auto fault = [&r](FieldFault f) {
+        if (r.fault == FieldFault::none) r.fault = f;
+    };
+    auto keep = [&](int c) {
+        if (c == 0) {
+            fault(FieldFault::nulByte);
+        } else if (n < kImportFieldSize - 1) {
+            field[n++] = static_cast<char>(c);
+        } else {
+            fault(FieldFault::tooLong);
+        }
+    };
     for (;;) {
         const int c = file ? getc_unlocked(file) : EOF;
-        if (c == EOF) {
-            r.status = 2;
-            break;
-        }
-        if (c == '\r' || c == '\n') {
+        if (c == EOF || c == '\r' || c == '\n') {
             if (c == '\r') {
                 const int next = getc_unlocked(file);
                 if (next != '\n' && next != EOF) std::ungetc(next, file);
             }
-            r.status = 1;
+            // A record is one line: a quote its line leaves open hid the
+            // field ends after it, which outweighs any other fault.
+            if (quote == Quote::open) r.fault = FieldFault::openQuote;
+            r.status = c == EOF ? 2 : 1;
             break;
         }
-        if (c == static_cast<unsigned char>(separator) && !(ds.impoMode == 4 && quoted)) break;
+        if (c == static_cast<unsigned char>(separator) && quote != Quote::open) break;
         if (++r.bytes > budget) {
             r.status = 3;
             break;
         }
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == 0) {
-            if (r.fault == FieldFault::none) r.fault = FieldFault::nulByte;
-        } else if (n < kImportFieldSize - 1) {
-            field[n++] = static_cast<char>(c);
-        } else if (r.fault == FieldFault::none) {
-            r.fault = FieldFault::tooLong;
+        const bool first = !started;
+        started = true;
+        if (quotes && c == '"') {
+            if (first) {
+                quote = Quote::open;
+                continue;
+            }
+            if (quote == Quote::open) {
+                const int next = getc_unlocked(file);
+                if (next == '"') {
+                    if (++r.bytes > budget) {
+                        r.status = 3;
+                        break;
+                    }
+                    keep('"');
+                } else {
+                    if (next != EOF) std::ungetc(next, file);
+                    quote = Quote::closed;
+                }
+                continue;
+            }
         }
+        if (quote == Quote::closed) fault(FieldFault::textAfterQuote);
+        keep(c);
     }
     field[n] = 0;
     return r;
+}
+
+bool quotesHonoured() {
+    return ds.impoMode == kQuotedImportMode;
 }
 
 void readSeparateLine() {
@@ -170,7 +227,7 @@ void readSeparateLine() {
 
 std::int32_t GetNextItemFromFile(std::FILE* file, char separator, char, char* field, std::int32_t fieldNumber,
                                  std::int32_t* status) {
-    const FieldRead r = readField(file, separator, field, kImportRecordMax);
+    const FieldRead r = readField(file, separator, quotesHonoured(), field, kImportRecordMax);
     if (status) *status = r.status == 3 ? 2 : r.status;
     return fieldNumber + 1;
 }
@@ -187,7 +244,8 @@ int readImportItems(ImportReading& reading) {
     std::int32_t field = 1;
     std::int64_t budget = kImportRecordMax;
     while (status == 0 && field <= kImportFieldsRead) {
-        const FieldRead r = readField(ps.vimportRef, separator, ps.importItems[field], budget);
+        const FieldRead r =
+            readField(ps.vimportRef, separator, quotesHonoured(), ps.importItems[field], budget);
         reading.fault[field] = r.fault;
         budget -= r.bytes;
         status = r.status;
@@ -211,7 +269,7 @@ int readImportItems(ImportReading& reading) {
 int skipImportLine(ImportReading& reading) {
     char scratch[kImportFieldSize];
     // The line end is never a separator: the whole line is one field.
-    const FieldRead r = readField(ps.vimportRef, '\n', scratch, kImportRecordMax);
+    const FieldRead r = readField(ps.vimportRef, '\n', false, scratch, kImportRecordMax);
     readSeparateLine();
     if (r.status == 1) ++reading.line;
     if (r.status == 3) reading.overrun = true;

@@ -21,6 +21,16 @@ inline constexpr std::int64_t kImportBuiltMax = 255;   // the expanded template
 // without a record end is not a record file (or never ends).
 inline constexpr std::int64_t kImportRecordMax = 65536;
 
+// The import page's field labels as the windows show them: the messages name
+// the fields so.
+inline constexpr std::string_view kImportFormatLabel = "Format";
+inline constexpr std::string_view kImportFileLabel = "File";
+inline constexpr std::string_view kImportItemsLabel = "Items";
+inline constexpr std::string_view kImportStartAtLabel = "Start At";
+inline constexpr std::string_view kImportLengthLabel = "Length";
+inline constexpr std::string_view kImportNameFromLabel = "Name From";
+inline constexpr std::string_view kImportHowManyLabel = "How Many";
+
 // The import run's own state (impoFile, importItems, vimportRef, vimpoRef2,
 // externalImport) is in ps, production/production_state.h.
 
@@ -39,9 +49,17 @@ struct ImportText {
 // Why a field slot does not hold its field whole.
 enum class FieldFault : std::uint8_t {
     none,
-    tooLong,  // longer than 255 bytes: the slot holds the first 255
-    nulByte,  // held a NUL byte, which a slot cannot carry: the slot holds the rest
+    tooLong,         // longer than 255 bytes: the slot holds the first 255
+    nulByte,         // held a NUL byte, which a slot cannot carry: the slot holds the rest
+    openQuote,       // quoted layout: a quote its line does not close (the record's fields are unknown)
+    textAfterQuote,  // quoted layout: text between the closing quote and the separator
 };
+
+// The quoted layout (impoMode 4) reads a field that starts with a quote up to
+// its closing quote: separators inside belong to the field and "" is one
+// quote, as in CSV.  A quote anywhere else is data.  The other layouts honour
+// no quotes: every quote is data.
+inline constexpr std::int32_t kQuotedImportMode = 4;
 
 // What one run knows of its reading of vimportRef, beside importItems.
 struct ImportReading {
@@ -64,13 +82,14 @@ struct ImportSource {
 
 // Reads the import page (or externalImport when a make event set it) into out
 // and the template (a PString, kTextSize bytes) into templ.  0: read; 1: a
-// field is empty, and (with tell) one message gave the texts of every empty
-// field (15 to 20), one a line; out and templ are then as they were.
+// field is empty, and (with tell) one message named every empty field (one
+// alone by its entry, 15 to 20); out and templ are then as they were.
 int GetImportText(ImportText& out, unsigned char* templ, bool tell = true);
 // Reads one field of file into field (kImportFieldSize bytes; longer fields
-// are cut).  Returns fieldNumber + 1; status 0 separator, 1 line end, 2 end of
-// file.  A line ends at CR, LF or CR LF whatever the layout; lineEnd, the
-// layout's own line end, is one of them.
+// are cut), honouring quotes in the quoted layout only.  Returns fieldNumber +
+// 1; status 0 separator, 1 line end, 2 end of file.  A line ends at CR, LF or
+// CR LF whatever the layout, also inside quotes; lineEnd, the layout's own
+// line end, is one of them.
 std::int32_t GetNextItemFromFile(std::FILE* file, char separator, char lineEnd, char* field,
                                  std::int32_t fieldNumber, std::int32_t* status);
 // Reads the next record of vimportRef into importItems (and with ds.sepImp 1

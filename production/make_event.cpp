@@ -45,7 +45,11 @@ struct ImportWord {
     std::string_view prefix;
     std::int32_t mode;
 };
-constexpr ImportWord kImportWords[] = {{"tabs", 1}, {"comm", 0}, {"merg", 2}, {"basi", 3}};
+// "quoted" reaches the layout whose quoted fields may hold commas (the
+// import page's Quoted CSV), which no other word does.
+constexpr ImportWord kImportWords[] = {
+    {"tabs", 1}, {"comm", 0}, {"merg", 2}, {"basi", 3}, {"quot", kQuotedImportMode},
+};
 
 // A decimal number at the start of text (after blanks); 0 when there is none.
 double decimalValue(std::string_view text) {

@@ -104,7 +104,7 @@ void forEachOptionItem(std::string_view text,
 // The export words of 'bSav', in table order.
 std::span<const std::string_view> fileTypeWordList();
 // An import value split as parseImport splits it: the word's table prefix
-// ("tabs", "comm", "merg", "basi"; empty when none), the path and the text of
+// ("tabs", "comm", "merg", "basi", "quot"; empty when none), the path and the text of
 // the numbers (the last five comma-separated items, when there are five).
 struct ImportParts {
     std::string_view prefix;

@@ -226,7 +226,7 @@ std::string checkOptions(std::string_view text) {
 std::string checkImport(std::string_view value) {
     static constexpr std::string_view kForm =
         "--import takes WORD,PATH,LENGTH,ITEM,STARTLINE,NAMEFIELD,COUNT with WORD one of tabs, commas, "
-        "merge, basic";
+        "quoted, merge, basic";
     const ImportParts parts = splitImport(value);
     if (parts.prefix.empty()) return std::string(kForm) + ", not " + shown(value);
     if (parts.path.empty()) return std::string(kForm) + ": the PATH is missing";
@@ -270,11 +270,12 @@ std::string checkCodeType(std::string_view name) {
     return text + " The names are listed in README.md under \"Code-type names and export words\"";
 }
 
-// The letters and digits of a name, upper case.
+// The letters and digits of a name, upper case (a stray control byte is no
+// part of it either).
 std::string nameKey(std::string_view name) {
     std::string key;
     for (char c : name)
-        if (c != ' ' && c != '-' && c != '_')
+        if (static_cast<unsigned char>(c) > ' ' && c != 127 && c != '-' && c != '_')
             key += static_cast<char>(toUpper(static_cast<unsigned char>(c)));
     return key;
 }
@@ -355,6 +356,23 @@ std::string typedCheckRefusal(bool& taken) {
     std::string refusal = longerDataRefusal(name, ds.code, ds.variation1, data, ds.gglen);
     taken = refusal.empty();
     return refusal;
+}
+
+std::string visibleControls(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 32 && b != 127) {
+            out += c;
+            continue;
+        }
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
 }
 
 std::string nearCodeTypeName(std::string_view name) {

@@ -45,8 +45,15 @@ std::string fixedLengthRefusal();
 // `taken` false for other data and for types the build checks itself.
 std::string typedCheckRefusal(bool& taken);
 
+// text with every control byte (below 32, and 127) written as \xHH, two
+// upper-case hexadecimal digits ("\x0B" for a vertical tab), so that a
+// message quoting what was typed shows it whole on one line.  Other bytes,
+// those of UTF-8 characters among them, stay as they are.
+std::string visibleControls(std::string_view text);
+
 // The known code-type name a mistyped one most likely means (the same letters
-// and digits, ignoring case, blanks, '-' and '_'), or empty.
+// and digits, ignoring case, blanks, control bytes, '-' and '_'), or
+// empty.
 std::string nearCodeTypeName(std::string_view name);
 
 }  // namespace ludmark

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "platform/prompter.h"
 #include "production/production_state.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
@@ -195,62 +197,133 @@ void SerialNo(char*, char* finish, char* increment, std::int32_t last, std::int3
     convertFromArray(increment, 0, last);
 }
 
+std::string fillInMessage(std::span<const std::string_view> labels, std::string_view note) {
+    std::string text = "Please fill in the ";
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0) text += i + 1 == labels.size() ? " and " : ", ";
+        text += labels[i];
+    }
+    text += labels.size() == 1 ? " field" : " fields";
+    if (!note.empty()) text += ": " + std::string(note);
+    return text + ".";
+}
+
+namespace {
+
+// The characters a serial number of the alphabet is written with.
+std::string_view alphabetDigits(std::int32_t alphabet) {
+    switch (alphabet) {
+        case 2:
+            return "a Hexadecimal number (0 to 9 and A to F)";
+        case 1:
+            return "an AlphaNumeric number (the characters ! to ~)";
+        default:
+            return "a Numeric number (0 to 9)";
+    }
+}
+
+}  // namespace
+
 int GetSerialText(std::int32_t* length, char* start, char* finish, char* increment, char* current,
                   bool tell) {
     // Generate reads the page before its run reads it again: one of them tells.
-    const auto refuse = [tell](std::int32_t message) {
+    const auto refuse = [tell](const std::string& text) {
+        if (tell) platform::prompter().showMessage("Alert", text);
+        return 1;
+    };
+    const auto refuseEntry = [tell](std::int32_t message) {
         if (tell) Message(message);
         return 1;
+    };
+    // What the field held, for a message that quotes it.
+    const auto typed = [](std::int32_t item) {
+        char raw[kSerialBufferSize];
+        readField(item, raw);
+        return std::string(textOf(raw));
+    };
+
+    // Every required field is looked at first, so that one message names
+    // all the empty ones, in the page's order.
+    struct Required {
+        std::int32_t item;
+        std::string_view label;
+        std::int32_t message;  // its own entry, when it is the only one empty
+    };
+    static constexpr Required kRequired[] = {
+        {255010, kSerialStartLabel, 23},
+        {255011, kSerialEndLabel, 24},
+        {255012, kSerialStepLabel, 25},
+        {255013, kSerialLengthLabel, 21},
     };
     char keptAddOn[kAddCodeSize];
     copyText(keptAddOn, textOf(ds.chAddCode));
     start[0] = 0;
+    std::vector<std::string_view> missing;
+    std::int32_t onlyMessage = 0;
+    for (const Required& r : kRequired) {
+        if (!fieldEmpty(r.item)) continue;
+        missing.push_back(r.label);
+        onlyMessage = r.message;
+    }
+    if (missing.size() == 1) return refuseEntry(onlyMessage);
+    if (!missing.empty()) return refuse(fillInMessage(missing));
+
     const std::int64_t extra = static_cast<std::int64_t>(std::strlen(ds.chPrefix) + std::strlen(ds.chSuffix));
 
     char text[kSerialBufferSize];
-    if (fieldEmpty(255013)) return refuse(21);
     readField(255013, text);
     const std::int64_t value = scanIntI(textOf(text));
     const std::int64_t digits = value - extra;
-    if (value <= 0) return refuse(22);
+    if (value <= 0) return refuseEntry(22);
     if (length) *length = static_cast<std::int32_t>(value);
 
-    if (fieldEmpty(255010)) return refuse(23);
     readField(255010, text);
     GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), start);
     Gettw(text, static_cast<std::int64_t>(std::strlen(text)), keptAddOn,
           static_cast<std::int64_t>(std::strlen(keptAddOn)));
     const bool addOnMode = std::strchr(start, '|') != nullptr;
     // A counted number needs at least one digit and fits its 254-digit
-    // buffers; a length that leaves no room is refused like a length of 0.
-    // (The add-on counter does not count in the main code.)
-    if (!addOnMode && (digits < 1 || digits > kSerialMaxDigits)) return refuse(22);
+    // buffers.  (The add-on counter does not count in the main code.)
+    if (!addOnMode && digits < 1)
+        return refuse("Please set " + std::string(kSerialLengthLabel) + " to more than " + formatInt(extra) +
+                      ", the characters of " + std::string(kSerialPrefixLabel) + " and " +
+                      std::string(kSerialSuffixLabel) + " together.");
+    if (!addOnMode && digits > kSerialMaxDigits)
+        return refuse("Please set " + std::string(kSerialLengthLabel) + " to at most " +
+                      formatInt(kSerialMaxDigits + extra) + ": the number between " +
+                      std::string(kSerialPrefixLabel) + " and " + std::string(kSerialSuffixLabel) +
+                      " holds at most " + formatInt(kSerialMaxDigits) + " digits.");
+    // A number written with characters its type does not count in.
+    const auto notANumber = [&](std::string_view label, std::int32_t item, std::int32_t alphabet) {
+        return refuse(std::string(label) + " \"" + typed(item) + "\" is not " +
+                      std::string(alphabetDigits(alphabet)) + ".");
+    };
     if (!addOnMode) {
         SetToLength(start, ps.globlen, digits);
-        if (!normaliseDigits(start, ds.alpha)) return refuse(23);
+        if (!normaliseDigits(start, ds.alpha)) return notANumber(kSerialStartLabel, 255010, ds.alpha);
     }
 
-    if (fieldEmpty(255011)) return refuse(24);
     readField(255011, text);
     GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), finish);
     if (!addOnMode) {
         SetToLength(finish, ps.globlen, digits);
-        if (!normaliseDigits(finish, ds.alpha)) return refuse(24);
+        if (!normaliseDigits(finish, ds.alpha)) return notANumber(kSerialEndLabel, 255011, ds.alpha);
     }
 
-    if (fieldEmpty(255012)) return refuse(25);
     readField(255012, text);
     GetAnyField(text, static_cast<std::int64_t>(std::strlen(text)), increment);
     if (!addOnMode) {
         SetToLength(increment, ps.globlen, digits);
-        if (!normaliseDigits(increment, 0)) return refuse(25);
+        if (!normaliseDigits(increment, 0)) return notANumber(kSerialStepLabel, 255012, 0);
     }
     // A step of zero would never reach the finish: the run would not end.
+    const std::string stepAboveZero =
+        "Please set " + std::string(kSerialStepLabel) + " to a number greater than 0.";
     if (addOnMode) {
         long long step = 0;
-        if (!parseInt(std::string_view(increment), step) || step <= 0) return refuse(25);
+        if (!parseInt(std::string_view(increment), step) || step <= 0) return refuse(stepAboveZero);
     } else if (std::strspn(increment, "0") == std::strlen(increment)) {
-        return refuse(25);
+        return refuse(stepAboveZero);
     }
 
     if (!fieldEmpty(255018)) {

@@ -6,9 +6,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace ludmark {
+
+// The serial page's field labels as the windows show them: the messages name
+// the fields so.
+inline constexpr std::string_view kSerialPrefixLabel = "Prefix";
+inline constexpr std::string_view kSerialStartLabel = "Start";
+inline constexpr std::string_view kSerialSuffixLabel = "Suffix";
+inline constexpr std::string_view kSerialEndLabel = "End";
+inline constexpr std::string_view kSerialStepLabel = "Step";
+inline constexpr std::string_view kSerialLengthLabel = "Length";
+inline constexpr std::string_view kSerialTypeLabel = "Type";
+inline constexpr std::string_view kSerialRepeatLabel = "Repeat";
+
+// One sentence asking for the empty fields, named by their labels in the
+// order given: "Please fill in the Start, End and Step fields."  A note (when
+// given) follows a colon before the full stop.
+std::string fillInMessage(std::span<const std::string_view> labels, std::string_view note = {});
 
 // The serial buffers (start, finish, increment, current) hold 255 bytes of
 // text and a NUL; a number has at most 254 digits.
@@ -27,8 +45,9 @@ void GetAnyField(const char* text, std::int64_t count, char* out);
 // Reads and checks the serial fields (255013 length, 255010 start, 255011
 // finish, 255012 increment, 255018 repeat) into the four buffers
 // (kSerialBufferSize bytes each) and the length.  0: all read; 1: a field is
-// empty or wrong, and (with tell) its message (21 to 25) was shown.  Sets the
-// code texts from the start field (Gettw).
+// empty or wrong, and (with tell) one message said so: the empty fields all
+// together (one alone by its entry, 21, 23 to 25), else the first wrong one.
+// Sets the code texts from the start field (Gettw).
 int GetSerialText(std::int32_t* length, char* start, char* finish, char* increment, char* current,
                   bool tell = true);
 

@@ -25,17 +25,17 @@ constexpr std::array<std::string_view, 73> kList136 = {
     "",                                                                            // 12
     "Unable to do this Check Digit Cannot",                                        // 13
     "Sorry. There is not enough memory to paste the object from the clipboard.",   // 14
-    "You have not specified a length. Please set one",                             // 15
-    "You have not specified a file Please set one",                                // 16
+    "Please fill in the Length field.",                                            // 15
+    "Please choose the file to import: click the File field.",                     // 16
     "Please set Items to a template such as <<1>> (field 1 of each record).",      // 17
-    "Please tell me which line to start at Please set one",                        // 18
-    "No name item (0 = none) Please set one",                                      // 19
-    "You haven't told me how many Please tell me",                                 // 20
-    "You have not specified a length Please set one",                              // 21
-    "You have not specified a length Please set one greater than 0",               // 22
-    "You have not specified a start Please set one",                               // 23
-    "You have not specified a finish Please set one",                              // 24
-    "You have not specified an increment Please set one",                          // 25
+    "Please fill in the Start At field with the line to start at.",                // 18
+    "Please fill in the Name From field (0 names each file by its code).",         // 19
+    "Please set How Many to the number of records to make.",                       // 20
+    "Please fill in the Length field.",                                            // 21
+    "Please set Length to a number greater than 0.",                               // 22
+    "Please fill in the Start field.",                                             // 23
+    "Please fill in the End field.",                                               // 24
+    "Please fill in the Step field.",                                              // 25
     "Sorry I failed to start up the port Please try again",                        // 26
     "Not allowed in this code type Sorry",                                         // 27
     "You have no help file",                                                       // 28

@@ -250,9 +250,17 @@ TEST_F(GenerateImport, MissingFieldsAreToldOnceAndTogether) {
          "1",
          "",
          "",
-         {"You have not specified a length. Please set one\n"
-          "No name item (0 = none) Please set one\n"
-          "You haven't told me how many Please tell me"}},
+         {"Please fill in the Length, Name From and How Many fields: 0 in Name From names each file by its "
+          "code."}},
+        {__LINE__,
+         "",
+         "",
+         "",
+         "2",
+         "1",
+         {"Please fill in the Items, Start At and Length fields: Items takes a template such as <<1>> (field "
+          "1 "
+          "of each record)."}},
         {__LINE__,
          "12",
          "",
@@ -260,9 +268,15 @@ TEST_F(GenerateImport, MissingFieldsAreToldOnceAndTogether) {
          "2",
          "1",
          {"Please set Items to a template such as <<1>> (field 1 of each record)."}},
-        {__LINE__, "12", "<<1>>", "", "2", "1", {"Please tell me which line to start at Please set one"}},
+        {__LINE__,
+         "12",
+         "<<1>>",
+         "",
+         "2",
+         "1",
+         {"Please fill in the Start At field with the line to start at."}},
         // A count of none is told too, not passed over.
-        {__LINE__, "12", "<<1>>", "1", "2", "0", {"You haven't told me how many Please tell me"}},
+        {__LINE__, "12", "<<1>>", "1", "2", "0", {"Please set How Many to the number of records to make."}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -423,7 +437,8 @@ TEST_F(GenerateImport, TheFileFieldNamesTheChosenFile) {
     EXPECT_EQ(ps.impoFile[0], 0);
     fill("12", "<<1>>", "1", "2", "1");
     doOKButton();
-    EXPECT_EQ(messages(), std::vector<std::string>{"You have not specified a file Please set one"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"Please choose the file to import: click the File field."});
     EXPECT_TRUE(written().empty());
 }
 

@@ -273,6 +273,30 @@ TEST_F(MakeCommandLine, TheTextAfterABarIsBuiltWhereTheTypeReadsIt) {
     EXPECT_EQ(numeric, glyphs({"--type", "Telepen", "--data", "123456|2"}, "e"));
 }
 
+// \1 first in QR Code data is the FNC1 in first position: the symbol is a
+// GS1 QR Code, and the FNC1 is no character of its data.
+TEST_F(MakeCommandLine, AnFnc1FirstMakesAGs1QrCode) {
+    struct Row {
+        int line;
+        const char *data, *decoded, *symbologyId;
+    } rows[] = {
+        {__LINE__, "\\1AB", "AB", "]Q3"},
+        {__LINE__, "AB", "AB", "]Q1"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
+        const CliRun run =
+            make({"--reset", "--type", "QRCode", "--data", r.data, "--save", "eps", "--folder", "out"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), 1u) << run.err;
+        const test::RenderResult read = test::renderAndDecode(slurpFile(dir_ / run.lines[0]), "gs1qr");
+        ASSERT_TRUE(read.rendered) << read.stderrText;
+        EXPECT_EQ(read.decoded, r.decoded);
+        EXPECT_EQ(read.symbologyId, r.symbologyId);
+    }
+}
+
 // Disabled until the matrix blocks are drawn into the export (the symbol area
 // is empty for now); enable with --gtest_also_run_disabled_tests.
 TEST_F(MakeCommandLine, MatrixCodesReadBack) {
@@ -433,6 +457,120 @@ TEST_F(MakeCommandLine, AnImportOfACrLfFileWritesOneFilePerRecord) {
     EXPECT_EQ(read.decoded, "4006381333931");
     // Three codes: progress lines on stderr.
     EXPECT_NE(run.err.find("Importing codes: 3/3"), std::string::npos) << run.err;
+}
+
+// One file of CSV records through both comma layouts: "quoted" reads a
+// field that starts with a quote to its closing quote (commas and all, ""
+// a quote), "commas" keeps every quote as data.  Each code is named after
+// field 2 and reads back as the field the layout gives; a record whose quote
+// its line leaves open is refused by its line, never read into the next.
+TEST_F(MakeCommandLine, QuotedFieldsAreReadAsCsvAndPlainCommasKeepTheirQuotes) {
+    std::ofstream(dir_ / "in.csv", std::ios::binary) << "\"Smith, John\",smith\r\n"  // line 1
+                                                        "\"say \"\"hi\"\"\",hi\n"    // line 2
+                                                        "12\" pipe,pipe\r"           // line 3
+                                                        "\"\",empty\r\n"             // line 4
+                                                        "\"open,lone\r\n"            // line 5
+                                                        "last,\"la,st\"\n";          // line 6
+    struct Row {
+        int line;
+        const char* layout;
+        int status;
+        std::map<std::string, std::string> files;  // file name: what its code reads as
+        std::vector<std::string> alerts;
+    } rows[] = {
+        {__LINE__,
+         "quoted",
+         1,
+         {{"smith.EPS", "Smith, John"},
+          {"hi.EPS", "say \"hi\""},
+          {"pipe.EPS", "12\" pipe"},
+          {"la,st.EPS", "last"}},
+         {"Alert: in.csv line 4: Field 1, the code data, is empty.",
+          "Alert: in.csv line 5: Field 1 opens a quote that its line does not close.",
+          "Alert: in.csv: 4 codes made, 2 records refused."}},
+        {__LINE__,
+         "commas",
+         0,
+         {{"-John\".EPS", "\"Smith"},
+          {"hi.EPS", "\"say \"\"hi\"\"\""},
+          {"pipe.EPS", "12\" pipe"},
+          {"empty.EPS", "\"\""},
+          {"lone.EPS", "\"open"},
+          {"\"la.EPS", "last"}},
+         {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out");
+        const CliRun run =
+            make({"--reset", "--type", "Code 128", "--import", std::string(r.layout) + ",in.csv,0,0,1,2,10",
+                  "--template", "<<1>>", "--save", "eps", "--folder", "out"});
+        EXPECT_EQ(run.status, r.status) << run.err;
+        std::vector<std::string> alerts;
+        std::istringstream err(run.err);
+        for (std::string line; std::getline(err, line);)
+            if (line.starts_with("Alert: ")) alerts.push_back(line);
+        EXPECT_EQ(alerts, r.alerts) << run.err;
+        std::map<std::string, std::string> read;
+        for (const std::string& path : run.lines) {
+            const test::RenderResult got = test::renderAndDecode(slurpFile(dir_ / path), "csv");
+            EXPECT_TRUE(got.rendered) << path << ": " << got.stderrText;
+            read[fs::path(path).filename().string()] = got.decoded;
+        }
+        EXPECT_EQ(read, r.files);
+        EXPECT_EQ(filesIn(dir_ / "out").size(), r.files.size());
+    }
+}
+
+// A folder that cannot be written is named with the system's reason before
+// anything is made.  (Run as another user when the tests run as root, whom
+// the permissions do not stop.)
+TEST_F(MakeCommandLine, AFolderThatCannotBeWrittenIsNamedWithTheSystemsReason) {
+    std::string asOther;
+    if (::geteuid() == 0) {
+        if (std::system("setpriv --version >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "running as root without setpriv to run as another user";
+        asOther = "setpriv --reuid=65534 --regid=65534 --clear-groups --";
+        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    }
+    fs::create_directories(dir_ / "locked");
+    fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+    for (const std::vector<std::string>& where : {std::vector<std::string>{"--folder", "locked"},
+                                                  std::vector<std::string>{"--options", "box,Fold=locked"}}) {
+        SCOPED_TRACE(where[0]);
+        std::vector<std::string> args{"--reset",      "--type", "EAN 13", "--data",
+                                      "501234567890", "--save", "eps"};
+        args.insert(args.end(), where.begin(), where.end());
+        const CliRun run = make(args, asOther);
+        EXPECT_EQ(run.status, 2) << run.err;
+        const std::string option = where[0] == "--folder" ? "--folder" : "--options Fold";
+        EXPECT_EQ(run.err,
+                  "Alert: The folder locked cannot be written (" + option + "): Permission denied\n");
+        EXPECT_TRUE(run.lines.empty());
+        EXPECT_TRUE(fs::is_empty(dir_ / "locked"));
+    }
+}
+
+// The same on a file system mounted read-only (in a mount namespace of the
+// test's own, where an unprivileged user may mount).
+TEST_F(MakeCommandLine, AFolderOnAReadOnlyFileSystemIsNamedWithTheSystemsReason) {
+    if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no mount namespace to mount a read-only file system in";
+    fs::create_directories(dir_ / "readonly");
+    // The words after the script (timeout, the program and its arguments) are $0 and $@.
+    const std::string readOnly =
+        "unshare -rm sh -c 'mount -t tmpfs -o ro none readonly && exec \"$0\" \"$@\"'";
+    const CliRun run = make(
+        {"--reset", "--type", "EAN 13", "--data", "501234567890", "--save", "eps", "--folder", "readonly"},
+        readOnly);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, "Alert: The folder readonly cannot be written (--folder): Read-only file system\n");
+    EXPECT_TRUE(run.lines.empty());
+    EXPECT_TRUE(fs::is_empty(dir_ / "readonly"));
 }
 
 TEST_F(MakeCommandLine, AnImportFileThatCannotBeReadExitsWithTwo) {
@@ -826,7 +964,9 @@ TEST_F(MakeCommandLine, HelpAndVerify) {
     EXPECT_EQ(run.lines[0].rfind("usage: ludmark make", 0), 0u);
     // The escapes of the data are stated.
     for (const char* text : {"--addon TEXT", "Data escapes.", "\\| is a '|' of the data", "\\\\ a backslash",
-                             "\\dNNN the byte NNN", "'C:\\dir\\file' encodes C:\\dir\\file"})
+                             "\\dNNN the byte NNN", "'C:\\dir\\file' encodes C:\\dir\\file",
+                             // The import layouts, the quoted one among them.
+                             "commas, tabs, merge (';') or basic (as commas) take every", "quoted (commas)"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
     run = make({"verify", "some.eps"});
     EXPECT_EQ(run.status, 2);
@@ -943,6 +1083,27 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
          {"--options", "box,Fold=xdg"},
          1,
          "Alert: --folder and --options Fold=PATH both name the export folder; give only one of them\n"},
+        {__LINE__,
+         {"--options", "Fold=out,noHumans,Fold=xdg"},
+         1,
+         "Alert: --options names the export folder twice (Fold=out, Fold=xdg); give one Fold=PATH\n"},
+        {__LINE__,
+         {"--options", "Fold=out,Fold=xdg,fold=out"},
+         1,
+         "Alert: --options names the export folder 3 times (Fold=out, Fold=xdg, ...); give one Fold=PATH\n"},
+        // What was typed is quoted whole: its control bytes shown, never hidden.
+        {__LINE__,
+         {"--type", "\vEAN 13"},
+         1,
+         "Alert: Unknown code type \"\\x0BEAN 13\" for --type; did you mean \"EAN 13\"?"},
+        {__LINE__, {"--options", "noHumans\t"}, 1, "Alert: Unknown option \"noHumans\\x09\""},
+        {__LINE__, {"--save", "eps\r"}, 1, "Alert: Unknown export word \"eps\\x0D\" for --save (bSav)"},
+        {__LINE__,
+         {"--folder", "out\x1B[2J"},
+         2,
+         "Alert: The folder out\\x1B[2J does not exist (--folder)\n"},
+        {__LINE__, {"--size", "1\x7F"}, 1, "Alert: --size (Psiz) must be a number from 10 to 1000"},
+        {__LINE__, {"--type\n"}, 1, "Alert: Unknown option --type\\x0A (see ludmark --help)\n"},
         // The add-on given twice, or too long apart.
         {__LINE__,
          {"--data", "501234567890|12", "--addon", "12"},
@@ -967,6 +1128,12 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
         const CliRun run = make(args);
         EXPECT_EQ(run.status, r.status) << run.err;
         EXPECT_NE(run.err.find(r.alert), std::string::npos) << run.err;
+        // One alert a line: no control byte but the line ends.
+        EXPECT_EQ(std::count_if(
+                      run.err.begin(), run.err.end(),
+                      [](char c) { return (static_cast<unsigned char>(c) < 32 && c != '\n') || c == 127; }),
+                  0)
+            << run.err;
         EXPECT_TRUE(run.lines.empty());
         EXPECT_EQ(filesIn(dir_ / "out"), std::set<std::string>{"keep.EPS"});
         EXPECT_EQ(slurpFile(dir_ / "out" / "keep.EPS"), "kept");
@@ -989,6 +1156,11 @@ TEST_F(MakeCommandLine, BuildRefusalsNameWhatIsRefused) {
          1,
          "Alert: \"xyz\" is no option of Code 39: the option text is the wide-to-narrow ratio"},
         {__LINE__, {"--type", "QRCode", "--data", "abc|zz"}, 1, "Alert: \"zz\" is no option of QRCode"},
+        // The data a message quotes shows its control bytes.
+        {__LINE__,
+         {"--type", "QRCode", "--data", "abc|M\t5"},
+         1,
+         "Alert: \"M\\x095\" is no option of QRCode"},
         {__LINE__,
          {"--type", "DataMatrix", "--data", "abc|junk"},
          1,

@@ -179,7 +179,8 @@ TEST_F(BatchRun, AFailedSerialFieldBuildsOnceWithoutExport) {
     const RunReport r = run();
     EXPECT_TRUE(r.written.empty());
     ASSERT_EQ(prompter_.shown().size(), 1u);
-    EXPECT_EQ(prompter_.shown()[0].text, "You have not specified a length Please set one");
+    // Every empty field in one message, in the page's order.
+    EXPECT_EQ(prompter_.shown()[0].text, "Please fill in the Start, End, Step and Length fields.");
 }
 
 // A serial run whose files are finished on writer threads tells, names and
@@ -556,7 +557,7 @@ TEST_F(BatchRun, ImportWithoutTheFieldsShowsItsMessage) {
     const RunReport r = run();
     EXPECT_TRUE(r.written.empty());
     ASSERT_EQ(prompter_.shown().size(), 1u);
-    EXPECT_EQ(prompter_.shown()[0].text, "You haven't told me how many Please tell me");
+    EXPECT_EQ(prompter_.shown()[0].text, "Please set How Many to the number of records to make.");
 }
 
 TEST_F(BatchRun, SingleCodesAndPagesThatMakeNone) {

@@ -100,19 +100,89 @@ TEST_F(ImportReader, EveryLayoutTakesCrLfAndCrLfLineEnds) {
     EXPECT_TRUE(last);
 }
 
-TEST_F(ImportReader, QuotesAndSeparators) {
-    // A separator inside quotes belongs to the field only in mode 4.
-    ds.impoMode = 4;
-    open("1,\"2,3\",4\r");
-    EXPECT_EQ(next(3), (V{"1", "2,3", "4"}));
-    ds.impoMode = 0;
-    open("1,\"2,3\",4\r");
-    EXPECT_EQ(next(4), (V{"1", "2", "3", "4"}));
-    // A line end ends the record inside quotes too.
-    ds.impoMode = 4;
-    open("\"a\nb,c\n");
-    EXPECT_EQ(next(1), V{"a"});
-    EXPECT_EQ(next(2), (V{"b", "c"}));
+// The quoted layout reads CSV quoting: a field that starts with a quote runs
+// to its closing quote, separators and all, and "" in it is one quote; a
+// quote anywhere else is data.  Every other layout takes each quote as data.
+// A record is one line in every layout: a quote its line leaves open marks
+// the field, and the next line is the next record.
+TEST_F(ImportReader, QuotesAreHonouredInTheQuotedLayoutAndDataInTheOthers) {
+    constexpr int kPlain = 0, kTabs = 1, kSemicolons = 2, kQuoted = kQuotedImportMode;
+    struct Row {
+        int line;
+        int mode;
+        std::string bytes;
+        std::vector<V> records;  // the fields of each record, in order
+        int faultField;          // the field of the first record that is marked, 0 none
+        FieldFault fault;
+    } rows[] = {
+        // Commas inside quotes.
+        {__LINE__, kQuoted, "1,\"2,3\",4\r", {{"1", "2,3", "4"}}, 0, FieldFault::none},
+        {__LINE__, kPlain, "1,\"2,3\",4\r", {{"1", "\"2", "3\"", "4"}}, 0, FieldFault::none},
+        {__LINE__, kQuoted, "\"Smith, John\",x\r", {{"Smith, John", "x"}}, 0, FieldFault::none},
+        {__LINE__, kPlain, "\"Smith, John\",x\r", {{"\"Smith", " John\"", "x"}}, 0, FieldFault::none},
+        // Doubled quotes, and an empty quoted field.
+        {__LINE__,
+         kQuoted,
+         "\"say \"\"hi\"\"\",\"\"\"\",\"\",e\r",
+         {{"say \"hi\"", "\"", "", "e"}},
+         0,
+         FieldFault::none},
+        {__LINE__,
+         kPlain,
+         "\"say \"\"hi\"\"\",\"\",e\r",
+         {{"\"say \"\"hi\"\"\"", "\"\"", "e"}},
+         0,
+         FieldFault::none},
+        // A quote that does not open the field is data.
+        {__LINE__, kQuoted, "12\" disk,a\"b\r", {{"12\" disk", "a\"b"}}, 0, FieldFault::none},
+        {__LINE__, kQuoted, " \"a,b\"\r", {{" \"a", "b\""}}, 0, FieldFault::none},
+        // Every line end, after a quoted field too.
+        {__LINE__, kQuoted, "\"a,b\",c\nd,\"e\"\n", {{"a,b", "c"}, {"d", "e"}}, 0, FieldFault::none},
+        {__LINE__, kQuoted, "\"a,b\",c\r\nd,\"e\"\r\n", {{"a,b", "c"}, {"d", "e"}}, 0, FieldFault::none},
+        {__LINE__, kQuoted, "\"a,b\",c\rd,\"e\"\r", {{"a,b", "c"}, {"d", "e"}}, 0, FieldFault::none},
+        {__LINE__,
+         kPlain,
+         "\"a,b\",c\r\nd,\"e\"\n",
+         {{"\"a", "b\"", "c"}, {"d", "\"e\""}},
+         0,
+         FieldFault::none},
+        // A lone quote: left open by its line in the quoted layout, data in the others.
+        {__LINE__, kQuoted, "\"abc,d\nnext,x\n", {{"abc,d"}, {"next", "x"}}, 1, FieldFault::openQuote},
+        {__LINE__, kQuoted, "a,\"bc", {{"a", "bc"}}, 2, FieldFault::openQuote},
+        {__LINE__, kQuoted, "\"a\"\"\r\n", {{"a\""}}, 1, FieldFault::openQuote},
+        // An open quote outweighs what else the field held: its line's other fields are lost in it.
+        {__LINE__,
+         kQuoted,
+         "\"" + std::string(300, 'x') + ",b\n",
+         {{std::string(255, 'x')}},
+         1,
+         FieldFault::openQuote},
+        {__LINE__, kPlain, "\"abc,d\nnext,x\n", {{"\"abc", "d"}, {"next", "x"}}, 0, FieldFault::none},
+        // Text after the closing quote.
+        {__LINE__, kQuoted, "\"ab\"c,d\r", {{"abc", "d"}}, 1, FieldFault::textAfterQuote},
+        // The tab and semicolon layouts honour no quotes either.
+        {__LINE__, kTabs, "\"a\tb\"\tc,d\r", {{"\"a", "b\"", "c,d"}}, 0, FieldFault::none},
+        {__LINE__, kSemicolons, "\"a;b\";c,d\r", {{"\"a", "b\"", "c,d"}}, 0, FieldFault::none},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        ds.impoMode = r.mode;
+        open(r.bytes);
+        for (std::size_t i = 0; i < r.records.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            ImportReading reading;
+            readImportItems(reading);
+            V fields;
+            for (std::size_t f = 1; f <= r.records[i].size(); ++f) fields.emplace_back(ps.importItems[f]);
+            EXPECT_EQ(fields, r.records[i]);
+            EXPECT_EQ(reading.fieldsRead, static_cast<std::int32_t>(r.records[i].size()));
+            for (std::int32_t f = 1; f <= reading.fieldsRead; ++f)
+                EXPECT_EQ(reading.fault[f], i == 0 && f == r.faultField ? r.fault : FieldFault::none) << f;
+        }
+    }
+}
+
+TEST_F(ImportReader, SeparatorsOfTheOtherLayoutsAreData) {
     ds.impoMode = 1;
     open("a\tb,c\r");
     EXPECT_EQ(next(2), (V{"a", "b,c"}));
@@ -165,8 +235,8 @@ TEST_F(ImportReader, EachSlotKnowsWhetherItHoldsItsFieldWhole) {
     EXPECT_EQ(ps.importItems[2], full);
     EXPECT_EQ(reading.fault[3], FieldFault::nulByte);
     EXPECT_STREQ(ps.importItems[3], "ab");
-    EXPECT_EQ(reading.fault[4], FieldFault::none);  // quotes are never stored
-    EXPECT_STREQ(ps.importItems[4], "q");
+    EXPECT_EQ(reading.fault[4], FieldFault::none);  // the comma layout keeps its quotes as data
+    EXPECT_STREQ(ps.importItems[4], "q\"\"\"");
     ASSERT_EQ(readImportItems(reading), 0);
     EXPECT_EQ(reading.recordLine, 2);
     EXPECT_EQ(reading.fault[1], FieldFault::none);

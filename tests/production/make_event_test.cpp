@@ -262,6 +262,8 @@ TEST_F(MakeProperties, ImportWords) {
     EXPECT_EQ(ds.impoMode, 2);
     SetProperty("bImp", "basic,x.csv,1,0,1,0,1");
     EXPECT_EQ(ds.impoMode, 3);
+    SetProperty("bImp", "quoted,x.csv,1,0,1,0,1");  // the layout whose quoted fields hold commas
+    EXPECT_EQ(ds.impoMode, kQuotedImportMode);
 
     ds.background = 0;
     ds.impoMode = 4;

@@ -157,25 +157,43 @@ class SerialFields : public test::DesignFixture {
     test::FakeField length_, start_, finish_, step_, repeat_;
 };
 
-TEST_F(SerialFields, EachMissingFieldHasItsMessage) {
+// One sentence a message, the fields named as the page labels them: every
+// empty field at once, else the first wrong value with what it should be.
+TEST_F(SerialFields, EmptyAndWrongFieldsAreToldInOneSentence) {
     struct Row {
         int line;
+        std::int32_t alpha;
         const char *prefix, *length, *start, *finish, *step, *message;
     } rows[] = {
-        {__LINE__, "", "", "1", "9", "1", "You have not specified a length Please set one"},
-        {__LINE__, "", "0", "1", "9", "1", "You have not specified a length Please set one greater than 0"},
-        {__LINE__, "", "4", "", "9", "1", "You have not specified a start Please set one"},
-        {__LINE__, "", "4", "1", "", "1", "You have not specified a finish Please set one"},
-        {__LINE__, "", "4", "1", "9", "", "You have not specified an increment Please set one"},
-        // Refused rather than run outside the buffers or forever:
-        {__LINE__, "AB", "2", "1", "9", "1", "You have not specified a length Please set one greater than 0"},
-        {__LINE__, "", "300", "1", "9", "1", "You have not specified a length Please set one greater than 0"},
-        {__LINE__, "", "-4", "1", "9", "1", "You have not specified a length Please set one greater than 0"},
-        {__LINE__, "", "4", "1", "9", "0", "You have not specified an increment Please set one"},
-        {__LINE__, "", "4", "1x", "9", "1", "You have not specified a start Please set one"},
+        {__LINE__, 0, "", "", "1", "9", "1", "Please fill in the Length field."},
+        {__LINE__, 0, "", "4", "", "9", "1", "Please fill in the Start field."},
+        {__LINE__, 0, "", "4", "1", "", "1", "Please fill in the End field."},
+        {__LINE__, 0, "", "4", "1", "9", "", "Please fill in the Step field."},
+        {__LINE__, 0, "", "", "", "9", "", "Please fill in the Start, Step and Length fields."},
+        {__LINE__, 0, "", "4", "", "", "1", "Please fill in the Start and End fields."},
+        {__LINE__, 0, "", "", "", "", "", "Please fill in the Start, End, Step and Length fields."},
+        // Wrong values: refused rather than run outside the buffers or forever.
+        {__LINE__, 0, "", "0", "1", "9", "1", "Please set Length to a number greater than 0."},
+        {__LINE__, 0, "", "-4", "1", "9", "1", "Please set Length to a number greater than 0."},
+        {__LINE__, 0, "", "ten", "1", "9", "1", "Please set Length to a number greater than 0."},
+        {__LINE__, 0, "AB", "2", "1", "9", "1",
+         "Please set Length to more than 2, the characters of Prefix and Suffix together."},
+        {__LINE__, 0, "AB", "300", "1", "9", "1",
+         "Please set Length to at most 256: the number between Prefix and Suffix holds at most 254 digits."},
+        {__LINE__, 0, "", "4", "1", "9", "0", "Please set Step to a number greater than 0."},
+        {__LINE__, 0, "", "4", "1x", "9", "1", "Start \"1x\" is not a Numeric number (0 to 9)."},
+        {__LINE__, 0, "", "4", "1", "9 9", "1", "End \"9 9\" is not a Numeric number (0 to 9)."},
+        {__LINE__, 0, "", "4", "1", "9", "1.5", "Step \"1.5\" is not a Numeric number (0 to 9)."},
+        // The step is decimal whatever the type; start and end follow the type.
+        {__LINE__, 2, "", "4", "0G", "FF", "1",
+         "Start \"0G\" is not a Hexadecimal number (0 to 9 and A to F)."},
+        {__LINE__, 2, "", "4", "0A", "FF", "A", "Step \"A\" is not a Numeric number (0 to 9)."},
+        {__LINE__, 1, "", "2", "!!", "~ ", "1",
+         "End \"~ \" is not an AlphaNumeric number (the characters ! to ~)."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
+        ds.alpha = r.alpha;
         std::strcpy(ds.chPrefix, r.prefix);
         fill(r.length, r.start, r.finish, r.step);
         const Result got = read();

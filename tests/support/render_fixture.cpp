@@ -170,7 +170,10 @@ RenderResult renderAndDecode(const std::string& document, const std::string& tag
         r.rendered = true;
         ZXing::ImageView view(pixels.data(), r.width, r.height, ZXing::ImageFormat::Lum);
         const auto result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setTryHarder(true));
-        if (result.isValid()) r.decoded = result.text();
+        if (result.isValid()) {
+            r.decoded = result.text();
+            r.symbologyId = result.symbologyIdentifier();
+        }
     }
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -54,6 +54,7 @@ struct RenderResult {
     bool rendered = false;
     std::string stderrText;
     std::string decoded;
+    std::string symbologyId;  // e.g. "]Q3" for a GS1 QR Code; empty when nothing was read
     int width = 0;
     int height = 0;
 };

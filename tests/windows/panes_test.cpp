@@ -306,6 +306,59 @@ TEST_F(Panes, TheImportPageMakesOneCodePerRecord) {
     EXPECT_EQ(filesIn(out), (std::set<std::string>{"first.EPS", "second.EPS", "third.EPS"}));
 }
 
+// Generate on a page with empty fields says so once, in one sentence that
+// names every empty field as the page labels it, and makes nothing.
+TEST_F(Panes, EmptyFieldsAreNamedAsThePagesLabelThem) {
+    const fs::path out = exportFolder();
+    ds.showDia = 1;
+    entry().BarcodeTypePopup()->choose(delegate().menus().actionForTag(23801));  // EAN-13
+    const auto label = [](QWidget* page, const char* name) {
+        const auto* l = page->findChild<TDWLabel*>(QString::fromLatin1(name));
+        return l ? l->text().toStdString() : std::string("(no ") + name + ")";
+    };
+    const auto messages = [this](std::size_t from) {
+        std::vector<std::string> texts;
+        for (std::size_t i = from; i < prompter_.shown().size(); ++i)
+            texts.push_back(prompter_.shown()[i].text);
+        return texts;
+    };
+
+    SerialCodesView& serial = *view().serial();
+    EXPECT_EQ(label(&serial, "StartLabel"), "Start");
+    EXPECT_EQ(label(&serial, "EndLabel"), "End");
+    EXPECT_EQ(label(&serial, "StepLabel"), "Step");
+    for (TDWTextScrollView* f : {serial.StartField(), serial.EndField(), serial.StepField()})
+        f->setStringValue(QString());
+    serial.DataLengthField()->setStringValue(QStringLiteral("12"));
+    std::size_t before = prompter_.shown().size();
+    QTest::mouseClick(serial.GenerateSerials(), Qt::LeftButton);
+    EXPECT_EQ(messages(before), std::vector<std::string>{"Please fill in the Start, End and Step fields."});
+
+    ImportCodesView& import = *view().import();
+    EXPECT_EQ(label(&import, "ItemsLabel"), "Items");
+    EXPECT_EQ(label(&import, "StartAtLabel"), "Start At");
+    EXPECT_EQ(label(&import, "DataLengthLabel"), "Length");
+    EXPECT_EQ(label(&import, "ItemForNameLabel"), "Name From");
+    EXPECT_EQ(label(&import, "GetHowManyLabel"), "How Many");
+    const fs::path records = dataHome() / "records.csv";
+    std::ofstream(records, std::ios::binary) << "501234567890,first\r\n";
+    copyText(ps.impoFile, records.string());
+    import.FileNameField()->setStringValue(QStringLiteral("records.csv"));
+    for (TDWTextScrollView* f : {import.ItemsField(), import.StartAtField(), import.DataLengthField(),
+                                 import.ItemForNameField(), import.GetHowManyField()})
+        f->setStringValue(QString());
+    before = prompter_.shown().size();
+    QTest::mouseClick(import.GenerateImport(), Qt::LeftButton);
+    ps.impoFile[0] = 0;
+    EXPECT_EQ(
+        messages(before),
+        std::vector<std::string>{
+            "Please fill in the Items, Start At, Length, Name From and How Many fields: Items takes a "
+            "template such as <<1>> (field 1 of each record), and 0 in Name From names each file by its "
+            "code."});
+    EXPECT_TRUE(filesIn(out).empty());
+}
+
 TEST_F(Panes, TheShowDialogsBoxesGoTogether) {
     ds.showDia = 0;
     screenLoadDefaults(1);
