@@ -215,8 +215,11 @@ FieldRead readField(std::FILE* file, char separator, bool quotes, char* field, s
     return r;
 }
 
+// The tab and semicolon layouts are what spreadsheets write, with a field that
+// holds its separator (or a comma, or a quote) in quotes: they read quotes as
+// the quoted layout does.  The comma layouts take every quote as data.
 bool quotesHonoured() {
-    return ds.impoMode == kQuotedImportMode;
+    return ds.impoMode == kQuotedImportMode || ds.impoMode == 1 || ds.impoMode == 2;
 }
 
 void readSeparateLine() {

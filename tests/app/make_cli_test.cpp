@@ -963,10 +963,11 @@ TEST_F(MakeCommandLine, HelpAndVerify) {
     ASSERT_FALSE(run.lines.empty());
     EXPECT_EQ(run.lines[0].rfind("usage: ludmark make", 0), 0u);
     // The escapes of the data are stated.
-    for (const char* text : {"--addon TEXT", "Data escapes.", "\\| is a '|' of the data", "\\\\ a backslash",
-                             "\\dNNN the byte NNN", "'C:\\dir\\file' encodes C:\\dir\\file",
-                             // The import layouts, the quoted one among them.
-                             "commas, tabs, merge (';') or basic (as commas) take every", "quoted (commas)"})
+    for (const char* text :
+         {"--addon TEXT", "Data escapes.", "\\| is a '|' of the data", "\\\\ a backslash",
+          "\\dNNN the byte NNN", "'C:\\dir\\file' encodes C:\\dir\\file",
+          // The import layouts, the quoted one among them.
+          "commas or basic (as commas) take every quote as data", "quoted (commas), tabs and merge (';')"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
     run = make({"verify", "some.eps"});
     EXPECT_EQ(run.status, 2);

@@ -102,10 +102,11 @@ TEST_F(ImportReader, EveryLayoutTakesCrLfAndCrLfLineEnds) {
 
 // The quoted layout reads CSV quoting: a field that starts with a quote runs
 // to its closing quote, separators and all, and "" in it is one quote; a
-// quote anywhere else is data.  Every other layout takes each quote as data.
+// quote anywhere else is data.  So do the tab and semicolon layouts; the
+// comma layouts take each quote as data.
 // A record is one line in every layout: a quote its line leaves open marks
 // the field, and the next line is the next record.
-TEST_F(ImportReader, QuotesAreHonouredInTheQuotedLayoutAndDataInTheOthers) {
+TEST_F(ImportReader, QuotesAreHonouredInTheQuotedTabAndSemicolonLayoutsAndDataInTheCommaOnes) {
     constexpr int kPlain = 0, kTabs = 1, kSemicolons = 2, kQuoted = kQuotedImportMode;
     struct Row {
         int line;
@@ -160,9 +161,17 @@ TEST_F(ImportReader, QuotesAreHonouredInTheQuotedLayoutAndDataInTheOthers) {
         {__LINE__, kPlain, "\"abc,d\nnext,x\n", {{"\"abc", "d"}, {"next", "x"}}, 0, FieldFault::none},
         // Text after the closing quote.
         {__LINE__, kQuoted, "\"ab\"c,d\r", {{"abc", "d"}}, 1, FieldFault::textAfterQuote},
-        // The tab and semicolon layouts honour no quotes either.
-        {__LINE__, kTabs, "\"a\tb\"\tc,d\r", {{"\"a", "b\"", "c,d"}}, 0, FieldFault::none},
-        {__LINE__, kSemicolons, "\"a;b\";c,d\r", {{"\"a", "b\"", "c,d"}}, 0, FieldFault::none},
+        // The tab and semicolon layouts read quotes as the quoted one does, as
+        // spreadsheets write them; a quote inside a field stays data there too.
+        {__LINE__, kTabs, "\"a\tb\"\tc,d\r", {{"a\tb", "c,d"}}, 0, FieldFault::none},
+        {__LINE__,
+         kTabs,
+         "\"Smith, John\"\t12\" pipe\r",
+         {{"Smith, John", "12\" pipe"}},
+         0,
+         FieldFault::none},
+        {__LINE__, kSemicolons, "\"a;b\";c,e;\"\"\"d\"\r", {{"a;b", "c,e", "\"d"}}, 0, FieldFault::none},
+        {__LINE__, kTabs, "\"ab\tc\n", {{"ab\tc"}}, 1, FieldFault::openQuote},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
