@@ -430,7 +430,8 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
     resetDesignStateToStartValues();
     ResetBarcodeDefaults();
     GetCodeText();
-    if (!cmd.reset) loadDefaultSettings();
+    // A saved design that cannot be read is told past the count: it refuses nothing.
+    if (!cmd.reset) loadDefaultSettings(&prompter);
     if (cmd.importTemplate)
         pstrSet({reinterpret_cast<unsigned char*>(ds.serPos), kTextSize}, *cmd.importTemplate);
     if (cmd.header) {

@@ -567,7 +567,7 @@ void runSymbologyCommand(const SymbologyMenu& menu, std::int32_t item) {
     const std::int32_t chosen = ds.code;
     GetCodeText();
     setItemDataSelItems(4);
-    // A type built as another (DUN 16 as ITF) keeps the name it was chosen by
+    // A type built as another (ITF ICELAND as ITF) keeps the name it was chosen by
     // for the titles and file names: the window is shown without naming the
     // type again.
     screenLoadDefaults(ds.code == chosen ? 0 : 1);

@@ -1,6 +1,11 @@
 #include "production/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +17,7 @@
 #include "platform/folders.h"
 #include "platform/mac_roman.h"
 #include "platform/prompter.h"
+#include "platform/utf8.h"
 #include "production/menu_model.h"
 #include "production/screen_mirror.h"
 #include "render/sink.h"
@@ -202,7 +208,12 @@ struct Range {
     std::int32_t min, max;
 };
 
-// What each number may hold; a value outside takes the built-in default.
+// What each number may hold.  In a file, a value outside is damage; the
+// writer brings the design's values within these ranges, so that every file
+// it writes reads back.  The lengths in points run as far as the drawing
+// itself bounds them (render/geometry.cpp): the windows' fields take up to
+// three digits and a sign, and the catalogue adds to the inset at every
+// choice of some forms.
 constexpr Range kRanges[] = {
     {&R::code, 0, 45},
     {&R::variation1, 0, 257},
@@ -226,31 +237,31 @@ constexpr Range kRanges[] = {
     {&R::cutMarks, 0, 1},
     {&R::transpar_ent, 0, 1},
     {&R::non_light, 0, 1},
-    {&R::insetAmount, 0, 1000},
-    {&R::grip, 0, 10000},
+    {&R::insetAmount, -10000, 10000},
+    {&R::grip, -10000, 10000},
     {&R::nCheck, 0, 1},
-    {&R::customTeSize, 0, 1000},
+    {&R::customTeSize, -10000, 10000},
     {&R::appID, 0, 1},
     {&R::fileTyp, 0, 1},
-    {&R::lineWhole, 0, 255},
+    {&R::lineWhole, -10000, 10000},
     {&R::AboveHu, 0, 1},
     {&R::smallFirstChar, 0, 1},
     {&R::lMode, 0, 7},
     {&R::cLength, 0, 100000},
     {&R::drawExtraText, 0, 1},
     {&R::strip_extra, 0, 2},
-    {&R::baseAdjust, -10000000, 10000000},
-    {&R::extraMargin, -1000, 1000},
+    {&R::baseAdjust, -100000000, 100000000},
+    {&R::extraMargin, -10000, 10000},
     {&R::para, 0, 1},
     {&R::end_bars, 0, 1},
-    {&R::trackAdjust, -10000000, 10000000},
+    {&R::trackAdjust, -100000000, 100000000},
     {&R::hMode, 0, 2},
     {&R::spec, 0, 3},
     {&R::features, 0, 1},
     {&R::iLock, 0, 1},
     {&R::iBrow, 0, 1},
     {&R::HaTex, 0, 2},
-    {&R::extrablocks, 0, 100},
+    {&R::extrablocks, -10000, 10000},
     {&R::attTop, 0, 1},
     {&R::overPrint, 0, 1},
 };
@@ -266,9 +277,22 @@ bool oneOf(std::int32_t v, const std::int32_t (&set)[N]) {
     return false;
 }
 
-// Magnification in percent, heights in millimetres.
+// Magnification in percent, heights in millimetres: a height of 0 (numbers
+// only) and a negative one (the bars alone) are designs too.
 constexpr double kSizMin = 10.0, kSizMax = 10000.0;
 constexpr double kHeightMax = 5000.0;
+
+// The number of the text-layout field (from 1) that holds a value.
+int fieldNumber(std::int32_t R::*m) {
+    for (std::size_t i = 0; i < std::size(kTextLayout); ++i)
+        if (kTextLayout[i].number == m) return static_cast<int>(i) + 1;
+    return 0;
+}
+int fieldNumber(std::string R::*m) {
+    for (std::size_t i = 0; i < std::size(kTextLayout); ++i)
+        if (kTextLayout[i].text == m) return static_cast<int>(i) + 1;
+    return 0;
+}
 
 // --- Small helpers ---------------------------------------------------------------
 
@@ -310,10 +334,33 @@ std::string cutText(std::string_view text, std::size_t max) {
     return std::string(text.substr(0, platform::utf8PrefixLength(text, max)));
 }
 
+bool isControl(char c) {
+    return static_cast<unsigned char>(c) < 32 || c == 127;
+}
+
 bool printable(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) return false;
-    return true;
+    return std::none_of(text.begin(), text.end(), isControl);
+}
+
+// A text as a field holds it: up to its first NUL, without control bytes (a
+// line end would end the field early) and bytes that are no UTF-8, cut to
+// max bytes at the end of a character.  What the reader takes as it stands.
+std::string storableText(std::string_view text, std::size_t max) {
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t codePoint = 0;
+        const std::size_t n = platform::decodeUtf8(text, i, codePoint);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        if (!(n == 1 && isControl(text[i]))) out.append(text.substr(i, n));
+        i += n;
+    }
+    out.resize(platform::utf8PrefixLength(out, max));
+    return out;
 }
 
 void showField(std::int32_t item, const std::string& text) {
@@ -334,7 +381,7 @@ std::string fieldOrDesignText(std::int32_t item, const char* design, std::size_t
 SettingsRecord recordOf(const DesignState& d, std::string_view name, std::string_view codeText,
                         std::string_view addOnText) {
     SettingsRecord r;
-    r.name = withoutLineFeeds(cutText(name, kRecordNameMax));
+    r.name = storableText(name, kRecordNameMax);
     r.nameLength = static_cast<std::int32_t>(r.name.size());
     r.code = d.code, r.variation1 = d.variation1, r.non_drawn = d.non_drawn, r.tool = d.tool;
     r.purePost = d.purePost, r.human = d.human, r.showSpecs = d.showSpecs, r.flushBars = d.flushBars;
@@ -344,13 +391,13 @@ SettingsRecord recordOf(const DesignState& d, std::string_view name, std::string
     r.BWidthRed = d.BWidthRed, r.showDia = d.showDia, r.textAsFont = d.textAsFont, r.cutMarks = d.cutMarks;
     r.transpar_ent = d.transpar_ent, r.non_light = d.non_light, r.insetAmount = d.insetAmount,
     r.grip = d.grip;
-    r.codeText = withoutLineFeeds(cutText(codeText, kRecordCodeMax));
+    r.codeText = storableText(codeText, kRecordCodeMax);
     r.codeLength = static_cast<std::int32_t>(r.codeText.size());
     r.nCheck = d.nCheck, r.customTeSize = d.customTeSize, r.appID = d.appID, r.ill = d.ill;
     r.fileTyp = d.fileTyp, r.lineWhole = truncInt(d.line), r.AboveHu = d.AboveHu;
-    r.addOnText = withoutLineFeeds(cutText(addOnText, kRecordAddOnMax));
+    r.addOnText = storableText(addOnText, kRecordAddOnMax);
     r.addOnLength = static_cast<std::int32_t>(r.addOnText.size());
-    r.fontName = withoutLineFeeds(cutText(pstrView(d.fontBelow), kRecordFontMax));
+    r.fontName = storableText(pstrView(d.fontBelow), kRecordFontMax);
     r.fontLength = r.fontName.empty() ? 0 : static_cast<std::int32_t>(r.fontName.size()) + 1;
     r.smallFirstChar = d.smallFirstChar, r.lMode = d.lMode, r.cuHeiWhole = truncInt(d.cuHei);
     r.cLength = d.cLength, r.drawExtraText = d.drawExtraText;
@@ -371,6 +418,111 @@ SettingsRecord builtInRecord() {
     fresh->cuHei = fresh->Hei;  // as the start-up reset leaves them
     fresh->cLength = static_cast<std::int32_t>(fresh->Siz);
     return recordOf(*fresh, kDefaultRecordName, "", "");
+}
+
+// --- Checking ---------------------------------------------------------------------
+
+// How checkRanges mends a value outside its range.
+enum class Mend {
+    Default,  // it takes its built-in default (a text too long is cut)
+    Bound,    // it is brought within its range (the writer's own values)
+};
+
+// Checks every value of r against its range; each one outside is mended and
+// counted, and firstFault (when given) says in words where the first one is.
+int checkRanges(SettingsRecord& r, Mend mend, std::string* firstFault) {
+    const SettingsRecord builtIn = builtInRecord();
+    int faults = 0;
+    auto fault = [&](int field, std::string_view what) {
+        if (faults++ == 0 && firstFault) *firstFault = "field " + formatInt(field) + " " + std::string(what);
+    };
+    constexpr std::string_view kOutside = "holds a value outside its range";
+
+    for (const Range& range : kRanges) {
+        std::int32_t& v = r.*range.field;
+        if (v >= range.min && v <= range.max) continue;
+        fault(fieldNumber(range.field), kOutside);
+        v = mend == Mend::Bound ? std::clamp(v, range.min, range.max) : builtIn.*range.field;
+    }
+    if (!oneOf(r.tool, kTools)) {
+        fault(fieldNumber(&R::tool), kOutside);
+        r.tool = builtIn.tool;
+    }
+    if (!oneOf(r.ill, kDialects)) {
+        fault(fieldNumber(&R::ill), kOutside);
+        r.ill = builtIn.ill;
+    }
+
+    // A real number is its whole part and its hundredths, of the same sign,
+    // as the writer cuts them: both come from one source.
+    auto checkReal = [&](std::int32_t R::*whole, std::int32_t R::*hund, double min, double max) {
+        const std::int32_t w = r.*whole, h = r.*hund;
+        const double v = w + h / 100.0;
+        const bool badHundredths = h < -99 || h > 99 || (w > 0 && h < 0) || (w < 0 && h > 0);
+        if (!badHundredths && v >= min && v <= max) return;
+        fault(fieldNumber(badHundredths ? hund : whole), kOutside);
+        if (mend == Mend::Bound && h >= -99 && h <= 99) {
+            const double bounded = std::clamp(v, min, max);
+            r.*whole = truncInt(bounded);
+            r.*hund = hundredths(bounded);
+        } else {
+            r.*whole = builtIn.*whole;
+            r.*hund = builtIn.*hund;
+        }
+    };
+    checkReal(&R::sizWhole, &R::sizHundredths, kSizMin, kSizMax);
+    checkReal(&R::heiWhole, &R::heiHundredths, -kHeightMax, kHeightMax);
+    checkReal(&R::cuHeiWhole, &R::cuHeiHundredths, -kHeightMax, kHeightMax);
+
+    auto checkText = [&](std::string R::*field, std::size_t max, bool needsText) {
+        std::string& t = r.*field;
+        const bool text = platform::isValidUtf8(t) && printable(t);
+        if (text && t.size() <= max && !(needsText && t.empty())) return;
+        fault(fieldNumber(field), !text            ? "holds control bytes or bytes that are no UTF-8 text"
+                                  : t.size() > max ? "holds a longer text than the program keeps"
+                                                   : "is empty");
+        if (mend == Mend::Bound || (text && t.size() > max)) t = storableText(t, max);
+        if (mend == Mend::Default && !text) t = builtIn.*field;
+        if (needsText && t.empty()) t = builtIn.*field;
+    };
+    checkText(&R::name, kRecordNameMax, false);
+    checkText(&R::codeText, kRecordCodeMax, false);
+    checkText(&R::addOnText, kRecordAddOnMax, false);
+    checkText(&R::fontName, kRecordFontMax, true);
+    return faults;
+}
+
+// The length fields of the text layout, each the byte count of its text (the
+// font's plus 1, 0 for none): a byte lost or added inside a text shows here.
+std::int32_t fontLengthOf(const std::string& font) {
+    return font.empty() ? 0 : static_cast<std::int32_t>(font.size()) + 1;
+}
+
+std::string lengthFault(const SettingsRecord& r) {
+    struct Length {
+        std::int32_t R::*count;
+        std::string R::*text;
+    };
+    constexpr Length kLengths[] = {
+        {&R::nameLength, &R::name}, {&R::codeLength, &R::codeText}, {&R::addOnLength, &R::addOnText}};
+    for (const Length& l : kLengths)
+        if (r.*l.count != static_cast<std::int64_t>((r.*l.text).size()))
+            return "field " + formatInt(fieldNumber(l.count)) + " does not give the length of field " +
+                   formatInt(fieldNumber(l.text));
+    if (r.fontLength != fontLengthOf(r.fontName))
+        return "field " + formatInt(fieldNumber(&R::fontLength)) + " does not give the length of field " +
+               formatInt(fieldNumber(&R::fontName));
+    return {};
+}
+
+// The record the writer puts in a file: every value within its range and
+// every length field equal to its text, so that the file reads back whole.
+void makeWritable(SettingsRecord& r) {
+    checkRanges(r, Mend::Bound, nullptr);
+    r.nameLength = static_cast<std::int32_t>(r.name.size());
+    r.codeLength = static_cast<std::int32_t>(r.codeText.size());
+    r.addOnLength = static_cast<std::int32_t>(r.addOnText.size());
+    r.fontLength = fontLengthOf(r.fontName);
 }
 
 // --- Reading --------------------------------------------------------------------
@@ -425,17 +577,42 @@ std::int32_t atoiSaturated(std::string_view text) {
     return static_cast<std::int32_t>(v);
 }
 
-// Fields the data lacks keep the values r holds (the built-in defaults).
-void parseText(std::string_view bytes, SettingsRecord& r) {
+// A number field as "%d" writes it: digits after an optional "-", within 32
+// bits (leading zeros pass).  False for anything else: an empty field, a
+// blank, a fraction, "nan", a number past 32 bits.
+bool wholeNumber(std::string_view text, std::int32_t& out) {
+    std::size_t i = text.starts_with('-') ? 1 : 0;
+    if (i == text.size()) return false;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        if (!isDigit(text[i])) return false;
+        v = v * 10 + (text[i] - '0');
+        if (v > 1LL << 31) return false;
+    }
+    if (text.starts_with('-')) v = -v;
+    if (v > std::numeric_limits<std::int32_t>::max()) return false;
+    out = static_cast<std::int32_t>(v);
+    return true;
+}
+
+// The 65 fields of the text layout into r.  "" when the bytes are those
+// fields and nothing more; else what is wrong.
+std::string parseText(std::string_view bytes, SettingsRecord& r) {
     const char* cursor = bytes.data();
     const char* const end = bytes.data() + bytes.size();
+    int number = 0;
     for (const Slot& slot : kTextLayout) {
         std::string_view field;
-        if (!nextField(cursor, end, field)) break;
-        if (slot.number) r.*slot.number = atoiSaturated(field);
+        if (!nextField(cursor, end, field))
+            return "it ends after field " + formatInt(number) + " of " + formatInt(kSettingsFieldCount);
+        ++number;
+        if (slot.number && !wholeNumber(field, r.*slot.number))
+            return "field " + formatInt(number) + " is not a whole number";
         if (slot.text) r.*slot.text = std::string(field);
     }
     r.hasLateFields = true;
+    if (cursor != end) return "more follows its " + formatInt(kSettingsFieldCount) + " fields";
+    return {};
 }
 
 // A counted text of the older layout; false when the count is negative or
@@ -449,9 +626,9 @@ bool readCounted(const unsigned char*& cursor, const unsigned char* end, std::st
     return true;
 }
 
-// Returns how many fields the data held.
-int parseOlder(std::string_view bytes, SettingsRecord& r) {
-    int read = 0;
+// The fields of the older layout into r.  True when the bytes are every one
+// of them and nothing more.
+bool parseOlder(std::string_view bytes, SettingsRecord& r) {
     const auto* cursor = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = cursor + bytes.size();
     r.hasLateFields = false;
@@ -467,7 +644,10 @@ int parseOlder(std::string_view bytes, SettingsRecord& r) {
             case Old::Text: {
                 ok = readCounted(cursor, end, text, v);
                 if (!ok) break;
-                r.*slot.text = cutText(text, std::string::npos);  // up to its NUL
+                // The count holds the text and its NUL.
+                const std::size_t nul = text.find('\0');
+                if (nul != std::string::npos && nul + 1 != text.size()) ok = false;
+                r.*slot.text = text.substr(0, nul);
                 if (slot.text == &R::codeText) r.codeLength = v;
                 if (slot.text == &R::addOnText) r.addOnLength = v;
                 if (slot.text == &R::name) r.nameLength = v;
@@ -475,12 +655,11 @@ int parseOlder(std::string_view bytes, SettingsRecord& r) {
             }
             case Old::Font:
                 // A PString: its length byte, then the name.
-                ok = readCounted(cursor, end, text, v);
-                if (ok && !text.empty()) {
-                    const std::size_t n =
-                        std::min<std::size_t>(static_cast<unsigned char>(text[0]), text.size() - 1);
-                    r.fontName = text.substr(1, n);
-                    r.fontLength = static_cast<std::int32_t>(n) + 1;
+                ok = readCounted(cursor, end, text, v) && !text.empty() &&
+                     static_cast<unsigned char>(text[0]) < text.size();
+                if (ok) {
+                    r.fontName = text.substr(1, static_cast<unsigned char>(text[0]));
+                    r.fontLength = fontLengthOf(r.fontName);
                 }
                 break;
             case Old::ToolPurePost:
@@ -492,45 +671,118 @@ int parseOlder(std::string_view bytes, SettingsRecord& r) {
                 if (ok) r.human = v % 16, r.showSpecs = v / 16;
                 break;
         }
-        // Data that ends, or a count that runs past the end: this field and
-        // the rest are absent.
-        if (!ok) break;
-        ++read;
+        if (!ok) return false;
     }
-    return read;
+    return cursor == end;
 }
 
-// Bytes no record can come of, whatever the layout: none at all, or nothing
-// but NUL bytes (what a file whose blocks were never written holds after a
-// crash; the older layout would take them for a nameless record of zeros).
-bool holdsNoRecord(std::string_view bytes) {
-    return bytes.find_first_not_of('\0') == std::string_view::npos;
+// A record as the layout has it, whole and valid: "" and r filled, else what
+// is wrong.
+std::string parseAs(std::string_view bytes, SettingsLayout layout, SettingsRecord& r) {
+    r = builtInRecord();
+    // Nothing at all, or NUL bytes alone: what a file whose blocks were
+    // never written holds after a crash.
+    if (bytes.empty()) return "it is empty";
+    if (bytes.find_first_not_of('\0') == std::string_view::npos) return "it holds only NUL bytes";
+    if (layout == SettingsLayout::Older) {
+        if (!parseOlder(bytes, r))
+            return "it is no design, neither of text fields nor of the older binary layout";
+        // Its fields are not those of the text layout: no field numbers.
+        if (checkRanges(r, Mend::Default, nullptr) != 0) return "it holds a value this program cannot use";
+        return {};
+    }
+    std::string fault = parseText(bytes, r);
+    if (fault.empty()) fault = lengthFault(r);
+    if (fault.empty()) checkRanges(r, Mend::Default, &fault);
+    return fault;
 }
 
-// Reads the settings file at path whole.  False when it is not a regular
-// file, cannot be read, is larger than any record (kSettingsReadLimit: it is
-// not read at all then) or holds no record (holdsNoRecord).
-bool readFileBytes(const char* path, std::string& bytes) {
-    if (!path || !*path) return false;
-    // Not a pipe or a device: opening one can wait for ever.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kSettingsReadLimit) return false;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
+SettingsLayout layoutOf(std::string_view bytes) {
+    std::size_t length = 0;
+    return findTerminator(bytes, length) != std::string_view::npos ? SettingsLayout::Text
+                                                                   : SettingsLayout::Older;
+}
+
+// What is at a path that is not a regular file.
+std::string notAFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder";
+    if (S_ISFIFO(mode)) return "it is a pipe";
+    if (S_ISSOCK(mode)) return "it is a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+    return "it is not a regular file";
+}
+
+std::string errorText(int error) {
+    return error != 0 ? std::system_category().message(error) : std::string("unknown error");
+}
+
+// Reads the settings file at path whole.  "" when read, else why not.  Only
+// a regular file is opened (a pipe or a device can wait for ever on open or
+// read), and only one no larger than any record (kSettingsReadLimit): a huge
+// file is not read at all.
+std::string readFileBytes(const char* path, std::string& bytes) {
     bytes.clear();
-    char block[16384];
-    // One byte past the limit tells a file that grew since it was measured.
-    while (bytes.size() <= kSettingsReadLimit) {
-        const std::size_t want = std::min(sizeof block, kSettingsReadLimit + 1 - bytes.size());
-        const std::size_t n = std::fread(block, 1, want, f);
-        bytes.append(block, n);
-        if (n < want) break;
+    struct stat st = {};
+    if (::stat(path, &st) != 0) return errorText(errno);
+    if (!S_ISREG(st.st_mode)) return notAFile(st.st_mode);
+    const auto tooLarge = [](off_t size) {
+        return "it holds " + formatInt(static_cast<long long>(size)) + " bytes, more than any design";
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > kSettingsReadLimit) return tooLarge(st.st_size);
+    // Non-blocking: whatever stands at the path by now never stops the open.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errorText(errno);
+    std::string reason;
+    if (::fstat(fd, &st) != 0) {
+        reason = errorText(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        reason = notAFile(st.st_mode);
+    } else {
+        char block[16384];
+        // One byte past the limit tells a file that grew since it was measured.
+        while (bytes.size() <= kSettingsReadLimit) {
+            const std::size_t want = std::min(sizeof block, kSettingsReadLimit + 1 - bytes.size());
+            const ssize_t n = ::read(fd, block, want);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                reason = errorText(errno);
+                break;
+            }
+            if (n == 0) break;
+            bytes.append(block, static_cast<std::size_t>(n));
+        }
+        if (reason.empty() && bytes.size() > kSettingsReadLimit)
+            reason = tooLarge(static_cast<off_t>(bytes.size()));
     }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    return !failed && bytes.size() <= kSettingsReadLimit && !holdsNoRecord(bytes);
+    ::close(fd);
+    return reason;
+}
+
+// A settings file as its reader finds it.
+struct Reading {
+    SettingsFileState state = SettingsFileState::Absent;
+    std::string reason;  // why it is Unreadable
+    SettingsRecord record;
+    SettingsLayout layout = SettingsLayout::Text;
+};
+
+// Reads path: as the layout its bytes show, or as the older layout whatever
+// they hold (olderOnly).
+Reading readSettingsFile(const char* path, bool olderOnly = false) {
+    Reading reading;
+    if (!path || !*path) return reading;
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    // Under a file where a folder should be (ENOTDIR) there is nothing either.
+    if (ec || status.type() == std::filesystem::file_type::not_found) return reading;
+    std::string bytes;
+    reading.reason = readFileBytes(path, bytes);
+    if (reading.reason.empty()) {
+        reading.layout = olderOnly ? SettingsLayout::Older : layoutOf(bytes);
+        reading.reason = parseAs(bytes, reading.layout, reading.record);
+    }
+    reading.state = reading.reason.empty() ? SettingsFileState::Readable : SettingsFileState::Unreadable;
+    return reading;
 }
 
 void putName(char* name, std::size_t capacity, const std::string& text) {
@@ -632,33 +884,97 @@ void applyRecord(const SettingsRecord& r, SettingsLayout layout, std::int32_t mo
 
 std::int32_t readRecord(const char* path, char* name, std::int32_t mode, std::size_t nameCapacity,
                         bool olderOnly) {
-    std::string bytes;
-    if (!readFileBytes(path, bytes)) return 0;
-    SettingsRecord record;
-    SettingsLayout layout = SettingsLayout::Text;
-    if (olderOnly) {
-        if (bytes.size() < 4) return 0;
-        record = builtInRecord();
-        parseOlder(bytes, record);
-        layout = SettingsLayout::Older;
-    } else if (!parseSettings(bytes, record, layout)) {
-        return 0;
-    }
-    checkSettingsRanges(record);
-    putName(name, nameCapacity, record.name);
+    const Reading reading = readSettingsFile(path, olderOnly);
+    if (reading.state != SettingsFileState::Readable) return 0;
+    putName(name, nameCapacity, reading.record.name);
     if (mode == kReadNameOnly) return 0;
-    applyRecord(record, layout, mode);
+    applyRecord(reading.record, reading.layout, mode);
     return 1;
 }
 
-bool writeRecord(const char* path, const char* name) {
+bool writeRecord(const char* path, const char* name, std::int64_t failOnWriteCall = 0, int* error = nullptr) {
     if (!path || !*path || !name) return false;
     if (!(ds.Siz >= kSizMin)) ds.Siz = 100.0;
     const std::string code = fieldOrDesignText(kItemCodeField, ds.chMainCode, kRecordCodeMax);
     const std::string addOn = fieldOrDesignText(kItemAddOnField, ds.chAddCode, kRecordAddOnMax);
-    const SettingsRecord record = recordOf(ds, name, code, addOn);
+    SettingsRecord record = recordOf(ds, name, code, addOn);
+    makeWritable(record);
     if (ds.hMode > 0) ds.hMode = 0;
-    return writeSettingsFile(path, settingsText(record));
+    return writeSettingsFile(path, settingsText(record), failOnWriteCall, error);
+}
+
+// --- What the user is told -------------------------------------------------------
+
+std::string notReadText(const std::string& path, const std::string& reason) {
+    return "The saved design \"" + path + "\" cannot be read (" + reason + ")";
+}
+
+// When a file that cannot be read is set aside: as the run starts, or as the
+// design is about to be saved over it.
+enum class Moment { Start, Save };
+
+// setAsideUnreadableSettings, telling the user what the moment means.
+bool setAside(const std::string& path, std::string* keptAs, Moment moment) {
+    if (keptAs) keptAs->clear();
+    const Reading reading = readSettingsFile(path.c_str());
+    if (reading.state != SettingsFileState::Unreadable) return true;
+    auto taken = [](const std::string& name) {
+        std::error_code ec;
+        return std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found;
+    };
+    std::string aside = path + ".unreadable";
+    for (int n = 2; taken(aside) && n <= 1000; ++n) aside = path + ".unreadable-" + std::to_string(n);
+    // Never over a name that came into being meanwhile: renameat2 keeps it
+    // (a file system without that way of renaming gets the plain one).
+    std::error_code ec;
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno == EINVAL || errno == ENOSYS)
+            std::filesystem::rename(path, aside, ec);
+        else
+            ec = std::error_code(errno, std::system_category());
+    }
+    if (ec || !taken(aside) || taken(path)) {
+        platform::prompter().showMessage(
+            "Alert", notReadText(path, reading.reason) + ", and it could not be kept under another name (" +
+                         (ec ? ec.message() : std::string("it is still there")) +
+                         "). It is left as it is; the design is not saved over it.");
+        return false;
+    }
+    if (keptAs) *keptAs = aside;
+    const std::string next = moment == Moment::Start ? "; this run starts from the built-in defaults."
+                                                     : "; the design is saved in its place.";
+    platform::prompter().showMessage(
+        "Alert", notReadText(path, reading.reason) + ". It has been kept as \"" + aside + "\"" + next);
+    return true;
+}
+
+// Creates the support folder when it is missing; false with the errno value
+// when there is no folder there after (a file in its place: ENOTDIR).
+bool ensureFolder(const std::filesystem::path& folder, int& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::error_code isDir;
+    if (std::filesystem::is_directory(folder, isDir)) return true;
+    error = ec ? ec.value() : ENOTDIR;
+    return false;
+}
+
+void tellNotSaved(const std::string& path, int error) {
+    platform::prompter().showMessage(
+        "Alert", "The design was not saved: \"" + path + "\" cannot be written (" + errorText(error) + ").");
+}
+
+// Applies the record "Default"; an unreadable file is told through tell
+// (nothing is told when it is null).
+bool applySavedDesign(platform::Prompter* tell) {
+    const std::string path = settingsFilePath();
+    const Reading reading = readSettingsFile(path.c_str());
+    if (reading.state == SettingsFileState::Unreadable && tell)
+        tell->showMessage(
+            "Alert", notReadText(path, reading.reason) + "; this run starts from the built-in defaults.");
+    if (reading.state != SettingsFileState::Readable) return false;
+    applyRecord(reading.record, reading.layout, 0);
+    return true;
 }
 
 }  // namespace
@@ -707,73 +1023,32 @@ std::string settingsText(const SettingsRecord& record) {
     return out;
 }
 
-bool parseSettings(std::string_view bytes, SettingsRecord& out, SettingsLayout& layout) {
-    // What the data lacks keeps its built-in default.
-    out = builtInRecord();
-    std::size_t length = 0;
-    if (findTerminator(bytes, length) != std::string_view::npos) {
-        layout = SettingsLayout::Text;
-        parseText(bytes, out);
-        return true;
-    }
-    layout = SettingsLayout::Older;
-    if (bytes.size() < 4) return false;
-    parseOlder(bytes, out);
-    return true;
+bool parseSettings(std::string_view bytes, SettingsRecord& out, SettingsLayout& layout, std::string* fault) {
+    layout = layoutOf(bytes);
+    const std::string why = parseAs(bytes, layout, out);
+    if (fault) *fault = why;
+    return why.empty();
 }
 
 int checkSettingsRanges(SettingsRecord& r) {
-    const SettingsRecord builtIn = builtInRecord();
-    int replaced = 0;
-    auto take = [&](auto R::*field) {
-        r.*field = builtIn.*field;
-        ++replaced;
-    };
-    for (const Range& range : kRanges)
-        if (r.*range.field < range.min || r.*range.field > range.max) take(range.field);
-    if (!oneOf(r.tool, kTools)) take(&R::tool);
-    if (!oneOf(r.ill, kDialects)) take(&R::ill);
-
-    // A real number is its whole part and its hundredths: both come from one
-    // source, the file or the defaults.
-    auto checkReal = [&](std::int32_t R::*whole, std::int32_t R::*hund, double min, double max, bool open) {
-        const double v = r.*whole + r.*hund / 100.0;
-        const bool bad = r.*hund < -99 || r.*hund > 99 || v > max || (open ? v <= min : v < min);
-        if (bad) {
-            take(whole);
-            r.*hund = builtIn.*hund;
-        }
-    };
-    checkReal(&R::sizWhole, &R::sizHundredths, kSizMin, kSizMax, false);
-    checkReal(&R::heiWhole, &R::heiHundredths, 0.0, kHeightMax, true);
-    checkReal(&R::cuHeiWhole, &R::cuHeiHundredths, 0.0, kHeightMax, true);
-
-    auto checkText = [&](std::string R::*field, std::size_t max, bool needsName) {
-        std::string& t = r.*field;
-        t = cutText(t, max);
-        const bool bad = !platform::isValidUtf8(t) || !printable(t) || (needsName && t.empty());
-        if (bad) take(field);
-    };
-    checkText(&R::name, kRecordNameMax, false);
-    checkText(&R::codeText, kRecordCodeMax, false);
-    checkText(&R::addOnText, kRecordAddOnMax, false);
-    checkText(&R::fontName, kRecordFontMax, true);
-    return replaced;
+    return checkRanges(r, Mend::Default, nullptr);
 }
 
-bool writeSettingsFile(const std::string& path, std::string_view bytes, std::int64_t failOnWriteCall) {
+bool writeSettingsFile(const std::string& path, std::string_view bytes, std::int64_t failOnWriteCall,
+                       int* error) {
     std::unique_ptr<OutputSink> sink = OutputSink::toFile(path);
-    if (!sink->ok()) return false;
     sink->failOnWriteCall(failOnWriteCall);
     // Field by field, so a failing write in the middle is a case tests can make.
     std::size_t at = 0;
-    while (at < bytes.size()) {
+    while (sink->ok() && at < bytes.size()) {
         auto next = bytes.find(kFieldEnd, at);
         next = next == std::string_view::npos ? bytes.size() : next + kFieldEnd.size();
         if (!sink->write(bytes.substr(at, next - at))) break;
         at = next;
     }
-    return sink->close();
+    const bool whole = sink->close();
+    if (!whole && error) *error = sink->error();
+    return whole;
 }
 
 // --- The settings-file operations -----------------------------------------------------
@@ -802,16 +1077,24 @@ std::string settingsFilePath() {
     return (platform::supportFolder() / kSettingsFileName).string();
 }
 
-bool saveDefaultSettings() {
-    if (!platform::ensureFolder(platform::supportFolder())) return false;
+bool saveDefaultSettings(std::int64_t failOnWriteCall) {
+    const std::string path = settingsFilePath();
+    int error = 0;
+    if (!ensureFolder(platform::supportFolder(), error)) {
+        tellNotSaved(path, error);
+        return false;
+    }
     // A file that cannot be read is the user's to look at, not to lose.
-    if (!setAsideUnreadableSettings(settingsFilePath())) return false;
-    return writeRecord(settingsFilePath().c_str(), kDefaultRecordName);
+    if (!setAside(path, nullptr, Moment::Save)) return false;
+    if (!writeRecord(path.c_str(), kDefaultRecordName, failOnWriteCall, &error)) {
+        tellNotSaved(path, error);
+        return false;
+    }
+    return true;
 }
 
-bool loadDefaultSettings() {
-    char name[kTextSize] = {};
-    return GetTheDefault(settingsFilePath().c_str(), name, 0, sizeof name) == 1;
+bool loadDefaultSettings(platform::Prompter* tell) {
+    return applySavedDesign(tell ? tell : &platform::prompter());
 }
 
 void startUpSettings(bool resetRequested) {
@@ -819,50 +1102,21 @@ void startUpSettings(bool resetRequested) {
         std::error_code ec;
         std::filesystem::remove(settingsFilePath(), ec);  // no file to delete is fine
     } else {
-        setAsideUnreadableSettings(settingsFilePath());
+        setAside(settingsFilePath(), nullptr, Moment::Start);
     }
     loadDefaults();
-    loadDefaultSettings();
+    // A file that could not be set aside has had its message.
+    applySavedDesign(nullptr);
 }
 
-SettingsFileState settingsFileState(const std::string& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::symlink_status(path, ec);
-    if (ec || status.type() == std::filesystem::file_type::not_found) return SettingsFileState::Absent;
-    std::string bytes;
-    if (!readFileBytes(path.c_str(), bytes)) return SettingsFileState::Unreadable;
-    std::size_t length = 0;
-    if (findTerminator(bytes, length) != std::string_view::npos) return SettingsFileState::Readable;
-    // The older layout begins with the counted record name: bytes that do not
-    // even hold that are no settings file (text read as binary gives a count
-    // far past the end).
-    SettingsRecord record = builtInRecord();
-    return parseOlder(bytes, record) > 0 ? SettingsFileState::Readable : SettingsFileState::Unreadable;
+SettingsFileState settingsFileState(const std::string& path, std::string* reason) {
+    const Reading reading = readSettingsFile(path.c_str());
+    if (reason) *reason = reading.reason;
+    return reading.state;
 }
 
 bool setAsideUnreadableSettings(const std::string& path, std::string* keptAs) {
-    if (keptAs) keptAs->clear();
-    if (settingsFileState(path) != SettingsFileState::Unreadable) return true;
-    auto taken = [](const std::string& name) {
-        std::error_code ec;
-        return std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found;
-    };
-    std::string aside = path + ".unreadable";
-    for (int n = 2; taken(aside) && n <= 1000; ++n) aside = path + ".unreadable-" + std::to_string(n);
-    std::error_code ec;
-    if (!taken(aside)) std::filesystem::rename(path, aside, ec);
-    if (ec || !taken(aside) || taken(path)) {
-        platform::prompter().showMessage(
-            "Alert", "The settings file \"" + path +
-                         "\" cannot be read, and it could not be moved aside. It is left as it is; the "
-                         "settings are not saved over it.");
-        return false;
-    }
-    if (keptAs) *keptAs = aside;
-    platform::prompter().showMessage("Alert", "The settings file \"" + path +
-                                                  "\" cannot be read. It has been kept as \"" + aside +
-                                                  "\"; the settings start again from their defaults.");
-    return true;
+    return setAside(path, keptAs, Moment::Start);
 }
 
 }  // namespace ludmark

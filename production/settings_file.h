@@ -3,12 +3,17 @@
 // code types, records of the same format in the folder "Custom".
 //
 // The file is text: 65 fields, each followed by "<end>\n"; numbers are "%d",
-// texts raw UTF-8 without line-end characters.  A file whose lines end in
-// CR LF or CR (copied through another system) reads the same.  An older binary layout (little-endian 32-bit
-// fields, counted texts) is still read.  A record is parsed whole, every value is checked against its range
-// (a value outside it, or a field a cut file lacks, takes its built-in default), and only then applied to the
-// design, so a damaged file never leaves a value the program cannot use.  Writing goes through a temporary
-// file that is renamed over the old one: the settings are whole or unchanged.
+// texts raw UTF-8 without control bytes.  A file whose lines end in CR LF or
+// CR (copied through another system) reads the same.  An older binary layout
+// (little-endian 32-bit fields, counted texts) is still read.  A record is
+// applied only when it reads as a whole: every field there and nothing after
+// them, every number whole, every value within its range and every length
+// field equal to its text.  Anything less is damage (a changed byte shifts
+// every later field), so the design then stays as it was and the file is
+// kept for the user, never overwritten.  The writer keeps every value within
+// those ranges, so every file it writes reads back.  Writing goes through a
+// temporary file that is renamed over the old one: the settings are whole or
+// unchanged.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +23,10 @@
 #include <string_view>
 
 namespace ludmark {
+
+namespace platform {
+class Prompter;
+}
 
 inline constexpr const char* kSettingsFileName = "ludmark6e.def";
 inline constexpr const char* kDefaultRecordName = "Default";
@@ -74,14 +83,15 @@ enum class SettingsLayout { Text, Older };
 // texts come from the fields 255002 / 255001 when the window has them, else
 // from chMainCode / chAddCode.  A Siz below 10 becomes 100 and an hMode above
 // 0 becomes 0 in the running design.  mode has no effect.  Returns 0; a file
-// that cannot be written is skipped silently.
+// that cannot be written is skipped silently (saveDefaultSettings tells).
 std::int32_t SetAsDefault(const char* path, const char* name, std::int32_t mode);
 // Reads the record at path.  name (nameCapacity bytes, at least 255 by
 // convention) receives the record name.  Mode 0 applies the record as the
 // "Default" design (catalogue presets first); kReadNameOnly reads the name
 // only; any other mode applies it as a custom code type (its name becomes the
 // display name TeF).  1 when a record was applied; 0 when the file cannot be
-// read, holds no record, or mode is kReadNameOnly.
+// read, holds no whole record (nothing is applied, the name stays empty), or
+// mode is kReadNameOnly.
 std::int32_t GetTheDefault(const char* path, char* name, std::int32_t mode, std::size_t nameCapacity = 256);
 // The same for a file of the older binary layout.
 std::int32_t GetTheDefaultOlder(const char* path, char* name, std::int32_t mode,
@@ -106,43 +116,55 @@ SettingsRecord recordFromDesign(std::string_view name, std::string_view codeText
 // The bytes of a record in the text layout.
 std::string settingsText(const SettingsRecord& record);
 // Parses file bytes: the text layout when they hold a field terminator
-// ("<end>" and a line end of any system), else the older layout.  Fields the bytes lack (a cut file) keep
-// their built-in defaults.  False when the bytes cannot hold even a record name (an empty file).
-bool parseSettings(std::string_view bytes, SettingsRecord& out, SettingsLayout& layout);
+// ("<end>" and a line end of any system), else the older layout.  True only
+// for a whole record of valid values (see the top of this file); else false,
+// with fault (when given) saying what is wrong in words for the user, such
+// as "field 15 is not a whole number".
+bool parseSettings(std::string_view bytes, SettingsRecord& out, SettingsLayout& layout,
+                   std::string* fault = nullptr);
 // Replaces every value outside its range by its built-in default and cuts
 // every text to its limit.  Returns how many values were replaced.
 int checkSettingsRanges(SettingsRecord& record);
 // Writes bytes to path through a temporary file beside it, renamed into
 // place only when every write succeeded.  failOnWriteCall (tests) makes that
-// write call fail.  True when the file is whole.
-bool writeSettingsFile(const std::string& path, std::string_view bytes, std::int64_t failOnWriteCall = 0);
+// write call fail as a full disk does.  True when the file is whole; else
+// error (when given) receives the errno value of the failure.
+bool writeSettingsFile(const std::string& path, std::string_view bytes, std::int64_t failOnWriteCall = 0,
+                       int* error = nullptr);
 
 // --- What the windows, the verifier and the command line call -----------------
 
 // The path of "ludmark6e.def" in the support folder (the folder is not created).
 std::string settingsFilePath();
-// Saves the current design as the record "Default".  True when written.
-bool saveDefaultSettings();
-// Applies the record "Default" (GetTheDefault, mode 0).  True when applied;
-// false with the design unchanged when there is no readable record.
-bool loadDefaultSettings();
+// Saves the current design as the record "Default".  True when written;
+// else the user is told that the design was not saved, naming the file and
+// why ("No space left on device", "Not a directory", ...).  failOnWriteCall
+// is writeSettingsFile's test hook.
+bool saveDefaultSettings(std::int64_t failOnWriteCall = 0);
+// Applies the record "Default" (GetTheDefault, mode 0).  True when applied.
+// With no file, false and the design unchanged; with a file that holds no
+// whole record, the same, and tell (platform::prompter() when none is given)
+// shows one alert saying the saved design was not read and why.  The file is
+// left where it is: a run that does not save the design loses nothing.
+bool loadDefaultSettings(platform::Prompter* tell = nullptr);
 // Start-up: deletes the settings file when resetRequested (a modifier key
 // held at launch), else sets an unreadable one aside (below); then
 // loadDefaults() and the saved "Default" record.
 void startUpSettings(bool resetRequested);
 
 // What a settings file holds for its reader.  Unreadable: something is at the
-// path but no record can come of it (not a regular file, a read error, a file
-// larger than kSettingsReadLimit, which is not read, no bytes or only NUL
-// bytes, or bytes that are neither the text layout, with any line ends, nor
-// begin the older layout).
+// path but no record can come of it: not a regular file (a folder, a pipe,
+// which is never opened), a read error, a file larger than kSettingsReadLimit
+// (never read), no bytes or only NUL bytes, or bytes that are no whole record
+// (parseSettings).  reason (when given) receives why, for the user.
 enum class SettingsFileState { Absent, Readable, Unreadable };
-SettingsFileState settingsFileState(const std::string& path);
+SettingsFileState settingsFileState(const std::string& path, std::string* reason = nullptr);
 // Renames an Unreadable file at path to "<path>.unreadable" (".unreadable-2",
-// ... when taken), telling the user both names, so the next write cannot
-// overwrite it; keptAs receives the new name ("" when nothing moved).  False
-// (with a message) only when such a file is there and could not be moved:
-// nothing may then be written over it.  saveDefaultSettings calls it first.
+// ... when taken), telling the user why it was not read and both names, so
+// the next write cannot overwrite it; keptAs receives the new name ("" when
+// nothing moved).  False (with a message) only when such a file is there and
+// could not be moved: nothing may then be written over it.
+// saveDefaultSettings calls it first.
 bool setAsideUnreadableSettings(const std::string& path, std::string* keptAs = nullptr);
 
 // Saves "Default" when made and reads it back when it goes: the design of a

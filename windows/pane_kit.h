@@ -96,8 +96,8 @@ class CodeTypePopUp final : public PanePopUp {
 
     // A code type was just chosen from the type menu (here or in the main
     // menu) by the item titled `title`: the pop-up shows that title, not the
-    // core's name for the type, which several items may share (DUN 16 and
-    // ITF-UCC are both built as ITF).  It does so for as long as the core
+    // core's name for the type, which several items may share (ITF ICELAND
+    // and ITF-UCC are both built as ITF).  It does so for as long as the core
     // names the same type; any other type shows the core's name again.
     void showChosenType(const QString& title);
 

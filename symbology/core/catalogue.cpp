@@ -364,7 +364,10 @@ void ean8Presets(int v) {
         setFont(ds.fontBelow, ds.defFont);
 }
 
-// ITF and the ITF ICELAND and DUN 16 forms, which it builds.
+// ITF and the ITF ICELAND and DUN 16 forms.  ITF ICELAND becomes ITF; DUN 16
+// keeps its number, which brings back its name, its data length and its
+// typed check digit wherever the design goes (a saved design, a restart):
+// the build dispatcher builds it as ITF.
 void itfPresets(int code, int v) {
     using C = CodeType;
     ds.chSpace = 0;
@@ -375,7 +378,7 @@ void itfPresets(int code, int v) {
     if (v == ItfVariation::kPeacocks) setCodeField("0");
     if (v == ItfVariation::kScc14) setFont(ds.fontBelow, ds.defFont);
     ds.ratio = 5;
-    ds.code = C::kItf;
+    if (code != C::kDun16) ds.code = C::kItf;
 }
 
 // Code 128 and GS1-128.

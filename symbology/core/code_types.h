@@ -43,7 +43,7 @@ struct CodeType {
     static constexpr std::int32_t kPlessey = 20;
     static constexpr std::int32_t kTwoOfFive = 21;
     static constexpr std::int32_t kItfIceland = 22;       // folds into kItf
-    static constexpr std::int32_t kDun16 = 23;            // folds into kItf
+    static constexpr std::int32_t kDun16 = 23;            // built as kItf, stays kDun16
     static constexpr std::int32_t kItfEthelAustin = 24;   // the ITF of one retailer
     static constexpr std::int32_t kMc = 25;               // the EAN-13 of one retailer
     static constexpr std::int32_t kPlusCode = 26;         // EAN-13 with the "Plus" header
@@ -387,8 +387,9 @@ inline constexpr double kKeepSize = -1.0;
 struct CodeTypeTraits {
     std::int32_t code;
     std::string_view family;
-    // The number choosing the type leaves in ds.code: the ITF forms 18, 22,
-    // 23 and 29 are built as ITF.
+    // The number choosing the type leaves in ds.code: the ITF forms 18, 22
+    // and 29 become ITF.  DUN 16 stays itself (its own name, data length and
+    // typed check digit) and the build dispatcher builds it as ITF.
     std::int32_t buildsAs;
     // Default magnification (%) and bar height (mm) of the choice; the
     // variation presets of the catalogue come on top.
@@ -465,7 +466,7 @@ inline constexpr CodeTypeTraits kRows[] = {
     {20, "Plessey",              20,   100, 15,    15,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kPlessey,           kBarFont,    n},
     {21, "2 of 5",               21,   100, 15,    0,     S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kTwoOfFive,         kBarFont,    n},
     {22, "ITF ICELAND",          4,    100, 96,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n},
-    {23, "DUN 16",               4,    100, 33,    0,     S::kBarRow,       1.0, 10, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n},
+    {23, "DUN 16",               23,   100, 33,    33,    S::kBarRow,       1.0, 10, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n},
     {24, "ITF Ethel Austin",     24,   50,  15,    30,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n},
     {25, "MC",                   25,   100, 12,    12,    S::kBarRow,       1.0, 10, H::kPerCharacter, y,     y,      n,     n,     B::kTenthOfSize,    5,   W::kEan13,             kBarFont,    n},
     {26, "Plus Code",            26,   100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    5,   W::kEan13,             kBarFont,    n},

@@ -240,7 +240,9 @@ int DUN(std::int32_t item, int key) {
         beep();
         return 0;
     }
-    if (ds.gglen == 0 || k == ' ' || n < ds.gglen + separatorsIn(item)) enter(item, k);
+    // DUN 16 takes its check digit typed after its digits, as its build does.
+    const std::int64_t typedCheck = ds.code == CodeType::kDun16 && ds.nCheck == 0 ? 1 : 0;
+    if (ds.gglen == 0 || k == ' ' || n < ds.gglen + typedCheck + separatorsIn(item)) enter(item, k);
     return 0;
 }
 

@@ -1,18 +1,22 @@
 // `ludmark make` run as a program starts from the saved "Default" design
-// (unless --reset), leaves the settings file as it was, and still exports
-// after a damaged settings file.
+// (unless --reset) and leaves the settings file as it was.  A saved design
+// that cannot be read is told in one alert line, make builds from the
+// built-in defaults and verify's result stays as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "test_paths.h"
 #include "tests/support/files.h"
+#include "tests/support/render_fixture.h"
 
 namespace ludmark {
 namespace {
@@ -51,24 +55,38 @@ class MakeWithSavedDefault : public ::testing::Test {
     fs::path support() const { return dir_ / "xdg" / "com.Tidewell-Group.ludmark"; }
     fs::path settings() const { return support() / "ludmark6e.def"; }
 
+    // Runs `ludmark ARGS`; its exit status.
+    int run(const std::vector<std::string>& args) {
+        std::string cmd = "cd " + shellQuote(dir_.string()) +
+                          " && XDG_DATA_HOME=" + shellQuote((dir_ / "xdg").string()) + " " +
+                          shellQuote(LUDMARK_BINARY);
+        for (const auto& a : args) cmd += " " + shellQuote(a);
+        cmd += " </dev/null >" + shellQuote((dir_ / "stdout.txt").string()) + " 2>" +
+               shellQuote((dir_ / "stderr.txt").string());
+        const int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
     // Runs `ludmark make ARGS --save eps --folder out`; the written file's bytes, "" when none.
     std::string make(std::vector<std::string> args, int& status) {
         for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
+        args.insert(args.begin(), "make");
         args.insert(args.end(), {"--save", "eps", "--folder", "out"});
-        std::string cmd = "cd " + shellQuote(dir_.string()) +
-                          " && XDG_DATA_HOME=" + shellQuote((dir_ / "xdg").string()) + " " +
-                          shellQuote(LUDMARK_BINARY) + " make";
-        for (const auto& a : args) cmd += " " + shellQuote(a);
-        cmd += " >" + shellQuote((dir_ / "stdout.txt").string()) + " 2>" +
-               shellQuote((dir_ / "stderr.txt").string());
-        const int rc = std::system(cmd.c_str());
-        status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        status = run(args);
         written_.clear();
         for (const auto& e : fs::directory_iterator(dir_ / "out"))
             written_.push_back(e.path().filename().string());
         return written_.size() == 1 ? slurpFile(dir_ / "out" / written_[0]) : std::string();
     }
     std::string err() const { return slurpFile(dir_ / "stderr.txt"); }
+    std::string out() const { return slurpFile(dir_ / "stdout.txt"); }
+    // The lines of stderr that are alerts.
+    std::vector<std::string> alerts() const {
+        std::vector<std::string> lines;
+        std::istringstream in(err());
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("Alert: ")) lines.push_back(line);
+        return lines;
+    }
 
     fs::path dir_;
     std::vector<std::string> written_;
@@ -76,7 +94,7 @@ class MakeWithSavedDefault : public ::testing::Test {
 
 TEST_F(MakeWithSavedDefault, TheSavedDesignUnlessReset) {
     // Saved: Code 39 at 150 %, without the EAN-13 add-on (no Code 39 ratio).
-    const std::string saved = savedRecord({{3, "6"}, {15, "150"}, {40, ""}, {50, "0"}});
+    const std::string saved = savedRecord({{3, "6"}, {15, "150"}, {39, "0"}, {40, ""}, {50, "0"}});
     std::ofstream(settings(), std::ios::binary) << saved;
     const auto before = fs::last_write_time(settings());
 
@@ -86,6 +104,7 @@ TEST_F(MakeWithSavedDefault, TheSavedDesignUnlessReset) {
     ASSERT_EQ(written_.size(), 1u) << err();
     EXPECT_EQ(written_[0].rfind("Code-39-", 0), 0u) << written_[0];
     EXPECT_NE(eps.find("type:\"Code 39\",size:\"150.000000\""), std::string::npos);
+    EXPECT_TRUE(alerts().empty()) << err();
 
     eps = make({"--data", "501234567890", "--reset"}, status);
     EXPECT_EQ(status, 0) << err();
@@ -98,7 +117,10 @@ TEST_F(MakeWithSavedDefault, TheSavedDesignUnlessReset) {
     EXPECT_EQ(fs::last_write_time(settings()), before);
 }
 
-TEST_F(MakeWithSavedDefault, ADamagedSettingsFileStillExports) {
+// Saved designs no record comes of: each run says so in one alert line and
+// builds from the built-in defaults (never from the fields a damaged byte
+// shifted), and the file stays as it was.
+TEST_F(MakeWithSavedDefault, AnUnreadableSavedDesignIsToldAndNotUsed) {
     std::string garbage;
     std::uint32_t x = 99;
     for (int i = 0; i < 500; ++i) {
@@ -106,23 +128,122 @@ TEST_F(MakeWithSavedDefault, ADamagedSettingsFileStillExports) {
         garbage += static_cast<char>(x >> 24);
     }
     const std::string good = savedRecord({});
+    // The ratio's "5<end>" with one byte changed: every later field shifts,
+    // the magnification would be 26 %.
+    std::string damaged = good;
+    damaged.replace(damaged.find("\n5<end>\n") + 1, 7, std::string("5<e\0d>\n", 7));
+    auto file = [&](const std::string& bytes, std::uintmax_t size = 0) {
+        return [this, bytes, size] {
+            std::ofstream(settings(), std::ios::binary) << bytes;
+            if (size > bytes.size()) fs::resize_file(settings(), size);
+        };
+    };
     const struct {
         const char* what;
-        std::string bytes;
+        std::function<void()> put;
+        std::string reason;
     } cases[] = {
-        {"binary garbage", garbage},
-        {"cut file", good.substr(0, good.size() / 3)},
-        {"values out of range", savedRecord({{3, "99"}, {6, "9"}, {15, "0"}, {16, "-5"}, {42, "\x01"}})},
+        {"a damaged byte", file(damaged), "field 14 is not a whole number"},
+        {"binary garbage", file(garbage),
+         "it is no design, neither of text fields nor of the older binary layout"},
+        {"cut file", file(good.substr(0, good.size() / 3)), "it ends after field 22 of 65"},
+        {"values out of range", file(savedRecord({{3, "99"}, {6, "9"}, {15, "0"}, {16, "-5"}})),
+         "field 3 holds a value outside its range"},
+        {"NUL bytes", file(std::string(300, '\0')), "it holds only NUL bytes"},
+        {"a pipe", [this] { ASSERT_EQ(::mkfifo(settings().c_str(), 0600), 0); }, "it is a pipe"},
+        {"a folder", [this] { fs::create_directory(settings()); }, "it is a folder"},
+        {"2 GB, sparse", file("", std::uintmax_t{2} << 30),
+         "it holds 2147483648 bytes, more than any design"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::ofstream(settings(), std::ios::binary) << c.bytes;
+        fs::remove_all(settings());
+        c.put();
+        // What is there, to see that the run leaves it so.
+        const auto type = fs::symlink_status(settings()).type();
+        const bool small = type == fs::file_type::regular && fs::file_size(settings()) < (1u << 20);
+        const std::string bytes = small ? slurpFile(settings()) : std::string();
         int status = -1;
-        const std::string eps = make({"--type", "EAN 13", "--data", "501234567890"}, status);
+        const std::string eps = make({"--data", "501234567890"}, status);
         EXPECT_EQ(status, 0) << err();
-        EXPECT_EQ(written_.size(), 1u) << err();
-        EXPECT_NE(eps.find("%%Barcode: Start"), std::string::npos);
-        EXPECT_EQ(slurpFile(settings()), c.bytes);
+        ASSERT_EQ(written_.size(), 1u) << err();
+        EXPECT_EQ(written_[0].rfind("EAN-UCC-13-", 0), 0u) << written_[0];
+        EXPECT_NE(eps.find("size:\"100.000000\""), std::string::npos);
+        EXPECT_EQ(alerts(), std::vector<std::string>{"Alert: The saved design \"" + settings().string() +
+                                                     "\" cannot be read (" + c.reason +
+                                                     "); this run starts from the built-in defaults."});
+        EXPECT_EQ(fs::symlink_status(settings()).type(), type);
+        if (small) {
+            EXPECT_EQ(slurpFile(settings()), bytes);
+        }
+
+        // --reset reads no saved design: nothing to tell.
+        make({"--data", "501234567890", "--reset"}, status);
+        EXPECT_EQ(status, 0) << err();
+        EXPECT_TRUE(alerts().empty()) << err();
+    }
+    fs::remove_all(settings());
+    std::ofstream(settings(), std::ios::binary) << damaged;
+    int status = -1;
+    // A run refused for its data still says why: the saved design's alert
+    // takes nothing from the count of messages.
+    make({"--data", ""}, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(alerts().size(), 2u) << err();
+}
+
+// The alert line of an unreadable saved design is verify's only difference:
+// its report and exit status are those of a run without a saved design.
+TEST_F(MakeWithSavedDefault, VerifyTellsOfAnUnreadableSavedDesignAndReportsAsEver) {
+    int status = -1;
+    make({"--data", "501234567890", "--reset"}, status);
+    ASSERT_EQ(status, 0) << err();
+    ASSERT_EQ(written_.size(), 1u);
+    const std::string exported = (dir_ / "out" / written_[0]).string();
+
+    const int plainStatus = run({"verify", exported});
+    const std::string plainOut = out();
+    EXPECT_TRUE(alerts().empty()) << err();
+
+    std::string damaged = savedRecord({});
+    damaged.replace(damaged.find("\n5<end>\n") + 1, 7, std::string("5<e\0d>\n", 7));
+    std::ofstream(settings(), std::ios::binary) << damaged;
+    EXPECT_EQ(run({"verify", exported}), plainStatus);
+    EXPECT_EQ(out(), plainOut);
+    EXPECT_EQ(alerts(), std::vector<std::string>{"Alert: The saved design \"" + settings().string() +
+                                                 "\" cannot be read (field 14 is not a whole number); this "
+                                                 "run starts from the built-in defaults."});
+    EXPECT_EQ(slurpFile(settings()), damaged);
+}
+
+// A saved DUN 16 design makes DUN 16: named so, its sixteen digits taken
+// with the check digit typed, a seventeenth refused.
+TEST_F(MakeWithSavedDefault, ASavedDunSixteenStaysDunSixteen) {
+    std::ofstream(settings(), std::ios::binary) << savedRecord({{3, "23"}, {39, "0"}, {40, ""}});
+    const struct {
+        const char* data;
+        int status;
+        const char* decoded;
+    } cases[] = {
+        {"501234567890123", 0, "5012345678901236"},
+        {"5012345678901236", 0, "5012345678901236"},
+        {"50123456789012367", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        int status = -1;
+        const std::string eps = make({"--data", c.data}, status);
+        EXPECT_EQ(status, c.status) << err();
+        if (c.status != 0) {
+            EXPECT_TRUE(written_.empty());
+            EXPECT_EQ(alerts(), std::vector<std::string>{"Alert: DUN 16 takes at most 16 characters."});
+            continue;
+        }
+        ASSERT_EQ(written_.size(), 1u) << err();
+        EXPECT_EQ(written_[0], "DUN-16-501234567890123.EPS");
+        const test::RenderResult read = test::renderAndDecode(eps, "dun16");
+        ASSERT_TRUE(read.rendered) << read.stderrText;
+        EXPECT_EQ(read.decoded, c.decoded);
     }
 }
 

@@ -507,7 +507,7 @@ TEST_F(Catalogue, ChoosingTheItfForms) {
         {18, 9, 1, 4, 0, 0, 0, "ITF NC HALLMARK", "", 0},
         {18, 0, 0, 4, 0, 1, 0, "ITF NC HALLMARK", "", 0},
         {22, 0, 0, 4, 0, 0, 1, "ITF ICELAND", "", 0},
-        {23, 0, 0, 4, 0, 0, 1, "DUN 16", "", 15},
+        {23, 0, 0, 23, 0, 0, 1, "DUN 16", "", 15},  // keeps its number: built as ITF by the dispatcher
         {29, 0, 0, 4, 14, 1, 0, "IKEA", "", 0},
         {4, 6, 0, 4, 6, 0, 1, "Peacocks ITF", "0", 25},
         // defaults() turns variation 12 into 0 before the name is chosen

@@ -13,6 +13,8 @@
 #include "platform/controls.h"
 #include "platform/prompter.h"
 #include "platform/system_services.h"
+#include "symbology/core/catalogue.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/fake_field.h"
@@ -207,6 +209,37 @@ TEST_F(FilterTest, KeySequences) {
         EXPECT_EQ(field(c.where).text(), c.text);
         EXPECT_EQ(beeper_.beeps, c.beeps);
         EXPECT_TRUE(prompter_.shown().empty());
+    }
+}
+
+// The code field of DUN 16 takes what its build takes: its fifteen digits,
+// and a sixteenth, the check digit typed after them, when the build adds
+// one; the digits it drops would be refused or give another symbol.
+TEST_F(FilterTest, DunSixteenTakesWhatItsBuildTakes) {
+    struct Case {
+        int line;
+        std::int32_t nCheck;
+        std::string_view keys, text;
+    };
+    const Case cases[] = {
+        {__LINE__, 0, "123456789012345", "123456789012345"},
+        {__LINE__, 0, "1234567890123452", "1234567890123452"},
+        {__LINE__, 0, "12345678901234521", "1234567890123452"},
+        {__LINE__, 0, "1234-5678 9012345-2", "1234-5678 9012345-2"},  // separators come on top
+        {__LINE__, 1, "1234567890123452", "123456789012345"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line));
+        reset();
+        ds.code = CodeType::kDun16;
+        ds.variation1 = 0;
+        GetCodeText();  // the catalogue gives the type its data length
+        ASSERT_EQ(ds.code, CodeType::kDun16);
+        ASSERT_EQ(ds.gglen, 15);
+        ds.nCheck = c.nCheck;
+        type(select(Where::Code), c.keys);
+        EXPECT_EQ(code_.text(), c.text);
+        EXPECT_EQ(beeper_.beeps, 0);
     }
 }
 

@@ -2,10 +2,12 @@
 // and the older binary one): the input is the file "ludmark6e.def".
 //
 // What must hold, beyond "no crash":
-//  - a parsed record, once checked, holds only values within their ranges
-//    (a second check replaces nothing);
-//  - the design it gives, as the saved "Default" or as a custom code type,
-//    builds (or refuses with a message) and draws;
+//  - a record that parses whole holds only values within their ranges (a
+//    check replaces nothing);
+//  - bytes that do not parse whole are never applied: the design stays as
+//    it was;
+//  - the design a whole record gives, as the saved "Default" or as a custom
+//    code type, builds (or refuses with a message) and draws;
 //  - saving that design keeps its magnification and heights to the
 //    hundredth, and reading the saved file back and saving it again gives the
 //    same file: nothing drifts from one save to the next (a code type that the
@@ -87,9 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     SettingsRecord record;
     SettingsLayout layout = SettingsLayout::Text;
-    if (parseSettings(file, record, layout)) {
-        checkSettingsRanges(record);
-        if (checkSettingsRanges(record) != 0) fuzz::fail("a checked record still held a value out of range");
+    const bool whole = parseSettings(file, record, layout);
+    if (whole) {
+        SettingsRecord checked = record;
+        if (checkSettingsRanges(checked) != 0) fuzz::fail("a whole record held a value out of range");
     }
 
     const std::string path = settingsFilePath();
@@ -106,7 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // As the saved "Default": loaded, saved, loaded and saved again.
     fuzz::resetForInput();
     writeSettings(path, file);
-    if (!loadDefaultSettings()) return 0;
+    const std::string designBefore = settingsText(recordFromDesign("Before", ds.chMainCode, ds.chAddCode));
+    if (loadDefaultSettings() != whole) fuzz::fail("the saved design was applied other than it parses");
+    if (!whole) {
+        if (settingsText(recordFromDesign("Before", ds.chMainCode, ds.chAddCode)) != designBefore)
+            fuzz::fail("a record that is not whole changed the design");
+        return 0;
+    }
     if (!saveDefaultSettings()) fuzz::fail("the design read could not be saved");
     const std::string first = readAll(path);
     SettingsRecord saved;

@@ -205,6 +205,7 @@ const Example kExamples[] = {
     {19, -1, -1, "123-45"},
     {20, -1, -1, "12345"},
     {21, -1, -1, "123456"},
+    {23, -1, -1, "123456789012345"},
     {24, -1, -1, "123456789012345"},
     {25, -1, -1, "501234567890"},
     {26, -1, -1, "501234567890"},
@@ -479,13 +480,6 @@ TEST_F(ShippedMenu, EveryTypeOfTheCatalogueAndTheCommandLineIsOnTheMenu) {
         resetDesignStateToStartValues();
         ResetBarcodeDefaults();
         parseCodeType(name);
-        // The menu's "DUN 16" chooses code 23 and is built as the 15-digit ITF
-        // (code 4) it stands for; the command line keeps code 23.
-        if (name == "DUN 16") {
-            EXPECT_TRUE(std::any_of(items.begin(), items.end(),
-                                    [](const MenuItem* i) { return i->title == "DUN 16"; }));
-            continue;
-        }
         if (kCommandLineOnly.contains(name)) {
             EXPECT_FALSE(onMenu.contains(typeNow()))
                 << name << " is on the menu: no longer command-line only";

@@ -79,7 +79,7 @@ const Leaves kRows[] = {
     {238, 10, 4, 0, "ITF-UCC"},
     {238, 11, 4, 5, "ITF 3551"},
     {238, 12, 4, 5, "ITF 3551"},
-    {238, 13, 4, 0, "DUN 16"},  // built as ITF, named by its own name
+    {238, 13, 23, 0, "DUN 16"},  // built as ITF, keeps its own number and name
     {238, 14, 10, 1, "UPCA-UPC12-UCC12"},
     {238, 15, 24, 0, "ITF Ethel Austin"},
     {238, 16, 3, 1, "WHS 6"},

@@ -142,10 +142,10 @@ TEST_F(OptionMenus, WorkOutHeightScalesTheDefaultOrTheEnteredHeight) {
 // without one scales the 40 mm entered.
 TEST_F(OptionMenus, WorkOutHeightOfEveryCodeType) {
     const std::map<int, double> heights = {
-        {0, 26.26}, {1, 26.26}, {2, 26.26},  {3, 22},     {4, 33},  {5, 33},     {6, 33},  {7, 33},
-        {8, 33},    {9, 5},     {10, 26.26}, {11, 26.26}, {12, 33}, {13, 15},    {14, 10}, {15, 15},
-        {16, 22},   {17, 33},   {20, 15},    {24, 30},    {25, 12}, {26, 26.26}, {28, 22}, {29, 33},
-        {30, 10},   {31, 6},    {32, 33},    {35, 15},    {36, 15}, {37, 15},
+        {0, 26.26}, {1, 26.26}, {2, 26.26},  {3, 22},     {4, 33},  {5, 33},  {6, 33},     {7, 33},
+        {8, 33},    {9, 5},     {10, 26.26}, {11, 26.26}, {12, 33}, {13, 15}, {14, 10},    {15, 15},
+        {16, 22},   {17, 33},   {20, 15},    {23, 33},    {24, 30}, {25, 12}, {26, 26.26}, {28, 22},
+        {29, 33},   {30, 10},   {31, 6},     {32, 33},    {35, 15}, {36, 15}, {37, 15},
     };
     for (int code = 0; code < 46; ++code) {
         SCOPED_TRACE(code);
@@ -383,9 +383,10 @@ TEST_F(OptionMenus, TextAndLineMenus) {
 }
 
 TEST_F(OptionMenus, DataLengthAndCutMarks) {
-    doMenu(13, 238);  // DUN 16 becomes ITF: the ITF length is shown
+    doMenu(13, 238);  // DUN 16: its own length is shown, not an ITF's
     SetCodeLen();
-    EXPECT_EQ(serialLength_.text(), importLength_.text());
+    EXPECT_EQ(serialLength_.text(), "15");
+    EXPECT_EQ(importLength_.text(), "15");
     doMenu(2, 238);  // EAN-8
     EXPECT_EQ(serialLength_.text(), "7");
     EXPECT_EQ(importLength_.text(), "7");

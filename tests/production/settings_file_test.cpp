@@ -1,22 +1,29 @@
 // The settings file: every field survives a save and a load, the writer's
 // bytes for a fixed design equal a hand-written file, the older binary layout
-// loads, and damaged files load with every value in its range.
+// loads, a file that is no whole record of valid values is never applied but
+// told and kept, and a design that cannot be saved is told.
 #include "production/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/folders.h"
 #include "platform/utf8.h"
+#include "production/menu_dispatch.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
@@ -382,15 +389,25 @@ void expectUsableDesign() {
     EXPECT_FALSE(pstrView(ds.fontBelow).empty());
 }
 
-TEST_F(SettingsFile, DamagedFilesLoadWithEveryValueInItsRange) {
+// The design as a record's bytes, and its name: what a load must leave alone.
+std::string designSnapshot() {
+    return settingsText(recordFromDesign("Snapshot", textOf(ds.chMainCode), textOf(ds.chAddCode))) + "|" +
+           std::string(textOf(ds.TeF));
+}
+
+// A record that is not whole, or holds a value outside its range, is damage:
+// one changed byte shifts every later field into the wrong one.  Nothing of
+// it is applied, and the reason names the field.
+TEST_F(SettingsFile, DamagedFilesAreNeverApplied) {
     fixedDesign();
     SetAsDefault(path("good.def").c_str(), "Default", 0);
     const std::string good = slurpFile(path("good.def"));
 
-    auto field = [&](std::size_t n, const std::string& v) {  // n counts from 1
-        auto fields = fieldsOf(good);
-        fields[n - 1] = v;
-        return joinFields(fields);
+    // The record with fields replaced (numbered from 1).
+    auto fields = [&](std::vector<std::pair<std::size_t, std::string>> changes) {
+        auto f = fieldsOf(good);
+        for (const auto& [n, v] : changes) f[n - 1] = v;
+        return joinFields(f);
     };
     std::string garbage;
     std::uint32_t x = 12345;
@@ -400,83 +417,226 @@ TEST_F(SettingsFile, DamagedFilesLoadWithEveryValueInItsRange) {
     }
     std::string hugeCount = OlderFile().counted("Name").num(3).num(0).num(0).num(0x7FFFFFFF).bytes();
     hugeCount += OlderFile().num(0x7FFFFF00).bytes() + "short";
+    std::string damagedByte = good;
+    damagedByte.replace(damagedByte.find("\n5<end>\n") + 1, 7, std::string("5<e\0d>\n", 7));
+    std::string nan, twentyDigits;
+    for (int i = 0; i < 65; ++i) nan += "nan<end>\n", twentyDigits += "99999999999999999999<end>\n";
+    std::string terminators;
+    for (int i = 0; i < 100000; ++i) terminators += "<end>\n";
+    const std::string older = " is no design, neither of text fields nor of the older binary layout";
+    const std::string outside = " holds a value outside its range";
+    const std::string notText = " holds control bytes or bytes that are no UTF-8 text";
 
     struct Case {
         const char* what;
         std::string bytes;
+        std::string reason;
     } cases[] = {
-        {"cut before the colours", good.substr(0, good.find("0<end>\n0<end>\n0<end>\n-40"))},
-        {"cut after the code text", good.substr(0, good.find("501234567890") + 12)},
-        {"binary garbage", garbage},
-        {"counts past the end", hugeCount},
-        {"code 99", field(3, "99")},
-        {"variation 100000", field(4, "100000")},
-        {"tool 9, dialect 7", joinFields([&] {
-             auto f = fieldsOf(good);
-             f[5] = "9";
-             f[34] = "7";
-             return f;
-         }())},
-        {"magnification 5 percent", field(15, "5")},
-        {"height 0", joinFields([&] {
-             auto f = fieldsOf(good);
-             f[15] = "0";
-             f[47] = "0";
-             return f;
-         }())},
-        {"hundredths 900", field(50, "900")},
-        {"cyan 150", field(20, "150")},
-        {"number too large", field(22, "99999999999999999999")},
-        {"font name of control bytes", field(42, "\x01\x02")},
-        {"code text not UTF-8", field(31, "\xff\xfe")},
-        {"code text with a surrogate", field(31, "\xed\xa0\x80")},
-        {"code text in an overlong form", field(31, "\xc0\xaf")},
+        // The ratio's "5<end>" with one byte changed: the magnification would be 26 %.
+        {"a damaged byte", damagedByte, "field 14 is not a whole number"},
+        {"65 times nan", nan, "field 1 is not a whole number"},
+        {"20-digit numbers", twentyDigits, "field 1 is not a whole number"},
+        {"100,000 bare terminators", terminators, "field 1 is not a whole number"},
+        {"cut before the colours", good.substr(0, good.find("0<end>\n0<end>\n0<end>\n-40")),
+         "it ends after field 18 of 65"},
+        {"cut after the code text", good.substr(0, good.find("501234567890") + 12),
+         "it ends after field 30 of 65"},
+        {"a field more", good + "0<end>\n", "more follows its 65 fields"},
+        {"bytes after the last field", good + "\n", "more follows its 65 fields"},
+        {"binary garbage", garbage, "it" + older},
+        {"counts past the end", hugeCount, "it" + older},
+        {"code 99", fields({{3, "99"}}), "field 3" + outside},
+        {"variation 100000", fields({{4, "100000"}}), "field 4" + outside},
+        {"tool 9, dialect 7", fields({{6, "9"}, {35, "7"}}), "field 6" + outside},
+        {"magnification 5 percent", fields({{15, "5"}}), "field 15" + outside},
+        {"magnification 10001 percent", fields({{15, "10001"}, {50, "0"}}), "field 15" + outside},
+        {"hundredths 900", fields({{50, "900"}}), "field 50" + outside},
+        {"hundredths against the sign", fields({{16, "26"}, {48, "-26"}}), "field 48" + outside},
+        {"cyan 150", fields({{20, "150"}}), "field 20" + outside},
+        {"a blank in a number", fields({{22, " -40"}}), "field 22 is not a whole number"},
+        {"a fraction", fields({{15, "100.5"}}), "field 15 is not a whole number"},
+        {"number too large", fields({{22, "99999999999999999999"}}), "field 22 is not a whole number"},
+        {"an empty number", fields({{43, ""}}), "field 43 is not a whole number"},
+        {"a byte lost from the code text", fields({{31, "50123456789"}}),
+         "field 30 does not give the length of field 31"},
+        {"font length without the font", fields({{41, "0"}}),
+         "field 41 does not give the length of field 42"},
+        {"font name of control bytes", fields({{41, "3"}, {42, "\x01\x02"}}), "field 42" + notText},
+        {"no font name", fields({{41, "0"}, {42, ""}}), "field 42 is empty"},
+        {"code text not UTF-8", fields({{30, "2"}, {31, "\xff\xfe"}}), "field 31" + notText},
+        {"code text with a surrogate", fields({{30, "3"}, {31, "\xed\xa0\x80"}}), "field 31" + notText},
+        {"code text in an overlong form", fields({{30, "2"}, {31, "\xc0\xaf"}}), "field 31" + notText},
+        {"code text with a NUL",
+         fields({{30, "3"},
+                 {31, std::string("5\0"
+                                  "1",
+                                  3)}}),
+         "field 31" + notText},
+        {"a name of 255 bytes", fields({{1, "255"}, {2, std::string(255, 'N')}}),
+         "field 2 holds a longer text than the program keeps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixedDesign();
+        ds.code = 6;
+        ds.Siz = 150.25;
+        const std::string before = designSnapshot();
+        spit(path(), c.bytes);
+        EXPECT_EQ(load(path()), 0);
+        EXPECT_EQ(designSnapshot(), before);
+        char name[256] = "unchanged";
+        EXPECT_EQ(GetTheDefault(path().c_str(), name, kReadNameOnly, sizeof name), 0);
+        EXPECT_STREQ(name, "unchanged");
+        std::string reason;
+        EXPECT_EQ(settingsFileState(path(), &reason), SettingsFileState::Unreadable);
+        EXPECT_EQ(reason, c.reason);
+        SettingsRecord record;
+        SettingsLayout layout = SettingsLayout::Text;
+        EXPECT_FALSE(parseSettings(c.bytes, record, layout));
+    }
+}
+
+// Values the windows and the catalogue give a design are written so that
+// they read back: heights of 0 (numbers only) and below (the bars alone),
+// lengths of three digits and a sign.  What no input gives (a colour of 999
+// percent, control bytes in a text) is brought within its range as it is
+// written, so the file still reads back whole.
+TEST_F(SettingsFile, EveryDesignTheProgramGivesReadsBack) {
+    struct Case {
+        const char* what;
+        void (*set)();
+        void (*check)();
+    } cases[] = {
+        {"numbers only", [] { ds.Hei = 0.0; }, [] { EXPECT_EQ(ds.Hei, 0.0); }},
+        {"the bars alone", [] { ds.Hei = ds.cuHei = -5.25; },
+         [] {
+             EXPECT_EQ(ds.Hei, -5.25);
+             EXPECT_EQ(ds.cuHei, -5.25);
+         }},
+        {"three-digit lengths",
+         [] {
+             ds.line = 999.0;
+             ds.extrablocks = 999;
+             ds.grip = 999;
+             ds.customTeSize = 999;
+         },
+         [] {
+             EXPECT_EQ(ds.line, 999.0);
+             EXPECT_EQ(ds.extrablocks, 999);
+             EXPECT_EQ(ds.grip, 999);
+             EXPECT_EQ(ds.customTeSize, 999);
+         }},
+        {"negative lengths",
+         [] {
+             ds.insetAmount = -99;
+             ds.extraMargin = -99;
+             ds.customTeSize = -99;
+             ds.gBaseAdjust = -99.99;
+             ds.gTrackAdjust = 999.99;
+         },
+         [] {
+             EXPECT_EQ(ds.insetAmount, -99);
+             EXPECT_EQ(ds.extraMargin, -99);
+             EXPECT_EQ(ds.customTeSize, -99);
+             EXPECT_EQ(ds.gBaseAdjust, -99.99);
+             EXPECT_EQ(ds.gTrackAdjust, 999.99);
+         }},
+        {"colours past their range",
+         [] {
+             ds.black2 = 999;
+             ds.cyan2 = -5;
+         },
+         [] {
+             EXPECT_EQ(ds.black2, 100);
+             EXPECT_EQ(ds.cyan2, 0);
+         }},
+        {"magnification past its range", [] { ds.Siz = 20000.0; }, [] { EXPECT_EQ(ds.Siz, 10000.0); }},
+        {"control bytes and broken UTF-8 in the texts",
+         [] {
+             copyText(ds.chMainCode,
+                      "A\tB\x1d"
+                      "C\xff"
+                      "D\xc3\xa9");
+             copyText(ds.chAddCode,
+                      "\x01"
+                      "12");
+         },
+         [] {
+             EXPECT_EQ(textOf(ds.chMainCode), "ABCD\xc3\xa9");
+             EXPECT_EQ(textOf(ds.chAddCode), "12");
+         }},
+        {"no font name", [] { pstrSet(ds.fontBelow, ""); },
+         [] { EXPECT_EQ(pstrView(ds.fontBelow), "LudmarkAB"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         resetDesignStateToStartValues();
         ResetBarcodeDefaults();
-        spit(path(), c.bytes);
-        EXPECT_EQ(load(path()), 1);
-        expectUsableDesign();
-        // Text that is no well-formed UTF-8 never reaches the design.
-        EXPECT_TRUE(platform::isValidUtf8(textOf(ds.chMainCode))) << textOf(ds.chMainCode);
+        c.set();
+        SetAsDefault(path().c_str(), "Default", 0);
+        std::string reason;
+        EXPECT_EQ(settingsFileState(path(), &reason), SettingsFileState::Readable) << reason;
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        ASSERT_EQ(load(path()), 1);
+        c.check();
     }
+}
 
-    // Values outside their range take the built-in defaults.
-    struct Default {
-        const char* what;
-        std::string bytes;
-        std::int32_t DesignState::*field;
-        std::int32_t expected;
-    } defaults[] = {
-        {"code", field(3, "99"), &DesignState::code, 0},
-        {"tool", field(6, "9"), &DesignState::tool, 2},
-        {"dialect", field(35, "7"), &DesignState::ill, 95},
-        {"cyan", field(20, "150"), &DesignState::cyan2, 0},
-        {"reduction", field(22, "99999999999999999999"), &DesignState::BWidthRed, 0},
+// Every design the type menus give is saved as a file that reads back whole,
+// and saved again it is the same file: a restart keeps the type.
+TEST_F(SettingsFile, EveryDesignOfTheTypeMenusReadsBack) {
+    for (const std::int32_t tag : symbologyMenuTags()) {
+        SCOPED_TRACE(tag);
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        doMenuTag(tag);
+        copyText(ds.chMainCode, "12345");
+        const std::int32_t code = ds.code, variation = ds.variation1, nCheck = ds.nCheck;
+        SetAsDefault(path().c_str(), "Default", 0);
+        const std::string first = slurpFile(path());
+        std::string reason;
+        ASSERT_EQ(settingsFileState(path(), &reason), SettingsFileState::Readable) << reason;
+
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        ASSERT_EQ(load(path()), 1);
+        EXPECT_EQ(ds.code, code);
+        EXPECT_EQ(ds.variation1, variation);
+        EXPECT_EQ(ds.nCheck, nCheck);
+        SetAsDefault(path().c_str(), "Default", 0);
+        EXPECT_EQ(slurpFile(path()), first);
+    }
+}
+
+// DUN 16 comes back from a restart as DUN 16: its number, its name, its data
+// length.  EAN-13 comes back under its catalogue name.
+TEST_F(SettingsFile, ARestartKeepsTheTypeAndItsName) {
+    struct Case {
+        std::int32_t tag;
+        std::int32_t code;
+        const char* name;
+        std::int64_t dataLength;
+    } cases[] = {
+        {23813, 23, "DUN 16", 15},
+        {23801, 0, "EAN-UCC 13", 12},
     };
-    for (const Default& d : defaults) {
-        SCOPED_TRACE(d.what);
-        spit(path(), d.bytes);
-        EXPECT_EQ(load(path()), 1);
-        EXPECT_EQ(ds.*d.field, d.expected);
-    }
-    spit(path(), field(15, "5"));
-    load(path());
-    EXPECT_EQ(ds.Siz, 100.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        doMenuTag(c.tag);
+        ASSERT_TRUE(saveDefaultSettings());
+        EXPECT_EQ(fieldsOf(slurpFile(settingsFilePath()))[2], std::to_string(c.code));
 
-    // A cut file: the fields it lacks take their built-in defaults, not zeros.
-    spit(path(), good.substr(0, good.find("0<end>\n0<end>\n0<end>\n-40")));
-    load(path());
-    EXPECT_EQ(ds.tool, 2);
-    EXPECT_EQ(ds.ill, 95);
-    EXPECT_EQ(ds.black2, 100);
-    EXPECT_EQ(ds.Siz, 100.0);
-    EXPECT_EQ(ds.Hei, 26.26);
-    EXPECT_EQ(ds.cuHei, 26.26);
-    EXPECT_EQ(ds.cLength, 100);
-    EXPECT_EQ(pstrView(ds.fontBelow), "LudmarkAB");
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        startUpSettings(false);
+        EXPECT_EQ(ds.code, c.code);
+        EXPECT_EQ(textOf(ds.TeF), c.name);
+        EXPECT_EQ(ds.gglen, c.dataLength);
+    }
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(SettingsFile, NoRecordChangesNothing) {
@@ -497,21 +657,30 @@ TEST_F(SettingsFile, ALongCodeTextNeitherCutsTheFileNorOverflows) {
     fields[29] = "40000";
     fields[30] = std::string(40000, '7');  // more than the old 32767-byte read held
     fields[31] = "1";                      // nCheck, after the long text
-    fields[60] = "1";                      // iBrow
     spit(path(), joinFields(fields));
+    // The fields after it are found, and the text is more than the design
+    // holds: the record is not applied (and nothing overflows).
+    std::string reason;
+    EXPECT_EQ(settingsFileState(path(), &reason), SettingsFileState::Unreadable);
+    EXPECT_EQ(reason, "field 31 holds a longer text than the program keeps");
     ds.nCheck = 0;
-    ds.iBrow = 0;
+    EXPECT_EQ(load(path()), 0);
+    EXPECT_EQ(textOf(ds.chMainCode), "501234567890");
+    EXPECT_EQ(ds.nCheck, 0);
+    fields[29] = "2047";
+    fields[30] = std::string(2047, '7');
+    spit(path(), joinFields(fields));
     ASSERT_EQ(load(path()), 1);
     EXPECT_EQ(std::strlen(ds.chMainCode), 2047u);
     EXPECT_EQ(ds.len1, 2047);
     EXPECT_EQ(ds.nCheck, 1);
-    EXPECT_EQ(ds.iBrow, 1);
     EXPECT_EQ(ds.BWidthRed, -40);
 
     // The writer keeps a code text to what the reader takes.
     copyText(ds.chMainCode, std::string(2047, '8'));
     SetAsDefault(path().c_str(), "Default", 0);
     EXPECT_EQ(fieldsOf(slurpFile(path()))[29], "2047");
+    EXPECT_EQ(settingsFileState(path()), SettingsFileState::Readable);
 }
 
 TEST_F(SettingsFile, AFailedWriteKeepsTheOldFile) {
@@ -521,7 +690,9 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheOldFile) {
     const std::string other = settingsText(recordFromDesign("Other", "999", ""));
     for (std::int64_t failAt : {1, 10, 65}) {
         SCOPED_TRACE(failAt);
-        EXPECT_FALSE(writeSettingsFile(path(), other, failAt));
+        int error = 0;
+        EXPECT_FALSE(writeSettingsFile(path(), other, failAt, &error));
+        EXPECT_EQ(error, ENOSPC);
         EXPECT_EQ(slurpFile(path()), before);
     }
     std::size_t files = 0;
@@ -637,56 +808,194 @@ TEST_F(SettingsFile, APipeInPlaceOfTheFileIsSetAside) {
     EXPECT_EQ(messages().size(), 1u);
 }
 
-// Files no record can come of although the older layout could take their
-// first bytes for one: NUL bytes (a small file, and a sparse one far larger
-// than any record, which is never read into memory), and a larger file that
-// begins as a record.  Each is kept aside with the message, never replaced.
-TEST_F(SettingsFile, NulFilesAndOversizedFilesAreKeptAside) {
+// What stands at a path, to tell that a move kept it as it was: its kind, a
+// regular file's size and (unless huge) its bytes, a folder's files.
+std::string fingerprint(const fs::path& p) {
+    const fs::file_type type = fs::symlink_status(p).type();
+    std::string out = std::to_string(static_cast<int>(type));
+    if (type == fs::file_type::regular) {
+        const std::uintmax_t size = fs::file_size(p);
+        out += " " + std::to_string(size);
+        if (size <= 4 * kSettingsReadLimit) out += " " + slurpFile(p);
+    } else if (type == fs::file_type::directory) {
+        for (const auto& e : fs::directory_iterator(p))
+            out += " " + e.path().filename().string() + "=" + slurpFile(e.path());
+    }
+    return out;
+}
+
+// Every kind of file at start-up that no record comes of is told (why, and
+// where it is kept) and moved aside whole, never opened where opening can
+// wait or read a huge file into memory; the run starts from the built-in
+// defaults, and the quit saves the new design under the usual name while the
+// kept file stays as it was.
+TEST_F(SettingsFile, EveryUnreadableFileIsToldAtStartAndKept) {
     const std::string settings = settingsFilePath();
+    const std::string aside = settings + ".unreadable";
     fs::create_directories(fs::path(settings).parent_path());
     fixedDesign();
     SetAsDefault(path("good.def").c_str(), "Default", 0);
     const std::string good = slurpFile(path("good.def"));
-    const std::uintmax_t gigabyte = std::uintmax_t{1} << 30;
+    std::string damaged = good;
+    damaged.replace(damaged.find("\n5<end>\n") + 1, 7, std::string("5<e\0d>\n", 7));
+    std::string nan;
+    for (int i = 0; i < 65; ++i) nan += "nan<end>\n";
+    std::string random;
+    std::uint32_t x = 777;
+    for (int i = 0; i < 4000; ++i) {
+        x = x * 1664525u + 1013904223u;
+        random += static_cast<char>(x >> 24);
+    }
+    auto file = [&](std::string bytes, std::uintmax_t size = 0) {
+        return [bytes, size, &settings] {
+            spit(settings, bytes);
+            if (size > bytes.size()) fs::resize_file(settings, size);  // sparse
+        };
+    };
+    const std::uintmax_t twoGigabytes = std::uintmax_t{2} << 30;
+    const std::uintmax_t recordAndMegabyte = good.size() + kSettingsReadLimit;
     struct Case {
         const char* what;
-        std::string bytes;
-        std::uintmax_t size;  // made sparse up to this size when larger than bytes
+        std::function<void()> make;
+        std::string reason;
     } cases[] = {
-        {"4 KB of NUL bytes", std::string(4096, '\0'), 4096},
-        {"a record's size of NUL bytes", std::string(300, '\0'), 300},
-        {"1 GB of NUL bytes, sparse", "", gigabyte},
-        {"a record followed by a megabyte", good + std::string(kSettingsReadLimit, 'x'),
-         good.size() + kSettingsReadLimit},
+        {"a damaged byte", file(damaged), "field 14 is not a whole number"},
+        {"every value invalid", file(nan), "field 1 is not a whole number"},
+        {"4 KB of NUL bytes", file(std::string(4096, '\0')), "it holds only NUL bytes"},
+        {"a record's size of NUL bytes", file(std::string(300, '\0')), "it holds only NUL bytes"},
+        {"random bytes", file(random),
+         "it is no design, neither of text fields nor of the older binary layout"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }, "it is a pipe"},
+        {"a folder",
+         [&] {
+             fs::create_directory(settings);
+             spit(fs::path(settings) / "notes.txt", "kept");
+         },
+         "it is a folder"},
+        {"2 GB of NUL bytes, sparse", file("", twoGigabytes),
+         "it holds " + std::to_string(twoGigabytes) + " bytes, more than any design"},
+        {"a record followed by a megabyte", file(good + std::string(kSettingsReadLimit, 'x')),
+         "it holds " + std::to_string(recordAndMegabyte) + " bytes, more than any design"},
     };
     std::size_t shown = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(settings);
-        fs::remove(settings + ".unreadable");
-        spit(settings, c.bytes);
-        fs::resize_file(settings, c.size);
-        EXPECT_EQ(settingsFileState(settings), SettingsFileState::Unreadable);
+        fs::remove_all(settings);
+        fs::remove_all(aside);
+        c.make();
+        const std::string before = fingerprint(settings);
+        std::string reason;
+        EXPECT_EQ(settingsFileState(settings, &reason), SettingsFileState::Unreadable);
+        EXPECT_EQ(reason, c.reason);
         char name[256] = "unchanged";
         EXPECT_EQ(load(settings), 0);
         EXPECT_EQ(GetTheDefault(settings.c_str(), name, kReadNameOnly, sizeof name), 0);
         EXPECT_STREQ(name, "unchanged");
 
+        fixedDesign();
         startUpSettings(false);
-        const std::string aside = settings + ".unreadable";
-        EXPECT_FALSE(fs::exists(settings));
-        ASSERT_TRUE(fs::exists(aside));
-        EXPECT_EQ(fs::file_size(aside), c.size);
-        if (c.size < gigabyte) {
-            EXPECT_EQ(slurpFile(aside), c.bytes.substr(0, c.size));
-        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(settings)));
+        EXPECT_EQ(fingerprint(aside), before);
         ASSERT_EQ(messages().size(), ++shown);
-        EXPECT_NE(messages().back().find("\"" + aside + "\""), std::string::npos) << messages().back();
+        EXPECT_EQ(messages().back(), "The saved design \"" + settings + "\" cannot be read (" + c.reason +
+                                         "). It has been kept as \"" + aside +
+                                         "\"; this run starts from the built-in defaults.");
+        // The built-in design, not the one before nor what the file held.
         expectUsableDesign();
-        EXPECT_TRUE(saveDefaultSettings());
+        EXPECT_EQ(ds.code, 0);
+        EXPECT_EQ(ds.Siz, 100.0);
+        EXPECT_EQ(ds.BWidthRed, 0);
+
+        EXPECT_TRUE(saveDefaultSettings());  // the quit
         EXPECT_EQ(settingsFileState(settings), SettingsFileState::Readable);
+        EXPECT_EQ(fingerprint(aside), before);
         EXPECT_EQ(messages().size(), shown);
     }
+}
+
+// A run that does not save the design (the command line's make and verify)
+// says once that the saved design was not read, and why; the file stays
+// where it is.  No file is no news.
+TEST_F(SettingsFile, ARunToldTheSavedDesignWasNotRead) {
+    const std::string settings = settingsFilePath();
+    fs::create_directories(fs::path(settings).parent_path());
+    EXPECT_FALSE(loadDefaultSettings());
+    EXPECT_TRUE(messages().empty());
+
+    fixedDesign();
+    ASSERT_TRUE(saveDefaultSettings());
+    std::string damaged = slurpFile(settings);
+    damaged.replace(damaged.find("\n5<end>\n") + 1, 7, std::string("5<e\0d>\n", 7));
+    spit(settings, damaged);
+    resetDesignStateToStartValues();
+    ResetBarcodeDefaults();
+    const std::string before = designSnapshot();
+    EXPECT_FALSE(loadDefaultSettings());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "The saved design \"" + settings +
+                                 "\" cannot be read (field 14 is not a whole number); this run starts from "
+                                 "the built-in defaults.");
+    EXPECT_EQ(designSnapshot(), before);
+    EXPECT_EQ(slurpFile(settings), damaged);
+
+    // Told where the caller says.
+    platform::ScriptedPrompter other;
+    EXPECT_FALSE(loadDefaultSettings(&other));
+    EXPECT_EQ(other.shown().size(), 1u);
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+// A design that cannot be written is told at once, naming the file and why;
+// the file saved before stays whole.
+TEST_F(SettingsFile, ADesignThatCannotBeSavedIsTold) {
+    const std::string settings = settingsFilePath();
+    const fs::path support = fs::path(settings).parent_path();
+    auto told = [&](const std::string& reason) {
+        return "The design was not saved: \"" + settings + "\" cannot be written (" + reason + ").";
+    };
+    fixedDesign();
+    ASSERT_TRUE(saveDefaultSettings());
+    const std::string saved = slurpFile(settings);
+
+    // A full device: the write fails at its first block, or in its middle.
+    ds.code = 6;
+    for (std::int64_t failAt : {1, 30}) {
+        SCOPED_TRACE(failAt);
+        EXPECT_FALSE(saveDefaultSettings(failAt));
+        ASSERT_FALSE(messages().empty());
+        EXPECT_EQ(messages().back(), told("No space left on device"));
+        EXPECT_EQ(slurpFile(settings), saved);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(support), fs::directory_iterator{}), 1);
+
+    // The support folder is a file.
+    fs::remove_all(support);
+    spit(support, "not a folder");
+    EXPECT_FALSE(saveDefaultSettings());
+    EXPECT_EQ(messages().back(), told("Not a directory"));
+    EXPECT_EQ(slurpFile(support), "not a folder");
+    EXPECT_EQ(messages().size(), 3u);
+}
+
+// A support folder the user may not write into.  The superuser writes
+// anywhere, so the save runs in a child process as an ordinary user.
+TEST_F(SettingsFile, ADesignThatCannotBeSavedInAReadOnlyFolderIsTold) {
+    const std::string settings = settingsFilePath();
+    const fs::path support = fs::path(settings).parent_path();
+    fs::create_directories(support);
+    fs::permissions(dataHome(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(support, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+            const bool saved = saveDefaultSettings();
+            for (const std::string& m : messages()) std::fprintf(stderr, "[%s]\n", m.c_str());
+            std::_Exit(saved ? 1 : 0);
+        },
+        testing::ExitedWithCode(0),
+        R"(\[The design was not saved: "[^"]*/ludmark6e\.def" cannot be written \(Permission denied\)\.\])");
+    EXPECT_FALSE(fs::exists(settings));
 }
 
 TEST_F(SettingsFile, FieldReaders) {

@@ -995,15 +995,19 @@ TEST_F(MainFlow, ACancelledCouponFormLeavesTheDesignAndThePreview) {
 }
 
 // DUN 16 from the type menu is built as ITF and named by its own name: on the
-// pop-up, in the preview's title and in the exported file's name.
+// pop-up, in the preview's title and in the exported file's name.  Its field
+// takes its sixteen digits (the check digit typed) and no more, and the
+// build takes what the field took.  A restart brings DUN 16 back.
 TEST_F(MainFlow, DunSixteenIsNamedByItsOwnName) {
     ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23813)));
-    EXPECT_EQ(ds.code, CodeType::kItf);
+    EXPECT_EQ(ds.code, CodeType::kDun16);
     EXPECT_EQ(entry().BarcodeTypePopup()->shownTitle(), QStringLiteral("DUN 16"));
     clickInto(entry().CodeField());
-    typeThroughFocus(QStringLiteral("501234567890123"));
+    typeThroughFocus(QStringLiteral("50123456789012367"));
+    EXPECT_EQ(entry().CodeField()->stringValue(), QStringLiteral("5012345678901236"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+    EXPECT_TRUE(prompter_.shown().empty()) << prompter_.shown().front().text;
     EXPECT_TRUE(output().topLabel()->toolTip().startsWith(QStringLiteral("DUN 16-")))
         << output().topLabel()->toolTip().toStdString();
     EXPECT_EQ(entry().BarcodeTypePopup()->shownTitle(), QStringLiteral("DUN 16"));
@@ -1020,7 +1024,23 @@ TEST_F(MainFlow, DunSixteenIsNamedByItsOwnName) {
     ASSERT_GT(page.width, 0) << errors;
     const ludmark::test::Decoded read = ludmark::test::decode(onPaper(page), ZXing::BarcodeFormat::ITF);
     ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_EQ(read.text.substr(0, 15), "501234567890123");
+    EXPECT_EQ(read.text, "5012345678901236");
+
+    // Quit and start again: DUN 16, and its data, as they were.
+    output().hide();
+    delegate().applicationWillTerminate();
+    resetDesignStateToStartValues();
+    StartUpSteps steps;
+    delegate().awakeFromNib(steps);
+    EXPECT_EQ(ds.code, CodeType::kDun16);
+    EXPECT_EQ(entry().BarcodeTypePopup()->shownTitle(), QStringLiteral("DUN 16"));
+    EXPECT_EQ(entry().CodeField()->stringValue(), QStringLiteral("5012345678901236"));
+    clickInto(entry().CodeField());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+    EXPECT_TRUE(prompter_.shown().empty()) << prompter_.shown().front().text;
+    EXPECT_TRUE(output().topLabel()->toolTip().startsWith(QStringLiteral("DUN 16-")))
+        << output().topLabel()->toolTip().toStdString();
 }
 
 }  // namespace

@@ -645,8 +645,8 @@ TEST_F(Panes, CaptionsAndBoxTitlesFitTheirPlaces) {
 // Every item of the type menu shows its own title on the code-type pop-up,
 // also where the core gives several items one name, and keeps it while the
 // core names the same type; a type the core changes to by itself shows the
-// core's name again.  DUN 16, built as ITF, is the one type the core names by
-// another name when it names it again.
+// core's name again.  Named again, every type keeps its name (DUN 16, built
+// as ITF, is named DUN 16 still).
 TEST_F(Panes, EveryTypeMenuItemShowsItsOwnTitleOnThePopUp) {
     CodeTypePopUp* popup = entry().BarcodeTypePopup();
     int walked = 0;
@@ -678,12 +678,13 @@ TEST_F(Panes, EveryTypeMenuItemShowsItsOwnTitleOnThePopUp) {
     };
     walk(popup->menu());
     EXPECT_GT(walked, 150);
-    EXPECT_EQ(renamed, QStringList{QStringLiteral("DUN 16")});
+    EXPECT_TRUE(renamed.isEmpty()) << renamed.join(QStringLiteral(", ")).toStdString();
 
-    // DUN 16, then the core switches to ITF with a check digit by itself (a
-    // loaded design): the core's name, not the item's.
-    popup->choose(delegate().menus().actionForTag(23813));
-    EXPECT_EQ(popup->shownTitle(), QStringLiteral("DUN 16"));
+    // ITF-14, then the core switches to ITF without a check digit by itself
+    // (a loaded design): the core's name, not the item's.
+    popup->choose(delegate().menus().actionForTag(23803));
+    EXPECT_EQ(popup->shownTitle(), QStringLiteral("ITF-14 (GS1 14)"));
+    ds.variation1 = 0;
     ds.nCheck = 1;
     GetCodeActualText();
     EXPECT_EQ(popup->shownTitle(), QString::fromUtf8(ds.TeF));
