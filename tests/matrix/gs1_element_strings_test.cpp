@@ -62,7 +62,8 @@ std::string withSquareBrackets(std::string s) {
         return ::testing::AssertionFailure() << ours.size() << " rows, zint " << theirs.size();
     for (std::size_t r = 0; r < ours.size(); ++r)
         if (ours[r] != theirs[r])
-            return ::testing::AssertionFailure() << "row " << r << "\n ours " << ours[r] << "\n zint " << theirs[r];
+            return ::testing::AssertionFailure()
+                   << "row " << r << "\n ours " << ours[r] << "\n zint " << theirs[r];
     return ::testing::AssertionSuccess();
 }
 
@@ -112,9 +113,9 @@ TEST_F(Gs1ElementStrings, DataBarExpandedIsZintsSymbol) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.elements);
         ASSERT_EQ(build(CodeType::kDataBar, DataBarVariation::kExpanded, c.elements), 0)
             << testing::PrintToString(messages());
-        EXPECT_TRUE(sameRows(test::currentModuleRows(),
-                             test::zintRows(BARCODE_DBAR_EXP, c.elements,
-                                            {.inputMode = kGs1Parens, .mustEncode = true})));
+        EXPECT_TRUE(sameRows(
+            test::currentModuleRows(),
+            test::zintRows(BARCODE_DBAR_EXP, c.elements, {.inputMode = kGs1Parens, .mustEncode = true})));
         ASSERT_EQ(build(CodeType::kDataBar, DataBarVariation::kExpandedStacked, c.elements, "4"), 0)
             << testing::PrintToString(messages());
         EXPECT_TRUE(sameRows(test::currentModuleRows(),
@@ -130,14 +131,15 @@ TEST_F(Gs1ElementStrings, CompositeComponentIsZints) {
     for (const char* linear : linears) {
         for (const Gs1Case& c : kCases) {
             SCOPED_TRACE(std::string(linear) + "|" + c.elements);
-            ASSERT_EQ(build(CodeType::kDataBar, DataBarVariation::kExpanded, std::string(linear) + "|" + c.elements),
+            ASSERT_EQ(build(CodeType::kDataBar, DataBarVariation::kExpanded,
+                            std::string(linear) + "|" + c.elements),
                       0)
                 << testing::PrintToString(messages());
-            EXPECT_TRUE(sameRows(test::currentModuleRows(),
-                                 test::zintRows(BARCODE_DBAR_EXP_CC, withSquareBrackets(c.elements),
-                                                {.inputMode = GS1_MODE,
-                                                 .primary = withSquareBrackets(linear),
-                                                 .mustEncode = true})));
+            EXPECT_TRUE(sameRows(
+                test::currentModuleRows(),
+                test::zintRows(
+                    BARCODE_DBAR_EXP_CC, withSquareBrackets(c.elements),
+                    {.inputMode = GS1_MODE, .primary = withSquareBrackets(linear), .mustEncode = true})));
         }
     }
 }
@@ -149,7 +151,8 @@ TEST_F(Gs1ElementStrings, DataMatrixAndQrReadAsZintsSymbols) {
         ZXing::BarcodeFormat format;
     };
     const Type types[] = {
-        {CodeType::kDataMatrix, DataMatrixVariation::kGs1, BARCODE_DATAMATRIX, ZXing::BarcodeFormat::DataMatrix},
+        {CodeType::kDataMatrix, DataMatrixVariation::kGs1, BARCODE_DATAMATRIX,
+         ZXing::BarcodeFormat::DataMatrix},
         {CodeType::kQrCode, kGs1MatrixVariation, BARCODE_QRCODE, ZXing::BarcodeFormat::QRCode},
     };
     for (const Type& t : types) {
