@@ -176,7 +176,7 @@ int MakeCodeOne(GlyphWriter& out, BuildResult& result, const char* text, std::in
     const ZintJob job{"Code One", BARCODE_CODEONE, 0, DATA_MODE};
     if (ds.code == CodeType::kCodeOne && ds.variation1 == kGs1MatrixVariation)
         return runGs1(out, result, job, text, length);
-    return runPlain(out, result, job, text, length);
+    return runText(out, result, job, text, length);
 }
 
 int MakeMicroQR(GlyphWriter& out, BuildResult& result, const char* text, std::int64_t length, int /*kind*/) {

@@ -6,7 +6,10 @@
 // declared with the other encoders in symbology/core/encoders.h.  They answer
 // 1, with zint's own error text in their result, when zint refuses the data.  "GS1 Aztec" (code
 // type 43, variation 1) and GS1 Code One (code type 44, variation 1) go
-// through zint's GS1 input mode, so readers report GS1 data.
+// through zint's GS1 input mode, so readers report GS1 data.  The text of
+// Aztec and Code One is carried in the character set a reader assumes
+// (matrix/eci_text.h): ISO 8859-1 behind ECI 3 where it fits, else UTF-8
+// behind ECI 26.  Micro QR Code has no ECI: its bytes go as they are.
 #pragma once
 
 #include <cstdint>

@@ -4,10 +4,13 @@
 //
 //   ludmark_probe code=0 data=400638133393 [var=N] [add=TEXT] [Siz=..] [Hei=..]
 //                 [ratio=N] [nCheck=N] [human=N] [variation=N] [defaults=1] [module=UM]
+//                 [rows=all]
 //
 // defaults=1 applies the code type's presets (as choosing it from the menu
 // does) once code and var are set; every other argument then overrides them.
 // module=UM (default 330) is the module width the module rows are read with.
+// rows=all prints every row (by default the first three and the text line,
+// since a linear symbol's further rows repeat its first).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +61,7 @@ bool apply(std::string_view key, std::string_view value) {
 }
 
 std::int32_t gModule = 330;
+bool gAllRows = false;
 
 void printModules(const std::vector<long>& runs) {
     std::printf("  modules: ");
@@ -106,6 +110,9 @@ int main(int argc, char** argv) {
             bool ok = eq != std::string_view::npos;
             if (ok && key == "defaults") {
                 presets = arg.substr(eq + 1) == "1";
+            } else if (ok && key == "rows") {
+                gAllRows = arg.substr(eq + 1) == "all";
+                ok = gAllRows;
             } else if (ok && key == "module") {
                 std::int32_t m = 0;
                 ok = setInt(arg.substr(eq + 1), m) && m > 0;
@@ -136,7 +143,7 @@ int main(int argc, char** argv) {
                 printRow(g + start, i - start);
             }
             start = i + 1;
-            if (rowNo >= 3 && i < len) {  // the copies repeat the first row
+            if (!gAllRows && rowNo >= 3 && i < len) {  // the copies repeat the first row
                 std::size_t rest = len - start;
                 const void* lastCr = nullptr;
                 for (std::size_t k = len; k > start; --k)

@@ -417,9 +417,12 @@ int Gettw(const char* text, std::int64_t len, const char* addOn, std::int64_t ad
     const std::string typed = boundedText(text, len, kMainCodeSize - 1);
     const std::string typedAddOn = boundedText(addOn, addLen, kAddCodeSize - 1);
 
+    // DataBar's add-on text is its composite part: GS1 data, in which a
+    // hyphen is a character.
+    const bool gs1AddOn = ds.code == CodeType::kDataBar;
     std::string addOnData;
     for (char c : typedAddOn)
-        if (c != '-' && c != ' ') addOnData += c;
+        if ((c != '-' || gs1AddOn) && c != ' ') addOnData += c;
 
     std::string data, shown;
     // Full-ASCII Telepen encodes blanks and hyphens like any other character;

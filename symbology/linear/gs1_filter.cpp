@@ -19,6 +19,8 @@ enum class AiKind { Fixed, FixedCheck, Variable, Unlisted };
 // length (AI digits, its closing bracket and the data; the greatest length for
 // a variable element) and the kind.  Rows are tried in order; the first match
 // wins, so the three-digit rows 240-254 come before the two-digit rows 24, 25.
+// The table tells where an element typed without brackets ends; typed
+// brackets tell it themselves.
 struct AiRow {
     std::string_view prefix;
     int length;
@@ -53,19 +55,54 @@ constexpr AiRow kAiTable[] = {
 };
 // clang-format on
 
+// FNC1 as the Code 128 escape pass leaves it ("\1" typed in the data).
+constexpr unsigned char kTypedFnc1 = 134;
+
 const AiRow* matchAi(std::string_view rest) {
     for (const AiRow& row : kAiTable)
         if (rest.starts_with(row.prefix)) return &row;
     return nullptr;
 }
 
-// A bracketed AI that the table does not know: "(", 2 to 4 digits, ")".
-// Returns the number of AI digits, or 0 when the text is no such AI.
-std::size_t bracketedUnknownAi(std::string_view rest) {
+// A bracketed AI: 2 to 4 digits and ")".  Returns the number of AI digits, or
+// 0 when the text is no such AI.
+std::size_t bracketedAiDigits(std::string_view rest) {
     std::size_t n = 0;
     while (n < rest.size() && n < 4 && isDigit(static_cast<unsigned char>(rest[n]))) ++n;
     if (n < 2 || n >= rest.size() || rest[n] != ')') return 0;
     return n;
+}
+
+// The length (AI digits and data) of the element strings that readers know by
+// their first two digits, so that no FNC1 follows them: the GS1 General
+// Specifications' table of predefined lengths (AIs 00-04, 11-20, 31-36, 41).
+// Every other element, of fixed length or not, is ended by FNC1 when another
+// follows.  0 when the AI has no predefined length.
+int predefinedLength(std::string_view element) {
+    if (element.size() < 2 || !isDigit(static_cast<unsigned char>(element[0])) ||
+        !isDigit(static_cast<unsigned char>(element[1])))
+        return 0;
+    const int first2 = (element[0] - '0') * 10 + (element[1] - '0');
+    if (first2 == 0) return 20;
+    if (first2 >= 1 && first2 <= 3) return 16;
+    if (first2 == 4) return 18;
+    if (first2 >= 11 && first2 <= 19) return 8;
+    if (first2 == 20) return 4;
+    if (first2 >= 31 && first2 <= 36) return 10;
+    if (first2 == 41) return 16;
+    return 0;
+}
+
+// The element's characters without brackets.
+std::string withoutBrackets(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != '(' && c != ')') out += c;
+    return out;
+}
+
+bool allDigits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return isDigit(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace
@@ -84,12 +121,27 @@ int EAN_APP_ID_FILTER(std::int64_t start, const char* separator) {
     std::string text(ds.chMainCode, static_cast<std::size_t>(std::max<std::int64_t>(0, ds.len1)));
     const std::string_view sep = separator ? std::string_view(separator) : std::string_view();
     const bool completeChecks = ds.code == CodeType::kGs1128;
+    // In DataBar data a '|' ends the linear part's element string; the
+    // composite part after it is an element string of its own.
+    const bool barSplits = ds.code == CodeType::kDataBar;
     if (start < 0) start = 0;
     if (start > static_cast<std::int64_t>(text.size())) start = static_cast<std::int64_t>(text.size());
-
-    std::string out = text.substr(0, static_cast<std::size_t>(start));
     std::size_t pos = static_cast<std::size_t>(start);
+    // Kept text that ends in the backslash of an FNC1 escape keeps its "1"
+    // too: it is never the first digit of an AI.
+    if (pos > 0 && pos < text.size() && text[pos - 1] == '\\' && text[pos] == '1') ++pos;
+
+    std::string out = text.substr(0, pos);
+    bool separatorDue = false;  // the last element needs FNC1 if another follows
+    auto isEnd = [&](std::size_t at) {
+        return at >= text.size() || text[at] == '(' || (barSplits && text[at] == '|');
+    };
     while (pos < text.size()) {
+        if (barSplits && text[pos] == '|') {
+            out += text[pos++];
+            separatorDue = false;
+            continue;
+        }
         bool bracketed = false;
         if (text[pos] == '(') {
             out += '(';
@@ -99,62 +151,49 @@ int EAN_APP_ID_FILTER(std::int64_t start, const char* separator) {
         }
         const std::string_view rest = std::string_view(text).substr(pos);
         const AiRow* row = matchAi(rest);
-        std::size_t unknownDigits = row ? 0 : (bracketed ? bracketedUnknownAi(rest) : 0);
-        if (!row && unknownDigits == 0) {
-            out += text[pos++];  // matches no row: copied alone
+        if (!row && !(bracketed && bracketedAiDigits(rest) != 0)) {
+            out += text[pos++];  // no element starts here: copied alone
             continue;
         }
-        // Without its closing bracket an element is one character shorter than
-        // the table's length, which counts the bracket.
-        const std::size_t bracket = bracketed ? 1 : 0;
-        const bool variable =
-            !row || row->kind == AiKind::Variable || (row->kind == AiKind::Unlisted && bracketed);
-        if (variable) {
-            // Typed brackets mark where an element ends: a variable element runs
-            // to the next '(' even past the table's (partly outdated) greatest
-            // length, and an AI the table does not know (or knows only by the
-            // catch-all rows 24 and 25) is read the same way, so its data is
-            // never taken for further AIs and it gets its separator.
-            std::size_t limit = text.size() - pos;
-            if (!bracketed && row) limit = static_cast<std::size_t>(row->length) - 1;
-            std::size_t n = 0;
-            while (n < limit && pos + n < text.size() && text[pos + n] != '(') ++n;
-            const bool endedByBracket = pos + n < text.size() && text[pos + n] == '(';
-            if (std::string_view(text).substr(pos, n).find(')') != std::string_view::npos &&
-                pos + n < text.size())
-                ++n;  // the closing bracket counts one more character
-            out.append(text, pos, n);
-            pos += n;
-            if (endedByBracket && pos < text.size()) out += sep;
-            continue;
+        if (separatorDue) out += sep;
+
+        // Where the element ends: typed brackets mark it (the element runs to
+        // the next bracket, whatever the table says); text without them is
+        // read by the table's lengths, which count the closing bracket.
+        std::size_t n = 0;
+        if (bracketed) {
+            while (!isEnd(pos + n)) ++n;
+        } else {
+            const std::size_t limit = static_cast<std::size_t>(row->length) - 1;
+            while (n < limit && !isEnd(pos + n)) ++n;
         }
-        const std::size_t length = static_cast<std::size_t>(row->length) - 1 + bracket;
-        if (row->kind == AiKind::FixedCheck && completeChecks) {
-            const std::size_t checkAt = pos + length - 1;
-            if (checkAt >= text.size() || text[checkAt] == '(') {
-                const std::size_t digitsAt = pos + 2 + bracket;  // after "01)"
-                const std::size_t digits = checkAt - digitsAt + 1;
-                if (checkAt <= text.size()) {
-                    std::string field = text.substr(digitsAt, digits - 1);
-                    field.resize(digits, '0');
-                    text.insert(checkAt, 1, calcheck2(field.c_str(), static_cast<std::int64_t>(digits)));
-                }
+
+        if (row && row->kind == AiKind::FixedCheck && completeChecks) {
+            // An AI 00, 01 or 02 typed without its check digit gets it.
+            const std::string element = withoutBrackets(std::string_view(text).substr(pos, n));
+            const int full = predefinedLength(element);
+            if (static_cast<int>(element.size()) == full - 1 && allDigits(element)) {
+                std::string digits = element.substr(2) + '0';
+                text.insert(pos + n, 1, calcheck2(digits.c_str(), static_cast<std::int64_t>(digits.size())));
+                ++n;
             }
             const std::string shown = text.size() > 2 ? text.substr(2) : std::string();
             copyText(ds.chMainCode2, shown);
             copyText(ds.chMainCode3, shown);
             copyText(ds.chMainCode4, shown);
             ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode2).size());
-            // One more than the element is taken (the next '(' when typed
-            // bracketed); unbracketed text has no such character to spare.
-            const std::size_t take = std::min(length + bracket, text.size() - pos);
-            out.append(text, pos, take);
-            pos += take;
-            continue;
         }
-        const std::size_t take = std::min(length, text.size() - pos);
-        out.append(text, pos, take);
-        pos += take;
+        const std::string_view element = std::string_view(text).substr(pos, n);
+        out.append(element);
+        pos += n;
+        const std::string bare = withoutBrackets(element);
+        const int predefined = predefinedLength(bare);
+        // An FNC1 typed at the end of the element (the Code 128 byte, or the
+        // separator itself) already ends it.
+        const bool typedFnc1 =
+            (!element.empty() && static_cast<unsigned char>(element.back()) == kTypedFnc1) ||
+            (!sep.empty() && element.ends_with(sep));
+        separatorDue = !typedFnc1 && (predefined == 0 || static_cast<int>(bare.size()) != predefined);
     }
 
     std::string result;

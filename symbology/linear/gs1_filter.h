@@ -1,8 +1,10 @@
 // GS1 element strings typed with bracketed application identifiers, such as
 // "(01)12345678901231(10)ABC(21)XYZ", turned into the form the encoders carry:
 // the brackets go, and a separator that the encoder reads as FNC1 follows each
-// variable-length element that another element follows (the GS1 rules for
-// FNC1 as field separator; ISO/IEC 15417 for its place in Code 128).
+// element that another element follows, unless its AI has a length that
+// readers know from its first two digits (the GS1 General Specifications'
+// predefined lengths: 00-04, 11-20, 31-36, 41) and the element has that
+// length.  So (17) after (01) gets none, (10) and (422) get one.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,11 @@ namespace ludmark {
 // Rewrites ds.chMainCode (length ds.len1) in place.  The first `start` bytes
 // are kept (their brackets removed too); from there each element is read by
 // its AI and `separator` (a NUL-terminated string, at most 4 bytes) is put
-// after each variable-length element that another follows.  For code type 7
+// between elements as above.  Typed brackets bound each element (it runs to
+// the next '('); text without them is read by a table of AI lengths.  In
+// DataBar data (code type 37) a '|' ends one element string and starts the
+// composite part's, with no separator across it.  Kept text that ends in the
+// backslash of an FNC1 escape "\1" keeps its "1" too.  For code type 7
 // a missing check digit of AI 00, 01 or 02 is completed, and chMainCode2,
 // chMainCode3 and chMainCode4 get the bracketed text from position 2 on.
 // Returns 0; 1 only when the result did not fit ds.chMainCode (what fits is kept).

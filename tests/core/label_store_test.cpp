@@ -313,6 +313,13 @@ TEST_F(LabelStoreTest, GettwSeparatorRules) {
     EXPECT_EQ(std::string_view(ds.chMainCode), "5012");
     EXPECT_EQ(std::string_view(ds.chMainCode2), "5012");
     EXPECT_EQ(std::string_view(ds.chAddCode), "12");
+    // A DataBar composite part given as the add-on text keeps its hyphens
+    // (GS1 data); the linear part before it drops them as a digit type does.
+    ds.code = 37;
+    ds.variation1 = 0;
+    Gettw("0501-234567890", 14, "(10)A-B C(21)-", 14);
+    EXPECT_EQ(std::string_view(ds.chMainCode), "0501234567890");
+    EXPECT_EQ(std::string_view(ds.chAddCode), "(10)A-BC(21)-");
     // Nothing typed: both empty.
     Gettw("abc", 0, "12", 0);
     EXPECT_EQ(ds.len1, 0);

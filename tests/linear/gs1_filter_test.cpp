@@ -1,6 +1,6 @@
 // The GS1 application-identifier filter: bracketed element strings to the
-// encoders' form, separators after variable-length elements, check digits of
-// AI 00/01/02 completed for GS1-128.
+// encoders' form, separators after the elements without a predefined length,
+// check digits of AI 00/01/02 completed for GS1-128.
 #include "symbology/linear/gs1_filter.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +73,47 @@ TEST_F(Gs1Filter, ElementStrings) {
          "SF0112345678901231"
          "10ABC"},
         {"unbracketed check digit completed", 7, "SF011234567890123", 2, "#", "SF0112345678901231"},
+        // A fixed element after (01) or (02) once took the next element's
+        // bracket and left its last digit to a separator of its own.
+        {"fixed element after (01)", 7, "SF(01)12345678901231(17)010609(10)D", 2, "#",
+         "SF0112345678901231"
+         "17010609"
+         "10D"},
+        {"fixed element after (02)", 7, "SF(02)12345678901231(11)010609(37)12", 2, "#",
+         "SF0212345678901231"
+         "11010609"
+         "3712"},
+        {"fixed element after a completed (01)", 7, "SF(01)1234567890123(15)991231(21)A", 2, "#",
+         "SF0112345678901231"
+         "15991231"
+         "21A"},
+        // Fixed length alone is not enough: readers know only the predefined
+        // lengths, so every other element is ended by FNC1.
+        {"fixed elements without a predefined length", 7, "SF(422)040(7001)1234567890123(8005)123456(10)A", 2,
+         "#",
+         "SF422040#70011234567890123#8005123456#"
+         "10A"},
+        {"AI 41x has a predefined length, 402 none", 7, "SF(410)1234567890128(402)12345678901234560(21)Q", 2,
+         "#",
+         "SF4101234567890128"
+         "40212345678901234560#21Q"},
+        {"predefined AI typed at another length", 7, "SF(17)0106(10)D", 2, "#", "SF170106#10D"},
+        {"(01) without its check digit outside GS1-128", 37, "(01)1234567890123(10)A", 0, "#",
+         "011234567890123#10A"},
+        {"a bracket with nothing after it", 7, "SF(10)AB(", 2, "#", "SF10AB"},
+        {"FNC1 typed after an element is not doubled", 7, "SF(10)AB\x86(21)X", 2, "\xC4",
+         "SF10AB\x86"
+         "21X"},
+        {"separator typed after an element is not doubled", 38, "\\1(10)AB\\1(21)X", 1, "\\1",
+         "\\110AB\\121X"},
+        // The composite part after '|' starts its own element string.
+        {"DataBar linear part ending in a variable element", 37, "(01)12345678901231(10)AB|(21)X(11)991231",
+         0, "#",
+         "0112345678901231"
+         "10AB|21X#11991231"},
+        {"FNC1 escape before unbracketed data", 38, "\\10112345678901231(10)A(21)B", 1, "\\1",
+         "\\10112345678901231"
+         "10A\\121B"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -126,6 +126,41 @@ TEST_F(ZintFront, EscapesArriveAsBytes) {
     EXPECT_EQ(test::matrixText(built(expected.size())), test::matrixText(expected));
 }
 
+// Code One text in the character set a reader assumes, as the other
+// two-dimensional types carry it: ISO 8859-1 behind ECI 3 where every
+// character fits, else UTF-8 behind ECI 26; ASCII and bytes that make no UTF-8
+// go as they are.  (Text beyond ISO 8859-1 once went as bare UTF-8 bytes.)
+TEST_F(ZintFront, CodeOneTextCarriesItsCharacterSet) {
+    struct Row {
+        const char* name;
+        std::string typed;    // UTF-8, as the entry fields deliver it
+        std::string carried;  // the bytes zint is given
+        int eci;
+    };
+    const std::string beyondLatin1 = "Z\xC3\xBCrich\xE2\x80\x94Gen\xC3\xA8ve 698";
+    const Row rows[] = {
+        {"beyond ISO 8859-1", beyondLatin1, beyondLatin1, 26},
+        {"ISO 8859-1", "Z\xC3\xBCrich Gen\xC3\xA8ve 698", "Z\xFCrich Gen\xE8ve 698", 3},
+        {"ASCII", "Zurich Geneve 698", "Zurich Geneve 698", 0},
+        {"no UTF-8", "caf\xE9 \xFF", "caf\xE9 \xFF", 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        gSymbol.cu_len = 0;
+        ASSERT_EQ(build(44, 0, r.typed), 0);
+        const ModuleMatrix expected =
+            test::zintMatrix(BARCODE_CODEONE, r.carried,
+                             {.option1 = 0, .inputMode = DATA_MODE, .eci = r.eci, .mustEncode = true});
+        EXPECT_EQ(test::matrixText(built(expected.size())), test::matrixText(expected));
+        if (r.eci != 0) {
+            // Not the bytes alone, as they were sent before.
+            EXPECT_NE(test::matrixText(built(expected.size())),
+                      test::matrixText(zintGrid(BARCODE_CODEONE, r.carried, 0)));
+        }
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(ZintFront, Gs1AztecCarriesRealFnc1) {
     const std::string typed = "(01)12345678901231(10)ABC(21)XYZ";
     ASSERT_EQ(build(43, 1, typed), 0) << (messages().empty() ? "" : messages()[0]);

@@ -142,5 +142,56 @@ TEST_F(TypedData, TelepenKeepsEveryCharacterItCanEncode) {
     }
 }
 
+// What a scanner reads from zint's symbol for the same element string.
+Decoded zintRead(int symbology, const std::string& elements, ZXing::BarcodeFormat format) {
+    const ZintOptions gs1{.inputMode = GS1_MODE | GS1PARENS_MODE, .mustEncode = true};
+    if (symbology == BARCODE_GS1_128) {
+        std::vector<std::int32_t> runsUm;
+        for (const int modules : runsOfModules(zintModules(symbology, elements, gs1)))
+            runsUm.push_back(modules * 330);
+        return decode(renderRuns(runsUm), format);
+    }
+    ModuleMatrix m = zintMatrix(symbology, elements, gs1);
+    if (symbology == BARCODE_DBAR_EXP) m.resize(30, m.at(0));  // one row, made tall
+    return decode(renderModules(m, 4, 10), format);
+}
+
+// GS1 element strings as typed on the command line, exported, rendered and
+// read: the same bytes (FNC1 as GS where one ends an element) as zint's
+// symbol for the same element string.  An element of fixed length after (01)
+// or (02) once got a separator of its own (and the element before it lost
+// its last digit to it); fixed elements without a predefined length, such as
+// (422) and (8005), once got none.
+TEST_F(TypedData, Gs1ElementStringsReadAsZintEncodesThem) {
+    struct Row {
+        const char* type;
+        std::string elements;
+        int symbology;
+        ZXing::BarcodeFormat format;
+    };
+    const std::string afterGtin = "(01)12345678901231(17)010609(10)D";
+    const std::string unlisted = "(422)040(10)12(8005)123456(21)X";
+    const std::vector<Row> rows = {
+        {"GS1 128", afterGtin, BARCODE_GS1_128, ZXing::BarcodeFormat::Code128},
+        {"GS1 128", "(02)12345678901231(11)010609(37)12", BARCODE_GS1_128, ZXing::BarcodeFormat::Code128},
+        {"GS1 128", unlisted, BARCODE_GS1_128, ZXing::BarcodeFormat::Code128},
+        {"DataBar Expanded", afterGtin, BARCODE_DBAR_EXP, ZXing::BarcodeFormat::DataBarExpanded},
+        {"GS1 DataMatrix", afterGtin, BARCODE_DATAMATRIX, ZXing::BarcodeFormat::DataMatrix},
+        {"GS1 DataMatrix", unlisted, BARCODE_DATAMATRIX, ZXing::BarcodeFormat::DataMatrix},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.elements);
+        const std::string eps = exportEps(MakeRecord{{"type", r.type}, {"pnam", r.elements}});
+        ASSERT_FALSE(eps.empty());
+        const Decoded got = decode(withMargin(render(eps), 200), r.format);
+        ASSERT_TRUE(got.ok) << got.error;
+        const Decoded zint = zintRead(r.symbology, r.elements, r.format);
+        ASSERT_TRUE(zint.ok) << zint.error;
+        EXPECT_EQ(got.symbologyId, zint.symbologyId);
+        EXPECT_EQ(got.bytes, zint.bytes);
+        EXPECT_EQ(got.text, zint.text);
+    }
+}
+
 }  // namespace
 }  // namespace ludmark::test

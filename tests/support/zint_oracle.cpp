@@ -18,6 +18,7 @@ std::vector<std::string> zintRows(int symbology, std::string_view data, const Zi
     sym->option_2 = options.option2;
     sym->option_3 = options.option3;
     sym->input_mode = options.inputMode;
+    sym->eci = options.eci;
     if (!options.primary.empty())
         std::strncpy(sym->primary, options.primary.c_str(), sizeof sym->primary - 1);
     const int err = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(data.data()),

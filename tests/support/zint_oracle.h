@@ -25,6 +25,7 @@ struct ZintOptions {
     int option2 = 0;
     int option3 = 0;
     int inputMode = DATA_MODE;
+    int eci = 0;              // an ECI in front of the data, 0 none
     std::string primary;      // the linear part of a composite symbol
     bool mustEncode = false;  // a refusal by zint fails the running test (with zint's message)
     int* status = nullptr;    // when set, gets zint's result code
