@@ -212,13 +212,19 @@ int takeTypedGtinCheckDigit() {
     return takeTypedCheckDigit(digits, textOf(ds.TeF));
 }
 
-// GS1 element strings: a check digit typed in an element is the element's.
+// GS1 element strings: a check digit typed in an element is the element's,
+// and an element of predefined length has that length (the build completes a
+// missing check digit where `completesCheckDigit`).
+int checkGs1Elements(std::string_view text, bool completesCheckDigit) {
+    std::string refusal = gs1CheckDigitRefusal(text);
+    if (refusal.empty()) refusal = gs1LengthRefusal(text, completesCheckDigit);
+    if (refusal.empty()) return 0;
+    showText(refusal);
+    return 1;
+}
+
 int checkGs1CheckDigits() {
-    if (const std::string refusal = gs1CheckDigitRefusal(mainText()); !refusal.empty()) {
-        showText(refusal);
-        return 1;
-    }
-    return 0;
+    return checkGs1Elements(mainText(), true);
 }
 
 int gs1TooLong() {
@@ -231,6 +237,7 @@ int gs1TooLong() {
 int prepareDataBarComposite() {
     const std::string_view data = mainText();
     const auto bar = data.find('|');
+    if (bar != std::string_view::npos && checkGs1Elements(data.substr(bar + 1), false) != 0) return 1;
     if (bar != std::string_view::npos && EAN_APP_ID_FILTER(static_cast<std::int64_t>(bar + 1), "#") != 0)
         return gs1TooLong();
     return 0;
@@ -244,7 +251,7 @@ int prepareDataBarExpanded() {
 // GS1 data of the two-dimensional types: an FNC1 escape in front, FNC1
 // escapes between the elements.
 int prefixGs1() {
-    if (checkGs1CheckDigits() != 0) return 1;
+    if (checkGs1Elements(mainText(), false) != 0) return 1;
     if (!prependText(ds.chMainCode, ds.len1, "\\1")) {
         showText("The code is too long.");
         return 1;

@@ -119,4 +119,24 @@ std::string gs1CheckDigitRefusal(std::string_view text) {
     return {};
 }
 
+std::string gs1LengthRefusal(std::string_view text, bool checkDigitCompleted) {
+    for (std::size_t at = text.find('('); at != std::string_view::npos; at = text.find('(', at + 1)) {
+        const std::size_t close = text.find(')', at + 1);
+        if (close == std::string_view::npos) break;
+        const std::string_view ai = text.substr(at + 1, close - at - 1);
+        const std::size_t end = std::min(text.find_first_of("(|\\", close + 1), text.size());
+        const std::string_view data = text.substr(close + 1, end - close - 1);
+        const int full = gs1PredefinedLength(std::string(ai) + std::string(data));
+        const int need = full - static_cast<int>(ai.size());
+        if (full == 0 || need <= 0 || !digitsOnly(ai)) continue;
+        const int have = static_cast<int>(data.size());
+        const bool shortCheck = checkDigitCompleted && ai.size() == 2 && ai[0] == '0' && ai[1] <= '2';
+        if ((have == need || (shortCheck && have == need - 1)) && digitsOnly(data)) continue;
+        return "The GS1 element (" + std::string(ai) + ")" + std::string(data) + " takes " + formatInt(need) +
+               " digits" + (shortCheck ? " (" + formatInt(need - 1) + " without the check digit)" : "") +
+               (digitsOnly(data) ? ", not " + formatInt(have) : std::string(" and nothing else")) + ".";
+    }
+    return {};
+}
+
 }  // namespace ludmark

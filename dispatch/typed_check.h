@@ -31,4 +31,13 @@ std::string itfTypedCheckRefusal(std::string_view name, std::string_view data, s
 // message naming the right one; empty when every one is right.
 std::string gs1CheckDigitRefusal(std::string_view text);
 
+// The GS1 elements typed in brackets whose AI has a predefined length: the
+// first that is not that many digits, as the message naming the length; empty
+// when every one is.  A reader takes such an element by its length, so one of
+// another length would run into the next element's AI.  With
+// `checkDigitCompleted` an element 00, 01 or 02 one digit short is right too
+// (the build adds its check digit).  An element ends at the next '(', '|' or
+// escape.
+std::string gs1LengthRefusal(std::string_view text, bool checkDigitCompleted);
+
 }  // namespace ludmark

@@ -73,26 +73,6 @@ std::size_t bracketedAiDigits(std::string_view rest) {
     return n;
 }
 
-// The length (AI digits and data) of the element strings that readers know by
-// their first two digits, so that no FNC1 follows them: the GS1 General
-// Specifications' table of predefined lengths (AIs 00-04, 11-20, 31-36, 41).
-// Every other element, of fixed length or not, is ended by FNC1 when another
-// follows.  0 when the AI has no predefined length.
-int predefinedLength(std::string_view element) {
-    if (element.size() < 2 || !isDigit(static_cast<unsigned char>(element[0])) ||
-        !isDigit(static_cast<unsigned char>(element[1])))
-        return 0;
-    const int first2 = (element[0] - '0') * 10 + (element[1] - '0');
-    if (first2 == 0) return 20;
-    if (first2 >= 1 && first2 <= 3) return 16;
-    if (first2 == 4) return 18;
-    if (first2 >= 11 && first2 <= 19) return 8;
-    if (first2 == 20) return 4;
-    if (first2 >= 31 && first2 <= 36) return 10;
-    if (first2 == 41) return 16;
-    return 0;
-}
-
 // The element's characters without brackets.
 std::string withoutBrackets(std::string_view s) {
     std::string out;
@@ -106,6 +86,21 @@ bool allDigits(std::string_view s) {
 }
 
 }  // namespace
+
+int gs1PredefinedLength(std::string_view element) {
+    if (element.size() < 2 || !isDigit(static_cast<unsigned char>(element[0])) ||
+        !isDigit(static_cast<unsigned char>(element[1])))
+        return 0;
+    const int first2 = (element[0] - '0') * 10 + (element[1] - '0');
+    if (first2 == 0) return 20;
+    if (first2 >= 1 && first2 <= 3) return 16;
+    if (first2 == 4) return 18;
+    if (first2 >= 11 && first2 <= 19) return 8;
+    if (first2 == 20) return 4;
+    if (first2 >= 31 && first2 <= 36) return 10;
+    if (first2 == 41) return 16;
+    return 0;
+}
 
 char calcheck2(const char* digits, std::int64_t n) {
     int sum = 0;
@@ -171,7 +166,7 @@ int EAN_APP_ID_FILTER(std::int64_t start, const char* separator) {
         if (row && row->kind == AiKind::FixedCheck && completeChecks) {
             // An AI 00, 01 or 02 typed without its check digit gets it.
             const std::string element = withoutBrackets(std::string_view(text).substr(pos, n));
-            const int full = predefinedLength(element);
+            const int full = gs1PredefinedLength(element);
             if (static_cast<int>(element.size()) == full - 1 && allDigits(element)) {
                 std::string digits = element.substr(2) + '0';
                 text.insert(pos + n, 1, calcheck2(digits.c_str(), static_cast<std::int64_t>(digits.size())));
@@ -187,7 +182,7 @@ int EAN_APP_ID_FILTER(std::int64_t start, const char* separator) {
         out.append(element);
         pos += n;
         const std::string bare = withoutBrackets(element);
-        const int predefined = predefinedLength(bare);
+        const int predefined = gs1PredefinedLength(bare);
         // An FNC1 typed at the end of the element (the Code 128 byte, or the
         // separator itself) already ends it.
         const bool typedFnc1 =

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace ludmark {
 
@@ -23,6 +24,12 @@ namespace ludmark {
 // chMainCode3 and chMainCode4 get the bracketed text from position 2 on.
 // Returns 0; 1 only when the result did not fit ds.chMainCode (what fits is kept).
 int EAN_APP_ID_FILTER(std::int64_t start, const char* separator);
+
+// The length (AI digits and data, no brackets) of an element whose AI readers
+// know by its first two digits, so that no FNC1 follows it: the GS1 General
+// Specifications' predefined lengths (00-04, 11-20, 31-36, 41, all numeric).
+// 0 when the AI has no predefined length.
+int gs1PredefinedLength(std::string_view element);
 
 // GS1 mod-10 check digit of the first n - 1 digits of `digits` (weight 3 on
 // the rightmost, then 1, 3, ...), as a character '0'..'9'.

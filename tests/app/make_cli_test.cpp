@@ -362,7 +362,7 @@ TEST_F(MakeCommandLine, RefusalsLeaveStdoutEmpty) {
          "error occurred, exiting.",
          "Alert: DataBar Limited carries numbers up to 1999999999999 only"},
         {__LINE__,
-         {"--type", "DataBar Expanded", "--data", "(01)12345678901231\xC3\xA9"},
+         {"--type", "DataBar Expanded", "--data", "(01)12345678901231(10)\xC3\xA9"},
          "illegal character in RSS Expanded data = '\xC3\xA9'",
          "Alert: DataBar Expanded cannot carry the character '\xC3\xA9'."},
         {__LINE__,
@@ -1575,6 +1575,39 @@ TEST_F(MakeCommandLine, ATypedCheckDigitIsTakenWhenRightAndRefusedWhenWrong) {
         EXPECT_EQ(wrong.status, 1) << wrong.err;
         EXPECT_NE(wrong.err.find(r.alert), std::string::npos) << wrong.err;
         EXPECT_TRUE(wrong.lines.empty());
+        EXPECT_TRUE(filesIn(dir_ / "out").empty());
+    }
+
+    // An element whose AI has a predefined length is read by that length: any
+    // other length would run into the next element, so it is refused.  (00),
+    // (01) and (02) one digit short get their check digit where the build
+    // adds it (GS1 128, DataBar Expanded), and nowhere else.
+    const struct {
+        int line;
+        const char *type, *data, *alert;
+    } lengths[] = {
+        {__LINE__, "GS1 128", "(01)12345678901231(17)0106(10)D",
+         "Alert: The GS1 element (17)0106 takes 6 digits, not 4."},
+        {__LINE__, "GS1 128", "(3103)12345(10)A",
+         "Alert: The GS1 element (3103)12345 takes 6 digits, not 5."},
+        {__LINE__, "GS1 128", "(01)123(10)A",
+         "Alert: The GS1 element (01)123 takes 14 digits (13 without the check digit), not 3."},
+        {__LINE__, "DataBar Expanded", "(410)123(10)A",
+         "Alert: The GS1 element (410)123 takes 13 digits, not 3."},
+        {__LINE__, "DataBar Expanded", "(17)01A609",
+         "Alert: The GS1 element (17)01A609 takes 6 digits and nothing else."},
+        {__LINE__, "GS1 DataMatrix", "(01)1234567890123(10)A",
+         "Alert: The GS1 element (01)1234567890123 takes 14 digits, not 13."},
+        {__LINE__, "GS1 DataMatrix", "(20)1(10)A", "Alert: The GS1 element (20)1 takes 2 digits, not 1."},
+        {__LINE__, "Databar 14", "0501234567890|(11)0101",
+         "Alert: The GS1 element (11)0101 takes 6 digits, not 4."},
+    };
+    for (const auto& r : lengths) {
+        SCOPED_TRACE(r.line);
+        const CliRun refused = run(r.type, r.data);
+        EXPECT_EQ(refused.status, 1) << refused.err;
+        EXPECT_NE(refused.err.find(r.alert), std::string::npos) << refused.err;
+        EXPECT_TRUE(refused.lines.empty());
         EXPECT_TRUE(filesIn(dir_ / "out").empty());
     }
 
