@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/linear/patterns.h"
@@ -127,6 +128,20 @@ SymbolRule withAddOn(std::int64_t el, std::int64_t mainElements, SymbolRule plai
     if (el == mainElements + 14 && readAddOn(mainElements + 2, 2)) return two;
     if (el == mainElements + 32 && readAddOn(mainElements + 2, 5)) return five;
     return SymbolRule::None;
+}
+
+// An ITF symbol of n bars carries at least the digits of the data its file
+// names (when it names data of digits alone): every ITF form the program
+// makes carries its whole data, and some add a check digit, a zero that
+// makes the digits even or a prefix of their own.  Cut short after a bar
+// that ends like the stop pattern, a symbol still reads, with fewer digits,
+// and is not the symbol the file was made as (an ITF 14 read as 4 digits).
+bool itfCarriesDeclaredData(std::int32_t n) {
+    if (vs.declared != 1) return true;
+    const std::string_view data = textOf(vs.declaredData);
+    if (data.empty() || !std::all_of(data.begin(), data.end(), [](char c) { return isDigit(c); }))
+        return true;
+    return static_cast<std::size_t>((n - 4) / 5 * 2) >= data.size();
 }
 
 }  // namespace
@@ -381,6 +396,7 @@ std::int32_t CountBarsPaths(std::int32_t n) {
         rule = recogniseSymbol(n);
         if (rule == SymbolRule::None) reverseTheArrays();
     }
+    if (rule == SymbolRule::Itf && !itfCarriesDeclaredData(n)) rule = SymbolRule::None;
 
     ds.nCheck = 0;
     if (rule == SymbolRule::None) {
