@@ -115,13 +115,17 @@ constexpr std::string_view kHelp =
     "A backslash before any other character, a \\d without three digits and a last backslash\n"
     "stay in the data as typed: --type DataMatrix --data 'C:\\dir\\file' encodes C:\\dir\\file.\n"
     "\n"
-    "verify reads the bars of an EPS file this program exported, or of a plug-in's path list,\n"
-    "measures them against the ideal symbol and prints the report, which it also writes to\n"
-    "$XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line ends).  It starts from the\n"
-    "saved \"Default\" design (its bar-width reduction among it), or with --reset from the\n"
-    "built-in defaults, and never changes the saved design.  Exit status: 0 PASS, 1 FAIL or\n"
-    "not a barcode, 2 the file cannot be read, is not a file this program exported (nor a\n"
-    "path list), or the report cannot be written (then nothing is printed).\n";
+    "verify reads the bars of a file this program exported (EPS, PostScript, PJL or PDF), or\n"
+    "of a plug-in's path list, measures them against the ideal symbol and prints the report,\n"
+    "which it also writes to $XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line\n"
+    "ends).  The report depends on the file alone: the saved \"Default\" design (left unread\n"
+    "with --reset) changes nothing of what is read, measured or graded, and verify never\n"
+    "changes it.  An ITF symbol (ITF 14, DUN 16 ...) that reads fewer digits than its file\n"
+    "names was cut short: it is not recognised.  Exit status: 0 PASS, 1 FAIL or not a\n"
+    "barcode, 2 the file cannot be read, is not a file this program exported (nor a path\n"
+    "list), is larger than any export or cut short, neither XDG_DATA_HOME nor HOME names a\n"
+    "folder for the report, or the report cannot be written.  With status 2 only the alert\n"
+    "is printed, and the report of the last run stays as it was.\n";
 
 struct LongOption {
     std::string_view name;

@@ -3,13 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string_view>
 
 #include "app/services.h"
 #include "platform/prompter.h"
 #include "production/settings_file.h"
+#include "shell/file_message.h"
+#include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "verify/eps_paths.h"
@@ -48,26 +53,71 @@ bool isVectorExport(std::string_view first) {
 // content stream included), opens with this comment line of its own.
 constexpr std::string_view kExportMarker = "%%Barcode: Start";
 
-// Whether a line of the file (CR, LF or CR LF ended) is the export marker.
-bool carriesExportMarker(const std::string& path) {
-    std::FILE* file = openInputFile(path.c_str());
-    if (file == nullptr) return false;
-    const bool found = hasLine(file, kExportMarker);
-    std::fclose(file);
-    return found;
+// How every export of this program begins: EPS and PostScript, PostScript
+// wrapped in PJL, PDF.
+bool beginsAsExport(std::string_view first) {
+    return first.starts_with("%!PS-Adobe-") || first.starts_with("\x1b%-12345X") ||
+           first.starts_with("%PDF-");
 }
 
-// A file that can be opened for reading (after any links).
-bool readable(const std::string& path) {
-    return ::access(path.c_str(), R_OK) == 0;
+// Larger than any export (a sheet holds at most a hundred labels, and the
+// largest symbol the program draws takes a few megabytes) or path list.
+constexpr std::uintmax_t kLargestExport = std::uintmax_t{1} << 30;
+
+// " (the system's reason)", or nothing for none.
+std::string because(int error) {
+    return error != 0 ? " (" + systemReason(error) + ")" : std::string();
+}
+
+// Where the report goes when the environment names no folder for it: the
+// support folders then fall back to the temporary folder, which every user
+// shares (platform::verifierFolder).
+bool reportFolderIsNamed() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    return (xdg != nullptr && xdg[0] == '/') || (home != nullptr && home[0] != 0);
 }
 
 }  // namespace
 
+std::string verificationRefusal(const std::string& path) {
+    if (path.empty()) return "verify needs the path of a file";
+    if (path.size() >= kPathSize) return "The path is too long: " + path;
+    struct stat st = {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        return "Cannot read " + path + because(error);
+    }
+    if (!S_ISREG(st.st_mode)) return "Only a file can be verified: " + path;
+    if (static_cast<std::uintmax_t>(st.st_size) > kLargestExport)
+        return "The file is larger than any export of this program: " + path;
+    errno = 0;
+    std::FILE* file = openInputFile(path.c_str());
+    if (file == nullptr) {
+        const int error = errno;
+        return "Cannot read " + path + because(error);
+    }
+    // Only the first line and, for a vector file, its marker lines are read:
+    // a file of another kind is refused at once.
+    std::string refusal;
+    std::int32_t end = 0;
+    char first[kLineBufferSize] = {};
+    fgetsEOL(first, kLineBufferSize - 1, file, &end);
+    std::rewind(file);
+    const std::string_view line(first);
+    if (line == kVerificationDataHeader) {
+        // A host plug-in's path list: whatever it holds, its reader reports on it.
+    } else if (!beginsAsExport(line) || !hasLine(file, kExportMarker)) {
+        refusal = "The file is not one this program exported: " + path;
+    } else if (!hasEndMarker(file)) {
+        refusal = "The file is incomplete: it ends before its end marker \"%%EOF\": " + path;
+    }
+    std::fclose(file);
+    return refusal;
+}
+
 bool isVerifiableFile(const std::string& path) {
-    const std::string first = firstLine(path);
-    if (first == kVerificationDataHeader) return true;
-    return isVectorExport(first) && carriesExportMarker(path) && hasEndMarker(path.c_str());
+    return verificationRefusal(path).empty();
 }
 
 void verifyFile(const std::string& path) {
@@ -105,28 +155,25 @@ int runVerify(const std::string& path, std::ostream& out, std::ostream& err, boo
         err << "Alert: The path is too long: " << path << '\n';
         return kExitUnreadable;
     }
-    // A FIFO or a device never ends (or never begins); a folder holds no bars;
-    // a file of another program is no failed barcode, nor is a file cut short.  Such a file is still
-    // given to the readers (which refuse it at once), so the log never keeps
-    // an earlier run's report, but its report is no result.
-    std::string refusal;
-    struct stat st = {};
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    const bool canRead = exists && S_ISREG(st.st_mode) && readable(path);
-    if (exists && !S_ISREG(st.st_mode))
-        refusal = "Only a file can be verified: ";
-    else if (canRead && isVectorExport(firstLine(path)) && carriesExportMarker(path) &&
-             !hasEndMarker(path.c_str()))
-        refusal = "The file is incomplete: it ends before its end marker \"%%EOF\": ";
-    else if (canRead && !isVerifiableFile(path))
-        refusal = "The file is not one this program exported: ";
+    if (!reportFolderIsNamed()) {
+        err << "Alert: The verifier's report has no folder: neither XDG_DATA_HOME nor HOME is set\n";
+        return kExitUnreadable;
+    }
+    // A file that is not there, a FIFO, a device, a folder, a file of another
+    // program or one cut short is no verification: it is refused before any
+    // reading, and the last report stays as it was.
+    if (const std::string refusal = verificationRefusal(path); !refusal.empty()) {
+        err << "Alert: " << refusal << '\n';
+        return kExitUnreadable;
+    }
 
     platform::HeadlessPrompter prompter(err);
     Services services = installedServices();
     services.prompter = &prompter;
     ScopedServices useServices(services);
-    // The built-in defaults, then the saved "Default" design unless --reset:
-    // the run measures with the design's bar-width reduction.
+    // The built-in defaults, then the saved "Default" design unless --reset.
+    // The run itself starts from the built-in design whatever is loaded here:
+    // the report depends on the file alone.
     resetDesignStateToStartValues();
     ResetBarcodeDefaults();
     GetCodeText();
@@ -135,13 +182,11 @@ int runVerify(const std::string& path, std::ostream& out, std::ostream& err, boo
     clearLastReport();
     handleVerifyEvent(path + "|");
 
-    if (!refusal.empty()) err << "Alert: " << refusal << path << '\n';
     // What an earlier run left in the log is never shown as this run's result.
     if (lastReportFate() != ReportFate::kWritten) {
         err << "Alert: The report could not be written: " << verifierLogPath() << '\n';
         return kExitUnreadable;
     }
-    if (!refusal.empty()) return kExitUnreadable;
     const std::string& report = lastReportText();
     std::string shown = report;
     for (char& c : shown)
@@ -149,10 +194,6 @@ int runVerify(const std::string& path, std::ostream& out, std::ostream& err, boo
     if (shown.empty() || shown.back() != '\n') shown += '\n';
     out << shown;
     out.flush();
-    if (!canRead) {
-        err << "Alert: Cannot read " << path << '\n';
-        return kExitUnreadable;
-    }
     return report.find(kPassLine) != std::string::npos ? kExitPass : kExitFail;
 }
 

@@ -18,11 +18,16 @@ inline constexpr std::size_t kVerifyObjectMax = 2047;
 // export; anything else as a path list, which reports it as not valid.
 void verifyFile(const std::string& path);
 
-// Whether the file at path is one the command verifies: a path list (by its
-// first line), or a vector file (first line "%..." or PJL) holding the line
-// "%%Barcode: Start" that every export of this program carries and its end
-// marker "%%EOF" (a file cut short is none).  False for a file that cannot be
-// opened or is not a regular file.
+// Why the file at path is no verification, as the alert's text naming the
+// path, or "" when it is one: a regular file no larger than any export, and
+// a path list (by its first line) or a vector file that begins as every
+// export of this program begins (EPS or PostScript, PJL, PDF) and holds the
+// line "%%Barcode: Start" of every export and its end marker "%%EOF" (a file
+// cut short holds none).  A path that cannot be read, a FIFO, a device or a
+// folder is refused.  Reads at most the first line of a file of another
+// kind, and nothing of one larger than any export.
+std::string verificationRefusal(const std::string& path);
+// verificationRefusal(path) is "".
 bool isVerifiableFile(const std::string& path);
 
 // The verify event: verifies the path before the first '|' and returns the
@@ -31,14 +36,15 @@ bool isVerifiableFile(const std::string& path);
 // bytes.  Sets ds.inVer to 1.  The reply's error number is always 0.
 std::string handleVerifyEvent(const std::optional<std::string>& directObject);
 
-// `ludmark verify [--reset] PATH`: runs the verify event for PATH on the
-// saved "Default" design (the built-in defaults with reset), prints the
-// report on out (CR line ends as line feeds).  Exit status 0 PASS; 1 FAIL or
-// not a barcode; 2 the file cannot be read (its report is printed), or
-// nothing is printed on out because the file is not a regular file, is
-// neither an export of this program (by its "%%Barcode: Start" line) nor a
-// path list, or the report cannot be written.  Every run given a path
-// rewrites the log; none writes the settings file.
+// `ludmark verify [--reset] PATH`: loads the saved "Default" design (the
+// built-in defaults with reset), runs the verify event for PATH and prints
+// the report on out (CR line ends as line feeds).  The report depends on the
+// file alone, never on the design loaded.  Exit status 0 PASS; 1 FAIL or not
+// a barcode; 2 the file is refused (verificationRefusal: its alert on err,
+// nothing on out, and the log keeps the last report), the environment names
+// no folder for the report (neither XDG_DATA_HOME nor HOME), or the report
+// cannot be written.  Every run of a file not refused rewrites the log; none
+// writes the settings file.
 int runVerify(const std::string& path, std::ostream& out, std::ostream& err, bool reset = false);
 
 }  // namespace ludmark

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/linear/patterns.h"
@@ -129,6 +130,20 @@ SymbolRule withAddOn(std::int64_t el, std::int64_t mainElements, SymbolRule plai
     return SymbolRule::None;
 }
 
+// An ITF symbol of n bars carries at least the digits of the data its file
+// names (when it names data of digits alone): every ITF form the program
+// makes carries its whole data, and some add a check digit, a zero that
+// makes the digits even or a prefix of their own.  Cut short after a bar
+// that ends like the stop pattern, a symbol still reads, with fewer digits,
+// and is not the symbol the file was made as (an ITF 14 read as 4 digits).
+bool itfCarriesDeclaredData(std::int32_t n) {
+    if (vs.declared != 1) return true;
+    const std::string_view data = textOf(vs.declaredData);
+    if (data.empty() || !std::all_of(data.begin(), data.end(), [](char c) { return isDigit(c); }))
+        return true;
+    return static_cast<std::size_t>((n - 4) / 5 * 2) >= data.size();
+}
+
 }  // namespace
 
 int generateWidth(std::int32_t /*ignored*/, std::int32_t first, std::int32_t last) {
@@ -189,13 +204,22 @@ int generateWidth(std::int32_t /*ignored*/, std::int32_t first, std::int32_t las
         }
         return best;
     };
+    // A symbol printed with a reduction: bars all narrower and spaces all
+    // wider by it.  Every symbology read here has bars and spaces of one
+    // module, the narrowest of each, so half their difference is the
+    // reduction (to within what a narrow-drawn digit is off), however large
+    // a part of a module it takes; it is taken out first.
     vs.residualReduction = 0;
+    std::int64_t narrowestBar = -1, narrowestSpace = -1;
+    for (std::int64_t i = from; i < to; ++i) {
+        std::int64_t& narrowest = i % 2 == 1 ? narrowestBar : narrowestSpace;
+        if (narrowest < 0 || adjusted(i) < narrowest) narrowest = adjusted(i);
+    }
+    if (narrowestBar > 0 && narrowestSpace > 0) vs.residualReduction = (narrowestSpace - narrowestBar) / 2;
     vs.unit = findUnit();
-    // A symbol printed with another reduction than the design's: bars that
-    // are all a little narrow and spaces all a little wide.  What they are
-    // off by, over the one-module elements (which every symbology has, and
-    // which no wide-to-narrow ratio makes ambiguous), is taken out as well
-    // before anything is counted.
+    // What the one-module elements (which no wide-to-narrow ratio makes
+    // ambiguous) are still off by, on average, is taken out as well before
+    // anything is counted.
     double off = 0.0;
     std::int64_t near = 0;
     for (std::int64_t i = from; i < to; ++i) {
@@ -206,13 +230,14 @@ int generateWidth(std::int32_t /*ignored*/, std::int32_t first, std::int32_t las
         ++near;
     }
     if (near > 0 && std::fabs(off / static_cast<double>(near)) >= 100.0) {
-        vs.residualReduction = std::llround(off / static_cast<double>(near));
+        const std::int64_t rough = vs.residualReduction;
+        vs.residualReduction += std::llround(off / static_cast<double>(near));
         bool positive = true;
         for (std::int64_t i = from; i < to && positive; ++i) positive = adjusted(i) > 0;
         if (positive)
             vs.unit = findUnit();
         else
-            vs.residualReduction = 0;
+            vs.residualReduction = rough;
     }
     // Widths and edge-to-similar-edge measures in modules, rounded to the
     // nearest: a few micrometres either way never move a count.
@@ -371,6 +396,7 @@ std::int32_t CountBarsPaths(std::int32_t n) {
         rule = recogniseSymbol(n);
         if (rule == SymbolRule::None) reverseTheArrays();
     }
+    if (rule == SymbolRule::Itf && !itfCarriesDeclaredData(n)) rule = SymbolRule::None;
 
     ds.nCheck = 0;
     if (rule == SymbolRule::None) {

@@ -44,7 +44,9 @@ SymbolRule recogniseSymbol(std::int32_t n);
 // Classifies and decodes the n bars of vs.barWidths: writes the type and data
 // lines, sets the design's code type and data for the rebuild.  1 when the
 // elements cannot be a barcode or are a symbology not read here ("Code is not
-// recognised"; the run then reports "Paths are not a barcode"), else 0.
+// recognised"; the run then reports "Paths are not a barcode"), else 0.  An
+// ITF symbol with fewer digits than the data its file names (vs.declaredData)
+// is not recognised either: it was cut short.
 std::int32_t CountBarsPaths(std::int32_t n);
 
 }  // namespace ludmark

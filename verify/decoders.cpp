@@ -223,13 +223,15 @@ void decodeCode39() {
     // The add-on field of a Code 39 design names a ratio: the rebuild takes the measured one.
     ds.chAddCode[0] = 0;
     ds.len2 = 0;
-    measureReduction(3, 4);
     std::string chars;
     for (std::int64_t pos = 1; pos <= vs.current; pos += 10)
         chars += get39numpaths(static_cast<std::int32_t>(pos), 0);
     const std::string data = chars.size() >= 2 ? chars.substr(1, chars.size() - 2) : std::string();
     keepDecoded(data, data);
     writeDataLine(data);
+    // Measured once every character is read, as in the other decoders: the
+    // elements were counted with the reduction generateWidth found.
+    measureReduction(3, 4);
 }
 
 void decodeCode128() {

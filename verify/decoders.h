@@ -32,7 +32,9 @@ enum class SymbolRule {
 
 // Element i with the bar-width reduction taken back out (the design's, and
 // what generateWidth measured beyond it): the reduction printed bars narrower
-// and spaces wider by it.
+// and spaces wider by it.  The symbol decoders read every element before
+// they put the measured reduction into the design (ds.BWidthRed), which
+// would count it twice.
 std::int64_t adjustedWidth(std::int64_t i);
 // Element i of a two-width symbology is wide: more than one and a half
 // modules (vs.unit) once the reduction is taken back out.  The symbologies

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "verify/number_scan.h"
 #include "verify/verification_run.h"
@@ -167,6 +168,46 @@ class EpsReader {
     std::int32_t barCount_ = 0;
 };
 
+// The data the options comment of the export names ("%%Options: {type:...,
+// data:"...",colour:...}", in the header before the symbol; in a PDF file on
+// its first line), into vs.declaredData with vs.declared 1; nothing when the
+// file has no such comment or the data does not fit.  The file is rewound.
+void readDeclaredData(std::FILE* file) {
+    constexpr std::string_view kOptions = "%%Options: {";
+    constexpr std::string_view kData = "data:\"";
+    constexpr std::string_view kAfterData = "\",colour:\"";
+    // The comment comes before the symbol, within the header's first lines.
+    constexpr std::size_t kHeaderLines = 64;
+    constexpr std::size_t kLongestLine = 8192;
+    std::string line;
+    std::size_t lines = 0;
+    const auto take = [&] {
+        const std::size_t at = line.find(kOptions);
+        if (at == std::string::npos) return false;
+        const std::size_t from = line.find(kData, at);
+        const std::size_t to = line.rfind(kAfterData);
+        if (from == std::string::npos || to == std::string::npos || to < from + kData.size()) return true;
+        const std::string_view data =
+            std::string_view(line).substr(from + kData.size(), to - from - kData.size());
+        if (copyText(vs.declaredData, data))
+            vs.declared = 1;
+        else
+            vs.declaredData[0] = 0;
+        return true;
+    };
+    for (int c = std::fgetc(file); c != EOF && lines < kHeaderLines; c = std::fgetc(file)) {
+        if (c != '\r' && c != '\n') {
+            if (line.size() < kLongestLine) line += static_cast<char>(c);
+            continue;
+        }
+        if (take() || line == "%%Barcode: Start") break;
+        line.clear();
+        ++lines;
+    }
+    if (lines < kHeaderLines && !line.empty()) take();
+    std::rewind(file);
+}
+
 // Whether the file's first line opens a PDF document.
 bool isPdf(std::FILE* file) {
     char head[5] = {};
@@ -185,6 +226,7 @@ void readEps(const char* path) {
         writeOnlyLine(kNotValid);
         return;
     }
+    readDeclaredData(file);
     verifierServices().showVerificationResults();
     EpsReader reader(file, isPdf(file) ? 'l' : 'L');
     const bool reported = reader.run();

@@ -7,6 +7,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/catalogue.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/export_kinds.h"
@@ -59,6 +60,13 @@ VerifierServices& verifierServices() {
 
 void verificationFrame(const std::function<void()>& read) {
     auto before = std::make_unique<DesignState>(ds);
+    // Every run starts from the built-in design: what is read, measured and
+    // graded comes from the file alone, never from the design the user holds
+    // (its bar-width reduction, size, code type, add-on or text settings).
+    // Only values, no fields: the windows show the design as it was.
+    resetDesignStateToStartValues();
+    ResetBarcodeDefaults();
+    ds.inVer = before->inVer;
     resetVerifierRun();
     read();
     closeVerifierLog();

@@ -23,11 +23,12 @@ class VerifierServices {
 // The services installed (VerifyServices::verifierServices, verify/services.h), else the defaults.
 VerifierServices& verifierServices();
 
-// The frame of both readers: keeps the whole design in memory, resets the
-// run state, runs read, and puts the design back as it was, all but what the
-// run built (the glyph string and the decoded text chMainCode3).  A run
-// neither writes nor reads the settings file: the saved design is the user's,
-// and the copy in memory is what brings the design back.
+// The frame of both readers: keeps the whole design in memory, starts the
+// run from the built-in design (so the report depends on the file alone),
+// resets the run state, runs read, and puts the design back as it was, all
+// but what the run built (the decoded text chMainCode3).  A run neither
+// writes nor reads the settings file: the saved design is the user's, and
+// the copy in memory is what brings the design back.
 void verificationFrame(const std::function<void()>& read);
 
 // Decodes, rebuilds, measures and reports the elements the reader left in

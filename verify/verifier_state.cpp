@@ -29,6 +29,8 @@ void resetVerifierRun() {
     std::memset(vs.codeRecon, 0, sizeof vs.codeRecon);
     std::memset(vs.eboxl, 0, sizeof vs.eboxl);
     std::memset(vs.eboxt, 0, sizeof vs.eboxt);
+    std::memset(vs.declaredData, 0, sizeof vs.declaredData);
+    vs.declared = 0;
     vs.current = 0;
     vs.numwidths = -1;
     vs.unit = 0.0;

@@ -40,6 +40,8 @@ struct VerifierState {
     std::int32_t ebox = 0;                        // an external box was read
     std::int64_t eboxl[6] = {};                   // its x values, millionths of a point
     std::int64_t eboxt[6] = {};                   // its y values
+    char declaredData[kDecodedSize] = {};         // the data the file's options comment names
+    std::int16_t declared = 0;                    // 1 when the file names its data
     std::FILE* logRef = nullptr;                  // the open report, or null
 };
 
@@ -50,9 +52,10 @@ extern VerifierState vs;
 void resetVerifierState();
 
 // The start of every run: the element arrays and decoded texts emptied,
-// numwidths -1, the counts, lengths, flags and the magnification 0, and the
-// design's decoded text (chMainCode3) and glyph string emptied, so that no
-// run can measure against what an earlier one left.  The log stays as it is.
+// numwidths -1, the counts, lengths, flags and the magnification 0, the
+// declared data forgotten, and the design's decoded text (chMainCode3)
+// emptied, so that no run can measure against what an earlier one left.  The
+// log stays as it is.
 void resetVerifierRun();
 
 // Element i of an array, 0 outside the array (the decoders look ahead of the

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/verify_handler.h"
 #include "platform/folders.h"
 #include "platform/mac_roman.h"
 #include "platform/prompter.h"
@@ -21,7 +22,6 @@
 #include "theme/text_field_cell.h"
 #include "theme/text_scroll_view.h"
 #include "theme/text_view.h"
-#include "verify/eps_paths.h"
 #include "verify/verifier_log.h"
 #include "windows/layout_table.h"
 #include "windows/window_kit.h"
@@ -174,12 +174,18 @@ void VerificationWindow::VerifyBarcode() {
         platform::prompter().chooseOpenPath("Please choose an eps file to verify", false);
     // A cancelled panel verifies nothing: the field shows the last report.
     if (!path.empty()) {
+        // A file that is no verification (not there, of another program, cut
+        // short) is told as the command tells it, and the last report stays.
+        if (const std::string refusal = verificationRefusal(path); !refusal.empty()) {
+            platform::prompter().showMessage("Alert", refusal);
+            return;
+        }
         ds.inVer = 1;
         // The report's folder, made before the run; not through GetLogLocation,
         // whose export kind (glyph text) would outlast the run in the design.
         platform::ensureFolder(platform::verifierFolder());
         clearLastReport();
-        extractPathsFromEPS(path.c_str());
+        verifyFile(path);
         // A report that could not be written is told, and the field stays
         // empty: what the log file still holds is an earlier run's.
         if (lastReportFate() != ReportFate::kWritten) {

@@ -33,8 +33,10 @@ class VerificationWindow final : public ThemedPanel {
     // are not used.
     void loadResultsVerificationWindow(const QString& text, bool setAll);
 
-    // Verify: asks for a file, verifies it, shows the report on the results tab
-    // (or, when the report could not be written, an empty field and message 33).
+    // Verify: asks for a file, verifies it as `ludmark verify` does, shows the
+    // report on the results tab (or, when the report could not be written, an
+    // empty field and message 33).  A file the command refuses gets the
+    // command's alert, and the window stays as it was.
     void VerifyBarcode();
     // Save: asks for a file and writes the shown report into it, as UTF-8.
     void SaveResults();

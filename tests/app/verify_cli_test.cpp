@@ -1,12 +1,14 @@
-// `ludmark verify` run as a program: it starts from the saved design and
-// never writes it, it reads only regular files that this program exported
-// (or a plug-in's path list), and a report it cannot write is never shown as
-// a result, least of all an earlier report's PASS.
+// `ludmark verify` run as a program: its report depends on the file alone,
+// never on the saved design, which it never writes; it reads only regular
+// files that this program exported (or a plug-in's path list), a file it
+// refuses leaves the last report as it was, and a report it cannot write is
+// never shown as a result, least of all an earlier report's PASS.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,9 +46,10 @@ class VerifyCommandLine : public test::DesignFixture {
     CliRun run(const std::vector<std::string>& args) { return test::runLudmark(dataHome(), args); }
     CliRun verify(const std::string& path) { return run({"verify", path}); }
     // Exports one code through `ludmark make` (from the built-in defaults) and returns its path.
-    std::string exportCode(const std::string& type, const std::string& data, const std::string& bwr = "0") {
-        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--bwr", bwr, "--save",
-                              "eps", "--folder", (dataHome() / "out").string()});
+    std::string exportCode(const std::string& type, const std::string& data, const std::string& bwr = "0",
+                           const std::string& size = "100") {
+        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--bwr", bwr, "--size", size,
+                              "--save", "eps", "--folder", (dataHome() / "out").string()});
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
     }
@@ -117,53 +120,188 @@ TEST_F(VerifyCommandLine, TheSavedDesignIsReadAndNeverWritten) {
     }
 }
 
+// The report depends on the file alone: the same file gives the same report
+// and exit status from the built-in defaults (--reset) and from saved designs
+// that differ from it in bar-width reduction, size, code type, add-on and
+// text.  A saved reduction of 200 micrometres once made good EAN and UPC
+// exports unreadable.
+TEST_F(VerifyCommandLine, TheReportDependsOnTheFileAlone) {
+    struct Export {
+        const char *type, *data, *bwr, *size;
+    } exports[] = {
+        {"EAN 13", "568306457471", "0", "80"},
+        {"EAN 13", "501234567890", "0", "100"},
+        {"UPC A", "01234567890", "0", "80"},
+        {"EAN 8", "9638507", "0", "100"},
+        {"ISBN -OCRB", "030640615|51299", "150", "100"},
+        {"UPC E", "04210000526|12", "0", "120"},
+        {"GS1 128", "(00)395011010013000013", "0", "100"},
+        {"ITF 14", "1234567890123", "0", "100"},
+        {"Code 39", "ABC", "20", "100"},
+    };
+    struct Saved {
+        const char* name;
+        std::int32_t code, reduction;
+        double size;
+        const char *data, *addOn;
+        std::int32_t human;
+    } designs[] = {
+        {"EAN 13 with a reduction of 200 um", 0, 200, 100.0, "501234567890", "", 1},
+        {"Code 39 at 150 % with ratio 3 and 250 um, no text", 6, 250, 150.0, "SAVED", "3", 0},
+        {"UPC E at 80 % with an add-on and a negative reduction", 11, -20, 80.0, "04210000526", "98765", 1},
+    };
+    std::vector<std::string> files;
+    std::vector<CliRun> fromDefaults;
+    for (const Export& e : exports) {
+        files.push_back(exportCode(e.type, e.data, e.bwr, e.size));
+        ASSERT_FALSE(files.back().empty()) << e.type;
+        fromDefaults.push_back(run({"verify", "--reset", files.back()}));
+        EXPECT_EQ(fromDefaults.back().status, 0) << e.type << " " << e.data << "\n"
+                                                 << fromDefaults.back().out;
+    }
+    for (const Saved& d : designs) {
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        ds.code = d.code;
+        ds.BWidthRed = d.reduction;
+        ds.Siz = d.size;
+        ds.human = d.human;
+        test::setMainData(d.data);
+        test::setAddOnData(d.addOn);
+        ASSERT_TRUE(saveDefaultSettings());
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            SCOPED_TRACE(std::string(exports[k].type) + " " + exports[k].data + ", saved: " + d.name);
+            const CliRun r = verify(files[k]);
+            EXPECT_EQ(r.status, fromDefaults[k].status);
+            EXPECT_EQ(r.out, fromDefaults[k].out);
+            EXPECT_EQ(r.err, fromDefaults[k].err);
+        }
+    }
+}
+
+// Without XDG_DATA_HOME and HOME the report would go into the temporary
+// folder, which every user shares: the command refuses and says why, before
+// it reads the file.  HOME alone names the folder.
+TEST_F(VerifyCommandLine, AReportNeedsAFolderOfItsOwn) {
+    const std::string eps = exportCode("EAN 13", "501234567890");
+    ASSERT_FALSE(eps.empty());
+    const fs::path out = dataHome() / "stdout.txt", err = dataHome() / "stderr.txt";
+    const auto runWith = [&](const std::string& environment) {
+        const std::string cmd = "env -u XDG_DATA_HOME -u HOME " + environment + " " +
+                                shellQuote(LUDMARK_BINARY) + " verify " + shellQuote(eps) + " >" +
+                                shellQuote(out.string()) + " 2>" + shellQuote(err.string()) + " </dev/null";
+        const int rc = std::system(cmd.c_str());
+        return CliRun{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurpFile(out), slurpFile(err)};
+    };
+    CliRun r = runWith("");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Alert: The verifier's report has no folder: neither XDG_DATA_HOME nor HOME is set\n");
+    // A data folder that is no absolute path names none either.
+    r = runWith("XDG_DATA_HOME=relative");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+
+    const fs::path home = dataHome() / "home";
+    fs::create_directories(home);
+    r = runWith("HOME=" + shellQuote(home.string()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(kPassLine), std::string::npos);
+    const std::string report = slurpFile(home / ".local/share/TidewellVerifier" / kVerifierLogName);
+    EXPECT_NE(report.find("Within readable specification - PASS\r"), std::string::npos) << report;
+}
+
 // What is not a regular file exported by this program (nor a path list) is
-// refused with exit 2 and nothing printed as a result: a FIFO and a device
-// would never end, an empty or foreign file is no failed barcode.
+// refused with exit 2, its alert alone on stderr: a FIFO and a device would
+// never end, a missing file or a link loop cannot be read, an empty or
+// foreign file is no failed barcode, and a file larger than any export is
+// refused before it is read.  A refused file is no run: the report of the
+// last run stays, byte for byte; a file that is read rewrites it.
 TEST_F(VerifyCommandLine, OnlyRegularFilesOfThisProgramAreRead) {
     const std::string eps = exportCode("EAN 13", "501234567890");
     ASSERT_FALSE(eps.empty());
     const fs::path fifo = dataHome() / "pipe.eps";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path loop = dataHome() / "loop.eps";
+    fs::create_symlink(loop, loop);
+    const std::string missing = (dataHome() / "missing.eps").string();
     const std::string list = write("list.txt", test::pathList(test::barRects(slurpFile(eps))));
     // Our export with its marker line gone: no longer ours to judge.
     std::string unmarked = slurpFile(eps);
     const auto marker = unmarked.find("%%Barcode: Start\r");
     ASSERT_NE(marker, std::string::npos);
     unmarked.erase(marker, 17);
+    // Four gigabytes, sparse where the file system allows it: zeros, and our
+    // whole export followed by zeros (its every line as an export's).
+    const std::string zeros = write("huge.eps", "");
+    const std::string grown = write("grown.eps", slurpFile(eps));
+    bool sparse = true;
+    for (const std::string& big : {zeros, grown}) {
+        std::error_code ec;
+        fs::resize_file(big, std::uintmax_t{4} << 30, ec);
+        struct stat st = {};
+        sparse = sparse && !ec && ::stat(big.c_str(), &st) == 0 && st.st_blocks < 4096;
+    }
+    if (!sparse) {
+        fs::remove(zeros);
+        fs::remove(grown);
+    }
+    const std::string notOurs = "Alert: The file is not one this program exported: ";
 
     struct Row {
         int line;
         std::string path;
         int status;
-        std::string alert;  // what stderr holds ("" : nothing)
+        std::string err;  // all of stderr
     } rows[] = {
         {__LINE__, eps, 0, ""},
         {__LINE__, list, 0, ""},
-        {__LINE__, fifo.string(), 2, "Alert: Only a file can be verified: "},
-        {__LINE__, "/dev/zero", 2, "Alert: Only a file can be verified: "},
-        {__LINE__, dataHome().string(), 2, "Alert: Only a file can be verified: "},
-        {__LINE__, write("empty.eps", ""), 2, "Alert: The file is not one this program exported: "},
-        {__LINE__, write("text.txt", "hello\r"), 2, "Alert: The file is not one this program exported: "},
-        {__LINE__, write("unmarked.eps", unmarked), 2, "Alert: The file is not one this program exported: "},
+        {__LINE__, missing, 2, "Alert: Cannot read " + missing + " (No such file or directory)\n"},
+        {__LINE__, loop.string(), 2,
+         "Alert: Cannot read " + loop.string() + " (Too many levels of symbolic links)\n"},
+        {__LINE__, fifo.string(), 2, "Alert: Only a file can be verified: " + fifo.string() + "\n"},
+        {__LINE__, "/dev/zero", 2, "Alert: Only a file can be verified: /dev/zero\n"},
+        {__LINE__, dataHome().string(), 2,
+         "Alert: Only a file can be verified: " + dataHome().string() + "\n"},
+        {__LINE__, write("empty.eps", ""), 2, notOurs + (dataHome() / "empty.eps").string() + "\n"},
+        {__LINE__, write("text.txt", "hello\r"), 2, notOurs + (dataHome() / "text.txt").string() + "\n"},
+        {__LINE__, write("codes.csv", "501234567890,12\n400638133393,98765\n"), 2,
+         notOurs + (dataHome() / "codes.csv").string() + "\n"},
+        {__LINE__, write("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), 2,
+         notOurs + (dataHome() / "picture.png").string() + "\n"},
+        {__LINE__, write("unmarked.eps", unmarked), 2,
+         notOurs + (dataHome() / "unmarked.eps").string() + "\n"},
         {__LINE__, write("other.eps", "%!PS-Adobe-3.0 EPSF-3.0\r%%Barcode: Barcode\r%%EOF\r"), 2,
-         "Alert: The file is not one this program exported: "},
+         notOurs + (dataHome() / "other.eps").string() + "\n"},
+        // A comment line of PostScript's own is no beginning of an export.
+        {__LINE__, write("comment.eps", "%" + slurpFile(eps)), 2,
+         notOurs + (dataHome() / "comment.eps").string() + "\n"},
     };
-    for (const Row& row : rows) {
+    std::vector<Row> table(std::begin(rows), std::end(rows));
+    if (sparse) {
+        const std::string tooLarge = "Alert: The file is larger than any export of this program: ";
+        table.push_back({__LINE__, zeros, 2, tooLarge + zeros + "\n"});
+        table.push_back({__LINE__, grown, 2, tooLarge + grown + "\n"});
+    }
+    for (const Row& row : table) {
         SCOPED_TRACE(row.line);
-        writeOnlyLine("EARLIER\rWithin readable specification - PASS\r\r");
+        // The last run's report: a PASS of our export; before a file that is
+        // read, one that this run must replace.
+        ASSERT_EQ(verify(eps).status, 0);
+        if (row.status != 2) writeOnlyLine("EARLIER\rWithin readable specification - PASS\r\r");
+        const std::string before = test::readVerifierLog();
         const CliRun r = verify(row.path);
         EXPECT_EQ(r.status, row.status) << r.out << r.err;
+        EXPECT_EQ(r.err, row.err);
         if (row.status == 0) {
             EXPECT_NE(r.out.find(kPassLine), std::string::npos) << r.out;
-            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(test::readVerifierLog().find("EARLIER"), std::string::npos);
         } else {
             EXPECT_EQ(r.out, "");
-            EXPECT_EQ(r.err, row.alert + row.path + "\n");
+            EXPECT_EQ(test::readVerifierLog(), before);
         }
-        // The log holds this run's report, never the earlier one.
-        EXPECT_EQ(test::readVerifierLog().find("EARLIER"), std::string::npos);
     }
+    if (!sparse) GTEST_SKIP() << "no sparse files here: the rows of four gigabytes were left out";
 }
 
 // EPS files from another program (zint's, of symbologies this program

@@ -115,10 +115,15 @@ TEST_F(VerifyHandler, TheCommandPrintsTheReportAndExitsByItsGrade) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(r.out.starts_with("Code is EAN-GS1 13\nCode reads 5012345678900\n")) << r.out;
 
-    r = run((dataHome() / "missing.eps").string());
+    // A file that is not there is no run: its alert alone, and the report
+    // of the last run stays.
+    const std::string earlier = test::readVerifierLog();
+    const std::string missing = (dataHome() / "missing.eps").string();
+    r = run(missing);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "File is not valid verification file\n");
-    EXPECT_NE(r.err.find("Alert: Cannot read "), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Alert: Cannot read " + missing + " (No such file or directory)\n");
+    EXPECT_EQ(test::readVerifierLog(), earlier);
 
     for (const std::string& bad : {std::string(""), eps_ + "|x", dataHome().string()}) {
         SCOPED_TRACE(bad);
@@ -129,8 +134,8 @@ TEST_F(VerifyHandler, TheCommandPrintsTheReportAndExitsByItsGrade) {
 }
 
 // The command starts from the saved "Default" (as `ludmark make` does), or
-// with reset from the built-in defaults, and measures with that design's
-// bar-width reduction; the design after the run is the one it started from.
+// with reset from the built-in defaults; the run measures from the file
+// alone, and the design after it is the one the command started from.
 TEST_F(VerifyHandler, TheCommandStartsFromTheSavedDesign) {
     const std::string reduced = test::exportCode(dataHome() / "reduced", "Code 128", "ABC123",
                                                  test::vectorDialects()[3], [] { ds.BWidthRed = 20; });

@@ -115,6 +115,50 @@ TEST_F(Classify, ModuleCountsTakeTheDesignsBarWidthReductionBackOut) {
     EXPECT_EQ(ds.BWidthRed, 80);
 }
 
+// A reduction of any part of a module the maker allows (bars down to a
+// tenth of a module, or widened), with none in the design, is taken back
+// out: the symbol reads, every count is as drawn, and the reduction comes
+// back measured.  Half a module and more was once read as no barcode.
+TEST_F(Classify, AnyReductionAPrintLeavesBarsWithIsTakenBackOut) {
+    struct Symbol {
+        const char* name;
+        std::vector<std::int64_t> widths;  // unit 33000 a module (or narrow element)
+        std::string report;
+    } symbols[] = {
+        {"EAN-13", widthsOfRuns(test::zintRuns(BARCODE_EANX, "501234567890")),
+         "Code is EAN-GS1 13\rCode reads 5012345678900\r"},
+        {"EAN-8", widthsOfRuns(test::zintRuns(BARCODE_EANX, "9638507")),
+         "Code is EAN8 or MS7\rCode reads 96385074\r"},
+        {"Code 128", widthsOfRuns(test::zintRuns(BARCODE_CODE128, "Hello 1234")),
+         "Code is 128 or MS BEL or MS SHOE\rCode reads Hello 1234\r"},
+        {"ITF",
+         widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_C25INTER, "1234567895")), 2.5, 33000),
+         "Code is ITF\rCode reads 1234567895\r"},
+        {"Code 39",
+         widthsOfClasses(test::narrowWideClasses(test::zintRuns(BARCODE_CODE39, "ABC")), 3.0, 33000),
+         "Code is 39\rCode reads ABC\r"},
+    };
+    for (const Symbol& sym : symbols) {
+        std::vector<std::int64_t> counts;
+        ASSERT_EQ(classify(sym.widths), 0) << sym.name;
+        for (std::int64_t i = 1; i < vs.current; ++i) counts.push_back(vs.barCode[i]);
+        for (const int tenths : {-6, -3, 1, 3, 5, 6, 8, 9}) {
+            SCOPED_TRACE(std::string(sym.name) + ", reduction " + std::to_string(tenths) +
+                         " tenths of a module");
+            const std::int64_t r = 3300 * tenths;
+            std::vector<std::int64_t> w = sym.widths;
+            for (std::size_t i = 0; i < w.size(); ++i) w[i] += i % 2 == 0 ? -r : r;
+            ds.BWidthRed = 0;
+            ASSERT_EQ(classify(w), 0) << report_;
+            EXPECT_EQ(report_, sym.report);
+            std::vector<std::int64_t> read;
+            for (std::int64_t i = 1; i < vs.current; ++i) read.push_back(vs.barCode[i]);
+            EXPECT_EQ(read, counts);
+            EXPECT_EQ(ds.BWidthRed, r / 100);
+        }
+    }
+}
+
 constexpr const char* kLongItf =
     "12345678901234567890123456789012345678901234567890123456789012345678901234567890";
 

@@ -34,6 +34,10 @@ struct Symbol {
     std::string lines;                          // the type and data lines
     std::int32_t ratio = kAsTheTypeSetsIt;      // the wide-to-narrow ratio code
     std::int32_t variation = kAsTheTypeSetsIt;  // ds.variation1
+    // The magnification read against the one exported: a form whose 100 %
+    // draws another module than its symbology's nominal one reads in
+    // proportion.
+    double sized = 1.0;
 };
 
 class OwnExportsTable : public test::PromptedDesignFixture {
@@ -139,6 +143,37 @@ std::vector<Symbol> everySymbology() {
         // The library form adds its check digit and the start and stop characters.
         {"Codabar", "1234567890123", "Code is Codabar\rCode reads A12345678901237B\r"},
         {"Codabar", "0", "Code is Codabar\rCode reads A00B\r"},
+        // The forms whose type fixes their length: ITF ones (their data
+        // filled up with leading zeros, a check digit added or typed) ...
+        {"GS1 14", "12345", "Code is ITF\rCode reads 00000000123457\r"},
+        {"DUN 16", "123456789012345", "Code is ITF\rCode reads 1234567890123452\r"},
+        {"IKEA", "12345678901234", "Code is ITF\rCode reads 12345678901234\r"},
+        {"ITF ICELAND", "1234567890123", "Code is ITF\rCode reads 12345678901231\r"},
+        {"ITF ICELAND 3551", "1234567890123", "Code is ITF\rCode reads 12345678901231\r"},
+        {"Accessorize", "1234567890", "Code is ITF\rCode reads 123456789005\r"},
+        {"Accessorize12", "1234567", "Code is ITF\rCode reads 000123456708\r"},
+        {"ITF6 NoCheck", "123456", "Code is ITF\rCode reads 123456\r"},
+        // Its 100 % draws half the module of ITF 14's.
+        {"ITF Ethel Austin", "1234567890", "Code is ITF\rCode reads 1234567890\r", kAsTheTypeSetsIt,
+         kAsTheTypeSetsIt, 0.5},
+        // ... and the EAN, UPC and book forms of retailers and publishers.
+        {"Debenhams", "501234567890|12", "Code is EAN-GS1 13\rCode reads 5012345678900 12\r"},
+        {"Zerana", "501234567890", "Code is EAN-GS1 13\rCode reads 5012345678900\r"},
+        {"Lwood", "501234567890", "Code is EAN-GS1 13\rCode reads 5012345678900\r"},
+        {"EAN Presscode", "501234567890|12345", "Code is EAN-GS1 13\rCode reads 5012345678900 12345\r"},
+        {"Halfords", "12345", "Code is EAN-GS1 13\rCode reads 5015025123455\r"},
+        {"Philip Morris 13", "501234567890", "Code is EAN-GS1 13\rCode reads 5012345678900\r"},
+        {"MotherCare", "501234567890", "Code is EAN-GS1 13\rCode reads 5012345678900\r"},
+        {"Plus Code", "501234567890", "Code is EAN-GS1 13\rCode reads 5012345678900\r"},
+        {"ISBN-13-10", "030640615|51299", "Code is ISBN\rCode reads 9780306406157 51299\r"},
+        {"ISMN", "979012345678|12", "Code is ISMN\rCode reads 9790123456785 12\r"},
+        {"ISSN -NoText", "1234567|12345", "Code is ISSN\rCode reads 9771234567003 12345\r"},
+        {"WH Smith 6 digit", "12345", "Code is EAN8 or MS7\rCode reads 00123457\r"},
+        {"Wickes 8", "9638507", "Code is EAN8 or MS7\rCode reads 96385074\r"},
+        {"MS 7A", "1234567", "Code is EAN8 or MS7\rCode reads 12345670\r"},
+        {"UPC A Old Style", "01234567890|12345", "Code is UPCA\rCode reads 0012345678905 12345\r"},
+        {"GAP", "01234567890", "Code is UPCA\rCode reads 0012345678905\r"},
+        {"UPC E 8 Digit", "0425261|12", "Code is UPCe\rCode reads 04252614 12\r"},
     };
     // Code 128 of 1 to 40 characters in set A, set B and (digits) set C.
     for (std::size_t n = 1; n <= 40; ++n) {
@@ -184,11 +219,73 @@ TEST_F(OwnExportsTable, EverySymbologyPassesAtEverySizeAndReduction) {
                     // Sized at the magnification it was exported at.
                     const auto sized = report.find("\rCode is Sized at ");
                     if (sized == std::string::npos ||
-                        std::fabs(std::stod(report.substr(sized + 18)) - size) >= 0.5)
+                        std::fabs(std::stod(report.substr(sized + 18)) - size * s.sized) >= 0.5)
                         ADD_FAILURE()
                             << where << ": " << report.substr(sized == std::string::npos ? 0 : sized, 60);
                 }
                 fs::remove(file);
+            }
+        }
+    }
+}
+
+// A symbol whose type fixes its length, cut after any of its bars (the
+// file's end kept), never passes: cut where the rest ends like a stop
+// pattern, an ITF 14 still reads as ITF of fewer digits, which its file's
+// data tells apart.  A plain ITF is told apart the same way.  Cut exactly
+// after the main symbol of one with an add-on, what is left is that whole
+// main symbol, and reads as it: the file names no add-on to tell it by.
+TEST_F(OwnExportsTable, ACutSymbolNeverPassesAsAShorterOne) {
+    const struct {
+        Symbol symbol;
+        std::size_t mainBars;  // the bars of the main symbol of one with an add-on, else 0
+    } symbols[] = {
+        {{"ITF 14", "1234567890123", "Code is ITF\rCode reads 12345678901231\r"}, 0},
+        {{"GS1 14", "12345", "Code is ITF\rCode reads 00000000123457\r"}, 0},
+        {{"DUN 16", "123456789012345", "Code is ITF\rCode reads 1234567890123452\r"}, 0},
+        {{"IKEA", "12345678901234", "Code is ITF\rCode reads 12345678901234\r"}, 0},
+        {{"Accessorize", "1234567890", "Code is ITF\rCode reads 123456789005\r"}, 0},
+        {{"ITF6 NoCheck", "123456", "Code is ITF\rCode reads 123456\r"}, 0},
+        {{"ITF", "1234567890123456789", "Code is ITF\rCode reads 12345678901234567890\r"}, 0},
+        {{"EAN 13", "501234567890", "Code is EAN-GS1 13\rCode reads 5012345678900\r"}, 0},
+        {{"UPC A", "01234567890", "Code is UPCA\rCode reads 0012345678905\r"}, 0},
+        {{"EAN 8", "9638507", "Code is EAN8 or MS7\rCode reads 96385074\r"}, 0},
+        {{"Small EAN", "1278127", "Code is EAN8 or MS7\rCode reads 12781270\r"}, 0},
+        {{"UPC E", "04210000526", "Code is UPCe\rCode reads 04252614\r"}, 0},
+        {{"EAN 13", "501234567890|12345", "Code is EAN-GS1 13\rCode reads 5012345678900 12345\r"}, 30},
+        {{"ISBN -OCRB", "030640615|51299", "Code is ISBN\rCode reads 9780306406157 51299\r"}, 30},
+        {{"Debenhams", "501234567890|12", "Code is EAN-GS1 13\rCode reads 5012345678900 12\r"}, 30},
+        {{"UPC E", "04210000526|12", "Code is UPCe\rCode reads 04252614 12\r"}, 17},
+    };
+    for (const auto& [s, mainBars] : symbols) {
+        for (const double size : {80.0, 200.0}) {
+            for (const std::int32_t reduction : {0, 50}) {
+                SCOPED_TRACE(s.type + " \"" + s.data + "\" at " + std::to_string(size) + " %, reduction " +
+                             std::to_string(reduction));
+                const std::string eps = test::slurpFile(exportSymbol(s, size, reduction));
+                const std::vector<test::BarRect> rects = test::barRects(eps);
+                ASSERT_GT(rects.size(), 4u);
+                const std::string whole = verifyBytes(eps, reduction);
+                EXPECT_TRUE(whole.starts_with(s.lines)) << whole;
+                EXPECT_NE(whole.find(kPass), std::string::npos) << whole;
+                for (std::size_t bars = 2; bars < rects.size(); ++bars) {
+                    const std::vector<test::BarRect> cut(rects.begin(), rects.begin() + bars);
+                    const std::string report = verifyBytes(test::withBarRects(eps, cut), reduction);
+                    if (bars == mainBars) {
+                        EXPECT_TRUE(report.starts_with(s.lines.substr(0, s.lines.rfind(' ')) + "\r"))
+                            << report;
+                        continue;
+                    }
+                    EXPECT_EQ(report.find(kPass), std::string::npos) << bars << " bars:\n" << report;
+                }
+                // The cuts an ITF 14 was once taken for an ITF of 4 and of 10 digits at.
+                if (s.type == "ITF 14") {
+                    for (const std::size_t bars : {14u, 29u}) {
+                        const std::vector<test::BarRect> cut(rects.begin(), rects.begin() + bars);
+                        EXPECT_EQ(verifyBytes(test::withBarRects(eps, cut), reduction),
+                                  "Code is not recognised\rPaths are not a barcode");
+                    }
+                }
             }
         }
     }

@@ -93,7 +93,7 @@ TEST_F(VerifyCommand, AddOnsPassWhateverTheSavedDesignHolds) {
 }
 
 // A file cut short, its bars whole, is incomplete: exit 2, saying so, and the
-// log holds the failure line, never a PASS.  Cut inside the bars with its end
+// log keeps the report of the last run.  Cut inside the bars with its end
 // kept, what is left is no symbol read here.
 TEST_F(VerifyCommand, AFileCutShortIsIncomplete) {
     for (const char* kind : {"eps", "pdf"}) {
@@ -102,13 +102,17 @@ TEST_F(VerifyCommand, AFileCutShortIsIncomplete) {
         const std::string whole = slurpFile(file);
         const std::size_t end = whole.find("%%Barcode: End Data");
         ASSERT_NE(end, std::string::npos);
+        ASSERT_EQ(run({"verify", "--reset", file}).status, 0);
+        const std::string earlier = test::readVerifierLog();
         // Just after the bars, and just before the end marker.
         for (const std::size_t length : {end + 30, whole.rfind("%%EOF")}) {
-            const CliRun v = run({"verify", "--reset", write("cut.eps", whole.substr(0, length))});
+            const std::string cut = write("cut.eps", whole.substr(0, length));
+            const CliRun v = run({"verify", "--reset", cut});
             EXPECT_EQ(v.status, 2) << v.out;
             EXPECT_EQ(v.out, "");
-            EXPECT_NE(v.err.find("The file is incomplete"), std::string::npos) << v.err;
-            EXPECT_EQ(test::readVerifierLog(), "Paths are not a valid barcode (FAIL)\r");
+            EXPECT_EQ(v.err, "Alert: The file is incomplete: it ends before its end marker \"%%EOF\": " +
+                                 cut + "\n");
+            EXPECT_EQ(test::readVerifierLog(), earlier);
         }
     }
     const std::string eps = slurpFile(make("EAN 13", "501234567890", "eps"));
@@ -121,6 +125,40 @@ TEST_F(VerifyCommand, AFileCutShortIsIncomplete) {
         const CliRun v = run({"verify", "--reset", write("short.eps", test::withBarRects(eps, rects))});
         EXPECT_EQ(v.status, 1);
         EXPECT_EQ(v.out, "Code is not recognised\nPaths are not a barcode\n");
+    }
+}
+
+// An ITF 14 cut after its 14th or 29th bar, with the file's end marker put
+// right after that bar, still reads as ITF (of 4 and 10 digits): it is not
+// the ITF 14 its file was made as, and never passes.  So with a DUN 16 cut
+// after its 39th bar (14 digits).
+TEST_F(VerifyCommand, ACutFixedLengthItfIsNotRecognised) {
+    const struct {
+        const char *type, *data;
+        std::size_t bars;
+    } cuts[] = {
+        {"ITF 14", "1234567890123", 14}, {"ITF 14", "1234567890123", 29}, {"DUN 16", "123456789012345", 39}};
+    for (const auto& c : cuts) {
+        for (const char* bwr : {"0", "200"}) {
+            SCOPED_TRACE(std::string(c.type) + " cut after bar " + std::to_string(c.bars) + ", reduction " +
+                         bwr);
+            const std::string file = make(c.type, c.data, "eps", "100", bwr);
+            ASSERT_FALSE(file.empty());
+            const CliRun whole = run({"verify", file});
+            EXPECT_EQ(whole.status, 0) << whole.out << whole.err;
+            const std::string eps = slurpFile(file);
+            std::size_t at = eps.find("%%Barcode: Barcode\r");
+            ASSERT_NE(at, std::string::npos);
+            for (std::size_t bar = 0; bar < c.bars; ++bar) {
+                at = eps.find("\rf\r", at);
+                ASSERT_NE(at, std::string::npos);
+                at += 3;
+            }
+            const CliRun v = run({"verify", write("cut.eps", eps.substr(0, at) + "%%EOF\r")});
+            EXPECT_EQ(v.status, 1) << v.out << v.err;
+            EXPECT_EQ(v.out, "Code is not recognised\nPaths are not a barcode\n");
+            EXPECT_EQ(v.err, "");
+        }
     }
 }
 

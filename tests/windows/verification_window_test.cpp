@@ -22,6 +22,7 @@
 #include "production/settings_file.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/files.h"
 #include "tests/support/verify_fixture.h"
 #include "tests/windows/windows_fixture.h"
@@ -168,6 +169,84 @@ TEST_F(VerificationWindowTest, TheDesignAndTheSavedFileAreAsBefore) {
     EXPECT_EQ(textOf(ds.chMainCode), data);
     EXPECT_EQ(entry.HeightField()->stringValue().toStdString(), height);
     EXPECT_EQ(ludmark::test::slurpFile(settingsFilePath()), saved);
+}
+
+// The Verify button reads a file as `ludmark verify` does: a file the
+// command refuses (not an export, not there, cut short) gets the command's
+// alert word for word, and the window keeps the last report, as the log
+// does; a file that is read (our QR Code export among them, which holds no
+// bars) shows the report the command prints.  The design in the window (a
+// reduction of 200 micrometres, another code type) changes nothing of it.
+TEST_F(VerificationWindowTest, VerifyTellsWhatTheCommandTells) {
+    layout().showWindows();
+    delegate().loadVerificationWindow(kVerifyTab);
+    window().show();
+    TDWButton* verify = nullptr;
+    for (TDWButton* b : window().findChildren<TDWButton*>())
+        if (b->text().startsWith(QStringLiteral("Verify"))) verify = b;
+    ASSERT_NE(verify, nullptr);
+    const auto press = [&](const std::string& path) {
+        prompter_.answer(path);
+        window().loadVerifierWindow(kVerifyTab);
+        QTest::mouseClick(verify, Qt::LeftButton);
+    };
+    const auto command = [&](const std::string& path) {
+        return ludmark::test::runLudmark(dataHome(), {"verify", path});
+    };
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        const fs::path file = dataHome() / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    };
+    const std::string eps = exportEan13();
+    ASSERT_FALSE(eps.empty());
+    const std::string whole = ludmark::test::slurpFile(eps);
+    const std::string qr =
+        ludmark::test::exportCode(dataHome() / "out", "QRCode", "Hello", ludmark::test::vectorDialects()[3]);
+    ASSERT_FALSE(qr.empty());
+
+    const std::string refused[] = {
+        write("codes.csv", "501234567890,12\n"),
+        write("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+        (dataHome() / "missing.eps").string(),
+        dataHome().string(),
+        write("cut.eps", whole.substr(0, whole.rfind("%%EOF"))),
+    };
+    for (const std::string& path : refused) {
+        SCOPED_TRACE(path);
+        press(eps);
+        const QString report = window().shownReport();
+        ASSERT_NE(report.indexOf(QStringLiteral("PASS")), -1);
+        const std::string log = ludmark::test::readVerifierLog();
+        const ludmark::test::CliRun told = command(path);
+        ASSERT_EQ(told.status, 2) << told.out;
+        ASSERT_TRUE(told.err.starts_with("Alert: ")) << told.err;
+        const std::size_t shownBefore = prompter_.shown().size();
+        press(path);
+        ASSERT_EQ(prompter_.shown().size(), shownBefore + 2);  // the open panel, the alert
+        EXPECT_EQ(prompter_.shown().back().kind, platform::ScriptedPrompter::Kind::Message);
+        EXPECT_EQ(prompter_.shown().back().title, "Alert");
+        EXPECT_EQ(prompter_.shown().back().text + "\n", told.err.substr(7));
+        EXPECT_EQ(window().shownReport(), report);
+        EXPECT_EQ(ludmark::test::readVerifierLog(), log);
+    }
+
+    // The user's design differs from the built-in one in every way that
+    // once mattered.
+    ds.BWidthRed = 200;
+    ds.code = 5;
+    ds.Siz = 150.0;
+    for (const std::string& path : {eps, qr}) {
+        SCOPED_TRACE(path);
+        const std::size_t shownBefore = prompter_.shown().size();
+        press(path);
+        EXPECT_EQ(prompter_.shown().size(), shownBefore + 1);  // the open panel alone
+        QString printed = window().shownReport();
+        printed.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        if (!printed.endsWith(QLatin1Char('\n'))) printed += QLatin1Char('\n');
+        EXPECT_EQ(printed.toStdString(), command(path).out);
+    }
+    EXPECT_EQ(ds.BWidthRed, 200);
 }
 
 // The report's tables line up as the command line prints them: every line
