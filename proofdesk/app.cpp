@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QSettings>
+#include <filesystem>
+#include <system_error>
 
 #include "proofdesk/appearance.h"
 #include "proofdesk/segmented_control.h"
@@ -57,10 +59,19 @@ void App::AppearanceChanged() {
     w.setBackgroundColour(appearance_.isDarkMode() ? appearance_.fillColor() : QColor(Qt::white));
 }
 
-LocationSettings readLocationSettings() {
-    QSettings s(QStringLiteral("proofdesk"), QStringLiteral("proofdesk"));
+SettingsRead readLocationSettings() {
+    const std::filesystem::path file = settingsFile();
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(file, ec).type();
+    if (type == std::filesystem::file_type::not_found) return {};
+    if (type != std::filesystem::file_type::regular) {
+        return {{},
+                "The settings file \"" + file.string() +
+                    "\" is not a regular file. It is left as it is; the default locations are used."};
+    }
+    QSettings s(QString::fromStdString(file.string()), QSettings::IniFormat);
     const auto text = [&s](const char* key) { return s.value(QLatin1String(key)).toString().toStdString(); };
-    return {text("database"), text("applicationDataFolder"), text("hostRoot"), text("resourcesFolder")};
+    return {{text("database"), text("applicationDataFolder"), text("hostRoot"), text("resourcesFolder")}, {}};
 }
 
 void showMessageBox(QWidget* parent, const QString& text) {

@@ -37,9 +37,18 @@ class App {
     std::unique_ptr<Watcher> watcher_;
 };
 
-// The settings file's locations ($XDG_CONFIG_HOME/proofdesk/proofdesk.conf, keys
-// database, applicationDataFolder, hostRoot, resourcesFolder).
-LocationSettings readLocationSettings();
+struct SettingsRead {
+    LocationSettings settings;
+    // Why the file was not read, for the user; empty when it was, or when there is none.
+    std::string problem;
+};
+
+// The locations in the settings file (settingsFile(): keys database,
+// applicationDataFolder, hostRoot, resourcesFolder).  Only a regular file is
+// opened: a pipe there would hold the start for ever, and a folder or a device
+// holds no settings.  Anything else is left as it is, the defaults hold, and
+// problem says so.
+SettingsRead readLocationSettings();
 
 // The modal message box of the installer.
 void showMessageBox(QWidget* parent, const QString& text);

@@ -1,5 +1,7 @@
 #include "proofdesk/display_text.h"
 
+#include <iterator>
+
 namespace proofdesk {
 
 namespace {
@@ -54,6 +56,28 @@ QString displayText(std::string_view bytes) {
         i += length;
     }
     return out;
+}
+
+QString shownCut(const QString& text, bool cut, qsizetype maxCharacters) {
+    if (text.size() <= maxCharacters) return cut ? text + QChar(0x2026) : text;
+    qsizetype keep = maxCharacters;
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate()) --keep;  // no half character
+    return text.left(keep) + QChar(0x2026);
+}
+
+std::string byteSize(std::uint64_t bytes) {
+    if (bytes < 1000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    const char* units[] = {" KB", " MB", " GB", " TB", " PB", " EB"};
+    std::uint64_t unit = 1000;
+    size_t k = 0;
+    while (k + 1 < std::size(units) && bytes / unit >= 1000) {
+        unit *= 1000;
+        ++k;
+    }
+    const std::uint64_t tenths = bytes / (unit / 10);  // rounded down: never more than there is
+    std::string out = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) out += "." + std::to_string(tenths % 10);
+    return out + units[k];
 }
 
 }  // namespace proofdesk

@@ -50,6 +50,18 @@ fs::path dataHome() {
     return fs::temp_directory_path();
 }
 
+fs::path settingsFile() {
+    fs::path config;
+    if (std::string xdg = fromEnvironment("XDG_CONFIG_HOME"); !xdg.empty() && xdg.front() == '/') {
+        config = xdg;
+    } else if (std::string home = fromEnvironment("HOME"); !home.empty()) {
+        config = fs::path(home) / ".config";
+    } else {
+        config = fs::temp_directory_path();
+    }
+    return config / "proofdesk" / "proofdesk.conf";
+}
+
 Locations resolveLocations(const LocationSettings& settings, const fs::path& executableDir) {
     const fs::path data = dataHome();
     Locations out;

@@ -30,6 +30,10 @@ std::string unescapeShellPath(std::string_view text);
 // $XDG_DATA_HOME when it is absolute, else $HOME/.local/share.
 std::filesystem::path dataHome();
 
+// The settings file: $XDG_CONFIG_HOME (when absolute, else $HOME/.config)
+// + "/proofdesk/proofdesk.conf".
+std::filesystem::path settingsFile();
+
 // Each location: its environment variable (PROOFDESK_DB, PROOFDESK_APPDATA,
 // PROOFDESK_HOST_ROOT, PROOFDESK_RESOURCES), else its setting, else the default:
 // $XDG_DATA_HOME/TidewellVerifier/results.db, $XDG_DATA_HOME, "/", and the first

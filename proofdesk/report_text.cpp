@@ -20,6 +20,14 @@ size_t findIgnoringCase(std::string_view text, std::string_view phrase, size_t f
     return std::string_view::npos;
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isLetterOrDigit(char c) {
+    return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool isWhite(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
@@ -76,8 +84,10 @@ std::optional<ResultDetail> parseResultDetail(std::string_view results) {
     ResultDetail d;
     std::string_view reads = textAfter(line1, kCodeReads);
     d.values[1] = reads.empty() ? textAfter(line2, kCodeReads) : reads;
+    d.lines[1] = reads.empty() ? 2 : 1;
     std::string_view type = textAfter(line2, kCodeIs);
     d.values[0] = type.empty() ? textAfter(line1, kCodeIs) : type;
+    d.lines[0] = type.empty() ? 1 : 2;
     d.values[2] = textAfter(reportLine(results, 4), "Symbol Length");
     d.values[3] = textAfter(reportLine(results, 5), "Code is Sized at");
     d.values[4] = textAfter(reportLine(results, 6), "BWR Measured As");
@@ -91,6 +101,53 @@ std::optional<ResultDetail> parseResultDetail(std::string_view results) {
     d.measurements = std::string(kTablePrefix) + std::string(trimmed(table));
     d.deviances = std::string(kTablePrefix) + std::string(trimmed(textAfter(results, kDeviances)));
     return d;
+}
+
+std::string tidyNumbers(std::string_view text) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        // A number starts at a digit that follows no letter, digit or point.
+        const bool starts =
+            isDigit(text[i]) && (i == 0 || (!isLetterOrDigit(text[i - 1]) && text[i - 1] != '.'));
+        if (!starts) {
+            out += text[i++];
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && isDigit(text[end])) ++end;
+        std::string number(text.substr(i, end - i));
+        if (end + 1 < text.size() && text[end] == '.' && isDigit(text[end + 1])) {
+            size_t fractionEnd = end + 1;
+            while (fractionEnd < text.size() && isDigit(text[fractionEnd])) ++fractionEnd;
+            std::string_view fraction = text.substr(end + 1, fractionEnd - end - 1);
+            while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+            if (!fraction.empty()) number += "." + std::string(fraction);
+            end = fractionEnd;
+        }
+        if (!out.empty() && out.back() == '-' && number.find_first_not_of('0') == std::string::npos) {
+            out.pop_back();  // -0.00 is 0
+            number = "0";
+        }
+        out += number;
+        if (end < text.size() && text[end] == '%') {
+            out += " %";
+            ++end;
+        }
+        i = end;
+    }
+    return out;
+}
+
+std::array<std::string, 7> shownValues(const ResultDetail& detail) {
+    std::array<std::string, 7> out;
+    out[0] = trimmed(detail.values[0]);
+    std::string_view data = detail.values[1];
+    if (!data.empty() && data.front() == ' ') data.remove_prefix(1);
+    out[1] = data;
+    for (size_t k = 2; k <= 5; ++k) out[k] = tidyNumbers(trimmed(detail.values[k]));
+    out[6] = detail.values[6];
+    return out;
 }
 
 }  // namespace proofdesk

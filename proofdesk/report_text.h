@@ -26,6 +26,8 @@ struct ResultDetail {
     // The value labels 0 to 6: code type, code reads, symbol length, scale, BWR,
     // bar deviance, and line 8 whole.
     std::array<std::string, 7> values;
+    // The line each value was taken from (1 to 8).
+    std::array<int, 7> lines{2, 1, 4, 5, 6, 7, 8};
     std::string measurements;  // four blanks and the trimmed measurement table
     std::string deviances;     // four blanks and the trimmed deviation table
 };
@@ -33,5 +35,20 @@ struct ResultDetail {
 // Empty when line 1 holds neither "Code reads" nor "Code is" (a failure report):
 // such a record does not open.
 std::optional<ResultDetail> parseResultDetail(std::string_view results);
+
+// The value labels 0 to 6 as the result page shows them: as a person writes
+// them, not as the report spaces them.  The blanks that stand between a
+// phrase and its value go ("Code reads" loses exactly one: a blank that
+// belongs to the decoded data stays), and the numbers of the length, scale,
+// BWR and deviance lose the report's padding zeros, a percentage taking a
+// blank before its sign (" 100.000000%" is "100 %", " 37.29000 mm" "37.29 mm",
+// "   0 microns" "0 microns").  Line 8 stays as it is.  Only characters are
+// moved: no number is converted, so no locale and no rounding comes in.
+std::array<std::string, 7> shownValues(const ResultDetail& detail);
+
+// Each decimal number in text without the zeros that end its fraction (and
+// without its point when nothing is left of the fraction; "-0" is "0"), and
+// with a blank between a number and a '%' after it.
+std::string tidyNumbers(std::string_view text);
 
 }  // namespace proofdesk

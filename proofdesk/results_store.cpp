@@ -3,16 +3,36 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <system_error>
 
 namespace proofdesk {
 
 namespace fs = std::filesystem;
+
+// A private copy of a database and of the log or journal beside it, in a
+// folder of this process's own under the system's temporary folder (mode
+// 0700), removed with what it holds when the copy goes; and what the
+// originals were when it was made (their sizes and times): while they stay
+// so, the copy serves.
+struct PrivateCopy {
+    PrivateCopy() = default;
+    PrivateCopy(const PrivateCopy&) = delete;
+    PrivateCopy& operator=(const PrivateCopy&) = delete;
+    ~PrivateCopy() {
+        if (folder.empty()) return;
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    fs::path folder;
+    fs::path database;        // the copied database
+    std::string companion;    // "-wal" or "-journal"
+    std::string source;       // the originals' sizes and times
+    bool rolledBack = false;  // a writer's unfinished transaction was undone in the copy
+};
 
 namespace {
 
@@ -21,59 +41,9 @@ constexpr int kBusyTimeoutMs = 1000;
 
 constexpr std::array<const char*, 5> kColumns = {"id", "datetime", "document", "grade", "results"};
 
-// A folder of this process's own under the system's temporary folder (mode
-// 0700), removed with what it holds when the copy goes.
-class PrivateCopy {
-   public:
-    PrivateCopy() = default;
-    PrivateCopy(const PrivateCopy&) = delete;
-    PrivateCopy& operator=(const PrivateCopy&) = delete;
-    ~PrivateCopy() {
-        if (folder_.empty()) return;
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    // Copies the database and its "-wal" into a new private folder; the path
-    // of the copied database, or empty (with detail) when it could not be made.
-    fs::path make(const fs::path& database, std::string& detail) {
-        std::error_code ec;
-        fs::path base = fs::temp_directory_path(ec);
-        if (ec) base = "/tmp";
-        std::string pattern = (base / "proofdesk-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            detail = std::string("no private copy could be made: ") + std::strerror(errno);
-            return {};
-        }
-        folder_ = pattern;
-        const fs::path copy = folder_ / "results.db";
-        fs::copy_file(database, copy, ec);
-        if (!ec) fs::copy_file(database.string() + "-wal", copy.string() + "-wal", ec);
-        if (ec) {
-            detail = "no private copy could be made: " + ec.message();
-            return {};
-        }
-        return copy;
-    }
-
-   private:
-    fs::path folder_;
-};
-
-}  // namespace
-
-// A private copy of a database and its log, and what the originals were when
-// it was made (their sizes and times): while they stay so, the copy serves.
-struct LogCopy {
-    PrivateCopy copy;
-    fs::path database;  // the copied database
-    std::string source;
-};
-
-namespace {
-
-std::string logSignature(const fs::path& database) {
+std::string signature(const fs::path& database, std::string_view companion) {
     std::string out = database.string();
-    for (const fs::path& p : {database, fs::path(database.string() + "-wal")}) {
+    for (const fs::path& p : {database, fs::path(database.string() + std::string(companion))}) {
         std::error_code ec;
         const auto size = fs::file_size(p, ec);
         const auto time = fs::last_write_time(p, ec).time_since_epoch().count();
@@ -82,15 +52,59 @@ std::string logSignature(const fs::path& database) {
     return out;
 }
 
+// Copies the database and its companion file into a new private folder.  The
+// originals may change while they are copied (a writer coming back); a copy
+// that does not match them as they are afterwards is taken again.
+std::shared_ptr<PrivateCopy> makeCopy(const fs::path& database, std::string_view companion,
+                                      std::string& detail) {
+    auto copy = std::make_shared<PrivateCopy>();
+    copy->companion = companion;
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "proofdesk-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        detail = std::string("no private copy could be made: ") + std::strerror(errno);
+        return nullptr;
+    }
+    copy->folder = pattern;
+    copy->database = copy->folder / "results.db";
+    const fs::path companionCopy = copy->database.string() + std::string(companion);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        copy->source = signature(database, companion);
+        const auto options = fs::copy_options::overwrite_existing;
+        fs::copy_file(database, copy->database, options, ec);
+        if (!ec) fs::copy_file(database.string() + std::string(companion), companionCopy, options, ec);
+        if (ec) {
+            detail = "no private copy could be made: " + ec.message();
+            return nullptr;
+        }
+        if (signature(database, companion) == copy->source) return copy;
+    }
+    detail = "it kept changing while it was copied";
+    return nullptr;
+}
+
 class Connection {
    public:
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
     ~Connection() { sqlite3_close_v2(db_); }  // before the copy it may read goes
-    std::shared_ptr<LogCopy> copy_;
+    void close() {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    bool rolledBack() const { return copy_ && copy_->rolledBack; }
+    std::shared_ptr<PrivateCopy> copy_;
     sqlite3* db_ = nullptr;
 };
 
 class Statement {
    public:
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
     ~Statement() { sqlite3_finalize(stmt_); }
     sqlite3_stmt* stmt_ = nullptr;
 };
@@ -105,7 +119,7 @@ bool sameIgnoringCase(const char* a, const char* b) {
 
 // A "file:" URI for a path: everything but unreserved characters and '/' is
 // percent-encoded, so '?', '#' and '%' in a folder name stay part of the path.
-std::string fileUri(const fs::path& path, bool immutable) {
+std::string fileUri(const fs::path& path, std::string_view query) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string uri = "file://";
     for (unsigned char c : path.string()) {
@@ -119,7 +133,7 @@ std::string fileUri(const fs::path& path, bool immutable) {
             uri += kHex[c & 15];
         }
     }
-    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+    return uri + "?" + std::string(query);
 }
 
 // Whether the database file's header says write-ahead logging (its read and
@@ -137,22 +151,50 @@ bool present(const fs::path& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
+// The first read of a connection: it takes the shared lock, and so meets a
+// rollback journal that a writer left behind.
+int firstRead(sqlite3* db) {
+    return sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+}
+
+StoreStatus connect(Connection& c, const fs::path& file, std::string_view query, int flags,
+                    std::string& detail) {
+    const int rc = sqlite3_open_v2(fileUri(file, query).c_str(), &c.db_, flags | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        detail = c.db_ ? sqlite3_errmsg(c.db_) : sqlite3_errstr(rc);
+        return StoreStatus::Unreadable;
+    }
+    sqlite3_extended_result_codes(c.db_, 1);
+    sqlite3_busy_timeout(c.db_, kBusyTimeoutMs);
+    return StoreStatus::Read;
+}
+
 // Opens an existing database read-only. Never creates the file: no
 // SQLITE_OPEN_CREATE, and the URI says mode=ro as well.  Nothing is made beside
-// it either.  A database in write-ahead-log mode whose "-wal" file is absent
-// has every committed transaction in its main file, but any connection to it,
-// a read-only one too, would make "-wal" and "-shm" next to it: it is read as
+// it either.
+//
+// A database in write-ahead-log mode whose "-wal" file is absent has every
+// committed transaction in its main file, but any connection to it, a
+// read-only one too, would make "-wal" and "-shm" next to it: it is read as
 // immutable (no locks, no log).  While a plug-in writes, its "-wal" (and
 // "-shm") are there: the connection reads through them, taking the usual
 // shared locks, and sees every committed transaction; it makes no file of its
-// own.  A "-wal" without its "-shm" is what a writer that was killed leaves:
-// the log holds committed transactions the main file lacks, and reading it in
-// place would make "-shm" beside it.  The database and its log are then
-// copied into a private temporary folder and the copy is read (the log
-// replayed there); the copy goes with the connection.  Each read opens afresh,
-// so a writer that starts later is seen then.
+// own.
+//
+// A plug-in killed while it wrote leaves one of two things.  In write-ahead-log
+// mode, a "-wal" without its "-shm": the log holds committed transactions the
+// main file lacks, and reading it in place would make "-shm" beside it.  In
+// the default (rollback) mode, a "-journal" that holds the pages as they were
+// before its unfinished transaction, whose changes may already be in the main
+// file: only rolling that journal back gives the committed rows (the main file
+// alone may show rows never committed, or be inconsistent), and a rollback is
+// a write.  Either way the database and that file are copied into a private
+// temporary folder and the copy is read (the log replayed, the journal rolled
+// back, there); the copy goes with the connection or, for a pager, when the
+// table ends.  Each read opens afresh, so a writer that starts later is seen
+// then.
 StoreStatus open(const fs::path& database, Connection& c, std::string& detail,
-                 std::shared_ptr<LogCopy>* kept = nullptr) {
+                 std::shared_ptr<PrivateCopy>* kept = nullptr) {
     std::error_code ec;
     fs::file_status st = fs::status(database, ec);
     if (!fs::exists(st)) {
@@ -171,165 +213,317 @@ StoreStatus open(const fs::path& database, Connection& c, std::string& detail,
     fs::path absolute = fs::absolute(database, ec);
     if (ec) absolute = database;
     absolute = absolute.lexically_normal();
-    const bool walMode = walModeFile(absolute);
-    const bool hasLog = present(absolute.string() + "-wal");
-    const bool immutable = walMode && !hasLog;
-    if (walMode && hasLog && !present(absolute.string() + "-shm")) {
-        const std::string source = logSignature(absolute);
-        if (kept && *kept && (*kept)->source == source) {
-            c.copy_ = *kept;
-        } else {
-            c.copy_ = std::make_shared<LogCopy>();
-            c.copy_->source = source;
-            c.copy_->database = c.copy_->copy.make(absolute, detail);
-            if (c.copy_->database.empty()) return StoreStatus::Unreadable;
+
+    // A copy kept from an earlier read serves while its originals stay as they were.
+    const auto reuse = [&](std::string_view companion) {
+        if (!kept || !*kept || (*kept)->companion != companion ||
+            (*kept)->source != signature(absolute, companion))
+            return false;
+        c.copy_ = *kept;
+        return true;
+    };
+    const auto readCopy = [&](std::string_view companion, int flags) {
+        if (!reuse(companion)) {
+            c.copy_ = makeCopy(absolute, companion, detail);
+            if (!c.copy_) return StoreStatus::Unreadable;
             if (kept) *kept = c.copy_;
         }
-        absolute = c.copy_->database;
-    } else if (kept) {
-        kept->reset();
-    }
-    int rc = sqlite3_open_v2(fileUri(absolute, immutable).c_str(), &c.db_,
-                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (rc != SQLITE_OK) {
-        detail = c.db_ ? sqlite3_errmsg(c.db_) : sqlite3_errstr(rc);
+        return connect(c, c.copy_->database, (flags & SQLITE_OPEN_READWRITE) ? "mode=rw" : "mode=ro", flags,
+                       detail);
+    };
+
+    const bool walMode = walModeFile(absolute);
+    const bool hasLog = present(absolute.string() + "-wal");
+    if (walMode && hasLog && !present(absolute.string() + "-shm"))
+        return readCopy("-wal", SQLITE_OPEN_READONLY);
+    if (reuse("-journal")) return connect(c, c.copy_->database, "mode=rw", SQLITE_OPEN_READWRITE, detail);
+    if (kept) kept->reset();
+
+    const bool immutable = walMode && !hasLog;
+    StoreStatus status =
+        connect(c, absolute, immutable ? "mode=ro&immutable=1" : "mode=ro", SQLITE_OPEN_READONLY, detail);
+    if (status != StoreStatus::Read || firstRead(c.db_) != SQLITE_READONLY_ROLLBACK) return status;
+
+    // A journal that only a rollback can settle; the copy is read-write so
+    // that the first read rolls it back there.
+    c.close();
+    status = readCopy("-journal", SQLITE_OPEN_READWRITE);
+    if (status != StoreStatus::Read) return status;
+    if (firstRead(c.db_) != SQLITE_OK) {
+        detail = sqlite3_errmsg(c.db_);
         return StoreStatus::Unreadable;
     }
-    sqlite3_busy_timeout(c.db_, kBusyTimeoutMs);
+    c.copy_->rolledBack = true;
     return StoreStatus::Read;
 }
 
-std::string columnText(sqlite3_stmt* stmt, int column) {
-    const unsigned char* text = sqlite3_column_text(stmt, column);
-    if (!text) return {};
-    return std::string(reinterpret_cast<const char*>(text),
-                       static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+// An SQL identifier, quoted.
+std::string sqlName(std::string_view name) {
+    std::string out = "\"";
+    for (char ch : name) {
+        out += ch;
+        if (ch == '"') out += '"';
+    }
+    return out + "\"";
 }
 
-// Finds the five columns by name; false (with the missing name) when one is absent.
-bool findColumns(sqlite3_stmt* stmt, std::array<int, 5>& index, std::string& detail) {
-    const int count = sqlite3_column_count(stmt);
-    for (size_t k = 0; k < kColumns.size(); ++k) {
-        index[k] = -1;
-        for (int i = 0; i < count && index[k] < 0; ++i) {
-            const char* name = sqlite3_column_name(stmt, i);
-            if (name && sameIgnoringCase(name, kColumns[k])) index[k] = i;
+// Whether a query answers without a row (false also when it fails).
+bool answersNothing(sqlite3* db, const char* sql) {
+    Statement s;
+    return sqlite3_prepare_v2(db, sql, -1, &s.stmt_, nullptr) == SQLITE_OK &&
+           sqlite3_step(s.stmt_) == SQLITE_DONE;
+}
+
+// How the five values of results_store are read from a connection.
+//
+// A table with rowids in a UTF-8 database (the plug-ins' own table) is read a
+// slice at a time: the rows' statement gives each value's type, and numbers
+// (a few bytes) as they are; text and blobs are read through SQLite's blob
+// handles, which read the bytes asked for and never load the rest of a value,
+// however long (SQLite refuses to load a value of more than a gigabyte, which
+// a plug-in built with another limit can store).  Any other table (without
+// rowids, or a UTF-16 database) is read by the statement itself, each value
+// cut there to its first characters: SQLite loads such a value whole to cut it.
+class ValueReader {
+   public:
+    ValueReader(sqlite3* db, ValueBounds bounds) : db_(db), bounds_(bounds) {}
+    ValueReader(const ValueReader&) = delete;
+    ValueReader& operator=(const ValueReader&) = delete;
+    ~ValueReader() {
+        for (sqlite3_blob* b : blobs_) sqlite3_blob_close(b);
+    }
+
+    // Finds the five columns by name.  Read with storeEmpty() when the store
+    // holds no results: a database with no table at all (an empty file is
+    // one: a store no plug-in has written to yet), or a results_store of no
+    // rows that lacks a column.
+    StoreStatus find(std::string& detail) {
+        Statement s;
+        if (sqlite3_prepare_v2(db_, "select * from results_store", -1, &s.stmt_, nullptr) != SQLITE_OK) {
+            if (answersNothing(db_, "select 1 from sqlite_master limit 1")) {
+                storeEmpty_ = true;
+                return StoreStatus::Read;
+            }
+            detail = sqlite3_errmsg(db_);
+            return StoreStatus::Unreadable;
         }
-        if (index[k] < 0) {
-            detail = std::string("no column \"") + kColumns[k] + "\" in results_store";
+        const int count = sqlite3_column_count(s.stmt_);
+        for (size_t k = 0; k < kColumns.size(); ++k) {
+            for (int i = 0; i < count && names_[k].empty(); ++i) {
+                const char* name = sqlite3_column_name(s.stmt_, i);
+                if (name && sameIgnoringCase(name, kColumns[k])) names_[k] = name;
+            }
+            if (names_[k].empty()) {
+                if (answersNothing(db_, "select 1 from results_store limit 1")) {
+                    storeEmpty_ = true;
+                    return StoreStatus::Read;
+                }
+                detail = std::string("no column \"") + kColumns[k] + "\" in results_store";
+                return StoreStatus::Unreadable;
+            }
+        }
+        Statement e;
+        const bool utf8 =
+            sqlite3_prepare_v2(db_, "pragma encoding", -1, &e.stmt_, nullptr) == SQLITE_OK &&
+            sqlite3_step(e.stmt_) == SQLITE_ROW &&
+            sameIgnoringCase(reinterpret_cast<const char*>(sqlite3_column_text(e.stmt_, 0)), "UTF-8");
+        Statement r;
+        slices_ = utf8 && sqlite3_prepare_v2(db_, "select rowid from results_store limit 0", -1, &r.stmt_,
+                                             nullptr) == SQLITE_OK;
+        return StoreStatus::Read;
+    }
+    bool storeEmpty() const { return storeEmpty_; }
+    bool byRowid() const { return slices_; }
+
+    // The select list of the rows' statement: the rowid first when the values
+    // are read in slices.
+    std::string columns() const {
+        std::string sql = slices_ ? "rowid" : "";
+        for (size_t k = 0; k < names_.size(); ++k) {
+            const std::string q = sqlName(names_[k]);
+            const std::string isText = "typeof(" + q + ") in ('text','blob')";
+            if (!sql.empty()) sql += ", ";
+            sql += "typeof(" + q + ")";
+            if (slices_) {
+                sql += ", case when typeof(" + q + ") in ('integer','real') then " + q + " end";
+            } else {
+                const std::string n = std::to_string(bound(k));
+                sql += ", case when " + isText + " then substr(" + q + ", 1, " + n + ") else " + q + " end";
+                sql += ", case when " + isText + " then length(" + q + ") end";
+                sql += ", case when " + isText + " then length(cast(" + q + " as blob)) end";
+            }
+        }
+        return sql;
+    }
+    std::string idColumn() const { return sqlName(names_[0]); }
+
+    // The record of the statement's current row; false (with detail) when a value cannot be read.
+    bool read(sqlite3_stmt* stmt, ResultRecord& r, std::string& detail) {
+        std::string* values[] = {&r.id, &r.datetime, &r.document, &r.grade, &r.results};
+        const int per = slices_ ? 2 : 4;
+        const int first = slices_ ? 1 : 0;
+        const sqlite3_int64 rowid = slices_ ? sqlite3_column_int64(stmt, 0) : 0;
+        for (size_t k = 0; k < names_.size(); ++k) {
+            const int at = first + per * static_cast<int>(k);
+            const std::string_view type = text(stmt, at);
+            std::string& value = *values[k];
+            value.clear();
+            if (type == "null") continue;
+            if (!slices_ || (type != "text" && type != "blob")) {
+                value = text(stmt, at + 1);
+                if (!slices_ && (type == "text" || type == "blob")) {
+                    const bool longer =
+                        sqlite3_column_int64(stmt, at + 2) > static_cast<sqlite3_int64>(bound(k));
+                    if (longer || value.size() > bound(k)) {
+                        r.wholeSize[k] = static_cast<std::uint64_t>(sqlite3_column_int64(stmt, at + 3));
+                        cut(value, bound(k));
+                    }
+                }
+                continue;
+            }
+            if (!slice(k, rowid, value, r.wholeSize[k], detail)) return false;
+        }
+        return true;
+    }
+
+   private:
+    std::size_t bound(size_t k) const { return k == 4 ? bounds_.results : bounds_.others; }
+
+    static std::string_view text(sqlite3_stmt* stmt, int column) {
+        const unsigned char* t = sqlite3_column_text(stmt, column);
+        if (!t) return {};
+        return {reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt, column))};
+    }
+
+    // Keeps the first bytes of a value that was longer than its bound: at most
+    // bound bytes, ending before a UTF-8 character the cut left incomplete.
+    static void cut(std::string& value, std::size_t bound) {
+        if (value.size() > bound) value.resize(bound);
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(value[i]); };
+        for (size_t back = 1; back <= 3 && back <= value.size(); ++back) {
+            const unsigned char b = byte(value.size() - back);
+            if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+            const size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            if (length > back) value.resize(value.size() - back);
+            break;
+        }
+    }
+
+    // The first bytes of value k of the row through its blob handle.
+    bool slice(size_t k, sqlite3_int64 rowid, std::string& value, std::uint64_t& whole, std::string& detail) {
+        sqlite3_blob*& blob = blobs_[k];
+        const int rc =
+            blob ? sqlite3_blob_reopen(blob, rowid)
+                 : sqlite3_blob_open(db_, "main", "results_store", names_[k].c_str(), rowid, 0, &blob);
+        if (rc != SQLITE_OK) {
+            detail = sqlite3_errmsg(db_);
+            sqlite3_blob_close(blob);
+            blob = nullptr;
             return false;
         }
-    }
-    return true;
-}
-
-ResultRecord readRecord(sqlite3_stmt* stmt, const std::array<int, 5>& index) {
-    return {columnText(stmt, index[0]), columnText(stmt, index[1]), columnText(stmt, index[2]),
-            columnText(stmt, index[3]), columnText(stmt, index[4])};
-}
-
-// Steps through a prepared statement, appending one record a row to out; onRow
-// sees each row first.  A step that fails or a missing column ends it as unreadable.
-template <class OnRow>
-void readRows(sqlite3* db, sqlite3_stmt* stmt, ResultsLoad& out, OnRow onRow) {
-    std::array<int, 5> index{};
-    bool columnsKnown = false;
-    for (;;) {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) {
-            out.status = StoreStatus::Unreadable;
-            out.detail = sqlite3_errmsg(db);
-            break;
+        // The size is kept as 32 bits unsigned in the file; the handle gives it as an int.
+        const std::uint64_t size = static_cast<std::uint32_t>(sqlite3_blob_bytes(blob));
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, bound(k)));
+        value.resize(wanted);
+        if (wanted > 0 && sqlite3_blob_read(blob, value.data(), static_cast<int>(wanted), 0) != SQLITE_OK) {
+            detail = sqlite3_errmsg(db_);
+            return false;
         }
-        if (!columnsKnown && !(columnsKnown = findColumns(stmt, index, out.detail))) {
-            out.status = StoreStatus::Unreadable;
-            break;
+        if (size > bound(k)) {
+            whole = size;
+            cut(value, bound(k));
         }
-        onRow(stmt);
-        out.records.push_back(readRecord(stmt, index));
+        return true;
     }
-}
+
+    sqlite3* db_;
+    ValueBounds bounds_;
+    std::array<std::string, 5> names_;
+    std::array<sqlite3_blob*, 5> blobs_{};
+    bool slices_ = false;
+    bool storeEmpty_ = false;
+};
 
 }  // namespace
 
-ResultsLoad loadResults(const fs::path& database) {
-    ResultsLoad out;
-    Connection c;
-    out.status = open(database, c, out.detail);
-    if (out.status != StoreStatus::Read) return out;
-
-    Statement s;
-    if (sqlite3_prepare_v2(c.db_, "select * from results_store", -1, &s.stmt_, nullptr) != SQLITE_OK) {
-        out.status = StoreStatus::Unreadable;
-        out.detail = sqlite3_errmsg(c.db_);
-        return out;
-    }
-    readRows(c.db_, s.stmt_, out, [](sqlite3_stmt*) {});
-    return out;
+ResultsLoad loadResults(const fs::path& database, ValueBounds bounds) {
+    ResultsPager pager(database, bounds);
+    return pager.next(std::numeric_limits<std::size_t>::max());
 }
 
-ResultsPager::ResultsPager(fs::path database) : database_(std::move(database)) {}
+ResultsPager::ResultsPager(fs::path database, ValueBounds bounds)
+    : database_(std::move(database)), bounds_(bounds) {}
 
 ResultsLoad ResultsPager::next(std::size_t count) {
     ResultsLoad out;
     if (done_ || count == 0) return out;
     Connection c;
-    out.status = open(database_, c, out.detail, &logCopy_);
-    if (out.status != StoreStatus::Read) {
+    out.status = open(database_, c, out.detail, &copy_);
+    out.writerInterrupted = c.rolledBack();
+    ValueReader reader(c.db_, bounds_);
+    if (out.status == StoreStatus::Read) out.status = reader.find(out.detail);
+    if (out.status != StoreStatus::Read || reader.storeEmpty()) {
         done_ = true;
-        logCopy_.reset();
+        copy_.reset();
         return out;
     }
     // Rows after the last one read, by rowid: each page is a seek, however far
     // down the table.  A table without rowids is paged by its position.
     Statement s;
-    if (byRowid_ && sqlite3_prepare_v2(
-                        c.db_, "select rowid, * from results_store where rowid > ?1 order by rowid limit ?2",
-                        -1, &s.stmt_, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(s.stmt_);
-        s.stmt_ = nullptr;
-        byRowid_ = false;
-    }
-    if (!byRowid_ && sqlite3_prepare_v2(c.db_, "select * from results_store limit ?2 offset ?1", -1, &s.stmt_,
-                                        nullptr) != SQLITE_OK) {
+    const std::string sql =
+        reader.byRowid()
+            ? "select " + reader.columns() + " from results_store where rowid > ?1 order by rowid limit ?2"
+            : "select " + reader.columns() + " from results_store limit ?2 offset ?1";
+    if (sqlite3_prepare_v2(c.db_, sql.c_str(), -1, &s.stmt_, nullptr) != SQLITE_OK) {
         out.status = StoreStatus::Unreadable;
         out.detail = sqlite3_errmsg(c.db_);
         done_ = true;
+        copy_.reset();
         return out;
     }
-    sqlite3_bind_int64(s.stmt_, 1, byRowid_ ? lastRowid_ : static_cast<sqlite3_int64>(read_));
-    sqlite3_bind_int64(s.stmt_, 2, static_cast<sqlite3_int64>(count));
-    readRows(c.db_, s.stmt_, out, [this](sqlite3_stmt* row) {
-        if (byRowid_) lastRowid_ = sqlite3_column_int64(row, 0);
+    constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<sqlite3_int64>::max());
+    sqlite3_bind_int64(s.stmt_, 1, reader.byRowid() ? lastRowid_ : static_cast<sqlite3_int64>(read_));
+    sqlite3_bind_int64(s.stmt_, 2, count >= kMax ? -1 : static_cast<sqlite3_int64>(count));
+    for (;;) {
+        const int rc = sqlite3_step(s.stmt_);
+        if (rc == SQLITE_DONE) break;
+        ResultRecord r;
+        if (rc != SQLITE_ROW || !reader.read(s.stmt_, r, out.detail)) {
+            out.status = StoreStatus::Unreadable;
+            if (rc != SQLITE_ROW) out.detail = sqlite3_errmsg(c.db_);
+            break;
+        }
+        if (reader.byRowid()) lastRowid_ = sqlite3_column_int64(s.stmt_, 0);
         ++read_;
-    });
+        out.records.push_back(std::move(r));
+    }
     if (out.status != StoreStatus::Read || out.records.size() < count) {
         done_ = true;
-        logCopy_.reset();  // the copy goes with the connection
+        copy_.reset();  // the copy goes with the connection
     }
     return out;
 }
 
-std::optional<ResultRecord> findResult(const fs::path& database, std::string_view id) {
+std::optional<ResultRecord> findResult(const fs::path& database, std::string_view id, ValueBounds bounds) {
+    // A row tag is never longer than this; the bound length is an int.
+    if (id.size() > 1000000) return std::nullopt;
     Connection c;
     std::string detail;
     if (open(database, c, detail) != StoreStatus::Read) return std::nullopt;
+    ValueReader reader(c.db_, bounds);
+    if (reader.find(detail) != StoreStatus::Read || reader.storeEmpty()) return std::nullopt;
     Statement s;
-    if (sqlite3_prepare_v2(c.db_, "select * from results_store where id = ?1", -1, &s.stmt_, nullptr) !=
-        SQLITE_OK) {
-        return std::nullopt;
-    }
-    // A row tag is never longer than this; the bound length is an int.
-    if (id.size() > 1000000) return std::nullopt;
+    const std::string sql =
+        "select " + reader.columns() + " from results_store where " + reader.idColumn() + " = ?1 limit 1";
+    if (sqlite3_prepare_v2(c.db_, sql.c_str(), -1, &s.stmt_, nullptr) != SQLITE_OK) return std::nullopt;
     const char* text = id.empty() ? "" : id.data();  // a null pointer would bind NULL, not ''
     if (sqlite3_bind_text(s.stmt_, 1, text, static_cast<int>(id.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
         return std::nullopt;
     }
     if (sqlite3_step(s.stmt_) != SQLITE_ROW) return std::nullopt;
-    std::array<int, 5> index{};
-    if (!findColumns(s.stmt_, index, detail)) return std::nullopt;
-    return readRecord(s.stmt_, index);
+    ResultRecord r;
+    if (!reader.read(s.stmt_, r, detail)) return std::nullopt;
+    return r;
 }
 
 }  // namespace proofdesk

@@ -345,6 +345,23 @@ void Window1::configureList() {
     listMessage_->setTextFormat(Qt::PlainText);
     listMessage_->setAttribute(Qt::WA_TransparentForMouseEvents);
     listMessage_->hide();
+    // Ctrl+End is seen before the list moves to its last row.
+    list->installEventFilter(this);
+
+    // The result page's note, under its frame beside "Close", when a result
+    // was too long to show whole.
+    resultNote_ = new QLabel(pages_[2]);
+    resultNote_->setObjectName(QStringLiteral("ResultNote"));
+    resultNote_->setWordWrap(true);
+    resultNote_->setTextFormat(Qt::PlainText);
+    resultNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QPoint origin = originOf("PagePanel1");
+    const ControlRect frame = controlRect("Canvas1"), close = controlRect("PushButton2"),
+                      panel = controlRect("PagePanel1");
+    const int top = frame.top + frame.height + 6;
+    resultNote_->setGeometry(frame.left - origin.x(), top - origin.y(), close.left - 16 - frame.left,
+                             panel.top + panel.height - top);
+    resultNote_->hide();
 }
 
 void Window1::connectEvents() {
@@ -384,6 +401,10 @@ QString Window1::listMessage() const {
     return listMessage_->isHidden() ? QString() : listMessage_->text();
 }
 
+QString Window1::resultNote() const {
+    return resultNote_->isHidden() ? QString() : resultNote_->text();
+}
+
 void Window1::Open() {
     if (appearance_.isDarkMode()) setBackgroundColour(appearance_.fillColor());
 }
@@ -396,7 +417,15 @@ void Window1::MainTabs_Action(int index) {
     if (index == 0 || index == 1) setPage(index);
 }
 
-Window1::~Window1() = default;
+Window1::~Window1() {
+    // The controls go after this window's own parts (the pager among them):
+    // no signal they give on their way out may reach it.
+    for (QObject* sender : std::initializer_list<QObject*>{
+             PagePanel1, Listbox1, Listbox1->verticalScrollBar(), PushButton1, PushButton2, TabPanel1}) {
+        QObject::disconnect(sender, nullptr, this, nullptr);
+    }
+    MainTabs->Action = nullptr;
+}
 
 bool Window1::listComplete() const {
     return !pager_ || pager_->done();
@@ -424,11 +453,28 @@ void Window1::loadList() {
     filling_ = false;
 }
 
-bool Window1::appendRows() {
+bool Window1::appendRows(int count) {
     if (!pager_ || pager_->done()) return false;
-    const ResultsLoad load = pager_->next(kListPage);
+    const ResultsLoad load = pager_->next(static_cast<std::size_t>(count));
     appendLoad(load);
     return !load.records.empty() && load.status == StoreStatus::Read;
+}
+
+void Window1::fetchAllRows() {
+    if (filling_) return;
+    filling_ = true;
+    while (!listComplete() && appendRows(kListPageToEnd)) {
+    }
+    filling_ = false;
+}
+
+bool Window1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Listbox1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Ctrl+End goes to the table's last row, not to the last row read so far.
+        if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier)) fetchAllRows();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Window1::fetchRowsIfNeeded() {
@@ -438,7 +484,7 @@ void Window1::fetchRowsIfNeeded() {
     const int last = Listbox1->rowAt(Listbox1->viewport()->height() - 1);
     const int wanted = last < 0 ? Listbox1->rowCount() : last + kListReserve;
     while (!listComplete() && Listbox1->rowCount() < wanted + 1) {
-        if (!appendRows()) break;
+        if (!appendRows(kListPage)) break;
     }
     filling_ = false;
 }
@@ -450,18 +496,34 @@ void Window1::appendLoad(const ResultsLoad& load) {
     for (const ResultRecord& r : load.records) {
         const int row = Listbox1->rowCount();
         Listbox1->insertRow(row);
-        const std::string_view cells[] = {r.datetime, r.document, readValue(r.results), r.grade};
+        const std::string_view value = readValue(r.results);
+        // Of a cut report, a value that runs to the end of what was read, or
+        // one that the first two lines read could not hold, is cut too.
+        const bool valueCut = r.wholeSize[4] != 0 &&
+                              (value.data() + value.size() == r.results.data() + r.results.size() ||
+                               (value.empty() && std::count(r.results.begin(), r.results.end(), '\r') < 2));
+        const std::pair<std::string_view, bool> cells[] = {{r.datetime, r.wholeSize[1] != 0},
+                                                           {r.document, r.wholeSize[2] != 0},
+                                                           {value, valueCut},
+                                                           {r.grade, r.wholeSize[3] != 0}};
         for (int column = 0; column < 4; ++column) {
-            auto* item = new QTableWidgetItem(displayText(cells[column]));
+            const auto& [text, cut] = cells[column];
+            auto* item = new QTableWidgetItem(shownCut(displayText(text), cut));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             Listbox1->setItem(row, column, item);
         }
-        Listbox1->item(row, 0)->setData(Qt::UserRole, QByteArray::fromStdString(r.id));  // the row tag
+        // The row tag; none for an id too long to read whole, which could not find its record.
+        if (r.wholeSize[0] == 0)
+            Listbox1->item(row, 0)->setData(Qt::UserRole, QByteArray::fromStdString(r.id));
     }
     Listbox1->setUpdatesEnabled(true);
     switch (load.status) {
         case StoreStatus::Read:
-            showListMessage(QString());
+            showListMessage(load.writerInterrupted
+                                ? QStringLiteral("A plug-in stopped in the middle of writing to the results "
+                                                 "database: the results it had finished saving are listed; "
+                                                 "the one it was writing is not.")
+                                : QString());
             break;
         case StoreStatus::Missing:
             showListMessage(
@@ -511,7 +573,7 @@ void Window1::Listbox1_DoubleClick() {
     const QList<QTableWidgetItem*> selected = Listbox1->selectedItems();
     if (selected.isEmpty()) return;
     const QTableWidgetItem* first = Listbox1->item(selected.front()->row(), 0);
-    if (!first) return;
+    if (!first || !first->data(Qt::UserRole).isValid()) return;
     const QByteArray tag = first->data(Qt::UserRole).toByteArray();
     const std::optional<ResultRecord> record =
         findResult(locations_.database, std::string_view(tag.constData(), static_cast<size_t>(tag.size())));
@@ -520,20 +582,58 @@ void Window1::Listbox1_DoubleClick() {
 }
 
 void Window1::showResult(const ResultRecord& record) {
-    Label6[7]->setText(displayText(record.document));
-    Label6[8]->setText(displayText(record.grade));
+    // Every value is cut to what a label shows readably; a report longer than
+    // what was read shows its beginning.  The note says so.
+    const bool reportCut = record.wholeSize[4] != 0;
+    bool cut = record.cut();
+    const auto show = [&cut](QLabel* label, std::string_view bytes, bool wasCut) {
+        const QString text = displayText(bytes);
+        QString shown = shownCut(text, wasCut && !text.isEmpty());
+        cut = cut || shown != text;
+        // A one-line label ends a value wider than itself in "…" where it can be seen.
+        const QFontMetrics metrics(label->font());
+        const int room = label->contentsRect().width();
+        if (!label->wordWrap() && metrics.horizontalAdvance(shown) > room)
+            shown = metrics.elidedText(shown, Qt::ElideRight, room);
+        label->setText(shown);
+    };
+    show(Label6[7], record.document, record.wholeSize[2] != 0);
+    show(Label6[8], record.grade, record.wholeSize[3] != 0);
+    const auto more = QStringLiteral("\n\u2026");
     if (const std::optional<ResultDetail> detail = parseResultDetail(record.results)) {
-        for (size_t k : {1, 0, 2, 3, 4, 5, 6}) Label6[k]->setText(displayText(detail->values[k]));
-        TextArea1->setPlainText(displayText(detail->measurements));
-        TextArea2->setPlainText(displayText(detail->deviances));
+        const std::array<std::string, 7> values = shownValues(*detail);
+        // Of a cut report, a value whose line was not read to its end is cut.
+        const auto wholeLines = std::count(record.results.begin(), record.results.end(), '\r');
+        for (size_t k : {1, 0, 2, 3, 4, 5, 6})
+            show(Label6[k], values[k], reportCut && wholeLines < detail->lines[k]);
+        QString measurements = displayText(detail->measurements), deviances = displayText(detail->deviances);
+        // The table that runs to the end of what was read goes on.
+        const size_t empty = 4;  // the four blanks of a table with nothing in it
+        if (reportCut && detail->deviances.size() > empty) {
+            deviances += more;
+        } else if (reportCut && detail->measurements.size() > empty) {
+            measurements += more;
+        }
+        TextArea1->setPlainText(measurements);
+        TextArea2->setPlainText(deviances);
     } else {
         // A report of no barcode (nothing found, or a failed run) has no values
         // and no tables: the report itself, whole, is what there is to see.
         for (size_t k = 0; k <= 6; ++k) Label6[k]->setText(QString());
-        TextArea1->setPlainText(displayText(record.results));
+        TextArea1->setPlainText(displayText(record.results) + (reportCut ? more : QString()));
         TextArea2->setPlainText(QString());
         TabPanel1->setCurrentIndex(0);
     }
+    if (reportCut) {
+        resultNote_->setText(
+            QStringLiteral("This result is too long to show whole: its report holds %1, of "
+                           "which the first %2 are shown. Values cut short end in \u201C\u2026\u201D.")
+                .arg(qs(byteSize(record.wholeSize[4])), qs(byteSize(record.results.size()))));
+    } else if (cut) {
+        resultNote_->setText(
+            QStringLiteral("Values too long to show whole are cut short and end in \u201C\u2026\u201D."));
+    }
+    resultNote_->setVisible(cut);
     setPage(2);
 }
 

@@ -40,8 +40,10 @@ class Window1 : public QMainWindow {
 
     // Rows read when the list is shown, and each time the list is scrolled (or
     // moved through) to within kListReserve rows of its last row read.
+    // Ctrl+End reads every row left, kListPageToEnd at a time.
     static constexpr int kListPage = 200;
     static constexpr int kListReserve = 60;
+    static constexpr int kListPageToEnd = 5000;
     // Whether every row of the database is in the list.
     bool listComplete() const;
 
@@ -76,6 +78,8 @@ class Window1 : public QMainWindow {
     void setBackgroundColour(const QColor& colour);
     // The note shown over the list when the database cannot be read or holds nothing.
     QString listMessage() const;
+    // The note under the result page's frame when the result was too long to show whole.
+    QString resultNote() const;
 
     // Event handlers.
     void Open();
@@ -90,6 +94,7 @@ class Window1 : public QMainWindow {
 
    protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
    private:
     void makeControls();
@@ -97,11 +102,13 @@ class Window1 : public QMainWindow {
     void configureList();
     void connectEvents();
     void loadList();
-    // Appends the next page of rows; false when there were none or the read failed.
-    bool appendRows();
+    // Appends up to count more rows; false when there were none or the read failed.
+    bool appendRows(int count);
     void appendLoad(const ResultsLoad& load);
     // Reads more rows when the list shows (nearly) its last one read.
     void fetchRowsIfNeeded();
+    // Reads every row not yet read.
+    void fetchAllRows();
     void showResult(const ResultRecord& record);
     void showListMessage(const QString& text);
     void placeListMessage();
@@ -113,6 +120,7 @@ class Window1 : public QMainWindow {
     std::array<QWidget*, 3> pages_{};
     std::array<QWidget*, kControls.size()> made_{};  // in table order
     QLabel* listMessage_ = nullptr;
+    QLabel* resultNote_ = nullptr;
     std::unique_ptr<ResultsPager> pager_;
     bool filling_ = false;  // rows are being put in: scrolling reads no page
     bool installing_ = false;

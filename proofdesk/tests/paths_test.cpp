@@ -3,10 +3,15 @@
 #include "proofdesk/paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "proofdesk/app.h"
+#include "proofdesk/tests/support/fixtures.h"
 
 namespace proofdesk {
 namespace {
@@ -95,6 +100,40 @@ TEST(Paths, DataHomeMustBeAbsolute) {
         SCOPED_TRACE(xdg);
         ScopedEnv data("XDG_DATA_HOME", xdg);
         EXPECT_EQ(dataHome(), fs::path("/home/user/.local/share"));
+    }
+}
+
+// The settings file is opened only when it is a regular file: a pipe there
+// would hold the start for ever.  Anything else leaves the defaults, and says so.
+TEST(Paths, SettingsAreReadOnlyFromARegularFile) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* database;  // the setting read
+        bool told;
+    };
+    const Case cases[] = {
+        {"no file", [](const fs::path&) {}, "", false},
+        {"a regular file",
+         [](const fs::path& f) { testing::writeFile(f, "database=/set/results.db\nhostRoot=/set/root\n"); },
+         "/set/results.db", false},
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "", true},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir config;
+        ScopedEnv xdg("XDG_CONFIG_HOME", config.path().c_str());
+        const fs::path file = config / "proofdesk" / "proofdesk.conf";
+        ASSERT_EQ(settingsFile(), file);
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        const SettingsRead read = readLocationSettings();
+        EXPECT_EQ(read.settings.database, c.database);
+        EXPECT_EQ(!read.problem.empty(), c.told) << read.problem;
+        if (c.told) {
+            EXPECT_NE(read.problem.find(file.string()), std::string::npos) << read.problem;
+        }
     }
 }
 

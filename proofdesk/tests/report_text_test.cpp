@@ -132,6 +132,61 @@ TEST(ResultDetail, ValuesComeFromFixedLines) {
     }
 }
 
+// The page shows each value as a person writes it: no blanks before it, no
+// padding zeros, a blank before a percent sign.  The data keeps every
+// character of its own.
+TEST(ResultDetail, ValuesAreShownAsAPersonWritesThem) {
+    struct Case {
+        const char* what;
+        std::string results;
+        std::array<std::string, 7> shown;
+    };
+    const Case cases[] = {
+        {"decoded EAN-13 that passed",
+         ean13PassReport(),
+         {"EAN-GS1 13", "5012345678900", "37.29 mm", "100 %", "0 microns", "Within Specification",
+          "Within readable specification - PASS"}},
+        {"deviances and a scale with decimals",
+         "Code is 39\rCode reads ABC\r\rSymbol length 50.00000 mm\rCode is Sized at 95.500000%"
+         "\rBWR Measured As   15 microns\rAverage Bar Deviance   -2.40 microns\r\r",
+         {"39", "ABC", "50 mm", "95.5 %", "15 microns", "-2.4 microns", ""}},
+        {"data that begins and ends with blanks of its own",
+         "Code is 128 or MS BEL or MS SHOE\rCode reads   AB 10.50 \r\rSymbol length 0.35000 mm\r"
+         "Code is Sized at 100.000001%\rBWR Measured As   -0 microns\rAverage Bar Deviance   -0.00 microns\r",
+         {"128 or MS BEL or MS SHOE", "  AB 10.50 ", "0.35 mm", "100.000001 %", "0 microns", "0 microns",
+          ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<ResultDetail> d = parseResultDetail(c.results);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(shownValues(*d), c.shown);
+    }
+}
+
+TEST(ResultDetail, NumbersLoseTheirPaddingZerosOnly) {
+    struct Case {
+        std::string text, tidy;
+    };
+    const Case cases[] = {
+        {"100.000000%", "100 %"},
+        {"37.29000 mm", "37.29 mm"},
+        {"10.050 and 0.0", "10.05 and 0"},
+        {"-0.000 microns", "0 microns"},
+        {"-12.500", "-12.5"},
+        {"100%", "100 %"},
+        {"1000", "1000"},  // zeros of a whole number stay
+        {"EAN8 2.50", "EAN8 2.5"},
+        {"A1.50 x.50 1.", "A1.50 x.50 1."},  // part of a word, no whole part, no fraction
+        {"3.14159265358979323846264338327950288", "3.14159265358979323846264338327950288"},  // no rounding
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(tidyNumbers(c.text), c.tidy);
+    }
+}
+
 TEST(ResultDetail, ReportsWithoutATypeOrDataLineDoNotOpen) {
     for (const std::string& results :
          {failureReport(), std::string("Paths are not a barcode"),
@@ -162,6 +217,46 @@ TEST(DisplayText, ShowsBytesThatAreNoUtf8AsLatin1) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(displayText(c.bytes), c.shown);
+    }
+}
+
+TEST(DisplayText, LongTextsAreCutWhereTheyAreShown) {
+    const QString ellipsis(QChar(0x2026));
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units
+    struct Case {
+        const char* what;
+        QString text;
+        bool cut;
+        qsizetype max;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"short", "abc", false, 5, "abc"},
+        {"as long as the limit", "abcde", false, 5, "abcde"},
+        {"longer", "abcdef", false, 5, "abcde" + ellipsis},
+        {"cut before, short now", "abc", true, 5, "abc" + ellipsis},
+        {"a character of two units within the limit", "abc" + smile, false, 5, "abc" + smile},
+        {"no half of a character at the cut", "abcd" + smile + "x", false, 5, "abcd" + ellipsis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(shownCut(c.text, c.cut, c.max), c.shown);
+    }
+}
+
+TEST(DisplayText, SizesAsAPersonWritesThem) {
+    struct Case {
+        std::uint64_t bytes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "0 bytes"},          {1, "1 byte"},           {999, "999 bytes"},        {1000, "1 KB"},
+        {65536, "65.5 KB"},      {999'999, "999.9 KB"},  // rounded down: never more than there is
+        {200'000'000, "200 MB"}, {2'000'000'000, "2 GB"}, {2'147'483'647, "2.1 GB"}, {UINT64_MAX, "18.4 EB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(byteSize(c.bytes), c.shown);
     }
 }
 

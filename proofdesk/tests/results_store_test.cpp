@@ -55,7 +55,6 @@ TEST(ResultsStore, FilesThatAreNoResultsDatabaseAreUnreadableAndLeftAlone) {
     };
     const Case cases[] = {
         {"text file", "Paths are not a valid barcode (FAIL)\r", nullptr},
-        {"empty file", "", nullptr},
         {"database without the table", "", "create table other (x)"},
         {"truncated database header", "SQLite format 3", nullptr},
     };
@@ -77,6 +76,41 @@ TEST(ResultsStore, FilesThatAreNoResultsDatabaseAreUnreadableAndLeftAlone) {
         EXPECT_EQ(readFile(db), before);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()),
                   1);  // no journal
+    }
+}
+
+// A store no plug-in has written a result to yet: an empty file (SQLite's
+// empty database), or a database with no table at all.  It holds no results;
+// it is no error, and it stays as it is.
+TEST(ResultsStore, AStoreWithNoTableYetHoldsNoResults) {
+    struct Case {
+        const char* what;
+        const char* sql;  // run on a new database; none: a file of 0 bytes
+    };
+    const Case cases[] = {
+        {"file of 0 bytes", nullptr},
+        {"database with no table", "pragma user_version = 7"},
+        {"results_store lacking a column, with no rows", "create table results_store (id, results)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path db = dir / "results.db";
+        if (c.sql) {
+            testing::runSql(db, c.sql);
+        } else {
+            writeFile(db, "");
+        }
+        const std::string before = readFile(db);
+        const ResultsLoad load = loadResults(db);
+        EXPECT_EQ(load.status, StoreStatus::Read) << load.detail;
+        EXPECT_TRUE(load.records.empty());
+        ResultsPager pager(db);
+        EXPECT_EQ(pager.next(10).status, StoreStatus::Read);
+        EXPECT_TRUE(pager.done());
+        EXPECT_FALSE(findResult(db, "1"));
+        EXPECT_EQ(readFile(db), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     }
 }
 
@@ -123,6 +157,108 @@ TEST(ResultsStore, ColumnsByNameAnyTypeAsText) {
     EXPECT_EQ(load.records[0].results, "r");
     EXPECT_EQ(load.records[1].id, "eight");
     EXPECT_EQ(load.records[1].results, "Code\xFF");
+}
+
+// Values longer than the reader's bound come as their first bytes, with their
+// whole size; shorter ones whole.  The same through both ways of reading: the
+// plug-ins' table (rowids: read a slice at a time) and a table without rowids
+// (cut by the statement).
+TEST(ResultsStore, LongValuesComeAsTheirFirstBytes) {
+    constexpr std::size_t kBound = 4096;  // kListBounds, for every value
+    ASSERT_EQ(kListBounds.results, kBound);
+    ASSERT_EQ(kListBounds.others, kBound);
+    const std::string oneLine = "Code is 39\rCode reads " + std::string(100000, 'A');
+    const std::string exact(kBound, 'B');
+    // "\xC3\xA9" (e acute) straddles the bound: the cut goes before it.
+    const std::string straddling = std::string(kBound - 1, 'x') + "\xC3\xA9yy";
+    struct Case {
+        const char* what;
+        std::string id, document, results;  // the stored values
+        std::string shownDocument, shownResults;
+        std::uint64_t documentSize, resultsSize;  // whole sizes of cut values; 0 for whole ones
+    };
+    const Case cases[] = {
+        {"a report on one line far beyond the bound", "1", "Carton.pdf", oneLine, "Carton.pdf",
+         oneLine.substr(0, kBound), 0, oneLine.size()},
+        {"values exactly as long as the bound", "2", exact, exact, exact, exact, 0, 0},
+        {"a character across the bound", "3", straddling, "r", straddling.substr(0, kBound - 1), "r",
+         straddling.size(), 0},
+    };
+    TempDir dir;
+    const fs::path withRowids = dir / "results.db", withoutRowids = dir / "plain.db";
+    std::vector<testing::FixtureRow> rows;
+    for (const Case& c : cases) rows.push_back({c.id, "d", c.document, "PASS", c.results});
+    writeResultsDatabase(withRowids, rows);
+    testing::runSql(withoutRowids,
+                    "create table results_store (id TEXT primary key, datetime, document, grade, results) "
+                    "without rowid");
+    testing::runSql(withoutRowids,
+                    "attach '" + withRowids.string() +
+                        "' as source; insert into results_store select * from source.results_store");
+    for (const fs::path& db : {withRowids, withoutRowids}) {
+        SCOPED_TRACE(db.filename().string());
+        const ResultsLoad load = loadResults(db, kListBounds);
+        ASSERT_EQ(load.status, StoreStatus::Read) << load.detail;
+        ASSERT_EQ(load.records.size(), std::size(cases));
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            const Case& c = cases[k];
+            const ResultRecord& r = load.records[k];
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(r.id, c.id);
+            EXPECT_EQ(r.document, c.shownDocument);
+            EXPECT_EQ(r.results, c.shownResults);
+            EXPECT_EQ(r.wholeSize, (std::array<std::uint64_t, 5>{0, 0, c.documentSize, 0, c.resultsSize}));
+        }
+        // The result page reads more of the report: the whole of this one.
+        const std::optional<ResultRecord> one = findResult(db, "1");
+        ASSERT_TRUE(one);
+        EXPECT_EQ(one->results, oneLine.substr(0, kPageBounds.results));
+        EXPECT_EQ(one->wholeSize[4], oneLine.size());
+    }
+}
+
+// A row larger than this SQLite lets a statement load (2 GB of report, as a
+// plug-in built with a higher limit stores it) is listed, its report cut, and
+// opens.
+TEST(ResultsStore, ARowBeyondSqlitesLimitIsListedCut) {
+    TempDir dir;
+    const fs::path db = dir / "results.db";
+    constexpr std::uint64_t kReport = 2'000'000'000;
+    testing::writeHugeRowDatabase(db, "Huge.pdf", "Code is 39\rCode reads ABC\r", kReport);
+    ResultsPager pager(db);
+    const ResultsLoad load = pager.next(200);
+    ASSERT_EQ(load.status, StoreStatus::Read) << load.detail;
+    ASSERT_EQ(load.records.size(), 1u);
+    EXPECT_EQ(load.records[0].document, "Huge.pdf");
+    EXPECT_EQ(load.records[0].grade, "PASS");
+    EXPECT_EQ(load.records[0].results.size(), kListBounds.results);
+    EXPECT_TRUE(load.records[0].results.starts_with("Code is 39\rCode reads ABC\r\0\0"));
+    EXPECT_EQ(load.records[0].wholeSize[4], kReport);
+    const std::optional<ResultRecord> page = findResult(db, "1");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->results.size(), kPageBounds.results);
+    EXPECT_EQ(page->wholeSize[4], kReport);
+}
+
+// A database kept in UTF-16 gives its texts as UTF-8 like any other, a long
+// one cut too.
+TEST(ResultsStore, AUtf16DatabaseGivesUtf8Text) {
+    TempDir dir;
+    const fs::path db = dir / "results.db";
+    testing::runSql(db,
+                    "pragma encoding = 'UTF-16le';"
+                    "create table results_store (id INTEGER PRIMARY KEY, datetime, document, grade, results);"
+                    "insert into results_store values (1, 'd', 'Gr\xC3\xBC\xC3\x9F"
+                    "e.pdf', 'PASS', "
+                    "'Code reads ' || replace(hex(zeroblob(5000)), '0', 'A'));");
+    const ResultsLoad load = loadResults(db, kListBounds);
+    ASSERT_EQ(load.status, StoreStatus::Read) << load.detail;
+    ASSERT_EQ(load.records.size(), 1u);
+    EXPECT_EQ(load.records[0].document,
+              "Gr\xC3\xBC\xC3\x9F"
+              "e.pdf");
+    EXPECT_EQ(load.records[0].results, "Code reads " + std::string(kListBounds.results - 11, 'A'));
+    EXPECT_NE(load.records[0].wholeSize[4], 0u);
 }
 
 TEST(ResultsStore, PathCharactersThatMeanSomethingInAUri) {
@@ -294,6 +430,68 @@ TEST(ResultsStore, ALogLeftByAKilledWriterIsReadWithNoFileMadeBesideIt) {
     EXPECT_EQ(readFile(db), before);
     EXPECT_EQ(readFile(dir / "results.db-wal"), logBefore);
     EXPECT_TRUE(namesIn(temporary.path()).empty());
+}
+
+// A plug-in killed in the middle of a transaction, in the default (rollback
+// journal) mode, leaves its "-journal", and its main file may already hold
+// pages of the unfinished transaction.  Exactly the committed rows are read,
+// with a word that a writer was interrupted; nothing is written beside the
+// database (the journal is rolled back in a private copy, gone after the read).
+TEST(ResultsStore, AnInterruptedWriterLeavesExactlyTheCommittedRows) {
+    TempDir dir;
+    const fs::path db = dir / "results.db";
+    testing::leaveInterruptedWrite(db);
+    const std::set<std::string> left = namesIn(dir.path());
+    const std::string before = readFile(db), journalBefore = readFile(dir / "results.db-journal");
+    // The fixture shows the fault: the main file alone has the unfinished change.
+    {
+        sqlite3* alone = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(("file:" + db.string() + "?immutable=1").c_str(), &alone,
+                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(
+            sqlite3_prepare_v2(alone, "select document from results_store where id = 1", -1, &s, nullptr),
+            SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "Uncommitted.pdf");
+        sqlite3_finalize(s);
+        sqlite3_close(alone);
+    }
+
+    TempDir temporary;
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string keptTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", temporary.path().c_str(), 1);
+    const ResultsLoad load = loadResults(db);
+    ASSERT_EQ(load.status, StoreStatus::Read) << load.detail;
+    EXPECT_TRUE(load.writerInterrupted);
+    std::vector<std::string> documents;
+    for (const ResultRecord& r : load.records) documents.push_back(r.document);
+    const std::vector<std::string> committed = {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf",
+                                                "Shelf label.pdf"};
+    EXPECT_EQ(documents, committed);
+    EXPECT_EQ(findResult(db, "1")->document, committed[0]);
+    EXPECT_FALSE(findResult(db, "4"));
+    EXPECT_TRUE(namesIn(temporary.path()).empty());
+    // A pager keeps its one copy from page to page, and says it on each.
+    ResultsPager pager(db);
+    EXPECT_TRUE(pager.next(2).writerInterrupted);
+    EXPECT_EQ(namesIn(temporary.path()).size(), 1u);
+    const ResultsLoad rest = pager.next(2);
+    EXPECT_TRUE(rest.writerInterrupted);
+    ASSERT_EQ(rest.records.size(), 1u);
+    EXPECT_EQ(rest.records[0].document, committed[2]);
+    EXPECT_TRUE(pager.done());
+    EXPECT_TRUE(namesIn(temporary.path()).empty());
+    if (oldTmp) {
+        ::setenv("TMPDIR", keptTmp.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    EXPECT_EQ(namesIn(dir.path()), left);
+    EXPECT_EQ(readFile(db), before);
+    EXPECT_EQ(readFile(dir / "results.db-journal"), journalBefore);
 }
 
 // A pipe, or anything else that is not a regular file, is refused at once

@@ -17,10 +17,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <clocale>
 #include <memory>
 
 #include "proofdesk/app.h"
 #include "proofdesk/appearance.h"
+#include "proofdesk/display_text.h"
 #include "proofdesk/installer.h"
 #include "proofdesk/rect_box.h"
 #include "proofdesk/segmented_control.h"
@@ -145,16 +147,18 @@ TEST_F(WindowTest, DoubleClickShowsTheResult) {
     Window1& w = window();
     doubleClickRow(0);
     ASSERT_EQ(w.page(), 2);
-    const char* values[] = {" EAN-GS1 13",
-                            " 5012345678900",
-                            " 37.29000 mm",
-                            " 100.000000%",
-                            "   0 microns",
-                            " Within Specification",
+    // The values as a person writes them: no blanks before them, no padding zeros.
+    const char* values[] = {"EAN-GS1 13",
+                            "5012345678900",
+                            "37.29 mm",
+                            "100 %",
+                            "0 microns",
+                            "Within Specification",
                             "Within readable specification - PASS",
                             "Carton 12x330ml.ai",
                             "PASS"};
     for (size_t k = 0; k < 9; ++k) EXPECT_EQ(w.Label6[k]->text(), values[k]) << "Label6 " << k;
+    EXPECT_EQ(w.resultNote(), "");
     const QString header = QStringLiteral("    S       B        S        B        S\n");
     EXPECT_TRUE(w.TextArea1->toPlainText().startsWith(header + QString(9, ' ') + " 330"))
         << w.TextArea1->toPlainText().toStdString();
@@ -230,6 +234,125 @@ TEST_F(WindowTest, RowsComeAsTheListNeedsThem) {
     EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 }
 
+// Ctrl+End, typed where the keyboard focus is, goes to the table's last row,
+// however many rows have been read so far.
+TEST_F(WindowTest, CtrlEndGoesToTheLastRowOfTheTable) {
+    const int total = Window1::kListPage + 100;
+    std::vector<testing::FixtureRow> rows;
+    for (int i = 1; i <= total; ++i) {
+        const std::string n = std::to_string(i);
+        rows.push_back({n, "d", "Doc " + n + ".pdf", "PASS", "Code is 39\rCode reads " + n + "\r"});
+    }
+    writeResultsDatabase(database, rows);
+    start();
+    Window1& w = window();
+    QTableWidget* list = w.Listbox1;
+    ASSERT_EQ(list->rowCount(), Window1::kListPage);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 1)).center());
+    ASSERT_EQ(QApplication::focusWidget(), list);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.listComplete());
+    ASSERT_EQ(list->rowCount(), total);
+    EXPECT_EQ(list->currentIndex().row(), total - 1);
+    EXPECT_EQ(list->item(total - 1, 1)->text().toStdString(), "Doc " + std::to_string(total) + ".pdf");
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(total - 1, 1))));
+}
+
+// A result far too long to show whole, as a plug-in may store one: a report
+// of 200,000,000 bytes on one line, and one of 2 GB (more than SQLite loads).
+// The list shows it and the result page opens it, each value cut to what a
+// control shows readably and ending in "…", and the page says why.
+TEST_F(WindowTest, AResultTooLongToShowWholeIsShownCutWithANote) {
+    const QString ellipsis(QChar(0x2026));
+    const QString as = QString(kShownCharacters, 'A');
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        QString readValue;
+        QString codeReads;  // how the label's text starts
+        bool codeReadsCut;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"200,000,000 bytes on one line",
+         [](const fs::path& p) {
+             std::vector<testing::FixtureRow> rows(1);
+             rows[0] = {"1", "2024-03-18 09:41:07", "Long.pdf", "PASS", "Code is 39\rCode reads "};
+             rows[0].results.resize(200'000'000, 'A');
+             writeResultsDatabase(p, rows);
+         },
+         // The list keeps the blank before the data; the page does not.
+         " " + as.left(kShownCharacters - 1) + ellipsis, "AAAA", true, "200 MB"},
+        {"2 GB",
+         [](const fs::path& p) {
+             testing::writeHugeRowDatabase(p, "Long.pdf", "Code is 39\rCode reads ABC\r", 2'000'000'000);
+         },
+         " ABC", "ABC", false, "2 GB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(database);
+        start();
+        Window1& w = window();
+        ASSERT_EQ(w.Listbox1->rowCount(), 1) << w.listMessage().toStdString();
+        EXPECT_EQ(w.listMessage(), "");
+        EXPECT_EQ(w.Listbox1->item(0, 1)->text(), "Long.pdf");
+        EXPECT_EQ(w.Listbox1->item(0, 2)->text(), c.readValue);
+        doubleClickRow(0);
+        ASSERT_EQ(w.page(), 2);
+        EXPECT_EQ(w.Label6[0]->text(), "39");
+        // Cut, and then to the label's width: what shows ends in "…".
+        EXPECT_TRUE(w.Label6[1]->text().startsWith(c.codeReads)) << w.Label6[1]->text().toStdString();
+        EXPECT_EQ(w.Label6[1]->text().endsWith(ellipsis), c.codeReadsCut);
+        EXPECT_EQ(w.Label6[7]->text(), "Long.pdf");
+        EXPECT_TRUE(w.resultNote().contains(QStringLiteral("its report holds %1").arg(c.size)))
+            << w.resultNote().toStdString();
+        EXPECT_TRUE(w.PagePanel1->widget(2)->findChild<QLabel*>("ResultNote")->isVisibleTo(w.PagePanel1));
+        app.reset();
+    }
+    // A result of a usual size opens with no note.
+    writeResultsDatabase(database, threeRows());
+    start();
+    doubleClickRow(0);
+    ASSERT_EQ(window().page(), 2);
+    EXPECT_EQ(window().resultNote(), "");
+}
+
+// A plug-in killed in the middle of writing: its committed results are
+// listed, and the list says that one was being written.
+TEST_F(WindowTest, AnInterruptedWriterIsToldAndItsCommittedRowsListed) {
+    testing::leaveInterruptedWrite(database);
+    start();
+    Window1& w = window();
+    ASSERT_EQ(w.Listbox1->rowCount(), 3);
+    EXPECT_EQ(w.Listbox1->item(0, 1)->text(), "Carton 12x330ml.ai");
+    EXPECT_TRUE(w.listMessage().contains("stopped in the middle of writing"))
+        << w.listMessage().toStdString();
+    doubleClickRow(0);
+    ASSERT_EQ(w.page(), 2);
+    EXPECT_EQ(w.Label6[7]->text(), "Carton 12x330ml.ai");
+}
+
+// Numbers keep their point under a locale that writes a decimal comma.
+TEST_F(WindowTest, ValuesKeepTheirPointUnderACommaLocale) {
+    const QLocale before;
+    const std::string cBefore = std::setlocale(LC_ALL, nullptr);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    start();
+    doubleClickRow(0);
+    std::setlocale(LC_ALL, cBefore.c_str());
+    QLocale::setDefault(before);
+    ASSERT_EQ(window().page(), 2);
+    EXPECT_EQ(window().Label6[2]->text(), "37.29 mm");
+    EXPECT_EQ(window().Label6[3]->text(), "100 %");
+}
+
 TEST_F(WindowTest, NothingOpensWithoutASelectionOrARecord) {
     start();
     Window1& w = window();
@@ -249,7 +372,7 @@ TEST_F(WindowTest, CloseReturnsToAFreshListAndTheTabStays) {
     Window1& w = window();
     doubleClickRow(1);
     ASSERT_EQ(w.page(), 2);
-    EXPECT_EQ(w.Label6[0]->text(), " Codabar");
+    EXPECT_EQ(w.Label6[0]->text(), "Codabar");
     w.TabPanel1->setCurrentIndex(1);
     EXPECT_FALSE(w.TextArea1->isVisibleTo(w.PagePanel1));
     EXPECT_TRUE(w.TextArea2->isVisibleTo(w.PagePanel1));
@@ -265,7 +388,7 @@ TEST_F(WindowTest, CloseReturnsToAFreshListAndTheTabStays) {
     doubleClickRow(0);
     ASSERT_EQ(w.page(), 2);
     EXPECT_EQ(w.TabPanel1->currentIndex(), 1);  // the tab last chosen stays in front
-    EXPECT_EQ(w.Label6[0]->text(), " EAN-GS1 13");
+    EXPECT_EQ(w.Label6[0]->text(), "EAN-GS1 13");
 }
 
 TEST_F(WindowTest, SegmentsSwitchPagesAndLeaveTheRows) {
@@ -303,6 +426,9 @@ TEST_F(WindowTest, MissingOrBrokenDatabaseShowsNoRowsAndSaysWhy) {
         {"no such table", [](const fs::path& p) { testing::runSql(p, "create table x (y)"); },
          "cannot be read"},
         {"empty table", [](const fs::path& p) { writeResultsDatabase(p, {}); },
+         "No verification results are stored yet."},
+        // A store no plug-in has written to yet: no error, just no results.
+        {"empty file", [](const fs::path& p) { testing::writeFile(p, ""); },
          "No verification results are stored yet."},
     };
     for (const Case& c : cases) {

@@ -66,6 +66,8 @@ struct Db {
     explicit Db(const fs::path& path) {
         check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), db,
               "open");
+        // Fixtures need no protection from a power cut: no waits for the disk.
+        check(sqlite3_exec(db, "pragma synchronous = off", nullptr, nullptr, nullptr), db, "synchronous");
     }
     ~Db() { sqlite3_close_v2(db); }
     sqlite3* db = nullptr;
@@ -145,8 +147,10 @@ void writeResultsDatabase(const fs::path& path, const std::vector<FixtureRow>& r
         }
         const std::string* texts[] = {&r.datetime, &r.document, &r.grade, &r.results};
         for (int k = 0; k < 4; ++k) {
+            // Bound in place (each row lives until its insert is done): a
+            // report of hundreds of megabytes is not copied.
             sqlite3_bind_text(stmt, k + 2, texts[k]->c_str(), static_cast<int>(texts[k]->size()),
-                              SQLITE_TRANSIENT);
+                              SQLITE_STATIC);
         }
         int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) {
@@ -156,6 +160,152 @@ void writeResultsDatabase(const fs::path& path, const std::vector<FixtureRow>& r
     }
     sqlite3_finalize(stmt);
     check(sqlite3_exec(d.db, "commit", nullptr, nullptr, nullptr), d.db, "commit");
+}
+
+namespace {
+
+// SQLite's variable-length integer, big-endian, seven bits a byte (values below 2^56).
+std::string varint(std::uint64_t v) {
+    std::string out(1, static_cast<char>(v & 0x7F));
+    for (v >>= 7; v > 0; v >>= 7) out.insert(out.begin(), static_cast<char>(0x80 | (v & 0x7F)));
+    return out;
+}
+
+void putBigEndian(std::string& page, size_t at, std::uint64_t v, int bytes) {
+    for (int k = bytes - 1; k >= 0; --k, v >>= 8)
+        page[at + static_cast<size_t>(k)] = static_cast<char>(v & 0xFF);
+}
+
+// A record: its header (its own size, then each value's serial type), the
+// body as far as it is given, and its whole size with tailBytes more.
+struct Record {
+    std::string header, body;
+    std::uint64_t size = 0;
+};
+Record record(const std::vector<std::uint64_t>& serialTypes, std::string_view body, std::uint64_t tailBytes) {
+    std::string types;
+    for (std::uint64_t t : serialTypes) types += varint(t);
+    // The header's size counts its own varint, one byte for the few values here.
+    if (types.size() + 1 > 127) throw std::runtime_error("record header too long");
+    Record r{varint(types.size() + 1) + types, std::string(body), 0};
+    r.size = r.header.size() + r.body.size() + tailBytes;
+    return r;
+}
+
+std::uint64_t textType(std::uint64_t bytes) {
+    return 13 + 2 * bytes;
+}
+
+// A leaf page of a table b-tree holding one cell at its end.  The page
+// header sits at `at` (100 on page 1, after the file header).
+void putLeafWithOneCell(std::string& page, size_t at, const std::string& cell) {
+    const size_t cellStart = page.size() - cell.size();
+    page[at] = 0x0D;                   // leaf table b-tree page
+    putBigEndian(page, at + 3, 1, 2);  // one cell
+    putBigEndian(page, at + 5, cellStart, 2);
+    putBigEndian(page, at + 8, cellStart, 2);  // the cell pointer
+    page.replace(cellStart, cell.size(), cell);
+}
+
+}  // namespace
+
+void writeHugeRowDatabase(const fs::path& path, std::string_view document, std::string_view resultsStart,
+                          std::uint64_t resultsSize) {
+    constexpr std::uint64_t kPage = 65536;  // usable size too: no reserved bytes
+    const std::string datetime = "2024-03-18 09:41:07", grade = "PASS";
+    const std::string sql =
+        "CREATE TABLE results_store (id INTEGER PRIMARY KEY, datetime TEXT, document TEXT, grade TEXT, "
+        "results "
+        "TEXT)";
+
+    // Page 1: the file header and sqlite_master with the table's row.
+    std::string page1(kPage, '\0');
+    const Record schema = record({textType(5), textType(13), textType(13), 1, textType(sql.size())},
+                                 "tableresults_storeresults_store\x02" + sql, 0);
+    putLeafWithOneCell(page1, 100, varint(schema.size) + varint(1) + schema.header + schema.body);
+
+    // Page 2: the row; its payload runs on into overflow pages 3, 4, ...
+    // (local part and overflow sizes as the file format gives them for a
+    // table leaf).
+    const Record row = record({0, textType(datetime.size()), textType(document.size()),
+                               textType(grade.size()), textType(resultsSize)},
+                              datetime + std::string(document) + grade + std::string(resultsStart),
+                              resultsSize - resultsStart.size());
+    const std::uint64_t maxLocal = kPage - 35, minLocal = (kPage - 12) * 32 / 255 - 23;
+    std::uint64_t local = row.size;
+    if (row.size > maxLocal) {
+        const std::uint64_t k = minLocal + (row.size - minLocal) % (kPage - 4);
+        local = k <= maxLocal ? k : minLocal;
+    }
+    const std::uint64_t overflowPages = (row.size - local + kPage - 5) / (kPage - 4);
+    std::string written = row.header + row.body;
+    if (written.size() > local) throw std::runtime_error("huge row: its start does not fit its page");
+    std::string cell = varint(row.size) + varint(1) + written + std::string(local - written.size(), '\0');
+    if (overflowPages > 0) {
+        cell += std::string(4, '\0');
+        putBigEndian(cell, cell.size() - 4, 3, 4);
+    }
+    std::string page2(kPage, '\0');
+    putLeafWithOneCell(page2, 0, cell);
+
+    // The page that holds the byte at 1 GiB is SQLite's lock page, never used
+    // for data: the chain steps over it.
+    const std::uint64_t lockPage = (std::uint64_t{1} << 30) / kPage + 1;
+    const auto nextPage = [&](std::uint64_t n) { return n + 1 == lockPage ? n + 2 : n + 1; };
+    std::uint64_t pages = 2;
+    for (std::uint64_t k = 0; k < overflowPages; ++k) pages = nextPage(pages);
+    const std::string magic("SQLite format 3\0", 16);
+    page1.replace(0, 16, magic);
+    putBigEndian(page1, 16, 1, 2);  // 1 stands for 65536
+    page1[18] = page1[19] = 1;      // rollback journal
+    page1[21] = 64, page1[22] = 32, page1[23] = 32;
+    putBigEndian(page1, 24, 1, 4);      // change counter
+    putBigEndian(page1, 28, pages, 4);  // size in pages, valid with the counter at 92
+    putBigEndian(page1, 40, 1, 4);      // schema cookie
+    putBigEndian(page1, 44, 4, 4);      // schema format
+    putBigEndian(page1, 56, 1, 4);      // UTF-8
+    putBigEndian(page1, 92, 1, 4);
+    putBigEndian(page1, 96, 3040001, 4);
+
+    fs::remove(path);
+    std::ofstream out(path, std::ios::binary);
+    out.write(page1.data(), static_cast<std::streamsize>(page1.size()));
+    out.write(page2.data(), static_cast<std::streamsize>(page2.size()));
+    // Each overflow page begins with the number of the next one (0 ends the
+    // chain); the rest of it is the report's NUL bytes, left as holes.
+    for (std::uint64_t n = 3; n <= pages; n = nextPage(n)) {
+        std::string link(4, '\0');
+        putBigEndian(link, 0, n < pages ? nextPage(n) : 0, 4);
+        out.seekp(static_cast<std::streamoff>((n - 1) * kPage));
+        out.write(link.data(), 4);
+    }
+    out.close();
+    fs::resize_file(path, pages * kPage);
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void leaveInterruptedWrite(const fs::path& database) {
+    TempDir writing;
+    const fs::path live = writing / "results.db";
+    writeResultsDatabase(live, threeRows());
+    runSql(live, "create table padding (x)");
+    Db writer(live);
+    // A cache of two pages: the padding spills the changed rows' pages into
+    // the main file before any commit.
+    check(
+        sqlite3_exec(writer.db,
+                     "pragma cache_size = 2; begin;"
+                     "update results_store set document = 'Uncommitted.pdf' where id = 1;"
+                     "insert into results_store values (4, 'd', 'Uncommitted too.pdf', 'PASS', 'Code is 39');"
+                     "insert into padding with recursive n(v) as (select 1 union all select v + 1 from n "
+                     "where v < 300) select hex(randomblob(2000)) from n;",
+                     nullptr, nullptr, nullptr),
+        writer.db, "unfinished transaction");
+    // What the disk holds at the moment the writer dies.
+    fs::remove(database);
+    fs::remove(database.string() + "-journal");
+    fs::copy_file(live, database);
+    fs::copy_file(live.string() + "-journal", database.string() + "-journal");
 }
 
 void writeFile(const fs::path& path, std::string_view bytes) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -43,6 +44,24 @@ std::vector<FixtureRow> threeRows();
 // Makes a results database at path (replacing any file there) with table
 // results_store (id INTEGER PRIMARY KEY, datetime, document, grade, results).
 void writeResultsDatabase(const std::filesystem::path& path, const std::vector<FixtureRow>& rows);
+
+// Writes, byte by byte in SQLite's file format, a database of 64 KiB pages
+// whose table results_store (id INTEGER PRIMARY KEY, datetime, document,
+// grade, results) holds one row, id 1: its report is resultsStart followed by
+// NUL bytes up to resultsSize bytes, so the row can be larger than this
+// SQLite lets any statement load (1,000,000,000 bytes), as a plug-in built
+// with a higher limit stores it.  The report's long tail lies in overflow
+// pages that hold only their link, so the file is sparse: 2 GB of report
+// takes some 120 MB of disk.
+void writeHugeRowDatabase(const std::filesystem::path& path, std::string_view document,
+                          std::string_view resultsStart, std::uint64_t resultsSize);
+
+// Leaves at database (and its "-journal") the threeRows() database as a
+// plug-in killed in the middle of a transaction leaves it, in the default
+// (rollback journal) mode: the transaction changes record 1's document to
+// "Uncommitted.pdf" and adds record 4, and its change to record 1 is already
+// in the main file.
+void leaveInterruptedWrite(const std::filesystem::path& database);
 
 // Runs SQL on the database at path, creating it when missing.
 void runSql(const std::filesystem::path& path, std::string_view sql);
