@@ -36,10 +36,12 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/units.h"
 #include "tests/support/files.h"
 #include "tests/support/raster_scan.h"
 #include "tests/windows/preview_reading.h"
 #include "tests/windows/windows_fixture.h"
+#include "theme/measurement_view.h"
 #include "theme/qt_prompter.h"
 #include "theme/text_field.h"
 #include "theme/text_view.h"
@@ -540,6 +542,49 @@ TEST_F(MainFlow, TheDisplayOptionsAreOnTheTypeMenu) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter_.shown().empty(); }, 10000));
     EXPECT_EQ(prompter_.shown().back().kind, platform::ScriptedPrompter::Kind::Question);
     EXPECT_EQ(prompter_.shown().back().title, "Name this custom code type");
+}
+
+// The window's own picture over the image view, against the image view
+// drawn alone: the same pixels when nothing else is drawn over the symbol.
+bool nothingOverThePicture(QWidget& window, QWidget& picture) {
+    const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage alone = picture.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return whole.copy(QRect(picture.mapTo(&window, QPoint(0, 0)), picture.size())) == alone;
+}
+
+// The measurements hidden from the main menu (Barcodes, Display) as a person
+// hides them: they go at once, with no Generate, and the width dimension is
+// not drawn across the bars; shown again, they come back beside the picture.
+TEST_F(MainFlow, HiddenMeasurementsGoAtOnceAndNeverCoverTheBars) {
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
+    QAction* measurements = delegate().menus().actionForTag(13406);
+    ASSERT_NE(measurements, nullptr);
+    const std::vector<TDWMeasurementView*> dimensions = {output().topmeas(), output().leftmeas(),
+                                                         output().rightmeas()};
+    auto shown = [&] {
+        int n = 0;
+        for (TDWMeasurementView* m : dimensions) n += m->isVisible() ? 1 : 0;
+        return n;
+    };
+    ClickImage& picture = *output().OutputImageView();
+    EXPECT_EQ(shown(), 3);
+    EXPECT_TRUE(nothingOverThePicture(output(), picture));
+
+    ASSERT_TRUE(chooseFromMainMenu(measurements));
+    settle();
+    EXPECT_EQ(ds.showSpecs, 0);
+    EXPECT_EQ(shown(), 0);
+    EXPECT_EQ(picture.x(), 0);
+    EXPECT_TRUE(nothingOverThePicture(output(), picture));
+    EXPECT_TRUE(ludmark::test::decode(grayOf(picture.image()), ZXing::BarcodeFormat::EAN13).ok);
+
+    ASSERT_TRUE(chooseFromMainMenu(measurements));
+    settle();
+    EXPECT_EQ(ds.showSpecs, 1);
+    EXPECT_EQ(shown(), 3);
+    EXPECT_GT(picture.x(), 0);
+    for (TDWMeasurementView* m : dimensions) EXPECT_FALSE(m->geometry().intersects(picture.geometry()));
+    EXPECT_TRUE(nothingOverThePicture(output(), picture));
 }
 
 // The CMYK presets (menu 237) are the last items of the bars' colour pop-up:
