@@ -587,6 +587,47 @@ TEST_F(MainFlow, HiddenMeasurementsGoAtOnceAndNeverCoverTheBars) {
     EXPECT_TRUE(nothingOverThePicture(output(), picture));
 }
 
+// Numbers only, clicked with the preview open, then Return typed in the code
+// field: the code is made as one line of its digits with nothing told, and
+// the preview's dimensions are the exported file's; clicked again, the bars
+// come back and read.
+TEST_F(MainFlow, NumbersOnlyMakesALineOfDigitsThatGenerateTakes) {
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
+    click(entry().NumbersOnly());
+    settle();
+    EXPECT_EQ(entry().HeightField()->stringValue(), QStringLiteral("0.50"));
+    clickInto(entry().CodeField());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(prompter_.shown().empty()) << prompter_.shown().back().text;
+    ASSERT_TRUE(output().isVisible());
+    EXPECT_FALSE(output().rightmeas()->isVisible());  // no bars, no bar height
+    const QString width = output().topmeas()->Text();
+    const std::set<std::string> before = filesIn(out_);
+    click(output().exportcode());
+    const std::set<std::string> added = newFiles(before, filesIn(out_));
+    ASSERT_EQ(added.size(), 1u);
+    const std::string eps = ludmark::test::slurpFile(out_ / *added.begin());
+    const std::size_t box = eps.find("%%BoundingBox: 0 0 ");
+    ASSERT_NE(box, std::string::npos);
+    double pageWidth = 0;
+    ASSERT_TRUE(
+        parseDouble(std::string_view(eps).substr(box + 19, eps.find(' ', box + 19) - box - 19), pageWidth));
+    EXPECT_EQ(width, QString::number(pageWidth / kPointsPerMm, 'f', 1) + QStringLiteral("mm"));
+
+    click(entry().NumbersOnly());
+    settle();
+    EXPECT_EQ(entry().HeightField()->stringValue(), QStringLiteral("26.26"));
+    clickInto(entry().CodeField());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(output().isVisible());
+    const ludmark::test::Decoded read =
+        ludmark::test::decode(grayOf(output().OutputImageView()->image()), ZXing::BarcodeFormat::EAN13);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.text, "5012345678900");
+}
+
 // The CMYK presets (menu 237) are the last items of the bars' colour pop-up:
 // "Process Cyan" clicked there makes the bars cyan at once.
 TEST_F(MainFlow, TheInkPresetsAreOnTheBarColourPopUp) {
