@@ -82,7 +82,8 @@ TEST(Dimension, ASetDirectionAndTheFigureAlone) {
     for (const QPointF& at : {p[0], p[1], p[2], p[3]}) EXPECT_EQ(at.x(), 16);  // the lines stand at cx
 
     RecordingCanvas level;
-    TDWMeasurementView::drawDimension(level, 20, 100, "38.3mm", QSizeF(30, 11), kInk, {Qt::Horizontal, false});
+    TDWMeasurementView::drawDimension(level, 20, 100, "38.3mm", QSizeF(30, 11), kInk,
+                                      {Qt::Horizontal, false});
     EXPECT_EQ(points(level.drawOps()[1].path)[0], QPointF(5, 50));  // the left line starts at (5, cy)
 
     RecordingCanvas alone;

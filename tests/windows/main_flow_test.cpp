@@ -628,6 +628,48 @@ TEST_F(MainFlow, NumbersOnlyMakesALineOfDigitsThatGenerateTakes) {
     EXPECT_EQ(read.text, "5012345678900");
 }
 
+// The text font chosen from its list as a person chooses it, with the keys:
+// the open list holds every name whole, and the longest name, cut on the
+// pop-up, shows whole in its tool tip.
+TEST_F(MainFlow, EveryFontNameReadsWholeInTheListAndTheToolTip) {
+    clickSegment(view().MainTabsSegmentedControl(), 4);
+    ASSERT_EQ(view().MainTabs()->currentWidget(), view().text());
+    PanePopUp* fonts = view().text()->FontPopup();
+    ASSERT_GT(fonts->count(), 1);
+    int longest = 0;
+    for (int i = 0; i < fonts->count(); ++i)
+        if (fonts->itemText(i).size() > fonts->itemText(longest).size()) longest = i;
+    const QString name = fonts->itemText(longest);
+
+    click(fonts);
+    settle();
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr) << "the list did not open";
+    const QFontMetrics metrics(fonts->view()->font());
+    for (int i = 0; i < fonts->count(); ++i) {
+        SCOPED_TRACE(fonts->itemText(i).toStdString());
+        EXPECT_GE(fonts->view()->viewport()->width(), metrics.horizontalAdvance(fonts->itemText(i)));
+        EXPECT_EQ(fonts->itemData(i, Qt::ToolTipRole).toString(), fonts->itemText(i));
+    }
+    // Keys go to the open list, as the window system sends them.
+    auto press = [&](Qt::Key key) {
+        QWidget* open = QApplication::activePopupWidget();
+        ASSERT_NE(open, nullptr);
+        QTest::keyClick(open->focusWidget() ? open->focusWidget() : open, key);
+        settle();
+    };
+    press(Qt::Key_Home);
+    for (int i = 0; i < longest; ++i) press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QString::fromUtf8(pstrView(ds.fontBelow)), name);
+    EXPECT_EQ(fonts->shownTitle(), name);
+    if (fonts->titleIsCut())
+        EXPECT_EQ(fonts->toolTipShown(), name);
+    else
+        EXPECT_TRUE(fonts->toolTipShown().isEmpty() || fonts->toolTipShown() == name);
+}
+
 // The CMYK presets (menu 237) are the last items of the bars' colour pop-up:
 // "Process Cyan" clicked there makes the bars cyan at once.
 TEST_F(MainFlow, TheInkPresetsAreOnTheBarColourPopUp) {
