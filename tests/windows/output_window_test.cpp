@@ -209,6 +209,10 @@ TEST_F(OutputWindowTest, APreviewLargerThanTheScreenIsScaledToFitIt) {
         EXPECT_TRUE(window().rect().contains(window().exportcode()->geometry()));
         EXPECT_TRUE(window().rect().contains(image().geometry()));
         EXPECT_GT(window().topBar()->width(), 0);
+        // Scaled, the dimensions still stand beside the picture, not on it.
+        for (const TDWMeasurementView* m : shownMeasures())
+            EXPECT_FALSE(m->geometry().intersects(image().geometry())) << m->Text().toStdString();
+        EXPECT_TRUE(nothingOverThePicture(window(), image()));
         const QImage shown = image().image();
         ASSERT_FALSE(shown.isNull());
         const ludmark::test::Decoded read = ludmark::test::decode(grayOf(shown), c.format);
