@@ -444,7 +444,10 @@ bool doOptionMenu(std::int32_t item, std::int32_t menuId) {
             doExportMenu(item);
             return true;
         case kMenuDisplay:
-            if (item == 6) ds.showSpecs = ds.showSpecs == 0 ? 1 : 0;
+            if (item == 6) {
+                ds.showSpecs = ds.showSpecs == 0 ? 1 : 0;
+                doUpdate();  // an open preview shows or hides them at once
+            }
             if (item == 9) SaveCustomCode();
             return true;
         case kMenuImportLayout:

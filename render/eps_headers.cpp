@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "dispatch/dispatcher.h"
 #include "render/colour_ops.h"
 #include "render/font_text.h"
 #include "render/geometry.h"
@@ -18,6 +20,7 @@
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/export_kinds.h"
+#include "symbology/core/label_store.h"
 #include "symbology/core/units.h"
 
 namespace ludmark {
@@ -86,13 +89,52 @@ void procSetLines() {
     emit(s);
 }
 
-// Fixes gCodeWidthBox, gCodeHeightBox (and gOffset for 2-D symbols).
-void measureBox(const GlyphSymbol& symbol) {
+// The page of the design's symbol and, for a 2-D symbol, the shift of the
+// symbol under a text line wider than itself.
+struct PageBox {
+    double width = 0.0;
+    double height = 0.0;
+    bool matrix = false;
+    double offset = 0.0;  // matrix only
+};
+
+// The text the text-line symbol draws: the label item's data as the build
+// leaves it (a check digit added), got the way the page's drawing gets it,
+// on a copy of the design that is then put back.
+std::string textLineText() {
+    std::string text;
+    if (labelLastIndex() < 0) return text;
+    const auto kept = std::make_unique<DesignState>(ds);
+    const auto scratch = std::make_unique<GlyphSymbol>();
+    getItemData(0);
+    boundDrawingInputs();
+    if (LUDmark(*scratch) == 0) {
+        text = textOf(ds.chMainCode);
+        if (ds.len1 >= 0 && static_cast<std::size_t>(ds.len1) < text.size())
+            text.resize(static_cast<std::size_t>(ds.len1));
+    }
+    ds = *kept;
+    return text;
+}
+
+// The text-line symbol's page is its line of text: as wide as the text it
+// draws and as high as its size.
+PageBox textLinePage() {
+    const std::int32_t size = ds.customTeSize != 0 ? ds.customTeSize : 10;
+    const std::string text = textLineText();
+    return {static_cast<double>(getStringWidthEps(text.c_str(), fontBelowName(), size)),
+            static_cast<double>(size)};
+}
+
+PageBox pageBoxOf(const GlyphSymbol& symbol) {
+    if (isTextLineSymbol()) return textLinePage();
     const double s = ds.Siz / 100.0;
     const double p = GetCodeWidth(symbol) / 25400.0 * 72.0 * s;
     double W = p + 2.0 * ds.line + 2.0 * ds.insetAmount + 2.0 * ds.extraMargin;
     double H = 0.0;
-    if (!isMatrixCode(ds.code)) {
+    double offset = 0.0;
+    const bool matrix = isMatrixCode(ds.code);
+    if (!matrix) {
         W += 2.0;
         H = kPointsPerMm * ds.Hei;
     } else {
@@ -102,7 +144,6 @@ void measureBox(const GlyphSymbol& symbol) {
             H = matrixHeightForWidth(symbol, W);  // the rows the encoder built
         else
             H = (ds.code == CodeType::kDataMatrix && dataMatrixShape(rows, columns)) ? W / columns * rows : W;
-        rs.gOffset = 0.0;
         if (ds.human == 1 || ds.attTop == 1) {
             const double t = ds.customTeSize != 0 ? ds.customTeSize : 10.0 * ds.Siz / 100.0;
             const auto size = static_cast<std::int32_t>(t);
@@ -117,7 +158,7 @@ void measureBox(const GlyphSymbol& symbol) {
             // and of the inset on either side, as the symbol does.
             width += 2.0 * (ds.line + ds.insetAmount) + (ds.line != 0.0 ? 2.0 : 0.0);
             if (width > W) {
-                rs.gOffset = (width - W) / 2.0;
+                offset = (width - W) / 2.0;
                 W = width;
             }
         }
@@ -134,11 +175,23 @@ void measureBox(const GlyphSymbol& symbol) {
     }
     // A page of no area (a height or lines of 0 or less in a damaged design)
     // is no document a reader takes: it keeps at least one point each way.
-    rs.gCodeWidthBox = std::max(W, 1.0);
-    rs.gCodeHeightBox = std::max(H, 1.0);
+    return {std::max(W, 1.0), std::max(H, 1.0), matrix, offset};
+}
+
+// Fixes gCodeWidthBox, gCodeHeightBox (and gOffset for 2-D symbols).
+void measureBox(const GlyphSymbol& symbol) {
+    const PageBox page = pageBoxOf(symbol);
+    rs.gCodeWidthBox = page.width;
+    rs.gCodeHeightBox = page.height;
+    if (page.matrix) rs.gOffset = page.offset;
 }
 
 }  // namespace
+
+PageSize vectorPageSize(const GlyphSymbol& symbol) {
+    const PageBox page = pageBoxOf(symbol);
+    return {page.width, page.height};
+}
 
 bool isTextLineSymbol() {
     // A two-dimensional symbol is never set as text: its height follows its
@@ -192,17 +245,11 @@ int writeHeader(std::int32_t, std::int32_t, void*, const GlyphSymbol& symbol) {
 
     if (!pdf) {
         std::string s;
-        if (isTextLineSymbol()) {
-            const std::int32_t size = ds.customTeSize != 0 ? ds.customTeSize : 10;
-            std::string text(textOf(ds.chMainCode));
-            if (ds.len1 >= 0 && static_cast<std::size_t>(ds.len1) < text.size())
-                text.resize(static_cast<std::size_t>(ds.len1));
-            const double tw = getStringWidthEps(text.c_str(), fontBelowName(), size);
-            s += "%%BoundingBox: 0 0 " + fixed6(tw) + " " + fixed6(size) + "\r";
-        } else {
-            s += "%%BoundingBox: " + formatInt(left) + " " + formatInt(top) + " " + fixed6(rs.gCodeWidthBox) +
-                 " " + fixed6(rs.gCodeHeightBox) + "\r";
-        }
+        // The text-line symbol's page starts at the origin; a symbol's is
+        // moved by the baseline offset's whole points.
+        const std::int32_t bottom = isTextLineSymbol() ? 0 : top;
+        s += "%%BoundingBox: " + formatInt(left) + " " + formatInt(bottom) + " " + fixed6(rs.gCodeWidthBox) +
+             " " + fixed6(rs.gCodeHeightBox) + "\r";
         s += "%%TemplateBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";
         s += "%%TileBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";
         emit(s);

@@ -17,6 +17,15 @@ int writeHeader(std::int32_t right, std::int32_t bottom, void* stream, const Gly
 // "%%EndComments\r" and the prolog of the dialect.  Returns 0.
 int bombHeader(std::int32_t ignored);
 
+// The page every vector document of the built symbol has, in points: the PDF
+// MediaBox and the size of the EPS BoundingBox (a text-line symbol's is its
+// line of text).  Reads the design, changes nothing.
+struct PageSize {
+    double width = 0.0;
+    double height = 0.0;
+};
+PageSize vectorPageSize(const GlyphSymbol& symbol);
+
 // True when the design is drawn as a line of text instead of bars: a bar
 // height above 0 and at most 2 mm, code types other than 30, 31, 37 and the
 // two-dimensional ones.

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "render/geometry.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/units.h"
 
 namespace ludmark {
 
@@ -20,12 +22,6 @@ constexpr std::size_t kTitleDataMax = 200;
 std::string measure(double mm, int decimals, std::string_view between) {
     const bool inches = ds.hMode == 2;
     return formatFixed(inches ? mm / 25.4 : mm, decimals) + std::string(between) + (inches ? "in" : "mm");
-}
-
-// Data Matrix in its automatic size, QR Code and Aztec.
-bool isSquareType() {
-    return (ds.code == CodeType::kDataMatrix && ds.chAddCode[0] == 0) || ds.code == CodeType::kQrCode ||
-           ds.code == CodeType::kAztec;
 }
 
 std::string titleLine() {
@@ -49,12 +45,16 @@ std::string titleLine() {
 
 }  // namespace
 
-OutputLayout layoutOutputWindow(const SymbolBoxes& boxes, const Frame& M, double T, const Frame& S) {
+OutputLayout layoutOutputWindow(const PageSize& page, const Frame& M, double T, const Frame& S) {
     OutputLayout out;
-    const double W = static_cast<double>(boxes.window.width());
-    const double H = static_cast<double>(boxes.window.height());
-    const double pw = static_cast<double>(boxes.point.width());
-    const double ph = static_cast<double>(boxes.point.height());
+    const bool shown = ds.showSpecs > 0;
+    const double pw = page.width;
+    const double ph = page.height;
+    // The window in whole points: the picture's room (its page rounded up)
+    // and the margins for the measurements, the title and Export.
+    const bool matrixLine = isMatrixCode(ds.code) && ds.human == 1;
+    const double W = std::ceil(pw) + (shown ? 64 : 0);
+    const double H = std::ceil(ph) + (shown ? 64 : 0) + (matrixLine ? 60 : 40);
 
     const auto offset = static_cast<std::int64_t>(std::fabs(S.x - M.x));
     const auto room = static_cast<std::int64_t>(S.width - static_cast<double>(offset) - M.width);
@@ -64,25 +64,20 @@ OutputLayout layoutOutputWindow(const SymbolBoxes& boxes, const Frame& M, double
     out.window.width = W;
     out.window.height = H + T + 30;
 
-    const double d = ds.showSpecs > 0 ? 32 : 0;
+    const double d = shown ? 32 : 0;
+    out.measurementsShown = shown;
     out.image = {d, H - ph - d + 30, pw, ph};
     out.topMeasure = {d, H + 10, pw, 10};
     out.bottomMeasure = {d, 75, pw, 20};
     out.leftMeasure = {0, H - ph - d + 30, d, ph};
     out.rightMeasure = {d + pw, H - ph - d + 40, d, ph - 10};
 
-    // The width from the full-width box, so a symbol beyond 327 mm still reads true.
-    const std::int64_t metricW = boxes.metric.width();
-    out.widthText = measure(static_cast<double>(metricW) / 100.0, 1, "");
-    double v = 0;
-    if (isSquareType()) {
-        v = static_cast<double>(metricW / 100);
-    } else {
-        const auto boxMm = static_cast<double>(boxes.metric.height() / 100);
-        v = ds.Hei > boxMm ? ds.Hei : boxMm;
-    }
-    out.heightText = measure(v, 2, "\r");
-    out.rightMeasureShown = !isOneOf(ds.code, {CodeType::kDataMatrix, CodeType::kQrCode, CodeType::kAztec});
+    // What the symbol's files measure: the page's width and height.
+    out.widthText = measure(page.width / kPointsPerMm, 1, "");
+    out.heightText = measure(page.height / kPointsPerMm, 2, "\r");
+    // A 2-D symbol's height follows its rows, and a line of text has no
+    // bars: neither has a bar height to show.
+    out.rightMeasureShown = !isMatrixCode(ds.code) && !isTextLineSymbol();
     if (out.rightMeasureShown) {
         const double bars = (ds.lMode & 4) != 0 ? ds.cuHei : ds.Hei - GetBarcodeTextSize();
         out.barHeightText = measure(bars, 1, "\r");
@@ -93,9 +88,8 @@ OutputLayout layoutOutputWindow(const SymbolBoxes& boxes, const Frame& M, double
 
 void setupOutputWindow(const GlyphSymbol& symbol) {
     OutputWindow& window = outputWindow();
-    const SymbolBoxes boxes = measureWindowBoxes(symbol);
-    const OutputLayout layout =
-        layoutOutputWindow(boxes, window.mainWindowFrame(), window.topBarHeight(), window.screenFrame());
+    const OutputLayout layout = layoutOutputWindow(vectorPageSize(symbol), window.mainWindowFrame(),
+                                                   window.topBarHeight(), window.screenFrame());
     for (char* c = ds.chMainCode2; c < ds.chMainCode2 + kMainCodeSize && *c != 0; ++c)
         if (static_cast<unsigned char>(*c) >= 128) *c = '-';
     copyText(ds.title, layout.title);

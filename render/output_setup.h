@@ -2,21 +2,27 @@
 // window goes beside the main window, the frames of the image and of the
 // four measurement views, their texts, and the title line that also becomes
 // the export file-name stem (ds.title).  The layout is a pure function of the
-// boxes, the frames and the design; the window applies it.
+// symbol's page, the frames and the design; the window applies it.
+//
+// The picture and the dimensions are those of the symbol's page as its
+// exported files give it (vectorPageSize), so what the labels say is what a
+// file measures, and the preview shows the page undistorted.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "render/geometry.h"
+#include "render/eps_headers.h"
 #include "shell/output_window.h"
 
 namespace ludmark {
 
-// The layout for the boxes of measureWindowBoxes, the main window's frame,
-// the top bar's height and the main window's screen frame (all zero when
-// missing).  Reads the design, changes nothing.
-OutputLayout layoutOutputWindow(const SymbolBoxes& boxes, const Frame& mainWindow, double topBarHeight,
+// The layout for a symbol whose page is `page` (points), the main window's
+// frame, the top bar's height and the main window's screen frame (all zero
+// when missing).  The window keeps 40 points below the picture (60 under a
+// 2-D symbol with its text line) and, while the measurements are shown, 64
+// more each way for them (ds.showSpecs).  Reads the design, changes nothing.
+OutputLayout layoutOutputWindow(const PageSize& page, const Frame& mainWindow, double topBarHeight,
                                 const Frame& screen);
 
 // Lays out the output window for the design's built symbol, sets ds.title

@@ -17,9 +17,10 @@ struct Frame {
 struct OutputLayout {
     Frame window;                                                       // screen coordinates
     Frame image, topMeasure, bottomMeasure, leftMeasure, rightMeasure;  // content coordinates
+    bool measurementsShown = true;  // the dimensions beside the picture (off: none is shown)
     bool rightMeasureShown = true;
-    std::string widthText;      // above the preview, e.g. "31.6mm"
-    std::string heightText;     // left: overall height, number CR unit
+    std::string widthText;      // above the preview, e.g. "31.6mm": the page's width
+    std::string heightText;     // left: the page's height, number CR unit
     std::string barHeightText;  // right: bar height, number CR unit (empty when hidden)
     std::string title;          // the title line (at most 255 bytes)
 };

@@ -15,6 +15,20 @@ void TDWMeasurementView::setStringValue(const QString& text) {
     update();
 }
 
+void TDWMeasurementView::setOrientation(std::optional<Qt::Orientation> orientation) {
+    style_.orientation = orientation;
+    update();
+}
+
+void TDWMeasurementView::setTextOnly(bool on) {
+    style_.textOnly = on;
+    update();
+}
+
+QSizeF TDWMeasurementView::measuredText(const QString& text) {
+    return textSize(text, measurementFont());
+}
+
 QFont TDWMeasurementView::measurementFont() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setBold(true);
@@ -23,12 +37,16 @@ QFont TDWMeasurementView::measurementFont() {
 }
 
 void TDWMeasurementView::drawDimension(Canvas& canvas, double w, double h, const QString& text,
-                                       const QSizeF& textSize, const std::optional<QColor>& colour) {
+                                       const QSizeF& textSize, const std::optional<QColor>& colour,
+                                       const DimensionStyle& style) {
     const double cx = w / 2, cy = h / 2;
     const double tw = textSize.width(), th = textSize.height();
     QRectF textRect;
     Path path;
-    if (w > h) {
+    const bool horizontal = style.orientation ? *style.orientation == Qt::Horizontal : w > h;
+    if (style.textOnly) {
+        textRect = QRectF((w - tw) / 2, cy - th / 2, tw, th);
+    } else if (horizontal) {
         textRect = QRectF((w - tw) / 2, cy - th / 2, tw, th);
         path.moveTo({5, cy}).lineTo({cx - tw / 2 - 5, cy});
         path.moveTo({cx + tw / 2 + 5, cy}).lineTo({w - 5, cy});
@@ -50,6 +68,7 @@ void TDWMeasurementView::drawDimension(Canvas& canvas, double w, double h, const
     const QRectF integral(QPointF(std::floor(textRect.left()), std::floor(textRect.top())),
                           QPointF(std::ceil(textRect.right()), std::ceil(textRect.bottom())));
     canvas.drawText(integral, text, {measurementFont(), *colour, Qt::AlignHCenter | Qt::AlignVCenter});
+    if (style.textOnly) return;
     canvas.stroke(path, *colour, 1);
     canvas.fill(path, *colour);
 }
@@ -57,7 +76,7 @@ void TDWMeasurementView::drawDimension(Canvas& canvas, double w, double h, const
 void TDWMeasurementView::draw(Canvas& canvas) {
     const std::optional<QColor> colour =
         ThemeManager::sharedManager().themeColorNamed("002:Text Colour", "Text Field");
-    drawDimension(canvas, width(), height(), text_, textSize(text_, measurementFont()), colour);
+    drawDimension(canvas, width(), height(), text_, measuredText(text_), colour, style_);
 }
 
 void TDWMeasurementView::paintEvent(QPaintEvent*) {

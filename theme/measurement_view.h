@@ -14,6 +14,12 @@
 
 namespace ludmark {
 
+// How a dimension is drawn beyond its size and text.
+struct DimensionStyle {
+    std::optional<Qt::Orientation> orientation;  // none: by the view's shape
+    bool textOnly = false;                       // the figure alone
+};
+
 class TDWMeasurementView : public QWidget {
    public:
     explicit TDWMeasurementView(QWidget* parent = nullptr);
@@ -23,13 +29,23 @@ class TDWMeasurementView : public QWidget {
     // Sets the text (a CR starts a second line) and redraws.
     void setStringValue(const QString& text);
 
+    // The dimension's direction: by the view's shape (wider than high:
+    // horizontal), unless one is set.
+    void setOrientation(std::optional<Qt::Orientation> orientation);
+    // The figure alone, centred, without lines, arrowheads and end bars: for
+    // a span too short to hold them beside its figure.
+    void setTextOnly(bool on);
+    bool textOnly() const { return style_.textOnly; }
+
     // The bold system font of 9 units.
     static QFont measurementFont();
+    // The size of a text as a dimension lays it out (a CR starts a second line).
+    static QSizeF measuredText(const QString& text);
     // The dimension for a view of size (w, h), in colour (the theme's "Text
     // Field" text colour; nothing drawn in a colour the theme lacks).  The
     // text is laid out with `textSize` = (tw, th).
     static void drawDimension(Canvas& canvas, double w, double h, const QString& text, const QSizeF& textSize,
-                              const std::optional<QColor>& colour);
+                              const std::optional<QColor>& colour, const DimensionStyle& style = {});
     void draw(Canvas& canvas);
 
    protected:
@@ -37,6 +53,7 @@ class TDWMeasurementView : public QWidget {
 
    private:
     QString text_;
+    DimensionStyle style_;
 };
 
 // Yellow-and-gold bands at 45 degrees on black, every W - 3 units.  A frame 3

@@ -1,7 +1,9 @@
 #include "theme/popup_button.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -89,6 +91,23 @@ QRectF TDWPopUpButtonCell::drawTitle(Canvas& canvas, const QRectF& r, double vie
     return drawButtonTitle(canvas, shownTitle(), r, viewWidth);
 }
 
+double TDWPopUpButtonCell::titleWrap(const QString& s, const QRectF& r, double viewWidth) const {
+    if (invertText_) return 0;
+    const QFont font = titleFont();
+    const QSizeF size = measure_(s, font);
+    const double room = std::max(0.0, viewWidth - 22.0);
+    if (!(size.width() > room && room > 0)) return 0;
+    const double height =
+        QFontMetricsF(font).boundingRect(QRectF(0, 0, room, 1e6), Qt::TextWordWrap, s).height();
+    return height > size.height() && height <= r.height() - 2 ? height : 0;
+}
+
+bool TDWPopUpButtonCell::titleIsCut(const QString& s, const QRectF& r, double viewWidth) const {
+    if (invertText_ || s.isEmpty()) return false;
+    return measure_(s, titleFont()).width() > std::max(0.0, viewWidth - 22.0) &&
+           titleWrap(s, r, viewWidth) == 0;
+}
+
 QRectF TDWPopUpButtonCell::drawButtonTitle(Canvas& canvas, const QString& s, const QRectF& r,
                                            double viewWidth) {
     const PopUpThemeValues& v = values_;
@@ -104,14 +123,9 @@ QRectF TDWPopUpButtonCell::drawButtonTitle(Canvas& canvas, const QString& s, con
     QString shown = s;
     QColor colour = v.TDWPopUpButtonTextColor.value_or(QColor(Qt::black));
     TextStyle style{font, colour, Qt::AlignLeft | Qt::AlignTop};
-    // A title too long for one line, in a control high enough for more:
-    // wrapped at its words and shown whole, centred left of the arrow.
     const double room = std::max(0.0, V - 22.0);
-    const double wrappedHeight =
-        size.width() > room && room > 0
-            ? QFontMetricsF(font).boundingRect(QRectF(0, 0, room, 1e6), Qt::TextWordWrap, s).height()
-            : 0;
-    const bool wrapped = !invertText_ && wrappedHeight > size.height() && wrappedHeight <= r.height() - 2;
+    const double wrappedHeight = titleWrap(s, r, V);
+    const bool wrapped = wrappedHeight > 0;
     if (wrapped) {
         title = QRectF(5, r.y() + r.height() * 0.5 - wrappedHeight / 2, room, wrappedHeight);
         style.align = Qt::AlignHCenter | Qt::AlignTop;
@@ -170,6 +184,32 @@ void PopUpControl::setEnabled(bool on) {
 TDWPopUpButton::TDWPopUpButton(QWidget* parent) : QComboBox(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A tool tip that named the item chosen before is no longer true.
+    QObject::connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (cell_.TDWTextValue().isEmpty()) setToolTip(QString());
+    });
+}
+
+bool TDWPopUpButton::titleIsCut() const {
+    return cell_.titleIsCut(stringValue(), QRectF(rect()), width());
+}
+
+QString TDWPopUpButton::toolTipShown() const {
+    if (!toolTip().isEmpty()) return toolTip();
+    return titleIsCut() ? stringValue() : QString();
+}
+
+bool TDWPopUpButton::event(QEvent* event) {
+    // Without a tool tip of its own, a title cut at its end shows whole in one.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        const QString shown = toolTipShown();
+        if (shown.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shown, this);
+        return true;
+    }
+    return QComboBox::event(event);
 }
 
 TDWPopUpButton::~TDWPopUpButton() = default;

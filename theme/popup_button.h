@@ -77,6 +77,8 @@ class TDWPopUpButtonCell : public Themeable {
     // in a control high enough for its wrapped lines is wrapped at its words
     // instead, whole.  Returns the unrounded rectangle.
     QRectF drawButtonTitle(Canvas& canvas, const QString& s, const QRectF& r, double viewWidth);
+    // Whether drawButtonTitle cuts s (ends it in "…") in frame r of a control viewWidth wide.
+    bool titleIsCut(const QString& s, const QRectF& r, double viewWidth) const;
     const std::optional<Path>& bezelPath() const { return bezelPath_; }
 
     QFont titleFont() const;
@@ -84,6 +86,10 @@ class TDWPopUpButtonCell : public Themeable {
     const TextMeasure& textMeasure() const { return measure_; }
 
    private:
+    // The height of s wrapped at its words left of the arrow, when it is too
+    // long for one line and r is high enough for its lines; else 0.
+    double titleWrap(const QString& s, const QRectF& r, double viewWidth) const;
+
     PopUpThemeValues values_;
     std::optional<Path> bezelPath_;
     bool invertText_ = false;
@@ -153,11 +159,17 @@ class TDWPopUpButton : public QComboBox, public Themeable {
     QSize minimumSizeHint() const override;
     void showPopup() override;
     void hidePopup() override;
+    // Whether the title shown is cut at its end; such a title shows whole in
+    // a tool tip (unless the pop-up has a tool tip of its own).
+    bool titleIsCut() const;
+    // What the tool tip shows: its own text, else a cut title whole, else nothing.
+    QString toolTipShown() const;
 
     platform::Control& control() { return control_; }
     ControlSlot& slot() { return slot_; }
 
    protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
    private:

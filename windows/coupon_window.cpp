@@ -1,8 +1,11 @@
 #include "windows/coupon_window.h"
 
+#include <QAbstractItemView>
+#include <QEvent>
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <string_view>
 
@@ -154,6 +157,7 @@ CouponCodeWindow::CouponCodeWindow(QWidget* parent) : ThemedPanel(parent) {
             popup->setItems(couponMenuItems(r.item));
             popup->setCurrentIndex(0);
             popup->slot().registerAs(r.item);
+            popup->view()->window()->installEventFilter(this);  // the list's own window
             QObject::connect(popup, &QComboBox::activated, this, [this](int) { updateCreateButton(); });
             popups_[i] = popup;
             grid->addWidget(popup, row, 0, 1, 2);
@@ -175,7 +179,7 @@ CouponCodeWindow::CouponCodeWindow(QWidget* parent) : ThemedPanel(parent) {
     cancel_ = new TDWButton(QStringLiteral("Cancel"), this);
     cancel_->setGeometry(controlRect(kWindow, "CancelButton"));
     QObject::connect(cancel_, &QAbstractButton::clicked, this, [this] { CancelButton(); });
-    cancelOnEscape(*this, [this] { CancelButton(); });
+    cancelOnEscape(*this, [this] { escapePressed(); });
     create_ = new TDWButton(QStringLiteral("Create"), this);
     create_->setGeometry(controlRect(kWindow, "CreateCodeButton"));
     create_->setKeyEquivalent(QStringLiteral("\r"));
@@ -194,6 +198,7 @@ void CouponCodeWindow::loadThemeProperties() {
 
 int CouponCodeWindow::loadCouponCodeWindow() {
     if (!isVisible()) centreOnScreen(*this);
+    opened_ = content();
     scroller_->verticalScrollBar()->setValue(0);
     raise();
     activateWindow();
@@ -227,9 +232,53 @@ void CouponCodeWindow::CancelButton() {
     done(0);
 }
 
+void CouponCodeWindow::escapePressed() {
+    // Escape typed in an open list is the list's: the window system may close
+    // the list before the shortcut is matched, so a list that closed in this
+    // same key's handling counts as open.
+    if (listOpen_ || listClosing_) {
+        for (TDWPopUpButton* popup : popups_)
+            if (popup && popup->view()->isVisible()) popup->hidePopup();
+        return;
+    }
+    CancelButton();
+}
+
+bool CouponCodeWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        listOpen_ = true;
+    } else if (event->type() == QEvent::Hide) {
+        listOpen_ = false;
+        // Until the key (or click) that closed it has been handled.
+        listClosing_ = true;
+        QTimer::singleShot(0, this, [this] { listClosing_ = false; });
+    }
+    return ThemedPanel::eventFilter(watched, event);
+}
+
+CouponCodeWindow::Content CouponCodeWindow::content() const {
+    Content c;
+    for (std::size_t i = 0; i < kItems; ++i) {
+        if (fields_[i]) c.texts[i] = fields_[i]->text();
+        if (popups_[i]) c.chosen[i] = popups_[i]->currentIndex();
+    }
+    return c;
+}
+
+void CouponCodeWindow::restore(const Content& c) {
+    for (std::size_t i = 0; i < kItems; ++i) {
+        if (fields_[i]) fields_[i]->setText(c.texts[i]);
+        if (popups_[i]) popups_[i]->setCurrentIndex(c.chosen[i]);
+    }
+    updateCreateButton();
+}
+
 void CouponCodeWindow::done(int result) {
-    // Closed without a code: a coupon type chosen from a menu is not made.
+    // Closed without a code: a coupon type chosen from a menu is not made,
+    // and the typing is dropped with it.
     dropCouponTypeChange();
+    if (result == 0 && opened_) restore(*opened_);
+    opened_.reset();
     ThemedPanel::done(result);
 }
 

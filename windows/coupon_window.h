@@ -4,12 +4,15 @@
 // beep) and Create is enabled only when the required fields are complete;
 // Create assembles the data, puts it into the code field and generates the
 // code (it ends in Generate), Cancel (or Escape) leaves the design and the
-// main window as they were, the code type chosen from a menu included.
+// main window as they were, the code type chosen from a menu included, and
+// the form as it was opened: the next opening holds no cancelled typing.
+// Escape while a pop-up's list is open closes that list only.
 #pragma once
 
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "theme/message_windows.h"
 
@@ -56,15 +59,32 @@ class CouponCodeWindow final : public ThemedPanel {
     // from a menu is made only by Create.
     void done(int result) override;
 
+   protected:
+    // Watches the pop-ups' lists open and close.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
    private:
     void updateCreateButton();
+    // Escape: an open pop-up list closes; otherwise the form is cancelled.
+    void escapePressed();
 
     static constexpr std::size_t kItems = 24;
+    // The form's content as it was opened, put back when it closes without a code.
+    struct Content {
+        std::array<QString, kItems> texts;
+        std::array<int, kItems> chosen{};
+    };
+    Content content() const;
+    void restore(const Content& content);
+
     std::array<TdwTextField*, kItems> fields_{};
     std::array<TDWPopUpButton*, kItems> popups_{};
     QScrollArea* scroller_;
     TDWButton* create_;
     TDWButton* cancel_;
+    std::optional<Content> opened_;
+    bool listOpen_ = false;
+    bool listClosing_ = false;
 };
 
 }  // namespace ludmark::windows

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "render/build_cycle.h"
+#include "render/eps_headers.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
@@ -28,13 +29,26 @@ void showHeight() {
     TESetText(text.c_str(), static_cast<std::int64_t>(text.size()), kHeightField);
 }
 
+// Whether the current code type can be set as a line of its digits.
+bool hasNumbersOnlyForm() {
+    const double kept = ds.Hei;
+    ds.Hei = kNumbersOnlyHeight;
+    const bool textLine = isTextLineSymbol();
+    ds.Hei = kept;
+    return textLine;
+}
+
 }  // namespace
 
-void setNumbersOnly(std::int32_t on) {
-    if (on != 0)
-        ds.Hei = 0;
-    else
+void setNumbersOnly(std::int32_t on, double barsHeight) {
+    if (on != 0) {
+        ds.Hei = kNumbersOnlyHeight;
+    } else {
         defaults();
+        // A type that keeps the user's size (Telepen) keeps the line of
+        // digits too: its bars come back at the height they had.
+        if (std::trunc(ds.Hei) == 0) ds.Hei = ds.cuHei = barsHeight > 0 ? barsHeight : DesignState{}.Hei;
+    }
     showHeight();
     setItemDataSelItems(0);
     doUpdate();
@@ -141,8 +155,17 @@ EntryView::EntryView(QWidget* parent) : QWidget(parent) {
 }
 
 void EntryView::clickedNumbersOnly() {
-    setNumbersOnly(static_cast<std::int32_t>(std::trunc(ds.Hei)));
-    NumbersOnly_->setImageNamed(ds.Hei == 0 ? QStringLiteral("Ser") : QStringLiteral("Icon"));
+    const auto on = static_cast<std::int32_t>(std::trunc(ds.Hei));
+    // A 2-D symbol, the postal bands and DataBar are always drawn: such a
+    // type keeps its height rather than take one Generate would refuse.
+    if (on != 0 && !hasNumbersOnlyForm()) {
+        showText(std::string(textOf(ds.TeF)) + " has no numbers-only form: its symbol is always drawn.");
+        return;
+    }
+    if (on != 0) barsHeight_ = ds.Hei;
+    setNumbersOnly(on, barsHeight_);
+    // The numbers picture while the next click brings the bars back.
+    NumbersOnly_->setImageNamed(std::trunc(ds.Hei) == 0 ? QStringLiteral("Ser") : QStringLiteral("Icon"));
 }
 
 void EntryView::LengthButtonPressed() {

@@ -77,11 +77,19 @@ class EntryView final : public QWidget {
     TDWLabel* BWRLabel_;
     TDWButton* GenerateButton_;
     std::function<void()> generate_;
+    double barsHeight_ = 0;  // the bar height numbers only was set over
 };
 
-// With on not 0 the bar height becomes 0 (numbers only); with 0 the code
-// type's default size comes back.  The height field shows it; the label item
-// is stored and the preview refreshed.
-void setNumbersOnly(std::int32_t on);
+// The bar height of numbers only.  Any height above 0 and at most 2 mm sets
+// a linear code as one line of its digits, with no bars (the text-line
+// symbol); this one is below 1 mm, so the toggle reads it as numbers only and
+// brings the bars back.
+inline constexpr double kNumbersOnlyHeight = 0.5;
+
+// With on not 0 the bar height becomes kNumbersOnlyHeight (numbers only);
+// with 0 the code type's default size comes back, and a type without a
+// height of its own takes barsHeight (0: the design's start height).  The
+// height field shows it; the label item is stored and the preview refreshed.
+void setNumbersOnly(std::int32_t on, double barsHeight = 0);
 
 }  // namespace ludmark::windows

@@ -88,6 +88,30 @@ Frame shrinkFrame(const Frame& f, const Frame& picture, double s) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// A dimension on `frame`: one whose span is too short for its arrowheads
+// beside its figure shows the figure alone, in a frame grown along the span
+// to hold it, centred on the span.  The frames lie beside the picture, so a
+// grown one still never covers it.
+void placeDimension(TDWMeasurementView* view, const QRect& frame, Qt::Orientation along) {
+    const QSizeF text = TDWMeasurementView::measuredText(view->Text());
+    const bool horizontal = along == Qt::Horizontal;
+    const int span = horizontal ? frame.width() : frame.height();
+    // The figure, 5 clear of each line, and a line reaching past its arrowhead.
+    const double needed = (horizontal ? text.width() : text.height()) + 2 * (5 + 7);
+    const bool textOnly = span < needed;
+    view->setTextOnly(textOnly);
+    QRect placed = frame;
+    if (textOnly) {
+        const int grown =
+            std::max(span, static_cast<int>(std::ceil(horizontal ? text.width() : text.height())) + 2);
+        if (horizontal)
+            placed = QRect(frame.center().x() - grown / 2, frame.y(), grown, frame.height());
+        else
+            placed = QRect(frame.x(), frame.center().y() - grown / 2, frame.width(), grown);
+    }
+    view->setGeometry(placed);
+}
+
 QString withLineBreaks(const std::string& text) {
     QString s = qs(text);
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -180,6 +204,13 @@ OutputWindow::OutputWindow(QWidget* parent) : ThemedPanel(parent) {
     leftmeas_ = new TDWMeasurementView(this);
     rightmeas_ = new TDWMeasurementView(this);
     botmeas_ = new TDWMeasurementView(this);
+    // The width above the picture, the heights beside it, whatever their
+    // frames' shapes (a symbol lower than its side margins is still measured
+    // upright).
+    topmeas_->setOrientation(Qt::Horizontal);
+    leftmeas_->setOrientation(Qt::Vertical);
+    rightmeas_->setOrientation(Qt::Vertical);
+    botmeas_->setOrientation(Qt::Horizontal);
     // Nothing writes a text into it: a dimension without a figure is not shown.
     botmeas_->hide();
 
@@ -261,14 +292,20 @@ void OutputWindow::apply(const OutputLayout& wanted) {
     topLabel_->setToolTip(title);
 
     image_->setGeometry(downwards(layout.image, contentHeight));
-    topmeas_->setGeometry(downwards(layout.topMeasure, contentHeight));
-    leftmeas_->setGeometry(downwards(layout.leftMeasure, contentHeight));
-    rightmeas_->setGeometry(downwards(layout.rightMeasure, contentHeight));
-    botmeas_->setGeometry(downwards(layout.bottomMeasure, contentHeight));
     topmeas_->setStringValue(withLineBreaks(layout.widthText));
     leftmeas_->setStringValue(withLineBreaks(layout.heightText));
     rightmeas_->setStringValue(withLineBreaks(layout.barHeightText));
-    rightmeas_->setVisible(layout.rightMeasureShown);
+    placeDimension(topmeas_, downwards(layout.topMeasure, contentHeight), Qt::Horizontal);
+    placeDimension(leftmeas_, downwards(layout.leftMeasure, contentHeight), Qt::Vertical);
+    placeDimension(rightmeas_, downwards(layout.rightMeasure, contentHeight), Qt::Vertical);
+    botmeas_->setGeometry(downwards(layout.bottomMeasure, contentHeight));
+    // Hidden measurements are not drawn at all (their frames then lie over
+    // the picture), and the picture stands above every other view: nothing
+    // is ever drawn over the symbol.
+    topmeas_->setVisible(layout.measurementsShown);
+    leftmeas_->setVisible(layout.measurementsShown);
+    rightmeas_->setVisible(layout.measurementsShown && layout.rightMeasureShown);
+    image_->raise();
 
     const int exportWidth = std::min(w - 8, 90);
     exportcode_->setGeometry((w - exportWidth) / 2, h - kExportHeight - 3, exportWidth, kExportHeight);

@@ -83,6 +83,9 @@ void TextView::awakeFromNib(const std::vector<std::string>& fonts) {
     FontPopup_->addItem(QString::fromUtf8(kBarFontName), 0);
     for (const std::string& name : fonts)
         if (name != kBarFontName) FontPopup_->addItem(QString::fromStdString(name), 0);
+    // Each name whole in its item's tool tip too, should the list be cut by the screen.
+    for (int i = 0; i < FontPopup_->count(); ++i)
+        FontPopup_->setItemData(i, FontPopup_->itemText(i), Qt::ToolTipRole);
     const std::string title(pstrView(ds.fontBelow));
     TESetPopup(title.c_str(), static_cast<std::int64_t>(title.size()), 107);
 }

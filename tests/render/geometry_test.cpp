@@ -282,17 +282,10 @@ TEST_F(GeometryTest, AutomaticTextSizeOfEveryCodeType) {
 
 // --- the output window ------------------------------------------------------
 
-SymbolBoxes boxesOf(int pointW, int pointH, int metricW, int metricH, int windowW, int windowH) {
-    SymbolBoxes b;
-    b.point = {0, 0, pointH, pointW};
-    b.metric = {0, 0, metricH, metricW};
-    b.window = {0, 0, windowH, windowW};
-    return b;
-}
-
 TEST_F(GeometryTest, OutputWindowGoesBesideTheMainWindow) {
     ds.showSpecs = 1;
-    const SymbolBoxes b = boxesOf(91, 74, 3210, 2625, 155, 178);
+    // A page of 91 x 74 points: 64 more each way for the measurements, 40 below.
+    const PageSize b{91, 74};
     const Frame main{100, 100, 500, 400};
     // room = 1440 - 100 - 500 = 840 >= 155 + 60: to the right.
     OutputLayout l = layoutOutputWindow(b, main, 20, Frame{0, 0, 1440, 900});
@@ -307,36 +300,53 @@ TEST_F(GeometryTest, OutputWindowGoesBesideTheMainWindow) {
     EXPECT_EQ(l.leftMeasure, (Frame{0, 102, 32, 74}));
     EXPECT_EQ(l.rightMeasure, (Frame{123, 112, 32, 64}));
 
+    EXPECT_TRUE(l.measurementsShown);
+
     ds.showSpecs = 0;
     l = layoutOutputWindow(b, main, 20, Frame{0, 0, 1440, 900});
+    EXPECT_FALSE(l.measurementsShown);
+    EXPECT_EQ(l.window.width, 91);
     EXPECT_EQ(l.image.x, 0);
     EXPECT_EQ(l.leftMeasure.width, 0);
     EXPECT_EQ(l.rightMeasure.width, 0);
+
+    // A page of fractional points: the window rounds it up, the picture keeps it.
+    ds.showSpecs = 1;
+    l = layoutOutputWindow(PageSize{108.63937, 74.437793}, main, 20, Frame{0, 0, 1440, 900});
+    EXPECT_EQ(l.window.width, 109 + 64);
+    EXPECT_EQ(l.window.height, 75 + 64 + 40 + 20 + 30);
+    EXPECT_EQ(l.image.width, 108.63937);
+    EXPECT_EQ(l.image.height, 74.437793);
 }
 
+// The labels say what the symbol's files measure: the page's width and
+// height (a file's BoundingBox or MediaBox), in millimetres or inches.
 TEST_F(GeometryTest, OutputWindowTexts) {
     struct Row {
         const char* name;
         int code, hMode;
         double hei;
-        int metricW, metricH;
+        double pageW, pageH;
         const char* width;
         const char* height;
         bool right;
     } rows[] = {
-        {"31 mm box above Hei", 0, 0, 26.26, 3729, 3100, "37.3mm", "31.00\rmm", true},
-        {"Hei above the box", 0, 0, 40, 3729, 3100, "37.3mm", "40.00\rmm", true},
-        {"inches", 0, 2, 26.26, 3729, 3100, "1.5in", "1.22\rin", true},
-        {"QR Code is square and hides the bar height", 40, 0, 26.26, 2312, 2400, "23.1mm", "23.00\rmm",
-         false},
+        // EAN-13 at 100 % and 26.26 mm: 38.33 mm wide, the height as set.
+        {"EAN-13", 0, 0, 26.26, 108.63937, 74.437793, "38.3mm", "26.26\rmm", true},
+        {"inches", 0, 2, 26.26, 108.63937, 74.437793, "1.5in", "1.03\rin", true},
+        // QR Code "Hello QR" at 150 %, its text line off and on.
+        {"QR Code", 40, 0, 26.26, 97.795276, 97.795276, "34.5mm", "34.50\rmm", false},
+        {"QR Code with its text line", 40, 0, 26.26, 97.795276, 104.795276, "34.5mm", "36.97\rmm", false},
+        {"Micro QR has no bar height either", 45, 0, 26.26, 48.18898, 48.18898, "17.0mm", "17.00\rmm", false},
+        // Numbers only: the digits at 10 points, no bars.
+        {"a line of text", 0, 0, 0.5, 78, 10, "27.5mm", "3.53\rmm", false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         ds.code = r.code;
         ds.hMode = r.hMode;
         ds.Hei = r.hei;
-        const OutputLayout l =
-            layoutOutputWindow(boxesOf(100, 80, r.metricW, r.metricH, 164, 184), {}, 0, {});
+        const OutputLayout l = layoutOutputWindow(PageSize{r.pageW, r.pageH}, {}, 0, {});
         EXPECT_EQ(l.widthText, r.width);
         EXPECT_EQ(l.heightText, r.height);
         EXPECT_EQ(l.rightMeasureShown, r.right);
@@ -345,17 +355,17 @@ TEST_F(GeometryTest, OutputWindowTexts) {
     ds.code = 0;
     ds.hMode = 0;
     ds.Hei = 26.26;
-    EXPECT_EQ(layoutOutputWindow(boxesOf(91, 74, 3210, 2625, 91, 114), {}, 0, {}).barHeightText, "22.7\rmm");
+    EXPECT_EQ(layoutOutputWindow(PageSize{91, 74}, {}, 0, {}).barHeightText, "22.7\rmm");
     ds.lMode = 4;
     ds.cuHei = 20;
-    EXPECT_EQ(layoutOutputWindow(boxesOf(91, 74, 3210, 2625, 91, 114), {}, 0, {}).barHeightText, "20.0\rmm");
+    EXPECT_EQ(layoutOutputWindow(PageSize{91, 74}, {}, 0, {}).barHeightText, "20.0\rmm");
 }
 
 TEST_F(GeometryTest, TitleLine) {
     copyText(ds.TeF, "EAN 13");
     copyText(ds.chMainCode2, "5012345678900");
     ds.len1 = 13;
-    const SymbolBoxes b = boxesOf(91, 74, 3210, 2625, 91, 114);
+    const PageSize b{91, 74};
     ds.appID = 0;
     EXPECT_EQ(layoutOutputWindow(b, {}, 0, {}).title, "EAN 13-5012345678900");
     ds.appID = 1;

@@ -243,14 +243,17 @@ TEST_F(VectorWriter, TextLineSymbol) {
         const std::string doc = writeDocument();
         EXPECT_NE(doc.find(r.want), std::string::npos);
         EXPECT_EQ(doc.find("%%Barcode: Start"), std::string::npos);
-        if (r.ill == 1115)
+        // The page holds the line as drawn, its check digit included, in
+        // every dialect.
+        const std::string page =
+            formatFixed(getStringWidthEps("5012345678900", "LudmarkAB", 10), 6) + " 10.000000";
+        if (r.ill == 1115) {
             EXPECT_NE(doc.find("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /LudmarkAB >> >>\r"),
                       std::string::npos);
-        else
-            EXPECT_NE(
-                doc.find("%%BoundingBox: 0 0 " +
-                         formatFixed(getStringWidthEps("501234567890", "LudmarkAB", 10), 6) + " 10.000000\r"),
-                std::string::npos);
+            EXPECT_NE(doc.find("/MediaBox [0 0 " + page + "]\r"), std::string::npos);
+        } else {
+            EXPECT_NE(doc.find("%%BoundingBox: 0 0 " + page + "\r"), std::string::npos);
+        }
     }
 }
 

@@ -70,6 +70,30 @@ TEST(Dimension, AWideTextIsNotClamped) {
     EXPECT_EQ(p[2], QPointF(103, 10));
 }
 
+// A view told its direction keeps it whatever its shape: the height beside
+// a symbol lower than its margin is still drawn upright.  A view told to show
+// its figure alone draws the text centred, and nothing else.
+TEST(Dimension, ASetDirectionAndTheFigureAlone) {
+    RecordingCanvas upright;
+    TDWMeasurementView::drawDimension(upright, 32, 10, "3.53\nmm", QSizeF(20, 22), kInk,
+                                      {Qt::Vertical, false});
+    const auto p = points(upright.drawOps()[1].path);
+    ASSERT_FALSE(p.empty());
+    for (const QPointF& at : {p[0], p[1], p[2], p[3]}) EXPECT_EQ(at.x(), 16);  // the lines stand at cx
+
+    RecordingCanvas level;
+    TDWMeasurementView::drawDimension(level, 20, 100, "38.3mm", QSizeF(30, 11), kInk,
+                                      {Qt::Horizontal, false});
+    EXPECT_EQ(points(level.drawOps()[1].path)[0], QPointF(5, 50));  // the left line starts at (5, cy)
+
+    RecordingCanvas alone;
+    TDWMeasurementView::drawDimension(alone, 32, 30, "3.53\nmm", QSizeF(20, 22), kInk, {Qt::Vertical, true});
+    const auto ops = alone.drawOps();
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0].kind, OpKind::Text);
+    EXPECT_EQ(ops[0].rect, QRectF(QPointF(6, 4), QPointF(26, 26)));
+}
+
 TEST(Dimension, NoThemeColourDrawsNothing) {
     RecordingCanvas canvas;
     TDWMeasurementView::drawDimension(canvas, 100, 20, "1mm", QSizeF(10, 11), std::nullopt);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <string>
 #include <vector>
 
@@ -213,6 +216,37 @@ TEST_F(PopUpButton, SetTitleChoosesTheItemAndSetsTheToolTip) {
     EXPECT_TRUE(popup_.selectItemWithTag(1402));
     EXPECT_EQ(popup_.currentText(), "Code 128");
     EXPECT_FALSE(popup_.selectItemWithTag(9999));
+}
+
+// A title cut at its end shows whole in a tool tip, a title that fits shows
+// none, and a tool tip that named the item chosen before goes with the choice.
+TEST_F(PopUpButton, ACutTitleShowsWholeInItsToolTip) {
+    const QString longName = QStringLiteral("DejaVuSansCondensed-BoldOblique");
+    popup_.cell().setTextMeasure(test::tenPerCharacter);
+    popup_.addItem(longName, 1404);
+    popup_.resize(181, 22);  // room for 159 units: 15 characters
+    popup_.setTitle("QR Code");
+    EXPECT_EQ(popup_.toolTipShown(), "QR Code");  // set with the title
+    popup_.setCurrentIndex(3);
+    EXPECT_TRUE(popup_.titleIsCut());
+    EXPECT_EQ(popup_.toolTipShown(), longName);
+    popup_.setCurrentIndex(1);
+    EXPECT_FALSE(popup_.titleIsCut());
+    EXPECT_EQ(popup_.toolTipShown(), "");
+    // Its own text, cut, shows whole too.
+    popup_.setStringValue("Custom: a carton of twelve bottles");
+    EXPECT_TRUE(popup_.titleIsCut());
+    EXPECT_EQ(popup_.toolTipShown(), "Custom: a carton of twelve bottles");
+    popup_.setStringValue("");
+
+    // As the pointer rests on it.
+    popup_.setCurrentIndex(3);
+    popup_.show();
+    QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), popup_.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&popup_, &rest);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), longName);
+    QToolTip::hideText();
 }
 
 TEST_F(PopUpButton, TheCoreSetsAndReadsItByItsNumber) {

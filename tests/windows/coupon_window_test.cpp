@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QTest>
 #include <QTimer>
 #include <string>
 
@@ -128,6 +130,92 @@ TEST_F(CouponWindowTest, CancelChangesNothing) {
     EXPECT_FALSE(form().isVisible());
     EXPECT_EQ(code()->text(), "unchanged");
     EXPECT_FALSE(layout().outputWindow().isVisible());
+}
+
+// What holds the keyboard, as the window system sends it keys: an open
+// list (a pop-up window), else the focus widget.
+QWidget* keyboardHolder() {
+    QApplication::processEvents();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+// Keys as a person types them: each to whatever holds the keyboard then.
+bool typeThroughFocus(const QString& keys) {
+    for (const QChar c : keys) {
+        QWidget* holder = keyboardHolder();
+        if (!holder) return false;
+        QTest::keyClick(holder, c.toLatin1());
+    }
+    return true;
+}
+
+bool pressThroughFocus(Qt::Key key) {
+    QWidget* holder = keyboardHolder();
+    if (!holder) return false;
+    QTest::keyClick(holder, key);
+    QApplication::processEvents();
+    return true;
+}
+
+// Escape while a pop-up's list is open closes the list and leaves the form
+// open; Escape again cancels the form.  The next opening holds none of the
+// cancelled typing, while what a Create was given stays for the next coupon.
+TEST_F(CouponWindowTest, EscapeClosesAnOpenListFirstAndCancelledTypingIsDropped) {
+    bool typed = false, listOpened = false, listClosed = false, formStayed = false;
+    QTimer::singleShot(0, [&] {
+        // The company prefix holds the keyboard when the form opens.
+        typed = typeThroughFocus(QStringLiteral("012345012345"));
+        TDWPopUpButton* rules = form().popup(256008);
+        form().ScrollerView()->ensureWidgetVisible(rules);
+        QTest::mouseClick(rules, Qt::LeftButton);
+        listOpened = QApplication::activePopupWidget() != nullptr;
+        if (!pressThroughFocus(Qt::Key_Escape)) return;
+        listClosed = QApplication::activePopupWidget() == nullptr;
+        formStayed = form().isVisible();
+        if (formStayed) pressThroughFocus(Qt::Key_Escape);  // now the form
+    });
+    EXPECT_EQ(form().loadCouponCodeWindow(), 0);
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(listOpened);
+    EXPECT_TRUE(listClosed);
+    EXPECT_TRUE(formStayed) << "Escape in the list closed the whole form";
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(code()->text(), "unchanged");
+
+    // Opened again: the form as it was before the cancelled typing; a choice
+    // made in a list and cancelled is gone too.
+    QString prefix;
+    int rulesChosen = -1;
+    bool createEnabled = true;
+    QTimer::singleShot(0, [&] {
+        prefix = form().field(256002)->text();
+        createEnabled = form().CreateCodeButtonControl()->isEnabled();
+        form().popup(256008)->setCurrentIndex(2);
+        fillRequired();
+        form().CancelButtonControl()->click();
+    });
+    EXPECT_EQ(form().loadCouponCodeWindow(), 0);
+    EXPECT_EQ(prefix, QString());
+    EXPECT_FALSE(createEnabled);
+    QTimer::singleShot(0, [&] {
+        prefix = form().field(256002)->text();
+        rulesChosen = form().popup(256008)->currentIndex();
+        fillRequired();
+        form().CreateCodeButtonControl()->click();
+    });
+    EXPECT_EQ(form().loadCouponCodeWindow(), 1);
+    EXPECT_EQ(prefix, QString());
+    EXPECT_EQ(rulesChosen, 0);
+
+    // After a Create the form keeps what made the code.
+    QTimer::singleShot(0, [&] {
+        prefix = form().field(256002)->text();
+        form().CancelButtonControl()->click();
+    });
+    EXPECT_EQ(form().loadCouponCodeWindow(), 0);
+    EXPECT_EQ(prefix, QStringLiteral("0614141"));
 }
 
 }  // namespace

@@ -36,10 +36,12 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/units.h"
 #include "tests/support/files.h"
 #include "tests/support/raster_scan.h"
 #include "tests/windows/preview_reading.h"
 #include "tests/windows/windows_fixture.h"
+#include "theme/measurement_view.h"
 #include "theme/qt_prompter.h"
 #include "theme/text_field.h"
 #include "theme/text_view.h"
@@ -540,6 +542,132 @@ TEST_F(MainFlow, TheDisplayOptionsAreOnTheTypeMenu) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter_.shown().empty(); }, 10000));
     EXPECT_EQ(prompter_.shown().back().kind, platform::ScriptedPrompter::Kind::Question);
     EXPECT_EQ(prompter_.shown().back().title, "Name this custom code type");
+}
+
+// The window's own picture over the image view, against the image view
+// drawn alone: the same pixels when nothing else is drawn over the symbol.
+bool nothingOverThePicture(QWidget& window, QWidget& picture) {
+    const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage alone = picture.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return whole.copy(QRect(picture.mapTo(&window, QPoint(0, 0)), picture.size())) == alone;
+}
+
+// The measurements hidden from the main menu (Barcodes, Display) as a person
+// hides them: they go at once, with no Generate, and the width dimension is
+// not drawn across the bars; shown again, they come back beside the picture.
+TEST_F(MainFlow, HiddenMeasurementsGoAtOnceAndNeverCoverTheBars) {
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
+    QAction* measurements = delegate().menus().actionForTag(13406);
+    ASSERT_NE(measurements, nullptr);
+    const std::vector<TDWMeasurementView*> dimensions = {output().topmeas(), output().leftmeas(),
+                                                         output().rightmeas()};
+    auto shown = [&] {
+        int n = 0;
+        for (TDWMeasurementView* m : dimensions) n += m->isVisible() ? 1 : 0;
+        return n;
+    };
+    ClickImage& picture = *output().OutputImageView();
+    EXPECT_EQ(shown(), 3);
+    EXPECT_TRUE(nothingOverThePicture(output(), picture));
+
+    ASSERT_TRUE(chooseFromMainMenu(measurements));
+    settle();
+    EXPECT_EQ(ds.showSpecs, 0);
+    EXPECT_EQ(shown(), 0);
+    EXPECT_EQ(picture.x(), 0);
+    EXPECT_TRUE(nothingOverThePicture(output(), picture));
+    EXPECT_TRUE(ludmark::test::decode(grayOf(picture.image()), ZXing::BarcodeFormat::EAN13).ok);
+
+    ASSERT_TRUE(chooseFromMainMenu(measurements));
+    settle();
+    EXPECT_EQ(ds.showSpecs, 1);
+    EXPECT_EQ(shown(), 3);
+    EXPECT_GT(picture.x(), 0);
+    for (TDWMeasurementView* m : dimensions) EXPECT_FALSE(m->geometry().intersects(picture.geometry()));
+    EXPECT_TRUE(nothingOverThePicture(output(), picture));
+}
+
+// Numbers only, clicked with the preview open, then Return typed in the code
+// field: the code is made as one line of its digits with nothing told, and
+// the preview's dimensions are the exported file's; clicked again, the bars
+// come back and read.
+TEST_F(MainFlow, NumbersOnlyMakesALineOfDigitsThatGenerateTakes) {
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
+    click(entry().NumbersOnly());
+    settle();
+    EXPECT_EQ(entry().HeightField()->stringValue(), QStringLiteral("0.50"));
+    clickInto(entry().CodeField());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(prompter_.shown().empty()) << prompter_.shown().back().text;
+    ASSERT_TRUE(output().isVisible());
+    EXPECT_FALSE(output().rightmeas()->isVisible());  // no bars, no bar height
+    const QString width = output().topmeas()->Text();
+    const std::set<std::string> before = filesIn(out_);
+    click(output().exportcode());
+    const std::set<std::string> added = newFiles(before, filesIn(out_));
+    ASSERT_EQ(added.size(), 1u);
+    const std::string eps = ludmark::test::slurpFile(out_ / *added.begin());
+    const std::size_t box = eps.find("%%BoundingBox: 0 0 ");
+    ASSERT_NE(box, std::string::npos);
+    double pageWidth = 0;
+    ASSERT_TRUE(
+        parseDouble(std::string_view(eps).substr(box + 19, eps.find(' ', box + 19) - box - 19), pageWidth));
+    EXPECT_EQ(width, QString::number(pageWidth / kPointsPerMm, 'f', 1) + QStringLiteral("mm"));
+
+    click(entry().NumbersOnly());
+    settle();
+    EXPECT_EQ(entry().HeightField()->stringValue(), QStringLiteral("26.26"));
+    clickInto(entry().CodeField());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(output().isVisible());
+    const ludmark::test::Decoded read =
+        ludmark::test::decode(grayOf(output().OutputImageView()->image()), ZXing::BarcodeFormat::EAN13);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.text, "5012345678900");
+}
+
+// The text font chosen from its list as a person chooses it, with the keys:
+// the open list holds every name whole, and the longest name, cut on the
+// pop-up, shows whole in its tool tip.
+TEST_F(MainFlow, EveryFontNameReadsWholeInTheListAndTheToolTip) {
+    clickSegment(view().MainTabsSegmentedControl(), 4);
+    ASSERT_EQ(view().MainTabs()->currentWidget(), view().text());
+    PanePopUp* fonts = view().text()->FontPopup();
+    ASSERT_GT(fonts->count(), 1);
+    int longest = 0;
+    for (int i = 0; i < fonts->count(); ++i)
+        if (fonts->itemText(i).size() > fonts->itemText(longest).size()) longest = i;
+    const QString name = fonts->itemText(longest);
+
+    click(fonts);
+    settle();
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr) << "the list did not open";
+    const QFontMetrics metrics(fonts->view()->font());
+    for (int i = 0; i < fonts->count(); ++i) {
+        SCOPED_TRACE(fonts->itemText(i).toStdString());
+        EXPECT_GE(fonts->view()->viewport()->width(), metrics.horizontalAdvance(fonts->itemText(i)));
+        EXPECT_EQ(fonts->itemData(i, Qt::ToolTipRole).toString(), fonts->itemText(i));
+    }
+    // Keys go to the open list, as the window system sends them.
+    auto press = [&](Qt::Key key) {
+        QWidget* open = QApplication::activePopupWidget();
+        ASSERT_NE(open, nullptr);
+        QTest::keyClick(open->focusWidget() ? open->focusWidget() : open, key);
+        settle();
+    };
+    press(Qt::Key_Home);
+    for (int i = 0; i < longest; ++i) press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QString::fromUtf8(pstrView(ds.fontBelow)), name);
+    EXPECT_EQ(fonts->shownTitle(), name);
+    if (fonts->titleIsCut())
+        EXPECT_EQ(fonts->toolTipShown(), name);
+    else
+        EXPECT_TRUE(fonts->toolTipShown().isEmpty() || fonts->toolTipShown() == name);
 }
 
 // The CMYK presets (menu 237) are the last items of the bars' colour pop-up:

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/generate.h"
@@ -24,11 +25,14 @@
 #include "symbology/core/catalogue.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/units.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/fake_field.h"
+#include "tests/support/files.h"
 #include "tests/windows/preview_reading.h"
 #include "tests/windows/windows_fixture.h"
 #include "theme/button_cell.h"
+#include "theme/measurement_view.h"
 #include "theme/text_field_cell.h"
 #include "windows/drag_out.h"
 
@@ -45,6 +49,34 @@ std::vector<std::string> filesIn(const fs::path& folder) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
     return names;
+}
+
+// The page a written file declares, in points: its %%BoundingBox (EPS) or
+// its MediaBox (PDF), from the first corner to the second.
+std::optional<QSizeF> declaredPage(const fs::path& file) {
+    const std::string text = ludmark::test::slurpFile(file);
+    for (const std::string key : {"%%BoundingBox: ", "/MediaBox ["}) {
+        const std::size_t at = text.find(key);
+        if (at == std::string::npos) continue;
+        double v[4] = {};
+        std::size_t from = at + key.size();
+        for (double& n : v) {
+            const std::size_t end = text.find_first_of(" ]\r\n", from);
+            if (end == std::string::npos || !parseDouble(std::string_view(text).substr(from, end - from), n))
+                return std::nullopt;
+            from = end + 1;
+        }
+        return QSizeF(v[2] - v[0], v[3] - v[1]);
+    }
+    return std::nullopt;
+}
+
+// The window's own picture over the image view, against the image view
+// drawn alone: the same pixels when nothing else is drawn over the symbol.
+bool nothingOverThePicture(QWidget& window, QWidget& picture) {
+    const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage alone = picture.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return whole.copy(picture.geometry()) == alone;
 }
 
 class OutputWindowTest : public test::WindowsFixture {
@@ -69,9 +101,15 @@ class OutputWindowTest : public test::WindowsFixture {
             code_ = &fake_;
         }
         code_->setText("501234567890");
+        addOn_ = platform::controls().field(255001);
+        if (!addOn_) {
+            layout().services().controls().add(255001, fakeAddOn_);
+            addOn_ = &fakeAddOn_;
+        }
     }
     void TearDown() override {
         layout().services().controls().remove(fake_);
+        layout().services().controls().remove(fakeAddOn_);
         WindowsFixture::TearDown();
     }
 
@@ -84,9 +122,27 @@ class OutputWindowTest : public test::WindowsFixture {
         QApplication::processEvents();
     }
 
+    // The measurement views the window shows.
+    std::vector<TDWMeasurementView*> shownMeasures() {
+        std::vector<TDWMeasurementView*> shown;
+        for (TDWMeasurementView* m :
+             {window().topmeas(), window().leftmeas(), window().rightmeas(), window().botmeas()})
+            if (m->isVisibleTo(&window())) shown.push_back(m);
+        return shown;
+    }
+    // Export into the emptied folder, and the one file it wrote.
+    std::optional<fs::path> exportOne() {
+        for (const std::string& name : filesIn(out_)) fs::remove(out_ / name);
+        window().exportcode()->click();
+        const std::vector<std::string> written = filesIn(out_);
+        if (written.size() != 1) return std::nullopt;
+        return out_ / written[0];
+    }
+
     fs::path out_;
-    ludmark::test::FakeField fake_;
+    ludmark::test::FakeField fake_, fakeAddOn_;
     platform::Control* code_ = nullptr;
+    platform::Control* addOn_ = nullptr;
 };
 
 TEST_F(OutputWindowTest, GeneratePreviewsAndASizeChangeRebuildsIt) {
@@ -153,12 +209,92 @@ TEST_F(OutputWindowTest, APreviewLargerThanTheScreenIsScaledToFitIt) {
         EXPECT_TRUE(window().rect().contains(window().exportcode()->geometry()));
         EXPECT_TRUE(window().rect().contains(image().geometry()));
         EXPECT_GT(window().topBar()->width(), 0);
+        // Scaled, the dimensions still stand beside the picture, not on it.
+        for (const TDWMeasurementView* m : shownMeasures())
+            EXPECT_FALSE(m->geometry().intersects(image().geometry())) << m->Text().toStdString();
+        EXPECT_TRUE(nothingOverThePicture(window(), image()));
         const QImage shown = image().image();
         ASSERT_FALSE(shown.isNull());
         const ludmark::test::Decoded read = ludmark::test::decode(grayOf(shown), c.format);
         ASSERT_TRUE(read.ok) << read.error;
         EXPECT_EQ(read.text, c.data);
         window().close();
+    }
+}
+
+// The dimensions say what the exported file measures (its BoundingBox or
+// MediaBox): a linear code with its text, an EAN with an add-on, 2-D codes
+// square, oblong and with a text line, DataBar, a box line and inset, and
+// the numbers-only line, each exported as EPS and as PDF.  The picture is
+// the page at its size, and nothing is drawn over it, with the measurements
+// shown or hidden.
+TEST_F(OutputWindowTest, TheDimensionsAreWhatTheExportedFileMeasures) {
+    struct Case {
+        const char* name;
+        std::int32_t code, variation;
+        const char* data;
+        const char* addOn;
+        double size, height;
+        std::int32_t human;
+        double line;
+        std::int32_t inset;
+    };
+    const Case cases[] = {
+        {"EAN-13", CodeType::kEan13, 0, "501234567890", "", 100, 26.26, 1, 0, 0},
+        {"EAN-13 with a 2-digit add-on at 80 %", CodeType::kEan13, 0, "501234567890", "12", 80, 26.26, 1, 0,
+         0},
+        {"Code 128 at 200 %", CodeType::kCode128, 0, "Ab-1234xyz", "", 200, 30, 1, 0, 0},
+        {"EAN-13 in a box with an inset", CodeType::kEan13, 0, "501234567890", "", 100, 26.26, 1, 4, 3},
+        {"QR Code, no text line", CodeType::kQrCode, 0, "Hello QR", "", 150, 26.26, 0, 0, 0},
+        {"QR Code with its text line", CodeType::kQrCode, 0, "Hello QR", "", 150, 26.26, 1, 0, 0},
+        {"QR Code at 35 %", CodeType::kQrCode, 0, "Hello QR", "", 35, 26.26, 0, 0, 0},
+        {"Data Matrix", CodeType::kDataMatrix, 0, "LUDMARK 2026", "", 100, 26.26, 0, 0, 0},
+        {"Data Matrix 16X48", CodeType::kDataMatrix, 0, "LUDMARK", "16X48", 200, 26.26, 1, 0, 0},
+        {"DataBar", CodeType::kDataBar, 0, "0501234567890", "", 100, 26.26, 1, 0, 0},
+        {"numbers only", CodeType::kEan13, 0, "501234567890", "", 100, 0.5, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::int32_t ill : {95, 1115}) {
+            SCOPED_TRACE(ill == 95 ? "EPS" : "PDF");
+            ds.code = c.code;
+            ds.variation1 = c.variation;
+            GetCodeText();
+            ds.Siz = c.size;
+            ds.Hei = ds.cuHei = c.height;
+            ds.human = c.human;
+            ds.line = ds.gline = c.line;
+            ds.insetAmount = c.inset;
+            ds.tool = 2;
+            ds.ill = ill;
+            ds.showSpecs = 1;
+            code_->setText(c.data);
+            addOn_->setText(c.addOn);
+            generate();
+            ASSERT_TRUE(window().isVisible())
+                << (prompter_.shown().empty() ? "" : prompter_.shown().back().text);
+            const QString width = window().topmeas()->Text();
+            const QString height = window().leftmeas()->Text();
+            const QSize picture = image().size();
+            for (const TDWMeasurementView* m : shownMeasures())
+                EXPECT_FALSE(m->geometry().intersects(image().geometry())) << m->Text().toStdString();
+            EXPECT_TRUE(nothingOverThePicture(window(), image()));
+            // Hidden, none is drawn, and the picture stays whole.
+            ds.showSpecs = 0;
+            doUpdate();
+            EXPECT_TRUE(shownMeasures().empty());
+            EXPECT_TRUE(nothingOverThePicture(window(), image()));
+            EXPECT_EQ(image().size(), picture);
+
+            const std::optional<fs::path> file = exportOne();
+            ASSERT_TRUE(file.has_value());
+            const std::optional<QSizeF> page = declaredPage(*file);
+            ASSERT_TRUE(page.has_value()) << file->string();
+            EXPECT_EQ(width, QString::number(page->width() / kPointsPerMm, 'f', 1) + QStringLiteral("mm"));
+            EXPECT_EQ(height,
+                      QString::number(page->height() / kPointsPerMm, 'f', 2) + QStringLiteral("\nmm"));
+            EXPECT_EQ(picture, QSize(qRound(page->width()), qRound(page->height())));
+        }
     }
 }
 

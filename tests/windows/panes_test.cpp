@@ -13,7 +13,9 @@
 #include <optional>
 #include <set>
 
+#include "app/generate.h"
 #include "app/services.h"
+#include "platform/controls.h"
 #include "production/import_run.h"
 #include "production/production_state.h"
 #include "render/build_cycle.h"
@@ -484,10 +486,11 @@ TEST_F(Panes, TheAddOnAreaByCodeType) {
 }
 
 TEST_F(Panes, EntryPaneToggles) {
-    // Numbers only: a height of a millimetre or more goes to 0, less brings the defaults back.
+    // Numbers only: a height of a millimetre or more becomes the line of
+    // digits' height, less brings the defaults back.
     ds.Hei = 22.5;
     entry().clickedNumbersOnly();
-    EXPECT_EQ(ds.Hei, 0);
+    EXPECT_EQ(ds.Hei, kNumbersOnlyHeight);
     EXPECT_EQ(entry().NumbersOnly()->imageName(), QStringLiteral("Ser"));
     ds.Hei = 0.5;
     ds.hMode = 2;
@@ -511,6 +514,84 @@ TEST_F(Panes, EntryPaneToggles) {
     EXPECT_EQ(ds.spec & 2, 2);
     screenLoadDefaults(1);
     EXPECT_EQ(title(103), "inch");
+}
+
+// Numbers only, for every code type of the type menu, clicked as a person
+// clicks it: it sets a height Generate takes (the code as one line of its
+// digits, no bars), or it tells that the type has no such form and keeps the
+// height; clicked again, the bars come back.  It once set 0, which Generate
+// refused for every type.
+TEST_F(Panes, NumbersOnlyLeavesAHeightGenerateTakesForEveryType) {
+    ds.showDia = 0;
+    view().selectTab(0);
+    std::vector<QAction*> types;
+    for (QAction* group : entry().BarcodeTypePopup()->menu()->actions()) {
+        if (!group->menu()) continue;
+        const int id =
+            group->menu()->actions().isEmpty() ? 0 : group->menu()->actions()[0]->data().toInt() / 100;
+        if (id == 151 || id == 134 || id == 236) continue;  // custom types, display, preferences
+        for (QAction* a : group->menu()->actions())
+            if (!a->isSeparator() && !a->menu() && a->data().toInt() != 24908)
+                types.push_back(a);  // not the coupon form
+    }
+    ASSERT_GT(types.size(), 50u);
+    // Data to try, in order: the first a type takes at its own height is used.
+    std::vector<std::string> candidates = {"501234567890",  "Ab-1234xyz",  "(01)09501101530003", "BX11LT1A",
+                                           "9780306406157", "PZN-1234567", "0501234567890",      "A1234B"};
+    for (std::size_t n = 1; n <= 20; ++n) {
+        std::string digits;
+        while (digits.size() < n) digits += static_cast<char>('1' + digits.size() % 9);
+        candidates.push_back(digits);
+    }
+    platform::Control* code = platform::controls().field(255002);
+    ASSERT_NE(code, nullptr);
+    // Generate, as the button does: true when a code was shown and nothing told.
+    auto generates = [&] {
+        const std::size_t told = prompter_.shown().size(), shown = output_.images.size();
+        doOKButton();
+        return prompter_.shown().size() == told && output_.images.size() == shown + 1;
+    };
+    auto lastTold = [&] { return prompter_.shown().empty() ? std::string() : prompter_.shown().back().text; };
+    int lines = 0, kept = 0;
+    std::vector<std::string> unbuilt;
+    for (QAction* type : types) {
+        const std::string name = type->text().toStdString();
+        SCOPED_TRACE(name);
+        entry().BarcodeTypePopup()->choose(type);
+        bool built = false;
+        for (const std::string& data : candidates) {
+            code->setText(data);
+            if ((built = generates())) break;
+        }
+        if (!built) {
+            unbuilt.push_back(name);
+            continue;
+        }
+        const double height = ds.Hei;
+        const std::size_t told = prompter_.shown().size();
+        QTest::mouseClick(entry().NumbersOnly(), Qt::LeftButton);
+        if (prompter_.shown().size() > told) {
+            ++kept;
+            EXPECT_NE(lastTold().find("has no numbers-only form"), std::string::npos) << lastTold();
+            EXPECT_EQ(ds.Hei, height);
+            EXPECT_EQ(entry().NumbersOnly()->imageName(), QStringLiteral("Icon"));
+            EXPECT_TRUE(generates()) << lastTold();
+            continue;
+        }
+        ++lines;
+        EXPECT_EQ(ds.Hei, kNumbersOnlyHeight);
+        EXPECT_EQ(text(entry().HeightField()), "0.50");
+        EXPECT_EQ(entry().NumbersOnly()->imageName(), QStringLiteral("Ser"));
+        EXPECT_TRUE(generates()) << lastTold();
+        QTest::mouseClick(entry().NumbersOnly(), Qt::LeftButton);
+        EXPECT_GE(ds.Hei, 1.0);  // the type's own height again
+        EXPECT_EQ(entry().NumbersOnly()->imageName(), QStringLiteral("Icon"));
+        EXPECT_TRUE(generates()) << lastTold();
+    }
+    // Most types were tried each way (a few take only data none of the candidates is).
+    EXPECT_GT(lines, 100);
+    EXPECT_GT(kept, 15);
+    EXPECT_LT(unbuilt.size(), types.size() / 10) << ::testing::PrintToString(unbuilt);
 }
 
 TEST_F(Panes, OptionsPaneBoxes) {
