@@ -13,9 +13,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -236,6 +238,45 @@ TEST_F(Prompter, EveryMessageShowsWholeInBothThemes) {
             for (const std::string& f : faults) ADD_FAILURE() << f;
             EXPECT_FALSE(scrolls) << "a message that fits the screen scrolls";
         }
+    }
+}
+
+// The theme's start-up alerts once came in a platform box whose title bar the
+// window manager cut ("Error Lo…").  They show in the message window: the
+// title a whole line of it, a long path wrapped, answered with Return typed
+// where the keyboard focus is.
+TEST_F(Prompter, TheThemesAlertsShowWholeInTheMessageWindow) {
+    const std::string deep = "/home/someone/" + std::string(8 * 26, 'x') + "/Mine.LMKTheme";
+    const std::string notATheme = (folder() / "not-a-theme.LMKTheme").string();
+    std::ofstream(notATheme) << "not a property list";
+    for (const std::string& saved : {std::string("res://Nope"), deep, notATheme}) {
+        SCOPED_TRACE(saved);
+        {
+            QSettings s(QString::fromStdString(settingsFile().string()), QSettings::IniFormat);
+            s.setValue("Theme", QString::fromStdString(saved));
+        }
+        ThemeEnvironment env = defaultThemeEnvironment();
+        env.themeFolders = environment().themeFolders;
+        env.settingsFile = settingsFile();
+        std::vector<std::string> faults;
+        QString title, text;
+        bool frameless = false;
+        whenRunning([&] {
+            auto* box = dynamic_cast<MessageBox*>(modal());
+            if (!box) return;
+            faults = messageFaults(*box);
+            title = box->Title()->text();
+            text = box->Message()->text();
+            frameless = box->windowFlags() & Qt::FramelessWindowHint;
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, Qt::Key_Return);
+        });
+        ThemeManager::resetShared(std::move(env));
+        for (const std::string& f : faults) ADD_FAILURE() << f;
+        EXPECT_EQ(title, "Error Loading Theme");
+        EXPECT_TRUE(frameless);
+        EXPECT_TRUE(text.endsWith("\nDefault theme will be loaded instead.")) << text.toStdString();
+        EXPECT_EQ(modal(), nullptr);
     }
 }
 
