@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QSettings>
 #include <QWidget>
@@ -345,6 +346,50 @@ void applyWindowBackground(QWidget& window) {
     palette.setBrush(QPalette::Window, brush ? *brush : QApplication::palette().brush(QPalette::Window));
     window.setPalette(palette);
     window.setAutoFillBackground(true);
+}
+
+namespace {
+
+Rgba rgba(const QColor& c) {
+    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+            static_cast<std::uint8_t>(c.blue()), static_cast<std::uint8_t>(c.alpha())};
+}
+
+QColor qcolor(Rgba c) {
+    return QColor(c.r, c.g, c.b, c.a);
+}
+
+}  // namespace
+
+QColor readableOn(const QColor& wanted, const QColor& background, double minRatio) {
+    const Rgba below = rgba(background);
+    return qcolor(readableOn(over(rgba(wanted), below), below, minRatio));
+}
+
+QColor themeLinkColour(const QColor& background) {
+    // The platform's link colour is a blue made for white pages.
+    return readableOn(QGuiApplication::palette().color(QPalette::Link), background, kTextContrast);
+}
+
+ScrollBarColours themeScrollBarColours(const QColor& groove) {
+    const QColor handle = readableOn(groove, groove, kControlContrast);
+    return {groove, handle, readableOn(handle, groove, kTextContrast)};
+}
+
+QString themeScrollBarStyle(const QColor& groove) {
+    const ScrollBarColours c = themeScrollBarColours(groove);
+    return QStringLiteral(
+               "QScrollBar:vertical { background: %1; width: 12px; margin: 0px; border: none; }"
+               "QScrollBar:horizontal { background: %1; height: 12px; margin: 0px; border: none; }"
+               "QScrollBar::handle:vertical { background: %2; min-height: 24px; border-radius: 4px; "
+               "margin: 2px; }"
+               "QScrollBar::handle:horizontal { background: %2; min-width: 24px; border-radius: 4px; "
+               "margin: 2px; }"
+               "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %3; }"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; "
+               "background: none; }"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+        .arg(c.groove.name(), c.handle.name(), c.activeHandle.name());
 }
 
 }  // namespace ludmark

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QString>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -144,6 +145,26 @@ class ThemeManager {
 // The shared window-background rule applied to a window: its background is
 // the theme's brush (the platform's own when the theme has none).
 void applyWindowBackground(QWidget& window);
+
+// wanted as it stands when it stands out from background by minRatio (see
+// contrastRatio); otherwise mixed toward black or white as far as it must.
+QColor readableOn(const QColor& wanted, const QColor& background, double minRatio);
+
+// Links over background: the platform's link colour, readable as text is (4.5:1).
+QColor themeLinkColour(const QColor& background);
+
+// A scroll bar's colours over its groove: the handle is the groove's colour
+// taken toward black or white just far enough to stand out from it by 3:1,
+// and further (4.5:1) while pointed at or dragged.
+struct ScrollBarColours {
+    QColor groove;
+    QColor handle;
+    QColor activeHandle;
+};
+ScrollBarColours themeScrollBarColours(const QColor& groove);
+// The style sheet that draws scroll bars so (the platform's style shades its
+// handle from the window colour: near-white on white in a light theme).
+QString themeScrollBarStyle(const QColor& groove);
 
 // A theme name that can only name a file inside the themes folder.
 bool isPlainThemeName(std::string_view name);

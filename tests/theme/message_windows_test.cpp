@@ -297,6 +297,33 @@ TEST_F(Prompter, AMessageTallerThanTheScreenScrolls) {
     EXPECT_GT(maximum, 0);
 }
 
+// Its scroll handle stands out from the window by 3:1 in both themes (the
+// platform's own was shaded from the window colour).
+TEST_F(Prompter, TheScrollHandleOfALongMessageStandsOut) {
+    QString text;
+    for (int i = 1; i <= 200; ++i) text += QStringLiteral("Line %1 of a long report\r").arg(i);
+    for (const char* theme : {"Dark", "Light"}) {
+        SCOPED_TRACE(theme);
+        manager().setTheme(theme);
+        QColor handle, groove;
+        whenRunning([&] {
+            auto* box = static_cast<MessageBox*>(modal());
+            const QImage bar = box->MessageArea()->verticalScrollBar()->grab().toImage();
+            handle = bar.pixelColor(bar.width() / 2, 12);
+            groove = bar.pixelColor(bar.width() / 2, bar.height() - 3);
+            box->okbutton();
+        });
+        prompter_.showMessage("Alert", text.toStdString());
+        EXPECT_EQ(groove, manager().themeColorNamed("001:Background Colour", "Window"));
+        const auto rgba = [](QColor c) {
+            return Rgba{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                        static_cast<std::uint8_t>(c.blue()), 255};
+        };
+        EXPECT_GE(contrastRatio(rgba(handle), rgba(groove)), kControlContrast)
+            << handle.name().toStdString() << " on " << groove.name().toStdString();
+    }
+}
+
 TEST_F(Prompter, AMessageRaisedDuringAMessageRunsInASecondWindow) {
     Warnings warnings;
     Warnings::text().clear();
