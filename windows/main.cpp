@@ -25,8 +25,8 @@ constexpr const char* kUsage =
 constexpr const char* kHeadless = "ludmark make and ludmark verify work without one (see ludmark --help).";
 
 // While Qt opens its platform: a display that is named but cannot be reached
-// ends Qt with a fatal message, then a signal.  Said plainly and ended with
-// status 2 instead.
+// (or a platform Qt does not have) ends Qt with a fatal message, then a
+// signal.  Said plainly and ended with status 2 instead.
 QtMessageHandler qtHandler = nullptr;
 
 void platformStartMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -34,9 +34,14 @@ void platformStartMessages(QtMsgType type, const QMessageLogContext& context, co
         if (qtHandler) qtHandler(type, context, message);
         return;
     }
-    const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "Alert: The windows could not open the display%s%s%s. %s\n", display ? " \"" : "",
-                 display ? display : "", display ? "\"" : "", kHeadless);
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform && *platform) {
+        std::fprintf(stderr, "Alert: The windows could not start on the platform \"%s\". %s\n", platform,
+                     kHeadless);
+    } else {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "Alert: The windows could not open the display \"%s\". %s\n",
+                     display ? display : "", kHeadless);
+    }
     std::fflush(stderr);
     std::_Exit(2);
 }

@@ -77,6 +77,8 @@ TEST(WindowsLaunch, WithoutADisplayTheWindowsSaySoAndHelpIsPrinted) {
         // A display named but not there: Qt cannot open it.
         {"ludmark-app", "", "DISPLAY=no-such-display", 2, nullptr,
          "Alert: The windows could not open the display \"no-such-display\"."},
+        {"ludmark-app", "", "QT_QPA_PLATFORM=no-such-platform", 2, nullptr,
+         "Alert: The windows could not start on the platform \"no-such-platform\"."},
         // The command line itself needs no display.
         {"ludmark", "--help", "", 0, "usage: ludmark make", nullptr},
     };
