@@ -24,12 +24,10 @@ TEST(Contrast, RatiosAsPublished) {
         double ratio;
     };
     const Row rows[] = {
-        {"000000", "FFFFFF", 21.0},
-        {"FFFFFF", "FFFFFF", 1.0},
+        {"000000", "FFFFFF", 21.0}, {"FFFFFF", "FFFFFF", 1.0},
         {"767676", "FFFFFF", 4.54},  // the lightest grey that passes on white
         {"777777", "FFFFFF", 4.48},  // one step lighter fails
-        {"0000FF", "FFFFFF", 8.59},
-        {"FF0000", "FFFFFF", 4.00},
+        {"0000FF", "FFFFFF", 8.59}, {"FF0000", "FFFFFF", 4.00},
         {"808080", "000000", 5.32},
     };
     for (const Row& row : rows) {
@@ -93,8 +91,8 @@ const Pair kPairs[] = {
     {"window titles", kWin, "003:Title Colour", kWin, kBg, kTextContrast},
     {"field text", "Text Field", "002:Text Colour", "Text Field", "007:Background Colour", kTextContrast},
     {"labels (field text colour) on the window", "Text Field", "002:Text Colour", kWin, kBg, kTextContrast},
-    {"selected field text", "Text Field", "019:Hilighted Text Colour", "Text Field", "008:Text Hilight Colour",
-     kTextContrast},
+    {"selected field text", "Text Field", "019:Hilighted Text Colour", "Text Field",
+     "008:Text Hilight Colour", kTextContrast},
     {"segment text, bottom", "SegmentedControl", "008:Text Colour", "SegmentedControl", "002:Bottom Colour",
      kTextContrast},
     {"segment text, top", "SegmentedControl", "008:Text Colour", "SegmentedControl", "003:Top Colour",
@@ -104,14 +102,15 @@ const Pair kPairs[] = {
     {"selected segment text, top", "SegmentedControl", "009:Selected Text Colour", "SegmentedControl",
      "005:Selected Top Colour", kTextContrast},
     {"check box title on the window", "CheckBox", "008:Text Colour", kWin, kBg, kTextContrast},
-    {"pop-up text, bottom", "PopUpButton", "008:Text Colour", "PopUpButton", "001:Bottom Colour", kTextContrast},
+    {"pop-up text, bottom", "PopUpButton", "008:Text Colour", "PopUpButton", "001:Bottom Colour",
+     kTextContrast},
     {"pop-up text, top", "PopUpButton", "008:Text Colour", "PopUpButton", "002:Top Colour", kTextContrast},
     {"button text, bottom", "Button", "015:Text Colour", "Button", "013:Bottom Colour", kTextContrast},
     {"button text, top", "Button", "015:Text Colour", "Button", "014:Top Colour", kTextContrast},
     {"default button text, top", "Default Button", "007:Text Colour", "Default Button", "001:Top Colour",
      kTextContrast},
-    {"default button text, bottom", "Default Button", "007:Text Colour", "Default Button", "002:Bottom Colour",
-     kTextContrast},
+    {"default button text, bottom", "Default Button", "007:Text Colour", "Default Button",
+     "002:Bottom Colour", kTextContrast},
     // A control's edge against the window, and the marks inside controls, 3:1.
     {"field edge", "Text Field", "017:Border Colour", kWin, kBg, kControlContrast},
     {"field edge inside the field", "Text Field", "017:Border Colour", "Text Field", "007:Background Colour",
@@ -121,7 +120,8 @@ const Pair kPairs[] = {
     {"pop-up edge", "PopUpButton", "005:Border Colour", kWin, kBg, kControlContrast},
     {"button edge", "Button", "001:Border Colour", kWin, kBg, kControlContrast},
     {"default button edge", "Default Button", "008:Border Colour", kWin, kBg, kControlContrast},
-    {"check mark, bottom", "CheckBox", "013:Checkmark Colour", "CheckBox", "002:Bottom Colour", kControlContrast},
+    {"check mark, bottom", "CheckBox", "013:Checkmark Colour", "CheckBox", "002:Bottom Colour",
+     kControlContrast},
     {"check mark, top", "CheckBox", "013:Checkmark Colour", "CheckBox", "003:Top Colour", kControlContrast},
     {"pop-up arrows, bottom", "PopUpButton", "015:Arrows Colour", "PopUpButton", "001:Bottom Colour",
      kControlContrast},
