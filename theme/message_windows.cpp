@@ -255,6 +255,11 @@ void MessageBox::loadThemeProperties() {
     ThemedPanel::loadThemeProperties();
     colourLabel(title_, true);
     colourLabel(message_, false);
+    // A text taller than the screen scrolls over the window's own colour.
+    const QColor window = ThemeManager::sharedManager()
+                              .themeColorNamed("001:Background Colour", "Window")
+                              .value_or(QApplication::palette().color(QPalette::Window));
+    messageArea_->verticalScrollBar()->setStyleSheet(themeScrollBarStyle(window));
 }
 
 int MessageBox::loadMessageWindow() {

@@ -2,15 +2,16 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QMessageBox>
+#include <QGuiApplication>
 #include <QPalette>
-#include <QPushButton>
 #include <QSettings>
 #include <QWidget>
 #include <cstdlib>
 #include <system_error>
 
 #include "platform/resources.h"
+#include "theme/canvas.h"
+#include "theme/message_windows.h"
 
 namespace ludmark {
 
@@ -29,12 +30,17 @@ QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-void showWarningBox(const ThemeAlert& alert) {
-    QMessageBox box(QMessageBox::Warning, qs(alert.message), qs(alert.message));
-    box.setInformativeText(qs(alert.informative));
-    for (const std::string& title : alert.buttons) box.addButton(qs(title), QMessageBox::AcceptRole);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+// In the program's own message window, as every other message of the
+// windows: its title is a line of the window (never a title bar that the
+// window manager cuts short), plain text, wrapped where it must be.
+void showThemedAlert(const ThemeAlert& alert) {
+    MessageBox box;
+    box.Title()->setText(qs(alert.message));
+    box.Message()->setText(withLineFeeds(qs(alert.informative)));
+    QStringList buttons;
+    for (const std::string& title : alert.buttons) buttons << qs(title);
+    box.setButtons(buttons);
+    box.loadMessageWindow();
 }
 
 bool startsWithRes(std::string_view value) {
@@ -98,13 +104,16 @@ ThemeEnvironment defaultThemeEnvironment() {
     ThemeEnvironment env;
     for (const fs::path& folder : platform::resourceFolders()) env.themeFolders.push_back(folder / "themes");
     env.settingsFile = userDefaultsFile();
-    env.showAlert = showWarningBox;
+    env.showAlert = showThemedAlert;
     return env;
 }
 
 ThemeManager& ThemeManager::sharedManager() {
     std::unique_ptr<ThemeManager>& m = shared();
-    if (!m) m = std::make_unique<ThemeManager>(defaultThemeEnvironment());
+    if (!m) {
+        m = std::make_unique<ThemeManager>(defaultThemeEnvironment());
+        m->showPendingAlerts();
+    }
     return *m;
 }
 
@@ -112,57 +121,81 @@ ThemeManager& ThemeManager::resetShared(ThemeEnvironment env) {
     std::unique_ptr<ThemeManager>& m = shared();
     m.reset();
     m = std::make_unique<ThemeManager>(std::move(env));
+    m->showPendingAlerts();
     return *m;
 }
 
 ThemeManager::ThemeManager(ThemeEnvironment env) : env_(std::move(env)) {
-    if (!userDefaultsUsable(env_.settingsFile) && env_.showAlert)
-        env_.showAlert({"Error Reading Settings",
-                        "The settings file \"" + env_.settingsFile.string() +
-                            "\" is not a regular file.\rIt is left as it is; the settings are neither read "
-                            "from it nor saved to it.",
-                        "warning",
-                        {"Ok"}});
+    if (!userDefaultsUsable(env_.settingsFile))
+        pending_.push_back(
+            {"Error Reading Settings",
+             "The settings file \"" + env_.settingsFile.string() +
+                 "\" is not a regular file.\rIt is left as it is; the settings are neither read "
+                 "from it nor saved to it.",
+             "warning",
+             {"Ok"}});
     std::string choice(kDefaultThemeChoice);
     if (std::optional<std::string> saved = savedChoice(); saved && !saved->empty()) choice = *saved;
-    if (!startsWithRes(choice)) {
-        std::error_code ec;
-        if (!fs::exists(fs::path(choice), ec)) {
-            if (env_.showAlert)
-                env_.showAlert({"Error Loading Theme",
-                                "Your custom theme File has been moved, renamed or deleted.\r"
-                                "Default theme will be loaded instead.",
-                                "warning",
-                                {"Ok"}});
-            choice = kDefaultThemeChoice;
-            save(choice);
-        } else {
-            // A file that cannot be a theme is never restored again: a start
-            // with it would fail the same way each time.
-            ThemeFileRead read = readThemeFileChecked(fs::path(choice));
-            if (!read.refused()) {
-                styles_ = std::move(read.styles);
-                return;
-            }
-            // Forgotten before the alert: a start ended while it is up must
-            // not meet the file again.
-            save(std::string(kDefaultThemeChoice));
-            if (env_.showAlert)
-                env_.showAlert(refusedThemeAlert(fs::path(choice), read.refusal,
-                                                 "Default theme will be loaded instead."));
-            choice = kDefaultThemeChoice;
-        }
-    }
-    loadChoice(choice);
+    if (restore(choice) || choice == kDefaultThemeChoice) return;
+    // A choice that cannot be restored is forgotten at once (a start ended
+    // while its alert is up must not meet it again) and the default stands in.
+    save(std::string(kDefaultThemeChoice));
+    restore(kDefaultThemeChoice);
 }
 
-void ThemeManager::loadChoice(std::string_view choice) {
+bool ThemeManager::restore(std::string_view choice) {
+    const bool isDefault = choice == kDefaultThemeChoice;
+    const std::string_view then = isDefault ? std::string_view("The windows are drawn without a theme.")
+                                            : std::string_view("Default theme will be loaded instead.");
     if (startsWithRes(choice)) {
-        const auto path = themeResource(choice.substr(kResPrefix.size()));
-        styles_ = path ? readThemeFile(*path) : ThemeStyles{};
-    } else {
-        styles_ = readThemeFile(fs::path(std::string(choice)));
+        const std::string_view name = choice.substr(kResPrefix.size());
+        const std::optional<fs::path> path = themeResource(name);
+        if (!path) {
+            pending_.push_back({"Error Loading Theme",
+                                isDefault ? "The built-in theme \"" + std::string(name) +
+                                                "\" is missing from the resources folder (set "
+                                                "LUDMARK_RESOURCES to the folder that holds it).\r" +
+                                                std::string(then)
+                                          : "There is no built-in theme named \"" + std::string(name) +
+                                                "\".\r" + std::string(then),
+                                "warning",
+                                {"Ok"}});
+            return false;
+        }
+        ThemeFileRead read = readThemeFileChecked(*path);
+        if (read.refused()) {
+            pending_.push_back(refusedThemeAlert(*path, read.refusal, then));
+            return false;
+        }
+        styles_ = std::move(read.styles);
+        return true;
     }
+    const fs::path path{std::string(choice)};
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        pending_.push_back({"Error Loading Theme",
+                            "Your custom theme File has been moved, renamed or deleted.\r"
+                            "Default theme will be loaded instead.",
+                            "warning",
+                            {"Ok"}});
+        return false;
+    }
+    // A file that cannot be a theme is never restored again: a start with it
+    // would fail the same way each time.
+    ThemeFileRead read = readThemeFileChecked(path);
+    if (read.refused()) {
+        pending_.push_back(refusedThemeAlert(path, read.refusal, then));
+        return false;
+    }
+    styles_ = std::move(read.styles);
+    return true;
+}
+
+void ThemeManager::showPendingAlerts() {
+    std::vector<ThemeAlert> alerts;
+    alerts.swap(pending_);
+    if (!env_.showAlert) return;
+    for (const ThemeAlert& alert : alerts) env_.showAlert(alert);
 }
 
 std::optional<fs::path> ThemeManager::themeResource(std::string_view name) const {
@@ -313,6 +346,50 @@ void applyWindowBackground(QWidget& window) {
     palette.setBrush(QPalette::Window, brush ? *brush : QApplication::palette().brush(QPalette::Window));
     window.setPalette(palette);
     window.setAutoFillBackground(true);
+}
+
+namespace {
+
+Rgba rgba(const QColor& c) {
+    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+            static_cast<std::uint8_t>(c.blue()), static_cast<std::uint8_t>(c.alpha())};
+}
+
+QColor qcolor(Rgba c) {
+    return QColor(c.r, c.g, c.b, c.a);
+}
+
+}  // namespace
+
+QColor readableOn(const QColor& wanted, const QColor& background, double minRatio) {
+    const Rgba below = rgba(background);
+    return qcolor(readableOn(over(rgba(wanted), below), below, minRatio));
+}
+
+QColor themeLinkColour(const QColor& background) {
+    // The platform's link colour is a blue made for white pages.
+    return readableOn(QGuiApplication::palette().color(QPalette::Link), background, kTextContrast);
+}
+
+ScrollBarColours themeScrollBarColours(const QColor& groove) {
+    const QColor handle = readableOn(groove, groove, kControlContrast);
+    return {groove, handle, readableOn(handle, groove, kTextContrast)};
+}
+
+QString themeScrollBarStyle(const QColor& groove) {
+    const ScrollBarColours c = themeScrollBarColours(groove);
+    return QStringLiteral(
+               "QScrollBar:vertical { background: %1; width: 12px; margin: 0px; border: none; }"
+               "QScrollBar:horizontal { background: %1; height: 12px; margin: 0px; border: none; }"
+               "QScrollBar::handle:vertical { background: %2; min-height: 24px; border-radius: 4px; "
+               "margin: 2px; }"
+               "QScrollBar::handle:horizontal { background: %2; min-width: 24px; border-radius: 4px; "
+               "margin: 2px; }"
+               "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %3; }"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; "
+               "background: none; }"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+        .arg(c.groove.name(), c.handle.name(), c.activeHandle.name());
 }
 
 }  // namespace ludmark

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QString>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -52,7 +53,7 @@ struct ThemeEnvironment {
 
 // The resources' "themes" folders, the user defaults file
 // ($XDG_CONFIG_HOME, default ~/.config, + "/Tidewell-Group/ludmark.conf") and
-// an application-modal warning box.
+// the alert in the program's own message window (application-modal).
 ThemeEnvironment defaultThemeEnvironment();
 std::filesystem::path userDefaultsFile();
 
@@ -73,11 +74,15 @@ class ThemeManager {
     // may call it once before the first window to choose its environment).
     static ThemeManager& resetShared(ThemeEnvironment env);
 
-    // Restores the saved theme: "res://Dark" when nothing (or "") is saved;
-    // a saved file path with no file behind it, or whose file is refused (see
-    // readThemeFileChecked), shows one alert, resets the saved value to
-    // "res://Dark" (written at once) and loads Dark.  User defaults that are
-    // not a regular file show one alert and are left alone: Dark, nothing saved.
+    // Restores the saved theme: "res://Dark" when nothing (or "") is saved.
+    // A saved file path with no file behind it, a file refused (see
+    // readThemeFileChecked), or "res://" with a name that is no built-in
+    // theme (never a path out of the themes folder) shows one alert, resets
+    // the saved value to "res://Dark" (written at once) and loads Dark.  User
+    // defaults that are not a regular file show one alert and are left alone:
+    // Dark, nothing saved.  A missing Dark is told too; the theme is then
+    // empty.  The alerts are shown by sharedManager and resetShared, once the
+    // new manager is the shared one.
     explicit ThemeManager(ThemeEnvironment env);
 
     // Makes the built-in theme `name` current, refreshes every window and saves
@@ -124,16 +129,42 @@ class ThemeManager {
    private:
     const ThemeValue* find(std::string_view key, std::string_view control) const;
     std::optional<std::filesystem::path> themeResource(std::string_view name) const;
-    void loadChoice(std::string_view choice);
+    // Makes the saved choice current; false (and an alert kept for
+    // showPendingAlerts) when it names no theme that can be read.
+    bool restore(std::string_view choice);
+    // The alerts of the constructor, shown once the manager is the shared one
+    // (the alert window itself asks the shared manager for its look).
+    void showPendingAlerts();
     void save(const std::string& choice) const;
 
     ThemeEnvironment env_;
     ThemeStyles styles_;
+    std::vector<ThemeAlert> pending_;
 };
 
 // The shared window-background rule applied to a window: its background is
 // the theme's brush (the platform's own when the theme has none).
 void applyWindowBackground(QWidget& window);
+
+// wanted as it stands when it stands out from background by minRatio (see
+// contrastRatio); otherwise mixed toward black or white as far as it must.
+QColor readableOn(const QColor& wanted, const QColor& background, double minRatio);
+
+// Links over background: the platform's link colour, readable as text is (4.5:1).
+QColor themeLinkColour(const QColor& background);
+
+// A scroll bar's colours over its groove: the handle is the groove's colour
+// taken toward black or white just far enough to stand out from it by 3:1,
+// and further (4.5:1) while pointed at or dragged.
+struct ScrollBarColours {
+    QColor groove;
+    QColor handle;
+    QColor activeHandle;
+};
+ScrollBarColours themeScrollBarColours(const QColor& groove);
+// The style sheet that draws scroll bars so (the platform's style shades its
+// handle from the window colour: near-white on white in a light theme).
+QString themeScrollBarStyle(const QColor& groove);
 
 // A theme name that can only name a file inside the themes folder.
 bool isPlainThemeName(std::string_view name);

@@ -418,6 +418,53 @@ std::optional<Rgba> colorWithHexString(std::string_view text) {
     }
 }
 
+namespace {
+
+double linear(std::uint8_t component) {
+    const double c = component / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+std::uint8_t mixed(std::uint8_t from, std::uint8_t to, double t) {
+    return static_cast<std::uint8_t>(std::lround(from + (to - from) * t));
+}
+
+}  // namespace
+
+double relativeLuminance(Rgba colour) {
+    return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+}
+
+double contrastRatio(Rgba a, Rgba b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Rgba over(Rgba top, Rgba below) {
+    const double t = top.a / 255.0;
+    return {mixed(below.r, top.r, t), mixed(below.g, top.g, t), mixed(below.b, top.b, t), 255};
+}
+
+Rgba readableOn(Rgba wanted, Rgba background, double minRatio) {
+    wanted.a = 255;
+    background.a = 255;
+    constexpr Rgba kBlack{0, 0, 0, 255};
+    constexpr Rgba kWhite{255, 255, 255, 255};
+    const Rgba extreme =
+        contrastRatio(kWhite, background) >= contrastRatio(kBlack, background) ? kWhite : kBlack;
+    // Small steps: the ratio first falls when wanted lies on the far side of
+    // the background, so the first step that is enough is the nearest colour.
+    constexpr int kSteps = 64;
+    for (int step = 0; step < kSteps; ++step) {
+        const double t = static_cast<double>(step) / kSteps;
+        const Rgba candidate{mixed(wanted.r, extreme.r, t), mixed(wanted.g, extreme.g, t),
+                             mixed(wanted.b, extreme.b, t), 255};
+        if (contrastRatio(candidate, background) >= minRatio) return candidate;
+    }
+    return extreme;
+}
+
 std::optional<std::string> themeString(const ThemeValue* value) {
     if (const auto* s = value ? std::get_if<std::string>(value) : nullptr) return *s;
     return std::nullopt;

@@ -95,6 +95,22 @@ ThemeFileRead readThemeFileChecked(const std::filesystem::path& path);
 // reads it: from its first digit on, so a pair not beginning with a hex digit is 0.
 std::optional<Rgba> colorWithHexString(std::string_view text);
 
+// Contrast as the web's accessibility guidelines measure it: the relative
+// luminance of an sRGB colour (0 black to 1 white; alpha is not looked at) and
+// the ratio of two colours' luminances, each plus 0.05 (1 to 21).  Text wants
+// 4.5:1 against what lies behind it, a control's edge 3:1.
+inline constexpr double kTextContrast = 4.5;
+inline constexpr double kControlContrast = 3.0;
+double relativeLuminance(Rgba colour);
+double contrastRatio(Rgba a, Rgba b);
+// top painted over below at top's alpha: an opaque colour.
+Rgba over(Rgba top, Rgba below);
+// wanted (opaque) when it stands out from background by minRatio; otherwise
+// wanted mixed toward black or white (whichever stands out more), just as far
+// as the ratio needs.  Past 4.58, which white or black always reaches, the
+// extreme itself.
+Rgba readableOn(Rgba wanted, Rgba background, double minRatio);
+
 // The conversions of the look-ups, applied to a stored value (nullptr: missing).
 // text: a string, else nothing.
 std::optional<std::string> themeString(const ThemeValue* value);

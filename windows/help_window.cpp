@@ -1,6 +1,8 @@
 #include "windows/help_window.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScrollBar>
 #include <QTextBrowser>
 
 #include "production/settings_file.h"
@@ -42,6 +44,37 @@ WebViewWindow::WebViewWindow(QWidget* parent) : ThemedPanel(parent) {
     closeButton_->setGeometry(controlRect(kWindow, "closeButton"));
     QObject::connect(closeButton_, &QAbstractButton::clicked, this, [this] { buttonPressed(); });
     loadThemeProperties();
+}
+
+void WebViewWindow::loadThemeProperties() {
+    ThemedPanel::loadThemeProperties();
+    if (!webView_) return;
+    const ThemeManager& tm = ThemeManager::sharedManager();
+    const QPalette& platform = QGuiApplication::palette();
+    const QColor window =
+        tm.themeColorNamed("001:Background Colour", "Window").value_or(platform.color(QPalette::Window));
+    const QColor page =
+        tm.themeColorNamed("007:Background Colour", "Text Field").value_or(platform.color(QPalette::Base));
+    const QColor text = readableOn(
+        tm.themeColorNamed("002:Text Colour", "Text Field").value_or(platform.color(QPalette::Text)), page,
+        kTextContrast);
+    // The page's edge: its own colour taken just far enough toward black or
+    // white to stand out from the window.
+    const QColor edge = readableOn(page, window, kControlContrast);
+    webView_->setStyleSheet(
+        QStringLiteral("QTextBrowser { background: %1; color: %2; border: 1px solid %3; }")
+            .arg(page.name(), text.name(), edge.name()) +
+        themeScrollBarStyle(page));
+    const QColor link = themeLinkColour(page);
+    if (link == linkColour_) return;
+    linkColour_ = link;
+    // Links take their colour when a page is read: the page is read again.
+    webView_->document()->setDefaultStyleSheet(QStringLiteral("a { color: %1; }").arg(link.name()));
+    if (!webView_->source().isEmpty()) {
+        const int at = webView_->verticalScrollBar()->value();
+        webView_->reload();
+        webView_->verticalScrollBar()->setValue(at);
+    }
 }
 
 void WebViewWindow::showWindow() {

@@ -4,6 +4,7 @@
 // web and mail links go to the user's browser and mail program.
 #pragma once
 
+#include <QColor>
 #include <QUrl>
 #include <functional>
 
@@ -44,13 +45,20 @@ class WebViewWindow final : public ThemedPanel {
     void loadWebPage(const QUrl& url);
     // A link of the page was followed.
     void followLink(const QUrl& link);
+    // The window background, and the page in the theme's field colours: its
+    // text, links and edge readable against what lies behind them, its scroll
+    // bars drawn over the page's colour (see themeScrollBarStyle).
+    void loadThemeProperties() override;
+    // The colour links are drawn in on the current page.
+    QColor linkColour() const { return linkColour_; }
 
    private:
-    QTextBrowser* webView_;
+    QTextBrowser* webView_ = nullptr;
     TDWCheckBox* textField_;
     TDWLabel* titleBar_;
     TDWButton* closeButton_;
     std::function<void(const QUrl&)> openLink_;
+    QColor linkColour_;
     bool placed_ = false;
 };
 

@@ -13,9 +13,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -239,6 +241,45 @@ TEST_F(Prompter, EveryMessageShowsWholeInBothThemes) {
     }
 }
 
+// The theme's start-up alerts once came in a platform box whose title bar the
+// window manager cut ("Error Lo…").  They show in the message window: the
+// title a whole line of it, a long path wrapped, answered with Return typed
+// where the keyboard focus is.
+TEST_F(Prompter, TheThemesAlertsShowWholeInTheMessageWindow) {
+    const std::string deep = "/home/someone/" + std::string(8 * 26, 'x') + "/Mine.LMKTheme";
+    const std::string notATheme = (folder() / "not-a-theme.LMKTheme").string();
+    std::ofstream(notATheme) << "not a property list";
+    for (const std::string& saved : {std::string("res://Nope"), deep, notATheme}) {
+        SCOPED_TRACE(saved);
+        {
+            QSettings s(QString::fromStdString(settingsFile().string()), QSettings::IniFormat);
+            s.setValue("Theme", QString::fromStdString(saved));
+        }
+        ThemeEnvironment env = defaultThemeEnvironment();
+        env.themeFolders = environment().themeFolders;
+        env.settingsFile = settingsFile();
+        std::vector<std::string> faults;
+        QString title, text;
+        bool frameless = false;
+        whenRunning([&] {
+            auto* box = dynamic_cast<MessageBox*>(modal());
+            if (!box) return;
+            faults = messageFaults(*box);
+            title = box->Title()->text();
+            text = box->Message()->text();
+            frameless = box->windowFlags() & Qt::FramelessWindowHint;
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, Qt::Key_Return);
+        });
+        ThemeManager::resetShared(std::move(env));
+        for (const std::string& f : faults) ADD_FAILURE() << f;
+        EXPECT_EQ(title, "Error Loading Theme");
+        EXPECT_TRUE(frameless);
+        EXPECT_TRUE(text.endsWith("\nDefault theme will be loaded instead.")) << text.toStdString();
+        EXPECT_EQ(modal(), nullptr);
+    }
+}
+
 // A text taller than the screen: the window stays on it, and the text scrolls to its last line.
 TEST_F(Prompter, AMessageTallerThanTheScreenScrolls) {
     QString text;
@@ -254,6 +295,33 @@ TEST_F(Prompter, AMessageTallerThanTheScreenScrolls) {
     prompter_.showMessage("Alert", text.toStdString());
     for (const std::string& f : faults) ADD_FAILURE() << f;
     EXPECT_GT(maximum, 0);
+}
+
+// Its scroll handle stands out from the window by 3:1 in both themes (the
+// platform's own was shaded from the window colour).
+TEST_F(Prompter, TheScrollHandleOfALongMessageStandsOut) {
+    QString text;
+    for (int i = 1; i <= 200; ++i) text += QStringLiteral("Line %1 of a long report\r").arg(i);
+    for (const char* theme : {"Dark", "Light"}) {
+        SCOPED_TRACE(theme);
+        manager().setTheme(theme);
+        QColor handle, groove;
+        whenRunning([&] {
+            auto* box = static_cast<MessageBox*>(modal());
+            const QImage bar = box->MessageArea()->verticalScrollBar()->grab().toImage();
+            handle = bar.pixelColor(bar.width() / 2, 12);
+            groove = bar.pixelColor(bar.width() / 2, bar.height() - 3);
+            box->okbutton();
+        });
+        prompter_.showMessage("Alert", text.toStdString());
+        EXPECT_EQ(groove, manager().themeColorNamed("001:Background Colour", "Window"));
+        const auto rgba = [](QColor c) {
+            return Rgba{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                        static_cast<std::uint8_t>(c.blue()), 255};
+        };
+        EXPECT_GE(contrastRatio(rgba(handle), rgba(groove)), kControlContrast)
+            << handle.name().toStdString() << " on " << groove.name().toStdString();
+    }
 }
 
 TEST_F(Prompter, AMessageRaisedDuringAMessageRunsInASecondWindow) {

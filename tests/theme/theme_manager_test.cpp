@@ -63,6 +63,69 @@ TEST_F(ThemeStartUp, SavedBuiltInNamesLoadThatTheme) {
     EXPECT_TRUE(alerts_.empty());
 }
 
+// A saved built-in name that names no built-in theme once gave the empty
+// theme (no field or button had a frame), told nothing and stayed saved.  A
+// name is never a path: one that would leave the themes folder is no theme,
+// even where a theme file lies at the end of that path.
+TEST_F(ThemeStartUp, ASavedBuiltInNameThatIsNoThemeIsToldAndForgotten) {
+    writeFile(folder() / "Mine.LMKTheme",
+              "<plist version=\"1.0\"><dict><key>Window</key><dict>"
+              "<key>001:Background Colour</key><string>123456</string></dict></dict></plist>");
+    const std::string outside = (folder() / "Mine").string();
+    const std::string names[] = {"Nope",
+                                 "Da",
+                                 "dark",
+                                 "../../etc/passwd",
+                                 "",
+                                 "Dark/",
+                                 "/" + outside,
+                                 "../" + std::filesystem::path(outside).filename().string(),
+                                 "Dark.LMKTheme"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        alerts_.clear();
+        ThemeManager& m = startWith("res://" + name);
+        ASSERT_EQ(alerts_.size(), 1u);
+        EXPECT_EQ(alerts_[0].message, "Error Loading Theme");
+        EXPECT_EQ(alerts_[0].informative, "There is no built-in theme named \"" + name +
+                                              "\".\rDefault theme will be loaded instead.");
+        EXPECT_EQ(alerts_[0].buttons, std::vector<std::string>{"Ok"});
+        EXPECT_EQ(backgroundOf(m), "2D2D30");
+        EXPECT_EQ(savedOnDisk(), "res://Dark");
+    }
+}
+
+// A built-in theme whose file is broken is told as a bad theme file is; a
+// missing Dark (the fallback itself) is told once and nothing is saved.
+TEST_F(ThemeStartUp, BrokenOrMissingBuiltInThemesAreTold) {
+    const std::filesystem::path themes = folder() / "themes";
+    std::filesystem::create_directory(themes);
+    writeFile(themes / "Broken.LMKTheme", "not a property list");
+    ThemeEnvironment env = environment();
+    env.themeFolders = {themes, std::filesystem::path(LUDMARK_THEMES_DIR)};
+    {
+        QSettings s(QString::fromStdString(settingsFile().string()), QSettings::IniFormat);
+        s.setValue("Theme", "res://Broken");
+    }
+    ThemeManager& broken = ThemeManager::resetShared(env);
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].informative, "The theme file \"" + (themes / "Broken.LMKTheme").string() +
+                                          "\" is not a theme.\rDefault theme will be loaded instead.");
+    EXPECT_EQ(backgroundOf(broken), "2D2D30");
+    EXPECT_EQ(savedOnDisk(), "res://Dark");
+
+    // Without the built-in themes at all.
+    std::filesystem::remove(settingsFile());
+    alerts_.clear();
+    env.themeFolders = {themes};
+    ThemeManager& bare = ThemeManager::resetShared(env);
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_NE(alerts_[0].informative.find("\"Dark\" is missing from the resources folder"), std::string::npos)
+        << alerts_[0].informative;
+    EXPECT_TRUE(bare.styles().empty());
+    EXPECT_EQ(savedOnDisk(), std::nullopt);
+}
+
 TEST_F(ThemeStartUp, AMissingThemeFileShowsOneAlertAndFallsBackToDark) {
     ThemeManager& m = startWith((folder() / "gone.LMKTheme").string());
     ASSERT_EQ(alerts_.size(), 1u);

@@ -1,7 +1,10 @@
 // The help window's show-at-start box and links, and the splash window.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "theme/button_cell.h"
 #include "theme/checkbox_cell.h"
 #include "theme/text_field_cell.h"
+#include "theme/theme_values.h"
 
 namespace ludmark::windows::test {
 namespace {
@@ -77,6 +81,87 @@ TEST_F(Help, CloseButtonClosesIt) {
     QTest::mouseClick(help().closeButton(), Qt::LeftButton);
     EXPECT_FALSE(help().isVisible());
     EXPECT_EQ(terminated_, 0);
+}
+
+Rgba rgbaOf(QColor c) {
+    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+            static_cast<std::uint8_t>(c.blue()), 255};
+}
+
+double contrast(QColor a, QColor b) {
+    return contrastRatio(rgbaOf(a), rgbaOf(b));
+}
+
+// The pixel of `area` that stands out most from `background` (the core of a
+// glyph's stroke, where no smoothing blends it).
+QColor strongest(const QImage& image, QRect area, QColor background) {
+    QColor best = background;
+    area &= image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (const QColor c = image.pixelColor(x, y); contrast(c, background) > contrast(best, background))
+                best = c;
+    return best;
+}
+
+// Where a word of the page is drawn, in the viewport.
+QRect wordRect(QTextBrowser& view, const QString& word) {
+    const QTextCursor found = view.document()->find(word);
+    QTextCursor start = found;
+    start.setPosition(found.selectionStart());
+    return view.cursorRect(start).united(view.cursorRect(found));
+}
+
+// The page as drawn, in both themes: text and links stand out from it by
+// 4.5:1, its edge from the window and the scroll handle from its groove by
+// 3:1.  Links were #0000FF on #1C1C1E (about 2:1) in Dark, and the handle
+// near-white on white in Light.
+TEST_F(Help, ThePageIsReadableInBothThemes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("page.html"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(
+            "<html><body style=\"font-size: 24pt\"><p><b>MMMMMM</b> "
+            "<a href=\"https://example.org/\"><b>WWWWWW</b></a></p>");
+        for (int i = 0; i < 60; ++i) out.write("<p>a line that makes the page scroll</p>");
+        out.write("</body></html>");
+    }
+    help().loadWebPage(QUrl::fromLocalFile(file));
+    help().showWindow();
+    QTextBrowser& view = *help().webView();
+    for (const char* theme : {"Dark", "Light"}) {
+        SCOPED_TRACE(theme);
+        ThemeManager::sharedManager().setTheme(theme);
+        view.verticalScrollBar()->setValue(0);
+        const QImage shot = view.viewport()->grab().toImage();
+        const QColor page = shot.pixelColor(1, 1);  // the document's margin
+
+        const QColor text = strongest(shot, wordRect(view, QStringLiteral("MMMMMM")), page);
+        EXPECT_GE(contrast(text, page), kTextContrast) << text.name().toStdString();
+        const QColor link = strongest(shot, wordRect(view, QStringLiteral("WWWWWW")), page);
+        EXPECT_GE(contrast(link, page), kTextContrast) << link.name().toStdString();
+        EXPECT_EQ(link.name().toStdString(), help().linkColour().name().toStdString());
+        EXPECT_NE(link, text) << "a link looks like the text around it";
+
+        const QImage window = help().grab().toImage();
+        const QRect g = view.geometry();
+        const QColor edge = window.pixelColor(g.left(), g.center().y());
+        const QColor outside = window.pixelColor(g.left() - 2, g.center().y());
+        EXPECT_GE(contrast(edge, outside), kControlContrast)
+            << edge.name().toStdString() << " on " << outside.name().toStdString();
+
+        QScrollBar& bar = *view.verticalScrollBar();
+        ASSERT_TRUE(bar.isVisible());
+        const QImage barShot = bar.grab().toImage();
+        const QColor handle = barShot.pixelColor(barShot.width() / 2, 12);
+        const QColor groove = barShot.pixelColor(barShot.width() / 2, barShot.height() - 3);
+        EXPECT_EQ(groove.name().toStdString(), page.name().toStdString());
+        EXPECT_GE(contrast(handle, groove), kControlContrast)
+            << handle.name().toStdString() << " on " << groove.name().toStdString();
+    }
 }
 
 TEST_F(Help, SplashShowsTheVersionAndAClickClosesIt) {

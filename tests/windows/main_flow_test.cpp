@@ -18,7 +18,6 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -888,7 +887,7 @@ TEST_F(MainFlow, EscapeClosesTheCouponFormAsCancelDoes) {
     EXPECT_EQ(TdwTextField::eventMonitor(), nullptr);
 }
 
-// An alert the theme manager raises (the application's warning box), read
+// An alert the theme manager raises (the program's own message window), read
 // and answered with Return as a person answers it; the call that raises it
 // follows at once.
 struct AlertAnswer {
@@ -898,10 +897,10 @@ struct AlertAnswer {
 
 void answerTheNextAlert(AlertAnswer& answer) {
     QTimer::singleShot(0, qApp, [&answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = dynamic_cast<MessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
         answer.seen = true;
-        answer.text = box->text() + QLatin1Char('\n') + box->informativeText();
+        answer.text = box->Title()->text() + QLatin1Char('\n') + box->Message()->text();
         box->activateWindow();
         QApplication::processEvents();
         QWidget* focus = QApplication::focusWidget();

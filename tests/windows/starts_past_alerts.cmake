@@ -1,0 +1,70 @@
+# `ludmark --quit-after-start` ends even when an alert comes up at start (a
+# theme or a settings file that cannot be read): the alert is answered and
+# printed on stderr, the start goes on, and the program quits with status 0.
+# Each case starts in fresh settings folders under ${HOME}/<case>.
+file(REMOVE_RECURSE ${HOME})
+
+function(start_case name theme settings_bytes)
+  set(home ${HOME}/${name})
+  set(conf ${home}/config/Tidewell-Group/ludmark.conf)
+  set(def ${home}/data/com.Tidewell-Group.ludmark/ludmark6e.def)
+  if(theme)
+    file(WRITE ${conf} "[General]\nTheme=${theme}\n")
+  endif()
+  if(settings_bytes)
+    # NUL bytes only: a settings file that cannot be read.
+    file(MAKE_DIRECTORY ${home}/data/com.Tidewell-Group.ludmark)
+    execute_process(COMMAND head -c ${settings_bytes} /dev/zero OUTPUT_FILE ${def} RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+      message(FATAL_ERROR "${name}: could not write the settings file of NUL bytes")
+    endif()
+  endif()
+  set(ENV{XDG_CONFIG_HOME} ${home}/config)
+  set(ENV{XDG_DATA_HOME} ${home}/data)
+  set(ENV{XDG_CACHE_HOME} ${home}/cache)
+  execute_process(COMMAND ${PROGRAM} --quit-after-start RESULT_VARIABLE status
+                  ERROR_VARIABLE err TIMEOUT 60)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${name}: ludmark --quit-after-start ended with ${status}:\n${err}")
+  endif()
+  set(err "${err}" PARENT_SCOPE)
+  set(conf ${conf} PARENT_SCOPE)
+  set(def ${def} PARENT_SCOPE)
+endfunction()
+
+function(expect_said name text)
+  string(FIND "${err}" "ludmark-app: answered at start: ${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${name}: stderr does not say \"${text}\":\n${err}")
+  endif()
+endfunction()
+
+function(expect_theme_reset name)
+  file(READ ${conf} text)
+  if(NOT text MATCHES "Theme=res://Dark")
+    message(FATAL_ERROR "${name}: the bad theme choice stayed saved:\n${text}")
+  endif()
+endfunction()
+
+foreach(theme "res://Nope" "res://../../etc/passwd" "/no/such/folder/Mine.LMKTheme")
+  string(MAKE_C_IDENTIFIER "${theme}" id)
+  start_case(theme-${id} "${theme}" "")
+  expect_said(${theme} "Error Loading Theme: ")
+  expect_theme_reset(${theme})
+endforeach()
+
+start_case(nul-settings "" 600)
+expect_said(nul-settings "Alert: The settings file")
+if(NOT EXISTS ${def}.unreadable)
+  message(FATAL_ERROR "nul-settings: the unreadable settings file was not kept aside")
+endif()
+file(READ ${def} text LIMIT 64)
+if(NOT text MATCHES "^7<end>\nDefault<end>\n")
+  message(FATAL_ERROR "nul-settings: no fresh settings file was written at quit: ${text}")
+endif()
+
+# Both at once: two alerts, each answered.
+start_case(both "res://Nope" 600)
+expect_said(both "Error Loading Theme: ")
+expect_said(both "Alert: The settings file")
+expect_theme_reset(both)
