@@ -54,7 +54,7 @@ foreach(theme "res://Nope" "res://../../etc/passwd" "/no/such/folder/Mine.LMKThe
 endforeach()
 
 start_case(nul-settings "" 600)
-expect_said(nul-settings "Alert: The settings file")
+expect_said(nul-settings "Alert: The saved design")
 if(NOT EXISTS ${def}.unreadable)
   message(FATAL_ERROR "nul-settings: the unreadable settings file was not kept aside")
 endif()
@@ -66,5 +66,5 @@ endif()
 # Both at once: two alerts, each answered.
 start_case(both "res://Nope" 600)
 expect_said(both "Error Loading Theme: ")
-expect_said(both "Alert: The settings file")
+expect_said(both "Alert: The saved design")
 expect_theme_reset(both)
