@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QWidget>
 #include <optional>
@@ -40,6 +42,44 @@ BusyCursor::BusyCursor() {
 BusyCursor::~BusyCursor() {
     if (set_) QGuiApplication::restoreOverrideCursor();
 }
+
+namespace {
+
+// A scroll bar that has no style of its own or from the view it scrolls (the
+// help page and the message window give theirs) is drawn as the theme's
+// scroll bars are: the platform's style shades its handle and groove alike
+// from the window colour, nearly white on white in a light theme.
+constexpr const char* kThemedBar = "ludmarkThemedBar";
+
+void themeScrollBar(QScrollBar& bar, const QColor& window) {
+    if (!bar.styleSheet().isEmpty() && !bar.property(kThemedBar).toBool()) return;
+    for (const QWidget* up = bar.parentWidget(); up; up = up->parentWidget())
+        if (!up->styleSheet().isEmpty()) {
+            if (bar.property(kThemedBar).toBool()) {  // styled by its view since
+                bar.setProperty(kThemedBar, false);
+                bar.setStyleSheet(QString());
+            }
+            return;
+        }
+    bar.setProperty(kThemedBar, true);
+    if (const QString style = themeScrollBarStyle(window); bar.styleSheet() != style)
+        bar.setStyleSheet(style);
+}
+
+class ScrollBarTheming : public QObject {
+   public:
+    using QObject::QObject;
+    QColor window;
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish && window.isValid())
+            if (auto* bar = qobject_cast<QScrollBar*>(watched)) themeScrollBar(*bar, window);
+        return false;
+    }
+};
+
+}  // namespace
 
 void applyThemePalette() {
     if (!qApp) return;
@@ -77,6 +117,16 @@ void applyThemePalette() {
          {"QMenu", "QMenuBar", "QAbstractItemView", "QComboBox", "QComboBoxPrivateContainer", "QScrollBar",
           "QAbstractScrollArea", "QToolTip", "QTipLabel"})
         QApplication::setPalette(p, kind);
+
+    static ScrollBarTheming* bars = nullptr;
+    if (!bars) {
+        bars = new ScrollBarTheming(qApp);
+        qApp->installEventFilter(bars);
+    }
+    bars->window = window ? *window : QColor();
+    if (window)
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* bar = qobject_cast<QScrollBar*>(w)) themeScrollBar(*bar, *window);
 }
 
 }  // namespace ludmark::windows

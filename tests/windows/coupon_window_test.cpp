@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <string>
@@ -21,6 +22,8 @@
 #include "theme/button_cell.h"
 #include "theme/popup_button.h"
 #include "theme/text_field.h"
+#include "theme/theme_manager.h"
+#include "theme/theme_values.h"
 
 namespace ludmark::windows {
 namespace {
@@ -130,6 +133,35 @@ TEST_F(CouponWindowTest, CancelChangesNothing) {
     EXPECT_FALSE(form().isVisible());
     EXPECT_EQ(code()->text(), "unchanged");
     EXPECT_FALSE(layout().outputWindow().isVisible());
+}
+
+// The form scrolls: in both themes its scroll handle stands out from its
+// groove by 3:1 (in Light it was near-white on white).
+TEST_F(CouponWindowTest, TheScrollHandleStandsOutInBothThemes) {
+    for (const char* theme : {"Light", "Dark"}) {  // ends in the default theme, as the other tests expect
+        SCOPED_TRACE(theme);
+        ThemeManager::sharedManager().setTheme(theme);
+        QColor handle, groove;
+        QTimer::singleShot(0, [&] {
+            auto* scroller = form().findChild<QScrollArea*>(QStringLiteral("ScrollerView"));
+            if (scroller && scroller->verticalScrollBar()->isVisible()) {
+                QScrollBar& bar = *scroller->verticalScrollBar();
+                bar.setValue(0);
+                const QImage shot = bar.grab().toImage();
+                handle = shot.pixelColor(shot.width() / 2, 12);
+                groove = shot.pixelColor(shot.width() / 2, shot.height() - 3);
+            }
+            form().CancelButtonControl()->click();
+        });
+        form().loadCouponCodeWindow();
+        ASSERT_TRUE(handle.isValid()) << "the form shows no scroll bar";
+        const auto rgba = [](QColor c) {
+            return Rgba{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                        static_cast<std::uint8_t>(c.blue()), 255};
+        };
+        EXPECT_GE(contrastRatio(rgba(handle), rgba(groove)), kControlContrast)
+            << handle.name().toStdString() << " on " << groove.name().toStdString();
+    }
 }
 
 // What holds the keyboard, as the window system sends it keys: an open
