@@ -274,12 +274,14 @@ int runMode(CompactState& s) {
 
 // ---- AI 90 (composite method "11") --------------------------------------------
 
+// The number field gives back its digits without leading zeros (none for 0),
+// so AI 90 data whose digits start with '0' take the general method instead.
 bool testAI90(CompactState& s) {
     const char* d = s.data;
     if (d[0] != '9' || d[1] != '0') return false;
     int i = 2, number = 0;
     while (i < 5 && d[i] >= '0' && d[i] <= '9') number = number * 10 + (d[i++] - '0');
-    if (d[i] < 'A' || d[i] > 'Z') {
+    if (d[i] < 'A' || d[i] > 'Z' || (i > 2 && d[2] == '0')) {
         s.ai90Number = -1;
         return false;
     }
@@ -391,6 +393,14 @@ int doMethods(CompactState& s) {
             d[7] = '#';
             s.pos = 7;
         }
+        return NUM;
+    }
+    if (len >= 3 && d[0] == '1' && d[1] == '0' && d[2] != '#') {
+        // A batch number first: method 10 without a date (11) carries AI 10
+        // in 4 bits where method 0 takes 8.
+        put(s, 2, 2);
+        put(s, 2, 3);
+        s.pos = 2;
         return NUM;
     }
     if (len >= 2 && d[0] == '9' && d[1] == '0' && testAI90(s)) {

@@ -24,11 +24,13 @@ A line per check:
 
     STATUS  TARGET  ELEMENTS  [note]
 
-STATUS is ok, alt (the rows differ from zint's but the symbol reads as zint's: another valid encodation; for a
-composite component, which no reader takes, the same element string as DataBar Expanded), sep (a composite whose
-rows differ from zint's only in the separator over the last finder pattern of the linear symbol, where zint 2.11
-leaves out the alternation ISO/IEC 24724 asks for), DIFF, FAIL (not made, not read) or SKIP (zint refuses the
-element string, e.g. too long for the symbology, or neither symbol is read).
+STATUS is ok, alt (the rows differ from zint's but the symbol reads as zint's: another valid encodation), sep (a
+composite whose rows differ from zint's only in the separator over the last finder pattern of the linear symbol,
+where zint 2.11 leaves out the alternation ISO/IEC 24724 asks for), DIFF, FAIL (not made, not read) or SKIP (zint
+refuses the element string, e.g. too long for the symbology, or neither symbol is read).
+No reader takes composite components, so tools/gs1_component.py reads them: every component of ours must carry the
+element string as typed, and one whose rows differ from zint's is alt when zint's carries the same element string
+(FNC1 included) in no fewer rows.
 The last lines count, per target, the strings checked and the element classes they held.
 Exit status 1 when any line is DIFF or FAIL.  Needs ghostscript, poppler-utils, zxing-cpp-tools and zint.
 """
@@ -43,6 +45,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gs1_component  # noqa: E402
 import sweep_types as st  # noqa: E402
 
 # GS1 character set 82 without the brackets (they mark the AIs here) and '%' (zxing-cpp 1.4 drops what follows
@@ -112,7 +115,10 @@ def variable(r, short=False):
     if kind == 6:
         return r.choice(["7002", "8002", "8004", "8020"]), text(r, 1, top)
     if kind == 7:
-        return "90", text(r, 1, top)
+        if r.random() < 0.5:
+            return "90", text(r, 1, top)
+        number = r.choice(["", str(r.randint(1, 999)), "0" + digits(r, r.randint(0, 2))])
+        return "90", number + r.choice("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + text(r, 0, max(0, top - 4))
     return "9" + str(r.randint(1, 9)), text(r, 1, top)
 
 
@@ -329,6 +335,34 @@ def expanded_alike(elements, probe, tmp):
     return row_reads(ours, theirs, tmp)
 
 
+def component_line(target, shown, elements, ours, theirs):
+    """A composite's line: our component must carry the element string as typed; rows that differ from zint's
+    are sep (only the separator over the last finder), alt (zint's component carries the same element string in
+    as many rows or more) or DIFF."""
+    typed = re.sub(r"[()]", "", elements)
+    try:
+        got_cws, got = gs1_component.component(ours)
+    except ValueError as e:
+        return ("DIFF", target, shown, "our component not read: %s" % e)
+    if got.replace("#", "") != typed:
+        return ("DIFF", target, shown, "our component carries %s" % got)
+    if normal(ours) == normal(theirs):
+        return ("ok", target, shown, "")
+    if last_finder_separator_only(ours, theirs):
+        return ("sep", target, shown, "only the separator row over the linear symbol's last finder differs")
+    try:
+        want_cws, want = gs1_component.component(theirs)
+    except ValueError as e:
+        return ("DIFF", target, shown, "rows differ; zint's component not read: %s" % e)
+    if got_cws == want_cws:
+        return ("DIFF", target, shown, "the component is zint's, the rows under it differ")
+    if got != want:
+        return ("DIFF", target, shown, "our component carries %s, zint's %s" % (got, want))
+    if len(got_cws) > len(want_cws):
+        return ("DIFF", target, shown, "%d codewords in our component, %d in zint's" % (len(got_cws), len(want_cws)))
+    return ("alt", target, shown, "the same element string in another encodation")
+
+
 def sweep(args):
     target, exe, probe, seed, values = args
     r = random.Random("%s/%s" % (seed, target))
@@ -339,12 +373,6 @@ def sweep(args):
             short = target.startswith("composite") or target in ("gs1-128", "databar-expanded",
                                                                   "expanded-stacked")
             elements, held = element_string(r, short)
-            if target.startswith("composite"):
-                # A component that starts with (10), (11) or (17) is compacted by zint's date/lot method, by
-                # ours with the general one (both ISO/IEC 24723): such rows are compared by their first
-                # element's other forms instead.
-                while re.match(r"\((10|11|17)\)", elements):
-                    elements, held = element_string(r, short)
             if target == "gs1-128":
                 out = check_read(target, exe, tmp, elements, "GS1 128", "GS1_128", [])
             elif target == "gs1-datamatrix":
@@ -411,15 +439,8 @@ def sweep(args):
                                                         "data=" + linear + "|" + elements])
                     if ours is None:
                         out = [("FAIL", target, linear + "|" + elements, "not made: " + said)]
-                    elif last_finder_separator_only(ours, theirs):
-                        out = [("sep", target, linear + "|" + elements,
-                                "only the separator row over the linear symbol's last finder differs")]
                     else:
-                        # No reader takes composites: a component that differs is judged by the same element
-                        # string as DataBar Expanded, which goes through the same compaction.
-                        status, note = same_or_alt(ours, theirs, lambda: expanded_alike(elements, probe, tmp))
-                        out = [(status, target, linear + "|" + elements,
-                                note + (" (as DataBar Expanded)" if status == "alt" else ""))]
+                        out = [component_line(target, linear + "|" + elements, elements, ours, theirs)]
             lines += out
             if all(s in ("ok", "alt") for s, *_ in out):
                 classes.update(set(held))

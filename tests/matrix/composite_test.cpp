@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "matrix/databar.h"
 #include "matrix/gs1_compaction.h"
 #include "matrix/pdf417.h"
 #include "matrix/pdf417_patterns.h"
@@ -20,6 +21,7 @@
 #include "symbology/core/encoders.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/matrix/databar_driver.h"
+#include "tests/support/composite_reader.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/test_symbol.h"
@@ -187,6 +189,70 @@ TEST_F(CompositeTest, ThreeColumnComponentsMatchZint) {
             EXPECT_EQ(m, z) << "row " << r;
         }
         ZBarcode_Delete(s);
+    }
+}
+
+// What a reader gets from the component is the element string as typed, in
+// every width (2 columns over DataBar Stacked, 3 over Limited, 4 over
+// DataBar), also where our mode choices differ from zint's.  zint's component
+// read by the same reader must give the same: that keeps the reader honest.
+TEST_F(CompositeTest, ComponentCarriesTheTypedElementString) {
+    struct Row {
+        const char* ours;  // element string, FNC1 as '#'
+        const char* zint;
+    };
+    const std::string longText = "ABCDEFabcdef0123456789-./*,!%&()+:;<=>?_ ";
+    const std::string longOurs =
+        "21" + longText + "#10" + longText.substr(0, 18) + "#400" + longText.substr(20);
+    const std::string longZint =
+        "[21]" + longText + "[10]" + longText.substr(0, 18) + "[400]" + longText.substr(20);
+    const Row rows[] = {
+        {"2112345", "[21]12345"},  // a last lone digit
+        {"21A1B2C3D4E5", "[21]A1B2C3D4E5"},
+        {"21abc!\"%&'()*+,-./:;<=#22>?_xyz", "[21]abc!\"%&'()*+,-./:;<=[22]>?_xyz"},
+        // A digit closing alphanumeric data before FNC1: ours stays alphanumeric, zint latches to numeric.
+        {"421276J1#8018395044579950589824", "[421]276J1[8018]395044579950589824"},
+        {"10AB#0112345678901231", "[10]AB[01]12345678901231"},
+        {"10ABC", "[10]ABC"},  // zint: the date method without a date
+        {"11991231", "[11]991231"},
+        {"1799123110ABC#2112", "[17]991231[10]ABC[21]12"},
+        {"1799123121XY", "[17]991231[21]XY"},
+        // AI 90: the number field gives back no leading zeros, so those take the general method.
+        {"90Q", "[90]Q"},
+        {"900Q", "[90]0Q"},
+        {"9000A#8004123", "[90]00A[8004]123"},
+        {"90012Q", "[90]012Q"},
+        {"9012Q#2112", "[90]12Q[21]12"},
+        {"90123A1234", "[90]123A1234"},
+        {"909Z#8004ab1", "[90]9Z[8004]ab1"},
+        {"9012Qab-c", "[90]12Qab-c"},
+        // CC-B in every width.
+        {"21ABCDEFabcdef012345#10xyz-./*,!%#400ABC123456789012",
+         "[21]ABCDEFabcdef012345[10]xyz-./*,!%[400]ABC123456789012"},
+    };
+    struct Width {
+        int type, variation, zintSymbology;
+    };
+    for (const Width w :
+         {Width{kDataBar, 0, BARCODE_DBAR_OMN_CC}, Width{kDataBarStacked, 2, BARCODE_DBAR_STK_CC},
+          Width{kDataBarLimited, 4, BARCODE_DBAR_LTD_CC}}) {
+        for (const auto& r : rows) {
+            SCOPED_TRACE(testing::Message() << r.zint << " as type " << w.type);
+            const std::string text = std::string("0501234567890|") + r.ours;
+            copyText(ds.chMainCode, text);
+            ds.len1 = static_cast<std::int64_t>(text.size());
+            ds.variation1 = w.variation;
+            ASSERT_EQ(test::runDataBarDriver(w.type), 0);
+            const auto ours = test::readComponent(test::currentModuleRows());
+            EXPECT_EQ(ours.elements, r.ours) << ours.error;
+            EXPECT_EQ(ours.columns, w.type == kDataBar ? 4 : w.type == kDataBarStacked ? 2 : 3);
+            const auto theirs = test::readComponent(
+                test::zintRows(w.zintSymbology, r.zint,
+                               {.inputMode = UNICODE_MODE, .primary = "0501234567890", .mustEncode = true}));
+            EXPECT_EQ(theirs.elements, r.ours) << theirs.error;
+            // Another mode choice, never more rows.
+            EXPECT_EQ(ours.codewords.size(), theirs.codewords.size());
+        }
     }
 }
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "dispatch/dispatcher.h"
-#include "matrix/pdf417_patterns.h"
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -22,6 +21,7 @@
 #include "symbology/core/glyph_string.h"
 #include "tests/matrix/databar_driver.h"
 #include "tests/support/barcode_image.h"
+#include "tests/support/composite_reader.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
 #include "tests/support/test_symbol.h"
@@ -267,60 +267,6 @@ Rows withoutFirstModule(Rows rows) {
     return rows;
 }
 
-// Reads the codewords back from 4-column component rows (101 modules: a light
-// module, left RAP, two codewords, centre RAP, two codewords, right RAP, stop).
-std::vector<int> codewordsOf4ColumnRows(const Rows& rows) {
-    std::vector<int> out;
-    for (const auto& r : rows) {
-        for (const int col : {11, 28, 55, 72}) {
-            std::int32_t bits = 0;
-            for (int x = col; x < col + 17; ++x)
-                bits = (bits << 1) | (r[static_cast<std::size_t>(x)] == '1' ? 1 : 0);
-            int found = -1;
-            for (int t = 0; t < 3 && found < 0; ++t)
-                for (int c = 0; c < 929; ++c)
-                    if (PDF417_BITS[t][c] == bits) found = c;
-            out.push_back(found);
-        }
-    }
-    return out;
-}
-
-// True when the codeword polynomial vanishes at 3^1 .. 3^k over GF(929).
-bool reedSolomonHolds(const std::vector<int>& cw, int k) {
-    for (int j = 1; j <= k; ++j) {
-        long long x = 1;
-        for (int i = 0; i < j; ++i) x = x * 3 % 929;
-        long long v = 0;
-        for (const int c : cw) v = (v * x + c) % 929;
-        if (v != 0) return false;
-    }
-    return true;
-}
-
-using test::base928ToBits;
-
-// ISO/IEC 24723 method "0" followed by numeric pairs (7 bits, value - 8 =
-// 11 a + b, 10 standing for FNC1) up to the 0000 latch: the digits carried.
-std::string numericMethod0(const std::vector<int>& dataCw, int bitCount) {
-    std::string bits;
-    for (std::size_t g = 0; g * 7 < dataCw.size(); ++g) {
-        const int groupBits = std::min(69, bitCount - static_cast<int>(g) * 69);
-        const std::size_t m = static_cast<std::size_t>(groupBits / 10 + 1);
-        bits += base928ToBits(std::vector<int>(dataCw.begin() + static_cast<std::ptrdiff_t>(g * 7),
-                                               dataCw.begin() + static_cast<std::ptrdiff_t>(g * 7 + m)),
-                              groupBits);
-    }
-    if (bits.empty() || bits[0] != '0') return "method?";
-    std::string out;
-    for (std::size_t p = 1; p + 7 <= bits.size(); p += 7) {
-        if (bits.compare(p, 4, "0000") == 0) break;
-        const int v = std::stoi(bits.substr(p, 7), nullptr, 2) - 8;
-        for (const int d : {v / 11, v % 11}) out += d == 10 ? '#' : static_cast<char>('0' + d);
-    }
-    return out;
-}
-
 // AI 21 data start with encodation method "0" in every encoder: the rows
 // must be zint's, module for module.
 TEST_F(DataBarTest, NumericCompositeMatchesZint) {
@@ -332,21 +278,17 @@ TEST_F(DataBarTest, NumericCompositeMatchesZint) {
     EXPECT_EQ(withoutFirstModule(ours), zint);
 }
 
-// Data that begin with AI 10: zint takes method "10" with the no-date mark
-// ("1011"), we take the general method "0" (both are ISO/IEC 24723
-// encodations of the same data).  The linear rows are zint's; the component
-// carries the data with valid check codewords.
-TEST_F(DataBarTest, Ai10CompositeCarriesItsData) {
+// Data that begin with AI 10 take method "10" with the no-date mark ("1011",
+// 4 bits where method "0" and the AI take 8), as zint does: the rows are
+// zint's and the component reads back as typed.
+TEST_F(DataBarTest, Ai10CompositeTakesTheDateMethodWithoutDate) {
     ASSERT_EQ(build("0501234567890|1012345678", 1), 0);
     const Rows ours = ourRows();
-    const Rows zint = zintRows(BARCODE_DBAR_OMN_CC, "[10]12345678", "0501234567890");
-    ASSERT_EQ(ours.size(), zint.size());
     ASSERT_EQ(ours.size(), 5u);  // CC-A of 3 rows, separator, linear row
-    EXPECT_EQ(withoutFirstModule(Rows(ours.end() - 2, ours.end())), Rows(zint.end() - 2, zint.end()));
-    const auto cw = codewordsOf4ColumnRows(Rows(ours.begin(), ours.begin() + 3));
-    ASSERT_EQ(cw.size(), 12u);  // 8 data and 4 check codewords
-    EXPECT_TRUE(reedSolomonHolds(cw, 4));
-    EXPECT_EQ(numericMethod0(std::vector<int>(cw.begin(), cw.begin() + 8), 78), "1012345678");
+    EXPECT_EQ(withoutFirstModule(ours), zintRows(BARCODE_DBAR_OMN_CC, "[10]12345678", "0501234567890"));
+    const auto got = test::readComponent(ours);
+    EXPECT_EQ(got.elements, "1012345678") << got.error;
+    EXPECT_EQ(got.bits.substr(0, 4), "1011");
 }
 
 TEST_F(DataBarTest, CompositeThroughTheDispatcher) {
