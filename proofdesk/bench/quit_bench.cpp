@@ -17,55 +17,25 @@
 
 #include "proofdesk/app.h"
 #include "proofdesk/appearance.h"
+#include "proofdesk/bench/bench_support.h"
 #include "proofdesk/window1.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class LightAppearance : public proofdesk::Appearance {
-   public:
-    bool isDarkMode() const override { return false; }
-    QColor fillColor() const override { return Qt::white; }
-};
-
 // A database of `rows` results of some 2 KB each, made afresh in the
 // temporary folder.
 fs::path databaseOf(long long rows) {
     const fs::path db = fs::temp_directory_path() / ("proofdesk_quit_bench_" + std::to_string(rows) + ".db");
-    fs::remove(db);
-    sqlite3* c = nullptr;
-    if (sqlite3_open(db.c_str(), &c) != SQLITE_OK) throw std::runtime_error("cannot make " + db.string());
-    sqlite3_exec(
-        c,
-        "create table results_store (id INTEGER PRIMARY KEY, datetime TEXT, document TEXT, grade TEXT, "
-        "results TEXT); begin;",
-        nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(c, "insert into results_store values (?1, '2024-03-18 09:41:07', ?2, 'PASS', ?3)", -1,
-                       &insert, nullptr);
-    std::string table;
-    while (table.size() < 1900) table += "         330      330      330      330      330\r";
-    for (long long i = 1; i <= rows; ++i) {
-        const std::string document = "Carton " + std::to_string(i) + ".ai";
-        const std::string report = "Code is EAN-GS1 13\rCode reads 50123456" + std::to_string(i) +
-                                   "\r\rSymbol length 37.29000 mm\rActual Measurements = +- mic 0\r" + table;
-        sqlite3_reset(insert);
-        sqlite3_bind_int64(insert, 1, i);
-        sqlite3_bind_text(insert, 2, document.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, report.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(c, "commit", nullptr, nullptr, nullptr);
-    sqlite3_close(c);
+    proofdesk::bench::makeResultsDatabase(db, rows, false);
     return db;
 }
 
 void BM_QuitWithResultsListed(benchmark::State& state) {
     const long long rows = state.range(0);
     const fs::path db = databaseOf(rows);
-    LightAppearance appearance;
+    proofdesk::bench::LightAppearance appearance;
     const fs::path spare = fs::temp_directory_path();
     for (auto _ : state) {
         state.PauseTiming();

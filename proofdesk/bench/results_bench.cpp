@@ -17,6 +17,7 @@
 
 #include "proofdesk/app.h"
 #include "proofdesk/appearance.h"
+#include "proofdesk/bench/bench_support.h"
 #include "proofdesk/results_store.h"
 #include "proofdesk/window1.h"
 
@@ -25,12 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long long kRows = 300'000;
-
-class LightAppearance : public proofdesk::Appearance {
-   public:
-    bool isDarkMode() const override { return false; }
-    QColor fillColor() const override { return Qt::white; }
-};
 
 long long rowsIn(const fs::path& db) {
     sqlite3* c = nullptr;
@@ -57,43 +52,14 @@ fs::path largeDatabase() {
     const char* env = std::getenv("PROOFDESK_BENCH_DB");
     const fs::path db =
         env && *env ? fs::path(env) : fs::temp_directory_path() / "proofdesk_bench_results.db";
-    if (rowsIn(db) == kRows) return db;
-    fs::remove(db);
-    sqlite3* c = nullptr;
-    if (sqlite3_open(db.c_str(), &c) != SQLITE_OK) throw std::runtime_error("cannot make " + db.string());
-    sqlite3_exec(
-        c,
-        "pragma journal_mode=wal; create table results_store (id INTEGER PRIMARY KEY, datetime TEXT, "
-        "document TEXT, grade TEXT, results TEXT); begin;",
-        nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(c, "insert into results_store values (?1, ?2, ?3, 'PASS', ?4)", -1, &insert, nullptr);
-    std::string table;
-    while (table.size() < 1900) table += "         330      330      330      330      330\r";
-    for (long long i = 1; i <= kRows; ++i) {
-        const std::string when = "2024-03-18 09:41:" + std::to_string(i % 60);
-        const std::string document = "Carton " + std::to_string(i) + ".ai";
-        const std::string report = "Code reads 50123456" + std::to_string(i) +
-                                   "\rCode is EAN-GS1 13\r\rSymbol Length 37.29 mm\r"
-                                   "Actual Measurements = +- mic 0\r" +
-                                   table;
-        sqlite3_reset(insert);
-        sqlite3_bind_int64(insert, 1, i);
-        sqlite3_bind_text(insert, 2, when.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, document.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 4, report.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(c, "commit", nullptr, nullptr, nullptr);
-    sqlite3_close(c);
+    if (rowsIn(db) != kRows) proofdesk::bench::makeResultsDatabase(db, kRows, true);
     return db;
 }
 
 // From nothing to the window on screen with its first rows in the list.
 void BM_WindowWithFirstRows(benchmark::State& state) {
     const fs::path db = largeDatabase();
-    LightAppearance appearance;
+    proofdesk::bench::LightAppearance appearance;
     const fs::path spare = fs::temp_directory_path();
     for (auto _ : state) {
         proofdesk::App app(appearance, proofdesk::Locations{db, spare, spare, spare},
