@@ -28,8 +28,8 @@ env QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a build/tests/windows/test_windows
 rm -rf "$home"
 
 # Tests and tools write into temporary folders only: nothing new stands in the
-# checkout beside the build folders.
-stray=$(git ls-files --others --directory 2>/dev/null | grep -vE '^(build[^/]*|\.cache)/$' || true)
+# checkout beside the build folders and out/ (where scripts/run.sh writes).
+stray=$(git ls-files --others --directory 2>/dev/null | grep -vE '^(build[^/]*|\.cache|out)/$' || true)
 if [ -n "$stray" ]; then
   echo "test: files written into the checkout:" >&2
   echo "$stray" >&2
