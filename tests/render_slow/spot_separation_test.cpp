@@ -59,10 +59,10 @@ class SpotSeparation : public ::testing::Test {
         const fs::path plates = dir_ / ("plates-" + std::to_string(++runs_));
         fs::create_directories(plates);
         const fs::path errFile = plates / "gs-stderr.txt";
-        const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=tiffsep -r" +
-                                std::to_string(dpi) + " -sOutputFile=" + shellQuote((plates / "p.tif").string()) +
-                                " " + shellQuote(file.string()) + " </dev/null >/dev/null 2>" +
-                                shellQuote(errFile.string());
+        const std::string cmd =
+            "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=tiffsep -r" + std::to_string(dpi) +
+            " -sOutputFile=" + shellQuote((plates / "p.tif").string()) + " " + shellQuote(file.string()) +
+            " </dev/null >/dev/null 2>" + shellQuote(errFile.string());
         const int rc = std::system(cmd.c_str());
         err = slurpFile(errFile);
         if (rc != 0) err += "gs exit status " + std::to_string(rc);
@@ -113,9 +113,9 @@ TEST_F(SpotSeparation, TheSymbolStandsOnTheSpotPlateAlone) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
-        const fs::path file =
-            exportCode({"--type", r.type, "--data", r.data, "--colour", "MySpot:0 100 100 0", "--save", r.save},
-                       "row" + std::to_string(r.line));
+        const fs::path file = exportCode(
+            {"--type", r.type, "--data", r.data, "--colour", "MySpot:0 100 100 0", "--save", r.save},
+            "row" + std::to_string(r.line));
         std::string err;
         const Plates plates = separate(file, 300, err);
         EXPECT_EQ(err, "");
@@ -224,7 +224,8 @@ TEST_F(SpotSeparation, TintsOfFillsAndStrokes) {
         ASSERT_EQ(spot.height, 40);
         for (const Point& p : points) {
             SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
-            const int grey = spot.pixels[static_cast<std::size_t>((spot.height - 1 - p.y) * spot.width + p.x)];
+            const int grey =
+                spot.pixels[static_cast<std::size_t>((spot.height - 1 - p.y) * spot.width + p.x)];
             EXPECT_NEAR(grey, p.expected, 3);
         }
     }
