@@ -111,6 +111,8 @@ TEST_F(FileNames, NamesFromCodeTypeAndData) {
         {"TIFF", 0, 0, 4, 95, "EAN 13", "1", "1", "", "", "EAN-13-1.TIF"},
         {"PNG", 0, 0, 10, 95, "EAN 13", "1", "1", "", "", "EAN-13-1.PNG"},
         {"title characters made safe", 6, 0, 2, 95, "T", "", "", "", "a b/c#d:e", "a-b-c-d-e.EPS"},
+        // An import record's name with a composite part: a path with '|' could not be verified.
+        {"no '|' in a name", 37, 0, 2, 95, "T", "", "", "", "0068230848951|(21)A", "0068230848951-(21)A.EPS"},
         {"data cannot climb out of the folder", 6, 0, 2, 95, "T", "../x", "../x", "", "", "T--.-x.EPS"},
         {"title cannot climb out of the folder", 6, 0, 7, 95, "T", "", "", "", "..", "-."},
     };
