@@ -31,6 +31,14 @@ constexpr std::array<std::uint8_t, 256> makeClasses() {
 }
 constexpr auto kClasses = makeClasses();
 
+// True on a thread while fittingLength tries starts of the data: the faults
+// of those trials are expected and not noted.
+thread_local bool probing = false;
+
+void note(const std::string& text) {
+    if (!probing) platform::diagnostic(text);
+}
+
 constexpr std::uint8_t kNumeric = 1, kFnc1 = 2, kAlnum = 4, kEnd = 128;
 
 enum Mode : int { NUM = 1, ALNU = 2, ISO = 3, ALPH = 4, DONE = 5 };
@@ -521,7 +529,7 @@ const std::array<std::uint8_t, 256> iswhat = kClasses;
 
 bool putBits(std::uint8_t* bits, int pos, int count, int value) {
     if (pos < 0 || count < 0 || pos + count > kCompactBits || count > 16) {
-        platform::diagnostic("putBits error, " + formatInt(pos) + ", " + formatInt(count));
+        note("putBits error, " + formatInt(pos) + ", " + formatInt(count));
         return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -537,6 +545,10 @@ bool putBits(std::uint8_t* bits, int pos, int count, int value) {
 
 int fittingLength(const char* data, const CompactionTarget& target) {
     const std::string_view text(data);
+    struct Probe {
+        Probe() { probing = true; }
+        ~Probe() { probing = false; }
+    } quiet;
     const auto fits = [&](std::size_t n) {
         char work[kCompactBits + 2] = {};  // pack rewrites a few characters: a copy
         std::memcpy(work, text.data(), n);
@@ -619,7 +631,7 @@ int pack(char* data, std::uint8_t* bits, const CompactionTarget& target) {
     while (s.mode != DONE && !s.failed) {
         const int next = (s.mode == NUM || s.mode == ALNU || s.mode == ISO) ? runMode(s) : -1;
         if (next < 0) {
-            platform::diagnostic("mode error");
+            note("mode error");
             return -1;
         }
         s.mode = next;
