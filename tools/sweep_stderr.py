@@ -77,6 +77,9 @@ def hostile_data():
         ("\\xED\\xA0\\x80 surrogate", b"12\xed\xa0\x8034"),
         ("\\xC0\\xAF overlong", b"12\xc0\xaf34"),
         ("(10)\\xFF", b"(10)\xff"),
+        ("(01)\\xC3", b"(01)\xc3"),
+        ("(21)\\xE9 latin1", b"(21)AB\xe9"),
+        ("composite \\xC3\\xA9", "5012345678900|(10)\u00e9".encode("utf-8")),
         ("latin1 word", "Gr\u00fc\u00dfe".encode("latin-1")),
     ):
         add(label, raw)
