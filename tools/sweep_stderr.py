@@ -59,6 +59,7 @@ def hostile_data():
     add("91z*80", "91" + "z" * 80)
     add("gs1 composite long", "0501234567890|(21)" + "A" * 300)
     add("gs1 composite $", "5012345678900|$")
+    add("add-on 230", "12|" + "a" * 230)
     add("gs1 composite lf", "5012345678900|(10)A\nB")
     add("gs1 composite bytes", b"5012345678900|(10)\xff\xfe")
     add("13 nines", "9999999999999")
