@@ -550,12 +550,12 @@ int fittingLength(const char* data, const CompactionTarget& target) {
         ~Probe() { probing = false; }
     } quiet;
     const auto fits = [&](std::size_t n) {
-        char work[kCompactBits + 2] = {};  // pack rewrites a few characters: a copy
+        char work[kCompactBits + 32] = {};  // pack rewrites a few characters (and reads ahead): a copy
         std::memcpy(work, text.data(), n);
         std::uint8_t bits[kCompactBytes] = {};
         return pack(work, bits, target) >= 0;
     };
-    // Past kCompactBits characters nothing fits (each takes at least 4 bits).
+    // kCompactBits characters never fit: a digit takes 3.5 bits at least.
     std::size_t lo = 0, hi = std::min<std::size_t>(text.size(), kCompactBits);
     if (hi == text.size() && fits(hi)) return static_cast<int>(hi);
     while (lo + 1 < hi) {  // lo fits (or is 0), hi does not
