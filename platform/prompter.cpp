@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/services.h"
+#include "platform/utf8.h"
 
 namespace ludmark::platform {
 
@@ -12,6 +13,34 @@ namespace {
 HeadlessPrompter& headlessDefault() {
     static HeadlessPrompter headless;
     return headless;
+}
+
+// One line of text for a terminal: whole UTF-8 characters stay as they are;
+// control bytes and bytes that start no character are written as \xHH, so a
+// message quoting what was typed never splits its line or garbles the screen.
+std::string alertLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        char32_t codePoint = 0;
+        const std::size_t length = decodeUtf8(text, pos, codePoint);
+        if (length == 0 || byte < 32 || byte == 127 || (codePoint >= 0x80 && codePoint < 0xA0)) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            const std::size_t n = length == 0 ? 1 : length;
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto b = static_cast<unsigned char>(text[pos + i]);
+                out += "\\x";
+                out += kHex[b >> 4];
+                out += kHex[b & 15];
+            }
+            pos += n;
+            continue;
+        }
+        out.append(text.substr(pos, length));
+        pos += length;
+    }
+    return out;
 }
 
 }  // namespace
@@ -36,7 +65,7 @@ std::optional<std::string> HeadlessPrompter::presetFor(std::string_view prompt) 
 }
 
 void HeadlessPrompter::showMessage(std::string_view, std::string_view text) {
-    *out_ << "Alert: " << text << '\n';
+    *out_ << "Alert: " << alertLine(text) << '\n';
     out_->flush();
 }
 

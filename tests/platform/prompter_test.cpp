@@ -19,6 +19,30 @@ TEST(HeadlessPrompter, PrintsMessagesAsAlerts) {
     EXPECT_EQ(out.str(), "Alert: Not a valid UPC-e\nAlert: \n");
 }
 
+// A message that quotes what was typed stays one readable line: control bytes,
+// C1 controls and bytes that start no UTF-8 character are written as \xHH;
+// whole characters beyond ASCII stay as they are.
+TEST(HeadlessPrompter, AMessageStaysOneReadableLine) {
+    const struct {
+        const char* text;
+        const char* printed;
+    } cases[] = {
+        {"A\nB", "A\\x0AB"},
+        {"\vEAN 13", "\\x0BEAN 13"},
+        {"x\x7F", "x\\x7F"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"\xFF\xC3", "\\xFF\\xC3"},
+        {"\xC2\x85", "\\xC2\\x85"},
+        {"\xE2\x82\xAC 5", "\xE2\x82\xAC 5"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        HeadlessPrompter headless(out);
+        headless.showMessage("Alert", c.text);
+        EXPECT_EQ(out.str(), std::string("Alert: ") + c.printed + "\n") << c.text;
+    }
+}
+
 TEST(HeadlessPrompter, QuestionsTakePresetsOrCancel) {
     std::ostringstream out;
     HeadlessPrompter headless(out);
