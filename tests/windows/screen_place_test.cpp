@@ -2,6 +2,8 @@
 // wherever the user has put the main window: at the screen's left or right
 // edge, top or bottom.  A question sheet wider than the main window, hung
 // from a main window at the left edge, once opened partly off the screen.
+#include "theme/screen_place.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,7 +24,6 @@
 #include "tests/windows/windows_fixture.h"
 #include "theme/message_windows.h"
 #include "theme/qt_prompter.h"
-#include "theme/screen_place.h"
 #include "windows/coupon_window.h"
 #include "windows/help_window.h"
 #include "windows/output_window.h"
@@ -49,9 +50,13 @@ TEST(WholeInside, MovesAFrameTheLeastWayOntoTheArea) {
         {"a panel at the top", {10, 5, 50, 50}, {0, 28, 800, 572}, {10, 28, 50, 50}},
         {"on a second screen, past its left edge", {1800, 100, 420, 150}, second, {1920, 100, 420, 150}},
         {"on a second screen, past its right edge", {3100, 100, 420, 150}, second, {2780, 100, 420, 150}},
-        {"wider than the area: its left edge on the area's", {-50, 10, 900, 100}, {0, 0, 800, 600},
+        {"wider than the area: its left edge on the area's",
+         {-50, 10, 900, 100},
+         {0, 0, 800, 600},
          {0, 10, 900, 100}},
-        {"taller than the area: its top edge on the area's", {10, 100, 100, 700}, {0, 0, 800, 600},
+        {"taller than the area: its top edge on the area's",
+         {10, 100, 100, 700},
+         {0, 0, 800, 600},
          {10, 0, 100, 700}},
     };
     for (const Case& c : cases) {
@@ -130,14 +135,18 @@ TEST_F(ScreenPlace, EveryWindowOpensWholeOnTheScreen) {
              asker.CancelButtonClick();
              return frame;
          }},
-        {"question asked outright", [&] { return modalFrame([&] { prompter.askQuestion({"Header text?", "", "", ""}); }); }},
+        {"question asked outright",
+         [&] { return modalFrame([&] {
+                   prompter.askQuestion({"Header text?", "", "", ""});
+               }); }},
         {"message", [&] { return modalFrame([&] { prompter.showMessage("Alert", "A message."); }); }},
-        {"two-button alert", [&] { return modalFrame([&] { prompter.askAlert("Alert", "Go on?", "OK", "Cancel"); }); }},
+        {"two-button alert",
+         [&] { return modalFrame([&] { prompter.askAlert("Alert", "Go on?", "OK", "Cancel"); }); }},
         {"open panel", [&] { return modalFrame([&] { prompter.chooseOpenPath("Choose a file", false); }); }},
-        {"folder panel", [&] { return modalFrame([&] { prompter.chooseOpenPath("Choose a folder", true); }); }},
+        {"folder panel",
+         [&] { return modalFrame([&] { prompter.chooseOpenPath("Choose a folder", true); }); }},
         {"save panel", [&] { return modalFrame([&] { prompter.chooseSavePath("Save as", "code.eps"); }); }},
-        {"coupon form",
-         [&] { return modalFrame([&] { layout().couponWindow().loadCouponCodeWindow(); }); }},
+        {"coupon form", [&] { return modalFrame([&] { layout().couponWindow().loadCouponCodeWindow(); }); }},
         {"help",
          [&] {
              WebViewWindow& help = layout().helpWindow();
