@@ -21,6 +21,7 @@
 
 #include "theme/button_cell.h"
 #include "theme/canvas.h"
+#include "theme/screen_place.h"
 #include "theme/text_field.h"
 
 namespace ludmark {
@@ -44,8 +45,7 @@ int widestWordOf(const QString& text, const QFont& font) {
 }
 
 QRect screenArea(const QWidget& w) {
-    const QScreen* screen = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    return hostArea(w);
 }
 
 }  // namespace
@@ -265,8 +265,7 @@ void MessageBox::loadThemeProperties() {
 int MessageBox::loadMessageWindow() {
     fitToText();
     messageArea_->verticalScrollBar()->setValue(0);
-    const QRect area = screenArea(*this);
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    centreOnHostScreen(*this);
     running_ = true;
     raise();
     activateWindow();
@@ -327,12 +326,13 @@ void AskerBox2::placeOnParent() {
     adjustSize();
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (owner && owner->isVisible()) {
-        // A sheet hangs from the top of its window, centred.
+        // A sheet hangs from the top of its window, centred, as far as the
+        // screen allows: a sheet wider than a window at the screen's edge
+        // moves inwards.
         const QRect g = owner->frameGeometry();
-        move(g.x() + (g.width() - width()) / 2, g.y());
+        placeWholeOnScreen(*this, QPoint(g.x() + (g.width() - width()) / 2, g.y()));
     } else {
-        const QRect area = screenArea(*this);
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        centreOnHostScreen(*this);
     }
     answer_->setFocus();
     answer_->selectAll();

@@ -11,6 +11,7 @@
 #include <QSettings>
 
 #include "theme/canvas.h"
+#include "theme/screen_place.h"
 #include "theme/theme_manager.h"
 
 namespace ludmark {
@@ -125,10 +126,33 @@ bool QtPrompter::askQuestionLater(const platform::Question& question,
     return true;
 }
 
-std::string QtPrompter::chooseOpenPath(std::string_view prompt, bool folders) {
+QString runFilePanel(const FilePanel& panel) {
     const NormalPointer pointer;
-    const QString path = folders ? QFileDialog::getExistingDirectory(mainWindow_.data(), qs(prompt))
-                                 : QFileDialog::getOpenFileName(mainWindow_.data(), qs(prompt));
+    // Made afresh for each question, under the application's palette of the
+    // moment: a theme chosen since the last panel is the one it shows.
+    QFileDialog dialog(panel.parent, panel.caption, panel.start, panel.filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    switch (panel.kind) {
+        case FilePanel::Kind::Open:
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            break;
+        case FilePanel::Kind::Folder:
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+            break;
+        case FilePanel::Kind::Save:
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            break;
+    }
+    keepWholeOnScreen(dialog);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
+}
+
+std::string QtPrompter::chooseOpenPath(std::string_view prompt, bool folders) {
+    const QString path = runFilePanel(
+        {folders ? FilePanel::Kind::Folder : FilePanel::Kind::Open, mainWindow_.data(), qs(prompt), {}, {}});
     return path.toStdString();
 }
 
@@ -157,9 +181,8 @@ QString QtPrompter::saveStart(std::string_view proposedName) {
 }
 
 std::string QtPrompter::chooseSavePath(std::string_view prompt, std::string_view proposedName) {
-    const NormalPointer pointer;
     const QString path =
-        QFileDialog::getSaveFileName(mainWindow_.data(), qs(prompt), saveStart(proposedName));
+        runFilePanel({FilePanel::Kind::Save, mainWindow_.data(), qs(prompt), saveStart(proposedName), {}});
     if (const QString settings = userSettingsFile(); !path.isEmpty() && !settings.isEmpty())
         QSettings(settings, QSettings::IniFormat)
             .setValue(QLatin1String(kSaveFolderKey), QFileInfo(path).absolutePath());

@@ -14,6 +14,20 @@
 
 namespace ludmark {
 
+// A file panel: the program's own (never the desktop's, which would keep the
+// desktop's look whatever the theme), drawn in the theme in use and whole
+// on the screen of its parent.
+struct FilePanel {
+    enum class Kind { Open, Folder, Save };
+    Kind kind = Kind::Open;
+    QWidget* parent = nullptr;
+    QString caption;
+    QString start;   // the folder, or the file proposed
+    QString filter;  // "Themes (*.LMKTheme)"; empty for every file
+};
+// Runs the panel (application-modal); the path chosen, or empty on Cancel.
+QString runFilePanel(const FilePanel& panel);
+
 class QtPrompter final : public platform::Prompter {
    public:
     // mainWindow: the window questions hang from as sheets (may be null).

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMetaObject>
@@ -22,6 +21,7 @@
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "theme/message_windows.h"
+#include "theme/qt_prompter.h"
 #include "theme/theme_manager.h"
 #include "windows/app_settings.h"
 #include "windows/entry_pane.h"
@@ -105,8 +105,8 @@ AppDelegate::AppDelegate()
           showChoiceTicks();
       }),
       chooseThemeFile_([this] {
-          return QFileDialog::getOpenFileName(MainWin_.data(), QStringLiteral("Choose a Theme File"),
-                                              QString(), QStringLiteral("Themes (*.LMKTheme)"));
+          return runFilePanel({FilePanel::Kind::Open, MainWin_.data(), QStringLiteral("Choose a Theme File"),
+                               QString(), QStringLiteral("Themes (*.LMKTheme)")});
       }),
       open_([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
       previous_(current) {

@@ -30,12 +30,16 @@ bool isSet(const char* value) {
 // The start-up check of --quit-after-start.  It runs from before the first
 // window is made: an alert raised while the windows are made (a theme or a
 // settings file that cannot be read) runs a modal loop of its own, in which
-// only a timer started earlier still ticks.
+// only a timer started earlier still ticks.  It goes on ticking while the
+// application quits, where saving the design can raise an alert too; each
+// alert is printed with the moment it was raised.
 class StartCheck {
    public:
     StartCheck() {
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
         timer_.start(kTickMs);
+        // Made before the windows, so told before they save anything at quit.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &timer_, [this] { quitting_ = true; });
     }
     void watch(WindowLayout& layout, AppDelegate& delegate) {
         layout_ = &layout;
@@ -50,13 +54,15 @@ class StartCheck {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             // Answered as Escape answers it: OK for a message, Cancel for a
             // question; nothing is changed on the user's behalf.
-            std::fprintf(stderr, "ludmark-app: answered at start: %s\n", describeModal(*modal).c_str());
+            std::fprintf(stderr, "ludmark-app: answered at %s: %s\n", quitting_ ? "quit" : "start",
+                         describeModal(*modal).c_str());
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
             else
                 modal->close();
             return;
         }
+        if (quitting_) return;  // the quit is under way
         if (layout_) {
             const bool helpDue = delegate_->WebWin() && delegate_->WebWin()->isVisible();
             if (onScreen(layout_->mainWindow()) && (!helpDue || onScreen(layout_->helpWindow()))) {
@@ -74,6 +80,7 @@ class StartCheck {
     WindowLayout* layout_ = nullptr;
     AppDelegate* delegate_ = nullptr;
     int waited_ = 0;
+    bool quitting_ = false;
 };
 
 QString oneLine(QString text) {

@@ -1,8 +1,11 @@
 #include "windows/progress_gauge.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProgressBar>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <limits>
 
@@ -15,6 +18,8 @@ namespace ludmark::windows {
 namespace {
 
 constexpr std::string_view kWindow = "ProgressGauge";
+constexpr int kMapWaitMs = 5000;
+constexpr int kWakeMs = 20;
 
 }  // namespace
 
@@ -104,14 +109,30 @@ void ProgressGauge::present() {
         hide();
         return;
     }
+    // The run holds the event loop: let the window system's answers through,
+    // but keep the user's clicks and keys queued until the run ends.
+    constexpr QEventLoop::ProcessEventsFlags kRunEvents =
+        QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
     if (!isVisible()) {
         centreOnScreen(*this);
         QWidget::show();
+        // A window manager maps the window in its own time, and a window
+        // not yet on screen draws nothing: a run of short codes would end
+        // before it is seen.  The run waits for it (a bounded while, should
+        // the window never be mapped).
+        QDeadlineTimer deadline(kMapWaitMs);
+        QTimer wake;  // ends each wait below, whatever else arrives
+        wake.start(kWakeMs);
+        while (!onScreen() && !deadline.hasExpired())
+            QCoreApplication::processEvents(kRunEvents | QEventLoop::WaitForMoreEvents);
     }
-    // The run holds the event loop: draw now, and let the window system map
-    // and expose the window, but keep the user's clicks and keys queued.
     repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    QCoreApplication::processEvents(kRunEvents);
+}
+
+bool ProgressGauge::onScreen() const {
+    const QWindow* window = windowHandle();
+    return window && window->isExposed();
 }
 
 }  // namespace ludmark::windows

@@ -3,7 +3,8 @@
 // keeps its state in its own model (the bar widget forgets its value when its
 // range changes), so a second run starts where the first one left the bar.
 // While a run blocks the event loop, every call repaints the window without
-// delivering the user's input to any window.
+// delivering the user's input to any window; the first one returns once the
+// window is on the screen.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,8 @@ class ProgressGauge final : public ThemedPanel {
     // Shows the model, then repaints at once and lets the window system draw
     // it, with user input held back until the run returns to the event loop.
     void present();
+    // Mapped and exposed by the window system.
+    bool onScreen() const;
 
     GaugeModel model_;
     TDWLabel* title_;

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "theme/screen_place.h"
 #include "theme/theme_manager.h"
 
 namespace ludmark::windows {
@@ -20,9 +21,7 @@ QString qs(std::string_view utf8) {
 }
 
 void centreOnScreen(QWidget& window) {
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+    centreOnHostScreen(window);
 }
 
 void cancelOnEscape(QWidget& window, std::function<void()> cancel) {

@@ -11,7 +11,8 @@ namespace ludmark::windows {
 
 // UTF-8 text as a QString.
 QString qs(std::string_view utf8);
-// Places the window in the middle of its screen's available area.
+// Places the window in the middle of the available area of the screen it
+// belongs on (its parent's, or the active window's), whole on it.
 void centreOnScreen(QWidget& window);
 // Escape anywhere in the window does what its Cancel button does, whatever
 // control holds the keyboard (a numeric field's key filter never sees it).

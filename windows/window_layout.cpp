@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "platform/fonts.h"
+#include "theme/screen_place.h"
 
 namespace ludmark::windows {
 
@@ -74,7 +75,7 @@ WindowLayout::~WindowLayout() {
 void WindowLayout::showWindows() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    main_->move(area.topLeft() + QPoint(40, 60));
+    placeWholeOnScreen(*main_, area.topLeft() + QPoint(40, 60));
     main_->show();
 }
 

@@ -18,9 +18,11 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QProgressBar>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -43,10 +45,12 @@
 #include "theme/measurement_view.h"
 #include "theme/qt_prompter.h"
 #include "theme/text_field.h"
+#include "theme/text_field_cell.h"
 #include "theme/text_view.h"
 #include "theme/theme_manager.h"
 #include "windows/app_settings.h"
 #include "windows/menus.h"
+#include "windows/progress_gauge.h"
 
 namespace ludmark::windows::test {
 namespace {
@@ -249,6 +253,37 @@ class MainFlow : public WindowsFixture {
     fs::path out_;
 };
 
+// What the progress window showed of a run while the run worked: the window
+// system's exposures of the window, and each text and bar value painted.
+class GaugeWitness : public QObject {
+   public:
+    explicit GaugeWitness(ProgressGauge& gauge) : gauge_(gauge) { qApp->installEventFilter(this); }
+    ~GaugeWitness() override { qApp->removeEventFilter(this); }
+
+    int exposures = 0;
+    std::vector<QString> texts;  // each text line painted but the empty one, once per change
+    std::vector<int> values;     // each bar value painted, once per change
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched == gauge_.windowHandle() &&
+            gauge_.windowHandle()->isExposed())
+            ++exposures;
+        if (event->type() == QEvent::Paint) {
+            if (watched == gauge_.progressAsText() && !gauge_.progressAsText()->text().isEmpty() &&
+                (texts.empty() || texts.back() != gauge_.progressAsText()->text()))
+                texts.push_back(gauge_.progressAsText()->text());
+            if (watched == gauge_.ProgressBar() &&
+                (values.empty() || values.back() != gauge_.ProgressBar()->value()))
+                values.push_back(gauge_.ProgressBar()->value());
+        }
+        return false;
+    }
+
+   private:
+    ProgressGauge& gauge_;
+};
+
 // One channel of the preview, as a scanner's light of that colour sees it.
 ludmark::test::GrayImage channelOf(const QImage& image, int channel) {
     QImage rgb = image.convertToFormat(QImage::Format_RGB32);
@@ -384,6 +419,68 @@ TEST_F(MainFlow, PreviewResizeExportThenSerialAndImportRuns) {
     EXPECT_EQ(fifth.text.substr(0, 12), "400638133394");
     ASSERT_EQ(prompter_.shown().size(), 2u);
     EXPECT_EQ(prompter_.shown()[1].kind, platform::ScriptedPrompter::Kind::OpenPanel);
+}
+
+// With Show Dialogs off, a run shows the progress window while it works, in
+// front and drawn, its text or bar moving code by code; the window is gone
+// when the run ends.  On a real X server the window must be mapped and
+// exposed during the run, not after it.
+TEST_F(MainFlow, ARunShowsItsProgressWhileItWorks) {
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
+    clickSegment(view().BarcodeOptionsTabs(), 1);
+    SerialCodesView& serial = *view().serial();
+    ASSERT_TRUE(serial.DialogsCheck()->isChecked());
+    click(serial.DialogsCheck());
+    ASSERT_EQ(ds.showDia, 1);
+    for (const auto& [field, keys] : {std::pair{serial.PrefixField(), "501234567"},
+                                      {serial.StartField(), "001"},
+                                      {serial.EndField(), "040"},
+                                      {serial.StepField(), "1"},
+                                      {serial.DataLengthField(), "12"}}) {
+        clickInto(field);
+        typeThroughFocus(QString::fromLatin1(keys));
+    }
+    ProgressGauge& gauge = layout().gauge();
+    {
+        GaugeWitness witness(gauge);
+        const std::set<std::string> before = filesIn(out_);
+        click(serial.GenerateSerials());
+        EXPECT_EQ(newFiles(before, filesIn(out_)).size(), 40u);
+        EXPECT_GE(witness.exposures, 1) << "the progress window never reached the screen during the run";
+        EXPECT_EQ(gauge.ProgressLabel()->text(), QStringLiteral("Making Serial codes"));
+        // Drawn code by code, from the first to the last.
+        ASSERT_EQ(witness.texts.size(), 40u);
+        EXPECT_EQ(witness.texts.front().left(12), QStringLiteral("501234567001"));
+        EXPECT_EQ(witness.texts[19].left(12), QStringLiteral("501234567020"));
+        EXPECT_EQ(witness.texts.back().left(12), QStringLiteral("501234567040"));
+        EXPECT_FALSE(gauge.isVisible());
+    }
+
+    // The import run moves a bar record by record.
+    const fs::path records = dataHome() / "records.csv";
+    std::ofstream(records, std::ios::binary)
+        << "501234567890,first\r\n400638133393,second\r\n978014300723,third\r\n";
+    clickSegment(view().BarcodeOptionsTabs(), 2);
+    ImportCodesView& import = *view().import();
+    EXPECT_FALSE(import.DialogsCheck()->isChecked());  // the pages share the setting
+    prompter_.answer(records.string());
+    clickInto(import.FileNameField());
+    settle();
+    for (const auto& [field, keys] : {std::pair{import.ItemsField(), "<<1>>"},
+                                      {import.StartAtField(), "1"},
+                                      {import.DataLengthField(), "12"},
+                                      {import.ItemForNameField(), "2"},
+                                      {import.GetHowManyField(), "10"}}) {
+        clickInto(field);
+        typeThroughFocus(QString::fromLatin1(keys));
+    }
+    GaugeWitness witness(gauge);
+    click(import.GenerateImport());
+    EXPECT_GE(witness.exposures, 1) << "the progress window never reached the screen during the run";
+    EXPECT_EQ(gauge.ProgressLabel()->text(), QStringLiteral("Importing codes"));
+    EXPECT_GE(witness.values.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(witness.values.begin(), witness.values.end()));
+    EXPECT_FALSE(gauge.isVisible());
 }
 
 // The import page as a person first fills it: Items typed as a bare field

@@ -5,14 +5,18 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
+#include <functional>
 
 #include "symbology/core/design_state.h"
 #include "tests/windows/windows_fixture.h"
+#include "theme/qt_prompter.h"
 #include "theme/theme_manager.h"
 #include "windows/colour_panes.h"
 #include "windows/coupon_window.h"
@@ -95,6 +99,55 @@ TEST_F(ThemeChange, MenusListsAndScrollBarsFollowTheTheme) {
         // The menu's text is the theme's text colour, readable on its background.
         const QColor text = barcodes->palette().color(QPalette::WindowText);
         EXPECT_EQ(text.lightness() > 128, r.dark);
+    }
+}
+
+// The open, folder and save panels opened after a theme change are drawn in
+// the theme then in use: their window, their file list and their fields.
+TEST_F(ThemeChange, TheFilePanelsFollowTheTheme) {
+    QtPrompter prompter(&layout().mainWindow());
+    layout().mainWindow().show();
+    struct Panel {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Panel panels[] = {
+        {"open panel", [&] { prompter.chooseOpenPath("Choose a file", false); }},
+        {"folder panel", [&] { prompter.chooseOpenPath("Choose a folder", true); }},
+        {"save panel", [&] { prompter.chooseSavePath("Save as", "code.eps"); }},
+    };
+    struct Row {
+        const char* theme;
+        bool dark;
+    } rows[] = {{"Light", false}, {"Dark", true}, {"Light", false}, {"Dark", true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.theme);
+        ThemeManager::sharedManager().setTheme(r.theme);
+        QApplication::processEvents();
+        for (const Panel& p : panels) {
+            SCOPED_TRACE(p.name);
+            int window = -1, list = -1, drawn = -1;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                window = dialog->palette().color(QPalette::Window).lightness();
+                if (auto* view = dialog->findChild<QAbstractItemView*>())
+                    list = view->palette().color(QPalette::Base).lightness();
+                drawn = lightness(*dialog);
+                dialog->reject();
+            });
+            p.open();
+            ASSERT_GE(drawn, 0) << "no file panel came up";
+            if (r.dark) {
+                EXPECT_LT(window, 90);
+                EXPECT_LT(list, 90);
+                EXPECT_LT(drawn, 110);
+            } else {
+                EXPECT_GT(window, 170);
+                EXPECT_GT(list, 170);
+                EXPECT_GT(drawn, 150);
+            }
+        }
     }
 }
 
