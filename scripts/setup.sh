@@ -20,6 +20,8 @@ packages=(
   zint
   # an X server for starting the window programs once
   xvfb xauth
+  # a window manager on that server: windows are mapped in its own time, as on a desktop
+  openbox x11-utils
   # a comma-decimal locale the export tests run under
   locales
   # the fuzz harnesses: clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer

@@ -25,6 +25,10 @@ test -s "$home/data/com.Tidewell-Group.ludmark/ludmark6e.def"
 # The main window's whole flow (type menu, typing, preview, export, serial and
 # import runs) on the real X server too.
 env QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a build/tests/windows/test_windows --gtest_filter='MainFlow.*'
+# Again with a window manager, which maps each new window in its own time (the
+# progress window must still reach the screen while a run works).
+env QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a bash scripts/with_window_manager.sh \
+  build/tests/windows/test_windows --gtest_filter='MainFlow.*'
 rm -rf "$home"
 
 # Tests and tools write into temporary folders only: nothing new stands in the
