@@ -134,9 +134,7 @@ std::vector<Symbol> everySymbology() {
         {"Code 39", "CODE-39 $/+%.", "Code is 39\rCode reads CODE-39 $/+%.\r", 5},
         {"GS1 128", "(00)395011010013000013", "Code is EAN128\rCode reads 00395011010013000013\r"},
         // FNC1 after a variable-length element string is data.
-        {"GS1 128", "(10)AB12(21)12",
-         "Code is EAN128\rCode reads 10AB12\x86"
-         "2112\r"},
+        {"GS1 128", "(10)AB12(21)12", "Code is EAN128\rCode reads 10AB12<FNC1>2112\r"},
         // Made without the symbol check character.
         {"Code 128 NC", "HELLO", std::string(kCode128Line) + "HELLO\r"},
         {"Code 128 NC", "0123456789", std::string(kCode128Line) + "0123456789\r"},
