@@ -156,8 +156,9 @@ std::int32_t declaredCodeType() {
     return codeTypeOfDisplayName(name);
 }
 
-}  // namespace
-
+// Whether a symbol the rule reads is one that code type draws (the EAN/UPC
+// family and its retail and book forms, the ITF, Code 128 and Code 39 forms,
+// Codabar); false for every other code type and for None.
 bool symbologyOfType(SymbolRule rule, std::int32_t code) {
     using C = CodeType;
     switch (rule) {
@@ -187,10 +188,14 @@ bool symbologyOfType(SymbolRule rule, std::int32_t code) {
     return false;
 }
 
+// Whether the rule reads the symbology the file's options comment names
+// (vs.declaredType); any rule but None when it names no code type.
 bool agreesWithDeclaredType(SymbolRule rule) {
     const std::int32_t code = declaredCodeType();
     return code < 0 ? rule != SymbolRule::None : symbologyOfType(rule, code);
 }
+
+}  // namespace
 
 int generateWidth(std::int32_t /*ignored*/, std::int32_t first, std::int32_t last) {
     const std::int64_t from = first < 0 ? 1 : first + 1;

@@ -42,13 +42,6 @@ std::int32_t getcodetype(std::int32_t n);
 // EAN-13 and EAN-8 read forwards only when their first character has odd
 // parity; UPC-E only when its parity pattern is one of the number sets'.
 SymbolRule recogniseSymbol(std::int32_t n);
-// Whether a symbol the rule reads is one that code type draws (the EAN/UPC
-// family and its retail and book forms, the ITF, Code 128 and Code 39 forms,
-// Codabar); false for every other code type and for None.
-bool symbologyOfType(SymbolRule rule, std::int32_t code);
-// Whether the rule reads the symbology the file's options comment names
-// (vs.declaredType); any rule but None when it names no code type.
-bool agreesWithDeclaredType(SymbolRule rule);
 // Classifies and decodes the n bars of vs.barWidths: writes the type and data
 // lines, sets the design's code type and data for the rebuild.  1 when the
 // elements cannot be a barcode or are a symbology not read here ("Code is not
