@@ -508,6 +508,11 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
         bool reset = false;
         std::vector<std::string> paths;
         for (const std::string& arg : args.subspan(1)) {
+            if (arg == "--help" || arg == "-h") {
+                errno = 0;
+                out << verifyHelpText();
+                return printed(kExitOk);
+            }
             if (arg == "--reset" && !reset)
                 reset = true;
             else

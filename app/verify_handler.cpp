@@ -78,7 +78,35 @@ bool reportFolderIsNamed() {
     return (xdg != nullptr && xdg[0] == '/') || (home != nullptr && home[0] != 0);
 }
 
+constexpr std::string_view kVerifyHelp =
+    "usage: ludmark verify [--reset] PATH\n"
+    "       ludmark verify --help\n"
+    "\n"
+    "verify reads the bars of a file this program exported (EPS, PostScript, PJL or PDF), or\n"
+    "of a plug-in's path list, measures them against the ideal symbol and prints the report,\n"
+    "which it also writes to $XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line\n"
+    "ends).  The report depends on the file alone: the saved \"Default\" design (left unread\n"
+    "with --reset) changes nothing of what is read, measured or graded, and verify never\n"
+    "changes it.\n"
+    "\n"
+    "Only the symbology the file was exported as is read (its type named in the file): a\n"
+    "symbol that reads as another (an EAN-13 cut short that reads as a UPC-E), or an ITF\n"
+    "symbol (ITF 14, DUN 16 ...) that reads fewer digits than its file names, is \"not\n"
+    "recognised\".  The data line shows FNC1 as <FNC1>, a control byte as \\xHH and a\n"
+    "byte of 160 and more as its ISO 8859-1 character.  A QR Code, Data Matrix or other\n"
+    "two-dimensional export reports \"Paths are not a valid barcode (FAIL)\".\n"
+    "\n"
+    "Exit status: 0 PASS; 1 FAIL or not a barcode; 2 the file cannot be read, is not a file\n"
+    "this program exported (nor a path list), is larger than any export or cut short, its\n"
+    "path holds '|', neither XDG_DATA_HOME nor HOME names a folder for the report, or the\n"
+    "report cannot be written (the system's reason is given).  With status 2 only the\n"
+    "alert is printed, and the report of the last run stays as it was.\n";
+
 }  // namespace
+
+std::string_view verifyHelpText() {
+    return kVerifyHelp;
+}
 
 std::string verificationRefusal(const std::string& path) {
     if (path.empty()) return "verify needs the path of a file";
@@ -184,7 +212,8 @@ int runVerify(const std::string& path, std::ostream& out, std::ostream& err, boo
 
     // What an earlier run left in the log is never shown as this run's result.
     if (lastReportFate() != ReportFate::kWritten) {
-        err << "Alert: The report could not be written: " << verifierLogPath() << '\n';
+        err << "Alert: The report could not be written: " << verifierLogPath() << because(lastReportError())
+            << '\n';
         return kExitUnreadable;
     }
     const std::string& report = lastReportText();

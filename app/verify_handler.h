@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ludmark {
 
@@ -35,6 +36,10 @@ bool isVerifiableFile(const std::string& path);
 // is no direct object, no '|' in it, or it is longer than kVerifyObjectMax
 // bytes.  Sets ds.inVer to 1.  The reply's error number is always 0.
 std::string handleVerifyEvent(const std::optional<std::string>& directObject);
+
+// The usage of `ludmark verify` (`ludmark verify --help`): its arguments,
+// what it reads and prints, and its exit statuses.
+std::string_view verifyHelpText();
 
 // `ludmark verify [--reset] PATH`: loads the saved "Default" design (the
 // built-in defaults with reset), runs the verify event for PATH and prints

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "production/script_names.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/catalogue.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/linear/patterns.h"
@@ -142,6 +144,55 @@ bool itfCarriesDeclaredData(std::int32_t n) {
     if (data.empty() || !std::all_of(data.begin(), data.end(), [](char c) { return isDigit(c); }))
         return true;
     return static_cast<std::size_t>((n - 4) / 5 * 2) >= data.size();
+}
+
+// The code type the file's options comment names (by a name of the command
+// line and the make event, or one the code-type menu shows), or -1 when it
+// names none this program gives.
+std::int32_t declaredCodeType() {
+    const std::string_view name = textOf(vs.declaredType);
+    if (name.empty()) return -1;
+    if (const ScriptCodeType* row = findScriptCodeType(name)) return row->code;
+    return codeTypeOfDisplayName(name);
+}
+
+// Whether a symbol the rule reads is one that code type draws (the EAN/UPC
+// family and its retail and book forms, the ITF, Code 128 and Code 39 forms,
+// Codabar); false for every other code type and for None.
+bool symbologyOfType(SymbolRule rule, std::int32_t code) {
+    using C = CodeType;
+    switch (rule) {
+        case SymbolRule::Ean13:
+        case SymbolRule::Ean13AddOn5:
+        case SymbolRule::Ean13AddOn2:
+            // UPC-A is an EAN-13 symbol with a leading 0.
+            return isOneOf(code, {C::kEan13, C::kBook, C::kIssn, C::kUpcA, C::kMc, C::kPlusCode, C::kPip});
+        case SymbolRule::Ean8:
+            return isOneOf(code, {C::kEan8, C::kSmallEan, C::kMs7});
+        case SymbolRule::UpcE:
+        case SymbolRule::UpcEAddOn5:
+        case SymbolRule::UpcEAddOn2:
+            return code == C::kUpcE;
+        case SymbolRule::Itf:
+            return isOneOf(code, {C::kItf, C::kItf6, C::kItfHallmark, C::kItfIceland, C::kDun16,
+                                  C::kItfEthelAustin, C::kIkea});
+        case SymbolRule::Code128:
+            return isOneOf(code, {C::kCode128, C::kGs1128, C::kMsBel, C::kMsShoe});
+        case SymbolRule::Code39:
+            return code == C::kCode39;
+        case SymbolRule::Codabar:
+            return code == C::kCodabar;
+        case SymbolRule::None:
+            return false;
+    }
+    return false;
+}
+
+// Whether the rule reads the symbology the file's options comment names
+// (vs.declaredType); any rule but None when it names no code type.
+bool agreesWithDeclaredType(SymbolRule rule) {
+    const std::int32_t code = declaredCodeType();
+    return code < 0 ? rule != SymbolRule::None : symbologyOfType(rule, code);
 }
 
 }  // namespace
@@ -390,11 +441,17 @@ std::int32_t CountBarsPaths(std::int32_t n) {
 
     // The symbology is what its start, stop and guard patterns say, read in
     // the order of the paths or, failing that, from the other end.
+    // Only the symbology the file was made as is read: a symbol cut short
+    // may still read as another (an EAN-13 cut after its 17th bar as a
+    // UPC-E), which it never was.
     SymbolRule rule = recogniseSymbol(n);
-    if (rule == SymbolRule::None) {
+    if (!agreesWithDeclaredType(rule)) {
         reverseTheArrays();
         rule = recogniseSymbol(n);
-        if (rule == SymbolRule::None) reverseTheArrays();
+        if (!agreesWithDeclaredType(rule)) {
+            reverseTheArrays();
+            rule = SymbolRule::None;
+        }
     }
     if (rule == SymbolRule::Itf && !itfCarriesDeclaredData(n)) rule = SymbolRule::None;
 

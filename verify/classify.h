@@ -3,7 +3,8 @@
 // the reading direction (recogniseSymbol, reverseTheArrays), the refusal of
 // lists that cannot be a barcode, and the choice of decoder (CountBarsPaths).
 // The bar count alone never decides: a symbol whose patterns belong to no
-// symbology read here is reported as not recognised, never as another.
+// symbology read here, or to another than the one its file names, is
+// reported as not recognised, never as another.
 //
 // Elements are numbered from 1 (odd bars, even spaces); w(i) is vs.barCode[i]
 // and e(k) the k-th element from the end, vs.barCode[vs.current - k].
@@ -44,7 +45,9 @@ SymbolRule recogniseSymbol(std::int32_t n);
 // Classifies and decodes the n bars of vs.barWidths: writes the type and data
 // lines, sets the design's code type and data for the rebuild.  1 when the
 // elements cannot be a barcode or are a symbology not read here ("Code is not
-// recognised"; the run then reports "Paths are not a barcode"), else 0.  An
+// recognised"; the run then reports "Paths are not a barcode"), else 0.  A
+// symbol read, either way round, as another symbology than the code type its
+// file names (vs.declaredType) is not recognised either.  An
 // ITF symbol with fewer digits than the data its file names (vs.declaredData)
 // is not recognised either: it was cut short.
 std::int32_t CountBarsPaths(std::int32_t n);

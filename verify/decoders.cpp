@@ -12,6 +12,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/linear/patterns.h"
 #include "symbology/linear/upc.h"
+#include "verify/report.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 
@@ -129,7 +130,7 @@ void keepDecoded(std::string_view recon, std::string_view data) {
 
 void writeDataLine(std::string_view data) {
     logText("Code reads ");
-    logText(data);
+    logText(readableData(data));
     logText("\r");
 }
 

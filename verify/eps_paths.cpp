@@ -168,12 +168,16 @@ class EpsReader {
     std::int32_t barCount_ = 0;
 };
 
-// The data the options comment of the export names ("%%Options: {type:...,
-// data:"...",colour:...}", in the header before the symbol; in a PDF file on
-// its first line), into vs.declaredData with vs.declared 1; nothing when the
-// file has no such comment or the data does not fit.  The file is rewound.
+// The code type and data the options comment of the export names
+// ("%%Options: {type:"...",size:...,data:"...",colour:...}", in the header
+// before the symbol; in a PDF file on its first line): the type's name into
+// vs.declaredType, the data into vs.declaredData with vs.declared 1; nothing
+// of either when the file has no such comment or it does not fit.  The file
+// is rewound.
 void readDeclaredData(std::FILE* file) {
     constexpr std::string_view kOptions = "%%Options: {";
+    constexpr std::string_view kType = "{type:\"";
+    constexpr std::string_view kAfterType = "\",size:\"";
     constexpr std::string_view kData = "data:\"";
     constexpr std::string_view kAfterData = "\",colour:\"";
     // The comment comes before the symbol, within the header's first lines.
@@ -184,6 +188,12 @@ void readDeclaredData(std::FILE* file) {
     const auto take = [&] {
         const std::size_t at = line.find(kOptions);
         if (at == std::string::npos) return false;
+        const std::size_t type = at + kOptions.size() - 1;
+        const std::size_t typeEnd = line.find(kAfterType, type);
+        if (line.compare(type, kType.size(), kType) == 0 && typeEnd != std::string::npos &&
+            !copyText(vs.declaredType,
+                      std::string_view(line).substr(type + kType.size(), typeEnd - type - kType.size())))
+            vs.declaredType[0] = 0;
         const std::size_t from = line.find(kData, at);
         const std::size_t to = line.rfind(kAfterData);
         if (from == std::string::npos || to == std::string::npos || to < from + kData.size()) return true;

@@ -142,6 +142,29 @@ TableLayout layoutFor(std::int32_t code) {
 
 }  // namespace
 
+std::string readableData(std::string_view data) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    constexpr unsigned char kFnc1 = 134;
+    std::string out;
+    out.reserve(data.size());
+    for (const char c : data) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == kFnc1) {
+            out += "<FNC1>";
+        } else if (b < 32 || (b >= 127 && b < 160)) {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        } else if (b >= 160) {
+            out += static_cast<char>(0xC0 | (b >> 6));
+            out += static_cast<char>(0x80 | (b & 0x3F));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string formatMicrons(std::int64_t units) {
     return fixedPoint(units, 2);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ludmark {
 
@@ -16,6 +17,14 @@ std::string formatMicrons(std::int64_t units);
 std::string formatMillimetres(std::int64_t units);
 // A double with six decimals, as "%lf" writes it in the C locale.
 std::string formatSixDecimals(double v);
+
+// Decoded data as the report's data line shows it, readable on any UTF-8
+// terminal and in every reader of the report: FNC1 (byte 134, as the Code 128
+// decoder gives it) as "<FNC1>", every other control byte (below 32, 127, 128
+// to 159) as \xHH with two upper-case hexadecimal digits (so a CR or LF of the
+// data never ends the line), and a byte of 160 or more as its ISO 8859-1
+// character in UTF-8.  Printable ASCII stays as it is.
+std::string readableData(std::string_view data);
 
 // One table cell of element index: barWidths in mode 1, barDeviances in mode
 // 0; a blank and the micrometres with two decimals, or in a path-list run

@@ -25,6 +25,14 @@ struct PendingReport {
     bool writeFailed = false;
 };
 
+// The system's error number of the last report's first failure (0: none, or none known).
+int failureError = 0;
+
+// Keeps the error number of a report's first failure.
+void failedWith(int error) {
+    if (failureError == 0) failureError = error;
+}
+
 PendingReport pending;
 ReportFate fate = ReportFate::kNone;
 std::string reportText;
@@ -45,12 +53,14 @@ std::FILE* makeReportFile(const std::string& finalPath, std::string& tempPath) {
         if (fd >= 0) {
             std::FILE* file = ::fdopen(fd, "wb");
             if (file != nullptr) return file;
+            failedWith(errno);
             ::close(fd);
             ::unlink(tempPath.c_str());
             break;
         }
         if (errno != EEXIST) break;
     }
+    failedWith(errno);
     tempPath.clear();
     return nullptr;
 }
@@ -83,8 +93,14 @@ void GetLogLocation(char* folder, char* file) {
 void logText(std::string_view text) {
     if (vs.logRef == nullptr || text.empty()) return;
     reportText.append(text);
-    if (std::fwrite(text.data(), 1, text.size(), vs.logRef) != text.size()) pending.writeFailed = true;
-    if (std::fflush(vs.logRef) != 0) pending.writeFailed = true;
+    if (std::fwrite(text.data(), 1, text.size(), vs.logRef) != text.size()) {
+        failedWith(errno);
+        pending.writeFailed = true;
+    }
+    if (std::fflush(vs.logRef) != 0) {
+        failedWith(errno);
+        pending.writeFailed = true;
+    }
 }
 
 void TEInsert22(const char* text, std::int64_t /*len*/) {
@@ -96,12 +112,16 @@ bool openVerifierLog() {
     dropStalePending();
     reportText.clear();
     fate = ReportFate::kFailed;
+    failureError = 0;
     char folder[kPathSize] = {};
     char file[kPathSize] = {};
     const std::int32_t tool = ds.tool;
     GetLogLocation(folder, file);
     ds.tool = tool;
-    if (file[0] == 0) return false;
+    if (file[0] == 0) {
+        failedWith(ENAMETOOLONG);
+        return false;
+    }
     std::string tempPath;
     vs.logRef = makeReportFile(file, tempPath);
     if (vs.logRef == nullptr) return false;
@@ -114,10 +134,20 @@ void closeVerifierLog() {
     dropStalePending();
     if (vs.logRef == nullptr) return;
     bool ok = !pending.writeFailed;
-    if (std::fflush(vs.logRef) != 0 || std::ferror(vs.logRef) != 0) ok = false;
-    if (std::fclose(vs.logRef) != 0) ok = false;
+    if (std::fflush(vs.logRef) != 0 || std::ferror(vs.logRef) != 0) {
+        failedWith(errno);
+        ok = false;
+    }
+    if (std::fclose(vs.logRef) != 0) {
+        failedWith(errno);
+        ok = false;
+    }
     vs.logRef = nullptr;
-    if (ok && std::rename(pending.tempPath.c_str(), pending.finalPath.c_str()) != 0) ok = false;
+    // A folder standing under the report's name refuses the rename (EISDIR).
+    if (ok && std::rename(pending.tempPath.c_str(), pending.finalPath.c_str()) != 0) {
+        failedWith(errno);
+        ok = false;
+    }
     if (!ok) ::unlink(pending.tempPath.c_str());
     pending = {};
     fate = ok ? ReportFate::kWritten : ReportFate::kFailed;
@@ -136,8 +166,13 @@ const std::string& lastReportText() {
     return reportText;
 }
 
+int lastReportError() {
+    return fate == ReportFate::kFailed ? failureError : 0;
+}
+
 void clearLastReport() {
     fate = ReportFate::kNone;
+    failureError = 0;
     reportText.clear();
 }
 

@@ -49,6 +49,10 @@ enum class ReportFate {
     kFailed,   // the file could not be made, written or put in place
 };
 ReportFate lastReportFate();
+// Why the last report failed: the system's error number of its first failure
+// (the folder or the new file not made, a write, the rename over the
+// report), or 0 when it did not fail or no reason is known.
+int lastReportError();
 // The bytes of the last report begun, as they were handed to the writer.
 const std::string& lastReportText();
 // Forgets the last report's fate and text (the file stays).

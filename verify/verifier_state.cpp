@@ -31,6 +31,7 @@ void resetVerifierRun() {
     std::memset(vs.eboxt, 0, sizeof vs.eboxt);
     std::memset(vs.declaredData, 0, sizeof vs.declaredData);
     vs.declared = 0;
+    std::memset(vs.declaredType, 0, sizeof vs.declaredType);
     vs.current = 0;
     vs.numwidths = -1;
     vs.unit = 0.0;

@@ -42,6 +42,7 @@ struct VerifierState {
     std::int64_t eboxt[6] = {};                   // its y values
     char declaredData[kDecodedSize] = {};         // the data the file's options comment names
     std::int16_t declared = 0;                    // 1 when the file names its data
+    char declaredType[kDecodedSize] = {};         // the code-type name of that comment, or ""
     std::FILE* logRef = nullptr;                  // the open report, or null
 };
 
@@ -53,7 +54,7 @@ void resetVerifierState();
 
 // The start of every run: the element arrays and decoded texts emptied,
 // numwidths -1, the counts, lengths, flags and the magnification 0, the
-// declared data forgotten, and the design's decoded text (chMainCode3)
+// declared data and type forgotten, and the design's decoded text (chMainCode3)
 // emptied, so that no run can measure against what an earlier one left.  The
 // log stays as it is.
 void resetVerifierRun();

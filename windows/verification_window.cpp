@@ -50,8 +50,8 @@ QString lastVerifierReport() {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     std::string text = std::move(bytes).str();
-    // Data the decoders read may hold bytes above 127: such a report is
-    // shown through Mac Roman rather than as an empty field.
+    // A log of earlier runs may hold raw decoded bytes above 127: such a
+    // report is shown through Mac Roman rather than as an empty field.
     if (!platform::isValidUtf8(text)) text = platform::macRomanToUtf8(text);
     return qs(text);
 }

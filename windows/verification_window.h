@@ -67,8 +67,9 @@ class VerificationWindow final : public ThemedPanel {
 };
 
 // The text of the verifier's last report, its line ends as written (CR); ""
-// when there is none.  A report that is not UTF-8 (decoded data above 127) is
-// read as Mac Roman, so it always shows.
+// when there is none.  The data line of a report is UTF-8, its FNC1 and
+// control bytes written readably; a log of earlier runs that is not UTF-8
+// (raw decoded bytes above 127) is read as Mac Roman, so it always shows.
 QString lastVerifierReport();
 
 }  // namespace ludmark::windows

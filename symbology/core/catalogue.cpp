@@ -557,6 +557,28 @@ int GetCodeActualText() {
     return 0;
 }
 
+std::int32_t codeTypeOfDisplayName(std::string_view name) {
+    for (const NameRow& row : kNames)
+        if (row.name == name) return row.code;
+    // The composed names: by font, check digit or form, and the families
+    // that add a form's word to their own name.
+    using C = CodeType;
+    struct Composed {
+        std::string_view name;
+        std::int32_t code;
+        bool prefix;
+    };
+    static constexpr Composed kComposed[] = {
+        {"ISBN OCR A", C::kBook, false}, {"ISBN OCR B", C::kBook, false}, {"ISSN OCR A", C::kIssn, false},
+        {"ISSN OCR B", C::kIssn, false}, {"ITF-UCC", C::kItf, false},     {"ITF NC", C::kItf, false},
+        {"M&S Shoe", C::kMsShoe, false}, {"M&S T&B", C::kMsShoe, false},  {"Codabar", C::kCodabar, true},
+        {"Telepen", C::kTelepen, true},  {"Databar", C::kDataBar, true},
+    };
+    for (const Composed& c : kComposed)
+        if (c.prefix ? name.starts_with(c.name) : name == c.name) return c.code;
+    return -1;
+}
+
 std::int64_t getCodeLen(std::int32_t code) {
     const int v = ds.variation1;
     const bool noCheck = ds.nCheck == 1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace ludmark {
 
@@ -28,6 +29,9 @@ int defaults();
 // Writes the display name of the current pair into ds.TeF (a pair without a
 // name leaves it) and shows it in the code-type pop-up.  Returns 0.
 int GetCodeActualText();
+// The code type a display name (as GetCodeActualText writes it, for any
+// variation) belongs to; -1 for a name no pair shows.
+std::int32_t codeTypeOfDisplayName(std::string_view name);
 // Fixed data length of `code` in the current variation (0 = free); also
 // stored in ds.gglen.
 std::int64_t getCodeLen(std::int32_t code);

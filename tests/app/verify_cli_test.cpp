@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -325,59 +326,124 @@ TEST_F(VerifyCommandLine, AnotherProgramsEpsIsNotOurs) {
     }
 }
 
-// A report that cannot be written is a failure of the command (exit 2, the
-// reason on stderr, nothing on stdout).  A folder standing at the report's
-// name and a file standing where the report's folder belongs stop root as
-// they stop anyone.
-TEST_F(VerifyCommandLine, AReportThatCannotBeWrittenIsNoResult) {
+// A report that cannot be written is a failure of the command (exit 2, its
+// alert naming the report and the system's reason, nothing on stdout), and
+// the earlier report stays as it was, with no new file beside it.  A folder
+// standing at the report's name, a file standing where the report's folder
+// belongs and a report larger than the process may write stop root as they
+// stop anyone; permission bits do not stop root, so the read-only folder is
+// left out as root.
+TEST_F(VerifyCommandLine, AReportThatCannotBeWrittenSaysWhy) {
     const std::string eps = exportCode("EAN 13", "501234567890");
     ASSERT_FALSE(eps.empty());
     const fs::path folder = platform::verifierFolder();
     const fs::path log = verifierLogPath();
-    auto expectFailure = [&](const std::string& why) {
-        SCOPED_TRACE(why);
-        const CliRun r = verify(eps);
+    const std::string alert = "Alert: The report could not be written: " + log.string();
+    // Runs the command with the size of a file it may write cut to nothing
+    // (its stderr through a pipe, which the limit leaves alone).
+    const auto runWithNoFileSize = [&] {
+        const fs::path err = dataHome() / "stderr.txt";
+        const std::string cmd = "cd " + shellQuote(dataHome().string()) +
+                                " && ( XDG_DATA_HOME=" + shellQuote(dataHome().string()) +
+                                "; export XDG_DATA_HOME; ulimit -f 0; trap '' XFSZ; exec " +
+                                shellQuote(LUDMARK_BINARY) + " verify " + shellQuote(eps) +
+                                " </dev/null 2>&1 >/dev/null ) | cat >" + shellQuote(err.string()) +
+                                "; exit ${PIPESTATUS[0]}";
+        const int rc = std::system(("bash -c " + shellQuote(cmd)).c_str());
+        return CliRun{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, "", slurpFile(err)};
+    };
+    struct Row {
+        int line;
+        std::string what;
+        std::function<bool()> make;  // false: the case cannot be made here
+        std::function<void()> undo;
+        std::string err;
+        std::vector<std::string> files;  // in the report's folder afterwards
+        bool noFileSize = false;
+    } rows[] = {
+        {__LINE__,
+         "a folder at the report's name",
+         [&] { return fs::remove(log), fs::create_directories(log); },
+         [&] { fs::remove(log); },
+         alert + " (Is a directory)\n",
+         {kVerifierLogName}},
+        {__LINE__,
+         "a file in place of the folder",
+         [&] {
+             fs::remove_all(folder);
+             std::ofstream(folder) << "a file";
+             return true;
+         },
+         [&] { fs::remove(folder); },
+         alert + " (Not a directory)\n",
+         {}},
+        {__LINE__,
+         "a read-only folder",
+         [&] {
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+             return ::access(folder.c_str(), W_OK) != 0;
+         },
+         [&] { fs::permissions(folder, fs::perms::owner_all); },
+         alert + " (Permission denied)\n",
+         {kVerifierLogName}},
+        {__LINE__,
+         "no room for a byte of the report",
+         [] { return true; },
+         [] {},
+         alert + " (File too large)\n",
+         {kVerifierLogName},
+         true},
+    };
+    std::size_t made = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.line) + ": " + row.what);
+        // An earlier PASS stands in the report.
+        ASSERT_EQ(verify(eps).status, 0);
+        const std::string earlier = slurpFile(log);
+        if (!row.make()) {
+            row.undo();
+            continue;
+        }
+        ++made;
+        const CliRun r = row.noFileSize ? runWithNoFileSize() : verify(eps);
+        const bool folderStood = fs::is_directory(folder);
+        const std::vector<std::string> files = folderStood ? verifierFiles() : std::vector<std::string>{};
+        if (row.what == "a file in place of the folder") {
+            EXPECT_EQ(slurpFile(folder), "a file");
+        }
+        row.undo();
         EXPECT_EQ(r.status, 2) << r.out;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "Alert: The report could not be written: " + log.string() + "\n");
-    };
-
-    // A folder at the report's name.
-    fs::create_directories(log);
-    expectFailure("a folder at the report's name");
-    EXPECT_TRUE(fs::is_directory(log));
-    EXPECT_EQ(verifierFiles(), (std::vector<std::string>{kVerifierLogName}));
-    fs::remove(log);
-
-    // A file where the report's folder belongs.
-    fs::remove_all(folder);
-    std::ofstream(folder) << "a file";
-    expectFailure("a file in place of the folder");
-    EXPECT_EQ(slurpFile(folder), "a file");
-    fs::remove(folder);
+        EXPECT_EQ(r.err, row.err);
+        EXPECT_EQ(files, row.files);
+        if (!row.files.empty() && row.what != "a folder at the report's name") {
+            EXPECT_EQ(slurpFile(log), earlier);
+        }
+    }
+    // As root the read-only folder is left out; the other cases ran.
+    RecordProperty("cases", static_cast<int>(made));
 }
 
-// A read-only report folder holding an earlier PASS: exit 2, and the earlier
-// report stays as it was.  Permission bits do not stop root: as root this
-// case cannot be made (the cases above stop root too).
-TEST_F(VerifyCommandLine, AReadOnlyReportFolderGivesExit2) {
-    const std::string eps = exportCode("EAN 13", "501234567890");
-    ASSERT_FALSE(eps.empty());
-    ASSERT_EQ(verify(eps).status, 0);
-    const fs::path folder = platform::verifierFolder();
-    const std::string earlier = slurpFile(verifierLogPath());
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access(folder.c_str(), W_OK) == 0) {
-        fs::permissions(folder, fs::perms::owner_all);
-        GTEST_SKIP() << "permission bits do not hold for this user (root)";
+// `verify --help` (or -h, wherever it stands) prints the verify usage and
+// exits 0; nothing is verified and nothing goes to stderr.
+TEST_F(VerifyCommandLine, HelpPrintsTheUsage) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"verify", "--help"},
+                                               {"verify", "-h"},
+                                               {"verify", "--reset", "--help"},
+                                               {"verify", "x.eps", "--help"}}) {
+        SCOPED_TRACE(args.back());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out.starts_with("usage: ludmark verify [--reset] PATH\n")) << r.out;
+        EXPECT_NE(r.out.find("Exit status: 0 PASS"), std::string::npos);
+        EXPECT_FALSE(fs::exists(verifierLogPath()));
     }
-    const CliRun r = verify(eps);
-    fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_EQ(r.status, 2) << r.out;
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Alert: The report could not be written: " + verifierLogPath() + "\n");
-    EXPECT_EQ(slurpFile(verifierLogPath()), earlier);
-    EXPECT_EQ(verifierFiles(), (std::vector<std::string>{kVerifierLogName}));
+    // A file of that name is verified by a path that is no option.
+    const CliRun r = run({"verify", "./--help"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Alert: Cannot read ./--help (No such file or directory)\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,71 @@ TEST_F(Classify, ASymbolWhoseGuardsOrCheckFailIsNotRecognised) {
     EXPECT_EQ(classify(withAddOn5), 0);
     EXPECT_EQ(report_, "Code is UPCe\rCode reads 01234565 12345\r");
     EXPECT_EQ(classify(upce), 0);
+}
+
+// The code type the file names decides the symbology: a symbol that reads,
+// either way round, as another is not recognised, whether the name is one of
+// the command line or of the code-type menu.  A file that names no type this
+// program gives (a path list names none) is read by its patterns alone.
+TEST_F(Classify, TheTypeItsFileNamesDecides) {
+    const auto runs = [](int symbology, const char* data) {
+        return widthsOfRuns(test::zintRuns(symbology, data));
+    };
+    const auto classes = [](int symbology, const char* data) {
+        return widthsOfClasses(test::narrowWideClasses(test::zintRuns(symbology, data)), 2.5, 33000);
+    };
+    // An EAN-13 cut after its 17th bar, its centre guard where a UPC-E's end
+    // guard stands, that reads as the UPC-E 15363446.
+    auto cutEan13 = runs(BARCODE_EANX, "653634450755");
+    cutEan13.resize(33);
+    const auto upce = runs(BARCODE_UPCE, "0123456");
+    const auto ean13 = runs(BARCODE_EANX, "501234567890");
+    const auto itf = classes(BARCODE_C25INTER, "1234567895");
+    const auto codabar = classes(BARCODE_CODABAR, "A1234B");
+    const auto code128 = runs(BARCODE_CODE128, "HELLO");
+    const auto gs1 = runs(BARCODE_GS1_128, "[01]09501101530003");
+    constexpr std::string_view kNot = "Code is not recognised\r";
+    struct Row {
+        int line;
+        const char* declared;
+        std::vector<std::int64_t> widths;
+        std::string_view starts;  // the report's first line
+    } rows[] = {
+        {__LINE__, "EAN 13", cutEan13, kNot},
+        {__LINE__, "ISBN -OCRB", cutEan13, kNot},
+        {__LINE__, "Littlewoods", cutEan13, kNot},  // a name only the menu shows
+        {__LINE__, "UPC E", cutEan13, "Code is UPCe\rCode reads 15363446\r"},
+        {__LINE__, "", cutEan13, "Code is UPCe\rCode reads 15363446\r"},
+        {__LINE__, "A Design Of My Own", cutEan13, "Code is UPCe\r"},
+        {__LINE__, "EAN 13", reversed(upce), kNot},
+        {__LINE__, "UPC E 8 Digit", reversed(upce), "Code is UPCe\r"},
+        {__LINE__, "EAN 13", ean13, "Code is EAN-GS1 13\r"},
+        {__LINE__, "UPCA-UPC12-UCC12", ean13, "Code is EAN-GS1 13\r"},  // UPC-A is EAN-13 with a 0
+        {__LINE__, "Small EAN", ean13, kNot},
+        {__LINE__, "ITF-UCC", itf, "Code is ITF\r"},  // a name composed by its check digit
+        {__LINE__, "Code 39", itf, kNot},
+        {__LINE__, "Codabar Dynix", codabar, "Code is Codabar\r"},
+        {__LINE__, "Code 39", codabar, kNot},
+        {__LINE__, "GS1 128", code128, "Code is 128 or MS BEL or MS SHOE\r"},
+        {__LINE__, "M&S T&B", code128, "Code is 128 or MS BEL or MS SHOE\r"},
+        {__LINE__, "Code 128", gs1, "Code is EAN128\r"},
+        {__LINE__, "Code 93", code128, kNot},
+        {__LINE__, "Telepen", code128, kNot},
+        {__LINE__, "QRCode", ean13, kNot},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.line) + " " + r.declared);
+        test::loadElements(r.widths);
+        std::snprintf(vs.declaredType, sizeof vs.declaredType, "%s", r.declared);
+        int result = -1;
+        const auto n = static_cast<std::int32_t>((r.widths.size() + 1) / 2);
+        const std::string report = test::reportOf([&] { result = CountBarsPaths(n); });
+        EXPECT_EQ(result, r.starts == kNot ? 1 : 0);
+        EXPECT_TRUE(report.starts_with(r.starts)) << report;
+        if (r.starts == kNot) {
+            EXPECT_EQ(report, kNot);
+        }
+    }
 }
 
 // Lists that cannot be a barcode are refused before anything divides by

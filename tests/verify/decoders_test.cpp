@@ -166,14 +166,14 @@ TEST_F(Decode, Code128ReadsItsCodeSets) {
         {__LINE__, BARCODE_CODE128, "HELLO", "Code is 128 or MS BEL or MS SHOE\rCode reads HELLO\r", 5},
         {__LINE__, BARCODE_CODE128, "AB123456cd", "Code is 128 or MS BEL or MS SHOE\rCode reads AB123456cd\r",
          5},
-        // FNC1 first: GS1-128; FNC1 between element strings is data (byte 134).
+        // FNC1 first: GS1-128; FNC1 between element strings is data, shown
+        // as <FNC1> (the rebuild gets it as its escape).
         {__LINE__, BARCODE_GS1_128, "[01]09501101530003", "Code is EAN128\rCode reads 0109501101530003\r", 7},
-        {__LINE__, BARCODE_GS1_128, "[10]AB[21]12",
-         "Code is EAN128\rCode reads 10AB\x86"
-         "2112\r",
-         7},
-        // Set A control characters read as themselves (SOH is value 65).
-        {__LINE__, BARCODE_CODE128, "A\x01", "Code is 128 or MS BEL or MS SHOE\rCode reads A\x01\r", 5},
+        {__LINE__, BARCODE_GS1_128, "[10]AB[21]12", "Code is EAN128\rCode reads 10AB<FNC1>2112\r", 7},
+        // Set A control characters read as themselves (SOH is value 65) and
+        // show as \xHH: a CR of the data never ends the report's line.
+        {__LINE__, BARCODE_CODE128, "A\x01", "Code is 128 or MS BEL or MS SHOE\rCode reads A\\x01\r", 5},
+        {__LINE__, BARCODE_CODE128, "A\rB", "Code is 128 or MS BEL or MS SHOE\rCode reads A\\x0DB\r", 5},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

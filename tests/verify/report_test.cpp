@@ -43,6 +43,31 @@ TEST_F(Report, NumbersKeepTheirSignWhateverTheirSize) {
     EXPECT_EQ(formatSixDecimals(80.30303030), "80.303030");
 }
 
+// The data line is readable on a UTF-8 terminal whatever the symbol held,
+// at both edges of each byte range, and stays one line.
+TEST_F(Report, DataShowsEveryByteReadably) {
+    struct Row {
+        int line;
+        std::string data, shown;
+    } rows[] = {
+        {__LINE__,
+         "10AB\x86"
+         "21X",
+         "10AB<FNC1>21X"},
+        {__LINE__, "\x86\x86", "<FNC1><FNC1>"},
+        {__LINE__, " ~\\|<>", " ~\\|<>"},  // printable ASCII as it is
+        {__LINE__, std::string("A\0B", 3), "A\\x00B"},
+        {__LINE__, "\r\n\x1F", "\\x0D\\x0A\\x1F"},
+        {__LINE__, "\x7F\x80\x85\x87\x9F", "\\x7F\\x80\\x85\\x87\\x9F"},
+        {__LINE__, "\xA0\xE9\xFF", "\xC2\xA0\xC3\xA9\xC3\xBF"},  // ISO 8859-1 in UTF-8
+        {__LINE__, "", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(readableData(r.data), r.shown);
+    }
+}
+
 TEST_F(Report, CellsArePaddedOrCutToNine) {
     struct Row {
         int line;

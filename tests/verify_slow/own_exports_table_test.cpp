@@ -134,9 +134,7 @@ std::vector<Symbol> everySymbology() {
         {"Code 39", "CODE-39 $/+%.", "Code is 39\rCode reads CODE-39 $/+%.\r", 5},
         {"GS1 128", "(00)395011010013000013", "Code is EAN128\rCode reads 00395011010013000013\r"},
         // FNC1 after a variable-length element string is data.
-        {"GS1 128", "(10)AB12(21)12",
-         "Code is EAN128\rCode reads 10AB12\x86"
-         "2112\r"},
+        {"GS1 128", "(10)AB12(21)12", "Code is EAN128\rCode reads 10AB12<FNC1>2112\r"},
         // Made without the symbol check character.
         {"Code 128 NC", "HELLO", std::string(kCode128Line) + "HELLO\r"},
         {"Code 128 NC", "0123456789", std::string(kCode128Line) + "0123456789\r"},
@@ -289,6 +287,167 @@ TEST_F(OwnExportsTable, ACutSymbolNeverPassesAsAShorterOne) {
             }
         }
     }
+}
+
+// Every linear code-type name the verifier reads, exported whole, passes;
+// cut after any of its bars (the file's end kept), it never passes as
+// another symbol.  A symbol whose type fixes its length can read, cut short,
+// as one of another symbology (an EAN-13 cut after its 17th bar as a UPC-E):
+// only the symbology its file names is read.  Where a symbol with an add-on
+// is cut exactly after its main symbol, or a five-digit add-on after its
+// second digit, what is left is a whole symbol of that type, with no add-on
+// or one of two digits: the file names no add-on to tell it by.
+TEST_F(OwnExportsTable, EveryLinearTypeCutAfterAnyBarNeverPassesAsAnother) {
+    struct Row {
+        std::string type, data;
+        std::string symbology;  // the report's "Code is" line of the whole symbol
+    };
+    std::vector<Row> rows = {
+        // EAN-13s once read, cut after 17 bars, as the UPC-E 15363446 and others.
+        {"EAN 13", "653634450755", "EAN-GS1 13"},
+        {"EAN 13", "955833232310", "EAN-GS1 13"},
+        {"EAN 13", "961282747199", "EAN-GS1 13"},
+        {"EAN 13", "501234567890|12", "EAN-GS1 13"},
+        {"EAN 13", "501234567890|12345", "EAN-GS1 13"},
+        {"UPC A", "01234567890|12345", "UPCA"},
+        {"UPC E", "04210000526|12", "UPCe"},
+        {"UPC E", "11230000045|12345", "UPCe"},
+        {"ISBN -OCRB", "030640615|51299", "ISBN"},
+        {"ISSN -OCRB", "4597571|96107", "ISSN"},
+        {"Code 128", "Hello World 0123456789 and some more text", "128 or MS BEL or MS SHOE"},
+        {"Code 39", "CODE-39 $/+%.", "39"},
+        {"Codabar", "40156", "Codabar"},
+        // One of every name, with data it takes.
+        {"EAN-UCC 13", "509458073021", "EAN-GS1 13"},
+        {"EAN Presscode", "505736819303", "EAN-GS1 13"},
+        {"Halfords", "64262", "EAN-GS1 13"},
+        {"EAN 13 No Arrow", "501299722003", "EAN-GS1 13"},
+        {"Lwood", "503224538323", "EAN-GS1 13"},
+        {"Zerana", "506405622415", "EAN-GS1 13"},
+        {"Debenhams", "504990951454", "EAN-GS1 13"},
+        {"Philip Morris 13", "507527720405", "EAN-GS1 13"},
+        {"EAN 13", "506086569070", "EAN-GS1 13"},
+        {"GS1 13", "502931375858", "EAN-GS1 13"},
+        {"ISBN -OCRB", "471954061", "ISBN"},
+        {"ISBN-13", "9783589525485", "ISBN"},
+        {"ISBN-13-10", "145421247", "ISBN"},
+        {"ISBN -OCRA", "201986039", "ISBN"},
+        {"ISMN", "979054762007", "ISMN"},
+        {"ISSN -OCRB", "5329261", "ISSN"},
+        {"ISSN -NoText", "2652064", "ISSN"},
+        {"ISSN -OCRA", "2792877", "ISSN"},
+        {"ISSN Text Below Addon", "5744762", "ISSN"},
+        {"EAN-UCC 8", "1682752", "EAN8 or MS7"},
+        {"WH Smith 6 digit", "17488", "EAN8 or MS7"},
+        {"EAN 8 No Arrows", "8515904", "EAN8 or MS7"},
+        {"Wickes 8", "5847445", "EAN8 or MS7"},
+        {"EAN 8", "2907845", "EAN8 or MS7"},
+        {"GS1 8", "4748554", "EAN8 or MS7"},
+        {"ITF", "5652755828235", "ITF"},
+        {"ITF-UCC", "7416299864984", "ITF"},
+        {"IKEA", "0329792320732", "ITF"},
+        {"ITF NC HALLMARK", "919335056461", "ITF"},
+        {"ITF ICELAND", "8508941488594", "ITF"},
+        {"ITF ICELAND 3551", "5266985722969", "ITF"},
+        {"ITF Industrial", "7329150615998", "ITF"},
+        {"ITF NC", "994474605474", "ITF"},
+        {"ITF NC 2.0", "884370374244", "ITF"},
+        {"ITF NC 2.2", "480755920048", "ITF"},
+        {"ITF NC 3.0", "347140694742", "ITF"},
+        {"Next", "2787582698013", "ITF"},
+        {"Accessorize", "4110561670", "ITF"},
+        {"Accessorize12", "1139124722", "ITF"},
+        {"ITF 14", "9262193081614", "ITF"},
+        {"GS1 14", "0991692061597", "ITF"},
+        {"Code 128", "T[Vhr}Lt,>_#L+*=", "128 or MS BEL or MS SHOE"},
+        {"Code 128 NC", "Hi*EGK%r", "128 or MS BEL or MS SHOE"},
+        {"CIP13", "503576220519", "128 or MS BEL or MS SHOE"},
+        {"Code 39", "FH", "39"},
+        {"Code 39 NC", "3PY34UG7B8YDJ1OHF", "39"},
+        {"Code 39 SS", "NIYWPSVWYYIWS1X7", "39"},
+        {"Code 39 SS NC", "NL", "39"},
+        {"LOGMARS", "EGCCLMMC54WA1", "39"},
+        {"Code 32", "A74965771", "39"},
+        {"PZN7", "PZN-3221567", "39"},
+        {"PZN8", "PZN-28414243", "39"},
+        {"CIP7", "070555", "39"},
+        {"HIBC39", "B34J", "39"},
+        {"DutchPharma", "1547320309319", "39"},
+        {"PortuPharma", "4172323", "39"},
+        {"Code 39 Full Ascii", "3I", "39"},
+        {"GS1 14 As GS1 128", "0707620088951", "EAN128"},
+        {"SSCC 14", "1371703076004", "EAN128"},
+        {"SSCC 18 As GS1 128", "67400328638315118", "EAN128"},
+        {"EAN 128", "2913907", "EAN128"},
+        {"GS1 128", "(01)08576968204733(10)IT", "EAN128"},
+        {"Codabar", "1693", "Codabar"},
+        {"Small EAN", "4073034", "EAN8 or MS7"},
+        {"UPC A Old Style", "05116568042", "UPCA"},
+        {"GAP", "09072006416", "UPCA"},
+        {"UPC A American", "08251422475", "UPCA"},
+        {"UPC A", "04018800102", "UPCA"},
+        {"UPC 12", "05649038625", "UPCA"},
+        {"GS1 12", "03550299214", "UPCA"},
+        {"UPCA-UPC12-UCC12", "08922766155", "UPCA"},
+        {"UPC E", "07310000962", "UPCe"},
+        {"UPC E 8 Digit", "0702877", "UPCe"},
+        {"M&S BEL", "0126030", "128 or MS BEL or MS SHOE"},
+        {"M&S HGBSL", "0937567", "128 or MS BEL or MS SHOE"},
+        {"ITF6 NoCheck", "083441", "ITF"},
+        {"M&S Shoe", "0159964", "128 or MS BEL or MS SHOE"},
+        {"M&S Shoe O", "0431014", "128 or MS BEL or MS SHOE"},
+        {"M&S T&B", "5998378", "128 or MS BEL or MS SHOE"},
+        {"M&S T&B O", "1135866", "128 or MS BEL or MS SHOE"},
+        {"MS 7A", "0662839", "EAN8 or MS7"},
+        {"MS 7B", "5651853", "EAN8 or MS7"},
+        {"MS 7C", "1344491", "EAN8 or MS7"},
+        {"DUN 16", "7103211525919", "ITF"},
+        {"ITF Ethel Austin", "863175", "ITF"},
+        {"MotherCare 13", "502102500487", "EAN-GS1 13"},
+        {"MotherCare", "506810337078", "EAN-GS1 13"},
+        {"MC", "501497800268", "EAN-GS1 13"},
+        {"MCare", "506999030666", "EAN-GS1 13"},
+        {"Plus Code", "506025243615", "EAN-GS1 13"},
+    };
+    std::size_t exports = 0, cuts = 0;
+    for (const Row& r : rows) {
+        const std::size_t bar = r.data.find('|');
+        const std::size_t addOn = bar == std::string::npos ? 0 : r.data.size() - bar - 1;
+        for (const auto& [size, reduction] : {std::pair{100.0, 0}, {200.0, 0}, {80.0, 20}}) {
+            SCOPED_TRACE(r.type + " \"" + r.data + "\" at " + std::to_string(size) + " %, reduction " +
+                         std::to_string(reduction));
+            const std::string file = exportSymbol({r.type, r.data, ""}, size, reduction);
+            ASSERT_FALSE(file.empty());
+            const std::string eps = test::slurpFile(file);
+            fs::remove(file);
+            const std::vector<test::BarRect> rects = test::barRects(eps);
+            ASSERT_GT(rects.size(), 3u);
+            ++exports;
+            const std::string whole = verifyBytes(eps, reduction);
+            ASSERT_TRUE(whole.starts_with("Code is " + r.symbology + "\rCode reads ")) << whole;
+            ASSERT_NE(whole.find(kPass), std::string::npos) << whole;
+            const std::string reads = test::reportLines(whole).at(1);
+            // The bars of the main symbol of one with an add-on.
+            const std::size_t mainBars = addOn == 0 ? 0 : rects.size() - (addOn == 2 ? 7 : 16);
+            for (std::size_t bars = 1; bars < rects.size(); ++bars) {
+                ++cuts;
+                const std::vector<test::BarRect> cut(rects.begin(), rects.begin() + bars);
+                const std::string report = verifyBytes(test::withBarRects(eps, cut), reduction);
+                if (report.find(kPass) == std::string::npos) continue;
+                const std::string cutReads = test::reportLines(report).at(1);
+                if (bars == mainBars) {
+                    EXPECT_EQ(cutReads, reads.substr(0, reads.rfind(' '))) << bars << " bars";
+                } else if (addOn == 5 && bars == mainBars + 7) {
+                    EXPECT_EQ(cutReads, reads.substr(0, reads.size() - 3)) << bars << " bars";
+                } else {
+                    ADD_FAILURE() << bars << " of " << rects.size()
+                                  << " bars pass: " << test::reportLines(report)[0] << ", " << cutReads;
+                }
+            }
+        }
+    }
+    RecordProperty("exports", static_cast<int>(exports));
+    RecordProperty("cuts", static_cast<int>(cuts));
 }
 
 // Code 93 is no symbology the verifier reads: it says so, whatever its length,

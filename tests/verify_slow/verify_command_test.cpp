@@ -162,5 +162,54 @@ TEST_F(VerifyCommand, ACutFixedLengthItfIsNotRecognised) {
     }
 }
 
+// A cut as a user makes it: an EAN-13 cut after its 17th
+// bar with the end marker put back once read as the UPC-E its centre guard
+// ends like, and passed.  The type its file names decides, in EPS and in
+// PDF: the same UPC-E named as an EAN-13 is not recognised, named as a type
+// this program does not give it reads by its patterns.
+TEST_F(VerifyCommand, OnlyTheTypeTheFileNamesIsRead) {
+    const struct {
+        const char *data, *size, *bwr;
+    } cuts[] = {{"653634450755", "100", "0"}, {"955833232310", "200", "0"}, {"961282747199", "80", "20"}};
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(std::string(c.data) + " at " + c.size + " %, reduction " + c.bwr);
+        const std::string file = make("EAN 13", c.data, "eps", c.size, c.bwr);
+        ASSERT_FALSE(file.empty());
+        const std::string eps = slurpFile(file);
+        std::size_t at = eps.find("%%Barcode: Barcode\r");
+        ASSERT_NE(at, std::string::npos);
+        for (int bar = 0; bar < 17; ++bar) {
+            at = eps.find("\rf\r", at);
+            ASSERT_NE(at, std::string::npos);
+            at += 3;
+        }
+        const CliRun v = run({"verify", write("cut.eps", eps.substr(0, at) + "%%EOF\r")});
+        EXPECT_EQ(v.status, 1) << v.out << v.err;
+        EXPECT_EQ(v.out, "Code is not recognised\nPaths are not a barcode\n");
+        EXPECT_EQ(v.err, "");
+    }
+    for (const char* kind : {"eps", "pdf"}) {
+        SCOPED_TRACE(kind);
+        const std::string upce = slurpFile(make("UPC E", "04210000526", kind));
+        const std::string named = "{type:\"UPC E\",";
+        const std::size_t at = upce.find(named);
+        ASSERT_NE(at, std::string::npos);
+        const auto renamed = [&](const std::string& type) {
+            std::string bytes = upce;
+            bytes.replace(at, named.size(), "{type:\"" + type + "\",");
+            return run({"verify", write(std::string("renamed.") + kind, bytes)});
+        };
+        CliRun v = renamed("UPC E");
+        EXPECT_EQ(v.status, 0) << v.out << v.err;
+        EXPECT_TRUE(v.out.starts_with("Code is UPCe\nCode reads 04252614\n")) << v.out;
+        v = renamed("EAN 13");
+        EXPECT_EQ(v.status, 1) << v.out << v.err;
+        EXPECT_EQ(v.out, "Code is not recognised\nPaths are not a barcode\n");
+        v = renamed("A Type Of My Own");
+        EXPECT_EQ(v.status, 0) << v.out << v.err;
+        EXPECT_TRUE(v.out.starts_with("Code is UPCe\nCode reads 04252614\n")) << v.out;
+    }
+}
+
 }  // namespace
 }  // namespace ludmark
