@@ -15,6 +15,7 @@
 #include "app/make_handler.h"
 #include "app/services.h"
 #include "app/verify_handler.h"
+#include "platform/diagnostics.h"
 #include "platform/prompter.h"
 #include "production/batch_run.h"
 #include "production/make_limits.h"
@@ -174,11 +175,27 @@ class CountingPrompter final : public platform::Prompter {
     platform::HeadlessPrompter& inner_;
 };
 
+// The encoders' notes are for a developer: the user reads the reason in the
+// alert, and every line on stderr is an alert.
+class NoDiagnostics final : public platform::Diagnostics {
+   public:
+    void note(std::string_view) override {}
+};
+
+// A key as the messages name it: by its option, the key after it ("--data
+// (pnam)"); a key that no option sets, as it was typed.
+std::string keyLabel(std::string_view key) {
+    for (const LongOption& o : kLongOptions)
+        if (o.key == key) return std::string(o.name) + " (" + std::string(key) + ")";
+    return "'" + std::string(key) + "'";
+}
+
 // The value checks the event itself would only cut or ignore; cutting data
 // would make another code, and an unknown word would make some other kind.
 std::string checkValue(const MakeProperty& p) {
     if (p.value.size() > kPropertyValueMax)
-        return "The value of '" + p.key + "' is longer than " + formatInt(kPropertyValueMax) + " bytes";
+        return "The value of " + keyLabel(p.key) + " is longer than " + formatInt(kPropertyValueMax) +
+               " bytes";
     if (std::string e = refusePropertyValue(p.key, p.value); !e.empty()) return e;
     if (p.key == kAddOnKey && p.value.size() > kAddOnMax)
         return "The add-on is longer than " + formatInt(kAddOnMax) + " bytes";
@@ -429,6 +446,8 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
     CountingPrompter counting(prompter);
     Services services = installedServices();
     services.prompter = &counting;
+    NoDiagnostics noDiagnostics;
+    services.diagnostics = &noDiagnostics;
     ScopedServices useServices(services);
 
     // The built-in defaults, then the saved "Default" design unless --reset.

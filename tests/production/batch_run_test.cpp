@@ -238,10 +238,11 @@ TEST_F(BatchRun, WriterThreadsChangeNothingInASerialRun) {
     EXPECT_EQ(alone.exportFailures, 1);
     ASSERT_EQ(alone.told.size(), 60u);
     EXPECT_EQ(alone.told[1], "EAN-13501234500002.EPS");
-    // The failure names the file and why, at the same place in both runs.
-    EXPECT_EQ(alone.told[16], "Alert: Error creating file: " + (out_ / "EAN-13501234500017.EPS").string() +
-                                  " (Is a directory)");
-    EXPECT_EQ(alone.told[17], "EAN-13501234500018.EPS");
+    // The failure names the file and why, after the files of the run, in both runs.
+    EXPECT_EQ(alone.told[15], "EAN-13501234500016.EPS");
+    EXPECT_EQ(alone.told[16], "EAN-13501234500018.EPS");
+    EXPECT_EQ(alone.told.back(), "Alert: Error creating file: " + (out_ / "EAN-13501234500017.EPS").string() +
+                                     " (Is a directory)");
     const Outcome& threaded = outcomes[1];
     EXPECT_EQ(threaded.told, alone.told);
     EXPECT_EQ(threaded.built, alone.built);
