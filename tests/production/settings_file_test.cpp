@@ -804,6 +804,115 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsKeptAsideNeverOverwritten) {
     EXPECT_EQ(messages().size(), 2u);
 }
 
+// A design file kept elsewhere through a link stays the file that is saved:
+// every save goes through the link (through a chain of them, relative or
+// absolute), the link stays a link, and the file it leads to is replaced
+// whole through a temporary file beside it.
+TEST_F(SettingsFile, ASaveGoesThroughALinkToTheFileItLeadsTo) {
+    const fs::path settings = settingsFilePath();
+    fs::create_directories(settings.parent_path());
+    const fs::path elsewhere = dataHome() / "synced";
+    fs::create_directories(elsewhere / "deeper");
+    const fs::path target = elsewhere / "deeper" / "mine.def";
+    struct Row {
+        int line;
+        std::function<void()> link;  // makes settings lead to target
+    } rows[] = {
+        {__LINE__, [&] { fs::create_symlink(target, settings); }},
+        {__LINE__, [&] { fs::create_symlink(fs::relative(target, settings.parent_path()), settings); }},
+        {__LINE__,
+         [&] {
+             fs::create_symlink("deeper/mine.def", elsewhere / "hop");
+             fs::create_symlink(elsewhere / "hop", settings);
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fs::remove(settings);
+        fs::remove(elsewhere / "hop");
+        fs::remove(target);
+        r.link();
+        fixedDesign();
+        ASSERT_TRUE(saveDefaultSettings());  // the first save makes the file the link leads to
+        EXPECT_TRUE(fs::is_symlink(settings));
+        ASSERT_TRUE(fs::is_regular_file(target));
+        ds.Siz = 250.0;
+        ASSERT_TRUE(saveDefaultSettings());
+        EXPECT_TRUE(fs::is_symlink(settings));
+        EXPECT_EQ(fieldsOf(slurpFile(target))[14], "250");
+        ds.Siz = 100.0;
+        ASSERT_TRUE(loadDefaultSettings());
+        EXPECT_EQ(ds.Siz, 250.0);
+        // Nothing is left beside either file.
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(target.parent_path())) names.push_back(e.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{"mine.def"});
+    }
+    EXPECT_TRUE(messages().empty()) << messages().front();
+}
+
+// A link that leads to no file is told clearly, by its target, and nothing
+// the user had is lost: a link to nothing gets its file at the next save, a
+// link to a folder or a loop of links is kept aside as a link, and the
+// folder and its files stay as they were.
+TEST_F(SettingsFile, ALinkThatLeadsToNoFileIsToldAndKept) {
+    const fs::path settings = settingsFilePath();
+    fs::create_directories(settings.parent_path());
+    const fs::path folder = dataHome() / "a folder";
+    const fs::path missing = dataHome() / "gone" / "mine.def";
+    struct Row {
+        int line;
+        fs::path to;         // the link's target
+        std::string reason;  // why the saved design cannot be read
+        bool keptAside;      // the link is set aside as the run starts
+        bool saved;          // a save then succeeds, and where it goes
+    } rows[] = {
+        {__LINE__, dataHome() / "nothing.def", "it is a link to \"" + (dataHome() / "nothing.def").string() +
+         "\", which does not exist", false, true},
+        {__LINE__, missing, "it is a link to \"" + missing.string() + "\", which does not exist", false, false},
+        {__LINE__, folder, "it is a link to the folder \"" + folder.string() + "\"", true, true},
+        {__LINE__, settings, "it is a link that leads round in a loop", true, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(settings.parent_path())) fs::remove(e.path());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        spit(folder / "notes.txt", "mine");
+        fs::create_symlink(r.to, settings);
+        std::string reason;
+        EXPECT_EQ(settingsFileState(settings, &reason), SettingsFileState::Unreadable);
+        EXPECT_EQ(reason, r.reason);
+        const std::size_t before = messages().size();
+        EXPECT_FALSE(loadDefaultSettings());
+        ASSERT_EQ(messages().size(), before + 1);
+        EXPECT_EQ(messages().back(), "The saved design \"" + settings.string() + "\" cannot be read (" +
+                                         r.reason + "); this run starts from the built-in defaults.");
+
+        startUpSettings(false);
+        const fs::path aside = settings.string() + ".unreadable";
+        EXPECT_EQ(fs::is_symlink(aside), r.keptAside);
+        EXPECT_EQ(fs::is_symlink(settings), !r.keptAside);
+        if (r.keptAside) {
+            EXPECT_EQ(fs::read_symlink(aside), r.to);
+        }
+
+        fixedDesign();
+        EXPECT_EQ(saveDefaultSettings(), r.saved);
+        if (r.saved) {
+            EXPECT_EQ(settingsFileState(settings), SettingsFileState::Readable);
+            if (!r.keptAside) {
+                EXPECT_EQ(settingsFileState(r.to), SettingsFileState::Readable);
+            }
+        } else {
+            EXPECT_EQ(messages().back(), "The design was not saved: \"" + settings.string() + "\" (a link to \"" +
+                                             missing.string() + "\") cannot be written (No such file or directory).");
+            EXPECT_TRUE(fs::is_symlink(settings));
+        }
+        EXPECT_EQ(slurpFile(folder / "notes.txt"), "mine");
+    }
+}
+
 // A pipe where the settings file belongs never stops a start.
 TEST_F(SettingsFile, APipeInPlaceOfTheFileIsSetAside) {
     const std::string settings = settingsFilePath();
