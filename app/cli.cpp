@@ -76,7 +76,9 @@ constexpr std::string_view kHelp =
     "                           quoted (commas), tabs and merge (';') read a field that starts\n"
     "                           with a quote to its closing quote, separators and all, and \"\" in\n"
     "                           it is one quote.  A record is one line (CR, LF or CR LF ends\n"
-    "                           it, in quotes too): a quote its line leaves open refuses it\n"
+    "                           it, in quotes too): a quote its line leaves open refuses it;\n"
+    "                           it takes fields 1 to 19 of its line, and one Alert line tells\n"
+    "                           of lines whose later fields were left out\n"
     "  --prop KEY=VALUE         any four-character key as it stands (KEY=VALUE alone does the same)\n"
     "  --template TEXT          the import template, e.g. \"<<1>>\" (field 1 of each record)\n"
     "  --header TEXT            the text above the barcode (asked for before the codes are made)\n"
@@ -185,8 +187,10 @@ class NoDiagnostics final : public platform::Diagnostics {
 // A key as the messages name it: by its option, the key after it ("--data
 // (pnam)"); a key that no option sets, as it was typed.
 std::string keyLabel(std::string_view key) {
+    // 'PBTK' is the other key of the code type.
+    const std::string_view option = key == "PBTK" ? std::string_view("type") : key;
     for (const LongOption& o : kLongOptions)
-        if (o.key == key) return std::string(o.name) + " (" + std::string(key) + ")";
+        if (o.key == option) return std::string(o.name) + " (" + std::string(key) + ")";
     return "'" + std::string(key) + "'";
 }
 

@@ -152,6 +152,14 @@ TEST_F(MakeWithSavedDefault, AnUnreadableSavedDesignIsToldAndNotUsed) {
         {"NUL bytes", file(std::string(300, '\0')), "it holds only NUL bytes"},
         {"a pipe", [this] { ASSERT_EQ(::mkfifo(settings().c_str(), 0600), 0); }, "it is a pipe"},
         {"a folder", [this] { fs::create_directory(settings()); }, "it is a folder"},
+        {"a link to nothing", [this] { fs::create_symlink(settings().string() + ".gone", settings()); },
+         "it is a link to \"" + settings().string() + ".gone\", which does not exist"},
+        {"a loop of links",
+         [this] {
+             fs::create_symlink(settings().string() + ".b", settings());
+             fs::create_symlink(settings(), settings().string() + ".b");
+         },
+         "it is a link that leads round in a loop"},
         {"2 GB, sparse", file("", std::uintmax_t{2} << 30),
          "it holds 2147483648 bytes, more than any design"},
     };

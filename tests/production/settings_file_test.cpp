@@ -845,7 +845,8 @@ TEST_F(SettingsFile, ASaveGoesThroughALinkToTheFileItLeadsTo) {
         EXPECT_EQ(ds.Siz, 250.0);
         // Nothing is left beside either file.
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(target.parent_path())) names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(target.parent_path()))
+            names.push_back(e.path().filename());
         EXPECT_EQ(names, std::vector<std::string>{"mine.def"});
     }
     EXPECT_TRUE(messages().empty()) << messages().front();
@@ -867,9 +868,11 @@ TEST_F(SettingsFile, ALinkThatLeadsToNoFileIsToldAndKept) {
         bool keptAside;      // the link is set aside as the run starts
         bool saved;          // a save then succeeds, and where it goes
     } rows[] = {
-        {__LINE__, dataHome() / "nothing.def", "it is a link to \"" + (dataHome() / "nothing.def").string() +
-         "\", which does not exist", false, true},
-        {__LINE__, missing, "it is a link to \"" + missing.string() + "\", which does not exist", false, false},
+        {__LINE__, dataHome() / "nothing.def",
+         "it is a link to \"" + (dataHome() / "nothing.def").string() + "\", which does not exist", false,
+         true},
+        {__LINE__, missing, "it is a link to \"" + missing.string() + "\", which does not exist", false,
+         false},
         {__LINE__, folder, "it is a link to the folder \"" + folder.string() + "\"", true, true},
         {__LINE__, settings, "it is a link that leads round in a loop", true, true},
     };
@@ -905,8 +908,9 @@ TEST_F(SettingsFile, ALinkThatLeadsToNoFileIsToldAndKept) {
                 EXPECT_EQ(settingsFileState(r.to), SettingsFileState::Readable);
             }
         } else {
-            EXPECT_EQ(messages().back(), "The design was not saved: \"" + settings.string() + "\" (a link to \"" +
-                                             missing.string() + "\") cannot be written (No such file or directory).");
+            EXPECT_EQ(messages().back(), "The design was not saved: \"" + settings.string() +
+                                             "\" (a link to \"" + missing.string() +
+                                             "\") cannot be written (No such file or directory).");
             EXPECT_TRUE(fs::is_symlink(settings));
         }
         EXPECT_EQ(slurpFile(folder / "notes.txt"), "mine");
