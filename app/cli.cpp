@@ -450,8 +450,6 @@ int runMake(std::span<const std::string> args, std::ostream& out, std::ostream& 
     CountingPrompter counting(prompter);
     Services services = installedServices();
     services.prompter = &counting;
-    NoDiagnostics noDiagnostics;
-    services.diagnostics = &noDiagnostics;
     ScopedServices useServices(services);
 
     // The built-in defaults, then the saved "Default" design unless --reset.
@@ -509,6 +507,11 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
         return kExitRefused;
     }
     const std::string_view first = args[0];
+    // make and verify alike: nothing but alerts on stderr.
+    NoDiagnostics noDiagnostics;
+    Services quiet = installedServices();
+    quiet.diagnostics = &noDiagnostics;
+    ScopedServices useQuiet(quiet);
     // What help and verify print is their answer: one that cannot be printed is a failure.
     const auto printed = [&out, &err](int status) {
         int why = errno;  // a write that failed already left its reason

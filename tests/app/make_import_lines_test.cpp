@@ -130,10 +130,11 @@ TEST_F(MakeImport, ALineOfAnyFieldCountIsOneRecordInEveryLayout) {
         SCOPED_TRACE(r.line);
         fs::remove_all(dir_ / "out");
         fs::create_directories(dir_ / "out");
-        write("in.txt", recordLine(1, r.fields, r.sep, r.quotes) + r.end + recordLine(2, r.fields, r.sep, r.quotes));
+        write("in.txt",
+              recordLine(1, r.fields, r.sep, r.quotes) + r.end + recordLine(2, r.fields, r.sep, r.quotes));
         const ImportRun run =
-            make({"--type", "Code 128", "--import", std::string(r.layout) + ",in.txt,0,1,1,0,999", "--template",
-                  "<<1>>", "--save", "eps", "--folder", "out"});
+            make({"--type", "Code 128", "--import", std::string(r.layout) + ",in.txt,0,1,1,0,999",
+                  "--template", "<<1>>", "--save", "eps", "--folder", "out"});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.paths, (std::vector<std::string>{"out/Code-128L1F1.EPS", "out/Code-128L2F1.EPS"}));
         const std::vector<std::string> expected =
@@ -159,18 +160,34 @@ TEST_F(MakeImport, TheTemplateTakesFieldsOfTheLineAndNoneBeyondNineteen) {
         std::vector<std::string> paths;
         std::vector<std::string> messages;
     } rows[] = {
-        {__LINE__, "<<19>>", 0, {"out/Code-128L1F19.EPS"}, {"Alert: in.csv line 1: The line holds 25 fields; a "
-                                                           "record takes fields 1 to 19, so fields 20 to 25 were "
-                                                           "left out."}},
-        {__LINE__, "<<20>>", 1, {}, {"Alert: The template refers to field 20, but a record holds fields 1 to 19."}},
-        {__LINE__, "<<1>>-<<25>>", 1, {}, {"Alert: The template refers to field 25, but a record holds fields 1 "
-                                           "to 19."}},
-        {__LINE__, "20", 1, {}, {"Alert: The template refers to field 20, but a record holds fields 1 to 19."}},
+        {__LINE__,
+         "<<19>>",
+         0,
+         {"out/Code-128L1F19.EPS"},
+         {"Alert: in.csv line 1: The line holds 25 fields; a "
+          "record takes fields 1 to 19, so fields 20 to 25 were "
+          "left out."}},
+        {__LINE__,
+         "<<20>>",
+         1,
+         {},
+         {"Alert: The template refers to field 20, but a record holds fields 1 to 19."}},
+        {__LINE__,
+         "<<1>>-<<25>>",
+         1,
+         {},
+         {"Alert: The template refers to field 25, but a record holds fields 1 "
+          "to 19."}},
+        {__LINE__,
+         "20",
+         1,
+         {},
+         {"Alert: The template refers to field 20, but a record holds fields 1 to 19."}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
-        const ImportRun run = make({"--type", "Code 128", "--import", "commas,in.csv,0,1,1,0,999", "--template",
-                                    r.templ, "--save", "eps", "--folder", "out"});
+        const ImportRun run = make({"--type", "Code 128", "--import", "commas,in.csv,0,1,1,0,999",
+                                    "--template", r.templ, "--save", "eps", "--folder", "out"});
         EXPECT_EQ(run.status, r.status) << run.err;
         EXPECT_EQ(run.paths, r.paths);
         EXPECT_EQ(run.messages, r.messages) << run.err;
@@ -200,16 +217,18 @@ TEST_F(MakeImport, FilesThatCannotBeMadeAreToldOnceWithTheirCount) {
     for (const char* writers : {"0", "3"}) {
         SCOPED_TRACE(writers);
         fs::remove_all(dir_ / "out");
-        for (const char* taken : {"CODE2.EPS", "CODE5.EPS", "CODE300.EPS"}) fs::create_directories(dir_ / "out" / taken);
+        for (const char* taken : {"CODE2.EPS", "CODE5.EPS", "CODE300.EPS"})
+            fs::create_directories(dir_ / "out" / taken);
         ::setenv("LUDMARK_EXPORT_WRITERS", writers, 1);
-        const ImportRun run = make({"--type", "Code 128", "--import", "commas,in.csv,0,1,1,1,999", "--template",
-                                    "<<1>>", "--save", "eps", "--folder", "out"});
+        const ImportRun run = make({"--type", "Code 128", "--import", "commas,in.csv,0,1,1,1,999",
+                                    "--template", "<<1>>", "--save", "eps", "--folder", "out"});
         ::unsetenv("LUDMARK_EXPORT_WRITERS");
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_EQ(run.paths.size(), 297u);
         EXPECT_EQ(run.messages, (std::vector<std::string>{"Alert: Error creating file: out/CODE2.EPS (Is a "
                                                           "directory); 3 codes were not written."}))
             << run.err;
+        ASSERT_FALSE(run.messages.empty());
         EXPECT_TRUE(run.err.ends_with(run.messages.back() + "\n")) << run.err;
     }
 }
@@ -226,13 +245,15 @@ TEST_F(MakeImport, AFolderThatTakesNoFilesIsToldOnce) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_TRUE(run.paths.empty());
     ASSERT_EQ(run.messages.size(), 1u) << run.err;
-    if (::geteuid() == 0)
-        EXPECT_EQ(run.messages[0],
-                  "Alert: Error creating file: /proc/Code-128CODE1.EPS (No such file or directory); 300 codes were "
-                  "not written.");
-    else
+    if (::geteuid() == 0) {
+        EXPECT_EQ(
+            run.messages[0],
+            "Alert: Error creating file: /proc/Code-128CODE1.EPS (No such file or directory); 300 codes were "
+            "not written.");
+    } else {
         EXPECT_TRUE(run.messages[0].starts_with("Alert: The folder /proc cannot be written (--folder)"))
             << run.messages[0];
+    }
 }
 
 // The progress counts the records the run reads: the lines of the file from
@@ -260,8 +281,8 @@ TEST_F(MakeImport, TheProgressCountsTheRecordsOfTheFile) {
         SCOPED_TRACE(r.line);
         fs::remove_all(dir_ / "out");
         fs::create_directories(dir_ / "out");
-        const ImportRun run =
-            make({"--type", "Code 128", "--import", r.import, "--template", "<<1>>", "--save", "eps", "--folder", "out"});
+        const ImportRun run = make({"--type", "Code 128", "--import", r.import, "--template", "<<1>>",
+                                    "--save", "eps", "--folder", "out"});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.paths.size(), r.codes);
         ASSERT_FALSE(run.progress.empty()) << run.err;
