@@ -6,6 +6,7 @@
 #include <ZXing/BarcodeFormat.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -199,7 +200,9 @@ TEST_F(BatchRun, WriterThreadsChangeNothingInASerialRun) {
         SCOPED_TRACE(writers);
         ::setenv("LUDMARK_EXPORT_WRITERS", writers, 1);
         fs::remove_all(out_);
-        fs::create_directories(out_ / "EAN-13501234500017.EPS");
+        for (const char* taken :
+             {"EAN-13501234500017.EPS", "EAN-13501234500033.EPS", "EAN-13501234500059.EPS"})
+            fs::create_directories(out_ / taken);
         std::ofstream(out_ / "EAN-13501234500002.EPS") << "from an earlier day";
         ds.background = 1;
         prefix_.setText("5012345");
@@ -235,14 +238,18 @@ TEST_F(BatchRun, WriterThreadsChangeNothingInASerialRun) {
         ::unsetenv("LUDMARK_EXPORT_WRITERS");
     const Outcome& alone = outcomes[0];
     EXPECT_EQ(alone.built, 60);
-    EXPECT_EQ(alone.exportFailures, 1);
-    ASSERT_EQ(alone.told.size(), 60u);
+    EXPECT_EQ(alone.exportFailures, 3);
+    ASSERT_EQ(alone.told.size(), 58u);
     EXPECT_EQ(alone.told[1], "EAN-13501234500002.EPS");
-    // The failure names the file and why, after the files of the run, in both runs.
+    // The failures are told once, after the files of the run: the first by
+    // its file and why, with how many there were, in both runs.
     EXPECT_EQ(alone.told[15], "EAN-13501234500016.EPS");
     EXPECT_EQ(alone.told[16], "EAN-13501234500018.EPS");
     EXPECT_EQ(alone.told.back(), "Alert: Error creating file: " + (out_ / "EAN-13501234500017.EPS").string() +
-                                     " (Is a directory)");
+                                     " (Is a directory); 3 codes were not written.");
+    EXPECT_EQ(std::count_if(alone.told.begin(), alone.told.end(),
+                            [](const std::string& t) { return t.starts_with("Alert: "); }),
+              1);
     const Outcome& threaded = outcomes[1];
     EXPECT_EQ(threaded.told, alone.told);
     EXPECT_EQ(threaded.built, alone.built);
