@@ -852,6 +852,37 @@ TEST_F(SettingsFile, ASaveGoesThroughALinkToTheFileItLeadsTo) {
     EXPECT_TRUE(messages().empty()) << messages().front();
 }
 
+// Behind a link, a file no record comes of is kept aside where it is, by its
+// own name, and the link stays: the next save puts the design where the link
+// leads.
+TEST_F(SettingsFile, AnUnreadableFileBehindALinkIsKeptAsideAndTheLinkStays) {
+    const fs::path settings = settingsFilePath();
+    fs::create_directories(settings.parent_path());
+    const fs::path target = dataHome() / "kept" / "mine.def";
+    fs::create_directories(target.parent_path());
+    spit(target, "not a design");
+    fs::create_symlink(target, settings);
+
+    startUpSettings(false);
+    const fs::path aside = target.string() + ".unreadable";
+    EXPECT_EQ(slurpFile(aside), "not a design");
+    EXPECT_TRUE(fs::is_symlink(settings));
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0],
+              "The saved design \"" + settings.string() +
+                  "\" cannot be read (it is no design, neither of text fields nor of the older "
+                  "binary layout). It has been kept as \"" +
+                  aside.string() + "\"; this run starts from the built-in defaults.");
+
+    fixedDesign();
+    ASSERT_TRUE(saveDefaultSettings());
+    EXPECT_TRUE(fs::is_symlink(settings));
+    EXPECT_EQ(settingsFileState(target), SettingsFileState::Readable);
+    EXPECT_EQ(slurpFile(aside), "not a design");
+    EXPECT_EQ(messages().size(), 1u);
+}
+
 // A link that leads to no file is told clearly, by its target, and nothing
 // the user had is lost: a link to nothing gets its file at the next save, a
 // link to a folder or a loop of links is kept aside as a link, and the
