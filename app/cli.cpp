@@ -15,7 +15,6 @@
 #include "app/make_handler.h"
 #include "app/services.h"
 #include "app/verify_handler.h"
-#include "platform/diagnostics.h"
 #include "platform/prompter.h"
 #include "production/batch_run.h"
 #include "production/make_limits.h"
@@ -175,13 +174,6 @@ class CountingPrompter final : public platform::Prompter {
 
    private:
     platform::HeadlessPrompter& inner_;
-};
-
-// The encoders' notes are for a developer: the user reads the reason in the
-// alert, and every line on stderr is an alert.
-class NoDiagnostics final : public platform::Diagnostics {
-   public:
-    void note(std::string_view) override {}
 };
 
 // A key as the messages name it: by its option, the key after it ("--data
@@ -507,11 +499,6 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
         return kExitRefused;
     }
     const std::string_view first = args[0];
-    // make and verify alike: nothing but alerts on stderr.
-    NoDiagnostics noDiagnostics;
-    Services quiet = installedServices();
-    quiet.diagnostics = &noDiagnostics;
-    ScopedServices useQuiet(quiet);
     // What help and verify print is their answer: one that cannot be printed is a failure.
     const auto printed = [&out, &err](int status) {
         int why = errno;  // a write that failed already left its reason

@@ -114,29 +114,5 @@ TEST_F(MakeAlerts, EachRefusalNamesWhatWasTyped) {
     }
 }
 
-// The encoders' notes for a developer never reach stderr: it holds the
-// user's alert alone.
-TEST_F(MakeAlerts, StderrHoldsTheAlertsAlone) {
-    struct Row {
-        int line;
-        const char* type;
-        std::string data;
-        std::string err;
-    } rows[] = {
-        {__LINE__, "DataBar Limited", "9999999999999",
-         "Alert: DataBar Limited carries numbers up to 1999999999999 only"},
-        {__LINE__, "DataBar Expanded", "(01)12345678901231(10)\xC3\xA9",
-         "Alert: DataBar Expanded cannot carry the character '\xC3\xA9'."},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.line);
-        const test::CliRun run =
-            test::runLudmark(dir_, {"make", "--reset", "--type", r.type, "--data", r.data, "--save", "eps"});
-        EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.err.starts_with(r.err)) << run.err;
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-    }
-}
-
 }  // namespace
 }  // namespace ludmark

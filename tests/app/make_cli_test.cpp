@@ -359,8 +359,8 @@ TEST_F(MakeCommandLine, RefusedDataExitsWithOneAndAnAlert) {
 }
 
 // stdout carries the paths of written files and nothing else, so a script can
-// read it; stderr carries the alerts alone, a refused character named whole,
-// and none of the encoders' notes for a developer.
+// read it: the encoders' diagnostics go to stderr beside the alerts, each a
+// whole line, and a refused character is named whole.
 TEST_F(MakeCommandLine, RefusalsLeaveStdoutEmpty) {
     std::ofstream(dir_ / "composite.txt", std::ios::binary)
         << "0501234567890|10A$B\n0501234567890|21" + std::string(150, 'A') + "\n";
@@ -368,7 +368,7 @@ TEST_F(MakeCommandLine, RefusalsLeaveStdoutEmpty) {
     struct Row {
         int line;
         std::vector<std::string> args;
-        std::string diagnostic;  // the encoder's note, never on stderr
+        std::string diagnostic;  // a line of stderr
         std::string alert;       // the start of another
     };
     const Row rows[] = {
@@ -403,7 +403,7 @@ TEST_F(MakeCommandLine, RefusalsLeaveStdoutEmpty) {
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(filesIn(dir_ / "out").empty());
-        EXPECT_EQ(run.err.find(r.diagnostic), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(r.diagnostic + "\n"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(r.alert), std::string::npos) << run.err;
         EXPECT_TRUE(platform::isValidUtf8(run.err)) << run.err;
     }
