@@ -3,8 +3,10 @@
 // PDF417 Reed-Solomon check codewords, and the rows as element widths.
 #include "matrix/composite.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "matrix/gs1_compaction.h"
 #include "matrix/pdf417_codewords.h"
@@ -203,24 +205,37 @@ void encCCB(int columns, int size, const std::uint8_t* bits, std::int32_t* cw,
     imgCCB(columns, s, cw, pattern);
 }
 
+// The characters of an element string that were typed: FNC1 ('#') is the
+// filter's.
+int countTyped(const char* text, int n) {
+    return static_cast<int>(std::count_if(text, text + n, [](char c) { return c != '#'; }));
+}
+
 int ccEnc(GlyphWriter& out, BuildResult& result, int columns, const std::int32_t* sizes, char* text,
           std::uint8_t (*pattern)[kCcRowBytes]) {
     CompactionTarget target;
     target.linFlag = 0;
     target.CCSizes = sizes;
     if (const int bad = check2DData(text); bad >= 0) {
-        platform::diagnostic("illegal character in 2D data = '" +
-                             platform::utf8CharacterAt(text, static_cast<std::size_t>(bad)) + "'");
+        platform::diagnostic(
+            "illegal character in 2D data = '" +
+            platform::oneLine(platform::utf8CharacterAt(text, static_cast<std::size_t>(bad))) + "'");
         out.symbol().errFlag = 1;
-        result.refuse("The composite data holds a character it cannot carry.");
+        result.refuse(gs1CharacterRefusal(chosenTypeName("GS1 DataBar"), text, static_cast<std::size_t>(bad),
+                                          " in its composite data (after the '|')"));
         return 0;
     }
+    const std::string typed(text);  // pack rewrites a few characters of text
     std::uint8_t bits[kCompactBytes] = {};
     const int size = pack(text, bits, target);
     if (size < 0) {
         platform::diagnostic("data error");
         out.symbol().errFlag = 1;
-        result.refuse("The composite data is too long for the composite component.");
+        result.refuse("The composite data (after the '|') is too long for " + chosenTypeName("GS1 DataBar") +
+                      ": only the first " +
+                      formatInt(countTyped(typed.c_str(), fittingLength(typed.c_str(), target))) +
+                      " of its " + formatInt(countTyped(typed.c_str(), static_cast<int>(typed.size()))) +
+                      " characters fit (the brackets around the AIs not counted).");
         return 0;
     }
     std::int32_t cw[kCcMaxRows * 4] = {};

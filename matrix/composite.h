@@ -41,10 +41,11 @@ int ccaSizeCount(int columns);
 
 // Builds the component of the GS1 element string `text` (FNC1 as '#'; the
 // compaction overwrites a few characters of it) into `pattern`.  Returns the
-// number of rows, or 0 after a failure: the diagnostic "illegal character in
-// 2D data = 'C'" or "data error" on standard error (platform/diagnostics.h),
-// the message to the user in result, and the errFlag of the symbol of out set
-// (nothing is written to that symbol).
+// number of rows, or 0 after a failure: the note "illegal character in 2D
+// data = 'C'" or "data error" for a developer (platform/diagnostics.h), the
+// message to the user in result (the type as chosen, the character or how
+// much fits), and the errFlag of the symbol of out set (nothing is written to
+// that symbol).
 int CC2enc(GlyphWriter& out, BuildResult& result, char* text, std::uint8_t (*pattern)[kCcRowBytes]);
 int CC3enc(GlyphWriter& out, BuildResult& result, char* text, std::uint8_t (*pattern)[kCcRowBytes]);
 int CC4enc(GlyphWriter& out, BuildResult& result, char* text, std::uint8_t (*pattern)[kCcRowBytes]);
@@ -52,7 +53,7 @@ int CC4enc(GlyphWriter& out, BuildResult& result, char* text, std::uint8_t (*pat
 // MicroPDF417 of 4 columns in byte compaction: the first CC-B size whose data
 // bytes hold the text (at most 148 bytes).  The bytes are compacted as they
 // are and the free data codewords take the pad codeword 900.  Returns the rows,
-// or 0 (the diagnostic "data error", the errFlag of the symbol of out set) when
+// or 0 (the note "data error", the errFlag of the symbol of out set) when
 // the text is too long.
 int CC4encmicrobyte(GlyphWriter& out, const char* text, std::uint8_t (*pattern)[kCcRowBytes], int columns);
 

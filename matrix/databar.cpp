@@ -11,6 +11,8 @@
 
 #include "matrix/composite.h"
 #include "matrix/databar_more.h"
+#include "matrix/gs1_compaction.h"
+#include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
@@ -134,14 +136,15 @@ bool linearDigits(GlyphWriter& out, BuildResult& result, const DataBarParams& pa
     const std::size_t len = std::strlen(params.data);
     if (len >= 14) {
         out.symbol().errFlag = 1;
-        result.refuse(messageText(71));
+        result.refuse(primaryDataRefusal(chosenTypeName("GS1 DataBar"), len));
         return false;
     }
     // A letter would silently cut the number short and encode another item.
     for (std::size_t i = 0; i < len; ++i) {
         if (!isDigit(params.data[i])) {
             out.symbol().errFlag = 1;
-            result.refuse("GS1 DataBar carries digits only.");
+            result.refuse(chosenTypeName("GS1 DataBar") + " carries digits only: " +
+                          platform::quotedCharacterAt(params.data, i) + " is not one.");
             return false;
         }
     }

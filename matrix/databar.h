@@ -54,8 +54,7 @@ struct DataBarParams {
 // Builds one symbol of `symbolType` from ds.chMainCode into the symbol of out,
 // then the human-readable line (ds.human 1) or the completed code text (13
 // digits and their check digit, ds.len1 14).  Returns 1 when the build failed
-// (errFlag of the symbol set: the message is in result or the diagnostic was
-// printed), else 0.
+// (errFlag of the symbol set, the message in result), else 0.
 //   (declared in symbology/core/encoders.h)
 // int mainRSS14A(GlyphWriter& out, BuildResult& result, std::int32_t symbolType);
 

@@ -73,6 +73,26 @@ int variableLengthField(const std::uint8_t* bits) {
     return -1;
 }
 
+// Why RSS14Eenc refused the element string `data`: the first character it
+// cannot carry, else its length, told in the characters typed.
+std::string expandedRefusal(const char* data, int segments) {
+    const std::string type = chosenTypeName("DataBar Expanded");
+    for (std::size_t i = 0; data[i] != 0; ++i)
+        if (iswhat[static_cast<unsigned char>(data[i])] == 0 || data[i] == '^')
+            return gs1CharacterRefusal(type, data, i, "");
+    // FNC1 ('#') is the filter's, not typed: count only what was.
+    const auto typed = [](const char* text, std::size_t n) {
+        return static_cast<int>(std::count_if(text, text + n, [](char c) { return c != '#'; }));
+    };
+    CompactionTarget target;
+    target.linFlag = 1;
+    target.rowWidth = segments;
+    const std::size_t length = std::strlen(data);
+    const int fit = typed(data, static_cast<std::size_t>(fittingLength(data, target)));
+    return "Too much data for " + type + ": only the first " + formatInt(fit) + " of its " +
+           formatInt(typed(data, length)) + " characters fit (the brackets around the AIs not counted).";
+}
+
 }  // namespace
 
 int isSymbolSepatator(const char* text) {
@@ -116,8 +136,9 @@ int RSS14Eenc(GlyphWriter& out, const char* data, std::uint8_t* elements, int li
         if (iswhat[static_cast<unsigned char>(data[i])] == 0) bad = i;
     if (bad < 0) bad = isSymbolSepatator(data);
     if (bad >= 0) {
-        platform::diagnostic("illegal character in RSS Expanded data = '" +
-                             platform::utf8CharacterAt(data, static_cast<std::size_t>(bad)) + "'");
+        platform::diagnostic(
+            "illegal character in RSS Expanded data = '" +
+            platform::oneLine(platform::utf8CharacterAt(data, static_cast<std::size_t>(bad))) + "'");
         out.symbol().errFlag = 1;
         return 0;
     }
@@ -175,7 +196,8 @@ void RSSExp(GlyphWriter& out, BuildResult& result, DataBarParams& params) {
     if (segments < 2) segments = 4;
     if (segments > 22) segments = 22;
     if (composite != nullptr && segments < 4) {
-        result.refuse("Composite must be at least 4 segments wide");
+        result.refuse("Composite must be at least 4 segments wide: " + chosenTypeName("DataBar Expanded") +
+                      " takes 4 to 22 segments a row with a composite, not " + formatInt(segments) + ".");
         symbol.errFlag = 1;
         return;
     }
@@ -183,24 +205,15 @@ void RSSExp(GlyphWriter& out, BuildResult& result, DataBarParams& params) {
     // An element string is what the symbol is for: an empty one would read as nothing.
     if (params.data[0] == 0) {
         symbol.errFlag = 1;
-        result.refuse("DataBar Expanded needs GS1 data: enter the element string to encode.");
+        result.refuse(chosenTypeName("DataBar Expanded") +
+                      " needs GS1 data: enter the element string to encode.");
         return;
     }
 
     std::uint8_t elements[kMaxPairs * kPairElements] = {};
     const int n = RSS14Eenc(out, params.data, elements, composite != nullptr ? 1 : 0, segments);
     if (n == 0) {
-        int bad = -1;
-        for (int i = 0; params.data[i] != 0 && bad < 0; ++i)
-            if (iswhat[static_cast<unsigned char>(params.data[i])] == 0 || params.data[i] == '^') bad = i;
-        if (bad >= 0) {
-            std::string text = "DataBar Expanded cannot carry the character '";
-            text += platform::utf8CharacterAt(params.data, static_cast<std::size_t>(bad));
-            text += "'.";
-            result.refuse(text);
-        } else {
-            result.refuse("Too much data for DataBar Expanded: it holds at most 21 data characters.");
-        }
+        result.refuse(expandedRefusal(params.data, segments));
         return;
     }
 

@@ -3,10 +3,12 @@
 // composite component (CC-A or CC-B) above a separator row.
 #include <array>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "matrix/composite.h"
 #include "matrix/databar_more.h"
+#include "matrix/gs1_compaction.h"
 #include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
@@ -172,13 +174,14 @@ void RSSLim(GlyphWriter& out, BuildResult& result, DataBarParams& params) {
     const std::string_view linear = textOf(params.data);
     if (linear.size() >= 14) {
         out.symbol().errFlag = 1;
-        result.refuse(messageText(71));
+        result.refuse(primaryDataRefusal(chosenTypeName("DataBar Limited"), linear.size()));
         return;
     }
-    for (const char c : linear) {
-        if (!isDigit(c)) {
+    for (std::size_t i = 0; i < linear.size(); ++i) {
+        if (!isDigit(linear[i])) {
             out.symbol().errFlag = 1;
-            result.refuse("DataBar Limited carries digits only.");
+            result.refuse(chosenTypeName("DataBar Limited") +
+                          " carries digits only: " + platform::quotedCharacterAt(linear, i) + " is not one.");
             return;
         }
     }
@@ -191,8 +194,8 @@ void RSSLim(GlyphWriter& out, BuildResult& result, DataBarParams& params) {
     if (RSSLimEnc(digits, elements, composite != nullptr ? 1 : 0) == 0) {
         platform::diagnostic("error occurred, exiting.");
         out.symbol().errFlag = 1;
-        result.refuse(
-            "DataBar Limited carries numbers up to 1999999999999 only (13 digits, the first 0 or 1).");
+        result.refuse(chosenTypeName("DataBar Limited") +
+                      " carries numbers up to 1999999999999 only (13 digits, the first 0 or 1).");
         return;
     }
 

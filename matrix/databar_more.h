@@ -2,7 +2,7 @@
 // Limited, DataBar Expanded (one row and stacked) and MicroPDF417.  Each writes
 // its rows into the symbol of the writer through the services of
 // matrix/databar.h and, when it cannot build, sets that symbol's errFlag (the
-// message into the build result, or a diagnostic).
+// message into the build result).
 #pragma once
 
 #include <cstdint>
@@ -32,8 +32,9 @@ const RowPrint* separatorLim(DataBarParams& params, const RowPrint& row);
 // --- DataBar Expanded ---
 // Compacts the element string `data` (FNC1 as '#') into pairs of 21 elements
 // (room for 11 pairs), for a symbol of `rowWidth` segments per row.  Returns
-// the symbol characters (check included, 4..22), or 0 after printing a
-// diagnostic and setting the errFlag of the symbol of out.
+// the symbol characters (check included, 4..22), or 0 after noting why for a
+// developer (platform/diagnostics.h) and setting the errFlag of the symbol of
+// out; RSSExp tells the user.
 int RSS14Eenc(GlyphWriter& out, const char* data, std::uint8_t* elements, int linkage, int rowWidth);
 // Writes the 8 widths of character `value` into dest (forward or mirrored) and
 // returns checksum plus the character's weighted widths, mod 211.

@@ -22,12 +22,14 @@
 namespace ludmark {
 
 // Shown when the size asked for is too small; the automatic size is used instead.
-inline constexpr std::string_view kDataMatrixTooSmall = "Code format too small resizing";
+inline constexpr std::string_view kDataMatrixTooSmall =
+    "Code format too small resizing: the size asked for cannot hold the data, so the smallest that can is "
+    "used.";
 // Shown when no size holds the data (more than 1558 data codewords).
 inline constexpr std::string_view kDataMatrixTooMuchData =
-    "Too much data for a Data Matrix symbol: it holds at most 1558 codewords";
+    "Too much data for a Data Matrix symbol: it holds at most 1558 codewords.";
 // Shown when the escapes leave nothing to encode.
-inline constexpr std::string_view kDataMatrixNoData = "There is no data for the Data Matrix symbol";
+inline constexpr std::string_view kDataMatrixNoData = "There is no data for the Data Matrix symbol.";
 
 // What one doDataMatrixCode call built (for tests and diagnostics).
 struct DataMatrixBuildInfo {

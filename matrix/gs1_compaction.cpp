@@ -4,8 +4,10 @@
 // character that returns to numeric mode).
 #include "matrix/gs1_compaction.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
@@ -28,6 +30,14 @@ constexpr std::array<std::uint8_t, 256> makeClasses() {
     return t;
 }
 constexpr auto kClasses = makeClasses();
+
+// True on a thread while fittingLength tries starts of the data: the faults
+// of those trials are expected and not noted.
+thread_local bool probing = false;
+
+void note(const std::string& text) {
+    if (!probing) platform::diagnostic(text);
+}
 
 constexpr std::uint8_t kNumeric = 1, kFnc1 = 2, kAlnum = 4, kEnd = 128;
 
@@ -519,7 +529,7 @@ const std::array<std::uint8_t, 256> iswhat = kClasses;
 
 bool putBits(std::uint8_t* bits, int pos, int count, int value) {
     if (pos < 0 || count < 0 || pos + count > kCompactBits || count > 16) {
-        platform::diagnostic("putBits error, " + formatInt(pos) + ", " + formatInt(count));
+        note("putBits error, " + formatInt(pos) + ", " + formatInt(count));
         return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -531,6 +541,47 @@ bool putBits(std::uint8_t* bits, int pos, int count, int value) {
             bits[at >> 3] = static_cast<std::uint8_t>(bits[at >> 3] & ~mask);
     }
     return true;
+}
+
+int fittingLength(const char* data, const CompactionTarget& target) {
+    const std::string_view text(data);
+    struct Probe {
+        Probe() { probing = true; }
+        ~Probe() { probing = false; }
+    } quiet;
+    const auto fits = [&](std::size_t n) {
+        char work[kCompactBits + 32] = {};  // pack rewrites a few characters (and reads ahead): a copy
+        std::memcpy(work, text.data(), n);
+        std::uint8_t bits[kCompactBytes] = {};
+        return pack(work, bits, target) >= 0;
+    };
+    // kCompactBits characters never fit: a digit takes 3.5 bits at least.
+    std::size_t lo = 0, hi = std::min<std::size_t>(text.size(), kCompactBits);
+    if (hi == text.size() && fits(hi)) return static_cast<int>(hi);
+    while (lo + 1 < hi) {  // lo fits (or is 0), hi does not
+        const std::size_t mid = lo + (hi - lo) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return static_cast<int>(lo);
+}
+
+std::string chosenTypeName(std::string_view fallback) {
+    const std::string_view chosen = textOf(ds.TeF);
+    return std::string(chosen.empty() ? fallback : chosen);
+}
+
+std::string primaryDataRefusal(std::string_view type, std::size_t length) {
+    return "Primary data exceeds 13 digits: " + std::string(type) +
+           " takes at most 13 digits before any '|' (its check digit is worked out), not " +
+           formatInt(static_cast<std::int64_t>(length)) + ".";
+}
+
+std::string gs1CharacterRefusal(std::string_view type, std::string_view data, std::size_t bad,
+                                std::string_view part) {
+    return std::string(type) + " cannot encode the character " + platform::quotedCharacterAt(data, bad) +
+           std::string(part) +
+           ": GS1 data takes the letters A to Z and a to z, the digits, the blank and "
+           "! \" % & ' ( ) * + , - . / : ; < = > ? _ only.";
 }
 
 int getUnusedBitCnt(const CompactionTarget& target, int bitCount, int* size) {
@@ -580,7 +631,7 @@ int pack(char* data, std::uint8_t* bits, const CompactionTarget& target) {
     while (s.mode != DONE && !s.failed) {
         const int next = (s.mode == NUM || s.mode == ALNU || s.mode == ISO) ? runMode(s) : -1;
         if (next < 0) {
-            platform::diagnostic("mode error");
+            note("mode error");
             return -1;
         }
         s.mode = next;

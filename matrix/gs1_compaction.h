@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace ludmark {
 
@@ -35,14 +37,34 @@ extern const std::array<std::uint8_t, 256> iswhat;
 // a copy).  Composite (target.linFlag 0): writes from bit 0, returns the index
 // into target.CCSizes.  DataBar Expanded (linFlag 1): the caller has set bit 0
 // (the linkage flag); returns the number of 12-bit data characters (3..21).
-// -1 when no size holds the bits, and on a fault: a mode fault prints "mode
-// error"; a write past the buffer (putBits) leaves the bit count beyond every
-// size.  The callers flag the failure.
+// -1 when no size holds the bits, and on a fault: a mode fault notes "mode
+// error" (platform/diagnostics.h); a write past the buffer (putBits) leaves
+// the bit count beyond every size.  The callers flag the failure and tell
+// the user.
 int pack(char* data, std::uint8_t* bits, const CompactionTarget& target);
 
+// The length of the longest start of the NUL-terminated element string `data`
+// that pack() fits into a size of the target: what a message can tell of
+// data that is too long (strlen(data) when it all fits).
+int fittingLength(const char* data, const CompactionTarget& target);
+
+// The code type as the user chose it (the design's type name), else
+// `fallback`: the name a message of the DataBar encoders uses.
+std::string chosenTypeName(std::string_view fallback);
+
+// The refusal of a linear part of `length` characters (14 or more) before
+// any '|' of a DataBar symbol that carries 13 digits.
+std::string primaryDataRefusal(std::string_view type, std::size_t length);
+
+// The refusal of the character data[bad], which GS1 data cannot carry:
+// "TYPE cannot encode the character "$"PART: GS1 data takes ... only." with
+// PART e.g. " in its composite data (after the '|')" or empty.
+std::string gs1CharacterRefusal(std::string_view type, std::string_view data, std::size_t bad,
+                                std::string_view part);
+
 // Writes the low `count` bits of `value`, most significant first, at bit `pos`.
-// Past kCompactBits or a count above 16: prints "putBits error, %d, %d",
-// writes nothing and returns false.
+// Past kCompactBits or a count above 16: notes "putBits error, %d, %d" on the
+// developer's diagnostics, writes nothing and returns false.
 bool putBits(std::uint8_t* bits, int pos, int count, int value);
 
 // Free bits that the smallest size of the target holding `bitCount` bits

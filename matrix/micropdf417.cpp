@@ -1,5 +1,7 @@
 // MicroPDF417 (ISO/IEC 24728) in 4 columns: the text is byte-compacted by the
 // composite encoder's byte path and its rows are written as module glyphs.
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "matrix/composite.h"
@@ -21,7 +23,8 @@ void MicroPDF417(GlyphWriter& out, BuildResult& result, DataBarParams& params) {
     const int rows = CC4encmicrobyte(out, params.data, params.ccPattern, 4);
     if (rows == 0) {
         out.symbol().errFlag = 1;
-        result.refuse("Too much data for MicroPDF417: at most 148 bytes fit.");
+        result.refuse("Too much data for MicroPDF417: at most 148 bytes fit, not " +
+                      formatInt(static_cast<std::int64_t>(std::strlen(params.data))) + ".");
         return;
     }
     printComposite(out, params, rows, kCcRowBytes);

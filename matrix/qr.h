@@ -24,9 +24,9 @@ namespace ludmark {
 
 // Shown when no version holds the data at the chosen level.
 inline constexpr std::string_view kQrTooMuchData =
-    "Too much data for a QR Code symbol at this error correction level";
+    "Too much data for a QR Code symbol at this error correction level.";
 // Shown when there is nothing to encode (no bytes, or a lone FNC1).
-inline constexpr std::string_view kQrNoData = "There is no data for the QR Code symbol";
+inline constexpr std::string_view kQrNoData = "There is no data for the QR Code symbol.";
 
 // The FNC1 byte that the dispatcher's escape pass makes of "\1".
 inline constexpr unsigned char kQrFnc1 = 134;

@@ -66,6 +66,19 @@ struct ZintJob {
     int eci = 0;  // an ECI in front of the data, 0 none
 };
 
+// zint's error text as a reason of ours: without its "Error NNN: " and
+// ending in a full stop, its control bytes (a character it quotes) as \xHH.
+std::string zintReason(std::string_view text) {
+    if (text.starts_with("Error ")) {
+        const auto colon = text.find(": ");
+        if (colon != std::string_view::npos) text.remove_prefix(colon + 2);
+    }
+    std::string reason = platform::oneLine(text);
+    if (reason.empty()) reason = "the data cannot be encoded";
+    if (reason.back() != '.') reason += '.';
+    return reason;
+}
+
 // Runs one zint encode and converts its grid.  A refusal tells zint's own
 // error text and answers 1, so no empty symbol counts as built.
 int runZint(GlyphWriter& out, BuildResult& built, const ZintJob& job, const unsigned char* data,
@@ -92,7 +105,7 @@ int runZint(GlyphWriter& out, BuildResult& built, const ZintJob& job, const unsi
     s.cu_len = 0;
     int result = 0;
     if (err >= ZINT_ERROR)
-        result = built.refuse(std::string(job.name) + ": " + symbol->errtxt);
+        result = built.refuse(std::string(job.name) + ": " + zintReason(symbol->errtxt));
     else if (symbol->rows <= 0 || symbol->width <= 0)
         result = built.refuse(std::string(job.name) + ": no symbol was made.");
     else if (debugMatrixAztec(out, symbol, symbol->width, symbol->rows) != 0)

@@ -1,17 +1,33 @@
 #include "platform/diagnostics.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/services.h"
+#include "platform/utf8.h"
 
 namespace ludmark::platform {
 
 namespace {
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
+bool isControl(unsigned char b) {
+    return b < 32 || b == 127;
+}
+
+void appendByte(std::string& out, unsigned char b) {
+    out += "\\x";
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+}
+
 class StandardError final : public Diagnostics {
    public:
     void note(std::string_view text) override {
-        std::cerr << text << '\n';
+        static const bool wanted = diagnosticsWanted(std::getenv("LUDMARK_DIAGNOSTICS"));
+        if (!wanted) return;
+        std::cerr << (oneLine(text) + '\n');
         std::cerr.flush();
     }
 };
@@ -26,6 +42,45 @@ Diagnostics& diagnostics() {
 
 void diagnostic(std::string_view text) {
     diagnostics().note(text);
+}
+
+bool diagnosticsWanted(const char* value) {
+    return value != nullptr && value[0] != 0 && std::string_view(value) != "0";
+}
+
+std::string quotedCharacterAt(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return {};
+    const auto b = static_cast<unsigned char>(text[pos]);
+    if (!isControl(b)) return '"' + utf8CharacterAt(text, pos) + '"';
+    std::string out = "\"";
+    appendByte(out, b);
+    out += '"';
+    switch (b) {
+        case 0x09:
+            return out + " (tab)";
+        case 0x0A:
+            return out + " (line feed)";
+        case 0x0D:
+            return out + " (carriage return)";
+        case 0x1B:
+            return out + " (escape)";
+        case 0x7F:
+            return out + " (delete)";
+        default:
+            return out;
+    }
+}
+
+std::string oneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (isControl(static_cast<unsigned char>(c)))
+            appendByte(out, static_cast<unsigned char>(c));
+        else
+            out += c;
+    }
+    return out;
 }
 
 }  // namespace ludmark::platform

@@ -1,9 +1,14 @@
 // The one stream for diagnostics: what the encoders note for a developer when
-// they refuse data (not the user's message, which goes through the prompter).
-// Each note is one line on standard error, never on standard output, which
-// the command line keeps for the paths of the files it writes.
+// they refuse data (not the user's message, which goes into the build result
+// and through the prompter).  The command line keeps standard error for its
+// "Alert:" lines and standard output for the paths of the files it writes, so
+// the notes are silent unless a developer asks for them: with
+// LUDMARK_DIAGNOSTICS set (to anything but "" or "0") each note is one line
+// on standard error, its control bytes shown as \xHH.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace ludmark::platform {
@@ -19,10 +24,24 @@ class Diagnostics {
 };
 
 // The service in use: the one installed (PlatformServices::diagnostics,
-// platform/services.h), else the one that writes to standard error.
+// platform/services.h), else the standard-error writer, which writes only
+// when LUDMARK_DIAGNOSTICS asked for it (read once, at the first note).
 Diagnostics& diagnostics();
 
 // Writes text and a line end through diagnostics().
 void diagnostic(std::string_view text);
+
+// True when the value of LUDMARK_DIAGNOSTICS (null when unset) turns the
+// standard-error notes on.
+bool diagnosticsWanted(const char* value);
+
+// The character at text[pos] as a message to the user quotes it, in double
+// quotes: a UTF-8 character whole ("$", "é"), a byte that starts none as
+// "\xFF", a control byte (below 32, and 127) as "\xHH" followed by its name
+// where it has a common one ("\x0A" (line feed)).  Empty past the text.
+std::string quotedCharacterAt(std::string_view text, std::size_t pos);
+
+// text with every control byte written as \xHH, so that it stays one line.
+std::string oneLine(std::string_view text);
 
 }  // namespace ludmark::platform

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "platform/prompter.h"
 #include "platform/resources.h"
 #include "production/batch_run.h"
 #include "shell/online_fetch.h"
@@ -98,6 +100,35 @@ bool searchFile(std::string_view file, std::string_view name, Cmyk& out) {
     return found;
 }
 
+bool isOnline(std::int32_t library) {
+    return library >= 1 && library <= 5;
+}
+
+// Where a library file is put: "Colours" in the first resources folder.
+std::string libraryFolder() {
+    const std::vector<std::filesystem::path> folders = platform::resourceFolders();
+    if (folders.empty()) return "the folder \"Colours\" of the resources folder ($LUDMARK_RESOURCES)";
+    return (folders.front() / "Colours").string();
+}
+
+// Message 50; when the library itself is not there (no look-up host set, no
+// library file installed) the message goes on to say so and how to add it,
+// since no name the user types could be found.
+std::string notFoundText(const ColourLookUpSettings& settings, std::int32_t library) {
+    std::string text = messageText(kNotFoundMessage);
+    if (isOnline(library)) {
+        if (settings.server.empty())
+            text +=
+                ": no look-up host is set for this library; name one with ColourServer in the settings "
+                "file ludmark.conf or with LUDMARK_COLOUR_SERVER.";
+    } else if (const std::string_view file = colourLibraryFile(library);
+               !file.empty() && !platform::resourcePathIn("Colours", file)) {
+        text += ": the colour library \"" + std::string(file) + "\" is not installed; put it into " +
+                libraryFolder() + ".";
+    }
+    return text;
+}
+
 }  // namespace
 
 ColourLookUpSettings colourLookUpSettingsFromEnvironment() {
@@ -141,13 +172,13 @@ std::int32_t searchLibraryWith(const ColourLookUpSettings& settings, std::int32_
     Cmyk found;
     bool ok = false;
     if (!name.empty() && name.size() <= kColourNameMax && name.find('\0') == std::string_view::npos) {
-        if (library >= 1 && library <= 5)
+        if (isOnline(library))
             ok = searchOnline(settings, name, found);
         else if (const std::string_view file = colourLibraryFile(library); !file.empty())
             ok = searchFile(file, name, found);
     }
     if (!ok) {
-        Message(kNotFoundMessage);
+        platform::prompter().showMessage("Alert", notFoundText(settings, library));
         return 0;
     }
     cyan = found.cyan;

@@ -56,9 +56,10 @@ std::string_view colourLibraryFile(std::int32_t library);
 
 // Looks name up in the library and stores the four percentages.  1: found;
 // 0: not found (message 50 "No such colour in library" shown, the outputs
-// unchanged).  The caller names the spot colour of its own colour set and
-// redraws that set's well and fields; nothing else of the design changes.
-// Uses colourLookUpSettingsFromEnvironment().
+// unchanged; when the library is not there, no look-up host set or no
+// library file installed, the message says so and where to add it).  The caller names the spot colour of its
+// own colour set and redraws that set's well and fields; nothing else of the design changes. Uses
+// colourLookUpSettingsFromEnvironment().
 std::int32_t SearchLibrary(std::int32_t library, std::int32_t* cyan, std::int32_t* magenta,
                            std::int32_t* yellow, std::int32_t* black, const char* name);
 // The same with the look-up settings given.

@@ -70,21 +70,37 @@ bool isFolder(const fs::path& p) {
     return fs::is_directory(p, ec);
 }
 
-// A folder path names a folder item when its parent exists; the folder itself may
-// be missing (the copy then fails and says so).
-std::optional<fs::path> resolveFolder(fs::path p) {
-    if (!p.has_filename()) p = p.parent_path();  // a trailing '/'
-    if (p.empty() || !isFolder(p.parent_path())) return std::nullopt;
-    return p;
-}
-
+// The plug-ins folder of a PDF host's row; none for a row that names no host.
 std::optional<fs::path> acrobatDestination(std::string_view row, const InstallerRoots& roots) {
     for (const AcrobatRow& a : kAcrobatRows) {
         if (a.row != row) continue;
         fs::path relative = fs::path(unescapeShellPath(a.folder)).relative_path();
-        return resolveFolder((a.inApplicationData ? roots.applicationData : roots.hostRoot) / relative);
+        fs::path p = (a.inApplicationData ? roots.applicationData : roots.hostRoot) / relative;
+        if (!p.has_filename()) p = p.parent_path();  // a trailing '/'
+        return p;
     }
     return std::nullopt;
+}
+
+// What stops folder from being one, for the user: the first folder on the way
+// to it that is not there, or something there that is no folder.  Empty when
+// it is a folder.
+std::string missingFolder(const fs::path& folder) {
+    fs::path way;
+    for (const fs::path& part : folder) {
+        way /= part;
+        std::error_code ec;
+        const fs::file_status st = fs::status(way, ec);
+        if (!fs::exists(st)) return "the folder \"" + way.string() + "\" is missing";
+        if (!fs::is_directory(st)) return "\"" + way.string() + "\" is not a folder";
+    }
+    return {};
+}
+
+// A message with what the user should know added: "Message: why."
+std::string withReason(std::string_view message, const std::string& why) {
+    if (why.empty()) return std::string(message);
+    return std::string(message) + ": " + why + ".";
 }
 
 // The "Plug-ins" folder of the newest illustration host: the highest version
@@ -296,14 +312,20 @@ std::string installPlugin(std::string_view row, const InstallerRoots& roots) {
         }
         std::error_code ec;
         if (!fs::exists(source, ec)) return std::string(kMsgNoPlugin);
-        if (!destination)
-            return std::string(kMsgCatchAll);  // no folder for this row, or its parent is missing
+        if (!destination) return std::string(kMsgCatchAll);  // a row that names no host
+        // The host's own folders (all but the last, "Plug-ins") must be
+        // there: when they are not, the host is not installed, and the
+        // message says which folder is missing.
+        if (const std::string why = missingFolder(destination->parent_path()); !why.empty())
+            return withReason(kMsgCatchAll, why);
 
         const bool whole = CopyFileOrFolder(source, *destination);
         const bool present = fs::exists(fs::symlink_status(*destination / source.filename(), ec));
         // A copy that failed anywhere is not reported as installed, even when an
         // older plug-in of that name is there.
-        return std::string(whole && present ? success : kMsgCopyError);
+        if (whole && present) return std::string(success);
+        // No "Plug-ins" folder is made: the message names it.
+        return withReason(kMsgCopyError, missingFolder(*destination));
     } catch (...) {
         return std::string(kMsgCatchAll);
     }

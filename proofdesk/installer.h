@@ -32,7 +32,9 @@ inline constexpr std::string_view kMsgNoPlugin = "Unable to install at this time
 inline constexpr std::string_view kMsgCatchAll = "Unable to install at this time 1";
 
 // "Install Now" for the chosen row: finds the destination, copies the plug-in,
-// and returns the message to show. Never throws.
+// and returns the message to show. Never throws.  When a host folder is
+// missing, kMsgCatchAll (the host's own folders) or kMsgCopyError (its
+// "Plug-ins" folder) goes on with the folder: "...: the folder "PATH" is missing."
 std::string installPlugin(std::string_view row, const InstallerRoots& roots);
 
 // Copies the file or folder source into the existing folder destination, folders

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace proofdesk {
@@ -28,10 +29,13 @@ struct PrivateCopy {
         fs::remove_all(folder, ec);
     }
     fs::path folder;
-    fs::path database;        // the copied database
-    std::string companion;    // "-wal" or "-journal"
-    std::string source;       // the originals' sizes and times
-    bool rolledBack = false;  // a writer's unfinished transaction was undone in the copy
+    fs::path database;      // the copied database
+    std::string companion;  // "-wal" or "-journal"
+    std::string source;     // the originals' sizes and times
+    // What the copy was made for says a writer stopped part way: its log
+    // holds transactions it never carried into the database, or its
+    // unfinished transaction was undone in the copy.
+    bool writerInterrupted = false;
 };
 
 namespace {
@@ -95,7 +99,7 @@ class Connection {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
-    bool rolledBack() const { return copy_ && copy_->rolledBack; }
+    bool writerInterrupted() const { return copy_ && copy_->writerInterrupted; }
     std::shared_ptr<PrivateCopy> copy_;
     sqlite3* db_ = nullptr;
 };
@@ -108,6 +112,19 @@ class Statement {
     ~Statement() { sqlite3_finalize(stmt_); }
     sqlite3_stmt* stmt_ = nullptr;
 };
+
+// What went wrong in the call that answered rc, in SQLite's words.  A call
+// can fail without leaving its message on the connection (SQLite then still
+// holds the last one, "not an error" after a success): the code's own text
+// stands in for it.
+std::string failure(sqlite3* db, int rc) {
+    const auto isError = [](int code) {
+        const int primary = code & 0xFF;
+        return primary != SQLITE_OK && primary != SQLITE_ROW && primary != SQLITE_DONE;
+    };
+    if (db && isError(sqlite3_errcode(db))) return sqlite3_errmsg(db);
+    return sqlite3_errstr(isError(rc) ? rc : SQLITE_ERROR);
+}
 
 bool sameIgnoringCase(const char* a, const char* b) {
     auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -146,6 +163,22 @@ bool walModeFile(const fs::path& database) {
            header[19] == 2;
 }
 
+// Whether a write-ahead log holds a frame written since its header was (its
+// first frame carries the header's two salts): a transaction, whole or not,
+// that a writer put there.  A log of no frame, or only frames of an earlier
+// round that its database already holds, says nothing was left part way.
+bool logHoldsFrames(const fs::path& log) {
+    std::ifstream in(log, std::ios::binary);
+    char header[32 + 24] = {};
+    if (!in.read(header, sizeof header)) return false;
+    const auto salts = [&](std::size_t at) { return std::string_view(header + at, 8); };
+    const std::uint32_t magic = (static_cast<std::uint32_t>(static_cast<unsigned char>(header[0])) << 24) |
+                                (static_cast<std::uint32_t>(static_cast<unsigned char>(header[1])) << 16) |
+                                (static_cast<std::uint32_t>(static_cast<unsigned char>(header[2])) << 8) |
+                                static_cast<unsigned char>(header[3]);
+    return (magic & ~1u) == 0x377F0682u && salts(16) == salts(32 + 8);
+}
+
 bool present(const fs::path& path) {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
@@ -161,7 +194,7 @@ StoreStatus connect(Connection& c, const fs::path& file, std::string_view query,
                     std::string& detail) {
     const int rc = sqlite3_open_v2(fileUri(file, query).c_str(), &c.db_, flags | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
-        detail = c.db_ ? sqlite3_errmsg(c.db_) : sqlite3_errstr(rc);
+        detail = failure(c.db_, rc);
         return StoreStatus::Unreadable;
     }
     sqlite3_extended_result_codes(c.db_, 1);
@@ -226,6 +259,8 @@ StoreStatus open(const fs::path& database, Connection& c, std::string& detail,
         if (!reuse(companion)) {
             c.copy_ = makeCopy(absolute, companion, detail);
             if (!c.copy_) return StoreStatus::Unreadable;
+            if (companion == "-wal")
+                c.copy_->writerInterrupted = logHoldsFrames(c.copy_->database.string() + "-wal");
             if (kept) *kept = c.copy_;
         }
         return connect(c, c.copy_->database, (flags & SQLITE_OPEN_READWRITE) ? "mode=rw" : "mode=ro", flags,
@@ -249,11 +284,11 @@ StoreStatus open(const fs::path& database, Connection& c, std::string& detail,
     c.close();
     status = readCopy("-journal", SQLITE_OPEN_READWRITE);
     if (status != StoreStatus::Read) return status;
-    if (firstRead(c.db_) != SQLITE_OK) {
-        detail = sqlite3_errmsg(c.db_);
+    if (const int rc = firstRead(c.db_); rc != SQLITE_OK) {
+        detail = failure(c.db_, rc);
         return StoreStatus::Unreadable;
     }
-    c.copy_->rolledBack = true;
+    c.copy_->writerInterrupted = true;
     return StoreStatus::Read;
 }
 
@@ -294,17 +329,24 @@ class ValueReader {
     }
 
     // Finds the five columns by name.  Read with storeEmpty() when the store
-    // holds no results: a database with no table at all (an empty file is
-    // one: a store no plug-in has written to yet), or a results_store of no
-    // rows that lacks a column.
+    // holds no results: a database with no results_store table (an empty file
+    // is one: a store no plug-in has written to yet; so is one that holds
+    // only tables of its own), or a results_store of no rows that lacks a
+    // column.
     StoreStatus find(std::string& detail) {
         Statement s;
-        if (sqlite3_prepare_v2(db_, "select * from results_store", -1, &s.stmt_, nullptr) != SQLITE_OK) {
-            if (answersNothing(db_, "select 1 from sqlite_master limit 1")) {
+        if (const int rc = sqlite3_prepare_v2(db_, "select * from results_store", -1, &s.stmt_, nullptr);
+            rc != SQLITE_OK) {
+            detail = failure(db_, rc);
+            // The schema was read and names no such table or view; a schema
+            // that cannot be read, or a table that cannot be, is an error.
+            if (answersNothing(db_,
+                               "select 1 from sqlite_master where type in ('table', 'view') and "
+                               "name = 'results_store' collate nocase")) {
+                detail.clear();
                 storeEmpty_ = true;
                 return StoreStatus::Read;
             }
-            detail = sqlite3_errmsg(db_);
             return StoreStatus::Unreadable;
         }
         const int count = sqlite3_column_count(s.stmt_);
@@ -327,18 +369,34 @@ class ValueReader {
             sqlite3_prepare_v2(db_, "pragma encoding", -1, &e.stmt_, nullptr) == SQLITE_OK &&
             sqlite3_step(e.stmt_) == SQLITE_ROW &&
             sameIgnoringCase(reinterpret_cast<const char*>(sqlite3_column_text(e.stmt_, 0)), "UTF-8");
+        // The rowid by one of its names that no column of the table takes
+        // for its own (a column named "rowid" is not the rowid).
+        for (const char* alias : {"rowid", "_rowid_", "oid"}) {
+            bool taken = false;
+            for (int i = 0; i < count && !taken; ++i) {
+                const char* name = sqlite3_column_name(s.stmt_, i);
+                taken = name && sameIgnoringCase(name, alias);
+            }
+            if (!taken) {
+                rowid_ = alias;
+                break;
+            }
+        }
         Statement r;
-        slices_ = utf8 && sqlite3_prepare_v2(db_, "select rowid from results_store limit 0", -1, &r.stmt_,
-                                             nullptr) == SQLITE_OK;
+        const std::string probe = "select " + rowid_ + " from results_store limit 0";
+        slices_ = utf8 && !rowid_.empty() &&
+                  sqlite3_prepare_v2(db_, probe.c_str(), -1, &r.stmt_, nullptr) == SQLITE_OK;
         return StoreStatus::Read;
     }
     bool storeEmpty() const { return storeEmpty_; }
     bool byRowid() const { return slices_; }
+    // The name the rowid goes by in this table's statements.
+    const std::string& rowid() const { return rowid_; }
 
     // The select list of the rows' statement: the rowid first when the values
     // are read in slices.
     std::string columns() const {
-        std::string sql = slices_ ? "rowid" : "";
+        std::string sql = slices_ ? rowid_ : "";
         for (size_t k = 0; k < names_.size(); ++k) {
             const std::string q = sqlName(names_[k]);
             const std::string isText = "typeof(" + q + ") in ('text','blob')";
@@ -416,7 +474,7 @@ class ValueReader {
             blob ? sqlite3_blob_reopen(blob, rowid)
                  : sqlite3_blob_open(db_, "main", "results_store", names_[k].c_str(), rowid, 0, &blob);
         if (rc != SQLITE_OK) {
-            detail = sqlite3_errmsg(db_);
+            detail = failure(db_, rc);
             sqlite3_blob_close(blob);
             blob = nullptr;
             return false;
@@ -425,9 +483,12 @@ class ValueReader {
         const std::uint64_t size = static_cast<std::uint32_t>(sqlite3_blob_bytes(blob));
         const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, bound(k)));
         value.resize(wanted);
-        if (wanted > 0 && sqlite3_blob_read(blob, value.data(), static_cast<int>(wanted), 0) != SQLITE_OK) {
-            detail = sqlite3_errmsg(db_);
-            return false;
+        if (wanted > 0) {
+            if (const int read = sqlite3_blob_read(blob, value.data(), static_cast<int>(wanted), 0);
+                read != SQLITE_OK) {
+                detail = failure(db_, read);
+                return false;
+            }
         }
         if (size > bound(k)) {
             whole = size;
@@ -440,6 +501,7 @@ class ValueReader {
     ValueBounds bounds_;
     std::array<std::string, 5> names_;
     std::array<sqlite3_blob*, 5> blobs_{};
+    std::string rowid_;
     bool slices_ = false;
     bool storeEmpty_ = false;
 };
@@ -459,7 +521,7 @@ ResultsLoad ResultsPager::next(std::size_t count) {
     if (done_ || count == 0) return out;
     Connection c;
     out.status = open(database_, c, out.detail, &copy_);
-    out.writerInterrupted = c.rolledBack();
+    out.writerInterrupted = c.writerInterrupted();
     ValueReader reader(c.db_, bounds_);
     if (out.status == StoreStatus::Read) out.status = reader.find(out.detail);
     if (out.status != StoreStatus::Read || reader.storeEmpty()) {
@@ -469,20 +531,29 @@ ResultsLoad ResultsPager::next(std::size_t count) {
     }
     // Rows after the last one read, by rowid: each page is a seek, however far
     // down the table.  A table without rowids is paged by its position.
+    // The first page starts at the table's start, not after some least
+    // rowid: every rowid, the least one a table can hold too, is a row's.
     Statement s;
-    const std::string sql =
-        reader.byRowid()
-            ? "select " + reader.columns() + " from results_store where rowid > ?1 order by rowid limit ?2"
-            : "select " + reader.columns() + " from results_store limit ?2 offset ?1";
-    if (sqlite3_prepare_v2(c.db_, sql.c_str(), -1, &s.stmt_, nullptr) != SQLITE_OK) {
+    std::string sql = "select " + reader.columns() + " from results_store";
+    if (reader.byRowid()) {
+        if (lastRowid_) sql += " where " + reader.rowid() + " > ?1";
+        sql += " order by " + reader.rowid() + " limit ?2";
+    } else {
+        sql += " limit ?2 offset ?1";
+    }
+    if (const int rc = sqlite3_prepare_v2(c.db_, sql.c_str(), -1, &s.stmt_, nullptr); rc != SQLITE_OK) {
         out.status = StoreStatus::Unreadable;
-        out.detail = sqlite3_errmsg(c.db_);
+        out.detail = failure(c.db_, rc);
         done_ = true;
         copy_.reset();
         return out;
     }
     constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<sqlite3_int64>::max());
-    sqlite3_bind_int64(s.stmt_, 1, reader.byRowid() ? lastRowid_ : static_cast<sqlite3_int64>(read_));
+    if (!reader.byRowid()) {
+        sqlite3_bind_int64(s.stmt_, 1, static_cast<sqlite3_int64>(read_));
+    } else if (lastRowid_) {
+        sqlite3_bind_int64(s.stmt_, 1, *lastRowid_);
+    }
     sqlite3_bind_int64(s.stmt_, 2, count >= kMax ? -1 : static_cast<sqlite3_int64>(count));
     for (;;) {
         const int rc = sqlite3_step(s.stmt_);
@@ -490,7 +561,7 @@ ResultsLoad ResultsPager::next(std::size_t count) {
         ResultRecord r;
         if (rc != SQLITE_ROW || !reader.read(s.stmt_, r, out.detail)) {
             out.status = StoreStatus::Unreadable;
-            if (rc != SQLITE_ROW) out.detail = sqlite3_errmsg(c.db_);
+            if (rc != SQLITE_ROW) out.detail = failure(c.db_, rc);
             break;
         }
         if (reader.byRowid()) lastRowid_ = sqlite3_column_int64(s.stmt_, 0);

@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,8 +64,9 @@ struct ResultsLoad {
     std::vector<ResultRecord> records;  // in the order the database returns them
     std::string detail;                 // what went wrong, for the message
     // A plug-in stopped in the middle of writing (its rollback journal is left
-    // beside the database): the records are those it had committed; what it
-    // was writing is not among them.
+    // beside the database, or its write-ahead log without the log's index):
+    // the records are those it had committed; what it was writing is not
+    // among them.
     bool writerInterrupted = false;
 };
 
@@ -94,7 +94,7 @@ class ResultsPager {
    private:
     std::filesystem::path database_;
     ValueBounds bounds_;
-    long long lastRowid_ = std::numeric_limits<long long>::min();
+    std::optional<long long> lastRowid_;  // none before the first page
     std::size_t read_ = 0;
     bool done_ = false;
     std::shared_ptr<PrivateCopy> copy_;

@@ -33,6 +33,7 @@ namespace {
 
 constexpr std::size_t kMaxPath = 1023;
 constexpr std::size_t kNameCut = 100;
+constexpr char kCompositeJoin = '~';
 // The longest file name whose temporary name (render/sink.h) still fits the
 // file system's limit on one name.
 constexpr std::size_t kFileNameMax = NAME_MAX - kTempNameExtra;
@@ -63,13 +64,11 @@ std::int64_t clampLen(std::int64_t len, std::size_t textLen) {
     return std::clamp<std::int64_t>(len, 0, static_cast<std::int64_t>(textLen));
 }
 
-// The code text as shown, without escapes: a backslash goes together with
-// the byte after it, and control bytes go alone.  Every other byte stays (the
-// blank and bytes of 128 and above too: safeFileName makes them '-'), so
-// different data never share a name by a dropped character.
-std::string shownCodeText() {
-    const std::string_view shown = textOf(ds.chMainCode2);
-    const std::string_view text = shown.substr(0, static_cast<std::size_t>(clampLen(ds.len11, shown.size())));
+// text without escapes: a backslash goes together with the byte after it,
+// and control bytes go alone.  Every other byte stays (the blank and bytes of
+// 128 and above too: safeFileName makes them '-'), so different data never
+// share a name by a dropped character.
+std::string withoutEscapes(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
@@ -81,6 +80,29 @@ std::string shownCodeText() {
         out += text[i];
     }
     return out;
+}
+
+// The code text as shown, without escapes.
+std::string shownCodeText() {
+    const std::string_view shown = textOf(ds.chMainCode2);
+    return withoutEscapes(shown.substr(0, static_cast<std::size_t>(clampLen(ds.len11, shown.size()))));
+}
+
+// The DataBar forms whose data is 13 digits and a check digit: they are named
+// by those 14 digits whatever was typed (13 digits, or fewer).  Expanded and
+// the coupon form are named by their whole data.
+bool namedByItsFourteenDigits() {
+    return ds.code == CodeType::kDataBar && ds.variation1 <= DataBarVariation::kLimited;
+}
+
+// The composite part of a DataBar form that takes one (the text after '|'),
+// after the character that joins it to the linear data in a name: one that no
+// GS1 element string holds, so that the data of one linear symbol never reads
+// as another's data and composite part.  Empty without one.
+std::string compositeNamePart() {
+    if (ds.code != CodeType::kDataBar || ds.variation1 > DataBarVariation::kExpanded) return {};
+    const std::string text = withoutEscapes(textOf(ds.chAddCode2));
+    return text.empty() ? text : kCompositeJoin + text;
 }
 
 // The check digit of UPC-E data typed in its short form: expanded to UPC-A,
@@ -98,8 +120,8 @@ std::string upcEShortCheck() {
 // The data part of the name (only when no title stem is set).
 std::string dataPart() {
     const SavedData keep;
-    if (ds.code == CodeType::kDataBar) {
-        // GS1 DataBar: the first 13 digits and their check digit.
+    if (namedByItsFourteenDigits()) {
+        // The first 13 digits and their check digit.
         ds.chMainCode[std::min<std::size_t>(13, std::strlen(ds.chMainCode))] = 0;
         ds.len1 = static_cast<std::int64_t>(std::strlen(ds.chMainCode));
         calcheck();
@@ -116,7 +138,7 @@ std::string dataPart() {
     const std::size_t dataLen = std::strlen(ds.chMainCode);
     if (ds.nCheck == 0 && ds.proMode == 0 && ds.len11 < static_cast<std::int64_t>(dataLen) && dataLen > 0)
         out += ds.chMainCode[dataLen - 1];  // the check character the build added
-    return out;
+    return out + compositeNamePart();
 }
 
 bool isBookOrRetail(std::int32_t code) {
@@ -158,12 +180,13 @@ std::string fitName(std::string stem, std::string_view tail) {
 }
 
 // The least a name made from data needs to stay one file in its folder:
-// separators and control bytes become '-' (blanks and UTF-8 stay).
+// separators and control bytes become '-' (blanks and UTF-8 stay), and so
+// does '|', which ends the path a verification is asked for.
 std::string confineName(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
         const auto b = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || b < 32 || b == 127) c = '-';
+        if (c == '/' || c == '\\' || c == '|' || b < 32 || b == 127) c = '-';
     }
     breakDotRuns(out);
     return out;
@@ -175,6 +198,21 @@ std::string itemCodeText() {
     if (ds.labelParts[0] == nullptr) return std::string(textOf(ds.chMainCode2));
     const std::string_view text = textOf(ds.labelParts[0]->codeText);
     return std::string(text.substr(0, text.size() >= 2 ? text.size() - 2 : 0));
+}
+
+// The item's code text for a matrix name: each of its parts without escapes,
+// as in every other name, and the VT between the parts kept (it becomes '-').
+std::string itemNameText() {
+    const std::string text = itemCodeText();
+    std::string out;
+    for (std::size_t start = 0;;) {
+        const std::size_t vt = text.find('\v', start);
+        out +=
+            withoutEscapes(std::string_view(text).substr(start, vt == std::string::npos ? vt : vt - start));
+        if (vt == std::string::npos) return out;
+        out += '\v';
+        start = vt + 1;
+    }
 }
 
 void putPath(unsigned char* buffer, std::string_view path) {
@@ -297,7 +335,8 @@ std::string safeFileName(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
         const auto b = static_cast<unsigned char>(c);
-        if (c == ' ' || c == '/' || c == '#' || c == ':' || c == '\\' || b < 32 || b >= 127) c = '-';
+        if (c == ' ' || c == '/' || c == '#' || c == ':' || c == '\\' || c == '|' || b < 32 || b >= 127)
+            c = '-';
     }
     breakDotRuns(out);
     return out;
@@ -330,7 +369,7 @@ std::string exportFileName() {
             matrix += title.empty() ? textOf(ds.TeF) : title;
             matrix += '-';
         }
-        matrix += itemCodeText();
+        matrix += itemNameText();
         name = validUtf8(confineName(matrix));
     }
     const std::string_view extension = exportExtension(ds.tool, ds.ill);

@@ -78,7 +78,8 @@ class ExportRun {
 // The extension of the export kind (tool, ill): ".EPS", ".PDF", ".TXT" ...; "" for none.
 std::string_view exportExtension(std::int32_t tool, std::int32_t ill);
 // Makes text safe as one file name: '/', '\', ':', '#', blanks, control bytes
-// and bytes of 127 and above become '-', and no ".." is left.
+// and bytes of 127 and above become '-', and so does '|' (a path that holds
+// one cannot be verified); no ".." is left.
 std::string safeFileName(std::string_view text);
 
 }  // namespace ludmark

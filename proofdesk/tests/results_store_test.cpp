@@ -47,16 +47,30 @@ TEST(ResultsStore, MissingFileIsReportedAndNeverCreated) {
     EXPECT_TRUE(fs::is_empty(dir.path()));  // neither the file nor its folder was made
 }
 
+// What cannot be read says why, in SQLite's words or ours: never in the words
+// SQLite has for a call that went well ("not an error", "another row
+// available", "no more rows available"), left over from an earlier call.
 TEST(ResultsStore, FilesThatAreNoResultsDatabaseAreUnreadableAndLeftAlone) {
     struct Case {
         const char* what;
         std::string bytes;
         const char* sql;  // run on an empty file instead, when set
+        const char* detail;
     };
     const Case cases[] = {
-        {"text file", "Paths are not a valid barcode (FAIL)\r", nullptr},
-        {"database without the table", "", "create table other (x)"},
-        {"truncated database header", "SQLite format 3", nullptr},
+        {"text file", "Paths are not a valid barcode (FAIL)\r", nullptr, "file is not a database"},
+        {"truncated database header", "SQLite format 3", nullptr, "file is not a database"},
+        {"results_store a view of a table that is gone", "",
+         "create table other (x); create view results_store as select * from other; drop table other",
+         "no such table: main.other"},
+        {"results_store of a module not built in", "",
+         "pragma writable_schema = 1; insert into sqlite_master values ('table', 'results_store', "
+         "'results_store', 0, 'create virtual table results_store using nowhere (id)')",
+         "no such module: nowhere"},
+        {"a column missing, with rows", "",
+         "create table results_store (id, datetime, document, results); insert into results_store "
+         "values (1, 'd', 'doc', 'r')",
+         "no column \"grade\" in results_store"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,7 +85,11 @@ TEST(ResultsStore, FilesThatAreNoResultsDatabaseAreUnreadableAndLeftAlone) {
         const ResultsLoad load = loadResults(db);
         EXPECT_EQ(load.status, StoreStatus::Unreadable);
         EXPECT_TRUE(load.records.empty());
-        EXPECT_FALSE(load.detail.empty());
+        EXPECT_EQ(load.detail, c.detail);
+        ResultsPager pager(db);
+        const ResultsLoad page = pager.next(10);
+        EXPECT_EQ(page.status, StoreStatus::Unreadable);
+        EXPECT_EQ(page.detail, c.detail);
         EXPECT_FALSE(findResult(db, "1"));
         EXPECT_EQ(readFile(db), before);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()),
@@ -80,8 +98,9 @@ TEST(ResultsStore, FilesThatAreNoResultsDatabaseAreUnreadableAndLeftAlone) {
 }
 
 // A store no plug-in has written a result to yet: an empty file (SQLite's
-// empty database), or a database with no table at all.  It holds no results;
-// it is no error, and it stays as it is.
+// empty database), or a database with no results_store table (none at all,
+// or only others).  It holds no results; it is no error, and it stays as it
+// is.
 TEST(ResultsStore, AStoreWithNoTableYetHoldsNoResults) {
     struct Case {
         const char* what;
@@ -90,6 +109,10 @@ TEST(ResultsStore, AStoreWithNoTableYetHoldsNoResults) {
     const Case cases[] = {
         {"file of 0 bytes", nullptr},
         {"database with no table", "pragma user_version = 7"},
+        {"database holding only another table", "create table other (x); insert into other values (1)"},
+        {"only an index and a trigger of that name",
+         "create table other (x); create index results_store on other (x);"
+         "create trigger results_store after insert on other begin select 1; end"},
         {"results_store lacking a column, with no rows", "create table results_store (id, results)"},
     };
     for (const Case& c : cases) {
@@ -105,6 +128,8 @@ TEST(ResultsStore, AStoreWithNoTableYetHoldsNoResults) {
         const ResultsLoad load = loadResults(db);
         EXPECT_EQ(load.status, StoreStatus::Read) << load.detail;
         EXPECT_TRUE(load.records.empty());
+        EXPECT_EQ(load.detail, "");
+        EXPECT_FALSE(load.writerInterrupted);
         ResultsPager pager(db);
         EXPECT_EQ(pager.next(10).status, StoreStatus::Read);
         EXPECT_TRUE(pager.done());
@@ -384,23 +409,13 @@ TEST(ResultsStore, ADatabaseBeingWrittenShowsEveryCommittedRow) {
 
 // A plug-in killed while writing leaves its "-wal" and "-shm" as they were;
 // the "-shm" may then go too (a clean-up, a copy of the folder).  The log's
-// rows are read all the same, and nothing is made beside the database: it is
-// read from a private copy, which is gone once each read ends.
+// rows are read all the same, with a word that a writer was interrupted, and
+// nothing is made beside the database: it is read from a private copy, which
+// is gone once each read ends.
 TEST(ResultsStore, ALogLeftByAKilledWriterIsReadWithNoFileMadeBesideIt) {
-    TempDir writing, dir;
-    writeResultsDatabase(writing / "results.db", threeRows());
-    testing::runSql(writing / "results.db", "pragma journal_mode=wal");
-    sqlite3* writer = nullptr;
-    ASSERT_EQ(sqlite3_open((writing / "results.db").c_str(), &writer), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(writer,
-                           "pragma wal_autocheckpoint=0;"
-                           "insert into results_store values (4, 'd', 'Fourth.pdf', 'PASS', 'Code is 39');",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    // What the disk holds at the moment the writer dies, without its "-shm".
-    for (const char* name : {"results.db", "results.db-wal"}) fs::copy_file(writing / name, dir / name);
-    sqlite3_close(writer);
+    TempDir dir;
     const fs::path db = dir / "results.db";
+    testing::leaveLogWithoutIndex(db);
     const std::set<std::string> left = namesIn(dir.path());
     const std::string before = readFile(db), logBefore = readFile(dir / "results.db-wal");
 
@@ -411,13 +426,19 @@ TEST(ResultsStore, ALogLeftByAKilledWriterIsReadWithNoFileMadeBesideIt) {
     ::setenv("TMPDIR", temporary.path().c_str(), 1);
     readEveryWay(db, 4);
     EXPECT_EQ(findResult(db, "4")->document, "Fourth.pdf");
+    EXPECT_TRUE(loadResults(db).writerInterrupted);
     EXPECT_TRUE(namesIn(temporary.path()).empty());
-    // A pager keeps its one copy from page to page, and lets it go with the table's end.
+    // A pager keeps its one copy from page to page, lets it go with the
+    // table's end, and says on each page that a writer was interrupted.
     ResultsPager pager(db);
-    EXPECT_EQ(pager.next(3).records.size(), 3u);
+    const ResultsLoad first = pager.next(3);
+    EXPECT_EQ(first.records.size(), 3u);
+    EXPECT_TRUE(first.writerInterrupted);
     const std::set<std::string> copies = namesIn(temporary.path());
     EXPECT_EQ(copies.size(), 1u);
-    EXPECT_EQ(pager.next(1).records.at(0).id, "4");
+    const ResultsLoad second = pager.next(1);
+    EXPECT_EQ(second.records.at(0).id, "4");
+    EXPECT_TRUE(second.writerInterrupted);
     EXPECT_EQ(namesIn(temporary.path()), copies);
     EXPECT_TRUE(pager.next(3).records.empty());
     EXPECT_TRUE(pager.done());
@@ -430,6 +451,25 @@ TEST(ResultsStore, ALogLeftByAKilledWriterIsReadWithNoFileMadeBesideIt) {
     EXPECT_EQ(readFile(db), before);
     EXPECT_EQ(readFile(dir / "results.db-wal"), logBefore);
     EXPECT_TRUE(namesIn(temporary.path()).empty());
+}
+
+// A log without its index that holds no transaction (empty, or its header
+// alone) left nothing part way: the database's rows, and no word of a writer.
+TEST(ResultsStore, AnEmptyLogWithoutItsIndexTellsOfNoWriter) {
+    for (std::size_t keep : {0u, 32u}) {
+        SCOPED_TRACE(keep);
+        TempDir dir;
+        const fs::path db = dir / "results.db";
+        testing::leaveLogWithoutIndex(db);
+        const std::string log = readFile(dir / "results.db-wal");
+        ASSERT_GT(log.size(), 32u);
+        testing::writeFile(dir / "results.db-wal", log.substr(0, keep));
+        const ResultsLoad load = loadResults(db);
+        ASSERT_EQ(load.status, StoreStatus::Read) << load.detail;
+        EXPECT_EQ(load.records.size(), 3u);
+        EXPECT_FALSE(load.writerInterrupted);
+        EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"results.db", "results.db-wal"}));
+    }
 }
 
 // A plug-in killed in the middle of a transaction, in the default (rollback
@@ -550,6 +590,92 @@ TEST(ResultsStore, PagesFollowOneAnotherInTableOrder) {
     ASSERT_EQ(later.records.size(), 1u);
     EXPECT_EQ(later.records[0].document, "Ninth.pdf");
     EXPECT_TRUE(pager.done());
+}
+
+// Every row is listed, once, in rowid order, whatever its rowid (the least a
+// table can hold too) and whatever its id (negative, repeated, NULL): read
+// whole and a page at a time.  A column named like the rowid is not taken for
+// it; a table whose columns take all the rowid's names is read in table order.
+TEST(ResultsStore, EveryRowIsListedWhateverItsRowidOrId) {
+    using Listed = std::vector<std::pair<std::string, std::string>>;  // id and document
+    struct Case {
+        const char* what;
+        std::vector<std::string> sql;  // run on a new database
+        Listed listed;
+    };
+    const std::string least = "-9223372036854775808";
+    const std::string five = "id, datetime, document, grade, results";
+    const Case cases[] = {
+        {"the plug-ins' table, ids down to the least",
+         {"create table results_store (id INTEGER PRIMARY KEY, datetime, document, grade, results)",
+          "insert into results_store values (0, 'd', 'zero', 'A', 'Code is 39')",
+          "insert into results_store values (" + least + ", 'd', 'least', 'A', 'Code is 39')",
+          "insert into results_store values (-1, 'd', 'minus one', 'A', 'Code is 39')",
+          "insert into results_store values (-5, 'd', 'minus five', 'A', 'Code is 39')",
+          "insert into results_store values (9223372036854775807, 'd', 'most', 'A', 'Code is 39')"},
+         {{least, "least"},
+          {"-5", "minus five"},
+          {"-1", "minus one"},
+          {"0", "zero"},
+          {"9223372036854775807", "most"}}},
+        {"ids repeated and NULL, rowids down to the least",
+         {"create table results_store (id, datetime, document, grade, results)",
+          "insert into results_store (rowid, " + five + ") values (5, 'a', 'd', 'a at 5', 'A', '')",
+          "insert into results_store (rowid, " + five + ") values (" + least +
+              ", NULL, 'd', 'null at least', 'A', '')",
+          "insert into results_store (rowid, " + five + ") values (-3, 'a', 'd', 'a at -3', 'A', '')",
+          "insert into results_store (rowid, " + five + ") values (0, NULL, 'd', 'null at 0', 'A', '')"},
+         {{"", "null at least"}, {"a", "a at -3"}, {"", "null at 0"}, {"a", "a at 5"}}},
+        {"a column named rowid",
+         {"create table results_store (rowid, id, datetime, document, grade, results)",
+          "insert into results_store (_rowid_, rowid, " + five + ") values (" + least +
+              ", 7, 'x', 'd', 'first', 'A', 'Code is 39')",
+          "insert into results_store (_rowid_, rowid, " + five +
+              ")"
+              " values (2, 7, 'y', 'd', 'second', 'A', 'Code is 39')",
+          "insert into results_store (_rowid_, rowid, " + five +
+              ")"
+              " values (1, NULL, 'z', 'd', 'middle', 'A', 'Code is 39')"},
+         {{"x", "first"}, {"z", "middle"}, {"y", "second"}}},
+        {"columns named rowid, _rowid_ and oid",
+         {"create table results_store (rowid, _rowid_, oid, id, datetime, document, grade, results)",
+          "insert into results_store values (1, 1, 1, 'p', 'd', 'first', 'A', 'Code is 39')",
+          "insert into results_store values (1, 1, 1, 'q', 'd', 'second', 'A', 'Code is 39')",
+          "insert into results_store values (NULL, NULL, NULL, 'r', 'd', 'third', 'A', 'Code is 39')"},
+         {{"p", "first"}, {"q", "second"}, {"r", "third"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path db = dir / "results.db";
+        for (const std::string& sql : c.sql) testing::runSql(db, sql);
+        const auto listed = [](const std::vector<ResultRecord>& records) {
+            Listed out;
+            for (const ResultRecord& r : records) out.emplace_back(r.id, r.document);
+            return out;
+        };
+        const ResultsLoad whole = loadResults(db);
+        ASSERT_EQ(whole.status, StoreStatus::Read) << whole.detail;
+        EXPECT_EQ(listed(whole.records), c.listed);
+        for (std::size_t size : {1u, 2u, 3u}) {
+            SCOPED_TRACE(size);
+            ResultsPager pager(db);
+            std::vector<ResultRecord> records;
+            for (int page = 0; page < 10 && !pager.done(); ++page) {
+                ResultsLoad load = pager.next(size);
+                EXPECT_EQ(load.status, StoreStatus::Read) << load.detail;
+                for (ResultRecord& r : load.records) records.push_back(std::move(r));
+            }
+            EXPECT_TRUE(pager.done());
+            EXPECT_EQ(listed(records), c.listed);
+        }
+    }
+    // The row of the least id opens by its id.
+    TempDir dir;
+    testing::runSql(dir / "results.db", cases[0].sql[0] + ";" + cases[0].sql[2]);
+    const std::optional<ResultRecord> r = findResult(dir / "results.db", least);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->document, "least");
 }
 
 }  // namespace

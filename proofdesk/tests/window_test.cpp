@@ -413,32 +413,81 @@ TEST_F(WindowTest, SegmentsSwitchPagesAndLeaveTheRows) {
     EXPECT_FALSE(fs::exists(database));
 }
 
-TEST_F(WindowTest, MissingOrBrokenDatabaseShowsNoRowsAndSaysWhy) {
+// Each kind of store the list may meet: the rows it lists (every one, in
+// order, each opening on a double-click) and what it says.  No message gives
+// SQLite's words for a call that went well.
+TEST_F(WindowTest, EachKindOfStoreListsItsRowsAndSaysWhy) {
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> make;
-        const char* message;
+        std::vector<std::string> documents;  // the rows listed
+        const char* message;                 // what the list says contains this; "": says nothing
     };
     const Case cases[] = {
-        {"missing", [](const fs::path&) {}, "there is no results database at"},
-        {"not a database", [](const fs::path& p) { testing::writeFile(p, "Code reads 123\r"); },
-         "cannot be read"},
-        {"no such table", [](const fs::path& p) { testing::runSql(p, "create table x (y)"); },
-         "cannot be read"},
-        {"empty table", [](const fs::path& p) { writeResultsDatabase(p, {}); },
+        {"missing", [](const fs::path&) {}, {}, "there is no results database at"},
+        {"not a database",
+         [](const fs::path& p) { testing::writeFile(p, "Code reads 123\r"); },
+         {},
+         "cannot be read (file is not a database)."},
+        {"empty table",
+         [](const fs::path& p) { writeResultsDatabase(p, {}); },
+         {},
          "No verification results are stored yet."},
         // A store no plug-in has written to yet: no error, just no results.
-        {"empty file", [](const fs::path& p) { testing::writeFile(p, ""); },
+        {"empty file",
+         [](const fs::path& p) { testing::writeFile(p, ""); },
+         {},
          "No verification results are stored yet."},
+        {"only another table",
+         [](const fs::path& p) { testing::runSql(p, "create table x (y); insert into x values (1)"); },
+         {},
+         "No verification results are stored yet."},
+        {"ids down to the least a table holds",
+         [](const fs::path& p) {
+             writeResultsDatabase(p, {{"0", "d", "Zero.pdf", "PASS", "Code is 39\rCode reads 0\r"},
+                                      {"-9223372036854775808", "d", "Least.pdf", "PASS", "Code is 39\r"},
+                                      {"-1", "d", "Minus one.pdf", "PASS", "Code is 39\r"},
+                                      {"-5", "d", "Minus five.pdf", "PASS", "Code is 39\r"}});
+         },
+         {"Least.pdf", "Minus five.pdf", "Minus one.pdf", "Zero.pdf"},
+         ""},
+        {"a journal left by a killed writer",
+         [](const fs::path& p) { testing::leaveInterruptedWrite(p); },
+         {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf", "Shelf label.pdf"},
+         "A plug-in stopped in the middle of writing"},
+        {"a log left by a killed writer, its index gone",
+         [](const fs::path& p) { testing::leaveLogWithoutIndex(p); },
+         {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf", "Shelf label.pdf", "Fourth.pdf"},
+         "A plug-in stopped in the middle of writing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(database);
+        for (const char* companion : {"", "-journal", "-wal", "-shm"})
+            fs::remove(database.string() + companion);
         c.make(database);
         const bool existed = fs::exists(database);
         start();
-        EXPECT_EQ(window().Listbox1->rowCount(), 0);
-        EXPECT_TRUE(window().listMessage().contains(c.message)) << window().listMessage().toStdString();
+        Window1& w = window();
+        std::vector<std::string> documents;
+        for (int row = 0; row < w.Listbox1->rowCount(); ++row)
+            documents.push_back(w.Listbox1->item(row, 1)->text().toStdString());
+        EXPECT_EQ(documents, c.documents);
+        const QString message = w.listMessage();
+        if (*c.message) {
+            EXPECT_TRUE(message.contains(c.message)) << message.toStdString();
+        } else {
+            EXPECT_EQ(message, "");
+        }
+        for (const char* success : {"not an error", "another row available", "no more rows available"})
+            EXPECT_FALSE(message.contains(success)) << message.toStdString();
+        for (int row = 0; row < static_cast<int>(c.documents.size()); ++row) {
+            SCOPED_TRACE(row);
+            doubleClickRow(row);
+            ASSERT_EQ(w.page(), 2);
+            EXPECT_EQ(w.Label6[7]->text().toStdString(), c.documents[static_cast<size_t>(row)]);
+            QTest::mouseClick(w.PushButton2, Qt::LeftButton);
+            ASSERT_EQ(w.page(), 1);
+        }
         EXPECT_EQ(fs::exists(database), existed);
         app.reset();
     }

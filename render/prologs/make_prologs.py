@@ -16,19 +16,38 @@ OUT = os.path.normpath(os.path.join(HERE, "..", "..", "resources"))
 # Paths, colours, compound paths.  Fill and stroke colours are kept apart and
 # applied when a path is painted; inside *u ... *U every paint operator only
 # closes its subpath and the whole compound path is painted at *U.
+#
+# A custom colour ("c m y k (name) tint x", "X" for the stroke) is a
+# Separation colour space of that name whose alternate is its CMYK values, so
+# a separating device puts it on a plate of its own; the tint counts down from
+# full colour (tint 0) to none (tint 1), so the space is set at 1 - tint.  A
+# name a Separation space cannot carry as a plate of its own (empty, "All":
+# every plate, "None": no plate) is painted in its process values instead.
 CORE = r"""
 /_fc [0 0 0 1] def /_sc [0 0 0 1] def /_fo false def /_so false def
+/_fx null def /_sx null def /_ft 1 def /_st 1 def
 /_cp 0 def /_pk 0 def /_t 0 def
-/_setf {_fc aload pop setcmykcolor _fo setoverprint} def
-/_sets {_sc aload pop setcmykcolor _so setoverprint} def
+/_setf {_fx null eq {_fc aload pop setcmykcolor} {_fx setcolorspace _ft setcolor} ifelse
+ _fo setoverprint} def
+/_sets {_sx null eq {_sc aload pop setcmykcolor} {_sx setcolorspace _st setcolor} ifelse
+ _so setoverprint} def
 /_paint {_cp 0 gt {_pk or /_pk exch store} {
  dup 1 and 0 ne {gsave _setf fill grestore} if
  2 and 0 ne {gsave _sets stroke grestore} if newpath} ifelse} def
 /_scale4 {/_t exch store 4 {4 -1 roll _t mul} repeat} def
 /u {} def /U {} def /A {pop} def
 /O {0 ne /_fo exch store} def /R {0 ne /_so exch store} def
-/k {4 array astore /_fc exch store} def /K {4 array astore /_sc exch store} def
-/x {exch pop 1 exch sub _scale4 k} def /X {exch pop 1 exch sub _scale4 K} def
+/k {4 array astore /_fc exch store /_fx null store} def
+/K {4 array astore /_sc exch store /_sx null store} def
+/_spotok {dup length 0 gt exch dup (All) ne exch (None) ne and and
+ /setcolorspace where {pop} {pop false} ifelse} def
+/_spot {1 exch sub 6 1 roll 5 1 roll 4 array astore
+ [exch {1 index mul exch} /forall load /pop load] cvx
+ exch cvn exch [/Separation 4 2 roll /DeviceCMYK exch] exch} def
+/x {1 index _spotok {_spot /_ft exch store /_fx exch store}
+ {exch pop 1 exch sub _scale4 k} ifelse} def
+/X {1 index _spotok {_spot /_st exch store /_sx exch store}
+ {exch pop 1 exch sub _scale4 K} ifelse} def
 /g {1 exch sub 0 0 0 4 -1 roll k} def /G {1 exch sub 0 0 0 4 -1 roll K} def
 /i {dup 0.2 lt {pop 0.2} if setflat} def
 /J {setlinecap} def /j {setlinejoin} def /w {setlinewidth} def

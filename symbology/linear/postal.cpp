@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
+#include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
@@ -64,9 +66,24 @@ std::string rm4Pattern(char c) {
     return out;
 }
 
-bool allIn(std::string_view text, std::string_view allowed) {
-    return std::all_of(text.begin(), text.end(),
-                       [&](char c) { return allowed.find(c) != std::string_view::npos; });
+// The code type as the user chose it, else `fallback`: the name a message uses.
+std::string chosenName(std::string_view fallback) {
+    const std::string_view chosen = textOf(ds.TeF);
+    return std::string(chosen.empty() ? fallback : chosen);
+}
+
+// Where text holds a character not in `allowed`, or npos.
+std::size_t firstNotIn(std::string_view text, std::string_view allowed) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (allowed.find(text[i]) == std::string_view::npos) return i;
+    return std::string_view::npos;
+}
+
+// "TYPE takes ALLOWED only: "C" is not one." for the character at bad.
+std::string takesOnly(std::string_view fallback, std::string_view allowed, std::string_view text,
+                      std::size_t bad) {
+    return chosenName(fallback) + " takes " + std::string(allowed) +
+           " only: " + platform::quotedCharacterAt(text, bad) + " is not one.";
 }
 
 }  // namespace
@@ -130,10 +147,11 @@ int RoyalMail(GlyphWriter& out, BuildResult& result) {
         ds.chMainCode[i] = static_cast<char>(toUpper(static_cast<unsigned char>(ds.chMainCode[i])));
     // A character without bars would leave the symbol saying less than the
     // line under it (and, for RM4SCC, a wrong check character).
-    if (!allIn(std::string_view(ds.chMainCode, static_cast<std::size_t>(n)),
-               "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ()-")) {
-        return result.refuse(kix ? "KIX takes the letters A to Z and the digits 0 to 9 only."
-                                 : "Royal Mail takes the letters A to Z and the digits 0 to 9 only.");
+    const std::string_view upper(ds.chMainCode, static_cast<std::size_t>(n));
+    if (const std::size_t bad = firstNotIn(upper, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ()-");
+        bad != std::string_view::npos) {
+        return result.refuse(
+            takesOnly(kix ? "KIX" : "Royal Mail", "the letters A to Z and the digits 0 to 9", upper, bad));
     }
     ds.len1 = n;
     std::int64_t last = n;  // the bars cover the characters 0 .. last
@@ -165,8 +183,9 @@ int RoyalMail(GlyphWriter& out, BuildResult& result) {
 
 int Postnet(GlyphWriter& out, BuildResult& result) {
     const std::int64_t n = mainLen();
-    if (!allIn(std::string_view(ds.chMainCode, static_cast<std::size_t>(n)), "0123456789"))
-        return result.refuse("POSTNET takes digits only.");
+    const std::string_view typed(ds.chMainCode, static_cast<std::size_t>(n));
+    if (const std::size_t bad = firstNotIn(typed, "0123456789"); bad != std::string_view::npos)
+        return result.refuse(takesOnly("POSTNET", "digits", typed, bad));
     ds.len1 = n;
     int sum = 0;
     for (std::int64_t i = 0; i < n; ++i) sum += ds.chMainCode[i] - '0';
@@ -183,7 +202,8 @@ int Postnet(GlyphWriter& out, BuildResult& result) {
 
 int FIM(GlyphWriter& out, BuildResult& result) {
     const char letter = static_cast<char>(toUpper(static_cast<unsigned char>(ds.chMainCode[0])));
-    if (!FIMBuild(out, letter)) return result.refuse("FIM takes one of the letters A, B, C or D.");
+    if (!FIMBuild(out, letter))
+        return result.refuse(chosenName("FIM") + " takes one of the letters A, B, C or D.");
     out.Vector(kFimRowUnit);
     return 0;
 }

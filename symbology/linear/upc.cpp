@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
@@ -52,6 +53,29 @@ void upcEDigit(GlyphWriter& out, std::int32_t i, bool swapSets) {
     char set = kUpcEParity[check - '0'][static_cast<std::size_t>(i - 1)];
     if (swapSets) set = set == 'A' ? 'B' : 'A';
     putInSet(out, set, i);
+}
+
+// Message 65 and why the typed text has no UPC-E form: its length, a
+// character that is no digit, its number system, or the zero suppression.
+std::string notValidUpcE(std::string_view typed) {
+    std::string why = std::string(messageText(kNotValidUpcE)) + ": ";
+    const std::string_view chosen = textOf(ds.TeF);
+    const std::string type(chosen.empty() ? "UPC E" : chosen);
+    for (std::size_t i = 0; i < typed.size(); ++i)
+        if (!isDigit(static_cast<unsigned char>(typed[i])))
+            return why + type + " takes digits only, and " + platform::quotedCharacterAt(typed, i) +
+                   " is not one.";
+    if (typed.size() != 11)
+        return why + type + " takes the 11 digits of a UPC-A number without its check digit, not " +
+               formatInt(static_cast<std::int64_t>(typed.size())) + ".";
+    if (typed[0] != '0' && typed[0] != '1')
+        return why + "its number system (the first digit) is " + typed[0] +
+               ", and only numbers of number system 0 or 1 have a UPC-E form.";
+    return why + std::string(typed.substr(0, 1)) + " " + std::string(typed.substr(1, 5)) + " " +
+           std::string(typed.substr(6, 5)) +
+           " cannot be zero-suppressed: the manufacturer number must end in 000, 100 or 200 with the item "
+           "number starting 00, or in 00 with it starting 000, or in 0 with it starting 0000, or the item "
+           "number must be 00005 to 00009.";
 }
 
 }  // namespace
@@ -183,13 +207,14 @@ int UPCA(GlyphWriter& out, BuildResult& result) {
 }
 
 int UPCE(GlyphWriter& out, BuildResult& result) {
-    if (ds.len1 != 11 || !allDigits(mainText(11))) return result.refuse(messageText(kNotValidUpcE));
+    const std::string typed(mainText(kMainCap));
+    if (ds.len1 != 11 || !allDigits(mainText(11))) return result.refuse(notValidUpcE(typed));
     if (!addOnDigitsOnly(result)) return 1;
     ds.chMainCode[11] = 0;
     AddLeadZero();
     const bool numberSystem1 = ds.chMainCode[1] == '1';
     calcheck();
-    if (UP() == 0) return result.refuse(messageText(kNotValidUpcE));
+    if (UP() == 0) return result.refuse(notValidUpcE(typed));
     out.put('?');
     out.put('=');
     bar(out, 190);

@@ -359,8 +359,8 @@ TEST_F(MakeCommandLine, RefusedDataExitsWithOneAndAnAlert) {
 }
 
 // stdout carries the paths of written files and nothing else, so a script can
-// read it: the encoders' diagnostics go to stderr beside the alerts, each a
-// whole line, and a refused character is named whole.
+// read it, and stderr only the alerts: the encoders' refusals reach the user
+// as an alert each, a refused character named whole.
 TEST_F(MakeCommandLine, RefusalsLeaveStdoutEmpty) {
     std::ofstream(dir_ / "composite.txt", std::ios::binary)
         << "0501234567890|10A$B\n0501234567890|21" + std::string(150, 'A') + "\n";
@@ -368,31 +368,26 @@ TEST_F(MakeCommandLine, RefusalsLeaveStdoutEmpty) {
     struct Row {
         int line;
         std::vector<std::string> args;
-        std::string diagnostic;  // a line of stderr
-        std::string alert;       // the start of another
+        std::string alert;  // the start of stderr
     };
     const Row rows[] = {
         {__LINE__,
          {"--type", "DataBar Limited", "--data", "9999999999999"},
-         "error occurred, exiting.",
          "Alert: DataBar Limited carries numbers up to 1999999999999 only"},
         {__LINE__,
          {"--type", "DataBar Expanded", "--data", "(01)12345678901231(10)\xC3\xA9"},
-         "illegal character in RSS Expanded data = '\xC3\xA9'",
-         "Alert: DataBar Expanded cannot carry the character '\xC3\xA9'."},
+         "Alert: DataBar Expanded cannot encode the character \"\xC3\xA9\": "},
         {__LINE__,
          {"--type", "DataBar Expanded", "--data", "91" + std::string(80, 'z')},
-         "data error",
          "Alert: Too much data for DataBar Expanded"},
         {__LINE__,
          {"--type", "Databar 14", "--import", dollar, "--template", "<<1>>"},
-         "illegal character in 2D data = '$'",
-         "Alert: composite.txt line 1: The composite data holds a character it cannot carry.\n"
-         "Alert: composite.txt: no code made, 1 record refused.\n"},
+         "Alert: composite.txt line 1: Databar 14 cannot encode the character \"$\" in its composite data"},
         {__LINE__,
          {"--type", "DataBar Limited", "--import", tooLong, "--template", "<<1>>"},
-         "data error",
-         "Alert: composite.txt line 2: The composite data is too long for the composite component.\n"
+         "Alert: composite.txt line 2: The composite data (after the '|') is too long for DataBar Limited: "
+         "only "
+         "the first 128 of its 152 characters fit (the brackets around the AIs not counted).\n"
          "Alert: composite.txt: no code made, 1 record refused.\n"},
     };
     for (const Row& r : rows) {
@@ -403,8 +398,9 @@ TEST_F(MakeCommandLine, RefusalsLeaveStdoutEmpty) {
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(filesIn(dir_ / "out").empty());
-        EXPECT_NE(run.err.find(r.diagnostic + "\n"), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find(r.alert), std::string::npos) << run.err;
+        EXPECT_TRUE(run.err.starts_with(r.alert)) << run.err;
+        std::istringstream lines(run.err);
+        for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.starts_with("Alert: ")) << line;
         EXPECT_TRUE(platform::isValidUtf8(run.err)) << run.err;
     }
 }
@@ -1375,7 +1371,7 @@ TEST_F(MakeCommandLine, TheFontModuleIsLoadedOnlyForInstalledFonts) {
 // files stand in the folder before the run (replaced, or skipped by the
 // numbering), records are refused in between, a folder stands under one
 // name (a file that cannot be written, its failure told in its place), the
-// refusals of a DataBar Expanded list note a diagnostic before their alert,
+// refusals of a DataBar Expanded list are told in their places,
 // and the run's text file is written by the run itself rather than by the
 // writers.
 TEST_F(MakeCommandLine, ARunOnWriterThreadsPrintsAndWritesWhatOneThreadDoes) {

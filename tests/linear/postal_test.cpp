@@ -185,28 +185,40 @@ TEST_F(Postal, FimPatternsEqualTheUspsMarks) {
     }
 }
 
+// A refusal names the type as the user chose it (the design's type name, or
+// the type's own name without one) and the first character it cannot take.
 TEST_F(Postal, Refusals) {
     struct Row {
         const char* name;
         int code, variation;
+        std::string chosen;  // the type name as chosen, "" for none
         std::string data;
         std::string message;
     };
     const Row rows[] = {
-        {"RM4SCC blank", 30, 0, "SN3 4RD", "Royal Mail takes the letters A to Z and the digits 0 to 9 only."},
-        {"KIX punctuation", 30, 1, "12.34", "KIX takes the letters A to Z and the digits 0 to 9 only."},
-        {"POSTNET letter", 31, 0, "1234A", "POSTNET takes digits only."},
-        {"FIM E", 32, 0, "E", "FIM takes one of the letters A, B, C or D."},
+        {"RM4SCC blank", 30, 0, "", "SN3 4RD",
+         "Royal Mail takes the letters A to Z and the digits 0 to 9 only: \" \" is not one."},
+        {"KIX punctuation", 30, 1, "KIX", "12.34",
+         "KIX takes the letters A to Z and the digits 0 to 9 only: \".\" is not one."},
+        {"RM4SCC control byte", 30, 0, "Royal Mail", "AB\x01",
+         "Royal Mail takes the letters A to Z and the digits 0 to 9 only: \"\\x01\" is not one."},
+        {"POSTNET letter", 31, 0, "", "1234A", "POSTNET takes digits only: \"A\" is not one."},
+        {"ZIP 4+ letter", 31, 0, "ZIP 4+", "12A45", "ZIP 4+ takes digits only: \"A\" is not one."},
+        {"ZIP 4+ tab", 31, 0, "ZIP 4+", "12\t45", "ZIP 4+ takes digits only: \"\\x09\" (tab) is not one."},
+        {"ZIP 4+ UTF-8", 31, 0, "ZIP 4+", "12\xC3\xA9", "ZIP 4+ takes digits only: \"\xC3\xA9\" is not one."},
+        {"FIM E", 32, 0, "", "E", "FIM takes one of the letters A, B, C or D."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         prompter_ = platform::ScriptedPrompter{};
+        copyText(ds.TeF, r.chosen);
         EXPECT_EQ(build(r.code, r.variation, r.data), 1);
         EXPECT_EQ(messages(), std::vector<std::string>{r.message});
         EXPECT_EQ(symbol_->cu_len, 0);
 
         // The encoder itself shows nothing: the refusal comes back in its result.
         prompter_ = platform::ScriptedPrompter{};
+        copyText(ds.TeF, r.chosen);
         setDesign(r.code, r.variation, r.data);
         const test::EncoderRun run = test::runEncoder(r.code == 30   ? RoyalMail
                                                       : r.code == 31 ? Postnet

@@ -125,18 +125,51 @@ TEST_F(UpcTest, NumberSystemOneTakesTheOppositeSets) {
     EXPECT_EQ(upcESets(trimLight(test::moduleString(ns1.rows[1], kModule, 11))), "AABABB");
 }
 
-TEST_F(UpcTest, UpcENotSuppressibleIsRefused) {
-    for (std::string_view data : {"01234567890", "21210000526"}) {
-        SCOPED_TRACE(std::string(data));
+// A UPC-A number without a UPC-E form is refused with the reason: a number
+// system other than 0 or 1, or digits that no zero-suppression rule takes
+// (each rule's edge: the manufacturer number's last digits, the item number's
+// leading zeros, the last digit 5 to 9).
+TEST_F(UpcTest, UpcEWithoutAZeroSuppressedFormIsRefusedWithTheReason) {
+    const std::string rules =
+        " cannot be zero-suppressed: the manufacturer number must end in 000, 100 or 200 with the item "
+        "number starting 00, or in 00 with it starting 000, or in 0 with it starting 0000, or the item "
+        "number must be 00005 to 00009.";
+    struct Row {
+        std::string_view data;
+        std::string message;  // "" when it has a UPC-E form
+    };
+    const Row rows[] = {
+        {"01234567890", "Not a valid UPC-e: 0 12345 67890" + rules},
+        {"21210000526",
+         "Not a valid UPC-e: its number system (the first digit) is 2, and only numbers of "
+         "number system 0 or 1 have a UPC-E form."},
+        {"91210000526",
+         "Not a valid UPC-e: its number system (the first digit) is 9, and only numbers of "
+         "number system 0 or 1 have a UPC-E form."},
+        {"11210000526", ""},                                          // number system 1
+        {"04210000526", ""},                                          // ends in 200, item 00...
+        {"04230000526", "Not a valid UPC-e: 0 42300 00526" + rules},  // 300 needs item 000..
+        {"04230000026", ""},
+        {"04234000006", ""},  // ends in 0, item 0000.
+        {"04234000016", "Not a valid UPC-e: 0 42340 00016" + rules},
+        {"04234500005", ""},  // item 00005
+        {"04234500004", "Not a valid UPC-e: 0 42345 00004" + rules},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.data));
         resetDesignStateToStartValues();
         prompter_ = {};
         ds.code = 11;
         ds.variation1 = 0;
-        setData(data);
+        setData(r.data);
+        if (r.message.empty()) {
+            EXPECT_EQ(LUDmark(symbol()), 0);
+            EXPECT_TRUE(messages().empty());
+            continue;
+        }
         EXPECT_EQ(LUDmark(symbol()), 1);
         EXPECT_EQ(symbol().cu_len, 0);
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0], "Not a valid UPC-e");
+        EXPECT_EQ(messages(), std::vector<std::string>{r.message});
     }
 }
 

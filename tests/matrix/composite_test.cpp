@@ -24,6 +24,7 @@
 #include "tests/support/composite_reader.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/recorded_notes.h"
 #include "tests/support/test_symbol.h"
 #include "tests/support/zint_oracle.h"
 
@@ -84,6 +85,7 @@ std::string bin(unsigned long v) {
 
 class CompositeTest : public test::DesignFixture {
    protected:
+    test::RecordedNotes notes_;  // what the encoders note for a developer
     void SetUp() override {
         DesignFixture::SetUp();
         ds.code = 37;
@@ -259,22 +261,29 @@ TEST_F(CompositeTest, ComponentCarriesTheTypedElementString) {
 TEST_F(CompositeTest, IllegalCharacterAnywhereIsNamed) {
     struct Row {
         const char* text;
-        char bad;
+        const char* note;   // the character in the developer's note
+        const char* shown;  // and in the user's message
     };
-    for (const Row r : {Row{"$21", '$'}, Row{"21A$", '$'}, Row{"21A\\B", '\\'}, Row{"21a|b", '|'}}) {
+    for (const Row r : {Row{"$21", "$", "\"$\""}, Row{"21A$", "$", "\"$\""}, Row{"21A\\B", "\\", "\"\\\""},
+                        Row{"21a|b", "|", "\"|\""}, Row{"21A\nB", "\\x0A", "\"\\x0A\" (line feed)"},
+                        Row{"21A\x7F", "\\x7F", "\"\\x7F\" (delete)"},
+                        Row{"21\xC3\xA9", "\xC3\xA9", "\"\xC3\xA9\""}, Row{"21\xC3", "\\xC3", "\"\\xC3\""}}) {
         SCOPED_TRACE(r.text);
         std::string t = r.text;
         gSymbol.errFlag = 0;
         result_ = BuildResult{};
-        testing::internal::CaptureStderr();
+        notes_.take();
         EXPECT_EQ(CC4enc(out_, result_, t.data(), ccPattern), 0);
-        // The diagnostic line; the user's message comes back in the result, not shown.
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  std::string("illegal character in 2D data = '") + r.bad + "'\n");
+        // The note stays one line; the user's message comes back in the result, not shown.
+        EXPECT_EQ(notes_.take(), std::string("illegal character in 2D data = '") + r.note + "'\n");
         EXPECT_EQ(gSymbol.errFlag, 1);
         EXPECT_FALSE(result_.built());
-        EXPECT_EQ(result_.messages,
-                  std::vector<std::string>{"The composite data holds a character it cannot carry."});
+        EXPECT_EQ(
+            result_.messages,
+            std::vector<std::string>{
+                std::string("GS1 DataBar cannot encode the character ") + r.shown +
+                " in its composite data (after the '|'): GS1 data takes the letters A to Z and a to z, the "
+                "digits, the blank and ! \" % & ' ( ) * + , - . / : ; < = > ? _ only."});
     }
     EXPECT_EQ(check2DData("$12"), 0);
     EXPECT_EQ(check2DData("12|"), 2);
@@ -284,13 +293,16 @@ TEST_F(CompositeTest, IllegalCharacterAnywhereIsNamed) {
 TEST_F(CompositeTest, TooMuchDataIsADataError) {
     std::string t = "21" + std::string(98, '7');  // 351 bits, above 336
     gSymbol.errFlag = 0;
-    testing::internal::CaptureStderr();
+    notes_.take();
     EXPECT_EQ(CC2enc(out_, result_, t.data(), ccPattern), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "data error\n");
+    EXPECT_EQ(notes_.take(), "data error\n");
     EXPECT_EQ(gSymbol.errFlag, 1);
     EXPECT_FALSE(result_.built());
+    // 95 digits of numeric pairs take 7 bits a pair: 333 bits of the largest 2-column size's 336.
     EXPECT_EQ(result_.messages,
-              std::vector<std::string>{"The composite data is too long for the composite component."});
+              std::vector<std::string>{"The composite data (after the '|') is too long for GS1 "
+                                       "DataBar: only the first 95 of its 100 characters fit "
+                                       "(the brackets around the AIs not counted)."});
 }
 
 // 57 digits: 197 bits fill the largest CC-A; the last digit paired with FNC1
@@ -355,9 +367,9 @@ TEST_F(CompositeTest, MicroByteSizes) {
     }
     const std::string big(149, 'x');
     gSymbol.errFlag = 0;
-    testing::internal::CaptureStderr();
+    notes_.take();
     EXPECT_EQ(CC4encmicrobyte(out_, big.c_str(), ccPattern, 4), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "data error\n");
+    EXPECT_EQ(notes_.take(), "data error\n");
     EXPECT_EQ(gSymbol.errFlag, 1);
 }
 
@@ -490,10 +502,10 @@ TEST(Compaction, ExpandedSizes) {
 }
 
 TEST(Compaction, PutBitsBeyondTheBuffer) {
+    test::RecordedNotes notes_;
     std::uint8_t bits[kCompactBytes] = {};
-    testing::internal::CaptureStderr();
     EXPECT_FALSE(putBits(bits, kCompactBits - 4, 5, 31));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "putBits error, 1180, 5\n");
+    EXPECT_EQ(notes_.take(), "putBits error, 1180, 5\n");
     EXPECT_EQ(bits[kCompactBytes - 1], 0);
     EXPECT_TRUE(putBits(bits, kCompactBits - 4, 4, 15));
     EXPECT_EQ(bits[kCompactBytes - 1], 0x0F);
@@ -503,10 +515,10 @@ TEST(Compaction, PutBitsBeyondTheBuffer) {
 // compaction answers no size, for a composite and for DataBar Expanded alike.
 TEST_F(CompositeTest, DataPastTheBitBufferHasNoSize) {
     const std::string digits = "21" + std::string(400, '7');  // 1400 bits of numeric pairs
-    testing::internal::CaptureStderr();
+    notes_.take();
     EXPECT_EQ(packComposite(digits, CC4Sizes), -1);
     EXPECT_EQ(packExpanded(digits), -1);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = notes_.take();
     EXPECT_NE(err.find("putBits error"), std::string::npos) << err;
 }
 

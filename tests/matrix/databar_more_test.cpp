@@ -25,6 +25,7 @@
 #include "tests/support/barcode_image.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/recorded_notes.h"
 #include "tests/support/test_symbol.h"
 #include "tests/support/zint_oracle.h"
 
@@ -177,6 +178,7 @@ std::string decodeExpanded(const std::string& row) {
 
 class DataBarMoreTest : public test::PromptedDesignFixture {
    protected:
+    test::RecordedNotes notes_;  // what the encoders note for a developer
     void SetUp() override {
         PromptedDesignFixture::SetUp();
         ds.code = 37;
@@ -235,23 +237,26 @@ TEST_F(DataBarMoreTest, LimitedManyValuesMatchZint) {
 }
 
 TEST_F(DataBarMoreTest, LimitedRefusesTooLargeNumbers) {
-    testing::internal::CaptureStderr();
+    notes_.take();
     EXPECT_EQ(limited("2000000000000"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "error occurred, exiting.\n");
+    EXPECT_EQ(notes_.take(), "error occurred, exiting.\n");
     EXPECT_EQ(gSymbol.errFlag, 1);
     EXPECT_TRUE(ourRows().empty());
     EXPECT_EQ(messages().size(), 1u);
     // The limit holds before the linkage value is added.
     EXPECT_EQ(limited("1999999999999|2112345"), 0);
-    testing::internal::CaptureStderr();
+    notes_.take();
     EXPECT_EQ(limited("2000000000000|2112345"), 1);
-    testing::internal::GetCapturedStderr();
+    notes_.take();
 }
 
 TEST_F(DataBarMoreTest, LimitedRefusesLongOrNonDigitData) {
     EXPECT_EQ(limited("05012345678901"), 1);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "Primary data exceeds 13 digits, please enter 13 digits only.");
+    EXPECT_EQ(
+        messages()[0],
+        "Primary data exceeds 13 digits: DataBar Limited takes at most 13 digits before any '|' (its check "
+        "digit is worked out), not 14.");
     EXPECT_TRUE(ourRows().empty());
     EXPECT_EQ(limited("05012345A7890"), 1);
     EXPECT_EQ(messages().size(), 2u);
@@ -259,9 +264,9 @@ TEST_F(DataBarMoreTest, LimitedRefusesLongOrNonDigitData) {
 }
 
 TEST_F(DataBarMoreTest, LimitedRefusedCompositeKeepsTheLinearRow) {
-    testing::internal::CaptureStderr();
+    notes_.take();
     EXPECT_EQ(limited("0501234567890|21AB~"), 1);
-    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(notes_.take(), "");
     const Rows ours = ourRows();
     ASSERT_EQ(ours.size(), 2u);  // separator and linear row, no offset
     EXPECT_EQ(ours[0].size(), 74u);
@@ -362,9 +367,9 @@ TEST_F(DataBarMoreTest, ExpandedManyValuesMatchZint) {
         int rc = 0;
         const Rows z = zintRows(BARCODE_DBAR_EXP, g.zint, {}, 0, &rc);
         if (rc >= ZINT_ERROR) {  // more than 21 data characters (or data zint refuses)
-            testing::internal::CaptureStderr();
+            notes_.take();
             expanded(g.ours);
-            testing::internal::GetCapturedStderr();
+            notes_.take();
             continue;
         }
         ASSERT_EQ(expanded(g.ours), 0);
@@ -392,17 +397,17 @@ TEST_F(DataBarMoreTest, ExpandedOneRowWhateverTheLength) {
 }
 
 TEST_F(DataBarMoreTest, ExpandedRefusesIllegalCharactersAndTooMuchData) {
-    testing::internal::CaptureStderr();
+    notes_.take();
     EXPECT_EQ(expanded("10AB~C"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "illegal character in RSS Expanded data = '~'\n");
+    EXPECT_EQ(notes_.take(), "illegal character in RSS Expanded data = '~'\n");
     EXPECT_TRUE(ourRows().empty());
-    testing::internal::CaptureStderr();
+    notes_.take();
     EXPECT_EQ(expanded("10AB^C"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "illegal character in RSS Expanded data = '^'\n");
+    EXPECT_EQ(notes_.take(), "illegal character in RSS Expanded data = '^'\n");
     EXPECT_TRUE(ourRows().empty());
-    testing::internal::CaptureStderr();
+    notes_.take();
     EXPECT_EQ(expanded("91" + std::string(80, 'z')), 1);
-    const std::string out = testing::internal::GetCapturedStderr();
+    const std::string out = notes_.take();
     EXPECT_NE(out.find("data error\n"), std::string::npos) << out;
     EXPECT_TRUE(ourRows().empty());
     EXPECT_EQ(messages().size(), 3u);
@@ -491,18 +496,18 @@ TEST_F(DataBarMoreTest, StackedOddSegmentsRepeatAFinder) {
 TEST_F(DataBarMoreTest, NoTwentySecondDataCharacter) {
     // 21 data characters in rows of 3 would leave one character alone in the
     // last row; a 22nd data character does not exist, so the data are refused.
-    testing::internal::CaptureStderr();
+    notes_.take();
     EXPECT_EQ(stacked(kLongest, "3"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "data error\n");
+    EXPECT_EQ(notes_.take(), "data error\n");
     EXPECT_TRUE(ourRows().empty());
     EXPECT_EQ(messages().size(), 1u);
     ASSERT_EQ(stacked(kLongest, "4"), 0);
 }
 
 TEST_F(DataBarMoreTest, ExpandedRefusedCompositeKeepsTheLinearRows) {
-    testing::internal::CaptureStderr();
+    notes_.take();
     EXPECT_EQ(expanded("0198898765432106|21AB~"), 1);
-    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(notes_.take(), "");
     EXPECT_EQ(gSymbol.stackrows, 0);
     const Rows ours = ourRows();
     ASSERT_EQ(ours.size(), 2u);  // the separator before row 0, the row
@@ -518,7 +523,10 @@ TEST_F(DataBarMoreTest, ExpandedEmptyDataIsRefused) {
 TEST_F(DataBarMoreTest, StackedCompositeNeedsFourSegments) {
     ASSERT_EQ(stacked("0198898765432106|2112345", "2"), 1);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "Composite must be at least 4 segments wide");
+    EXPECT_EQ(
+        messages()[0],
+        "Composite must be at least 4 segments wide: DataBar Expanded takes 4 to 22 segments a row with a "
+        "composite, not 2.");
     EXPECT_TRUE(ourRows().empty());
     EXPECT_EQ(gSymbol.stackrows, 0);
 }
@@ -586,6 +594,10 @@ TEST_F(DataBarMoreTest, CouponVariationIsStackedWithItsHeader) {
 // the symbol keeps what the refused build wrote (nothing, or the linear rows
 // under a refused composite).
 TEST_F(DataBarMoreTest, ARefusalComesBackInTheResultOnTheWritersSymbol) {
+    const std::string kGs1Takes =
+        ": GS1 data takes the letters A to Z and a to z, the digits, the blank and ! \" % & ' ( ) * + , - . "
+        "/ : ; < "
+        "= > ? _ only.";
     struct Case {
         std::string text;
         int type, variation;
@@ -593,26 +605,60 @@ TEST_F(DataBarMoreTest, ARefusalComesBackInTheResultOnTheWritersSymbol) {
         std::size_t rows;  // rows the refused build leaves
     };
     const Case cases[] = {
-        {"05012345678901", kDataBar, 0, "", "Primary data exceeds 13 digits, please enter 13 digits only.",
+        {"05012345678901", kDataBar, 0, "",
+         "Primary data exceeds 13 digits: GS1 DataBar takes at most 13 digits before any '|' (its check "
+         "digit "
+         "is worked out), not 14.",
          0},
-        {"05012345A7890", kDataBarStacked, 2, "", "GS1 DataBar carries digits only.", 0},
+        {"05012345A7890", kDataBarStacked, 2, "", "GS1 DataBar carries digits only: \"A\" is not one.", 0},
         {"0501234567890|10A$B", kDataBarStackedOmni, 3, "",
-         "The composite data holds a character it cannot carry.", 6},
+         "GS1 DataBar cannot encode the character \"$\" in its composite data (after the '|')" + kGs1Takes,
+         6},
+        // 338 digits fill the largest 4-column CC-B (1184 bits, 3.5 bits a digit).
         {"0501234567890|21" + std::string(400, '7'), kDataBar, 0, "",
-         "The composite data is too long for the composite component.", 2},
+         "The composite data (after the '|') is too long for GS1 DataBar: only the first 338 of its 402 "
+         "characters fit (the brackets around the AIs not counted).",
+         2},
         {"2000000000000", kDataBarLimited, 4, "",
          "DataBar Limited carries numbers up to 1999999999999 only (13 digits, the first 0 or 1).", 0},
         {"05012345678901", kDataBarLimited, 4, "",
-         "Primary data exceeds 13 digits, please enter 13 digits only.", 0},
+         "Primary data exceeds 13 digits: DataBar Limited takes at most 13 digits before any '|' (its check "
+         "digit is worked out), not 14.",
+         0},
+        {"050123\x01"
+         "4567",
+         kDataBarLimited, 4, "", "DataBar Limited carries digits only: \"\\x01\" is not one.", 0},
         {"", kDataBarExpanded, 5, "", "DataBar Expanded needs GS1 data: enter the element string to encode.",
          0},
-        {"10AB~C", kDataBarExpanded, 5, "", "DataBar Expanded cannot carry the character '~'.", 0},
+        {"10AB~C", kDataBarExpanded, 5, "", "DataBar Expanded cannot encode the character \"~\"" + kGs1Takes,
+         0},
+        {"10AB^C", kDataBarExpanded, 5, "", "DataBar Expanded cannot encode the character \"^\"" + kGs1Takes,
+         0},
+        {"10A\nB", kDataBarExpanded, 5, "",
+         "DataBar Expanded cannot encode the character \"\\x0A\" (line feed)" + kGs1Takes, 0},
+        {"10A\xC3\xA9", kDataBarExpanded, 5, "",
+         "DataBar Expanded cannot encode the character \"\xC3\xA9\"" + kGs1Takes, 0},
+        {"10A\xFF", kDataBarExpanded, 5, "",
+         "DataBar Expanded cannot encode the character \"\\xFF\"" + kGs1Takes, 0},
+        // Lower case takes the 7- or 8-bit ISO/IEC 646 mode: 33 of them after the AI.
         {"91" + std::string(80, 'z'), kDataBarExpanded, 5, "",
-         "Too much data for DataBar Expanded: it holds at most 21 data characters.", 0},
-        {"0198898765432106|2112345", kDataBarExpanded, 6, "2", "Composite must be at least 4 segments wide",
+         "Too much data for DataBar Expanded: only the first 35 of its 82 characters fit (the brackets "
+         "around "
+         "the AIs not counted).",
          0},
-        {std::string(149, 'a'), kMicroPdf417, 0, "", "Too much data for MicroPDF417: at most 148 bytes fit.",
+        // 252 bits: 5 (linkage, method 00, length bits), 21 7, latch 4, 30 A 180, FNC1 5, 22 7,
+        // latch 4 leave 40 bits, six more A; the FNC1 ('#') is not counted.
+        {"21" + std::string(30, 'A') + "#22" + std::string(30, 'A'), kDataBarExpanded, 5, "",
+         "Too much data for DataBar Expanded: only the first 40 of its 64 characters fit (the brackets "
+         "around "
+         "the AIs not counted).",
          0},
+        {"0198898765432106|2112345", kDataBarExpanded, 6, "2",
+         "Composite must be at least 4 segments wide: DataBar Expanded takes 4 to 22 segments a row with a "
+         "composite, not 2.",
+         0},
+        {std::string(149, 'a'), kMicroPdf417, 0, "",
+         "Too much data for MicroPDF417: at most 148 bytes fit, not 149.", 0},
         {"", kMicroPdf417, 0, "", "MicroPDF417 needs data: enter the text to encode.", 0},
     };
     for (const Case& c : cases) {
@@ -628,9 +674,7 @@ TEST_F(DataBarMoreTest, ARefusalComesBackInTheResultOnTheWritersSymbol) {
         symbol->cu_len = 7;  // what an earlier build left
         GlyphWriter out(*symbol, glyphDesignOf(ds));
         BuildResult result;
-        testing::internal::CaptureStderr();
         EXPECT_EQ(mainRSS14A(out, result, c.type), 1);
-        testing::internal::GetCapturedStderr();
         EXPECT_EQ(symbol->errFlag, 1);
         EXPECT_FALSE(result.built());
         EXPECT_EQ(result.messages, std::vector<std::string>{c.message});
@@ -676,7 +720,7 @@ TEST_F(DataBarMoreTest, TheBuildShowsTheDriversRefusalOnce) {
     auto symbol = std::make_unique<GlyphSymbol>();
     EXPECT_EQ(LUDmark(*symbol), 1);
     EXPECT_EQ(symbol->errFlag, 1);
-    EXPECT_EQ(messages(), std::vector<std::string>{"GS1 DataBar carries digits only."});
+    EXPECT_EQ(messages(), std::vector<std::string>{"GS1 DataBar carries digits only: \"A\" is not one."});
 }
 
 }  // namespace

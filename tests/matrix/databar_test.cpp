@@ -24,6 +24,7 @@
 #include "tests/support/composite_reader.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/recorded_notes.h"
 #include "tests/support/test_symbol.h"
 #include "tests/support/zint_oracle.h"
 
@@ -48,6 +49,7 @@ Rows ourRows() {
 
 class DataBarTest : public test::PromptedDesignFixture {
    protected:
+    test::RecordedNotes notes_;  // what the encoders note for a developer
     void SetUp() override {
         PromptedDesignFixture::SetUp();
         ds.code = 37;
@@ -237,7 +239,10 @@ TEST_F(DataBarTest, FourteenCharactersAreRefusedWithMessage71) {
     EXPECT_EQ(build("05012345678901", 1), 1);
     EXPECT_EQ(gSymbol.errFlag, 1);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "Primary data exceeds 13 digits, please enter 13 digits only.");
+    EXPECT_EQ(
+        messages()[0],
+        "Primary data exceeds 13 digits: GS1 DataBar takes at most 13 digits before any '|' (its check digit "
+        "is worked out), not 14.");
     EXPECT_TRUE(ourRows().empty());
     EXPECT_EQ(build("0501234567890|1012", 3), 0);
     EXPECT_EQ(build("05012345678901|1012", 3), 1);
@@ -324,9 +329,9 @@ TEST_F(DataBarTest, NumericCompositesOfManySizesMatchZint) {
             int rc = 0;
             const Rows z = zintRows(f.symbology, zint, primary, &rc);
             if (rc >= ZINT_ERROR) {  // too much for the 2-column component
-                testing::internal::CaptureStderr();
+                notes_.take();
                 EXPECT_EQ(build(primary + "|" + ours, f.type), 1);
-                EXPECT_EQ(testing::internal::GetCapturedStderr(), "data error\n");
+                EXPECT_EQ(notes_.take(), "data error\n");
                 continue;
             }
             ASSERT_EQ(build(primary + "|" + ours, f.type), 0);
@@ -359,9 +364,9 @@ TEST_F(DataBarTest, EmptyCompositeStillLinks) {
 }
 
 TEST_F(DataBarTest, RefusedCompositeKeepsLinearRows) {
-    testing::internal::CaptureStderr();
+    notes_.take();
     EXPECT_EQ(build("0501234567890|10A$B", 1), 1);
-    const std::string out = testing::internal::GetCapturedStderr();
+    const std::string out = notes_.take();
     EXPECT_NE(out.find("illegal character in 2D data = '$'\n"), std::string::npos);
     EXPECT_EQ(gSymbol.errFlag, 1);
     const Rows r = ourRows();

@@ -18,6 +18,7 @@
 #include "tests/matrix/databar_driver.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/glyph_reader.h"
+#include "tests/support/recorded_notes.h"
 #include "tests/support/test_symbol.h"
 #include "tests/support/zint_oracle.h"
 
@@ -45,6 +46,7 @@ std::string highBytes(std::size_t n, unsigned seed) {
 
 class MicroPdf417Test : public test::PromptedDesignFixture {
    protected:
+    test::RecordedNotes notes_;  // what the encoders note for a developer
     void SetUp() override {
         PromptedDesignFixture::SetUp();
         ds.code = 41;
@@ -103,9 +105,9 @@ TEST_F(MicroPdf417Test, RowCountsOfTheSizeTable) {
 }
 
 TEST_F(MicroPdf417Test, TooMuchDataIsRefused) {
-    testing::internal::CaptureStderr();
+    notes_.take();
     EXPECT_EQ(build(std::string(149, 'a')), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "data error\n");
+    EXPECT_EQ(notes_.take(), "data error\n");
     EXPECT_EQ(gSymbol.errFlag, 1);
     EXPECT_TRUE(ourRows().empty());
     EXPECT_EQ(messages().size(), 1u);

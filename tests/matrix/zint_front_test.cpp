@@ -196,12 +196,12 @@ TEST_F(ZintFront, RefusalsReachTheUser) {
         const char* name;
         int code, variation;
         std::string data;
-        std::string message;  // zint's own error text, after the type's name
+        std::string message;  // zint's own reason, after the type's name, without its error number
     };
     const Row rows[] = {
-        {"rune out of range", 43, 2, "300", "Aztec Rune: Error 509: Input out of range (0 to 255)"},
-        {"rune not a number", 43, 2, "A1", "Aztec Rune: Error 508: Invalid character in data (digits only)"},
-        {"Micro QR too long", 45, 0, std::string(40, '1'), "Micro QR: Error 562: Input data too long"},
+        {"rune out of range", 43, 2, "300", "Aztec Rune: Input out of range (0 to 255)."},
+        {"rune not a number", 43, 2, "A1", "Aztec Rune: Invalid character in data (digits only)."},
+        {"Micro QR too long", 45, 0, std::string(40, '1'), "Micro QR: Input data too long."},
         {"GS1 without brackets", 43, 1, "0112345678901231",
          "Aztec: GS1 data must be typed with its application identifiers in brackets, such as (01)."},
         {"GS1 element too short", 43, 1, "(01)123", "The GS1 element (01)123 takes 14 digits, not 3."},
@@ -215,10 +215,12 @@ TEST_F(ZintFront, RefusalsReachTheUser) {
         EXPECT_EQ(gSymbol.cu_len, 0);
         const auto shown = messages();
         ASSERT_EQ(shown.size(), 1u);
-        if (!r.message.empty())
+        if (!r.message.empty()) {
             EXPECT_EQ(shown[0], r.message);
-        else
-            EXPECT_NE(shown[0].find("Error"), std::string::npos) << shown[0];
+        } else {  // whatever zint says, as one of our sentences
+            EXPECT_EQ(shown[0].find("Error"), std::string::npos) << shown[0];
+            EXPECT_TRUE(shown[0].ends_with('.')) << shown[0];
+        }
     }
 }
 

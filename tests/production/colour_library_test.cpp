@@ -122,7 +122,6 @@ TEST_F(ColourLibrary, LibraryFiles) {
         {__LINE__, 12, "Broken", 0, kUntouched},    // no numbers on the line
         {__LINE__, 12, "Too Dark", 0, kUntouched},  // a fraction beyond 1
         {__LINE__, 8, "CF0001", 1, {0, 0, 0, 100}},
-        {__LINE__, 9, "CF0001", 0, kUntouched},          // TOYO91.lib is missing
         {__LINE__, 11, "PANTONE 185 U", 0, kUntouched},  // no library
         {__LINE__, 0, "PANTONE 185 U", 0, kUntouched},
         {__LINE__, 14, "PANTONE 185 U", 0, kUntouched},
@@ -141,6 +140,65 @@ TEST_F(ColourLibrary, LibraryFiles) {
             EXPECT_EQ(messages().size(), shown);
         }
     }
+}
+
+// A library that is not there at all says so and where to add it; a library
+// that is there but lacks the name keeps the plain message.
+TEST_F(ColourLibrary, AMissingLibrarySaysHowToAddOne) {
+    TinyHttpServer server({200, "PANTONE Reflex Blue U<BR>100 72 0 6"});
+    const std::string folder = (resources_ / "Colours").string();
+    const std::string noFile = std::string(kNotFound) +
+                               ": the colour library \"Pantone.lib\" is not installed; put it into " +
+                               folder + ".";
+    const std::string noHost = std::string(kNotFound) +
+                               ": no look-up host is set for this library; name one with ColourServer in the "
+                               "settings file ludmark.conf or with LUDMARK_COLOUR_SERVER.";
+    struct Row {
+        int line;
+        std::int32_t lib;
+        bool installed;  // Pantone.lib, or the host
+        const char* name;
+        std::int32_t found;
+        std::string message;  // "" when none is shown
+    } rows[] = {
+        {__LINE__, 12, false, "PANTONE 185 U", 0, noFile},
+        {__LINE__, 13, false, "", 0, noFile},  // no name could be found without a library
+        {__LINE__, 12, true, "PANTONE 999 X", 0, kNotFound},
+        {__LINE__, 12, true, "PANTONE 185 U", 1, ""},
+        {__LINE__, 1, false, "Reflex Blue U", 0, noHost},
+        {__LINE__, 5, false, "Reflex Blue U", 0, noHost},
+        {__LINE__, 2, true, "Warm Red U", 0, kNotFound},
+        {__LINE__, 2, true, "Reflex Blue U", 1, ""},
+        {__LINE__, 11, false, "Anything", 0, kNotFound},  // the typed name alone: no library to add
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fs::remove(resources_ / "Colours" / "Pantone.lib");
+        if (r.installed) library("Pantone.lib", "0.0 1.0 0.8 0.05 PANTONE 185 U\r");
+        const ColourLookUpSettings settings = r.installed ? local(server) : ColourLookUpSettings{};
+        const std::size_t shown = messages().size();
+        EXPECT_EQ(search(r.lib, r.name, settings).first, r.found);
+        if (r.message.empty()) {
+            EXPECT_EQ(messages().size(), shown);
+        } else {
+            ASSERT_EQ(messages().size(), shown + 1);
+            EXPECT_EQ(messages().back(), r.message);
+        }
+    }
+}
+
+// The folder named is the one the program reads libraries from: with no
+// resources folder of the user's, the program's own.
+TEST_F(ColourLibrary, TheMessageNamesTheFolderLibrariesAreReadFrom) {
+    ::unsetenv("LUDMARK_RESOURCES");
+    const std::vector<fs::path> folders = platform::resourceFolders();
+    ASSERT_FALSE(folders.empty());
+    EXPECT_EQ(search(6, "1001").first, 0);
+    const std::string text = messages().back();
+    EXPECT_NE(text.find("\"Focoltone ID.lib\" is not installed; put it into " +
+                        (folders[0] / "Colours").string() + "."),
+              std::string::npos)
+        << text;
 }
 
 // The library is found in the resources folder, never in the working folder.
@@ -227,7 +285,10 @@ TEST_F(ColourLibrary, OnlineHostThatCannotBeAsked) {
     for (const ColourLookUpSettings& s : settings) {
         SCOPED_TRACE(s.server);
         EXPECT_EQ(search(1, "Reflex Blue U", s).first, 0);
-        EXPECT_EQ(messages().back(), kNotFound);
+        // Without a host the message says what is missing (below).
+        if (!s.server.empty()) {
+            EXPECT_EQ(messages().back(), kNotFound);
+        }
     }
     EXPECT_EQ(server.connections(), 0);
     EXPECT_EQ(silent.connections(), 1);

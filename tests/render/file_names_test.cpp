@@ -12,8 +12,10 @@
 
 #include "platform/prompter.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/service_helpers.h"
 
@@ -109,6 +111,8 @@ TEST_F(FileNames, NamesFromCodeTypeAndData) {
         {"TIFF", 0, 0, 4, 95, "EAN 13", "1", "1", "", "", "EAN-13-1.TIF"},
         {"PNG", 0, 0, 10, 95, "EAN 13", "1", "1", "", "", "EAN-13-1.PNG"},
         {"title characters made safe", 6, 0, 2, 95, "T", "", "", "", "a b/c#d:e", "a-b-c-d-e.EPS"},
+        // An import record's name with a composite part: a path with '|' could not be verified.
+        {"no '|' in a name", 37, 0, 2, 95, "T", "", "", "", "0068230848951|(21)A", "0068230848951-(21)A.EPS"},
         {"data cannot climb out of the folder", 6, 0, 2, 95, "T", "../x", "../x", "", "", "T--.-x.EPS"},
         {"title cannot climb out of the folder", 6, 0, 7, 95, "T", "", "", "", "..", "-."},
     };
@@ -143,6 +147,134 @@ TEST_F(FileNames, DataBarNamesTheFirst13DigitsWithTheirCheckAndKeepsTheData) {
     EXPECT_STREQ(ds.chMainCode, "0123456789012345");
     EXPECT_STREQ(ds.chMainCode2, "0123456789012345");
     EXPECT_EQ(ds.len1, 16);
+}
+
+// The DataBar forms that carry 13 digits and a check digit are named by those
+// 14 digits, their composite part (after '|') joined by '~'; Expanded and the
+// coupon form are named by their whole data.
+TEST_F(FileNames, DataBarNamesHoldWhatTellsTheCodesApart) {
+    using V = DataBarVariation;
+    struct Row {
+        int line;
+        std::int32_t variation;
+        const char *data, *composite, *want;
+    } rows[] = {
+        {__LINE__, V::kOmnidirectional, "0068230848951", "", "T-00682308489512.EPS"},
+        {__LINE__, V::kTruncated, "0068230848951", "", "T-00682308489512.EPS"},
+        {__LINE__, V::kStacked, "0068230848951", "", "T-00682308489512.EPS"},
+        {__LINE__, V::kStackedOmni, "0068230848951", "", "T-00682308489512.EPS"},
+        {__LINE__, V::kLimited, "0068230848951", "", "T-00682308489512.EPS"},
+        {__LINE__, V::kOmnidirectional, "123", "", "T-1236.EPS"},  // the check digit of 123
+        {__LINE__, V::kOmnidirectional, "0068230848951", "(21)A", "T-00682308489512~(21)A.EPS"},
+        {__LINE__, V::kOmnidirectional, "0068230848951", "(21)B", "T-00682308489512~(21)B.EPS"},
+        {__LINE__, V::kLimited, "0068230848951", "(10)X1", "T-00682308489512~(10)X1.EPS"},
+        {__LINE__, V::kStacked, "0068230848951", "(21)A", "T-00682308489512~(21)A.EPS"},
+        {__LINE__, V::kExpanded, "(01)0068230848951", "", "T-(01)0068230848951.EPS"},
+        {__LINE__, V::kExpanded, "(01)00682308489512(10)A", "", "T-(01)00682308489512(10)A.EPS"},
+        {__LINE__, V::kExpanded, "(01)00682308489512(17)261231", "", "T-(01)00682308489512(17)261231.EPS"},
+        {__LINE__, V::kExpanded, "(01)00682308489512", "(21)A", "T-(01)00682308489512~(21)A.EPS"},
+        {__LINE__, V::kCoupon, "8110106141416543213500110000310123196000", "",
+         "T-8110106141416543213500110000310123196000.EPS"},
+        {__LINE__, V::kCoupon, "8110106141416543213500110000310123196001", "",
+         "T-8110106141416543213500110000310123196001.EPS"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        test::setBarDesign(CodeType::kDataBar, r.variation, 0, r.data);
+        test::setAddOnData(r.composite);
+        copyText(ds.TeF, "T");
+        EXPECT_EQ(exportFileName(), r.want);
+    }
+}
+
+// The three Expanded codes of one run each get a name of their own, by their
+// data (no numbered "-2"), and a later one never replaces an earlier one.
+TEST_F(FileNames, ExpandedCodesOfOneRunGetNamesOfTheirOwn) {
+    namespace fs = std::filesystem;
+    const fs::path out = dataHome() / "out";
+    fs::create_directories(out);
+    ds.fileDia = 3;
+    copyText(ds.globFolS, out.string());
+    ExportRun run;
+    std::vector<std::string> written;
+    for (const char* data :
+         {"(01)0068230848951", "(01)00682308489512(10)A", "(01)00682308489512(17)261231"}) {
+        SCOPED_TRACE(data);
+        test::setBarDesign(CodeType::kDataBar, DataBarVariation::kExpanded, 0, data);
+        test::setAddOnData("");
+        copyText(ds.TeF, "DataBar Expanded");
+        const std::string path = newFile();
+        EXPECT_EQ(path, (out / ("DataBar-Expanded-" + std::string(data) + ".EPS")).string());
+        std::ofstream(path) << data;
+        ExportRun::noteWritten(path);
+        written.push_back(path);
+    }
+    for (const std::string& path : written) EXPECT_TRUE(fs::exists(path)) << path;
+}
+
+// A 2-D code with its text line keeps its code text, but a backslash escape
+// is left out of its name as of every other name.
+TEST_F(FileNames, MatrixNamesLeaveEscapesOut) {
+    struct Row {
+        int line;
+        const char *data, *want;
+    } rows[] = {
+        {__LINE__, "A\\1B", "QR Code-AB.EPS"},
+        {__LINE__, "\\1(01)00682308489512", "QR Code-(01)00682308489512.EPS"},
+        {__LINE__, "x\\d065y", "QR Code-x065y.EPS"},  // the escape's letter goes, its digits stay
+        {__LINE__, "a\\|b c", "QR Code-ab c.EPS"},    // blanks stay in matrix names
+        {__LINE__, "ends\\", "QR Code-ends.EPS"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        setCode(40, "QR Code", r.data, r.data);
+        addNewCode();
+        setItemData(0, 2);
+        ds.human = 1;
+        EXPECT_EQ(exportFileName(), r.want);
+    }
+}
+
+// Names as the command line writes them, for every DataBar form it names and
+// for QR Code: what a user sees in the export folder.
+TEST_F(FileNames, CommandLineNames) {
+    namespace fs = std::filesystem;
+    struct Row {
+        int line;
+        const char *type, *data, *want;
+    } rows[] = {
+        {__LINE__, "DataBar Expanded", "(01)0068230848951", "DataBar-Expanded-(01)0068230848951.EPS"},
+        {__LINE__, "DataBar Expanded", "(01)00682308489512(10)A",
+         "DataBar-Expanded-(01)00682308489512(10)A.EPS"},
+        {__LINE__, "DataBar Expanded", "(01)00682308489512(17)261231",
+         "DataBar-Expanded-(01)00682308489512(17)261231.EPS"},
+        {__LINE__, "DataBar Expanded", "(01)00682308489512|(21)ABC",
+         "DataBar-Expanded-(01)00682308489512~(21)ABC.EPS"},
+        {__LINE__, "Databar 14", "0068230848951", "Databar-14-00682308489512.EPS"},
+        {__LINE__, "Databar 14", "0068230848951|(21)ABC", "Databar-14-00682308489512~(21)ABC.EPS"},
+        {__LINE__, "DataBar 14 Truncated", "0068230848951", "DataBar-14-Truncated-00682308489512.EPS"},
+        {__LINE__, "DataBar 14 Stacked", "0068230848951|(21)A",
+         "DataBar-14-Stacked-00682308489512~(21)A.EPS"},
+        {__LINE__, "Databar 14 Stacked Omnidirectional", "0068230848951",
+         "Databar-14-Stacked-Omnidirectional-00682308489512.EPS"},
+        {__LINE__, "DataBar Limited", "0068230848951", "DataBar-Limited-00682308489512.EPS"},
+        {__LINE__, "DataBar Limited", "0068230848951|(10)X1", "DataBar-Limited-00682308489512~(10)X1.EPS"},
+        {__LINE__, "GS1 Databar Coupon Code", "8110106141416543213500110000310123196000",
+         "GS1-Databar-Coupon-Code-8110106141416543213500110000310123196000.EPS"},
+        {__LINE__, "QRCode", "A\\1B", "QRCode-AB.EPS"},
+        {__LINE__, "QRCode", "\\1(01)00682308489512", "QRCode-(01)00682308489512.EPS"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const fs::path out = dataHome() / ("row" + std::to_string(r.line));
+        fs::create_directories(out);
+        const test::CliRun run =
+            test::runLudmark(dataHome(), {"make", "--reset", "--type", r.type, "--data", r.data, "--save",
+                                          "eps", "--folder", out.string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, (out / r.want).string() + "\n");
+        EXPECT_TRUE(fs::exists(out / r.want));
+    }
 }
 
 TEST_F(FileNames, UpcEShortFormGetsItsCheckDigit) {

@@ -74,6 +74,7 @@ struct Db {
 };
 
 bool allDigits(std::string_view s) {
+    if (s.starts_with('-')) s.remove_prefix(1);
     if (s.empty()) return false;
     for (char c : s) {
         if (c < '0' || c > '9') return false;
@@ -306,6 +307,24 @@ void leaveInterruptedWrite(const fs::path& database) {
     fs::remove(database.string() + "-journal");
     fs::copy_file(live, database);
     fs::copy_file(live.string() + "-journal", database.string() + "-journal");
+}
+
+void leaveLogWithoutIndex(const fs::path& database) {
+    TempDir writing;
+    const fs::path live = writing / "results.db";
+    writeResultsDatabase(live, threeRows());
+    runSql(live, "pragma journal_mode=wal");
+    Db writer(live);
+    check(sqlite3_exec(writer.db,
+                       "pragma wal_autocheckpoint=0;"
+                       "insert into results_store values (4, 'd', 'Fourth.pdf', 'PASS', 'Code is 39');",
+                       nullptr, nullptr, nullptr),
+          writer.db, "insert into the log");
+    // What the disk holds at the moment the writer dies, without its "-shm".
+    fs::remove(database);
+    fs::remove(database.string() + "-wal");
+    fs::copy_file(live, database);
+    fs::copy_file(live.string() + "-wal", database.string() + "-wal");
 }
 
 void writeFile(const fs::path& path, std::string_view bytes) {

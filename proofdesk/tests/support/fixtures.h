@@ -31,7 +31,7 @@ std::string codabarReport();
 std::string failureReport();
 
 struct FixtureRow {
-    std::string id;  // bound as an integer when it is all digits
+    std::string id;  // bound as an integer when it is all digits (a '-' may lead)
     std::string datetime;
     std::string document;
     std::string grade;
@@ -62,6 +62,12 @@ void writeHugeRowDatabase(const std::filesystem::path& path, std::string_view do
 // "Uncommitted.pdf" and adds record 4, and its change to record 1 is already
 // in the main file.
 void leaveInterruptedWrite(const std::filesystem::path& database);
+
+// Leaves at database (and its "-wal") the threeRows() database in write-ahead-log
+// mode as a plug-in killed after committing record 4 ("Fourth.pdf") leaves it,
+// once its "-shm" is gone too (a clean-up, a copy of the folder): record 4 is
+// only in the log.
+void leaveLogWithoutIndex(const std::filesystem::path& database);
 
 // Runs SQL on the database at path, creating it when missing.
 void runSql(const std::filesystem::path& path, std::string_view sql);
