@@ -294,6 +294,27 @@ TEST_F(BatchRun, ImportCountsStartLinesAndNames) {
     }
 }
 
+// The Import page's run (the windows' road): a line of more than 19 fields
+// is one record, the fields past them are told once, and the gauge counts
+// the records of the file, not the count asked for.
+TEST_F(BatchRun, TheImportPageReadsALineAsOneRecordAndCountsTheFile) {
+    std::string tail;
+    for (int i = 2; i <= 25; ++i) tail += ",f" + std::to_string(i);
+    const fs::path file =
+        writeRecords("501234567890" + tail + "\r\n400638133393" + tail + "\r\n978014300723");
+    importPage(file, "<<1>>", "1", "19", "999999999");
+    const RunReport r = run();
+    // The last line, of one field, has no name field: it is named after its code.
+    EXPECT_EQ(names(r), (V{"f19.EPS", "f19-2.EPS", "EAN-13-978014300723.EPS"}));
+    EXPECT_EQ(r.refused, 0);
+    EXPECT_EQ(gauge_.shown, (V{"Importing codes/3/0"}));
+    EXPECT_EQ(gauge_.positions, (std::vector<std::int64_t>{1, 2, 3, 3}));
+    EXPECT_EQ(
+        messagesSince(0),
+        (V{"records.csv line 1: The line holds 25 fields; a record takes fields 1 to 19, so fields 20 to 25 "
+           "were left out (and the fields past 19 of 1 more line)."}));
+}
+
 TEST_F(BatchRun, AnEmptyExpansionMakesNoCodeButMovesTheGauge) {
     const fs::path file = writeRecords("501234567890,a\r,b\r400638133393,c\r");
     importPage(file, "<<1>>", "1", "2", "3");
