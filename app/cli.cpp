@@ -65,7 +65,8 @@ constexpr std::string_view kHelp =
     "                           noMargins, StripCodeType, StripFileType, CutMarks, OneLine, def,\n"
     "                           ExMarg=N, Inset=N, Font=NAME, FSize=N, Fold=PATH, Line=W, Baseline=D\n"
     "                           (Fold=PATH is the export folder: once in a list, and not\n"
-    "                           together with --folder)\n"
+    "                           together with --folder); no item is empty, and an item\n"
+    "                           given twice gives the same value both times\n"
     "  --save WORD      'bSav'  eps, eps1.1, eps3, eps5, eps88, epsPC, eps1.1PC, eps3PC, eps5PC,\n"
     "                           eps88PC, ps, pjl, pdf, textfile, textfileascii, pictfile (a PDF\n"
     "                           picture); text and pictclip need the clipboard of the windows\n"
@@ -75,7 +76,9 @@ constexpr std::string_view kHelp =
     "                           quoted (commas), tabs and merge (';') read a field that starts\n"
     "                           with a quote to its closing quote, separators and all, and \"\" in\n"
     "                           it is one quote.  A record is one line (CR, LF or CR LF ends\n"
-    "                           it, in quotes too): a quote its line leaves open refuses it\n"
+    "                           it, in quotes too): a quote its line leaves open refuses it;\n"
+    "                           it takes fields 1 to 19 of its line, and one Alert line tells\n"
+    "                           of lines whose later fields were left out\n"
     "  --prop KEY=VALUE         any four-character key as it stands (KEY=VALUE alone does the same)\n"
     "  --template TEXT          the import template, e.g. \"<<1>>\" (field 1 of each record)\n"
     "  --header TEXT            the text above the barcode (asked for before the codes are made)\n"
@@ -174,11 +177,22 @@ class CountingPrompter final : public platform::Prompter {
     platform::HeadlessPrompter& inner_;
 };
 
+// A key as the messages name it: by its option, the key after it ("--data
+// (pnam)"); a key that no option sets, as it was typed.
+std::string keyLabel(std::string_view key) {
+    // 'PBTK' is the other key of the code type.
+    const std::string_view option = key == "PBTK" ? std::string_view("type") : key;
+    for (const LongOption& o : kLongOptions)
+        if (o.key == option) return std::string(o.name) + " (" + std::string(key) + ")";
+    return "'" + std::string(key) + "'";
+}
+
 // The value checks the event itself would only cut or ignore; cutting data
 // would make another code, and an unknown word would make some other kind.
 std::string checkValue(const MakeProperty& p) {
     if (p.value.size() > kPropertyValueMax)
-        return "The value of '" + p.key + "' is longer than " + formatInt(kPropertyValueMax) + " bytes";
+        return "The value of " + keyLabel(p.key) + " is longer than " + formatInt(kPropertyValueMax) +
+               " bytes";
     if (std::string e = refusePropertyValue(p.key, p.value); !e.empty()) return e;
     if (p.key == kAddOnKey && p.value.size() > kAddOnMax)
         return "The add-on is longer than " + formatInt(kAddOnMax) + " bytes";

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/services.h"
 #include "production/answer_sheet.h"
 #include "production/import_run.h"
+#include "production/make_limits.h"
 #include "production/serial.h"
 #include "production/services.h"
 #include "render/build_cycle.h"
@@ -322,6 +324,77 @@ void serialRun(const std::string& tempPath, RunReport* report) {
     if (ds.showDia == 0) HideOutput();
 }
 
+// While it lives, the "Error creating file" messages of a run are held back
+// and counted: a folder that takes no files would otherwise say so once for
+// every code.  flush() tells the first failure with how many codes were not
+// written; every other message goes through at once.  Writer threads tell
+// their failures here one at a time, hence the lock.
+class FileFailures final : public platform::Prompter {
+   public:
+    FileFailures() : previous_(platform::platformServices()), inner_(&platform::prompter()) {
+        char entry[kStringEntrySize] = {};
+        StringResourceGetString(entry, 136, 33);
+        prefix_ = std::string(entry) + ": ";
+        platform::PlatformServices services = previous_;
+        services.prompter = this;
+        platform::installPlatformServices(services);
+    }
+    ~FileFailures() override {
+        flush();
+        platform::installPlatformServices(previous_);
+    }
+    FileFailures(const FileFailures&) = delete;
+    FileFailures& operator=(const FileFailures&) = delete;
+
+    // Tells the failures held so far in one message.
+    void flush() {
+        std::string text;
+        {
+            const std::lock_guard lock(mutex_);
+            if (count_ == 0) return;
+            text = first_;
+            if (count_ > 1) text += "; " + formatInt(count_) + " codes were not written.";
+            count_ = 0;
+            first_.clear();
+        }
+        inner_->showMessage("Alert", text);
+    }
+
+    void showMessage(std::string_view title, std::string_view text) override {
+        if (text.starts_with(prefix_)) {
+            const std::lock_guard lock(mutex_);
+            if (count_++ == 0) first_ = std::string(text);
+            return;
+        }
+        inner_->showMessage(title, text);
+    }
+    int askAlert(std::string_view message, std::string_view informative, std::string_view button1,
+                 std::string_view button2) override {
+        return inner_->askAlert(message, informative, button1, button2);
+    }
+    platform::QuestionResult askQuestion(const platform::Question& question) override {
+        return inner_->askQuestion(question);
+    }
+    bool askQuestionLater(const platform::Question& question,
+                          std::function<void(const platform::QuestionResult&)> done) override {
+        return inner_->askQuestionLater(question, std::move(done));
+    }
+    std::string chooseOpenPath(std::string_view prompt, bool folders) override {
+        return inner_->chooseOpenPath(prompt, folders);
+    }
+    std::string chooseSavePath(std::string_view prompt, std::string_view proposedName) override {
+        return inner_->chooseSavePath(prompt, proposedName);
+    }
+
+   private:
+    platform::PlatformServices previous_;
+    platform::Prompter* inner_;
+    std::string prefix_;
+    std::mutex mutex_;
+    std::int64_t count_ = 0;
+    std::string first_;
+};
+
 void closeImportFiles() {
     if (ps.vimportRef) std::fclose(ps.vimportRef);
     ps.vimportRef = nullptr;
@@ -402,8 +475,43 @@ struct ImportTally {
     std::int32_t refused = 0;
 };
 
+// The lines of a run that hold more fields than a record takes: the first
+// such line, as read, and how many there were.
+struct LeftOutFields {
+    std::int64_t firstLine = 0;
+    std::int32_t fields = 0;  // the fields on the first such line
+    std::int64_t lines = 0;
+
+    void note(const ImportReading& reading) {
+        if (reading.fieldsInLine <= kImportFieldsRead || !reading.leftOutHeld) return;
+        if (lines++ == 0) {
+            firstLine = reading.recordLine;
+            fields = reading.fieldsInLine;
+        }
+    }
+};
+
 std::string counted(std::int32_t n, const char* one, const char* many) {
     return formatInt(n) + " " + (n == 1 ? one : many);
+}
+
+// One message for every line that held more fields than a record takes: the
+// record was made of the fields it takes, never the rest into another code.
+void tellLeftOut(std::string_view fileName, const LeftOutFields& left) {
+    if (left.lines == 0) return;
+    const std::string first = formatInt(kImportFieldsRead + 1);
+    const std::string last = formatInt(left.fields);
+    std::string text = "The line holds " + last + " fields; a record takes fields 1 to " +
+                       formatInt(kImportFieldsRead) + ", so " +
+                       (left.fields == kImportFieldsRead + 1 ? "field " + first + " was"
+                                                             : "fields " + first + " to " + last + " were") +
+                       " left out";
+    if (left.lines > 1)
+        text += " (and the fields past " + formatInt(kImportFieldsRead) + " of " +
+                counted(static_cast<std::int32_t>(std::min<std::int64_t>(left.lines - 1, INT32_MAX)),
+                        "more line", "more lines") +
+                ")";
+    recordMessage(fileName, left.firstLine, text);
 }
 
 // After a run that refused a record, one message says how it went, so the
@@ -497,12 +605,13 @@ std::string missingCodeData(std::string_view built, std::uint32_t codeSlots) {
 // message naming its line, and the run goes on; a file that cannot be read on
 // ends the run with a message.
 ImportTally importRecords(const ImportText& it, const ImportSource& source, std::string_view fileName,
-                          ImportReading& reading, const std::string& tempPath, RunReport* report) {
+                          ImportReading& reading, const std::string& tempPath, RunReport* report,
+                          std::int64_t total, LeftOutFields& leftOut) {
     ImportTally tally;
     if (ds.showDia == 1) {
         unsigned char title[kTextSize] = {};
         pstrSet(title, "Importing codes");
-        ShowGauge(title, 0, it.recordCount, 0);
+        ShowGauge(title, 0, total, 0);
     }
     // The template of the run: each export reloads the design from label
     // item 0, so the run keeps its own copy.
@@ -516,6 +625,7 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
         const int last = readImportItems(reading);
         if (readFailed(reading, source, fileName, reading.recordLine, report)) break;
         read = i;
+        leftOut.note(reading);
         char built[kImportBuiltMax + 1] = {};
         std::uint32_t used = 0;
         const bool fits = buildImportText(built, sizeof built, templ, &used);
@@ -575,17 +685,26 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
             }
             if (ok) exportCode(report);
         }
-        if (ds.showDia == 1) SetGauge(i, it.recordCount);
+        // The empty read at the end of a file whose last line has its end is no line.
+        if (ds.showDia == 1) SetGauge(std::min<std::int64_t>(i, total), total);
         if (!(i < it.recordCount && last == 0)) break;
     }
     preview.finish();
     ds.gfoldername[0] = 0;
-    // The gauge ends at the records read: a file that ended early never shows the whole count.
-    if (ds.showDia == 1) SetGauge(read, it.recordCount);
+    // The gauge ends at the records read: a run that stopped early never shows the whole count.
+    if (ds.showDia == 1) SetGauge(std::min<std::int64_t>(read, total), total);
     return tally;
 }
 
-void importRun(const std::string& tempPath, RunReport* report) {
+// The records a run of it will read from path: the lines of the file from
+// its start line on, at most the count asked for.
+std::int64_t recordsToRead(const ImportText& it, const char* path) {
+    const std::int64_t skipped = std::max<std::int64_t>(it.startLine - 1, 0);
+    const std::int64_t lines = countImportLines(path, skipped + it.recordCount);
+    return std::clamp<std::int64_t>(lines - skipped, 0, it.recordCount);
+}
+
+void importRun(const std::string& tempPath, RunReport* report, FileFailures& failures) {
     ds.proMode = 2;
     ImportText it;
     it.dataLength = 0, it.startLine = 0, it.nameField = 0, it.recordCount = 0;
@@ -596,6 +715,15 @@ void importRun(const std::string& tempPath, RunReport* report) {
     // A count of none would make nothing without a word.
     if (read && it.recordCount <= 0) Message(20);
     if (!read || it.recordCount <= 0) {
+        if (ds.showDia == 0) HideOutput();
+        return;
+    }
+    // A field a record never holds would leave every code of the run empty.
+    if (const std::int32_t past = importTemplateFieldPast(importTemplateFor(pstrView({scratch, kTextSize})));
+        past != 0) {
+        runMessage("The template refers to field " + formatInt(past) + ", but a record holds fields 1 to " +
+                   formatInt(kImportFieldsRead) + ".");
+        if (report) ++report->refused;
         if (ds.showDia == 0) HideOutput();
         return;
     }
@@ -630,10 +758,17 @@ void importRun(const std::string& tempPath, RunReport* report) {
     bool atEnd = false;
     for (std::int32_t skip = 1; skip < it.startLine && !atEnd; ++skip) atEnd = skipImportLine(reading) != 0;
     ImportTally tally;
-    if (!readFailed(reading, source, fileName, reading.line, report) && !atEnd)
-        tally = importRecords(it, source, fileName, reading, tempPath, report);
+    LeftOutFields leftOut;
+    if (!readFailed(reading, source, fileName, reading.line, report) && !atEnd) {
+        const std::int64_t total = ds.showDia == 1 ? recordsToRead(it, ps.impoFile) : 0;
+        tally = importRecords(it, source, fileName, reading, tempPath, report, total, leftOut);
+    }
     closeImportFiles();
     if (ds.showDia == 1) CloseGauge();
+    // The files still being written are told first, then the run's own messages.
+    ExportPipeline::drainCurrent();
+    failures.flush();
+    tellLeftOut(fileName, leftOut);
     tellTally(fileName, tally);
     ds.title[0] = 0;
     if (ds.showDia == 0) HideOutput();
@@ -647,6 +782,9 @@ void ProcessBarcodes() {
 
 void processBarcodes(RunReport* report) {
     const ExportRun run;  // the codes of this run never write over each other
+    // The files of a run that cannot be made are told once, with their count.
+    std::optional<FileFailures> failures;
+    if (ds.background == 1 || ds.background == 2) failures.emplace();
     // A run of many codes may finish its files on other threads.
     std::optional<ExportPipeline> pipeline;
     if (report != nullptr && report->writeInParallel && ds.showDia == 1 &&
@@ -674,11 +812,13 @@ void processBarcodes(RunReport* report) {
             serialRun(tempPath, report);
             break;
         case 2:
-            importRun(tempPath, report);
+            importRun(tempPath, report, *failures);
             break;
         default:
             break;  // the option, colour and text pages make no codes
     }
+    pipeline.reset();  // every file of the run told
+    if (failures) failures->flush();
 }
 
 // --- Build actions ------------------------------------------------------------------
@@ -716,6 +856,16 @@ void ProductionBuildActions::GetImportFilename() {
 
 // --- Progress gauge -----------------------------------------------------------------
 
+namespace {
+
+// A progress line on stderr, in the form of every other line there: one
+// "Alert:" sentence, a control byte of a code's text shown as \xHH.
+std::string progressLine(std::string_view title, std::string_view text) {
+    return "Alert: " + visibleControls(std::string(title) + ": " + std::string(text)) + ".\n";
+}
+
+}  // namespace
+
 void HeadlessGauge::show(std::string_view title, std::int64_t, std::int32_t) {
     title_ = std::string(title);
     firstText_.clear();
@@ -731,7 +881,7 @@ void HeadlessGauge::set(std::int64_t current, std::int64_t maximum) {
     // The files of the codes before this line are told first.
     ExportPipeline::drainCurrent();
     // One write a line (std::cerr is unbuffered).
-    std::cerr << (title_ + ": " + formatInt(current) + "/" + formatInt(maximum) + "\n");
+    std::cerr << progressLine(title_, formatInt(current) + "/" + formatInt(maximum));
 }
 
 void HeadlessGauge::text(std::string_view text) {
@@ -741,8 +891,8 @@ void HeadlessGauge::text(std::string_view text) {
         return;
     }
     ExportPipeline::drainCurrent();
-    if (texts_ == 2) std::cerr << (title_ + ": " + firstText_ + "\n");
-    std::cerr << (title_ + ": " + std::string(text) + "\n");
+    if (texts_ == 2) std::cerr << progressLine(title_, firstText_);
+    std::cerr << progressLine(title_, text);
 }
 
 void HeadlessGauge::close() {

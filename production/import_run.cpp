@@ -255,6 +255,19 @@ int readImportItems(ImportReading& reading) {
         ++field;
     }
     reading.fieldsRead = field - 1;
+    reading.fieldsInLine = reading.fieldsRead;
+    reading.leftOutHeld = false;
+    // A line of more fields is still one record: what follows field 19 is
+    // counted and passed over, so it never becomes a code of its own.
+    char scratch[kImportFieldSize];
+    while (status == 0) {
+        const FieldRead r = readField(ps.vimportRef, separator, quotesHonoured(), scratch, budget);
+        budget -= r.bytes;
+        status = r.status;
+        ++reading.fieldsInLine;
+        if (!onlySpace(scratch) && scratch[0] != 0) reading.leftOutHeld = true;
+        if (r.fault != FieldFault::none) reading.leftOutHeld = true;
+    }
     if (status == 1) ++reading.line;
     if (status == 3) reading.overrun = true;
     if (status == 2 && ps.vimportRef != nullptr && std::ferror(ps.vimportRef)) reading.readError = true;
@@ -289,6 +302,42 @@ std::string importTemplateFor(std::string_view items) {
     const int n = number.size() == 1 ? number[0] - '0' : (number[0] - '0') * 10 + (number[1] - '0');
     if (n < 1 || n > kImportSlots) return std::string(items);
     return "<<" + std::to_string(n) + ">>";
+}
+
+std::int32_t importTemplateFieldPast(std::string_view t) {
+    for (std::string_view::size_type pos = 0;;) {
+        const auto open = t.find("<<", pos);
+        if (open == std::string_view::npos) return 0;
+        const auto close = t.find(">>", open + 2);
+        const std::string_view ref =
+            t.substr(open + 2, close == std::string_view::npos ? std::string_view::npos : close - open - 2);
+        const std::int64_t n = scanIntI(ref);
+        if (n > kImportFieldsRead) return static_cast<std::int32_t>(std::min<std::int64_t>(n, INT32_MAX));
+        if (close == std::string_view::npos) return 0;
+        pos = close + 2;
+    }
+}
+
+std::int64_t countImportLines(const char* path, std::int64_t upTo) {
+    const ImportSource source = openImportSource(path);
+    if (source.file == nullptr) return 0;
+    std::int64_t lines = 0;
+    bool open = false;  // a line has begun that has not ended
+    for (int c = 0; lines < upTo && (c = getc_unlocked(source.file)) != EOF;) {
+        if (c == '\r' || c == '\n') {
+            if (c == '\r') {
+                const int next = getc_unlocked(source.file);
+                if (next != '\n' && next != EOF) std::ungetc(next, source.file);
+            }
+            ++lines;
+            open = false;
+        } else {
+            open = true;
+        }
+    }
+    if (open && lines < upTo) ++lines;
+    std::fclose(source.file);
+    return lines;
 }
 
 bool GetImportBuilt(char* out, std::size_t outCapacity, const unsigned char* templ) {

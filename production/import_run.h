@@ -67,8 +67,12 @@ struct ImportReading {
     std::int64_t recordLine = 1;              // the line the record read last started on
     FieldFault fault[kImportSlots + 1] = {};  // per slot, kept with the slot's text
     std::int32_t fieldsRead = 0;              // slots the record read last filled (the rest keep older text)
-    bool overrun = false;    // a record ran past kImportRecordMax bytes: the file is not read on
-    bool readError = false;  // a read failed (or UTF-16 broke) before the record ended
+    // The fields on the line the record read last: past kImportFieldsRead the
+    // rest of the line was passed over, never read as another record.
+    std::int32_t fieldsInLine = 0;
+    bool leftOutHeld = false;  // a field passed over held more than blanks
+    bool overrun = false;      // a record ran past kImportRecordMax bytes: the file is not read on
+    bool readError = false;    // a read failed (or UTF-16 broke) before the record ended
 };
 
 // The import file opened for a run (openImportSource).
@@ -93,7 +97,9 @@ int GetImportText(ImportText& out, unsigned char* templ, bool tell = true);
 std::int32_t GetNextItemFromFile(std::FILE* file, char separator, char lineEnd, char* field,
                                  std::int32_t fieldNumber, std::int32_t* status);
 // Reads the next record of vimportRef into importItems (and with ds.sepImp 1
-// the next line of vimpoRef2 into ds.sepText).  1 at the end of the file, else 0.
+// the next line of vimpoRef2 into ds.sepText).  A record is one line: its
+// first kImportFieldsRead fields fill the slots and the rest of the line is
+// passed over.  1 at the end of the file, else 0.
 int GetImportItems();
 // The same, keeping the line count and each slot's fault in reading.  1 also
 // when the record overran kImportRecordMax bytes or a read failed
@@ -107,6 +113,13 @@ int skipImportLine(ImportReading& reading);
 // other text is the template as it stands.  Every code of a run made from a
 // bare number would otherwise be that number.
 std::string importTemplateFor(std::string_view items);
+// The first field number past kImportFieldsRead that the template's <<n>>
+// references name (read as the expansion reads them), or 0 when they name
+// none: such a field is never filled from a record.
+std::int32_t importTemplateFieldPast(std::string_view templ);
+// The lines of the import file at path (as openImportSource reads it; a last
+// line without its end counts), counted up to upTo: the records a run reads.
+std::int64_t countImportLines(const char* path, std::int64_t upTo);
 // Expands the template (a PString) with importItems into out (outCapacity
 // bytes).  Returns false, with out cut, when the text does not fit in
 // kImportBuiltMax bytes.

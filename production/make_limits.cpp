@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "dispatch/dispatcher.h"
 #include "dispatch/typed_check.h"
@@ -180,17 +182,72 @@ std::string optionWordList() {
            "Font=NAME, FSize=N, Fold=PATH, Line=W, Baseline=D";
 }
 
+// The name of an option word that takes a value, as the list spells it.
+std::string_view valuedWordName(OptionWord word) {
+    switch (word) {
+        case OptionWord::ExMarg:
+            return "ExMarg";
+        case OptionWord::Inset:
+            return "Inset";
+        case OptionWord::Font:
+            return "Font";
+        case OptionWord::FSize:
+            return "FSize";
+        case OptionWord::Fold:
+            return "Fold";
+        case OptionWord::Line:
+            return "Line";
+        case OptionWord::Baseline:
+            return "Baseline";
+        default:
+            return {};
+    }
+}
+
+// Whether two values of an option word are the same setting: numbers by
+// their value ("Line=1" and "Line=1.0"), names as they stand.
+bool sameOptionValue(OptionWord word, std::string_view a, std::string_view b) {
+    if (word == OptionWord::Line || word == OptionWord::Baseline) {
+        double x = 0.0, y = 0.0;
+        if (wholeDecimal(a, x) && wholeDecimal(b, y)) return x == y;
+    } else if (word != OptionWord::Font && word != OptionWord::Fold) {
+        long long x = 0, y = 0;
+        if (wholeIntegerI(a, x) && wholeIntegerI(b, y)) return x == y;
+    }
+    return a == b;
+}
+
 std::string checkOptions(std::string_view text) {
     if (!text.empty() && text.front() == '"') return {};  // only resets the options
     std::string refusal;
+    // The items with a value seen so far: a second one of another value would
+    // leave one of the two unused without a word.  (Fold has its own rule.)
+    std::vector<std::string> seen;
     forEachOptionItem(text, [&](const unsigned char* pitem, std::int64_t rawLength) {
         if (!refusal.empty()) return;
         const std::string_view item = pstrView({pitem, kTextSize});
+        // An item that starts with its separator stands for an empty one
+        // (the list cuts at a comma only after an item's first character).
+        if (!item.empty() && item.front() == ',') {
+            refusal = "--options has an empty item in " + shown(text) + "; leave out the extra comma";
+            return;
+        }
         if (rawLength > kOptionItemMax) {
             refusal = "The option " + shown(item) + " is longer than " + formatInt(kOptionItemMax) + " bytes";
             return;
         }
         const OptionItem o = classifyOption(item);
+        if (const std::string_view word = valuedWordName(o.word);
+            !word.empty() && o.word != OptionWord::Fold) {
+            for (const std::string& earlier : seen) {
+                const OptionItem e = classifyOption(earlier);
+                if (e.word != o.word || sameOptionValue(o.word, e.value, o.value)) continue;
+                refusal = "--options gives " + std::string(word) + " twice, as " + shown(earlier) + " and " +
+                          shown(item) + "; give it once";
+                return;
+            }
+            seen.emplace_back(item);
+        }
         switch (o.word) {
             case OptionWord::Unknown:
                 refusal = "Unknown option " + shown(item) + " (--options takes " + optionWordList() + ")";

@@ -129,6 +129,77 @@ constexpr Slot kTextLayout[] = {
 };
 static_assert(std::size(kTextLayout) == kSettingsFieldCount);
 
+// What each field of the text layout holds, as the user knows the setting:
+// a message about a field names it so.
+constexpr std::string_view kFieldNames[] = {
+    "length of the design's name",
+    "design's name",
+    "code type",
+    "code type's variant",
+    "text drawing of the vector export",
+    "export kind",
+    "PostScript kind (EPS, plain or PJL)",
+    "human-readable text",
+    "measurement labels",
+    "flush bars",
+    "gauge marks",
+    "export destination (clipboard or file)",
+    "digit groups",
+    "bar ratio",
+    "size",
+    "bar height",
+    "bar-width step",
+    "black percentage",
+    "yellow percentage",
+    "cyan percentage",
+    "magenta percentage",
+    "bar-width reduction",
+    "Dialogs option",
+    "text as font",
+    "cut marks",
+    "transparent background",
+    "light-margin indicators",
+    "inset",
+    "bar outline width",
+    "length of the code data",
+    "code data",
+    "check digit setting",
+    "text size",
+    "file names without the code type",
+    "vector file dialect",
+    "file type check",
+    "box line width",
+    "line above the text",
+    "length of the add-on",
+    "add-on",
+    "length of the font name",
+    "font name",
+    "smaller first digit",
+    "size mode",
+    "bar height as entered",
+    "symbol length",
+    "extra text line",
+    "bar height",
+    "bar height as entered",
+    "size",
+    "text spacing",
+    "base-line offset",
+    "extra margin",
+    "bearer bars",
+    "end bars",
+    "text tracking",
+    "height unit",
+    "width unit",
+    "features check",
+    "lock flag",
+    "help window at start",
+    "header text",
+    "extra quiet zone of 2D codes",
+    "text above the bars",
+    "overprint",
+};
+static_assert(std::size(kFieldNames) == kSettingsFieldCount);
+
 // The older binary layout: 32-bit fields, two of them combined, counted texts.
 enum class Old { Number, Text, Font, ToolPurePost, HumanSpecs };
 struct OldSlot {
@@ -294,6 +365,13 @@ int fieldNumber(std::string R::*m) {
     return 0;
 }
 
+// A field as a message names it: its setting, then its number ("the size
+// (field 15)").
+std::string fieldLabel(int number) {
+    if (number < 1 || number > kSettingsFieldCount) return "field " + formatInt(number);
+    return "the " + std::string(kFieldNames[number - 1]) + " (field " + formatInt(number) + ")";
+}
+
 // --- Small helpers ---------------------------------------------------------------
 
 std::int32_t truncInt(double v) {
@@ -434,7 +512,7 @@ int checkRanges(SettingsRecord& r, Mend mend, std::string* firstFault) {
     const SettingsRecord builtIn = builtInRecord();
     int faults = 0;
     auto fault = [&](int field, std::string_view what) {
-        if (faults++ == 0 && firstFault) *firstFault = "field " + formatInt(field) + " " + std::string(what);
+        if (faults++ == 0 && firstFault) *firstFault = fieldLabel(field) + " " + std::string(what);
     };
     constexpr std::string_view kOutside = "holds a value outside its range";
 
@@ -507,11 +585,10 @@ std::string lengthFault(const SettingsRecord& r) {
         {&R::nameLength, &R::name}, {&R::codeLength, &R::codeText}, {&R::addOnLength, &R::addOnText}};
     for (const Length& l : kLengths)
         if (r.*l.count != static_cast<std::int64_t>((r.*l.text).size()))
-            return "field " + formatInt(fieldNumber(l.count)) + " does not give the length of field " +
-                   formatInt(fieldNumber(l.text));
+            return fieldLabel(fieldNumber(l.count)) + " does not match " + fieldLabel(fieldNumber(l.text));
     if (r.fontLength != fontLengthOf(r.fontName))
-        return "field " + formatInt(fieldNumber(&R::fontLength)) + " does not give the length of field " +
-               formatInt(fieldNumber(&R::fontName));
+        return fieldLabel(fieldNumber(&R::fontLength)) + " does not match " +
+               fieldLabel(fieldNumber(&R::fontName));
     return {};
 }
 
@@ -607,7 +684,7 @@ std::string parseText(std::string_view bytes, SettingsRecord& r) {
             return "it ends after field " + formatInt(number) + " of " + formatInt(kSettingsFieldCount);
         ++number;
         if (slot.number && !wholeNumber(field, r.*slot.number))
-            return "field " + formatInt(number) + " is not a whole number";
+            return fieldLabel(number) + " is not a whole number";
         if (slot.text) r.*slot.text = std::string(field);
     }
     r.hasLateFields = true;
@@ -758,6 +835,55 @@ std::string readFileBytes(const char* path, std::string& bytes) {
     return reason;
 }
 
+// Where the links at a path lead: the settings are read and written there,
+// so a design file the user keeps elsewhere through a link stays the file
+// that is saved (a save never puts a file of its own in the link's place).
+struct LinkEnd {
+    std::string path;  // the last link's target, or the path itself when it is no link
+    bool viaLink = false;
+    bool loop = false;     // the links lead round (or too far): no end
+    bool missing = false;  // the last link's target does not exist
+    bool folder = false;   // the last link's target is a folder
+};
+
+LinkEnd followLinks(const std::string& path) {
+    // As many links as the system follows in one path.
+    constexpr int kMostLinks = 40;
+    LinkEnd end;
+    std::filesystem::path at = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st = {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            end.missing = end.viaLink && errno == ENOENT;
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            end.folder = end.viaLink && S_ISDIR(st.st_mode);
+            break;
+        }
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::read_symlink(at, ec);
+        if (ec) break;
+        if (hops == kMostLinks) {
+            end.loop = true;
+            break;
+        }
+        at = target.is_absolute() ? target : at.parent_path() / target;
+        end.viaLink = true;
+    }
+    end.path = at.string();
+    return end;
+}
+
+// Why the links at a path lead to no settings file; "" when they do (or the
+// path is no link).
+std::string linkFault(const LinkEnd& end) {
+    if (end.loop) return "it is a link that leads round in a loop";
+    if (end.missing) return "it is a link to \"" + end.path + "\", which does not exist";
+    if (end.folder) return "it is a link to the folder \"" + end.path + "\"";
+    return {};
+}
+
 // A settings file as its reader finds it.
 struct Reading {
     SettingsFileState state = SettingsFileState::Absent;
@@ -776,7 +902,8 @@ Reading readSettingsFile(const char* path, bool olderOnly = false) {
     // Under a file where a folder should be (ENOTDIR) there is nothing either.
     if (ec || status.type() == std::filesystem::file_type::not_found) return reading;
     std::string bytes;
-    reading.reason = readFileBytes(path, bytes);
+    reading.reason = linkFault(followLinks(path));
+    if (reading.reason.empty()) reading.reason = readFileBytes(path, bytes);
     if (reading.reason.empty()) {
         reading.layout = olderOnly ? SettingsLayout::Older : layoutOf(bytes);
         reading.reason = parseAs(bytes, reading.layout, reading.record);
@@ -918,22 +1045,29 @@ bool setAside(const std::string& path, std::string* keptAs, Moment moment) {
     if (keptAs) keptAs->clear();
     const Reading reading = readSettingsFile(path.c_str());
     if (reading.state != SettingsFileState::Unreadable) return true;
+    const LinkEnd end = followLinks(path);
+    // A link to nothing holds nothing to keep, and the next save makes its target.
+    if (end.missing) return true;
+    // Behind a link, the file that cannot be read is set aside, not the link:
+    // the link then leads to the design saved in its place.  A link that
+    // leads to no file is itself set aside.
+    const std::string& moved = end.viaLink && !end.loop && !end.folder ? end.path : path;
     auto taken = [](const std::string& name) {
         std::error_code ec;
         return std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found;
     };
-    std::string aside = path + ".unreadable";
-    for (int n = 2; taken(aside) && n <= 1000; ++n) aside = path + ".unreadable-" + std::to_string(n);
+    std::string aside = moved + ".unreadable";
+    for (int n = 2; taken(aside) && n <= 1000; ++n) aside = moved + ".unreadable-" + std::to_string(n);
     // Never over a name that came into being meanwhile: renameat2 keeps it
     // (a file system without that way of renaming gets the plain one).
     std::error_code ec;
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
+    if (::renameat2(AT_FDCWD, moved.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno == EINVAL || errno == ENOSYS)
-            std::filesystem::rename(path, aside, ec);
+            std::filesystem::rename(moved, aside, ec);
         else
             ec = std::error_code(errno, std::system_category());
     }
-    if (ec || !taken(aside) || taken(path)) {
+    if (ec || !taken(aside) || taken(moved)) {
         platform::prompter().showMessage(
             "Alert", notReadText(path, reading.reason) + ", and it could not be kept under another name (" +
                          (ec ? ec.message() : std::string("it is still there")) +
@@ -960,8 +1094,12 @@ bool ensureFolder(const std::filesystem::path& folder, int& error) {
 }
 
 void tellNotSaved(const std::string& path, int error) {
-    platform::prompter().showMessage(
-        "Alert", "The design was not saved: \"" + path + "\" cannot be written (" + errorText(error) + ").");
+    const LinkEnd end = followLinks(path);
+    const std::string through = end.loop      ? " (a link that leads round in a loop)"
+                                : end.viaLink ? " (a link to \"" + end.path + "\")"
+                                              : "";
+    platform::prompter().showMessage("Alert", "The design was not saved: \"" + path + "\"" + through +
+                                                  " cannot be written (" + errorText(error) + ").");
 }
 
 // Applies the record "Default"; an unreadable file is told through tell
@@ -1036,7 +1174,13 @@ int checkSettingsRanges(SettingsRecord& r) {
 
 bool writeSettingsFile(const std::string& path, std::string_view bytes, std::int64_t failOnWriteCall,
                        int* error) {
-    std::unique_ptr<OutputSink> sink = OutputSink::toFile(path);
+    // Through a link, the file it leads to is replaced, and the link stays.
+    const LinkEnd end = followLinks(path);
+    if (end.loop || end.folder) {
+        if (error) *error = end.loop ? ELOOP : EISDIR;
+        return false;
+    }
+    std::unique_ptr<OutputSink> sink = OutputSink::toFile(end.path);
     sink->failOnWriteCall(failOnWriteCall);
     // Field by field, so a failing write in the middle is a case tests can make.
     std::size_t at = 0;

@@ -38,7 +38,13 @@ struct CliRun {
     std::string out;                 // stdout as written
     std::vector<std::string> lines;  // stdout, one path a line
     std::string err;
+    std::vector<std::string> messages;  // the "Alert:" lines of stderr but the progress lines
 };
+
+// A progress line of a run of several codes.
+bool isProgressLine(std::string_view line) {
+    return line.starts_with("Alert: Importing codes: ") || line.starts_with("Alert: Making Serial codes: ");
+}
 
 class MakeCommandLine : public ::testing::Test {
    protected:
@@ -73,6 +79,15 @@ class MakeCommandLine : public ::testing::Test {
         std::istringstream out(r.out);
         for (std::string line; std::getline(out, line);) r.lines.push_back(line);
         r.err = slurpFile(dir_ / "stderr.txt");
+        // Every line on stderr is one message, progress too (the loader's
+        // own lines aside, for the tests that ask for them).
+        const bool loaderLines = env.find("LD_DEBUG") != std::string::npos;
+        std::istringstream err(r.err);
+        for (std::string line; std::getline(err, line);) {
+            EXPECT_TRUE(loaderLines || line.starts_with("Alert: ")) << line;
+            if (!isProgressLine(line)) r.messages.push_back(line);
+        }
+        EXPECT_TRUE(r.err.empty() || r.err.back() == '\n') << r.err;
         return r;
     }
     std::set<std::string> filesIn(const fs::path& folder) const {
@@ -503,11 +518,7 @@ TEST_F(MakeCommandLine, QuotedFieldsAreReadAsCsvAndPlainCommasKeepTheirQuotes) {
             make({"--reset", "--type", "Code 128", "--import", std::string(r.layout) + ",in.csv,0,0,1,2,10",
                   "--template", "<<1>>", "--save", "eps", "--folder", "out"});
         EXPECT_EQ(run.status, r.status) << run.err;
-        std::vector<std::string> alerts;
-        std::istringstream err(run.err);
-        for (std::string line; std::getline(err, line);)
-            if (line.starts_with("Alert: ")) alerts.push_back(line);
-        EXPECT_EQ(alerts, r.alerts) << run.err;
+        EXPECT_EQ(run.messages, r.alerts) << run.err;
         std::map<std::string, std::string> read;
         for (const std::string& path : run.lines) {
             const test::RenderResult got = test::renderAndDecode(slurpFile(dir_ / path), "csv");
@@ -602,11 +613,7 @@ TEST_F(MakeCommandLine, AnImportNamesTheLineOfEveryRecordItRefuses) {
             EXPECT_EQ(run.status, 1) << run.err;
             EXPECT_EQ(run.lines,
                       (std::vector<std::string>{"out/first.EPS", "out/second.EPS", "out/sixth.EPS"}));
-            std::vector<std::string> shown;
-            std::istringstream err(run.err);
-            for (std::string line; std::getline(err, line);)
-                if (line.starts_with("Alert: ")) shown.push_back(line);
-            EXPECT_EQ(shown, alerts) << run.err;
+            EXPECT_EQ(run.messages, alerts) << run.err;
             const test::RenderResult read =
                 test::renderAndDecode(slurpFile(dir_ / "out" / "sixth.EPS"), "sixth");
             ASSERT_TRUE(read.rendered) << read.stderrText;
@@ -768,7 +775,7 @@ TEST_F(MakeCommandLine, ImportFilesAsUsersHaveThem) {
                                  "--save", "eps", "--folder", "out"});
         EXPECT_EQ(run.status, r.status) << run.err;
         if (*r.alert == 0)
-            EXPECT_EQ(run.err.find("Alert: "), std::string::npos) << run.err;
+            EXPECT_TRUE(run.messages.empty()) << run.err;
         else
             EXPECT_NE(run.err.find(r.alert), std::string::npos) << run.err;
         // Printed: exactly the files in the folder, each whole.
@@ -865,7 +872,7 @@ TEST_F(MakeCommandLine, PathsThatCannotBePrintedAreAFailure) {
         EXPECT_EQ(run.status, 2) << run.err;
         // The one alert, after the run's progress lines.
         EXPECT_TRUE(run.err.ends_with(r.alert)) << run.err;
-        EXPECT_EQ(run.err.find("Alert: "), run.err.rfind("Alert: ")) << run.err;
+        EXPECT_EQ(run.messages.size(), 1u) << run.err;
         std::set<std::string> names;
         for (const auto& [name, text] : r.files) names.insert(name);
         EXPECT_EQ(filesIn(dir_ / "out"), names);

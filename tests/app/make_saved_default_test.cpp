@@ -143,15 +143,23 @@ TEST_F(MakeWithSavedDefault, AnUnreadableSavedDesignIsToldAndNotUsed) {
         std::function<void()> put;
         std::string reason;
     } cases[] = {
-        {"a damaged byte", file(damaged), "field 14 is not a whole number"},
+        {"a damaged byte", file(damaged), "the bar ratio (field 14) is not a whole number"},
         {"binary garbage", file(garbage),
          "it is no design, neither of text fields nor of the older binary layout"},
         {"cut file", file(good.substr(0, good.size() / 3)), "it ends after field 22 of 65"},
         {"values out of range", file(savedRecord({{3, "99"}, {6, "9"}, {15, "0"}, {16, "-5"}})),
-         "field 3 holds a value outside its range"},
+         "the code type (field 3) holds a value outside its range"},
         {"NUL bytes", file(std::string(300, '\0')), "it holds only NUL bytes"},
         {"a pipe", [this] { ASSERT_EQ(::mkfifo(settings().c_str(), 0600), 0); }, "it is a pipe"},
         {"a folder", [this] { fs::create_directory(settings()); }, "it is a folder"},
+        {"a link to nothing", [this] { fs::create_symlink(settings().string() + ".gone", settings()); },
+         "it is a link to \"" + settings().string() + ".gone\", which does not exist"},
+        {"a loop of links",
+         [this] {
+             fs::create_symlink(settings().string() + ".b", settings());
+             fs::create_symlink(settings(), settings().string() + ".b");
+         },
+         "it is a link that leads round in a loop"},
         {"2 GB, sparse", file("", std::uintmax_t{2} << 30),
          "it holds 2147483648 bytes, more than any design"},
     };
@@ -210,9 +218,10 @@ TEST_F(MakeWithSavedDefault, VerifyTellsOfAnUnreadableSavedDesignAndReportsAsEve
     std::ofstream(settings(), std::ios::binary) << damaged;
     EXPECT_EQ(run({"verify", exported}), plainStatus);
     EXPECT_EQ(out(), plainOut);
-    EXPECT_EQ(alerts(), std::vector<std::string>{"Alert: The saved design \"" + settings().string() +
-                                                 "\" cannot be read (field 14 is not a whole number); this "
-                                                 "run starts from the built-in defaults."});
+    EXPECT_EQ(alerts(), std::vector<std::string>{
+                            "Alert: The saved design \"" + settings().string() +
+                            "\" cannot be read (the bar ratio (field 14) is not a whole number); this "
+                            "run starts from the built-in defaults."});
     EXPECT_EQ(slurpFile(settings()), damaged);
 }
 

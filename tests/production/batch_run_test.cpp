@@ -6,6 +6,7 @@
 #include <ZXing/BarcodeFormat.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -199,7 +200,9 @@ TEST_F(BatchRun, WriterThreadsChangeNothingInASerialRun) {
         SCOPED_TRACE(writers);
         ::setenv("LUDMARK_EXPORT_WRITERS", writers, 1);
         fs::remove_all(out_);
-        fs::create_directories(out_ / "EAN-13501234500017.EPS");
+        for (const char* taken :
+             {"EAN-13501234500017.EPS", "EAN-13501234500033.EPS", "EAN-13501234500059.EPS"})
+            fs::create_directories(out_ / taken);
         std::ofstream(out_ / "EAN-13501234500002.EPS") << "from an earlier day";
         ds.background = 1;
         prefix_.setText("5012345");
@@ -235,13 +238,18 @@ TEST_F(BatchRun, WriterThreadsChangeNothingInASerialRun) {
         ::unsetenv("LUDMARK_EXPORT_WRITERS");
     const Outcome& alone = outcomes[0];
     EXPECT_EQ(alone.built, 60);
-    EXPECT_EQ(alone.exportFailures, 1);
-    ASSERT_EQ(alone.told.size(), 60u);
+    EXPECT_EQ(alone.exportFailures, 3);
+    ASSERT_EQ(alone.told.size(), 58u);
     EXPECT_EQ(alone.told[1], "EAN-13501234500002.EPS");
-    // The failure names the file and why, at the same place in both runs.
-    EXPECT_EQ(alone.told[16], "Alert: Error creating file: " + (out_ / "EAN-13501234500017.EPS").string() +
-                                  " (Is a directory)");
-    EXPECT_EQ(alone.told[17], "EAN-13501234500018.EPS");
+    // The failures are told once, after the files of the run: the first by
+    // its file and why, with how many there were, in both runs.
+    EXPECT_EQ(alone.told[15], "EAN-13501234500016.EPS");
+    EXPECT_EQ(alone.told[16], "EAN-13501234500018.EPS");
+    EXPECT_EQ(alone.told.back(), "Alert: Error creating file: " + (out_ / "EAN-13501234500017.EPS").string() +
+                                     " (Is a directory); 3 codes were not written.");
+    EXPECT_EQ(std::count_if(alone.told.begin(), alone.told.end(),
+                            [](const std::string& t) { return t.starts_with("Alert: "); }),
+              1);
     const Outcome& threaded = outcomes[1];
     EXPECT_EQ(threaded.told, alone.told);
     EXPECT_EQ(threaded.built, alone.built);
@@ -284,6 +292,27 @@ TEST_F(BatchRun, ImportCountsStartLinesAndNames) {
         EXPECT_STREQ(ds.title, "");
         EXPECT_EQ(ps.vimportRef, nullptr);
     }
+}
+
+// The Import page's run (the windows' road): a line of more than 19 fields
+// is one record, the fields past them are told once, and the gauge counts
+// the records of the file, not the count asked for.
+TEST_F(BatchRun, TheImportPageReadsALineAsOneRecordAndCountsTheFile) {
+    std::string tail;
+    for (int i = 2; i <= 25; ++i) tail += ",f" + std::to_string(i);
+    const fs::path file =
+        writeRecords("501234567890" + tail + "\r\n400638133393" + tail + "\r\n978014300723");
+    importPage(file, "<<1>>", "1", "19", "999999999");
+    const RunReport r = run();
+    // The last line, of one field, has no name field: it is named after its code.
+    EXPECT_EQ(names(r), (V{"f19.EPS", "f19-2.EPS", "EAN-13-978014300723.EPS"}));
+    EXPECT_EQ(r.refused, 0);
+    EXPECT_EQ(gauge_.shown, (V{"Importing codes/3/0"}));
+    EXPECT_EQ(gauge_.positions, (std::vector<std::int64_t>{1, 2, 3, 3}));
+    EXPECT_EQ(
+        messagesSince(0),
+        (V{"records.csv line 1: The line holds 25 fields; a record takes fields 1 to 19, so fields 20 to 25 "
+           "were left out (and the fields past 19 of 1 more line)."}));
 }
 
 TEST_F(BatchRun, AnEmptyExpansionMakesNoCodeButMovesTheGauge) {

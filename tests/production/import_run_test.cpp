@@ -200,16 +200,82 @@ TEST_F(ImportReader, SeparatorsOfTheOtherLayoutsAreData) {
     EXPECT_EQ(next(2), (V{"a", "b,c"}));
 }
 
-TEST_F(ImportReader, NineteenFieldsMakeARecord) {
-    ds.impoMode = 0;
-    std::string line;
-    for (int i = 1; i <= 25; ++i) line += (i > 1 ? "," : "") + std::to_string(i);
-    open(line + "\r");
-    V first = next(19);
-    EXPECT_EQ(first.front(), "1");
-    EXPECT_EQ(first.back(), "19");
-    EXPECT_EQ(ps.importItems[20][0], 0);
-    EXPECT_EQ(next(6), (V{"20", "21", "22", "23", "24", "25"}));
+// A line is one record however many fields it holds: its first 19 fill the
+// slots and the rest is counted and passed over, never read as the next
+// record, in every layout, with quoted separators, with any line end and
+// on a last line without one.
+TEST_F(ImportReader, ALineIsOneRecordWhateverItsFieldCount) {
+    // n fields "L<line>F<field>" joined by sep, field 2 quoted around a separator.
+    const auto line = [](int number, int n, char sep, bool quoteField2) {
+        std::string text;
+        for (int i = 1; i <= n; ++i) {
+            if (i > 1) text += sep;
+            const std::string field = "L" + std::to_string(number) + "F" + std::to_string(i);
+            text += i == 2 && quoteField2 ? "\"" + field + sep + "x\"" : field;
+        }
+        return text;
+    };
+    struct Row {
+        int line;
+        int mode;
+        char sep;
+        bool quotes;
+        int fields;
+        const char* end;  // between the two lines; the second has none
+    } rows[] = {
+        {__LINE__, 0, ',', false, 1, "\r\n"},  {__LINE__, 0, ',', false, 19, "\r"},
+        {__LINE__, 0, ',', false, 20, "\n"},   {__LINE__, 0, ',', false, 25, "\r\n"},
+        {__LINE__, 3, ',', false, 25, "\n"},   {__LINE__, 0, ',', false, 300, "\r"},
+        {__LINE__, 4, ',', true, 19, "\r\n"},  {__LINE__, 4, ',', true, 20, "\n"},
+        {__LINE__, 4, ',', true, 300, "\r"},   {__LINE__, 1, '\t', true, 20, "\r\n"},
+        {__LINE__, 1, '\t', true, 25, "\n"},   {__LINE__, 2, ';', true, 20, "\r"},
+        {__LINE__, 2, ';', true, 300, "\r\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        ds.impoMode = r.mode;
+        open(line(1, r.fields, r.sep, r.quotes) + r.end + line(2, r.fields, r.sep, r.quotes));
+        ImportReading reading;
+        for (int number = 1; number <= 2; ++number) {
+            SCOPED_TRACE(number);
+            const int last = readImportItems(reading);
+            EXPECT_EQ(last, number == 2 ? 1 : 0);
+            EXPECT_EQ(reading.recordLine, number);
+            const std::string first = "L" + std::to_string(number) + "F";
+            EXPECT_EQ(ps.importItems[1], first + "1");
+            if (r.fields >= 2) {
+                EXPECT_EQ(ps.importItems[2], first + "2" + (r.quotes ? std::string(1, r.sep) + "x" : ""));
+            }
+            const int filled = std::min(r.fields, kImportFieldsRead);
+            EXPECT_EQ(reading.fieldsRead, filled);
+            EXPECT_EQ(ps.importItems[filled], first + std::to_string(filled));
+            EXPECT_EQ(ps.importItems[20][0], 0);  // slot 20 is never filled from a line
+            EXPECT_EQ(reading.fieldsInLine, r.fields);
+            EXPECT_EQ(reading.leftOutHeld, r.fields > kImportFieldsRead);
+        }
+        EXPECT_EQ(readImportItems(reading), 1);  // nothing more: no record from a line's tail
+        EXPECT_EQ(ps.importItems[1][0], 0);
+    }
+}
+
+// Fields past the 19th that hold nothing (a spreadsheet's empty columns) are
+// no loss; a quote the tail leaves open still ends with its line.
+TEST_F(ImportReader, EmptyFieldsPastTheNineteenthLoseNothing) {
+    ds.impoMode = 4;
+    std::string nineteen;
+    for (int i = 1; i <= 19; ++i) nineteen += (i > 1 ? "," : "") + std::to_string(i);
+    open(nineteen + ",,  ,\r\n" + nineteen + ",\"open,\r\nnext\r\n");
+    ImportReading reading;
+    ASSERT_EQ(readImportItems(reading), 0);
+    EXPECT_EQ(reading.fieldsInLine, 22);
+    EXPECT_FALSE(reading.leftOutHeld);
+    ASSERT_EQ(readImportItems(reading), 0);
+    EXPECT_EQ(reading.fieldsInLine, 20);
+    EXPECT_TRUE(reading.leftOutHeld);
+    EXPECT_EQ(ps.importItems[19], std::string("19"));
+    ASSERT_EQ(readImportItems(reading), 0);
+    EXPECT_EQ(reading.recordLine, 3);
+    EXPECT_EQ(ps.importItems[1], std::string("next"));
 }
 
 TEST_F(ImportReader, SlotsARecordDoesNotReachKeepTheirText) {
@@ -257,17 +323,17 @@ TEST_F(ImportReader, EachSlotKnowsWhetherItHoldsItsFieldWhole) {
 
 TEST_F(ImportReader, RecordsAreBoundedAndLinesCounted) {
     ds.impoMode = 0;
-    // 25 fields on line 2: two records start on it; line 3 follows.
+    // 25 fields on line 2: one record; line 3 follows.
     std::string line;
     for (int i = 1; i <= 25; ++i) line += (i > 1 ? "," : "") + std::to_string(i);
     open("first\r\n" + line + "\nthird\r");
     ImportReading reading;
     std::vector<std::int64_t> lines;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         readImportItems(reading);
         lines.push_back(reading.recordLine);
     }
-    EXPECT_EQ(lines, (std::vector<std::int64_t>{1, 2, 2, 3}));
+    EXPECT_EQ(lines, (std::vector<std::int64_t>{1, 2, 3}));
 
     // A record may take kImportRecordMax bytes, not one more.
     struct Row {
@@ -278,7 +344,7 @@ TEST_F(ImportReader, RecordsAreBoundedAndLinesCounted) {
         {__LINE__, std::string(kImportRecordMax, 'z') + "\r\nok\r", false},
         {__LINE__, std::string(kImportRecordMax + 1, 'z') + "\rok\r", true},
         {__LINE__, std::string(kImportRecordMax + 1, '\0'), true},
-        {__LINE__, std::string(5000, ',') + "\r", false},  // many short records
+        {__LINE__, std::string(5000, ',') + "\r", false},  // one record of 5001 fields
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

@@ -75,7 +75,24 @@ TEST(MakeLimits, EachValueIsTakenOrRefusedWithItsRange) {
         {__LINE__, "bOpt", "Line=-0.5", "--options Line must be"},
         {__LINE__, "bOpt", "Baseline=1e308", "--options Baseline must be a number from -100 to 100"},
         {__LINE__, "bOpt", "noHuman", "Unknown option \"noHuman\""},
-        {__LINE__, "bOpt", "box,,", "Unknown option \",\""},  // an empty item joins the next
+        // An empty item is named as such, wherever it stands; a last comma ends the list.
+        {__LINE__, "bOpt", "box,,", "--options has an empty item in \"box,,\"; leave out the extra comma"},
+        {__LINE__, "bOpt", ",,,", "--options has an empty item in \",,,\""},
+        {__LINE__, "bOpt", ",box", "--options has an empty item in \",box\""},
+        {__LINE__, "bOpt", "box,,thinBox", "--options has an empty item in \"box,,thinBox\""},
+        {__LINE__, "bOpt", "box,", nullptr},
+        // An item given twice must say the same both times.
+        {__LINE__, "bOpt", "ExMarg=1,ExMarg=2",
+         "--options gives ExMarg twice, as \"ExMarg=1\" and \"ExMarg=2\"; give it once"},
+        {__LINE__, "bOpt", "Inset=5,box,xnset=6",
+         "--options gives Inset twice, as \"Inset=5\" and \"xnset=6\""},
+        {__LINE__, "bOpt", "Font=Times,FSize=9,Font=Helvetica", "--options gives Font twice"},
+        {__LINE__, "bOpt", "Baseline=1,Baseline=-1", "--options gives Baseline twice"},
+        {__LINE__, "bOpt", "ExMarg=1,ExMarg=1", nullptr},
+        {__LINE__, "bOpt", "ExMarg=010,ExMarg=8", nullptr},  // "%i": the same 8
+        {__LINE__, "bOpt", "Line=1,Line=1.0", nullptr},
+        {__LINE__, "bOpt", "Font=Times,Font=Times,box,box", nullptr},
+        {__LINE__, "bOpt", "Fold=/tmp,Fold=/var", nullptr},  // the command line's own rule: one folder
         {__LINE__, "bOpt", "Font=", "--options Font needs a font name"},
         {__LINE__, "bOpt", "Fold=/" + std::string(300, 'f'), "is longer than 254 bytes"},
         {__LINE__, "bImp", "commas,list.csv,12,0,1,2,3", nullptr},

@@ -433,10 +433,11 @@ TEST_F(SettingsFile, DamagedFilesAreNeverApplied) {
         std::string reason;
     } cases[] = {
         // The ratio's "5<end>" with one byte changed: the magnification would be 26 %.
-        {"a damaged byte", damagedByte, "field 14 is not a whole number"},
-        {"65 times nan", nan, "field 1 is not a whole number"},
-        {"20-digit numbers", twentyDigits, "field 1 is not a whole number"},
-        {"100,000 bare terminators", terminators, "field 1 is not a whole number"},
+        {"a damaged byte", damagedByte, "the bar ratio (field 14) is not a whole number"},
+        {"65 times nan", nan, "the length of the design's name (field 1) is not a whole number"},
+        {"20-digit numbers", twentyDigits, "the length of the design's name (field 1) is not a whole number"},
+        {"100,000 bare terminators", terminators,
+         "the length of the design's name (field 1) is not a whole number"},
         {"cut before the colours", good.substr(0, good.find("0<end>\n0<end>\n0<end>\n-40")),
          "it ends after field 18 of 65"},
         {"cut after the code text", good.substr(0, good.find("501234567890") + 12),
@@ -445,35 +446,41 @@ TEST_F(SettingsFile, DamagedFilesAreNeverApplied) {
         {"bytes after the last field", good + "\n", "more follows its 65 fields"},
         {"binary garbage", garbage, "it" + older},
         {"counts past the end", hugeCount, "it" + older},
-        {"code 99", fields({{3, "99"}}), "field 3" + outside},
-        {"variation 100000", fields({{4, "100000"}}), "field 4" + outside},
-        {"tool 9, dialect 7", fields({{6, "9"}, {35, "7"}}), "field 6" + outside},
-        {"magnification 5 percent", fields({{15, "5"}}), "field 15" + outside},
-        {"magnification 10001 percent", fields({{15, "10001"}, {50, "0"}}), "field 15" + outside},
-        {"hundredths 900", fields({{50, "900"}}), "field 50" + outside},
-        {"hundredths against the sign", fields({{16, "26"}, {48, "-26"}}), "field 48" + outside},
-        {"cyan 150", fields({{20, "150"}}), "field 20" + outside},
-        {"a blank in a number", fields({{22, " -40"}}), "field 22 is not a whole number"},
-        {"a fraction", fields({{15, "100.5"}}), "field 15 is not a whole number"},
-        {"number too large", fields({{22, "99999999999999999999"}}), "field 22 is not a whole number"},
-        {"an empty number", fields({{43, ""}}), "field 43 is not a whole number"},
+        {"code 99", fields({{3, "99"}}), "the code type (field 3)" + outside},
+        {"variation 100000", fields({{4, "100000"}}), "the code type's variant (field 4)" + outside},
+        {"tool 9, dialect 7", fields({{6, "9"}, {35, "7"}}), "the export kind (field 6)" + outside},
+        {"magnification 5 percent", fields({{15, "5"}}), "the size (field 15)" + outside},
+        {"magnification 10001 percent", fields({{15, "10001"}, {50, "0"}}), "the size (field 15)" + outside},
+        {"hundredths 900", fields({{50, "900"}}), "the size (field 50)" + outside},
+        {"hundredths against the sign", fields({{16, "26"}, {48, "-26"}}),
+         "the bar height (field 48)" + outside},
+        {"cyan 150", fields({{20, "150"}}), "the cyan percentage (field 20)" + outside},
+        {"a blank in a number", fields({{22, " -40"}}),
+         "the bar-width reduction (field 22) is not a whole number"},
+        {"a fraction", fields({{15, "100.5"}}), "the size (field 15) is not a whole number"},
+        {"number too large", fields({{22, "99999999999999999999"}}),
+         "the bar-width reduction (field 22) is not a whole number"},
+        {"an empty number", fields({{43, ""}}), "the smaller first digit (field 43) is not a whole number"},
         {"a byte lost from the code text", fields({{31, "50123456789"}}),
-         "field 30 does not give the length of field 31"},
+         "the length of the code data (field 30) does not match the code data (field 31)"},
         {"font length without the font", fields({{41, "0"}}),
-         "field 41 does not give the length of field 42"},
-        {"font name of control bytes", fields({{41, "3"}, {42, "\x01\x02"}}), "field 42" + notText},
-        {"no font name", fields({{41, "0"}, {42, ""}}), "field 42 is empty"},
-        {"code text not UTF-8", fields({{30, "2"}, {31, "\xff\xfe"}}), "field 31" + notText},
-        {"code text with a surrogate", fields({{30, "3"}, {31, "\xed\xa0\x80"}}), "field 31" + notText},
-        {"code text in an overlong form", fields({{30, "2"}, {31, "\xc0\xaf"}}), "field 31" + notText},
+         "the length of the font name (field 41) does not match the font name (field 42)"},
+        {"font name of control bytes", fields({{41, "3"}, {42, "\x01\x02"}}),
+         "the font name (field 42)" + notText},
+        {"no font name", fields({{41, "0"}, {42, ""}}), "the font name (field 42) is empty"},
+        {"code text not UTF-8", fields({{30, "2"}, {31, "\xff\xfe"}}), "the code data (field 31)" + notText},
+        {"code text with a surrogate", fields({{30, "3"}, {31, "\xed\xa0\x80"}}),
+         "the code data (field 31)" + notText},
+        {"code text in an overlong form", fields({{30, "2"}, {31, "\xc0\xaf"}}),
+         "the code data (field 31)" + notText},
         {"code text with a NUL",
          fields({{30, "3"},
                  {31, std::string("5\0"
                                   "1",
                                   3)}}),
-         "field 31" + notText},
+         "the code data (field 31)" + notText},
         {"a name of 255 bytes", fields({{1, "255"}, {2, std::string(255, 'N')}}),
-         "field 2 holds a longer text than the program keeps"},
+         "the design's name (field 2) holds a longer text than the program keeps"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -662,7 +669,7 @@ TEST_F(SettingsFile, ALongCodeTextNeitherCutsTheFileNorOverflows) {
     // holds: the record is not applied (and nothing overflows).
     std::string reason;
     EXPECT_EQ(settingsFileState(path(), &reason), SettingsFileState::Unreadable);
-    EXPECT_EQ(reason, "field 31 holds a longer text than the program keeps");
+    EXPECT_EQ(reason, "the code data (field 31) holds a longer text than the program keeps");
     ds.nCheck = 0;
     EXPECT_EQ(load(path()), 0);
     EXPECT_EQ(textOf(ds.chMainCode), "501234567890");
@@ -797,6 +804,150 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsKeptAsideNeverOverwritten) {
     EXPECT_EQ(messages().size(), 2u);
 }
 
+// A design file kept elsewhere through a link stays the file that is saved:
+// every save goes through the link (through a chain of them, relative or
+// absolute), the link stays a link, and the file it leads to is replaced
+// whole through a temporary file beside it.
+TEST_F(SettingsFile, ASaveGoesThroughALinkToTheFileItLeadsTo) {
+    const fs::path settings = settingsFilePath();
+    fs::create_directories(settings.parent_path());
+    const fs::path elsewhere = dataHome() / "synced";
+    fs::create_directories(elsewhere / "deeper");
+    const fs::path target = elsewhere / "deeper" / "mine.def";
+    struct Row {
+        int line;
+        std::function<void()> link;  // makes settings lead to target
+    } rows[] = {
+        {__LINE__, [&] { fs::create_symlink(target, settings); }},
+        {__LINE__, [&] { fs::create_symlink(fs::relative(target, settings.parent_path()), settings); }},
+        {__LINE__,
+         [&] {
+             fs::create_symlink("deeper/mine.def", elsewhere / "hop");
+             fs::create_symlink(elsewhere / "hop", settings);
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fs::remove(settings);
+        fs::remove(elsewhere / "hop");
+        fs::remove(target);
+        r.link();
+        fixedDesign();
+        ASSERT_TRUE(saveDefaultSettings());  // the first save makes the file the link leads to
+        EXPECT_TRUE(fs::is_symlink(settings));
+        ASSERT_TRUE(fs::is_regular_file(target));
+        ds.Siz = 250.0;
+        ASSERT_TRUE(saveDefaultSettings());
+        EXPECT_TRUE(fs::is_symlink(settings));
+        EXPECT_EQ(fieldsOf(slurpFile(target))[14], "250");
+        ds.Siz = 100.0;
+        ASSERT_TRUE(loadDefaultSettings());
+        EXPECT_EQ(ds.Siz, 250.0);
+        // Nothing is left beside either file.
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(target.parent_path()))
+            names.push_back(e.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{"mine.def"});
+    }
+    EXPECT_TRUE(messages().empty()) << messages().front();
+}
+
+// Behind a link, a file no record comes of is kept aside where it is, by its
+// own name, and the link stays: the next save puts the design where the link
+// leads.
+TEST_F(SettingsFile, AnUnreadableFileBehindALinkIsKeptAsideAndTheLinkStays) {
+    const fs::path settings = settingsFilePath();
+    fs::create_directories(settings.parent_path());
+    const fs::path target = dataHome() / "kept" / "mine.def";
+    fs::create_directories(target.parent_path());
+    spit(target, "not a design");
+    fs::create_symlink(target, settings);
+
+    startUpSettings(false);
+    const fs::path aside = target.string() + ".unreadable";
+    EXPECT_EQ(slurpFile(aside), "not a design");
+    EXPECT_TRUE(fs::is_symlink(settings));
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0],
+              "The saved design \"" + settings.string() +
+                  "\" cannot be read (it is no design, neither of text fields nor of the older "
+                  "binary layout). It has been kept as \"" +
+                  aside.string() + "\"; this run starts from the built-in defaults.");
+
+    fixedDesign();
+    ASSERT_TRUE(saveDefaultSettings());
+    EXPECT_TRUE(fs::is_symlink(settings));
+    EXPECT_EQ(settingsFileState(target), SettingsFileState::Readable);
+    EXPECT_EQ(slurpFile(aside), "not a design");
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+// A link that leads to no file is told clearly, by its target, and nothing
+// the user had is lost: a link to nothing gets its file at the next save, a
+// link to a folder or a loop of links is kept aside as a link, and the
+// folder and its files stay as they were.
+TEST_F(SettingsFile, ALinkThatLeadsToNoFileIsToldAndKept) {
+    const fs::path settings = settingsFilePath();
+    fs::create_directories(settings.parent_path());
+    const fs::path folder = dataHome() / "a folder";
+    const fs::path missing = dataHome() / "gone" / "mine.def";
+    struct Row {
+        int line;
+        fs::path to;         // the link's target
+        std::string reason;  // why the saved design cannot be read
+        bool keptAside;      // the link is set aside as the run starts
+        bool saved;          // a save then succeeds, and where it goes
+    } rows[] = {
+        {__LINE__, dataHome() / "nothing.def",
+         "it is a link to \"" + (dataHome() / "nothing.def").string() + "\", which does not exist", false,
+         true},
+        {__LINE__, missing, "it is a link to \"" + missing.string() + "\", which does not exist", false,
+         false},
+        {__LINE__, folder, "it is a link to the folder \"" + folder.string() + "\"", true, true},
+        {__LINE__, settings, "it is a link that leads round in a loop", true, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(settings.parent_path())) fs::remove(e.path());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        spit(folder / "notes.txt", "mine");
+        fs::create_symlink(r.to, settings);
+        std::string reason;
+        EXPECT_EQ(settingsFileState(settings, &reason), SettingsFileState::Unreadable);
+        EXPECT_EQ(reason, r.reason);
+        const std::size_t before = messages().size();
+        EXPECT_FALSE(loadDefaultSettings());
+        ASSERT_EQ(messages().size(), before + 1);
+        EXPECT_EQ(messages().back(), "The saved design \"" + settings.string() + "\" cannot be read (" +
+                                         r.reason + "); this run starts from the built-in defaults.");
+
+        startUpSettings(false);
+        const fs::path aside = settings.string() + ".unreadable";
+        EXPECT_EQ(fs::is_symlink(aside), r.keptAside);
+        EXPECT_EQ(fs::is_symlink(settings), !r.keptAside);
+        if (r.keptAside) {
+            EXPECT_EQ(fs::read_symlink(aside), r.to);
+        }
+
+        fixedDesign();
+        EXPECT_EQ(saveDefaultSettings(), r.saved);
+        if (r.saved) {
+            EXPECT_EQ(settingsFileState(settings), SettingsFileState::Readable);
+            if (!r.keptAside) {
+                EXPECT_EQ(settingsFileState(r.to), SettingsFileState::Readable);
+            }
+        } else {
+            EXPECT_EQ(messages().back(), "The design was not saved: \"" + settings.string() +
+                                             "\" (a link to \"" + missing.string() +
+                                             "\") cannot be written (No such file or directory).");
+            EXPECT_TRUE(fs::is_symlink(settings));
+        }
+        EXPECT_EQ(slurpFile(folder / "notes.txt"), "mine");
+    }
+}
+
 // A pipe where the settings file belongs never stops a start.
 TEST_F(SettingsFile, APipeInPlaceOfTheFileIsSetAside) {
     const std::string settings = settingsFilePath();
@@ -859,8 +1010,8 @@ TEST_F(SettingsFile, EveryUnreadableFileIsToldAtStartAndKept) {
         std::function<void()> make;
         std::string reason;
     } cases[] = {
-        {"a damaged byte", file(damaged), "field 14 is not a whole number"},
-        {"every value invalid", file(nan), "field 1 is not a whole number"},
+        {"a damaged byte", file(damaged), "the bar ratio (field 14) is not a whole number"},
+        {"every value invalid", file(nan), "the length of the design's name (field 1) is not a whole number"},
         {"4 KB of NUL bytes", file(std::string(4096, '\0')), "it holds only NUL bytes"},
         {"a record's size of NUL bytes", file(std::string(300, '\0')), "it holds only NUL bytes"},
         {"random bytes", file(random),
@@ -932,9 +1083,10 @@ TEST_F(SettingsFile, ARunToldTheSavedDesignWasNotRead) {
     const std::string before = designSnapshot();
     EXPECT_FALSE(loadDefaultSettings());
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "The saved design \"" + settings +
-                                 "\" cannot be read (field 14 is not a whole number); this run starts from "
-                                 "the built-in defaults.");
+    EXPECT_EQ(messages()[0],
+              "The saved design \"" + settings +
+                  "\" cannot be read (the bar ratio (field 14) is not a whole number); this run starts from "
+                  "the built-in defaults.");
     EXPECT_EQ(designSnapshot(), before);
     EXPECT_EQ(slurpFile(settings), damaged);
 

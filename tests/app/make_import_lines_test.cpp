@@ -1,0 +1,295 @@
+// `ludmark make --import` run as a program over record files written here: a
+// line is one record whatever its field count, in every layout; a run whose
+// files cannot be made says so once; the progress counts the records the
+// file holds.  The codes are read back (Ghostscript, then zxing-cpp).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/files.h"
+#include "tests/support/render_fixture.h"
+
+namespace ludmark {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a run printed, stderr taken apart.
+struct ImportRun {
+    int status = -1;
+    std::vector<std::string> paths;     // stdout, one path a line
+    std::vector<std::string> progress;  // the progress lines
+    std::vector<std::string> messages;  // every other line
+    std::string err;
+};
+
+class MakeImport : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "ludmark-import-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+        fs::create_directories(dir_ / "out");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    ImportRun make(std::vector<std::string> args) {
+        args.insert(args.begin(), {"make", "--reset"});
+        const test::CliRun run = test::runLudmark(dir_, args);
+        ImportRun r;
+        r.status = run.status;
+        r.err = run.err;
+        std::istringstream out(run.out);
+        for (std::string line; std::getline(out, line);) r.paths.push_back(line);
+        std::istringstream err(run.err);
+        for (std::string line; std::getline(err, line);) {
+            // Every line on stderr is one message, progress too.
+            EXPECT_TRUE(line.starts_with("Alert: ")) << line;
+            (line.starts_with("Alert: Importing codes: ") ? r.progress : r.messages).push_back(line);
+        }
+        return r;
+    }
+
+    std::string decoded(const std::string& path) {
+        const test::RenderResult read = test::renderAndDecode(test::slurpFile(dir_ / path), "import");
+        EXPECT_TRUE(read.rendered) << read.stderrText;
+        return read.decoded;
+    }
+
+    fs::path dir_;
+};
+
+// n fields "L<line>F<field>" joined by sep; with quotes, field 2 holds a
+// separator inside its quotes.
+std::string recordLine(int line, int n, char sep, bool quotes) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1) text += sep;
+        const std::string field = "L" + std::to_string(line) + "F" + std::to_string(i);
+        text += i == 2 && quotes ? "\"" + field + sep + "x\"" : field;
+    }
+    return text;
+}
+
+// Two lines of 1, 19, 20, 25 or 300 fields, with each line end and a last
+// line without one: two codes, from field 1 of each line, and past 19 fields
+// one message naming the first such line and what was left out.
+TEST_F(MakeImport, ALineOfAnyFieldCountIsOneRecordInEveryLayout) {
+    struct Row {
+        int line;
+        const char* layout;
+        char sep;
+        bool quotes;  // the layout reads quoted fields
+        int fields;
+        const char* end;
+        const char* message;  // "" for none
+    } rows[] = {
+        {__LINE__, "commas", ',', false, 1, "\r\n", ""},
+        {__LINE__, "commas", ',', false, 19, "\n", ""},
+        {__LINE__, "commas", ',', false, 20, "\r",
+         "The line holds 20 fields; a record takes fields 1 to 19, so field 20 was left out (and the fields "
+         "past 19 of 1 more line)."},
+        {__LINE__, "commas", ',', false, 25, "\r\n",
+         "The line holds 25 fields; a record takes fields 1 to 19, so fields 20 to 25 were left out (and the "
+         "fields past 19 of 1 more line)."},
+        {__LINE__, "basic", ',', false, 300, "\n",
+         "The line holds 300 fields; a record takes fields 1 to 19, so fields 20 to 300 were left out (and "
+         "the fields past 19 of 1 more line)."},
+        {__LINE__, "basic", ',', false, 19, "\r", ""},
+        {__LINE__, "quoted", ',', true, 19, "\r\n", ""},
+        {__LINE__, "quoted", ',', true, 20, "\n",
+         "The line holds 20 fields; a record takes fields 1 to 19, so field 20 was left out (and the fields "
+         "past 19 of 1 more line)."},
+        {__LINE__, "quoted", ',', true, 25, "\r",
+         "The line holds 25 fields; a record takes fields 1 to 19, so fields 20 to 25 were left out (and the "
+         "fields past 19 of 1 more line)."},
+        {__LINE__, "tabs", '\t', true, 1, "\n", ""},
+        {__LINE__, "tabs", '\t', true, 25, "\r\n",
+         "The line holds 25 fields; a record takes fields 1 to 19, so fields 20 to 25 were left out (and the "
+         "fields past 19 of 1 more line)."},
+        {__LINE__, "merge", ';', true, 19, "\r", ""},
+        {__LINE__, "merge", ';', true, 300, "\r\n",
+         "The line holds 300 fields; a record takes fields 1 to 19, so fields 20 to 300 were left out (and "
+         "the fields past 19 of 1 more line)."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out");
+        write("in.txt",
+              recordLine(1, r.fields, r.sep, r.quotes) + r.end + recordLine(2, r.fields, r.sep, r.quotes));
+        const ImportRun run =
+            make({"--type", "Code 128", "--import", std::string(r.layout) + ",in.txt,0,1,1,0,999",
+                  "--template", "<<1>>", "--save", "eps", "--folder", "out"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.paths, (std::vector<std::string>{"out/Code-128L1F1.EPS", "out/Code-128L2F1.EPS"}));
+        const std::vector<std::string> expected =
+            *r.message ? std::vector<std::string>{"Alert: in.txt line 1: " + std::string(r.message)}
+                       : std::vector<std::string>{};
+        EXPECT_EQ(run.messages, expected) << run.err;
+        if (r.fields > 19 && run.paths.size() == 2) {
+            EXPECT_EQ(decoded(run.paths[0]), "L1F1");
+            EXPECT_EQ(decoded(run.paths[1]), "L2F1");
+        }
+    }
+}
+
+// The template takes any of the 19 fields of a long line, once per line; a
+// field past them is refused before a record is read, since no record ever
+// holds it.
+TEST_F(MakeImport, TheTemplateTakesFieldsOfTheLineAndNoneBeyondNineteen) {
+    write("in.csv", recordLine(1, 25, ',', false) + "\n");
+    struct Row {
+        int line;
+        const char* templ;
+        int status;
+        std::vector<std::string> paths;
+        std::vector<std::string> messages;
+    } rows[] = {
+        {__LINE__,
+         "<<19>>",
+         0,
+         {"out/Code-128L1F19.EPS"},
+         {"Alert: in.csv line 1: The line holds 25 fields; a "
+          "record takes fields 1 to 19, so fields 20 to 25 were "
+          "left out."}},
+        {__LINE__,
+         "<<20>>",
+         1,
+         {},
+         {"Alert: The template refers to field 20, but a record holds fields 1 to 19."}},
+        {__LINE__,
+         "<<1>>-<<25>>",
+         1,
+         {},
+         {"Alert: The template refers to field 25, but a record holds fields 1 "
+          "to 19."}},
+        {__LINE__,
+         "20",
+         1,
+         {},
+         {"Alert: The template refers to field 20, but a record holds fields 1 to 19."}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const ImportRun run = make({"--type", "Code 128", "--import", "commas,in.csv,0,1,1,0,999",
+                                    "--template", r.templ, "--save", "eps", "--folder", "out"});
+        EXPECT_EQ(run.status, r.status) << run.err;
+        EXPECT_EQ(run.paths, r.paths);
+        EXPECT_EQ(run.messages, r.messages) << run.err;
+    }
+    EXPECT_EQ(decoded("out/Code-128L1F19.EPS"), "L1F19");
+}
+
+// A field count of exactly 19 loses nothing, and empty fields past the 19th
+// (a spreadsheet's empty columns) are no loss either: no message.
+TEST_F(MakeImport, EmptyColumnsPastTheNineteenthAreNoLoss) {
+    write("in.csv", recordLine(1, 19, ',', false) + ",,,\r\n" + recordLine(2, 19, ',', false) + ",\r\n");
+    const ImportRun run = make({"--type", "Code 128", "--import", "quoted,in.csv,0,1,1,0,999", "--template",
+                                "<<19>>", "--save", "eps", "--folder", "out"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.paths, (std::vector<std::string>{"out/Code-128L1F19.EPS", "out/Code-128L2F19.EPS"}));
+    EXPECT_TRUE(run.messages.empty()) << run.err;
+}
+
+// Files that cannot be made are told once, the first with its reason and
+// how many codes were not written, after the files that were; on one thread
+// and on the writer threads alike.  Folders stand where three of the files
+// would go.
+TEST_F(MakeImport, FilesThatCannotBeMadeAreToldOnceWithTheirCount) {
+    std::string records;
+    for (int i = 1; i <= 300; ++i) records += "CODE" + std::to_string(i) + "\n";
+    write("in.csv", records);
+    for (const char* writers : {"0", "3"}) {
+        SCOPED_TRACE(writers);
+        fs::remove_all(dir_ / "out");
+        for (const char* taken : {"CODE2.EPS", "CODE5.EPS", "CODE300.EPS"})
+            fs::create_directories(dir_ / "out" / taken);
+        ::setenv("LUDMARK_EXPORT_WRITERS", writers, 1);
+        const ImportRun run = make({"--type", "Code 128", "--import", "commas,in.csv,0,1,1,1,999",
+                                    "--template", "<<1>>", "--save", "eps", "--folder", "out"});
+        ::unsetenv("LUDMARK_EXPORT_WRITERS");
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(run.paths.size(), 297u);
+        EXPECT_EQ(run.messages, (std::vector<std::string>{"Alert: Error creating file: out/CODE2.EPS (Is a "
+                                                          "directory); 3 codes were not written."}))
+            << run.err;
+        ASSERT_FALSE(run.messages.empty());
+        EXPECT_TRUE(run.err.ends_with(run.messages.back() + "\n")) << run.err;
+    }
+}
+
+// A folder that takes no files at all: one message for the whole run (as
+// root, the folder is there to write to and each file fails; otherwise the
+// folder is refused before any code is made), never one a record.
+TEST_F(MakeImport, AFolderThatTakesNoFilesIsToldOnce) {
+    std::string records;
+    for (int i = 1; i <= 300; ++i) records += "CODE" + std::to_string(i) + "\n";
+    write("in.csv", records);
+    const ImportRun run = make({"--type", "Code 128", "--import", "commas,in.csv,0,1,1,0,999", "--template",
+                                "<<1>>", "--save", "eps", "--folder", "/proc"});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_TRUE(run.paths.empty());
+    ASSERT_EQ(run.messages.size(), 1u) << run.err;
+    if (::geteuid() == 0) {
+        EXPECT_EQ(
+            run.messages[0],
+            "Alert: Error creating file: /proc/Code-128CODE1.EPS (No such file or directory); 300 codes were "
+            "not written.");
+    } else {
+        EXPECT_TRUE(run.messages[0].starts_with("Alert: The folder /proc cannot be written (--folder)"))
+            << run.messages[0];
+    }
+}
+
+// The progress counts the records the run reads: the lines of the file from
+// the start line on, at most the count asked for; it ends at its total.
+TEST_F(MakeImport, TheProgressCountsTheRecordsOfTheFile) {
+    std::string records;
+    for (int i = 1; i <= 300; ++i) records += "C" + std::to_string(i) + (i % 2 ? "\r\n" : "\n");
+    write("crlf.csv", records);
+    write("noend.csv", "A\nB\nC");
+    write("blank.csv", "A\n\nB\n\n");
+    struct Row {
+        int line;
+        const char* import;
+        std::string first, last;  // the first and last progress lines
+        std::size_t codes;
+    } rows[] = {
+        {__LINE__, "commas,crlf.csv,0,1,1,0,999999999", "1/300", "300/300", 300},
+        {__LINE__, "commas,crlf.csv,0,1,1,0,5", "1/5", "5/5", 5},
+        {__LINE__, "commas,crlf.csv,0,1,299,0,999999999", "1/2", "2/2", 2},
+        {__LINE__, "commas,crlf.csv,0,1,0,0,3", "1/3", "3/3", 3},
+        {__LINE__, "commas,noend.csv,0,1,1,0,999999999", "1/3", "3/3", 3},
+        {__LINE__, "commas,blank.csv,0,1,1,0,999999999", "1/4", "4/4", 2},  // blank lines make no code
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out");
+        const ImportRun run = make({"--type", "Code 128", "--import", r.import, "--template", "<<1>>",
+                                    "--save", "eps", "--folder", "out"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.paths.size(), r.codes);
+        ASSERT_FALSE(run.progress.empty()) << run.err;
+        EXPECT_EQ(run.progress.front(), "Alert: Importing codes: " + r.first + ".");
+        EXPECT_EQ(run.progress.back(), "Alert: Importing codes: " + r.last + ".");
+    }
+}
+
+}  // namespace
+}  // namespace ludmark
