@@ -175,9 +175,11 @@ TEST_F(Code128, Escapes) {
     const std::vector<Row> rows = {
         {"tab as \\d009 in set B", "A\\d009B", {104, 33, 101, 73, 100, 34}, "AB", "A\tB"},
         {"tab as \\t", "A\\tB", {104, 33, 101, 73, 100, 34}, "AB", "A\tB"},
+        // Set C reaches a control character through CODE A and comes back
+        // (zint's symbol for the same bytes).
         {"line feed between digit runs",
          "1234\\n5678",
-         {105, 12, 34, 100, 101, 74, 100, 99, 56, 78},
+         {105, 12, 34, 101, 74, 99, 56, 78},
          "12345678",
          "1234\n5678"},
         // Function characters show nothing in the line.
@@ -361,7 +363,7 @@ TEST_F(Code128, Ean14AndSscc) {
         EXPECT_EQ(d.text, r.decoded);
     }
     EXPECT_EQ(build(7, 10, "12345A"), 1);
-    EXPECT_EQ(run_.told(), "Not allowed in this code type Sorry\n");
+    EXPECT_EQ(run_.told(), "\"12345A\" is not allowed in this code type: it takes digits only.\n");
 }
 
 TEST_F(Code128, RefusedData) {
