@@ -37,15 +37,19 @@ TEST(Gs1ElementLengths, RefusalsNameTheElementAndItsLength) {
         {"(8005) long", "(8005)2365612", "The GS1 element (8005)2365612 takes 6 digits, not 7."},
         {"(8005) exact", "(8005)236561", ""},
         {"(422) long", "(422)1234", "The GS1 element (422)1234 takes 3 digits, not 4."},
-        {"(402) short", "(402)1234567890123456", "The GS1 element (402)1234567890123456 takes 17 digits, not 16."},
+        {"(402) short", "(402)1234567890123456",
+         "The GS1 element (402)1234567890123456 takes 17 digits, not 16."},
         {"(4321) one digit", "(4321)12", "The GS1 element (4321)12 takes 1 digit, not 2."},
         {"(8006) exact", "(8006)123456789012310102", ""},
-        {"numeric fixed with a letter", "(8005)12345A", "The GS1 element (8005)12345A takes 6 digits and nothing else."},
+        {"numeric fixed with a letter", "(8005)12345A",
+         "The GS1 element (8005)12345A takes 6 digits and nothing else."},
         {"(4307) two characters", "(4307)ABC", "The GS1 element (4307)ABC takes 2 characters, not 3."},
         {"(4307) letters exact", "(4307)FR", ""},
         // Variable length: at most that many.
-        {"(10) over 20", "(10)" + k21, "The GS1 element (10)" + k21 + " takes at most 20 characters, not 21."},
-        {"(21) over 20", "(21)" + k21, "The GS1 element (21)" + k21 + " takes at most 20 characters, not 21."},
+        {"(10) over 20", "(10)" + k21,
+         "The GS1 element (10)" + k21 + " takes at most 20 characters, not 21."},
+        {"(21) over 20", "(21)" + k21,
+         "The GS1 element (21)" + k21 + " takes at most 20 characters, not 21."},
         {"(10) at 20", "(10)" + k21.substr(1), ""},
         {"(37) over 8", "(37)123456789", "The GS1 element (37)123456789 takes at most 8 digits, not 9."},
         {"(392x) over 15", "(3921)1234567890123456",
@@ -56,12 +60,13 @@ TEST(Gs1ElementLengths, RefusalsNameTheElementAndItsLength) {
         // Blanks are no part of an element (GS1-128 drops them).
         {"blanks not counted", "(10)" + k21.substr(1, 10) + " " + k21.substr(11), ""},
         // The first element that breaks the table is named, wherever it stands.
-        {"second element", "(01)12345678901231(422)1234(10)A", "The GS1 element (422)1234 takes 3 digits, not 4."},
+        {"second element", "(01)12345678901231(422)1234(10)A",
+         "The GS1 element (422)1234 takes 3 digits, not 4."},
         {"before a composite part", "(8005)12|(10)A", "The GS1 element (8005)12 takes 6 digits, not 2."},
         // The predefined lengths keep their own message.
         {"predefined", "(17)0106", "The GS1 element (17)0106 takes 6 digits, not 4."},
-        {"(235) over 28", "(235)" + std::string(40, 'X'), "The GS1 element (235)" + std::string(40, 'X') +
-                                                          " takes at most 28 characters, not 40."},
+        {"(235) over 28", "(235)" + std::string(40, 'X'),
+         "The GS1 element (235)" + std::string(40, 'X') + " takes at most 28 characters, not 40."},
         // AIs the table does not know are taken as they stand.
         {"AI not in the table", "(7999)" + std::string(40, 'X'), ""},
         {"three digits of a four-digit AI", "(800)1", ""},
@@ -78,12 +83,18 @@ TEST(Gs1ElementLengths, TableLookUp) {
         Gs1AiLength want;
     };
     const Row rows[] = {
-        {"00", {2, 18, true, true}},       {"0112345678901231", {2, 14, true, true}},
-        {"10ABC", {2, 20, false, false}},  {"3103000123", {4, 6, true, true}},
-        {"3925123", {4, 15, false, true}}, {"8005123456", {4, 6, true, true}},
-        {"7040", {4, 4, true, false}},     {"712ABC", {3, 20, false, false}},
-        {"99", {2, 90, false, false}},     {"7999", {}},
-        {"23", {}},                        {"", {}},
+        {"00", {2, 18, true, true}},
+        {"0112345678901231", {2, 14, true, true}},
+        {"10ABC", {2, 20, false, false}},
+        {"3103000123", {4, 6, true, true}},
+        {"3925123", {4, 15, false, true}},
+        {"8005123456", {4, 6, true, true}},
+        {"7040", {4, 4, true, false}},
+        {"712ABC", {3, 20, false, false}},
+        {"99", {2, 90, false, false}},
+        {"7999", {}},
+        {"23", {}},
+        {"", {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -120,7 +131,8 @@ TEST_F(Gs1ElementLengthBuild, EveryGs1TypeRefusesAnElementOfTheWrongLength) {
         {"GS1 128", CodeType::kGs1128, Gs1128Variation::kPlain, "", ""},
         {"DataBar Expanded", CodeType::kDataBar, DataBarVariation::kExpanded, "", ""},
         {"DataBar Expanded Stacked", CodeType::kDataBar, DataBarVariation::kExpandedStacked, "", "4"},
-        {"DataBar composite part", CodeType::kDataBar, DataBarVariation::kOmnidirectional, "0123456789012|", ""},
+        {"DataBar composite part", CodeType::kDataBar, DataBarVariation::kOmnidirectional, "0123456789012|",
+         ""},
         {"DataBar Expanded composite part", CodeType::kDataBar, DataBarVariation::kExpanded,
          "(01)12345678901231|", ""},
         {"GS1 DataMatrix", CodeType::kDataMatrix, DataMatrixVariation::kGs1, "", ""},
@@ -163,14 +175,18 @@ TEST_F(Gs1ElementLengthBuild, CommandLineRefusals) {
     const std::vector<Row> rows = {
         {"GS1 128", "(8005)23656", "The GS1 element (8005)23656 takes 6 digits, not 5."},
         {"GS1 128", "(422)1234", "The GS1 element (422)1234 takes 3 digits, not 4."},
-        {"GS1 128", "(402)1234567890123456", "The GS1 element (402)1234567890123456 takes 17 digits, not 16."},
+        {"GS1 128", "(402)1234567890123456",
+         "The GS1 element (402)1234567890123456 takes 17 digits, not 16."},
         {"GS1 128", "(10)" + k21, "The GS1 element (10)" + k21 + " takes at most 20 characters, not 21."},
         {"EAN 128", "(21)" + k21 + "(17)260101",
          "The GS1 element (21)" + k21 + " takes at most 20 characters, not 21."},
-        {"DataBar Expanded", "(01)12345678901231(422)1234", "The GS1 element (422)1234 takes 3 digits, not 4."},
+        {"DataBar Expanded", "(01)12345678901231(422)1234",
+         "The GS1 element (422)1234 takes 3 digits, not 4."},
         {"Databar 14", "0123456789012|(8005)23656", "The GS1 element (8005)23656 takes 6 digits, not 5."},
-        {"GS1 DataMatrix", "(21)" + k21, "The GS1 element (21)" + k21 + " takes at most 20 characters, not 21."},
-        {"CIPDatamaxtrix", "(01)03400912345676(8005)23656", "The GS1 element (8005)23656 takes 6 digits, not 5."},
+        {"GS1 DataMatrix", "(21)" + k21,
+         "The GS1 element (21)" + k21 + " takes at most 20 characters, not 21."},
+        {"CIPDatamaxtrix", "(01)03400912345676(8005)23656",
+         "The GS1 element (8005)23656 takes 6 digits, not 5."},
         {"GS1 Databar Coupon Code", "(8005)23656", "The GS1 element (8005)23656 takes 6 digits, not 5."},
         // GS1-128 built from digits: what was typed, and why this type takes
         // it not.
@@ -186,9 +202,9 @@ TEST_F(Gs1ElementLengthBuild, CommandLineRefusals) {
     fs::create_directories(out);
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.type) + " " + r.data);
-        const test::CliRun run = test::runLudmark(
-            dataHome(), {"make", "--reset", "--type", r.type, "--data", r.data, "--save", "eps", "--folder",
-                         out.string()});
+        const test::CliRun run =
+            test::runLudmark(dataHome(), {"make", "--reset", "--type", r.type, "--data", r.data, "--save",
+                                          "eps", "--folder", out.string()});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "Alert: " + r.alert + "\n");

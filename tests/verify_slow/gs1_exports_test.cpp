@@ -35,8 +35,8 @@ class Gs1Exports : public test::DesignFixture {
     // The file `ludmark make --reset` wrote, or empty.
     std::string make(const std::string& type, const std::string& data, const std::string& size,
                      const std::string& kind = "eps") {
-        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--size", size, "--save", kind,
-                              "--folder", out().string()});
+        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--size", size, "--save",
+                              kind, "--folder", out().string()});
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
     }
@@ -76,14 +76,16 @@ TEST_F(Gs1Exports, EveryGs1128ExportPassesVerification) {
             const struct {
                 const char* type;
                 std::string data;
-            } forms[] = {{"GS1 128", r.typed}, {"GS1 128", r.escaped}, {"Code 128", std::string("\\1") + r.escaped}};
+            } forms[] = {
+                {"GS1 128", r.typed}, {"GS1 128", r.escaped}, {"Code 128", std::string("\\1") + r.escaped}};
             for (const auto& f : forms) {
                 SCOPED_TRACE(std::string(r.name) + ": " + f.type + " " + f.data + " at " + size + " %");
                 const std::string file = make(f.type, f.data, size);
                 ASSERT_FALSE(file.empty());
                 const CliRun v = run({"verify", file});
                 EXPECT_EQ(v.status, 0) << v.out;
-                EXPECT_NE(v.out.find("Code is EAN128\nCode reads " + r.reads + "\n"), std::string::npos) << v.out;
+                EXPECT_NE(v.out.find("Code is EAN128\nCode reads " + r.reads + "\n"), std::string::npos)
+                    << v.out;
                 EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out;
                 EXPECT_EQ(v.err, "");
                 fs::remove(file);
