@@ -1,7 +1,8 @@
-// GS1 element strings exported by `ludmark make` as a user types them, then
-// measured or read as a printer would print them: every GS1-128 export, typed
+// Code 128 and GS1 data exported by `ludmark make` as a user types it, then
+// measured or read as a printer would print it: every GS1-128 export, typed
 // with brackets, with FNC1 escapes or as Code 128 data after FNC1, passes
-// `ludmark verify` at 80, 100 and 200 % with the bytes it was made from; and a
+// `ludmark verify` at 80, 100 and 200 % with the bytes it was made from, and
+// so do Code 128 exports that hold FNC4, FNC2, FNC3 and SHIFT characters; a
 // DataBar Expanded export carries the check digit of an (01) typed without
 // it, rendered by Ghostscript and read by zxing-cpp.
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ using test::CliRun;
 
 constexpr std::string_view kPass = "Within readable specification - PASS";
 
-class Gs1Exports : public test::DesignFixture {
+class Code128Exports : public test::DesignFixture {
    protected:
     void SetUp() override {
         DesignFixture::SetUp();
@@ -42,7 +43,7 @@ class Gs1Exports : public test::DesignFixture {
     }
 };
 
-TEST_F(Gs1Exports, EveryGs1128ExportPassesVerification) {
+TEST_F(Code128Exports, EveryGs1128ExportPassesVerification) {
     struct Row {
         const char* name;
         const char* typed;    // as an element string
@@ -94,6 +95,47 @@ TEST_F(Gs1Exports, EveryGs1128ExportPassesVerification) {
     }
 }
 
+// The verifier reads FNC4 as the byte of 128 more, FNC2 and FNC3 as no data,
+// a SHIFT character in the other set, and rebuilds the same symbol from it.
+TEST_F(Code128Exports, Code128ExportsWithFunctionCharactersPassVerification) {
+    struct Row {
+        const char* data;
+        std::string reads;  // the "Code reads" text: bytes as read
+    };
+    const Row rows[] = {
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         "Gr\xFC\xDF"
+         "e"},
+        {"123\\d200456",
+         "123\xC8"
+         "456"},
+        {"\xC3\xA9"
+         "1234\xC3\xA9",
+         "\xE9"
+         "1234\xE9"},
+        {"\\d134\\d006", "\x86\x06"},
+        {"\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF", "\xFF\xFF\xFF\xFF"},
+        {"A\\2B", "AB"},
+        {"A\\3B", "AB"},
+        {"ab\\tcd", "ab\tcd"},
+        {"\\d000A", std::string("\0A", 2)},
+        {"1234\\n5678", "1234\n5678"},
+    };
+    for (const Row& r : rows) {
+        for (const char* size : {"80", "200"}) {
+            SCOPED_TRACE(std::string(r.data) + " at " + size + " %");
+            const std::string file = make("Code 128", r.data, size);
+            ASSERT_FALSE(file.empty());
+            const CliRun v = run({"verify", file});
+            EXPECT_EQ(v.status, 0) << v.out;
+            EXPECT_NE(v.out.find("\nCode reads " + r.reads + "\n"), std::string::npos) << v.out;
+            EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out;
+            fs::remove(file);
+        }
+    }
+}
+
 // A white margin around an image, so that the reader finds the symbol's edges.
 test::GrayImage withMargin(const test::GrayImage& img, int margin) {
     test::GrayImage out;
@@ -112,7 +154,7 @@ test::GrayImage withMargin(const test::GrayImage& img, int margin) {
 // (zxing-cpp reads no DataBar Expanded symbol of one (01) element alone,
 // ours or zint's: that one is compared with zint's modules in the matrix
 // tests.)
-TEST_F(Gs1Exports, DataBarExpandedCompletesTheCheckDigitOfALastKey) {
+TEST_F(Code128Exports, DataBarExpandedCompletesTheCheckDigitOfALastKey) {
     struct Row {
         const char* typed;
         const char* read;  // as zxing-cpp gives a DataBar Expanded symbol back, AIs in brackets
