@@ -21,6 +21,9 @@ The element strings mix every class of element: fixed length with a predefined l
                        stackedomni, limited, expanded, expandedstacked), exported as glyph text (expandedstacked:
                        ludmark_probe): the module rows must be zint's
     gs1-qr             the module grid (ludmark_probe) rendered and read: as zint's symbol reads
+    ai-lengths         every AI range of the AI table (symbology/linear/gs1_filter.cpp), at its length and one
+                       character either side, as GS1 128: made exactly when zint makes it (SKIP where zint does
+                       not know the AI); a refusal is one Alert line naming the element
 
 A line per check:
 
@@ -271,7 +274,41 @@ COMPOSITES = {  # name: (code type name or None for the probe, variation, zint s
                         lambda r: "(01)" + with_check("0" + digits(r, 12)) + r.choice(["", "(10)" + text(r, 1, 4)])),
 }
 TARGETS = ["gs1-128", "gs1-datamatrix", "databar-expanded", "expanded-stacked", "gs1-qr"] + \
-          ["composite-" + n for n in COMPOSITES]
+          ["composite-" + n for n in COMPOSITES] + ["ai-lengths"]
+
+
+def ai_table():
+    """The AI ranges of our AI table: (low, high, fixed, numeric, length, last digit at most)."""
+    src = open(os.path.join(st.ROOT, "symbology", "linear", "gs1_filter.cpp")).read()
+    return [(lo, hi, f == "F", n == "N", int(length), last or "9") for lo, hi, f, n, length, last in
+            re.findall(r'\{"(\d+)", "(\d+)", ([FV]), ([NX]), (\d+)(?:, \'(\d)\')?\}', src)]
+
+
+def ai_lengths(exe, tmp):
+    """Each AI range at its length and one either side: made by ours exactly when by zint."""
+    lines = []
+    for lo, hi, fixed, numeric, length, last in ai_table():
+        ais = sorted({lo, hi[:-1] + min(hi[-1], last)})
+        for ai in ais:
+            if ai in ("00", "01", "02"):
+                continue  # their check digit: the typed-check tests
+            for n in ([length - 1, length, length + 1] if fixed else [length, length + 1]):
+                if n < 1:
+                    continue
+                elements = "(%s)%s" % (ai, ("1234567890" * 10)[:n])
+                z = st.run(["zint", "-b", "GS1_128", "--gs1parens", "--dump", "-d", elements])
+                zerr = z.stderr.decode(errors="replace").strip()
+                if "Invalid AI" in zerr:
+                    lines.append(("SKIP", "ai-lengths", elements, "zint: " + zerr[:60]))
+                    continue
+                theirs = z.returncode in (0, 2) and "Error" not in zerr
+                path, said = make(exe, tmp, "GS1 128", elements, "eps")
+                ours = path is not None
+                ok = ours == theirs and (ours or (said.startswith("Alert: The GS1 element (%s)" % ai)
+                                                  and said.count("Alert:") == 1))
+                lines.append(("ok" if ok else "DIFF", "ai-lengths", elements,
+                              "%s; zint %s" % ("made" if ours else said, "made" if theirs else zerr[:60])))
+    return lines
 
 
 def verify_line(exe, tmp, path, want_hex):
@@ -418,6 +455,9 @@ def sweep(args):
         for _ in range(values):
             short = target.startswith("composite") or target in ("gs1-128", "databar-expanded",
                                                                   "expanded-stacked")
+            if target == "ai-lengths":
+                lines += ai_lengths(exe, tmp)
+                break
             elements, held = element_string(r, short)
             if target == "gs1-128":
                 out = check_read(target, exe, tmp, elements, "GS1 128", "GS1_128", [], r.choice([80, 100, 200]),
