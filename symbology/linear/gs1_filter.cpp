@@ -172,6 +172,9 @@ char calcheck2(const char* digits, std::int64_t n) {
 
 int EAN_APP_ID_FILTER(std::int64_t start, const char* separator) {
     std::string text(ds.chMainCode, static_cast<std::size_t>(std::max<std::int64_t>(0, ds.len1)));
+    // A DataBar display copy that is the data as typed shows a completed check
+    // digit too.
+    const bool shownAsTyped = textOf(ds.chMainCode2) == text;
     const std::string_view sep = separator ? std::string_view(separator) : std::string_view();
     // GS1-128 and DataBar (Expanded; a composite part refuses a short one
     // before this) complete a missing check digit of AI 00, 01 or 02, last
@@ -243,6 +246,10 @@ int EAN_APP_ID_FILTER(std::int64_t start, const char* separator) {
                 std::string digits = element.substr(2) + '0';
                 text.insert(pos + n, 1, calcheck2(digits.c_str(), static_cast<std::int64_t>(digits.size())));
                 ++n;
+                if (!gs1128 && shownAsTyped) {
+                    copyText(ds.chMainCode2, text);
+                    ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode2).size());
+                }
             }
             if (gs1128) {
                 const std::string shown = text.size() > 2 ? text.substr(2) : std::string();

@@ -163,6 +163,20 @@ TEST_F(Gs1Filter, Gs1128KeepsTheCompletedTextForTheLine) {
     EXPECT_EQ(textOf(ds.chMainCode4), "");
 }
 
+// The DataBar Expanded line shows the element string as typed: with a check
+// digit the build added, that one too; a display copy that is not the data
+// as typed is left alone.
+TEST_F(Gs1Filter, DataBarLineShowsTheCompletedCheckDigit) {
+    copyText(ds.chMainCode2, "(10)AB(01)1234567890123");
+    filter(37, "(10)AB(01)1234567890123", 0, "#");
+    EXPECT_EQ(textOf(ds.chMainCode2), "(10)AB(01)12345678901231");
+    EXPECT_EQ(ds.len11, 24);
+
+    copyText(ds.chMainCode2, "shown otherwise");
+    filter(37, "(01)1234567890123", 0, "#");
+    EXPECT_EQ(textOf(ds.chMainCode2), "shown otherwise");
+}
+
 TEST_F(Gs1Filter, DegenerateInput) {
     EXPECT_EQ(filter(7, "SF", 2, "#"), "SF");
     EXPECT_EQ(filter(7, "SF(", 2, "#"), "SF");
