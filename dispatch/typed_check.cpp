@@ -38,6 +38,29 @@ std::string wrongCheck(std::string_view name, std::string_view data, char right)
            " is wrong: it should be " + std::string(1, right) + ".";
 }
 
+// An element whose AI the GS1 table knows, by the table: a fixed length
+// exactly (digits only where the AI takes digits), a variable one at most.
+// Blanks are no part of an element.  Empty when the element keeps to it, or
+// the table does not know the AI.
+std::string gs1TableLengthRefusal(std::string_view ai, std::string_view data) {
+    const Gs1AiLength spec = gs1AiLength(ai);
+    if (spec.aiDigits != static_cast<int>(ai.size())) return {};
+    const int have =
+        static_cast<int>(std::count_if(data.begin(), data.end(), [](char c) { return c != ' '; }));
+    const std::string unit = spec.numeric ? " digit" : " character";
+    const auto units = [&unit](int n) { return formatInt(n) + unit + (n == 1 ? "" : "s"); };
+    const std::string element = "The GS1 element (" + std::string(ai) + ")" + std::string(data);
+    if (spec.fixed) {
+        const bool digits = digitsOnly(data) || data.empty();
+        if (have == spec.length && (digits || !spec.numeric)) return {};
+        return element + " takes " + units(spec.length) +
+               (spec.numeric && !digits ? std::string(" and nothing else") : ", not " + formatInt(have)) +
+               ".";
+    }
+    if (have <= spec.length) return {};
+    return element + " takes at most " + units(spec.length) + ", not " + formatInt(have) + ".";
+}
+
 }  // namespace
 
 char typedCheckCharacter(std::int32_t code, std::int32_t variation, std::string_view data,
@@ -128,7 +151,12 @@ std::string gs1LengthRefusal(std::string_view text, bool checkDigitCompleted) {
         const std::string_view data = text.substr(close + 1, end - close - 1);
         const int full = gs1PredefinedLength(std::string(ai) + std::string(data));
         const int need = full - static_cast<int>(ai.size());
-        if (full == 0 || need <= 0 || !digitsOnly(ai)) continue;
+        if (!digitsOnly(ai)) continue;
+        if (full == 0 || need <= 0) {
+            const std::string refusal = gs1TableLengthRefusal(ai, data);
+            if (!refusal.empty()) return refusal;
+            continue;
+        }
         const int have = static_cast<int>(data.size());
         const bool shortCheck = checkDigitCompleted && ai.size() == 2 && ai[0] == '0' && ai[1] <= '2';
         if ((have == need || (shortCheck && have == need - 1)) && digitsOnly(data)) continue;

@@ -9,8 +9,10 @@ The element strings mix every class of element: fixed length with a predefined l
 41x), the same right after (01) or (02), fixed length without a predefined length ((402), (422), (7001), (8005),
 (8006), (8018)), variable length, and each of them last.  Targets:
 
-    gs1-128            exported as EPS and as PDF, rendered, read by ZXingReader: the bytes (FNC1 as GS) and the
-                       symbology identifier must be what zint's symbol reads as
+    gs1-128            exported as EPS and as PDF at 80, 100 or 200 %, rendered, read by ZXingReader: the bytes
+                       (FNC1 as GS) and the symbology identifier must be what zint's symbol reads as; each export
+                       must PASS `ludmark verify`, which must read the same bytes; and the symbol (ludmark_probe)
+                       must take no more symbol characters than zint's
     gs1-datamatrix     the same
     databar-expanded   exported as glyph text: the module rows must be zint's; and exported as EPS and read: the
                        text must be what zint's symbol reads as
@@ -19,6 +21,9 @@ The element strings mix every class of element: fixed length with a predefined l
                        stackedomni, limited, expanded, expandedstacked), exported as glyph text (expandedstacked:
                        ludmark_probe): the module rows must be zint's
     gs1-qr             the module grid (ludmark_probe) rendered and read: as zint's symbol reads
+    ai-lengths         every AI range of the AI table (symbology/linear/gs1_filter.cpp), at its length and one
+                       character either side, as GS1 128: made exactly when zint makes it (SKIP where zint does
+                       not know the AI); a refusal is one Alert line naming the element
 
 A line per check:
 
@@ -269,28 +274,105 @@ COMPOSITES = {  # name: (code type name or None for the probe, variation, zint s
                         lambda r: "(01)" + with_check("0" + digits(r, 12)) + r.choice(["", "(10)" + text(r, 1, 4)])),
 }
 TARGETS = ["gs1-128", "gs1-datamatrix", "databar-expanded", "expanded-stacked", "gs1-qr"] + \
-          ["composite-" + n for n in COMPOSITES]
+          ["composite-" + n for n in COMPOSITES] + ["ai-lengths"]
 
 
-def check_read(target, exe, tmp, elements, type_name, zsym, zopts):
-    """The export read back against zint's symbol read back, for each save kind."""
+def ai_table():
+    """The AI ranges of our AI table: (low, high, fixed, numeric, length, last digit at most)."""
+    src = open(os.path.join(st.ROOT, "symbology", "linear", "gs1_filter.cpp")).read()
+    return [(lo, hi, f == "F", n == "N", int(length), last or "9") for lo, hi, f, n, length, last in
+            re.findall(r'\{"(\d+)", "(\d+)", ([FV]), ([NX]), (\d+)(?:, \'(\d)\')?\}', src)]
+
+
+def ai_lengths(exe, tmp):
+    """Each AI range at its length and one either side: made by ours exactly when by zint."""
+    lines = []
+    for lo, hi, fixed, numeric, length, last in ai_table():
+        ais = sorted({lo, hi[:-1] + min(hi[-1], last)})
+        for ai in ais:
+            if ai in ("00", "01", "02"):
+                continue  # their check digit: the typed-check tests
+            for n in ([length - 1, length, length + 1] if fixed else [length, length + 1]):
+                if n < 1:
+                    continue
+                elements = "(%s)%s" % (ai, ("1234567890" * 10)[:n])
+                z = st.run(["zint", "-b", "GS1_128", "--gs1parens", "--dump", "-d", elements])
+                zerr = z.stderr.decode(errors="replace").strip()
+                if "Invalid AI" in zerr:
+                    lines.append(("SKIP", "ai-lengths", elements, "zint: " + zerr[:60]))
+                    continue
+                theirs = z.returncode in (0, 2) and "Error" not in zerr
+                path, said = make(exe, tmp, "GS1 128", elements, "eps")
+                ours = path is not None
+                ok = ours == theirs and (ours or (said.startswith("Alert: The GS1 element (%s)" % ai)
+                                                  and said.count("Alert:") == 1))
+                lines.append(("ok" if ok else "DIFF", "ai-lengths", elements,
+                              "%s; zint %s" % ("made" if ours else said, "made" if theirs else zerr[:60])))
+    return lines
+
+
+def verify_line(exe, tmp, path, want_hex):
+    """`ludmark verify` of one export: (ok, note).  It must PASS, exit 0 and read the bytes of want_hex (FNC1,
+    read as GS, is byte 134 in its "Code reads" line)."""
+    p = st.run([exe, "verify", path], env=dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "data")))
+    out = p.stdout
+    reads = re.search(rb"^Code reads (.*)$", out, re.M)
+    want = bytes(int(h, 16) for h in want_hex.split()).replace(b"\x1d", b"\x86")
+    passed = b"Within readable specification - PASS" in out and p.returncode == 0
+    if passed and reads and reads.group(1) == want:
+        return True, ""
+    grade = re.search(rb"^(Max Bar Deviance.*|.* - (PASS|FAIL))$", out, re.M)
+    return False, "verify exit %d, reads %r, %s" % (p.returncode, reads.group(1) if reads else None,
+                                                    grade.group(1).decode(errors="replace") if grade else "no grade")
+
+
+def code128_characters(rows):
+    """Symbol characters of a Code 128 row (start, data and check; the stop is 13 modules)."""
+    width = len(normal(rows)[0]) if rows else 0
+    return (width - 13) // 11 if width > 13 and (width - 13) % 11 == 0 else None
+
+
+def check_read(target, exe, tmp, elements, type_name, zsym, zopts, size=None, verify=False):
+    """The export read back against zint's symbol read back, for each save kind; with verify, each export must
+    also PASS `ludmark verify` with the bytes zint's symbol reads as."""
     lines = []
     want, err = zint_read(zsym, elements, tmp, zopts)
     if want is None:
         return [("SKIP", target, elements, "zint: " + (err or "not read"))]
+    extra = ["--size", str(size)] if size else []
+    at = " at %d %%" % size if size else ""
     for save in ("eps", "pdf"):
-        path, said = make(exe, tmp, type_name, elements, save)
+        path, said = make(exe, tmp, type_name, elements, save, extra)
         if not path:
-            lines.append(("FAIL", target, elements, save + " not made: " + said))
+            lines.append(("FAIL", target, elements, save + at + " not made: " + said))
             continue
         got = read_image(path, tmp)
         if got is None:
-            lines.append(("FAIL", target, elements, save + " not read"))
+            lines.append(("FAIL", target, elements, save + at + " not read"))
         elif got[:2] != want[:2]:
             lines.append(("DIFF", target, elements, "%s read %s %s, zint %s %s" % (save, got[0], got[1], *want[:2])))
         else:
-            lines.append(("ok", target, elements, save))
+            lines.append(("ok", target, elements, save + at))
+        if verify:
+            ok, note = verify_line(exe, tmp, path, want[1])
+            lines.append(("ok" if ok else "FAIL", target, elements, save + at + " verify" + (" " + note if note else "")))
     return lines
+
+
+def compare_characters(target, probe, elements):
+    """(line, ours, zint's): the symbol characters of our GS1-128 symbol against zint's."""
+    p = st.run([probe, "rows=all", "human=0", "code=7", "var=0", "data=" + elements])
+    probe_out = p.stdout.decode(errors="replace")
+    ours_rows = re.findall(r"^  modules: ([01]+)$", probe_out, re.M)[:1]
+    said = "" if ours_rows else (probe_out.splitlines() or [""])[0]
+    theirs_rows, err = zint_dump("GS1_128", elements)
+    ours, theirs = code128_characters(ours_rows), code128_characters(theirs_rows)
+    if ours is None or theirs is None:
+        return ("FAIL", target, elements, "characters not counted: %s %s" % (said, err)), None, None
+    same = normal(ours_rows) == normal(theirs_rows)
+    status = "ok" if ours <= theirs else "DIFF"
+    return (status, target, elements, "%d symbol characters, zint %d%s" % (
+        ours, theirs, ", zint's modules" if same else "")), ours, theirs
 
 
 def row_reads(ours, theirs, tmp):
@@ -367,14 +449,28 @@ def sweep(args):
     target, exe, probe, seed, values = args
     r = random.Random("%s/%s" % (seed, target))
     lines, classes = [], collections.Counter()
+    counts = collections.Counter()  # gs1-128: symbol characters, ours and zint's
     tmp = tempfile.mkdtemp(prefix="gs1-")
     try:
         for _ in range(values):
             short = target.startswith("composite") or target in ("gs1-128", "databar-expanded",
                                                                   "expanded-stacked")
+            if target == "ai-lengths":
+                lines += ai_lengths(exe, tmp)
+                break
             elements, held = element_string(r, short)
             if target == "gs1-128":
-                out = check_read(target, exe, tmp, elements, "GS1 128", "GS1_128", [])
+                out = check_read(target, exe, tmp, elements, "GS1 128", "GS1_128", [], r.choice([80, 100, 200]),
+                                 verify=True)
+                if out[0][0] != "SKIP":
+                    line, ours, theirs = compare_characters(target, probe, elements)
+                    out.append(line)
+                    if ours is not None:
+                        counts["strings"] += 1
+                        counts["ours"] += ours
+                        counts["zint"] += theirs
+                        counts["fewer" if ours < theirs else "same" if ours == theirs else "more"] += 1
+                        counts["zint's modules"] += "zint's modules" in line[3]
             elif target == "gs1-datamatrix":
                 out = check_read(target, exe, tmp, elements, "GS1 DataMatrix", "DATAMATRIX", ["--gs1"])
             elif target == "gs1-qr":
@@ -446,7 +542,7 @@ def sweep(args):
                 classes.update(set(held))
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
-    return target, lines, classes
+    return target, lines, classes, counts
 
 
 def main():
@@ -463,7 +559,7 @@ def main():
     summary = []
     with concurrent.futures.ProcessPoolExecutor(a.jobs) as pool:
         jobs = [(t, os.path.abspath(a.ludmark), os.path.abspath(a.probe), a.seed, a.values) for t in targets]
-        for target, lines, classes in pool.map(sweep, jobs):
+        for target, lines, classes, chars in pool.map(sweep, jobs):
             counts = collections.Counter(s for s, *_ in lines)
             for status, tgt, elements, note in lines:
                 bad += status in ("FAIL", "DIFF")
@@ -472,6 +568,11 @@ def main():
             summary.append("%-26s %s; element strings read right held: %s" % (
                 target, ", ".join("%d %s" % (n, s) for s, n in sorted(counts.items())),
                 ", ".join("%d %s" % (n, c) for c, n in sorted(classes.items()))))
+            if chars:
+                summary.append("%-26s symbol characters of %d symbols: ours %d, zint %d; fewer %d, as many %d, "
+                               "more %d; zint's very modules %d" % (
+                                   target, chars["strings"], chars["ours"], chars["zint"], chars["fewer"],
+                                   chars["same"], chars["more"], chars["zint's modules"]))
     print("\n".join(summary))
     print("%d targets, %d lines not ok" % (len(targets), bad))
     return 1 if bad else 0

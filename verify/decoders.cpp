@@ -262,26 +262,54 @@ void decodeCode128() {
     bool gs1 = false;
     bool anyData = false;
     std::string data;
+    // The text as a user types it, for the rebuild: FNC1 as its escape, a
+    // backslash and a bar escaped, NUL and the bytes of 128 or more (read
+    // after FNC4) as "\dNNN".
+    std::string typed;
+    // FNC4: the next data character is the byte of 128 more; two in a row
+    // make every one that follows so, until the next two.
+    bool fnc4 = false, fnc4Latch = false, lastWasFnc4 = false;
     auto put = [&](std::int32_t v) {
         anyData = true;
         if (set == 'C') {
-            data += static_cast<char>('0' + (v / 10) % 10);
-            data += static_cast<char>('0' + v % 10);
-        } else if (set == 'A' && v >= 64) {
-            data += static_cast<char>(v - 64);  // the control characters of set A
+            const char pair[2] = {static_cast<char>('0' + (v / 10) % 10), static_cast<char>('0' + v % 10)};
+            data.append(pair, 2);
+            typed.append(pair, 2);
+            return;
+        }
+        int byte = set == 'A' && v >= 64 ? v - 64 : v + 32;  // set A: the control characters
+        if (fnc4 != fnc4Latch) byte += 128;
+        fnc4 = false;
+        data += static_cast<char>(byte);
+        if (byte == 0 || byte >= 128) {
+            const std::string digits = std::to_string(1000 + byte).substr(1);
+            typed += "\\d" + digits;
+        } else if (byte == '\\' || byte == '|') {
+            typed += {'\\', static_cast<char>(byte)};
         } else {
-            data += static_cast<char>(v + 32);
+            typed += static_cast<char>(byte);
         }
     };
-    // Code A, Code B and Code C switch to their set, or are data in it.
+    // Code A, Code B and Code C switch to their set; in their own set Code A
+    // (set A) and Code B (set B) are FNC4, Code C is data.
     bool switched = false;
     auto codeSet = [&](std::int32_t v, char target) {
         if (set != target) {
             set = target;
             switched = true;
+        } else if (target != 'C') {
+            if (fnc4 && lastWasFnc4) {
+                fnc4 = false;
+                fnc4Latch = !fnc4Latch;
+            } else {
+                fnc4 = true;
+            }
+            lastWasFnc4 = true;
+            return;
         } else {
             put(v);
         }
+        lastWasFnc4 = false;
     };
     for (std::size_t k = 0; k < end && k < values.size(); ++k) {
         const std::int32_t v = values[k];
@@ -290,15 +318,27 @@ void decodeCode128() {
             set = v == 104 ? 'B' : 'C';
         } else if (v == 101 || v == 100 || v == 99) {
             codeSet(v, v == 101 ? 'A' : v == 100 ? 'B' : 'C');
+            continue;
         } else if (v == 102) {
             // FNC1 before any data marks GS1-128; elsewhere it is data.
-            if (anyData)
+            if (anyData) {
                 data += static_cast<char>(134);
-            else
+                typed += "\\1";
+            } else {
                 gs1 = true;
+            }
+        } else if (set != 'C' && (v == 96 || v == 97)) {
+            typed += v == 96 ? "\\3" : "\\2";  // FNC3, FNC2: no data character
+        } else if (set != 'C' && v == 98 && k + 1 < end) {
+            // SHIFT: the next character is one of the other of sets A and B.
+            const char was = set;
+            set = set == 'A' ? 'B' : 'A';
+            put(values[++k]);
+            set = was;
         } else {
             put(v);
         }
+        lastWasFnc4 = false;
     }
     if (gs1) ds.code = CodeType::kGs1128;
     // The rebuild keeps the code set of the symbol: a symbol that starts in
@@ -312,17 +352,6 @@ void decodeCode128() {
     else if (!gs1 && start == patterns::kCode128StartB && !switched)
         ds.variation1 = Code128Variation::kSetB;
     logText(gs1 ? "Code is EAN128\r" : "Code is 128 or MS BEL or MS SHOE\r");
-    // The rebuild is handed the text as a user types it: FNC1 as its escape,
-    // a backslash and a bar escaped.
-    std::string typed;
-    for (const char c : data) {
-        if (static_cast<unsigned char>(c) == 134)
-            typed += "\\1";
-        else if (c == '\\' || c == '|')
-            typed += {'\\', c};
-        else
-            typed += c;
-    }
     keepDecoded(data, typed);
     writeDataLine(data);
     measureReduction(3, 2);

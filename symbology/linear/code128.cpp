@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/utf8.h"
 #include "shell/text_buffer.h"
@@ -44,7 +45,15 @@ constexpr auto kPatternPStrings = makePatternPStrings();
 // and the text with its set changes.
 constexpr std::size_t kWorkLimit = 254;
 constexpr unsigned char kPlaceholderOpen = 238, kPlaceholderClose = 239;
-constexpr int kNotAllowed = 27;  // "Not allowed in this code type Sorry"
+
+// The data as typed refused for the type as chosen (its name in ds.TeF),
+// with the reason `why`: "... is not allowed in this code type: NAME why."
+std::string notAllowed(std::string_view typed, std::string_view why) {
+    const std::string_view name = textOf(ds.TeF);
+    return "\"" + std::string(typed) +
+           "\" is not allowed in this code type: " + (name.empty() ? std::string("it") : std::string(name)) +
+           " " + std::string(why) + ".";
+}
 
 std::string loadMain() {
     const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len1, 0, kMainCodeSize - 1));
@@ -341,10 +350,12 @@ int SeeFancyChars128() {
     return 0;
 }
 
-int compress128() {
-    const std::string text = loadMain();
-    const std::size_t dataStart = ds.code == CodeType::kGs1128 ? 2 : 1;
-    if (text.size() < dataStart) return 0;
+namespace {
+
+// The set choice by digit runs: a run of four digits or more goes in set C
+// (an odd run keeps one digit in set B), everything else in set B.  Every
+// byte but a digit ends a run, FNC1 too.
+std::string runCodeSets(const std::string& text, std::size_t dataStart) {
     std::string out = text.substr(0, dataStart);
 
     std::size_t i = dataStart;
@@ -387,11 +398,8 @@ int compress128() {
         }
         i = end;
     }
-    storeMain(out);
-    return 0;
+    return out;
 }
-
-namespace {
 
 // FNC4 and the character `low` (0 to 127; kMarkNul for 0) met in code set
 // `set` ('A', 'B' or 'C'), as symbol-value bytes that leave the set as it was:
@@ -413,10 +421,9 @@ std::string fnc4Sequence(char set, unsigned char low) {
     return seq;
 }
 
-}  // namespace
-
-int preprocess() {
-    std::string t = loadMain();
+// The symbol values of a text with markers: set changes, function characters,
+// control characters and set-C digit pairs resolved.
+std::string resolvedSymbolValues(std::string t) {
     enum class Set { A, B, C } set = Set::A;
     for (std::size_t i = 0; i < t.size();) {
         const auto b = static_cast<unsigned char>(t[i]);
@@ -541,7 +548,116 @@ int preprocess() {
             ++i;
         }
     }
-    storeMain(t);
+    return t;
+}
+
+// The code sets of fewest symbol characters, chosen over sets B and C: a
+// digit pair or FNC1 in set C, any character in set B, a control character in
+// either (through CODE A and back), with a set change where one pays.  Empty
+// when the text names code sets of its own (\a \b \c), which this choice
+// leaves to the run rule.
+std::string shortestCodeSets(const std::string& text, std::size_t dataStart) {
+    enum class Kind { Digit, Fnc1, Control, Other };
+    struct Unit {
+        std::size_t at, len;
+        Kind kind;
+    };
+    std::vector<Unit> units;
+    for (std::size_t i = dataStart; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == kMarkSetA || b == kMarkSetB || b == kMarkSetC) return {};
+        if (b == kMarkFnc4 || b == kMarkAsItself) {
+            // The marker and the byte it governs: one set-B character or more.
+            const std::size_t len = std::min<std::size_t>(2, text.size() - i);
+            units.push_back({i, len, Kind::Other});
+            i += len;
+            continue;
+        }
+        const Kind kind = isDigit(b)                            ? Kind::Digit
+                          : b == kC128Fnc1 || b == kMarkGs1Fnc1 ? Kind::Fnc1
+                          : b == kMarkNul || (b >= 1 && b < 32) ? Kind::Control
+                                                                : Kind::Other;
+        units.push_back({i, 1, kind});
+        ++i;
+    }
+
+    // cost[k][s]: symbol characters for units k.. when the symbol is in set s
+    // (0: B, 1: C) before unit k.
+    constexpr int kNever = 1 << 28;
+    const std::size_t n = units.size();
+    // Characters unit k takes in set s, and how many units it takes with it.
+    auto step = [&](std::size_t k, int s, std::size_t& taken) {
+        taken = 1;
+        switch (units[k].kind) {
+            case Kind::Digit:
+                if (s == 0) return 1;
+                if (k + 1 < n && units[k + 1].kind == Kind::Digit) {
+                    taken = 2;
+                    return 1;
+                }
+                return kNever;
+            case Kind::Fnc1:
+                return 1;
+            case Kind::Control:
+                return 3;  // CODE A, the character, back to the set
+            case Kind::Other:
+                break;
+        }
+        return s == 0 ? 1 : kNever;
+    };
+    std::vector<std::array<int, 2>> cost(n + 1, {0, 0});
+    // The cost of unit k in set s from set `from`, and what follows.
+    auto through = [&](std::size_t k, int from, int s) {
+        std::size_t taken = 0;
+        const int c = step(k, s, taken);
+        if (c >= kNever) return kNever;
+        return (from == s ? 0 : 1) + c + cost[k + taken][static_cast<std::size_t>(s)];
+    };
+    for (std::size_t k = n; k-- > 0;)
+        for (int from = 0; from < 2; ++from)
+            cost[k][static_cast<std::size_t>(from)] = std::min(through(k, from, 0), through(k, from, 1));
+
+    int set = n > 0 && cost[0][1] < cost[0][0] ? 1 : 0;
+    std::string out = text.substr(0, dataStart);
+    if (!out.empty()) out[0] = static_cast<char>(set == 1 ? kC128StartC : kC128StartB);
+    for (std::size_t k = 0; k < n;) {
+        // Staying in the set wins a tie.
+        const int other = 1 - set;
+        if (through(k, set, other) < through(k, set, set)) {
+            set = other;
+            out += static_cast<char>(set == 1 ? kMarkSetC : kMarkSetB);
+        }
+        std::size_t taken = 0;
+        step(k, set, taken);
+        for (std::size_t j = 0; j < taken; ++j) out.append(text, units[k + j].at, units[k + j].len);
+        k += taken;
+    }
+    return out;
+}
+
+}  // namespace
+
+int preprocess() {
+    storeMain(resolvedSymbolValues(loadMain()));
+    return 0;
+}
+
+// The run rule's sets where they take no more symbol characters than the
+// fewest there can be, else those of the fewest.  FNC1 (a GS1 separator, or
+// one typed) is a character of every set: it never makes the symbol leave set
+// C.  The data starts after the start character and a leading FNC1, so that
+// an element string gives the same symbol whether typed as one or as Code 128
+// data after FNC1.
+int compress128() {
+    const std::string text = loadMain();
+    std::size_t dataStart = ds.code == CodeType::kGs1128 ? 2 : 1;
+    if (dataStart == 1 && text.size() > 1 && static_cast<unsigned char>(text[1]) == kC128Fnc1) dataStart = 2;
+    if (text.size() < dataStart) return 0;
+    const std::string byRuns = runCodeSets(text, dataStart);
+    const std::string fewest = shortestCodeSets(text, dataStart);
+    const bool runsDo =
+        fewest.empty() || resolvedSymbolValues(byRuns).size() <= resolvedSymbolValues(fewest).size();
+    storeMain(runsDo ? byRuns : fewest);
     return 0;
 }
 
@@ -613,6 +729,7 @@ int OneTwoEight(GlyphWriter& out, BuildResult& result) {
     const bool gtin = variation == Gs1128Variation::kEan14 || variation == Gs1128Variation::kSscc14 ||
                       variation == Gs1128Variation::kSscc18;
     const bool coupon = variation == Gs1128Variation::kCoupon;
+    const std::string typed = loadMain();
     {
         std::string bytes, refusal;
         if (!typedToLatin1(loadMain(), gs1, bytes, refusal)) return result.refuse(refusal);
@@ -639,7 +756,7 @@ int OneTwoEight(GlyphWriter& out, BuildResult& result) {
     if (gs1 && gtin) {
         const bool sscc = variation == Gs1128Variation::kSscc18;
         if (!prepareGtin(sscc ? 17 : 13, sscc ? "(00)" : "(01)"))
-            return result.refuse(messageText(kNotAllowed));
+            return result.refuse(notAllowed(typed, "takes digits only"));
     }
     if (gs1 && coupon) {
         saved = loadMain();
@@ -663,7 +780,7 @@ int OneTwoEight(GlyphWriter& out, BuildResult& result) {
     for (std::int64_t i = 0; i < ds.len1; ++i) {
         const auto b = static_cast<unsigned char>(ds.chMainCode[i]);
         if (code128Value(b) < 0 && b != kPlaceholderOpen && b != kPlaceholderClose)
-            return result.refuse(messageText(kNotAllowed));
+            return result.refuse(notAllowed(typed, "cannot carry every character of it"));
     }
 
     // Seven one-module spaces each side (the program's quiet zone for Code 128).

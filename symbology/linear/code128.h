@@ -53,7 +53,9 @@ int SeeFancyChars128();
 int Proc128();
 
 // Automatic code-set choice on ds.chMainCode: START B or C and the set-change
-// markers around digit runs of four or more.  Returns 0.
+// markers.  Digit runs of four or more go in set C, unless another choice of
+// sets B and C takes fewer symbol characters; FNC1 stays in set C, and a
+// leading FNC1 of Code 128 data is taken as GS1-128's.  Returns 0.
 int compress128();
 
 // Resolves markers, control characters and set-C digit pairs of ds.chMainCode

@@ -55,6 +55,53 @@ constexpr AiRow kAiTable[] = {
 };
 // clang-format on
 
+// The GS1 AI table: the AIs from `low` to `high` (as many digits as the AI)
+// and their data, a fixed length or at most `length` characters, digits only
+// or not.  An AI whose data has parts (N3+X..9) counts them together.  The
+// AIs of a measure end in the place of the decimal point: up to `lastMax`.
+struct AiLengthRow {
+    std::string_view low, high;
+    bool fixed, numeric;
+    int length;
+    char lastMax = '9';
+};
+
+constexpr bool F = true, V = false, N = true, X = false;
+// clang-format off
+constexpr AiLengthRow kAiLengths[] = {
+    {"00", "00", F, N, 18}, {"01", "02", F, N, 14}, {"10", "10", V, X, 20}, {"11", "13", F, N, 6},
+    {"15", "17", F, N, 6}, {"20", "20", F, N, 2}, {"21", "22", V, X, 20}, {"235", "235", V, X, 28},
+    {"240", "241", V, X, 30}, {"242", "242", V, N, 6}, {"243", "243", V, X, 20}, {"250", "251", V, X, 30},
+    {"253", "253", V, X, 30}, {"254", "254", V, X, 20}, {"255", "255", V, N, 25}, {"30", "30", V, N, 8},
+    {"3100", "3169", F, N, 6, '5'}, {"3200", "3299", F, N, 6, '5'}, {"3300", "3379", F, N, 6, '5'},
+    {"3400", "3499", F, N, 6, '5'}, {"3500", "3579", F, N, 6, '5'}, {"3600", "3699", F, N, 6, '5'},
+    {"37", "37", V, N, 8}, {"3900", "3909", V, N, 15}, {"3910", "3919", V, N, 18}, {"3920", "3929", V, N, 15},
+    {"3930", "3939", V, N, 18}, {"3940", "3949", F, N, 4, '3'}, {"3950", "3959", F, N, 6, '5'},
+    {"400", "401", V, X, 30}, {"402", "402", F, N, 17}, {"403", "403", V, X, 30}, {"410", "417", F, N, 13},
+    {"420", "420", V, X, 20}, {"421", "421", V, X, 12}, {"422", "422", F, N, 3}, {"423", "423", V, N, 15},
+    {"424", "424", F, N, 3}, {"425", "425", V, N, 15}, {"426", "426", F, N, 3}, {"427", "427", V, X, 3},
+    {"4300", "4301", V, X, 35}, {"4302", "4306", V, X, 70}, {"4307", "4307", F, X, 2},
+    {"4308", "4308", V, X, 30}, {"4309", "4309", F, N, 20}, {"4310", "4311", V, X, 35},
+    {"4312", "4316", V, X, 70}, {"4317", "4317", F, X, 2}, {"4318", "4318", V, X, 20},
+    {"4319", "4319", V, X, 30}, {"4320", "4320", V, X, 35}, {"4321", "4323", F, N, 1},
+    {"4324", "4325", F, N, 10}, {"4326", "4326", F, N, 6}, {"4330", "4333", V, X, 7},
+    {"7001", "7001", F, N, 13}, {"7002", "7002", V, X, 30}, {"7003", "7003", F, N, 10},
+    {"7004", "7004", V, N, 4}, {"7005", "7005", V, X, 12}, {"7006", "7006", F, N, 6},
+    {"7007", "7007", V, N, 12}, {"7008", "7008", V, X, 3}, {"7009", "7009", V, X, 10},
+    {"7010", "7010", V, X, 2}, {"7011", "7011", V, N, 10}, {"7020", "7022", V, X, 20},
+    {"7023", "7023", V, X, 30}, {"7030", "7039", V, X, 30}, {"7040", "7040", F, X, 4}, {"710", "715", V, X, 20},
+    {"7230", "7239", V, X, 30}, {"7240", "7240", V, X, 20}, {"7241", "7241", F, N, 2},
+    {"7242", "7242", V, X, 25}, {"8001", "8001", F, N, 14}, {"8002", "8002", V, X, 20},
+    {"8003", "8003", V, X, 30}, {"8004", "8004", V, X, 30}, {"8005", "8005", F, N, 6},
+    {"8006", "8006", F, N, 18}, {"8007", "8007", V, X, 34}, {"8008", "8008", V, N, 12},
+    {"8009", "8009", V, X, 50}, {"8010", "8010", V, X, 30}, {"8011", "8011", V, N, 12},
+    {"8012", "8012", V, X, 20}, {"8013", "8013", V, X, 25}, {"8017", "8018", F, N, 18},
+    {"8019", "8019", V, N, 10}, {"8020", "8020", V, X, 25}, {"8026", "8026", F, N, 18},
+    {"8030", "8030", V, X, 90}, {"8110", "8110", V, X, 70}, {"8111", "8111", F, N, 4},
+    {"8112", "8112", V, X, 70}, {"8200", "8200", V, X, 70}, {"90", "90", V, X, 30}, {"91", "99", V, X, 90},
+};
+// clang-format on
+
 // FNC1 as the Code 128 escape pass leaves it ("\1" typed in the data).
 constexpr unsigned char kTypedFnc1 = 134;
 
@@ -87,6 +134,17 @@ bool allDigits(std::string_view s) {
 
 }  // namespace
 
+Gs1AiLength gs1AiLength(std::string_view text) {
+    for (const AiLengthRow& row : kAiLengths) {
+        const std::size_t n = row.low.size();
+        if (text.size() < n || !allDigits(text.substr(0, n))) continue;
+        const std::string_view ai = text.substr(0, n);
+        if (ai >= row.low && ai <= row.high && ai.back() <= row.lastMax)
+            return {static_cast<int>(n), row.length, row.fixed, row.numeric};
+    }
+    return {};
+}
+
 int gs1PredefinedLength(std::string_view element) {
     if (element.size() < 2 || !isDigit(static_cast<unsigned char>(element[0])) ||
         !isDigit(static_cast<unsigned char>(element[1])))
@@ -114,8 +172,15 @@ char calcheck2(const char* digits, std::int64_t n) {
 
 int EAN_APP_ID_FILTER(std::int64_t start, const char* separator) {
     std::string text(ds.chMainCode, static_cast<std::size_t>(std::max<std::int64_t>(0, ds.len1)));
+    // A DataBar display copy that is the data as typed shows a completed check
+    // digit too.
+    const bool shownAsTyped = textOf(ds.chMainCode2) == text;
     const std::string_view sep = separator ? std::string_view(separator) : std::string_view();
-    const bool completeChecks = ds.code == CodeType::kGs1128;
+    // GS1-128 and DataBar (Expanded; a composite part refuses a short one
+    // before this) complete a missing check digit of AI 00, 01 or 02, last
+    // element or not.
+    const bool gs1128 = ds.code == CodeType::kGs1128;
+    const bool completeChecks = gs1128 || ds.code == CodeType::kDataBar;
     // In DataBar data a '|' ends the linear part's element string; the
     // composite part after it is an element string of its own.
     const bool barSplits = ds.code == CodeType::kDataBar;
@@ -146,8 +211,12 @@ int EAN_APP_ID_FILTER(std::int64_t start, const char* separator) {
         }
         const std::string_view rest = std::string_view(text).substr(pos);
         const AiRow* row = matchAi(rest);
-        if (!row && !(bracketed && bracketedAiDigits(rest) != 0)) {
-            out += text[pos++];  // no element starts here: copied alone
+        const Gs1AiLength known = gs1AiLength(rest);
+        if (!row && known.aiDigits == 0 && !(bracketed && bracketedAiDigits(rest) != 0)) {
+            // No element starts here: copied alone.  A typed FNC1 has ended
+            // the element before it.
+            if (static_cast<unsigned char>(text[pos]) == kTypedFnc1) separatorDue = false;
+            out += text[pos++];
             continue;
         }
         if (separatorDue) out += sep;
@@ -159,8 +228,14 @@ int EAN_APP_ID_FILTER(std::int64_t start, const char* separator) {
         if (bracketed) {
             while (!isEnd(pos + n)) ++n;
         } else {
-            const std::size_t limit = static_cast<std::size_t>(row->length) - 1;
-            while (n < limit && !isEnd(pos + n)) ++n;
+            // A typed FNC1 ends the element too, and goes with it.  The GS1
+            // table's length holds over this table's.
+            const std::size_t limit = known.aiDigits != 0
+                                          ? static_cast<std::size_t>(known.aiDigits + known.length)
+                                          : static_cast<std::size_t>(row->length) - 1;
+            while (n < limit && !isEnd(pos + n) && static_cast<unsigned char>(text[pos + n]) != kTypedFnc1)
+                ++n;
+            if (pos + n < text.size() && static_cast<unsigned char>(text[pos + n]) == kTypedFnc1) ++n;
         }
 
         if (row && row->kind == AiKind::FixedCheck && completeChecks) {
@@ -171,12 +246,18 @@ int EAN_APP_ID_FILTER(std::int64_t start, const char* separator) {
                 std::string digits = element.substr(2) + '0';
                 text.insert(pos + n, 1, calcheck2(digits.c_str(), static_cast<std::int64_t>(digits.size())));
                 ++n;
+                if (!gs1128 && shownAsTyped) {
+                    copyText(ds.chMainCode2, text);
+                    ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode2).size());
+                }
             }
-            const std::string shown = text.size() > 2 ? text.substr(2) : std::string();
-            copyText(ds.chMainCode2, shown);
-            copyText(ds.chMainCode3, shown);
-            copyText(ds.chMainCode4, shown);
-            ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode2).size());
+            if (gs1128) {
+                const std::string shown = text.size() > 2 ? text.substr(2) : std::string();
+                copyText(ds.chMainCode2, shown);
+                copyText(ds.chMainCode3, shown);
+                copyText(ds.chMainCode4, shown);
+                ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode2).size());
+            }
         }
         const std::string_view element = std::string_view(text).substr(pos, n);
         out.append(element);

@@ -19,9 +19,11 @@ namespace ludmark {
 // the next '('); text without them is read by a table of AI lengths.  In
 // DataBar data (code type 37) a '|' ends one element string and starts the
 // composite part's, with no separator across it.  Kept text that ends in the
-// backslash of an FNC1 escape "\1" keeps its "1" too.  For code type 7
-// a missing check digit of AI 00, 01 or 02 is completed, and chMainCode2,
-// chMainCode3 and chMainCode4 get the bracketed text from position 2 on.
+// backslash of an FNC1 escape "\1" keeps its "1" too.  An FNC1 byte of the
+// Code 128 escape pass ends the element it follows (no separator added).  For
+// code types 7 and 37 a missing check digit of AI 00, 01 or 02 is completed;
+// for code type 7 chMainCode2, chMainCode3 and chMainCode4 then get the
+// bracketed text from position 2 on.
 // Returns 0; 1 only when the result did not fit ds.chMainCode (what fits is kept).
 int EAN_APP_ID_FILTER(std::int64_t start, const char* separator);
 
@@ -30,6 +32,20 @@ int EAN_APP_ID_FILTER(std::int64_t start, const char* separator);
 // Specifications' predefined lengths (00-04, 11-20, 31-36, 41, all numeric).
 // 0 when the AI has no predefined length.
 int gs1PredefinedLength(std::string_view element);
+
+// What the GS1 AI table says of an AI: its digits, and the length of its
+// data (the exact length of a fixed-length AI, the greatest of a variable
+// one), numeric or not.  aiDigits 0 for an AI the table does not hold.
+struct Gs1AiLength {
+    int aiDigits = 0;
+    int length = 0;
+    bool fixed = false;
+    bool numeric = false;
+};
+
+// The AI at the start of `text` (digits, no bracket) by the table of the
+// GS1 General Specifications' AIs.
+Gs1AiLength gs1AiLength(std::string_view text);
 
 // GS1 mod-10 check digit of the first n - 1 digits of `digits` (weight 3 on
 // the rightmost, then 1, 3, ...), as a character '0'..'9'.

@@ -175,9 +175,11 @@ TEST_F(Code128, Escapes) {
     const std::vector<Row> rows = {
         {"tab as \\d009 in set B", "A\\d009B", {104, 33, 101, 73, 100, 34}, "AB", "A\tB"},
         {"tab as \\t", "A\\tB", {104, 33, 101, 73, 100, 34}, "AB", "A\tB"},
+        // Set C reaches a control character through CODE A and comes back
+        // (zint's symbol for the same bytes).
         {"line feed between digit runs",
          "1234\\n5678",
-         {105, 12, 34, 100, 101, 74, 100, 99, 56, 78},
+         {105, 12, 34, 101, 74, 99, 56, 78},
          "12345678",
          "1234\n5678"},
         // Function characters show nothing in the line.
@@ -319,6 +321,55 @@ TEST_F(Code128, Gs1ElementStringDecodesAsGs1) {
     EXPECT_EQ(textLine(), ">01<12345678901231>10<ABC>21<XYZ");
 }
 
+// FNC1 (102) is a character of every code set: a separator between digit
+// runs keeps the symbol in set C, and an odd run gives its odd digit to set B
+// where that saves a set change.  The values are those of the element string
+// as Code 128 data after FNC1 (code type 7 keeps no symbol-value text), whose
+// bars are the GS1-128 symbol's; each reads back as the element string.
+TEST_F(Code128, Gs1SeparatorKeepsSetC) {
+    struct Row {
+        const char* typed;
+        const char* escaped;
+        std::vector<int> values;  // start .. last data character
+        std::string read;
+    };
+    const std::vector<Row> rows = {
+        {"(37)12(17)260101",
+         "\\13712\\117260101",
+         {105, 102, 37, 12, 102, 17, 26, 1, 1},
+         "3712\x1D"
+         "17260101"},
+        {"(10)1234(21)5678",
+         "\\1101234\\1215678",
+         {105, 102, 10, 12, 34, 102, 21, 56, 78},
+         "101234\x1D"
+         "215678"},
+        {"(37)044(3103)302868",
+         "\\137044\\13103302868",
+         {104, 102, 19, 99, 70, 44, 102, 31, 3, 30, 28, 68},
+         "37044\x1D"
+         "3103302868"},
+        {"(10)AB(21)12",
+         "\\110AB\\12112",
+         {104, 102, 17, 16, 33, 34, 102, 99, 21, 12},
+         "10AB\x1D"
+         "2112"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        ASSERT_EQ(build(5, 0, r.escaped), 0);
+        std::vector<int> v = values();
+        v.pop_back();  // check character
+        EXPECT_EQ(v, r.values);
+        const std::string row = barRow();
+        ASSERT_EQ(build(7, 0, r.typed), 0);
+        EXPECT_EQ(barRow(), row);
+        const Decoded d = decodeRow(row, 7);
+        EXPECT_EQ(d.identifier, "]C1");
+        EXPECT_EQ(d.text, r.read);
+    }
+}
+
 TEST_F(Code128, Gs1CheckDigitCompletedInTheTextLine) {
     useTextFont("Helvetica");
     ASSERT_EQ(build(7, 0, "(01)1234567890123"), 0);
@@ -361,7 +412,7 @@ TEST_F(Code128, Ean14AndSscc) {
         EXPECT_EQ(d.text, r.decoded);
     }
     EXPECT_EQ(build(7, 10, "12345A"), 1);
-    EXPECT_EQ(run_.told(), "Not allowed in this code type Sorry\n");
+    EXPECT_EQ(run_.told(), "\"12345A\" is not allowed in this code type: it takes digits only.\n");
 }
 
 TEST_F(Code128, RefusedData) {

@@ -48,7 +48,9 @@ TEST_F(Gs1Filter, ElementStrings) {
          "SF0112345678901231"
          "10A"},
         {"SSCC check digit completed", 7, "SF(00)12345678901234567", 2, "#", "SF00123456789012345675"},
-        {"only GS1-128 completes check digits", 37, "(01)1234567890123", 0, "#", "011234567890123"},
+        {"DataBar Expanded completes a last (01)", 37, "(01)1234567890123", 0, "#", "0112345678901231"},
+        {"DataBar Expanded completes a last (00)", 37, "(10)A(00)12345678901234567", 0, "#",
+         "10A#00123456789012345675"},
         {"no separator at the end", 7, "SF(10)ABC", 2, "#", "SF10ABC"},
         {"fixed elements need no separator", 7, "SF(11)991231(3103)000123(10)X", 2, "#",
          "SF11991231"
@@ -98,12 +100,36 @@ TEST_F(Gs1Filter, ElementStrings) {
          "SF4101234567890128"
          "40212345678901234560#21Q"},
         {"predefined AI typed at another length", 7, "SF(17)0106(10)D", 2, "#", "SF170106#10D"},
-        {"(01) without its check digit outside GS1-128", 37, "(01)1234567890123(10)A", 0, "#",
-         "011234567890123#10A"},
+        {"DataBar Expanded completes (01) before another element", 37, "(01)1234567890123(10)A", 0, "#",
+         "0112345678901231"
+         "10A"},
         {"a bracket with nothing after it", 7, "SF(10)AB(", 2, "#", "SF10AB"},
         {"FNC1 typed after an element is not doubled", 7, "SF(10)AB\x86(21)X", 2, "\xC4",
          "SF10AB\x86"
          "21X"},
+        // The element string as a Code 128 reader gives it back: no brackets,
+        // an FNC1 byte after each element that needs one.  Each FNC1 ends its
+        // element, wherever the table would end it, and none is added.
+        {"read back: FNC1 inside a variable element's room", 7,
+         "SF3712\x86"
+         "17260101",
+         2, "\xC4",
+         "SF3712\x86"
+         "17260101"},
+        {"read back: FNC1 after a fixed element", 7,
+         "SF422124\x86"
+         "8005123456\x86"
+         "10A",
+         2, "\xC4",
+         "SF422124\x86"
+         "8005123456\x86"
+         "10A"},
+        {"read back: FNC1 after a full variable element", 7,
+         "SF3712345678\x86"
+         "10A",
+         2, "\xC4",
+         "SF3712345678\x86"
+         "10A"},
         {"separator typed after an element is not doubled", 38, "\\1(10)AB\\1(21)X", 1, "\\1",
          "\\110AB\\121X"},
         // The composite part after '|' starts its own element string.
@@ -135,6 +161,20 @@ TEST_F(Gs1Filter, Gs1128KeepsTheCompletedTextForTheLine) {
     // DataBar data never writes them.
     filter(37, "(01)12345678901231", 0, "#");
     EXPECT_EQ(textOf(ds.chMainCode4), "");
+}
+
+// The DataBar Expanded line shows the element string as typed: with a check
+// digit the build added, that one too; a display copy that is not the data
+// as typed is left alone.
+TEST_F(Gs1Filter, DataBarLineShowsTheCompletedCheckDigit) {
+    copyText(ds.chMainCode2, "(10)AB(01)1234567890123");
+    filter(37, "(10)AB(01)1234567890123", 0, "#");
+    EXPECT_EQ(textOf(ds.chMainCode2), "(10)AB(01)12345678901231");
+    EXPECT_EQ(ds.len11, 24);
+
+    copyText(ds.chMainCode2, "shown otherwise");
+    filter(37, "(01)1234567890123", 0, "#");
+    EXPECT_EQ(textOf(ds.chMainCode2), "shown otherwise");
 }
 
 TEST_F(Gs1Filter, DegenerateInput) {

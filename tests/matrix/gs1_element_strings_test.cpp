@@ -108,6 +108,78 @@ TEST_F(Gs1ElementStrings, Gs1128ReadsAsZintsSymbol) {
     }
 }
 
+// An element string gives one GS1-128 symbol however it comes: typed with
+// brackets, with FNC1 escapes where the separators go (the form a reader
+// gives back, which the verifier rebuilds from), or as Code 128 data after
+// FNC1.  FNC1 is a character of every code set, so the symbol stays in set C
+// across it, and takes no more symbol characters than zint's.
+TEST_F(Gs1ElementStrings, Gs1128FormsGiveOneSymbolInNoMoreCharactersThanZint) {
+    struct Row {
+        const char* typed;
+        const char* escaped;
+        int characters;  // start, data and check
+    };
+    const Row rows[] = {
+        {"(37)12(17)260101", "3712\\117260101", 10},
+        {"(10)12(17)260101", "1012\\117260101", 10},
+        {"(01)64199478233435(37)88(17)520307(21)51GEA1B6", "01641994782334353788\\1175203072151GEA1B6", 27},
+        {"(01)10672067728394(37)044(3103)302868", "011067206772839437044\\13103302868", 21},
+        {"(21)ABC(30)12345678(11)991231", "21ABC\\13012345678\\111991231", 20},
+        {"(422)040(8005)123456(7001)1234567890123", "422040\\18005123456\\170011234567890123", 23},
+        {"(10)1(21)2(240)3", "101\\1212\\12403", 13},
+        {"(01)12345678901231(3103)000123(15)991231(20)07",
+         "0112345678901231310300012315991231"
+         "2007",
+         22},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        ASSERT_EQ(build(CodeType::kGs1128, 0, r.typed), 0) << testing::PrintToString(messages());
+        const std::string typed = test::splitRows(test::currentGlyphs()).rows.at(0);
+        ASSERT_EQ(build(CodeType::kGs1128, 0, r.escaped), 0) << testing::PrintToString(messages());
+        EXPECT_EQ(test::splitRows(test::currentGlyphs()).rows.at(0), typed) << "escaped";
+        ASSERT_EQ(build(CodeType::kCode128, 0, std::string("\\1") + r.escaped), 0)
+            << testing::PrintToString(messages());
+        EXPECT_EQ(test::splitRows(test::currentGlyphs()).rows.at(0), typed) << "as Code 128";
+
+        const std::string modules = test::trimLight(test::moduleString(typed, 330, CodeType::kGs1128));
+        const std::string zint = test::zintModules(BARCODE_GS1_128, r.typed, {.inputMode = kGs1Parens});
+        ASSERT_EQ((modules.size() - 13) % 11, 0U);
+        EXPECT_EQ(static_cast<int>(modules.size() - 13) / 11, r.characters);
+        EXPECT_LE(modules.size(), zint.size());
+    }
+}
+
+// DataBar Expanded completes the check digit of a (00), (01) or (02) typed
+// without it, whether another element follows it or not: zint's symbol for
+// the element string with its check digit.
+TEST_F(Gs1ElementStrings, DataBarExpandedCompletesTheCheckDigit) {
+    struct Row {
+        const char* typed;
+        const char* complete;
+    };
+    const Row rows[] = {
+        {"(01)0068230848951", "(01)00682308489512"},
+        {"(01)0068230848951(10)AB", "(01)00682308489512(10)AB"},
+        {"(10)AB(01)0068230848951", "(10)AB(01)00682308489512"},
+        {"(00)12345678901234567", "(00)123456789012345675"},
+        {"(17)260101(02)1234567890123", "(17)260101(02)12345678901231"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        ASSERT_EQ(build(CodeType::kDataBar, DataBarVariation::kExpanded, r.typed), 0)
+            << testing::PrintToString(messages());
+        EXPECT_TRUE(sameRows(
+            test::currentModuleRows(),
+            test::zintRows(BARCODE_DBAR_EXP, r.complete, {.inputMode = kGs1Parens, .mustEncode = true})));
+        ASSERT_EQ(build(CodeType::kDataBar, DataBarVariation::kExpandedStacked, r.typed, "2"), 0)
+            << testing::PrintToString(messages());
+        EXPECT_TRUE(sameRows(test::currentModuleRows(),
+                             test::zintRows(BARCODE_DBAR_EXPSTK, r.complete,
+                                            {.option2 = 1, .inputMode = kGs1Parens, .mustEncode = true})));
+    }
+}
+
 TEST_F(Gs1ElementStrings, DataBarExpandedIsZintsSymbol) {
     for (const Gs1Case& c : kCases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.elements);

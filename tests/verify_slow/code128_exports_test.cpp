@@ -1,0 +1,182 @@
+// Code 128 and GS1 data exported by `ludmark make` as a user types it, then
+// measured or read as a printer would print it: every GS1-128 export, typed
+// with brackets, with FNC1 escapes or as Code 128 data after FNC1, passes
+// `ludmark verify` at 80, 100 and 200 % with the bytes it was made from, and
+// so do Code 128 exports that hold FNC4, FNC2, FNC3 and SHIFT characters; a
+// DataBar Expanded export carries the check digit of an (01) typed without
+// it, rendered by Ghostscript and read by zxing-cpp.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/barcode_image.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/design_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/raster_scan.h"
+
+namespace ludmark {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliRun;
+
+constexpr std::string_view kPass = "Within readable specification - PASS";
+
+class Code128Exports : public test::DesignFixture {
+   protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        fs::create_directories(out());
+    }
+    fs::path out() const { return dataHome() / "out"; }
+    CliRun run(const std::vector<std::string>& args) { return test::runLudmark(dataHome(), args); }
+    // The file `ludmark make --reset` wrote, or empty.
+    std::string make(const std::string& type, const std::string& data, const std::string& size,
+                     const std::string& kind = "eps") {
+        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--size", size, "--save",
+                              kind, "--folder", out().string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
+    }
+};
+
+TEST_F(Code128Exports, EveryGs1128ExportPassesVerification) {
+    struct Row {
+        const char* name;
+        const char* typed;    // as an element string
+        const char* escaped;  // FNC1 escapes where the separators go
+        std::string reads;    // the verifier's "Code reads" text: FNC1 as byte 134
+    };
+    const std::string fnc1 = "\x86";
+    const Row rows[] = {
+        {"FNC1 between digit runs", "(37)12(17)260101", "3712\\117260101", "3712" + fnc1 + "17260101"},
+        {"variable, then a date", "(10)12(17)260101", "1012\\117260101", "1012" + fnc1 + "17260101"},
+        {"key, count, date, serial", "(01)64199478233435(37)88(17)520307(21)51GEA1B6",
+         "01641994782334353788\\1175203072151GEA1B6",
+         "01641994782334353788" + fnc1 + "1752030721" + "51GEA1B6"},
+        {"odd count before a measure", "(01)10672067728394(37)044(3103)302868",
+         "011067206772839437044\\13103302868", "011067206772839437044" + fnc1 + "3103302868"},
+        {"letters, digits, date", "(21)ABC(30)12345678(11)991231", "21ABC\\13012345678\\111991231",
+         "21ABC" + fnc1 + "3012345678" + fnc1 + "11991231"},
+        {"fixed without a predefined length", "(422)040(8005)123456(7001)1234567890123",
+         "422040\\18005123456\\170011234567890123",
+         "422040" + fnc1 + "8005123456" + fnc1 + "70011234567890123"},
+        {"short variable elements", "(10)1(21)2(240)3", "101\\1212\\12403",
+         "101" + fnc1 + "212" + fnc1 + "2403"},
+        {"predefined lengths only", "(01)12345678901231(3103)000123(15)991231(20)07",
+         "0112345678901231310300012315991231"
+         "2007",
+         "0112345678901231310300012315991231"
+         "2007"},
+    };
+    for (const Row& r : rows) {
+        for (const char* size : {"80", "100", "200"}) {
+            const struct {
+                const char* type;
+                std::string data;
+            } forms[] = {
+                {"GS1 128", r.typed}, {"GS1 128", r.escaped}, {"Code 128", std::string("\\1") + r.escaped}};
+            for (const auto& f : forms) {
+                SCOPED_TRACE(std::string(r.name) + ": " + f.type + " " + f.data + " at " + size + " %");
+                const std::string file = make(f.type, f.data, size);
+                ASSERT_FALSE(file.empty());
+                const CliRun v = run({"verify", file});
+                EXPECT_EQ(v.status, 0) << v.out;
+                EXPECT_NE(v.out.find("Code is EAN128\nCode reads " + r.reads + "\n"), std::string::npos)
+                    << v.out;
+                EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out;
+                EXPECT_EQ(v.err, "");
+                fs::remove(file);
+            }
+        }
+    }
+}
+
+// The verifier reads FNC4 as the byte of 128 more, FNC2 and FNC3 as no data,
+// a SHIFT character in the other set, and rebuilds the same symbol from it.
+TEST_F(Code128Exports, Code128ExportsWithFunctionCharactersPassVerification) {
+    struct Row {
+        const char* data;
+        std::string reads;  // the "Code reads" text: bytes as read
+    };
+    const Row rows[] = {
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         "Gr\xFC\xDF"
+         "e"},
+        {"123\\d200456",
+         "123\xC8"
+         "456"},
+        {"\xC3\xA9"
+         "1234\xC3\xA9",
+         "\xE9"
+         "1234\xE9"},
+        {"\\d134\\d006", "\x86\x06"},
+        {"\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF", "\xFF\xFF\xFF\xFF"},
+        {"A\\2B", "AB"},
+        {"A\\3B", "AB"},
+        {"ab\\tcd", "ab\tcd"},
+        {"\\d000A", std::string("\0A", 2)},
+        {"1234\\n5678", "1234\n5678"},
+    };
+    for (const Row& r : rows) {
+        for (const char* size : {"80", "200"}) {
+            SCOPED_TRACE(std::string(r.data) + " at " + size + " %");
+            const std::string file = make("Code 128", r.data, size);
+            ASSERT_FALSE(file.empty());
+            const CliRun v = run({"verify", file});
+            EXPECT_EQ(v.status, 0) << v.out;
+            EXPECT_NE(v.out.find("\nCode reads " + r.reads + "\n"), std::string::npos) << v.out;
+            EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out;
+            fs::remove(file);
+        }
+    }
+}
+
+// A white margin around an image, so that the reader finds the symbol's edges.
+test::GrayImage withMargin(const test::GrayImage& img, int margin) {
+    test::GrayImage out;
+    out.width = img.width + 2 * margin;
+    out.height = img.height + 2 * margin;
+    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 255);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            out.pixels[static_cast<std::size_t>(y + margin) * static_cast<std::size_t>(out.width) +
+                       static_cast<std::size_t>(x + margin)] =
+                img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
+                           static_cast<std::size_t>(x)];
+    return out;
+}
+
+// (zxing-cpp reads no DataBar Expanded symbol of one (01) element alone,
+// ours or zint's: that one is compared with zint's modules in the matrix
+// tests.)
+TEST_F(Code128Exports, DataBarExpandedCompletesTheCheckDigitOfALastKey) {
+    struct Row {
+        const char* typed;
+        const char* read;  // as zxing-cpp gives a DataBar Expanded symbol back, AIs in brackets
+    };
+    const Row rows[] = {
+        {"(10)AB(01)0068230848951", "(10)AB(01)00682308489512"},
+        {"(10)AB(00)12345678901234567", "(10)AB(00)123456789012345675"},
+        {"(01)0068230848951(10)AB", "(01)00682308489512(10)AB"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        const std::string file = make("DataBar Expanded", r.typed, "100");
+        ASSERT_FALSE(file.empty());
+        std::string errors;
+        const test::GrayImage img = test::rasterizeEps(test::slurpFile(file), 600, errors);
+        ASSERT_GT(img.width, 0) << errors;
+        const test::Decoded d = test::decode(withMargin(img, 100), ZXing::BarcodeFormat::DataBarExpanded);
+        ASSERT_TRUE(d.ok) << d.error;
+        EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), r.read);
+        fs::remove(file);
+    }
+}
+
+}  // namespace
+}  // namespace ludmark
