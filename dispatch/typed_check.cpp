@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/utf8.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/linear/gs1_filter.h"
@@ -42,6 +43,16 @@ std::string wrongCheck(std::string_view name, std::string_view data, char right)
 // exactly (digits only where the AI takes digits), a variable one at most.
 // Blanks are no part of an element.  Empty when the element keeps to it, or
 // the table does not know the AI.
+// "The GS1 element (AI)DATA" for a message: long data is shown by its start and
+// an ellipsis, so the length the message goes on to give is never cut off.
+std::string elementShown(std::string_view ai, std::string_view data) {
+    constexpr std::size_t kShown = 40;
+    std::string shown(data);
+    if (data.size() > kShown)
+        shown = std::string(data.substr(0, platform::utf8PrefixLength(data, kShown))) + "\u2026";
+    return "The GS1 element (" + std::string(ai) + ")" + shown;
+}
+
 std::string gs1TableLengthRefusal(std::string_view ai, std::string_view data) {
     const Gs1AiLength spec = gs1AiLength(ai);
     if (spec.aiDigits != static_cast<int>(ai.size())) return {};
@@ -49,7 +60,7 @@ std::string gs1TableLengthRefusal(std::string_view ai, std::string_view data) {
         static_cast<int>(std::count_if(data.begin(), data.end(), [](char c) { return c != ' '; }));
     const std::string unit = spec.numeric ? " digit" : " character";
     const auto units = [&unit](int n) { return formatInt(n) + unit + (n == 1 ? "" : "s"); };
-    const std::string element = "The GS1 element (" + std::string(ai) + ")" + std::string(data);
+    const std::string element = elementShown(ai, data);
     if (spec.fixed) {
         const bool digits = digitsOnly(data) || data.empty();
         if (have == spec.length && (digits || !spec.numeric)) return {};
@@ -160,8 +171,8 @@ std::string gs1LengthRefusal(std::string_view text, bool checkDigitCompleted) {
         const int have = static_cast<int>(data.size());
         const bool shortCheck = checkDigitCompleted && ai.size() == 2 && ai[0] == '0' && ai[1] <= '2';
         if ((have == need || (shortCheck && have == need - 1)) && digitsOnly(data)) continue;
-        return "The GS1 element (" + std::string(ai) + ")" + std::string(data) + " takes " + formatInt(need) +
-               " digits" + (shortCheck ? " (" + formatInt(need - 1) + " without the check digit)" : "") +
+        return elementShown(ai, data) + " takes " + formatInt(need) + " digits" +
+               (shortCheck ? " (" + formatInt(need - 1) + " without the check digit)" : "") +
                (digitsOnly(data) ? ", not " + formatInt(have) : std::string(" and nothing else")) + ".";
     }
     return {};

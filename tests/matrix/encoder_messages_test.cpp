@@ -126,9 +126,12 @@ TEST_F(EncoderMessages, ARefusalIsOneAlertInTheUsersWords) {
         {__LINE__, "DataBar Expanded", "(91)" + std::string(75, 'A'),
          "Too much data for DataBar Expanded: only the first 41 of its 77 characters fit (the brackets "
          "around the AIs not counted)."},
-        {__LINE__, "DataBar Expanded", "(99)" + std::string(200, 'A'),
-         "Too much data for DataBar Expanded: only the first 41 of its 202 characters fit (the brackets "
+        {__LINE__, "DataBar Expanded", "(91)" + std::string(90, 'A') + "(92)" + std::string(90, 'A'),
+         "Too much data for DataBar Expanded: only the first 41 of its 184 characters fit (the brackets "
          "around the AIs not counted)."},
+        // An element beyond its AI's greatest length is refused as such, quoted by its start.
+        {__LINE__, "DataBar Expanded", "(99)" + std::string(200, 'A'),
+         "The GS1 element (99)" + std::string(40, 'A') + "\u2026 takes at most 90 characters, not 200."},
         // A pair of digits takes 7 bits: 5 + 35 x 7 = 250 bits, 70 digits with the AI's.
         {__LINE__, "DataBar Expanded", "(91)" + std::string(80, '7'),
          "Too much data for DataBar Expanded: only the first 70 of its 82 characters fit (the brackets "
@@ -224,11 +227,13 @@ TEST_F(EncoderMessages, TheNotesAreForADeveloperWhoAsks) {
         EXPECT_EQ(run.err, r.err);
     }
     ScopedDiagnosticsVariable asked("1");
-    const test::CliRun run = make("DataBar Expanded", "(99)" + std::string(200, 'A'));
+    const std::string ninety(90, 'A');
+    const test::CliRun run =
+        make("DataBar Expanded", "(91)" + ninety + "(92)" + ninety + "(93)" + ninety + "(94)" + ninety);
     EXPECT_NE(run.err.find("putBits error, "), std::string::npos) << run.err;
     EXPECT_TRUE(
         run.err.ends_with("data error\nAlert: Too much data for DataBar Expanded: only the first 41 of its "
-                          "202 characters fit (the brackets around the AIs not counted).\n"))
+                          "368 characters fit (the brackets around the AIs not counted).\n"))
         << run.err;
 }
 

@@ -48,9 +48,9 @@ TEST_F(Code128Exports, EveryGs1128ExportPassesVerification) {
         const char* name;
         const char* typed;    // as an element string
         const char* escaped;  // FNC1 escapes where the separators go
-        std::string reads;    // the verifier's "Code reads" text: FNC1 as byte 134
+        std::string reads;    // the verifier's "Code reads" text: FNC1 as <FNC1>
     };
-    const std::string fnc1 = "\x86";
+    const std::string fnc1 = "<FNC1>";
     const Row rows[] = {
         {"FNC1 between digit runs", "(37)12(17)260101", "3712\\117260101", "3712" + fnc1 + "17260101"},
         {"variable, then a date", "(10)12(17)260101", "1012\\117260101", "1012" + fnc1 + "17260101"},
@@ -100,27 +100,27 @@ TEST_F(Code128Exports, EveryGs1128ExportPassesVerification) {
 TEST_F(Code128Exports, Code128ExportsWithFunctionCharactersPassVerification) {
     struct Row {
         const char* data;
-        std::string reads;  // the "Code reads" text: bytes as read
+        std::string reads;  // the "Code reads" text: ISO 8859-1 bytes as UTF-8, controls as \xHH
     };
     const Row rows[] = {
         {"Gr\xC3\xBC\xC3\x9F"
          "e",
-         "Gr\xFC\xDF"
+         "Gr\xC3\xBC\xC3\x9F"
          "e"},
         {"123\\d200456",
-         "123\xC8"
+         "123\xC3\x88"
          "456"},
         {"\xC3\xA9"
          "1234\xC3\xA9",
-         "\xE9"
-         "1234\xE9"},
-        {"\\d134\\d006", "\x86\x06"},
-        {"\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF", "\xFF\xFF\xFF\xFF"},
+         "\xC3\xA9"
+         "1234\xC3\xA9"},
+        {"\\d134\\d006", "<FNC1>\\x06"},
+        {"\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF", "\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF"},
         {"A\\2B", "AB"},
         {"A\\3B", "AB"},
-        {"ab\\tcd", "ab\tcd"},
-        {"\\d000A", std::string("\0A", 2)},
-        {"1234\\n5678", "1234\n5678"},
+        {"ab\\tcd", "ab\\x09cd"},
+        {"\\d000A", "\\x00A"},
+        {"1234\\n5678", "1234\\x0A5678"},
     };
     for (const Row& r : rows) {
         for (const char* size : {"80", "200"}) {
