@@ -86,7 +86,9 @@ constexpr std::string_view kHelp =
     "                           read is never used: one Alert line says so)\n"
     "The first occurrence of a key wins.  Without --folder a file goes to the working folder.\n"
     "A file is named after the code type and the data: an escape (a backslash and its character)\n"
-    "and control bytes are left out; a blank, '/', '#', ':' and each byte of 128 and more become '-'.\n"
+    "and control bytes are left out; a blank, '/', '#', ':', '|' and each byte of 128 and more\n"
+    "become '-'.  The DataBar forms that hold 13 digits are named by them and their check digit,\n"
+    "a composite part after '~'; the others, DataBar Expanded too, by their whole data.\n"
     "Files of one run whose names would be the same get \"-2\", \"-3\" ... before the extension;\n"
     "a file that was there before the run is replaced.\n"
     "\n"
@@ -124,12 +126,15 @@ constexpr std::string_view kHelp =
     "which it also writes to $XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line\n"
     "ends).  The report depends on the file alone: the saved \"Default\" design (left unread\n"
     "with --reset) changes nothing of what is read, measured or graded, and verify never\n"
-    "changes it.  An ITF symbol (ITF 14, DUN 16 ...) that reads fewer digits than its file\n"
-    "names was cut short: it is not recognised.  Exit status: 0 PASS, 1 FAIL or not a\n"
-    "barcode, 2 the file cannot be read, is not a file this program exported (nor a path\n"
-    "list), is larger than any export or cut short, neither XDG_DATA_HOME nor HOME names a\n"
-    "folder for the report, or the report cannot be written.  With status 2 only the alert\n"
-    "is printed, and the report of the last run stays as it was.\n";
+    "changes it.  Only the symbology the file was exported as is read: a symbol that reads\n"
+    "as another, or an ITF symbol that reads fewer digits than its file names, is not\n"
+    "recognised; a two-dimensional export reports \"Paths are not a valid barcode (FAIL)\".\n"
+    "The data line shows FNC1 as <FNC1> and a control byte as \\xHH.  Exit status: 0 PASS,\n"
+    "1 FAIL or not a barcode, 2 the file cannot be read, is not a file this program exported\n"
+    "(nor a path list), is larger than any export or cut short, its path holds '|', neither\n"
+    "XDG_DATA_HOME nor HOME names a folder for the report, or the report cannot be written.\n"
+    "With status 2 only the alert is printed, and the report of the last run stays as it\n"
+    "was.  ludmark verify --help tells more.\n";
 
 struct LongOption {
     std::string_view name;

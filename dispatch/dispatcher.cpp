@@ -91,13 +91,13 @@ int preparePeacocks() {
 
 int checkIsbnPrefix() {
     if (mainText().starts_with("978") || mainText().starts_with("979")) return 0;
-    showText("ISBN's must start with 978 or 979");
+    showText("ISBN's must start with 978 or 979.");
     return 1;
 }
 
 int checkIsmnPrefix() {
     if (mainText().starts_with("9790")) return 0;
-    showText("ISMN's must start with 9790");
+    showText("ISMN's must start with 9790.");
     return 1;
 }
 
@@ -134,19 +134,35 @@ int checkItfCount() {
     const std::int32_t v = ds.variation1;
     const std::int64_t n = ds.len1;
     const bool even = n % 2 == 0;
+    const bool tenDigits = v == ItfVariation::kAccessorize10 || v == ItfVariation::kAccessorize12;
+    const bool twoOrFourteen = v == ItfVariation::kNext || v == ItfVariation::kIkea;
+    const bool addsCheckDigit = !tenDigits && !twoOrFourteen && ds.nCheck == 0;
     bool ok;
-    if (v == ItfVariation::kAccessorize10 || v == ItfVariation::kAccessorize12) {
+    if (tenDigits) {
         ok = n == 10;
+    } else if (ds.nCheck == 0) {
+        ok = even ? twoOrFourteen : !twoOrFourteen;
     } else {
-        const bool twoOrFourteen = v == ItfVariation::kNext || v == ItfVariation::kIkea;
-        if (ds.nCheck == 0)
-            ok = even ? twoOrFourteen : !twoOrFourteen;
-        else
-            ok = twoOrFourteen || even;
+        ok = twoOrFourteen || even;
     }
     if (v == ItfVariation::kPeacocks && ds.chMainCode[0] != '0') ok = false;
     if (ok) return 0;
-    Message(v == ItfVariation::kPeacocks ? 67 : 29);
+    if (v == ItfVariation::kPeacocks) {
+        Message(67);
+        return 1;
+    }
+    // The words of the list's text, then what was typed: the count, and the
+    // check digit the build adds.
+    std::string name(textOf(ds.TeF));
+    if (name.empty()) name = "ITF";
+    if (tenDigits) {
+        showText(name + " takes 10 digits, not " + formatInt(n) + ".");
+        return 1;
+    }
+    const std::string text = name + " requires an even number of digits altogether";
+    showText(addsCheckDigit ? text + ": the " + formatInt(n) + (n == 1 ? " digit" : " digits") +
+                                  " typed and the check digit it adds make " + formatInt(n + 1) + "."
+                            : text + ", not " + formatInt(n) + ".");
     return 1;
 }
 

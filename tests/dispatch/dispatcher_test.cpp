@@ -295,12 +295,14 @@ TEST_F(DispatcherTest, ATypedCheckDigitIsComparedNeverReplaced) {
 
 TEST_F(DispatcherTest, PrefixChecksOfBookNumbers) {
     EXPECT_EQ(build(1, 3, "977123456789"), 1);
-    EXPECT_EQ(messages(), std::vector<std::string>{"ISBN's must start with 978 or 979"});
+    EXPECT_EQ(messages(), std::vector<std::string>{"ISBN's must start with 978 or 979."});
     prompter_ = platform::ScriptedPrompter{};
     EXPECT_EQ(build(1, 2, "979112345678"), 1);
-    EXPECT_EQ(messages(), std::vector<std::string>{"ISMN's must start with 9790"});
+    EXPECT_EQ(messages(), std::vector<std::string>{"ISMN's must start with 9790."});
 }
 
+// A wrong ITF digit count keeps the list's words and says what was typed: the
+// count, and the check digit the build adds.
 TEST_F(DispatcherTest, ItfDigitCount) {
     const std::string even = "ITF requires an even number of digits altogether";
     const std::string peacocks = "Peacocks ITF must start with 0 and have an even number of digits.";
@@ -310,13 +312,16 @@ TEST_F(DispatcherTest, ItfDigitCount) {
         std::string refusal;  // empty: the count passes
     };
     const Case cases[] = {
-        {0, 0, "1234567890123", ""},   // 13 + check digit: even
-        {0, 0, "123456789012", even},  // 12 + check digit: odd
-        {0, 1, "123456789012", ""},    {0, 1, "1234567890123", even},
-        {2, 0, "123456789012", ""},                                    // variation 2 counts the other way
-        {2, 0, "1234567890123", even}, {14, 1, "123456789", ""},       // no rule
-        {7, 0, "1234567890", ""},                                      // exactly ten digits
-        {7, 0, "123456789", even},     {6, 0, "123456789", peacocks},  // must begin with 0
+        {0, 0, "1234567890123", ""},  // 13 + check digit: even
+        {0, 0, "123456789012", even + ": the 12 digits typed and the check digit it adds make 13."},
+        {0, 1, "123456789012", ""},
+        {0, 1, "1234567890123", even + ", not 13."},
+        {2, 0, "123456789012", ""},  // variation 2 counts the other way
+        {2, 0, "1234567890123", even + ", not 13."},
+        {14, 1, "123456789", ""},  // no rule
+        {7, 0, "1234567890", ""},  // exactly ten digits
+        {7, 0, "123456789", "ITF takes 10 digits, not 9."},
+        {6, 0, "123456789", peacocks},  // must begin with 0
         {6, 0, "012345678", ""},
     };
     for (const auto& c : cases) {
@@ -326,8 +331,7 @@ TEST_F(DispatcherTest, ItfDigitCount) {
         ds.nCheck = c.nCheck;
         const int r = build(4, c.variation, c.data);
         if (c.refusal.empty()) {
-            EXPECT_FALSE(shown(even));
-            EXPECT_FALSE(shown(peacocks));
+            EXPECT_TRUE(messages().empty());
         } else {
             EXPECT_EQ(r, 1);
             EXPECT_EQ(messages(), std::vector<std::string>{c.refusal});

@@ -119,8 +119,8 @@ TEST_F(IsbnTest, WrongPrefixesAreRefused) {
         std::string_view digits, message;
     };
     const Case cases[] = {
-        {3, "977123456789", "ISBN's must start with 978 or 979"},
-        {2, "979112345678", "ISMN's must start with 9790"},
+        {3, "977123456789", "ISBN's must start with 978 or 979."},
+        {2, "979112345678", "ISMN's must start with 9790."},
         {0, "01234567", "ISBN needs 9 digits."},
     };
     for (const auto& c : cases) {

@@ -157,13 +157,18 @@ TEST_F(ItfTest, HumanReadableLineShowsTheTypedTextAndTheCheckDigit) {
 TEST_F(ItfTest, DigitCountsAreRefusedWithTheirMessage) {
     struct Case {
         std::int32_t variation, nCheck;
-        std::string_view data, message;
+        std::string_view data;
+        std::string message;
     };
     const std::string m29 = "ITF requires an even number of digits altogether";
     const std::string m67 = "Peacocks ITF must start with 0 and have an even number of digits.";
     const Case cases[] = {
-        {0, 0, "1234", m29},      {0, 1, "123", m29},    {2, 0, "M12345678", m29},
-        {7, 0, "123456789", m29}, {6, 1, "123456", m67}, {6, 0, "1234567", m67},
+        {0, 0, "1234", m29 + ": the 4 digits typed and the check digit it adds make 5."},
+        {0, 1, "123", m29 + ", not 3."},
+        {2, 0, "M12345678", m29 + ", not 9."},
+        {7, 0, "123456789", "ITF takes 10 digits, not 9."},
+        {6, 1, "123456", m67},
+        {6, 0, "1234567", m67},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.data));
