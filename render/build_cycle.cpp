@@ -63,6 +63,13 @@ std::string plainDecimal(double v) {
     return t;
 }
 
+// A length in points told in millimetres, as the height it is set against
+// is: rounded up to the hundredth, so that what the text or bars take is
+// never told as less than it is.
+std::string millimetresOf(double points) {
+    return plainDecimal(std::ceil(points / kPointsPerMm * 100.0 - 1e-9) / 100.0);
+}
+
 // PDF417 and MicroPDF417 share the height among their rows, in whole points,
 // within a box or bearer line and the inset: a row shorter than three modules
 // (MicroPDF417: two) is no row a reader can follow, so a height too small for
@@ -131,7 +138,7 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
         if (barsBottom < pageBottom) {
             if (rs.quietBuildRefusals) return false;
             showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
-                     plainDecimal(taken) + " points of the " + plainDecimal(ds.Hei) +
+                     millimetresOf(taken) + " mm of the " + plainDecimal(ds.Hei) +
                      " mm height. Raise the height or lower the size.");
             return false;
         }
@@ -146,16 +153,15 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
         if (inkTop <= barsBottom || inkBottom >= drawn.bandsTop) return true;
         if (rs.quietBuildRefusals) return false;
         showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
-                 plainDecimal(taken) + " points and the text line " +
-                 plainDecimal(std::ceil((inkTop - pageBottom) * 100.0) / 100.0) + " points of the " +
-                 plainDecimal(ds.Hei) + " mm height. Raise the height or lower the size.");
+                 millimetresOf(taken) + " mm and the text line " + millimetresOf(inkTop - pageBottom) +
+                 " mm of the " + plainDecimal(ds.Hei) + " mm height. Raise the height or lower the size.");
         return false;
     }
     if (shape != SymbolShape::kBarRow && shape != SymbolShape::kSmallEan) return true;
     if (plainBarHeight() > 0.0 && plainBarOnPage() > 0.0) return addOnHasHeight(symbol);
     if (rs.quietBuildRefusals) return false;
     showText("The bars have no height: at " + plainDecimal(ds.Siz) + " % the text takes " +
-             plainDecimal(plainBarRoomTaken()) + " points of the " + plainDecimal(ds.Hei) +
+             millimetresOf(plainBarRoomTaken()) + " mm of the " + plainDecimal(ds.Hei) +
              " mm height. Raise the height (a negative height counts the bars alone) or lower the size.");
     return false;
 }

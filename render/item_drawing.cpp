@@ -152,8 +152,13 @@ double drawItemLines(const ItemBox& b) {
     const double frameW = b.matrix ? std::max(b.W, rs.gCodeWidthBox) : b.W;
     const double yTop = frameTop - ds.line / 2 + rs.gxyy;
     const double yLow = yTop - ds.cuHei * kPointsPerMm - ds.line;
-    const double x0 = (h - d + i) - ds.extraMargin / 2;
-    const double x1 = frameW - h - i + ds.extraMargin / 2;
+    // The frame's outer edge stands on the page's edge: the box's half line
+    // (the parallels' whole points) in from it, not the half line cut to
+    // whole points, which left the fraction outside the page.
+    const double frameHalf = ds.para == 0 && ds.end_bars == 0 ? ds.gline / 2 : static_cast<double>(v) / 2;
+    const double half = topLine ? h : std::max(h, frameHalf);
+    const double x0 = (half - d + i) - ds.extraMargin / 2;
+    const double x1 = frameW - half - i + ds.extraMargin / 2;
     if (topLine) {
         DrawPostTopLine(static_cast<std::int32_t>(h - d + i), static_cast<std::int32_t>(h - d + e + i),
                         static_cast<std::int32_t>(b.S - h - i), static_cast<std::int32_t>(h - v - i + b.top),
@@ -179,8 +184,10 @@ double drawItemLines(const ItemBox& b) {
         DrawPostPara(x0, yBar, x1, trunc0(yTop), v);
     } else {
         const double e2 = ds.AboveHu == 0 ? trunc0(ds.line) : T;
+        // The end bars reach the top of the page, as the box does: the item's
+        // height counts the lines twice more than the page holds.
         DrawPostEnd(v, x0, trunc0(d + e2 + i + ds.gBaseAdjust), x1,
-                    v - i + (b.matrix ? trunc0(frameTop) : b.top));
+                    std::min(v - i + (b.matrix ? trunc0(frameTop) : b.top), frameTop + rs.gxyy - i));
     }
     ds.insetAmount = entered;
     if (peacocks) ds.line = 0.0;
@@ -297,8 +304,12 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
                           b.right - 1 - ds.insetAmount, static_cast<std::int32_t>(b.H / 2), 1);
 
     // 9. Cut marks.
+    // The right marks reach one point past x1: x1 stands that point inside
+    // the page's last whole point, so they end on the page, as far in from
+    // its edge as the left marks are.
     if (ds.cutMarks == 1)
-        DrawPostCutMarks(0, 0, b.right, static_cast<std::int32_t>(b.H - 2 * ds.line - 2 * ds.insetAmount), 1);
+        DrawPostCutMarks(0, 0, static_cast<std::int32_t>(std::floor(b.W)) - 1,
+                         static_cast<std::int32_t>(b.H - 2 * ds.line - 2 * ds.insetAmount), 1);
 
     // 10. H gauges.
     if (ds.Hgauge > 0) drawHGauges(b, h);

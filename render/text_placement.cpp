@@ -177,7 +177,11 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
     if (sixAndSeven) setSize(trunc32(90.0 * s));
     const double A = static_cast<double>(trunc64(2310.0 * rs.gCtexsizeX));
 
-    const std::int64_t y = trunc64((fr.baseLift + fr.lineOffset + fr.Lb + fr.yOrigin) * 100000.0);
+    // Under a line above the text, the box's or bearer's lower bar stands
+    // over the digits: they keep to the foot of the item, as the plain text
+    // line does, not lifted into that bar.
+    const double under = ds.AboveHu != 1 ? fr.lineOffset : 0.0;
+    const std::int64_t y = trunc64((fr.baseLift + under + fr.Lb + fr.yOrigin) * 100000.0);
     double x = sixAndSeven ? A + 990.0 * rs.gCtexsizeX : 0.0;
     const std::int64_t shift = characterShift(fr);
     const bool spaceAtFontScale = fr.barFont || optionKeyDown() != 0;
