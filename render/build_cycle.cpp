@@ -217,6 +217,53 @@ bool fitsTheItem(const SymbolBox& box) {
     return false;
 }
 
+// Whether the item's ink stands within its page's width at text size
+// `size` (0: the automatic size).
+bool inkWithinWidth(const GlyphSymbol& symbol, std::int32_t size, double& inkWidth) {
+    const std::int32_t keep = ds.customTeSize;
+    ds.customTeSize = size;
+    const ItemInk ink = measureItemInk(symbol);
+    const double width = vectorPageSize(symbol).width;
+    ds.customTeSize = keep;
+    // A hundredth of a point: what six decimals of rounding leave.
+    constexpr double kSlack = 0.01;
+    inkWidth = ink.any ? ink.maxX - std::min(ink.minX, 0.0) : 0.0;
+    return !ink.any || (ink.minX >= -kSlack && ink.maxX <= width + kSlack);
+}
+
+// A text line wider than the page the symbol has (a text size the page
+// cannot hold) would run off the page, where a layout program cuts
+// it: such a build is refused, naming the line's width, the page's and the
+// largest text size that keeps the line on it.
+bool inkFitsTheWidth(const GlyphSymbol& symbol) {
+    // The automatic size follows the magnification, as the page does: only
+    // a size the user set is held to the page here.
+    if (isTextLineSymbol() || ds.customTeSize == 0) return true;
+    double inkWidth = 0.0;
+    if (inkWithinWidth(symbol, ds.customTeSize, inkWidth)) return true;
+    const std::int32_t asked = ds.customTeSize;
+    // The largest whole text size below the one asked for that fits.
+    std::int32_t lo = 0, hi = std::max(asked, 1);
+    double unused = 0.0;
+    while (hi - lo > 1) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        if (inkWithinWidth(symbol, mid, unused))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    // Ink off the page at every text size is no matter of the text: the
+    // drawing of the lines and marks answers for it.
+    if (lo < 1) return true;
+    if (rs.quietBuildRefusals) return false;
+    const double page = vectorPageSize(symbol).width;
+    showText("The text does not fit the width: at a text size of " + formatInt(asked) + " points its line takes " +
+             millimetresOf(inkWidth) + " mm of the symbol's " + millimetresOf(page) +
+             " mm, so the text size can be at most " + formatInt(lo) +
+             " points. Lower the text size or raise the size.");
+    return false;
+}
+
 }  // namespace
 
 std::string supportFilePath(const char* name) {
@@ -279,6 +326,7 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
 
     const SymbolBoxes boxes = measureSymbolBoxes(symbol);
     if (!fitsTheItem(boxes.point)) return refused();
+    if (!inkFitsTheWidth(symbol)) return refused();
     // The item rectangle has 16 bits: a larger symbol saturates it rather than wrap.
     const auto to16 = [](std::int64_t v) {
         return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767));

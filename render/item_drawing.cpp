@@ -17,6 +17,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/units.h"
 
 namespace ludmark {
@@ -340,6 +341,107 @@ DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol) {
     rs = std::move(keep);
     ds = keepDesign;
     return extent;
+}
+
+ItemInk pdfPathInk(std::string_view content) {
+    ItemInk ink;
+    std::vector<double> operands;
+    std::vector<std::pair<double, double>> path;
+    double lineWidth = 1.0;
+    bool whiteFill = false, whiteStroke = false;
+    const auto take = [&](double grow, bool white) {
+        if (white) return;
+        for (const auto& [x, y] : path) {
+            if (!ink.any) {
+                ink = {true, x - grow, y - grow, x + grow, y + grow};
+                continue;
+            }
+            ink.minX = std::min(ink.minX, x - grow);
+            ink.minY = std::min(ink.minY, y - grow);
+            ink.maxX = std::max(ink.maxX, x + grow);
+            ink.maxY = std::max(ink.maxY, y + grow);
+        }
+    };
+    const auto allZero = [&] {
+        return std::all_of(operands.begin(), operands.end(), [](double v) { return v == 0.0; });
+    };
+    const auto allOne = [&] {
+        return std::all_of(operands.begin(), operands.end(), [](double v) { return v == 1.0; });
+    };
+    std::size_t pos = 0;
+    while (pos < content.size()) {
+        while (pos < content.size() && (content[pos] == ' ' || content[pos] == '\r' || content[pos] == '\n'))
+            ++pos;
+        if (pos >= content.size()) break;
+        if (content[pos] == '%' || content[pos] == '(' || content[pos] == '/' || content[pos] == '[') {
+            // Comments, strings, names and arrays carry no path.
+            while (pos < content.size() && content[pos] != '\r' && content[pos] != '\n') ++pos;
+            operands.clear();
+            continue;
+        }
+        std::size_t end = pos;
+        while (end < content.size() && content[end] != ' ' && content[end] != '\r' && content[end] != '\n') ++end;
+        const std::string_view word = content.substr(pos, end - pos);
+        pos = end;
+        double v = 0.0;
+        if (parseDouble(word, v)) {
+            operands.push_back(v);
+            continue;
+        }
+        const std::size_t n = operands.size();
+        if ((word == "m" || word == "l") && n >= 2) {
+            path.emplace_back(operands[n - 2], operands[n - 1]);
+        } else if (word == "c" && n >= 6) {
+            for (std::size_t k = n - 6; k < n; k += 2) path.emplace_back(operands[k], operands[k + 1]);
+        } else if (word == "re" && n >= 4) {
+            const double x = operands[n - 4], y = operands[n - 3];
+            path.emplace_back(x, y);
+            path.emplace_back(x + operands[n - 2], y + operands[n - 1]);
+        } else if (word == "w" && n >= 1) {
+            lineWidth = operands[n - 1];
+        } else if (word == "k" || word == "g") {
+            whiteFill = word == "k" ? allZero() : allOne();
+        } else if (word == "K" || word == "G") {
+            whiteStroke = word == "K" ? allZero() : allOne();
+        } else if (word == "rg") {
+            whiteFill = allOne();
+        } else if (word == "RG") {
+            whiteStroke = allOne();
+        } else if (word == "f" || word == "F" || word == "f*") {
+            take(0.0, whiteFill);
+            path.clear();
+        } else if (word == "S" || word == "s") {
+            take(lineWidth / 2.0, whiteStroke);
+            path.clear();
+        } else if (word == "B" || word == "b" || word == "B*" || word == "b*") {
+            take(0.0, whiteFill);
+            take(lineWidth / 2.0, whiteStroke);
+            path.clear();
+        } else if (word == "n") {
+            path.clear();
+        }
+        operands.clear();
+    }
+    return ink;
+}
+
+ItemInk measureItemInk(const GlyphSymbol& symbol) {
+    const DesignState keepDesign = ds;
+    RenderState keep = std::move(rs);
+    const std::unique_ptr<OutputSink> scratch = OutputSink::memory();
+    rs.filRef = scratch.get();
+    rs.gLog = nullptr;
+    rs.gStringLog = nullptr;
+    rs.gDrawnLog = nullptr;
+    ds.ill = VectorDialect::kPdf;
+    const PageSize page = vectorPageSize(symbol);
+    rs.gCodeWidthBox = page.width;
+    rs.gCodeHeightBox = page.height;
+    EPSbcode(nullptr, symbol, 0, Rect16{}, 0.0, 0.0);
+    const ItemInk ink = pdfPathInk(scratch->bytes());
+    rs = std::move(keep);
+    ds = keepDesign;
+    return ink;
 }
 
 }  // namespace ludmark
