@@ -109,10 +109,13 @@ bool addOnHasHeight(const GlyphSymbol& symbol) {
     if (a.beside >= module) return true;
     if (rs.quietBuildRefusals) return false;
     const double lacking = std::ceil((module - a.beside) / kPointsPerMm * 100.0) / 100.0;
+    // Every length in millimetres, the unit of the height: what the bars
+    // have rounded down, what a reader needs rounded up.
+    const double beside = std::floor(std::max(0.0, a.beside) / kPointsPerMm * 100.0 + 1e-9) / 100.0;
     showText("The add-on cannot be read: at " + plainDecimal(ds.Siz) + " % its digits leave its bars " +
-             plainDecimal(std::max(0.0, a.beside)) + " points beside the main bars, and a reader needs " +
-             plainDecimal(module) + " (the narrowest bar) to cross both. Raise the height by " +
-             plainDecimal(lacking) + " mm (a negative height counts the bars alone) or lower the size.");
+             plainDecimal(beside) + " mm beside the main bars, and a reader needs " + millimetresOf(module) +
+             " mm (the narrowest bar) to cross both. Raise the height by " + plainDecimal(lacking) +
+             " mm (a negative height counts the bars alone) or lower the size.");
     return false;
 }
 
@@ -257,9 +260,9 @@ bool inkFitsTheWidth(const GlyphSymbol& symbol) {
     if (lo < 1) return true;
     if (rs.quietBuildRefusals) return false;
     const double page = vectorPageSize(symbol).width;
-    showText("The text does not fit the width: at a text size of " + formatInt(asked) + " points its line takes " +
-             millimetresOf(inkWidth) + " mm of the symbol's " + millimetresOf(page) +
-             " mm, so the text size can be at most " + formatInt(lo) +
+    showText("The text does not fit the width: at a text size of " + formatInt(asked) +
+             " points its line takes " + millimetresOf(inkWidth) + " mm of the symbol's " +
+             millimetresOf(page) + " mm, so the text size can be at most " + formatInt(lo) +
              " points. Lower the text size or raise the size.");
     return false;
 }

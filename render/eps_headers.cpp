@@ -199,8 +199,8 @@ std::string textLineShown() {
 TextLineLayout layoutTextLine(std::string_view text, std::int32_t textPoints) {
     TextLineLayout line;
     // As TextSizeGC scales it for the drawing.
-    line.size = 10.0 * static_cast<double>(static_cast<float>(textPoints) / 10.0f * static_cast<float>(ds.Siz) /
-                                           100.0f);
+    line.size = 10.0 * static_cast<double>(static_cast<float>(textPoints) / 10.0f *
+                                           static_cast<float>(ds.Siz) / 100.0f);
     platform::FontService& fonts = platform::fonts();
     const platform::FontMatch match = fonts.findForDrawing(fontBelowName());
     const double advance = fontAdvanceWidth(fonts, match, text, line.size).value_or(0.0);

@@ -179,7 +179,8 @@ SymbolBoxes measureWindowBoxes(const GlyphSymbol& symbol) {
     SymbolBoxes b = measureSymbolBoxes(symbol);
     if (isTextLineSymbol()) {
         // The page the export gives the line of text.
-        const TextLineLayout line = layoutTextLine(textLineShown(), ds.customTeSize != 0 ? ds.customTeSize : 10);
+        const TextLineLayout line =
+            layoutTextLine(textLineShown(), ds.customTeSize != 0 ? ds.customTeSize : 10);
         const auto w = static_cast<std::int64_t>(line.width), s = static_cast<std::int64_t>(line.height);
         b.metric = SymbolBox{0, 0, s, w};
         b.point = SymbolBox{60, 200, s + 60, w + 200};

@@ -380,7 +380,8 @@ ItemInk pdfPathInk(std::string_view content) {
             continue;
         }
         std::size_t end = pos;
-        while (end < content.size() && content[end] != ' ' && content[end] != '\r' && content[end] != '\n') ++end;
+        while (end < content.size() && content[end] != ' ' && content[end] != '\r' && content[end] != '\n')
+            ++end;
         const std::string_view word = content.substr(pos, end - pos);
         pos = end;
         double v = 0.0;

@@ -4,9 +4,8 @@
 // marks.
 #pragma once
 
-#include <string_view>
-
 #include <cstdint>
+#include <string_view>
 
 #include "render/primitives.h"
 #include "render/render_state.h"

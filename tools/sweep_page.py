@@ -186,15 +186,15 @@ def check_file(path, save, tmp, dpi, margin):
     return "ok", "", (w, h, px)
 
 
-def text_rows_lost(with_text, without_text, plain_text):
-    """Whether a line drawn over the text line hides it: the pixels the text adds in the plain
-    drawing must, in the drawing with the line, still differ from the drawing without the text."""
-    (w, h, a), (_, _, b), (_, _, c) = with_text, without_text, plain_text
-    text = [i for i in range(min(len(b), len(c))) if (b[i] < 128) != (c[i] < 128)]
-    if not text:
+def text_hidden(with_text, without_text, dpi):
+    """Whether a line drawn over the text line hides it: the text must show as ink where the same
+    drawing without it (noHumans) leaves paper. A text line at the default size is thousands of
+    pixels at 300 dpi; fewer than a few hundred is a line drawn over it."""
+    (w, h, a), (w2, h2, b) = with_text, without_text
+    if (w, h) != (w2, h2):
         return False
-    same = sum(1 for i in text if (a[i] < 128) == (b[i] < 128))
-    return same > 0.8 * len(text)
+    shown = sum(1 for i in range(len(a)) if a[i] < 128 and b[i] >= 128)
+    return shown < 300 * (dpi / 300.0) ** 2
 
 
 def one(job):
@@ -210,22 +210,19 @@ def one(job):
         if rc != 0 or not paths or not os.path.exists(paths[0]):
             return "FAIL", label, "exit %d %s" % (rc, err[:160])
         status, note, img = check_file(paths[0], save, tmp, dpi, margin)
-        if status == "ok" and "LineAboveHumans" in opts and "box" in opts.split(","):
-            # Does the box line hide the text line?  Compare with the same drawing without the text
-            # and with the text alone (no line).
-            imgs = [img]
-            for o in (opts + ",noHumans", ",".join(w for w in opts.split(",") if w not in ("box", "thinBox"))):
-                sub = os.path.join(tmp, "c%d" % len(imgs))
-                os.mkdir(sub)
-                rc2, p2, _ = make(ludmark, sub, args[:-2] + ["--options", o] if opts else args)
-                if rc2 != 0 or not p2:
-                    break
-                s2, _, i2 = check_file(p2[0], save, sub, dpi, margin)
-                if not i2 or i2[0] != img[0] or i2[1] != img[1]:
-                    break
-                imgs.append(i2)
-            if len(imgs) == 3 and text_rows_lost(imgs[0], imgs[1], imgs[2]):
-                status, note = "COVER", "the line hides the text"
+        frames = {"box", "thinBox", "parallels", "thinParallels", "EndBars"}
+        if img and "LineAboveHumans" in opts and frames & set(opts.split(",")):
+            # Does the line over the text hide it?
+            sub = os.path.join(tmp, "bare")
+            os.mkdir(sub)
+            rc2, p2, _ = make(ludmark, sub, args[:-2] + ["--options", opts + ",noHumans"])
+            if rc2 == 0 and p2:
+                _, _, bare = check_file(p2[0], save, sub, dpi, margin)
+                if bare and text_hidden(img, bare, dpi):
+                    if status == "OUT":
+                        note += "; the line hides the text"
+                    else:
+                        status, note = "COVER", "the line hides the text"
         return status, label, note
 
 
