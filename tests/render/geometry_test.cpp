@@ -218,15 +218,19 @@ TEST_F(GeometryTest, ExtraBlocksAddTwoMillimetresEach) {
 TEST_F(GeometryTest, TextLineSymbolAndWindowMargins) {
     ds.Hei = 2.0;
     copyText(ds.chMainCode, "12345");
+    ds.len1 = 5;
     Rect window{}, point{}, metric{};
     getWindowSize(gSymbol, &window, &point, &metric);
+    // The page the export gives the line: its advance rounded up to whole
+    // points (the digits' ink stays within it).
     const int w = getStringWidthEps("12345", "LudmarkAB", 10);
     EXPECT_EQ(point.top, 60);
     EXPECT_EQ(point.left, 200);
     EXPECT_EQ(point.bottom, 70);
-    EXPECT_EQ(point.right, w + 200);
+    EXPECT_GE(point.right, w + 200);
+    EXPECT_LE(point.right, w + 201);
     EXPECT_EQ(metric.bottom, 10);
-    EXPECT_EQ(metric.right, w);
+    EXPECT_EQ(metric.right, point.right - 200);
     EXPECT_EQ(ds.customTeSize, 0);
 
     for (double hei : {2.01, 0.0}) {

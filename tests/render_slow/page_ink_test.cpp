@@ -45,7 +45,8 @@ std::optional<Pgm> readPgm(const fs::path& path) {
     // Ghostscript writes a comment line into the header.
     const std::string head = data.substr(0, 256);
     std::smatch m;
-    static const std::regex header(R"(^P5(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)\s)");
+    static const std::regex header(
+        R"(^P5(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)\s)");
     if (!std::regex_search(head, m, header)) return std::nullopt;
     Pgm p{std::stoi(m[1]), std::stoi(m[2]), {}};
     p.pixels = data.substr(m[0].length());
@@ -99,8 +100,8 @@ class PageInk : public ::testing::Test {
     // Ghostscript with -dEPSCrop must take the file without a word.
     std::string epsCropErrors(const fs::path& file) {
         const fs::path err = dir_ / "gs-crop.txt";
-        std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=nullpage " + shellQuote(file.string()) +
-                     " >" + shellQuote(err.string()) + " 2>&1")
+        std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=nullpage " +
+                     shellQuote(file.string()) + " >" + shellQuote(err.string()) + " 2>&1")
                         .c_str());
         return slurpFile(err);
     }
@@ -122,14 +123,15 @@ class PageInk : public ::testing::Test {
             static const std::regex media(R"(/MediaBox\s*\[[^\]]*\])");
             std::regex_search(doc, m, media);
             char grown[160];
-            std::snprintf(grown, sizeof grown, "/MediaBox [%g %g %g %g]", box->llx - kMargin, box->lly - kMargin,
-                          box->urx + kMargin, box->ury + kMargin);
+            std::snprintf(grown, sizeof grown, "/MediaBox [%g %g %g %g]", box->llx - kMargin,
+                          box->lly - kMargin, box->urx + kMargin, box->ury + kMargin);
             doc = doc.substr(0, m.position(0)) + grown + doc.substr(m.position(0) + m.length(0));
             input = dir_ / "grown.pdf";
             std::ofstream(input, std::ios::binary) << doc;
         } else {
             char shift[80];
-            std::snprintf(shift, sizeof shift, "-c \"%g %g translate\" -f ", kMargin - box->llx, kMargin - box->lly);
+            std::snprintf(shift, sizeof shift, "-c \"%g %g translate\" -f ", kMargin - box->llx,
+                          kMargin - box->lly);
             place = shift;
         }
         const fs::path pgm = dir_ / "grown.pgm";
@@ -199,7 +201,8 @@ TEST_F(PageInk, EveryDialectKeepsTheLinesMarksAndTextOnThePage) {
     for (const Row& r : rows)
         for (const char* save : {"eps", "eps1.1", "eps88", "ps", "pdf"}) {
             SCOPED_TRACE(std::string(r.type) + " --options " + r.options + " --save " + save);
-            const auto file = make({"--type", r.type, "--data", r.data, "--options", r.options, "--save", save});
+            const auto file =
+                make({"--type", r.type, "--data", r.data, "--options", r.options, "--save", save});
             ASSERT_TRUE(file) << last_.err;
             const bool pdf = std::string(save) == "pdf";
             if (pdf)
@@ -217,7 +220,8 @@ TEST_F(PageInk, EveryDialectKeepsTheLinesMarksAndTextOnThePage) {
 TEST_F(PageInk, ALineAboveTheTextLeavesTheDigitsUnderTheBox) {
     for (const char* options : {"box,LineAboveHumans", "parallels,LineAboveHumans"}) {
         SCOPED_TRACE(options);
-        const auto with = make({"--type", "EAN 13", "--data", "501234567890", "--options", options, "--save", "pdf"});
+        const auto with =
+            make({"--type", "EAN 13", "--data", "501234567890", "--options", options, "--save", "pdf"});
         ASSERT_TRUE(with) << last_.err;
         const auto without = make({"--type", "EAN 13", "--data", "501234567890", "--options",
                                    std::string(options) + ",noHumans", "--save", "pdf"});
@@ -240,14 +244,17 @@ TEST_F(PageInk, ALineAboveTheTextLeavesTheDigitsUnderTheBox) {
 // line takes and the largest size that fits; that size builds and stays on
 // the page, one more does not.
 TEST_F(PageInk, ATextSizeWiderThanThePageIsRefusedNamingTheLargestThatFits) {
-    EXPECT_FALSE(make({"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=30", "--save", "eps"}));
+    EXPECT_FALSE(
+        make({"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=30", "--save", "eps"}));
     EXPECT_EQ(last_.status, 1);
-    EXPECT_EQ(last_.err,
-              "Alert: The text does not fit the width: at a text size of 30 points its line takes 111.72 mm of the "
-              "symbol's 38.33 mm, so the text size can be at most 10 points. Lower the text size or raise the "
-              "size.\n");
+    EXPECT_EQ(
+        last_.err,
+        "Alert: The text does not fit the width: at a text size of 30 points its line takes 111.72 mm of the "
+        "symbol's 38.33 mm, so the text size can be at most 10 points. Lower the text size or raise the "
+        "size.\n");
     EXPECT_EQ(last_.out, "");
-    EXPECT_FALSE(make({"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=11", "--save", "pdf"}));
+    EXPECT_FALSE(
+        make({"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=11", "--save", "pdf"}));
     for (const char* save : {"eps", "pdf"}) {
         const auto file =
             make({"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=10", "--save", save});
