@@ -307,7 +307,7 @@ void expectInProportion(const Drawing& d, const Drawing& base, int size) {
 
 TEST_F(SizeSweep, EveryLinearNameKeepsEveryBarInProportionAtEverySize) {
     std::vector<std::string> unbuilt;
-    int checked = 0, refusedForHeight = 0;
+    int checked = 0, refusedForHeight = 0, refusedForWidth = 0;
     for (const ScriptCodeType& row : scriptCodeTypes()) {
         if (!isLinear(row.code)) continue;
         const char* name = row.names[0];
@@ -342,6 +342,15 @@ TEST_F(SizeSweep, EveryLinearNameKeepsEveryBarInProportionAtEverySize) {
                     if (std::string_view(save) == "pdf" && size != 188 && size != 1000) continue;
                     SCOPED_TRACE(save);
                     const auto doc = make(name, data, size, save, height);
+                    if (!doc && lastMessage_.starts_with("The text does not fit the width")) {
+                        // A type whose text size is set (not the automatic
+                        // one, which follows the size) keeps it at every
+                        // size: at the smallest its line is wider than the
+                        // symbol's page, whatever the height.
+                        ASSERT_LT(size, 100) << lastMessage_;
+                        ++refusedForWidth;
+                        continue;
+                    }
                     if (!doc) {
                         // Postal bands take no bars-alone height: the start
                         // height is all they have.
@@ -364,6 +373,9 @@ TEST_F(SizeSweep, EveryLinearNameKeepsEveryBarInProportionAtEverySize) {
     EXPECT_GT(checked, 60);
     // The refusal is there: 1000 % leaves no bar in the start height.
     EXPECT_GT(refusedForHeight, 0);
+    // And so is the other: "Next" sets a 10 point text, wider than its
+    // symbol at 10 %.
+    EXPECT_GT(refusedForWidth, 0);
 }
 
 // The rendered page as zxing-cpp reads it, at a resolution that gives the
