@@ -174,7 +174,8 @@ std::string describe(const Outside& o) {
 // Options that drew off the page: a box line that stood a fraction of its
 // width outside, cut marks a point past the right edge, end bars above the
 // top, a baseline offset that moved the box but not the drawing (or, in PDF,
-// neither), and a box drawn over the text line.
+// neither), a box drawn over the text line, and ITF digits in a text font
+// under the page.
 TEST_F(PageInk, EveryDialectKeepsTheLinesMarksAndTextOnThePage) {
     struct Row {
         const char* type;
@@ -197,6 +198,10 @@ TEST_F(PageInk, EveryDialectKeepsTheLinesMarksAndTextOnThePage) {
         {"EAN 13", "501234567890", "parallels,Baseline=-8"},
         {"EAN 13", "501234567890", "box,LineAboveHumans"},
         {"UPC A", "01234567890", "parallels,LineAboveHumans"},
+        // The ITF line sets a text font's digits below its baseline: a serif
+        // or slab font's reach below it stayed under the page.
+        {"ITF 14", "1501234567890", "Font=Nimbus Roman"},
+        {"ITF 14", "1501234567890", "Font=Courier,Baseline=-8"},
     };
     for (const Row& r : rows)
         for (const char* save : {"eps", "eps1.1", "eps88", "ps", "pdf"}) {
