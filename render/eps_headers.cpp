@@ -186,7 +186,8 @@ void measureBox(const GlyphSymbol& symbol) {
 }  // namespace
 
 std::string textLineShown() {
-    const bool display = ds.code == CodeType::kCode128 && ds.variation1 != Code128Variation::kSici;
+    const bool display = (ds.code == CodeType::kCode128 && ds.variation1 != Code128Variation::kSici) ||
+                         ds.code == CodeType::kGs1128;
     const std::int64_t length = display ? ds.len11 : ds.len1;
     const std::string_view whole = display ? textOf(ds.chMainCode2) : textOf(ds.chMainCode);
     const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, kMainCodeSize - 1));

@@ -37,9 +37,9 @@ double pageBottom();
 bool isTextLineSymbol();
 
 // The text a text-line symbol shows, read from the design just built: the
-// readable text of its data, without control bytes.  (A Code 128 build
-// leaves its symbol characters in the main code and its readable text in
-// the display copy.)
+// readable text of its data, without control bytes.  (A Code 128 or GS1-128
+// build may leave its symbol characters in the main code: its readable text
+// is the display copy.)
 std::string textLineShown();
 
 // A text-line symbol laid out: its text at the size it is drawn (the text

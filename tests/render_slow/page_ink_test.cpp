@@ -275,9 +275,10 @@ TEST_F(PageInk, ATextSizeWiderThanThePageIsRefusedNamingTheLargestThatFits) {
 }
 
 // Below 2 mm of bar height a linear code is set as one line of its readable
-// text.  Every type on Code 128's path showed its symbol characters in a page
-// of no width, which Ghostscript refused; each shows its text now, on a page
-// that holds it, descenders and all.
+// text.  Every type on Code 128's path (and GS1-128's GTIN and SSCC forms)
+// showed its symbol characters in a page of no width, which Ghostscript
+// refused; each shows its readable text now (check digits and application
+// identifiers as its text line shows them), on a page that holds it.
 TEST_F(PageInk, TheTextLineFormShowsTheReadableTextOnAPageThatHoldsIt) {
     struct Row {
         const char* type;
@@ -289,6 +290,8 @@ TEST_F(PageInk, TheTextLineFormShowsTheReadableTextOnAPageThatHoldsIt) {
         {"Code 128", "Ab-1234xyz", "(Ab-1234xyz)"},
         {"Code 128 NC", "Ab-12", "(Ab-12)"},
         {"CIP13", "3400930000001", "(3400930000001)"},
+        {"SSCC 14", "1234567890123", "(\\(01\\)12345678901231)"},
+        {"SSCC 18 As GS1 128", "1234567890123", "(\\(00\\)000012345678901231)"},
         {"Code 39", "CODE39", "(CODE39)"},
         {"GS1 128", "(01)05012345678900", "(\\(01\\)05012345678900)"},
         {"EAN 13", "501234567890", "(5012345678900)"},
