@@ -160,6 +160,18 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
                  " mm of the " + plainDecimal(ds.Hei) + " mm height. Raise the height or lower the size.");
         return false;
     }
+    if (shape == SymbolShape::kDataBar) {
+        // DataBar keeps its bars the height its rows need: a height below
+        // it would leave them standing above the page.
+        const ItemInk ink = measureItemInk(symbol);
+        const double top = vectorPageSize(symbol).height;
+        if (!ink.any || ink.maxY <= top + 0.01) return true;
+        if (rs.quietBuildRefusals) return false;
+        showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
+                 millimetresOf(ink.maxY - std::min(0.0, ink.minY)) + " mm of the " + plainDecimal(ds.Hei) +
+                 " mm height. Raise the height or lower the size.");
+        return false;
+    }
     if (shape != SymbolShape::kBarRow && shape != SymbolShape::kSmallEan) return true;
     if (plainBarHeight() > 0.0 && plainBarOnPage() > 0.0) return addOnHasHeight(symbol);
     if (rs.quietBuildRefusals) return false;
