@@ -124,7 +124,10 @@ SymbolBoxes measureSymbolBoxes(const GlyphSymbol& symbol) {
     w += 2.0 * ds.insetAmount;
     w += 2.0 * ds.extraMargin;
     const std::int64_t W = trunc64(w);
-    const double Hr = ds.Hei * kPointsPerMmShort + static_cast<double>(X) - ds.gBaseAdjust;
+    // A negative baseline offset lowers the text below the bars' foot and
+    // the page with it; a positive one lifts the text within the bars'
+    // height, and the page (and this box) keeps its foot.
+    const double Hr = ds.Hei * kPointsPerMmShort + static_cast<double>(X) - std::min(ds.gBaseAdjust, 0.0);
     const std::int64_t H = trunc64(Hr);
 
     SymbolBox box{0, 0, H, W};

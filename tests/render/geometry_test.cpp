@@ -105,7 +105,8 @@ TEST_F(GeometryTest, LinearWidthAndHeightSettings) {
         {"bearer line counts twice", 0, 0, 1.5, 0, 0, 0, 94, 74},
         {"inset and margin count twice", 0, 0, 0, 2, 3, 0, 101, 74},
         {"negative baseline makes it taller", 0, 0, 0, 0, 0, -3, 91, 77},
-        {"positive baseline makes it shorter", 0, 0, 0, 0, 0, 3, 91, 71},
+        // The bars stand at the page's foot whatever the text's offset.
+        {"positive baseline keeps the height", 0, 0, 0, 0, 0, 3, 91, 74},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
