@@ -24,6 +24,7 @@ each page must have width and hold its text, or the type be refused with a messa
 import argparse
 import concurrent.futures
 import os
+import random
 import re
 import subprocess
 import sys
@@ -227,7 +228,6 @@ def one(job):
 
 
 def text_line_jobs(ludmark, names, dpi, margin):
-    import random
     r = random.Random(5)
     jobs = []
     for n in names:
@@ -238,7 +238,6 @@ def text_line_jobs(ludmark, names, dpi, margin):
 
 def one_text_line(job):
     ludmark, name, makers, dpi, margin, seed = job
-    import random
     results = []
     for save in ("eps", "pdf"):
         with tempfile.TemporaryDirectory(prefix="sweep-page-") as tmp:
@@ -269,7 +268,8 @@ def main():
     ap.add_argument("--margin", type=float, default=240.0, help="points; a whole number of pixels")
     ap.add_argument("--show", action="store_true", help="print the ok lines too")
     ap.add_argument("--text-line", action="store_true")
-    ap.add_argument("--types", help="comma-separated code-type names (default: a linear and 2-D mix)")
+    ap.add_argument("--types", help="comma-separated code-type names (default: a linear and 2-D mix); any name "
+                    "of README.md takes data of its class")
     ap.add_argument("--saves", help="comma-separated export words (default: " + ",".join(SAVES) + ")")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
@@ -283,7 +283,12 @@ def main():
             results = (x for rs in pool.map(one_text_line, text_line_jobs(ludmark, names, a.dpi, a.margin))
                        for x in rs)
         else:
-            types = [t for t in TYPES if not a.types or t[0] in a.types.split(",")]
+            types = TYPES
+            if a.types:
+                # A name of the table keeps its data; any other code-type name takes data of its class.
+                known = dict(TYPES)
+                types = [(n, known.get(n) or sweep_types.data_class(n)[0][0](random.Random(1)))
+                         for n in a.types.split(",")]
             saves = a.saves.split(",") if a.saves else SAVES
             opts = a.names or OPTIONS
             jobs = [(ludmark, n, d, o, s, a.dpi, a.margin) for n, d in types for o in opts for s in saves]
