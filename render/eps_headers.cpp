@@ -281,10 +281,10 @@ int writeHeader(std::int32_t, std::int32_t, void*, const GlyphSymbol& symbol) {
 
     if (!pdf) {
         std::string s;
-        // The text-line symbol's page starts at the origin; a symbol's is
-        // moved by the baseline offset's whole points.
-        // A positive offset lifts the text within the bars' height: the page
-        // keeps its foot, where the bars and guards stand.
+        // The text-line symbol's page starts at the origin; a symbol's foot
+        // goes down by the whole points a negative baseline offset lowers its
+        // text, and stays where the bars and guards stand under a positive
+        // one, which lifts the text within the bars' height.
         const auto bottom = static_cast<std::int32_t>(pageBottom());
         s += "%%BoundingBox: " + formatInt(left) + " " + formatInt(bottom) + " " + fixed6(rs.gCodeWidthBox) +
              " " + fixed6(rs.gCodeHeightBox) + "\r";
