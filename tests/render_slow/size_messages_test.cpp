@@ -32,16 +32,19 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
         // The text line grows with the size: at 1000 % it takes 200 points.
         {__LINE__,
          {"--type", "Code 128", "--data", "Ab-1234xyz", "--size", "1000", "--save", "eps"},
-         "The bars have no height: at 1000 % the text takes 70.56 mm of the 26.26 mm height. Raise the height "
+         "The bars have no height: at 1000 % the text takes 70.56 mm of the 26.26 mm height. Raise the "
+         "height "
          "(a negative height counts the bars alone) or lower the size."},
         // Postal bands hang from the top, their text line stands at the foot.
         {__LINE__,
          {"--type", "Royal Mail", "--data", "H1Z9IPF", "--size", "200", "--save", "pdf"},
-         "The bars do not fit the height: at 200 % they take 21.17 mm and the text line 14.02 mm of the 26.26 "
+         "The bars do not fit the height: at 200 % they take 21.17 mm and the text line 14.02 mm of the "
+         "26.26 "
          "mm height. Raise the height or lower the size."},
         {__LINE__,
          {"--type", "ZIP 4+", "--data", "123456789", "--size", "300", "--header", "HELLO", "--save", "pdf"},
-         "The bars do not fit the height: at 300 % they take 30.7 mm of the 26.26 mm height. Raise the height or "
+         "The bars do not fit the height: at 300 % they take 30.7 mm of the 26.26 mm height. Raise the "
+         "height or "
          "lower the size."},
         // DataBar keeps the height its rows need.
         {__LINE__,
@@ -49,21 +52,28 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
          "The bars do not fit the height: at 100 % they take 3.53 mm of the 2 mm height. Raise the height or "
          "lower the size."},
         {__LINE__,
-         {"--type", "EAN 13", "--data", "501234567890|12", "--size", "300", "--height", "20", "--save", "eps"},
-         "The add-on cannot be read: at 300 % its digits leave its bars 0 mm beside the main bars, and a reader "
-         "needs 0.91 mm (the narrowest bar) to cross both. Raise the height by 2.07 mm (a negative height counts "
+         {"--type", "EAN 13", "--data", "501234567890|12", "--size", "300", "--height", "20", "--save",
+          "eps"},
+         "The add-on cannot be read: at 300 % its digits leave its bars 0 mm beside the main bars, and a "
+         "reader "
+         "needs 0.91 mm (the narrowest bar) to cross both. Raise the height by 2.07 mm (a negative height "
+         "counts "
          "the bars alone) or lower the size."},
         {__LINE__,
          {"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=30", "--save", "pdf"},
-         "The text does not fit the width: at a text size of 30 points its line takes 111.72 mm of the symbol's "
+         "The text does not fit the width: at a text size of 30 points its line takes 111.72 mm of the "
+         "symbol's "
          "38.33 mm, so the text size can be at most 10 points. Lower the text size or raise the size."},
         {__LINE__,
-         {"--type", "Code 128", "--data", longCode128(), "--size", "1000", "--height", "-20", "--save", "eps"},
-         "The symbol is too wide: at 1000 % it is 42096 points (14.85 m), and a symbol is at most 32767 points "
+         {"--type", "Code 128", "--data", longCode128(), "--size", "1000", "--height", "-20", "--save",
+          "eps"},
+         "The symbol is too wide: at 1000 % it is 42096 points (14.85 m), and a symbol is at most 32767 "
+         "points "
          "(11.56 m). Lower the size or shorten the data."},
         {__LINE__,
          {"--type", "Code 128", "--data", "ABC", "--bwr", "999", "--save", "eps"},
-         "A bar-width reduction of 999 micrometres leaves no bar: at 100 % the narrowest bar is 660 micrometres "
+         "A bar-width reduction of 999 micrometres leaves no bar: at 100 % the narrowest bar is 660 "
+         "micrometres "
          "wide, so the reduction can be at most 659 micrometres."},
     };
     const fs::path root = fs::temp_directory_path() / ("ludmark-size-messages-" + std::to_string(::getpid()));
