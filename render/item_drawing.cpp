@@ -308,9 +308,14 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     // The right marks reach one point past x1: x1 stands that point inside
     // the page's last whole point, so they end on the page, as far in from
     // its edge as the left marks are.
-    if (ds.cutMarks == 1)
+    // The upper marks end at the page's top, which the item's height passes
+    // by the two points a header line above the bars adds.
+    if (ds.cutMarks == 1) {
+        double markTop = b.H - 2 * ds.line - 2 * ds.insetAmount;
+        if (rs.gCodeHeightBox > 0.0) markTop = std::min(markTop, std::floor(rs.gCodeHeightBox));
         DrawPostCutMarks(0, 0, static_cast<std::int32_t>(std::floor(b.W)) - 1,
-                         static_cast<std::int32_t>(b.H - 2 * ds.line - 2 * ds.insetAmount), 1);
+                         static_cast<std::int32_t>(markTop), 1);
+    }
 
     // 10. H gauges.
     if (ds.Hgauge > 0) drawHGauges(b, h);

@@ -202,6 +202,11 @@ TEST_F(PageInk, EveryDialectKeepsTheLinesMarksAndTextOnThePage) {
         // or slab font's reach below it stayed under the page.
         {"ITF 14", "1501234567890", "Font=Nimbus Roman"},
         {"ITF 14", "1501234567890", "Font=Courier,Baseline=-8"},
+        // A header line over the bars hung from the item's height, which
+        // counts the lines and inset twice; cut marks from it too.
+        {"ISBN-13", "9780306406157", "box"},
+        {"ISBN-13", "9780306406157", "Line=25"},
+        {"ISBN-13", "9780306406157", "CutMarks"},
     };
     for (const Row& r : rows)
         for (const char* save : {"eps", "eps1.1", "eps88", "ps", "pdf"}) {
