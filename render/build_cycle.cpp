@@ -165,7 +165,17 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
         // it would leave them standing above the page.
         const ItemInk ink = measureItemInk(symbol);
         const double top = vectorPageSize(symbol).height;
-        if (!ink.any || ink.maxY <= top + 0.01) return true;
+        if (!ink.any) {
+            // The line and inset took the whole height: nothing would be
+            // drawn, and an empty page is no symbol.
+            if (rs.quietBuildRefusals) return false;
+            showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) +
+                     " % the line and inset (" + millimetresOf(ds.gline + ds.insetAmount) +
+                     " mm each side) leave them none of the " + plainDecimal(ds.Hei) +
+                     " mm height. Raise the height or lower the inset.");
+            return false;
+        }
+        if (ink.maxY <= top + 0.01) return true;
         if (rs.quietBuildRefusals) return false;
         showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
                  millimetresOf(ink.maxY - std::min(0.0, ink.minY)) + " mm of the " + plainDecimal(ds.Hei) +

@@ -51,6 +51,13 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
          {"--type", "Databar 14", "--data", "0501234567890", "--height", "2", "--save", "eps"},
          "The bars do not fit the height: at 100 % they take 3.53 mm of the 2 mm height. Raise the height or "
          "lower the size."},
+        // An inset that leaves the stacked rows no height drew an empty page.
+        {__LINE__,
+         {"--type", "DataBar 14 Stacked", "--data", "0501234567890", "--options", "Inset=40", "--save",
+          "pdf"},
+         "The bars do not fit the height: at 100 % the line and inset (14.12 mm each side) leave them none "
+         "of the "
+         "26.26 mm height. Raise the height or lower the inset."},
         {__LINE__,
          {"--type", "EAN 13", "--data", "501234567890|12", "--size", "300", "--height", "20", "--save",
           "eps"},
