@@ -63,6 +63,13 @@ std::string plainDecimal(double v) {
     return t;
 }
 
+// A length in points told in millimetres, as the height it is set against
+// is: rounded up to the hundredth, so that what the text or bars take is
+// never told as less than it is.
+std::string millimetresOf(double points) {
+    return plainDecimal(std::ceil(points / kPointsPerMm * 100.0 - 1e-9) / 100.0);
+}
+
 // PDF417 and MicroPDF417 share the height among their rows, in whole points,
 // within a box or bearer line and the inset: a row shorter than three modules
 // (MicroPDF417: two) is no row a reader can follow, so a height too small for
@@ -102,10 +109,13 @@ bool addOnHasHeight(const GlyphSymbol& symbol) {
     if (a.beside >= module) return true;
     if (rs.quietBuildRefusals) return false;
     const double lacking = std::ceil((module - a.beside) / kPointsPerMm * 100.0) / 100.0;
+    // Every length in millimetres, the unit of the height: what the bars
+    // have rounded down, what a reader needs rounded up.
+    const double beside = std::floor(std::max(0.0, a.beside) / kPointsPerMm * 100.0 + 1e-9) / 100.0;
     showText("The add-on cannot be read: at " + plainDecimal(ds.Siz) + " % its digits leave its bars " +
-             plainDecimal(std::max(0.0, a.beside)) + " points beside the main bars, and a reader needs " +
-             plainDecimal(module) + " (the narrowest bar) to cross both. Raise the height by " +
-             plainDecimal(lacking) + " mm (a negative height counts the bars alone) or lower the size.");
+             plainDecimal(beside) + " mm beside the main bars, and a reader needs " + millimetresOf(module) +
+             " mm (the narrowest bar) to cross both. Raise the height by " + plainDecimal(lacking) +
+             " mm (a negative height counts the bars alone) or lower the size.");
     return false;
 }
 
@@ -131,7 +141,7 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
         if (barsBottom < pageBottom) {
             if (rs.quietBuildRefusals) return false;
             showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
-                     plainDecimal(taken) + " points of the " + plainDecimal(ds.Hei) +
+                     millimetresOf(taken) + " mm of the " + plainDecimal(ds.Hei) +
                      " mm height. Raise the height or lower the size.");
             return false;
         }
@@ -146,16 +156,37 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
         if (inkTop <= barsBottom || inkBottom >= drawn.bandsTop) return true;
         if (rs.quietBuildRefusals) return false;
         showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
-                 plainDecimal(taken) + " points and the text line " +
-                 plainDecimal(std::ceil((inkTop - pageBottom) * 100.0) / 100.0) + " points of the " +
-                 plainDecimal(ds.Hei) + " mm height. Raise the height or lower the size.");
+                 millimetresOf(taken) + " mm and the text line " + millimetresOf(inkTop - pageBottom) +
+                 " mm of the " + plainDecimal(ds.Hei) + " mm height. Raise the height or lower the size.");
+        return false;
+    }
+    if (shape == SymbolShape::kDataBar) {
+        // DataBar keeps its bars the height its rows need: a height below
+        // it would leave them standing above the page.
+        const ItemInk ink = measureItemInk(symbol);
+        const double top = vectorPageSize(symbol).height;
+        if (!ink.any) {
+            // The line and inset took the whole height: nothing would be
+            // drawn, and an empty page is no symbol.
+            if (rs.quietBuildRefusals) return false;
+            showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) +
+                     " % the line and inset (" + millimetresOf(ds.gline + ds.insetAmount) +
+                     " mm each side) leave them none of the " + plainDecimal(ds.Hei) +
+                     " mm height. Raise the height or lower the inset.");
+            return false;
+        }
+        if (ink.maxY <= top + 0.01) return true;
+        if (rs.quietBuildRefusals) return false;
+        showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
+                 millimetresOf(ink.maxY - std::min(0.0, ink.minY)) + " mm of the " + plainDecimal(ds.Hei) +
+                 " mm height. Raise the height or lower the size.");
         return false;
     }
     if (shape != SymbolShape::kBarRow && shape != SymbolShape::kSmallEan) return true;
     if (plainBarHeight() > 0.0 && plainBarOnPage() > 0.0) return addOnHasHeight(symbol);
     if (rs.quietBuildRefusals) return false;
     showText("The bars have no height: at " + plainDecimal(ds.Siz) + " % the text takes " +
-             plainDecimal(plainBarRoomTaken()) + " points of the " + plainDecimal(ds.Hei) +
+             millimetresOf(plainBarRoomTaken()) + " mm of the " + plainDecimal(ds.Hei) +
              " mm height. Raise the height (a negative height counts the bars alone) or lower the size.");
     return false;
 }
@@ -208,6 +239,53 @@ bool fitsTheItem(const SymbolBox& box) {
              " % it is " + formatInt(extent) + " points (" + plainDecimal(extent * 0.0254 / 72.0) +
              " m), and a symbol is at most " + formatInt(kLargestItem) +
              " points (11.56 m). Lower the size or shorten the data.");
+    return false;
+}
+
+// Whether the item's ink stands within its page's width at text size
+// `size` (0: the automatic size).
+bool inkWithinWidth(const GlyphSymbol& symbol, std::int32_t size, double& inkWidth) {
+    const std::int32_t keep = ds.customTeSize;
+    ds.customTeSize = size;
+    const ItemInk ink = measureItemInk(symbol);
+    const double width = vectorPageSize(symbol).width;
+    ds.customTeSize = keep;
+    // A hundredth of a point: what six decimals of rounding leave.
+    constexpr double kSlack = 0.01;
+    inkWidth = ink.any ? ink.maxX - std::min(ink.minX, 0.0) : 0.0;
+    return !ink.any || (ink.minX >= -kSlack && ink.maxX <= width + kSlack);
+}
+
+// A text line wider than the page the symbol has (a text size the page
+// cannot hold) would run off the page, where a layout program cuts
+// it: such a build is refused, naming the line's width, the page's and the
+// largest text size that keeps the line on it.
+bool inkFitsTheWidth(const GlyphSymbol& symbol) {
+    // The automatic size follows the magnification, as the page does: only
+    // a size the user set is held to the page here.
+    if (isTextLineSymbol() || ds.customTeSize == 0) return true;
+    double inkWidth = 0.0;
+    if (inkWithinWidth(symbol, ds.customTeSize, inkWidth)) return true;
+    const std::int32_t asked = ds.customTeSize;
+    // The largest whole text size below the one asked for that fits.
+    std::int32_t lo = 0, hi = std::max(asked, 1);
+    double unused = 0.0;
+    while (hi - lo > 1) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        if (inkWithinWidth(symbol, mid, unused))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    // Ink off the page at every text size is no matter of the text: the
+    // drawing of the lines and marks answers for it.
+    if (lo < 1) return true;
+    if (rs.quietBuildRefusals) return false;
+    const double page = vectorPageSize(symbol).width;
+    showText("The text does not fit the width: at a text size of " + formatInt(asked) +
+             " points its line takes " + millimetresOf(inkWidth) + " mm of the symbol's " +
+             millimetresOf(page) + " mm, so the text size can be at most " + formatInt(lo) +
+             " points. Lower the text size or raise the size.");
     return false;
 }
 
@@ -273,6 +351,7 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
 
     const SymbolBoxes boxes = measureSymbolBoxes(symbol);
     if (!fitsTheItem(boxes.point)) return refused();
+    if (!inkFitsTheWidth(symbol)) return refused();
     // The item rectangle has 16 bits: a larger symbol saturates it rather than wrap.
     const auto to16 = [](std::int64_t v) {
         return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767));

@@ -1,12 +1,14 @@
 #include "render/eps_headers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "dispatch/dispatcher.h"
+#include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/font_text.h"
 #include "render/geometry.h"
@@ -108,22 +110,17 @@ std::string textLineText() {
     const auto scratch = std::make_unique<GlyphSymbol>();
     getItemData(0);
     boundDrawingInputs();
-    if (LUDmark(*scratch) == 0) {
-        text = textOf(ds.chMainCode);
-        if (ds.len1 >= 0 && static_cast<std::size_t>(ds.len1) < text.size())
-            text.resize(static_cast<std::size_t>(ds.len1));
-    }
+    if (LUDmark(*scratch) == 0) text = textLineShown();
     ds = *kept;
     return text;
 }
 
-// The text-line symbol's page is its line of text: as wide as the text it
-// draws and as high as its size.
+// The text-line symbol's page is its line of text: it holds the text's ink
+// and is at least as wide as the text advances and as high as its size.
 PageBox textLinePage() {
     const std::int32_t size = ds.customTeSize != 0 ? ds.customTeSize : 10;
-    const std::string text = textLineText();
-    return {static_cast<double>(getStringWidthEps(text.c_str(), fontBelowName(), size)),
-            static_cast<double>(size)};
+    const TextLineLayout line = layoutTextLine(textLineText(), size);
+    return {line.width, line.height};
 }
 
 PageBox pageBoxOf(const GlyphSymbol& symbol) {
@@ -188,6 +185,45 @@ void measureBox(const GlyphSymbol& symbol) {
 
 }  // namespace
 
+std::string textLineShown() {
+    const bool display = (ds.code == CodeType::kCode128 && ds.variation1 != Code128Variation::kSici) ||
+                         ds.code == CodeType::kGs1128;
+    const std::int64_t length = display ? ds.len11 : ds.len1;
+    const std::string_view whole = display ? textOf(ds.chMainCode2) : textOf(ds.chMainCode);
+    const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, kMainCodeSize - 1));
+    std::string text;
+    for (const char c : whole.substr(0, std::min(n, whole.size())))
+        if (static_cast<unsigned char>(c) >= 32) text += c;
+    return text;
+}
+
+TextLineLayout layoutTextLine(std::string_view text, std::int32_t textPoints) {
+    TextLineLayout line;
+    // As TextSizeGC scales it for the drawing.
+    line.size = 10.0 * static_cast<double>(static_cast<float>(textPoints) / 10.0f *
+                                           static_cast<float>(ds.Siz) / 100.0f);
+    platform::FontService& fonts = platform::fonts();
+    const platform::FontMatch match = fonts.findForDrawing(fontBelowName());
+    const double advance = fontAdvanceWidth(fonts, match, text, line.size).value_or(0.0);
+    const platform::OutlinePath ink = fontLineOutline(fonts, match, text, line.size, 0.0);
+    platform::Bounds b;
+    if (!ink.empty()) b = ink.tightBounds();
+    // Whole points, as the page's box is read by many: rounded out.
+    line.x = std::ceil(std::max(0.0, -b.minX));
+    line.baseline = std::ceil(std::max(0.0, -b.minY));
+    line.width = std::ceil(std::max(line.x + advance, line.x + b.maxX));
+    line.height = std::ceil(std::max(line.size, line.baseline + b.maxY));
+    // A page of no width is no document: an empty text keeps a point.
+    line.width = std::max(line.width, 1.0);
+    line.height = std::max(line.height, 1.0);
+    return line;
+}
+
+double pageBottom() {
+    if (isTextLineSymbol()) return 0.0;
+    return std::min(0.0, std::floor(ds.gBaseAdjust));
+}
+
 PageSize vectorPageSize(const GlyphSymbol& symbol) {
     const PageBox page = pageBoxOf(symbol);
     return {page.width, page.height};
@@ -245,9 +281,11 @@ int writeHeader(std::int32_t, std::int32_t, void*, const GlyphSymbol& symbol) {
 
     if (!pdf) {
         std::string s;
-        // The text-line symbol's page starts at the origin; a symbol's is
-        // moved by the baseline offset's whole points.
-        const std::int32_t bottom = isTextLineSymbol() ? 0 : top;
+        // The text-line symbol's page starts at the origin; a symbol's foot
+        // goes down by the whole points a negative baseline offset lowers its
+        // text, and stays where the bars and guards stand under a positive
+        // one, which lifts the text within the bars' height.
+        const auto bottom = static_cast<std::int32_t>(pageBottom());
         s += "%%BoundingBox: " + formatInt(left) + " " + formatInt(bottom) + " " + fixed6(rs.gCodeWidthBox) +
              " " + fixed6(rs.gCodeHeightBox) + "\r";
         s += "%%TemplateBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";

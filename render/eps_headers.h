@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "symbology/core/symbol.h"
 
@@ -26,9 +27,32 @@ struct PageSize {
 };
 PageSize vectorPageSize(const GlyphSymbol& symbol);
 
+// The lower edge of the page, points: 0, or the whole points below it that a
+// negative baseline offset lowers the text line by.  Reads the design.
+double pageBottom();
+
 // True when the design is drawn as a line of text instead of bars: a bar
 // height above 0 and at most 2 mm, code types other than 30, 31, 37 and the
 // two-dimensional ones.
 bool isTextLineSymbol();
+
+// The text a text-line symbol shows, read from the design just built: the
+// readable text of its data, without control bytes.  (A Code 128 or GS1-128
+// build may leave its symbol characters in the main code: its readable text
+// is the display copy.)
+std::string textLineShown();
+
+// A text-line symbol laid out: its text at the size it is drawn (the text
+// size scaled by the magnification), on a page that holds its ink, the
+// descenders and any overhang included.  x and baseline place the text.
+struct TextLineLayout {
+    double size = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+    double x = 0.0;
+    double baseline = 0.0;
+};
+// textPoints: the design's text size (customTeSize, 10 when automatic).
+TextLineLayout layoutTextLine(std::string_view text, std::int32_t textPoints);
 
 }  // namespace ludmark

@@ -124,7 +124,10 @@ SymbolBoxes measureSymbolBoxes(const GlyphSymbol& symbol) {
     w += 2.0 * ds.insetAmount;
     w += 2.0 * ds.extraMargin;
     const std::int64_t W = trunc64(w);
-    const double Hr = ds.Hei * kPointsPerMmShort + static_cast<double>(X) - ds.gBaseAdjust;
+    // A negative baseline offset lowers the text below the bars' foot and
+    // the page with it; a positive one lifts the text within the bars'
+    // height, and the page (and this box) keeps its foot.
+    const double Hr = ds.Hei * kPointsPerMmShort + static_cast<double>(X) - std::min(ds.gBaseAdjust, 0.0);
     const std::int64_t H = trunc64(Hr);
 
     SymbolBox box{0, 0, H, W};
@@ -178,8 +181,10 @@ SymbolBoxes measureSymbolBoxes(const GlyphSymbol& symbol) {
 SymbolBoxes measureWindowBoxes(const GlyphSymbol& symbol) {
     SymbolBoxes b = measureSymbolBoxes(symbol);
     if (isTextLineSymbol()) {
-        const std::int32_t s = ds.customTeSize != 0 ? ds.customTeSize : 10;
-        const std::int64_t w = getStringWidthEps(ds.chMainCode, pstrText(ds.fontBelow), s);
+        // The page the export gives the line of text.
+        const TextLineLayout line =
+            layoutTextLine(textLineShown(), ds.customTeSize != 0 ? ds.customTeSize : 10);
+        const auto w = static_cast<std::int64_t>(line.width), s = static_cast<std::int64_t>(line.height);
         b.metric = SymbolBox{0, 0, s, w};
         b.point = SymbolBox{60, 200, s + 60, w + 200};
     }

@@ -234,9 +234,28 @@ void drawTimesHeader(CodebarsFrame& fr) {
 
 }  // namespace
 
+namespace {
+void drawHeaderLine(CodebarsFrame& fr, std::int32_t c, std::int32_t v);
+}  // namespace
+
 void drawHeaderLines(CodebarsFrame& fr) {
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
+    // The frame's top counts the item's lines and inset twice over (the
+    // item's height, not its page's): a header line set from it stood above
+    // the page by as much.  The header hangs from the page's top, its text
+    // size down; what follows it keeps the frame's own top.
+    const double itemTop = fr.top;
+    if (!isMatrixCode(c))
+        fr.top = std::min(fr.top, static_cast<double>(trunc64(ds.Hei * kPointsPerMm)) - fr.ts);
+    const double lowered = itemTop - fr.top;
+    drawHeaderLine(fr, c, v);
+    fr.top += lowered;
+}
+
+namespace {
+
+void drawHeaderLine(CodebarsFrame& fr, std::int32_t c, std::int32_t v) {
     if (c == CodeType::kBook)
         drawIsbnHeader(fr);
     else if (isOneOf(c, {CodeType::kPlusCode, CodeType::kPip, CodeType::kItf6}) ||
@@ -251,6 +270,8 @@ void drawHeaderLines(CodebarsFrame& fr) {
     else if (c == CodeType::kGs1128 && v == Gs1128Variation::kCoupon)
         fr.top -= 24.0;
 }
+
+}  // namespace
 
 std::int32_t DrawISBN13Top(const CodebarsFrame& fr, std::int32_t n, std::int32_t sp, std::int32_t in) {
     const std::string line = "ISBN-13: " + isbnNumber(std::string(textOf(ds.chHeadCode)));

@@ -17,6 +17,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/units.h"
 
 namespace ludmark {
@@ -152,8 +153,13 @@ double drawItemLines(const ItemBox& b) {
     const double frameW = b.matrix ? std::max(b.W, rs.gCodeWidthBox) : b.W;
     const double yTop = frameTop - ds.line / 2 + rs.gxyy;
     const double yLow = yTop - ds.cuHei * kPointsPerMm - ds.line;
-    const double x0 = (h - d + i) - ds.extraMargin / 2;
-    const double x1 = frameW - h - i + ds.extraMargin / 2;
+    // The frame's outer edge stands on the page's edge: the box's half line
+    // (the parallels' whole points) in from it, not the half line cut to
+    // whole points, which left the fraction outside the page.
+    const double frameHalf = ds.para == 0 && ds.end_bars == 0 ? ds.gline / 2 : static_cast<double>(v) / 2;
+    const double half = topLine ? h : std::max(h, frameHalf);
+    const double x0 = (half - d + i) - ds.extraMargin / 2;
+    const double x1 = frameW - half - i + ds.extraMargin / 2;
     if (topLine) {
         DrawPostTopLine(static_cast<std::int32_t>(h - d + i), static_cast<std::int32_t>(h - d + e + i),
                         static_cast<std::int32_t>(b.S - h - i), static_cast<std::int32_t>(h - v - i + b.top),
@@ -179,8 +185,10 @@ double drawItemLines(const ItemBox& b) {
         DrawPostPara(x0, yBar, x1, trunc0(yTop), v);
     } else {
         const double e2 = ds.AboveHu == 0 ? trunc0(ds.line) : T;
+        // The end bars reach the top of the page, as the box does: the item's
+        // height counts the lines twice more than the page holds.
         DrawPostEnd(v, x0, trunc0(d + e2 + i + ds.gBaseAdjust), x1,
-                    v - i + (b.matrix ? trunc0(frameTop) : b.top));
+                    std::min(v - i + (b.matrix ? trunc0(frameTop) : b.top), frameTop + rs.gxyy - i));
     }
     ds.insetAmount = entered;
     if (peacocks) ds.line = 0.0;
@@ -297,8 +305,17 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
                           b.right - 1 - ds.insetAmount, static_cast<std::int32_t>(b.H / 2), 1);
 
     // 9. Cut marks.
-    if (ds.cutMarks == 1)
-        DrawPostCutMarks(0, 0, b.right, static_cast<std::int32_t>(b.H - 2 * ds.line - 2 * ds.insetAmount), 1);
+    // The right marks reach one point past x1: x1 stands that point inside
+    // the page's last whole point, so they end on the page, as far in from
+    // its edge as the left marks are.
+    // The upper marks end at the page's top, which the item's height passes
+    // by the two points a header line above the bars adds.
+    if (ds.cutMarks == 1) {
+        double markTop = b.H - 2 * ds.line - 2 * ds.insetAmount;
+        if (rs.gCodeHeightBox > 0.0) markTop = std::min(markTop, std::floor(rs.gCodeHeightBox));
+        DrawPostCutMarks(0, 0, static_cast<std::int32_t>(std::floor(b.W)) - 1,
+                         static_cast<std::int32_t>(markTop), 1);
+    }
 
     // 10. H gauges.
     if (ds.Hgauge > 0) drawHGauges(b, h);
@@ -329,6 +346,108 @@ DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol) {
     rs = std::move(keep);
     ds = keepDesign;
     return extent;
+}
+
+ItemInk pdfPathInk(std::string_view content) {
+    ItemInk ink;
+    std::vector<double> operands;
+    std::vector<std::pair<double, double>> path;
+    double lineWidth = 1.0;
+    bool whiteFill = false, whiteStroke = false;
+    const auto take = [&](double grow, bool white) {
+        if (white) return;
+        for (const auto& [x, y] : path) {
+            if (!ink.any) {
+                ink = {true, x - grow, y - grow, x + grow, y + grow};
+                continue;
+            }
+            ink.minX = std::min(ink.minX, x - grow);
+            ink.minY = std::min(ink.minY, y - grow);
+            ink.maxX = std::max(ink.maxX, x + grow);
+            ink.maxY = std::max(ink.maxY, y + grow);
+        }
+    };
+    const auto allZero = [&] {
+        return std::all_of(operands.begin(), operands.end(), [](double v) { return v == 0.0; });
+    };
+    const auto allOne = [&] {
+        return std::all_of(operands.begin(), operands.end(), [](double v) { return v == 1.0; });
+    };
+    std::size_t pos = 0;
+    while (pos < content.size()) {
+        while (pos < content.size() && (content[pos] == ' ' || content[pos] == '\r' || content[pos] == '\n'))
+            ++pos;
+        if (pos >= content.size()) break;
+        if (content[pos] == '%' || content[pos] == '(' || content[pos] == '/' || content[pos] == '[') {
+            // Comments, strings, names and arrays carry no path.
+            while (pos < content.size() && content[pos] != '\r' && content[pos] != '\n') ++pos;
+            operands.clear();
+            continue;
+        }
+        std::size_t end = pos;
+        while (end < content.size() && content[end] != ' ' && content[end] != '\r' && content[end] != '\n')
+            ++end;
+        const std::string_view word = content.substr(pos, end - pos);
+        pos = end;
+        double v = 0.0;
+        if (parseDouble(word, v)) {
+            operands.push_back(v);
+            continue;
+        }
+        const std::size_t n = operands.size();
+        if ((word == "m" || word == "l") && n >= 2) {
+            path.emplace_back(operands[n - 2], operands[n - 1]);
+        } else if (word == "c" && n >= 6) {
+            for (std::size_t k = n - 6; k < n; k += 2) path.emplace_back(operands[k], operands[k + 1]);
+        } else if (word == "re" && n >= 4) {
+            const double x = operands[n - 4], y = operands[n - 3];
+            path.emplace_back(x, y);
+            path.emplace_back(x + operands[n - 2], y + operands[n - 1]);
+        } else if (word == "w" && n >= 1) {
+            lineWidth = operands[n - 1];
+        } else if (word == "k" || word == "g") {
+            whiteFill = word == "k" ? allZero() : allOne();
+        } else if (word == "K" || word == "G") {
+            whiteStroke = word == "K" ? allZero() : allOne();
+        } else if (word == "rg") {
+            whiteFill = allOne();
+        } else if (word == "RG") {
+            whiteStroke = allOne();
+        } else if (word == "f" || word == "F" || word == "f*") {
+            take(0.0, whiteFill);
+            path.clear();
+        } else if (word == "S" || word == "s") {
+            take(lineWidth / 2.0, whiteStroke);
+            path.clear();
+        } else if (word == "B" || word == "b" || word == "B*" || word == "b*") {
+            take(0.0, whiteFill);
+            take(lineWidth / 2.0, whiteStroke);
+            path.clear();
+        } else if (word == "n") {
+            path.clear();
+        }
+        operands.clear();
+    }
+    return ink;
+}
+
+ItemInk measureItemInk(const GlyphSymbol& symbol) {
+    const DesignState keepDesign = ds;
+    RenderState keep = std::move(rs);
+    const std::unique_ptr<OutputSink> scratch = OutputSink::memory();
+    rs.filRef = scratch.get();
+    rs.gLog = nullptr;
+    rs.gStringLog = nullptr;
+    rs.gDrawnLog = nullptr;
+    ds.ill = VectorDialect::kPdf;
+    const PageSize page = vectorPageSize(symbol);
+    rs.gCodeWidthBox = page.width;
+    rs.gCodeHeightBox = page.height;
+    EPSbcode(nullptr, symbol, 0, Rect16{}, 0.0, 0.0);
+    const ItemInk ink = pdfPathInk(scratch->bytes());
+    rs = std::move(keep);
+    ds = keepDesign;
+    return ink;
 }
 
 }  // namespace ludmark

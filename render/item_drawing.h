@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "render/primitives.h"
 #include "render/render_state.h"
@@ -22,5 +23,20 @@ int EPSbcode(void* file, const GlyphSymbol& symbol, std::int32_t item, const Rec
 // them, in points in the item), measured by drawing it into memory.  The
 // design and the drawing state are left as they were.
 DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol);
+
+// Where the item's ink lies, in points on its page: everything EPSbcode draws
+// (bars, text, lines, marks, gauges), a stroke's half width included, the
+// white background left out.  Measured by drawing the item into memory as PDF
+// paths on the page the writer gives it; a curve counts its control points,
+// so the box may be a little larger than the ink, never smaller.  The design
+// and the drawing state are left as they were.
+struct ItemInk {
+    bool any = false;
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+};
+ItemInk measureItemInk(const GlyphSymbol& symbol);
+// The ink of PDF content: the paths filled or stroked in a colour other
+// than white (k/K, g/G, rg/RG), strokes grown by half their width (w).
+ItemInk pdfPathInk(std::string_view content);
 
 }  // namespace ludmark

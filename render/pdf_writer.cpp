@@ -45,7 +45,8 @@ void pdfDocumentStart(OutputSink* stream) {
     rs.p1[3] = offset(stream);
     emit("2 0 obj\r<< /Type /Pages\r/Kids [3 0 R]\r/Count 1\r>>\rendobj\r");
     rs.p1[4] = offset(stream);
-    emit("3 0 obj\r<< /Type /Page\r/Parent 2 0 R\r/MediaBox [0 0 " + formatFixed(rs.gCodeWidthBox, 6) + " " +
+    emit("3 0 obj\r<< /Type /Page\r/Parent 2 0 R\r/MediaBox [0 " +
+         formatInt(static_cast<long long>(pageBottom())) + " " + formatFixed(rs.gCodeWidthBox, 6) + " " +
          formatFixed(rs.gCodeHeightBox, 6) + "]\r");
     rs.gObjno = 4;
     emit(ds.textAsFont == 1 ? "/Resources << \r/Procset [ /PDF /Text ]\r"

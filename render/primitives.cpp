@@ -104,6 +104,11 @@ int DrawPostBox(double x0, double y0, double x1, double y1, double w) {
         emit(s);
         return 0;
     }
+    // A stroke stands half its width each side of its path: the path runs
+    // along the middle of the frame the filled form draws, so that both
+    // forms cover the same ground and neither leaves the page.
+    y0 += w / 2;
+    y1 -= w / 2;
     doColour(2);
     const std::string L = lineOp();
     std::string s = widthLine(w);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "render/eps_headers.h"
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
+#include "render/item_drawing.h"
 #include "render/outline_paths.h"
 #include "render/primitives.h"
 #include "render/render_state.h"
@@ -19,6 +21,7 @@
 #include "shell/utilities.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/units.h"
 
@@ -177,7 +180,11 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
     if (sixAndSeven) setSize(trunc32(90.0 * s));
     const double A = static_cast<double>(trunc64(2310.0 * rs.gCtexsizeX));
 
-    const std::int64_t y = trunc64((fr.baseLift + fr.lineOffset + fr.Lb + fr.yOrigin) * 100000.0);
+    // Under a line above the text, the box's or bearer's lower bar stands
+    // over the digits: they keep to the foot of the item, as the plain text
+    // line does, not lifted into that bar.
+    const double under = ds.AboveHu != 1 ? fr.lineOffset : 0.0;
+    const std::int64_t y = trunc64((fr.baseLift + under + fr.Lb + fr.yOrigin) * 100000.0);
     double x = sixAndSeven ? A + 990.0 * rs.gCtexsizeX : 0.0;
     const std::int64_t shift = characterShift(fr);
     const bool spaceAtFontScale = fr.barFont || optionKeyDown() != 0;
@@ -539,6 +546,37 @@ std::int64_t code4LineShift(const CodebarsFrame& fr, const std::string& text, st
     return trunc64(move * 100000.0);
 }
 
+// The ITF line sets a text font's characters 1.5 of the text scale below
+// its baseline (where the bar font's digits stand): in a font that reaches
+// below its baseline (a serif or a slab font) they would hang below the
+// page's foot.  The lowest baseline that keeps the line's ink on the page,
+// found by drawing the line into memory; y itself when the ink stays on it.
+template <typename Draw>
+std::int64_t code4LineFloor(CodebarsFrame& fr, std::int64_t y, const Draw& draw) {
+    if (ds.attTop == 1) return y;
+    const DesignState keepDesign = ds;
+    RenderState keep = std::move(rs);
+    const auto keepAdvance = fr.lastAdvance;
+    const std::unique_ptr<OutputSink> scratch = OutputSink::memory();
+    rs.filRef = scratch.get();
+    rs.gLog = nullptr;
+    rs.gStringLog = nullptr;
+    rs.gDrawnLog = nullptr;
+    rs.gExtent = nullptr;
+    rs.gSizeNow = keep.gSizeNow;
+    rs.gCtexsizeX = keep.gCtexsizeX;
+    rs.gCtexsize2 = keep.gCtexsize2;
+    ds.ill = VectorDialect::kPdf;
+    draw(y);
+    const ItemInk ink = pdfPathInk(scratch->bytes());
+    rs = std::move(keep);
+    ds = keepDesign;
+    fr.lastAdvance = keepAdvance;
+    const double foot = fr.yOrigin + pageBottom();
+    if (!ink.any || ink.minY >= foot) return y;
+    return y + static_cast<std::int64_t>(std::ceil((foot - ink.minY) * 100000.0));
+}
+
 void drawTextLineBelow(CodebarsFrame& fr) {
     const double s = fr.s;
     // DUN 16 (code 23) is built as ITF (code 4) and its text row is laid out
@@ -597,18 +635,21 @@ void drawTextLineBelow(CodebarsFrame& fr) {
         // characters' advances in the symbol's width, which leaves the ink
         // 2 points per 100 % left of the bars' centre).
         const std::int64_t shift = code4LineShift(fr, line.text, start, A);
-        std::int64_t X = start + shift;
-        bool collected = false;
-        for (const char raw : line.text) {
-            const auto ch = static_cast<unsigned char>(raw);
-            if (inCollectedSet(ch)) {
-                fr.lastAdvance = placeTextCharacter(ch, X + xo, y, rs.gSizeNow, false);
-                X += toUnits(characterWidth(fr, ch, collected, A));
-                collected = true;
-            } else if (charToWidth(ch) < 0) {
-                X += toUnits(spaceAdvance(ch) * rs.gCtexsizeX);
+        const auto drawLine = [&](std::int64_t atY) {
+            std::int64_t X = start + shift;
+            bool collected = false;
+            for (const char raw : line.text) {
+                const auto ch = static_cast<unsigned char>(raw);
+                if (inCollectedSet(ch)) {
+                    fr.lastAdvance = placeTextCharacter(ch, X + xo, atY, rs.gSizeNow, false);
+                    X += toUnits(characterWidth(fr, ch, collected, A));
+                    collected = true;
+                } else if (charToWidth(ch) < 0) {
+                    X += toUnits(spaceAdvance(ch) * rs.gCtexsizeX);
+                }
             }
-        }
+        };
+        drawLine(std::max(y, code4LineFloor(fr, y, drawLine)));
     } else if (msBoc) {
         DrawMS128Text(line.text.c_str(), static_cast<std::int32_t>(line.text.size()), 1,
                       toUnits(x) + static_cast<std::int64_t>(fr.xOrigin) * 100000, y, s);

@@ -33,26 +33,26 @@ std::int32_t offset(const OutputSink* s) {
 void drawTextLineSymbol(GlyphSymbol& symbol) {
     const std::int32_t keepSize = ds.customTeSize;
     if (ds.customTeSize == 0) ds.customTeSize = 10;
-    const std::int64_t end = ds.len1 < 0 ? 0 : std::min<std::int64_t>(ds.len1, sizeof ds.chMainCode - 1);
-    ds.chMainCode[end] = '\0';
-    const double w =
-        getStringWidthEps(ds.chMainCode, reinterpret_cast<const char*>(ds.fontBelow + 1), ds.customTeSize);
+    ds.BW = 0;
+    const bool built = LUDmark(symbol) == 0;
+    // The page the header gave this line (the same text, font and size).
+    const std::string text = built ? textLineShown() : std::string();
+    const TextLineLayout line = layoutTextLine(text, ds.customTeSize);
     doColour(0);
     if (ds.transpar_ent == 0) {
         doBackColour(3, ds.cyan22, ds.magenta22, ds.yellow22, ds.black22);
-        FillPostBox(0, 0, static_cast<double>(static_cast<std::int64_t>(w)), ds.customTeSize, 0);
+        FillPostBox(0, 0, line.width, line.height, 0);
     }
     doColour(3);
     const bool overprint = ds.overPrint == 1 && !isPdf();
     if (overprint) emit("1 O\r");
-    ds.BW = 0;
-    if (LUDmark(symbol) == 0) {
+    if (built) {
         TextSizeGC(ds.customTeSize, ds.customTeSize);
         const auto t = static_cast<std::int64_t>(1e6 * ds.gCtexsize);
         SetAnyEpsFontP(t, t, ds.fontBelow, -1);
-        TextPositionAccurate(0, 0);
-        if (ds.len1 > 0)
-            DrawTextEPS(ds.chMainCode, 0, std::min<std::int64_t>(ds.len1, sizeof ds.chMainCode - 1) - 1);
+        TextPositionAccurate(static_cast<std::int64_t>(line.x * 100000.0),
+                             static_cast<std::int64_t>(line.baseline * 100000.0));
+        if (!text.empty()) DrawTextEPS(text.c_str(), 0, static_cast<std::int64_t>(text.size()) - 1);
     }
     if (overprint) emit("0 O\r");
     ds.customTeSize = keepSize;

@@ -1208,10 +1208,11 @@ TEST_F(MakeCommandLine, TheEdgesOfEachRangeAreTaken) {
              // spaces from 400 %, where EAN-13's narrowest are 1200 wide.
              std::vector<std::string>{"--bwr", "-999", "--size", "400", "--height", "-20"},
              std::vector<std::string>{"--bwr", "999", "--size", "400", "--height", "-20"},
-             // 999-point text and 100-point lines: 200 mm of bars alone keep
-             // the bars their height.
-             std::vector<std::string>{"--options", "Inset=50,ExMarg=50,FSize=999,Line=100,Baseline=-100",
-                                      "--height", "-200"},
+             // 100-point lines: 200 mm of bars alone keep the bars their
+             // height.  (A 999-point text is taken too, and refused by the
+             // build below: no EAN-13 page holds it.)
+             std::vector<std::string>{"--options", "Inset=50,ExMarg=50,Line=100,Baseline=-100", "--height",
+                                      "-200"},
              std::vector<std::string>{"--colour", "100 100 100 100"},
          }) {
         SCOPED_TRACE(args[0] + " " + args[1]);
@@ -1228,6 +1229,11 @@ TEST_F(MakeCommandLine, TheEdgesOfEachRangeAreTaken) {
                                shellQuote((dir_ / run.lines[0]).string()) + " >/dev/null 2>&1 </dev/null";
         EXPECT_EQ(std::system(gs.c_str()), 0);
     }
+    const CliRun text = make({"--options", "FSize=999", "--height", "-200", "--type", "EAN 13", "--data",
+                              "501234567890", "--save", "eps", "--folder", "out"});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_TRUE(text.err.starts_with("Alert: The text does not fit the width: at a text size of 999 points"))
+        << text.err;
 }
 
 // A file name holds at most 255 bytes, and the temporary name the file is

@@ -105,7 +105,8 @@ TEST_F(GeometryTest, LinearWidthAndHeightSettings) {
         {"bearer line counts twice", 0, 0, 1.5, 0, 0, 0, 94, 74},
         {"inset and margin count twice", 0, 0, 0, 2, 3, 0, 101, 74},
         {"negative baseline makes it taller", 0, 0, 0, 0, 0, -3, 91, 77},
-        {"positive baseline makes it shorter", 0, 0, 0, 0, 0, 3, 91, 71},
+        // The bars stand at the page's foot whatever the text's offset.
+        {"positive baseline keeps the height", 0, 0, 0, 0, 0, 3, 91, 74},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -218,15 +219,19 @@ TEST_F(GeometryTest, ExtraBlocksAddTwoMillimetresEach) {
 TEST_F(GeometryTest, TextLineSymbolAndWindowMargins) {
     ds.Hei = 2.0;
     copyText(ds.chMainCode, "12345");
+    ds.len1 = 5;
     Rect window{}, point{}, metric{};
     getWindowSize(gSymbol, &window, &point, &metric);
+    // The page the export gives the line: its advance rounded up to whole
+    // points (the digits' ink stays within it).
     const int w = getStringWidthEps("12345", "LudmarkAB", 10);
     EXPECT_EQ(point.top, 60);
     EXPECT_EQ(point.left, 200);
     EXPECT_EQ(point.bottom, 70);
-    EXPECT_EQ(point.right, w + 200);
+    EXPECT_GE(point.right, w + 200);
+    EXPECT_LE(point.right, w + 201);
     EXPECT_EQ(metric.bottom, 10);
-    EXPECT_EQ(metric.right, w);
+    EXPECT_EQ(metric.right, point.right - 200);
     EXPECT_EQ(ds.customTeSize, 0);
 
     for (double hei : {2.01, 0.0}) {

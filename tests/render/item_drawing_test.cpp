@@ -160,8 +160,9 @@ TEST_F(ItemDrawing, CutMarksUseTheInsetTheBoxARoundedOne) {
     ds.cutMarks = 1;
     ds.insetAmount = 15;
     const std::string doc = draw();
-    // Box: i = 10, x0 = h + i = 12; the entered inset is kept.
-    EXPECT_NE(doc.find("4 w\r12.000000 10.000000 m\r"), std::string::npos);
+    // Box: i = 10, x0 = h + i = 12, its stroke's path half the line above
+    // the inset (so its outer edge is on it); the entered inset is kept.
+    EXPECT_NE(doc.find("4 w\r12.000000 12.000000 m\r"), std::string::npos);
     EXPECT_EQ(ds.insetAmount, 15);
     // Cut marks at the frame: right = trunc(W), top = trunc(H - 2 line - 2 inset).
     EXPECT_NE(doc.find("1 w\r0 10 m\r10 10 L\r10 0 L\rS\r"), std::string::npos);
@@ -321,6 +322,69 @@ TEST_F(ItemDrawing, BoxTakesTheItemsLineWidth) {
         const auto first = crLines(doc.substr(bars));
         ASSERT_GT(first.size(), 1u);
         EXPECT_NEAR(numberAt(first[1], 0), 1 + std::floor(r.line) + 11 * 330 * 72.0 / 25400.0, 1e-6);
+    }
+}
+
+}  // namespace
+}  // namespace ludmark::test
+
+namespace ludmark::test {
+namespace {
+
+// What the item's ink measure reads from PDF paths: filled and stroked paths
+// in any colour but white, a stroke grown by half its width.
+TEST(PdfPathInk, ReadsTheBoundsOfWhatIsInked) {
+    struct Row {
+        const char* name;
+        const char* content;
+        bool any;
+        double minX, minY, maxX, maxY;
+    };
+    const Row rows[] = {
+        {"filled path", "0 0 0 1 k\r1 2 m\r3 4 l\r5 2 l\rf\r", true, 1, 2, 5, 4},
+        {"stroke grows by half its width", "2 w\r0 0 0 1 K\r10 10 m\r20 10 l\rS\r", true, 9, 9, 21, 11},
+        {"white background left out", "0 0 0 0 k\r-5 -5 m\r100 100 l\rf\r0 0 0 1 k\r5 5 m\r6 6 l\rf\r", true,
+         5, 5, 6, 6},
+        {"curve counts its control points", "0 0 0 1 k\r0 0 m\r1 5 2 -3 3 0 c\rf\r", true, 0, -3, 3, 5},
+        {"rectangle", "0 0 0 1 k\r1 1 10 5 re\rf\r", true, 1, 1, 11, 6},
+        {"path ended unpainted", "0 0 0 1 k\r50 50 m\r60 60 l\rn\r", false, 0, 0, 0, 0},
+        {"comments and text carry no path", "%%Barcode: Start\r(1 2 m) Tj\r/F1 10 Tf\r", false, 0, 0, 0, 0},
+        {"grey white and black", "1 g\r0 0 m\r9 9 l\rf\r0 g\r2 3 m\r4 5 l\rf\r", true, 2, 3, 4, 5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const ItemInk ink = pdfPathInk(r.content);
+        EXPECT_EQ(ink.any, r.any);
+        if (!r.any) continue;
+        EXPECT_DOUBLE_EQ(ink.minX, r.minX);
+        EXPECT_DOUBLE_EQ(ink.minY, r.minY);
+        EXPECT_DOUBLE_EQ(ink.maxX, r.maxX);
+        EXPECT_DOUBLE_EQ(ink.maxY, r.maxY);
+    }
+}
+
+// A box of any width stands on the page, a thick one on its edges; the
+// measure leaves the design and the drawing state as they were.
+TEST_F(ItemDrawing, TheBoxFrameStandsOnThePageEdges) {
+    for (const double line : {13.606302, 1.0, 2.5, 14.0}) {
+        SCOPED_TRACE(line);
+        setEan13("5012345678900");
+        ds.ill = 95;
+        ds.line = ds.gline = line;
+        const PageSize page = vectorPageSize(gSymbol);
+        const ItemInk ink = measureItemInk(gSymbol);
+        ASSERT_TRUE(ink.any);
+        EXPECT_GE(ink.minX, -1e-6);
+        EXPECT_LE(ink.maxX, page.width + 1e-6);
+        if (line > 1.0) {  // a line of a point or less stands its width in
+            EXPECT_NEAR(ink.minX, 0.0, 1e-6);
+            EXPECT_NEAR(ink.maxX, page.width, 1e-6);
+        }
+        EXPECT_GE(ink.minY, -1e-6);
+        EXPECT_LE(ink.maxY, page.height + 1e-6);
+        EXPECT_EQ(ds.ill, 95);
+        EXPECT_EQ(ds.line, line);
+        EXPECT_EQ(rs.filRef, nullptr);
     }
 }
 

@@ -55,10 +55,13 @@ TEST_F(Primitives, FilledBoxIsACompoundFrame) {
 }
 
 TEST_F(Primitives, StrokedBoxInTheOlderDialects) {
+    // The stroke runs along the middle of the frame the filled form draws
+    // (20 to 24 and 66 to 70 high): half its width each side of y 22 and 68,
+    // so that it stands neither below 20 nor above 70.
     ds.ill = 88;
     EXPECT_EQ(capture([] { DrawPostBox(10, 20, 110, 70, 4); }),
-              "0 0 0 1 K\r4 w\r10.000000 20.000000 m\r10.000000 70.000000 L\r110.000000 70.000000 L\r"
-              "110.000000 20.000000 L\r10.000000 20.000000 L\rs\r60.000000 45.000000 m\rS\r\r");
+              "0 0 0 1 K\r4 w\r10.000000 22.000000 m\r10.000000 68.000000 L\r110.000000 68.000000 L\r"
+              "110.000000 22.000000 L\r10.000000 22.000000 L\rs\r60.000000 45.000000 m\rS\r\r");
 }
 
 TEST_F(Primitives, ParallelBearersAndTheTopBarOption) {

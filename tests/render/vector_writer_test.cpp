@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
+#include "render/builtin_outlines.h"
 #include "render/eps_headers.h"
 #include "render/font_text.h"
 #include "render/prologs.h"
@@ -244,9 +246,12 @@ TEST_F(VectorWriter, TextLineSymbol) {
         EXPECT_NE(doc.find(r.want), std::string::npos);
         EXPECT_EQ(doc.find("%%Barcode: Start"), std::string::npos);
         // The page holds the line as drawn, its check digit included, in
-        // every dialect.
-        const std::string page =
-            formatFixed(getStringWidthEps("5012345678900", "LudmarkAB", 10), 6) + " 10.000000";
+        // every dialect: its advance rounded up to whole points (the digits
+        // of the bar font stand on the baseline, within their advance).
+        const auto advance = fontAdvanceWidth(
+            platform::fonts(), platform::fonts().findForDrawing("LudmarkAB"), "5012345678900", 10.0);
+        ASSERT_TRUE(advance);
+        const std::string page = formatFixed(std::ceil(*advance), 6) + " 10.000000";
         if (r.ill == 1115) {
             EXPECT_NE(doc.find("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /LudmarkAB >> >>\r"),
                       std::string::npos);

@@ -131,8 +131,8 @@ TEST_F(AddOnSize, TheRefusalNamesTheHeightThatHoldsTheAddOn) {
     EXPECT_FALSE(make("ISSN -OCRA", "107962303|00", 284).has_value());
     EXPECT_EQ(
         lastMessage_,
-        "The add-on cannot be read: at 284 % its digits leave its bars 0 points beside the main bars, and "
-        "a reader needs 2.42 (the narrowest bar) to cross both. Raise the height by 6.21 mm (a negative "
+        "The add-on cannot be read: at 284 % its digits leave its bars 0 mm beside the main bars, and "
+        "a reader needs 0.86 mm (the narrowest bar) to cross both. Raise the height by 6.21 mm (a negative "
         "height counts the bars alone) or lower the size.");
     EXPECT_TRUE(fs::is_empty(out_));
     // The start height is 26.26 mm: 6.21 mm more holds the add-on, 6.2 does not.

@@ -307,7 +307,7 @@ void expectInProportion(const Drawing& d, const Drawing& base, int size) {
 
 TEST_F(SizeSweep, EveryLinearNameKeepsEveryBarInProportionAtEverySize) {
     std::vector<std::string> unbuilt;
-    int checked = 0, refusedForHeight = 0;
+    int checked = 0, refusedForHeight = 0, refusedForWidth = 0;
     for (const ScriptCodeType& row : scriptCodeTypes()) {
         if (!isLinear(row.code)) continue;
         const char* name = row.names[0];
@@ -342,6 +342,15 @@ TEST_F(SizeSweep, EveryLinearNameKeepsEveryBarInProportionAtEverySize) {
                     if (std::string_view(save) == "pdf" && size != 188 && size != 1000) continue;
                     SCOPED_TRACE(save);
                     const auto doc = make(name, data, size, save, height);
+                    if (!doc && lastMessage_.starts_with("The text does not fit the width")) {
+                        // A type whose text size is set (not the automatic
+                        // one, which follows the size) keeps it at every
+                        // size: at the smallest its line is wider than the
+                        // symbol's page, whatever the height.
+                        ASSERT_LT(size, 100) << lastMessage_;
+                        ++refusedForWidth;
+                        continue;
+                    }
                     if (!doc) {
                         // Postal bands take no bars-alone height: the start
                         // height is all they have.
@@ -364,6 +373,9 @@ TEST_F(SizeSweep, EveryLinearNameKeepsEveryBarInProportionAtEverySize) {
     EXPECT_GT(checked, 60);
     // The refusal is there: 1000 % leaves no bar in the start height.
     EXPECT_GT(refusedForHeight, 0);
+    // And so is the other: "Next" sets a 10 point text, wider than its
+    // symbol at 10 %.
+    EXPECT_GT(refusedForWidth, 0);
 }
 
 // The rendered page as zxing-cpp reads it, at a resolution that gives the
@@ -426,10 +438,10 @@ TEST_F(SizeSweep, EveryReadableLinearTypeReadsAtEverySize) {
 
 TEST_F(SizeSweep, ASizeThatLeavesNoBarHeightIsRefusedNamingTheHeight) {
     // The start height is 26.26 mm (74.4 points) with its text line; at
-    // 1000 % Code 128's text line takes 200 points.
+    // 1000 % Code 128's text line takes 200 points (70.56 mm).
     EXPECT_FALSE(make("Code 128", "Ab-1234xyz", 1000, "eps").has_value());
     EXPECT_EQ(lastMessage_,
-              "The bars have no height: at 1000 % the text takes 200 points of the 26.26 mm height. "
+              "The bars have no height: at 1000 % the text takes 70.56 mm of the 26.26 mm height. "
               "Raise the height (a negative height counts the bars alone) or lower the size.");
     EXPECT_TRUE(fs::is_empty(out_));
     // The same size with the bars' own height, and a height that holds the
@@ -643,10 +655,9 @@ TEST_F(SizeSweep, APostalTextLineThatWouldReachIntoTheBarsIsRefusedNamingItsRoom
     // The start height is 74 points: at 200 % the bands take 60 from the
     // top and the line under them about 40 from the bottom.
     EXPECT_FALSE(make("Royal Mail", "H1Z9IPF", 200, "pdf").has_value());
-    EXPECT_EQ(
-        lastMessage_,
-        "The bars do not fit the height: at 200 % they take 60 points and the text line 39.73 points of "
-        "the 26.26 mm height. Raise the height or lower the size.");
+    EXPECT_EQ(lastMessage_,
+              "The bars do not fit the height: at 200 % they take 21.17 mm and the text line 14.02 mm of "
+              "the 26.26 mm height. Raise the height or lower the size.");
     EXPECT_TRUE(fs::is_empty(out_));
     // Without the line, or with a height that holds both, 200 % builds.
     EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 200, "pdf", "", "noHumans").has_value()) << lastMessage_;
@@ -655,7 +666,7 @@ TEST_F(SizeSweep, APostalTextLineThatWouldReachIntoTheBarsIsRefusedNamingItsRoom
     EXPECT_TRUE(make("KIX", "1234AB56", 145, "eps").has_value()) << lastMessage_;
     EXPECT_FALSE(make("KIX", "1234AB56", 150, "eps").has_value());
     EXPECT_TRUE(
-        lastMessage_.starts_with("The bars do not fit the height: at 150 % they take 45 points and the "
+        lastMessage_.starts_with("The bars do not fit the height: at 150 % they take 15.88 mm and the "
                                  "text line "))
         << lastMessage_;
     // A header line over the bands moves them down by 0.9 of the text size:
@@ -663,15 +674,14 @@ TEST_F(SizeSweep, APostalTextLineThatWouldReachIntoTheBarsIsRefusedNamingItsRoom
     EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 120, "eps", "", "", "HELLO").has_value()) << lastMessage_;
     EXPECT_FALSE(make("Royal Mail", "H1Z9IPF", 140, "eps", "", "", "HELLO").has_value());
     EXPECT_TRUE(
-        lastMessage_.starts_with("The bars do not fit the height: at 140 % they take 55 points and the "
+        lastMessage_.starts_with("The bars do not fit the height: at 140 % they take 19.41 mm and the "
                                  "text line "))
         << lastMessage_;
     EXPECT_TRUE(make("ZIP 4+", "123456789", 250, "pdf", "", "", "HELLO").has_value()) << lastMessage_;
     EXPECT_FALSE(make("ZIP 4+", "123456789", 300, "pdf", "", "", "HELLO").has_value());
-    EXPECT_EQ(
-        lastMessage_,
-        "The bars do not fit the height: at 300 % they take 87 points of the 26.26 mm height. Raise the "
-        "height or lower the size.");
+    EXPECT_EQ(lastMessage_,
+              "The bars do not fit the height: at 300 % they take 30.7 mm of the 26.26 mm height. Raise the "
+              "height or lower the size.");
     EXPECT_TRUE(fs::is_empty(out_));
 }
 

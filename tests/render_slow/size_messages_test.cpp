@@ -1,0 +1,108 @@
+// The refusals of a size a symbol cannot be drawn at, as the command line
+// prints them: one "Alert:" line each, every length of a sentence in one
+// unit (the millimetres of the height it is set against; the too-wide
+// symbol's points glossed in metres), exit status 1 and no file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
+
+namespace ludmark::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string longCode128() {
+    std::string d;
+    for (int k = 0; k < 20; ++k) d += "ABCDEFGHIJ";
+    return d;
+}
+
+TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
+    struct Row {
+        int line;
+        std::vector<std::string> args;
+        const char* alert;
+    };
+    const Row rows[] = {
+        // The text line grows with the size: at 1000 % it takes 200 points.
+        {__LINE__,
+         {"--type", "Code 128", "--data", "Ab-1234xyz", "--size", "1000", "--save", "eps"},
+         "The bars have no height: at 1000 % the text takes 70.56 mm of the 26.26 mm height. Raise the "
+         "height "
+         "(a negative height counts the bars alone) or lower the size."},
+        // Postal bands hang from the top, their text line stands at the foot.
+        {__LINE__,
+         {"--type", "Royal Mail", "--data", "H1Z9IPF", "--size", "200", "--save", "pdf"},
+         "The bars do not fit the height: at 200 % they take 21.17 mm and the text line 14.02 mm of the "
+         "26.26 "
+         "mm height. Raise the height or lower the size."},
+        {__LINE__,
+         {"--type", "ZIP 4+", "--data", "123456789", "--size", "300", "--header", "HELLO", "--save", "pdf"},
+         "The bars do not fit the height: at 300 % they take 30.7 mm of the 26.26 mm height. Raise the "
+         "height or "
+         "lower the size."},
+        // DataBar keeps the height its rows need.
+        {__LINE__,
+         {"--type", "Databar 14", "--data", "0501234567890", "--height", "2", "--save", "eps"},
+         "The bars do not fit the height: at 100 % they take 3.53 mm of the 2 mm height. Raise the height or "
+         "lower the size."},
+        // An inset that leaves the stacked rows no height drew an empty page.
+        {__LINE__,
+         {"--type", "DataBar 14 Stacked", "--data", "0501234567890", "--options", "Inset=40", "--save",
+          "pdf"},
+         "The bars do not fit the height: at 100 % the line and inset (14.12 mm each side) leave them none "
+         "of the "
+         "26.26 mm height. Raise the height or lower the inset."},
+        {__LINE__,
+         {"--type", "EAN 13", "--data", "501234567890|12", "--size", "300", "--height", "20", "--save",
+          "eps"},
+         "The add-on cannot be read: at 300 % its digits leave its bars 0 mm beside the main bars, and a "
+         "reader "
+         "needs 0.91 mm (the narrowest bar) to cross both. Raise the height by 2.07 mm (a negative height "
+         "counts "
+         "the bars alone) or lower the size."},
+        {__LINE__,
+         {"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=30", "--save", "pdf"},
+         "The text does not fit the width: at a text size of 30 points its line takes 111.72 mm of the "
+         "symbol's "
+         "38.33 mm, so the text size can be at most 10 points. Lower the text size or raise the size."},
+        {__LINE__,
+         {"--type", "Code 128", "--data", longCode128(), "--size", "1000", "--height", "-20", "--save",
+          "eps"},
+         "The symbol is too wide: at 1000 % it is 42096 points (14.85 m), and a symbol is at most 32767 "
+         "points "
+         "(11.56 m). Lower the size or shorten the data."},
+        {__LINE__,
+         {"--type", "Code 128", "--data", "ABC", "--bwr", "999", "--save", "eps"},
+         "A bar-width reduction of 999 micrometres leaves no bar: at 100 % the narrowest bar is 660 "
+         "micrometres "
+         "wide, so the reduction can be at most 659 micrometres."},
+    };
+    const fs::path root = fs::temp_directory_path() / ("ludmark-size-messages-" + std::to_string(::getpid()));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const fs::path folder = root / std::to_string(r.line);
+        fs::create_directories(folder);
+        std::vector<std::string> args = {"make", "--reset"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        args.insert(args.end(), {"--folder", folder.string()});
+        const CliRun run = runLudmark(folder, args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, std::string("Alert: ") + r.alert + "\n");
+        EXPECT_EQ(run.out, "");
+        for (const auto& e : fs::directory_iterator(folder)) {
+            const std::string ext = e.path().extension().string();
+            EXPECT_TRUE(ext != ".EPS" && ext != ".PDF") << e.path();
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+}  // namespace
+}  // namespace ludmark::test

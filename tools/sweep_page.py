@@ -1,0 +1,307 @@
+#!/usr/bin/env python3
+"""Sweeps the drawing options against the page they are drawn on: every word of --options (and the
+combinations that move lines into text) on several code types, in every EPS dialect and in PDF, each
+file rendered on a page grown by a margin, and any ink outside the declared box reported.
+
+    tools/sweep_page.py [--ludmark build/ludmark] [--jobs 4] [--dpi 300] [--margin 40] [--show]
+    tools/sweep_page.py --text-line [NAME ...]     # every code-type name at --height 0.5
+
+An EPS or PostScript file is rendered with Ghostscript twice: with -dEPSCrop, which must give no error,
+and without it, moved by the margin on a page that much larger than its %%BoundingBox, so that ink
+outside the box shows. A PDF is rendered with Ghostscript with its MediaBox grown by the margin (after
+pdftoppm has rendered it as it stands and qpdf --check has passed it). A line per export:
+
+    STATUS  TYPE  SAVE  OPTIONS  [where the ink stands out, points: left right bottom top]
+
+STATUS is ok, OUT (ink outside the box), ERR (an outside tool refused the file, or a page without
+width), COVER (the text line lost ink to a line drawn over it), REF (refused with an "Alert:" line and
+exit status 1) or FAIL (refused without a message, or nothing written). Exit status 1 when any line is
+OUT, ERR, COVER or FAIL.
+
+--text-line builds every code-type name at a height of 0.5 mm (the one-line text form) as EPS and PDF:
+each page must have width and hold its text, or the type be refused with a message.
+"""
+import argparse
+import concurrent.futures
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import sweep_types  # noqa: E402  (the code-type names and their data classes)
+
+TYPES = [
+    ("EAN 13", "501234567890"),
+    ("Code 128", "AB12345678"),
+    ("ITF 14", "1501234567890"),
+    ("UPC A", "01234567890"),
+    ("Code 39", "CODE39"),
+    ("EAN 8", "5012345"),
+    ("QRCode", "HELLO QR"),
+]
+
+OPTIONS = [
+    "", "box", "thinBox", "noHumans", "HGauges", "parallels", "thinParallels", "flushBars",
+    "LineAboveHumans", "EndBars", "Trans", "LightInd", "noMargins", "StripCodeType", "StripFileType",
+    "CutMarks", "OneLine", "def", "ExMarg=10", "ExMarg=50", "Inset=10", "Inset=50", "Font=Nimbus Roman",
+    "Font=Courier", "FSize=4", "FSize=30", "FSize=120", "Line=0.5", "Line=5", "Line=25", "Baseline=8",
+    "Baseline=-8", "Baseline=40", "Baseline=-40",
+    "box,LineAboveHumans", "box,CutMarks,ExMarg=10", "box,Line=10", "parallels,Line=10",
+    "parallels,LineAboveHumans", "EndBars,LineAboveHumans", "EndBars,Line=10", "box,HGauges",
+    "box,LightInd", "box,Baseline=8", "box,Baseline=-8", "box,FSize=30", "box,Inset=10",
+    "parallels,Baseline=-8", "HGauges,LightInd,box", "box,Font=Nimbus Roman", "LightInd,Baseline=-8",
+    "box,thinBox,LineAboveHumans",
+]
+
+SAVES = ["eps", "eps1.1", "eps3", "eps88", "ps", "pdf"]
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, capture_output=True, **kw)
+
+
+def read_pgm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    parts = re.match(rb"P5(?:\s+|#[^\n]*\n)+(\d+)(?:\s+|#[^\n]*\n)+(\d+)(?:\s+|#[^\n]*\n)+(\d+)\s", data)
+    w, h = int(parts.group(1)), int(parts.group(2))
+    return w, h, data[parts.end():parts.end() + w * h]
+
+
+def ink_rows(w, h, px, paper=250):
+    """Per pixel row (top first) the first and last ink column, or None."""
+    out = []
+    light = bytes(range(paper, 256))
+    for y in range(h):
+        row = px[y * w:(y + 1) * w]
+        s = row.lstrip(light)
+        if not s:
+            out.append(None)
+            continue
+        out.append((w - len(s), len(row.rstrip(light)) - 1))
+    return out
+
+
+def ink_box(w, h, px):
+    rows = ink_rows(w, h, px)
+    ys = [y for y, r in enumerate(rows) if r]
+    if not ys:
+        return None
+    return min(r[0] for r in rows if r), ys[0], max(r[1] for r in rows if r), ys[-1]
+
+
+def outside(w, h, px, dpi, margin, box_w, box_h):
+    """How far ink stands outside the box (which starts `margin` points in from the lower left
+    of the rendered page), in points: left, right, bottom, top (0 inside). Only a pixel that lies
+    wholly outside counts (a renderer inks every pixel an edge touches), so a figure may be short by up
+    to a pixel, never long."""
+    b = ink_box(w, h, px)
+    if not b:
+        return None, (0.0, 0.0, 0.0, 0.0)
+    x0, ytop, x1, ybot = b
+    k = 72.0 / dpi
+    eps = 1e-6
+    page_h = h * k  # the origin is the raster's lower left corner
+    left = max(0.0, margin - (x0 + 1) * k + eps)
+    right = max(0.0, x1 * k - (margin + box_w) + eps)
+    bottom = max(0.0, margin - (page_h - ybot * k) + eps)
+    top = max(0.0, (page_h - (ytop + 1) * k) - (margin + box_h) + eps)
+    return b, tuple(v if v > 2 * eps else 0.0 for v in (left, right, bottom, top))
+
+
+def eps_box(data):
+    m = re.search(rb"%%BoundingBox:\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+)", data)
+    return tuple(float(v) for v in m.groups()) if m else None
+
+
+def pdf_box(data):
+    m = re.search(rb"/MediaBox\s*\[\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+)\s*\]", data)
+    return (tuple(float(v) for v in m.groups()), m) if m else (None, None)
+
+
+def gs_grown(path, llx, lly, urx, ury, margin, dpi, out, pdf=False):
+    wpt, hpt = urx - llx + 2 * margin, ury - lly + 2 * margin
+    cmd = ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r%d" % dpi,
+           "-dDEVICEWIDTHPOINTS=%g" % wpt, "-dDEVICEHEIGHTPOINTS=%g" % hpt, "-dFIXEDMEDIA",
+           "-sOutputFile=" + out]
+    if pdf:
+        cmd += [path]
+    else:
+        cmd += ["-c", "%g %g translate" % (margin - llx, margin - lly), "-f", path]
+    r = run(cmd, timeout=120)
+    return r.returncode == 0 and os.path.exists(out), r.stderr.decode(errors="replace").strip()[:200]
+
+
+def make(ludmark, folder, args):
+    env = dict(os.environ, XDG_DATA_HOME=folder)
+    r = run([ludmark, "make", "--reset"] + args + ["--folder", folder], env=env, cwd=folder, timeout=120)
+    paths = [p for p in r.stdout.decode(errors="replace").splitlines() if p.strip()]
+    return r.returncode, paths, r.stderr.decode(errors="replace").strip()
+
+
+def check_file(path, save, tmp, dpi, margin):
+    """(status, note, ink rows) of one written file."""
+    data = open(path, "rb").read()
+    pdf = save == "pdf"
+    if pdf:
+        box, m = pdf_box(data)
+        if not box:
+            return "ERR", "no MediaBox", None
+        q = run(["qpdf", "--check", path])
+        if q.returncode != 0:
+            return "ERR", "qpdf: " + q.stdout.decode(errors="replace").strip().splitlines()[-1][:120], None
+        r = run(["pdftoppm", "-r", "72", "-gray", "-singlefile", path, os.path.join(tmp, "p")])
+        if r.returncode != 0:
+            return "ERR", "pdftoppm: " + r.stderr.decode(errors="replace")[:120], None
+    else:
+        box = eps_box(data)
+        if not box:
+            return "ERR", "no %%BoundingBox", None
+        r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=nullpage", path])
+        err = (r.stdout + r.stderr).decode(errors="replace").strip()
+        if r.returncode != 0 or err:
+            return "ERR", "gs -dEPSCrop: " + err[:160].replace("\n", " | "), None
+    llx, lly, urx, ury = box
+    if urx - llx < 1.0 or ury - lly < 1.0:
+        return "ERR", "page of %.2f x %.2f points" % (urx - llx, ury - lly), None
+    out = os.path.join(tmp, "g.pgm")
+    if pdf:
+        grown = os.path.join(tmp, "grown.pdf")
+        new = b"/MediaBox [%g %g %g %g]" % (llx - margin, lly - margin, urx + margin, ury + margin)
+        open(grown, "wb").write(data[:m.start()] + new + data[m.end():])
+        ok, err = gs_grown(grown, llx, lly, urx, ury, margin, dpi, out, pdf=True)
+    else:
+        ok, err = gs_grown(path, llx, lly, urx, ury, margin, dpi, out)
+    if not ok:
+        return "ERR", "gs: " + err, None
+    w, h, px = read_pgm(out)
+    b, sides = outside(w, h, px, dpi, margin, urx - llx, ury - lly)
+    if b is None:
+        return "ERR", "no ink", None
+    if max(sides) > 0:
+        return "OUT", "%.2f %.2f %.2f %.2f" % sides, (w, h, px)
+    return "ok", "", (w, h, px)
+
+
+def text_hidden(with_text, without_text, dpi):
+    """Whether a line drawn over the text line hides it: the text must show as ink where the same
+    drawing without it (noHumans) leaves paper. A text line at the default size is thousands of
+    pixels at 300 dpi; fewer than a few hundred is a line drawn over it."""
+    (w, h, a), (w2, h2, b) = with_text, without_text
+    if (w, h) != (w2, h2):
+        return False
+    shown = sum(1 for i in range(len(a)) if a[i] < 128 and b[i] >= 128)
+    return shown < 300 * (dpi / 300.0) ** 2
+
+
+def one(job):
+    ludmark, name, data, opts, save, dpi, margin = job
+    with tempfile.TemporaryDirectory(prefix="sweep-page-") as tmp:
+        args = ["--type", name, "--data", data, "--save", save]
+        if opts:
+            args += ["--options", opts]
+        rc, paths, err = make(ludmark, tmp, args)
+        label = "%-9s %-7s %-6s %-28s" % ("", name, save, opts or "-")
+        if rc == 1 and err.startswith("Alert: "):
+            return "REF", label, err.splitlines()[0][:160]
+        if rc != 0 or not paths or not os.path.exists(paths[0]):
+            return "FAIL", label, "exit %d %s" % (rc, err[:160])
+        status, note, img = check_file(paths[0], save, tmp, dpi, margin)
+        frames = {"box", "thinBox", "parallels", "thinParallels", "EndBars"}
+        if img and "LineAboveHumans" in opts and frames & set(opts.split(",")):
+            # Does the line over the text hide it?
+            sub = os.path.join(tmp, "bare")
+            os.mkdir(sub)
+            rc2, p2, _ = make(ludmark, sub, args[:-2] + ["--options", opts + ",noHumans"])
+            if rc2 == 0 and p2:
+                _, _, bare = check_file(p2[0], save, sub, dpi, margin)
+                if bare and text_hidden(img, bare, dpi):
+                    if status == "OUT":
+                        note += "; the line hides the text"
+                    else:
+                        status, note = "COVER", "the line hides the text"
+        return status, label, note
+
+
+def text_line_jobs(ludmark, names, dpi, margin):
+    r = random.Random(5)
+    jobs = []
+    for n in names:
+        makers = sweep_types.data_class(n)[0]
+        jobs.append((ludmark, n, makers, dpi, margin, r.randrange(1 << 30)))
+    return jobs
+
+
+def one_text_line(job):
+    ludmark, name, makers, dpi, margin, seed = job
+    results = []
+    for save in ("eps", "pdf"):
+        with tempfile.TemporaryDirectory(prefix="sweep-page-") as tmp:
+            label = "%-9s %-28s %-6s" % ("", name, save)
+            rc, paths, err = 1, [], ""
+            for maker in makers:
+                data = maker(random.Random(seed))
+                rc, paths, err = make(ludmark, tmp, ["--type", name, "--data", data, "--height", "0.5",
+                                                     "--save", save])
+                if rc == 0:
+                    break
+            if rc == 1 and err.startswith("Alert: "):
+                results.append(("REF", label, err.splitlines()[0][:160]))
+                continue
+            if rc != 0 or not paths:
+                results.append(("FAIL", label, "exit %d %s" % (rc, err[:160])))
+                continue
+            status, note, img = check_file(paths[0], save, tmp, dpi, margin)
+            results.append((status, label, note))
+    return results
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--ludmark", default=os.path.join(ROOT, "build", "ludmark"))
+    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--dpi", type=int, default=300)
+    ap.add_argument("--margin", type=float, default=240.0, help="points; a whole number of pixels")
+    ap.add_argument("--show", action="store_true", help="print the ok lines too")
+    ap.add_argument("--text-line", action="store_true")
+    ap.add_argument("--types", help="comma-separated code-type names (default: a linear and 2-D mix); any name "
+                    "of README.md takes data of its class")
+    ap.add_argument("--saves", help="comma-separated export words (default: " + ",".join(SAVES) + ")")
+    ap.add_argument("names", nargs="*")
+    a = ap.parse_args()
+    ludmark = os.path.abspath(a.ludmark)
+
+    counts = {}
+    bad = 0
+    with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
+        if a.text_line:
+            names = a.names or sweep_types.readme_names()
+            results = (x for rs in pool.map(one_text_line, text_line_jobs(ludmark, names, a.dpi, a.margin))
+                       for x in rs)
+        else:
+            types = TYPES
+            if a.types:
+                # A name of the table keeps its data; any other code-type name takes data of its class.
+                known = dict(TYPES)
+                types = [(n, known.get(n) or sweep_types.data_class(n)[0][0](random.Random(1)))
+                         for n in a.types.split(",")]
+            saves = a.saves.split(",") if a.saves else SAVES
+            opts = a.names or OPTIONS
+            jobs = [(ludmark, n, d, o, s, a.dpi, a.margin) for n, d in types for o in opts for s in saves]
+            results = pool.map(one, jobs)
+        for status, label, note in results:
+            counts[status] = counts.get(status, 0) + 1
+            if status in ("OUT", "ERR", "COVER", "FAIL"):
+                bad += 1
+            if status != "ok" or a.show:
+                print("%-5s%s %s" % (status, label[5:], note), flush=True)
+    print("# " + ", ".join("%s %d" % kv for kv in sorted(counts.items())))
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
