@@ -229,7 +229,7 @@ std::string checkOptions(std::string_view text) {
         // An item that starts with its separator stands for an empty one
         // (the list cuts at a comma only after an item's first character).
         if (!item.empty() && item.front() == ',') {
-            refusal = "--options has an empty item in " + shown(text) + "; leave out the extra comma";
+            refusal = "--options has an empty item in " + shown(text) + "; leave out the extra comma.";
             return;
         }
         if (rawLength > kOptionItemMax) {
@@ -243,7 +243,7 @@ std::string checkOptions(std::string_view text) {
                 const OptionItem e = classifyOption(earlier);
                 if (e.word != o.word || sameOptionValue(o.word, e.value, o.value)) continue;
                 refusal = "--options gives " + std::string(word) + " twice, as " + shown(earlier) + " and " +
-                          shown(item) + "; give it once";
+                          shown(item) + "; give it once.";
                 return;
             }
             seen.emplace_back(item);

@@ -76,14 +76,14 @@ TEST(MakeLimits, EachValueIsTakenOrRefusedWithItsRange) {
         {__LINE__, "bOpt", "Baseline=1e308", "--options Baseline must be a number from -100 to 100"},
         {__LINE__, "bOpt", "noHuman", "Unknown option \"noHuman\""},
         // An empty item is named as such, wherever it stands; a last comma ends the list.
-        {__LINE__, "bOpt", "box,,", "--options has an empty item in \"box,,\"; leave out the extra comma"},
+        {__LINE__, "bOpt", "box,,", "--options has an empty item in \"box,,\"; leave out the extra comma."},
         {__LINE__, "bOpt", ",,,", "--options has an empty item in \",,,\""},
         {__LINE__, "bOpt", ",box", "--options has an empty item in \",box\""},
         {__LINE__, "bOpt", "box,,thinBox", "--options has an empty item in \"box,,thinBox\""},
         {__LINE__, "bOpt", "box,", nullptr},
         // An item given twice must say the same both times.
         {__LINE__, "bOpt", "ExMarg=1,ExMarg=2",
-         "--options gives ExMarg twice, as \"ExMarg=1\" and \"ExMarg=2\"; give it once"},
+         "--options gives ExMarg twice, as \"ExMarg=1\" and \"ExMarg=2\"; give it once."},
         {__LINE__, "bOpt", "Inset=5,box,xnset=6",
          "--options gives Inset twice, as \"Inset=5\" and \"xnset=6\""},
         {__LINE__, "bOpt", "Font=Times,FSize=9,Font=Helvetica", "--options gives Font twice"},
