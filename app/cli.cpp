@@ -151,35 +151,16 @@ bool isPropertyArgument(std::string_view arg) {
 }
 
 // The headless prompter, counting the messages it shows.
-class CountingPrompter final : public platform::Prompter {
+class CountingPrompter final : public platform::ForwardingPrompter {
    public:
-    explicit CountingPrompter(platform::HeadlessPrompter& inner) : inner_(inner) {}
+    explicit CountingPrompter(platform::HeadlessPrompter& inner) : ForwardingPrompter(inner) {}
     std::int32_t messages = 0;
 
     // A message on one line, what it quotes of the user's text shown whole.
     void showMessage(std::string_view title, std::string_view text) override {
         ++messages;
-        inner_.showMessage(title, visibleControls(text));
+        inner().showMessage(title, visibleControls(text));
     }
-    int askAlert(std::string_view m, std::string_view i, std::string_view b1, std::string_view b2) override {
-        return inner_.askAlert(m, i, b1, b2);
-    }
-    platform::QuestionResult askQuestion(const platform::Question& q) override {
-        return inner_.askQuestion(q);
-    }
-    bool askQuestionLater(const platform::Question& q,
-                          std::function<void(const platform::QuestionResult&)> done) override {
-        return inner_.askQuestionLater(q, std::move(done));
-    }
-    std::string chooseOpenPath(std::string_view prompt, bool folders) override {
-        return inner_.chooseOpenPath(prompt, folders);
-    }
-    std::string chooseSavePath(std::string_view prompt, std::string_view name) override {
-        return inner_.chooseSavePath(prompt, name);
-    }
-
-   private:
-    platform::HeadlessPrompter& inner_;
 };
 
 // A key as the messages name it: by its option, the key after it ("--data

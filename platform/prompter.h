@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ludmark::platform {
@@ -49,6 +50,37 @@ class Prompter {
     virtual std::string chooseOpenPath(std::string_view prompt, bool folders) = 0;
     // The save panel with a proposed name; "" when cancelled.  UTF-8.
     virtual std::string chooseSavePath(std::string_view prompt, std::string_view proposedName) = 0;
+};
+
+// Hands every call on to another prompter; a prompter that changes one call
+// (a message's words, when it is shown) derives from it and overrides that one.
+class ForwardingPrompter : public Prompter {
+   public:
+    explicit ForwardingPrompter(Prompter& inner) : inner_(&inner) {}
+    void showMessage(std::string_view title, std::string_view text) override {
+        inner_->showMessage(title, text);
+    }
+    int askAlert(std::string_view message, std::string_view informative, std::string_view button1,
+                 std::string_view button2) override {
+        return inner_->askAlert(message, informative, button1, button2);
+    }
+    QuestionResult askQuestion(const Question& question) override { return inner_->askQuestion(question); }
+    bool askQuestionLater(const Question& question,
+                          std::function<void(const QuestionResult&)> done) override {
+        return inner_->askQuestionLater(question, std::move(done));
+    }
+    std::string chooseOpenPath(std::string_view prompt, bool folders) override {
+        return inner_->chooseOpenPath(prompt, folders);
+    }
+    std::string chooseSavePath(std::string_view prompt, std::string_view proposedName) override {
+        return inner_->chooseSavePath(prompt, proposedName);
+    }
+
+   protected:
+    Prompter& inner() const { return *inner_; }
+
+   private:
+    Prompter* inner_;
 };
 
 // The back end in use: the one installed (PlatformServices::prompter,

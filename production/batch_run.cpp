@@ -329,9 +329,9 @@ void serialRun(const std::string& tempPath, RunReport* report) {
 // every code.  flush() tells the first failure with how many codes were not
 // written; every other message goes through at once.  Writer threads tell
 // their failures here one at a time, hence the lock.
-class FileFailures final : public platform::Prompter {
+class FileFailures final : public platform::ForwardingPrompter {
    public:
-    FileFailures() : previous_(platform::platformServices()), inner_(&platform::prompter()) {
+    FileFailures() : ForwardingPrompter(platform::prompter()), previous_(platform::platformServices()) {
         char entry[kStringEntrySize] = {};
         StringResourceGetString(entry, 136, 33);
         prefix_ = std::string(entry) + ": ";
@@ -357,7 +357,7 @@ class FileFailures final : public platform::Prompter {
             count_ = 0;
             first_.clear();
         }
-        inner_->showMessage("Alert", text);
+        inner().showMessage("Alert", text);
     }
 
     void showMessage(std::string_view title, std::string_view text) override {
@@ -366,29 +366,11 @@ class FileFailures final : public platform::Prompter {
             if (count_++ == 0) first_ = std::string(text);
             return;
         }
-        inner_->showMessage(title, text);
-    }
-    int askAlert(std::string_view message, std::string_view informative, std::string_view button1,
-                 std::string_view button2) override {
-        return inner_->askAlert(message, informative, button1, button2);
-    }
-    platform::QuestionResult askQuestion(const platform::Question& question) override {
-        return inner_->askQuestion(question);
-    }
-    bool askQuestionLater(const platform::Question& question,
-                          std::function<void(const platform::QuestionResult&)> done) override {
-        return inner_->askQuestionLater(question, std::move(done));
-    }
-    std::string chooseOpenPath(std::string_view prompt, bool folders) override {
-        return inner_->chooseOpenPath(prompt, folders);
-    }
-    std::string chooseSavePath(std::string_view prompt, std::string_view proposedName) override {
-        return inner_->chooseSavePath(prompt, proposedName);
+        inner().showMessage(title, text);
     }
 
    private:
     platform::PlatformServices previous_;
-    platform::Prompter* inner_;
     std::string prefix_;
     std::mutex mutex_;
     std::int64_t count_ = 0;
@@ -423,12 +405,13 @@ void recordMessage(std::string_view fileName, std::int64_t line, std::string tex
 // While it lives, every message shown (by the build of a record) says first
 // which file and line it is about; everything else goes to the prompter that
 // was installed, unchanged.
-class RecordPrompter final : public platform::Prompter {
+class RecordPrompter final : public platform::ForwardingPrompter {
    public:
     explicit RecordPrompter(std::string label)
-        : label_(std::move(label)), previous_(platform::platformServices()) {
+        : ForwardingPrompter(platform::prompter()),
+          label_(std::move(label)),
+          previous_(platform::platformServices()) {
         platform::PlatformServices services = previous_;
-        inner_ = &platform::prompter();
         services.prompter = this;
         platform::installPlatformServices(services);
     }
@@ -442,30 +425,12 @@ class RecordPrompter final : public platform::Prompter {
 
     void showMessage(std::string_view title, std::string_view text) override {
         told_ = true;
-        inner_->showMessage(title, label_ + std::string(text));
-    }
-    int askAlert(std::string_view message, std::string_view informative, std::string_view button1,
-                 std::string_view button2) override {
-        return inner_->askAlert(message, informative, button1, button2);
-    }
-    platform::QuestionResult askQuestion(const platform::Question& question) override {
-        return inner_->askQuestion(question);
-    }
-    bool askQuestionLater(const platform::Question& question,
-                          std::function<void(const platform::QuestionResult&)> done) override {
-        return inner_->askQuestionLater(question, std::move(done));
-    }
-    std::string chooseOpenPath(std::string_view prompt, bool folders) override {
-        return inner_->chooseOpenPath(prompt, folders);
-    }
-    std::string chooseSavePath(std::string_view prompt, std::string_view proposedName) override {
-        return inner_->chooseSavePath(prompt, proposedName);
+        inner().showMessage(title, label_ + std::string(text));
     }
 
    private:
     std::string label_;
     platform::PlatformServices previous_;
-    platform::Prompter* inner_ = nullptr;
     bool told_ = false;
 };
 
