@@ -120,21 +120,7 @@ constexpr std::string_view kHelp =
     "         (above 255: 255)\n"
     "A backslash before any other character, a \\d without three digits and a last backslash\n"
     "stay in the data as typed: --type DataMatrix --data 'C:\\dir\\file' encodes C:\\dir\\file.\n"
-    "\n"
-    "verify reads the bars of a file this program exported (EPS, PostScript, PJL or PDF), or\n"
-    "of a plug-in's path list, measures them against the ideal symbol and prints the report,\n"
-    "which it also writes to $XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line\n"
-    "ends).  The report depends on the file alone: the saved \"Default\" design (left unread\n"
-    "with --reset) changes nothing of what is read, measured or graded, and verify never\n"
-    "changes it.  Only the symbology the file was exported as is read: a symbol that reads\n"
-    "as another, or an ITF symbol that reads fewer digits than its file names, is not\n"
-    "recognised; a two-dimensional export reports \"Paths are not a valid barcode (FAIL)\".\n"
-    "The data line shows FNC1 as <FNC1> and a control byte as \\xHH.  Exit status: 0 PASS,\n"
-    "1 FAIL or not a barcode, 2 the file cannot be read, is not a file this program exported\n"
-    "(nor a path list), is larger than any export or cut short, its path holds '|', neither\n"
-    "XDG_DATA_HOME nor HOME names a folder for the report, or the report cannot be written.\n"
-    "With status 2 only the alert is printed, and the report of the last run stays as it\n"
-    "was.  ludmark verify --help tells more.\n";
+    "\n";
 
 struct LongOption {
     std::string_view name;
@@ -309,6 +295,10 @@ std::string reasonText(int error) {
 
 std::string buildHelp() {
     std::string help(kHelp);
+    // What verify does, as `ludmark verify --help` tells it, without its usage lines.
+    const std::string_view verify = verifyHelpText();
+    if (const std::size_t body = verify.find("\n\n"); body != std::string_view::npos)
+        help += verify.substr(body + 2);
     help += "\nThe numbers must lie in these ranges (a value outside is refused, exit 1):\n";
     for (const MakeNumberRange& r : makeNumberRanges()) {
         std::string line = "  " + std::string(r.name);
