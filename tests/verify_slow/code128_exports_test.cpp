@@ -181,6 +181,9 @@ TEST_F(Code128Exports, CodeSetsAndLeadingFnc1AsTypedPassVerification) {
         {"\\aAB\\d001\\d097CD", "128 or MS BEL or MS SHOE", "AB\\x01aCD",
          "AB\x01"
          "aCD"},
+        // Brackets met in set C are Code 128 data like any other character.
+        {"A\\c(B", "128 or MS BEL or MS SHOE", "A(B", "A(B"},
+        {"\\c12(34)", "128 or MS BEL or MS SHOE", "12(34)", "12(34)"},
         // FNC4 in set A and in set B.
         {"\\a\\d200\\d129X\\d250", "128 or MS BEL or MS SHOE", "\xC3\x88\\x81X\xC3\xBA", "\xC8\x81X\xFA"},
         {"\\b\xC3\xA9\\c1234", "128 or MS BEL or MS SHOE",
