@@ -472,7 +472,12 @@ std::optional<RebuildForm> code128AsRead(const Code128Reading& r) {
             byte(dataByte(c, set));
         }
     }
-    return form;
+    // Code set changes alone are no data the build takes.
+    for (std::size_t i = 0; i < t.size(); i += 2)
+        if (t[i] != '\\' || i + 1 == t.size() ||
+            std::string_view("abc").find(t[i + 1]) == std::string_view::npos)
+            return form;
+    return std::nullopt;
 }
 
 void decodeCode128() {

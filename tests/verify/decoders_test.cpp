@@ -12,6 +12,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
+#include "symbology/linear/patterns.h"
 #include "tests/support/verify_fixture.h"
 #include "tests/support/zint_oracle.h"
 #include "verify/classify.h"
@@ -246,6 +247,42 @@ TEST_F(Decode, Code128RebuildFormsMakeTheCharactersRead) {
         const std::vector<RebuildForm> forms = code128RebuildForms();
         ASSERT_FALSE(forms.empty());
         EXPECT_EQ(builtModules(forms[0].code, forms[0].variation, forms[0].data), modules) << forms[0].data;
+    }
+}
+
+// The module counts of a Code 128 symbol of these values (start to the last
+// data character), its check character and stop added.
+std::vector<std::int64_t> code128Widths(const std::vector<int>& values) {
+    std::vector<int> all = values;
+    int sum = values.front();
+    for (std::size_t k = 1; k < values.size(); ++k) sum += static_cast<int>(k) * values[k];
+    all.push_back(sum % 103);
+    all.push_back(patterns::kCode128StopValue);
+    std::vector<std::int64_t> widths;
+    for (const int v : all)
+        for (const char m : patterns::kCode128[static_cast<std::size_t>(v)])
+            widths.push_back((m - '0') * 33000);
+    return widths;
+}
+
+// Valid symbols our build never makes (set changes alone, a SHIFT from set
+// B, FNC4 twice for every character after it) read as ever, with no form of
+// their own.
+TEST_F(Decode, Code128RebuildFormsOnlyOfSymbolsTheBuildMakes) {
+    const struct {
+        int line;
+        std::vector<int> values;
+        std::string reads;
+    } rows[] = {
+        {__LINE__, {104, 99}, ""},
+        {__LINE__, {104, 33, 98, 65, 34}, "A\\x01B"},
+        {__LINE__, {104, 100, 100, 33, 34}, "\xC3\x81\xC3\x82"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(decode(code128Widths(r.values), SymbolRule::Code128),
+                  "Code is 128 or MS BEL or MS SHOE\rCode reads " + r.reads + "\r");
+        EXPECT_TRUE(code128RebuildForms().empty());
     }
 }
 
