@@ -154,8 +154,9 @@ test::GrayImage withMargin(const test::GrayImage& img, int margin) {
     return out;
 }
 
-// Code 128 data whose code sets the escapes chose, or which a leading FNC1
-// puts before data that is no element string: the data read carry neither,
+// Code 128 data whose code sets the escapes chose (GS1-128 element strings
+// too), or which a leading FNC1 puts before data that is no element string:
+// the data read carry neither,
 // and each export still passes `ludmark verify` at every size with its own
 // data line (no escapes in it, FNC1 first as "EAN128"), with nothing on
 // stderr; zxing-cpp reads the bytes from the rendered symbol.
@@ -166,6 +167,7 @@ TEST_F(Code128Exports, CodeSetsAndLeadingFnc1AsTypedPassVerification) {
         const char* code;   // the report's type line
         std::string reads;  // the data line
         std::string bytes;  // as zxing-cpp reads them: FNC1 as GS, ISO 8859-1 bytes as they are
+        const char* type = "Code 128";
     };
     const Row rows[] = {
         {"x\\aAB", "128 or MS BEL or MS SHOE", "xAB", "xAB"},
@@ -204,12 +206,21 @@ TEST_F(Code128Exports, CodeSetsAndLeadingFnc1AsTypedPassVerification) {
          "116",
          "\xC4"
          "116"},
+        // GS1-128 typed with set escapes.
+        {"(10)AB\\c(17)260101", "EAN128", "10AB" + fnc1 + "17260101",
+         "10AB\x1D"
+         "17260101",
+         "GS1 128"},
+        {"1012\\b\\117\\c260101", "EAN128", "1012" + fnc1 + "17260101",
+         "1012\x1D"
+         "17260101",
+         "GS1 128"},
     };
     for (const Row& r : rows) {
         for (const char* size : {"80", "100", "200"}) {
             for (const char* kind : {"eps", "pdf"}) {
-                SCOPED_TRACE(std::string(r.data) + " at " + size + " % as " + kind);
-                const std::string file = make("Code 128", r.data, size, kind);
+                SCOPED_TRACE(std::string(r.type) + " " + r.data + " at " + size + " % as " + kind);
+                const std::string file = make(r.type, r.data, size, kind);
                 ASSERT_FALSE(file.empty());
                 const CliRun v = run({"verify", file});
                 EXPECT_EQ(v.status, 0) << v.out;
