@@ -156,10 +156,10 @@ test::GrayImage withMargin(const test::GrayImage& img, int margin) {
 
 // Code 128 data whose code sets the escapes chose (GS1-128 element strings
 // too), or which a leading FNC1 puts before data that is no element string:
-// the data read carry neither,
-// and each export still passes `ludmark verify` at every size with its own
-// data line (no escapes in it, FNC1 first as "EAN128"), with nothing on
-// stderr; zxing-cpp reads the bytes from the rendered symbol.
+// the data read carry neither, and each export still passes `ludmark verify`
+// at every size with its own data line (no escapes in it, FNC1 first as
+// "EAN128"), with nothing on stderr; zxing-cpp reads the bytes from the
+// rendered symbol.
 TEST_F(Code128Exports, CodeSetsAndLeadingFnc1AsTypedPassVerification) {
     const std::string fnc1 = "<FNC1>";
     struct Row {
