@@ -313,11 +313,11 @@ def ai_lengths(exe, tmp):
 
 def verify_line(exe, tmp, path, want_hex):
     """`ludmark verify` of one export: (ok, note).  It must PASS, exit 0 and read the bytes of want_hex (FNC1,
-    read as GS, is byte 134 in its "Code reads" line)."""
+    read as GS, shows as <FNC1> in its "Code reads" line)."""
     p = st.run([exe, "verify", path], env=dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "data")))
     out = p.stdout
     reads = re.search(rb"^Code reads (.*)$", out, re.M)
-    want = bytes(int(h, 16) for h in want_hex.split()).replace(b"\x1d", b"\x86")
+    want = bytes(int(h, 16) for h in want_hex.split()).replace(b"\x1d", b"<FNC1>")
     passed = b"Within readable specification - PASS" in out and p.returncode == 0
     if passed and reads and reads.group(1) == want:
         return True, ""

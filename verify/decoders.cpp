@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -235,37 +236,68 @@ void decodeCode39() {
     measureReduction(3, 4);
 }
 
-void decodeCode128() {
-    ds.code = CodeType::kCode128;
+// The symbol values of a Code 128 symbol from its start on, up to and with
+// the stop, and where its data ends.
+struct Code128Reading {
     std::vector<std::int32_t> values;
-    bool allKnown = true;
+    // The data are values 1 .. end - 1 (the check character and the stop
+    // follow them).
+    std::size_t end = 0;
+    bool allKnown = true;  // every pattern read is one of the table's
+    bool stopped = false;  // the stop was read
+    bool checked = true;   // the character before the stop is the symbol check
+};
+
+Code128Reading readCode128() {
+    Code128Reading r;
     for (std::int64_t pos = 1; pos <= vs.current; pos += 6) {
         const std::int32_t v = get128numpaths(static_cast<std::int32_t>(pos), 0) - 32;
         // Value 13 and a pattern no table holds give the same answer.
-        if (v == 13 && countDigits(pos, 6) != patterns::kCode128[13]) allKnown = false;
-        values.push_back(v);
+        if (v == 13 && countDigits(pos, 6) != patterns::kCode128[13]) r.allKnown = false;
+        r.values.push_back(v);
         if (v == kStop) break;
     }
     // The check character stands before the stop and is no data; a symbol
     // made without one (every character read, the last one not the weighted
     // sum modulo 103 of those before it) has data up to the stop.
-    const bool stopped = !values.empty() && values.back() == kStop;
-    std::size_t end = values.empty() ? 0 : values.size() - (stopped ? 2 : 1);
-    bool checked = true;
-    if (stopped && allKnown && values.size() >= 3) {
+    const std::vector<std::int32_t>& values = r.values;
+    r.stopped = !values.empty() && values.back() == kStop;
+    r.end = values.empty() ? 0 : values.size() - (r.stopped ? 2 : 1);
+    if (r.stopped && r.allKnown && values.size() >= 3) {
         std::int64_t sum = values[0];
-        for (std::size_t k = 1; k < end; ++k) sum += static_cast<std::int64_t>(k) * values[k];
-        checked = sum % 103 == values[end];
-        if (!checked) ++end;
+        for (std::size_t k = 1; k < r.end; ++k) sum += static_cast<std::int64_t>(k) * values[k];
+        r.checked = sum % 103 == values[r.end];
+        if (!r.checked) ++r.end;
     }
-    char set = 'A';
-    bool gs1 = false;
-    bool anyData = false;
-    std::string data;
+    return r;
+}
+
+// What the characters of a Code 128 symbol carry.
+struct Code128Text {
+    std::string data;  // the bytes, FNC1 after the data has begun as byte 134
     // The text as a user types it, for the rebuild: FNC1 as its escape, a
     // backslash and a bar escaped, NUL and the bytes of 128 or more (read
     // after FNC4) as "\dNNN".
     std::string typed;
+    bool gs1 = false;          // FNC1 before any data
+    bool switched = false;     // a code set change after the start
+    bool beyondAscii = false;  // a byte of 128 or more (after FNC4)
+};
+
+// A byte as the build takes it in typed text: printable ASCII as itself (a
+// backslash and a bar escaped), any other byte as "\dNNN".
+std::string typedByte(int byte) {
+    if (byte < 32 || byte >= 127) return "\\d" + std::to_string(1000 + byte).substr(1);
+    if (byte == '\\' || byte == '|') return {'\\', static_cast<char>(byte)};
+    return std::string(1, static_cast<char>(byte));
+}
+
+Code128Text interpretCode128(const Code128Reading& r) {
+    const std::vector<std::int32_t>& values = r.values;
+    const std::size_t end = r.end;
+    Code128Text out;
+    char set = 'A';
+    bool anyData = false;
     // FNC4: the next data character is the byte of 128 more; two in a row
     // make every one that follows so, until the next two.
     bool fnc4 = false, fnc4Latch = false, lastWasFnc4 = false;
@@ -273,30 +305,30 @@ void decodeCode128() {
         anyData = true;
         if (set == 'C') {
             const char pair[2] = {static_cast<char>('0' + (v / 10) % 10), static_cast<char>('0' + v % 10)};
-            data.append(pair, 2);
-            typed.append(pair, 2);
+            out.data.append(pair, 2);
+            out.typed.append(pair, 2);
             return;
         }
         int byte = set == 'A' && v >= 64 ? v - 64 : v + 32;  // set A: the control characters
-        if (fnc4 != fnc4Latch) byte += 128;
-        fnc4 = false;
-        data += static_cast<char>(byte);
-        if (byte == 0 || byte >= 128) {
-            const std::string digits = std::to_string(1000 + byte).substr(1);
-            typed += "\\d" + digits;
-        } else if (byte == '\\' || byte == '|') {
-            typed += {'\\', static_cast<char>(byte)};
-        } else {
-            typed += static_cast<char>(byte);
+        if (fnc4 != fnc4Latch) {
+            byte += 128;
+            out.beyondAscii = true;
         }
+        fnc4 = false;
+        out.data += static_cast<char>(byte);
+        if (byte == 0 || byte >= 128)
+            out.typed += "\\d" + std::to_string(1000 + byte).substr(1);
+        else if (byte == '\\' || byte == '|')
+            out.typed += {'\\', static_cast<char>(byte)};
+        else
+            out.typed += static_cast<char>(byte);
     };
     // Code A, Code B and Code C switch to their set; in their own set Code A
     // (set A) and Code B (set B) are FNC4, Code C is data.
-    bool switched = false;
     auto codeSet = [&](std::int32_t v, char target) {
         if (set != target) {
             set = target;
-            switched = true;
+            out.switched = true;
         } else if (target != 'C') {
             if (fnc4 && lastWasFnc4) {
                 fnc4 = false;
@@ -322,13 +354,13 @@ void decodeCode128() {
         } else if (v == 102) {
             // FNC1 before any data marks GS1-128; elsewhere it is data.
             if (anyData) {
-                data += static_cast<char>(134);
-                typed += "\\1";
+                out.data += static_cast<char>(134);
+                out.typed += "\\1";
             } else {
-                gs1 = true;
+                out.gs1 = true;
             }
         } else if (set != 'C' && (v == 96 || v == 97)) {
-            typed += v == 96 ? "\\3" : "\\2";  // FNC3, FNC2: no data character
+            out.typed += v == 96 ? "\\3" : "\\2";  // FNC3, FNC2: no data character
         } else if (set != 'C' && v == 98 && k + 1 < end) {
             // SHIFT: the next character is one of the other of sets A and B.
             const char was = set;
@@ -340,20 +372,139 @@ void decodeCode128() {
         }
         lastWasFnc4 = false;
     }
-    if (gs1) ds.code = CodeType::kGs1128;
+    return out;
+}
+
+// The characters read, as typed Code 128 data from which the build makes
+// exactly them again, and the variation that build takes; none when the
+// build cannot make them.  Every code set change read is written as its
+// escape (\a \b \c): in a symbol that starts in set A or B the build takes
+// the sets as written (the variations of one start set choose no sets of
+// their own).  A symbol that starts in set C can only be made by the choice
+// of sets, which starts in set C for a leading run of four digits or more
+// and leaves it for set B after any such run that data follow: there a run
+// of digits that stays in its set is written in short pieces, a set escape
+// between them, so that the choice makes no set change the symbol lacks.
+std::optional<RebuildForm> code128AsRead(const Code128Reading& r) {
+    if (!r.stopped || !r.allKnown || !r.checked || r.values.size() < 3) return std::nullopt;
+    const std::vector<std::int32_t>& v = r.values;
+    const std::size_t end = r.end;
+    RebuildForm form{CodeType::kCode128, Code128Variation::kPlain, {}};
+    char set = 'C';
+    if (v[0] == patterns::kCode128StartA) {
+        form.variation = Code128Variation::kSetA;
+        set = 'A';
+    } else if (v[0] == patterns::kCode128StartB) {
+        form.variation = Code128Variation::kSetB;
+        set = 'B';
+    } else if (v[0] != patterns::kCode128StartC) {
+        return std::nullopt;
+    }
+    const bool chosenSets = set == 'C';
+    std::string& t = form.data;
+    std::size_t k = 1;
+    if (k < end && v[k] == 102) {
+        t += "\\1";
+        ++k;
+    }
+    if (chosenSets) {
+        std::size_t pairs = 0;
+        for (; k < end && v[k] < 100; ++k, ++pairs) t += std::to_string(100 + v[k]).substr(1);
+        if (pairs < 2 || (k < end && v[k] != 100)) return std::nullopt;
+    }
+    auto escape = [](char s) { return std::string{'\\', static_cast<char>(s - 'A' + 'a')}; };
+    // Digits in a row outside set C, which the choice of sets would put in set C.
+    int digitRun = 0;
+    auto byte = [&](int b) {
+        if (b >= '0' && b <= '9' && chosenSets) {
+            if (digitRun == 3) {
+                t += escape(set);
+                digitRun = 0;
+            }
+            ++digitRun;
+        } else {
+            digitRun = 0;
+        }
+        t += typedByte(b);
+    };
+    // The data byte of value `value` in set `in` (A or B).
+    auto dataByte = [](std::int32_t value, char in) {
+        return in == 'A' && value >= 64 ? value - 64 : value + 32;
+    };
+    for (; k < end; ++k) {
+        const std::int32_t c = v[k];
+        if (c >= 103) return std::nullopt;
+        if (set == 'C') {
+            if (c < 100) {
+                // Digits the choice of sets leaves set C after, for set B:
+                // a pair at a time where the symbol goes on otherwise.
+                std::size_t next = k;
+                while (next < end && v[next] < 100) ++next;
+                if (chosenSets && next < end && v[next] != 100) t += "\\c";
+                t += std::to_string(100 + c).substr(1);
+            } else if (c == 102) {
+                t += "\\1";
+            } else {
+                set = c == 100 ? 'B' : 'A';
+                t += escape(set);
+            }
+            digitRun = 0;
+            continue;
+        }
+        const bool fnc4 = (set == 'A' && c == 101) || (set == 'B' && c == 100);
+        if (fnc4) {
+            // FNC4 and a data character of the same set: the byte of 128 more.
+            if (k + 1 >= end || v[k + 1] >= 96) return std::nullopt;
+            byte(dataByte(v[++k], set) + 128);
+        } else if (c == 99 || c == 100 || c == 101) {
+            set = c == 99 ? 'C' : c == 100 ? 'B' : 'A';
+            t += escape(set);
+            digitRun = 0;
+        } else if (c == 102 || c == 97 || c == 96) {
+            t += c == 102 ? "\\1" : c == 97 ? "\\2" : "\\3";
+            digitRun = 0;
+        } else if (c == 98) {
+            // The build shifts only from set A, for a byte of 96 to 127.
+            if (set != 'A' || k + 1 >= end || v[k + 1] < 64 || v[k + 1] >= 96) return std::nullopt;
+            t += "\\d" + std::to_string(1000 + dataByte(v[++k], 'B')).substr(1);
+            digitRun = 0;
+        } else {
+            byte(dataByte(c, set));
+        }
+    }
+    // Code set changes alone are no data the build takes.
+    for (std::size_t i = 0; i < t.size(); i += 2)
+        if (t[i] != '\\' || i + 1 == t.size() ||
+            std::string_view("abc").find(t[i + 1]) == std::string_view::npos)
+            return form;
+    return std::nullopt;
+}
+
+void decodeCode128() {
+    ds.code = CodeType::kCode128;
+    const Code128Reading r = readCode128();
+    const Code128Text text = interpretCode128(r);
+    std::string typed = text.typed;
+    if (text.gs1) ds.code = CodeType::kGs1128;
+    // Data after a leading FNC1 that no GS1-128 build takes (none at all, or
+    // bytes beyond ASCII) is rebuilt as the Code 128 data it is.
+    if (text.gs1 && (text.data.empty() || text.beyondAscii)) {
+        ds.code = CodeType::kCode128;
+        typed = "\\1" + typed;
+    }
     // The rebuild keeps the code set of the symbol: a symbol that starts in
     // set A, or stays in set B throughout, is built in that set alone, which
     // the automatic choice of sets would not always do.
-    const std::int32_t start = values.empty() ? -1 : values.front();
-    if (!checked)
+    const std::int32_t start = r.values.empty() ? -1 : r.values.front();
+    if (!r.checked)
         ds.variation1 = Code128Variation::kNoCheckCharacter;
-    else if (!gs1 && start == patterns::kCode128StartA)
+    else if (!text.gs1 && start == patterns::kCode128StartA)
         ds.variation1 = Code128Variation::kSetA;
-    else if (!gs1 && start == patterns::kCode128StartB && !switched)
+    else if (!text.gs1 && start == patterns::kCode128StartB && !text.switched)
         ds.variation1 = Code128Variation::kSetB;
-    logText(gs1 ? "Code is EAN128\r" : "Code is 128 or MS BEL or MS SHOE\r");
-    keepDecoded(data, typed);
-    writeDataLine(data);
+    logText(text.gs1 ? "Code is EAN128\r" : "Code is 128 or MS BEL or MS SHOE\r");
+    keepDecoded(text.data, typed);
+    writeDataLine(text.data);
     measureReduction(3, 2);
 }
 
@@ -539,6 +690,17 @@ std::int32_t get128numpaths(std::int32_t position, std::int32_t offset) {
 char getBARnumpaths(std::int32_t position, std::int32_t offset) {
     const int k = findPattern(patterns::kCodabar, wideFlags(static_cast<std::int64_t>(position) + offset, 7));
     return k < 0 ? '-' : patterns::kCodabarChars[static_cast<std::size_t>(k)];
+}
+
+std::vector<RebuildForm> code128RebuildForms() {
+    const Code128Reading r = readCode128();
+    std::vector<RebuildForm> forms;
+    if (std::optional<RebuildForm> asRead = code128AsRead(r)) forms.push_back(std::move(*asRead));
+    // Data after a leading FNC1 that is no element string: Code 128 with
+    // the FNC1 typed in front, its sets chosen as for any Code 128 data.
+    if (const Code128Text text = interpretCode128(r); text.gs1 && r.checked)
+        forms.push_back({CodeType::kCode128, Code128Variation::kPlain, "\\1" + text.typed});
+    return forms;
 }
 
 void decodeSymbol(SymbolRule rule, std::int32_t n) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ludmark {
 
@@ -88,5 +89,20 @@ char getBARnumpaths(std::int32_t position, std::int32_t offset);
 // (an add-on's digits after a blank); an add-on's elements stay in
 // vs.current: they are measured like the main symbol's.
 void decodeSymbol(SymbolRule rule, std::int32_t n);
+
+// A type, variation and typed data for the rebuild.
+struct RebuildForm {
+    std::int32_t code;
+    std::int32_t variation;
+    std::string data;
+};
+// The Code 128 symbol of the verifier state (as decodeSymbol read it) as the
+// build makes it from other data than the decoded text, in the order to try
+// them: the characters exactly as read, their code sets written out (sets
+// that escapes chose, a symbol of an earlier release); and, for a symbol
+// that starts with FNC1, the decoded text as Code 128 data after a typed
+// FNC1 (data that is no GS1 element string).  Empty for another symbol, or
+// one the build cannot make again.
+std::vector<RebuildForm> code128RebuildForms();
 
 }  // namespace ludmark

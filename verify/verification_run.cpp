@@ -13,6 +13,7 @@
 #include "symbology/core/export_kinds.h"
 #include "symbology/core/glyph_string.h"
 #include "verify/classify.h"
+#include "verify/decoders.h"
 #include "verify/measure.h"
 #include "verify/report.h"
 #include "verify/services.h"
@@ -49,6 +50,38 @@ void takeAddOnFromReading() {
     ds.len1 = ds.len11 = static_cast<std::int64_t>(blank);
     ds.chMainCode[blank] = 0;
     ds.chMainCode2[std::min(blank, kMainCodeSize - 1)] = 0;
+}
+
+// A Code 128 symbol whose code sets, or whose leading FNC1, the decoded text
+// does not carry (sets that escapes chose, data after FNC1 that is no
+// element string, a symbol made by an earlier release that chose other
+// sets) is not made again from that text: when the symbol does not fit the
+// rebuild, it is measured against the first other form of the characters
+// read that fits it better.  A symbol that fits keeps its rebuild.
+void rebuildCode128AsRead(std::unique_ptr<GlyphSymbol>& symbol) {
+    std::int64_t best = largestDeviation();
+    if (best <= barTolerance / 100) return;
+    const auto keep = std::make_unique<DesignState>(ds);
+    std::unique_ptr<GlyphSymbol> chosen;
+    for (const RebuildForm& form : code128RebuildForms()) {
+        ds = *keep;
+        ds.code = form.code;
+        ds.variation1 = form.variation;
+        copyText(ds.chMainCode, form.data);
+        copyText(ds.chMainCode2, form.data);
+        ds.len1 = ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
+        auto trial = std::make_unique<GlyphSymbol>();
+        if (LUDmark(*trial) != 0 || trial->cu_len == 0) continue;
+        IdealWidths(*trial);
+        if (const std::int64_t d = largestDeviation(); d < best) {
+            best = d;
+            chosen = std::move(trial);
+        }
+    }
+    // The design as the decoded text left it: the report names the type read.
+    ds = *keep;
+    if (chosen) symbol = std::move(chosen);
+    IdealWidths(*symbol);
 }
 
 }  // namespace
@@ -97,6 +130,7 @@ void VerifyPaths(std::int32_t barCount) {
         auto symbol = std::make_unique<GlyphSymbol>();
         LUDmark(*symbol);
         IdealWidths(*symbol);
+        if (isOneOf(ds.code, {CodeType::kCode128, CodeType::kGs1128})) rebuildCode128AsRead(symbol);
         // A small EAN draws the EAN-8 digits 1, 2, 7 and 8 on whole modules,
         // where EAN-8 draws them 30 um narrow: of the two, the symbol is
         // measured against the one it fits.

@@ -538,11 +538,13 @@ std::string resolvedSymbolValues(std::string t) {
             }
         } else if (b >= kC128Fnc3 && b <= kC128Fnc1) {
             ++i;  // FNC2/FNC3/pair 98/99, CODE B, CODE A, FNC1: symbol values already
-        } else if (b == '(' || b == ')') {
+        } else if ((b == '(' || b == ')') && ds.code == CodeType::kGs1128) {
             t[i] = static_cast<char>((b - 58) & 0xFF);  // the placeholders
             ++i;
         } else {
-            // Set C holds digit pairs only: any other character goes in set B.
+            // Set C holds digit pairs only: any other character goes in set B
+            // (a bracket of Code 128 data too, which is data there, never an
+            // element string's mark to leave out).
             t.insert(i, 1, static_cast<char>(kC128CodeB));
             set = Set::B;
             ++i;

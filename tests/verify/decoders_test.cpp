@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/glyph_string.h"
+#include "symbology/linear/patterns.h"
 #include "tests/support/verify_fixture.h"
 #include "tests/support/zint_oracle.h"
 #include "verify/classify.h"
@@ -184,6 +187,116 @@ TEST_F(Decode, Code128ReadsItsCodeSets) {
     auto widths = zintWidths(BARCODE_CODE128, "HELLO");
     widths[6] = widths[7] = widths[8] = widths[9] = widths[10] = widths[11] = 33000;
     EXPECT_EQ(decode(widths, SymbolRule::Code128), "Code is 128 or MS BEL or MS SHOE\rCode reads -ELLO\r");
+}
+
+// The modules of a Code 128 or GS1-128 symbol the build makes from `typed`
+// as type `code` / `variation`, first to last bar; empty when it refuses.
+std::string builtModules(std::int32_t code, std::int32_t variation, std::string_view typed) {
+    ds.code = code;
+    ds.variation1 = variation;
+    copyText(ds.chMainCode, typed);
+    copyText(ds.chMainCode2, typed);
+    ds.len1 = ds.len11 = static_cast<std::int64_t>(typed.size());
+    GlyphSymbol symbol;
+    if (LUDmark(symbol) != 0) return {};
+    const test::GlyphRows rows = test::splitRows(symbol.glyphs());
+    return rows.rows.empty() ? std::string() : test::trimLight(test::moduleString(rows.rows[0], 330, code));
+}
+
+// A symbol whose code sets its data do not decide (chosen by escapes, or by
+// another encoder than ours) is made again, character for character, by the
+// first form of the characters read: their sets written out.  The data line
+// stays the data read, without the escapes.
+TEST_F(Decode, Code128RebuildFormsMakeTheCharactersRead) {
+    struct Row {
+        int line;
+        std::int32_t code;  // ours: the type built from `data`; 0: zint's `symbology`
+        int symbology;      // zint's
+        std::string data;
+        std::string reads;  // the data line's text
+    } rows[] = {
+        // Sets chosen by escapes, which the decoded text does not carry.
+        {__LINE__, 5, 0, "x\\aAB", "xAB"},
+        {__LINE__, 5, 0, "\\b\\c1234", "1234"},
+        {__LINE__, 5, 0, "1234\\aAB", "1234AB"},
+        {__LINE__, 5, 0, "\\c12\\bAB\\c3456\\1789012", "12AB3456<FNC1>789012"},
+        {__LINE__, 5, 0, "\\b12345678\\c90", "1234567890"},
+        // Set C kept past FNC1 after set C was left once.
+        {__LINE__, 5, 0, "1234\\bA\\c56\\c78\\1\\c90", "1234A5678<FNC1>90"},
+        {__LINE__, 5, 0, "\\aAB\\d001\\d097CD", "AB\\x01aCD"},
+        // FNC4 in sets A and B; FNC2, FNC3 and a backslash.
+        {__LINE__, 5, 0, "\\a\\d200\\d129X\\d250", "\xC3\x88\\x81X\xC3\xBA"},
+        {__LINE__, 5, 0, "\\2A\\3\\\\\\|", "A\\|"},
+        // A leading FNC1 before data that is no element string.
+        {__LINE__, 5, 0, "\\142212310AB", "42212310AB"},
+        {__LINE__, 5, 0, "\\1(01)12345678901231", "(01)12345678901231"},
+        {__LINE__, 5, 0, "\\1991234\\1\\a56", "991234<FNC1>56"},
+        // GS1-128 as we build it, and symbols zint makes.
+        {__LINE__, 7, 0, "(10)12(17)260101", "1012<FNC1>17260101"},
+        {__LINE__, 0, BARCODE_GS1_128, "[10]12[17]260101", "1012<FNC1>17260101"},
+        {__LINE__, 0, BARCODE_CODE128, "AB1234cd", "AB1234cd"},
+        {__LINE__, 0, BARCODE_CODE128B, "123456", "123456"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const std::string modules =
+            r.code != 0 ? builtModules(r.code, 0, r.data) : test::zintModules(r.symbology, r.data);
+        ASSERT_FALSE(modules.empty());
+        const std::string report = decode(widthsOfRuns(test::runsOfModules(modules)), SymbolRule::Code128);
+        EXPECT_NE(report.find("\rCode reads " + r.reads + "\r"), std::string::npos) << report;
+        const std::vector<RebuildForm> forms = code128RebuildForms();
+        ASSERT_FALSE(forms.empty());
+        EXPECT_EQ(builtModules(forms[0].code, forms[0].variation, forms[0].data), modules) << forms[0].data;
+    }
+}
+
+// The module counts of a Code 128 symbol of these values (start to the last
+// data character), its check character and stop added.
+std::vector<std::int64_t> code128Widths(const std::vector<int>& values) {
+    std::vector<int> all = values;
+    int sum = values.front();
+    for (std::size_t k = 1; k < values.size(); ++k) sum += static_cast<int>(k) * values[k];
+    all.push_back(sum % 103);
+    all.push_back(patterns::kCode128StopValue);
+    std::vector<std::int64_t> widths;
+    for (const int v : all)
+        for (const char m : patterns::kCode128[static_cast<std::size_t>(v)])
+            widths.push_back((m - '0') * 33000);
+    return widths;
+}
+
+// Valid symbols our build never makes (set changes alone, a SHIFT from set
+// B, FNC4 twice for every character after it) read as ever, with no form of
+// their own.
+TEST_F(Decode, Code128RebuildFormsOnlyOfSymbolsTheBuildMakes) {
+    const struct {
+        int line;
+        std::vector<int> values;
+        std::string reads;
+    } rows[] = {
+        {__LINE__, {104, 99}, ""},
+        {__LINE__, {104, 33, 98, 65, 34}, "A\\x01B"},
+        {__LINE__, {104, 100, 100, 33, 34}, "\xC3\x81\xC3\x82"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(decode(code128Widths(r.values), SymbolRule::Code128),
+                  "Code is 128 or MS BEL or MS SHOE\rCode reads " + r.reads + "\r");
+        EXPECT_TRUE(code128RebuildForms().empty());
+    }
+}
+
+// A symbol read with an unknown character, or without its stop, has no form
+// of its own: it is measured against the decoded text alone.
+TEST_F(Decode, Code128RebuildFormsNeedEveryCharacterAndTheCheck) {
+    auto widths = zintWidths(BARCODE_CODE128, "HELLO");
+    widths[6] = widths[7] = widths[8] = widths[9] = widths[10] = widths[11] = 33000;
+    decode(widths, SymbolRule::Code128);
+    EXPECT_TRUE(code128RebuildForms().empty());
+    widths = zintWidths(BARCODE_CODE128, "HELLO");
+    widths.resize(widths.size() - 13);  // check and stop cut off
+    decode(widths, SymbolRule::Code128);
+    EXPECT_TRUE(code128RebuildForms().empty());
 }
 
 TEST_F(Decode, CodabarKeepsStartAndStopAtEveryRatio) {

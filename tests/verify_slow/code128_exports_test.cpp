@@ -2,7 +2,9 @@
 // measured or read as a printer would print it: every GS1-128 export, typed
 // with brackets, with FNC1 escapes or as Code 128 data after FNC1, passes
 // `ludmark verify` at 80, 100 and 200 % with the bytes it was made from, and
-// so do Code 128 exports that hold FNC4, FNC2, FNC3 and SHIFT characters; a
+// so do Code 128 exports that hold FNC4, FNC2, FNC3 and SHIFT characters,
+// code sets chosen by escapes or a leading FNC1 before other data, and the
+// GS1-128 artwork of the previous release (tests/data/verify); a
 // DataBar Expanded export carries the check digit of an (01) typed without
 // it, rendered by Ghostscript and read by zxing-cpp.
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "test_paths.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/design_fixture.h"
@@ -149,6 +152,121 @@ test::GrayImage withMargin(const test::GrayImage& img, int margin) {
                 img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
                            static_cast<std::size_t>(x)];
     return out;
+}
+
+// Code 128 data whose code sets the escapes chose (GS1-128 element strings
+// too), or which a leading FNC1 puts before data that is no element string:
+// the data read carry neither, and each export still passes `ludmark verify`
+// at every size with its own data line (no escapes in it, FNC1 first as
+// "EAN128"), with nothing on stderr; zxing-cpp reads the bytes from the
+// rendered symbol.
+TEST_F(Code128Exports, CodeSetsAndLeadingFnc1AsTypedPassVerification) {
+    const std::string fnc1 = "<FNC1>";
+    struct Row {
+        const char* data;
+        const char* code;   // the report's type line
+        std::string reads;  // the data line
+        std::string bytes;  // as zxing-cpp reads them: FNC1 as GS, ISO 8859-1 bytes as they are
+        const char* type = "Code 128";
+    };
+    const Row rows[] = {
+        {"x\\aAB", "128 or MS BEL or MS SHOE", "xAB", "xAB"},
+        {"\\b\\c1234", "128 or MS BEL or MS SHOE", "1234", "1234"},
+        {"1234\\aAB", "128 or MS BEL or MS SHOE", "1234AB", "1234AB"},
+        {"\\b12345678\\c90", "128 or MS BEL or MS SHOE", "1234567890", "1234567890"},
+        {"\\c12\\bAB\\c3456\\1789012", "128 or MS BEL or MS SHOE", "12AB3456" + fnc1 + "789012",
+         "12AB3456\x1D"
+         "789012"},
+        {"1234\\bA\\c56\\c78\\1\\c90", "128 or MS BEL or MS SHOE", "1234A5678" + fnc1 + "90",
+         "1234A5678\x1D"
+         "90"},
+        {"\\aAB\\d001\\d097CD", "128 or MS BEL or MS SHOE", "AB\\x01aCD",
+         "AB\x01"
+         "aCD"},
+        // Brackets met in set C are Code 128 data like any other character.
+        {"A\\c(B", "128 or MS BEL or MS SHOE", "A(B", "A(B"},
+        {"\\c12(34)", "128 or MS BEL or MS SHOE", "12(34)", "12(34)"},
+        // FNC4 in set A and in set B.
+        {"\\a\\d200\\d129X\\d250", "128 or MS BEL or MS SHOE", "\xC3\x88\\x81X\xC3\xBA", "\xC8\x81X\xFA"},
+        {"\\b\xC3\xA9\\c1234", "128 or MS BEL or MS SHOE",
+         "\xC3\xA9"
+         "1234",
+         "\xE9"
+         "1234"},
+        // FNC1 first, before data that is no element string.
+        {"\\142212310AB", "EAN128", "42212310AB", "42212310AB"},
+        {"\\1(01)12345678901231", "EAN128", "(01)12345678901231", "(01)12345678901231"},
+        {"\\1991234\\1\\a56", "EAN128", "991234" + fnc1 + "56",
+         "991234\x1D"
+         "56"},
+        {"\\1\xC3\x84"
+         "116",
+         "EAN128",
+         "\xC3\x84"
+         "116",
+         "\xC4"
+         "116"},
+        // GS1-128 typed with set escapes.
+        {"(10)AB\\c(17)260101", "EAN128", "10AB" + fnc1 + "17260101",
+         "10AB\x1D"
+         "17260101",
+         "GS1 128"},
+        {"1012\\b\\117\\c260101", "EAN128", "1012" + fnc1 + "17260101",
+         "1012\x1D"
+         "17260101",
+         "GS1 128"},
+    };
+    for (const Row& r : rows) {
+        for (const char* size : {"80", "100", "200"}) {
+            for (const char* kind : {"eps", "pdf"}) {
+                SCOPED_TRACE(std::string(r.type) + " " + r.data + " at " + size + " % as " + kind);
+                const std::string file = make(r.type, r.data, size, kind);
+                ASSERT_FALSE(file.empty());
+                const CliRun v = run({"verify", file});
+                EXPECT_EQ(v.status, 0) << v.out;
+                EXPECT_NE(v.out.find(std::string("Code is ") + r.code + "\nCode reads " + r.reads + "\n"),
+                          std::string::npos)
+                    << v.out;
+                EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out;
+                EXPECT_EQ(v.err, "");
+                if (std::string_view(size) == "100" && std::string_view(kind) == "eps") {
+                    std::string errors;
+                    const test::GrayImage img = test::rasterizeEps(test::slurpFile(file), 600, errors);
+                    ASSERT_GT(img.width, 0) << errors;
+                    const test::Decoded d = test::decode(withMargin(img, 100), ZXing::BarcodeFormat::Code128);
+                    ASSERT_TRUE(d.ok) << d.error;
+                    EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), r.bytes);
+                }
+                fs::remove(file);
+            }
+        }
+    }
+}
+
+// GS1-128 artwork of the previous release, which left set C before every
+// FNC1 separator and came back after it: the build now keeps set C there,
+// and the stored files still pass with their data lines.
+TEST_F(Code128Exports, Gs1128ExportsOfThePreviousReleasePassVerification) {
+    const std::string fnc1 = "<FNC1>";
+    const struct {
+        const char* file;
+        std::string reads;
+    } rows[] = {
+        {"gs1-128_previous_release_10-12_17-260101.eps", "1012" + fnc1 + "17260101"},
+        {"gs1-128_previous_release_10-12_17-260101_200.pdf", "1012" + fnc1 + "17260101"},
+        {"gs1-128_previous_release_422-040_8005_7001_80.pdf",
+         "422040" + fnc1 + "8005123456" + fnc1 + "70011234567890123"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.file);
+        const fs::path copy = out() / r.file;
+        fs::copy_file(fs::path(LUDMARK_TEST_DATA) / "verify" / r.file, copy);
+        const CliRun v = run({"verify", copy.string()});
+        EXPECT_EQ(v.status, 0) << v.out;
+        EXPECT_NE(v.out.find("Code is EAN128\nCode reads " + r.reads + "\n"), std::string::npos) << v.out;
+        EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out;
+        EXPECT_EQ(v.err, "");
+    }
 }
 
 // (zxing-cpp reads no DataBar Expanded symbol of one (01) element alone,
