@@ -167,10 +167,15 @@ double drawItemLines(const ItemBox& b) {
     } else if (ds.para == 0 && ds.end_bars == 0) {
         const double yTop2 = b.matrix ? rs.gCodeHeightBox - i : ds.Hei * kPointsPerMm + rs.gxyy - i;
         double yLow2 = i;
-        if (ds.AboveHu != 0)
+        if (ds.AboveHu != 0) {
             yLow2 = std::floor(ds.cuHei) == std::floor(ds.Hei)
                         ? T
                         : yTop2 - ds.cuHei * kPointsPerMm - 2 * ds.gline;
+            // A raised baseline lifts the text under the lower bar: the bar
+            // rises with it, as the bearer bars and end bars do, and leaves
+            // the text under it.
+            yLow2 += std::max(0.0, ds.gBaseAdjust);
+        }
         DrawPostBox(x0, yLow2, x1, yTop2, ds.gline);
     } else if (ds.para == 1) {
         const bool barsOnlyHeight = (ds.lMode & 4) != 0;
