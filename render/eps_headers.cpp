@@ -205,7 +205,7 @@ TextLineLayout layoutTextLine(std::string_view text, std::int32_t textPoints) {
     platform::FontService& fonts = platform::fonts();
     const platform::FontMatch match = fonts.findForDrawing(fontBelowName());
     const double advance = fontAdvanceWidth(fonts, match, text, line.size).value_or(0.0);
-    const platform::OutlinePath ink = fontLineOutline(fonts, match, text, line.size, 0.0);
+    const platform::OutlinePath ink = textLineOutline(text, line.size);
     platform::Bounds b;
     if (!ink.empty()) b = ink.tightBounds();
     // Whole points, as the page's box is read by many: rounded out.
@@ -217,6 +217,12 @@ TextLineLayout layoutTextLine(std::string_view text, std::int32_t textPoints) {
     line.width = std::max(line.width, 1.0);
     line.height = std::max(line.height, 1.0);
     return line;
+}
+
+platform::OutlinePath textLineOutline(std::string_view text, double sizePt) {
+    if (text.empty()) return {};
+    platform::FontService& fonts = platform::fonts();
+    return fontLineOutline(fonts, fonts.findForDrawing(fontBelowName()), text, sizePt, 0.0);
 }
 
 double pageBottom() {

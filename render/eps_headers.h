@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fonts.h"
 #include "symbology/core/symbol.h"
 
 namespace ludmark {
@@ -54,5 +55,9 @@ struct TextLineLayout {
 };
 // textPoints: the design's text size (customTeSize, 10 when automatic).
 TextLineLayout layoutTextLine(std::string_view text, std::int32_t textPoints);
+// The outlines of the text-line symbol's text at sizePt in the text font,
+// its baseline's left end at the origin: the ink its page is measured on and
+// the drawing writes.
+platform::OutlinePath textLineOutline(std::string_view text, double sizePt);
 
 }  // namespace ludmark

@@ -244,10 +244,14 @@ void drawHeaderLines(CodebarsFrame& fr) {
     // The frame's top counts the item's lines and inset twice over (the
     // item's height, not its page's): a header line set from it stood above
     // the page by as much.  The header hangs from the page's top, its text
-    // size down; what follows it keeps the frame's own top.
+    // size down; what follows it keeps the frame's own top.  Its characters
+    // are set on the baseline the text offset lifts, as the line under the
+    // bars is: the header hangs that much lower, so that a raised baseline
+    // leaves it on the page.
     const double itemTop = fr.top;
     if (!isMatrixCode(c))
-        fr.top = std::min(fr.top, static_cast<double>(trunc64(ds.Hei * kPointsPerMm)) - fr.ts);
+        fr.top = std::min(fr.top, static_cast<double>(trunc64(ds.Hei * kPointsPerMm)) - fr.ts -
+                                      std::max(0.0, ds.gBaseAdjust));
     const double lowered = itemTop - fr.top;
     drawHeaderLine(fr, c, v);
     fr.top += lowered;

@@ -158,8 +158,11 @@ double drawItemLines(const ItemBox& b) {
     // whole points, which left the fraction outside the page.
     const double frameHalf = ds.para == 0 && ds.end_bars == 0 ? ds.gline / 2 : static_cast<double>(v) / 2;
     const double half = topLine ? h : std::max(h, frameHalf);
-    const double x0 = (half - d + i) - ds.extraMargin / 2;
-    const double x1 = frameW - half - i + ds.extraMargin / 2;
+    // The frame reaches out by half the extra margin (and MS 7C's a point
+    // further left) as far as the page allows: the page holds the margin
+    // inside the frame, so the frame's outer edges never pass the page's.
+    const double x0 = std::max(half - d + i - ds.extraMargin / 2, half);
+    const double x1 = std::min(frameW - half - i + ds.extraMargin / 2, frameW - half);
     if (topLine) {
         DrawPostTopLine(static_cast<std::int32_t>(h - d + i), static_cast<std::int32_t>(h - d + e + i),
                         static_cast<std::int32_t>(b.S - h - i), static_cast<std::int32_t>(h - v - i + b.top),
@@ -167,14 +170,21 @@ double drawItemLines(const ItemBox& b) {
     } else if (ds.para == 0 && ds.end_bars == 0) {
         const double yTop2 = b.matrix ? rs.gCodeHeightBox - i : ds.Hei * kPointsPerMm + rs.gxyy - i;
         double yLow2 = i;
-        if (ds.AboveHu != 0)
+        if (ds.AboveHu != 0) {
             yLow2 = std::floor(ds.cuHei) == std::floor(ds.Hei)
                         ? T
                         : yTop2 - ds.cuHei * kPointsPerMm - 2 * ds.gline;
+            // A raised baseline lifts the text under the lower bar: the bar
+            // rises with it, as the bearer bars and end bars do, and leaves
+            // the text under it.
+            yLow2 += std::max(0.0, ds.gBaseAdjust);
+        }
         DrawPostBox(x0, yLow2, x1, yTop2, ds.gline);
     } else if (ds.para == 1) {
         const bool barsOnlyHeight = (ds.lMode & 4) != 0;
-        double yBar = h - d + i + ds.gBaseAdjust;
+        // The lower bar keeps to the page's foot: MS 7C's point lower only
+        // as far as the foot allows.
+        double yBar = std::max(h - d + i, h) + ds.gBaseAdjust;
         if (ds.AboveHu != 0) {
             if (barsOnlyHeight)
                 yBar = yLow;

@@ -52,13 +52,7 @@ void pdfDocumentStart(OutputSink* stream) {
     emit(ds.textAsFont == 1 ? "/Resources << \r/Procset [ /PDF /Text ]\r"
                             : "/Resources << \r/Procset [ /PDF ]\r");
     if (isTextLineSymbol()) {
-        // The text-line symbol sets its text with PDF text operators (Tf, Tj),
-        // which need the font named in the resources.
-        unsigned char ps[kTextSize] = {};
-        pstrSet(ps, pstrView(ds.fontBelow));
-        GetPrinterFontName(ds.fontBelow, ps, 0);
-        emit("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /" + std::string(pstrView(ps)) +
-             " >> >>\r");
+        // The text-line symbol draws its text as outlines: it needs no font.
     } else if (ds.human == 1) {
         char fonts[kFontTextSize];
         fontDefinitionsPDF(fonts);

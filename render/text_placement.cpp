@@ -805,9 +805,13 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
     const double perPoint = getStringWidthEps(text.c_str(), font.c_str(), 1000) / 1000.0;
     const double points = perPoint * size > room && perPoint > 0.0 ? room / perPoint : size;
     const double x = left + (room - perPoint * points) / 2.0;
-    // drawFontOutlineString sets its text 5 points left of x.
+    // drawFontOutlineString sets its text 5 points left of x.  Under a line
+    // above the text the frame's lower bar stands over the line: the text
+    // keeps to the foot of the item, as the other types' lines do, not
+    // lifted by the line into that bar.
+    const double under = ds.AboveHu != 1 ? fr.lineOffset : 0.0;
     placeString(font.c_str(), text.c_str(), static_cast<std::int32_t>(text.size()), 10.0 * points, x + 5.0,
-                fr.lineOffset);
+                under);
 }
 
 namespace {

@@ -29,7 +29,11 @@ std::int32_t offset(const OutputSink* s) {
     return s ? static_cast<std::int32_t>(s->position()) : 0;
 }
 
-// A bar height of at most 2 mm: the code is set as one line of text.
+// A bar height of at most 2 mm: the code is set as one line of text.  The
+// line is drawn as the outlines its page was measured on, as every other
+// text line is: font text would leave the glyphs to the reader's fonts, and
+// no reader has the bar font, so a stand-in's descenders and advances left
+// the page.
 void drawTextLineSymbol(GlyphSymbol& symbol) {
     const std::int32_t keepSize = ds.customTeSize;
     if (ds.customTeSize == 0) ds.customTeSize = 10;
@@ -47,12 +51,8 @@ void drawTextLineSymbol(GlyphSymbol& symbol) {
     const bool overprint = ds.overPrint == 1 && !isPdf();
     if (overprint) emit("1 O\r");
     if (built) {
-        TextSizeGC(ds.customTeSize, ds.customTeSize);
-        const auto t = static_cast<std::int64_t>(1e6 * ds.gCtexsize);
-        SetAnyEpsFontP(t, t, ds.fontBelow, -1);
-        TextPositionAccurate(static_cast<std::int64_t>(line.x * 100000.0),
-                             static_cast<std::int64_t>(line.baseline * 100000.0));
-        if (!text.empty()) DrawTextEPS(text.c_str(), 0, static_cast<std::int64_t>(text.size()) - 1);
+        const platform::OutlinePath ink = textLineOutline(text, line.size);
+        if (!ink.empty()) epsPath(ink, 1, line.x, line.baseline);
     }
     if (overprint) emit("0 O\r");
     ds.customTeSize = keepSize;

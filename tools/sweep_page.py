@@ -14,12 +14,14 @@ pdftoppm has rendered it as it stands and qpdf --check has passed it). A line pe
     STATUS  TYPE  SAVE  OPTIONS  [where the ink stands out, points: left right bottom top]
 
 STATUS is ok, OUT (ink outside the box), ERR (an outside tool refused the file, or a page without
-width), COVER (the text line lost ink to a line drawn over it), REF (refused with an "Alert:" line and
-exit status 1) or FAIL (refused without a message, or nothing written). Exit status 1 when any line is
-OUT, ERR, COVER or FAIL.
+width), COVER (under a line above the text and a frame, the text line shows less than half the ink it
+shows without the frame: the frame is drawn over it), REF (refused with an "Alert:" line and exit
+status 1) or FAIL (refused without a message, or nothing written). Exit status 1 when any line is OUT,
+ERR, COVER or FAIL.  A code-type name outside the built-in table takes the first datum of its class
+that it builds.
 
---text-line builds every code-type name at a height of 0.5 mm (the one-line text form) as EPS and PDF:
-each page must have width and hold its text, or the type be refused with a message.
+--text-line builds every code-type name at a height of 0.5 mm (the one-line text form) in every export
+word of --saves: each page must have width and hold its text, or the type be refused with a message.
 """
 import argparse
 import concurrent.futures
@@ -54,7 +56,8 @@ OPTIONS = [
     "parallels,LineAboveHumans", "EndBars,LineAboveHumans", "EndBars,Line=10", "box,HGauges",
     "box,LightInd", "box,Baseline=8", "box,Baseline=-8", "box,FSize=30", "box,Inset=10",
     "parallels,Baseline=-8", "HGauges,LightInd,box", "box,Font=Nimbus Roman", "LightInd,Baseline=-8",
-    "box,thinBox,LineAboveHumans",
+    "box,thinBox,LineAboveHumans", "box,ExMarg=10", "box,ExMarg=50", "parallels,ExMarg=10",
+    "EndBars,ExMarg=50", "box,LineAboveHumans,Baseline=8", "parallels,LineAboveHumans,Baseline=8",
 ]
 
 SAVES = ["eps", "eps1.1", "eps3", "eps88", "ps", "pdf"]
@@ -187,15 +190,15 @@ def check_file(path, save, tmp, dpi, margin):
     return "ok", "", (w, h, px)
 
 
-def text_hidden(with_text, without_text, dpi):
-    """Whether a line drawn over the text line hides it: the text must show as ink where the same
-    drawing without it (noHumans) leaves paper. A text line at the default size is thousands of
-    pixels at 300 dpi; fewer than a few hundred is a line drawn over it."""
+def text_shown(with_text, without_text):
+    """How many pixels the text line inks where the same drawing without it (noHumans) leaves paper;
+    None when the pages cannot be compared."""
+    if not with_text or not without_text:
+        return None
     (w, h, a), (w2, h2, b) = with_text, without_text
     if (w, h) != (w2, h2):
-        return False
-    shown = sum(1 for i in range(len(a)) if a[i] < 128 and b[i] >= 128)
-    return shown < 300 * (dpi / 300.0) ** 2
+        return None
+    return sum(1 for i in range(len(a)) if a[i] < 128 and b[i] >= 128)
 
 
 def one(job):
@@ -212,34 +215,61 @@ def one(job):
             return "FAIL", label, "exit %d %s" % (rc, err[:160])
         status, note, img = check_file(paths[0], save, tmp, dpi, margin)
         frames = {"box", "thinBox", "parallels", "thinParallels", "EndBars"}
-        if img and "LineAboveHumans" in opts and frames & set(opts.split(",")):
-            # Does the line over the text hide it?
-            sub = os.path.join(tmp, "bare")
-            os.mkdir(sub)
-            rc2, p2, _ = make(ludmark, sub, args[:-2] + ["--options", opts + ",noHumans"])
-            if rc2 == 0 and p2:
-                _, _, bare = check_file(p2[0], save, sub, dpi, margin)
-                if bare and text_hidden(img, bare, dpi):
-                    if status == "OUT":
-                        note += "; the line hides the text"
-                    else:
-                        status, note = "COVER", "the line hides the text"
+        words = opts.split(",")
+        if img and "LineAboveHumans" in words and frames & set(words):
+            # Does the line over the text hide it, wholly or in part?  The text must show at least half
+            # the ink it shows in the same drawing without the frame (where the type shows a text line
+            # at all: the stacked DataBar forms have none).
+            plain = [w for w in words if w not in frames]
+            framed = text_shown(img, drawn(ludmark, args[:-2], words + ["noHumans"], save, tmp, "bare", dpi,
+                                           margin))
+            free = text_shown(drawn(ludmark, args[:-2], plain, save, tmp, "plain", dpi, margin),
+                              drawn(ludmark, args[:-2], plain + ["noHumans"], save, tmp, "plain-bare", dpi, margin))
+            if framed is not None and free and framed < free / 2:
+                hidden = "the line hides the text (%d of %d pixels show)" % (framed, free)
+                if status == "OUT":
+                    note += "; " + hidden
+                else:
+                    status, note = "COVER", hidden
         return status, label, note
 
 
-def text_line_jobs(ludmark, names, dpi, margin):
+def drawn(ludmark, args, words, save, tmp, name, dpi, margin):
+    """The rendered page of an export with the option words given, or None."""
+    sub = os.path.join(tmp, name)
+    os.mkdir(sub)
+    rc, paths, _ = make(ludmark, sub, args + ["--options", ",".join(words)])
+    if rc != 0 or not paths:
+        return None
+    return check_file(paths[0], save, sub, dpi, margin)[2]
+
+
+def pick_datum(ludmark, name):
+    """The first datum of the type's class that the type builds (a type may refuse its class's first
+    form, as Codabar's library form refuses start and stop letters); the first one when none builds, so
+    that the sweep shows the refusal."""
+    makers = sweep_types.data_class(name)[0]
+    with tempfile.TemporaryDirectory(prefix="sweep-page-") as tmp:
+        for maker in makers:
+            data = maker(random.Random(1))
+            if make(ludmark, tmp, ["--type", name, "--data", data, "--save", "eps"])[0] == 0:
+                return data
+    return makers[0](random.Random(1))
+
+
+def text_line_jobs(ludmark, names, saves, dpi, margin):
     r = random.Random(5)
     jobs = []
     for n in names:
         makers = sweep_types.data_class(n)[0]
-        jobs.append((ludmark, n, makers, dpi, margin, r.randrange(1 << 30)))
+        jobs.append((ludmark, n, makers, saves, dpi, margin, r.randrange(1 << 30)))
     return jobs
 
 
 def one_text_line(job):
-    ludmark, name, makers, dpi, margin, seed = job
+    ludmark, name, makers, saves, dpi, margin, seed = job
     results = []
-    for save in ("eps", "pdf"):
+    for save in saves:
         with tempfile.TemporaryDirectory(prefix="sweep-page-") as tmp:
             label = "%-9s %-28s %-6s" % ("", name, save)
             rc, paths, err = 1, [], ""
@@ -278,18 +308,17 @@ def main():
     counts = {}
     bad = 0
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
+        saves = a.saves.split(",") if a.saves else SAVES
         if a.text_line:
             names = a.names or sweep_types.readme_names()
-            results = (x for rs in pool.map(one_text_line, text_line_jobs(ludmark, names, a.dpi, a.margin))
-                       for x in rs)
+            jobs = text_line_jobs(ludmark, names, saves, a.dpi, a.margin)
+            results = (x for rs in pool.map(one_text_line, jobs) for x in rs)
         else:
             types = TYPES
             if a.types:
                 # A name of the table keeps its data; any other code-type name takes data of its class.
                 known = dict(TYPES)
-                types = [(n, known.get(n) or sweep_types.data_class(n)[0][0](random.Random(1)))
-                         for n in a.types.split(",")]
-            saves = a.saves.split(",") if a.saves else SAVES
+                types = [(n, known.get(n) or pick_datum(ludmark, n)) for n in a.types.split(",")]
             opts = a.names or OPTIONS
             jobs = [(ludmark, n, d, o, s, a.dpi, a.margin) for n, d in types for o in opts for s in saves]
             results = pool.map(one, jobs)

@@ -169,6 +169,47 @@ TEST_F(TextLine, DataLinesShowEveryCharacterAsItself) {
     }
 }
 
+// Below 2 mm of bar height the code is one line of its readable text, drawn
+// as outlines in every dialect and in PDF (the bar font is no reader's): the
+// characters of the line, check digits and identifiers included, and no font
+// text in the file.
+TEST_F(TextLine, TheTextLineFormDrawsTheReadableTextAsOutlines) {
+    struct Case {
+        int line;
+        std::int32_t code, variation;
+        const char* data;
+        const char* font;
+        const char* shows;
+        const char* fontText;  // the text as font text would have written it
+    };
+    const Case cases[] = {
+        {__LINE__, 0, 0, "501234567890", "LudmarkAB", "5012345678900", "(5012345678900)"},
+        {__LINE__, 6, 0, "CODE39", "LudmarkAB", "CODE39", "(CODE39)"},
+        {__LINE__, 28, 0, "TEST93", "LudmarkAB", "TEST93", "(TEST93)"},
+        {__LINE__, 36, 0, "ABC", "LudmarkAB", "ABC", "(ABC)"},
+        {__LINE__, 8, 0, "A1234B", "LudmarkAB", "A1234B", "(A1234B)"},
+        {__LINE__, 5, 0, "(01)AB", "LudmarkAB", "(01)AB", "(\\(01\\)AB)"},
+        {__LINE__, 6, 0, "CODE39", "Helvetica", "CODE39", "(CODE39)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line));
+        design(c.code, c.variation, c.data, "", c.font);
+        ds.Hei = 0.5;
+        ds.cuHei = 0.5;
+        setItemData(0, 2);
+        for (const int ill : {88, 1, 95, 1115}) {
+            SCOPED_TRACE(ill);
+            ds.ill = ill;
+            ds.tool = ill == 1115 ? 2 : 0;
+            drawn.clear();
+            document = writeDocument();
+            EXPECT_EQ(narrow(shown(drawn)), c.shows);
+            EXPECT_EQ(document.find("%%Barcode: Start"), std::string::npos);
+            EXPECT_EQ(document.find(c.fontText), std::string::npos);
+        }
+    }
+}
+
 // The retail layouts write the bar font's special letters and keep them; a
 // letter typed into such a layout that has no glyph of the bar font's own
 // still shows.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "render/builtin_outlines.h"
 #include "render/eps_headers.h"
@@ -224,37 +225,42 @@ TEST_F(VectorWriter, WhichHeightsGiveTheTextLine) {
     }
 }
 
+// The text line is written as the outlines its page is measured on, in
+// every dialect and in PDF: no font text, which a reader would set in a
+// stand-in for the bar font, with other descenders and advances.
 TEST_F(VectorWriter, TextLineSymbol) {
-    struct Row {
-        int ill;
-        std::string_view want;
-    };
-    const Row rows[] = {
-        {88, "/_LudmarkAB 10.0000 10.0000 0 0 z\r[1 0 0 1 0.000000 0.000000]e\r12 (5012345678900)t\rT\r"},
-        {1, "/_LudmarkAB 10.0000 10.0000 0 0 z\r[1 0 0 1 0.000000 0.000000]e\r(5012345678900)t\rT\r"},
-        // PDF text operators with the font in the page resources.
-        {1115, "BT\r/F1 10.0000 Tf\r1 0 0 1 0.000000 0.000000 Tm\r(5012345678900) Tj\rET\r"},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.ill);
+    for (const int ill : {88, 1, 95, 1115}) {
+        SCOPED_TRACE(ill);
         designEan13Item("501234567890");
         ds.Hei = 2.0;
         ds.cuHei = 2.0;
         setItemData(0, 2);
-        ds.ill = r.ill;
+        ds.ill = ill;
+        std::vector<DrawnGlyph> drawn;
+        setDrawnGlyphLog(&drawn);
         const std::string doc = writeDocument();
-        EXPECT_NE(doc.find(r.want), std::string::npos);
+        setDrawnGlyphLog(nullptr);
         EXPECT_EQ(doc.find("%%Barcode: Start"), std::string::npos);
-        // The page holds the line as drawn, its check digit included, in
-        // every dialect: its advance rounded up to whole points (the digits
-        // of the bar font stand on the baseline, within their advance).
+        // Every character of the line, its check digit included, drawn as
+        // an outline of the built-in bar font, and no font text.
+        std::string shown;
+        for (const DrawnGlyph& g : drawn) {
+            EXPECT_EQ(g.set, DrawnSet::Main);
+            shown += static_cast<char>(g.code);
+        }
+        EXPECT_EQ(shown, "5012345678900");
+        EXPECT_EQ(doc.find("(5012345678900)"), std::string::npos);
+        EXPECT_EQ(doc.find("LudmarkAB"), std::string::npos);
+        // The page holds the line as drawn: its advance rounded up to whole
+        // points (the digits of the bar font stand on the baseline, within
+        // their advance).
         const auto advance = fontAdvanceWidth(
             platform::fonts(), platform::fonts().findForDrawing("LudmarkAB"), "5012345678900", 10.0);
         ASSERT_TRUE(advance);
         const std::string page = formatFixed(std::ceil(*advance), 6) + " 10.000000";
-        if (r.ill == 1115) {
-            EXPECT_NE(doc.find("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /LudmarkAB >> >>\r"),
-                      std::string::npos);
+        if (ill == 1115) {
+            EXPECT_EQ(doc.find("/Font"), std::string::npos);
+            EXPECT_EQ(doc.find(" Tj"), std::string::npos);
             EXPECT_NE(doc.find("/MediaBox [0 0 " + page + "]\r"), std::string::npos);
         } else {
             EXPECT_NE(doc.find("%%BoundingBox: 0 0 " + page + "\r"), std::string::npos);

@@ -207,6 +207,24 @@ TEST_F(PageInk, EveryDialectKeepsTheLinesMarksAndTextOnThePage) {
         {"ISBN-13", "9780306406157", "box"},
         {"ISBN-13", "9780306406157", "Line=25"},
         {"ISBN-13", "9780306406157", "CutMarks"},
+        // A raised baseline lifted the header line with the text under the
+        // bars, above the page's top.
+        {"ISBN-13", "9780306406157", "Baseline=8"},
+        {"ISBN-13", "9780306406157", "Baseline=40"},
+        {"ISBN-13", "9780306406157", "box,Baseline=8"},
+        // Types whose data the page sweep first left out.  MS 7C's frame
+        // stood a point left of the page, its lower bearer bar a point under
+        // it.
+        {"Codabar", "123456", "box"},
+        {"Codabar", "123456", "CutMarks"},
+        {"MS 7C", "1234567", "box"},
+        {"MS 7C", "1234567", "parallels"},
+        {"MS 7C", "1234567", "EndBars"},
+        // A frame reached out by half the extra margin, past the page.
+        {"EAN 13", "501234567890", "box,ExMarg=10"},
+        {"Code 128", "AB12345678", "box,ExMarg=50"},
+        {"ITF 14", "1501234567890", "parallels,ExMarg=10"},
+        {"MS 7C", "1234567", "box,ExMarg=50"},
     };
     for (const Row& r : rows)
         for (const char* save : {"eps", "eps1.1", "eps88", "ps", "pdf"}) {
@@ -226,27 +244,51 @@ TEST_F(PageInk, EveryDialectKeepsTheLinesMarksAndTextOnThePage) {
 }
 
 // A box's lower bar stands over the text line when a line is asked above the
-// text: the digits stay under it, to be read, not drawn in the bar's black.
-TEST_F(PageInk, ALineAboveTheTextLeavesTheDigitsUnderTheBox) {
-    for (const char* options : {"box,LineAboveHumans", "parallels,LineAboveHumans"}) {
-        SCOPED_TRACE(options);
-        const auto with =
-            make({"--type", "EAN 13", "--data", "501234567890", "--options", options, "--save", "pdf"});
+// text: the text stays under it, to be read, not drawn in the bar's black.
+// The DataBar line was lifted by the line into the bar, and a raised
+// baseline lifted the text into it.
+TEST_F(PageInk, ALineAboveTheTextLeavesTheTextUnderTheBox) {
+    struct Row {
+        const char* type;
+        const char* data;
+        const char* options;
+        int pixels;  // at least this much of the text shows
+    };
+    // Thirteen digits and a mark are thousands of pixels at 300 dpi; the
+    // DataBar line at its 9 points over a thousand.
+    const Row rows[] = {
+        {"EAN 13", "501234567890", "box,LineAboveHumans", 3000},
+        {"EAN 13", "501234567890", "parallels,LineAboveHumans", 3000},
+        // Lifted into the bars' foot the digits lose some ink to the guard
+        // bars; under the bar a quarter of it showed.
+        {"EAN 13", "501234567890", "box,LineAboveHumans,Baseline=8", 2000},
+        {"EAN 13", "501234567890", "thinBox,LineAboveHumans,Baseline=8", 2000},
+        {"Code 128", "AB12345678", "box,LineAboveHumans,Baseline=8", 1500},
+        {"Databar 14", "0501234567890", "box,LineAboveHumans", 1000},
+        {"Databar 14", "0501234567890", "parallels,LineAboveHumans", 1000},
+        {"Databar 14", "0501234567890", "box,LineAboveHumans,Baseline=8", 1000},
+        {"DataBar Limited", "0501234567890", "box,LineAboveHumans", 1000},
+        {"DataBar Expanded", "(01)05012345678900", "parallels,LineAboveHumans", 1000},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " --options " + r.options);
+        const auto with = make({"--type", r.type, "--data", r.data, "--options", r.options, "--save", "pdf"});
         ASSERT_TRUE(with) << last_.err;
-        const auto without = make({"--type", "EAN 13", "--data", "501234567890", "--options",
-                                   std::string(options) + ",noHumans", "--save", "pdf"});
+        const auto without = make({"--type", r.type, "--data", r.data, "--options",
+                                   std::string(r.options) + ",noHumans", "--save", "pdf"});
         ASSERT_TRUE(without) << last_.err;
         std::optional<Pgm> a, b;
-        ASSERT_TRUE(inkOutside(*with, true, nullptr, &a));
+        const auto out = inkOutside(*with, true, nullptr, &a);
+        ASSERT_TRUE(out);
+        EXPECT_LE(out->most(), 0.0) << describe(*out);
         ASSERT_TRUE(inkOutside(*without, true, nullptr, &b));
         ASSERT_EQ(a->width, b->width);
         ASSERT_EQ(a->height, b->height);
-        // The text shows as ink on paper the drawing without it leaves white;
-        // thirteen digits and a mark are thousands of pixels at 300 dpi.
+        // The text shows as ink on paper the drawing without it leaves white.
         int shown = 0;
         for (int y = 0; y < a->height; ++y)
             for (int x = 0; x < a->width; ++x) shown += a->ink(x, y) && !b->ink(x, y);
-        EXPECT_GT(shown, 3000);
+        EXPECT_GT(shown, r.pixels);
     }
 }
 
@@ -283,36 +325,46 @@ TEST_F(PageInk, ATextSizeWiderThanThePageIsRefusedNamingTheLargestThatFits) {
 // text.  Every type on Code 128's path (and GS1-128's GTIN and SSCC forms)
 // showed its symbol characters in a page of no width, which Ghostscript
 // refused; each shows its readable text now (check digits and application
-// identifiers as its text line shows them), on a page that holds it.
+// identifiers as its text line shows them), on a page that holds it.  The
+// line is drawn as outlines: as font text in the bar font, which no reader
+// has, a stand-in's descenders and wider advances left the page.
 TEST_F(PageInk, TheTextLineFormShowsTheReadableTextOnAPageThatHoldsIt) {
     struct Row {
         const char* type;
         const char* data;
-        const char* shown;  // the text drawn, as PostScript writes it
     };
     const Row rows[] = {
-        {"Code 128", "12345678", "(12345678)"},
-        {"Code 128", "Ab-1234xyz", "(Ab-1234xyz)"},
-        {"Code 128 NC", "Ab-12", "(Ab-12)"},
-        {"CIP13", "3400930000001", "(3400930000001)"},
-        {"SSCC 14", "1234567890123", "(\\(01\\)12345678901231)"},
-        {"SSCC 18 As GS1 128", "1234567890123", "(\\(00\\)000012345678901231)"},
-        {"Code 39", "CODE39", "(CODE39)"},
-        {"GS1 128", "(01)05012345678900", "(\\(01\\)05012345678900)"},
-        {"EAN 13", "501234567890", "(5012345678900)"},
+        {"Code 128", "12345678"},
+        {"Code 128", "Ab-1234xyz"},
+        {"Code 128 NC", "Ab-12"},
+        {"CIP13", "3400930000001"},
+        {"SSCC 14", "1234567890123"},
+        {"SSCC 18 As GS1 128", "1234567890123"},
+        {"Code 39", "CODE39"},
+        {"GS1 128", "(01)05012345678900"},
+        {"EAN 13", "501234567890"},
+        // Lines in the bar font with letters, descenders and its wider
+        // special glyphs.
+        {"Code 39 SS NC", "QJPY-9"},
+        {"Code 39 Full Ascii", "gjpqy"},
+        {"LOGMARS", "WQ-17"},
+        {"M&S BEL", "1234567"},
+        {"M&S T&B", "1234567"},
+        {"M&S HGBSL", "1234567"},
+        {"Code 93", "QJPY-93"},
+        {"Telepen", "gjpqy"},
     };
     for (const Row& r : rows)
-        for (const char* save : {"eps", "pdf"}) {
+        for (const char* save : {"eps", "eps1.1", "eps3", "eps88", "ps", "pdf"}) {
             SCOPED_TRACE(std::string(r.type) + " " + r.data + " " + save);
             const bool pdf = std::string(save) == "pdf";
             const auto file = make({"--type", r.type, "--data", r.data, "--height", "0.5", "--save", save});
             ASSERT_TRUE(file) << last_.err;
-            const std::string doc = slurpFile(*file);
-            EXPECT_NE(doc.find(std::string(r.shown) + (pdf ? " Tj" : "Tx")), std::string::npos);
-            if (pdf)
+            if (pdf) {
                 EXPECT_EQ(run("qpdf --check " + shellQuote(file->string())), 0);
-            else
+            } else if (std::string(save) != "ps") {
                 EXPECT_EQ(epsCropErrors(*file), "");
+            }
             Box box;
             const auto out = inkOutside(*file, pdf, &box);
             ASSERT_TRUE(out) << "no ink";
