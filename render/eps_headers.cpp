@@ -194,6 +194,17 @@ std::string textLineShown() {
     std::string text;
     for (const char c : whole.substr(0, std::min(n, whole.size())))
         if (static_cast<unsigned char>(c) >= 32) text += c;
+    // The retail layouts keep bytes of the bar font's own glyphs (128 and
+    // more) in the line; a text font has none of them, so it shows the data as
+    // typed instead of drawing nothing.
+    if (!display && !platform::isBuiltInFontName(fontBelowName()) &&
+        std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; })) {
+        text.clear();
+        const auto typed = static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len11, 0, kMainCodeSize - 1));
+        const std::string_view copy = textOf(ds.chMainCode2);
+        for (const char c : copy.substr(0, std::min(typed, copy.size())))
+            if (static_cast<unsigned char>(c) >= 32) text += c;
+    }
     return text;
 }
 

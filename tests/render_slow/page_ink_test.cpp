@@ -332,6 +332,7 @@ TEST_F(PageInk, TheTextLineFormShowsTheReadableTextOnAPageThatHoldsIt) {
     struct Row {
         const char* type;
         const char* data;
+        const char* options = nullptr;
     };
     const Row rows[] = {
         {"Code 128", "12345678"},
@@ -353,12 +354,19 @@ TEST_F(PageInk, TheTextLineFormShowsTheReadableTextOnAPageThatHoldsIt) {
         {"M&S HGBSL", "1234567"},
         {"Code 93", "QJPY-93"},
         {"Telepen", "gjpqy"},
+        // The retail lines keep the bar font's own glyphs; a text font has
+        // none of them and shows the data as typed.
+        {"M&S BEL", "1234567", "Font=Courier"},
+        {"M&S T&B", "1234567", "Font=OCRB"},
     };
     for (const Row& r : rows)
         for (const char* save : {"eps", "eps1.1", "eps3", "eps88", "ps", "pdf"}) {
             SCOPED_TRACE(std::string(r.type) + " " + r.data + " " + save);
             const bool pdf = std::string(save) == "pdf";
-            const auto file = make({"--type", r.type, "--data", r.data, "--height", "0.5", "--save", save});
+            std::vector<std::string> args = {"--type",   r.type, "--data", r.data,
+                                             "--height", "0.5",  "--save", save};
+            if (r.options) args.insert(args.end(), {"--options", r.options});
+            const auto file = make(args);
             ASSERT_TRUE(file) << last_.err;
             if (pdf) {
                 EXPECT_EQ(run("qpdf --check " + shellQuote(file->string())), 0);
