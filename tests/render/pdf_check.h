@@ -80,19 +80,4 @@ inline PdfCheck checkPdfFile(const std::filesystem::path& pdf) {
     return r;
 }
 
-// Pads an image with a white margin (a PDF page is exactly the symbol box).
-inline GrayImage withMargin(const GrayImage& img, int margin) {
-    GrayImage out;
-    out.width = img.width + 2 * margin;
-    out.height = img.height + 2 * margin;
-    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 255);
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x)
-            out.pixels[static_cast<std::size_t>(y + margin) * static_cast<std::size_t>(out.width) +
-                       static_cast<std::size_t>(x + margin)] =
-                img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
-                           static_cast<std::size_t>(x)];
-    return out;
-}
-
 }  // namespace ludmark::test

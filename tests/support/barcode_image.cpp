@@ -95,4 +95,18 @@ Decoded decode(const GrayImage& image, ZXing::BarcodeFormats formats, const Deco
     return out;
 }
 
+GrayImage withMargin(const GrayImage& img, int margin) {
+    GrayImage out;
+    out.width = img.width + 2 * margin;
+    out.height = img.height + 2 * margin;
+    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 255);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            out.pixels[static_cast<std::size_t>(y + margin) * static_cast<std::size_t>(out.width) +
+                       static_cast<std::size_t>(x + margin)] =
+                img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
+                           static_cast<std::size_t>(x)];
+    return out;
+}
+
 }  // namespace ludmark::test

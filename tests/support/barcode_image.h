@@ -31,6 +31,10 @@ struct GrayImage {
 
 // Signed width runs (µm) to an image `heightPx` high, with a white quiet zone
 // of `quietUm` on either side (and a few pixels above and below).
+// The image with a white margin around it, so that a reader finds the symbol's
+// edges (a PDF page is exactly the symbol's box).
+GrayImage withMargin(const GrayImage& img, int margin);
+
 GrayImage renderRuns(std::span<const std::int32_t> runsUm, double umPerPixel = 10.0, int heightPx = 60,
                      std::int32_t quietUm = 5000);
 

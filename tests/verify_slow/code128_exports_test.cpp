@@ -139,21 +139,6 @@ TEST_F(Code128Exports, Code128ExportsWithFunctionCharactersPassVerification) {
     }
 }
 
-// A white margin around an image, so that the reader finds the symbol's edges.
-test::GrayImage withMargin(const test::GrayImage& img, int margin) {
-    test::GrayImage out;
-    out.width = img.width + 2 * margin;
-    out.height = img.height + 2 * margin;
-    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 255);
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x)
-            out.pixels[static_cast<std::size_t>(y + margin) * static_cast<std::size_t>(out.width) +
-                       static_cast<std::size_t>(x + margin)] =
-                img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
-                           static_cast<std::size_t>(x)];
-    return out;
-}
-
 // Code 128 data whose code sets the escapes chose (GS1-128 element strings
 // too), or which a leading FNC1 puts before data that is no element string:
 // the data read carry neither, and each export still passes `ludmark verify`
@@ -233,7 +218,8 @@ TEST_F(Code128Exports, CodeSetsAndLeadingFnc1AsTypedPassVerification) {
                     std::string errors;
                     const test::GrayImage img = test::rasterizeEps(test::slurpFile(file), 600, errors);
                     ASSERT_GT(img.width, 0) << errors;
-                    const test::Decoded d = test::decode(withMargin(img, 100), ZXing::BarcodeFormat::Code128);
+                    const test::Decoded d =
+                        test::decode(test::withMargin(img, 100), ZXing::BarcodeFormat::Code128);
                     ASSERT_TRUE(d.ok) << d.error;
                     EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), r.bytes);
                 }
@@ -289,7 +275,8 @@ TEST_F(Code128Exports, DataBarExpandedCompletesTheCheckDigitOfALastKey) {
         std::string errors;
         const test::GrayImage img = test::rasterizeEps(test::slurpFile(file), 600, errors);
         ASSERT_GT(img.width, 0) << errors;
-        const test::Decoded d = test::decode(withMargin(img, 100), ZXing::BarcodeFormat::DataBarExpanded);
+        const test::Decoded d =
+            test::decode(test::withMargin(img, 100), ZXing::BarcodeFormat::DataBarExpanded);
         ASSERT_TRUE(d.ok) << d.error;
         EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), r.read);
         fs::remove(file);
