@@ -39,10 +39,6 @@ std::string wrongCheck(std::string_view name, std::string_view data, char right)
            " is wrong: it should be " + std::string(1, right) + ".";
 }
 
-// An element whose AI the GS1 table knows, by the table: a fixed length
-// exactly (digits only where the AI takes digits), a variable one at most.
-// Blanks are no part of an element.  Empty when the element keeps to it, or
-// the table does not know the AI.
 // "The GS1 element (AI)DATA" for a message: long data is shown by its start and
 // an ellipsis, so the length the message goes on to give is never cut off.
 std::string elementShown(std::string_view ai, std::string_view data) {
@@ -53,6 +49,10 @@ std::string elementShown(std::string_view ai, std::string_view data) {
     return "The GS1 element (" + std::string(ai) + ")" + shown;
 }
 
+// An element whose AI the GS1 table knows, by the table: a fixed length
+// exactly (digits only where the AI takes digits), a variable one at most.
+// Blanks are no part of an element.  Empty when the element keeps to it, or
+// the table does not know the AI.
 std::string gs1TableLengthRefusal(std::string_view ai, std::string_view data) {
     const Gs1AiLength spec = gs1AiLength(ai);
     if (spec.aiDigits != static_cast<int>(ai.size())) return {};

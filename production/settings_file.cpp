@@ -1050,7 +1050,7 @@ bool setAside(const std::string& path, std::string* keptAs, Moment moment) {
     if (end.missing) return true;
     // Behind a link, the file that cannot be read is set aside, not the link:
     // the link then leads to the design saved in its place.  A link that
-    // leads to no file is itself set aside.
+    // leads round in a loop, or to a folder, is itself set aside.
     const std::string& moved = end.viaLink && !end.loop && !end.folder ? end.path : path;
     auto taken = [](const std::string& name) {
         std::error_code ec;

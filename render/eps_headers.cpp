@@ -186,25 +186,25 @@ void measureBox(const GlyphSymbol& symbol) {
 }  // namespace
 
 std::string textLineShown() {
+    // The first `length` bytes of a code text, its control bytes left out.
+    const auto printable = [](const auto& code, std::int64_t length) {
+        const std::string_view whole = textOf(code);
+        const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, kMainCodeSize - 1));
+        std::string text;
+        for (const char c : whole.substr(0, std::min(n, whole.size())))
+            if (static_cast<unsigned char>(c) >= 32) text += c;
+        return text;
+    };
     const bool display = (ds.code == CodeType::kCode128 && ds.variation1 != Code128Variation::kSici) ||
                          ds.code == CodeType::kGs1128;
-    const std::int64_t length = display ? ds.len11 : ds.len1;
-    const std::string_view whole = display ? textOf(ds.chMainCode2) : textOf(ds.chMainCode);
-    const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, kMainCodeSize - 1));
-    std::string text;
-    for (const char c : whole.substr(0, std::min(n, whole.size())))
-        if (static_cast<unsigned char>(c) >= 32) text += c;
+    if (display) return printable(ds.chMainCode2, ds.len11);
+    const std::string text = printable(ds.chMainCode, ds.len1);
     // The retail layouts keep bytes of the bar font's own glyphs (128 and
     // more) in the line; a text font has none of them, so it shows the data as
     // typed instead of drawing nothing.
-    if (!display && !platform::isBuiltInFontName(fontBelowName()) &&
-        std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; })) {
-        text.clear();
-        const auto typed = static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len11, 0, kMainCodeSize - 1));
-        const std::string_view copy = textOf(ds.chMainCode2);
-        for (const char c : copy.substr(0, std::min(typed, copy.size())))
-            if (static_cast<unsigned char>(c) >= 32) text += c;
-    }
+    if (!platform::isBuiltInFontName(fontBelowName()) &&
+        std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; }))
+        return printable(ds.chMainCode2, ds.len11);
     return text;
 }
 

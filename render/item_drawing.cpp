@@ -339,22 +339,36 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     return 0;
 }
 
-DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol) {
-    // The symbol drawn into memory as EPSbcode draws it; the design and the
-    // drawing state are put back as they were.
+namespace {
+
+// Runs `draw` with the drawing going into memory, and gives back what it
+// wrote; the design and the drawing state are put back as they were.
+template <class Draw>
+std::string drawnIntoMemory(Draw&& draw) {
     const DesignState keepDesign = ds;
     RenderState keep = std::move(rs);
-    DrawnExtent extent;
     const std::unique_ptr<OutputSink> scratch = OutputSink::memory();
     rs.filRef = scratch.get();
     rs.gLog = nullptr;
     rs.gStringLog = nullptr;
     rs.gDrawnLog = nullptr;
-    rs.gExtent = &extent;
-    const ItemBox b = measureItem(symbol);
-    drawCodebars(symbol, b.T, 0, 0, 0, 0, b.top - b.T, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
+    draw();
+    std::string bytes(scratch->bytes());
     rs = std::move(keep);
     ds = keepDesign;
+    return bytes;
+}
+
+}  // namespace
+
+DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol) {
+    // The symbol drawn as EPSbcode draws it, its extent kept.
+    DrawnExtent extent;
+    drawnIntoMemory([&] {
+        rs.gExtent = &extent;
+        const ItemBox b = measureItem(symbol);
+        drawCodebars(symbol, b.T, 0, 0, 0, 0, b.top - b.T, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
+    });
     return extent;
 }
 
@@ -442,22 +456,13 @@ ItemInk pdfPathInk(std::string_view content) {
 }
 
 ItemInk measureItemInk(const GlyphSymbol& symbol) {
-    const DesignState keepDesign = ds;
-    RenderState keep = std::move(rs);
-    const std::unique_ptr<OutputSink> scratch = OutputSink::memory();
-    rs.filRef = scratch.get();
-    rs.gLog = nullptr;
-    rs.gStringLog = nullptr;
-    rs.gDrawnLog = nullptr;
-    ds.ill = VectorDialect::kPdf;
-    const PageSize page = vectorPageSize(symbol);
-    rs.gCodeWidthBox = page.width;
-    rs.gCodeHeightBox = page.height;
-    EPSbcode(nullptr, symbol, 0, Rect16{}, 0.0, 0.0);
-    const ItemInk ink = pdfPathInk(scratch->bytes());
-    rs = std::move(keep);
-    ds = keepDesign;
-    return ink;
+    return pdfPathInk(drawnIntoMemory([&] {
+        ds.ill = VectorDialect::kPdf;
+        const PageSize page = vectorPageSize(symbol);
+        rs.gCodeWidthBox = page.width;
+        rs.gCodeHeightBox = page.height;
+        EPSbcode(nullptr, symbol, 0, Rect16{}, 0.0, 0.0);
+    }));
 }
 
 }  // namespace ludmark

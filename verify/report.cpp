@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
@@ -156,8 +157,7 @@ std::string readableData(std::string_view data) {
             out += kHex[b >> 4];
             out += kHex[b & 15];
         } else if (b >= 160) {
-            out += static_cast<char>(0xC0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 0x3F));
+            platform::appendUtf8(out, b);  // the ISO 8859-1 character
         } else {
             out += c;
         }

@@ -734,7 +734,7 @@ int OneTwoEight(GlyphWriter& out, BuildResult& result) {
     const std::string typed = loadMain();
     {
         std::string bytes, refusal;
-        if (!typedToLatin1(loadMain(), gs1, bytes, refusal)) return result.refuse(refusal);
+        if (!typedToLatin1(typed, gs1, bytes, refusal)) return result.refuse(refusal);
         storeMain(bytes);
     }
 
