@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <system_error>
+#include <vector>
 
 namespace proofdesk {
 
@@ -163,20 +166,102 @@ bool walModeFile(const fs::path& database) {
            header[19] == 2;
 }
 
-// Whether a write-ahead log holds a frame written since its header was (its
-// first frame carries the header's two salts): a transaction, whole or not,
-// that a writer put there.  A log of no frame, or only frames of an earlier
-// round that its database already holds, says nothing was left part way.
-bool logHoldsFrames(const fs::path& log) {
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+std::uint32_t littleEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+}
+
+bool validPageSize(std::uint32_t size) {
+    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
+}
+
+// Reads exactly size bytes at offset; false when the file is shorter.
+bool readAt(std::ifstream& in, std::uint64_t offset, unsigned char* into, std::size_t size) {
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offset));
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size)));
+}
+
+// Whether a write-ahead log holds work that its writer never finished: frames
+// of a transaction written after the last commit, or committed pages that the
+// database itself does not hold yet (no checkpoint carried them over).  Read
+// as SQLite reads a log: a header with its checksum, then frames while each
+// carries the header's salts and the running checksum; the first that does
+// not ends the log.  A log of garbage, of a header alone, or whose frames the
+// database already holds says nothing was left part way.
+bool logHoldsUnfinishedWork(const fs::path& log, const fs::path& database) {
     std::ifstream in(log, std::ios::binary);
-    char header[32 + 24] = {};
-    if (!in.read(header, sizeof header)) return false;
-    const auto salts = [&](std::size_t at) { return std::string_view(header + at, 8); };
-    const std::uint32_t magic = (static_cast<std::uint32_t>(static_cast<unsigned char>(header[0])) << 24) |
-                                (static_cast<std::uint32_t>(static_cast<unsigned char>(header[1])) << 16) |
-                                (static_cast<std::uint32_t>(static_cast<unsigned char>(header[2])) << 8) |
-                                static_cast<unsigned char>(header[3]);
-    return (magic & ~1u) == 0x377F0682u && salts(16) == salts(32 + 8);
+    unsigned char header[32];
+    if (!readAt(in, 0, header, sizeof header)) return false;
+    const std::uint32_t magic = bigEndian32(header);
+    if ((magic & ~1u) != 0x377F0682u || bigEndian32(header + 4) != 3007000u) return false;
+    const std::uint32_t pageSize = bigEndian32(header + 8);
+    if (!validPageSize(pageSize)) return false;
+    // The checksums add up the log's 32-bit words in the byte order its magic names.
+    const bool bigEndianSums = (magic & 1u) != 0;
+    std::uint32_t s0 = 0, s1 = 0;
+    const auto add = [&](const unsigned char* data, std::size_t size) {
+        for (std::size_t i = 0; i + 8 <= size; i += 8) {
+            s0 += (bigEndianSums ? bigEndian32(data + i) : littleEndian32(data + i)) + s1;
+            s1 += (bigEndianSums ? bigEndian32(data + i + 4) : littleEndian32(data + i + 4)) + s0;
+        }
+    };
+    add(header, 24);
+    if (s0 != bigEndian32(header + 24) || s1 != bigEndian32(header + 28)) return false;
+
+    // For each page, the frame that holds its latest committed image; and the
+    // frames written since the last commit.
+    std::map<std::uint32_t, std::uint64_t> committed;
+    std::map<std::uint32_t, std::uint64_t> pending;
+    std::vector<unsigned char> frame(24 + pageSize);
+    for (std::uint64_t at = 32; readAt(in, at, frame.data(), frame.size()); at += frame.size()) {
+        const std::uint32_t page = bigEndian32(frame.data());
+        if (page == 0 || std::memcmp(frame.data() + 8, header + 16, 8) != 0) break;
+        add(frame.data(), 8);
+        add(frame.data() + 24, pageSize);
+        if (s0 != bigEndian32(frame.data() + 16) || s1 != bigEndian32(frame.data() + 20)) break;
+        pending[page] = at + 24;
+        if (bigEndian32(frame.data() + 4) != 0) {  // a commit frame ends a transaction
+            for (const auto& [number, offset] : pending) committed[number] = offset;
+            pending.clear();
+        }
+    }
+    if (!pending.empty()) return true;
+
+    std::ifstream main(database, std::ios::binary);
+    std::vector<unsigned char> logged(pageSize), held(pageSize);
+    for (const auto& [page, offset] : committed) {
+        if (!readAt(in, offset, logged.data(), pageSize) ||
+            !readAt(main, std::uint64_t{page - 1} * pageSize, held.data(), pageSize) || logged != held)
+            return true;
+    }
+    return false;
+}
+
+// Whether a rollback journal holds the pages of a transaction its writer never
+// finished: SQLite's journal header (its magic, a page count other than 0,
+// sizes it can hold) and at least one page record after it.  A writer syncs
+// that header before it changes the database, so a journal without it (garbage,
+// or one whose header is still blank) left the database as it was committed.
+bool journalHoldsUnfinishedWork(const fs::path& journal) {
+    static constexpr unsigned char kMagic[8] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
+    std::ifstream in(journal, std::ios::binary);
+    unsigned char header[28];
+    if (!readAt(in, 0, header, sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0)
+        return false;
+    const std::uint32_t records = bigEndian32(header + 8);
+    const std::uint32_t sectorSize = bigEndian32(header + 20);
+    const std::uint32_t pageSize = bigEndian32(header + 24);
+    if (records == 0 || !validPageSize(pageSize) || sectorSize < 32 || sectorSize > 65536 ||
+        (sectorSize & (sectorSize - 1)) != 0)
+        return false;
+    // A page record: its number, the page, a checksum.
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(journal, ec);
+    return !ec && size >= std::uintmax_t{sectorSize} + pageSize + 8;
 }
 
 bool present(const fs::path& path) {
@@ -214,17 +299,21 @@ StoreStatus connect(Connection& c, const fs::path& file, std::string_view query,
 // shared locks, and sees every committed transaction; it makes no file of its
 // own.
 //
-// A plug-in killed while it wrote leaves one of two things.  In write-ahead-log
-// mode, a "-wal" without its "-shm": the log holds committed transactions the
-// main file lacks, and reading it in place would make "-shm" beside it.  In
-// the default (rollback) mode, a "-journal" that holds the pages as they were
-// before its unfinished transaction, whose changes may already be in the main
-// file: only rolling that journal back gives the committed rows (the main file
-// alone may show rows never committed, or be inconsistent), and a rollback is
-// a write.  Either way the database and that file are copied into a private
-// temporary folder and the copy is read (the log replayed, the journal rolled
-// back, there); the copy goes with the connection or, for a pager, when the
-// table ends.  Each read opens afresh, so a writer that starts later is seen
+// A "-wal" without its "-shm" (a plug-in killed while it wrote, and the index
+// cleaned up since; or a log of no use at all) is read from a private copy,
+// whatever the log holds and whatever mode the header names: SQLite takes up
+// any "-wal" beside a database, and reading it in place would make "-shm"
+// beside it (or, beside an empty file, delete the log).  In the default
+// (rollback) mode, a "-journal" that SQLite takes for a hot one holds, when a
+// writer was killed in its transaction, the pages as they were before it,
+// whose changes may already be in the main file: only rolling that journal
+// back gives the committed rows (the main file alone may show rows never
+// committed, or be inconsistent), and a rollback is a write.  Either way the
+// database and that file are copied into a private temporary folder and the
+// copy is read (the log replayed, the journal rolled back, there); the copy
+// goes with the connection or, for a pager, when the table ends.  Only a log
+// or journal that holds a writer's unfinished work says a writer was
+// interrupted.  Each read opens afresh, so a writer that starts later is seen
 // then.
 StoreStatus open(const fs::path& database, Connection& c, std::string& detail,
                  std::shared_ptr<PrivateCopy>* kept = nullptr) {
@@ -259,8 +348,11 @@ StoreStatus open(const fs::path& database, Connection& c, std::string& detail,
         if (!reuse(companion)) {
             c.copy_ = makeCopy(absolute, companion, detail);
             if (!c.copy_) return StoreStatus::Unreadable;
-            if (companion == "-wal")
-                c.copy_->writerInterrupted = logHoldsFrames(c.copy_->database.string() + "-wal");
+            // Judged before SQLite reads the copy: a rollback empties the journal.
+            const fs::path companionCopy = c.copy_->database.string() + std::string(companion);
+            c.copy_->writerInterrupted = companion == "-wal"
+                                             ? logHoldsUnfinishedWork(companionCopy, c.copy_->database)
+                                             : journalHoldsUnfinishedWork(companionCopy);
             if (kept) *kept = c.copy_;
         }
         return connect(c, c.copy_->database, (flags & SQLITE_OPEN_READWRITE) ? "mode=rw" : "mode=ro", flags,
@@ -269,7 +361,8 @@ StoreStatus open(const fs::path& database, Connection& c, std::string& detail,
 
     const bool walMode = walModeFile(absolute);
     const bool hasLog = present(absolute.string() + "-wal");
-    if (walMode && hasLog && !present(absolute.string() + "-shm"))
+    const bool emptyFile = fs::file_size(absolute, ec) == 0 && !ec;
+    if (hasLog && (!present(absolute.string() + "-shm") || emptyFile))
         return readCopy("-wal", SQLITE_OPEN_READONLY);
     if (reuse("-journal")) return connect(c, c.copy_->database, "mode=rw", SQLITE_OPEN_READWRITE, detail);
     if (kept) kept->reset();
@@ -288,7 +381,6 @@ StoreStatus open(const fs::path& database, Connection& c, std::string& detail,
         detail = failure(c.db_, rc);
         return StoreStatus::Unreadable;
     }
-    c.copy_->writerInterrupted = true;
     return StoreStatus::Read;
 }
 

@@ -63,10 +63,13 @@ struct ResultsLoad {
     StoreStatus status = StoreStatus::Read;
     std::vector<ResultRecord> records;  // in the order the database returns them
     std::string detail;                 // what went wrong, for the message
-    // A plug-in stopped in the middle of writing (its rollback journal is left
-    // beside the database, or its write-ahead log without the log's index):
-    // the records are those it had committed; what it was writing is not
-    // among them.
+    // A plug-in stopped in the middle of writing: the rollback journal or the
+    // write-ahead log (without its index) left beside the database holds work
+    // it never finished (a transaction not rolled back, frames after its last
+    // commit, committed pages the database does not hold yet).  The records
+    // are those it had committed; what it was writing is not among them.  A
+    // journal or log that holds no such work (garbage, a header alone, pages
+    // the database already holds) says nothing.
     bool writerInterrupted = false;
 };
 

@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "proofdesk/tests/support/fixtures.h"
@@ -532,6 +535,166 @@ TEST(ResultsStore, AnInterruptedWriterLeavesExactlyTheCommittedRows) {
     EXPECT_EQ(namesIn(dir.path()), left);
     EXPECT_EQ(readFile(db), before);
     EXPECT_EQ(readFile(dir / "results.db-journal"), journalBefore);
+}
+
+// Every file in a folder by name, with its size and a hash of its bytes; an
+// index ("-shm") by its name alone: SQLite keeps it up from every reader.
+std::map<std::string, std::string> filesIn(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : namesIn(folder)) {
+        const std::string bytes = readFile(folder / name);
+        files[name] = name.ends_with("-shm") ? std::string("(index)")
+                                             : std::to_string(bytes.size()) + " bytes, hash " +
+                                                   std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return files;
+}
+
+// Points TMPDIR, where the private copies go, at a folder of the test's own
+// while it lives.
+class PrivateTemporaryFolder {
+   public:
+    PrivateTemporaryFolder() {
+        if (const char* old = std::getenv("TMPDIR")) old_ = old;
+        ::setenv("TMPDIR", folder.path().c_str(), 1);
+    }
+    ~PrivateTemporaryFolder() {
+        if (old_) {
+            ::setenv("TMPDIR", old_->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    TempDir folder;
+
+   private:
+    std::optional<std::string> old_;
+};
+
+// What a writer may leave beside the store, or what a tool put there: the
+// committed rows are read every way, a writer is said to be interrupted only
+// where a journal or log holds work it never finished, and the folder holds
+// exactly what it held (nothing made, removed or written beside the store).
+TEST(ResultsStore, WhatLiesBesideTheStoreIsReadAndLeftAsItIs) {
+    using testing::LogLeft;
+    const std::vector<std::string> three = {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf",
+                                            "Shelf label.pdf"};
+    std::vector<std::string> four = three;
+    four.push_back("Fourth.pdf");
+    const std::string garbage = "Not a log or a journal: bytes some tool left here.\n";
+    const auto store = [](const fs::path& db, bool walMode) {
+        writeResultsDatabase(db, threeRows());
+        if (walMode) testing::runSql(db, "pragma journal_mode=wal");
+    };
+    const auto beside = [](const fs::path& db, const char* companion, const std::string& bytes) {
+        writeFile(db.string() + companion, bytes);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::vector<std::string> documents;
+        bool interrupted;
+    };
+    const Case cases[] = {
+        {"garbage log beside a store in rollback mode",
+         [&](const fs::path& db) {
+             store(db, false);
+             beside(db, "-wal", garbage);
+         },
+         three, false},
+        {"garbage log beside a store in write-ahead-log mode",
+         [&](const fs::path& db) {
+             store(db, true);
+             beside(db, "-wal", garbage);
+         },
+         three, false},
+        {"garbage log beside an empty file",
+         [&](const fs::path& db) {
+             writeFile(db, "");
+             beside(db, "-wal", garbage);
+         },
+         {},
+         false},
+        {"garbage log and index beside an empty file",
+         [&](const fs::path& db) {
+             writeFile(db, "");
+             beside(db, "-wal", garbage);
+             beside(db, "-shm", garbage);
+         },
+         {},
+         false},
+        {"log header cut short",
+         [&](const fs::path& db) {
+             testing::leaveLog(db, LogLeft::Committed, false);
+             beside(db, "-wal", readFile(db.string() + "-wal").substr(0, 20));
+         },
+         three, false},
+        {"log whose first frame is damaged",
+         [&](const fs::path& db) {
+             testing::leaveLog(db, LogLeft::Committed, false);
+             std::string log = readFile(db.string() + "-wal");
+             log.at(32 + 24 + 100) ^= 0x55;
+             beside(db, "-wal", log);
+         },
+         three, false},
+        {"log with committed frames the store lacks",
+         [](const fs::path& db) { testing::leaveLog(db, LogLeft::Committed, false); }, four, true},
+        {"log whose frames the store already holds",
+         [](const fs::path& db) { testing::leaveLog(db, LogLeft::Checkpointed, false); }, four, false},
+        {"log with frames after its last commit",
+         [](const fs::path& db) { testing::leaveLog(db, LogLeft::Unfinished, false); }, four, true},
+        {"log and index of a killed writer, read in place",
+         [](const fs::path& db) { testing::leaveLog(db, LogLeft::Committed, true); }, four, false},
+        {"garbage journal",
+         [&](const fs::path& db) {
+             store(db, false);
+             beside(db, "-journal", garbage);
+         },
+         three, false},
+        {"journal whose header is still blank", [](const fs::path& db) { testing::leaveUnsyncedJournal(db); },
+         three, false},
+        {"hot journal counting up to its end",
+         [](const fs::path& db) { testing::leaveInterruptedWrite(db, false); }, three, true},
+        {"hot journal counting its pages",
+         [](const fs::path& db) { testing::leaveInterruptedWrite(db, true); }, three, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path db = dir / "results.db";
+        c.make(db);
+        const std::map<std::string, std::string> before = filesIn(dir.path());
+        PrivateTemporaryFolder temporary;
+
+        const auto documents = [](const std::vector<ResultRecord>& records) {
+            std::vector<std::string> out;
+            for (const ResultRecord& r : records) out.push_back(r.document);
+            return out;
+        };
+        const ResultsLoad load = loadResults(db);
+        ASSERT_EQ(load.status, StoreStatus::Read) << load.detail;
+        EXPECT_EQ(documents(load.records), c.documents);
+        EXPECT_EQ(load.writerInterrupted, c.interrupted);
+
+        ResultsPager pager(db);
+        std::vector<ResultRecord> paged;
+        for (int page = 0; page < 10 && !pager.done(); ++page) {
+            ResultsLoad next = pager.next(2);
+            EXPECT_EQ(next.status, StoreStatus::Read) << next.detail;
+            EXPECT_EQ(next.writerInterrupted, c.interrupted);
+            for (ResultRecord& r : next.records) paged.push_back(std::move(r));
+        }
+        EXPECT_EQ(documents(paged), c.documents);
+
+        const std::optional<ResultRecord> first = findResult(db, "1");
+        EXPECT_EQ(first.has_value(), !c.documents.empty());
+        if (first) {
+            EXPECT_EQ(first->document, c.documents.front());
+        }
+
+        EXPECT_EQ(filesIn(dir.path()), before);
+        EXPECT_TRUE(namesIn(temporary.folder.path()).empty());  // each private copy went with its read
+    }
 }
 
 // A pipe, or anything else that is not a regular file, is refused at once

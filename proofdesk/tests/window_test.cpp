@@ -459,6 +459,21 @@ TEST_F(WindowTest, EachKindOfStoreListsItsRowsAndSaysWhy) {
          [](const fs::path& p) { testing::leaveLogWithoutIndex(p); },
          {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf", "Shelf label.pdf", "Fourth.pdf"},
          "A plug-in stopped in the middle of writing"},
+        // Files no writer left part way: nothing was interrupted.
+        {"a garbage journal beside a good store",
+         [](const fs::path& p) {
+             writeResultsDatabase(p, threeRows());
+             testing::writeFile(p.string() + "-journal", "not a journal\n");
+         },
+         {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf", "Shelf label.pdf"},
+         ""},
+        {"a garbage log beside a good store",
+         [](const fs::path& p) {
+             writeResultsDatabase(p, threeRows());
+             testing::writeFile(p.string() + "-wal", "not a log\n");
+         },
+         {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf", "Shelf label.pdf"},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -466,6 +481,13 @@ TEST_F(WindowTest, EachKindOfStoreListsItsRowsAndSaysWhy) {
             fs::remove(database.string() + companion);
         c.make(database);
         const bool existed = fs::exists(database);
+        const auto companions = [&] {
+            std::vector<bool> there;
+            for (const char* companion : {"-journal", "-wal", "-shm"})
+                there.push_back(fs::exists(database.string() + companion));
+            return there;
+        };
+        const std::vector<bool> besideBefore = companions();
         start();
         Window1& w = window();
         std::vector<std::string> documents;
@@ -490,6 +512,7 @@ TEST_F(WindowTest, EachKindOfStoreListsItsRowsAndSaysWhy) {
         }
         EXPECT_EQ(fs::exists(database), existed);
         app.reset();
+        EXPECT_EQ(companions(), besideBefore);  // nothing made or removed beside the store
     }
 }
 

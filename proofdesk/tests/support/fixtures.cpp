@@ -285,12 +285,17 @@ void writeHugeRowDatabase(const fs::path& path, std::string_view document, std::
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-void leaveInterruptedWrite(const fs::path& database) {
+void leaveInterruptedWrite(const fs::path& database, bool synced) {
     TempDir writing;
     const fs::path live = writing / "results.db";
     writeResultsDatabase(live, threeRows());
     runSql(live, "create table padding (x)");
     Db writer(live);
+    // Synced, the writer puts the journal's page count in its header before it
+    // writes the database; unsynced, the header says "as many as there are".
+    if (synced)
+        check(sqlite3_exec(writer.db, "pragma synchronous = full", nullptr, nullptr, nullptr), writer.db,
+              "synchronous");
     // A cache of two pages: the padding spills the changed rows' pages into
     // the main file before any commit.
     check(
@@ -309,22 +314,58 @@ void leaveInterruptedWrite(const fs::path& database) {
     fs::copy_file(live.string() + "-journal", database.string() + "-journal");
 }
 
-void leaveLogWithoutIndex(const fs::path& database) {
+void leaveUnsyncedJournal(const fs::path& database) {
     TempDir writing;
     const fs::path live = writing / "results.db";
     writeResultsDatabase(live, threeRows());
-    runSql(live, "pragma journal_mode=wal");
+    Db writer(live);
+    check(sqlite3_exec(writer.db,
+                       "pragma synchronous = full; begin;"
+                       "update results_store set document = 'Uncommitted.pdf' where id = 1;",
+                       nullptr, nullptr, nullptr),
+          writer.db, "unfinished transaction");
+    fs::remove(database);
+    fs::remove(database.string() + "-journal");
+    fs::copy_file(live, database);
+    fs::copy_file(live.string() + "-journal", database.string() + "-journal");
+}
+
+void leaveLog(const fs::path& database, LogLeft left, bool withIndex) {
+    TempDir writing;
+    const fs::path live = writing / "results.db";
+    writeResultsDatabase(live, threeRows());
+    runSql(live, "pragma journal_mode=wal; create table padding (x)");
     Db writer(live);
     check(sqlite3_exec(writer.db,
                        "pragma wal_autocheckpoint=0;"
                        "insert into results_store values (4, 'd', 'Fourth.pdf', 'PASS', 'Code is 39');",
                        nullptr, nullptr, nullptr),
           writer.db, "insert into the log");
-    // What the disk holds at the moment the writer dies, without its "-shm".
-    fs::remove(database);
-    fs::remove(database.string() + "-wal");
-    fs::copy_file(live, database);
-    fs::copy_file(live.string() + "-wal", database.string() + "-wal");
+    if (left == LogLeft::Checkpointed) {
+        check(sqlite3_exec(writer.db, "pragma wal_checkpoint(passive)", nullptr, nullptr, nullptr), writer.db,
+              "checkpoint");
+    } else if (left == LogLeft::Unfinished) {
+        // A cache of two pages: the padding spills into the log before any commit.
+        check(
+            sqlite3_exec(writer.db,
+                         "pragma cache_size = 2; begin;"
+                         "insert into results_store values (5, 'd', 'Uncommitted.pdf', 'PASS', 'Code is 39');"
+                         "insert into padding with recursive n(v) as (select 1 union all select v + 1 "
+                         "from n where v < 300) select hex(randomblob(2000)) from n;",
+                         nullptr, nullptr, nullptr),
+            writer.db, "unfinished transaction");
+    }
+    // What the disk holds at the moment the writer dies (without its "-shm"
+    // unless asked: a clean-up, a copy of the folder).
+    for (const char* companion : {"", "-wal", "-shm"}) {
+        fs::remove(database.string() + companion);
+        if (std::string_view(companion) != "-shm" || withIndex)
+            fs::copy_file(live.string() + companion, database.string() + companion);
+    }
+}
+
+void leaveLogWithoutIndex(const fs::path& database) {
+    leaveLog(database, LogLeft::Committed, false);
 }
 
 void writeFile(const fs::path& path, std::string_view bytes) {

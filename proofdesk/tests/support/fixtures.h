@@ -60,8 +60,24 @@ void writeHugeRowDatabase(const std::filesystem::path& path, std::string_view do
 // plug-in killed in the middle of a transaction leaves it, in the default
 // (rollback journal) mode: the transaction changes record 1's document to
 // "Uncommitted.pdf" and adds record 4, and its change to record 1 is already
-// in the main file.
-void leaveInterruptedWrite(const std::filesystem::path& database);
+// in the main file.  Synced, the journal's header counts its pages; unsynced
+// (as a writer with synchronous off leaves it), it says "up to the end".
+void leaveInterruptedWrite(const std::filesystem::path& database, bool synced = false);
+
+// Leaves at database (and its "-journal") the threeRows() database as a
+// plug-in killed early in a transaction leaves it: its journal holds the page
+// it was about to change, under a header still blank (it syncs the header
+// only before it writes the database), and the main file is as committed.
+void leaveUnsyncedJournal(const std::filesystem::path& database);
+
+// What a plug-in in write-ahead-log mode, killed after committing record 4
+// ("Fourth.pdf"), leaves in its log: record 4 only there (Committed); record 4
+// in the database too, the log kept (Checkpointed); or, after record 4, frames
+// of a transaction it never committed, adding record 5 (Unfinished).
+enum class LogLeft { Committed, Checkpointed, Unfinished };
+// Leaves at database (and its "-wal", and its "-shm" when withIndex) the
+// threeRows() database so.
+void leaveLog(const std::filesystem::path& database, LogLeft left, bool withIndex);
 
 // Leaves at database (and its "-wal") the threeRows() database in write-ahead-log
 // mode as a plug-in killed after committing record 4 ("Fourth.pdf") leaves it,
