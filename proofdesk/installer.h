@@ -28,20 +28,32 @@ inline constexpr std::string_view kMsgAcrobatDone = "Installed please restart Ac
 inline constexpr std::string_view kMsgIllustratorDone = "Installed please restart Illustrator";
 inline constexpr std::string_view kMsgCopyError =
     "There was an error copying the plugin please check you have access";
-inline constexpr std::string_view kMsgNoPlugin = "Unable to install at this time";
-inline constexpr std::string_view kMsgCatchAll = "Unable to install at this time 1";
+inline constexpr std::string_view kMsgUnable = "Unable to install at this time";
 
 // "Install Now" for the chosen row: finds the destination, copies the plug-in,
-// and returns the message to show. Never throws.  When a host folder is
-// missing, kMsgCatchAll (the host's own folders) or kMsgCopyError (its
-// "Plug-ins" folder) goes on with the folder: "...: the folder "PATH" is missing."
+// and returns the message to show. Never throws.  Every failure says why after
+// its message, "MESSAGE: why." (the full stop of kMsgNoIllustrator gives way
+// to the colon):
+// - a folder that is missing (the host's own, or its "Plug-ins"; no folder is
+//   ever made for a host): kMsgNoIllustrator for the illustration host,
+//   kMsgUnable for the others, with the whole path at once and the first
+//   folder missing on the way: "the folder "PATH" is missing, from "FIRST" on";
+//   where the illustration host's folders give no name yet, "<version>" and
+//   "<language>" stand for it;
+// - something there that is no folder: ""PATH" is not a folder";
+// - the plug-in missing from the resources, a row that names no product, an
+//   unexpected error: kMsgUnable;
+// - the copy itself failing (no access, something in the way): kMsgCopyError,
+//   with the first item that could not be written and the system's reason.
 std::string installPlugin(std::string_view row, const InstallerRoots& roots);
 
 // Copies the file or folder source into the existing folder destination, folders
 // recursively. Files are replaced whole (written beside, then renamed); symbolic
 // links are copied as links and never followed; a folder is made only inside an
-// existing destination; nothing is deleted. False when anything was not copied.
-bool CopyFileOrFolder(const std::filesystem::path& source, const std::filesystem::path& destination);
+// existing destination; nothing is deleted. False when anything was not copied;
+// why, when given, then says what first went wrong.
+bool CopyFileOrFolder(const std::filesystem::path& source, const std::filesystem::path& destination,
+                      std::string* why = nullptr);
 
 // The version number of an illustration host's folder name: the leading number
 // of its last blank-separated word, cut toward zero (0 when the word has none),

@@ -53,9 +53,42 @@ struct Tree {
     }
 };
 
-bool isRoot() {
-    return ::geteuid() == 0;
+// The message with "{tree}" standing for the tree's folder.
+std::string inTree(std::string message, const Tree& t) {
+    for (size_t at = message.find("{tree}"); at != std::string::npos; at = message.find("{tree}", at))
+        message.replace(at, 6, t.dir.path().string());
+    return message;
 }
+
+// While it lives, the test runs as an ordinary user when it runs as root, so
+// that a folder's permissions bind; everything under folder is made readable
+// to that user.
+class AsOrdinaryUser {
+   public:
+    explicit AsOrdinaryUser(const fs::path& folder) {
+        if (::geteuid() != 0) return;
+        const auto readable = [](const fs::path& p) {
+            const auto add = fs::is_directory(fs::symlink_status(p))
+                                 ? fs::perms::others_read | fs::perms::others_exec
+                                 : fs::perms::others_read;
+            if (!fs::is_symlink(fs::symlink_status(p))) fs::permissions(p, add, fs::perm_options::add);
+        };
+        readable(folder);
+        for (const auto& e : fs::recursive_directory_iterator(folder)) readable(e.path());
+        constexpr uid_t kNobody = 65534;
+        switched_ = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+        if (!switched_) ::setegid(0);
+    }
+    ~AsOrdinaryUser() {
+        if (!switched_) return;
+        if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();
+    }
+    // False when the test runs as root and could not leave it.
+    bool bound() const { return switched_ || ::geteuid() != 0; }
+
+   private:
+    bool switched_ = false;
+};
 
 TEST(Installer, FindsTheHostFolderAndSays) {
     struct Case {
@@ -67,10 +100,15 @@ TEST(Installer, FindsTheHostFolderAndSays) {
         std::string installedIn;  // the folder that then holds the bundle; "" when nothing may change
     };
     const std::string ai = "appdata/Adobe/Adobe Illustrator ";
-    // A host folder that is missing is named after the message's own words.
-    const auto missing = [](std::string_view message, const std::string& folder) {
-        return std::string(message) + ": the folder \"{tree}/" + folder + "\" is missing.";
+    // A host folder that is missing is named after the message's own words,
+    // the whole of it, with the first folder missing on the way.
+    const auto missing = [](std::string_view message, const std::string& folder,
+                            const std::string& from = "") {
+        std::string out = std::string(message) + ": the folder \"{tree}/" + folder + "\" is missing";
+        if (!from.empty()) out += ", from \"{tree}/" + from + "\" on";
+        return out + ".";
     };
+    const std::string noIllustrator = "Could not find Illustrator plugins folder";
     const std::string acrobatX = "host/Applications/Adobe Acrobat X Pro";
     const Case cases[] = {
         {"first row",
@@ -95,23 +133,56 @@ TEST(Installer, FindsTheHostFolderAndSays) {
          {"appdata/Adobe/Adobe Illustrator CC 2019/en_GB/Plug-ins"},
          {},
          "Illustrator CC",
-         std::string(kMsgNoIllustrator),
+         missing(noIllustrator, ai + "2019/<language>/Plug-ins", ai + "2019"),
          ""},
         {"no illustration host",
          {"appdata/Adobe/Acrobat/DC/Plug-ins", "appdata/Adobe/Adobe Illustrator24"},
          {},
          "Illustrator CC",
-         std::string(kMsgNoIllustrator),
+         missing(noIllustrator, ai + "<version>/<language>/Plug-ins", ai + "<version>"),
          ""},
-        {"no Adobe folder", {}, {}, "Illustrator CC", std::string(kMsgNoIllustrator), ""},
-        {"version folder empty", {ai + "24"}, {}, "Illustrator CC", std::string(kMsgNoIllustrator), ""},
-        {"no Plug-ins folder", {ai + "24/en_US"}, {}, "Illustrator CC", std::string(kMsgNoIllustrator), ""},
-        {"only hidden items", {ai + "24/.cache"}, {}, "Illustrator CC", std::string(kMsgNoIllustrator), ""},
+        {"no Adobe folder",
+         {},
+         {},
+         "Illustrator CC",
+         missing(noIllustrator, ai + "<version>/<language>/Plug-ins", "appdata/Adobe"),
+         ""},
+        {"a file where the Adobe folder belongs",
+         {},
+         {"appdata/Adobe"},
+         "Illustrator CC",
+         noIllustrator + ": \"{tree}/appdata/Adobe\" is not a folder.",
+         ""},
+        {"version folder empty",
+         {ai + "24"},
+         {},
+         "Illustrator CC",
+         missing(noIllustrator, ai + "24/<language>/Plug-ins", ai + "24/<language>"),
+         ""},
+        {"no Plug-ins folder",
+         {ai + "24/en_US"},
+         {},
+         "Illustrator CC",
+         missing(noIllustrator, ai + "24/en_US/Plug-ins"),
+         ""},
+        // A "Plug-ins" made beside the hidden items would be taken for the language folder.
+        {"only hidden items",
+         {ai + "24/.cache"},
+         {},
+         "Illustrator CC",
+         missing(noIllustrator, ai + "24/<language>/Plug-ins", ai + "24/<language>"),
+         ""},
+        {"a file where the version folder belongs",
+         {"appdata/Adobe"},
+         {ai + "24"},
+         "Illustrator CC",
+         noIllustrator + ": \"{tree}/" + ai + "24\" is not a folder.",
+         ""},
         {"version beyond 64 bits",
          {ai + "24/en_US/Plug-ins"},
          {ai + "99999999999999999999"},
          "Illustrator CC",
-         std::string(kMsgNoIllustrator),
+         missing(noIllustrator, ai + "9223372036854775807/<language>/Plug-ins", ai + "9223372036854775807"),
          ""},
         {"Acrobat DC",
          {"appdata/Adobe/Acrobat/DC/Plug-ins"},
@@ -135,51 +206,63 @@ TEST(Installer, FindsTheHostFolderAndSays) {
          {"appdata/Adobe/Acrobat/DC"},
          {},
          "Acrobat DC",
-         missing(kMsgCopyError, "appdata/Adobe/Acrobat/DC/Plug-ins"),
+         missing(kMsgUnable, "appdata/Adobe/Acrobat/DC/Plug-ins"),
          ""},
         {"Plug-ins missing under the host root",
          {acrobatX + "/Adobe Acrobat Pro.app/Contents"},
          {},
          "Acrobat X",
-         missing(kMsgCopyError, acrobatX + "/Adobe Acrobat Pro.app/Contents/Plug-ins"),
+         missing(kMsgUnable, acrobatX + "/Adobe Acrobat Pro.app/Contents/Plug-ins"),
          ""},
         {"a file where Plug-ins belongs",
          {"appdata/Adobe/Acrobat/DC"},
          {"appdata/Adobe/Acrobat/DC/Plug-ins"},
          "Acrobat DC",
-         std::string(kMsgCopyError) + ": \"{tree}/appdata/Adobe/Acrobat/DC/Plug-ins\" is not a folder.",
+         std::string(kMsgUnable) + ": \"{tree}/appdata/Adobe/Acrobat/DC/Plug-ins\" is not a folder.",
          ""},
         {"host not installed",
          {"appdata/Adobe/Acrobat"},
          {},
          "Acrobat DC",
-         missing(kMsgCatchAll, "appdata/Adobe/Acrobat/DC"),
+         missing(kMsgUnable, "appdata/Adobe/Acrobat/DC/Plug-ins", "appdata/Adobe/Acrobat/DC"),
          ""},
         {"no Adobe folder for Acrobat 2017",
          {},
          {},
          "Acrobat 2017",
-         missing(kMsgCatchAll, "appdata/Adobe"),
+         missing(kMsgUnable, "appdata/Adobe/Acrobat/2017/Plug-ins", "appdata/Adobe"),
          ""},
-        {"Acrobat XI not installed", {}, {}, "Acrobat XI", missing(kMsgCatchAll, "host/Applications"), ""},
+        {"Acrobat XI not installed",
+         {},
+         {},
+         "Acrobat XI",
+         missing(kMsgUnable, "host/Applications/Adobe Acrobat XI Pro/Adobe Acrobat Pro.app/Contents/Plug-ins",
+                 "host/Applications"),
+         ""},
         {"Acrobat X: its application folder is there, its bundle not",
          {acrobatX},
          {},
          "Acrobat X",
-         missing(kMsgCatchAll, acrobatX + "/Adobe Acrobat Pro.app"),
+         missing(kMsgUnable, acrobatX + "/Adobe Acrobat Pro.app/Contents/Plug-ins",
+                 acrobatX + "/Adobe Acrobat Pro.app"),
          ""},
         {"a file where the host's folder belongs",
          {"host/Applications"},
          {acrobatX},
          "Acrobat X",
-         std::string(kMsgCatchAll) + ": \"{tree}/" + acrobatX + "\" is not a folder.",
+         std::string(kMsgUnable) + ": \"{tree}/" + acrobatX + "\" is not a folder.",
          ""},
-        {"separator row", {"appdata/Adobe/Acrobat/DC/Plug-ins"}, {}, "-", std::string(kMsgCatchAll), ""},
+        {"separator row",
+         {"appdata/Adobe/Acrobat/DC/Plug-ins"},
+         {},
+         "-",
+         std::string(kMsgUnable) + ": \"-\" names no product to install.",
+         ""},
         {"unknown row",
          {"appdata/Adobe/Acrobat/DC/Plug-ins"},
          {},
          "Photoshop",
-         std::string(kMsgCatchAll),
+         std::string(kMsgUnable) + ": \"Photoshop\" names no product to install.",
          ""},
     };
     for (const Case& c : cases) {
@@ -189,10 +272,7 @@ TEST(Installer, FindsTheHostFolderAndSays) {
         for (const std::string& f : c.files) writeFile(t.dir / f, "x");
         const std::set<std::string> before = t.snapshot();
 
-        std::string message = c.message;
-        if (const size_t at = message.find("{tree}"); at != std::string::npos)
-            message.replace(at, 6, t.dir.path().string());
-        EXPECT_EQ(installPlugin(c.row, t.roots), message);
+        EXPECT_EQ(installPlugin(c.row, t.roots), inTree(c.message, t));
 
         if (c.installedIn.empty()) {
             EXPECT_EQ(t.snapshot(), before);
@@ -218,11 +298,20 @@ TEST(Installer, MissingPluginIsReportedBeforeCopying) {
     fs::create_directories(t.dir / "appdata/Adobe/Adobe Illustrator 24/en_US/Plug-ins");
     fs::remove_all(t.roots.resources);
     const std::set<std::string> before = t.snapshot();
-    EXPECT_EQ(installPlugin("Acrobat DC", t.roots), kMsgNoPlugin);
-    EXPECT_EQ(installPlugin("Illustrator CC", t.roots), kMsgNoPlugin);
+    EXPECT_EQ(
+        installPlugin("Acrobat DC", t.roots),
+        inTree("Unable to install at this time: the plug-in \"{tree}/resources/Verifier.acroplugin\" is "
+               "missing.",
+               t));
+    EXPECT_EQ(
+        installPlugin("Illustrator CC", t.roots),
+        inTree("Unable to install at this time: the plug-in \"{tree}/resources/Checkline.aip\" is missing.",
+               t));
     EXPECT_EQ(t.snapshot(), before);
     fs::remove_all(t.dir / "appdata/Adobe");
-    EXPECT_EQ(installPlugin("Illustrator CC", t.roots), kMsgNoIllustrator);  // the search comes first
+    // The search comes first.
+    EXPECT_TRUE(
+        installPlugin("Illustrator CC", t.roots).starts_with("Could not find Illustrator plugins folder: "));
 }
 
 TEST(Installer, ReplacesAnOlderPluginAndDeletesNothing) {
@@ -254,7 +343,9 @@ TEST(Installer, NeverWritesThroughLinksInTheDestination) {
     fs::create_directories(t.dir / "elsewhere");
     fs::remove_all(contents);
     fs::create_directory_symlink(t.dir / "elsewhere", contents);
-    EXPECT_EQ(installPlugin("Acrobat DC", t.roots), kMsgCopyError);
+    EXPECT_EQ(installPlugin("Acrobat DC", t.roots),
+              std::string(kMsgCopyError) + ": \"" + contents.string() +
+                  "\" is a link, which the copy does not write through.");
     EXPECT_TRUE(fs::is_empty(t.dir / "elsewhere"));
     EXPECT_TRUE(fs::is_symlink(contents));
 }
@@ -264,7 +355,9 @@ TEST(Installer, FolderWhereTheBundleHasAFileStays) {
     const fs::path info = t.dir / "appdata/Adobe/Acrobat/DC/Plug-ins/Verifier.acroplugin/Contents/Info.txt";
     fs::create_directories(info);
     writeFile(info / "inside", "kept");
-    EXPECT_EQ(installPlugin("Acrobat DC", t.roots), kMsgCopyError);
+    EXPECT_EQ(installPlugin("Acrobat DC", t.roots), std::string(kMsgCopyError) + ": the file \"" +
+                                                        info.string() +
+                                                        "\" could not be written (Is a directory).");
     EXPECT_EQ(readFile(info / "inside"), "kept");
 }
 
@@ -280,20 +373,126 @@ TEST(Installer, CopiesLinksInTheBundleAsLinks) {
 }
 
 TEST(Installer, FailedCopyIsNotReportedAsInstalled) {
-    if (isRoot()) GTEST_SKIP() << "permissions do not bind root";
     Tree t;
     const fs::path plugins = t.dir / "appdata/Adobe/Acrobat/DC/Plug-ins";
     fs::create_directories(plugins);
     ::chmod(plugins.c_str(), 0555);
-    EXPECT_EQ(installPlugin("Acrobat DC", t.roots), kMsgCopyError);
+    {
+        AsOrdinaryUser user(t.dir.path());
+        if (!user.bound()) GTEST_SKIP() << "permissions do not bind root, and it could not leave root";
+        EXPECT_EQ(installPlugin("Acrobat DC", t.roots), std::string(kMsgCopyError) + ": the folder \"" +
+                                                            (plugins / "Verifier.acroplugin").string() +
+                                                            "\" could not be made (Permission denied).");
+    }
     EXPECT_TRUE(fs::is_empty(plugins));
 
     // An older plug-in is there but cannot be replaced: still an error.
     ::chmod(plugins.c_str(), 0755);
     makeBundle(plugins / "Verifier.acroplugin", "verifier 1");
-    ::chmod((plugins / "Verifier.acroplugin" / "Contents").c_str(), 0555);
-    EXPECT_EQ(installPlugin("Acrobat DC", t.roots), kMsgCopyError);
-    EXPECT_EQ(readFile(plugins / "Verifier.acroplugin" / "Contents" / "Info.txt"), "verifier 1");
+    const fs::path contents = plugins / "Verifier.acroplugin" / "Contents";
+    ::chmod(contents.c_str(), 0555);
+    {
+        AsOrdinaryUser user(t.dir.path());
+        EXPECT_EQ(installPlugin("Acrobat DC", t.roots), std::string(kMsgCopyError) + ": the file \"" +
+                                                            (contents / "Info.txt").string() +
+                                                            "\" could not be written (Permission denied).");
+    }
+    EXPECT_EQ(readFile(contents / "Info.txt"), "verifier 1");
+}
+
+// Every product row where its host is not installed, where the host has no
+// "Plug-ins" folder, and where that folder cannot be written: a missing folder
+// is named whole in one message, and is no matter of access; a folder that
+// cannot be written is.  Nothing is made or changed in any case.
+TEST(Installer, EveryRowNamesWhatIsMissingOrCannotBeWritten) {
+    enum class Trouble { NoHost, NoPlugins, ReadOnly };
+    struct Case {
+        const char* row;
+        Trouble trouble;
+        std::string host;     // the host's folder made under the tree (NoPlugins, ReadOnly)
+        std::string message;  // "{tree}" stands for the tree's folder
+    };
+    const std::string acrobatX = "host/Applications/Adobe Acrobat X Pro/Adobe Acrobat Pro.app/Contents";
+    const std::string acrobatXI = "host/Applications/Adobe Acrobat XI Pro/Adobe Acrobat Pro.app/Contents";
+    const std::string illustrator = "appdata/Adobe/Adobe Illustrator 27/en_US";
+    const Case cases[] = {
+        {"Acrobat X", Trouble::NoHost, "",
+         "Unable to install at this time: the folder \"{tree}/host/Applications/Adobe Acrobat X Pro/Adobe "
+         "Acrobat "
+         "Pro.app/Contents/Plug-ins\" is missing, from \"{tree}/host/Applications\" on."},
+        {"Acrobat X", Trouble::NoPlugins, acrobatX,
+         "Unable to install at this time: the folder \"{tree}/host/Applications/Adobe Acrobat X Pro/Adobe "
+         "Acrobat "
+         "Pro.app/Contents/Plug-ins\" is missing."},
+        {"Acrobat X", Trouble::ReadOnly, acrobatX,
+         "There was an error copying the plugin please check you have access: the folder \"{tree}/host/"
+         "Applications/Adobe Acrobat X Pro/Adobe Acrobat Pro.app/Contents/Plug-ins/Verifier.acroplugin\" "
+         "could "
+         "not be made (Permission denied)."},
+        {"Acrobat XI", Trouble::NoHost, "",
+         "Unable to install at this time: the folder \"{tree}/host/Applications/Adobe Acrobat XI Pro/Adobe "
+         "Acrobat "
+         "Pro.app/Contents/Plug-ins\" is missing, from \"{tree}/host/Applications\" on."},
+        {"Acrobat XI", Trouble::NoPlugins, acrobatXI,
+         "Unable to install at this time: the folder \"{tree}/host/Applications/Adobe Acrobat XI Pro/Adobe "
+         "Acrobat "
+         "Pro.app/Contents/Plug-ins\" is missing."},
+        {"Acrobat XI", Trouble::ReadOnly, acrobatXI,
+         "There was an error copying the plugin please check you have access: the folder \"{tree}/host/"
+         "Applications/Adobe Acrobat XI Pro/Adobe Acrobat Pro.app/Contents/Plug-ins/Verifier.acroplugin\" "
+         "could "
+         "not be made (Permission denied)."},
+        {"Acrobat 2017", Trouble::NoHost, "",
+         "Unable to install at this time: the folder \"{tree}/appdata/Adobe/Acrobat/2017/Plug-ins\" is "
+         "missing, "
+         "from \"{tree}/appdata/Adobe\" on."},
+        {"Acrobat 2017", Trouble::NoPlugins, "appdata/Adobe/Acrobat/2017",
+         "Unable to install at this time: the folder \"{tree}/appdata/Adobe/Acrobat/2017/Plug-ins\" is "
+         "missing."},
+        {"Acrobat 2017", Trouble::ReadOnly, "appdata/Adobe/Acrobat/2017",
+         "There was an error copying the plugin please check you have access: the folder "
+         "\"{tree}/appdata/Adobe/Acrobat/2017/Plug-ins/Verifier.acroplugin\" could not be made (Permission "
+         "denied)."},
+        {"Acrobat DC", Trouble::NoHost, "",
+         "Unable to install at this time: the folder \"{tree}/appdata/Adobe/Acrobat/DC/Plug-ins\" is "
+         "missing, "
+         "from \"{tree}/appdata/Adobe\" on."},
+        {"Acrobat DC", Trouble::NoPlugins, "appdata/Adobe/Acrobat/DC",
+         "Unable to install at this time: the folder \"{tree}/appdata/Adobe/Acrobat/DC/Plug-ins\" is "
+         "missing."},
+        {"Acrobat DC", Trouble::ReadOnly, "appdata/Adobe/Acrobat/DC",
+         "There was an error copying the plugin please check you have access: the folder "
+         "\"{tree}/appdata/Adobe/Acrobat/DC/Plug-ins/Verifier.acroplugin\" could not be made (Permission "
+         "denied)."},
+        {"Illustrator CC", Trouble::NoHost, "",
+         "Could not find Illustrator plugins folder: the folder \"{tree}/appdata/Adobe/Adobe Illustrator "
+         "<version>/<language>/Plug-ins\" is missing, from \"{tree}/appdata/Adobe\" on."},
+        {"Illustrator CC", Trouble::NoPlugins, illustrator,
+         "Could not find Illustrator plugins folder: the folder \"{tree}/appdata/Adobe/Adobe Illustrator "
+         "27/en_US/Plug-ins\" is missing."},
+        {"Illustrator CC", Trouble::ReadOnly, illustrator,
+         "There was an error copying the plugin please check you have access: the folder "
+         "\"{tree}/appdata/Adobe/"
+         "Adobe Illustrator 27/en_US/Plug-ins/Checkline.aip\" could not be made (Permission denied)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " " + std::to_string(static_cast<int>(c.trouble)));
+        Tree t;
+        if (!c.host.empty()) fs::create_directories(t.dir / c.host);
+        if (c.trouble == Trouble::ReadOnly) {
+            fs::create_directory(t.dir / c.host / "Plug-ins");
+            ::chmod((t.dir / c.host / "Plug-ins").c_str(), 0555);
+        }
+        const std::set<std::string> before = t.snapshot();
+        std::string message;
+        {
+            AsOrdinaryUser user(t.dir.path());
+            if (!user.bound()) GTEST_SKIP() << "permissions do not bind root, and it could not leave root";
+            message = installPlugin(c.row, t.roots);
+        }
+        EXPECT_EQ(message, inTree(c.message, t));
+        EXPECT_EQ(t.snapshot(), before);
+    }
 }
 
 TEST(Installer, ShipsBothPlaceholderBundles) {
