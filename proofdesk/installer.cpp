@@ -124,7 +124,7 @@ std::string withReason(std::string_view message, const std::string& why) {
 // version's folder whose name does not begin with '.' (a language folder),
 // then its "Plug-ins".  Where a step finds nothing, what belongs there stands
 // in its place ("<version>", "<language>"), so the path names every folder
-// still to be made.  Nothing when no folder's name says it is a host.
+// still to be made.  anyHost is false when no folder's name says it is a host.
 struct IllustratorSearch {
     bool anyHost = false;
     fs::path plugins;
