@@ -88,16 +88,25 @@ void applyLibraryColour(std::int32_t mode, std::int32_t item, const std::string&
     actions.doUpdate();
 }
 
+// A colour question's pop-up already shows the choice the user made: it
+// shows the colour in use again whatever became of the question.
+void showColourInUse(std::int32_t item) {
+    const std::int32_t which = item == kBarColourItem ? 0 : 1;
+    answerActions().setColourBox(which);
+    answerActions().setColourItems(which);
+}
+
 void finishQuestion(std::int32_t mode, std::int32_t item, const std::string& firstHalf,
                     const std::string& secondHalf, const platform::QuestionResult& result) {
-    if (!result.ok) {
-        if (mode == kHeaderMode) {
+    const bool colourQuestion = mode >= 1 && mode <= kSpotColourMode;
+    if (!result.ok || result.answer.empty()) {
+        if (mode == kHeaderMode && !result.ok) {
             ds.chHeadCode[0] = '\0';
             ds.len3 = 0;
         }
+        if (colourQuestion) showColourInUse(item);
         return;
     }
-    if (result.answer.empty()) return;
     const std::string answer = cutAnswer(result.answer, kAnswerLimit);
     if (mode == 0) {
         saveCustomCode(answer);
@@ -107,12 +116,14 @@ void finishQuestion(std::int32_t mode, std::int32_t item, const std::string& fir
         ds.len3 = static_cast<std::int64_t>(std::strlen(ds.chHeadCode));
         answerActions().doUpdate();
     } else if (mode == kSpotColourMode) {
-        if (firstHalf.empty()) return;
-        if (item == kBarColourItem) {
-            setSpotName(ds.customCol, ds.customColour, answer);
-        } else {
-            setSpotName(ds.customCol2, ds.customColour2, answer);
+        if (!firstHalf.empty()) {
+            if (item == kBarColourItem) {
+                setSpotName(ds.customCol, ds.customColour, answer);
+            } else {
+                setSpotName(ds.customCol2, ds.customColour2, answer);
+            }
         }
+        showColourInUse(item);
     } else if (mode >= 1 && mode <= 10) {
         applyLibraryColour(mode, item, answer, firstHalf, secondHalf);
     }

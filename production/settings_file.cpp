@@ -59,7 +59,7 @@ constexpr Slot T(std::string R::*m) {
     return {nullptr, m};
 }
 
-// The 65 fields in file order.
+// The 66 fields in file order.
 constexpr Slot kTextLayout[] = {
     N(&R::nameLength),
     T(&R::name),
@@ -126,6 +126,7 @@ constexpr Slot kTextLayout[] = {
     N(&R::extrablocks),
     N(&R::attTop),
     N(&R::overPrint),
+    N(&R::lineMillionths),
 };
 static_assert(std::size(kTextLayout) == kSettingsFieldCount);
 
@@ -197,6 +198,7 @@ constexpr std::string_view kFieldNames[] = {
     "extra quiet zone of 2D codes",
     "text above the bars",
     "overprint",
+    "box line width",
 };
 static_assert(std::size(kFieldNames) == kSettingsFieldCount);
 
@@ -314,7 +316,6 @@ constexpr Range kRanges[] = {
     {&R::customTeSize, -10000, 10000},
     {&R::appID, 0, 1},
     {&R::fileTyp, 0, 1},
-    {&R::lineWhole, -10000, 10000},
     {&R::AboveHu, 0, 1},
     {&R::smallFirstChar, 0, 1},
     {&R::lMode, 0, 7},
@@ -352,6 +353,10 @@ bool oneOf(std::int32_t v, const std::int32_t (&set)[N]) {
 // only) and a negative one (the bars alone) are designs too.
 constexpr double kSizMin = 10.0, kSizMax = 10000.0;
 constexpr double kHeightMax = 5000.0;
+// The box line width in points, kept to 1 / kLineScale point: every value the
+// Line Width fields take (hundredths) and the presets come back as they were.
+constexpr double kLineMax = 10000.0;
+constexpr std::int32_t kLineScale = 1000000;
 
 // The number of the text-layout field (from 1) that holds a value.
 int fieldNumber(std::int32_t R::*m) {
@@ -392,9 +397,19 @@ std::int32_t truncScaled(double v) {
     return truncInt(std::fabs(v - nearest) < 1e-6 ? nearest : v);
 }
 
-std::int32_t hundredths(double v) {
+// The fraction of v in units of 1 / scale, of v's sign: cut as the
+// hundredths always were, or to the nearest unit for the line width's
+// millionths (a binary fraction of a large width is further from a whole
+// number of millionths than truncScaled allows for).
+std::int32_t fractionOf(double v, std::int32_t scale) {
     if (!std::isfinite(v)) return 0;
-    return std::clamp(truncScaled((v - std::trunc(v)) * 100.0), -99, 99);
+    const double scaled = (v - std::trunc(v)) * scale;
+    return std::clamp(scale > 100 ? truncInt(std::round(scaled)) : truncScaled(scaled), -(scale - 1),
+                      scale - 1);
+}
+
+std::int32_t hundredths(double v) {
+    return fractionOf(v, 100);
 }
 
 // A single-line text as it may stand in a field: no LF and no CR, so "<end>"
@@ -473,6 +488,7 @@ SettingsRecord recordOf(const DesignState& d, std::string_view name, std::string
     r.codeLength = static_cast<std::int32_t>(r.codeText.size());
     r.nCheck = d.nCheck, r.customTeSize = d.customTeSize, r.appID = d.appID, r.ill = d.ill;
     r.fileTyp = d.fileTyp, r.lineWhole = truncInt(d.line), r.AboveHu = d.AboveHu;
+    r.lineMillionths = fractionOf(d.line, kLineScale);
     r.addOnText = storableText(addOnText, kRecordAddOnMax);
     r.addOnLength = static_cast<std::int32_t>(r.addOnText.size());
     r.fontName = storableText(pstrView(d.fontBelow), kRecordFontMax);
@@ -531,18 +547,21 @@ int checkRanges(SettingsRecord& r, Mend mend, std::string* firstFault) {
         r.ill = builtIn.ill;
     }
 
-    // A real number is its whole part and its hundredths, of the same sign,
-    // as the writer cuts them: both come from one source.
-    auto checkReal = [&](std::int32_t R::*whole, std::int32_t R::*hund, double min, double max) {
+    // A real number is its whole part and its fraction (hundredths, or
+    // millionths for the line width), of the same sign, as the writer
+    // cuts them: both come from one source.
+    auto checkReal = [&](std::int32_t R::*whole, std::int32_t R::*hund, double min, double max,
+                         std::int32_t scale = 100) {
         const std::int32_t w = r.*whole, h = r.*hund;
-        const double v = w + h / 100.0;
-        const bool badHundredths = h < -99 || h > 99 || (w > 0 && h < 0) || (w < 0 && h > 0);
+        const double v = w + static_cast<double>(h) / scale;
+        const bool inScale = h > -scale && h < scale;
+        const bool badHundredths = !inScale || (w > 0 && h < 0) || (w < 0 && h > 0);
         if (!badHundredths && v >= min && v <= max) return;
         fault(fieldNumber(badHundredths ? hund : whole), kOutside);
-        if (mend == Mend::Bound && h >= -99 && h <= 99) {
+        if (mend == Mend::Bound && inScale) {
             const double bounded = std::clamp(v, min, max);
             r.*whole = truncInt(bounded);
-            r.*hund = hundredths(bounded);
+            r.*hund = fractionOf(bounded, scale);
         } else {
             r.*whole = builtIn.*whole;
             r.*hund = builtIn.*hund;
@@ -550,6 +569,7 @@ int checkRanges(SettingsRecord& r, Mend mend, std::string* firstFault) {
     };
     checkReal(&R::sizWhole, &R::sizHundredths, kSizMin, kSizMax);
     checkReal(&R::heiWhole, &R::heiHundredths, -kHeightMax, kHeightMax);
+    checkReal(&R::lineWhole, &R::lineMillionths, -kLineMax, kLineMax, kLineScale);
     checkReal(&R::cuHeiWhole, &R::cuHeiHundredths, -kHeightMax, kHeightMax);
 
     auto checkText = [&](std::string R::*field, std::size_t max, bool needsText) {
@@ -672,14 +692,22 @@ bool wholeNumber(std::string_view text, std::int32_t& out) {
     return true;
 }
 
-// The 65 fields of the text layout into r.  "" when the bytes are those
-// fields and nothing more; else what is wrong.
+// The 66 fields of the text layout (or the first 65, as files written
+// before the last one was added hold them) into r.  "" when the bytes are
+// those fields and nothing more; else what is wrong.
 std::string parseText(std::string_view bytes, SettingsRecord& r) {
     const char* cursor = bytes.data();
     const char* const end = bytes.data() + bytes.size();
     int number = 0;
+    r.hasLateFields = true;
     for (const Slot& slot : kTextLayout) {
         std::string_view field;
+        // A file written before the line width kept its fraction ends with
+        // the overprint: its line width is whole.
+        if (slot.number == &R::lineMillionths && cursor == end) {
+            r.lineMillionths = 0;
+            return {};
+        }
         if (!nextField(cursor, end, field))
             return "it ends after field " + formatInt(number) + " of " + formatInt(kSettingsFieldCount);
         ++number;
@@ -687,7 +715,6 @@ std::string parseText(std::string_view bytes, SettingsRecord& r) {
             return fieldLabel(number) + " is not a whole number";
         if (slot.text) r.*slot.text = std::string(field);
     }
-    r.hasLateFields = true;
     if (cursor != end) return "more follows its " + formatInt(kSettingsFieldCount) + " fields";
     return {};
 }
@@ -709,6 +736,7 @@ bool parseOlder(std::string_view bytes, SettingsRecord& r) {
     const auto* cursor = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = cursor + bytes.size();
     r.hasLateFields = false;
+    r.lineMillionths = 0;
     for (const OldSlot& slot : kOlderLayout) {
         std::int32_t v = 0;
         std::string text;
@@ -844,7 +872,23 @@ struct LinkEnd {
     bool loop = false;     // the links lead round (or too far): no end
     bool missing = false;  // the last link's target does not exist
     bool folder = false;   // the last link's target is a folder
+    // What the last link's target is when it is neither a regular file nor a
+    // folder ("device", "pipe", ...); nullptr otherwise.  Such a target is
+    // never opened, renamed or replaced: other programs use it.
+    const char* special = nullptr;
+
+    // The path leads through links to something no design can be kept in.
+    bool noFile() const { return loop || missing || folder || special; }
 };
+
+// What a node that is neither a regular file nor a folder is, as a message
+// names it.
+const char* specialKind(mode_t mode) {
+    if (S_ISFIFO(mode)) return "pipe";
+    if (S_ISSOCK(mode)) return "socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "device";
+    return "special file";
+}
 
 LinkEnd followLinks(const std::string& path) {
     // As many links as the system follows in one path.
@@ -859,6 +903,8 @@ LinkEnd followLinks(const std::string& path) {
         }
         if (!S_ISLNK(st.st_mode)) {
             end.folder = end.viaLink && S_ISDIR(st.st_mode);
+            if (end.viaLink && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))
+                end.special = specialKind(st.st_mode);
             break;
         }
         std::error_code ec;
@@ -881,6 +927,7 @@ std::string linkFault(const LinkEnd& end) {
     if (end.loop) return "it is a link that leads round in a loop";
     if (end.missing) return "it is a link to \"" + end.path + "\", which does not exist";
     if (end.folder) return "it is a link to the folder \"" + end.path + "\"";
+    if (end.special) return "it is a link to the " + std::string(end.special) + " \"" + end.path + "\"";
     return {};
 }
 
@@ -977,7 +1024,7 @@ void applyRecord(const SettingsRecord& r, SettingsLayout layout, std::int32_t mo
     ds.ill = r.ill;
     ds.fileTyp = r.fileTyp;
     SetMenuItemCheck(kPreferencesMenu, 6, kMainMenuColumn, ds.fileTyp == 0 ? 1 : 0);
-    ds.line = ds.gline = r.lineWhole;
+    ds.line = ds.gline = r.lineWhole + static_cast<double>(r.lineMillionths) / kLineScale;
     const std::string lineText =
         layout == SettingsLayout::Text ? formatFixed(ds.line, 2) : formatInt(r.lineWhole);
     showField(kItemLineOptions, lineText);
@@ -1046,12 +1093,23 @@ bool setAside(const std::string& path, std::string* keptAs, Moment moment) {
     const Reading reading = readSettingsFile(path.c_str());
     if (reading.state != SettingsFileState::Unreadable) return true;
     const LinkEnd end = followLinks(path);
-    // A link to nothing holds nothing to keep, and the next save makes its target.
-    if (end.missing) return true;
-    // Behind a link, the file that cannot be read is set aside, not the link:
-    // the link then leads to the design saved in its place.  A link that
-    // leads round in a loop, or to a folder, is itself set aside.
-    const std::string& moved = end.viaLink && !end.loop && !end.folder ? end.path : path;
+    // A link to nothing holds nothing to keep, and the next save makes its
+    // target (the start has said so).
+    if (end.missing) {
+        std::error_code ec;
+        const bool room = std::filesystem::is_directory(std::filesystem::path(end.path).parent_path(), ec);
+        if (moment == Moment::Start)
+            platform::prompter().showMessage(
+                "Alert", notReadText(path, reading.reason) + "; this run starts from the built-in defaults" +
+                             (room ? ", and the design will be saved there." : "."));
+        return true;
+    }
+    // Behind a link, a regular file that cannot be read is set aside, not the
+    // link: the link then leads to the design saved in its place.  A link
+    // that leads round in a loop, or to anything but a regular file (a
+    // folder, a device, a pipe, a socket), is itself set aside: what it leads
+    // to belongs to others and is never renamed, replaced or written.
+    const std::string& moved = end.viaLink && !end.noFile() ? end.path : path;
     auto taken = [](const std::string& name) {
         std::error_code ec;
         return std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found;
@@ -1095,11 +1153,15 @@ bool ensureFolder(const std::filesystem::path& folder, int& error) {
 
 void tellNotSaved(const std::string& path, int error) {
     const LinkEnd end = followLinks(path);
+    const std::string to = end.special ? "the " + std::string(end.special) + " " : std::string();
     const std::string through = end.loop      ? " (a link that leads round in a loop)"
-                                : end.viaLink ? " (a link to \"" + end.path + "\")"
+                                : end.viaLink ? " (a link to " + to + "\"" + end.path + "\")"
                                               : "";
+    struct stat st = {};
+    const bool special = ::lstat(end.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    const std::string why = special ? "it is not a regular file" : errorText(error);
     platform::prompter().showMessage("Alert", "The design was not saved: \"" + path + "\"" + through +
-                                                  " cannot be written (" + errorText(error) + ").");
+                                                  " cannot be written (" + why + ").");
 }
 
 // Applies the record "Default"; an unreadable file is told through tell
@@ -1175,9 +1237,13 @@ int checkSettingsRanges(SettingsRecord& r) {
 bool writeSettingsFile(const std::string& path, std::string_view bytes, std::int64_t failOnWriteCall,
                        int* error) {
     // Through a link, the file it leads to is replaced, and the link stays.
+    // Nothing but a regular file (or none) is ever replaced: a folder, a
+    // device, a pipe or a socket, at the path or behind a link, stays as it is.
     const LinkEnd end = followLinks(path);
-    if (end.loop || end.folder) {
-        if (error) *error = end.loop ? ELOOP : EISDIR;
+    struct stat st = {};
+    const bool other = ::lstat(end.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    if (end.loop || end.folder || end.special || other) {
+        if (error) *error = end.loop ? ELOOP : S_ISDIR(st.st_mode) || end.folder ? EISDIR : EEXIST;
         return false;
     }
     std::unique_ptr<OutputSink> sink = OutputSink::toFile(end.path);

@@ -2,8 +2,10 @@
 // record "Default" of "ludmark6e.def" in the support folder, and the custom
 // code types, records of the same format in the folder "Custom".
 //
-// The file is text: 65 fields, each followed by "<end>\n"; numbers are "%d",
-// texts raw UTF-8 without control bytes.  A file whose lines end in CR LF or
+// The file is text: 66 fields, each followed by "<end>\n"; numbers are "%d",
+// texts raw UTF-8 without control bytes.  A file of the first 65 fields
+// (written before the box line width kept its fraction) reads as a whole
+// line width.  A file whose lines end in CR LF or
 // CR (copied through another system) reads the same.  An older binary layout
 // (little-endian 32-bit fields, counted texts) is still read.  A record is
 // applied only when it reads as a whole: every field there and nothing after
@@ -31,7 +33,7 @@ class Prompter;
 inline constexpr const char* kSettingsFileName = "ludmark6e.def";
 inline constexpr const char* kDefaultRecordName = "Default";
 inline constexpr std::string_view kFieldEnd = "<end>\n";
-inline constexpr std::int32_t kSettingsFieldCount = 65;
+inline constexpr std::int32_t kSettingsFieldCount = 66;
 // GetTheDefault's mode that reads the record name and applies nothing.
 inline constexpr std::int32_t kReadNameOnly = 10000;
 // The largest text the longest legal record needs is a few kilobytes; a file
@@ -44,7 +46,7 @@ inline constexpr std::size_t kRecordAddOnMax = 254;
 inline constexpr std::size_t kRecordFontMax = 254;
 
 // One record as it stands in the file, field by field (trunc = toward zero,
-// hundredths of x = trunc((x - trunc(x)) * 100)).
+// hundredths of x = trunc((x - trunc(x)) * 100), millionths alike).
 struct SettingsRecord {
     std::int32_t nameLength = 0;
     std::string name;
@@ -68,6 +70,9 @@ struct SettingsRecord {
     // Absent from the older layout (they then keep the design's values).
     std::int32_t HaTex = 0, extrablocks = 0, attTop = 0, overPrint = 0;
     bool hasLateFields = true;
+    // The box line width's fraction in millionths of a point, of lineWhole's sign:
+    // absent (0) from files of 65 fields and from the older layout.
+    std::int32_t lineMillionths = 0;
 
     double siz() const { return sizWhole + sizHundredths / 100.0; }
     double hei() const { return heiWhole + heiHundredths / 100.0; }
@@ -126,7 +131,10 @@ bool parseSettings(std::string_view bytes, SettingsRecord& out, SettingsLayout& 
 // every text to its limit.  Returns how many values were replaced.
 int checkSettingsRanges(SettingsRecord& record);
 // Writes bytes to path through a temporary file beside it, renamed into
-// place only when every write succeeded.  failOnWriteCall (tests) makes that
+// place only when every write succeeded.  Through a link, the file it leads
+// to is replaced and the link stays; anything but a regular file (a folder,
+// a device, a pipe, a socket), at the path or behind a link, is never
+// replaced: false.  failOnWriteCall (tests) makes that
 // write call fail as a full disk does.  True when the file is whole; else
 // error (when given) receives the errno value of the failure.
 bool writeSettingsFile(const std::string& path, std::string_view bytes, std::int64_t failOnWriteCall = 0,
@@ -162,7 +170,11 @@ SettingsFileState settingsFileState(const std::string& path, std::string* reason
 // Renames an Unreadable file at path to "<path>.unreadable" (".unreadable-2",
 // ... when taken), telling the user why it was not read and both names, so
 // the next write cannot overwrite it; keptAs receives the new name ("" when
-// nothing moved).  False (with a message) only when such a file is there and
+// nothing moved).  Behind a link, a regular file is renamed beside itself
+// and the link stays; a link to anything else (a device, a pipe, a socket,
+// a folder, a loop of links) is itself renamed, and what it leads to is
+// never touched.  A link to nothing moves nothing: it is told, and the next
+// save makes its target.  False (with a message) only when such a file is there and
 // could not be moved: nothing may then be written over it.
 // saveDefaultSettings calls it first.
 bool setAsideUnreadableSettings(const std::string& path, std::string* keptAs = nullptr);

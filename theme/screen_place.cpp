@@ -3,12 +3,25 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <array>
 
 namespace ludmark {
 
 namespace {
+
+QPointer<QWidget>& keptClear() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// The area of a and b in common.
+qint64 overlap(const QRect& a, const QRect& b) {
+    const QRect common = a.intersected(b);
+    return common.isEmpty() ? 0 : qint64{common.width()} * common.height();
+}
 
 // The screen that holds most of the window `w` (the middle of its frame).
 QScreen* screenOf(const QWidget& w) {
@@ -54,6 +67,45 @@ QRect wholeInside(QRect frame, const QRect& area) {
     return frame;
 }
 
+QRect clearOf(QRect frame, const QRect& area, const QRect& keepClear) {
+    if (keepClear.isEmpty() || !frame.intersects(keepClear)) return frame;
+    // Beside, above or below what is kept clear, as near the frame's place
+    // as the area lets it be.
+    QRect right = frame, left = frame, below = frame, above = frame;
+    right.moveLeft(keepClear.right() + 1);
+    left.moveRight(keepClear.left() - 1);
+    below.moveTop(keepClear.bottom() + 1);
+    above.moveBottom(keepClear.top() - 1);
+    const std::array<QRect, 4> candidates = {right, left, below, above};
+    QRect best = frame;
+    qint64 bestCover = overlap(frame, keepClear);
+    qint64 bestMove = 0;
+    for (QRect c : candidates) {
+        c = wholeInside(c, area);
+        const qint64 cover = overlap(c, keepClear);
+        const QPoint d = c.topLeft() - frame.topLeft();
+        const qint64 move = qint64{d.x()} * d.x() + qint64{d.y()} * d.y();
+        if (cover < bestCover ||
+            (cover == bestCover && cover < overlap(frame, keepClear) && move < bestMove)) {
+            best = c;
+            bestCover = cover;
+            bestMove = move;
+        }
+    }
+    return best;
+}
+
+void setWindowKeptClear(QWidget* window) {
+    keptClear() = window;
+}
+
+QRect keptClearFrame(const QWidget& window) {
+    const QWidget* palette = keptClear();
+    if (!palette || palette == &window || !palette->isVisible()) return {};
+    if (screenOf(*palette) != hostScreen(window)) return {};
+    return palette->frameGeometry();
+}
+
 void placeWholeOnScreen(QWidget& window, QPoint topLeft) {
     // Before the window system has framed a new window its frame is its own
     // rectangle; move() places the frame's corner either way.
@@ -71,7 +123,9 @@ void keepWholeOnScreen(QWidget& window) {
 void centreOnHostScreen(QWidget& window) {
     const QRect area = hostArea(window);
     const QSize size = window.frameGeometry().size();
-    placeWholeOnScreen(window, area.center() - QPoint(size.width() / 2, size.height() / 2));
+    const QRect centred =
+        wholeInside(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size), area);
+    window.move(clearOf(centred, area, keptClearFrame(window)).topLeft());
 }
 
 }  // namespace ludmark

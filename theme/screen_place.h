@@ -24,10 +24,25 @@ QRect hostArea(const QWidget& window);
 // wider or taller than the area keeps its left or top edge on the area's.
 QRect wholeInside(QRect frame, const QRect& area);
 
+// `frame` (whole inside `area`) moved the least way that leaves `keepClear`
+// uncovered while staying whole inside `area`: beside it, above it or below
+// it.  Where the area has no such room, the place inside it that covers the
+// least of keepClear (frame itself when nothing covers less).
+QRect clearOf(QRect frame, const QRect& area, const QRect& keepClear);
+
+// The window every other window opens clear of, when the screen has room:
+// the palette, kept above the others, would cover them.  Null for none.
+void setWindowKeptClear(QWidget* window);
+// That window's frame when it is shown on the same screen as `window`, else
+// an empty rectangle.
+QRect keptClearFrame(const QWidget& window);
+
 // Moves the top-level `window` so that its frame's top-left corner is at
 // `topLeft`, or as near it as keeps the window whole on its host screen.
 void placeWholeOnScreen(QWidget& window, QPoint topLeft);
-// The window in the middle of its host screen's available area.
+// The window in the middle of its host screen's available area, or moved
+// the least way from there that leaves the window kept clear
+// (setWindowKeptClear) uncovered, when the area has room.
 void centreOnHostScreen(QWidget& window);
 // From now on, each time `window` is shown, wherever Qt or its owner has
 // put it, it is moved whole onto its host screen (for windows placed by Qt,

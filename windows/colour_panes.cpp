@@ -35,11 +35,21 @@ constexpr InkRow kInks[] = {{"Cyan", "Cyan", 255227, 255228},
                             {"Yellow", "Yellow", 255223, 255224},
                             {"Black", "Black", 255220, 255221}};
 
+constexpr const char* kProcessTitle = "CMYK Colour";
+constexpr const char* kChosenTitle = "ludmarkChosenTitle";
+constexpr const char* kTakenTitle = "ludmarkTakenTitle";
+constexpr const char* kTakenSpot = "ludmarkTakenSpot";
+
 CmykRows makeRows(QWidget* pane, std::string_view name, std::int32_t menuId, bool bars,
                   std::function<void(int tag)> chosen) {
     CmykRows r;
-    r.ColourPopup = panePopUp(pane, name, "ColourPopup", {{"CMYK Colour", menuId * 100 + kProcessItem}},
-                              [chosen = std::move(chosen)](int tag, const QString&) { chosen(tag); });
+    r.ColourPopup = panePopUp(pane, name, "ColourPopup", {{kProcessTitle, menuId * 100 + kProcessItem}}, {});
+    // The item chosen is noted: it names the spot colour only once one is taken.
+    r.ColourPopup->setAction(
+        [popup = r.ColourPopup, chosen = std::move(chosen)](int tag, const QString& title) {
+            popup->setProperty(kChosenTitle, title);
+            chosen(tag);
+        });
     for (int i = 0; i < 11; ++i)
         r.ColourPopup->addItem(QString::fromUtf8(kLibraries[i]), menuId * 100 + i + 1);
     r.ColourPopup->paneSlot().registerAs(bars ? 112 : 111);
@@ -59,6 +69,23 @@ CmykRows makeRows(QWidget* pane, std::string_view name, std::int32_t menuId, boo
 }
 
 }  // namespace
+
+void showColourInUse(PanePopUp& popup, bool spotOn, const std::string& spot) {
+    const QString chosen = popup.property(kChosenTitle).toString();
+    QString title = popup.property(kTakenTitle).toString();
+    const QString spotName = QString::fromStdString(spot);
+    if (!spotOn) {
+        title = QString::fromUtf8(kProcessTitle);
+    } else if (spotName != popup.property(kTakenSpot).toString() || title.isEmpty() ||
+               title == QString::fromUtf8(kProcessTitle)) {
+        // A spot colour taken now: from the item just chosen, when one was.
+        title = chosen.isEmpty() ? QStringLiteral("Library Colour") : chosen;
+    }
+    popup.setProperty(kChosenTitle, QString());
+    popup.setProperty(kTakenTitle, title);
+    popup.setProperty(kTakenSpot, spotOn ? spotName : QString());
+    popup.showTitle(title);
+}
 
 void ColourWell::setColor(const QColor& colour) {
     colour_ = colour;

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
+#include <string>
 
 #include "theme/theme_manager.h"
 #include "windows/pane_kit.h"
@@ -39,6 +40,12 @@ struct CmykRows {
     TDWTextScrollView* BlackField = nullptr;
     ColourWell* Well = nullptr;
 };
+
+// Shows on a colour pop-up the colour in use: "CMYK Colour" for process
+// colour; for a spot colour (spot, its name) the item it was taken from when
+// it was taken just now, else the title it had.  A choice that was not taken
+// (a colour the library does not have, a cancelled question) is never shown.
+void showColourInUse(PanePopUp& popup, bool spotOn, const std::string& spot);
 
 class LinesView final : public QWidget, public Themeable {
    public:

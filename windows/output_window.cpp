@@ -17,6 +17,7 @@
 #include "render/preview_image.h"
 #include "theme/button_cell.h"
 #include "theme/measurement_view.h"
+#include "theme/screen_place.h"
 #include "theme/text_field_cell.h"
 #include "windows/app_delegate.h"
 #include "windows/drag_out.h"
@@ -282,7 +283,11 @@ void OutputWindow::apply(const OutputLayout& wanted) {
     const int w = std::max(1, whole(layout.window.width));
     const int h = std::max(1, whole(contentHeight));
     setFixedSize(w, h);
-    move(whole(layout.window.x), whole(primaryHeight() - (layout.window.y + layout.window.height)));
+    // The palette stays above it: where the layout would put it under the
+    // palette, it goes beside it when the screen has room.
+    const QRect placed(whole(layout.window.x),
+                       whole(primaryHeight() - (layout.window.y + layout.window.height)), w, h);
+    move(clearOf(placed, availableArea(), keptClearFrame(*this)).topLeft());
 
     topBar_->setGeometry(0, 0, w, kTopBarHeight);
     topLabel_->setGeometry(4, 0, std::max(0, w - 8), kTopBarHeight);

@@ -282,7 +282,18 @@ void BuildStringItemButton(std::int32_t item, std::int32_t list, std::int32_t in
 // --- The colour pages --------------------------------------------------------------
 
 std::int32_t paneSetColourItems(std::int32_t which) {
-    for (std::int32_t popup : {111, 112}) show(popup, "Library Colour");
+    if (which == 0) {
+        withPane(&MainWindow::LinesScreen, [](LinesView& v) {
+            if (v.ColourPopup())
+                showColourInUse(*v.ColourPopup(), ds.customColour == 1, std::string(pstrView(ds.customCol)));
+        });
+    } else {
+        withPane(&MainWindow::ColourScreen, [](ColourView& v) {
+            if (v.ColourPopup())
+                showColourInUse(*v.ColourPopup(), ds.customColour2 == 1,
+                                std::string(pstrView(ds.customCol2)));
+        });
+    }
     if (which == 0) {
         show(229, ds.customColour == 1 ? std::string(pstrView(ds.customCol)) : std::string("CMYK Colour"));
         show(255220, percentText(ds.black2));

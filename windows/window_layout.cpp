@@ -29,6 +29,8 @@ WindowLayout::WindowLayout()
     outputSeam_ = std::make_unique<ScopedServices>(withOutput);
 
     d.setMainWin(main_.get());
+    // The palette stays above the other windows: they open clear of it.
+    setWindowKeptClear(main_.get());
     d.setMainWindow(main_.get());
     d.setWebWin(help_.get());
     d.setSplashWindow(splash_.get());

@@ -5,7 +5,10 @@
 #include "production/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -210,6 +213,11 @@ TEST_F(SettingsFile, NumbersWithFractionsComeBackAsTheyWereRead) {
         {"12.35 each", {{15, "12"}, {50, "35"}, {16, "12"}, {48, "35"}, {45, "12"}, {49, "34"}}},
         {"small hundredths", {{15, "10"}, {50, "1"}, {16, "0"}, {48, "29"}, {45, "0"}, {49, "57"}}},
         {"largest", {{15, "9999"}, {50, "99"}, {16, "4999"}, {48, "99"}, {45, "1"}, {49, "13"}}},
+        // The box line width: whole points 37, millionths 66.
+        {"line 1.5", {{37, "1"}, {66, "500000"}}},
+        {"line of the box preset", {{37, "13"}, {66, "606302"}}},
+        {"line below nought", {{37, "-2"}, {66, "-250000"}}},
+        {"largest line", {{37, "9999"}, {66, "999999"}}},
         // baseAdjust 52, trackAdjust 56 (ten-thousandths).
         {"baseline 19.6607, found by fuzzing", {{52, "196607"}}},
         {"adjustments", {{52, "-15001"}, {56, "3"}}},
@@ -228,7 +236,7 @@ TEST_F(SettingsFile, NumbersWithFractionsComeBackAsTheyWereRead) {
             ASSERT_EQ(load(path()), 1);
             SetAsDefault(path().c_str(), "Default", 0);
             const auto saved = fieldsOf(slurpFile(path()));
-            ASSERT_EQ(saved.size(), 65u);
+            ASSERT_EQ(saved.size(), 66u);
             for (const Field& f : c.fields) EXPECT_EQ(saved[f.number - 1], f.text) << "field " << f.number;
         }
     }
@@ -252,7 +260,7 @@ TEST_F(SettingsFile, TextsCannotShiftTheFieldsAfterThem) {
         ds.nCheck = 1;
         SetAsDefault(path().c_str(), "Default", 0);
         const auto fields = fieldsOf(slurpFile(path()));
-        ASSERT_EQ(fields.size(), 65u);
+        ASSERT_EQ(fields.size(), 66u);
         EXPECT_EQ(fields[30], c.written);
         ds.nCheck = 0;
         ASSERT_EQ(load(path()), 1);
@@ -439,11 +447,11 @@ TEST_F(SettingsFile, DamagedFilesAreNeverApplied) {
         {"100,000 bare terminators", terminators,
          "the length of the design's name (field 1) is not a whole number"},
         {"cut before the colours", good.substr(0, good.find("0<end>\n0<end>\n0<end>\n-40")),
-         "it ends after field 18 of 65"},
+         "it ends after field 18 of 66"},
         {"cut after the code text", good.substr(0, good.find("501234567890") + 12),
-         "it ends after field 30 of 65"},
-        {"a field more", good + "0<end>\n", "more follows its 65 fields"},
-        {"bytes after the last field", good + "\n", "more follows its 65 fields"},
+         "it ends after field 30 of 66"},
+        {"a field more", good + "0<end>\n", "more follows its 66 fields"},
+        {"bytes after the last field", good + "\n", "more follows its 66 fields"},
         {"binary garbage", garbage, "it" + older},
         {"counts past the end", hugeCount, "it" + older},
         {"code 99", fields({{3, "99"}}), "the code type (field 3)" + outside},
@@ -455,6 +463,12 @@ TEST_F(SettingsFile, DamagedFilesAreNeverApplied) {
         {"hundredths against the sign", fields({{16, "26"}, {48, "-26"}}),
          "the bar height (field 48)" + outside},
         {"cyan 150", fields({{20, "150"}}), "the cyan percentage (field 20)" + outside},
+        {"line fraction of a million", fields({{66, "1000000"}}), "the box line width (field 66)" + outside},
+        {"line fraction against the sign", fields({{37, "2"}, {66, "-500000"}}),
+         "the box line width (field 66)" + outside},
+        {"line 10001 points", fields({{37, "10001"}}), "the box line width (field 37)" + outside},
+        {"line 10000.5 points", fields({{37, "10000"}, {66, "500000"}}),
+         "the box line width (field 37)" + outside},
         {"a blank in a number", fields({{22, " -40"}}),
          "the bar-width reduction (field 22) is not a whole number"},
         {"a fraction", fields({{15, "100.5"}}), "the size (field 15) is not a whole number"},
@@ -765,6 +779,62 @@ TEST_F(SettingsFile, EveryLineEndReadsTheSameRecord) {
     EXPECT_EQ(cursor, end);
 }
 
+// What the Line Width field takes is what the design keeps: its hundredths
+// come back after a restart, shown as typed, and the box's preset keeps its
+// whole fraction.  A file written before the fraction was kept
+// (65 fields) still loads, with its whole line width.
+TEST_F(SettingsFile, TheBoxLineWidthKeepsItsFraction) {
+    struct Row {
+        int line;
+        double typed;
+        double kept;
+        const char* shown;
+    } rows[] = {
+        {__LINE__, 1.5, 1.5, "1.50"},      {__LINE__, 0.3, 0.3, "0.30"},
+        {__LINE__, 2.07, 2.07, "2.07"},    {__LINE__, 999.99, 999.99, "999.99"},
+        {__LINE__, 4.0, 4.0, "4.00"},      {__LINE__, 13.606302, 13.606302, "13.61"},
+        {__LINE__, -0.25, -0.25, "-0.25"},
+    };
+    platform::ControlRegistry registry;
+    ScopedServices scoped(test::servicesWith(&Services::controls, &registry));
+    test::FakeField optionsField, linesField;
+    ASSERT_TRUE(registry.add(255031, optionsField));
+    ASSERT_TRUE(registry.add(255050, linesField));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fixedDesign();
+        ds.line = ds.gline = r.typed;
+        ASSERT_TRUE(saveDefaultSettings());
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        ASSERT_TRUE(loadDefaultSettings());
+        EXPECT_NEAR(ds.line, r.kept, 1e-9);
+        EXPECT_EQ(ds.gline, ds.line);
+        EXPECT_EQ(optionsField.text(), r.shown);
+        EXPECT_EQ(linesField.text(), r.shown);
+        // A second round changes nothing.
+        const std::string first = slurpFile(settingsFilePath());
+        ASSERT_TRUE(saveDefaultSettings());
+        EXPECT_EQ(slurpFile(settingsFilePath()), first);
+    }
+
+    // An earlier file: the first 65 fields.
+    fixedDesign();
+    ds.line = 3.0;
+    SetAsDefault(path().c_str(), "Default", 0);
+    auto fields = fieldsOf(slurpFile(path()));
+    ASSERT_EQ(fields.size(), 66u);
+    EXPECT_EQ(fields[36], "3");
+    fields.pop_back();
+    spit(path(), joinFields(fields));
+    resetDesignStateToStartValues();
+    ResetBarcodeDefaults();
+    ASSERT_EQ(load(path()), 1);
+    EXPECT_EQ(ds.line, 3.0);
+    EXPECT_EQ(ds.Siz, 100.5);
+    EXPECT_EQ(settingsFileState(path()), SettingsFileState::Readable);
+}
+
 // A settings file no record can come of is renamed aside, with a message
 // naming both names, before the start-up design or a save could replace it.
 TEST_F(SettingsFile, AFileThatCannotBeReadIsKeptAsideNeverOverwritten) {
@@ -945,6 +1015,194 @@ TEST_F(SettingsFile, ALinkThatLeadsToNoFileIsToldAndKept) {
             EXPECT_TRUE(fs::is_symlink(settings));
         }
         EXPECT_EQ(slurpFile(folder / "notes.txt"), "mine");
+    }
+}
+
+// What stands at a node, to tell that nothing touched it: its kind, inode,
+// device numbers and, for a regular file, its bytes.
+std::string nodeState(const fs::path& p) {
+    struct stat st = {};
+    if (::lstat(p.c_str(), &st) != 0) return "none";
+    std::string out = std::to_string(st.st_mode) + " " + std::to_string(st.st_ino) + " " +
+                      std::to_string(st.st_rdev) + " " + std::to_string(st.st_size);
+    if (S_ISREG(st.st_mode)) out += " " + slurpFile(p);
+    return out;
+}
+
+// A design that is a link: what it leads to is read, told and never harmed.
+// Each row is run as the command line reads the design (it never saves),
+// as the windows start (a design that cannot be read is set aside) and as
+// they quit (the design is saved).  A link to anything but a regular file
+// (a device, a pipe, a socket, a folder) is told by what it leads to, and
+// that is never renamed, replaced or written: the link itself is set aside,
+// once.  A link to nothing is told alike on the command line and at the
+// start, and its target is made by the save the start announced.
+TEST_F(SettingsFile, ADesignThatIsALinkNeverHarmsWhatItLeadsTo) {
+    const fs::path settings = settingsFilePath();
+    const fs::path aside = settings.string() + ".unreadable";
+    const fs::path others = dataHome() / "others";
+    enum class Start { Reads, SetsLinkAside, Tells };
+    struct Row {
+        int line;
+        std::string name;                           // the target, in others
+        std::function<bool(const fs::path&)> make;  // false: this system does not let it be made
+        std::string reason;                         // "" when the design reads
+        Start start;
+    };
+    int socketFd = -1;
+    const auto fifo = [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; };
+    // A private node with the numbers of the null device: a write that
+    // reached it would go nowhere, and its numbers tell it was not replaced.
+    const auto device = [](const fs::path& p) {
+        return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    };
+    const auto socketAt = [&socketFd](const fs::path& p) {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        if (p.string().size() >= sizeof address.sun_path) return false;
+        std::strcpy(address.sun_path, p.c_str());
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        return socketFd >= 0 && ::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    };
+    const auto folder = [](const fs::path& p) {
+        fs::create_directory(p);
+        spit(p / "notes.txt", "mine");
+        return true;
+    };
+    const auto nothing = [](const fs::path&) { return true; };
+    const auto design = [&](const fs::path& p) {
+        fixedDesign();
+        SetAsDefault(p.c_str(), "Default", 0);
+        return fs::is_regular_file(p);
+    };
+    const auto to = [&](const std::string& name) { return (others / name).string(); };
+    const Row rows[] = {
+        {__LINE__, "mine.def", design, "", Start::Reads},
+        {__LINE__, "gone.def", nothing, "it is a link to \"" + to("gone.def") + "\", which does not exist",
+         Start::Tells},
+        {__LINE__, "null", device, "it is a link to the device \"" + to("null") + "\"", Start::SetsLinkAside},
+        {__LINE__, "pipe", fifo, "it is a link to the pipe \"" + to("pipe") + "\"", Start::SetsLinkAside},
+        {__LINE__, "sock", socketAt, "it is a link to the socket \"" + to("sock") + "\"",
+         Start::SetsLinkAside},
+        {__LINE__, "folder", folder, "it is a link to the folder \"" + to("folder") + "\"",
+         Start::SetsLinkAside},
+        {__LINE__, "", nothing, "it is a link that leads round in a loop", Start::SetsLinkAside},
+    };
+    std::vector<std::string> notMade;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fs::remove_all(settings.parent_path());
+        fs::remove_all(others);
+        fs::create_directories(settings.parent_path());
+        fs::create_directories(others);
+        const fs::path target = r.name.empty() ? settings : others / r.name;
+        if (!r.make(target)) {
+            notMade.push_back(r.name);
+            if (socketFd >= 0) ::close(socketFd), socketFd = -1;
+            continue;
+        }
+        fs::create_symlink(target, settings);
+        const std::string before = nodeState(target);
+        const std::string inFolder = r.name == "folder" ? slurpFile(target / "notes.txt") : "";
+        const auto untouched = [&] {
+            if (r.start == Start::SetsLinkAside && !r.name.empty()) {
+                EXPECT_EQ(nodeState(target), before);
+            }
+            if (!inFolder.empty()) {
+                EXPECT_EQ(slurpFile(target / "notes.txt"), inFolder);
+                EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator{}), 1);
+            }
+            // Nothing beside what the link leads to: no temporary file, nothing set aside.
+            for (const auto& e : fs::directory_iterator(others)) EXPECT_EQ(e.path(), target);
+        };
+        const std::string told =
+            "The saved design \"" + settings.string() + "\" cannot be read (" + r.reason + ")";
+
+        // The command line: told on its own stream, nothing moved or made.
+        resetDesignStateToStartValues();
+        platform::ScriptedPrompter commandLine;
+        EXPECT_EQ(loadDefaultSettings(&commandLine), r.reason.empty());
+        if (r.reason.empty()) {
+            EXPECT_TRUE(commandLine.shown().empty());
+        } else {
+            ASSERT_EQ(commandLine.shown().size(), 1u);
+            EXPECT_EQ(commandLine.shown()[0].text, told + "; this run starts from the built-in defaults.");
+        }
+        EXPECT_TRUE(fs::is_symlink(settings));
+        untouched();
+
+        // The windows start.
+        resetDesignStateToStartValues();
+        const std::size_t shown = messages().size();
+        startUpSettings(false);
+        switch (r.start) {
+            case Start::Reads:
+                EXPECT_EQ(messages().size(), shown);
+                EXPECT_EQ(ds.Siz, 100.5);
+                EXPECT_TRUE(fs::is_symlink(settings));
+                break;
+            case Start::Tells:
+                ASSERT_EQ(messages().size(), shown + 1);
+                EXPECT_EQ(messages().back(), told +
+                                                 "; this run starts from the built-in defaults, and the "
+                                                 "design will be saved there.");
+                EXPECT_TRUE(fs::is_symlink(settings));
+                EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+                break;
+            case Start::SetsLinkAside:
+                ASSERT_EQ(messages().size(), shown + 1);
+                EXPECT_EQ(messages().back(), told + ". It has been kept as \"" + aside.string() +
+                                                 "\"; this run starts from the built-in defaults.");
+                EXPECT_FALSE(fs::exists(fs::symlink_status(settings)));
+                EXPECT_TRUE(fs::is_symlink(aside));
+                EXPECT_EQ(fs::read_symlink(aside), target);
+                break;
+        }
+        untouched();
+
+        // The quit, and a second run: the design is saved, nothing more is set aside.
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            ds.Siz = 250.0;
+            EXPECT_TRUE(saveDefaultSettings());
+            EXPECT_EQ(messages().size(), shown + (r.start == Start::Reads ? 0 : 1));
+            EXPECT_EQ(settingsFileState(settings), SettingsFileState::Readable);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(settings.string() + ".unreadable-2")));
+            if (r.start == Start::SetsLinkAside) {
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(settings)));
+                EXPECT_EQ(fs::read_symlink(aside), target);
+            } else {
+                EXPECT_TRUE(fs::is_symlink(settings));
+                EXPECT_EQ(fieldsOf(slurpFile(target))[14], "250");
+            }
+            untouched();
+            ds.Siz = 100.0;
+            startUpSettings(false);
+            EXPECT_EQ(ds.Siz, 250.0);
+        }
+        if (socketFd >= 0) ::close(socketFd), socketFd = -1;
+    }
+    // The device row needs the right to make device nodes.
+    if (!notMade.empty()) GTEST_SKIP() << "not made here: " << notMade.front();
+}
+
+// The writer itself never replaces what is not a regular file, at the path
+// or behind a link.
+TEST_F(SettingsFile, TheWriterReplacesOnlyARegularFile) {
+    const fs::path folder = dataHome() / "nodes";
+    fs::create_directories(folder);
+    const fs::path pipe = folder / "pipe", link = folder / "link.def";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(pipe, link);
+    for (const fs::path& p : {pipe, link}) {
+        SCOPED_TRACE(p);
+        int error = 0;
+        EXPECT_FALSE(writeSettingsFile(p, "x<end>\n", 0, &error));
+        EXPECT_NE(error, 0);
+        SetAsDefault(p.c_str(), "Default", 0);
+        EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 2);
     }
 }
 

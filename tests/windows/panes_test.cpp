@@ -18,6 +18,7 @@
 #include "platform/controls.h"
 #include "production/import_run.h"
 #include "production/production_state.h"
+#include "production/settings_file.h"
 #include "render/build_cycle.h"
 #include "shell/output_window.h"
 #include "shell/text_buffer.h"
@@ -227,6 +228,30 @@ TEST_F(Panes, TooLightBarsAreToldInRed) {
     typeInto(lines.BlackField(), "60");
     EXPECT_EQ(lines.KeyLineVerifierLabel()->text(), QStringLiteral("  Key Line is OK"));
     EXPECT_FALSE(hasPixelOf(lines.KeyLineVerifierLabel()->grab().toImage(), qRgb(255, 0, 0)));
+}
+
+// The line width typed is the one the design keeps: after the quit and a
+// new start both Line Width fields show it as typed, and the design strokes it.
+TEST_F(Panes, TheLineWidthTypedComesBackAfterARestart) {
+    view().selectTab(3);
+    LinesView& lines = *view().lines();
+    for (const char* typed : {"1.5", "0.25", "2.07", "4"}) {
+        SCOPED_TRACE(typed);
+        lines.LineField()->setStringValue(QString());
+        typeInto(lines.LineField(), typed);
+        const double width = std::stod(typed);
+        EXPECT_DOUBLE_EQ(ds.line, width);
+        ASSERT_TRUE(saveDefaultSettings());  // the quit
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        startUpSettings(false);  // the next start
+        EXPECT_DOUBLE_EQ(ds.line, width);
+        EXPECT_DOUBLE_EQ(ds.gline, width);
+        const std::string shown = formatFixed(width, 2);
+        EXPECT_EQ(field(255050), shown);
+        EXPECT_EQ(field(255031), shown);
+    }
+    EXPECT_TRUE(prompter_.shown().empty());
 }
 
 TEST(ColourHints, ReadableAndTheirColours) {
@@ -693,11 +718,13 @@ TEST_F(Panes, LibraryColourNamesAndProcessColour) {
     setColourItems(0);
     EXPECT_EQ(view().lines()->ColourLabel()->text(), QStringLiteral("PANTONE Reflex Blue C"));
     EXPECT_EQ(field(255227), "100");
+    // A spot colour set by no pop-up choice; the background's pop-up is not the bars'.
     EXPECT_EQ(view().lines()->ColourPopup()->shownTitle(), QStringLiteral("Library Colour"));
-    EXPECT_EQ(view().colour()->ColourPopup()->shownTitle(), QStringLiteral("Library Colour"));
+    EXPECT_EQ(view().colour()->ColourPopup()->shownTitle(), QStringLiteral("CMYK Colour"));
     ds.customColour = 0;
     setColourItems(0);
     EXPECT_EQ(view().lines()->ColourLabel()->text(), QStringLiteral("CMYK Colour"));
+    EXPECT_EQ(view().lines()->ColourPopup()->shownTitle(), QStringLiteral("CMYK Colour"));
 }
 
 // Every caption and box title of every page fits its place, in each theme: no clipped text.

@@ -65,6 +65,60 @@ TEST(WholeInside, MovesAFrameTheLeastWayOntoTheArea) {
     }
 }
 
+// Whether `frame` fits somewhere in `area` without covering `keep`.
+bool roomBeside(const QSize& frame, const QRect& area, const QRect& keep) {
+    return keep.left() - area.left() >= frame.width() || area.right() - keep.right() >= frame.width() ||
+           keep.top() - area.top() >= frame.height() || area.bottom() - keep.bottom() >= frame.height();
+}
+
+// A window opened in the middle of the screen goes clear of the palette
+// (kept above every window) the least way the screen has room for, over a
+// table of screen sizes; without room, where it is covered least.
+TEST(ClearOf, AWindowGoesWhereThePaletteDoesNotCoverIt) {
+    // The palette as it opens (40, 60 from the corner) and two windows that
+    // open centred: the help window and a wide preview.
+    const QSize palette(232, 520), help(640, 480), preview(760, 300), small(300, 200);
+    struct Row {
+        int line;
+        QRect area;
+        QSize window;
+    } rows[] = {
+        {__LINE__, {0, 0, 1024, 768}, help},    {__LINE__, {0, 0, 1024, 768}, preview},
+        {__LINE__, {0, 0, 1024, 768}, small},   {__LINE__, {0, 0, 800, 600}, help},
+        {__LINE__, {0, 0, 800, 600}, preview},  {__LINE__, {0, 0, 640, 480}, help},
+        {__LINE__, {0, 0, 1280, 800}, help},    {__LINE__, {0, 0, 1366, 768}, preview},
+        {__LINE__, {0, 0, 1920, 1080}, help},   {__LINE__, {0, 28, 1024, 740}, help},
+        {__LINE__, {1920, 0, 1024, 768}, help}, {__LINE__, {0, 0, 2560, 1440}, preview},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const QRect keep(r.area.topLeft() + QPoint(40, 60), palette);
+        const QRect centred = wholeInside(
+            QRect(r.area.center() - QPoint(r.window.width() / 2, r.window.height() / 2), r.window), r.area);
+        const QRect placed = clearOf(centred, r.area, keep);
+        EXPECT_EQ(placed.size(), r.window);
+        if (r.window.width() <= r.area.width() && r.window.height() <= r.area.height()) {
+            EXPECT_TRUE(r.area.contains(placed));
+        }
+        if (!centred.intersects(keep)) {
+            EXPECT_EQ(placed, centred);  // nothing to move
+        } else if (roomBeside(r.window, r.area, keep)) {
+            EXPECT_FALSE(placed.intersects(keep));
+        } else {
+            EXPECT_LE(placed.intersected(keep).width() * placed.intersected(keep).height(),
+                      centred.intersected(keep).width() * centred.intersected(keep).height());
+        }
+    }
+
+    // The least way: beside the palette, keeping the height it had.
+    EXPECT_EQ(clearOf({192, 144, 640, 480}, {0, 0, 1024, 768}, {40, 60, 232, 520}),
+              QRect(272, 144, 640, 480));
+    // Nothing to keep clear, or clear already: where it was.
+    EXPECT_EQ(clearOf({300, 144, 640, 480}, {0, 0, 1024, 768}, QRect()), QRect(300, 144, 640, 480));
+    EXPECT_EQ(clearOf({600, 144, 300, 200}, {0, 0, 1024, 768}, {40, 60, 232, 520}),
+              QRect(600, 144, 300, 200));
+}
+
 class ScreenPlace : public StartedWindowsFixture {
    protected:
     QRect area() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -204,6 +258,78 @@ TEST_F(ScreenPlace, EveryWindowOpensWholeOnTheScreen) {
                                                 << frame.width() << " x " << frame.height();
         }
     }
+}
+
+// The palette (the main window) stays above every other window: each window
+// that opens by itself (not a sheet or a message on the palette) opens where
+// the palette does not cover it, when the screen has room.
+TEST_F(ScreenPlace, NewWindowsOpenClearOfThePalette) {
+    layout().showWindows();
+    QWidget& main = layout().mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QApplication::processEvents();
+    const QRect palette = main.frameGeometry();
+    ds.code = 0;  // EAN-13, with data it takes
+    ds.showDia = 0;
+    GetCodeText();
+    platform::Control* code = platform::controls().field(255002);
+    ASSERT_NE(code, nullptr);
+    code->setText("501234567890");
+    struct Opened {
+        const char* name;
+        std::function<QRect()> open;  // the window's frame once open
+    };
+    const std::vector<Opened> windows = {
+        {"help",
+         [&] {
+             WebViewWindow& help = layout().helpWindow();
+             help.showWindow();
+             const QRect frame = help.frameGeometry();
+             help.hide();
+             return frame;
+         }},
+        {"verification",
+         [&] {
+             VerificationWindow& v = layout().verificationWindow();
+             v.loadVerifierWindow(0);
+             v.show();
+             const QRect frame = v.frameGeometry();
+             v.hide();
+             return frame;
+         }},
+        {"progress",
+         [&] {
+             ProgressGauge& gauge = layout().gauge();
+             gauge.showGauge("Importing codes", 10, 0);
+             const QRect frame = gauge.frameGeometry();
+             gauge.closeGauge();
+             return frame;
+         }},
+        {"coupon form", [&] { return modalFrame([&] { layout().couponWindow().loadCouponCodeWindow(); }); }},
+        {"output (the preview)",
+         [&] {
+             doOKButton();
+             QApplication::processEvents();
+             OutputWindow& output = layout().outputWindow();
+             const QRect frame = output.isVisible() ? output.frameGeometry() : QRect();
+             output.hide();
+             return frame;
+         }},
+    };
+    int clear = 0;
+    for (const Opened& w : windows) {
+        SCOPED_TRACE(w.name);
+        const QRect frame = w.open();
+        ASSERT_FALSE(frame.isEmpty()) << "the window did not open";
+        EXPECT_TRUE(area().contains(frame));
+        if (roomBeside(frame.size(), area(), palette)) {
+            ++clear;
+            EXPECT_FALSE(frame.intersects(palette)) << "frame (" << frame.x() << ", " << frame.y() << ") "
+                                                    << frame.width() << " x " << frame.height();
+        }
+    }
+    // This screen has room for some of them at least, or the test shows nothing.
+    EXPECT_GT(clear, 0);
 }
 
 // The sheet still hangs from the main window's top, centred on it, where the
