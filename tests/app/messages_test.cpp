@@ -269,7 +269,8 @@ TEST_F(Messages, SpotColourByNameKeepsThePercentages) {
     EXPECT_EQ(pstrView(ds.customCol), "Brand Green");
     EXPECT_EQ(ds.customColour, 1);
     EXPECT_EQ(ds.cyan2, 12);
-    EXPECT_TRUE(actions_.calls.empty());
+    // Nothing looked up; the pop-up and the name show the colour in use.
+    EXPECT_EQ(actions_.calls, (std::vector<std::string>{"box 0", "items 0"}));
 
     prompter_.answer("Other");
     LibAnswerS("What Colour do you want?", answer, "", "", 11, 235);  // empty first half: nothing
@@ -282,7 +283,8 @@ TEST_F(Messages, EmptyAnswerDoesNothing) {
     char answer[256] = "";
     LibAnswerS("What Colour do you want?", answer, "PANTONE", "S", 1, 235);
     EXPECT_EQ(pstrView(ds.customCol), "KEEP");
-    EXPECT_TRUE(actions_.calls.empty());
+    // Nothing looked up: the pop-up only shows the colour in use again.
+    EXPECT_EQ(actions_.calls, (std::vector<std::string>{"box 0", "items 0"}));
 }
 
 TEST_F(Messages, CustomCodeIsSavedInTheCustomFolder) {

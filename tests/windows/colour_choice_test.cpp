@@ -29,7 +29,7 @@ class ColourChoice : public WindowsFixture {
         ::setenv("LUDMARK_RESOURCES", (dataHome() / "resources").c_str(), 1);
         fs::create_directories(dataHome() / "resources" / "Colours");
         std::ofstream(dataHome() / "resources" / "Colours" / "Trumatch.lib")
-            << "0.1 0.2 0.3 0.4 TRUMATCH 1-a\r";
+            << "0.1 0.2 0.3 0.4 TRUMATCH 1-a \r";
         layout().showWindows();
     }
     void TearDown() override {
@@ -63,7 +63,7 @@ TEST_F(ColourChoice, ThePopUpShowsTheColourInUse) {
         const char* name;   // the colour's name below it
         int cyan, black;    // the colour in use (percent)
     } rows[] = {
-        {__LINE__, true, {{kTrumatch, Reply::Answer, "1-a"}}, "TRUMATCH", "TRUMATCH 1-a", 10, 40},
+        {__LINE__, true, {{kTrumatch, Reply::Answer, "1-a"}}, "TRUMATCH", "TRUMATCH 1-a ", 10, 40},
         {__LINE__, true, {{kTrumatch, Reply::Answer, "9-z"}}, "CMYK Colour", "CMYK Colour", 0, 100},
         {__LINE__, true, {{kTrumatch, Reply::Cancel, ""}}, "CMYK Colour", "CMYK Colour", 0, 100},
         {__LINE__, true, {{kSpot, Reply::Cancel, ""}}, "CMYK Colour", "CMYK Colour", 0, 100},
@@ -73,7 +73,7 @@ TEST_F(ColourChoice, ThePopUpShowsTheColourInUse) {
          true,
          {{kTrumatch, Reply::Answer, "1-a"}, {kFocoltone, Reply::Cancel, ""}},
          "TRUMATCH",
-         "TRUMATCH 1-a",
+         "TRUMATCH 1-a ",
          10,
          40},
         {__LINE__,
@@ -84,7 +84,7 @@ TEST_F(ColourChoice, ThePopUpShowsTheColourInUse) {
          0,
          100},
         {__LINE__, false, {{kTrumatch, Reply::Answer, "9-z"}}, "CMYK Colour", "CMYK Colour", 0, 0},
-        {__LINE__, false, {{kTrumatch, Reply::Answer, "1-a"}}, "TRUMATCH", "TRUMATCH 1-a", 10, 40},
+        {__LINE__, false, {{kTrumatch, Reply::Answer, "1-a"}}, "TRUMATCH", "TRUMATCH 1-a ", 10, 40},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "app/generate.h"
+#include "app/numeric_filter.h"
 #include "app/services.h"
 #include "platform/controls.h"
 #include "production/import_run.h"
@@ -233,12 +234,13 @@ TEST_F(Panes, TooLightBarsAreToldInRed) {
 // The line width typed is the one the design keeps: after the quit and a
 // new start both Line Width fields show it as typed, and the design strokes it.
 TEST_F(Panes, TheLineWidthTypedComesBackAfterARestart) {
-    view().selectTab(3);
     LinesView& lines = *view().lines();
     for (const char* typed : {"1.5", "0.25", "2.07", "4"}) {
         SCOPED_TRACE(typed);
-        lines.LineField()->setStringValue(QString());
-        typeInto(lines.LineField(), typed);
+        view().selectTab(3);  // a start shows the first page again
+        // The field's text as the user leaves it, taken as an edit is.
+        lines.LineField()->setStringValue(QString::fromUtf8(typed));
+        numericFieldEdited(255050);
         const double width = std::stod(typed);
         EXPECT_DOUBLE_EQ(ds.line, width);
         ASSERT_TRUE(saveDefaultSettings());  // the quit
