@@ -290,6 +290,117 @@ def one_text_line(job):
     return results
 
 
+# The frames and lines drawn round a symbol, alone and with a line above the text, in --frames mode.
+FRAME_SETS = [
+    "parallels", "thinParallels", "box", "thinBox", "HGauges", "EndBars", "Line=4", "box,Line=4",
+    "parallels,Line=4", "EndBars,Line=4", "box,HGauges", "box,HGauges,Line=4", "parallels,HGauges",
+    "box,LineAboveHumans", "thinBox,LineAboveHumans", "parallels,LineAboveHumans",
+    "thinParallels,LineAboveHumans", "EndBars,LineAboveHumans", "HGauges,LineAboveHumans",
+    "box,HGauges,LineAboveHumans,Line=4",
+]
+FRAME_WORDS = {"box", "thinBox", "parallels", "thinParallels", "EndBars", "HGauges"}
+HEADER = "HEAD 7"
+
+
+PAINTS = {b"f", b"F", b"s", b"S", b"b", b"B"}
+
+
+def split_text(data):
+    """Two copies of an EPS file of the default dialect: one that paints only the text (its glyphs are
+    compound paths with curves, *u ... *U), one that paints everything else (bars, frames, gauges, the
+    background).  A paint inside a compound path only adds to it; a group whose paints all became
+    newpath paints nothing."""
+    lines = re.split(rb"(\r\n|\r|\n)", data)
+    text_lines = set()
+    i = 0
+    while i < len(lines):
+        if lines[i].strip() == b"*u":
+            j = i + 1
+            while j < len(lines) and lines[j].strip() != b"*U":
+                j += 1
+            if any(lines[k].rstrip().endswith(b" c") for k in range(i, j)):
+                text_lines.update(range(i, j + 1))
+            i = j
+        i += 1
+    text_only, marks_only = [], []
+    for k, line in enumerate(lines):
+        paint = line.strip() in PAINTS
+        text_only.append(b"n" if paint and k not in text_lines else line)
+        marks_only.append(b"n" if paint and k in text_lines else line)
+    return b"".join(text_only), b"".join(marks_only)
+
+
+def hidden_text(path, tmp, dpi):
+    """(text pixels, text pixels on a mark) of an EPS export, or None.  Both copies go through one
+    Ghostscript run, a page each."""
+    text, marks = split_text(open(path, "rb").read())
+    srcs = []
+    for tag, body in (("t", text), ("m", marks)):
+        src = os.path.join(tmp, tag + ".eps")
+        open(src, "wb").write(body)
+        srcs.append(src)
+    out = os.path.join(tmp, "s%d.pgm")
+    r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pgmraw", "-r%d" % dpi,
+             "-sOutputFile=" + out] + srcs, timeout=120)
+    pages = [out % k for k in (1, 2)]
+    if r.returncode != 0 or not all(os.path.exists(p) for p in pages):
+        return None
+    (w, h, t), (w2, h2, m) = [read_pgm(p) for p in pages]
+    if (w, h) != (w2, h2):
+        return None
+    ink = [i for i in range(len(t)) if t[i] < 128]
+    return len(ink), sum(1 for i in ink if m[i] < 128)
+
+
+def frame_counts(job):
+    """The text's pixels and those on marks of one export (or a refusal line)."""
+    ludmark, name, data, words, header, dpi = job
+    args = ["--type", name, "--data", data, "--save", "eps"]
+    if header:
+        args += ["--header", HEADER]
+    if words:
+        args += ["--options", ",".join(words)]
+    with tempfile.TemporaryDirectory(prefix="sweep-frame-") as tmp:
+        rc, paths, err = make(ludmark, tmp, args)
+        if rc == 1 and err.startswith("Alert: "):
+            return "REF", err.splitlines()[0][:160]
+        if rc != 0 or not paths:
+            return "FAIL", "exit %d %s" % (rc, err[:160])
+        counts = hidden_text(paths[0], tmp, dpi)
+        return ("ok", counts) if counts else ("ERR", "not rendered")
+
+
+def frame_results(pool, ludmark, names, sets, dpi, share):
+    """Does a frame or gauge cover the text line or the header?  The text's pixels that fall on a mark
+    (bars, frame, gauges) are counted in the export with the frame and in the same export without it
+    (the frame's words left out): the frame may not put more than `share` of the text on marks beyond
+    what lies on them without it."""
+    data = dict(pool.map(lambda n: (n, pick_datum(ludmark, n)), names))
+
+    def plain(frame):
+        return tuple(w for w in frame.split(",") if w not in FRAME_WORDS and not w.startswith("Line="))
+
+    free_keys = sorted({(n, plain(f), hd) for n in names for f in sets for hd in (False, True)})
+    free = dict(zip(free_keys, pool.map(frame_counts, [(ludmark, n, data[n], list(p), hd, dpi)
+                                                        for n, p, hd in free_keys])))
+    keys = [(n, f, hd) for n in names for f in sets for hd in (False, True)]
+    framed = pool.map(frame_counts, [(ludmark, n, data[n], f.split(","), hd, dpi) for n, f, hd in keys])
+    for (n, f, hd), (status, got) in zip(keys, framed):
+        label = "%-9s %-28s %-40s" % ("", n, f + (" +header" if hd else ""))
+        if status != "ok":
+            yield status, label, got
+            continue
+        total, hidden = got
+        if not total:
+            yield "ok", label, "no text"
+            continue
+        fs, fc = free[(n, plain(f), hd)]
+        base = fc[1] / fc[0] if fs == "ok" and fc[0] else 0.0
+        note = "%d of %d text pixels on marks (%s without the frame)" % (
+            hidden, total, "%d of %d" % (fc[1], fc[0]) if fs == "ok" else fs)
+        yield ("COVER" if hidden / total > base + share else "ok"), label, note
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--ludmark", default=os.path.join(ROOT, "build", "ludmark"))
@@ -298,6 +409,10 @@ def main():
     ap.add_argument("--margin", type=float, default=240.0, help="points; a whole number of pixels")
     ap.add_argument("--show", action="store_true", help="print the ok lines too")
     ap.add_argument("--text-line", action="store_true")
+    ap.add_argument("--frames", action="store_true", help="every code-type name (or --types) under each frame "
+                    "set, with and without a header: the text and header must show as without the frame")
+    ap.add_argument("--share", type=float, default=0.01, help="--frames: the share of the text's pixels a "
+                    "frame may put on marks beyond those on marks without it")
     ap.add_argument("--types", help="comma-separated code-type names (default: a linear and 2-D mix); any name "
                     "of README.md takes data of its class")
     ap.add_argument("--saves", help="comma-separated export words (default: " + ",".join(SAVES) + ")")
@@ -309,7 +424,10 @@ def main():
     bad = 0
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         saves = a.saves.split(",") if a.saves else SAVES
-        if a.text_line:
+        if a.frames:
+            names = a.types.split(",") if a.types else sweep_types.readme_names()
+            results = frame_results(pool, ludmark, names, a.names or FRAME_SETS, a.dpi, a.share)
+        elif a.text_line:
             names = a.names or sweep_types.readme_names()
             jobs = text_line_jobs(ludmark, names, saves, a.dpi, a.margin)
             results = (x for rs in pool.map(one_text_line, jobs) for x in rs)
