@@ -21,7 +21,15 @@ ERR, COVER or FAIL.  A code-type name outside the built-in table takes the first
 that it builds.
 
 --text-line builds every code-type name at a height of 0.5 mm (the one-line text form) in every export
-word of --saves: each page must have width and hold its text, or the type be refused with a message.
+word of --saves: each page must have width and hold its text, or the type be refused with a message; and
+the EPS file must draw readable data: the same outlines as Code 128's one-line form (which draws the
+text it is given) of the typed data or of the data in the file name, with or without a check digit, in
+one of the program's text fonts (UNREAD when none matches).
+
+--frames builds every code-type name (or --types) under each frame set of FRAME_SETS (or the names
+given), with and without a header, as EPS: the file is split into its text (the glyphs, compound paths
+with curves) and the rest, both rendered, and the text's pixels on marks counted.  COVER when the frame
+puts more than --share of them on marks beyond the same export without the frame's words.
 """
 import argparse
 import concurrent.futures
@@ -269,6 +277,7 @@ def text_line_jobs(ludmark, names, saves, dpi, margin):
 def one_text_line(job):
     ludmark, name, makers, saves, dpi, margin, seed = job
     results = []
+    data = ""
     for save in saves:
         with tempfile.TemporaryDirectory(prefix="sweep-page-") as tmp:
             label = "%-9s %-28s %-6s" % ("", name, save)
@@ -286,8 +295,46 @@ def one_text_line(job):
                 results.append(("FAIL", label, "exit %d %s" % (rc, err[:160])))
                 continue
             status, note, img = check_file(paths[0], save, tmp, dpi, margin)
+            if status == "ok" and save == "eps":
+                shown = readable_as(ludmark, name, data, paths[0], tmp)
+                if shown is None:
+                    status, note = "UNREAD", "its outlines are none of the data's texts in any font"
+                else:
+                    note = "shows %r" % shown
             results.append((status, label, note))
     return results
+
+
+TEXT_FONTS = ["LudmarkAB", "Helvetica", "Helvetica-Bold", "OCRA", "OCRB"]
+
+
+def drawing_of(path):
+    """The drawn part of a default-dialect EPS file: its layer, comments left out."""
+    data = open(path, "rb").read()
+    body = data[data.find(b"%AI5_BeginLayer"):data.find(b"%%Trailer")]
+    return [ln for ln in re.split(rb"[\r\n]+", body) if ln and not ln.startswith(b"%")]
+
+
+def readable_as(ludmark, name, data, path, tmp):
+    """The readable text the one-line export draws, or None: its outlines must be those Code 128's
+    one-line form (which draws the text it is given) draws for the typed data, or for the data as the
+    file name holds it, either with a check digit after it, in one of the program's text fonts."""
+    drawn = drawing_of(path)
+    stem = os.path.splitext(os.path.basename(path))[0]
+    prefix = re.sub(r"[/:#]", "-", name).replace(" ", "-") + "-"
+    texts = [data]
+    if stem.startswith(prefix):
+        texts.append(stem[len(prefix):])
+    # A check digit the build adds, which the name may leave out.
+    texts += [t + d for t in list(texts) for d in "0123456789"]
+    for text in dict.fromkeys(texts):
+        for font in TEXT_FONTS:
+            sub = tempfile.mkdtemp(dir=tmp)
+            rc, paths, _ = make(ludmark, sub, ["--type", "Code 128", "--data", text.replace("\\", "\\\\"),
+                                               "--height", "0.5", "--options", "Font=" + font, "--save", "eps"])
+            if rc == 0 and paths and drawing_of(paths[0]) == drawn:
+                return text
+    return None
 
 
 # The frames and lines drawn round a symbol, alone and with a line above the text, in --frames mode.
@@ -442,7 +489,7 @@ def main():
             results = pool.map(one, jobs)
         for status, label, note in results:
             counts[status] = counts.get(status, 0) + 1
-            if status in ("OUT", "ERR", "COVER", "FAIL"):
+            if status in ("OUT", "ERR", "COVER", "FAIL", "UNREAD"):
                 bad += 1
             if status != "ok" or a.show:
                 print("%-5s%s %s" % (status, label[5:], note), flush=True)
