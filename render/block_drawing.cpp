@@ -131,6 +131,15 @@ std::vector<Run> rowRuns(std::int64_t start, const CodebarsFrame& fr) {
 // run may be left out.  top and bottom are where the row stands (points):
 // DrawBlock2 raises the top by the whole points of the line offset, which
 // is taken off first.
+// A DataBar data row, as drawRow draws it, its height kept for the build's
+// height check (a row with no room, which is left out, counts 0).
+void noteDataRow(double top, double bottom) {
+    if (DrawnExtent* e = rs.gExtent) {
+        const double h = std::max(0.0, top - bottom);
+        e->shortestDataRow = e->shortestDataRow < 0.0 ? h : std::min(e->shortestDataRow, h);
+    }
+}
+
 void drawRow(const CodebarsFrame& fr, std::int64_t start, double top, double bottom) {
     const auto off = static_cast<std::int32_t>(fr.lineOffset);
     for (const Run& run : rowRuns(start, fr))
@@ -179,7 +188,10 @@ void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_
         const double c = (A - Z) / 2.0 + Z;
         const double tops[3] = {A, c + m, c - m};
         const double bottoms[3] = {c + m, c - m, Z};
-        for (std::int32_t r = first, j = 0; r < k && j < 3; ++r, ++j) band(r, tops[j], bottoms[j]);
+        for (std::int32_t r = first, j = 0; r < k && j < 3; ++r, ++j) {
+            if (j != 1) noteDataRow(std::min(tops[j], A), std::max(bottoms[j], Z));
+            band(r, tops[j], bottoms[j]);
+        }
         return;
     }
     // The two data rows are equally tall around the three separator rows.  Z
@@ -189,12 +201,15 @@ void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_
     const double h3 = (A - Z) / 2.0;
     const double b = A - h3 + 1.5 * m;
     for (std::int32_t r = first, j = 0; r < k && j < 5; ++r, ++j) {
-        if (j == 0)
+        if (j == 0) {
+            noteDataRow(A, std::max(b, Z));
             band(r, A, b);
-        else if (j <= 3)
+        } else if (j <= 3) {
             band(r, b - (j - 1) * m, b - j * m);
-        else
+        } else {
+            noteDataRow(std::min(b - 3 * m, A), Z);
             band(r, b - 3 * m, Z);
+        }
     }
 }
 
@@ -210,6 +225,7 @@ void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int3
     std::int32_t sep = 0;  // separator rows drawn since the last data row
     for (std::int32_t r = first; r < scan.rows; ++r) {
         if (r == first) {
+            noteDataRow(A, b);
             drawRow(fr, scan.starts[r], A, b);
         } else if (sep < 3) {
             ++sep;
@@ -217,6 +233,7 @@ void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int3
         } else {
             const double t = b - 3 * m;
             const double bottom = t - hx + 1.5 * m;
+            noteDataRow(t, bottom);
             drawRow(fr, scan.starts[r], t, bottom);
             if (t - hx >= 0) b = bottom;
             sep = 0;
@@ -225,6 +242,10 @@ void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int3
 }
 
 }  // namespace
+
+double dataBarModule() {
+    return kStackedModule * ds.Siz / 100.0 * codeWidthFactor(ds.code);
+}
 
 double pdf417LineMargin() {
     return codeType(ds.code).shape == SymbolShape::kPdf417 && ds.line != 0.0 ? 660.0 : 0.0;
@@ -328,8 +349,10 @@ void drawStackedBlock(CodebarsFrame& fr) {
             drawStackedLinear(fr, scan, first, A, Z, m);
         else if (form == 6 || form == 7)
             drawExpandedStacked(fr, scan, stackrows, first, A, Z, m);
-        else if (first < k)
+        else if (first < k) {
+            noteDataRow(A, Z);
             drawRow(fr, scan.starts[first], A, Z);
+        }
     }
     emit("%%Barcode: End Data\r");
     fillType3Bars();

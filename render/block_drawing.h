@@ -33,6 +33,10 @@ int Draw2DRunDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, doub
 // either side inside a box or bearer line (two modules, ISO/IEC 15438), 0
 // without a line: its rows start with the start pattern, and a line beside
 // them would stop a reader.  The symbol's width measure counts it too.
+// A DataBar module (X) at the design's size, points: the separator rows'
+// height, and the unit of the least height a data row is drawn at.
+double dataBarModule();
+
 double pdf417LineMargin();
 
 // The PDF417 / MicroPDF417 branch (code 42, 41).

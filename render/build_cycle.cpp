@@ -11,6 +11,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "platform/folders.h"
+#include "render/block_drawing.h"
 #include "render/eps_headers.h"
 #include "render/export.h"
 #include "render/geometry.h"
@@ -126,6 +127,8 @@ bool addOnHasHeight(const GlyphSymbol& symbol) {
 // such a build is refused, naming the height and the room the text takes at
 // this size.  Postal bands that would hang below the page, or into their
 // text line, are refused alike.
+constexpr double kDataBarLeastRow = 5.0;  // modules
+
 bool barsHaveHeight(const GlyphSymbol& symbol) {
     if (isTextLineSymbol()) return true;  // set as one line of text, no bars
     const SymbolShape shape = codeType(ds.code).shape;
@@ -175,7 +178,22 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
                      " mm height. Raise the height or lower the inset.");
             return false;
         }
-        if (ink.maxY <= top + 0.01) return true;
+        if (ink.maxY <= top + 0.01) {
+            // Every form alike: a data row shorter than the lowest any DataBar
+            // form has (five modules, the top row of DataBar Stacked) is no
+            // row a reader crosses, and a row with no room is left out.
+            const DrawnExtent drawn = measureDrawnExtent(symbol);
+            const double least = kDataBarLeastRow * dataBarModule();
+            if (drawn.shortestDataRow < 0.0 || drawn.shortestDataRow >= least - 0.01) return true;
+            if (rs.quietBuildRefusals) return false;
+            // What the row has rounded down, what it needs rounded up.
+            const double has = std::floor(drawn.shortestDataRow / kPointsPerMm * 100.0 + 1e-9) / 100.0;
+            showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % a row of bars has " +
+                     plainDecimal(std::max(0.0, has)) + " mm of the " + plainDecimal(ds.Hei) +
+                     " mm height, and a DataBar row needs at least " + millimetresOf(least) +
+                     " mm (five modules). Raise the height.");
+            return false;
+        }
         if (rs.quietBuildRefusals) return false;
         showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
                  millimetresOf(ink.maxY - std::min(0.0, ink.minY)) + " mm of the " + plainDecimal(ds.Hei) +

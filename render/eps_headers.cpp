@@ -24,6 +24,7 @@
 #include "symbology/core/export_kinds.h"
 #include "symbology/core/label_store.h"
 #include "symbology/core/units.h"
+#include "symbology/linear/code128_retail.h"
 
 namespace ludmark {
 
@@ -198,6 +199,20 @@ std::string textLineShown() {
     const bool display = (ds.code == CodeType::kCode128 && ds.variation1 != Code128Variation::kSici) ||
                          ds.code == CodeType::kGs1128;
     if (display) return printable(ds.chMainCode2, ds.len11);
+    // The M&S forms of Code 128 hold set-C symbol characters in the data text
+    // by now: the line shows the digits of the display copy, M&S BEL's with
+    // the check digit its bars carry, as the line under the bars does.
+    if (ds.code == CodeType::kMsShoe) return printable(ds.chMainCode2, ds.len11);
+    if (ds.code == CodeType::kMsBel) {
+        const auto keepLength = ds.len11;
+        const std::string keep(ds.chMainCode2, sizeof ds.chMainCode2);
+        ds.len11 = std::clamp<std::int64_t>(ds.len11, 0, kMainCodeSize - 2);
+        MS_check2();
+        std::string text = printable(ds.chMainCode2, ds.len11);
+        ds.len11 = keepLength;
+        std::memcpy(ds.chMainCode2, keep.data(), keep.size());
+        return text;
+    }
     const std::string text = printable(ds.chMainCode, ds.len1);
     // The retail layouts keep bytes of the bar font's own glyphs (128 and
     // more) in the line; a text font has none of them, so it shows the data as

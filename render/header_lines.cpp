@@ -308,7 +308,9 @@ void drawCouponHeader(CodebarsFrame& fr) {
         const double y = kPointsPerMmShort * ds.Hei - (n / 10 + n / 50) - fr.lineOffset;
         placeString(font.c_str(), head.c_str(), static_cast<std::int32_t>(head.size()), n, x, y);
     }
-    fr.top = kPointsPerMmShort * ds.Hei - 1.2 * fr.ts;
+    // The bars start under the header, which stands the line offset down
+    // from the top: under a box or bearer bar the bars keep clear of it too.
+    fr.top = kPointsPerMmShort * ds.Hei - 1.2 * fr.ts - fr.lineOffset;
 }
 
 }  // namespace ludmark

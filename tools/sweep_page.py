@@ -21,7 +21,15 @@ ERR, COVER or FAIL.  A code-type name outside the built-in table takes the first
 that it builds.
 
 --text-line builds every code-type name at a height of 0.5 mm (the one-line text form) in every export
-word of --saves: each page must have width and hold its text, or the type be refused with a message.
+word of --saves: each page must have width and hold its text, or the type be refused with a message; and
+the EPS file must draw readable data: the same outlines as Code 128's one-line form (which draws the
+text it is given) of the typed data or of the data in the file name, with or without a check digit, in
+one of the program's text fonts (UNREAD when none matches).
+
+--frames builds every code-type name (or --types) under each frame set of FRAME_SETS (or the names
+given), with and without a header, as EPS: the file is split into its text (the glyphs, compound paths
+with curves) and the rest, both rendered, and the text's pixels on marks counted.  COVER when the frame
+puts more than --share of them on marks beyond the same export without the frame's words.
 """
 import argparse
 import concurrent.futures
@@ -269,6 +277,7 @@ def text_line_jobs(ludmark, names, saves, dpi, margin):
 def one_text_line(job):
     ludmark, name, makers, saves, dpi, margin, seed = job
     results = []
+    data = ""
     for save in saves:
         with tempfile.TemporaryDirectory(prefix="sweep-page-") as tmp:
             label = "%-9s %-28s %-6s" % ("", name, save)
@@ -286,8 +295,157 @@ def one_text_line(job):
                 results.append(("FAIL", label, "exit %d %s" % (rc, err[:160])))
                 continue
             status, note, img = check_file(paths[0], save, tmp, dpi, margin)
+            if status == "ok" and save == "eps":
+                shown = readable_as(ludmark, name, data, paths[0], tmp)
+                if shown is None:
+                    status, note = "UNREAD", "its outlines are none of the data's texts in any font"
+                else:
+                    note = "shows %r" % shown
             results.append((status, label, note))
     return results
+
+
+TEXT_FONTS = ["LudmarkAB", "Helvetica", "Helvetica-Bold", "OCRA", "OCRB"]
+
+
+def drawing_of(path):
+    """The drawn part of a default-dialect EPS file: its layer, comments left out."""
+    data = open(path, "rb").read()
+    body = data[data.find(b"%AI5_BeginLayer"):data.find(b"%%Trailer")]
+    return [ln for ln in re.split(rb"[\r\n]+", body) if ln and not ln.startswith(b"%")]
+
+
+def readable_as(ludmark, name, data, path, tmp):
+    """The readable text the one-line export draws, or None: its outlines must be those Code 128's
+    one-line form (which draws the text it is given) draws for the typed data, or for the data as the
+    file name holds it, either with a check digit after it, in one of the program's text fonts."""
+    drawn = drawing_of(path)
+    stem = os.path.splitext(os.path.basename(path))[0]
+    prefix = re.sub(r"[/:#]", "-", name).replace(" ", "-") + "-"
+    texts = [data]
+    if stem.startswith(prefix):
+        texts.append(stem[len(prefix):])
+    # A check digit the build adds, which the name may leave out.
+    texts += [t + d for t in list(texts) for d in "0123456789"]
+    for text in dict.fromkeys(texts):
+        for font in TEXT_FONTS:
+            sub = tempfile.mkdtemp(dir=tmp)
+            rc, paths, _ = make(ludmark, sub, ["--type", "Code 128", "--data", text.replace("\\", "\\\\"),
+                                               "--height", "0.5", "--options", "Font=" + font, "--save", "eps"])
+            if rc == 0 and paths and drawing_of(paths[0]) == drawn:
+                return text
+    return None
+
+
+# The frames and lines drawn round a symbol, alone and with a line above the text, in --frames mode.
+FRAME_SETS = [
+    "parallels", "thinParallels", "box", "thinBox", "HGauges", "EndBars", "Line=4", "box,Line=4",
+    "parallels,Line=4", "EndBars,Line=4", "box,HGauges", "box,HGauges,Line=4", "parallels,HGauges",
+    "box,LineAboveHumans", "thinBox,LineAboveHumans", "parallels,LineAboveHumans",
+    "thinParallels,LineAboveHumans", "EndBars,LineAboveHumans", "HGauges,LineAboveHumans",
+    "box,HGauges,LineAboveHumans,Line=4",
+]
+FRAME_WORDS = {"box", "thinBox", "parallels", "thinParallels", "EndBars", "HGauges"}
+HEADER = "HEAD 7"
+
+
+PAINTS = {b"f", b"F", b"s", b"S", b"b", b"B"}
+
+
+def split_text(data):
+    """Two copies of an EPS file of the default dialect: one that paints only the text (its glyphs are
+    compound paths with curves, *u ... *U), one that paints everything else (bars, frames, gauges, the
+    background).  A paint inside a compound path only adds to it; a group whose paints all became
+    newpath paints nothing."""
+    lines = re.split(rb"(\r\n|\r|\n)", data)
+    text_lines = set()
+    i = 0
+    while i < len(lines):
+        if lines[i].strip() == b"*u":
+            j = i + 1
+            while j < len(lines) and lines[j].strip() != b"*U":
+                j += 1
+            if any(lines[k].rstrip().endswith(b" c") for k in range(i, j)):
+                text_lines.update(range(i, j + 1))
+            i = j
+        i += 1
+    text_only, marks_only = [], []
+    for k, line in enumerate(lines):
+        paint = line.strip() in PAINTS
+        text_only.append(b"n" if paint and k not in text_lines else line)
+        marks_only.append(b"n" if paint and k in text_lines else line)
+    return b"".join(text_only), b"".join(marks_only)
+
+
+def hidden_text(path, tmp, dpi):
+    """(text pixels, text pixels on a mark) of an EPS export, or None.  Both copies go through one
+    Ghostscript run, a page each."""
+    text, marks = split_text(open(path, "rb").read())
+    srcs = []
+    for tag, body in (("t", text), ("m", marks)):
+        src = os.path.join(tmp, tag + ".eps")
+        open(src, "wb").write(body)
+        srcs.append(src)
+    out = os.path.join(tmp, "s%d.pgm")
+    r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pgmraw", "-r%d" % dpi,
+             "-sOutputFile=" + out] + srcs, timeout=120)
+    pages = [out % k for k in (1, 2)]
+    if r.returncode != 0 or not all(os.path.exists(p) for p in pages):
+        return None
+    (w, h, t), (w2, h2, m) = [read_pgm(p) for p in pages]
+    if (w, h) != (w2, h2):
+        return None
+    ink = [i for i in range(len(t)) if t[i] < 128]
+    return len(ink), sum(1 for i in ink if m[i] < 128)
+
+
+def frame_counts(job):
+    """The text's pixels and those on marks of one export (or a refusal line)."""
+    ludmark, name, data, words, header, dpi = job
+    args = ["--type", name, "--data", data, "--save", "eps"]
+    if header:
+        args += ["--header", HEADER]
+    if words:
+        args += ["--options", ",".join(words)]
+    with tempfile.TemporaryDirectory(prefix="sweep-frame-") as tmp:
+        rc, paths, err = make(ludmark, tmp, args)
+        if rc == 1 and err.startswith("Alert: "):
+            return "REF", err.splitlines()[0][:160]
+        if rc != 0 or not paths:
+            return "FAIL", "exit %d %s" % (rc, err[:160])
+        counts = hidden_text(paths[0], tmp, dpi)
+        return ("ok", counts) if counts else ("ERR", "not rendered")
+
+
+def frame_results(pool, ludmark, names, sets, dpi, share):
+    """Does a frame or gauge cover the text line or the header?  The text's pixels that fall on a mark
+    (bars, frame, gauges) are counted in the export with the frame and in the same export without it
+    (the frame's words left out): the frame may not put more than `share` of the text on marks beyond
+    what lies on them without it."""
+    data = dict(pool.map(lambda n: (n, pick_datum(ludmark, n)), names))
+
+    def plain(frame):
+        return tuple(w for w in frame.split(",") if w not in FRAME_WORDS and not w.startswith("Line="))
+
+    free_keys = sorted({(n, plain(f), hd) for n in names for f in sets for hd in (False, True)})
+    free = dict(zip(free_keys, pool.map(frame_counts, [(ludmark, n, data[n], list(p), hd, dpi)
+                                                        for n, p, hd in free_keys])))
+    keys = [(n, f, hd) for n in names for f in sets for hd in (False, True)]
+    framed = pool.map(frame_counts, [(ludmark, n, data[n], f.split(","), hd, dpi) for n, f, hd in keys])
+    for (n, f, hd), (status, got) in zip(keys, framed):
+        label = "%-9s %-28s %-40s" % ("", n, f + (" +header" if hd else ""))
+        if status != "ok":
+            yield status, label, got
+            continue
+        total, hidden = got
+        if not total:
+            yield "ok", label, "no text"
+            continue
+        fs, fc = free[(n, plain(f), hd)]
+        base = fc[1] / fc[0] if fs == "ok" and fc[0] else 0.0
+        note = "%d of %d text pixels on marks (%s without the frame)" % (
+            hidden, total, "%d of %d" % (fc[1], fc[0]) if fs == "ok" else fs)
+        yield ("COVER" if hidden / total > base + share else "ok"), label, note
 
 
 def main():
@@ -298,6 +456,10 @@ def main():
     ap.add_argument("--margin", type=float, default=240.0, help="points; a whole number of pixels")
     ap.add_argument("--show", action="store_true", help="print the ok lines too")
     ap.add_argument("--text-line", action="store_true")
+    ap.add_argument("--frames", action="store_true", help="every code-type name (or --types) under each frame "
+                    "set, with and without a header: the text and header must show as without the frame")
+    ap.add_argument("--share", type=float, default=0.01, help="--frames: the share of the text's pixels a "
+                    "frame may put on marks beyond those on marks without it")
     ap.add_argument("--types", help="comma-separated code-type names (default: a linear and 2-D mix); any name "
                     "of README.md takes data of its class")
     ap.add_argument("--saves", help="comma-separated export words (default: " + ",".join(SAVES) + ")")
@@ -309,7 +471,10 @@ def main():
     bad = 0
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         saves = a.saves.split(",") if a.saves else SAVES
-        if a.text_line:
+        if a.frames:
+            names = a.types.split(",") if a.types else sweep_types.readme_names()
+            results = frame_results(pool, ludmark, names, a.names or FRAME_SETS, a.dpi, a.share)
+        elif a.text_line:
             names = a.names or sweep_types.readme_names()
             jobs = text_line_jobs(ludmark, names, saves, a.dpi, a.margin)
             results = (x for rs in pool.map(one_text_line, jobs) for x in rs)
@@ -324,7 +489,7 @@ def main():
             results = pool.map(one, jobs)
         for status, label, note in results:
             counts[status] = counts.get(status, 0) + 1
-            if status in ("OUT", "ERR", "COVER", "FAIL"):
+            if status in ("OUT", "ERR", "COVER", "FAIL", "UNREAD"):
                 bad += 1
             if status != "ok" or a.show:
                 print("%-5s%s %s" % (status, label[5:], note), flush=True)

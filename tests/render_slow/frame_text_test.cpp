@@ -1,0 +1,268 @@
+// No frame, bearer bar or gauge covers the readable text or the header: each
+// export is split into its text (the glyphs, compound paths with curves) and
+// everything else, both rendered by Ghostscript, and the text's pixels that
+// fall on a mark are counted.  And the one-line text form (a height of at most
+// 2 mm) shows the readable data: its render equals that of the same text in
+// Code 128's one-line form in the same font, which draws the typed text itself.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/files.h"
+
+namespace ludmark::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Pgm {
+    int width = 0, height = 0;
+    std::string pixels;
+    bool ink(std::size_t i) const { return static_cast<unsigned char>(pixels[i]) < 128; }
+};
+
+std::optional<Pgm> readPgm(const fs::path& path) {
+    const std::string data = slurpFile(path);
+    const std::string head = data.substr(0, 256);
+    std::smatch m;
+    static const std::regex header(
+        R"(^P5(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)\s)");
+    if (!std::regex_search(head, m, header)) return std::nullopt;
+    Pgm p{std::stoi(m[1]), std::stoi(m[2]), {}};
+    p.pixels = data.substr(static_cast<std::size_t>(m[0].length()));
+    if (p.pixels.size() < static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height))
+        return std::nullopt;
+    p.pixels.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
+    return p;
+}
+
+// The lines of a document with their ends kept, so that the pieces join back.
+std::vector<std::string> linesOf(const std::string& doc) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        if (doc[i] != '\r' && doc[i] != '\n') continue;
+        if (doc[i] == '\r' && i + 1 < doc.size() && doc[i + 1] == '\n') ++i;
+        lines.push_back(doc.substr(start, i + 1 - start));
+        start = i + 1;
+    }
+    if (start < doc.size()) lines.push_back(doc.substr(start));
+    return lines;
+}
+
+std::string trimmed(const std::string& line) {
+    const std::size_t a = line.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    return line.substr(a, line.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+// Two copies of an EPS export of the default dialect: one that paints only the
+// text, one that paints everything else.  The glyphs are compound paths
+// (*u ... *U) with curves; the frames' compound paths are straight.  A paint
+// turned into newpath paints nothing.
+struct SplitDoc {
+    std::string text, marks;
+};
+
+SplitDoc splitText(const std::string& doc) {
+    const std::vector<std::string> lines = linesOf(doc);
+    std::set<std::size_t> textLines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (trimmed(lines[i]) != "*u") continue;
+        std::size_t j = i + 1;
+        bool curves = false;
+        for (; j < lines.size() && trimmed(lines[j]) != "*U"; ++j) {
+            const std::string t = trimmed(lines[j]);
+            curves = curves || (t.size() > 2 && t.compare(t.size() - 2, 2, " c") == 0);
+        }
+        if (curves)
+            for (std::size_t k = i; k <= j && k < lines.size(); ++k) textLines.insert(k);
+        i = j;
+    }
+    static const std::set<std::string> paints = {"f", "F", "s", "S", "b", "B"};
+    SplitDoc out;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const bool paint = paints.count(trimmed(lines[k])) != 0;
+        const bool text = textLines.count(k) != 0;
+        out.text += paint && !text ? std::string("n\n") : lines[k];
+        out.marks += paint && text ? std::string("n\n") : lines[k];
+    }
+    return out;
+}
+
+class FrameText : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("ludmark-frame-text-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // One export into a folder of its own; the path written, or none.
+    std::optional<fs::path> make(std::vector<std::string> args) {
+        const fs::path folder = dir_ / std::to_string(++runs_);
+        fs::create_directories(folder);
+        args.insert(args.begin(), {"make", "--reset"});
+        args.insert(args.end(), {"--folder", folder.string()});
+        last_ = runLudmark(folder, args);
+        if (last_.status != 0) return std::nullopt;
+        const std::string path = last_.out.substr(0, last_.out.find('\n'));
+        if (path.empty() || !fs::exists(path)) return std::nullopt;
+        return fs::path(path);
+    }
+
+    std::optional<Pgm> render(const fs::path& eps) {
+        const fs::path pgm = dir_ / (eps.filename().string() + ".pgm");
+        const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pgmraw -r200 -sOutputFile=" +
+                                shellQuote(pgm.string()) + " " + shellQuote(eps.string()) + " >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) return std::nullopt;
+        return readPgm(pgm);
+    }
+
+    // The text's pixels and those of them that stand on a mark.
+    struct Cover {
+        long text = 0, onMarks = 0;
+    };
+    std::optional<Cover> cover(const fs::path& eps) {
+        const SplitDoc split = splitText(slurpFile(eps));
+        const fs::path t = dir_ / ("t" + std::to_string(++runs_) + ".eps");
+        const fs::path m = dir_ / ("m" + std::to_string(++runs_) + ".eps");
+        writeFile(t, split.text);
+        writeFile(m, split.marks);
+        const std::optional<Pgm> a = render(t), b = render(m);
+        if (!a || !b || a->width != b->width || a->height != b->height) return std::nullopt;
+        Cover c;
+        for (std::size_t i = 0; i < a->pixels.size(); ++i) {
+            if (!a->ink(i)) continue;
+            ++c.text;
+            if (b->ink(i)) ++c.onMarks;
+        }
+        return c;
+    }
+
+    static void writeFile(const fs::path& p, const std::string& body) {
+        FILE* f = std::fopen(p.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(body.data(), 1, body.size(), f);
+        std::fclose(f);
+    }
+
+    fs::path dir_;
+    int runs_ = 0;
+    CliRun last_;
+};
+
+// Frames and gauges over the text or the header: the coupon's digits stood
+// under a bearer bar or box and over its bars (the bars started where the
+// digits had stood before the line moved them down); the other rows, the
+// cases the issue of a box line through a header was seen in, stay clear.
+TEST_F(FrameText, NoFrameOrGaugeCoversTheTextOrTheHeader) {
+    struct Row {
+        const char* type;
+        const char* data;
+        const char* options;
+        const char* header;
+    };
+    const Row rows[] = {
+        {"GS1 Databar Coupon Code", "811012345678901234", "parallels", ""},
+        {"GS1 Databar Coupon Code", "811012345678901234", "box", "HEAD 7"},
+        {"GS1 Databar Coupon Code", "811012345678901234", "box,Line=4", "HEAD 7"},
+        {"GS1 Databar Coupon Code", "811012345678901234", "box,HGauges,LineAboveHumans,Line=4", ""},
+        {"MSI NC", "470251", "box,HGauges,Line=4", "HEAD 7"},
+        {"MS 7A", "9638507", "parallels", ""},
+        {"EAN-UCC 13", "501234567890", "parallels", ""},
+        {"QRCode", "HELLO QR", "parallels", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " " + row.options + " header '" + row.header + "'");
+        std::vector<std::string> args = {"--type", row.type, "--data", row.data, "--options", row.options,
+                                         "--save", "eps"};
+        if (*row.header) args.insert(args.end(), {"--header", row.header});
+        const std::optional<fs::path> file = make(args);
+        ASSERT_TRUE(file) << last_.err;
+        const std::optional<Cover> c = cover(*file);
+        ASSERT_TRUE(c);
+        ASSERT_GT(c->text, 100);
+        EXPECT_EQ(c->onMarks, 0) << c->onMarks << " of " << c->text << " text pixels on marks";
+    }
+}
+
+// The one-line form of the M&S types built on Code 128 drew the symbol
+// characters of its set-C pairs; it shows the digits, as Code 128's own
+// one-line form shows its data: the two renders are the same pixels.
+TEST_F(FrameText, OneLineFormShowsTheReadableData) {
+    struct Row {
+        const char* type;
+        const char* data;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"M&S Shoe", "4821736", "0004821736"},
+        {"M&S Shoe O", "4821736", "0004821736"},
+        {"M&S T&B", "4821736", "0004821736"},
+        {"M&S T&B O", "4821736", "0004821736"},
+        {"M&S BEL", "1234567890123456789", "12345678901234567890"},
+        {"M&S HGBSL", "1234567890123456789", "12345678901234567890"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        const std::optional<fs::path> line =
+            make({"--type", row.type, "--data", row.data, "--height", "0.5", "--save", "eps"});
+        ASSERT_TRUE(line) << last_.err;
+        const std::optional<fs::path> reference = make(
+            {"--type", "Code 128", "--data", row.shown, "--height", "0.5", "--options", "Font=LudmarkAB", "--save", "eps"});
+        ASSERT_TRUE(reference) << last_.err;
+        const std::optional<Pgm> a = render(*line), b = render(*reference);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->width, b->width);
+        EXPECT_EQ(a->height, b->height);
+        EXPECT_TRUE(a->pixels == b->pixels);
+    }
+}
+
+// Every DataBar form gives one answer at a height its rows cannot take: the
+// stacked forms, which have no text line, were drawn as a strip of squeezed
+// rows where the others were refused.
+TEST_F(FrameText, EveryDataBarFormRefusesAHeightItsRowsCannotTake) {
+    struct Row {
+        const char* type;
+        const char* data;
+        const char* options;
+    };
+    const Row rows[] = {
+        {"Databar 14", "2001234567890", "def"},
+        {"Databar 14", "2001234567890", "noHumans"},
+        {"DataBar 14 Truncated", "2001234567890", "noHumans"},
+        {"DataBar Limited", "1001234567890", "noHumans"},
+        {"DataBar Expanded", "(01)00123456789012", "noHumans"},
+        {"DataBar 14 Stacked", "2001234567890", "def"},
+        {"Databar 14 Stacked Omnidirectional", "2001234567890", "def"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " " + row.options);
+        EXPECT_FALSE(make({"--type", row.type, "--data", row.data, "--height", "0.5", "--options", row.options,
+                           "--save", "eps"}));
+        EXPECT_EQ(last_.status, 1);
+        EXPECT_EQ(last_.err.rfind("Alert: The bars do not fit the height", 0), 0u) << last_.err;
+    }
+    // At their defaults every form still builds.
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " at its default height");
+        EXPECT_TRUE(make({"--type", row.type, "--data", row.data, "--save", "eps"})) << last_.err;
+    }
+}
+
+}  // namespace
+}  // namespace ludmark::test
