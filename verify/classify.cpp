@@ -160,6 +160,9 @@ std::int32_t declaredCodeType() {
     const std::string_view name = textOf(vs.declaredType);
     if (name.empty()) return -1;
     if (const ScriptCodeType* row = findScriptCodeType(name)) return row->code;
+    // A name the file shows for another (Belgium MSI for Belg MSI).
+    for (const ScriptCodeType& row : scriptCodeTypes())
+        if (row.shown != nullptr && name == row.shown) return row.code;
     return codeTypeOfDisplayName(name);
 }
 

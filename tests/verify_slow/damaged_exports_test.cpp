@@ -42,8 +42,8 @@ class DamagedExports : public test::DesignFixture {
     CliRun run(const std::vector<std::string>& args) { return test::runLudmark(dataHome(), args); }
     // The file `ludmark make --reset` wrote, or empty.
     std::string make(const std::string& type, const std::string& data, const std::string& kind) {
-        const CliRun r =
-            run({"make", "--reset", "--type", type, "--data", data, "--save", kind, "--folder", out().string()});
+        const CliRun r = run(
+            {"make", "--reset", "--type", type, "--data", data, "--save", kind, "--folder", out().string()});
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
     }
@@ -119,8 +119,8 @@ std::string pdfOffsetsMadeTrue(std::string doc, std::ptrdiff_t grown) {
 
 // The export with the number in `column` (0: x, 1: y) of corner `corner` (0
 // the "m" line) of bar `bar` (from 0) written as `token`.
-std::string withCornerNumber(const std::string& bytes, std::size_t bar, std::size_t corner, std::size_t column,
-                             const std::string& token) {
+std::string withCornerNumber(const std::string& bytes, std::size_t bar, std::size_t corner,
+                             std::size_t column, const std::string& token) {
     std::size_t at = bytes.find("%%Barcode: Barcode\r");
     for (std::size_t k = 0; k <= bar * 6 + corner; ++k) at = bytes.find('\r', at) + 1;
     if (column == 1) at = bytes.find(' ', at) + 1;
@@ -128,8 +128,8 @@ std::string withCornerNumber(const std::string& bytes, std::size_t bar, std::siz
     std::string doc = bytes;
     doc.replace(at, end - at, token);
     if (!isPdf(bytes)) return doc;
-    return pdfOffsetsMadeTrue(doc, static_cast<std::ptrdiff_t>(token.size()) -
-                                       static_cast<std::ptrdiff_t>(end - at));
+    return pdfOffsetsMadeTrue(
+        doc, static_cast<std::ptrdiff_t>(token.size()) - static_cast<std::ptrdiff_t>(end - at));
 }
 
 // The line of text after "Code reads ", or "".
@@ -168,6 +168,11 @@ std::string readLine(const std::string& report) {
 // whole export the verifier does not read never passes at all.
 TEST_F(CutSweep, EveryCodeTypeNameCutAnywherePassesOnlyWithItsWholeData) {
     const char* data[] = {"501234567890",
+                          "030640615",
+                          "9783589525485",
+                          "979054762007",
+                          "A74965771",
+                          "A",
                           "01234567890",
                           "1234567",
                           "0123456789012",
@@ -209,7 +214,8 @@ TEST_F(CutSweep, EveryCodeTypeNameCutAnywherePassesOnlyWithItsWholeData) {
                 for (std::size_t endBars = 0; endBars <= 5; ++endBars) {
                     if (endBars > 0 && kept + endBars >= rects.size()) break;
                     ++cuts;
-                    const std::string report = verifyBytes(test::withBarRects(eps, cutWithEnd(rects, kept, endBars)));
+                    const std::string report =
+                        verifyBytes(test::withBarRects(eps, cutWithEnd(rects, kept, endBars)));
                     if (report.find(kPass) == std::string::npos) continue;
                     EXPECT_TRUE(passes && readLine(report) == wholeLine)
                         << kept << " bars and " << endBars << " end bars pass, reading \"" << readLine(report)
@@ -258,9 +264,9 @@ TEST_F(DamagedExports, ACutWithItsEndPatternPutBackIsNotRecognised) {
             const std::string bytes = test::slurpFile(file);
             const std::vector<test::BarRect> rects = test::barRects(bytes);
             ASSERT_GT(rects.size(), r.removed + r.endBars);
-            const std::string cut = write(
-                std::string("cut.") + kind,
-                withBars(bytes, cutWithEnd(rects, rects.size() - r.removed, r.endBars)));
+            const std::string cut =
+                write(std::string("cut.") + kind,
+                      withBars(bytes, cutWithEnd(rects, rects.size() - r.removed, r.endBars)));
             const CliRun v = run({"verify", "--reset", cut});
             EXPECT_EQ(v.status, 1) << v.out;
             EXPECT_TRUE(v.out.starts_with(kNotRecognised)) << v.out;
@@ -283,10 +289,10 @@ TEST_F(DamagedExports, APathNumberTheFormatDoesNotTakeFailsWhereGhostscriptStops
         // yet it takes this one): verify still fails the file.
         bool ghostscriptTakesInPdf = false;
     } rows[] = {
-        {"nan", false, false},  {"inf", false, false},       {"0x10", false, false},
-        {"1..2", false, false}, {"1.2.3", false, false},     {"--5", false, false},
+        {"nan", false, false},        {"inf", false, false},   {"0x10", false, false},
+        {"1..2", false, false},       {"1.2.3", false, false}, {"--5", false, false},
         {"1e39", false, false, true}, {"1e-320", true, false}, {"12345678901234567890123456", true, true},
-        {"1e5", true, false},   {"16#FF", true, false},
+        {"1e5", true, false},         {"16#FF", true, false},
     };
     std::size_t runs = 0;
     for (const char* kind : {"eps", "ps", "pjl", "pdf"}) {
@@ -299,18 +305,18 @@ TEST_F(DamagedExports, APathNumberTheFormatDoesNotTakeFailsWhereGhostscriptStops
             const bool number = pdf ? r.pdf : r.postScript;
             for (std::size_t corner = 0; corner < 5; ++corner) {
                 for (std::size_t column = 0; column < 2; ++column) {
-                    SCOPED_TRACE(std::string(kind) + " bar 3 corner " + std::to_string(corner + 1) + " column " +
-                                 std::to_string(column) + ": " + r.token);
+                    SCOPED_TRACE(std::string(kind) + " bar 3 corner " + std::to_string(corner + 1) +
+                                 " column " + std::to_string(column) + ": " + r.token);
                     const std::string damaged = write(std::string("damaged.") + kind,
                                                       withCornerNumber(bytes, 2, corner, column, r.token));
                     const CliRun v = run({"verify", "--reset", damaged});
                     ++runs;
                     EXPECT_EQ(v.status, 1) << v.out;
                     EXPECT_EQ(v.out.find(kPass), std::string::npos) << v.out;
-                    const std::string where =
-                        number ? "Bar 3 is not a rectangle\n"
-                               : "Bar 3, corner " + std::to_string(corner + 1) + ": \"" + r.token +
-                                     "\" is not a " + format + " number\n";
+                    const std::string where = number
+                                                  ? "Bar 3 is not a rectangle\n"
+                                                  : "Bar 3, corner " + std::to_string(corner + 1) + ": \"" +
+                                                        r.token + "\" is not a " + format + " number\n";
                     EXPECT_EQ(v.out, where + "Paths are not a valid barcode (FAIL)\n");
                     // Ghostscript stops on the file where verify says.
                     if (corner == 1 && column == 1 && !number && !(pdf && r.ghostscriptTakesInPdf)) {
@@ -326,7 +332,7 @@ TEST_F(DamagedExports, APathNumberTheFormatDoesNotTakeFailsWhereGhostscriptStops
             std::string token;
             bool postScriptOnly;
         } valid[] = {
-            {2, 1, ".5", false}, {2, 1, "-0", false}, {2, 1, "1.", false},     {2, 1, "+3", false},
+            {2, 1, ".5", false}, {2, 1, "-0", false},   {2, 1, "1.", false},   {2, 1, "+3", false},
             {2, 1, "2e1", true}, {2, 1, "16#14", true}, {2, 1, "-.25", false},
         };
         for (const auto& f : valid) {
