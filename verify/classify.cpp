@@ -260,11 +260,17 @@ std::optional<std::vector<std::string>> declaredReadings() {
     const auto keepDesign = std::make_unique<DesignState>(ds);
     const auto keepState = std::make_unique<VerifierState>(vs);
     const QuietPrompter quiet;
+    // A name the windows also write (the type's display name) says nothing of
+    // the design's check-digit choice: both are built.
+    std::vector<std::int32_t> checks = {kKeep};
+    if (codeTypeOfDisplayName(textOf(keepState->declaredType)) >= 0) checks = {kKeep, 0, 1};
     std::vector<std::string> readings;
-    for (const ScriptCodeType* row : rows) {
+    for (std::size_t build = 0; build < rows.size() * checks.size(); ++build) {
+        const ScriptCodeType* row = rows[build / checks.size()];
         resetDesignStateToStartValues();
         ResetBarcodeDefaults();
         parseCodeType(row->names[0]);
+        if (const std::int32_t check = checks[build % checks.size()]; check != kKeep) ds.nCheck = check;
         copyText(ds.chMainCode, textOf(keepState->declaredData));
         copyText(ds.chMainCode2, textOf(keepState->declaredData));
         ds.len1 = ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());

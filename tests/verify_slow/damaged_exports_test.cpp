@@ -2,8 +2,8 @@
 // and `ludmark verify` run on them as a user runs it: a symbol cut short, or
 // cut and given its end pattern again, never passes with other data than the
 // whole symbol's; a bar corner that is no number of the file's format, or a
-// bar that is no rectangle, fails naming the bar, where Ghostscript stops on
-// the file too; valid number forms still pass and print.
+// bar that is no rectangle, fails naming the bar, where Ghostscript (poppler
+// for a PDF) stops on the file too; valid number forms still pass and print.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,6 +60,15 @@ class DamagedExports : public test::DesignFixture {
                                 test::shellQuote(file) + " >" + test::shellQuote(said.string()) + " 2>&1";
         const int rc = std::system(cmd.c_str());
         return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::slurpFile(said)};
+    }
+    // What poppler says, rendering the PDF file.
+    std::string poppler(const std::string& file) {
+        const fs::path said = dataHome() / "poppler.txt";
+        const std::string cmd = "pdftoppm -r 20 -png " + test::shellQuote(file) + " " +
+                                test::shellQuote((dataHome() / "page").string()) + " >" +
+                                test::shellQuote(said.string()) + " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        return test::slurpFile(said);
     }
 };
 
@@ -276,7 +285,7 @@ TEST_F(DamagedExports, ACutWithItsEndPatternPutBackIsNotRecognised) {
 }
 
 // A corner of a bar written in a form the file's format does not take
-// stops Ghostscript on the file, and verify fails naming the bar, the
+// stops the file's reader (Ghostscript, poppler for a PDF), and verify fails naming the bar, the
 // corner and the token, in every corner's x and y and in every format; a
 // number of the format that moves the corner (a denormal read as 0, 26
 // digits) makes the bar no rectangle, and verify names that bar.  Valid
@@ -285,14 +294,11 @@ TEST_F(DamagedExports, APathNumberTheFormatDoesNotTakeFailsWhereGhostscriptStops
     struct Row {
         std::string token;
         bool postScript, pdf;  // a number of the format
-        // Ghostscript's PDF reader reads on past it (PDF has no exponent,
-        // yet it takes this one): verify still fails the file.
-        bool ghostscriptTakesInPdf = false;
     } rows[] = {
-        {"nan", false, false},        {"inf", false, false},   {"0x10", false, false},
-        {"1..2", false, false},       {"1.2.3", false, false}, {"--5", false, false},
-        {"1e39", false, false, true}, {"1e-320", true, false}, {"12345678901234567890123456", true, true},
-        {"1e5", true, false},         {"16#FF", true, false},
+        {"nan", false, false},  {"inf", false, false},   {"0x10", false, false},
+        {"1..2", false, false}, {"1.2.3", false, false}, {"--5", false, false},
+        {"1e39", false, false}, {"1e-320", true, false}, {"12345678901234567890123456", true, true},
+        {"1e5", true, false},   {"16#FF", true, false},
     };
     std::size_t runs = 0;
     for (const char* kind : {"eps", "ps", "pjl", "pdf"}) {
@@ -318,10 +324,16 @@ TEST_F(DamagedExports, APathNumberTheFormatDoesNotTakeFailsWhereGhostscriptStops
                                                   : "Bar 3, corner " + std::to_string(corner + 1) + ": \"" +
                                                         r.token + "\" is not a " + format + " number\n";
                     EXPECT_EQ(v.out, where + "Paths are not a valid barcode (FAIL)\n");
-                    // Ghostscript stops on the file where verify says.
-                    if (corner == 1 && column == 1 && !number && !(pdf && r.ghostscriptTakesInPdf)) {
-                        const auto [status, said] = ghostscript(damaged);
-                        EXPECT_NE(status, 0) << said;
+                    // The file's reader stops on it where verify says:
+                    // Ghostscript on PostScript, poppler on PDF (Ghostscript
+                    // reads past a PDF number with an exponent).
+                    if (corner == 1 && column == 1 && !number) {
+                        if (pdf) {
+                            EXPECT_NE(poppler(damaged).find("Syntax Error"), std::string::npos);
+                        } else {
+                            const auto [status, said] = ghostscript(damaged);
+                            EXPECT_NE(status, 0) << said;
+                        }
                     }
                 }
             }
@@ -347,6 +359,9 @@ TEST_F(DamagedExports, APathNumberTheFormatDoesNotTakeFailsWhereGhostscriptStops
             EXPECT_EQ(dataLine(v.out), "00996821148757");
             const auto [status, said] = ghostscript(damaged);
             EXPECT_EQ(status, 0) << said;
+            if (pdf) {
+                EXPECT_EQ(poppler(damaged), "");
+            }
         }
     }
     RecordProperty("runs", static_cast<int>(runs));
