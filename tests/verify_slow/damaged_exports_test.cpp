@@ -324,14 +324,17 @@ TEST_F(DamagedExports, APathNumberTheFormatDoesNotTakeFailsWhereGhostscriptStops
                                                   : "Bar 3, corner " + std::to_string(corner + 1) + ": \"" +
                                                         r.token + "\" is not a " + format + " number\n";
                     EXPECT_EQ(v.out, where + "Paths are not a valid barcode (FAIL)\n");
-                    // The file's reader stops on it where verify says:
-                    // Ghostscript on PostScript, poppler on PDF (Ghostscript
-                    // reads past a PDF number with an exponent).
+                    // The file's readers stop on it where verify says:
+                    // Ghostscript on PostScript; on PDF Ghostscript or
+                    // poppler (Ghostscript reads past a PDF number with an
+                    // exponent, poppler past "1..2").
                     if (corner == 1 && column == 1 && !number) {
+                        const auto [status, said] = ghostscript(damaged);
                         if (pdf) {
-                            EXPECT_NE(poppler(damaged).find("Syntax Error"), std::string::npos);
+                            const std::string popplerSaid = poppler(damaged);
+                            EXPECT_TRUE(status != 0 || popplerSaid.find("Syntax Error") != std::string::npos)
+                                << said << popplerSaid;
                         } else {
-                            const auto [status, said] = ghostscript(damaged);
                             EXPECT_NE(status, 0) << said;
                         }
                     }
