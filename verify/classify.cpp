@@ -2,17 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "dispatch/dispatcher.h"
+#include "platform/prompter.h"
+#include "platform/services.h"
 #include "production/script_names.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/symbol.h"
 #include "symbology/linear/patterns.h"
 #include "verify/decoders.h"
+#include "verify/measure.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 
@@ -153,6 +160,9 @@ std::int32_t declaredCodeType() {
     const std::string_view name = textOf(vs.declaredType);
     if (name.empty()) return -1;
     if (const ScriptCodeType* row = findScriptCodeType(name)) return row->code;
+    // A name the file shows for another (Belgium MSI for Belg MSI).
+    for (const ScriptCodeType& row : scriptCodeTypes())
+        if (row.shown != nullptr && name == row.shown) return row.code;
     return codeTypeOfDisplayName(name);
 }
 
@@ -193,6 +203,172 @@ bool symbologyOfType(SymbolRule rule, std::int32_t code) {
 bool agreesWithDeclaredType(SymbolRule rule) {
     const std::int32_t code = declaredCodeType();
     return code < 0 ? rule != SymbolRule::None : symbologyOfType(rule, code);
+}
+
+// The data line the rule's decoder gives for the elements, written to no
+// report, with the design and the verifier state left as they were.
+std::string silentReading(SymbolRule rule, std::int32_t n) {
+    const auto keepDesign = std::make_unique<DesignState>(ds);
+    const auto keepState = std::make_unique<VerifierState>(vs);
+    vs.logRef = nullptr;
+    decodeSymbol(rule, n);
+    std::string line = lastDecodedLine();
+    ds = *keepDesign;
+    vs = *keepState;
+    return line;
+}
+
+// Drops every message while it stands: a build the verifier makes for itself
+// is no build of the user's.
+class QuietPrompter final : public platform::ForwardingPrompter {
+   public:
+    QuietPrompter() : ForwardingPrompter(platform::prompter()), installed_(platform::platformServices()) {
+        platform::PlatformServices quiet = installed_;
+        quiet.prompter = this;
+        platform::installPlatformServices(quiet);
+    }
+    ~QuietPrompter() override { platform::installPlatformServices(installed_); }
+    QuietPrompter(const QuietPrompter&) = delete;
+    QuietPrompter& operator=(const QuietPrompter&) = delete;
+    void showMessage(std::string_view, std::string_view) override {}
+
+   private:
+    platform::PlatformServices installed_;
+};
+
+// The code-type rows the file's type name stands for: the row of that name,
+// else every row shown under it (PZN stands for PZN7 and PZN8).
+std::vector<const ScriptCodeType*> declaredRows() {
+    const std::string_view name = textOf(vs.declaredType);
+    std::vector<const ScriptCodeType*> rows;
+    if (name.empty()) return rows;
+    if (const ScriptCodeType* row = findScriptCodeType(name)) return {row};
+    for (const ScriptCodeType& row : scriptCodeTypes())
+        if (row.shown != nullptr && name == row.shown) rows.push_back(&row);
+    return rows;
+}
+
+// The data lines of the whole symbols the file's options comment names: its
+// type built from its data as `make --reset` builds them (check digits,
+// prefixes and all), read by the decoders as the file's own bars are.  None
+// when the comment names no data, or a type or data that builds no symbol
+// read here: there is nothing to tell the reading by.
+std::optional<std::vector<std::string>> declaredReadings() {
+    if (vs.declared != 1) return std::nullopt;
+    const std::vector<const ScriptCodeType*> rows = declaredRows();
+    if (rows.empty()) return std::nullopt;
+    const auto keepDesign = std::make_unique<DesignState>(ds);
+    const auto keepState = std::make_unique<VerifierState>(vs);
+    const QuietPrompter quiet;
+    // A name the windows also write (the type's display name) says nothing of
+    // the design's check-digit choice: both are built.
+    std::vector<std::int32_t> checks = {kKeep};
+    if (codeTypeOfDisplayName(textOf(keepState->declaredType)) >= 0) checks = {kKeep, 0, 1};
+    std::vector<std::string> readings;
+    for (std::size_t build = 0; build < rows.size() * checks.size(); ++build) {
+        const ScriptCodeType* row = rows[build / checks.size()];
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        parseCodeType(row->names[0]);
+        if (const std::int32_t check = checks[build % checks.size()]; check != kKeep) ds.nCheck = check;
+        copyText(ds.chMainCode, textOf(keepState->declaredData));
+        copyText(ds.chMainCode2, textOf(keepState->declaredData));
+        ds.len1 = ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
+        auto symbol = std::make_unique<GlyphSymbol>();
+        if (LUDmark(*symbol) != 0 || symbol->cu_len == 0) continue;
+        std::vector<std::int64_t> widths = drawnWidths(*symbol);
+        // The light margin after the last bar is no element of the symbol.
+        if (widths.size() % 2 == 0 && !widths.empty()) widths.pop_back();
+        if (widths.size() < 3 || widths.size() + 3 > kWidthSlots) continue;
+        vs = *keepState;
+        vs.logRef = nullptr;
+        vs.numwidths = -1;
+        vs.residualReduction = 0;
+        vs.barWidths[0] = 0;
+        for (std::size_t k = 0; k < widths.size(); ++k) vs.barWidths[k + 1] = widths[k];
+        vs.current = static_cast<std::int16_t>(widths.size() + 1);
+        vs.barWidths[vs.current] = vs.barWidths[vs.current + 1] = 0;
+        ds.BWidthRed = 0;
+        ds.variation1 = 0;
+        ds.ratio = 0;
+        const auto n = static_cast<std::int32_t>((widths.size() + 1) / 2);
+        if (generateWidth(-1, -1, -1) != 0) continue;
+        SymbolRule rule = recogniseSymbol(n);
+        if (!agreesWithDeclaredType(rule)) {
+            reverseTheArrays();
+            rule = recogniseSymbol(n);
+        }
+        if (!agreesWithDeclaredType(rule)) continue;
+        decodeSymbol(rule, n);
+        readings.push_back(lastDecodedLine());
+    }
+    ds = *keepDesign;
+    vs = *keepState;
+    if (readings.empty()) return std::nullopt;
+    return readings;
+}
+
+// One character of a data line from `at`: "\xHH", a UTF-8 sequence or a byte.
+std::size_t shownCharacterLength(std::string_view line, std::size_t at) {
+    if (line.substr(at).starts_with("\\x") && at + 4 <= line.size()) return 4;
+    const auto b = static_cast<unsigned char>(line[at]);
+    std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return std::min(n, line.size() - at);
+}
+
+// Whether the data line read is the data line expected.  The options
+// comment writes a byte below 32 or above 127 of the data as '-' (a UTF-8
+// character as one '-' a byte): where the expected line holds k dashes in a
+// row, the line read may hold 1 to k characters that are dashes, control
+// bytes or characters beyond ASCII instead.  Everything else is equal.
+bool sameReading(std::string_view read, std::string_view expected) {
+    if (read == expected) return true;
+    if (expected.find('-') == std::string_view::npos) return false;
+    // The lengths of `read` that match `expected` so far.
+    const auto standsForDash = [&](std::size_t at, std::size_t len) { return len > 1 || read[at] == '-'; };
+    std::set<std::size_t> positions = {0};
+    std::size_t e = 0;
+    while (e < expected.size() && !positions.empty()) {
+        std::set<std::size_t> next;
+        if (expected[e] != '-') {
+            for (const std::size_t r : positions)
+                if (r < read.size() && read[r] == expected[e]) next.insert(r + 1);
+            ++e;
+        } else {
+            std::size_t dashes = 0;
+            while (e < expected.size() && expected[e] == '-') ++dashes, ++e;
+            for (std::size_t r : positions) {
+                for (std::size_t k = 0; k < dashes && r < read.size(); ++k) {
+                    const std::size_t len = shownCharacterLength(read, r);
+                    if (!standsForDash(r, len)) break;
+                    r += len;
+                    next.insert(r);
+                }
+            }
+        }
+        positions = std::move(next);
+    }
+    return positions.contains(read.size());
+}
+
+// The main symbol's part of a data line: an add-on follows a blank.  The
+// options comment names no add-on, so a symbol's add-on is not told by it.
+std::string_view mainPart(std::string_view line, SymbolRule rule) {
+    if (rule == SymbolRule::Code128 || rule == SymbolRule::Code39 || rule == SymbolRule::Codabar) return line;
+    return line.substr(0, line.find(' '));
+}
+
+// Whether the elements read by the rule give the data of the whole symbol
+// the file's options comment names (true when it names none that can be
+// built and read): a symbol cut short, or cut and given its end pattern
+// again, reads other data and is not the symbol the file was made as.
+bool readsDeclaredSymbol(SymbolRule rule, std::int32_t n) {
+    const std::optional<std::vector<std::string>> expected = declaredReadings();
+    if (!expected) return true;
+    const std::string read = silentReading(rule, n);
+    for (const std::string& line : *expected)
+        if (sameReading(mainPart(read, rule), mainPart(line, rule))) return true;
+    return false;
 }
 
 }  // namespace
@@ -454,6 +630,7 @@ std::int32_t CountBarsPaths(std::int32_t n) {
         }
     }
     if (rule == SymbolRule::Itf && !itfCarriesDeclaredData(n)) rule = SymbolRule::None;
+    if (rule != SymbolRule::None && !readsDeclaredSymbol(rule, n)) rule = SymbolRule::None;
 
     ds.nCheck = 0;
     if (rule == SymbolRule::None) {

@@ -49,7 +49,12 @@ SymbolRule recogniseSymbol(std::int32_t n);
 // symbol read, either way round, as another symbology than the code type its
 // file names (vs.declaredType) is not recognised either.  An
 // ITF symbol with fewer digits than the data its file names (vs.declaredData)
-// is not recognised either: it was cut short.
+// is not recognised either: it was cut short.  Nor is any symbol whose data
+// line is not that of the whole symbol the file's type builds from that data
+// (built from the defaults and read by the same decoders; a type name the
+// windows also write is built with and without its check digit, which the
+// name does not tell): a symbol cut, or cut and given its end pattern again,
+// reads other data.
 std::int32_t CountBarsPaths(std::int32_t n);
 
 }  // namespace ludmark

@@ -129,10 +129,19 @@ void keepDecoded(std::string_view recon, std::string_view data) {
     copyText(ds.chMainCode3, data);
 }
 
-void writeDataLine(std::string_view data) {
+// The data line of the last symbol decoded, as the report shows it.
+std::string lastDataLine;
+
+// Writes the data line of text already in its readable form.
+void writeShownLine(std::string_view shown) {
+    lastDataLine = shown;
     logText("Code reads ");
-    logText(readableData(data));
+    logText(shown);
     logText("\r");
+}
+
+void writeDataLine(std::string_view data) {
+    writeShownLine(readableData(data));
 }
 
 // The add-on's digits after a blank, or "" for a symbol without one; sets
@@ -275,6 +284,9 @@ Code128Reading readCode128() {
 // What the characters of a Code 128 symbol carry.
 struct Code128Text {
     std::string data;  // the bytes, FNC1 after the data has begun as byte 134
+    // The data line: the bytes readable, FNC1 as "<FNC1>" (never the byte
+    // 134, which FNC4 makes of a data character and is another symbol).
+    std::string shown;
     // The text as a user types it, for the rebuild: FNC1 as its escape, a
     // backslash and a bar escaped, NUL and the bytes of 128 or more (read
     // after FNC4) as "\dNNN".
@@ -306,6 +318,7 @@ Code128Text interpretCode128(const Code128Reading& r) {
         if (set == 'C') {
             const char pair[2] = {static_cast<char>('0' + (v / 10) % 10), static_cast<char>('0' + v % 10)};
             out.data.append(pair, 2);
+            out.shown.append(pair, 2);
             out.typed.append(pair, 2);
             return;
         }
@@ -316,6 +329,7 @@ Code128Text interpretCode128(const Code128Reading& r) {
         }
         fnc4 = false;
         out.data += static_cast<char>(byte);
+        out.shown += readableData(std::string(1, static_cast<char>(byte)));
         if (byte == 0 || byte >= 128)
             out.typed += "\\d" + std::to_string(1000 + byte).substr(1);
         else if (byte == '\\' || byte == '|')
@@ -355,6 +369,7 @@ Code128Text interpretCode128(const Code128Reading& r) {
             // FNC1 before any data marks GS1-128; elsewhere it is data.
             if (anyData) {
                 out.data += static_cast<char>(134);
+                out.shown += "<FNC1>";
                 out.typed += "\\1";
             } else {
                 out.gs1 = true;
@@ -504,7 +519,7 @@ void decodeCode128() {
         ds.variation1 = Code128Variation::kSetB;
     logText(text.gs1 ? "Code is EAN128\r" : "Code is 128 or MS BEL or MS SHOE\r");
     keepDecoded(text.data, typed);
-    writeDataLine(text.data);
+    writeShownLine(text.shown);
     measureReduction(3, 2);
 }
 
@@ -692,6 +707,10 @@ char getBARnumpaths(std::int32_t position, std::int32_t offset) {
     return k < 0 ? '-' : patterns::kCodabarChars[static_cast<std::size_t>(k)];
 }
 
+const std::string& lastDecodedLine() {
+    return lastDataLine;
+}
+
 std::vector<RebuildForm> code128RebuildForms() {
     const Code128Reading r = readCode128();
     std::vector<RebuildForm> forms;
@@ -704,6 +723,7 @@ std::vector<RebuildForm> code128RebuildForms() {
 }
 
 void decodeSymbol(SymbolRule rule, std::int32_t n) {
+    lastDataLine.clear();
     switch (rule) {
         case SymbolRule::Ean13:
         case SymbolRule::Ean13AddOn5:

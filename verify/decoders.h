@@ -90,6 +90,11 @@ char getBARnumpaths(std::int32_t position, std::int32_t offset);
 // vs.current: they are measured like the main symbol's.
 void decodeSymbol(SymbolRule rule, std::int32_t n);
 
+// The data line (after "Code reads ") the last decodeSymbol wrote, or would
+// have written with no report open: the readable form, an add-on after a
+// blank.
+const std::string& lastDecodedLine();
+
 // A type, variation and typed data for the rebuild.
 struct RebuildForm {
     std::int32_t code;

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "verify/number_scan.h"
+#include "verify/report.h"
 #include "verify/verification_run.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
@@ -31,23 +33,38 @@ bool has(std::string_view line, char c) {
     return line.find(c) != std::string_view::npos;
 }
 
-// The first two numbers of a line, as "x y" (what "%lf %lf" reads).
-bool readPoint(std::string_view line, Point& p) {
-    double v[2];
-    if (scanNumbers(line, v, 2) != 2) return false;
-    p = {v[0], v[1]};
-    return true;
+// The blank-separated tokens of a line.
+std::vector<std::string_view> tokens(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        const std::size_t from = at;
+        while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
+        if (at > from) out.push_back(line.substr(from, at - from));
+    }
+    return out;
+}
+
+// A token as the report quotes it: control bytes as \xHH, at most 40 bytes.
+std::string quoted(std::string_view token) {
+    constexpr std::size_t kLongest = 40;
+    std::string out = "\"" + readableData(token.substr(0, kLongest));
+    if (token.size() > kLongest) out += "...";
+    return out + "\"";
 }
 
 class EpsReader {
    public:
-    // lineOperator: 'L' in PostScript, 'l' in a PDF content stream.
-    EpsReader(std::FILE* file, char lineOperator) : file_(file), lineOperator_(lineOperator) {}
+    // lineOperator: 'L' in PostScript, 'l' in a PDF content stream, whose
+    // numbers follow PDF syntax.
+    EpsReader(std::FILE* file, char lineOperator)
+        : file_(file), lineOperator_(lineOperator), pdf_(lineOperator == 'l') {}
 
     // Reads the file to its end or to the end of the first barcode; true
     // when a report was written.
     bool run() {
-        while (end_ == 0) {
+        while (end_ == 0 && !damaged_) {
             std::string_view line = next();
             while (line.empty() && end_ == 0) line = next();
             if (points_ > 0 && inSection_) {
@@ -55,6 +72,10 @@ class EpsReader {
             } else {
                 outsidePath(line);
             }
+        }
+        if (damaged_) {
+            reportDamage();
+            return true;
         }
         return false;
     }
@@ -67,6 +88,42 @@ class EpsReader {
         return {buffer_, std::strlen(buffer_)};
     }
 
+    // What a line is to a bar's path: no path line (its last token is not the
+    // operator), a corner, or a path line that is no corner (a number the
+    // file's format does not allow, or not two numbers).
+    enum class Corner { NoPathLine, Read, Damaged };
+    Corner readCorner(std::string_view line, char op, Point& p) {
+        const std::vector<std::string_view> t = tokens(line);
+        if (t.empty() || t.back() != std::string_view(&op, 1)) return Corner::NoPathLine;
+        const std::size_t corner = op == 'm' ? 1 : static_cast<std::size_t>(points_) + 1;
+        const std::string where =
+            "Bar " + std::to_string(barCount_ + 1) + ", corner " + std::to_string(corner);
+        if (t.size() != 3) {
+            damage_ = where + ": \"" + readableData(line.substr(0, 60)) + "\" is not two numbers and \"" +
+                      op + "\"";
+            return Corner::Damaged;
+        }
+        double v[2];
+        for (int k = 0; k < 2; ++k) {
+            const std::optional<double> n = pdf_ ? pdfNumber(t[static_cast<std::size_t>(k)])
+                                                 : postScriptNumber(t[static_cast<std::size_t>(k)]);
+            if (!n) {
+                damage_ = where + ": " + quoted(t[static_cast<std::size_t>(k)]) +
+                          (pdf_ ? " is not a PDF number" : " is not a PostScript number");
+                return Corner::Damaged;
+            }
+            v[k] = *n;
+        }
+        p = {v[0], v[1]};
+        return Corner::Read;
+    }
+
+    // The report of a damaged path: where, and the failure line.
+    Step reportDamage() {
+        writeOnlyLine(damage_ + "\r" + std::string(kNotValid));
+        return Step::Reported;
+    }
+
     // A line of a path being read.
     Step pathLine(std::string_view line) {
         if (!line.empty() && line[0] == 'u') {
@@ -74,14 +131,32 @@ class EpsReader {
             return Step::Go;
         }
         if (points_ < 5) {
-            if (has(line, lineOperator_) && readPoint(line, path_[points_]))
-                ++points_;
-            else
-                points_ = 0;
+            switch (readCorner(line, lineOperator_, path_[points_])) {
+                case Corner::Read:
+                    ++points_;
+                    break;
+                case Corner::Damaged:
+                    return reportDamage();
+                case Corner::NoPathLine:
+                    // A bar's path goes on to its five corners: anything else
+                    // in their place is damage.
+                    damage_ = "Bar " + std::to_string(barCount_ + 1) + ", corner " +
+                              std::to_string(points_ + 1) + ": \"" + readableData(line.substr(0, 60)) +
+                              "\" is not a corner";
+                    return reportDamage();
+            }
             return Step::Go;
         }
         points_ = 0;
-        if (line.empty() || line[0] != 'f' || !isRectangle()) return Step::Go;
+        if (const std::vector<std::string_view> t = tokens(line); t.size() != 1 || t[0] != "f") {
+            damage_ = "Bar " + std::to_string(barCount_ + 1) + ": \"" + readableData(line.substr(0, 60)) +
+                      "\" in place of the fill";
+            return reportDamage();
+        }
+        if (!isRectangle()) {
+            damage_ = "Bar " + std::to_string(barCount_ + 1) + " is not a rectangle";
+            return reportDamage();
+        }
         if (!appendBar()) {
             writeOnlyLine(kNotValid);
             return Step::Reported;
@@ -89,9 +164,14 @@ class EpsReader {
         if (end_ != 0) return Step::Stop;
         // The next rectangle follows at once, or the barcode has ended.
         line = next();
-        if (has(line, 'm') && readPoint(line, path_[0])) {
-            points_ = 1;
-            return Step::Go;
+        switch (readCorner(line, 'm', path_[0])) {
+            case Corner::Read:
+                points_ = 1;
+                return Step::Go;
+            case Corner::Damaged:
+                return reportDamage();
+            case Corner::NoPathLine:
+                break;
         }
         vs.barWidths[vs.current] = 0;
         vs.barWidths[vs.current + 1] = 0;
@@ -110,7 +190,7 @@ class EpsReader {
             } else if (line == "%%Barcode: Barcode") {
                 inSection_ = true;
                 line = next();
-                if (has(line, 'm') && readPoint(line, path_[0])) points_ = 1;
+                startPath(line);
             } else if (line == "%%Barcode: End Data") {
                 inSection_ = false;
             }
@@ -129,12 +209,23 @@ class EpsReader {
             if (has(line, 'k')) line = next();
         }
         if (!has(line, 'm')) line = next();
-        if (has(line, 'm') && readPoint(line, path_[0])) points_ = 1;
+        startPath(line);
     }
 
+    // A first corner begins a bar; a damaged one is remembered for the report.
+    void startPath(std::string_view line) {
+        if (readCorner(line, 'm', path_[0]) == Corner::Read)
+            points_ = 1;
+        else if (!damage_.empty())
+            damaged_ = true;
+    }
+
+    // Four corners joined by edges along the axes, the fifth the first again.
     bool isRectangle() const {
         const Point* p = path_;
-        return p[0].x == p[3].x && p[0].x == p[4].x && p[1].x == p[2].x && p[0].y == p[4].y;
+        const bool across = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+        const bool down = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+        return (across || down) && p[4].x == p[0].x && p[4].y == p[0].y;
     }
 
     // Appends the space before the rectangle (or, for the first, its
@@ -166,6 +257,9 @@ class EpsReader {
     int points_ = 0;
     bool inSection_ = false;
     std::int32_t barCount_ = 0;
+    bool pdf_ = false;
+    std::string damage_;  // where a path is damaged, for the report
+    bool damaged_ = false;
 };
 
 // The code type and data the options comment of the export names

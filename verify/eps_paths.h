@@ -4,7 +4,12 @@
 // comments, each written as "x0 y0 m", four "x y L" lines and "f".  Each
 // rectangle becomes a bar width, each gap between rectangles a space width.
 // The line operator is "L", in a PDF file (its content stream, written
-// uncompressed) "l"; the Type 3 form ("rlineto") gives no bars.  Every export
+// uncompressed) "l"; the Type 3 form ("rlineto") gives no bars.  A corner
+// whose number the file's format does not take (PostScript number syntax, in
+// a PDF file PDF's, which has no exponent), a line in a corner's place that
+// is none, or a bar that is not a rectangle fails, the report naming the bar
+// (and the corner and token) before "Paths are not a valid barcode (FAIL)".
+// Every export
 // ends in a "%%EOF" line: a file without one was cut short and is not read.
 #pragma once
 

@@ -133,6 +133,12 @@ void IdealWidths(const GlyphSymbol& symbol) {
     }
 }
 
+std::vector<std::int64_t> drawnWidths(const GlyphSymbol& symbol) {
+    std::vector<std::int64_t> widths = drawnElements(symbol);
+    for (std::int64_t& width : widths) width = idealWidth(width, 100.0);
+    return widths;
+}
+
 std::int64_t largestDeviation() {
     const std::int64_t reduction = 100 * static_cast<std::int64_t>(ds.BWidthRed);
     std::int64_t largest = 0;

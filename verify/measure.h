@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "symbology/core/symbol.h"
 
@@ -18,6 +19,10 @@ void OutputSymbolLength(std::int32_t divisor);
 // rebuilt) in the row the drawing draws, an add-on's included, at the
 // magnification rounded to a whole percent; 0 past its last element.
 void IdealWidths(const GlyphSymbol& symbol);
+// The bars and spaces of symbol as the drawing draws them (the row
+// IdealWidths measures, an add-on's included), bar first, in width units at
+// 100 % for the design's code type.
+std::vector<std::int64_t> drawnWidths(const GlyphSymbol& symbol);
 // The largest deviation of any bar or space from its ideal width (with the
 // measured reduction), in width units; nothing is written.
 std::int64_t largestDeviation();

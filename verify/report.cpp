@@ -145,14 +145,11 @@ TableLayout layoutFor(std::int32_t code) {
 
 std::string readableData(std::string_view data) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    constexpr unsigned char kFnc1 = 134;
     std::string out;
     out.reserve(data.size());
     for (const char c : data) {
         const auto b = static_cast<unsigned char>(c);
-        if (b == kFnc1) {
-            out += "<FNC1>";
-        } else if (b < 32 || (b >= 127 && b < 160)) {
+        if (b < 32 || (b >= 127 && b < 160)) {
             out += "\\x";
             out += kHex[b >> 4];
             out += kHex[b & 15];

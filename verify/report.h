@@ -18,12 +18,13 @@ std::string formatMillimetres(std::int64_t units);
 // A double with six decimals, as "%lf" writes it in the C locale.
 std::string formatSixDecimals(double v);
 
-// Decoded data as the report's data line shows it, readable on any UTF-8
-// terminal and in every reader of the report: FNC1 (byte 134, as the Code 128
-// decoder gives it) as "<FNC1>", every other control byte (below 32, 127, 128
-// to 159) as \xHH with two upper-case hexadecimal digits (so a CR or LF of the
-// data never ends the line), and a byte of 160 or more as its ISO 8859-1
-// character in UTF-8.  Printable ASCII stays as it is.
+// Decoded data bytes as the report's data line shows them, readable on any
+// UTF-8 terminal and in every reader of the report: a control byte (below
+// 32, 127, 128 to 159; the byte 134 too, which is data and never FNC1) as
+// \xHH with two upper-case hexadecimal digits (so a CR or LF of the data
+// never ends the line), and a byte of 160 or more as its ISO 8859-1
+// character in UTF-8.  Printable ASCII stays as it is.  The Code 128 decoder
+// writes FNC1, which is no byte, as "<FNC1>" between such pieces.
 std::string readableData(std::string_view data);
 
 // One table cell of element index: barWidths in mode 1, barDeviances in mode

@@ -123,6 +123,7 @@ TEST_F(EpsReader, WhatGivesOnlyTheFailureLine) {
         int line;
         std::string bytes;
         std::int16_t current;
+        std::string where = "";  // the line naming a damaged bar before the failure line
     } rows[] = {
         {__LINE__, eps(bars(1)), 2},
         {__LINE__, "%!PS\r" + bars(3), 0},  // no bar section
@@ -131,15 +132,25 @@ TEST_F(EpsReader, WhatGivesOnlyTheFailureLine) {
         {__LINE__, lfOnly, 0},                                                       // 255-byte lines
         {__LINE__, eps(bars(2)).substr(0, eps(bars(2)).find("11.000 5.000 L")), 0},  // ends inside a path
         {__LINE__, eps(bars(1) + "\xff" + bars(2)), 2},                              // 0xFF ends the file
-        {__LINE__, eps(rect(10, 11, 70, 5, 69) + bars(3)), 0},                       // y4 differs from y0
-        {__LINE__, eps(bars(2) + rect(20, 21, 70, 5, 69) + rect(22, 23) + rect(24, 25)), 4},
+        {__LINE__, eps(rect(10, 11, 70, 5, 69) + bars(3)), 0,
+         "Bar 1 is not a rectangle\r"},  // y4 differs from y0
+        {__LINE__, eps(bars(2) + rect(20, 21, 70, 5, 69) + rect(22, 23) + rect(24, 25)), 4,
+         "Bar 3 is not a rectangle\r"},
         {__LINE__, eps("10.000 70.000 m\ru\r" + bars(3)), 0},  // "u" drops the path
         {__LINE__, eps("10 70 moveto\r1 0 rlineto\r0 -65 rlineto\r-1 0 rlineto closepath\rf\r"), 0},
-        {__LINE__, eps("10 70 m\r11 70 l\r11 5 l\r10 5 l\r10 70 l\rf\r"), 0},
+        {__LINE__, eps("10 70 m\r11 70 l\r11 5 l\r10 5 l\r10 70 l\rf\r"), 0,
+         "Bar 1, corner 2: \"11 70 l\" is not a corner\r"},
+        // Beyond what a PostScript real holds; no number; not a fill.
+        {__LINE__, eps("1e300 70 m\r" + bars(2)), 0,
+         "Bar 1, corner 1: \"1e300\" is not a PostScript number\r"},
+        {__LINE__, eps(bars(2) + "24 nan m\r25 70 L\r"), 4,
+         "Bar 3, corner 1: \"nan\" is not a PostScript number\r"},
+        {__LINE__, eps(rect(10, 11).substr(0, rect(10, 11).size() - 2) + "S\r" + bars(2)), 0,
+         "Bar 1: \"S\" in place of the fill\r"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
-        EXPECT_EQ(verify(r.bytes), kNotValid);
+        EXPECT_EQ(verify(r.bytes), r.where + std::string(kNotValid));
         EXPECT_EQ(vs.current, r.current);
     }
 }
@@ -187,11 +198,12 @@ TEST_F(EpsReader, ElementListsBeyondTheArraysAreRefused) {
     EXPECT_EQ(verify(eps(bars(2000))), kNotValid);
 }
 
-// Coordinates far off the page give widths held at a bound, never an overflow.
+// Coordinates far off the page (as large as a PostScript real goes) give
+// widths held at a bound, never an overflow.
 TEST_F(EpsReader, HugeCoordinatesStayBounded) {
     const std::string section =
-        "1e300 70 m\r2e300 70 L\r2e300 5 L\r1e300 5 L\r1e300 70 L\rf\r"
-        "3e300 70 m\r4e300 70 L\r4e300 5 L\r3e300 5 L\r3e300 70 L\rf\r";
+        "1e37 70 m\r2e37 70 L\r2e37 5 L\r1e37 5 L\r1e37 70 L\rf\r"
+        "3e37 70 m\r4e37 70 L\r4e37 5 L\r3e37 5 L\r3e37 70 L\rf\r";
     EXPECT_FALSE(verify(eps(section)).empty());
     EXPECT_EQ(vs.current, 4);
     EXPECT_EQ(vs.barWidths[0], 1000000000000000);

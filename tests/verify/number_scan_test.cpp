@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace ludmark {
@@ -58,6 +59,57 @@ TEST(NumberScan, PointsReadAsScanfWould) {
         EXPECT_EQ(scanNumbers(r.text, v, 2), r.count);
         EXPECT_DOUBLE_EQ(v[0], r.count > 0 ? r.first : 0.0);
         EXPECT_DOUBLE_EQ(v[1], r.count > 1 ? r.second : 0.0);
+    }
+}
+
+// Path numbers as the file's own reader takes them: PostScript number
+// syntax in EPS, PostScript and PJL, PDF number syntax (no exponent, no
+// radix) in PDF; anything else, and a real beyond single precision, is none.
+TEST(NumberScan, PathNumbersFollowTheirFormatsSyntax) {
+    struct Row {
+        int line;
+        std::string token;
+        std::optional<double> postScript, pdf;
+    } rows[] = {
+        {__LINE__, "74.437793456000009", 74.437793456000009, 74.437793456000009},
+        {__LINE__, ".5", 0.5, 0.5},
+        {__LINE__, "-0", -0.0, -0.0},
+        {__LINE__, "1.", 1.0, 1.0},
+        {__LINE__, "+3", 3.0, 3.0},
+        {__LINE__, "-.002", -0.002, -0.002},
+        {__LINE__, "12345678901234567890123456", 1.2345678901234568e25, 1.2345678901234568e25},
+        {__LINE__, "1e5", 1e5, std::nullopt},
+        {__LINE__, "2.5E-3", 2.5e-3, std::nullopt},
+        {__LINE__, "1e-320", 0.0, std::nullopt},
+        {__LINE__, "3.4e38", 3.4e38, std::nullopt},
+        {__LINE__, "1e39", std::nullopt, std::nullopt},
+        {__LINE__, "16#14", 20.0, std::nullopt},
+        {__LINE__, "2#101", 5.0, std::nullopt},
+        {__LINE__, "36#z", 35.0, std::nullopt},
+        {__LINE__, "16#100000000", 4294967296.0, std::nullopt},
+        {__LINE__, "16#FFFFFFFFFFFFFFFF", -1.0, std::nullopt},
+        {__LINE__, "16#1FFFFFFFFFFFFFFFF", std::nullopt, std::nullopt},
+        {__LINE__, "37#1", std::nullopt, std::nullopt},
+        {__LINE__, "8#9", std::nullopt, std::nullopt},
+        {__LINE__, "nan", std::nullopt, std::nullopt},
+        {__LINE__, "inf", std::nullopt, std::nullopt},
+        {__LINE__, "-inf", std::nullopt, std::nullopt},
+        {__LINE__, "0x10", std::nullopt, std::nullopt},
+        {__LINE__, "1..2", std::nullopt, std::nullopt},
+        {__LINE__, "1.2.3", std::nullopt, std::nullopt},
+        {__LINE__, "--5", std::nullopt, std::nullopt},
+        {__LINE__, "+-5", std::nullopt, std::nullopt},
+        {__LINE__, ".", std::nullopt, std::nullopt},
+        {__LINE__, "-", std::nullopt, std::nullopt},
+        {__LINE__, "e5", std::nullopt, std::nullopt},
+        {__LINE__, "1e", std::nullopt, std::nullopt},
+        {__LINE__, "1e+", std::nullopt, std::nullopt},
+        {__LINE__, "", std::nullopt, std::nullopt},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(postScriptNumber(r.token), r.postScript);
+        EXPECT_EQ(pdfNumber(r.token), r.pdf);
     }
 }
 

@@ -50,11 +50,13 @@ TEST_F(Report, DataShowsEveryByteReadably) {
         int line;
         std::string data, shown;
     } rows[] = {
+        // The byte 134 is data, never FNC1 (which the Code 128 decoder
+        // writes as "<FNC1>" itself): two symbols never share a line.
         {__LINE__,
          "10AB\x86"
          "21X",
-         "10AB<FNC1>21X"},
-        {__LINE__, "\x86\x86", "<FNC1><FNC1>"},
+         "10AB\\x8621X"},
+        {__LINE__, "\x86\x86", "\\x86\\x86"},
         {__LINE__, " ~\\|<>", " ~\\|<>"},  // printable ASCII as it is
         {__LINE__, std::string("A\0B", 3), "A\\x00B"},
         {__LINE__, "\r\n\x1F", "\\x0D\\x0A\\x1F"},

@@ -117,7 +117,7 @@ TEST_F(Code128Exports, Code128ExportsWithFunctionCharactersPassVerification) {
          "1234\xC3\xA9",
          "\xC3\xA9"
          "1234\xC3\xA9"},
-        {"\\d134\\d006", "<FNC1>\\x06"},
+        {"\\d134\\d006", "\\x86\\x06"},
         {"\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF", "\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF"},
         {"A\\2B", "AB"},
         {"A\\3B", "AB"},
@@ -168,6 +168,12 @@ TEST_F(Code128Exports, CodeSetsAndLeadingFnc1AsTypedPassVerification) {
         {"\\aAB\\d001\\d097CD", "128 or MS BEL or MS SHOE", "AB\\x01aCD",
          "AB\x01"
          "aCD"},
+        // The byte 134 is data, FNC1 is none: two symbols, two data lines.
+        {"a\\d134b", "128 or MS BEL or MS SHOE", "a\\x86b",
+         "a\x86"
+         "b"},
+        // (zxing-cpp gives this FNC1 no byte.)
+        {"a\\1b", "128 or MS BEL or MS SHOE", "a" + fnc1 + "b", "ab"},
         // Brackets met in set C are Code 128 data like any other character.
         {"A\\c(B", "128 or MS BEL or MS SHOE", "A(B", "A(B"},
         {"\\c12(34)", "128 or MS BEL or MS SHOE", "12(34)", "12(34)"},

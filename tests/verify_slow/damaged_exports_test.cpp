@@ -1,0 +1,374 @@
+// Exports that `ludmark make` wrote, then damaged as a file can be damaged,
+// and `ludmark verify` run on them as a user runs it: a symbol cut short, or
+// cut and given its end pattern again, never passes with other data than the
+// whole symbol's; a bar corner that is no number of the file's format, or a
+// bar that is no rectangle, fails naming the bar, where Ghostscript (poppler
+// for a PDF) stops on the file too; valid number forms still pass and print.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "production/script_names.h"
+#include "symbology/core/catalogue.h"
+#include "symbology/core/design_state.h"
+#include "test_paths.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/design_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/verify_fixture.h"
+#include "verify/eps_paths.h"
+
+namespace ludmark {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliRun;
+
+constexpr std::string_view kPass = "Within readable specification - PASS";
+constexpr std::string_view kNotRecognised = "Code is not recognised\nPaths are not a barcode";
+
+class DamagedExports : public test::DesignFixture {
+   protected:
+    void SetUp() override {
+        DesignFixture::SetUp();
+        fs::create_directories(out());
+    }
+    fs::path out() const { return dataHome() / "out"; }
+    CliRun run(const std::vector<std::string>& args) { return test::runLudmark(dataHome(), args); }
+    // The file `ludmark make --reset` wrote, or empty.
+    std::string make(const std::string& type, const std::string& data, const std::string& kind) {
+        const CliRun r = run(
+            {"make", "--reset", "--type", type, "--data", data, "--save", kind, "--folder", out().string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
+    }
+    std::string write(const std::string& name, const std::string& bytes) {
+        const fs::path file = dataHome() / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+    // Ghostscript's exit status on the file (PDF errors stop it too) and
+    // what it said.
+    std::pair<int, std::string> ghostscript(const std::string& file) {
+        const fs::path said = dataHome() / "gs.txt";
+        const std::string cmd = "gs -q -dNOPAUSE -dBATCH -dSAFER -dPDFSTOPONERROR -sDEVICE=nullpage " +
+                                test::shellQuote(file) + " >" + test::shellQuote(said.string()) + " 2>&1";
+        const int rc = std::system(cmd.c_str());
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::slurpFile(said)};
+    }
+    // What poppler says, rendering the PDF file.
+    std::string poppler(const std::string& file) {
+        const fs::path said = dataHome() / "poppler.txt";
+        const std::string cmd = "pdftoppm -r 20 -png " + test::shellQuote(file) + " " +
+                                test::shellQuote((dataHome() / "page").string()) + " >" +
+                                test::shellQuote(said.string()) + " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        return test::slurpFile(said);
+    }
+};
+
+// The bars kept of a symbol cut after `kept` bars, and then, when endBars is
+// not 0, its last endBars bars put back after them at the distance they
+// stood from the bar before them.
+std::vector<test::BarRect> cutWithEnd(const std::vector<test::BarRect>& rects, std::size_t kept,
+                                      std::size_t endBars) {
+    std::vector<test::BarRect> cut(rects.begin(), rects.begin() + static_cast<std::ptrdiff_t>(kept));
+    if (endBars == 0 || kept + endBars >= rects.size() || kept == 0) return cut;
+    const std::size_t first = rects.size() - endBars;
+    const double shift = cut.back().x1 - rects[first - 1].x1;
+    for (std::size_t k = first; k < rects.size(); ++k) {
+        test::BarRect r = rects[k];
+        r.x0 += shift;
+        r.x1 += shift;
+        cut.push_back(r);
+    }
+    return cut;
+}
+
+bool isPdf(std::string_view bytes) {
+    return bytes.starts_with("%PDF");
+}
+
+// The document with these bars; a PDF's in its line operator "l".
+std::string withBars(const std::string& bytes, const std::vector<test::BarRect>& rects) {
+    std::string doc = test::withBarRects(bytes, rects);
+    if (!isPdf(bytes)) return doc;
+    const std::size_t begin = doc.find("%%Barcode: Barcode\r");
+    const std::size_t end = doc.find("%%Barcode: End Data\r", begin);
+    for (std::size_t at = doc.find(" L\r", begin); at < end; at = doc.find(" L\r", at)) doc[at + 1] = 'l';
+    return doc;
+}
+
+// A PDF export whose content stream was edited, with its stream length and
+// cross-reference offsets made true again, so that a reader meets the edit
+// and nothing else.
+std::string pdfOffsetsMadeTrue(std::string doc, std::ptrdiff_t grown) {
+    const std::size_t lengthObject = doc.rfind("\r5 0 obj\r") + 9;
+    const std::size_t lengthEnd = doc.find('\r', lengthObject);
+    const long long length = std::stoll(doc.substr(lengthObject, lengthEnd - lengthObject)) + grown;
+    doc.replace(lengthObject, lengthEnd - lengthObject, std::to_string(length));
+    const std::size_t xref = doc.rfind("\rxref\r") + 1;
+    std::size_t entry = doc.find('\r', doc.find('\r', xref) + 1) + 1;  // the free entry
+    for (int object = 1; object <= 5; ++object) {
+        entry = doc.find('\r', entry) + 1;
+        const std::size_t at = doc.find("\r" + std::to_string(object) + " 0 obj\r") + 1;
+        std::string offset = std::to_string(at);
+        offset.insert(0, 10 - offset.size(), '0');
+        doc.replace(entry, 10, offset);
+    }
+    const std::size_t start = doc.rfind("startxref\r") + 10;
+    doc.replace(start, doc.find('\r', start) - start, std::to_string(xref));
+    return doc;
+}
+
+// The export with the number in `column` (0: x, 1: y) of corner `corner` (0
+// the "m" line) of bar `bar` (from 0) written as `token`.
+std::string withCornerNumber(const std::string& bytes, std::size_t bar, std::size_t corner,
+                             std::size_t column, const std::string& token) {
+    std::size_t at = bytes.find("%%Barcode: Barcode\r");
+    for (std::size_t k = 0; k <= bar * 6 + corner; ++k) at = bytes.find('\r', at) + 1;
+    if (column == 1) at = bytes.find(' ', at) + 1;
+    const std::size_t end = bytes.find(' ', at);
+    std::string doc = bytes;
+    doc.replace(at, end - at, token);
+    if (!isPdf(bytes)) return doc;
+    return pdfOffsetsMadeTrue(
+        doc, static_cast<std::ptrdiff_t>(token.size()) - static_cast<std::ptrdiff_t>(end - at));
+}
+
+// The line of text after "Code reads ", or "".
+std::string dataLine(const std::string& report) {
+    const std::size_t at = report.find("Code reads ");
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + 11;
+    return report.substr(from, report.find('\n', from) - from);
+}
+
+// In-process exports through the make event, verified as the command does.
+class CutSweep : public test::PromptedDesignFixture {
+   protected:
+    std::string verifyBytes(const std::string& bytes) {
+        const fs::path file = dataHome() / "edited.eps";
+        std::ofstream(file, std::ios::binary) << bytes;
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        extractPathsFromEPS(file.string().c_str());
+        return test::readVerifierLog();
+    }
+};
+
+// The text after "Code reads " up to the line's end, or "".
+std::string readLine(const std::string& report) {
+    const std::size_t at = report.find("Code reads ");
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + 11;
+    return report.substr(from, report.find('\r', from) - from);
+}
+
+// Every code-type name, exported with the first of a few data that its type
+// takes, cut after every one of its bars, alone and with its last one to five
+// bars (the end patterns of every linear symbology read here) put back after
+// the cut: none passes with other data than the whole symbol's; a type whose
+// whole export the verifier does not read never passes at all.
+TEST_F(CutSweep, EveryCodeTypeNameCutAnywherePassesOnlyWithItsWholeData) {
+    const char* data[] = {"501234567890",
+                          "030640615",
+                          "9783589525485",
+                          "979054762007",
+                          "A74965771",
+                          "A",
+                          "01234567890",
+                          "1234567",
+                          "0123456789012",
+                          "123456",
+                          "12345",
+                          "12345678901234567",
+                          "(01)08576968204733(10)IT",
+                          "A40156B",
+                          "PZN-3221567",
+                          "CODE39",
+                          "1234",
+                          "12",
+                          "LU8W2QX"};
+    std::size_t names = 0, exported = 0, read = 0, cuts = 0;
+    for (const ScriptCodeType& row : scriptCodeTypes()) {
+        for (const char* name : row.names) {
+            if (name == nullptr) continue;
+            ++names;
+            std::string file, typed;
+            for (const char* d : data) {
+                file = test::exportCode(dataHome() / "out", name, d, test::vectorDialects()[3]);
+                typed = d;
+                if (!file.empty()) break;
+            }
+            if (file.empty()) {
+                ADD_FAILURE() << name << ": none of the data exported";
+                continue;
+            }
+            ++exported;
+            const std::string eps = test::slurpFile(file);
+            fs::remove(file);
+            const std::vector<test::BarRect> rects = test::barRects(eps);
+            SCOPED_TRACE(std::string(name) + " \"" + typed + "\", " + std::to_string(rects.size()) + " bars");
+            const std::string whole = verifyBytes(eps);
+            const bool passes = whole.find(kPass) != std::string::npos;
+            if (passes) ++read;
+            const std::string wholeLine = readLine(whole);
+            for (std::size_t kept = 1; kept < rects.size(); ++kept) {
+                for (std::size_t endBars = 0; endBars <= 5; ++endBars) {
+                    if (endBars > 0 && kept + endBars >= rects.size()) break;
+                    ++cuts;
+                    const std::string report =
+                        verifyBytes(test::withBarRects(eps, cutWithEnd(rects, kept, endBars)));
+                    if (report.find(kPass) == std::string::npos) continue;
+                    EXPECT_TRUE(passes && readLine(report) == wholeLine)
+                        << kept << " bars and " << endBars << " end bars pass, reading \"" << readLine(report)
+                        << "\" where the whole reads \"" << wholeLine << "\"";
+                }
+            }
+        }
+    }
+    RecordProperty("names", static_cast<int>(names));
+    RecordProperty("exported", static_cast<int>(exported));
+    RecordProperty("read", static_cast<int>(read));
+    RecordProperty("cuts", static_cast<int>(cuts));
+    std::cout << names << " names, " << exported << " exported, " << read << " pass whole, " << cuts
+              << " cuts\n";
+}
+
+// An export cut short and given its end pattern again, as a user damages
+// one: each reads fewer characters than the whole symbol (the Next reads
+// 009968211487 where the whole reads 00996821148757, as many digits as the
+// typed data) and is not recognised; the whole export passes with its data.
+TEST_F(DamagedExports, ACutWithItsEndPatternPutBackIsNotRecognised) {
+    struct Row {
+        const char *type, *data;
+        std::size_t removed, endBars;  // the last bars taken away, the end pattern's bars put back
+        const char* whole;             // the whole symbol's data line
+    } rows[] = {
+        {"Next", "996821148757", 5, 2, "00996821148757"},
+        {"Next", "996821148757", 10, 2, "00996821148757"},
+        {"ITF", "5652755828235", 5, 2, "56527558282355"},
+        {"ITF NC", "994474605474", 5, 2, "994474605474"},
+        {"ITF 14", "9262193081614", 5, 2, "92621930816144"},
+        {"Accessorize", "4110561670", 5, 2, "411056167003"},
+        {"Code 39 NC", "3PY34UG7B8YDJ1OHF", 10, 5, "3PY34UG7B8YDJ1OHF6"},
+        {"Code 39", "CODE39", 10, 5, "CODE39"},
+        {"Code 128 NC", "Hi*EGK%r", 6, 4, "Hi*EGK%r"},
+        {"Codabar", "40156", 8, 4, "A401562B"},
+    };
+    for (const Row& r : rows) {
+        for (const char* kind : {"eps", "pdf"}) {
+            SCOPED_TRACE(std::string(r.type) + " " + r.data + " as " + kind);
+            const std::string file = make(r.type, r.data, kind);
+            ASSERT_FALSE(file.empty());
+            const CliRun whole = run({"verify", "--reset", file});
+            EXPECT_EQ(whole.status, 0) << whole.out;
+            EXPECT_EQ(dataLine(whole.out), r.whole) << whole.out;
+            const std::string bytes = test::slurpFile(file);
+            const std::vector<test::BarRect> rects = test::barRects(bytes);
+            ASSERT_GT(rects.size(), r.removed + r.endBars);
+            const std::string cut =
+                write(std::string("cut.") + kind,
+                      withBars(bytes, cutWithEnd(rects, rects.size() - r.removed, r.endBars)));
+            const CliRun v = run({"verify", "--reset", cut});
+            EXPECT_EQ(v.status, 1) << v.out;
+            EXPECT_TRUE(v.out.starts_with(kNotRecognised)) << v.out;
+            fs::remove(file);
+        }
+    }
+}
+
+// A corner of a bar written in a form the file's format does not take
+// stops the file's reader (Ghostscript, poppler for a PDF), and verify fails naming the bar, the
+// corner and the token, in every corner's x and y and in every format; a
+// number of the format that moves the corner (a denormal read as 0, 26
+// digits) makes the bar no rectangle, and verify names that bar.  Valid
+// forms of the same value, and of a new height for the bar, pass and print.
+TEST_F(DamagedExports, APathNumberTheFormatDoesNotTakeFailsWhereGhostscriptStops) {
+    struct Row {
+        std::string token;
+        bool postScript, pdf;  // a number of the format
+    } rows[] = {
+        {"nan", false, false},  {"inf", false, false},   {"0x10", false, false},
+        {"1..2", false, false}, {"1.2.3", false, false}, {"--5", false, false},
+        {"1e39", false, false}, {"1e-320", true, false}, {"12345678901234567890123456", true, true},
+        {"1e5", true, false},   {"16#FF", true, false},
+    };
+    std::size_t runs = 0;
+    for (const char* kind : {"eps", "ps", "pjl", "pdf"}) {
+        const std::string file = make("Next", "996821148757", kind);
+        ASSERT_FALSE(file.empty());
+        const std::string bytes = test::slurpFile(file);
+        const bool pdf = isPdf(bytes);
+        const std::string format = pdf ? "PDF" : "PostScript";
+        for (const Row& r : rows) {
+            const bool number = pdf ? r.pdf : r.postScript;
+            for (std::size_t corner = 0; corner < 5; ++corner) {
+                for (std::size_t column = 0; column < 2; ++column) {
+                    SCOPED_TRACE(std::string(kind) + " bar 3 corner " + std::to_string(corner + 1) +
+                                 " column " + std::to_string(column) + ": " + r.token);
+                    const std::string damaged = write(std::string("damaged.") + kind,
+                                                      withCornerNumber(bytes, 2, corner, column, r.token));
+                    const CliRun v = run({"verify", "--reset", damaged});
+                    ++runs;
+                    EXPECT_EQ(v.status, 1) << v.out;
+                    EXPECT_EQ(v.out.find(kPass), std::string::npos) << v.out;
+                    const std::string where = number
+                                                  ? "Bar 3 is not a rectangle\n"
+                                                  : "Bar 3, corner " + std::to_string(corner + 1) + ": \"" +
+                                                        r.token + "\" is not a " + format + " number\n";
+                    EXPECT_EQ(v.out, where + "Paths are not a valid barcode (FAIL)\n");
+                    // The file's readers stop on it where verify says:
+                    // Ghostscript on PostScript; on PDF Ghostscript or
+                    // poppler (Ghostscript reads past a PDF number with an
+                    // exponent, poppler past "1..2").
+                    if (corner == 1 && column == 1 && !number) {
+                        const auto [status, said] = ghostscript(damaged);
+                        if (pdf) {
+                            const std::string popplerSaid = poppler(damaged);
+                            EXPECT_TRUE(status != 0 || popplerSaid.find("Syntax Error") != std::string::npos)
+                                << said << popplerSaid;
+                        } else {
+                            EXPECT_NE(status, 0) << said;
+                        }
+                    }
+                }
+            }
+        }
+        // Valid forms: the same x in other words, a new bottom for the bar.
+        const struct {
+            std::size_t corner, column;
+            std::string token;
+            bool postScriptOnly;
+        } valid[] = {
+            {2, 1, ".5", false}, {2, 1, "-0", false},   {2, 1, "1.", false},   {2, 1, "+3", false},
+            {2, 1, "2e1", true}, {2, 1, "16#14", true}, {2, 1, "-.25", false},
+        };
+        for (const auto& f : valid) {
+            if (pdf && f.postScriptOnly) continue;
+            SCOPED_TRACE(std::string(kind) + " bottom " + f.token);
+            const std::string edited =
+                withCornerNumber(withCornerNumber(bytes, 2, 3, 1, f.token), 2, f.corner, f.column, f.token);
+            const std::string damaged = write(std::string("valid.") + kind, edited);
+            const CliRun v = run({"verify", "--reset", damaged});
+            ++runs;
+            EXPECT_EQ(v.status, 0) << v.out;
+            EXPECT_EQ(dataLine(v.out), "00996821148757");
+            const auto [status, said] = ghostscript(damaged);
+            EXPECT_EQ(status, 0) << said;
+            if (pdf) {
+                EXPECT_EQ(poppler(damaged), "");
+            }
+        }
+    }
+    RecordProperty("runs", static_cast<int>(runs));
+}
+
+}  // namespace
+}  // namespace ludmark
