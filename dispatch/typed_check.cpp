@@ -41,6 +41,20 @@ std::string wrongCheck(std::string_view name, std::string_view data, char right)
            " is wrong: it should be " + std::string(1, right) + ".";
 }
 
+// text as a message quotes it: each character whole, a byte that starts
+// none as \xHH, control bytes and invisible format characters as escapes.
+std::string shownText(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string one = platform::utf8CharacterAt(text, i);
+        const bool byte = one.size() == 4 && one[0] == '\\' && one[1] == 'x';
+        out += platform::visibleText(one);
+        char32_t c = 0;
+        i += byte ? 1 : std::max<std::size_t>(1, platform::decodeUtf8(text, i, c));
+    }
+    return out;
+}
+
 // "The GS1 element (AI)DATA" for a message: long data is shown by its start and
 // an ellipsis, so the length the message goes on to give is never cut off.
 std::string elementShown(std::string_view ai, std::string_view data) {
@@ -209,6 +223,8 @@ bool takesDigitsOnly(std::int32_t code, std::int32_t variation) {
             return true;
         case C::kGs1128:
             return variation >= Gs1128Variation::kEan14 && variation <= Gs1128Variation::kSscc18;
+        case C::kMsi:  // the Belgian form's six digits and two check digits
+            return variation == MsiVariation::kBelgian;
         default:
             return false;
     }
@@ -282,7 +298,7 @@ std::string gs1SyntaxRefusal(std::string_view name, std::string_view text, bool 
         const std::string_view ai = elements.substr(at + 1, close - at - 1);
         if (ai.empty()) return std::string(name) + " data has an empty AI \"()\"" + std::string(kAiForm);
         if (ai.size() < 2 || ai.size() > 4 || !digitsOnly(ai))
-            return "The GS1 AI (" + platform::visibleText(ai) + ") is not one" + std::string(kAiForm);
+            return "The GS1 AI (" + shownText(ai) + ") is not one" + std::string(kAiForm);
         const std::size_t next = std::min(elements.find('(', close + 1), elements.size());
         if (next == close + 1)
             return "The GS1 element (" + std::string(ai) + ") has no data: an AI is followed by its data.";

@@ -579,6 +579,8 @@ def sweep_hostile(args):
             got, _ = read_bytes(written, tmp)
             if got is not None and name == "Code 39 Full Ascii":
                 got = full_ascii(got)
+            if got is not None and name in GS1_TYPES:  # a reader may show the AIs in brackets
+                got = got.replace(b"(", b"").replace(b")", b"")
             if got is not None:
                 if any(f in got or (f.lstrip(b"0") and f.lstrip(b"0") in got) for f in typed_forms(name, typed)):
                     lines.append(("ok", name, label, shown, repr(got)[:60], "read as typed"))

@@ -242,6 +242,11 @@ TEST(Gs1ElementLengths, BracketsAndAisAreReadAsTyped) {
         {"one digit", "(1)12", "The GS1 AI (1) is not one" + form},
         {"five digits", "(12345)12", "The GS1 AI (12345) is not one" + form},
         {"a blank in it", "( 10)12", "The GS1 AI ( 10) is not one" + form},
+        {"a byte that starts no character",
+         "(\xff"
+         "1)12",
+         "The GS1 AI (\\xFF1) is not one" + form},
+        {"a letter beyond ASCII in it", "(1\u00e92)12", "The GS1 AI (1\u00e92) is not one" + form},
         {"no data, last", "(10)", "The GS1 element (10) has no data: an AI is followed by its data."},
         {"no data, between", "(10)(21)AB",
          "The GS1 element (10) has no data: an AI is followed by its data."},
