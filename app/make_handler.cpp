@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dispatch/dispatcher.h"
+#include "dispatch/typed_check.h"
 #include "production/import_run.h"
 #include "production/make_event.h"
 #include "production/make_limits.h"
@@ -14,6 +15,7 @@
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
+#include "symbology/linear/upc.h"
 
 namespace ludmark {
 
@@ -127,6 +129,19 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     if (hasData(event))
         Gettw(ds.chMainCode2, static_cast<std::int64_t>(std::strlen(ds.chMainCode2)), ds.chAddCode,
               static_cast<std::int64_t>(std::strlen(ds.chAddCode)));
+    // A character the type cannot carry is named before any count is given
+    // (a line end typed after the digits is no check digit).
+    if (const std::string refusal = hasData(event)
+                                        ? typedCharacterRefusal(typeNameAsChosen(codeType(ds.code).family),
+                                                                ds.code, ds.variation1, textOf(ds.chMainCode))
+                                        : std::string();
+        !refusal.empty()) {
+        showText(refusal);
+        if (report != nullptr) ++report->refused;
+        ps.externalImport.countPlusOne = 0;
+        saved.restore();
+        return;
+    }
     // Data longer than a fixed-length type takes would be cut away unseen:
     // refused with the type's length message, as the window refuses the key.
     if (const std::string refusal = hasData(event) ? fixedLengthRefusal() : std::string(); !refusal.empty()) {
@@ -164,6 +179,19 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
         // is shown as it is encoded.
         if (textOf(ds.chMainCode) != data || textOf(ds.chMainCode2) == data)
             copyText(ds.chMainCode2, textOf(ds.chMainCode));
+        // A UPC-E number filled up that has no UPC-E form is refused here,
+        // where what was typed is still known: the build sees the UPC-A number.
+        if (ds.code == CodeType::kUpcE && ds.variation1 == UpcEVariation::kPlain &&
+            textOf(ds.chMainCode) != data)
+            if (const std::string refusal =
+                    upcERefusal(textOf(ds.chMainCode), data, typeNameAsChosen(codeType(ds.code).family));
+                !refusal.empty()) {
+                showText(refusal);
+                if (report != nullptr) ++report->refused;
+                ps.externalImport.countPlusOne = 0;
+                saved.restore();
+                return;
+            }
     }
     // One code: as Generate on the data page, no serial value or import
     // template may stand in for the event's data in the label item.

@@ -171,16 +171,25 @@ int prepareUpce() {
     if (ds.variation1 != UpcEVariation::kFromUpcA) return 0;
     // The eight-digit form: the number system, six digits and the check
     // digit, which must be the one of the UPC-A number they stand for.
+    const std::string name = typeNameAsChosen("UPC-e");
     const std::string typed(mainText());
-    if (typed.size() > 8) {
-        showText("UPC-e takes 7 digits, or 8 with the check digit.");
+    if (typed.size() < 7 || typed.size() > 8) {
+        showText(name + " takes 7 digits, or 8 with the check digit, not " +
+                 formatInt(static_cast<std::int64_t>(typed.size())) + ".");
+        return 1;
+    }
+    // Only number systems 0 and 1 have a UPC-E form: another would be built
+    // as 0, a symbol of other data.
+    if (typed[0] != '0' && typed[0] != '1') {
+        showText(std::string(messageText(65)) + ": its number system (the first digit) is " + typed[0] +
+                 ", and only numbers of number system 0 or 1 have a UPC-E form.");
         return 1;
     }
     UPRecon();
     if (typed.size() != 8 || ds.len1 != 11) return 0;
     const char right = typedCheckCharacter(CodeType::kUpcA, 0, std::string(mainText()) + typed.back(), 11);
     if (right != 0 && typed.back() != right) {
-        showText("The check digit of the UPC-e code " + typed + " is wrong: it should be " +
+        showText("The check digit of the " + name + " code " + typed + " is wrong: it should be " +
                  std::string(1, right) + ".");
         return 1;
     }
@@ -232,7 +241,9 @@ int takeTypedGtinCheckDigit() {
 // and an element of predefined length has that length (the build completes a
 // missing check digit where `completesCheckDigit`).
 int checkGs1Elements(std::string_view text, bool completesCheckDigit) {
-    std::string refusal = gs1CheckDigitRefusal(text);
+    std::string refusal =
+        gs1SyntaxRefusal(typeNameAsChosen(codeType(ds.code).family), text, ds.code != CodeType::kDataBar);
+    if (refusal.empty()) refusal = gs1CheckDigitRefusal(text);
     if (refusal.empty()) refusal = gs1LengthRefusal(text, completesCheckDigit);
     if (refusal.empty()) return 0;
     showText(refusal);
@@ -807,10 +818,18 @@ int LUDmark(GlyphSymbol& symbol) {
     }
     if (refuseUnreadAddOn() != 0) return 1;
     if (takesCommonEscapesOnly(*r)) resolveLiteralEscapes();
+    // A character the type cannot carry is named before any count is given.
+    if (const std::string refusal = typedCharacterRefusal(
+            typeNameAsChosen(r->lengthName.empty() ? codeType(ds.code).family : r->lengthName), ds.code,
+            ds.variation1, mainText());
+        !refusal.empty()) {
+        showText(refusal);
+        return 1;
+    }
     if (r->before && r->before() != 0) return 1;
     if (!r->lengthName.empty()) {
         PString name;
-        pstrSet(name, r->lengthName);
+        pstrSet(name, typeNameAsChosen(r->lengthName));
         if (CheckLength(name, r->need, r->add1, r->add2) != 0) return 1;
     }
     if (r->after && r->after() != 0) return 1;
@@ -892,7 +911,7 @@ bool takesAddOnText(std::int32_t code, std::int32_t variation) {
 bool dataLengthRule(std::int32_t code, std::int32_t variation, std::string& name, std::int32_t& need) {
     const DispatchRow* r = findRow(code, variation);
     if (r == nullptr || r->lengthName.empty()) return false;
-    name = r->lengthName;
+    name = typeNameAsChosen(r->lengthName);
     need = r->need;
     return true;
 }

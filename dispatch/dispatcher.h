@@ -45,7 +45,8 @@ int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1,
 // "The add-on takes 2 or 5 digits, not "123" (3 characters)."
 std::string addOnLengthMessage(std::int32_t add1, std::int32_t add2, std::string_view addOn);
 // The length check the build makes for code type (code, variation): the
-// name its message uses and the data length it needs.  False when the build
+// name its message uses (the type as chosen, where the design names one) and
+// the data length it needs.  False when the build
 // checks no length for the type.
 bool dataLengthRule(std::int32_t code, std::int32_t variation, std::string& name, std::int32_t& need);
 // The message of a data length the type refuses: "<name> needs <need> digits."

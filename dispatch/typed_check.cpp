@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/diagnostics.h"
 #include "platform/utf8.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
+#include "symbology/core/design_state.h"
 #include "symbology/linear/gs1_filter.h"
 
 namespace ludmark {
@@ -37,6 +39,20 @@ char mod11(std::string_view digits) {
 std::string wrongCheck(std::string_view name, std::string_view data, char right) {
     return "The check digit of the " + std::string(name) + " code " + std::string(data) +
            " is wrong: it should be " + std::string(1, right) + ".";
+}
+
+// text as a message quotes it: each character whole, a byte that starts
+// none as \xHH, control bytes and invisible format characters as escapes.
+std::string shownText(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string one = platform::utf8CharacterAt(text, i);
+        const bool byte = one.size() == 4 && one[0] == '\\' && one[1] == 'x';
+        out += platform::visibleText(one);
+        char32_t c = 0;
+        i += byte ? 1 : std::max<std::size_t>(1, platform::decodeUtf8(text, i, c));
+    }
+    return out;
 }
 
 // "The GS1 element (AI)DATA" for a message: long data is shown by its start and
@@ -174,6 +190,119 @@ std::string gs1LengthRefusal(std::string_view text, bool checkDigitCompleted) {
         return elementShown(ai, data) + " takes " + formatInt(need) + " digits" +
                (shortCheck ? " (" + formatInt(need - 1) + " without the check digit)" : "") +
                (digitsOnly(data) ? ", not " + formatInt(have) : std::string(" and nothing else")) + ".";
+    }
+    return {};
+}
+
+std::string typeNameAsChosen(std::string_view fallback) {
+    const std::string_view chosen = textOf(ds.TeF);
+    return std::string(chosen.empty() ? fallback : chosen);
+}
+
+bool takesDigitsOnly(std::int32_t code, std::int32_t variation) {
+    using C = CodeType;
+    switch (code) {
+        case C::kEan13:
+        case C::kBook:
+        case C::kIssn:
+        case C::kEan8:
+        case C::kSmallEan:
+        case C::kUpcA:
+        case C::kUpcE:
+        case C::kMs7:
+        case C::kMc:
+        case C::kPlusCode:
+        case C::kPip:
+        case C::kItf:
+        case C::kItf6:
+        case C::kDun16:
+        case C::kItfEthelAustin:
+        case C::kMsBel:
+        case C::kMsShoe:
+        case C::kMsTopBottom:
+            return true;
+        case C::kGs1128:
+            return variation >= Gs1128Variation::kEan14 && variation <= Gs1128Variation::kSscc18;
+        case C::kMsi:  // the Belgian form's six digits and two check digits
+            return variation == MsiVariation::kBelgian;
+        default:
+            return false;
+    }
+}
+
+std::string typedCharacterRefusal(std::string_view name, std::int32_t code, std::int32_t variation,
+                                  std::string_view data) {
+    // Blanks alone are no data: the build says so, not this.
+    if (!takesDigitsOnly(code, variation) || data.find_first_not_of(' ') == std::string_view::npos) return {};
+    // Where a typed check character may be 'X' (ten): the ISBN-10 forms after
+    // nine digits, the ISSN after seven.
+    std::size_t xAt = std::string_view::npos;
+    if (code == CodeType::kIssn) xAt = 7;
+    if (code == CodeType::kBook && variation != BookVariation::kIsbn13 && variation != BookVariation::kIsmn &&
+        variation != BookVariation::kIsbn13Ocra)
+        xAt = 9;
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+            continue;
+        }
+        if (code == CodeType::kBook && (c == '-' || c == ' ')) continue;
+        // Next's ITF takes a letter in front for its two-digit prefix.
+        if (code == CodeType::kItf && variation == ItfVariation::kNext && i == 0 &&
+            std::string_view("MNABZ").find(c) != std::string_view::npos)
+            continue;
+        if ((c == 'X' || c == 'x') && digits == xAt && i + 1 == data.size()) continue;
+        // A literal bar or backslash is quoted as the character it stands for.
+        const bool escaped = c == '\\' && i + 1 < data.size() && (data[i + 1] == '|' || data[i + 1] == '\\');
+        return std::string(name) +
+               " takes digits only: " + platform::quotedCharacterAt(data, escaped ? i + 1 : i) +
+               " is not one.";
+    }
+    return {};
+}
+
+std::string gs1SyntaxRefusal(std::string_view name, std::string_view text, bool characters) {
+    constexpr std::string_view kAiForm = ": an AI is 2 to 4 digits in brackets, such as (01).";
+    for (std::size_t i = 0; characters && i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 32 || b == 127)
+            return std::string(name) + " cannot encode the character " +
+                   platform::quotedCharacterAt(text, i) + ": GS1 element strings hold no control characters.";
+        if (platform::formatCharacterLength(text, i) > 0)
+            return std::string(name) + " cannot encode the character " +
+                   platform::quotedCharacterAt(text, i) + ": GS1 element strings hold ASCII characters only.";
+    }
+    // An unescaped '|' ends the element string (the composite part follows in
+    // DataBar): brackets are read up to it.  "\\|" and "\\\\" are data; a
+    // backslash before anything else stays as typed, and a bracket after it is
+    // still a bracket.
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\\' && at + 1 < text.size() && (text[at + 1] == '|' || text[at + 1] == '\\')) {
+            ++at;
+            continue;
+        }
+        if (c == '|') break;
+        if (c == ')')
+            return std::string(name) +
+                   " data has a \")\" that closes no AI: the brackets of an element string mark its "
+                   "AIs, never data.";
+        if (c != '(') continue;
+        const std::size_t end = std::min(text.find('|', at + 1), text.size());
+        const std::string_view elements = text.substr(0, end);
+        const std::size_t close = elements.find(')', at + 1);
+        if (close == std::string_view::npos)
+            return std::string(name) + " data has a \"(\" that no \")\" closes" + std::string(kAiForm);
+        const std::string_view ai = elements.substr(at + 1, close - at - 1);
+        if (ai.empty()) return std::string(name) + " data has an empty AI \"()\"" + std::string(kAiForm);
+        if (ai.size() < 2 || ai.size() > 4 || !digitsOnly(ai))
+            return "The GS1 AI (" + shownText(ai) + ") is not one" + std::string(kAiForm);
+        const std::size_t next = std::min(elements.find('(', close + 1), elements.size());
+        if (next == close + 1)
+            return "The GS1 element (" + std::string(ai) + ") has no data: an AI is followed by its data.";
+        at = close;
     }
     return {};
 }

@@ -40,4 +40,31 @@ std::string gs1CheckDigitRefusal(std::string_view text);
 // escape.
 std::string gs1LengthRefusal(std::string_view text, bool checkDigitCompleted);
 
+// The code type as the user chose it (the design's type name), else
+// `fallback`: the name every message of the build gives.
+std::string typeNameAsChosen(std::string_view fallback);
+
+// Whether the data of code type (code, variation) is digits alone: the
+// EAN/UPC family, the book numbers, the fixed-length ITF forms, the retail
+// Code 128 forms and the GS1-128 forms built from digits.
+bool takesDigitsOnly(std::int32_t code, std::int32_t variation);
+
+// The data of such a type with a character that is no digit, named as the
+// refusal "NAME takes digits only: "A" is not one.": the first there is
+// ('\|' and '\\' quoted as the '|' or '\' they stand for).  An ISBN-10 or
+// ISSN takes 'X' as its typed check character, a book number its hyphens and
+// blanks, Next's ITF a letter of its prefix table in front.  Empty when the type takes any character, or
+// every one is a digit.
+std::string typedCharacterRefusal(std::string_view name, std::int32_t code, std::int32_t variation,
+                                  std::string_view data);
+
+// GS1 element strings typed with their AIs in brackets, as the build would
+// read them: every '(' opens an AI of 2 to 4 digits closed by ')', every AI
+// has data after it, no ')' stands outside an AI and (with `characters`) no
+// control character, line separator or direction control is in the text.
+// The refusal names the first bracket, AI or character that breaks this
+// (`name` the type as chosen); empty when none does.  (The DataBar encoders
+// name a character GS1 data cannot hold themselves, with the part it is in.)
+std::string gs1SyntaxRefusal(std::string_view name, std::string_view text, bool characters = true);
+
 }  // namespace ludmark

@@ -51,6 +51,12 @@ bool diagnosticsWanted(const char* value) {
 std::string quotedCharacterAt(std::string_view text, std::size_t pos) {
     if (pos >= text.size()) return {};
     const auto b = static_cast<unsigned char>(text[pos]);
+    if (formatCharacterLength(text, pos) > 0) {
+        // Shown as itself it would break the message's line or turn it around.
+        char32_t c = 0;
+        decodeUtf8(text, pos, c);
+        return '"' + formatCharacterEscape(c) + "\" (" + std::string(formatCharacterName(c)) + ")";
+    }
     if (!isControl(b)) return '"' + utf8CharacterAt(text, pos) + '"';
     std::string out = "\"";
     appendByte(out, b);
@@ -72,15 +78,7 @@ std::string quotedCharacterAt(std::string_view text, std::size_t pos) {
 }
 
 std::string oneLine(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (isControl(static_cast<unsigned char>(c)))
-            appendByte(out, static_cast<unsigned char>(c));
-        else
-            out += c;
-    }
-    return out;
+    return visibleText(text);
 }
 
 }  // namespace ludmark::platform

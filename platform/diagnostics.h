@@ -38,10 +38,14 @@ bool diagnosticsWanted(const char* value);
 // The character at text[pos] as a message to the user quotes it, in double
 // quotes: a UTF-8 character whole ("$", "é"), a byte that starts none as
 // "\xFF", a control byte (below 32, and 127) as "\xHH" followed by its name
-// where it has a common one ("\x0A" (line feed)).  Empty past the text.
+// where it has a common one ("\x0A" (line feed)), a line or paragraph
+// separator or bidirectional control as "\u{2028}" with its name.  Empty
+// past the text.
 std::string quotedCharacterAt(std::string_view text, std::size_t pos);
 
-// text with every control byte written as \xHH, so that it stays one line.
+// text with every control byte written as \xHH and every line separator or
+// bidirectional control as \u{HHHH} (platform/utf8.h), so that it stays one
+// line that reads left to right.
 std::string oneLine(std::string_view text);
 
 }  // namespace ludmark::platform

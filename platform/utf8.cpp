@@ -116,4 +116,82 @@ std::string utf8CharacterAt(std::string_view text, std::size_t pos) {
     return {'\\', 'x', kHex[b >> 4], kHex[b & 15]};
 }
 
+namespace {
+
+struct FormatCharacter {
+    char32_t codePoint;
+    std::string_view name;
+};
+
+constexpr FormatCharacter kFormatCharacters[] = {
+    {0x0085, "next line"},
+    {0x061C, "Arabic letter mark"},
+    {0x200E, "left-to-right mark"},
+    {0x200F, "right-to-left mark"},
+    {0x2028, "line separator"},
+    {0x2029, "paragraph separator"},
+    {0x202A, "left-to-right embedding"},
+    {0x202B, "right-to-left embedding"},
+    {0x202C, "pop directional formatting"},
+    {0x202D, "left-to-right override"},
+    {0x202E, "right-to-left override"},
+    {0x2066, "left-to-right isolate"},
+    {0x2067, "right-to-left isolate"},
+    {0x2068, "first strong isolate"},
+    {0x2069, "pop directional isolate"},
+};
+
+const FormatCharacter* formatCharacter(char32_t c) {
+    for (const FormatCharacter& f : kFormatCharacters)
+        if (f.codePoint == c) return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+std::size_t formatCharacterLength(std::string_view text, std::size_t pos) {
+    if (pos >= text.size() || static_cast<unsigned char>(text[pos]) < 0x80) return 0;
+    char32_t c = 0;
+    const std::size_t n = decodeUtf8(text, pos, c);
+    return n > 0 && formatCharacter(c) != nullptr ? n : 0;
+}
+
+std::string_view formatCharacterName(char32_t codePoint) {
+    const FormatCharacter* f = formatCharacter(codePoint);
+    return f ? f->name : std::string_view();
+}
+
+std::string formatCharacterEscape(char32_t codePoint) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string digits;
+    for (char32_t v = codePoint; v != 0 || digits.size() < 4; v >>= 4)
+        digits.insert(digits.begin(), kHex[v & 15]);
+    return "\\u{" + digits + "}";
+}
+
+std::string visibleText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 32 || b == 127) {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+            ++i;
+            continue;
+        }
+        if (const std::size_t n = formatCharacterLength(text, i); n > 0) {
+            char32_t c = 0;
+            decodeUtf8(text, i, c);
+            out += formatCharacterEscape(c);
+            i += n;
+            continue;
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
 }  // namespace ludmark::platform

@@ -33,4 +33,19 @@ std::size_t utf8PrefixLength(std::string_view utf8, std::size_t maxBytes);
 // message never carries a part of a character.
 std::string utf8CharacterAt(std::string_view text, std::size_t pos);
 
+// The invisible characters that change how a line reads: the next-line
+// control U+0085, the line and paragraph separators U+2028 and U+2029, and
+// the bidirectional controls (U+061C, U+200E, U+200F, U+202A to U+202E,
+// U+2066 to U+2069).  A reader that splits on Unicode line ends breaks a
+// message at the first three; the others turn the rest of a line around.
+// The length in bytes of such a character at text[pos], else 0.
+std::size_t formatCharacterLength(std::string_view text, std::size_t pos);
+// Its common name ("line separator", "right-to-left override"), or empty.
+std::string_view formatCharacterName(char32_t codePoint);
+// "\u{2028}": the escape a message shows for one of them.
+std::string formatCharacterEscape(char32_t codePoint);
+// text for one line of a message: a control byte (below 32, and 127) as
+// "\xHH", one of the format characters above as "\u{HHHH}", all else as it is.
+std::string visibleText(std::string_view text);
+
 }  // namespace ludmark::platform

@@ -9,6 +9,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "dispatch/typed_check.h"
+#include "platform/utf8.h"
 #include "production/import_run.h"
 #include "production/make_event.h"
 #include "production/script_names.h"
@@ -416,20 +417,7 @@ std::string typedCheckRefusal(bool& taken) {
 }
 
 std::string visibleControls(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 32 && b != 127) {
-            out += c;
-            continue;
-        }
-        out += "\\x";
-        out += kHex[b >> 4];
-        out += kHex[b & 15];
-    }
-    return out;
+    return platform::visibleText(text);
 }
 
 std::string nearCodeTypeName(std::string_view name) {

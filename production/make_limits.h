@@ -47,8 +47,10 @@ std::string typedCheckRefusal(bool& taken);
 
 // text with every control byte (below 32, and 127) written as \xHH, two
 // upper-case hexadecimal digits ("\x0B" for a vertical tab), so that a
-// message quoting what was typed shows it whole on one line.  Other bytes,
-// those of UTF-8 characters among them, stay as they are.
+// message quoting what was typed shows it whole on one line; a line or
+// paragraph separator or bidirectional control as \u{2028} (it would break
+// the line or turn it around).  Other bytes, those of UTF-8 characters among
+// them, stay as they are.
 std::string visibleControls(std::string_view text);
 
 // The known code-type name a mistyped one most likely means (the same letters

@@ -65,9 +65,10 @@ std::int64_t clampLen(std::int64_t len, std::size_t textLen) {
 }
 
 // text without escapes: a backslash goes together with the byte after it,
-// and control bytes go alone.  Every other byte stays (the blank and bytes of
-// 128 and above too: safeFileName makes them '-'), so different data never
-// share a name by a dropped character.
+// and control bytes go alone, as do the line separators and bidirectional
+// controls (a name holding one reads turned around, or on two lines).  Every
+// other byte stays (the blank and bytes of 128 and above too: safeFileName
+// makes them '-'), so different data never share a name by a dropped character.
 std::string withoutEscapes(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -77,6 +78,10 @@ std::string withoutEscapes(std::string_view text) {
             continue;
         }
         if (b < 32 || b == 127) continue;
+        if (const std::size_t n = platform::formatCharacterLength(text, i); n > 0) {
+            i += n - 1;
+            continue;
+        }
         out += text[i];
     }
     return out;
@@ -183,10 +188,18 @@ std::string fitName(std::string stem, std::string_view tail) {
 // separators and control bytes become '-' (blanks and UTF-8 stay), and so
 // does '|', which ends the path a verification is asked for.
 std::string confineName(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto b = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || c == '|' || b < 32 || b == 127) c = '-';
+        const std::size_t format = platform::formatCharacterLength(text, i);
+        if (c == '/' || c == '\\' || c == '|' || b < 32 || b == 127 || format > 0) {
+            out += '-';  // a line separator or bidirectional control as a control byte
+            if (format > 0) i += format - 1;
+            continue;
+        }
+        out += c;
     }
     breakDotRuns(out);
     return out;

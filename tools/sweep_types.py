@@ -3,6 +3,7 @@
 exported as EPS and as PDF at random sizes, rendered (Ghostscript, pdftoppm) and read back.
 
     tools/sweep_types.py [--ludmark build/ludmark] [--seed N] [--values 3] [--jobs 8] [--wide] [NAME ...]
+    tools/sweep_types.py --hostile [--ludmark build/ludmark] [--jobs 4] [NAME ...]
 
 --wide draws the size from 30 to 300 %, a bar height from 0.5 to 100 mm (or the default), and gives the
 retail types a 2- or 5-digit add-on now and then (what is read must then carry it too).
@@ -16,6 +17,15 @@ patterns (bars and spaces as narrow/wide, or the four-state heights of postal co
 STATUS is ok, DIFF (read, but not as typed / not as zint reads it), FAIL (not read, or not written, or
 refused without an "Alert:" line and exit status 1), REF (refused with a message, e.g. a size the symbol
 cannot be built at) or SKIP (no data of its class accepted at the default size). Exit status 1 when any line is FAIL or DIFF.
+--hostile types data no type should take as it stands into every name: a letter among a type's digits,
+bytes 0x80 to 0xFF (alone, among the data, and starting a UTF-8 character they do not finish), control
+characters (a line end after the data, ESC in front, a tab, a form feed alone), empty and unclosed
+brackets, AIs that are not digits, AIs without data, a line separator and a right-to-left override.
+Each export must then read back as typed (ZXingReader's bytes hold what was typed, check digits and
+leading zeros aside, or equal zint's), or bars as zint's where zxing has no reader, or be refused with
+one "Alert:" line and exit status 1. STATUS is then ok, REF, DIFF (read, but not as typed), FAIL (not
+read, or a refusal without an alert) or UNCHECKED (taken, and neither zxing nor zint can check it: zint
+refuses the data or makes no such symbol).
 Needs ghostscript, poppler-utils, zxing-cpp-tools and zint (scripts/setup.sh installs them).
 """
 import argparse
@@ -451,6 +461,164 @@ def sweep_type(args):
     return lines
 
 
+GS1_TYPES = ("GS1 128", "EAN 128", "DataBar Expanded", "GS1 DataMatrix", "GS1 Databar Coupon Code")
+
+
+def hostile_cases(name, r):
+    """(label, bytes typed) pairs for one type: its own datum with something it cannot take as it stands."""
+    base = data_class(name)[0][0](r).encode("utf-8")
+    mid = len(base) // 2
+    letter = base[:mid] + b"A" + base[mid + 1:] if base[mid:mid + 1].isdigit() else base[:mid] + b"7" + base[mid + 1:]
+    return [
+        ("letter among data", letter),
+        ("1A", b"1A"),
+        ("\\x80 among data", base[:mid] + b"\x80" + base[mid:]),
+        ("\\xFF after data", base + b"\xff"),
+        ("\\xC3(", b"\xc3("),
+        ("e-acute among data", base[:mid] + "\u00e9".encode("utf-8") + base[mid:]),
+        ("CR after data", base + b"\r"),
+        ("LF after data", base + b"\n"),
+        ("ESC in front", b"\x1b" + base),
+        ("tab among data", base[:mid] + b"\t" + base[mid:]),
+        ("FF alone", b"\x0c"),
+        ("DEL among data", base[:mid] + b"\x7f" + base[mid:]),
+        ("()", b"()"),
+        ("(", b"("),
+        (")", b")"),
+        ("() before data", b"()" + base),
+        ("(pnam)12", b"(pnam)12"),
+        ("(ab)12", b"(ab)12"),
+        ("(10) no data", b"(10)"),
+        ("(10)AB(21)", b"(10)AB(21)"),
+        ("U+2028 among data", base[:mid] + "\u2028".encode("utf-8") + base[mid:]),
+        ("U+202E in front", "\u202e".encode("utf-8") + base),
+    ]
+
+
+def read_bytes(path, tmp):
+    """What ZXingReader reads as the symbol's bytes (and its format), or (None, None)."""
+    for dpi in (300, 600, 1200):
+        raw = os.path.join(tmp, "r.pgm")
+        ok, _ = render(path, dpi, raw)
+        if not ok:
+            return None, None
+        png = bordered(raw, os.path.join(tmp, "b.pgm"))
+        for mode in ([], ["-ispure"]):
+            try:
+                p = run(["ZXingReader", "-bytes"] + mode + [png], timeout=30)
+            except subprocess.TimeoutExpired:
+                continue
+            if p.returncode == 0 and p.stdout:
+                return p.stdout, ""
+    return None, None
+
+
+def full_ascii(read):
+    """Code 39 read without its full-ASCII table (as ZXingReader reads it), with the table: "+Z" is z."""
+    table = {}
+    for i, c in enumerate("ABCDEFGHIJKLMNOPQRSTUVWXYZ"):
+        table["$" + c] = chr(1 + i)
+        table["+" + c] = chr(ord("a") + i)
+    for i, c in enumerate("ABCDE"):
+        table["%" + c] = chr(27 + i)
+    for i, c in enumerate("ABCDEFGHIJKLO"):
+        table["/" + c] = chr(33 + i)
+    table["/Z"] = ":"
+    for i, c in enumerate("FGHIJ"):
+        table["%" + c] = chr(59 + i)
+    for i, c in enumerate("KLMNO"):
+        table["%" + c] = chr(91 + i)
+    for i, c in enumerate("PQRST"):
+        table["%" + c] = chr(123 + i)
+    table.update({"%U": "\x00", "%V": "@", "%W": "`", "%X": "\x7f", "%Y": "\x7f", "%Z": "\x7f"})
+    text, out, i = read.decode("latin-1"), "", 0
+    while i < len(text):
+        pair = text[i:i + 2]
+        if pair in table:
+            out, i = out + table[pair], i + 2
+        else:
+            out, i = out + text[i], i + 1
+    return out.encode("latin-1")
+
+
+def typed_forms(name, typed):
+    """The byte strings a symbol may hold for what was typed: as UTF-8 and, where every character is one,
+    as ISO 8859-1 (the form Code 128 and the 2-D symbols without ECI carry); the brackets of GS1 data go."""
+    forms = [typed]
+    try:
+        text = typed.decode("utf-8")
+        if all(ord(c) < 256 for c in text):
+            forms.append(text.encode("latin-1"))
+    except UnicodeDecodeError:
+        pass
+    if name in GS1_TYPES:
+        forms = [f.replace(b"(", b"").replace(b")", b"") for f in forms]
+    return [f for f in forms if f]
+
+
+def sweep_hostile(args):
+    name, exe, seed = args
+    r = random.Random("%s/%s/hostile" % (seed, name))
+    makers, zsym, zopts, zformat = data_class(name)
+    lines = []
+    tmp = tempfile.mkdtemp(prefix="sweep-hostile-")
+    try:
+        for label, typed in hostile_cases(name, r):
+            folder = os.path.join(tmp, "out")
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            p = run([exe, "make", "--reset", "--type", name, "--data", typed, "--save", "eps", "--folder", folder],
+                    env=dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "data")))
+            err = p.stderr.decode(errors="replace").strip()
+            shown = typed.decode("utf-8", errors="backslashreplace").encode("unicode_escape").decode()
+            if p.returncode != 0 or not p.stdout.strip():
+                alert = p.returncode == 1 and err.startswith("Alert:") and "\n" not in err
+                lines.append(("REF" if alert else "FAIL", name, label, shown, "", err.replace("\n", " | ")[:160]))
+                continue
+            written = p.stdout.decode(errors="replace").strip().splitlines()[-1]
+            got, _ = read_bytes(written, tmp)
+            if got is not None and name == "Code 39 Full Ascii":
+                got = full_ascii(got)
+            if got is not None and name in GS1_TYPES:  # a reader may show the AIs in brackets
+                got = got.replace(b"(", b"").replace(b")", b"")
+            if got is not None:
+                if any(f in got or (f.lstrip(b"0") and f.lstrip(b"0") in got) for f in typed_forms(name, typed)):
+                    lines.append(("ok", name, label, shown, repr(got)[:60], "read as typed"))
+                else:
+                    lines.append(("DIFF", name, label, shown, repr(got)[:60], "not what was typed"))
+                continue
+            if zsym:
+                zf, zerr = zint_file(zsym, zopts, typed.decode("latin-1"), tmp)
+                if zf:
+                    ours, theirs = pattern(written, tmp), pattern(zf, tmp)
+                    same = bool(ours and theirs and (ours[0] == theirs[0] or (ours[1] and ours[1] == theirs[1])))
+                    lines.append(("ok" if same else "DIFF", name, label, shown, "",
+                                  "bars as zint" if same else "bars differ from zint"))
+                else:
+                    lines.append(("UNCHECKED", name, label, shown, "", "taken; zint refuses it: " + zerr))
+                continue
+            lines.append(("UNCHECKED" if zformat is None else "FAIL", name, label, shown, "",
+                          "taken; no reader and no zint form" if zformat is None else "taken, not read"))
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    return lines
+
+
+def main_hostile(a, names):
+    counts = {}
+    bad = 0
+    with concurrent.futures.ProcessPoolExecutor(a.jobs) as pool:
+        for lines in pool.map(sweep_hostile, [(n, os.path.abspath(a.ludmark), a.seed) for n in names]):
+            for status, name, label, shown, got, note in lines:
+                counts[status] = counts.get(status, 0) + 1
+                bad += status in ("FAIL", "DIFF")
+                print("%-9s  %-34s %-20s %-40s -> %-30s %s" % (status, name, label, shown, got, note))
+            sys.stdout.flush()
+    print("%d types, %d runs: %s; %d lines not ok" % (
+        len(names), sum(counts.values()), ", ".join("%s %d" % kv for kv in sorted(counts.items())), bad))
+    return 1 if bad else 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--ludmark", default=os.path.join(ROOT, "build", "ludmark"))
@@ -458,9 +626,12 @@ def main():
     ap.add_argument("--values", type=int, default=3)
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--wide", action="store_true")
+    ap.add_argument("--hostile", action="store_true")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
     names = a.names or readme_names()
+    if a.hostile:
+        return main_hostile(a, names)
     bad = 0
     with concurrent.futures.ProcessPoolExecutor(a.jobs) as pool:
         for lines in pool.map(sweep_type, [(n, os.path.abspath(a.ludmark), a.seed, a.values, a.wide) for n in names]):

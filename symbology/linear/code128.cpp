@@ -45,6 +45,8 @@ constexpr auto kPatternPStrings = makePatternPStrings();
 // and the text with its set changes.
 constexpr std::size_t kWorkLimit = 254;
 constexpr unsigned char kPlaceholderOpen = 238, kPlaceholderClose = 239;
+// The data characters GS1 allows a GS1-128 symbol.
+constexpr std::int64_t kGs1128MaxCharacters = 48;
 
 // The data as typed refused for the type as chosen (its name in ds.TeF),
 // with the reason `why`: "... is not allowed in this code type: NAME why."
@@ -663,7 +665,27 @@ int compress128() {
     return 0;
 }
 
+namespace {
+
+// The GS1-128 data characters of a text in the filter's form (start, FNC1 in
+// first position, then the data): the AIs, their data and the FNC1 between
+// elements; set changes typed as escapes are no data.
+std::int64_t gs1DataCharacters(std::string_view t) {
+    std::int64_t n = 0;
+    for (std::size_t i = 2; i < t.size(); ++i) {
+        const auto b = static_cast<unsigned char>(t[i]);
+        if (b != kMarkSetA && b != kMarkSetB && b != kMarkSetC && b != kMarkAsItself) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
 int Proc128() {
+    return Proc128(nullptr);
+}
+
+int Proc128(std::int64_t* gs1Characters) {
     const int variation = ds.variation1;
     const bool gs1 = ds.code == CodeType::kGs1128;
     const bool code128 = ds.code == CodeType::kCode128;
@@ -681,6 +703,7 @@ int Proc128() {
         const char separator[2] = {static_cast<char>(kMarkGs1Fnc1), 0};
         EAN_APP_ID_FILTER(2, separator);
         t = loadMain();
+        if (gs1Characters != nullptr) *gs1Characters = gs1DataCharacters(t);
         fits = fits && t.size() <= kWorkLimit;
     }
     if (t.size() > kWorkLimit) t.resize(kWorkLimit);
@@ -775,7 +798,17 @@ int OneTwoEight(GlyphWriter& out, BuildResult& result) {
     if (variation == Code128Variation::kApex && APEXCheck() != 0)
         return result.refuse("APEX Mod 23 needs 8 characters.");
 
-    if (Proc128() != 0) return refuseTooLong(result);
+    std::int64_t gs1Characters = 0;
+    if (Proc128(&gs1Characters) != 0) return refuseTooLong(result);
+    // GS1 allows a GS1-128 symbol 48 data characters: a reader may refuse a
+    // longer one, and a symbol that long no longer fits a label.
+    if (gs1 && gs1Characters > kGs1128MaxCharacters) {
+        const std::string_view name = textOf(ds.TeF);
+        return result.refuse((name.empty() ? std::string("GS1-128") : std::string(name)) + " holds at most " +
+                             formatInt(kGs1128MaxCharacters) +
+                             " data characters (the AIs, their data and the FNC1 between elements), not " +
+                             formatInt(gs1Characters) + ".");
+    }
     // The mod-103 symbol check is part of every Code 128 symbol: no reader
     // takes one without it, so the variation without a check has it too.
     OTE();

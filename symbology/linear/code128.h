@@ -51,6 +51,10 @@ int SeeFancyChars128();
 // counts the start and data characters (no check, no stop).  Returns 0; 1 when
 // the text passed 254 characters (the work limit) and was cut.
 int Proc128();
+// The same; for GS1-128 the data characters of the element string (the AIs,
+// their data and the FNC1 between elements, as GS1 counts them against its
+// limit of 48) go into *gs1Characters when it is given.
+int Proc128(std::int64_t* gs1Characters);
 
 // Automatic code-set choice on ds.chMainCode: START B or C and the set-change
 // markers.  Digit runs of four or more go in set C, unless another choice of

@@ -31,7 +31,8 @@ bool digitsOk(BuildResult& result, std::string_view name) {
     const std::int64_t n = clampedLen(ds.len1);
     for (std::int64_t i = 0; i < n; ++i) {
         if (!isDigit(static_cast<unsigned char>(ds.chMainCode[i]))) {
-            result.refuse(std::string(name) + " takes digits only.");
+            result.refuse(
+                digitsOnlyRefusal(name, std::string_view(ds.chMainCode, static_cast<std::size_t>(n))));
             return false;
         }
     }

@@ -125,7 +125,8 @@ void addOnStart(GlyphWriter& out) {
 bool digitsOnly(BuildResult& result, std::string_view name, std::int64_t count) {
     if (count < 0 || ds.len1 < count) count = ds.len1 < 0 ? 0 : ds.len1;
     if (!allDigits(std::string_view(ds.chMainCode, static_cast<std::size_t>(count)))) {
-        result.refuse(std::string(name) + " takes digits only.");
+        result.refuse(
+            digitsOnlyRefusal(name, std::string_view(ds.chMainCode, static_cast<std::size_t>(count))));
         return false;
     }
     return addOnDigitsOnly(result);

@@ -40,7 +40,9 @@ struct Lengths {
 // keystroke filter; a letter would leave a gap in the bars).
 bool digitsOnly(BuildResult& result, std::string_view name, std::int64_t n) {
     if (ds.len1 < n || !allDigits(std::string_view(ds.chMainCode, static_cast<std::size_t>(n)))) {
-        result.refuse(std::string(name) + " takes digits only.");
+        result.refuse(digitsOnlyRefusal(
+            name, std::string_view(ds.chMainCode, static_cast<std::size_t>(
+                                                      std::max<std::int64_t>(0, std::min(ds.len1, n))))));
         return false;
     }
     return addOnDigitsOnly(result);

@@ -111,7 +111,8 @@ bool encodableDigits(BuildResult& result, const SavedText& saved) {
     if (n > 0 && n % 2 == 0 && allDigits(std::string_view(ds.chMainCode, static_cast<std::size_t>(n))))
         return true;
     saved.restore();
-    result.refuse("ITF takes digits only.");
+    const std::string_view chosen = textOf(ds.TeF);
+    result.refuse(std::string(chosen.empty() ? "ITF" : chosen) + " takes digits only.");
     return false;
 }
 

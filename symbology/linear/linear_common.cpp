@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
@@ -90,6 +91,14 @@ bool rowFits(GlyphWriter& out, BuildResult& result, std::string_view codeName) {
     if (rowRoom(out.symbol())) return true;
     refuseData(out, result, rowRefusal(codeName));
     return false;
+}
+
+std::string digitsOnlyRefusal(std::string_view name, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!isDigit(static_cast<unsigned char>(text[i])))
+            return std::string(name) + " takes digits only: " + platform::quotedCharacterAt(text, i) +
+                   " is not one.";
+    return std::string(name) + " takes digits only.";
 }
 
 }  // namespace ludmark

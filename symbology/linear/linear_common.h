@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "symbology/core/glyph_string.h"
@@ -19,6 +20,10 @@ bool allDigits(std::string_view text);
 // 5-character EAN/UPC add-on (chAddCode, len2) holds anything but digits: a
 // letter would leave a gap in the bars, a symbol that reads as other data.
 bool addOnDigitsOnly(BuildResult& result);
+
+// "NAME takes digits only: "A" is not one.", naming the first character of
+// text that is no digit ("NAME takes digits only." when every one is).
+std::string digitsOnlyRefusal(std::string_view name, std::string_view text);
 
 // Replaces chMainCode by text (cut to its buffer, ended by a NUL); len1
 // follows.

@@ -58,27 +58,48 @@ void upcEDigit(GlyphWriter& out, std::int32_t i, bool swapSets) {
 // Message 65 and why the typed text has no UPC-E form: its length, a
 // character that is no digit, its number system, or the zero suppression.
 std::string notValidUpcE(std::string_view typed) {
-    std::string why = std::string(messageText(kNotValidUpcE)) + ": ";
     const std::string_view chosen = textOf(ds.TeF);
-    const std::string type(chosen.empty() ? "UPC E" : chosen);
-    for (std::size_t i = 0; i < typed.size(); ++i)
-        if (!isDigit(static_cast<unsigned char>(typed[i])))
-            return why + type + " takes digits only, and " + platform::quotedCharacterAt(typed, i) +
-                   " is not one.";
-    if (typed.size() != 11)
-        return why + type + " takes the 11 digits of a UPC-A number without its check digit, not " +
-               formatInt(static_cast<std::int64_t>(typed.size())) + ".";
-    if (typed[0] != '0' && typed[0] != '1')
-        return why + "its number system (the first digit) is " + typed[0] +
-               ", and only numbers of number system 0 or 1 have a UPC-E form.";
-    return why + std::string(typed.substr(0, 1)) + " " + std::string(typed.substr(1, 5)) + " " +
-           std::string(typed.substr(6, 5)) +
-           " cannot be zero-suppressed: the manufacturer number must end in 000, 100 or 200 with the item "
-           "number starting 00, or in 00 with it starting 000, or in 0 with it starting 0000, or the item "
-           "number must be 00005 to 00009.";
+    const std::string why = upcERefusal(typed, typed, chosen.empty() ? "UPC-e" : chosen);
+    return why.empty() ? messageText(kNotValidUpcE) + "." : why;
+}
+
+// The published zero-suppression rules over the 11 digits of a UPC-A number
+// of number system 0 or 1: whether one of them gives it a UPC-E form.
+bool zeroSuppressible(std::string_view d) {
+    const char m3 = d[3], m4 = d[4], m5 = d[5];
+    const char p1 = d[6], p2 = d[7], p3 = d[8], p4 = d[9], p5 = d[10];
+    const bool p1to4Zero = p1 == '0' && p2 == '0' && p3 == '0' && p4 == '0';
+    return (m3 <= '2' && m4 == '0' && m5 == '0' && p1 == '0' && p2 == '0') ||
+           (m4 == '0' && m5 == '0' && p1 == '0' && p2 == '0' && p3 == '0' && m3 >= '3') ||
+           (m4 >= '1' && m5 == '0' && p1to4Zero) || (p5 >= '5' && p1to4Zero && m5 >= '1');
 }
 
 }  // namespace
+
+std::string upcERefusal(std::string_view number, std::string_view typed, std::string_view type) {
+    std::string why = std::string(messageText(kNotValidUpcE)) + ": ";
+    for (std::size_t i = 0; i < typed.size(); ++i)
+        if (!isDigit(static_cast<unsigned char>(typed[i])))
+            return std::string(type) + " takes digits only: " + platform::quotedCharacterAt(typed, i) +
+                   " is not one.";
+    if (number.size() != 11 || !allDigits(number))
+        return why + std::string(type) +
+               " takes the 11 digits of a UPC-A number without its check digit, not " +
+               formatInt(static_cast<std::int64_t>(typed.size())) + ".";
+    const std::string spaced = std::string(number.substr(0, 1)) + " " + std::string(number.substr(1, 5)) +
+                               " " + std::string(number.substr(6, 5));
+    // What was typed, and the number it stands for where zeros went in front
+    // (the whole message stays within the 254 bytes an alert shows).
+    const std::string quoted = typed == number ? spaced : std::string(typed) + " (UPC-A " + spaced + ")";
+    if (number[0] != '0' && number[0] != '1')
+        return why + "its number system (the first digit) is " + number[0] +
+               ", and only numbers of number system 0 or 1 have a UPC-E form.";
+    if (zeroSuppressible(number)) return {};
+    return why + quoted +
+           " cannot be zero-suppressed: the manufacturer number must end in 000, 100 or 200 with the item "
+           "number starting 00, in 00 with 000, or in 0 with 0000, or the item number must be 00005 to "
+           "00009.";
+}
 
 int AddLeadDigit(char d) {
     const std::int64_t len = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
@@ -194,7 +215,7 @@ int UPCA(GlyphWriter& out, BuildResult& result) {
     const std::int64_t need = ndc ? 10 : 11;
     const std::string name = ndc ? "NDC UPC" : "UPC-a";
     if (ds.len1 < need) return result.refuse(name + " needs " + formatInt(need) + " digits.");
-    if (!allDigits(mainText(need))) return result.refuse(name + " takes digits only.");
+    if (!allDigits(mainText(need))) return result.refuse(digitsOnlyRefusal(name, mainText(need)));
     if (!addOnDigitsOnly(result)) return 1;
     ds.len1 = need;
     ds.chMainCode[need] = 0;

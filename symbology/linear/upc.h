@@ -18,6 +18,15 @@ namespace ludmark {
 // the verifier share.  six must hold six digits.
 std::string expandUpcE(char numberSystem, std::string_view six);
 
+// Why the UPC-A number `number` (11 characters, no check digit) has no UPC-E
+// form: a character typed that is no digit ("TYPE takes digits only: ..."),
+// or message 65 and the reason (its length, its number system or the zero
+// suppression); empty when it has one.
+// `typed` is the data as the user typed it: quoted, with the number it
+// stands for, where the two differ (leading zeros added to a shorter number).
+// `type` is the type as chosen.
+std::string upcERefusal(std::string_view number, std::string_view typed, std::string_view type);
+
 // The digit d in front of ds.chMainCode and ds.chMainCode2 (both moved by the
 // length of chMainCode); ds.len1 and ds.len11 grow by 1.  Nothing changes
 // when the text would not fit.  Returns 0.

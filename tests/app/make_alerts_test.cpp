@@ -114,5 +114,119 @@ TEST_F(MakeAlerts, EachRefusalNamesWhatWasTyped) {
     }
 }
 
+// A refusal of the data names what was typed and the type as chosen: the
+// first character the type cannot carry (a line end after the digits is no
+// check digit), the type by the name given to --type with the count it
+// takes, a UPC-E number as typed beside the UPC-A number it stands for, and
+// the invisible characters that would break or turn the line as \u{...}.
+TEST_F(MakeAlerts, DataRefusalsNameWhatWasTypedAndTheTypeChosen) {
+    const std::string upcERules =
+        " cannot be zero-suppressed: the manufacturer number must end in 000, 100 or 200 with the "
+        "item number starting 00, in 00 with 000, or in 0 with 0000, or the item number must be 00005 to "
+        "00009.";
+    const std::string aiForm = ": an AI is 2 to 4 digits in brackets, such as (01).";
+    struct Row {
+        int line;
+        std::string type, data;
+        std::string alert;  // the whole of stderr, without "Alert: " and the line end
+    } rows[] = {
+        // A line end read as a check digit.
+        {__LINE__, "EAN 13", "501234567890\r",
+         "EAN 13 takes digits only: \"\\x0D\" (carriage return) is not one."},
+        {__LINE__, "EAN 13", "501234567890\n", "EAN 13 takes digits only: \"\\x0A\" (line feed) is not one."},
+        {__LINE__, "ISBN-13", "978030640615\r",
+         "ISBN-13 takes digits only: \"\\x0D\" (carriage return) is not one."},
+        {__LINE__, "ISMN", "979034560768\n", "ISMN takes digits only: \"\\x0A\" (line feed) is not one."},
+        // A character among the digits named, not counted.
+        {__LINE__, "EAN 13", "\x1b]0;x\a501234567890",
+         "EAN 13 takes digits only: \"\\x1B\" (escape) is not one."},
+        {__LINE__, "EAN 13",
+         "5012\xff"
+         "34567890",
+         "EAN 13 takes digits only: \"\\xFF\" is not one."},
+        {__LINE__, "UPC A", "0123456789\t5", "UPC A takes digits only: \"\\x09\" (tab) is not one."},
+        {__LINE__, "UPC E 8 Digit", "0A12345", "UPC E 8 Digit takes digits only: \"A\" is not one."},
+        {__LINE__, "Small EAN", "1A", "Small EAN takes digits only: \"A\" is not one."},
+        {__LINE__, "Small EAN", "\xc3(", "Small EAN takes digits only: \"\\xC3\" is not one."},
+        {__LINE__, "ISBN -OCRB", "12345678A", "ISBN -OCRB takes digits only: \"A\" is not one."},
+        // The type as chosen, and the count it takes.
+        {__LINE__, "WH Smith 6 digit", "1234567", "WH Smith 6 digit needs 5 digits."},
+        {__LINE__, "UPC A", "012345678901234", "UPC A needs 11 digits."},
+        {__LINE__, "Accessorize", "x", "Accessorize takes digits only: \"x\" is not one."},
+        {__LINE__, "Accessorize", "\\||", "Accessorize takes digits only: \"|\" is not one."},
+        {__LINE__, "UPC E 8 Digit", "01234567",
+         "The check digit of the UPC E 8 Digit code 01234567 is wrong: it should be 5."},
+        // The number system of the eight-digit UPC-E form once became 0.
+        {__LINE__, "UPC E 8 Digit", "2123456",
+         "Not a valid UPC-e: its number system (the first digit) is 2, and only numbers of number system 0 "
+         "or 1 "
+         "have a UPC-E form."},
+        // UPC-E: what was typed, and the UPC-A number it stands for; ten digits
+        // typed still leave the whole message in one alert.
+        {__LINE__, "UPC E", "12345", "Not a valid UPC-e: 12345 (UPC-A 0 00000 12345)" + upcERules},
+        {__LINE__, "UPC E", "01234567890", "Not a valid UPC-e: 0 12345 67890" + upcERules},
+        {__LINE__, "UPC E", "1234567890", "Not a valid UPC-e: 1234567890 (UPC-A 0 12345 67890)" + upcERules},
+        // GS1 element strings: brackets, AIs and characters the symbol cannot carry as typed.
+        {__LINE__, "GS1 128", "()", "GS1 128 data has an empty AI \"()\"" + aiForm},
+        {__LINE__, "EAN 128", "(", "EAN 128 data has a \"(\" that no \")\" closes" + aiForm},
+        {__LINE__, "GS1 128", "(10)A)B",
+         "GS1 128 data has a \")\" that closes no AI: the brackets of an element string mark its AIs, never "
+         "data."},
+        {__LINE__, "GS1 128", "(pnam)12", "The GS1 AI (pnam) is not one" + aiForm},
+        {__LINE__, "DataBar Expanded", "(ab)12", "The GS1 AI (ab) is not one" + aiForm},
+        {__LINE__, "GS1 DataMatrix", "(pnam)12", "The GS1 AI (pnam) is not one" + aiForm},
+        {__LINE__, "GS1 128", "(10)AB(21)",
+         "The GS1 element (21) has no data: an AI is followed by its data."},
+        {__LINE__, "GS1 128", "\x1b",
+         "GS1 128 cannot encode the character \"\\x1B\" (escape): GS1 element strings hold no control "
+         "characters."},
+        {__LINE__, "GS1 128", "\r",
+         "GS1 128 cannot encode the character \"\\x0D\" (carriage return): GS1 element strings hold no "
+         "control characters."},
+        {__LINE__, "GS1 128", "(3922)9652847(8200)https://ex.org/hhcj5dicae6763h(400)Uw5D.gY*9f=Nw/&",
+         "GS1 128 holds at most 48 data characters (the AIs, their data and the FNC1 between elements), not "
+         "65."},
+        // Line and paragraph separators and bidirectional controls as escapes.
+        {__LINE__, "EAN 13", "50\u202e1234567890",
+         "EAN 13 takes digits only: \"\\u{202E}\" (right-to-left override) is not one."},
+        {__LINE__, "EAN 13", "50\u20281234567890",
+         "EAN 13 takes digits only: \"\\u{2028}\" (line separator) is not one."},
+        {__LINE__, "Code 128", "A\u2029B",
+         "Code 128 carries the characters of ISO 8859-1 only: \"\\u{2029}\" (character 2) cannot be "
+         "encoded."},
+    };
+    fs::create_directories(dir_ / "out");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const test::CliRun run = test::runLudmark(dir_, {"make", "--reset", "--type", r.type, "--data",
+                                                         r.data, "--save", "eps", "--folder", "out"});
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_EQ(run.err, "Alert: " + r.alert + "\n");
+        EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+    }
+}
+
+// The invisible characters that turn a line around stay out of the file name
+// as control bytes do; the symbol keeps them.
+TEST_F(MakeAlerts, FileNamesLeaveOutLineSeparatorsAndDirectionControls) {
+    fs::create_directories(dir_ / "out");
+    const test::CliRun run = test::runLudmark(dir_, {"make", "--reset", "--type", "DataMatrix", "--data",
+                                                     "\u202e123\u2028\x01"
+                                                     "4",
+                                                     "--save", "eps", "--folder", "out"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_ / "out"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"DataMatrix-1234.EPS"});
+    const test::CliRun plain = test::runLudmark(dir_, {"make", "--reset", "--type", "Code 128", "--data",
+                                                       "A\u200fB", "--save", "eps", "--folder", "out"});
+    EXPECT_EQ(plain.status, 1);  // beyond ISO 8859-1: refused, named as an escape
+    EXPECT_EQ(
+        plain.err,
+        "Alert: Code 128 carries the characters of ISO 8859-1 only: \"\\u{200F}\" (character 2) cannot be "
+        "encoded.\n");
+}
+
 }  // namespace
 }  // namespace ludmark

@@ -1067,7 +1067,7 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
          "Alert: Unknown export word \"PDF\" for --save (bSav); did you mean \"pdf\"?"},
         {__LINE__, {"--options", "noHuman"}, 1, "Alert: Unknown option \"noHuman\""},
         // More data than a fixed-length type takes (13 digits with the check digit are taken).
-        {__LINE__, {"--data", "501234567890abc"}, 1, "Alert: EAN 13 needs 12 digits.\n"},
+        {__LINE__, {"--data", "501234567890abc"}, 1, "Alert: EAN 13 takes digits only: \"a\" is not one.\n"},
         {__LINE__,
          {"--type", "Laetus", "--data", "12345678"},
          1,
@@ -1492,21 +1492,23 @@ TEST_F(MakeCommandLine, ATypedCheckDigitIsTakenWhenRightAndRefusedWhenWrong) {
         int line;
         const char *type, *data;
         char right, wrong;
-        const char *decoded, *name;  // decoded: empty where zxing-cpp reads no such symbol
-        bool sameName;               // the command line takes the right check digit off
+        const char *decoded,
+            *name;      // decoded: empty where zxing-cpp reads no such symbol; name: the type as chosen
+        bool sameName;  // the command line takes the right check digit off
     } rows[] = {
         {__LINE__, "EAN 13", "501234567890", '0', '1', "5012345678900", "EAN 13", true},
-        {__LINE__, "MotherCare", "501234567890", '0', '7', "5012345678900", "MotherCare", true},
+        {__LINE__, "MotherCare", "501234567890", '0', '7', "5012345678900", "MC", true},  // the name it shows
         {__LINE__, "EAN 8", "9638507", '4', '5', "96385074", "EAN 8", true},
-        {__LINE__, "WH Smith 6 digit", "12345", '7', '1', "00123457", "WH Smith 8", true},
-        {__LINE__, "UPC A", "01234567890", '5', '1', "012345678905", "UPC-a", true},
-        {__LINE__, "UPC E", "01234500005", '8', '1', "01234558", "UPC-e", true},
-        {__LINE__, "UPC E 8 Digit", "0123455", '8', '1', "01234558", "UPC-e", false},
-        {__LINE__, "ISBN -OCRB", "030640615", '2', 'X', "9780306406157", "ISBN", true},
-        {__LINE__, "ISBN -OCRB", "080442957", 'X', '0', "9780804429573", "ISBN", true},  // mod 11: ten is X
-        {__LINE__, "ISBN-13", "978030640615", '7', '1', "9780306406157", "ISBN", false},
+        {__LINE__, "WH Smith 6 digit", "12345", '7', '1', "00123457", "WH Smith 6 digit", true},
+        {__LINE__, "UPC A", "01234567890", '5', '1', "012345678905", "UPC A", true},
+        {__LINE__, "UPC E", "01234500005", '8', '1', "01234558", "UPC E", true},
+        {__LINE__, "UPC E 8 Digit", "0123455", '8', '1', "01234558", "UPC E 8 Digit", false},
+        {__LINE__, "ISBN -OCRB", "030640615", '2', 'X', "9780306406157", "ISBN -OCRB", true},
+        {__LINE__, "ISBN -OCRB", "080442957", 'X', '0', "9780804429573", "ISBN -OCRB",
+         true},  // mod 11: ten is X
+        {__LINE__, "ISBN-13", "978030640615", '7', '1', "9780306406157", "ISBN-13", false},
         {__LINE__, "ISMN", "979034560033", '1', '2', "9790345600331", "ISMN", false},
-        {__LINE__, "ISSN -OCRB", "0317847", '1', '2', "9770317847001", "ISSN", false},
+        {__LINE__, "ISSN -OCRB", "0317847", '1', '2', "9770317847001", "ISSN -OCRB", false},
         {__LINE__, "ITF 14", "1234567890123", '1', '2', "12345678901231", "ITF 14", true},
         {__LINE__, "ITF ICELAND", "1234567890123", '1', '9', "12345678901231", "ITF ICELAND", true},
         {__LINE__, "DUN 16", "123456789012345", '2', '1', "1234567890123452", "DUN 16", true},
@@ -1628,7 +1630,8 @@ TEST_F(MakeCommandLine, ATypedCheckDigitIsTakenWhenRightAndRefusedWhenWrong) {
     } longer[] = {
         {__LINE__, "Accessorize12", "08784092326", "Alert: Accessorize12 takes at most 10 characters."},
         {__LINE__, "M&S Shoe", "12345678901", "Alert: M&S Shoe takes 10 digits."},
-        {__LINE__, "ISSN -OCRB", "0317847001", "Alert: ISSN takes 7 digits, 8 with the check digit or 9"},
+        {__LINE__, "ISSN -OCRB", "0317847001",
+         "Alert: ISSN -OCRB takes 7 digits, 8 with the check digit or 9"},
         {__LINE__, "GS1 14 As GS1 128", "050123456789000",
          "Alert: GS1 14 As GS1 128 takes 13 digits, or 14 with the check digit."},
         // The DataBar number carries its check digit implied: 14 digits are refused as its own message says.

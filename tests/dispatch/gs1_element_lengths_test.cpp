@@ -191,15 +191,13 @@ TEST_F(Gs1ElementLengthBuild, CommandLineRefusals) {
         {"CIPDatamaxtrix", "(01)03400912345676(8005)23656",
          "The GS1 element (8005)23656 takes 6 digits, not 5."},
         {"GS1 Databar Coupon Code", "(8005)23656", "The GS1 element (8005)23656 takes 6 digits, not 5."},
-        // GS1-128 built from digits: what was typed, and why this type takes
-        // it not.
-        {"GS1 14 As GS1 128", "\\1AB\\1CD",
-         "\"\\1AB\\1CD\" is not allowed in this code type: GS1 14 As GS1 128 takes digits only."},
-        {"SSCC 14", "1234A", "\"1234A\" is not allowed in this code type: SSCC 14 takes digits only."},
+        // GS1-128 built from digits: the type as chosen, and the first
+        // character typed that is no digit.
+        {"GS1 14 As GS1 128", "\\1AB\\1CD", "GS1 14 As GS1 128 takes digits only: \"\\\" is not one."},
+        {"SSCC 14", "1234A", "SSCC 14 takes digits only: \"A\" is not one."},
         {"SSCC 18 As GS1 128", "12345678901234-67",
-         "\"12345678901234-67\" is not allowed in this code type: SSCC 18 As GS1 128 takes digits only."},
-        {"GS1 14 As GS1 128", "12\t3",
-         "\"12\\x093\" is not allowed in this code type: GS1 14 As GS1 128 takes digits only."},
+         "SSCC 18 As GS1 128 takes digits only: \"-\" is not one."},
+        {"GS1 14 As GS1 128", "12\t3", "GS1 14 As GS1 128 takes digits only: \"\\x09\" (tab) is not one."},
     };
     const fs::path out = dataHome() / "out";
     fs::create_directories(out);
@@ -212,6 +210,91 @@ TEST_F(Gs1ElementLengthBuild, CommandLineRefusals) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "Alert: " + r.alert + "\n");
         EXPECT_TRUE(fs::is_empty(out));
+    }
+}
+
+// An element string as the build reads it: brackets mark AIs of 2 to 4
+// digits, each with data; a bracket that marks none, and a control character,
+// would be dropped or read as something else, so they are refused by name.
+TEST(Gs1ElementLengths, BracketsAndAisAreReadAsTyped) {
+    const std::string form = ": an AI is 2 to 4 digits in brackets, such as (01).";
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string refusal;  // empty: taken
+    };
+    const std::vector<Row> rows = {
+        {"one element", "(10)AB", ""},
+        {"two elements", "(01)12345678901231(10)AB", ""},
+        {"four-digit AI", "(8005)123456", ""},
+        {"no brackets", "0112345678901231", ""},
+        {"a composite part after '|'", "(01)12345678901231|(10)AB", ""},
+        {"an escaped bar is data", "(10)A\\|B", ""},
+        {"empty AI", "()", "GS1 128 data has an empty AI \"()\"" + form},
+        {"empty AI before data", "()12", "GS1 128 data has an empty AI \"()\"" + form},
+        {"unclosed", "(", "GS1 128 data has a \"(\" that no \")\" closes" + form},
+        {"unclosed after an element", "(10)AB(21", "GS1 128 data has a \"(\" that no \")\" closes" + form},
+        {"closing alone", ")",
+         "GS1 128 data has a \")\" that closes no AI: the brackets of an element string mark its AIs, never "
+         "data."},
+        {"letters", "(pnam)12", "The GS1 AI (pnam) is not one" + form},
+        {"two letters", "(ab)12", "The GS1 AI (ab) is not one" + form},
+        {"one digit", "(1)12", "The GS1 AI (1) is not one" + form},
+        {"five digits", "(12345)12", "The GS1 AI (12345) is not one" + form},
+        {"a blank in it", "( 10)12", "The GS1 AI ( 10) is not one" + form},
+        {"a byte that starts no character",
+         "(\xff"
+         "1)12",
+         "The GS1 AI (\\xFF1) is not one" + form},
+        {"a letter beyond ASCII in it", "(1\u00e92)12", "The GS1 AI (1\u00e92) is not one" + form},
+        {"no data, last", "(10)", "The GS1 element (10) has no data: an AI is followed by its data."},
+        {"no data, between", "(10)(21)AB",
+         "The GS1 element (10) has no data: an AI is followed by its data."},
+        {"escape alone", "\x1b",
+         "GS1 128 cannot encode the character \"\\x1B\" (escape): GS1 element strings hold no control "
+         "characters."},
+        {"form feed in data", "(10)A\fB",
+         "GS1 128 cannot encode the character \"\\x0C\": GS1 element strings hold no control characters."},
+        {"line separator", "(10)A\u2028",
+         "GS1 128 cannot encode the character \"\\u{2028}\" (line separator): GS1 element strings hold ASCII "
+         "characters only."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(gs1SyntaxRefusal("GS1 128", r.text), r.refusal);
+    }
+}
+
+// The digit types name the first character that is no digit, whatever the
+// length: a line end after the digits is no check digit.
+TEST(Gs1ElementLengths, DigitTypesNameTheFirstCharacterThatIsNoDigit) {
+    using C = CodeType;
+    struct Row {
+        const char* name;
+        std::int32_t code, variation;
+        std::string data;
+        std::string refusal;  // empty: taken
+    };
+    const std::vector<Row> rows = {
+        {"EAN 13 digits", C::kEan13, 0, "5012345678900", ""},
+        {"EAN 13 CR", C::kEan13, 0, "501234567890\r",
+         "T takes digits only: \"\\x0D\" (carriage return) is not one."},
+        {"EAN 13 byte", C::kEan13, 0, "5012\xff", "T takes digits only: \"\\xFF\" is not one."},
+        {"UPC-E letter", C::kUpcE, 1, "A123456", "T takes digits only: \"A\" is not one."},
+        {"Small EAN", C::kSmallEan, 0, "1A", "T takes digits only: \"A\" is not one."},
+        {"ISBN-10 X check", C::kBook, 0, "123456789X", ""},
+        {"ISBN-10 X early", C::kBook, 0, "12345X", "T takes digits only: \"X\" is not one."},
+        {"ISBN-13 no X", C::kBook, 3, "978123456789X", "T takes digits only: \"X\" is not one."},
+        {"ISBN hyphens", C::kBook, 3, "978-1-23456-789-7", ""},
+        {"ISSN X check", C::kIssn, 0, "1234567x", ""},
+        {"ITF literal bar", C::kItf, 7, "12\\|3", "T takes digits only: \"|\" is not one."},
+        {"SSCC letter", C::kGs1128, 12, "1234A", "T takes digits only: \"A\" is not one."},
+        {"GS1 128 takes letters", C::kGs1128, 0, "(10)A", ""},
+        {"Code 128 takes anything", C::kCode128, 0, "\r\xff", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(typedCharacterRefusal("T", r.code, r.variation, r.data), r.refusal);
     }
 }
 

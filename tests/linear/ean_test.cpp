@@ -173,24 +173,23 @@ TEST_F(EanTest, RefusalsComeBackInTheResultAndLeaveTheSymbolEmpty) {
         std::string message;
     };
     const Case cases[] = {
-        {"EAN-13 letter", EAN13, C::kEan13, 0, "50123456789A", "", "EAN 13 takes digits only."},
+        {"EAN-13 letter", EAN13, C::kEan13, 0, "50123456789A", "",
+         "EAN 13 takes digits only: \"A\" is not one."},
         {"EAN-13 add-on letter", EAN13, C::kEan13, 0, "501234567890", "1A", "The add-on takes digits only."},
-        {"EAN-8 letter", EAN8, C::kEan8, 0, "96385A7", "", "EAN 8 takes digits only."},
+        {"EAN-8 letter", EAN8, C::kEan8, 0, "96385A7", "", "EAN 8 takes digits only: \"A\" is not one."},
         {"UPC-A short", UPCA, C::kUpcA, 0, "0123456789", "", "UPC-a needs 11 digits."},
         {"NDC letter", UPCA, C::kUpcA, UpcAVariation::kNdc532, "012345678A", "",
-         "NDC UPC takes digits only."},
+         "NDC UPC takes digits only: \"A\" is not one."},
         {"UPC-A add-on letter", UPCA, C::kUpcA, 0, "01234567890", "12A45", "The add-on takes digits only."},
-        {"UPC-E letter", UPCE, C::kUpcE, 0, "0421000052A", "",
-         "Not a valid UPC-e: UPC E takes digits only, and \"A\" is not one."},
+        {"UPC-E letter", UPCE, C::kUpcE, 0, "0421000052A", "", "UPC-e takes digits only: \"A\" is not one."},
         {"UPC-E not suppressible", UPCE, C::kUpcE, 0, "01234567890", "",
          "Not a valid UPC-e: 0 12345 67890 cannot be zero-suppressed: the manufacturer number must end in "
-         "000, "
-         "100 or 200 with the item number starting 00, or in 00 with it starting 000, or in 0 with it "
-         "starting "
-         "0000, or the item number must be 00005 to 00009."},
-        {"ISBN letter", ISBN, C::kBook, 0, "03064061A", "", "ISBN takes digits only."},
-        {"ISMN letter", ISBN, C::kBook, BookVariation::kIsmn, "97901234567A", "", "ISMN takes digits only."},
-        {"ISSN letter", ISSN, C::kIssn, 0, "031A456", "", "ISSN takes digits only."},
+         "000, 100 or 200 with the item number starting 00, in 00 with 000, or in 0 with 0000, or the item "
+         "number must be 00005 to 00009."},
+        {"ISBN letter", ISBN, C::kBook, 0, "03064061A", "", "ISBN takes digits only: \"A\" is not one."},
+        {"ISMN letter", ISBN, C::kBook, BookVariation::kIsmn, "97901234567A", "",
+         "ISMN takes digits only: \"A\" is not one."},
+        {"ISSN letter", ISSN, C::kIssn, 0, "031A456", "", "ISSN takes digits only: \"A\" is not one."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -97,7 +97,6 @@ TEST_F(UpcTest, UpcEOtherRulesAndNumberSystems) {
         {0, "01234500005", "01234558"},  // rule 4: P5 >= 5
         {1, "0425261", "04252614"},      // the UPC-E number typed
         {1, "1425261", "14252611"},      // number system 1
-        {1, "7425261", "04252614"},      // a first digit other than 1 is number system 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed));
@@ -131,9 +130,9 @@ TEST_F(UpcTest, NumberSystemOneTakesTheOppositeSets) {
 // leading zeros, the last digit 5 to 9).
 TEST_F(UpcTest, UpcEWithoutAZeroSuppressedFormIsRefusedWithTheReason) {
     const std::string rules =
-        " cannot be zero-suppressed: the manufacturer number must end in 000, 100 or 200 with the item "
-        "number starting 00, or in 00 with it starting 000, or in 0 with it starting 0000, or the item "
-        "number must be 00005 to 00009.";
+        " cannot be zero-suppressed: the manufacturer number must end in 000, 100 or 200 with the "
+        "item number starting 00, in 00 with 000, or in 0 with 0000, or the item number must be 00005 to "
+        "00009.";
     struct Row {
         std::string_view data;
         std::string message;  // "" when it has a UPC-E form
@@ -173,13 +172,35 @@ TEST_F(UpcTest, UpcEWithoutAZeroSuppressedFormIsRefusedWithTheReason) {
     }
 }
 
-TEST_F(UpcTest, UpcEShortEntryIsLeftForTheLengthCheck) {
-    ds.code = 11;
-    ds.variation1 = 1;
-    setData("042526");  // no seventh digit: no expansion rule applies
-    EXPECT_EQ(LUDmark(symbol()), 1);
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "UPC-e needs 11 digits.");
+// The eight-digit form takes the number system 0 or 1 and six digits (and the
+// check digit): anything else is refused, never built as number system 0.
+TEST_F(UpcTest, UpcEEightDigitFormRefusesWhatItCannotCarry) {
+    const std::string system =
+        "Not a valid UPC-e: its number system (the first digit) is %, and only numbers of number system 0 or "
+        "1 "
+        "have a UPC-E form.";
+    struct Row {
+        std::string_view data;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"042526", "UPC-e takes 7 digits, or 8 with the check digit, not 6."},  // no seventh digit
+        {"7425261", std::string(system).replace(system.find('%'), 1, "7")},
+        {"2123456", std::string(system).replace(system.find('%'), 1, "2")},
+        {"A123456", "UPC-e takes digits only: \"A\" is not one."},
+        {"0A12345", "UPC-e takes digits only: \"A\" is not one."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.data));
+        resetDesignStateToStartValues();
+        prompter_ = {};
+        ds.code = 11;
+        ds.variation1 = 1;
+        setData(r.data);
+        EXPECT_EQ(LUDmark(symbol()), 1);
+        EXPECT_EQ(symbol().cu_len, 0);
+        EXPECT_EQ(messages(), std::vector<std::string>{r.message});
+    }
 }
 
 TEST_F(UpcTest, UpcEWithAddOn) {

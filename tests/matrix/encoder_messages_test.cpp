@@ -23,9 +23,8 @@ const std::string kGs1Takes =
     ": GS1 data takes the letters A to Z and a to z, the digits, the blank and ! \" % & ' ( ) * + , - . / : "
     "; < = > ? _ only.";
 const std::string kUpcERules =
-    " cannot be zero-suppressed: the manufacturer number must end in 000, 100 or 200 with the item number "
-    "starting 00, or in 00 with it starting 000, or in 0 with it starting 0000, or the item number must be "
-    "00005 to 00009.";
+    " cannot be zero-suppressed: the manufacturer number must end in 000, 100 or 200 with the "
+    "item number starting 00, in 00 with 000, or in 0 with 0000, or the item number must be 00005 to 00009.";
 
 // LUDMARK_DIAGNOSTICS as a test sets it, put back afterwards.
 class ScopedDiagnosticsVariable {
@@ -91,9 +90,9 @@ TEST_F(EncoderMessages, ARefusalIsOneAlertInTheUsersWords) {
          "or 1 have a UPC-E form."},
         {__LINE__, "UPC E", "01234567890", "Not a valid UPC-e: 0 12345 67890" + kUpcERules},
         {__LINE__, "UPC E", "9999999",
-         "Not a valid UPC-e: 0 00099 99999" + kUpcERules},  // leading zeros added
-        {__LINE__, "UPC E", "0421000052A",
-         "Not a valid UPC-e: UPC E takes digits only, and \"A\" is not one."},
+         "Not a valid UPC-e: 9999999 (UPC-A 0 00099 99999)" +
+             kUpcERules},  // as typed, and with the zeros added
+        {__LINE__, "UPC E", "0421000052A", "UPC E takes digits only: \"A\" is not one."},
         // DataBar: 13 digits before the '|'.
         {__LINE__, "Databar 14", "12345678901234",
          "Primary data exceeds 13 digits: Databar 14 takes at most 13 digits before any '|' (its check digit "

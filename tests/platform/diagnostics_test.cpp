@@ -55,6 +55,8 @@ TEST(Diagnostics, AMessageQuotesTheCharacterAsTheUserCanReadIt) {
         {"escape", "\x1B", 0, "\"\\x1B\" (escape)"},
         {"unit separator", "\x1F", 0, "\"\\x1F\""},
         {"delete", "A\x7F", 1, "\"\\x7F\" (delete)"},
+        {"line separator", "A\u2028B", 1, "\"\\u{2028}\" (line separator)"},
+        {"right-to-left override", "\u202e1", 0, "\"\\u{202E}\" (right-to-left override)"},
         {"past the end", "AB", 2, ""},
     };
     for (const auto& r : rows) {

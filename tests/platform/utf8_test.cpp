@@ -75,5 +75,40 @@ TEST(Utf8, AMessageNamesACharacterWhole) {
     EXPECT_EQ(utf8CharacterAt(text, 7), "");
 }
 
+// The invisible characters that break a line for a reader that splits on
+// Unicode line ends, or turn the rest of it around: found whole, named, and
+// shown as escapes; everything else, malformed bytes too, is left alone.
+TEST(Utf8, LineSeparatorsAndDirectionControlsShowAsEscapes) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::size_t pos;
+        std::size_t length;   // of the format character there, 0 for none
+        std::string visible;  // visibleText of the whole text
+    } rows[] = {
+        {"line separator", "A\u2028B", 1, 3, "A\\u{2028}B"},
+        {"paragraph separator", "\u2029", 0, 3, "\\u{2029}"},
+        {"next line", "A\u0085", 1, 2, "A\\u{0085}"},
+        {"right-to-left override", "\u202e123", 0, 3, "\\u{202E}123"},
+        {"left-to-right mark", "x\u200e", 1, 3, "x\\u{200E}"},
+        {"Arabic letter mark", "\u061c", 0, 2, "\\u{061C}"},
+        {"first strong isolate", "\u2068a\u2069", 0, 3, "\\u{2068}a\\u{2069}"},
+        {"a control byte beside one", "\t\u202a", 0, 0, "\\x09\\u{202A}"},
+        {"zero-width space is no line end", "a\u200bb", 1, 0, "a\u200bb"},
+        {"a cut separator is no character", "A\xE2\x80", 1, 0, "A\xE2\x80"},
+        {"plain UTF-8", "Gr\u00fc\u00df", 2, 0, "Gr\u00fc\u00df"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(formatCharacterLength(r.text, r.pos), r.length);
+        EXPECT_EQ(visibleText(r.text), r.visible);
+    }
+    EXPECT_EQ(formatCharacterName(0x2028), "line separator");
+    EXPECT_EQ(formatCharacterName(0x202E), "right-to-left override");
+    EXPECT_EQ(formatCharacterName(U'A'), "");
+    EXPECT_EQ(formatCharacterEscape(0x2029), "\\u{2029}");
+    EXPECT_EQ(formatCharacterEscape(0x85), "\\u{0085}");
+}
+
 }  // namespace
 }  // namespace ludmark::platform

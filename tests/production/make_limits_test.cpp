@@ -138,7 +138,7 @@ TEST_F(FixedLength, DataLongerThanTheTypeTakesIsRefusedWithItsLengthMessage) {
         {__LINE__, "EAN 13", "501234567890abc", "EAN 13 needs 12 digits."},
         {__LINE__, "EAN 13", "50123456789001", "EAN 13 needs 12 digits."},
         {__LINE__, "ISBN-13", "9780143007234", nullptr},  // 13 digits hold the check digit
-        {__LINE__, "ISBN-13", "97801430072341", "ISBN needs 12 digits."},
+        {__LINE__, "ISBN-13", "97801430072341", "ISBN-13 needs 12 digits."},  // the type as chosen
         {__LINE__, "EAN 8", "96385074", nullptr},
         {__LINE__, "EAN 8", "963850741", "EAN 8 needs 7 digits."},
         {__LINE__, "ITF 14", "15012345678907", nullptr},

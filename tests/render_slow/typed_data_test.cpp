@@ -193,5 +193,42 @@ TEST_F(TypedData, Gs1ElementStringsReadAsZintEncodesThem) {
     }
 }
 
+// Data at the edge of what a type takes as typed: the eight-digit UPC-E form
+// keeps its number system 1 (any other once became 0), and a GS1-128 symbol of
+// the 48 data characters GS1 allows reads as zint's; what lies past the edge
+// writes no file.
+TEST_F(TypedData, DataAtTheEdgeReadsAsTypedAndPastItIsRefused) {
+    const Decoded upcE =
+        decode(withMargin(render(exportEps(MakeRecord{{"type", "UPC E 8 Digit"}, {"pnam", "1234567"}})), 200),
+               ZXing::BarcodeFormat::UPCE);
+    EXPECT_EQ(upcE.text, "12345670") << upcE.error;
+    // (91) and 46 characters: 48 data characters.
+    const std::string longest = "(91)" + std::string(46, 'K');
+    const std::string eps = exportEps(MakeRecord{{"type", "GS1 128"}, {"pnam", longest}});
+    ASSERT_FALSE(eps.empty());
+    const Decoded got = decode(withMargin(render(eps), 200), ZXing::BarcodeFormat::Code128);
+    const Decoded zint = zintRead(BARCODE_GS1_128, longest, ZXing::BarcodeFormat::Code128);
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(got.bytes, zint.bytes);
+    for (const auto& [type, data] : std::vector<std::pair<std::string, std::string>>{
+             {"GS1 128", "(91)" + std::string(47, 'K')},
+             {"GS1 128", "(10)ABC(91)" + std::string(43, 'K')},  // the FNC1 between elements counts
+             {"UPC E 8 Digit", "2123456"},
+             {"UPC E 8 Digit", "A123456"},
+             {"Small EAN", "1A"},
+             {"GS1 128", "()"},
+             {"EAN 128", "("},
+             {"GS1 128", "\x1b"},
+             {"GS1 128", "(pnam)12"},
+             {"DataBar Expanded", "(ab)12"},
+             {"GS1 DataMatrix", "(ab)12"},
+         }) {
+        SCOPED_TRACE(type + " " + data);
+        EXPECT_TRUE(exportEps(MakeRecord{{"type", type}, {"pnam", data}}).empty());
+        ASSERT_FALSE(prompter_.shown().empty());
+        EXPECT_NE(prompter_.shown().back().text, "");
+    }
+}
+
 }  // namespace
 }  // namespace ludmark::test
