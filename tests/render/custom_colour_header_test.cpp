@@ -72,8 +72,8 @@ TEST(CustomColourHeader, DeclaresOnlyTheCustomColoursPainted) {
             const fs::path folder = root / std::to_string(++run);
             fs::create_directories(folder);
             const CliRun made =
-                runLudmark(folder, {"make", "--reset", "--type", "EAN 13", "--data", "501234567890", "--colour",
-                                    r.colour, "--save", save, "--folder", folder.string()});
+                runLudmark(folder, {"make", "--reset", "--type", "EAN 13", "--data", "501234567890",
+                                    "--colour", r.colour, "--save", save, "--folder", folder.string()});
             ASSERT_EQ(made.status, 0) << made.err;
             const std::string doc = slurpFile(made.out.substr(0, made.out.find('\n')));
             ASSERT_FALSE(doc.empty());
