@@ -331,8 +331,11 @@ void drawStackedBlock(CodebarsFrame& fr) {
     const bool composite = separator >= 0;
     // A box or bearer line and the inset keep clear of the rows at the top
     // and below the text line (which stands on the line offset).
+    // A header line above the rows lowers them as it lowers a row's bars:
+    // the rows hung from the page's top stood under the header's text.
     const double clear = fr.lineOffset;
-    double top = topSet ? fr.top : static_cast<double>(trunc64(kPointsPerMmShort * ds.Hei)) - clear;
+    const double lift = topSet ? 0.0 : headerLineLift(fr.ts);
+    double top = topSet ? fr.top : static_cast<double>(trunc64(kPointsPerMmShort * ds.Hei)) - clear - lift;
 
     if (composite) {
         for (std::int32_t r = 0; r < separator; ++r) {
@@ -343,7 +346,7 @@ void drawStackedBlock(CodebarsFrame& fr) {
         top -= m;
     }
     const double Z = ((ds.human > 0 && form != 7) ? fr.ts : 0.0) + clear;
-    const double A = (composite || form == 7) ? top : kPointsPerMmShort * ds.Hei - clear;
+    const double A = (composite || form == 7) ? top : kPointsPerMmShort * ds.Hei - clear - lift;
     if (k > 0) {
         if (form == 2 || form == 3)
             drawStackedLinear(fr, scan, first, A, Z, m);

@@ -48,6 +48,13 @@ std::string postScriptNameOf(std::string_view family) {
 
 }  // namespace
 
+bool spotNameHasPlate() {
+    // As the prologs' _spotok reads the name: "None" would expose no plate,
+    // "All" every one, and an empty name none; they paint in process values.
+    const std::string_view name = spotName();
+    return !name.empty() && name != "All" && name != "None";
+}
+
 bool isPdf() {
     return ds.ill == VectorDialect::kPdf;
 }

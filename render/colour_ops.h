@@ -15,6 +15,10 @@ namespace ludmark {
 // 1 the custom-colour header comments, 2 stroke colour, 3 fill colour, all
 // in the bar colour of the design.  Writes nothing in the Type 3 dialect.
 int doColour(std::int32_t mode);
+// Whether the design's custom colour is a plate of its own: a name that is
+// not empty, "All" or "None" (those paint in their process values, so no
+// header declares them).
+bool spotNameHasPlate();
 
 // The font resource comments of the EPS dialects (only the two EAN-13
 // variants that print digits in Helvetica or Times have any).  Returns 0.

@@ -12,6 +12,7 @@
 #include "render/colour_ops.h"
 #include "render/font_text.h"
 #include "render/geometry.h"
+#include "render/item_drawing.h"
 #include "render/options_comment.h"
 #include "render/prologs.h"
 #include "render/render_state.h"
@@ -176,15 +177,67 @@ PageBox pageBoxOf(const GlyphSymbol& symbol) {
     return {std::max(W, 1.0), std::max(H, 1.0), matrix, offset};
 }
 
-// Fixes gCodeWidthBox, gCodeHeightBox (and gOffset for 2-D symbols).
-void measureBox(const GlyphSymbol& symbol) {
+}  // namespace
+
+void layOutPage(const GlyphSymbol& symbol) {
     const PageBox page = pageBoxOf(symbol);
     rs.gCodeWidthBox = page.width;
     rs.gCodeHeightBox = page.height;
     if (page.matrix) rs.gOffset = page.offset;
 }
 
+PageExtent pageHolding(PageExtent page, bool anyInk, double minX, double minY, double maxX, double maxY) {
+    // What six decimals of rounding leave is no ink outside: no renderer
+    // covers a pixel with it.
+    constexpr double kSlack = 0.001;
+    if (!anyInk) return page;
+    if (minX < page.left - kSlack) page.left = std::floor(minX);
+    if (minY < page.bottom - kSlack) page.bottom = std::floor(minY);
+    if (maxX > page.right + kSlack) page.right = std::ceil(maxX * 100.0) / 100.0;
+    if (maxY > page.top + kSlack) page.top = std::ceil(maxY * 100.0) / 100.0;
+    return page;
+}
+
+namespace {
+
+// The page of the document being written, set by its header, and the laid-out
+// page it grew from.
+PageExtent gDeclaredPage;
+PageExtent gDeclaredFrom;
+
+PageExtent laidOutPage(const PageSize& size) {
+    return {0.0, pageBottom(), size.width, size.height};
+}
+
+// The page the export being written declares: the item drawn into memory in
+// the export's own dialect (whose frames may be stroked where PDF fills
+// them), rebuilt as the page's drawing rebuilds it.
+PageExtent exportedPageExtent(const GlyphSymbol& symbol) {
+    const PageExtent page = laidOutPage({rs.gCodeWidthBox, rs.gCodeHeightBox});
+    // A text-line symbol's page is its text's (measured on its outlines); a
+    // Type 3 glyph has no page of its own.
+    if (isTextLineSymbol() || isType3()) return page;
+    const ItemInk ink = measureExportedItemInk(symbol);
+    return pageHolding(page, ink.any, ink.minX, ink.minY, ink.maxX, ink.maxY);
+}
+
 }  // namespace
+
+PageExtent declaredPage() {
+    // A document whose header measured another page (or none) declares the
+    // laid-out page as it stands.
+    const PageExtent laidOut = laidOutPage({rs.gCodeWidthBox, rs.gCodeHeightBox});
+    const bool same = laidOut.left == gDeclaredFrom.left && laidOut.bottom == gDeclaredFrom.bottom &&
+                      laidOut.right == gDeclaredFrom.right && laidOut.top == gDeclaredFrom.top;
+    return same ? gDeclaredPage : laidOut;
+}
+
+PageExtent vectorPageExtent(const GlyphSymbol& symbol) {
+    const PageExtent page = laidOutPage(vectorPageSize(symbol));
+    if (isTextLineSymbol()) return page;
+    const ItemInk ink = measureItemInk(symbol);
+    return pageHolding(page, ink.any, ink.minX, ink.minY, ink.maxX, ink.maxY);
+}
 
 std::string textLineShown() {
     // The first `length` bytes of a code text, its control bytes left out.
@@ -308,22 +361,28 @@ int writeHeader(std::int32_t, std::int32_t, void*, const GlyphSymbol& symbol) {
 
     const std::string titled(ds.chMainCode2, strnlen(ds.chMainCode2, sizeof ds.chMainCode2));
     copyText(ds.chMainCode2, wholeDisplay);
-    measureBox(symbol);
+    layOutPage(symbol);
+    // The text-line symbol's page starts at the origin; a symbol's foot goes
+    // down by the whole points a negative baseline offset lowers its text,
+    // and stays where the bars and guards stand under a positive one, which
+    // lifts the text within the bars' height.  Any mark the layout sets
+    // outside that page grows it, so that a layout program cuts off nothing.
+    const PageExtent page = exportedPageExtent(symbol);
+    gDeclaredPage = page;
+    gDeclaredFrom = laidOutPage({rs.gCodeWidthBox, rs.gCodeHeightBox});
     copyText(ds.chMainCode2, titled);
 
     if (!pdf) {
         std::string s;
-        // The text-line symbol's page starts at the origin; a symbol's foot
-        // goes down by the whole points a negative baseline offset lowers its
-        // text, and stays where the bars and guards stand under a positive
-        // one, which lifts the text within the bars' height.
-        const auto bottom = static_cast<std::int32_t>(pageBottom());
-        s += "%%BoundingBox: " + formatInt(left) + " " + formatInt(bottom) + " " + fixed6(rs.gCodeWidthBox) +
-             " " + fixed6(rs.gCodeHeightBox) + "\r";
+        s += "%%BoundingBox: " + formatInt(static_cast<std::int64_t>(page.left)) + " " +
+             formatInt(static_cast<std::int64_t>(page.bottom)) + " " + fixed6(page.right) + " " +
+             fixed6(page.top) + "\r";
         s += "%%TemplateBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";
         s += "%%TileBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";
         emit(s);
-        if (ds.ill >= VectorDialect::kIllustrator88 && ds.customColour == 1) doColour(1);
+        // A header declares only a custom colour the drawing paints as one.
+        if (ds.ill >= VectorDialect::kIllustrator88 && ds.customColour == 1 && spotNameHasPlate())
+            doColour(1);
     }
     return 0;
 }

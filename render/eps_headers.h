@@ -28,6 +28,32 @@ struct PageSize {
 };
 PageSize vectorPageSize(const GlyphSymbol& symbol);
 
+// Lays the item out on that page: sets rs.gCodeWidthBox, rs.gCodeHeightBox
+// (and rs.gOffset for a 2-D symbol), which the drawing of frames, marks and
+// text lines reads.
+void layOutPage(const GlyphSymbol& symbol);
+
+// The page a vector document declares (the EPS %%BoundingBox, the PDF
+// MediaBox), in points: the laid-out page, from pageBottom() up, grown to
+// hold every mark the item draws (a stroke's width included) wherever one
+// would stand outside it: in whole points to the left and below, to a
+// hundredth of a point to the right and above.
+struct PageExtent {
+    double left = 0.0;
+    double bottom = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    double width() const { return right - left; }
+    double height() const { return top - bottom; }
+};
+// The page of the design's symbol as a PDF draws it (the windows' preview and
+// their measurements).  Reads the design, changes nothing.
+PageExtent vectorPageExtent(const GlyphSymbol& symbol);
+// The page the header of the document being written declared.
+PageExtent declaredPage();
+// The page grown to hold `ink`, as vectorPageExtent grows it.
+PageExtent pageHolding(PageExtent page, bool anyInk, double minX, double minY, double maxX, double maxY);
+
 // The lower edge of the page, points: 0, or the whole points below it that a
 // negative baseline offset lowers the text line by.  Reads the design.
 double pageBottom();

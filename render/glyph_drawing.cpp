@@ -282,7 +282,16 @@ void drawLinearRows(CodebarsFrame& fr) {
         T = 0;  // its row carries no text line: the bars take the whole height
     const unsigned char* g = src.g;
     const std::int64_t end = src.end;
-    const BarPlacement place{ts, fr.xOrigin, fr.yOrigin, fr.top, fr.lineOffset, T, shape, src.stackedRows};
+    // The postal bands hang from the page's top inside the frame's line and
+    // the inset, as a row's bars do: the frame's top (the item's height)
+    // counts the lines and inset twice over the page, and bands hung from it
+    // stood above the page by as much.
+    double top = fr.top;
+    if (shape == SymbolShape::kPostalBands)
+        top -= static_cast<double>(
+                   static_cast<std::int64_t>(ds.Hei * kPointsPerMm + 2 * ds.line + 2 * ds.insetAmount)) -
+               postalBandsTop();
+    const BarPlacement place{ts, fr.xOrigin, fr.yOrigin, top, fr.lineOffset, T, shape, src.stackedRows};
     emit("%%Barcode: Barcode\r");
 
     std::int32_t n = 0;
@@ -467,19 +476,22 @@ double plainBarOnPage() {
 
 double postalBarsBottom() {
     const std::int32_t ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
-    // The item's top in whole points; the bands hang from it, the lowest
-    // (CheckDrop's last row) three text sizes down for Royal Mail, two for
-    // POSTNET.
-    const double top = static_cast<double>(
-        static_cast<std::int64_t>(ds.Hei * kPointsPerMm + 2 * ds.line + 2 * ds.insetAmount));
+    // The bands hang from their top, the lowest (CheckDrop's last row) three
+    // text sizes down for Royal Mail, two for POSTNET.
     const std::int32_t rows = ds.code == CodeType::kRoyalMail ? 3 : 2;
-    return top - static_cast<double>(rows) * ts;
+    return postalBandsTop() - static_cast<double>(rows) * ts;
 }
 
 double postalBarsHeight() {
-    const double top = static_cast<double>(
-        static_cast<std::int64_t>(ds.Hei * kPointsPerMm + 2 * ds.line + 2 * ds.insetAmount));
-    return top - postalBarsBottom();
+    return postalBandsTop() - postalBarsBottom();
+}
+
+double headerLineLift(std::int32_t ts) {
+    return headerLift(ts);
+}
+
+double postalBandsTop() {
+    return static_cast<double>(static_cast<std::int64_t>(ds.Hei * kPointsPerMm - ds.line - ds.insetAmount));
 }
 
 double plainBarRoomTaken() {

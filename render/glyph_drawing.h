@@ -53,6 +53,12 @@ double plainBarOnPage();
 // bands stand together; both grow with the magnification.
 double postalBarsBottom();
 double postalBarsHeight();
+// How far a header line above the bars lowers their tops, points (0 for a
+// code without one).
+double headerLineLift(std::int32_t ts);
+// The whole point the postal bands hang from: the page's top, inside the
+// frame's line and the inset.
+double postalBandsTop();
 // The points of the height (Hei) that the plain bar does not take: the text
 // line, a header line above the bars, bearer lines and inset.
 double plainBarRoomTaken();

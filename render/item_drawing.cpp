@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "dispatch/dispatcher.h"
 #include "platform/fonts.h"
+#include "platform/prompter.h"
+#include "platform/services.h"
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
@@ -18,6 +22,7 @@
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/export_kinds.h"
+#include "symbology/core/label_store.h"
 #include "symbology/core/units.h"
 
 namespace ludmark {
@@ -197,7 +202,10 @@ double drawItemLines(const ItemBox& b) {
         const double e2 = ds.AboveHu == 0 ? trunc0(ds.line) : T;
         // The end bars reach the top of the page, as the box does: the item's
         // height counts the lines twice more than the page holds.
-        DrawPostEnd(v, x0, trunc0(d + e2 + i + ds.gBaseAdjust), x1,
+        // The bars' places are written in whole points, cut toward zero: the
+        // left bar's is raised to its next whole point, or its stroke stood
+        // the fraction left of the page.
+        DrawPostEnd(v, std::ceil(x0), trunc0(d + e2 + i + ds.gBaseAdjust), x1,
                     std::min(v - i + (b.matrix ? trunc0(frameTop) : b.top), frameTop + rs.gxyy - i));
     }
     ds.insetAmount = entered;
@@ -309,10 +317,16 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     // 7. Bearers, box or top bar.
     const double h = drawItemLines(b);
 
-    // 8. "Small EAN" bracket over the upper half.
-    if (codeType(ds.code).shape == SymbolShape::kSmallEan)
-        DrawPostSmallItem(ds.insetAmount + 1, static_cast<std::int32_t>(b.H - ds.insetAmount),
-                          b.right - 1 - ds.insetAmount, static_cast<std::int32_t>(b.H / 2), 1);
+    // 8. "Small EAN" bracket over the upper half, inside the page and any
+    // frame and inset: the item's height counts the lines and the inset
+    // twice more than the page holds, which set the bracket above the page.
+    if (codeType(ds.code).shape == SymbolShape::kSmallEan) {
+        const double pageTop = ds.Hei * kPointsPerMm;
+        const double in = ds.line + ds.insetAmount;
+        DrawPostSmallItem(static_cast<std::int32_t>(in + 1), static_cast<std::int32_t>(pageTop - in),
+                          static_cast<std::int32_t>(b.right - 1 - in), static_cast<std::int32_t>(pageTop / 2),
+                          1);
+    }
 
     // 9. Cut marks.
     // The right marks reach one point past x1: x1 stands that point inside
@@ -372,45 +386,199 @@ DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol) {
     return extent;
 }
 
-ItemInk pdfPathInk(std::string_view content) {
+namespace {
+
+struct Point {
+    double x = 0.0, y = 0.0;
+};
+
+// The ink of the document's paths as they are painted: a fill covers its
+// points (a curve's control points with them), a stroke covers each segment
+// half its width either side, its caps and its joins.
+class InkReader {
+   public:
     ItemInk ink;
-    std::vector<double> operands;
-    std::vector<std::pair<double, double>> path;
-    double lineWidth = 1.0;
-    bool whiteFill = false, whiteStroke = false;
-    const auto take = [&](double grow, bool white) {
-        if (white) return;
-        for (const auto& [x, y] : path) {
-            if (!ink.any) {
-                ink = {true, x - grow, y - grow, x + grow, y + grow};
+
+    void moveTo(double x, double y) { subpaths_.push_back({{{x, y}}, false, false}); }
+    void lineTo(double x, double y) {
+        if (subpaths_.empty()) moveTo(x, y);
+        subpaths_.back().points.push_back({x, y});
+    }
+    void curveTo(std::initializer_list<Point> points) {
+        if (subpaths_.empty()) moveTo(points.begin()->x, points.begin()->y);
+        for (const Point& p : points) subpaths_.back().points.push_back(p);
+        subpaths_.back().curved = true;
+    }
+    void close() {
+        if (!subpaths_.empty()) subpaths_.back().closed = true;
+    }
+    void clear() { subpaths_.clear(); }
+
+    void fill() {
+        for (const Subpath& s : subpaths_)
+            for (const Point& p : s.points) add(p.x, p.y);
+    }
+    void stroke(double width, int cap, int join, double miterLimit) {
+        const double h = std::abs(width) / 2.0;
+        for (const Subpath& s : subpaths_) strokeSubpath(s, h, cap, join, miterLimit);
+    }
+
+   private:
+    struct Subpath {
+        std::vector<Point> points;
+        bool closed = false;
+        bool curved = false;
+    };
+    std::vector<Subpath> subpaths_;
+
+    void add(double x, double y) {
+        if (!ink.any) {
+            ink = {true, x, y, x, y};
+            return;
+        }
+        ink.minX = std::min(ink.minX, x);
+        ink.minY = std::min(ink.minY, y);
+        ink.maxX = std::max(ink.maxX, x);
+        ink.maxY = std::max(ink.maxY, y);
+    }
+    void addSquare(const Point& p, double h) {
+        add(p.x - h, p.y - h);
+        add(p.x + h, p.y + h);
+    }
+
+    void strokeSubpath(const Subpath& s, double h, int cap, int join, double miterLimit) {
+        if (s.curved) {
+            // A stroked curve stands within its control points grown by
+            // the half width (and a miter no further than the limit).
+            for (const Point& p : s.points) addSquare(p, h * std::max(1.0, join == 0 ? miterLimit : 1.0));
+            return;
+        }
+        std::vector<Point> pts;
+        for (const Point& p : s.points)
+            if (pts.empty() || p.x != pts.back().x || p.y != pts.back().y) pts.push_back(p);
+        if (s.closed && pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y)
+            pts.pop_back();
+        if (pts.size() == 1) {
+            // A lone point inks only under a round or square cap.
+            if (cap != 0) addSquare(pts[0], h);
+            return;
+        }
+        const std::size_t n = pts.size();
+        const std::size_t segments = s.closed ? n : n - 1;
+        const auto dir = [&](std::size_t i) {
+            const Point& a = pts[i % n];
+            const Point& b = pts[(i + 1) % n];
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            return Point{(b.x - a.x) / len, (b.y - a.y) / len};
+        };
+        for (std::size_t i = 0; i < segments; ++i) {
+            const Point& a = pts[i];
+            const Point& b = pts[(i + 1) % n];
+            const Point d = dir(i);
+            const Point nrm{-d.y * h, d.x * h};
+            Point a0 = a, b0 = b;
+            if (!s.closed && cap == 2) {
+                // A square cap runs on by the half width.
+                if (i == 0) a0 = {a.x - d.x * h, a.y - d.y * h};
+                if (i + 1 == segments) b0 = {b.x + d.x * h, b.y + d.y * h};
+            }
+            for (const Point& p : {a0, b0}) {
+                add(p.x + nrm.x, p.y + nrm.y);
+                add(p.x - nrm.x, p.y - nrm.y);
+            }
+            if (!s.closed && cap == 1) {
+                if (i == 0) addSquare(a, h);
+                if (i + 1 == segments) addSquare(b, h);
+            }
+        }
+        // The joins: a round one stays within the half width of its
+        // point, a miter reaches out to its tip while the limit allows it,
+        // a bevel stays within the segments' corners.
+        for (std::size_t v = s.closed ? 0 : 1; v < (s.closed ? n : n - 1); ++v) {
+            const Point d1 = dir((v + n - 1) % n);
+            const Point d2 = dir(v);
+            if (join == 1) {
+                addSquare(pts[v], h);
                 continue;
             }
-            ink.minX = std::min(ink.minX, x - grow);
-            ink.minY = std::min(ink.minY, y - grow);
-            ink.maxX = std::max(ink.maxX, x + grow);
-            ink.maxY = std::max(ink.maxY, y + grow);
+            if (join != 0) continue;
+            const double cosTheta = std::clamp(-(d1.x * d2.x + d1.y * d2.y), -1.0, 1.0);
+            const double sinHalf = std::sqrt((1.0 - cosTheta) / 2.0);
+            if (sinHalf <= 0.0 || 1.0 / sinHalf > miterLimit) continue;
+            Point out{d1.x - d2.x, d1.y - d2.y};
+            const double len = std::hypot(out.x, out.y);
+            if (len < 1e-12) continue;  // straight on: no corner
+            const double reach = h / sinHalf;
+            add(pts[v].x + out.x / len * reach, pts[v].y + out.y / len * reach);
         }
+    }
+};
+
+bool isDelimiter(char c) {
+    return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '(' || c == ')' || c == '[' || c == ']' ||
+           c == '{' || c == '}' || c == '/' || c == '%' || c == '<' || c == '>';
+}
+
+}  // namespace
+
+ItemInk pdfPathInk(std::string_view content) {
+    return vectorPathInk(content);
+}
+
+ItemInk vectorPathInk(std::string_view content) {
+    InkReader reader;
+    // Operands; a string, name or array stands as NaN.
+    std::vector<double> operands;
+    const double kNotANumber = std::nan("");
+    double lineWidth = 1.0, miterLimit = 10.0;
+    int cap = 0, join = 0;
+    bool whiteFill = false, whiteStroke = false;
+    int compound = 0;  // the depth of a compound path (*u ... *U)
+    const auto all = [&](std::size_t count, double value) {
+        if (operands.size() < count) return false;
+        return std::all_of(operands.end() - static_cast<std::ptrdiff_t>(count), operands.end(),
+                           [&](double v) { return v == value; });
     };
-    const auto allZero = [&] {
-        return std::all_of(operands.begin(), operands.end(), [](double v) { return v == 0.0; });
-    };
-    const auto allOne = [&] {
-        return std::all_of(operands.begin(), operands.end(), [](double v) { return v == 1.0; });
+    const auto at = [&](std::size_t fromEnd) { return operands[operands.size() - fromEnd]; };
+    const auto finish = [&] {
+        if (compound == 0) reader.clear();
     };
     std::size_t pos = 0;
     while (pos < content.size()) {
-        while (pos < content.size() && (content[pos] == ' ' || content[pos] == '\r' || content[pos] == '\n'))
+        const char c = content[pos];
+        if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
             ++pos;
-        if (pos >= content.size()) break;
-        if (content[pos] == '%' || content[pos] == '(' || content[pos] == '/' || content[pos] == '[') {
-            // Comments, strings, names and arrays carry no path.
+            continue;
+        }
+        if (c == '%') {
             while (pos < content.size() && content[pos] != '\r' && content[pos] != '\n') ++pos;
-            operands.clear();
+            continue;
+        }
+        if (c == '(') {
+            // A string, its escapes and balanced parentheses with it.
+            int depth = 0;
+            for (; pos < content.size(); ++pos) {
+                if (content[pos] == '\\') {
+                    ++pos;
+                } else if (content[pos] == '(') {
+                    ++depth;
+                } else if (content[pos] == ')' && --depth == 0) {
+                    ++pos;
+                    break;
+                }
+            }
+            operands.push_back(kNotANumber);
+            continue;
+        }
+        if (c == '/' || c == '[' || c == ']' || c == '{' || c == '}' || c == ')' || c == '<' || c == '>') {
+            ++pos;
+            if (c == '/')
+                while (pos < content.size() && !isDelimiter(content[pos])) ++pos;
+            operands.push_back(kNotANumber);
             continue;
         }
         std::size_t end = pos;
-        while (end < content.size() && content[end] != ' ' && content[end] != '\r' && content[end] != '\n')
-            ++end;
+        while (end < content.size() && !isDelimiter(content[end])) ++end;
         const std::string_view word = content.substr(pos, end - pos);
         pos = end;
         double v = 0.0;
@@ -419,48 +587,113 @@ ItemInk pdfPathInk(std::string_view content) {
             continue;
         }
         const std::size_t n = operands.size();
-        if ((word == "m" || word == "l") && n >= 2) {
-            path.emplace_back(operands[n - 2], operands[n - 1]);
-        } else if (word == "c" && n >= 6) {
-            for (std::size_t k = n - 6; k < n; k += 2) path.emplace_back(operands[k], operands[k + 1]);
+        if (word == "m" && n >= 2) {
+            reader.moveTo(at(2), at(1));
+        } else if ((word == "l" || word == "L") && n >= 2) {
+            reader.lineTo(at(2), at(1));
+        } else if ((word == "c" || word == "C") && n >= 6) {
+            reader.curveTo({{at(6), at(5)}, {at(4), at(3)}, {at(2), at(1)}});
+        } else if ((word == "v" || word == "V" || word == "y" || word == "Y") && n >= 4) {
+            reader.curveTo({{at(4), at(3)}, {at(2), at(1)}});
         } else if (word == "re" && n >= 4) {
-            const double x = operands[n - 4], y = operands[n - 3];
-            path.emplace_back(x, y);
-            path.emplace_back(x + operands[n - 2], y + operands[n - 1]);
+            const double x = at(4), y = at(3), w = at(2), h = at(1);
+            reader.moveTo(x, y);
+            reader.lineTo(x + w, y);
+            reader.lineTo(x + w, y + h);
+            reader.lineTo(x, y + h);
+            reader.close();
+        } else if (word == "h") {
+            reader.close();
         } else if (word == "w" && n >= 1) {
-            lineWidth = operands[n - 1];
-        } else if (word == "k" || word == "g") {
-            whiteFill = word == "k" ? allZero() : allOne();
-        } else if (word == "K" || word == "G") {
-            whiteStroke = word == "K" ? allZero() : allOne();
+            lineWidth = at(1);
+        } else if (word == "M" && n >= 1) {
+            miterLimit = std::max(1.0, at(1));
+        } else if (word == "J" && n >= 1) {
+            cap = static_cast<int>(at(1));
+        } else if (word == "j" && n >= 1) {
+            join = static_cast<int>(at(1));
+        } else if (word == "k") {
+            whiteFill = all(4, 0.0);
+        } else if (word == "K") {
+            whiteStroke = all(4, 0.0);
+        } else if (word == "g") {
+            whiteFill = all(1, 1.0);
+        } else if (word == "G") {
+            whiteStroke = all(1, 1.0);
         } else if (word == "rg") {
-            whiteFill = allOne();
+            whiteFill = all(3, 1.0);
         } else if (word == "RG") {
-            whiteStroke = allOne();
+            whiteStroke = all(3, 1.0);
+        } else if (word == "x") {
+            // A custom colour inks its plate, whatever its process values.
+            whiteFill = false;
+        } else if (word == "X") {
+            whiteStroke = false;
         } else if (word == "f" || word == "F" || word == "f*") {
-            take(0.0, whiteFill);
-            path.clear();
+            if (!whiteFill) reader.fill();
+            finish();
         } else if (word == "S" || word == "s") {
-            take(lineWidth / 2.0, whiteStroke);
-            path.clear();
+            if (word == "s") reader.close();
+            if (!whiteStroke) reader.stroke(lineWidth, cap, join, miterLimit);
+            finish();
         } else if (word == "B" || word == "b" || word == "B*" || word == "b*") {
-            take(0.0, whiteFill);
-            take(lineWidth / 2.0, whiteStroke);
-            path.clear();
-        } else if (word == "n") {
-            path.clear();
+            if (word == "b" || word == "b*") reader.close();
+            if (!whiteFill) reader.fill();
+            if (!whiteStroke) reader.stroke(lineWidth, cap, join, miterLimit);
+            finish();
+        } else if (word == "n" || word == "N") {
+            finish();
+        } else if (word == "*u") {
+            ++compound;
+        } else if (word == "*U") {
+            if (compound > 0 && --compound == 0) reader.clear();
         }
         operands.clear();
     }
-    return ink;
+    return reader.ink;
 }
 
-ItemInk measureItemInk(const GlyphSymbol& symbol) {
-    return pdfPathInk(drawnIntoMemory([&] {
-        ds.ill = VectorDialect::kPdf;
-        const PageSize page = vectorPageSize(symbol);
-        rs.gCodeWidthBox = page.width;
-        rs.gCodeHeightBox = page.height;
+namespace {
+
+// Stands in for the prompter while the header measures the page: the page's
+// own drawing rebuilds the symbol and shows any refusal once.
+class SilentPrompter : public platform::ForwardingPrompter {
+   public:
+    using ForwardingPrompter::ForwardingPrompter;
+    void showMessage(std::string_view, std::string_view) override {}
+};
+
+}  // namespace
+
+ItemInk measureExportedItemInk(const GlyphSymbol& symbol) {
+    const auto scratch = std::make_unique<GlyphSymbol>();
+    const platform::PlatformServices installed = platform::platformServices();
+    SilentPrompter silent(platform::prompter());
+    platform::PlatformServices quiet = installed;
+    quiet.prompter = &silent;
+    platform::installPlatformServices(quiet);
+    struct PutBack {
+        const platform::PlatformServices& services;
+        ~PutBack() { platform::installPlatformServices(services); }
+    } putBack{installed};
+    return vectorPathInk(drawnIntoMemory([&] {
+        rs.quietBuildRefusals = true;
+        for (std::int32_t i = 0; i <= labelLastIndex(); ++i) {
+            getItemData(i);
+            boundDrawingInputs();
+            if (isTextLineSymbol()) continue;
+            ds.BW = 0;
+            if (LUDmark(*scratch) != 0) continue;
+            layOutPage(symbol);
+            EPSbcode(nullptr, *scratch, i, Rect16{}, 0.0, 0.0);
+        }
+    }));
+}
+
+ItemInk measureItemInk(const GlyphSymbol& symbol, bool inExportDialect) {
+    return vectorPathInk(drawnIntoMemory([&] {
+        if (!inExportDialect) ds.ill = VectorDialect::kPdf;
+        layOutPage(symbol);
         EPSbcode(nullptr, symbol, 0, Rect16{}, 0.0, 0.0);
     }));
 }

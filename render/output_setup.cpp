@@ -88,7 +88,10 @@ OutputLayout layoutOutputWindow(const PageSize& page, const Frame& M, double T, 
 
 void setupOutputWindow(const GlyphSymbol& symbol) {
     OutputWindow& window = outputWindow();
-    const OutputLayout layout = layoutOutputWindow(vectorPageSize(symbol), window.mainWindowFrame(),
+    // The page the preview's PDF declares: the symbol's box grown to hold
+    // every mark, so the preview shows it whole and undistorted.
+    const PageExtent page = vectorPageExtent(symbol);
+    const OutputLayout layout = layoutOutputWindow({page.width(), page.height()}, window.mainWindowFrame(),
                                                    window.topBarHeight(), window.screenFrame());
     for (char* c = ds.chMainCode2; c < ds.chMainCode2 + kMainCodeSize && *c != 0; ++c)
         if (static_cast<unsigned char>(*c) >= 128) *c = '-';

@@ -5,7 +5,7 @@
 // symbol's page, the frames and the design; the window applies it.
 //
 // The picture and the dimensions are those of the symbol's page as its
-// exported files give it (vectorPageSize), so what the labels say is what a
+// exported files give it (vectorPageExtent), so what the labels say is what a
 // file measures, and the preview shows the page undistorted.
 #pragma once
 

@@ -45,9 +45,11 @@ void pdfDocumentStart(OutputSink* stream) {
     rs.p1[3] = offset(stream);
     emit("2 0 obj\r<< /Type /Pages\r/Kids [3 0 R]\r/Count 1\r>>\rendobj\r");
     rs.p1[4] = offset(stream);
-    emit("3 0 obj\r<< /Type /Page\r/Parent 2 0 R\r/MediaBox [0 " +
-         formatInt(static_cast<long long>(pageBottom())) + " " + formatFixed(rs.gCodeWidthBox, 6) + " " +
-         formatFixed(rs.gCodeHeightBox, 6) + "]\r");
+    // The page the header measured: the symbol's box grown to hold its marks.
+    const PageExtent page = declaredPage();
+    emit("3 0 obj\r<< /Type /Page\r/Parent 2 0 R\r/MediaBox [" +
+         formatInt(static_cast<long long>(page.left)) + " " + formatInt(static_cast<long long>(page.bottom)) +
+         " " + formatFixed(page.right, 6) + " " + formatFixed(page.top, 6) + "]\r");
     rs.gObjno = 4;
     emit(ds.textAsFont == 1 ? "/Resources << \r/Procset [ /PDF /Text ]\r"
                             : "/Resources << \r/Procset [ /PDF ]\r");

@@ -188,7 +188,9 @@ int DrawPostSmallItem(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::in
     s += ipt(x0, y1, "m") + ipt(x0, y0, L) + "s\r";
     s += ipt(x0, y0, "m") + ipt(x1, y0, L) + "s\r";
     s += ipt(x1, y0, "m") + ipt(x1, y1, L) + "s\r";
-    s += ipt((x1 - x0) / 2, (y1 - y0) / 2, "m") + "S\r\r";
+    // A lone point stroked inks nothing under a butt cap, but a bounding-box
+    // reader counts it: it stands at the bracket's middle, on the page.
+    s += ipt(x0 + (x1 - x0) / 2, y1 + (y0 - y1) / 2, "m") + "S\r\r";
     emit(s);
     return 0;
 }

@@ -4,6 +4,7 @@ combinations that move lines into text) on several code types, in every EPS dial
 file rendered on a page grown by a margin, and any ink outside the declared box reported.
 
     tools/sweep_page.py [--ludmark build/ludmark] [--jobs 4] [--dpi 300] [--margin 40] [--show]
+    tools/sweep_page.py --all-types [--header TEXT] [--saves WORDS] [OPTIONS ...]   # every code-type name
     tools/sweep_page.py --text-line [NAME ...]     # every code-type name at --height 0.5
 
 An EPS or PostScript file is rendered with Ghostscript twice: with -dEPSCrop, which must give no error,
@@ -19,6 +20,10 @@ shows without the frame: the frame is drawn over it), REF (refused with an "Aler
 status 1) or FAIL (refused without a message, or nothing written). Exit status 1 when any line is OUT,
 ERR, COVER or FAIL.  A code-type name outside the built-in table takes the first datum of its class
 that it builds.
+
+Every export word that writes a page is swept by default (PDF and the PDF picture as PDF). --all-types
+takes every code-type name of README.md, each with the first datum of its class that it builds;
+--header adds the text above the barcode to every export.
 
 --text-line builds every code-type name at a height of 0.5 mm (the one-line text form) in every export
 word of --saves: each page must have width and hold its text, or the type be refused with a message; and
@@ -68,7 +73,10 @@ OPTIONS = [
     "EndBars,ExMarg=50", "box,LineAboveHumans,Baseline=8", "parallels,LineAboveHumans,Baseline=8",
 ]
 
-SAVES = ["eps", "eps1.1", "eps3", "eps88", "ps", "pdf"]
+# Every export word that writes a page: the EPS dialects, with and without a PC preview, PostScript,
+# PJL, PDF and the PDF picture.
+SAVES = ["eps", "eps1.1", "eps3", "eps5", "eps88", "epsPC", "eps1.1PC", "eps3PC", "eps5PC", "eps88PC", "ps",
+         "pjl", "pdf", "pictfile"]
 
 
 def run(cmd, **kw):
@@ -154,10 +162,10 @@ def make(ludmark, folder, args):
     return r.returncode, paths, r.stderr.decode(errors="replace").strip()
 
 
-def check_file(path, save, tmp, dpi, margin):
+def check_file(path, tmp, dpi, margin):
     """(status, note, ink rows) of one written file."""
     data = open(path, "rb").read()
-    pdf = save == "pdf"
+    pdf = data.startswith(b"%PDF")  # pdf, and the PDF picture
     if pdf:
         box, m = pdf_box(data)
         if not box:
@@ -210,9 +218,12 @@ def text_shown(with_text, without_text):
 
 
 def one(job):
-    ludmark, name, data, opts, save, dpi, margin = job
+    ludmark, name, data, opts, save, dpi, margin, header = job
     with tempfile.TemporaryDirectory(prefix="sweep-page-") as tmp:
-        args = ["--type", name, "--data", data, "--save", save]
+        args = ["--type", name, "--data", data]
+        if header:
+            args += ["--header", header]
+        args += ["--save", save]
         if opts:
             args += ["--options", opts]
         rc, paths, err = make(ludmark, tmp, args)
@@ -221,7 +232,7 @@ def one(job):
             return "REF", label, err.splitlines()[0][:160]
         if rc != 0 or not paths or not os.path.exists(paths[0]):
             return "FAIL", label, "exit %d %s" % (rc, err[:160])
-        status, note, img = check_file(paths[0], save, tmp, dpi, margin)
+        status, note, img = check_file(paths[0], tmp, dpi, margin)
         frames = {"box", "thinBox", "parallels", "thinParallels", "EndBars"}
         words = opts.split(",")
         if img and "LineAboveHumans" in words and frames & set(words):
@@ -229,10 +240,9 @@ def one(job):
             # the ink it shows in the same drawing without the frame (where the type shows a text line
             # at all: the stacked DataBar forms have none).
             plain = [w for w in words if w not in frames]
-            framed = text_shown(img, drawn(ludmark, args[:-2], words + ["noHumans"], save, tmp, "bare", dpi,
-                                           margin))
-            free = text_shown(drawn(ludmark, args[:-2], plain, save, tmp, "plain", dpi, margin),
-                              drawn(ludmark, args[:-2], plain + ["noHumans"], save, tmp, "plain-bare", dpi, margin))
+            framed = text_shown(img, drawn(ludmark, args[:-2], words + ["noHumans"], tmp, "bare", dpi, margin))
+            free = text_shown(drawn(ludmark, args[:-2], plain, tmp, "plain", dpi, margin),
+                              drawn(ludmark, args[:-2], plain + ["noHumans"], tmp, "plain-bare", dpi, margin))
             if framed is not None and free and framed < free / 2:
                 hidden = "the line hides the text (%d of %d pixels show)" % (framed, free)
                 if status == "OUT":
@@ -242,14 +252,14 @@ def one(job):
         return status, label, note
 
 
-def drawn(ludmark, args, words, save, tmp, name, dpi, margin):
+def drawn(ludmark, args, words, tmp, name, dpi, margin):
     """The rendered page of an export with the option words given, or None."""
     sub = os.path.join(tmp, name)
     os.mkdir(sub)
     rc, paths, _ = make(ludmark, sub, args + ["--options", ",".join(words)])
     if rc != 0 or not paths:
         return None
-    return check_file(paths[0], save, sub, dpi, margin)[2]
+    return check_file(paths[0], sub, dpi, margin)[2]
 
 
 def pick_datum(ludmark, name):
@@ -294,7 +304,7 @@ def one_text_line(job):
             if rc != 0 or not paths:
                 results.append(("FAIL", label, "exit %d %s" % (rc, err[:160])))
                 continue
-            status, note, img = check_file(paths[0], save, tmp, dpi, margin)
+            status, note, img = check_file(paths[0], tmp, dpi, margin)
             if status == "ok" and save == "eps":
                 shown = readable_as(ludmark, name, data, paths[0], tmp)
                 if shown is None:
@@ -463,6 +473,8 @@ def main():
     ap.add_argument("--types", help="comma-separated code-type names (default: a linear and 2-D mix); any name "
                     "of README.md takes data of its class")
     ap.add_argument("--saves", help="comma-separated export words (default: " + ",".join(SAVES) + ")")
+    ap.add_argument("--header", help="the text above the barcode, for every export")
+    ap.add_argument("--all-types", action="store_true", help="every code-type name of README.md")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
     ludmark = os.path.abspath(a.ludmark)
@@ -480,12 +492,14 @@ def main():
             results = (x for rs in pool.map(one_text_line, jobs) for x in rs)
         else:
             types = TYPES
+            if a.all_types:
+                a.types = ",".join(sweep_types.readme_names())
             if a.types:
                 # A name of the table keeps its data; any other code-type name takes data of its class.
                 known = dict(TYPES)
                 types = [(n, known.get(n) or pick_datum(ludmark, n)) for n in a.types.split(",")]
             opts = a.names or OPTIONS
-            jobs = [(ludmark, n, d, o, s, a.dpi, a.margin) for n, d in types for o in opts for s in saves]
+            jobs = [(ludmark, n, d, o, s, a.dpi, a.margin, a.header) for n, d in types for o in opts for s in saves]
             results = pool.map(one, jobs)
         for status, label, note in results:
             counts[status] = counts.get(status, 0) + 1

@@ -331,8 +331,9 @@ TEST_F(ItemDrawing, BoxTakesTheItemsLineWidth) {
 namespace ludmark::test {
 namespace {
 
-// What the item's ink measure reads from PDF paths: filled and stroked paths
-// in any colour but white, a stroke grown by half its width.
+// What the item's ink measure reads from PDF and EPS paths: filled and
+// stroked paths in any colour but white, a stroke as wide as its width, its
+// caps and its joins draw it.
 TEST(PdfPathInk, ReadsTheBoundsOfWhatIsInked) {
     struct Row {
         const char* name;
@@ -342,7 +343,21 @@ TEST(PdfPathInk, ReadsTheBoundsOfWhatIsInked) {
     };
     const Row rows[] = {
         {"filled path", "0 0 0 1 k\r1 2 m\r3 4 l\r5 2 l\rf\r", true, 1, 2, 5, 4},
-        {"stroke grows by half its width", "2 w\r0 0 0 1 K\r10 10 m\r20 10 l\rS\r", true, 9, 9, 21, 11},
+        // A butt cap ends where the path does; a square or round one half
+        // the width further.
+        {"stroke grows by half its width", "2 w\r0 0 0 1 K\r10 10 m\r20 10 l\rS\r", true, 10, 9, 20, 11},
+        {"square cap", "2 w\r2 J\r0 0 0 1 K\r10 10 m\r20 10 l\rS\r", true, 9, 9, 21, 11},
+        {"round cap", "2 w\r1 J\r0 0 0 1 K\r10 10 m\r20 10 l\rS\r", true, 9, 9, 21, 11},
+        // A right-angled miter reaches the corner of both strokes.
+        {"miter join", "2 w\r0 0 0 1 K\r0 0 m\r10 0 l\r10 10 l\rS\r", true, 0, -1, 11, 10},
+        {"bevel join", "2 w\r2 j\r0 0 0 1 K\r0 0 m\r10 0 l\r10 10 l\rS\r", true, 0, -1, 11, 10},
+        // A closed line back over itself has no corner beyond its width.
+        {"closed there and back", "1 w\r0 0 0 1 K\r1 37 m\r1 74 L\rs\r", true, 0.5, 37, 1.5, 74},
+        {"a lone point under a butt cap", "1 w\r0 0 0 1 K\r38 -18 m\rS\r", false, 0, 0, 0, 0},
+        // The EPS dialects' operators: L, a custom colour, a compound path.
+        {"custom colour and L", "0 0 0 0 k\r0 0 0 1 (Gold Ink) 0 x\r1 2 m\r3 4 L\r5 2 L\rf\r", true, 1, 2, 5,
+         4},
+        {"compound path", "*u\r0 0 m\r0 9 l\r9 9 l\rf\r2 2 m\r3 3 l\rf\r*U\r", true, 0, 0, 9, 9},
         {"white background left out", "0 0 0 0 k\r-5 -5 m\r100 100 l\rf\r0 0 0 1 k\r5 5 m\r6 6 l\rf\r", true,
          5, 5, 6, 6},
         {"curve counts its control points", "0 0 0 1 k\r0 0 m\r1 5 2 -3 3 0 c\rf\r", true, 0, -3, 3, 5},

@@ -270,12 +270,15 @@ std::vector<Extent> extentsAfterBars(const std::string& doc) {
 }
 
 // The box width a document declares: the bounding box or the media box.
+// The right edge of the page (a mark left of the symbol may grow the page
+// to the left of 0: the left edge does not count here).
 double boxWidth(const std::string& doc) {
-    for (const std::string key : {"%%BoundingBox: 0 0 ", "/MediaBox [0 0 "}) {
+    for (const std::string key : {"%%BoundingBox: ", "/MediaBox ["}) {
         const std::size_t at = doc.find(key);
         if (at == std::string::npos) continue;
+        std::string rest = doc.substr(at + key.size(), 80);
+        for (int skip = 0; skip < 2; ++skip) rest = rest.substr(rest.find(' ') + 1);
         double w = 0;
-        const std::string rest = doc.substr(at + key.size(), 40);
         parseDouble(rest.substr(0, rest.find(' ')), w);
         return w;
     }

@@ -1,0 +1,433 @@
+// Every code-type name at its defaults, in every export word that writes a
+// page, holds its ink on the page it declares: Ghostscript's bounding-box
+// device measures what each file paints on a page grown by a margin, and no
+// mark may stand outside the EPS %%BoundingBox or the PDF MediaBox, where a
+// layout program would cut it off.  Then the same for the marks that stood
+// off the page: descenders and parentheses of the text line, retail guard
+// lines under the digits, frames and cut marks of the postal codes and of
+// the small EAN, end bars at whole points.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/files.h"
+
+namespace ludmark::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every export word that writes a page (the PDF picture is a PDF).
+const char* const kSaves[] = {"eps",    "eps1.1", "eps3",    "eps5", "eps88", "epsPC", "eps1.1PC",
+                              "eps3PC", "eps5PC", "eps88PC", "ps",   "pjl",   "pdf",   "pictfile"};
+
+// Points of room around the page: far more than any mark ever stood out.
+constexpr double kMargin = 400.0;
+// What the bounding-box device's own resolution and six decimals of the
+// page may differ by.
+constexpr double kSlack = 0.02;
+
+struct Box {
+    double llx = 0, lly = 0, urx = 0, ury = 0;
+};
+
+std::optional<Box> declaredBox(const std::string& doc, bool pdf) {
+    static const std::regex eps(R"(%%BoundingBox:\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+))");
+    static const std::regex media(R"(/MediaBox\s*\[\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+)\s*\])");
+    std::smatch m;
+    if (!std::regex_search(doc, m, pdf ? media : eps)) return std::nullopt;
+    return Box{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+}
+
+// What one file paints, against the page it declares.
+struct PageInk {
+    bool read = false;  // Ghostscript took the file and measured it
+    std::string error;
+    Box page;
+    Box ink;  // on the page's own coordinates
+    bool any = false;
+    double outside() const {
+        if (!any) return 0.0;
+        return std::max(
+            {page.llx - ink.llx, page.lly - ink.lly, ink.urx - page.urx, ink.ury - page.ury, 0.0});
+    }
+};
+
+// The file painted on a page kMargin larger each way than its box by
+// Ghostscript's bounding-box device (which leaves white paint out).
+PageInk measure(const fs::path& file, const fs::path& work) {
+    PageInk r;
+    std::string doc = slurpFile(file);
+    const bool pdf = doc.rfind("%PDF", 0) == 0;
+    const std::optional<Box> box = declaredBox(doc, pdf);
+    if (!box) {
+        r.error = "no page box";
+        return r;
+    }
+    r.page = *box;
+    const double w = box->urx - box->llx + 2 * kMargin, h = box->ury - box->lly + 2 * kMargin;
+    std::string input;
+    if (pdf) {
+        // The MediaBox grown by the margin: the device's origin is its lower
+        // left corner (Ghostscript mends the cross-reference table the
+        // longer box moves).
+        static const std::regex media(R"(/MediaBox\s*\[[^\]]*\])");
+        std::smatch m;
+        std::regex_search(doc, m, media);
+        char grown[200];
+        std::snprintf(grown, sizeof grown, "/MediaBox [%.6f %.6f %.6f %.6f]", box->llx - kMargin,
+                      box->lly - kMargin, box->urx + kMargin, box->ury + kMargin);
+        doc = doc.substr(0, m.position(0)) + grown + doc.substr(m.position(0) + m.length(0));
+        const fs::path copy = work / "grown.pdf";
+        std::ofstream(copy, std::ios::binary) << doc;
+        input = shellQuote(copy.string());
+    } else {
+        char shift[120];
+        std::snprintf(shift, sizeof shift, "-c \"%.6f %.6f translate\" -f ", kMargin - box->llx,
+                      kMargin - box->lly);
+        input = std::string(shift) + shellQuote(file.string());
+    }
+    char page[160];
+    std::snprintf(page, sizeof page, "-dDEVICEWIDTHPOINTS=%.6f -dDEVICEHEIGHTPOINTS=%.6f -dFIXEDMEDIA", w, h);
+    const fs::path report = work / "bbox.txt";
+    const int rc = std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + std::string(page) + " " +
+                                input + " >" + shellQuote(report.string()) + " 2>&1")
+                                   .c_str());
+    const std::string text = slurpFile(report);
+    if (rc != 0) {
+        r.error = "gs: " + text.substr(0, 300);
+        return r;
+    }
+    static const std::regex hires(R"(%%HiResBoundingBox:\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+))");
+    std::smatch m;
+    r.read = true;
+    if (!std::regex_search(text, m, hires)) return r;  // nothing painted
+    const double x0 = std::stod(m[1]), y0 = std::stod(m[2]), x1 = std::stod(m[3]), y1 = std::stod(m[4]);
+    if (x1 <= x0 || y1 <= y0) return r;
+    r.any = true;
+    r.ink = {x0 - kMargin + box->llx, y0 - kMargin + box->lly, x1 - kMargin + box->llx,
+             y1 - kMargin + box->lly};
+    // Anything else Ghostscript says is an error in the file.
+    const std::string rest = std::regex_replace(text, std::regex(R"(%%(HiRes)?BoundingBox:[^\n]*\n?)"), "");
+    if (rest.find_first_not_of(" \r\n") != std::string::npos) r.error = "gs: " + rest.substr(0, 300);
+    return r;
+}
+
+std::string describe(const PageInk& p) {
+    char s[300];
+    std::snprintf(s, sizeof s, "page [%g %g %g %g], ink [%g %g %g %g]", p.page.llx, p.page.lly, p.page.urx,
+                  p.page.ury, p.ink.llx, p.ink.lly, p.ink.urx, p.ink.ury);
+    return s;
+}
+
+class PageHoldsItsInk : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("ludmark-page-every-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // One export into a folder of its own, checked against its page.
+    void exportAndCheck(std::vector<std::string> args) {
+        const fs::path folder = dir_ / std::to_string(++runs_);
+        fs::create_directories(folder);
+        args.insert(args.begin(), {"make", "--reset"});
+        args.insert(args.end(), {"--folder", folder.string()});
+        const CliRun run = runLudmark(folder, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string path = run.out.substr(0, run.out.find('\n'));
+        ASSERT_TRUE(!path.empty() && fs::exists(path)) << run.out;
+        const PageInk ink = measure(path, folder);
+        ASSERT_TRUE(ink.read) << ink.error;
+        EXPECT_EQ(ink.error, "");
+        EXPECT_TRUE(ink.any) << "nothing painted";
+        EXPECT_LE(ink.outside(), kSlack) << describe(ink);
+        EXPECT_GE(ink.page.urx - ink.page.llx, 1.0);
+        EXPECT_GE(ink.page.ury - ink.page.lly, 1.0);
+    }
+
+    fs::path dir_;
+    int runs_ = 0;
+};
+
+// A code-type name and a datum it builds at its defaults (the first of its
+// class that tools/sweep_types.py draws which the type takes).
+struct TypeDatum {
+    const char* name;
+    const char* data;
+};
+
+const TypeDatum kTypes[] = {
+    {"EAN-UCC 13", "502914177763"},
+    {"EAN Presscode", "502914177763"},
+    {"Halfords", "29141"},
+    {"EAN 13 No Arrow", "502914177763"},
+    {"Lwood", "502914177763"},
+    {"Zerana", "502914177763"},
+    {"Debenhams", "502914177763"},
+    {"Philip Morris 13", "502914177763"},
+    {"EAN 13", "502914177763"},
+    {"GS1 13", "502914177763"},
+    {"ISBN -OCRB", "291417776"},
+    {"ISBN-13", "9782914177764"},
+    {"ISBN-13-10", "291417776"},
+    {"ISBN -OCRA", "291417776"},
+    {"ISMN", "979029141777"},
+    {"ISSN -OCRB", "2914177"},
+    {"ISSN -NoText", "2914177"},
+    {"ISSN -OCRA", "2914177"},
+    {"ISSN Text Below Addon", "2914177"},
+    {"EAN-UCC 8", "2914177"},
+    {"WH Smith 6 digit", "29141"},
+    {"EAN 8 No Arrows", "2914177"},
+    {"Wickes 8", "2914177"},
+    {"EAN 8", "2914177"},
+    {"GS1 8", "2914177"},
+    {"ITF", "2914177763170"},
+    {"ITF-UCC", "2914177763170"},
+    {"IKEA", "2914177763170"},
+    {"ITF NC HALLMARK", "291417776317"},
+    {"ITF ICELAND", "2914177763170"},
+    {"ITF ICELAND 3551", "2914177763170"},
+    {"ITF Industrial", "2914177763170"},
+    {"ITF NC", "291417776317"},
+    {"ITF NC 2.0", "291417776317"},
+    {"ITF NC 2.2", "291417776317"},
+    {"ITF NC 3.0", "291417776317"},
+    {"Next", "2914177763170"},
+    {"Accessorize", "2914177763"},
+    {"Accessorize12", "2914177763"},
+    {"ITF 14", "2914177763170"},
+    {"GS1 14", "2914177763170"},
+    {"Code 128", ",iGp!"},
+    {"Code 128 NC", ",iGp!"},
+    {"CIP13", "502914177763"},
+    {"Code 39", "EQH52"},
+    {"Code 39 NC", "EQH52"},
+    {"Code 39 SS", "EQH52"},
+    {"Code 39 SS NC", "EQH52"},
+    {"LOGMARS", "EQH52"},
+    {"Code 32", "A29141777"},
+    {"PZN7", "PZN-2914177"},
+    {"PZN8", "PZN-29141777"},
+    {"CIP7", "291417"},
+    {"HIBC39", "EQH524"},
+    {"DutchPharma", "2914177763170"},
+    {"PortuPharma", "2914177"},
+    {"Code 39 Full Ascii", "iGp-5"},
+    {"GS1 14 As GS1 128", "2914177763170"},
+    {"SSCC 14", "2914177763170"},
+    {"SSCC 18 As GS1 128", "29141777631706690"},
+    {"EAN 128", "2914177"},
+    {"GS1 128", "(01)02914177763171(10)Y"},
+    {"Codabar", "914"},
+    {"Small EAN", "2914177"},
+    {"UPC A Old Style", "02914177763"},
+    {"GAP", "02914177763"},
+    {"UPC A American", "02914177763"},
+    {"UPC A", "02914177763"},
+    {"UPC 12", "02914177763"},
+    {"GS1 12", "02914177763"},
+    {"UPCA-UPC12-UCC12", "02914177763"},
+    {"UPC E", "02900000417"},
+    {"UPC E 8 Digit", "0291417"},
+    {"SICK", "4403"},
+    {"M&S BEL", "2914177"},
+    {"M&S HGBSL", "2914177"},
+    {"ITF6 NoCheck", "291417"},
+    {"M&S Shoe", "2914177"},
+    {"M&S Shoe O", "2914177"},
+    {"M&S T&B", "2914177"},
+    {"M&S T&B O", "2914177"},
+    {"MS 7A", "2914177"},
+    {"MS 7B", "2914177"},
+    {"MS 7C", "2914177"},
+    {"Laetus", "17614"},
+    {"Laetus Standard", "17614"},
+    {"Code 11", "*914*"},
+    {"PLESSEY NC", "283"},
+    {"PLESSEY", "283"},
+    {"2 OF 5 A", "914"},
+    {"2 OF 5 B", "914"},
+    {"2 OF 5 Matrix", "914"},
+    {"DUN 16", "2914177763170"},
+    {"ITF Ethel Austin", "291417"},
+    {"MotherCare 13", "502914177763"},
+    {"MotherCare", "502914177763"},
+    {"MC", "502914177763"},
+    {"MCare", "502914177763"},
+    {"Plus Code", "502914177763"},
+    {"Code 93 NC", "-EQH5"},
+    {"Code 93", "-EQH5"},
+    {"Royal Mail", "EQH52"},
+    {"KIX", "EQH52"},
+    {"ZIP 4+", "29141"},
+    {"FIM", "B"},
+    {"MSI NC", "914"},
+    {"MSI", "914"},
+    {"Belg MSI", "291417"},
+    {"Telepen", "iGp"},
+    {"Databar 14", "2914177763170"},
+    {"DataBar 14 Truncated", "2914177763170"},
+    {"DataBar Limited", "0291417776317"},
+    {"DataBar Expanded", "(01)02914177763171(10)Y"},
+    {"DataBar 14 Stacked", "2914177763170"},
+    {"Databar 14 Stacked Omnidirectional", "2914177763170"},
+    {"GS1 Databar Coupon Code", "811029141777631706"},
+    {"CIPDatamaxtrix", "2914177"},
+    {"DataMatrix", ",iGp!58[W"},
+    {"GS1 DataMatrix", "(01)02914177763171(10)Y"},
+    {"QRCode", ",iGp!58[WAm dX3;a}"},
+    {"Aztec", ",iGp!58[W"},
+    {"Code One", "EQH52"},
+};
+
+class EveryTypeAtItsDefaults : public PageHoldsItsInk, public ::testing::WithParamInterface<TypeDatum> {};
+
+TEST_P(EveryTypeAtItsDefaults, HoldsItsInkInEveryExportWord) {
+    const TypeDatum& t = GetParam();
+    for (const char* save : kSaves) {
+        SCOPED_TRACE(std::string(t.name) + " " + t.data + " --save " + save);
+        exportAndCheck({"--type", t.name, "--data", t.data, "--save", save});
+    }
+}
+
+std::string testName(const ::testing::TestParamInfo<TypeDatum>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (const char* c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCodeTypes, EveryTypeAtItsDefaults, ::testing::ValuesIn(kTypes), testName);
+
+TEST(EveryTypeTable, NamesEveryCodeTypeOnce) {
+    // The list the command line and README.md give: 122 names.
+    std::vector<std::string> names;
+    for (const TypeDatum& t : kTypes) names.emplace_back(t.name);
+    EXPECT_EQ(names.size(), 122u);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+}
+
+// The marks that stood off the page, in the dialects that fill their frames
+// and those that stroke them, and in PDF.
+TEST_F(PageHoldsItsInk, MarksThatStoodOffThePageStayOnIt) {
+    struct Row {
+        const char* type;
+        const char* data;
+        const char* options;
+        const char* header = nullptr;
+    };
+    const Row rows[] = {
+        // The text line's descenders and parentheses, in the bar font and a
+        // text font, small and large.
+        {"Code 128", "Lud-7 xq+", "FSize=24"},
+        {"Code 128", "Lud-7 xq+", "FSize=32,ExMarg=48"},
+        {"GS1 14 As GS1 128", "1540014128876", ""},
+        {"SSCC 18 As GS1 128", "1234567890123", "LineAboveHumans"},
+        {"GS1 128", "(01)05012345678900", "LineAboveHumans"},
+        // The retail guard line under the digits.
+        {"Debenhams", "400638133393", ""},
+        // The small EAN's bracket and frames.
+        {"Small EAN", "9638507", "box"},
+        {"Small EAN", "9638507", "Trans,box"},
+        {"Small EAN", "9638507", "CutMarks"},
+        {"Small EAN", "9638507", "parallels"},
+        // Postal bands under a frame hung from the item's height.
+        {"ZIP 4+", "123456789", "box"},
+        {"Royal Mail", "H1Z9IPF", "CutMarks"},
+        // End bars set at whole points cut toward the page's edge.
+        {"Codabar", "40156", "box,EndBars"},
+        {"Codabar", "40156", "parallels,EndBars"},
+        // A header wider than the symbol.
+        {"DataBar 14 Stacked", "2001234567890", "thinBox", "Lot 42 / top"},
+        {"Code One", "CODEONE7TEST", "flushBars,Trans,noHumans", "Lot 42 / top"},
+        // A box line of a point and a half with cut marks.
+        {"EAN 13", "501234567890", "CutMarks,Line=1.5"},
+    };
+    for (const Row& r : rows)
+        for (const char* save : {"eps", "eps1.1", "eps88", "ps", "pdf"}) {
+            SCOPED_TRACE(std::string(r.type) + " --options " + r.options + " --save " + save);
+            std::vector<std::string> args = {"--type", r.type, "--data", r.data, "--save", save};
+            if (*r.options) args.insert(args.end(), {"--options", r.options});
+            if (r.header) args.insert(args.end(), {"--header", r.header});
+            exportAndCheck(args);
+        }
+}
+
+// A text size no page can hold is refused with cut marks too, naming the
+// largest that fits (the cut marks' strokes, measured half their width
+// beyond their ends, counted as ink off the page at every size, so no size
+// was refused); that size exports on a page that holds its ink.  The first
+// row is the windows' case: Cut Marks, a box line of 1.5 points, a text
+// size of 14.
+TEST_F(PageHoldsItsInk, ATextSizeNoPageHoldsIsRefusedNamingTheLargestThatFits) {
+    struct Row {
+        std::vector<std::string> args;
+        const char* options;
+        const char* asked;
+        const char* largest;
+        const char* alert;
+    };
+    const Row rows[] = {
+        {{"--type", "EAN 13", "--data", "501234567890", "--save", "eps"},
+         "CutMarks,Line=1.5,FSize=",
+         "14",
+         "11",
+         "The text does not fit the width: at a text size of 14 points its line takes 56.38 mm of the "
+         "symbol's "
+         "46.44 mm, so the text size can be at most 11 points. Lower the text size or raise the size."},
+        {{"--type", "ISBN-13", "--data", "978030640615", "--size", "351", "--height", "44", "--save",
+          "eps88"},
+         "Line=5.8,LineAboveHumans,CutMarks,FSize=",
+         "128",
+         "41",
+         "The text does not fit the width: at a text size of 128 points its line takes 434.43 mm of the "
+         "symbol's 143.9 mm, so the text size can be at most 41 points. Lower the text size or raise the "
+         "size."},
+        {{"--type", "MS 7B", "--data", "9638507", "--save", "ps"},
+         "CutMarks,Font=Helvetica,Baseline=27,FSize=",
+         "24",
+         "11",
+         "The text does not fit the width: at a text size of 24 points its line takes 72.07 mm of the "
+         "symbol's "
+         "38.22 mm, so the text size can be at most 11 points. Lower the text size or raise the size."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.args[1]);
+        std::vector<std::string> args = r.args;
+        args.insert(args.end(), {"--options", std::string(r.options) + r.asked});
+        const fs::path folder = dir_ / ("refused-" + std::to_string(++runs_));
+        fs::create_directories(folder);
+        args.insert(args.begin(), {"make", "--reset"});
+        args.insert(args.end(), {"--folder", folder.string()});
+        const CliRun run = runLudmark(folder, args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, std::string("Alert: ") + r.alert + "\n");
+        EXPECT_EQ(run.out, "");
+        std::vector<std::string> fits = r.args;
+        fits.insert(fits.end(), {"--options", std::string(r.options) + r.largest});
+        exportAndCheck(fits);
+    }
+}
+
+}  // namespace
+}  // namespace ludmark::test
