@@ -105,11 +105,13 @@ Drawing drawingOf(const std::string& doc) {
                 d.pageHeight = number(w[4]).value_or(0.0);
             }
         }
-        if (const auto at = line.find("/MediaBox [0 0 "); at != std::string::npos) {
-            const auto w = words(line.substr(at + 15));
-            if (w.size() >= 2) {
-                d.pageWidth = number(w[0]).value_or(0.0);
-                std::string h = w[1];
+        // The page's right and top edges: a page that grows to hold ink below or
+        // left of the symbol starts below or left of 0.
+        if (const auto at = line.find("/MediaBox ["); at != std::string::npos) {
+            const auto w = words(line.substr(at + 11));
+            if (w.size() >= 4) {
+                d.pageWidth = number(w[2]).value_or(0.0);
+                std::string h = w[3];
                 if (!h.empty() && h.back() == ']') h.pop_back();
                 d.pageHeight = number(h).value_or(0.0);
             }
