@@ -125,8 +125,9 @@ class FrameText : public ::testing::Test {
 
     std::optional<Pgm> render(const fs::path& eps) {
         const fs::path pgm = dir_ / (eps.filename().string() + ".pgm");
-        const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pgmraw -r200 -sOutputFile=" +
-                                shellQuote(pgm.string()) + " " + shellQuote(eps.string()) + " >/dev/null 2>&1";
+        const std::string cmd =
+            "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pgmraw -r200 -sOutputFile=" +
+            shellQuote(pgm.string()) + " " + shellQuote(eps.string()) + " >/dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0) return std::nullopt;
         return readPgm(pgm);
     }
@@ -187,8 +188,8 @@ TEST_F(FrameText, NoFrameOrGaugeCoversTheTextOrTheHeader) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.type) + " " + row.options + " header '" + row.header + "'");
-        std::vector<std::string> args = {"--type", row.type, "--data", row.data, "--options", row.options,
-                                         "--save", "eps"};
+        std::vector<std::string> args = {"--type",    row.type,    "--data", row.data,
+                                         "--options", row.options, "--save", "eps"};
         if (*row.header) args.insert(args.end(), {"--header", row.header});
         const std::optional<fs::path> file = make(args);
         ASSERT_TRUE(file) << last_.err;
@@ -221,8 +222,9 @@ TEST_F(FrameText, OneLineFormShowsTheReadableData) {
         const std::optional<fs::path> line =
             make({"--type", row.type, "--data", row.data, "--height", "0.5", "--save", "eps"});
         ASSERT_TRUE(line) << last_.err;
-        const std::optional<fs::path> reference = make(
-            {"--type", "Code 128", "--data", row.shown, "--height", "0.5", "--options", "Font=LudmarkAB", "--save", "eps"});
+        const std::optional<fs::path> reference =
+            make({"--type", "Code 128", "--data", row.shown, "--height", "0.5", "--options", "Font=LudmarkAB",
+                  "--save", "eps"});
         ASSERT_TRUE(reference) << last_.err;
         const std::optional<Pgm> a = render(*line), b = render(*reference);
         ASSERT_TRUE(a && b);
@@ -252,8 +254,8 @@ TEST_F(FrameText, EveryDataBarFormRefusesAHeightItsRowsCannotTake) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.type) + " " + row.options);
-        EXPECT_FALSE(make({"--type", row.type, "--data", row.data, "--height", "0.5", "--options", row.options,
-                           "--save", "eps"}));
+        EXPECT_FALSE(make({"--type", row.type, "--data", row.data, "--height", "0.5", "--options",
+                           row.options, "--save", "eps"}));
         EXPECT_EQ(last_.status, 1);
         EXPECT_EQ(last_.err.rfind("Alert: The bars do not fit the height", 0), 0u) << last_.err;
     }

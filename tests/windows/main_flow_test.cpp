@@ -520,13 +520,14 @@ TEST_F(MainFlow, AnImportTellsTheLineOfEachRecordItRefusesAndItsCount) {
     EXPECT_EQ(sixth.text, "9780143007234");
     std::vector<std::string> told;
     for (std::size_t i = asked; i < prompter_.shown().size(); ++i) told.push_back(prompter_.shown()[i].text);
-    EXPECT_EQ(told, (std::vector<std::string>{
-                        "codes8.csv line 3: The check digit of the EAN-UCC 13 code 5012345678901 is wrong: it "
-                        "should be 0.",
-                        "codes8.csv line 4: EAN-UCC 13 needs 12 digits.",
-                        "codes8.csv line 5: Field 1, the code data, is empty.",
-                        "codes8.csv: 3 codes made, 3 records refused.",
-                    }));
+    EXPECT_EQ(told,
+              (std::vector<std::string>{
+                  "codes8.csv line 3: The check digit of the EAN-UCC 13 code 5012345678901 is wrong: it "
+                  "should be 0.",
+                  "codes8.csv line 4: EAN-UCC 13 needs 12 digits.",
+                  "codes8.csv line 5: Field 1, the code data, is empty.",
+                  "codes8.csv: 3 codes made, 3 records refused.",
+              }));
 
     // Items emptied: Generate asks for it, showing the form it takes, and makes nothing.
     settle();  // what the run's end set off in the window system, before the next click
