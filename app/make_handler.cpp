@@ -95,6 +95,13 @@ std::optional<std::string> eventAddOn(const MakeEvent& event) {
 
 void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     const SavedDesign saved;
+    // Data refused before the build: told, counted, and the design put back.
+    const auto refuse = [&](const std::string& refusal) {
+        showText(refusal);
+        if (report != nullptr) ++report->refused;
+        ps.externalImport.countPlusOne = 0;
+        saved.restore();
+    };
 
     ds.black2 = 100;
     ds.cyan2 = ds.magenta2 = ds.yellow2 = 0;
@@ -136,19 +143,13 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
                                                                 ds.code, ds.variation1, textOf(ds.chMainCode))
                                         : std::string();
         !refusal.empty()) {
-        showText(refusal);
-        if (report != nullptr) ++report->refused;
-        ps.externalImport.countPlusOne = 0;
-        saved.restore();
+        refuse(refusal);
         return;
     }
     // Data longer than a fixed-length type takes would be cut away unseen:
     // refused with the type's length message, as the window refuses the key.
     if (const std::string refusal = hasData(event) ? fixedLengthRefusal() : std::string(); !refusal.empty()) {
-        showText(refusal);
-        if (report != nullptr) ++report->refused;
-        ps.externalImport.countPlusOne = 0;
-        saved.restore();
+        refuse(refusal);
         return;
     }
     // Data one longer than the type's length ends in a typed check
@@ -156,10 +157,7 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     // is the one made without it.
     bool checkTaken = false;
     if (const std::string refusal = typedCheckRefusal(checkTaken); !refusal.empty()) {
-        showText(refusal);
-        if (report != nullptr) ++report->refused;
-        ps.externalImport.countPlusOne = 0;
-        saved.restore();
+        refuse(refusal);
         return;
     }
     // Shorter data is padded; data one longer that the build checks keeps
@@ -186,10 +184,7 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
             if (const std::string refusal =
                     upcERefusal(textOf(ds.chMainCode), data, typeNameAsChosen(codeType(ds.code).family));
                 !refusal.empty()) {
-                showText(refusal);
-                if (report != nullptr) ++report->refused;
-                ps.externalImport.countPlusOne = 0;
-                saved.restore();
+                refuse(refusal);
                 return;
             }
     }
