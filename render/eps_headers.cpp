@@ -12,6 +12,7 @@
 #include "render/colour_ops.h"
 #include "render/font_text.h"
 #include "render/geometry.h"
+#include "render/header_lines.h"
 #include "render/item_drawing.h"
 #include "render/options_comment.h"
 #include "render/prologs.h"
@@ -171,6 +172,7 @@ PageBox pageBoxOf(const GlyphSymbol& symbol) {
             W += grow;
             H += grow;
         }
+        H += matrixHeaderRoom();
     }
     // A page of no area (a height or lines of 0 or less in a damaged design)
     // is no document a reader takes: it keeps at least one point each way.

@@ -238,6 +238,12 @@ namespace {
 void drawHeaderLine(CodebarsFrame& fr, std::int32_t c, std::int32_t v);
 }  // namespace
 
+double matrixHeaderRoom() {
+    if (!isMatrixCode(ds.code) || (ds.HaTex != 1 && ds.HaTex != 2)) return 0.0;
+    const auto ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
+    return headerLineLift(ts);
+}
+
 void drawHeaderLines(CodebarsFrame& fr) {
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
@@ -248,13 +254,21 @@ void drawHeaderLines(CodebarsFrame& fr) {
     // are set on the baseline the text offset lifts, as the line under the
     // bars is: the header hangs that much lower, so that a raised baseline
     // leaves it on the page.
+    // Over a matrix symbol the header hangs from the page's top in the
+    // room the page keeps for it: the symbol and its text lines stay where
+    // they stand without one (lowered by the header, the modules stood on
+    // the text line under them).
     const double itemTop = fr.top;
-    if (!isMatrixCode(c))
+    const bool matrix = isMatrixCode(c);
+    if (matrix && matrixHeaderRoom() > 0.0)
+        fr.top = rs.gCodeHeightBox - fr.ts - std::max(0.0, ds.gBaseAdjust);
+    else if (!matrix)
         fr.top = std::min(fr.top, static_cast<double>(trunc64(ds.Hei * kPointsPerMm)) - fr.ts -
                                       std::max(0.0, ds.gBaseAdjust));
     const double lowered = itemTop - fr.top;
     drawHeaderLine(fr, c, v);
     fr.top += lowered;
+    if (matrix && matrixHeaderRoom() > 0.0) fr.top = itemTop;
 }
 
 namespace {

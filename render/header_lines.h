@@ -15,6 +15,10 @@ namespace ludmark {
 // switch later built-in characters to the squared set (fr.squaredSet).
 void drawHeaderLines(CodebarsFrame& fr);
 
+// The room a header line takes above a matrix symbol, points (0 when it
+// has none): the page holds it above the symbol and its text lines.
+double matrixHeaderRoom();
+
 // The one-line "ISBN-13: " header of code 1 variant 5, standing above the
 // first bar.  Advances n, sp, in (micrometres at the text scale) for normal
 // characters, '-' and blank, 'I' and '['.  Returns the characters passed.

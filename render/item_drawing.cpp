@@ -61,6 +61,9 @@ struct ItemBox {
     std::int16_t right;
     std::int16_t top;
     double U;  // the width the symbol is drawn into
+    // How far right the symbol, its text and header reach, points (0 when
+    // nothing was drawn): a frame holds them.
+    double inkRight = 0.0;
 };
 
 ItemBox measureItem(const GlyphSymbol& symbol) {
@@ -111,12 +114,15 @@ void beginItem(const ItemBox& b) {
 void drawRetailGuardLines(const ItemBox& b) {
     const double f = b.f;
     const double li = ds.line + ds.insetAmount;
+    // The Littlewoods and Debenhams lines mark digits of the readable text:
+    // they stand under the text, which a line above it leaves at the foot.
+    const double under = ds.AboveHu == 1 ? 0.0 : li;
     const bool debenhams = ds.variation1 == Ean13Variation::kDebenhams;
     if (ds.code == CodeType::kEan13 && (ds.variation1 == Ean13Variation::kLittlewoods || debenhams)) {
         doColour(3);
         const double n = debenhams ? 30.0 : (ds.chMainCode[5] == '0' ? 45.0 : 39.0);
         const double e = debenhams ? 82.0 : 90.0;
-        FillPostBox(trunc0(n * f + li), trunc0(li - 2), trunc0(e * f + li), trunc0(li), 0);
+        FillPostBox(trunc0(n * f + li), trunc0(under - 2), trunc0(e * f + li), trunc0(under), 0);
     } else if (ds.code == CodeType::kBook && ds.variation1 == BookVariation::kIsbnTypeK && ds.len2 >= 1) {
         doColour(3);
         for (int k : {3, 6, 9})
@@ -146,7 +152,10 @@ double drawItemLines(const ItemBox& b) {
     if (ds.line == 0.0 && !topLine) return h;
     if (topLine) ds.line = 2.0;
     const double d = ds.code == CodeType::kMs7 && ds.variation1 == Ms7Variation::k7C ? 1.0 : 0.0;
-    const double e = ds.AboveHu == 1 ? T : 0.0;
+    // A matrix symbol's text lines stand inside its frame, over the foot:
+    // a line above them would cross them, so the frame keeps round both.
+    const bool aboveHumans = ds.AboveHu != 0 && !b.matrix;
+    const double e = aboveHumans ? T : 0.0;
     const auto v = static_cast<std::int32_t>(ds.line);
     const std::int32_t entered = ds.insetAmount;
     const double i = ds.cutMarks == 1 ? static_cast<double>(entered / 10 * 10) : 0.0;
@@ -155,7 +164,7 @@ double drawItemLines(const ItemBox& b) {
     // the text raised by the line offset), and a text line wider than the
     // symbol widens it.
     const double frameTop = b.matrix ? rs.gCodeHeightBox : ds.Hei * kPointsPerMm;
-    const double frameW = b.matrix ? std::max(b.W, rs.gCodeWidthBox) : b.W;
+    double frameW = b.matrix ? std::max(b.W, rs.gCodeWidthBox) : b.W;
     const double yTop = frameTop - ds.line / 2 + rs.gxyy;
     const double yLow = yTop - ds.cuHei * kPointsPerMm - ds.line;
     // The frame's outer edge stands on the page's edge: the box's half line
@@ -163,6 +172,9 @@ double drawItemLines(const ItemBox& b) {
     // whole points, which left the fraction outside the page.
     const double frameHalf = ds.para == 0 && ds.end_bars == 0 ? ds.gline / 2 : static_cast<double>(v) / 2;
     const double half = topLine ? h : std::max(h, frameHalf);
+    // A header or text line wider than the symbol widens the frame: its
+    // right line stands a point clear of their ink, inside any inset.
+    if (!topLine && b.inkRight + 2 * half + i > frameW) frameW = b.inkRight + 2 * half + i + 1.0;
     // The frame reaches out by half the extra margin (and MS 7C's a point
     // further left) as far as the page allows: the page holds the margin
     // inside the frame, so the frame's outer edges never pass the page's.
@@ -175,7 +187,7 @@ double drawItemLines(const ItemBox& b) {
     } else if (ds.para == 0 && ds.end_bars == 0) {
         const double yTop2 = b.matrix ? rs.gCodeHeightBox - i : ds.Hei * kPointsPerMm + rs.gxyy - i;
         double yLow2 = i;
-        if (ds.AboveHu != 0) {
+        if (aboveHumans) {
             yLow2 = std::floor(ds.cuHei) == std::floor(ds.Hei)
                         ? T
                         : yTop2 - ds.cuHei * kPointsPerMm - 2 * ds.gline;
@@ -187,19 +199,24 @@ double drawItemLines(const ItemBox& b) {
         DrawPostBox(x0, yLow2, x1, yTop2, ds.gline);
     } else if (ds.para == 1) {
         const bool barsOnlyHeight = (ds.lMode & 4) != 0;
-        // The lower bar keeps to the page's foot: MS 7C's point lower only
-        // as far as the foot allows.
-        double yBar = std::max(h - d + i, h) + ds.gBaseAdjust;
-        if (ds.AboveHu != 0) {
+        // The lower bar stands on the page's foot, centred half its width up
+        // (the half line cut to whole points set a thin bar half a point
+        // into the text's band): MS 7C's point lower only as far as the foot
+        // allows.
+        const double up = static_cast<double>(v) / 2;
+        double yBar = std::max(up - d + i, up) + ds.gBaseAdjust;
+        if (aboveHumans) {
             if (barsOnlyHeight)
                 yBar = yLow;
             else
                 yBar =
                     trunc0(h - d + T + i + ds.gBaseAdjust) + (ds.end_bars == 0 && ds.line == 5.0 ? 1.0 : 0.0);
         }
-        DrawPostPara(x0, yBar, x1, trunc0(yTop), v);
+        // The upper bar's top edge is the page's: cut to whole points it
+        // stood up to a point lower, on a header hung from the top.
+        DrawPostPara(x0, yBar, x1, yTop, v);
     } else {
-        const double e2 = ds.AboveHu == 0 ? trunc0(ds.line) : T;
+        const double e2 = !aboveHumans ? trunc0(ds.line) : T;
         // The end bars reach the top of the page, as the box does: the item's
         // height counts the lines twice more than the page holds.
         // The bars' places are written in whole points, cut toward zero: the
@@ -294,13 +311,46 @@ void drawLightMarks(const ItemBox& b, double h) {
     }
 }
 
+// Runs `draw` with the drawing going into memory, and gives back what it
+// wrote; the design and the drawing state are put back as they were.
+template <class Draw>
+std::string drawnIntoMemory(Draw&& draw) {
+    const DesignState keepDesign = ds;
+    RenderState keep = std::move(rs);
+    const std::unique_ptr<OutputSink> scratch = OutputSink::memory();
+    rs.filRef = scratch.get();
+    rs.gLog = nullptr;
+    rs.gStringLog = nullptr;
+    rs.gDrawnLog = nullptr;
+    draw();
+    std::string bytes(scratch->bytes());
+    rs = std::move(keep);
+    ds = keepDesign;
+    return bytes;
+}
+
+// How far right the symbol, its text and header reach as `EPSbcode` draws
+// them (in PDF's dialect, whose paths the ink reader reads), points.
+double drawnInkRight(const GlyphSymbol& symbol, const ItemBox& b, std::int32_t item) {
+    const std::string drawn = drawnIntoMemory([&] {
+        ds.ill = VectorDialect::kPdf;
+        rs.gExtent = nullptr;
+        const double a = b.matrix ? b.H : b.top - b.T;
+        drawCodebars(symbol, b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
+    });
+    const ItemInk ink = vectorPathInk(drawn);
+    return ink.any ? ink.maxX : 0.0;
+}
+
 }  // namespace
 
 int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&, double, double) {
-    const ItemBox b = measureItem(symbol);
+    ItemBox b = measureItem(symbol);
 
     // 1., 2. Graphics state and bar colour; background or transparency.
     beginItem(b);
+    // A frame is laid out round the ink the symbol is about to draw.
+    if (ds.line != 0.0 && !peacocksItf()) b.inkRight = drawnInkRight(symbol, b, item);
 
     // 3., 4. Overprint on; the Type 3 glyph body opens.
     const bool overprint = ds.overPrint == 1 && !isType3() && !isPdf();
@@ -352,28 +402,6 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     if (isType3()) emit("Fill }def\r");
     return 0;
 }
-
-namespace {
-
-// Runs `draw` with the drawing going into memory, and gives back what it
-// wrote; the design and the drawing state are put back as they were.
-template <class Draw>
-std::string drawnIntoMemory(Draw&& draw) {
-    const DesignState keepDesign = ds;
-    RenderState keep = std::move(rs);
-    const std::unique_ptr<OutputSink> scratch = OutputSink::memory();
-    rs.filRef = scratch.get();
-    rs.gLog = nullptr;
-    rs.gStringLog = nullptr;
-    rs.gDrawnLog = nullptr;
-    draw();
-    std::string bytes(scratch->bytes());
-    rs = std::move(keep);
-    ds = keepDesign;
-    return bytes;
-}
-
-}  // namespace
 
 DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol) {
     // The symbol drawn as EPSbcode draws it, its extent kept.

@@ -12,6 +12,7 @@
 #include "render/eps_headers.h"
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
+#include "render/header_lines.h"
 #include "render/item_drawing.h"
 #include "render/outline_paths.h"
 #include "render/primitives.h"
@@ -449,7 +450,15 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
         const double under = ds.AboveHu != 1 ? fr.lineOffset : 0.0;
         double barsBottom = (ds.lMode & 4) ? (ds.Hei - ds.cuHei) * kPointsPerMm - 2.0 * fr.lineOffset : fr.T;
         barsBottom += under + fr.yOrigin + fr.baseLift + rs.gxyy;
-        const double floorY = fr.yOrigin + under;
+        // The Littlewoods and Debenhams lines under the digits end at the
+        // floor: a line moved down to it keeps a point clear of them.
+        const bool lineUnder =
+            ds.code == CodeType::kEan13 &&
+            (ds.variation1 == Ean13Variation::kLittlewoods || ds.variation1 == Ean13Variation::kDebenhams);
+        // A box's or bearer bar's lower line under the text: the text's
+        // descenders stay half a point over it.
+        const bool lineBelow = ds.line != 0.0 && ds.AboveHu != 1 && !(ds.end_bars == 1 && ds.para != 1);
+        const double floorY = fr.yOrigin + under + (lineUnder ? 1.0 : 0.0) + (lineBelow ? 0.5 : 0.0);
         const double topY = barsBottom - 0.05 * fr.T;  // one point clear of the bars at 20 points
         // What drawFontOutlineString adds to y: gBaseAdjust, and 2 (3 for
         // Helvetica) points per 100 %.
@@ -464,6 +473,7 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
             }
             if (yDraw + lift + ink.maxY > topY)
                 yDraw = std::max(topY - lift - ink.maxY, floorY - lift - ink.minY);
+            if (lineBelow || lineUnder) yDraw = std::max(yDraw, floorY - lift - ink.minY);
         }
     }
     double left = 0.0;  // where the ink starts
@@ -1005,8 +1015,9 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     const std::int64_t count = static_cast<std::int64_t>(lines.rows.size());
     const std::int64_t pitch = static_cast<std::int64_t>(lines.pitch);
     // The line above the symbol starts at the top and runs down.
-    const std::int64_t firstPts = above ? aboveFirstBaseline(m, rs.gCodeHeightBox, fr.lineOffset)
-                                        : belowFirstBaseline(lines, m, fr.lineOffset);
+    const std::int64_t firstPts =
+        above ? aboveFirstBaseline(m, rs.gCodeHeightBox - matrixHeaderRoom(), fr.lineOffset)
+              : belowFirstBaseline(lines, m, fr.lineOffset);
     for (std::int64_t r = 0; r < count; ++r) {
         const std::string& row = lines.rows[static_cast<std::size_t>(r)];
         const double Wt = centreWidth(m, row);

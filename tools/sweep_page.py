@@ -29,7 +29,10 @@ takes every code-type name of README.md, each with the first datum of its class 
 word of --saves: each page must have width and hold its text, or the type be refused with a message; and
 the EPS file must draw readable data: the same outlines as Code 128's one-line form (which draws the
 text it is given) of the typed data or of the data in the file name, with or without a check digit, in
-one of the program's text fonts (UNREAD when none matches).
+one of the program's text fonts, or of the whole number the verifier reads from the same data at the
+type's height (a GS1 one with its AIs in brackets); a line drawn otherwise (another size, a bold or retail
+face) is read with OCR (tesseract, `apt-get install tesseract-ocr`) against the same texts, and UNREAD
+when neither matches.
 
 --frames builds every code-type name (or --types) under each frame set of FRAME_SETS (or the names
 given), with and without a header, as EPS: the file is split into its text (the glyphs, compound paths
@@ -306,11 +309,17 @@ def one_text_line(job):
                 continue
             status, note, img = check_file(paths[0], tmp, dpi, margin)
             if status == "ok" and save == "eps":
-                shown = readable_as(ludmark, name, data, paths[0], tmp)
-                if shown is None:
-                    status, note = "UNREAD", "its outlines are none of the data's texts in any font"
-                else:
+                shown, texts = readable_as(ludmark, name, data, paths[0], tmp)
+                if shown is not None:
                     note = "shows %r" % shown
+                else:
+                    # Not the outlines of Code 128's one-line form in a font of the list (another size, a
+                    # bold or retail face): read the render as a person would, with OCR.
+                    read = ocr_line(paths[0], tmp, "".join(sorted(set("".join(texts)))))
+                    if read is not None and read in texts:
+                        note = "reads %r (OCR)" % read
+                    else:
+                        status, note = "UNREAD", "OCR reads %r, none of %s" % (read, sorted(texts)[:4])
             results.append((status, label, note))
     return results
 
@@ -325,6 +334,17 @@ def drawing_of(path):
     return [ln for ln in re.split(rb"[\r\n]+", body) if ln and not ln.startswith(b"%")]
 
 
+def whole_reading(ludmark, name, data, tmp):
+    """The data `ludmark verify` reads from an export of `data` at the type's default height, or None."""
+    sub = tempfile.mkdtemp(dir=tmp)
+    rc, paths, _ = make(ludmark, sub, ["--type", name, "--data", data, "--save", "eps"])
+    if rc != 0 or not paths:
+        return None
+    r = run([ludmark, "verify", paths[0]], env=dict(os.environ, XDG_DATA_HOME=sub), cwd=sub, timeout=120)
+    m = re.search(r"^Code reads (.*)$", r.stdout.decode(errors="replace"), re.M)
+    return m.group(1) if m else None
+
+
 def readable_as(ludmark, name, data, path, tmp):
     """The readable text the one-line export draws, or None: its outlines must be those Code 128's
     one-line form (which draws the text it is given) draws for the typed data, or for the data as the
@@ -335,16 +355,44 @@ def readable_as(ludmark, name, data, path, tmp):
     texts = [data]
     if stem.startswith(prefix):
         texts.append(stem[len(prefix):])
+    # What the verifier reads from the same data at the type's own height: the whole number a retail
+    # form shows (its prefix, a leading 0, the check digit), a GS1 string with its AIs in brackets.
+    reading = whole_reading(ludmark, name, data, tmp)
+    if reading:
+        texts.append(reading)
     # A check digit the build adds, which the name may leave out.
     texts += [t + d for t in list(texts) for d in "0123456789"]
+    # A GS1 reading shows its AIs in brackets.
+    if reading and re.fullmatch(r"0[01]\d+", reading) and re.search(r"GS1|SSCC|EAN 128", name):
+        texts.append("(%s)%s" % (reading[:2], reading[2:]))
     for text in dict.fromkeys(texts):
         for font in TEXT_FONTS:
             sub = tempfile.mkdtemp(dir=tmp)
             rc, paths, _ = make(ludmark, sub, ["--type", "Code 128", "--data", text.replace("\\", "\\\\"),
                                                "--height", "0.5", "--options", "Font=" + font, "--save", "eps"])
             if rc == 0 and paths and drawing_of(paths[0]) == drawn:
-                return text
-    return None
+                return text, set(texts)
+    return None, set(texts)
+
+
+def ocr_line(path, tmp, chars):
+    """The one line of text tesseract reads from an EPS render (blanks left out), or None; it reads
+    only the characters `chars`, those of the texts the line may show."""
+    png = os.path.join(tmp, "ocr.png")
+    box = eps_box(open(path, "rb").read())
+    if not box:
+        return None
+    llx, lly, urx, ury = box
+    pad = 6.0
+    r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r600",
+             "-dDEVICEWIDTHPOINTS=%g" % (urx - llx + 2 * pad), "-dDEVICEHEIGHTPOINTS=%g" % (ury - lly + 2 * pad),
+             "-dFIXEDMEDIA", "-sOutputFile=" + png, "-c", "%g %g translate" % (pad - llx, pad - lly), "-f", path])
+    if r.returncode != 0:
+        return None
+    t = run(["tesseract", png, "-", "--psm", "7", "-c", "tessedit_char_whitelist=" + chars])
+    if t.returncode != 0:
+        return None
+    return re.sub(r"\s+", "", t.stdout.decode(errors="replace"))
 
 
 # The frames and lines drawn round a symbol, alone and with a line above the text, in --frames mode.

@@ -185,6 +185,19 @@ TEST_F(FrameText, NoFrameOrGaugeCoversTheTextOrTheHeader) {
         {"MS 7A", "9638507", "parallels", ""},
         {"EAN-UCC 13", "501234567890", "parallels", ""},
         {"QRCode", "HELLO QR", "parallels", ""},
+        // A bearer bar's place cut to whole points: the upper one sat on the
+        // header, the thin lower one half a point into the text's band.
+        {"EAN 8", "5012345", "thinParallels", "HEAD 7"},
+        {"EAN-UCC 13", "501234567890", "parallels,Line=4", "HEAD 7"},
+        {"Code 128", ",iGp!", "thinParallels", ""},
+        // A header wider than the symbol: the frame widens round it.
+        {"Halfords", "12345", "box", "HEAD 7"},
+        {"Halfords", "12345", "EndBars,Line=4", "HEAD 7"},
+        // A matrix symbol under a header stood on its text line; its frame's
+        // lower line, set above the text, covered it.
+        {"QRCode", "HELLO QR", "noMargins", "HEAD 7"},
+        {"Aztec", "HELLO", "box,LineAboveHumans", "Lot 42 / top"},
+        {"Code One", "EQH52", "parallels,LineAboveHumans", "HEAD 7"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.type) + " " + row.options + " header '" + row.header + "'");
@@ -197,6 +210,31 @@ TEST_F(FrameText, NoFrameOrGaugeCoversTheTextOrTheHeader) {
         ASSERT_TRUE(c);
         ASSERT_GT(c->text, 100);
         EXPECT_EQ(c->onMarks, 0) << c->onMarks << " of " << c->text << " text pixels on marks";
+    }
+}
+
+// The Littlewoods and Debenhams lines under some of their digits touch them
+// by design; a frame adds nothing to that.  They rose with the box's lower
+// line, which a line above the text leaves over the text, and crossed the
+// digits.
+TEST_F(FrameText, TheLineUnderTheDigitsStaysUnderThemInAFrame) {
+    const char* const types[][2] = {{"Debenhams", "400638133393"}, {"Lwood", "501234567890"}};
+    const char* const frames[] = {"thinBox,LineAboveHumans", "box,HGauges,LineAboveHumans,Line=4",
+                                  "thinParallels,LineAboveHumans", "thinBox"};
+    for (const auto& type : types) {
+        const std::optional<fs::path> bare = make({"--type", type[0], "--data", type[1], "--save", "eps"});
+        ASSERT_TRUE(bare) << last_.err;
+        const std::optional<Cover> without = cover(*bare);
+        ASSERT_TRUE(without);
+        for (const char* frame : frames) {
+            SCOPED_TRACE(std::string(type[0]) + " " + frame);
+            const std::optional<fs::path> file =
+                make({"--type", type[0], "--data", type[1], "--options", frame, "--save", "eps"});
+            ASSERT_TRUE(file) << last_.err;
+            const std::optional<Cover> with = cover(*file);
+            ASSERT_TRUE(with);
+            EXPECT_LE(with->onMarks, without->onMarks) << "without the frame: " << without->onMarks;
+        }
     }
 }
 
