@@ -11,6 +11,7 @@
 
 #include "render/colour_ops.h"
 #include "render/font_text.h"
+#include "render/glyph_drawing.h"
 #include "render/outline_paths.h"
 #include "render/primitives.h"
 #include "render/render_state.h"
@@ -362,7 +363,8 @@ void mainOrigin(std::int64_t& x, std::int64_t& y) {
     y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
     ds.gCtexsize = rs.gCtexsizeX;
     x = trunc64(static_cast<double>(x) - 48505.0 * ds.gCtexsize);
-    if (ds.line != 0.0 && ds.AboveHu == 0) y = trunc64(static_cast<double>(y) + ds.gCtexsize / 2.0 * 83720.0);
+    if (ds.line != 0.0 && aboveHumansMode() == 0)
+        y = trunc64(static_cast<double>(y) + ds.gCtexsize / 2.0 * 83720.0);
 }
 
 }  // namespace

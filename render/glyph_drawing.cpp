@@ -100,7 +100,7 @@ BarRect blockRect(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, d
         yB = trunc((ds.Hei - ds.cuHei) * kPointsPerMm - 2 * lineOffset - drop);
     else
         yB = trunc(textHeight - drop);
-    if (ds.AboveHu != 1) yB = outline ? trunc(yB + lineOffset) : yB + lineOffset;
+    if (aboveHumansMode() != 1) yB = outline ? trunc(yB + lineOffset) : yB + lineOffset;
     yB += yPrime + rs.gxyy;
     return {b.xL, b.xR, b.yT, yB};
 }
@@ -155,11 +155,13 @@ std::int32_t rowsFrom(const unsigned char* g, std::int64_t i, std::int64_t end) 
 // The text height the bars make room for, points.
 std::int32_t barTextHeight(std::int32_t ts, bool postal) {
     std::int32_t T = ts;
-    if (ds.customTeSize != 0 && !postal && ds.customTeSize > ts && ds.AboveHu == 0) T = ds.customTeSize;
+    if (ds.customTeSize != 0 && !postal && ds.customTeSize > ts && aboveHumansMode() == 0)
+        T = ds.customTeSize;
     // Codes 23 and 24 set their line at 20 points per 100 % whatever text
     // size they are given: the bars make room for it as they do for a larger
-    // custom size, or they would stand in the line.
-    if (isOneOf(ds.code, {CodeType::kDun16, CodeType::kItfEthelAustin}) && ds.human == 1 && ds.AboveHu == 0)
+    // custom size, or they would stand in the line (a line above the text
+    // too, which stands over it).
+    if (isOneOf(ds.code, {CodeType::kDun16, CodeType::kItfEthelAustin}) && ds.human == 1)
         T = std::max(T, static_cast<std::int32_t>(20.0 * ds.Siz / 100.0));
     return T;
 }
@@ -486,6 +488,15 @@ double postalBarsHeight() {
     return postalBandsTop() - postalBarsBottom();
 }
 
+std::int32_t aboveHumansMode() {
+    if (isMatrixCode(ds.code) || codeType(ds.code).shape == SymbolShape::kPostalBands) return 0;
+    return ds.AboveHu;
+}
+
+std::int32_t textRoomUnderBars(std::int32_t ts) {
+    return barTextHeight(ts, false);
+}
+
 double headerLineLift(std::int32_t ts) {
     return headerLift(ts);
 }
@@ -601,7 +612,7 @@ double CheckDrop(std::int32_t n, std::int32_t ts) {
     }
     if (c == CodeType::kRoyalMail) d = static_cast<double>(ts) * (4 - rs.multi_line);
     if (c == CodeType::kPostnet) d = static_cast<double>(ts) * (3 - rs.multi_line);
-    if (ds.line != 0.0 && ds.AboveHu == 1) d -= ds.gline;
+    if (ds.line != 0.0 && aboveHumansMode() == 1) d -= ds.gline;
     return d;
 }
 

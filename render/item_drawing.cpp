@@ -18,6 +18,7 @@
 #include "render/outline_paths.h"
 #include "render/render_state.h"
 #include "render/sink.h"
+#include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
@@ -116,7 +117,7 @@ void drawRetailGuardLines(const ItemBox& b) {
     const double li = ds.line + ds.insetAmount;
     // The Littlewoods and Debenhams lines mark digits of the readable text:
     // they stand under the text, which a line above it leaves at the foot.
-    const double under = ds.AboveHu == 1 ? 0.0 : li;
+    const double under = aboveHumansMode() == 1 ? 0.0 : li;
     const bool debenhams = ds.variation1 == Ean13Variation::kDebenhams;
     if (ds.code == CodeType::kEan13 && (ds.variation1 == Ean13Variation::kLittlewoods || debenhams)) {
         doColour(3);
@@ -144,7 +145,8 @@ bool peacocksForm() {
 // Step 7: the bearers, box or top bar.  Returns h, the half line, which
 // steps 10 and 11 take too.
 double drawItemLines(const ItemBox& b) {
-    const std::int32_t T = b.T;
+    // A line above the text stands over the text the bars make room for.
+    const std::int32_t T = textRoomUnderBars(b.T);
     const bool topLine = peacocksItf();
     const bool peacocks = peacocksForm();
     const double lineAtStep7 = topLine ? 2.0 : ds.line;
@@ -152,9 +154,8 @@ double drawItemLines(const ItemBox& b) {
     if (ds.line == 0.0 && !topLine) return h;
     if (topLine) ds.line = 2.0;
     const double d = ds.code == CodeType::kMs7 && ds.variation1 == Ms7Variation::k7C ? 1.0 : 0.0;
-    // A matrix symbol's text lines stand inside its frame, over the foot:
-    // a line above them would cross them, so the frame keeps round both.
-    const bool aboveHumans = ds.AboveHu != 0 && !b.matrix;
+    // A matrix symbol's and a postal code's frame keeps round their text.
+    const bool aboveHumans = aboveHumansMode() != 0;
     const double e = aboveHumans ? T : 0.0;
     const auto v = static_cast<std::int32_t>(ds.line);
     const std::int32_t entered = ds.insetAmount;
@@ -231,8 +232,9 @@ double drawItemLines(const ItemBox& b) {
 }
 
 // Step 10: the H gauges, numbered by the glyph step of the bar-width
-// reduction (ITF: by the add-on field's two digits).
-void drawHGauges(const ItemBox& b, double h) {
+// reduction (ITF: by the add-on field's two digits).  A matrix symbol
+// stands `textLift` points up on its text line: its gauges stand as high.
+void drawHGauges(const ItemBox& b, double h, double textLift) {
     const std::int32_t T = b.T;
     const double H = b.H;
     const double step = 50.0 * ds.Siz / 100.0;
@@ -245,16 +247,17 @@ void drawHGauges(const ItemBox& b, double h) {
     std::int64_t y = 0;
     if (ds.HgaugeJ == 0) {
         y = static_cast<std::int64_t>(H / 2 - T / 2 - ds.line);
-        if (ds.AboveHu == 1) y += T / 2;
+        if (aboveHumansMode() == 1) y += T / 2;
     } else if (ds.HgaugeJ == 1) {
         y = static_cast<std::int64_t>(H - (2 * ds.line + 2 * g + T + 2));
-    } else if (ds.AboveHu == 1) {
+    } else if (aboveHumansMode() == 1) {
         double sz = ds.customTeSize != 0 && ds.customTeSize > T ? ds.customTeSize : T;
         if (ds.end_bars == 1 && ds.para != 1) sz -= trunc0(ds.line);
         y = static_cast<std::int64_t>(sz + ds.line + 2);
     } else {
         y = static_cast<std::int64_t>(2 + ds.line);
     }
+    y += static_cast<std::int64_t>(std::ceil(textLift));
     static constexpr std::int32_t kLeft[] = {1, 1, 3, 4, 5, 6, 7, 8, 9};
     static constexpr std::int32_t kRight[] = {0, 0, 2, 2, 4, 4, 6, 6, 8};
     std::int32_t left = 9;
@@ -296,7 +299,7 @@ void drawLightMarks(const ItemBox& b, double h) {
         y = trunc0(m + ds.insetAmount + 0.1 * Tm + ds.gBaseAdjust / 2);
     else if (ds.gBaseAdjust > 0)
         y = trunc0(m + ds.insetAmount - 0.1 * Tm + ds.gBaseAdjust / 2);
-    if (ds.AboveHu == 1) y -= m;
+    if (aboveHumansMode() == 1) y -= m;
     const auto yUnits = static_cast<std::int64_t>(y * 100000);
     const double shift = ds.code == CodeType::kItf ? 12.0 : 0.0;
     const double xLeft = m + ds.insetAmount;
@@ -370,10 +373,12 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     // 8. "Small EAN" bracket over the upper half, inside the page and any
     // frame and inset: the item's height counts the lines and the inset
     // twice more than the page holds, which set the bracket above the page.
+    // Under a header it starts where the bars do, below the header's line.
     if (codeType(ds.code).shape == SymbolShape::kSmallEan) {
         const double pageTop = ds.Hei * kPointsPerMm;
         const double in = ds.line + ds.insetAmount;
-        DrawPostSmallItem(static_cast<std::int32_t>(in + 1), static_cast<std::int32_t>(pageTop - in),
+        const double top = pageTop - in - headerLineLift(b.T);
+        DrawPostSmallItem(static_cast<std::int32_t>(in + 1), static_cast<std::int32_t>(top),
                           static_cast<std::int32_t>(b.right - 1 - in), static_cast<std::int32_t>(pageTop / 2),
                           1);
     }
@@ -392,7 +397,11 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     }
 
     // 10. H gauges.
-    if (ds.Hgauge > 0) drawHGauges(b, h);
+    if (ds.Hgauge > 0) {
+        const double textLift =
+            b.matrix && ds.human == 1 ? matrixLineReach(symbol, ds.gline + ds.insetAmount).below : 0.0;
+        drawHGauges(b, h, textLift);
+    }
 
     // 11. Light-margin marks.
     drawLightMarks(b, h);

@@ -184,7 +184,7 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
     // Under a line above the text, the box's or bearer's lower bar stands
     // over the digits: they keep to the foot of the item, as the plain text
     // line does, not lifted into that bar.
-    const double under = ds.AboveHu != 1 ? fr.lineOffset : 0.0;
+    const double under = aboveHumansMode() != 1 ? fr.lineOffset : 0.0;
     const std::int64_t y = trunc64((fr.baseLift + under + fr.Lb + fr.yOrigin) * 100000.0);
     double x = sixAndSeven ? A + 990.0 * rs.gCtexsizeX : 0.0;
     const std::int64_t shift = characterShift(fr);
@@ -345,7 +345,7 @@ InkSpan matrixLineInk(const std::string& text, bool textFont, const platform::Fo
     const platform::FontMatch bar = platform::fonts().findForDrawing("LudmarkAB");
     const platform::Bounds b = pathForString(text, bar, sizePt).tightBounds();
     double lift = ds.gBaseAdjust;
-    if (ds.line != 0.0 && ds.AboveHu == 0) lift += scale / 2.0 * 83720.0 / 100000.0;
+    if (ds.line != 0.0 && aboveHumansMode() == 0) lift += scale / 2.0 * 83720.0 / 100000.0;
     return {b.minY + lift, b.maxY + lift};
 }
 
@@ -447,7 +447,7 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
     double yDraw = static_cast<double>(yPts);
     const bool postal = codeType(ds.code).shape == SymbolShape::kPostalBands;  // bars hung from the top
     if (ds.attTop != 1 && !postal) {
-        const double under = ds.AboveHu != 1 ? fr.lineOffset : 0.0;
+        const double under = aboveHumansMode() != 1 ? fr.lineOffset : 0.0;
         double barsBottom = (ds.lMode & 4) ? (ds.Hei - ds.cuHei) * kPointsPerMm - 2.0 * fr.lineOffset : fr.T;
         barsBottom += under + fr.yOrigin + fr.baseLift + rs.gxyy;
         // The Littlewoods and Debenhams lines under the digits end at the
@@ -457,7 +457,8 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
             (ds.variation1 == Ean13Variation::kLittlewoods || ds.variation1 == Ean13Variation::kDebenhams);
         // A box's or bearer bar's lower line under the text: the text's
         // descenders stay half a point over it.
-        const bool lineBelow = ds.line != 0.0 && ds.AboveHu != 1 && !(ds.end_bars == 1 && ds.para != 1);
+        const bool lineBelow =
+            ds.line != 0.0 && aboveHumansMode() != 1 && !(ds.end_bars == 1 && ds.para != 1);
         const double floorY = fr.yOrigin + under + (lineUnder ? 1.0 : 0.0) + (lineBelow ? 0.5 : 0.0);
         const double topY = barsBottom - 0.05 * fr.T;  // one point clear of the bars at 20 points
         // What drawFontOutlineString adds to y: gBaseAdjust, and 2 (3 for
@@ -631,7 +632,7 @@ void drawTextLineBelow(CodebarsFrame& fr) {
     double baseline = 0.0;
     if (ds.attTop == 1)
         baseline = textAboveBaseline(fr);
-    else if (ds.AboveHu != 1)
+    else if (aboveHumansMode() != 1)
         baseline = fr.lineOffset + fr.Lb + fr.yOrigin;
     else
         baseline = fr.Lb + fr.yOrigin;
@@ -819,7 +820,7 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
     // above the text the frame's lower bar stands over the line: the text
     // keeps to the foot of the item, as the other types' lines do, not
     // lifted by the line into that bar.
-    const double under = ds.AboveHu != 1 ? fr.lineOffset : 0.0;
+    const double under = aboveHumansMode() != 1 ? fr.lineOffset : 0.0;
     placeString(font.c_str(), text.c_str(), static_cast<std::int32_t>(text.size()), 10.0 * points, x + 5.0,
                 under);
 }

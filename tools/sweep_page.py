@@ -315,7 +315,10 @@ def one_text_line(job):
                 else:
                     # Not the outlines of Code 128's one-line form in a font of the list (another size, a
                     # bold or retail face): read the render as a person would, with OCR.
-                    read = ocr_line(paths[0], tmp, "".join(sorted(set("".join(texts)))))
+                    chars = "".join(sorted(set("".join(texts))))
+                    # A few resolutions: tesseract misreads a bold or squared face at one and not another.
+                    reads = [ocr_line(paths[0], tmp, chars, r) for r in (600, 400, 300, 800)]
+                    read = next((x for x in reads if x in texts), reads[0])
                     if read is not None and read in texts:
                         note = "reads %r (OCR)" % read
                     else:
@@ -375,7 +378,7 @@ def readable_as(ludmark, name, data, path, tmp):
     return None, set(texts)
 
 
-def ocr_line(path, tmp, chars):
+def ocr_line(path, tmp, chars, dpi=600):
     """The one line of text tesseract reads from an EPS render (blanks left out), or None; it reads
     only the characters `chars`, those of the texts the line may show."""
     png = os.path.join(tmp, "ocr.png")
@@ -384,7 +387,7 @@ def ocr_line(path, tmp, chars):
         return None
     llx, lly, urx, ury = box
     pad = 6.0
-    r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r600",
+    r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r%d" % dpi,
              "-dDEVICEWIDTHPOINTS=%g" % (urx - llx + 2 * pad), "-dDEVICEHEIGHTPOINTS=%g" % (ury - lly + 2 * pad),
              "-dFIXEDMEDIA", "-sOutputFile=" + png, "-c", "%g %g translate" % (pad - llx, pad - lly), "-f", path])
     if r.returncode != 0:

@@ -198,6 +198,13 @@ TEST_F(FrameText, NoFrameOrGaugeCoversTheTextOrTheHeader) {
         {"QRCode", "HELLO QR", "noMargins", "HEAD 7"},
         {"Aztec", "HELLO", "box,LineAboveHumans", "Lot 42 / top"},
         {"Code One", "EQH52", "parallels,LineAboveHumans", "HEAD 7"},
+        {"DataMatrix", "HELLO 7", "parallels,HGauges", ""},
+        // A postal code's text under a line set above it; DUN 16's bars
+        // made no room for its larger text under a line above it.
+        {"Royal Mail", "LU8W2QX", "thinBox,LineAboveHumans", ""},
+        {"DUN 16", "0029141777631", "thinBox,LineAboveHumans", ""},
+        // The small EAN's bracket started at the page's top, on the header.
+        {"Small EAN", "2914177", "box", "HEAD 7"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.type) + " " + row.options + " header '" + row.header + "'");
