@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
@@ -331,10 +332,30 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
 struct InkSpan {
     double bottom = 0.0, top = 0.0;
 };
-InkSpan matrixLineInk(const std::string& text, bool textFont, const platform::FontMatch& match, double sizePt,
+// The row as a font can measure it: its well-formed characters (a font reads
+// UTF-8 and measures nothing of a row with a stray byte, which the drawing
+// still draws a character for); a digit stands in for a row of stray bytes.
+std::string measurableRow(const std::string& row) {
+    if (platform::isValidUtf8(row)) return row;
+    std::string out;
+    for (std::size_t i = 0; i < row.size();) {
+        char32_t cp = 0;
+        const std::size_t n = platform::decodeUtf8(row, i, cp);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        out.append(row, i, n);
+        i += n;
+    }
+    return out.empty() ? std::string("0") : out;
+}
+
+InkSpan matrixLineInk(const std::string& row, bool textFont, const platform::FontMatch& match, double sizePt,
                       double scale) {
     InkSpan ink;
-    if (text.empty()) return ink;
+    if (row.empty()) return ink;
+    const std::string text = measurableRow(row);
     if (textFont) {
         const std::string font = pname(ds.fontBelow);
         const double k = font.substr(0, 9) == "Helvetica" ? 4.0 : 2.0;

@@ -205,6 +205,12 @@ TEST_F(FrameText, NoFrameOrGaugeCoversTheTextOrTheHeader) {
         {"DUN 16", "0029141777631", "thinBox,LineAboveHumans", ""},
         // The small EAN's bracket started at the page's top, on the header.
         {"Small EAN", "2914177", "box", "HEAD 7"},
+        // A stray byte in a matrix symbol's text line: the font measured
+        // none of its row, and the symbol stood on the row.
+        {"CIPDatamaxtrix",
+         "340091\x80"
+         "8992166",
+         "def", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.type) + " " + row.options + " header '" + row.header + "'");
