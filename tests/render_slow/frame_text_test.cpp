@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/cli_run.h"
+#include "tests/support/export_folder.h"
 #include "tests/support/files.h"
 
 namespace ludmark::test {
@@ -97,31 +97,9 @@ SplitDoc splitText(const std::string& doc) {
     return out;
 }
 
-class FrameText : public ::testing::Test {
+class FrameText : public ExportFolderTest {
    protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ludmark-frame-text-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    // One export into a folder of its own; the path written, or none.
-    std::optional<fs::path> make(std::vector<std::string> args) {
-        const fs::path folder = dir_ / std::to_string(++runs_);
-        fs::create_directories(folder);
-        args.insert(args.begin(), {"make", "--reset"});
-        args.insert(args.end(), {"--folder", folder.string()});
-        last_ = runLudmark(folder, args);
-        if (last_.status != 0) return std::nullopt;
-        const std::string path = last_.out.substr(0, last_.out.find('\n'));
-        if (path.empty() || !fs::exists(path)) return std::nullopt;
-        return fs::path(path);
-    }
+    FrameText() : ExportFolderTest("ludmark-frame-text-") {}
 
     std::optional<Pgm> render(const fs::path& eps) {
         const fs::path pgm = dir_ / (eps.filename().string() + ".pgm");
@@ -159,10 +137,6 @@ class FrameText : public ::testing::Test {
         std::fwrite(body.data(), 1, body.size(), f);
         std::fclose(f);
     }
-
-    fs::path dir_;
-    int runs_ = 0;
-    CliRun last_;
 };
 
 // Frames and gauges over the text or the header: the coupon's digits stood

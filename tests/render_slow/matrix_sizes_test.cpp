@@ -87,8 +87,12 @@ class MatrixSizes : public RenderFixture {
    protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        dir_ = fs::temp_directory_path() / ("ludmark-matrix-sizes-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The parameterised name holds a '/': one folder, which TearDown removes whole.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '-';
+        dir_ =
+            fs::temp_directory_path() / ("ludmark-matrix-sizes-" + std::to_string(::getpid()) + "-" + name);
         fs::create_directories(dir_);
     }
     void TearDown() override {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/cli_run.h"
+#include "tests/support/export_folder.h"
 #include "tests/support/files.h"
 
 namespace ludmark::test {
@@ -131,30 +131,16 @@ std::string describe(const PageInk& p) {
     return s;
 }
 
-class PageHoldsItsInk : public ::testing::Test {
+class PageHoldsItsInk : public ExportFolderTest {
    protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ludmark-page-every-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    PageHoldsItsInk() : ExportFolderTest("ludmark-page-every-") {}
 
     // One export into a folder of its own, checked against its page.
     void exportAndCheck(std::vector<std::string> args) {
-        const fs::path folder = dir_ / std::to_string(++runs_);
-        fs::create_directories(folder);
-        args.insert(args.begin(), {"make", "--reset"});
-        args.insert(args.end(), {"--folder", folder.string()});
-        const CliRun run = runLudmark(folder, args);
-        ASSERT_EQ(run.status, 0) << run.err;
-        const std::string path = run.out.substr(0, run.out.find('\n'));
-        ASSERT_TRUE(!path.empty() && fs::exists(path)) << run.out;
-        const PageInk ink = measure(path, folder);
+        const std::optional<fs::path> file = make(std::move(args));
+        ASSERT_EQ(last_.status, 0) << last_.err;
+        ASSERT_TRUE(file) << last_.out;
+        const PageInk ink = measure(file->string(), file->parent_path());
         ASSERT_TRUE(ink.read) << ink.error;
         EXPECT_EQ(ink.error, "");
         EXPECT_TRUE(ink.any) << "nothing painted";
@@ -162,9 +148,6 @@ class PageHoldsItsInk : public ::testing::Test {
         EXPECT_GE(ink.page.urx - ink.page.llx, 1.0);
         EXPECT_GE(ink.page.ury - ink.page.lly, 1.0);
     }
-
-    fs::path dir_;
-    int runs_ = 0;
 };
 
 // A code-type name and a datum it builds at its defaults (the first of its

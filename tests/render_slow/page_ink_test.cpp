@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/cli_run.h"
+#include "tests/support/export_folder.h"
 #include "tests/support/files.h"
 
 namespace ludmark::test {
@@ -69,31 +69,9 @@ struct Outside {
     double most() const { return std::max({left, right, bottom, top}); }
 };
 
-class PageInk : public ::testing::Test {
+class PageInk : public ExportFolderTest {
    protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ludmark-page-ink-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    // One export into a folder of its own; the path written, or none.
-    std::optional<fs::path> make(std::vector<std::string> args) {
-        const fs::path folder = dir_ / std::to_string(++runs_);
-        fs::create_directories(folder);
-        args.insert(args.begin(), {"make", "--reset"});
-        args.insert(args.end(), {"--folder", folder.string()});
-        last_ = runLudmark(folder, args);
-        if (last_.status != 0) return std::nullopt;
-        const std::string path = last_.out.substr(0, last_.out.find('\n'));
-        if (path.empty() || !fs::exists(path)) return std::nullopt;
-        return fs::path(path);
-    }
+    PageInk() : ExportFolderTest("ludmark-page-ink-") {}
 
     int run(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()); }
 
@@ -160,10 +138,6 @@ class PageInk : public ::testing::Test {
         if (image) *image = std::move(img);
         return o;
     }
-
-    fs::path dir_;
-    int runs_ = 0;
-    CliRun last_;
 };
 
 std::string describe(const Outside& o) {
