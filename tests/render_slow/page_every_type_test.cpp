@@ -22,6 +22,7 @@
 
 #include "tests/support/export_folder.h"
 #include "tests/support/files.h"
+#include "tests/support/page_box.h"
 
 namespace ludmark::test {
 namespace {
@@ -37,18 +38,6 @@ constexpr double kMargin = 400.0;
 // What the bounding-box device's own resolution and six decimals of the
 // page may differ by.
 constexpr double kSlack = 0.02;
-
-struct Box {
-    double llx = 0, lly = 0, urx = 0, ury = 0;
-};
-
-std::optional<Box> declaredBox(const std::string& doc, bool pdf) {
-    static const std::regex eps(R"(%%BoundingBox:\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+))");
-    static const std::regex media(R"(/MediaBox\s*\[\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+)\s*\])");
-    std::smatch m;
-    if (!std::regex_search(doc, m, pdf ? media : eps)) return std::nullopt;
-    return Box{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
-}
 
 // What one file paints, against the page it declares.
 struct PageInk {

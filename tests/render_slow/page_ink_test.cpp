@@ -19,6 +19,7 @@
 
 #include "tests/support/export_folder.h"
 #include "tests/support/files.h"
+#include "tests/support/page_box.h"
 
 namespace ludmark::test {
 namespace {
@@ -29,10 +30,6 @@ constexpr int kDpi = 300;
 // 48 points are 200 pixels at 300 dpi: the box's lower left corner stands on
 // a pixel corner.
 constexpr double kMargin = 48.0;
-
-struct Box {
-    double llx = 0, lly = 0, urx = 0, ury = 0;
-};
 
 struct Pgm {
     int width = 0, height = 0;
@@ -52,14 +49,6 @@ std::optional<Pgm> readPgm(const fs::path& path) {
     p.pixels = data.substr(m[0].length());
     if (p.pixels.size() < static_cast<std::size_t>(p.width) * p.height) return std::nullopt;
     return p;
-}
-
-std::optional<Box> declaredBox(const std::string& doc, bool pdf) {
-    static const std::regex eps(R"(%%BoundingBox:\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+))");
-    static const std::regex media(R"(/MediaBox\s*\[\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+)\s*\])");
-    std::smatch m;
-    if (!std::regex_search(doc, m, pdf ? media : eps)) return std::nullopt;
-    return Box{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
 }
 
 // How far ink stands outside the declared box, in points, on the side that
