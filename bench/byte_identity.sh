@@ -8,9 +8,19 @@
 #
 # Exit 0 when every file is the same, 1 when a file differs or is missing.
 # Environment: JOBS (build jobs, default 3), KINDS (the export words, blank
-# between them; default "eps eps5 ps pdf textfile"), KEEP_REFERENCE=1 keeps the
-# reference worktree in /tmp for the next run, WORK (default a temporary
-# folder) holds the exports for a look afterwards when set.
+# between them; default "eps eps5 ps pdf textfile"; "all" for every export
+# word that writes a file), TYPES ("all": every code-type name README lists,
+# each with data of its class from tools/sweep_types.py, in place of the
+# table below), ARGS (sets of further `make` arguments, ';' between them,
+# each set in shell words, e.g. "--options box --header 'Lot 42'"; every
+# export runs once with each set; an empty set is none: default ""),
+# PARALLEL (exports run at once,
+# default 2), KEEP_REFERENCE=1 keeps the reference worktree in /tmp for the
+# next run, WORK (default a temporary folder) holds the exports for a look
+# afterwards when set.
+#
+#   TYPES=all KINDS=all ARGS=";--options box;--height 0.5;--options thinBox --header 'Lot 42'" \
+#     bench/byte_identity.sh main 6000
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -67,8 +77,24 @@ types=(
   "DataBar Limited|1d12" "DataBar Expanded|ai10" "DataBar 14 Stacked|d13" "DataMatrix|t24"
   "QRCode|t24" "Aztec|t16" "Code One|t12"
 )
-read -r -a kinds <<<"${KINDS:-eps eps5 ps pdf textfile}"
-per_run=$(((codes + ${#types[@]} * ${#kinds[@]} - 1) / (${#types[@]} * ${#kinds[@]})))
+if [ "${TYPES:-}" = all ]; then
+  types=()
+  while IFS= read -r name; do types+=("$name|class"); done < <(python3 - "$root" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1] + "/tools")
+import sweep_types
+print("\n".join(sweep_types.readme_names()))
+PY
+)
+fi
+kind_words=${KINDS:-eps eps5 ps pdf textfile}
+[ "$kind_words" = all ] && kind_words="eps eps1.1 eps3 eps5 eps88 epsPC eps1.1PC eps3PC eps5PC eps88PC ps pjl pdf textfile textfileascii pictfile"
+read -r -a kinds <<<"$kind_words"
+option_sets=()
+IFS=';' read -r -a option_sets <<<"${ARGS:-};"
+[ "${#option_sets[@]}" -eq 0 ] && option_sets=("")
+runs=$((${#types[@]} * ${#kinds[@]} * ${#option_sets[@]}))
+per_run=$(((codes + runs - 1) / runs))
 
 tmp=$(mktemp -d)
 work=${WORK:-$tmp/work}
@@ -103,29 +129,43 @@ records() {  # records FORM COUNT SEED
   }'
 }
 
-run() {  # run BINARY OUT_DIR TYPE KIND RECORDS_FILE COUNT
+run() {  # run BINARY OUT_DIR TYPE KIND RECORDS_FILE COUNT ARGS
   mkdir -p "$2"
-  local home
+  local home extra=()
   home=$(mktemp -d "$tmp/xdg.XXXXXX")
+  eval "extra=($7)"
   (cd "$2" && XDG_DATA_HOME=$home "$1" make --reset --type "$3" --save "$4" --folder . \
-    --import "tabs,$5,0,0,1,0,$6" --template "<<1>>" >/dev/null 2>&1) || true
+    --import "tabs,$5,0,0,1,0,$6" --template "<<1>>" "${extra[@]}" >/dev/null 2>&1) || true
+  rm -rf "$home"
 }
 
-echo "byte_identity: exporting $((per_run * ${#types[@]} * ${#kinds[@]})) codes with each"
+echo "byte_identity: exporting $((per_run * runs)) codes with each ($runs runs)"
 seed=1
+jobs_file=$tmp/jobs
+: >"$jobs_file"
+mkdir -p "$work/records"
 for entry in "${types[@]}"; do
   type=${entry%%|*}
   form=${entry#*|}
   slug=$(printf '%s' "$type" | tr -c 'A-Za-z0-9' '_')
   for kind in "${kinds[@]}"; do
-    list=$work/records/$slug-$kind.txt
-    mkdir -p "$work/records"
-    records "$form" "$per_run" "$seed" >"$list"
-    seed=$((seed + 1))
-    run "$ref_bin" "$work/reference/$slug/$kind" "$type" "$kind" "$list" "$per_run"
-    run "$new_bin" "$work/new/$slug/$kind" "$type" "$kind" "$list" "$per_run"
+    for o in "${!option_sets[@]}"; do
+      list=$work/records/$slug-$kind-$o.txt
+      if [ "$form" = class ]; then
+        python3 "$root/bench/identity_records.py" "$type" "$per_run" "$seed" >"$list"
+      else
+        records "$form" "$per_run" "$seed" >"$list"
+      fi
+      seed=$((seed + 1))
+      printf '%s\0%s\0%s\0%s\0%s\0' "$type" "$kind" "$list" "$slug/$kind/$o" "${option_sets[$o]}" >>"$jobs_file"
+    done
   done
 done
+export -f run
+export tmp ref_bin new_bin work per_run
+xargs -0 -n 5 -P "${PARALLEL:-2}" bash -c '
+  run "$ref_bin" "$work/reference/$4" "$1" "$2" "$3" "$per_run" "$5"
+  run "$new_bin" "$work/new/$4" "$1" "$2" "$3" "$per_run" "$5"' _ <"$jobs_file"
 
 # The creation date is the one thing allowed to differ.
 find "$work/reference" "$work/new" -type f -print0 |

@@ -11,6 +11,7 @@
 #include "render/geometry.h"
 #include "render/glyph_drawing.h"
 #include "render/header_lines.h"
+#include "render/ink_tracker.h"
 #include "render/line_text.h"
 #include "render/primitives.h"
 #include "render/render_state.h"
@@ -53,6 +54,14 @@ void writeBox(double xL, double xR, double yT, double yB) {
     corner(right, bottom, ops.line);
     corner(left, bottom, ops.line);
     corner(left, top, rs.gOnePath ? std::string_view(" l\rh\r") : ops.fill);
+    if (InkTracker* ink = rs.ink) {
+        ink->moveTo(left.value(), top.value());
+        ink->lineTo(right.value(), top.value());
+        ink->lineTo(right.value(), bottom.value());
+        ink->lineTo(left.value(), bottom.value());
+        ink->lineTo(left.value(), top.value());
+        rs.gOnePath ? ink->closePath() : ink->fill();
+    }
     line.emitLine();
     rs.gOnePathOpen = rs.gOnePathOpen || rs.gOnePath;
 }
@@ -63,7 +72,10 @@ void beginOnePath() {
 }
 
 void fillOnePath() {
-    if (rs.gOnePathOpen) emit("f\r");
+    if (rs.gOnePathOpen) {
+        if (rs.ink) rs.ink->fill();
+        emit("f\r");
+    }
     rs.gOnePath = false;
     rs.gOnePathOpen = false;
 }

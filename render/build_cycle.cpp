@@ -44,16 +44,17 @@ std::unique_ptr<GlyphSymbol>& designSymbolStore() {
 }
 
 // Writes the design's symbol into path; a file that cannot be made is skipped
-// without a message (the preview then shows no image).
-void writeBuildFile(const char* path, GlyphSymbol& symbol) {
+// without a message (the preview then shows no image).  True when the
+// document was written (declaredPage() is its page).
+bool writeBuildFile(const char* path, GlyphSymbol& symbol) {
     ::unlink(path);
     std::unique_ptr<OutputSink> sink = OutputSink::toFile(path);
-    if (!sink->ok()) return;
+    if (!sink->ok()) return false;
     OutputSink* const previous = rs.filRef;
     rs.filRef = sink.get();
     EPSout(sink.get(), 0, symbol);
     rs.filRef = previous;
-    sink->close();
+    return sink->close();
 }
 
 // A decimal as a person writes it: at most two decimals, no trailing zeros.
@@ -383,13 +384,15 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     // measured stays the item rectangle of this build.
     std::int16_t measured[4];
     std::memcpy(measured, ds.itRect, sizeof measured);
-    if (path && *path) writeBuildFile(path, symbol);
+    // The preview shows the page of the file it was just written into.
+    const bool written = path && *path && writeBuildFile(path, symbol);
+    const PageExtent writtenPage = written ? declaredPage() : PageExtent{};
     std::memcpy(ds.itRect, measured, sizeof measured);
     ds.tool = keepTool;
     ds.ill = keepIll;
 
     if (show == 1 && ds.showDia == 0) {
-        setupOutputWindow(symbol);
+        setupOutputWindow(symbol, written ? &writtenPage : nullptr);
         draweps(nullptr, outputWindow());
     }
     std::memcpy(ds.chMainCode, data, sizeof data);

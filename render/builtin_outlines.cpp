@@ -12,6 +12,7 @@
 #include "render/colour_ops.h"
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
+#include "render/ink_tracker.h"
 #include "render/outline_paths.h"
 #include "render/primitives.h"
 #include "render/render_state.h"
@@ -182,6 +183,7 @@ class ContourTexts {
             found = texts_.emplace(key, format(records, size, ox, oy)).first;
             bytes_ += found->second.size();
         }
+        if (rs.ink) inkRecords(records, size, ox, oy);
         emitText(found->second);
     }
 
@@ -209,6 +211,20 @@ class ContourTexts {
             return static_cast<std::size_t>(h);
         }
     };
+
+    // The lines format() writes, told to the ink tracker.
+    static void inkRecords(const std::int32_t* records, std::size_t size, std::int64_t ox, std::int64_t oy) {
+        for (std::size_t i = 0; i < size;) {
+            const bool curve = records[i] == kGlyphCurve;
+            const int count = curve ? 6 : 2;
+            const char op = curve ? 'c' : records[i] == kGlyphMove ? 'm' : 'l';
+            if (i + 1 + static_cast<std::size_t>(count) > size) break;
+            std::int64_t g[6] = {};
+            for (int k = 0; k < count; ++k) g[k] = records[i + 1 + static_cast<std::size_t>(k)];
+            inkOutlineLine(op, g, count, ox, oy);
+            i += 1 + static_cast<std::size_t>(count);
+        }
+    }
 
     static std::string format(const std::int32_t* records, std::size_t size, std::int64_t ox,
                               std::int64_t oy) {
@@ -244,7 +260,10 @@ void writeGlyph(std::span<const std::int32_t> ops, std::int64_t ox, std::int64_t
     const std::int32_t contours = contourCount(ops);
     doColour(3);
     const bool compound = contours > 1 && compoundDialect();
-    if (compound) emit("*u\r");
+    if (compound) {
+        if (rs.ink) rs.ink->beginCompound();
+        emit("*u\r");
+    }
     std::int32_t done = 0;
     for (std::size_t i = 0; i < ops.size();) {
         switch (ops[i]) {
@@ -265,9 +284,10 @@ void writeGlyph(std::span<const std::int32_t> ops, std::int64_t ox, std::int64_t
                 ++done;
                 ++i;
                 if (done < contours) {
-                    if (ds.ill == VectorDialect::kPdf)
+                    if (ds.ill == VectorDialect::kPdf) {
+                        if (rs.ink) rs.ink->closePath();
                         emit("h\r");
-                    else
+                    } else
                         pfill();
                     if (ds.ill < VectorDialect::kIllustrator3 && (!whiteOnce || done == 1)) pcolourwhite();
                 } else {
@@ -276,7 +296,10 @@ void writeGlyph(std::span<const std::int32_t> ops, std::int64_t ox, std::int64_t
                 break;
         }
     }
-    if (compound) emit("*U\r");
+    if (compound) {
+        if (rs.ink) rs.ink->endCompound();
+        emit("*U\r");
+    }
 }
 
 int mainVariant(unsigned char byte) {

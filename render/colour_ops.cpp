@@ -9,6 +9,8 @@
 #include "render/block_drawing.h"
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
+#include "render/ink_tracker.h"
+#include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
@@ -109,6 +111,21 @@ int doColour(std::int32_t mode) {
         s += process ? std::string("K\r") : "(" + psEscape(spotName()) + ") 0 X\r";
     } else {
         s += process ? std::string("k\r") : "(" + psEscape(spotName()) + ") 0 x\r";
+    }
+    if (InkTracker* ink = rs.ink; ink && mode != 1) {
+        // A process colour of no ink is white; a custom colour inks its plate.
+        const bool white = process && ds.cyan2 <= 0 && ds.magenta2 <= 0 && ds.yellow2 <= 0 && ds.black2 <= 0;
+        if (mode == 2)
+            ink->setStrokeWhite(white);
+        else
+            ink->setFillWhite(white);
+        if (mode == 0) {
+            ink->setLineCap(0);
+            ink->setLineJoin(0);
+            ink->setLineWidth(isPdf() ? 0.057 : 1.0);
+            ink->setMiterLimit(4.0);
+            if (!isPdf()) ink->setStrokeWhite(false);  // "0 G"
+        }
     }
     if (mode == 0) {
         if (isPdf()) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dispatch/dispatcher.h"
 #include "render/builtin_outlines.h"
@@ -202,25 +203,36 @@ PageExtent pageHolding(PageExtent page, bool anyInk, double minX, double minY, d
 
 namespace {
 
-// The page of the document being written, set by its header, and the laid-out
-// page it grew from.
+// The page of the document being written, set by its header (or, when the
+// page waits for the drawing's ink, by settlePage), and the laid-out page it
+// grew from.
 PageExtent gDeclaredPage;
 PageExtent gDeclaredFrom;
+// What the page the header left a hole for waits for: the ink of the items
+// drawn, or the text-line symbol's line of text.
+enum class PageWait { kNone, kInk, kTextLine };
+PageWait gPageWaits = PageWait::kNone;
+// The bytes the page's numbers took once written into the hole.
+std::int64_t gSettledBytes = 0;
 
 PageExtent laidOutPage(const PageSize& size) {
     return {0.0, pageBottom(), size.width, size.height};
 }
 
-// The page the export being written declares: the item drawn into memory in
-// the export's own dialect (whose frames may be stroked where PDF fills
-// them), rebuilt as the page's drawing rebuilds it.
-PageExtent exportedPageExtent(const GlyphSymbol& symbol) {
-    const PageExtent page = laidOutPage({rs.gCodeWidthBox, rs.gCodeHeightBox});
-    // A text-line symbol's page is its text's (measured on its outlines); a
-    // Type 3 glyph has no page of its own.
-    if (isTextLineSymbol() || isType3()) return page;
-    const ItemInk ink = measureExportedItemInk(symbol);
-    return pageHolding(page, ink.any, ink.minX, ink.minY, ink.maxX, ink.maxY);
+// The page's numbers as the EPS BoundingBox and the PDF MediaBox write them.
+std::string pageText(const PageExtent& page) {
+    return formatInt(static_cast<std::int64_t>(page.left)) + " " +
+           formatInt(static_cast<std::int64_t>(page.bottom)) + " " + fixed6(page.right) + " " + fixed6(page.top);
+}
+
+// Writes the page's numbers into the hole the header left.
+void fillPageHole(const PageExtent& page) {
+    gPageWaits = PageWait::kNone;
+    gDeclaredPage = page;
+    if (!rs.filRef || !rs.filRef->holeOpen()) return;
+    const std::string text = pageText(page);
+    rs.filRef->fillHole(text);
+    gSettledBytes += static_cast<std::int64_t>(text.size());
 }
 
 }  // namespace
@@ -232,6 +244,35 @@ PageExtent declaredPage() {
     const bool same = laidOut.left == gDeclaredFrom.left && laidOut.bottom == gDeclaredFrom.bottom &&
                       laidOut.right == gDeclaredFrom.right && laidOut.top == gDeclaredFrom.top;
     return same ? gDeclaredPage : laidOut;
+}
+
+void writePageBox(const PageExtent& page) {
+    if (gPageWaits != PageWait::kNone && rs.filRef) {
+        rs.filRef->openHole();
+        return;
+    }
+    emit(pageText(page));
+}
+
+bool pageWaitsForInk() {
+    return gPageWaits == PageWait::kInk && rs.filRef && rs.filRef->holeOpen();
+}
+
+void settleTextLinePage(const TextLineLayout& line) {
+    if (gPageWaits != PageWait::kTextLine) return;
+    rs.gCodeWidthBox = line.width;
+    rs.gCodeHeightBox = line.height;
+    gDeclaredFrom = {0.0, 0.0, line.width, line.height};
+    fillPageHole(gDeclaredFrom);
+}
+
+std::int64_t settlePage(const ItemInk& ink) {
+    if (gPageWaits == PageWait::kInk)
+        fillPageHole(pageHolding(gDeclaredFrom, ink.any, ink.minX, ink.minY, ink.maxX, ink.maxY));
+    // A text line never drawn (no item is one) keeps an empty line's page.
+    if (gPageWaits == PageWait::kTextLine)
+        settleTextLinePage(layoutTextLine({}, ds.customTeSize != 0 ? ds.customTeSize : 10));
+    return std::exchange(gSettledBytes, 0);
 }
 
 PageExtent vectorPageExtent(const GlyphSymbol& symbol) {
@@ -363,22 +404,29 @@ int writeHeader(std::int32_t, std::int32_t, void*, const GlyphSymbol& symbol) {
 
     const std::string titled(ds.chMainCode2, strnlen(ds.chMainCode2, sizeof ds.chMainCode2));
     copyText(ds.chMainCode2, wholeDisplay);
-    layOutPage(symbol);
+    // A text-line symbol's page is its line of text, which its drawing lays
+    // out (settleTextLinePage): the item is built once, there.
+    const bool textLine = isTextLineSymbol();
+    if (!textLine) layOutPage(symbol);
     // The text-line symbol's page starts at the origin; a symbol's foot goes
     // down by the whole points a negative baseline offset lowers its text,
     // and stays where the bars and guards stand under a positive one, which
     // lifts the text within the bars' height.  Any mark the layout sets
-    // outside that page grows it, so that a layout program cuts off nothing.
-    const PageExtent page = exportedPageExtent(symbol);
+    // outside that page grows it, so that a layout program cuts off nothing:
+    // the page waits for the ink of the drawing (settlePage).  A text-line
+    // symbol's page is its text's (measured on its outlines); a Type 3 glyph
+    // has no page of its own.
+    const PageExtent page = laidOutPage({rs.gCodeWidthBox, rs.gCodeHeightBox});
     gDeclaredPage = page;
-    gDeclaredFrom = laidOutPage({rs.gCodeWidthBox, rs.gCodeHeightBox});
+    gDeclaredFrom = page;
+    gSettledBytes = 0;
+    gPageWaits = textLine ? PageWait::kTextLine : isType3() ? PageWait::kNone : PageWait::kInk;
     copyText(ds.chMainCode2, titled);
 
     if (!pdf) {
-        std::string s;
-        s += "%%BoundingBox: " + formatInt(static_cast<std::int64_t>(page.left)) + " " +
-             formatInt(static_cast<std::int64_t>(page.bottom)) + " " + fixed6(page.right) + " " +
-             fixed6(page.top) + "\r";
+        emit("%%BoundingBox: ");
+        writePageBox(page);
+        std::string s = "\r";
         s += "%%TemplateBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";
         s += "%%TileBox: " + formatInt(left) + " " + formatInt(top) + " 612 864\r";
         emit(s);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/fonts.h"
+#include "render/ink_tracker.h"
 #include "symbology/core/symbol.h"
 
 namespace ludmark {
@@ -46,6 +47,17 @@ struct PageExtent {
     double width() const { return right - left; }
     double height() const { return top - bottom; }
 };
+// The page's numbers ("left bottom right top", as the EPS BoundingBox and the
+// PDF MediaBox write them) into the document being written; when the page
+// waits for the drawing's ink, a hole in the document that settlePage fills.
+void writePageBox(const PageExtent& page);
+// True while the header has left the page to the drawing's ink.
+bool pageWaitsForInk();
+// The page the header left to the drawing, now that its ink is known: the
+// laid-out page grown to hold `ink`, written into the hole (a text line that
+// was never drawn: an empty line's page).  Returns the bytes the page's
+// numbers took since the header (0 when the page did not wait).
+std::int64_t settlePage(const ItemInk& ink);
 // The page of the design's symbol as a PDF draws it (the windows' preview and
 // their measurements).  Reads the design, changes nothing.
 PageExtent vectorPageExtent(const GlyphSymbol& symbol);
@@ -81,6 +93,10 @@ struct TextLineLayout {
 };
 // textPoints: the design's text size (customTeSize, 10 when automatic).
 TextLineLayout layoutTextLine(std::string_view text, std::int32_t textPoints);
+// The page the header left to a text-line symbol: its line's, written into
+// the hole (rs.gCodeWidthBox and rs.gCodeHeightBox become the line's).  Does
+// nothing unless the page waits for a text line.
+void settleTextLinePage(const TextLineLayout& line);
 // The outlines of the text-line symbol's text at sizePt in the text font,
 // its baseline's left end at the origin: the ink its page is measured on and
 // the drawing writes.

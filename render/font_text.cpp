@@ -6,6 +6,7 @@
 
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
+#include "render/ink_tracker.h"
 #include "render/outline_paths.h"
 #include "render/primitives.h"
 #include "render/render_state.h"
@@ -56,7 +57,10 @@ void epsPath(const platform::OutlinePath& path, std::int32_t mode, double x, dou
     // the path, so O, 8 or B keep their counters here too.
     const bool whiteCounters = !pdf && !compound && ds.ill < VectorDialect::kIllustrator3;
     if (mode == 0) doColour(3);
-    if (compound) emit("*u\r");
+    if (compound) {
+        if (rs.ink) rs.ink->beginCompound();
+        emit("*u\r");
+    }
     bool firstClose = true;
     bool white = false;  // the white counter colour is in force
     for (const platform::PathElement& e : path.elements) {
@@ -96,7 +100,10 @@ void epsPath(const platform::OutlinePath& path, std::int32_t mode, double x, dou
                path.elements.back().kind != Kind::Move) {
         pfill();
     }
-    if (compound) emit("*U\r");
+    if (compound) {
+        if (rs.ink) rs.ink->endCompound();
+        emit("*U\r");
+    }
     if (mode == 1 && white) doColour(3);
 }
 

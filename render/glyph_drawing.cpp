@@ -7,6 +7,7 @@
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/header_lines.h"
+#include "render/ink_tracker.h"
 #include "render/line_text.h"
 #include "render/primitives.h"
 #include "render/render_state.h"
@@ -111,9 +112,22 @@ struct BarEdges {
     FixedText left, right, top, bottom;
 };
 
+// A bar's corners for the ink tracker, from the top left round to it again.
+void inkBar(InkTracker& ink, double xL, double yT, const BarEdges& e) {
+    ink.moveTo(xL, yT);
+    ink.lineTo(e.right.value(), e.top.value());
+    ink.lineTo(e.right.value(), e.bottom.value());
+    ink.lineTo(e.left.value(), e.bottom.value());
+    ink.lineTo(e.left.value(), e.top.value());
+}
+
 void writeFilled(const BarRect& b) {
     const Ops ops = dialectOps();
     const BarEdges e(b);
+    if (InkTracker* ink = rs.ink) {
+        inkBar(*ink, e.left.value(), e.top.value(), e);
+        ink->fill();
+    }
     LineText line;
     corner(line, e.left, e.top, ops.move);
     corner(line, e.right, e.top, ops.line);
@@ -126,6 +140,10 @@ void writeFilled(const BarRect& b) {
 void writeOutline(const BarRect& b) {
     const Ops ops = dialectOps();
     const BarEdges e(b);
+    if (InkTracker* ink = rs.ink) {
+        inkBar(*ink, fixedValue(b.xL, 6), fixedValue(b.yT, 6), e);
+        ink->stroke(true);
+    }
     LineText line;
     line.fixed(b.xL, 6).ch(' ').fixed(b.yT, 6).ch(' ').text(ops.move);
     corner(line, e.right, e.top, ops.line);
@@ -240,6 +258,12 @@ void writeGripWidth() {
     pstrSet(p, formatInt(static_cast<std::int64_t>(ds.grip * kUnitsPerMicron)));
     padToLen(p, 6);
     const std::string_view digits = pstrView(p);
+    if (InkTracker* ink = rs.ink) {
+        // The digits less the last, four of them after the point.
+        long long units = 0;
+        parseInt(digits.substr(0, digits.size() - 1), units);
+        ink->setLineWidth(static_cast<double>(units) / 10000.0);
+    }
     emit(std::string(digits.substr(0, digits.size() - 5)) + "." +
          std::string(digits.substr(digits.size() - 5, 4)) + " w\r");
 }
@@ -326,6 +350,7 @@ void drawLinearRows(CodebarsFrame& fr) {
                 writeGripWidth();
                 place.draw(x, w, drop, topDrop, row, true);
                 doColour(3);
+                if (rs.ink) rs.ink->setLineWidth(0.0);
                 emit("0 w\r");
             }
             if (ds.transpar_ent == 1 && pharmacode && i - rowStart > fr.symbol.glastbar)
@@ -659,6 +684,16 @@ void multiLineBand(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop
     auto line = [](std::int64_t xx, double yy, std::string_view op) {
         return pointsFour(xx) + " " + formatFixed(yy, 15) + std::string(op);
     };
+    if (InkTracker* ink = rs.ink) {
+        const double left = pointsFourValue(xL), right = pointsFourValue(xR);
+        const double top = fixedValue(yT, 15), bottom = fixedValue(yB, 15);
+        ink->moveTo(left, top);
+        ink->lineTo(right, top);
+        ink->lineTo(right, bottom);
+        ink->lineTo(left, bottom);
+        ink->lineTo(left, top);
+        outline ? ink->stroke(true) : ink->fill();
+    }
     emit(line(xL, yT, ops.move) + line(xR, yT, ops.line) + line(xR, yB, ops.line) + line(xL, yB, ops.line) +
          line(xL, yT, outline ? ops.outline : ops.fill));
 }

@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "dispatch/dispatcher.h"
 #include "platform/fonts.h"
-#include "platform/prompter.h"
-#include "platform/services.h"
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
 #include "render/geometry.h"
 #include "render/glyph_drawing.h"
+#include "render/ink_tracker.h"
 #include "render/outline_paths.h"
 #include "render/render_state.h"
 #include "render/sink.h"
@@ -314,35 +312,22 @@ void drawLightMarks(const ItemBox& b, double h) {
     }
 }
 
-// Runs `draw` with the drawing going into memory, and gives back what it
-// wrote; the design and the drawing state are put back as they were.
+// Runs `draw` with the drawing going nowhere (only what it tells the ink
+// tracker or the extent counts); the design and the drawing state are put
+// back as they were.
 template <class Draw>
-std::string drawnIntoMemory(Draw&& draw) {
+void drawnIntoMemory(Draw&& draw) {
     const DesignState keepDesign = ds;
     RenderState keep = std::move(rs);
-    const std::unique_ptr<OutputSink> scratch = OutputSink::memory();
+    const std::unique_ptr<OutputSink> scratch = OutputSink::discarding();
     rs.filRef = scratch.get();
     rs.gLog = nullptr;
     rs.gStringLog = nullptr;
     rs.gDrawnLog = nullptr;
+    rs.ink = nullptr;  // no mark of a measuring drawing is ink of the page being written
     draw();
-    std::string bytes(scratch->bytes());
     rs = std::move(keep);
     ds = keepDesign;
-    return bytes;
-}
-
-// How far right the symbol, its text and header reach as `EPSbcode` draws
-// them (in PDF's dialect, whose paths the ink reader reads), points.
-double drawnInkRight(const GlyphSymbol& symbol, const ItemBox& b, std::int32_t item) {
-    const std::string drawn = drawnIntoMemory([&] {
-        ds.ill = VectorDialect::kPdf;
-        rs.gExtent = nullptr;
-        const double a = b.matrix ? b.H : b.top - b.T;
-        drawCodebars(symbol, b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
-    });
-    const ItemInk ink = vectorPathInk(drawn);
-    return ink.any ? ink.maxX : 0.0;
 }
 
 }  // namespace
@@ -352,17 +337,26 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
 
     // 1., 2. Graphics state and bar colour; background or transparency.
     beginItem(b);
-    // A frame is laid out round the ink the symbol is about to draw.
-    if (ds.line != 0.0 && !peacocksItf()) b.inkRight = drawnInkRight(symbol, b, item);
 
     // 3., 4. Overprint on; the Type 3 glyph body opens.
     const bool overprint = ds.overPrint == 1 && !isType3() && !isPdf();
     if (overprint) emit("1 O\r");
     if (isType3()) emit("/six {3237 0 -429 -353 3419 7409 Cache\r");
 
-    // 5. The symbol.
+    // 5. The symbol.  A frame is laid out round the ink it draws (its text
+    // and header with it), told by the marks as they are written.
+    const bool framed = ds.line != 0.0 && !peacocksItf();
+    InkTracker frameInk;
+    InkTracker* const outer = rs.ink;
+    if (framed && !outer) rs.ink = &frameInk;
+    if (framed) rs.ink->startPart();
     const double a = b.matrix ? b.H : b.top - b.T;
     drawCodebars(symbol, b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
+    if (framed) {
+        const ItemInk& drawn = rs.ink->partInk();
+        b.inkRight = drawn.any ? drawn.maxX : 0.0;
+    }
+    rs.ink = outer;
 
     // 6. Retail guard lines in the bar colour.
     drawRetailGuardLines(b);
@@ -425,314 +419,24 @@ DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol) {
 
 namespace {
 
-struct Point {
-    double x = 0.0, y = 0.0;
-};
-
-// The ink of the document's paths as they are painted: a fill covers its
-// points (a curve's control points with them), a stroke covers each segment
-// half its width either side, its caps and its joins.
-class InkReader {
-   public:
-    ItemInk ink;
-
-    void moveTo(double x, double y) { subpaths_.push_back({{{x, y}}, false, false}); }
-    void lineTo(double x, double y) {
-        if (subpaths_.empty()) moveTo(x, y);
-        subpaths_.back().points.push_back({x, y});
-    }
-    void curveTo(std::initializer_list<Point> points) {
-        if (subpaths_.empty()) moveTo(points.begin()->x, points.begin()->y);
-        for (const Point& p : points) subpaths_.back().points.push_back(p);
-        subpaths_.back().curved = true;
-    }
-    void close() {
-        if (!subpaths_.empty()) subpaths_.back().closed = true;
-    }
-    void clear() { subpaths_.clear(); }
-
-    void fill() {
-        for (const Subpath& s : subpaths_)
-            for (const Point& p : s.points) add(p.x, p.y);
-    }
-    void stroke(double width, int cap, int join, double miterLimit) {
-        const double h = std::abs(width) / 2.0;
-        for (const Subpath& s : subpaths_) strokeSubpath(s, h, cap, join, miterLimit);
-    }
-
-   private:
-    struct Subpath {
-        std::vector<Point> points;
-        bool closed = false;
-        bool curved = false;
-    };
-    std::vector<Subpath> subpaths_;
-
-    void add(double x, double y) {
-        if (!ink.any) {
-            ink = {true, x, y, x, y};
-            return;
-        }
-        ink.minX = std::min(ink.minX, x);
-        ink.minY = std::min(ink.minY, y);
-        ink.maxX = std::max(ink.maxX, x);
-        ink.maxY = std::max(ink.maxY, y);
-    }
-    void addSquare(const Point& p, double h) {
-        add(p.x - h, p.y - h);
-        add(p.x + h, p.y + h);
-    }
-
-    void strokeSubpath(const Subpath& s, double h, int cap, int join, double miterLimit) {
-        if (s.curved) {
-            // A stroked curve stands within its control points grown by
-            // the half width (and a miter no further than the limit).
-            for (const Point& p : s.points) addSquare(p, h * std::max(1.0, join == 0 ? miterLimit : 1.0));
-            return;
-        }
-        std::vector<Point> pts;
-        for (const Point& p : s.points)
-            if (pts.empty() || p.x != pts.back().x || p.y != pts.back().y) pts.push_back(p);
-        if (s.closed && pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y)
-            pts.pop_back();
-        if (pts.size() == 1) {
-            // A lone point inks only under a round or square cap.
-            if (cap != 0) addSquare(pts[0], h);
-            return;
-        }
-        const std::size_t n = pts.size();
-        const std::size_t segments = s.closed ? n : n - 1;
-        const auto dir = [&](std::size_t i) {
-            const Point& a = pts[i % n];
-            const Point& b = pts[(i + 1) % n];
-            const double len = std::hypot(b.x - a.x, b.y - a.y);
-            return Point{(b.x - a.x) / len, (b.y - a.y) / len};
-        };
-        for (std::size_t i = 0; i < segments; ++i) {
-            const Point& a = pts[i];
-            const Point& b = pts[(i + 1) % n];
-            const Point d = dir(i);
-            const Point nrm{-d.y * h, d.x * h};
-            Point a0 = a, b0 = b;
-            if (!s.closed && cap == 2) {
-                // A square cap runs on by the half width.
-                if (i == 0) a0 = {a.x - d.x * h, a.y - d.y * h};
-                if (i + 1 == segments) b0 = {b.x + d.x * h, b.y + d.y * h};
-            }
-            for (const Point& p : {a0, b0}) {
-                add(p.x + nrm.x, p.y + nrm.y);
-                add(p.x - nrm.x, p.y - nrm.y);
-            }
-            if (!s.closed && cap == 1) {
-                if (i == 0) addSquare(a, h);
-                if (i + 1 == segments) addSquare(b, h);
-            }
-        }
-        // The joins: a round one stays within the half width of its
-        // point, a miter reaches out to its tip while the limit allows it,
-        // a bevel stays within the segments' corners.
-        for (std::size_t v = s.closed ? 0 : 1; v < (s.closed ? n : n - 1); ++v) {
-            const Point d1 = dir((v + n - 1) % n);
-            const Point d2 = dir(v);
-            if (join == 1) {
-                addSquare(pts[v], h);
-                continue;
-            }
-            if (join != 0) continue;
-            const double cosTheta = std::clamp(-(d1.x * d2.x + d1.y * d2.y), -1.0, 1.0);
-            const double sinHalf = std::sqrt((1.0 - cosTheta) / 2.0);
-            if (sinHalf <= 0.0 || 1.0 / sinHalf > miterLimit) continue;
-            Point out{d1.x - d2.x, d1.y - d2.y};
-            const double len = std::hypot(out.x, out.y);
-            if (len < 1e-12) continue;  // straight on: no corner
-            const double reach = h / sinHalf;
-            add(pts[v].x + out.x / len * reach, pts[v].y + out.y / len * reach);
-        }
-    }
-};
-
-bool isDelimiter(char c) {
-    return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '(' || c == ')' || c == '[' || c == ']' ||
-           c == '{' || c == '}' || c == '/' || c == '%' || c == '<' || c == '>';
+template <class Draw>
+ItemInk inkOfDrawing(Draw&& draw) {
+    InkTracker tracker;
+    drawnIntoMemory([&] {
+        rs.ink = &tracker;
+        draw();
+    });
+    return tracker.ink();
 }
 
 }  // namespace
-
-ItemInk pdfPathInk(std::string_view content) {
-    return vectorPathInk(content);
-}
-
-ItemInk vectorPathInk(std::string_view content) {
-    InkReader reader;
-    // Operands; a string, name or array stands as NaN.
-    std::vector<double> operands;
-    const double kNotANumber = std::nan("");
-    double lineWidth = 1.0, miterLimit = 10.0;
-    int cap = 0, join = 0;
-    bool whiteFill = false, whiteStroke = false;
-    int compound = 0;  // the depth of a compound path (*u ... *U)
-    const auto all = [&](std::size_t count, double value) {
-        if (operands.size() < count) return false;
-        return std::all_of(operands.end() - static_cast<std::ptrdiff_t>(count), operands.end(),
-                           [&](double v) { return v == value; });
-    };
-    const auto at = [&](std::size_t fromEnd) { return operands[operands.size() - fromEnd]; };
-    const auto finish = [&] {
-        if (compound == 0) reader.clear();
-    };
-    std::size_t pos = 0;
-    while (pos < content.size()) {
-        const char c = content[pos];
-        if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
-            ++pos;
-            continue;
-        }
-        if (c == '%') {
-            while (pos < content.size() && content[pos] != '\r' && content[pos] != '\n') ++pos;
-            continue;
-        }
-        if (c == '(') {
-            // A string, its escapes and balanced parentheses with it.
-            int depth = 0;
-            for (; pos < content.size(); ++pos) {
-                if (content[pos] == '\\') {
-                    ++pos;
-                } else if (content[pos] == '(') {
-                    ++depth;
-                } else if (content[pos] == ')' && --depth == 0) {
-                    ++pos;
-                    break;
-                }
-            }
-            operands.push_back(kNotANumber);
-            continue;
-        }
-        if (c == '/' || c == '[' || c == ']' || c == '{' || c == '}' || c == ')' || c == '<' || c == '>') {
-            ++pos;
-            if (c == '/')
-                while (pos < content.size() && !isDelimiter(content[pos])) ++pos;
-            operands.push_back(kNotANumber);
-            continue;
-        }
-        std::size_t end = pos;
-        while (end < content.size() && !isDelimiter(content[end])) ++end;
-        const std::string_view word = content.substr(pos, end - pos);
-        pos = end;
-        double v = 0.0;
-        if (parseDouble(word, v)) {
-            operands.push_back(v);
-            continue;
-        }
-        const std::size_t n = operands.size();
-        if (word == "m" && n >= 2) {
-            reader.moveTo(at(2), at(1));
-        } else if ((word == "l" || word == "L") && n >= 2) {
-            reader.lineTo(at(2), at(1));
-        } else if ((word == "c" || word == "C") && n >= 6) {
-            reader.curveTo({{at(6), at(5)}, {at(4), at(3)}, {at(2), at(1)}});
-        } else if ((word == "v" || word == "V" || word == "y" || word == "Y") && n >= 4) {
-            reader.curveTo({{at(4), at(3)}, {at(2), at(1)}});
-        } else if (word == "re" && n >= 4) {
-            const double x = at(4), y = at(3), w = at(2), h = at(1);
-            reader.moveTo(x, y);
-            reader.lineTo(x + w, y);
-            reader.lineTo(x + w, y + h);
-            reader.lineTo(x, y + h);
-            reader.close();
-        } else if (word == "h") {
-            reader.close();
-        } else if (word == "w" && n >= 1) {
-            lineWidth = at(1);
-        } else if (word == "M" && n >= 1) {
-            miterLimit = std::max(1.0, at(1));
-        } else if (word == "J" && n >= 1) {
-            cap = static_cast<int>(at(1));
-        } else if (word == "j" && n >= 1) {
-            join = static_cast<int>(at(1));
-        } else if (word == "k") {
-            whiteFill = all(4, 0.0);
-        } else if (word == "K") {
-            whiteStroke = all(4, 0.0);
-        } else if (word == "g") {
-            whiteFill = all(1, 1.0);
-        } else if (word == "G") {
-            whiteStroke = all(1, 1.0);
-        } else if (word == "rg") {
-            whiteFill = all(3, 1.0);
-        } else if (word == "RG") {
-            whiteStroke = all(3, 1.0);
-        } else if (word == "x") {
-            // A custom colour inks its plate, whatever its process values.
-            whiteFill = false;
-        } else if (word == "X") {
-            whiteStroke = false;
-        } else if (word == "f" || word == "F" || word == "f*") {
-            if (!whiteFill) reader.fill();
-            finish();
-        } else if (word == "S" || word == "s") {
-            if (word == "s") reader.close();
-            if (!whiteStroke) reader.stroke(lineWidth, cap, join, miterLimit);
-            finish();
-        } else if (word == "B" || word == "b" || word == "B*" || word == "b*") {
-            if (word == "b" || word == "b*") reader.close();
-            if (!whiteFill) reader.fill();
-            if (!whiteStroke) reader.stroke(lineWidth, cap, join, miterLimit);
-            finish();
-        } else if (word == "n" || word == "N") {
-            finish();
-        } else if (word == "*u") {
-            ++compound;
-        } else if (word == "*U") {
-            if (compound > 0 && --compound == 0) reader.clear();
-        }
-        operands.clear();
-    }
-    return reader.ink;
-}
-
-namespace {
-
-// Stands in for the prompter while the header measures the page: the page's
-// own drawing rebuilds the symbol and shows any refusal once.
-class SilentPrompter : public platform::ForwardingPrompter {
-   public:
-    using ForwardingPrompter::ForwardingPrompter;
-    void showMessage(std::string_view, std::string_view) override {}
-};
-
-}  // namespace
-
-ItemInk measureExportedItemInk(const GlyphSymbol& symbol) {
-    const auto scratch = std::make_unique<GlyphSymbol>();
-    const platform::PlatformServices installed = platform::platformServices();
-    SilentPrompter silent(platform::prompter());
-    platform::PlatformServices quiet = installed;
-    quiet.prompter = &silent;
-    platform::installPlatformServices(quiet);
-    struct PutBack {
-        const platform::PlatformServices& services;
-        ~PutBack() { platform::installPlatformServices(services); }
-    } putBack{installed};
-    return vectorPathInk(drawnIntoMemory([&] {
-        rs.quietBuildRefusals = true;
-        for (std::int32_t i = 0; i <= labelLastIndex(); ++i) {
-            getItemData(i);
-            boundDrawingInputs();
-            if (isTextLineSymbol()) continue;
-            ds.BW = 0;
-            if (LUDmark(*scratch) != 0) continue;
-            layOutPage(symbol);
-            EPSbcode(nullptr, *scratch, i, Rect16{}, 0.0, 0.0);
-        }
-    }));
-}
 
 ItemInk measureItemInk(const GlyphSymbol& symbol, bool inExportDialect) {
-    return vectorPathInk(drawnIntoMemory([&] {
+    return inkOfDrawing([&] {
         if (!inExportDialect) ds.ill = VectorDialect::kPdf;
         layOutPage(symbol);
         EPSbcode(nullptr, symbol, 0, Rect16{}, 0.0, 0.0);
-    }));
+    });
 }
 
 }  // namespace ludmark

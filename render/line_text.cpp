@@ -72,21 +72,32 @@ bool scaledUnits(std::uint64_t mantissa, int exponent, int decimals, std::uint64
 
 }  // namespace
 
-char* putFixed(char* out, double v, int decimals) {
-    if (decimals < 0 || decimals > kFastDecimals) return slowFixed(out, v, decimals);
+namespace {
+
+// The sign and the scaled, rounded units of v in the fixed form with
+// `decimals` digits; false where that form takes the general route.
+bool fixedUnits(double v, int decimals, bool& negative, std::uint64_t& units) {
+    if (decimals < 0 || decimals > kFastDecimals) return false;
     const auto bits = std::bit_cast<std::uint64_t>(v);
-    const bool negative = (bits >> 63) != 0;
+    negative = (bits >> 63) != 0;
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t mantissa = bits & ((1ULL << 52) - 1);
-    if (biased == 0x7FF) return slowFixed(out, v, decimals);  // inf, nan
+    if (biased == 0x7FF) return false;  // inf, nan
     int exponent = -1074;
     if (biased != 0) {
         mantissa |= 1ULL << 52;
         exponent = biased - 1075;
     }
+    units = 0;
+    return mantissa == 0 || scaledUnits(mantissa, exponent, decimals, units);
+}
+
+}  // namespace
+
+char* putFixed(char* out, double v, int decimals) {
+    bool negative = false;
     std::uint64_t units = 0;
-    if (mantissa != 0 && !scaledUnits(mantissa, exponent, decimals, units))
-        return slowFixed(out, v, decimals);
+    if (!fixedUnits(v, decimals, negative, units)) return slowFixed(out, v, decimals);
 
     if (negative) *out++ = '-';
     const std::uint64_t scale = kPow10[decimals];
@@ -99,6 +110,22 @@ char* putFixed(char* out, double v, int decimals) {
         frac /= 10;
     }
     return out + decimals;
+}
+
+double fixedValue(double v, int decimals) {
+    bool negative = false;
+    std::uint64_t units = 0;
+    // Below 2^53 the units are a double exactly, and one division by the
+    // exact power of ten rounds as reading the decimal text does.
+    if (fixedUnits(v, decimals, negative, units) && units < (1ULL << 53)) {
+        const double magnitude = static_cast<double>(units) / static_cast<double>(kPow10[decimals]);
+        return negative ? -magnitude : magnitude;
+    }
+    char text[kNumberTextMax];
+    const char* end = putFixed(text, v, decimals);
+    double read = 0.0;
+    std::from_chars(text, end, read);
+    return read;
 }
 
 char* putInt(char* out, long long v) {

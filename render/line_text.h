@@ -19,16 +19,24 @@ inline constexpr std::size_t kNumberTextMax = 350;
 // std::to_chars(..., std::chars_format::fixed, decimals) does, at out; out
 // has room for kNumberTextMax bytes.  Returns the end of the text.
 char* putFixed(char* out, double v, int decimals);
+// The number the text putFixed(v, decimals) writes stands for, as a reader
+// of the file takes it (the double nearest that decimal).
+double fixedValue(double v, int decimals);
 // Writes the decimal integer v at out (at most 20 bytes).  Returns the end.
 char* putInt(char* out, long long v);
 
 // A number formatted once by putFixed, for text that repeats it (the edges
 // of a box, each written at two or three corners).
 struct FixedText {
-    FixedText(double v, int decimals) : size(static_cast<std::size_t>(putFixed(text, v, decimals) - text)) {}
+    FixedText(double v, int decimals)
+        : size(static_cast<std::size_t>(putFixed(text, v, decimals) - text)), number(v), decimals(decimals) {}
     std::string_view view() const { return {text, size}; }
+    // The number the text stands for.
+    double value() const { return fixedValue(number, decimals); }
     char text[kNumberTextMax];
     std::size_t size;
+    double number;
+    int decimals;
 };
 
 // One output line assembled on the stack and handed to the writer in one

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/ink_tracker.h"
 #include "render/line_text.h"
 #include "render/render_state.h"
 #include "render/sink.h"
@@ -44,6 +45,29 @@ char* putUnits(char* out, std::int64_t n) {
     return out + 6;
 }
 
+// The number putUnits writes for n, as a reader takes it.
+double unitsValue(std::int64_t n) {
+    constexpr std::int64_t kExact = 100000000000000;  // 10^14
+    if (n <= -kExact || n >= kExact) return fixedValue(static_cast<double>(n) / 100000.0, 6);
+    // The digits of n with the point five places in: the double nearest
+    // n / 10^5, which one division by the exact 10^5 gives.
+    return static_cast<double>(n) / 100000.0;
+}
+
+// What an outline line tells the ink tracker: its operator and the points
+// written.
+void inkUnitsLine(InkTracker& ink, const std::int64_t* g, int count, std::int64_t ox, std::int64_t oy,
+                  char op) {
+    double v[6];
+    for (int i = 0; i < count; ++i) v[i] = unitsValue(scaled(g[i], i % 2 == 0 ? ox : oy));
+    if (op == 'm')
+        ink.moveTo(v[0], v[1]);
+    else if (op == 'l')
+        ink.lineTo(v[0], v[1]);
+    else
+        ink.curveTo(v[0], v[1], v[2], v[3], v[4], v[5]);
+}
+
 // One line of unitsLine: "x y op\r" or "x1 y1 x2 y2 x3 y3 c\r" from the
 // glyph coordinates g (count of them: 2 or 6), written at out.
 char* formatUnitsLine(char* out, const std::int64_t* g, int count, std::int64_t ox, std::int64_t oy,
@@ -69,6 +93,7 @@ char* formatUnitsLine(char* out, const std::int64_t* g, int count, std::int64_t 
 class OutlineLineMemo {
    public:
     void line(char op, const std::int64_t* g, int count, std::int64_t ox, std::int64_t oy) {
+        if (rs.ink) inkUnitsLine(*rs.ink, g, count, ox, oy, op);
         Call call{};
         call.op = op;
         std::memcpy(call.g.data(), g, static_cast<std::size_t>(count) * sizeof(std::int64_t));
@@ -170,12 +195,18 @@ class OutlineLineMemo {
 OutlineLineMemo outlineLines;
 
 void pointLine(double x, double y, std::string_view op) {
+    if (InkTracker* ink = rs.ink)
+        op == "m" ? ink->moveTo(fixedValue(x, 6), fixedValue(y, 6))
+                  : ink->lineTo(fixedValue(x, 6), fixedValue(y, 6));
     LineText line;
     line.fixed(x, 6).ch(' ').fixed(y, 6).ch(' ').text(op).ch('\r');
     line.emitLine();
 }
 
 void curveLine(double x1, double y1, double x2, double y2, double x3, double y3) {
+    if (InkTracker* ink = rs.ink)
+        ink->curveTo(fixedValue(x1, 6), fixedValue(y1, 6), fixedValue(x2, 6), fixedValue(y2, 6),
+                     fixedValue(x3, 6), fixedValue(y3, 6));
     LineText line;
     line.fixed(x1, 6).ch(' ').fixed(y1, 6).ch(' ').fixed(x2, 6).ch(' ').fixed(y2, 6).ch(' ');
     line.fixed(x3, 6).ch(' ').fixed(y3, 6).text(" c\r");
@@ -200,6 +231,10 @@ int SetDrawTxtSize(std::int32_t size) {
 int SetDrawTxtSize2(std::int32_t size) {
     setSize(size, 8410.0);
     return 0;
+}
+
+void inkOutlineLine(char op, const std::int64_t* g, int count, std::int64_t ox, std::int64_t oy) {
+    if (rs.ink) inkUnitsLine(*rs.ink, g, count, ox, oy, op);
 }
 
 char* outlineLineText(char* out, char op, const std::int64_t* g, int count, std::int64_t ox,
@@ -243,6 +278,7 @@ int pcurveton(double x1, double y1, double x2, double y2, double x3, double y3, 
 }
 
 int pcolourwhite() {
+    if (rs.ink) rs.ink->setFillWhite(true);
     emit("0 0 0 0 k\r");
     return 0;
 }

@@ -34,6 +34,9 @@ int pcurveto(std::int64_t gx1, std::int64_t gy1, std::int64_t gx2, std::int64_t 
 // scale, put at out (room for 6 * (kNumberTextMax + 1) + 2 bytes) instead of
 // written.  Returns the end of the text.
 char* outlineLineText(char* out, char op, const std::int64_t* g, int count, std::int64_t ox, std::int64_t oy);
+// What that line tells the ink tracker (render/ink_tracker.h), when one is
+// set: for a caller that writes the line's text itself.
+void inkOutlineLine(char op, const std::int64_t* g, int count, std::int64_t ox, std::int64_t oy);
 // Room outlineLineText needs.
 inline constexpr std::size_t kOutlineLineMax = 6 * (350 + 1) + 2;
 

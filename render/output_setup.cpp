@@ -86,11 +86,11 @@ OutputLayout layoutOutputWindow(const PageSize& page, const Frame& M, double T, 
     return out;
 }
 
-void setupOutputWindow(const GlyphSymbol& symbol) {
+void setupOutputWindow(const GlyphSymbol& symbol, const PageExtent* written) {
     OutputWindow& window = outputWindow();
     // The page the preview's PDF declares: the symbol's box grown to hold
     // every mark, so the preview shows it whole and undistorted.
-    const PageExtent page = vectorPageExtent(symbol);
+    const PageExtent page = written ? *written : vectorPageExtent(symbol);
     const OutputLayout layout = layoutOutputWindow({page.width(), page.height()}, window.mainWindowFrame(),
                                                    window.topBarHeight(), window.screenFrame());
     for (char* c = ds.chMainCode2; c < ds.chMainCode2 + kMainCodeSize && *c != 0; ++c)

@@ -27,7 +27,8 @@ OutputLayout layoutOutputWindow(const PageSize& page, const Frame& mainWindow, d
 
 // Lays out the output window for the design's built symbol, sets ds.title
 // (bytes of 128 and above in chMainCode2 become '-') and applies it to the
-// window.
-void setupOutputWindow(const GlyphSymbol& symbol);
+// window.  written: the page of the preview file just written of it (the
+// picture the window shows), or null to measure the symbol's page.
+void setupOutputWindow(const GlyphSymbol& symbol, const PageExtent* written = nullptr);
 
 }  // namespace ludmark

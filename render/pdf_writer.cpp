@@ -47,9 +47,9 @@ void pdfDocumentStart(OutputSink* stream) {
     rs.p1[4] = offset(stream);
     // The page the header measured: the symbol's box grown to hold its marks.
     const PageExtent page = declaredPage();
-    emit("3 0 obj\r<< /Type /Page\r/Parent 2 0 R\r/MediaBox [" +
-         formatInt(static_cast<long long>(page.left)) + " " + formatInt(static_cast<long long>(page.bottom)) +
-         " " + formatFixed(page.right, 6) + " " + formatFixed(page.top, 6) + "]\r");
+    emit("3 0 obj\r<< /Type /Page\r/Parent 2 0 R\r/MediaBox [");
+    writePageBox(page);
+    emit("]\r");
     rs.gObjno = 4;
     emit(ds.textAsFont == 1 ? "/Resources << \r/Procset [ /PDF /Text ]\r"
                             : "/Resources << \r/Procset [ /PDF ]\r");
@@ -65,6 +65,11 @@ void pdfDocumentStart(OutputSink* stream) {
     rs.gObjno = 5;
     rs.p1[7] = offset(stream);
     emit("stream\r\n");
+}
+
+void pdfPageSettled(std::int64_t inserted) {
+    // The objects after the page object start that much later.
+    for (const int slot : {5, 6, 7}) rs.p1[slot] += static_cast<std::int32_t>(inserted);
 }
 
 void pdfDocumentEnd(OutputSink* stream) {

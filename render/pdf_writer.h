@@ -23,6 +23,9 @@ class OutputSink;
 char* fontDefinitionsPDF(char* text);
 // Objects 1 to 4, up to and including "stream\r\n", through the sink (filRef).
 void pdfDocumentStart(OutputSink* stream);
+// The page object's MediaBox was filled in after the objects that follow it
+// were written: their offsets move on by the `inserted` bytes.
+void pdfPageSettled(std::int64_t inserted);
 // "endstream", object 5, the cross-reference table and the trailer up to the
 // startxref value (the caller ends with "%%EOF\r").
 void pdfDocumentEnd(OutputSink* stream);

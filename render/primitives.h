@@ -48,5 +48,7 @@ void pfill();
 // An integer in points with four decimals from a value in hundred-thousandths
 // of a point (the digits of the fifth decimal are dropped): 1000000 -> 10.0000.
 std::string pointsFour(std::int64_t v);
+// The number pointsFour(v) writes, as a reader of the file takes it.
+double pointsFourValue(std::int64_t v);
 
 }  // namespace ludmark

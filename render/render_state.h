@@ -19,6 +19,8 @@ namespace ludmark {
 struct PlacedCharacter;
 struct PlacedString;
 struct DrawnGlyph;
+class InkTracker;
+struct ItemInk;
 
 // What a measuring pass saw of the symbol it drew: the postal bands' extent
 // and the ink of the outline strings drawn after them (the text line).
@@ -89,6 +91,10 @@ struct RenderState {
     // drawn after them (points, where they stand) go into it: the measuring
     // pass of the postal codes.
     DrawnExtent* gExtent = nullptr;
+    // While set, every mark drawn tells it its numbers as written
+    // (render/ink_tracker.h): the page of the document being written and the
+    // measures a frame or a build check takes of the item's ink.
+    InkTracker* ink = nullptr;
 
     // --- The export (render/export.h) ---
     // 1 while the codes of a run go into one text file (kind 7), and that file's path.
@@ -117,6 +123,8 @@ struct RenderState {
     std::vector<PlacedCharacter>* gLog = nullptr;
     std::vector<PlacedString>* gStringLog = nullptr;
     std::vector<DrawnGlyph>* gDrawnLog = nullptr;
+    // The ink each vector document's page was settled on, as its marks told it.
+    std::vector<ItemInk>* gPageInkLog = nullptr;
 };
 
 // The drawing's one state record.

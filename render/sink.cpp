@@ -100,6 +100,12 @@ std::unique_ptr<OutputSink> OutputSink::memory() {
     return std::unique_ptr<OutputSink>(new OutputSink());
 }
 
+std::unique_ptr<OutputSink> OutputSink::discarding() {
+    std::unique_ptr<OutputSink> s(new OutputSink());
+    s->discard_ = true;
+    return s;
+}
+
 std::unique_ptr<OutputSink> OutputSink::toFile(std::string finalPath) {
     std::unique_ptr<OutputSink> s = toFileLater(std::move(finalPath));
     s->openFile();
@@ -145,7 +151,7 @@ bool OutputSink::openFile() {
         }
         fd_ = fd;
     }
-    if (fd_ >= 0 && error_ == 0 && !pending_.empty()) flushPending();
+    if (fd_ >= 0 && error_ == 0 && !pending_.empty() && hole_ == kNoHole) flushPending();
     return ok();
 }
 
@@ -187,18 +193,37 @@ bool OutputSink::write(const void* bytes, std::size_t n) {
         return false;
     }
     if (n == 0) return true;
-    if (!isFile_) {
+    if (discard_) {
+        // kept nowhere
+    } else if (!isFile_) {
         buffer_.append(static_cast<const char*>(bytes), n);
     } else {
         pending_.append(static_cast<const char*>(bytes), n);
-        if (pending_.size() >= kFlushSize && !openFile()) return false;
+        if (pending_.size() >= kFlushSize && hole_ == kNoHole && !openFile()) return false;
     }
     position_ += static_cast<std::int64_t>(n);
     return true;
 }
 
+void OutputSink::openHole() {
+    if (closed_ || error_ != 0) return;
+    hole_ = isFile_ ? pending_.size() : buffer_.size();
+}
+
+void OutputSink::fillHole(std::string_view text) {
+    if (hole_ == kNoHole) return;
+    const std::size_t at = hole_;
+    hole_ = kNoHole;
+    if (closed_ || error_ != 0) return;
+    (isFile_ ? pending_ : buffer_).insert(at, text);
+    position_ += static_cast<std::int64_t>(text.size());
+    if (isFile_ && pending_.size() >= kFlushSize) openFile();
+}
+
 bool OutputSink::close() {
     if (closed_) return ok();
+    // A hole never filled holds nothing.
+    hole_ = kNoHole;
     // The file is made now if it waited, and the staged bytes go into it.
     if (isFile_ && error_ == 0) openFile();
     closed_ = true;

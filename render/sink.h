@@ -27,6 +27,8 @@ class OutputSink {
    public:
     // A sink that collects the bytes in memory.
     static std::unique_ptr<OutputSink> memory();
+    // A sink that keeps nothing: a drawing made only for its measures.
+    static std::unique_ptr<OutputSink> discarding();
     // A sink that writes finalPath through a temporary file beside it.  When
     // the temporary file cannot be made, the sink starts failed (ok() false).
     static std::unique_ptr<OutputSink> toFile(std::string finalPath);
@@ -53,6 +55,16 @@ class OutputSink {
     // staged so far into it (nothing more when the file is there).  False,
     // with the error kept, when it cannot be made or written.
     bool openFile();
+    // A place in the document whose text is known only later (the page of a
+    // vector document, which its drawing decides): the bytes written after
+    // it are held in memory, never written out, until fillHole() puts the
+    // text in its place.  One hole at a time; position() counts the text
+    // from fillHole() on.
+    void openHole();
+    // Puts `text` where the hole was opened and closes it.  Does nothing
+    // without an open hole.
+    void fillHole(std::string_view text);
+    bool holeOpen() const { return hole_ != kNoHole; }
     // Who decides the final name when it is taken at close: told the final
     // path, answers the path to use (the same one: replace what stands
     // there).  Asked only when a file stands under the final name as the
@@ -114,7 +126,10 @@ class OutputSink {
     std::int64_t failCall_ = 0;
     std::pair<std::uint64_t, std::uint64_t> identity_{0, 0};
     bool later_ = false;  // toFileLater: the file is not made yet
+    bool discard_ = false;
     std::function<std::string(const std::string&)> chooser_;
+    static constexpr std::size_t kNoHole = static_cast<std::size_t>(-1);
+    std::size_t hole_ = kNoHole;  // where in buffer_ (memory) or pending_ (file)
 };
 
 // The document being written is rs.filRef (render/render_state.h): set by

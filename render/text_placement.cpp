@@ -14,6 +14,7 @@
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
 #include "render/header_lines.h"
+#include "render/ink_tracker.h"
 #include "render/item_drawing.h"
 #include "render/outline_paths.h"
 #include "render/primitives.h"
@@ -589,18 +590,20 @@ std::int64_t code4LineFloor(CodebarsFrame& fr, std::int64_t y, const Draw& draw)
     const DesignState keepDesign = ds;
     RenderState keep = std::move(rs);
     const auto keepAdvance = fr.lastAdvance;
-    const std::unique_ptr<OutputSink> scratch = OutputSink::memory();
+    const std::unique_ptr<OutputSink> scratch = OutputSink::discarding();
+    InkTracker tracker;
     rs.filRef = scratch.get();
     rs.gLog = nullptr;
     rs.gStringLog = nullptr;
     rs.gDrawnLog = nullptr;
     rs.gExtent = nullptr;
+    rs.ink = &tracker;
     rs.gSizeNow = keep.gSizeNow;
     rs.gCtexsizeX = keep.gCtexsizeX;
     rs.gCtexsize2 = keep.gCtexsize2;
     ds.ill = VectorDialect::kPdf;
     draw(y);
-    const ItemInk ink = pdfPathInk(scratch->bytes());
+    const ItemInk ink = tracker.ink();
     rs = std::move(keep);
     ds = keepDesign;
     fr.lastAdvance = keepAdvance;

@@ -1,13 +1,16 @@
 #include "render/vector_writer.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "dispatch/dispatcher.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
 #include "render/font_text.h"
 #include "render/geometry.h"
+#include "render/ink_tracker.h"
 #include "render/item_drawing.h"
 #include "render/outline_paths.h"
 #include "render/pdf_writer.h"
@@ -39,9 +42,10 @@ void drawTextLineSymbol(GlyphSymbol& symbol) {
     if (ds.customTeSize == 0) ds.customTeSize = 10;
     ds.BW = 0;
     const bool built = LUDmark(symbol) == 0;
-    // The page the header gave this line (the same text, font and size).
+    // The line's page: the header left it to this layout.
     const std::string text = built ? textLineShown() : std::string();
     const TextLineLayout line = layoutTextLine(text, ds.customTeSize);
+    settleTextLinePage(line);
     doColour(0);
     if (ds.transpar_ent == 0) {
         doBackColour(3, ds.cyan22, ds.magenta22, ds.yellow22, ds.black22);
@@ -74,8 +78,10 @@ int EPSout(OutputSink* stream, std::int32_t mode, GlyphSymbol& symbol) {
 
 int EPSoutSingle(OutputSink* stream, std::int32_t mode, GlyphSymbol& symbol) {
     EpsStart(stream, mode, symbol);
-    const std::int32_t a = offset(stream);
-    const int refused = EpsPageCode(stream, symbol, 1, 0.0, 0.0);
+    std::int32_t a = offset(stream);
+    int refused = 0;
+    a += static_cast<std::int32_t>(
+        drawPageContent([&] { refused = EpsPageCode(stream, symbol, 1, 0.0, 0.0); }));
     if (isPdf()) {
         doColour(3);
         const std::int32_t b = offset(stream);
@@ -84,6 +90,21 @@ int EPSoutSingle(OutputSink* stream, std::int32_t mode, GlyphSymbol& symbol) {
     }
     EpsEnd(stream);
     return refused;
+}
+
+std::int64_t drawPageContent(const std::function<void()>& draw) {
+    // The page waits for the ink of the items as they are drawn: the header
+    // left a hole for it, and the body stays in memory until it is filled.
+    InkTracker pageInk;
+    InkTracker* const outer = rs.ink;
+    const bool measured = pageWaitsForInk();
+    if (measured) rs.ink = &pageInk;
+    draw();
+    rs.ink = outer;
+    if (measured && rs.gPageInkLog) rs.gPageInkLog->push_back(pageInk.ink());
+    const std::int64_t inserted = settlePage(pageInk.ink());
+    if (isPdf()) pdfPageSettled(inserted);
+    return inserted;
 }
 
 int EpsStart(OutputSink* stream, std::int32_t, const GlyphSymbol& symbol) {
@@ -126,7 +147,11 @@ int EpsPageCode(OutputSink* stream, GlyphSymbol& symbol, std::int32_t, double x,
         Rect16 itemPage{};
         CorrectItemRect(page, item, itemPage);
         if (isTextLineSymbol()) {
+            // Its page is its line of text, which the header measured: its
+            // marks are no ink of the page.
+            InkTracker* const tracking = std::exchange(rs.ink, nullptr);
             drawTextLineSymbol(symbol);
+            rs.ink = tracking;
         } else {
             ds.BW = 0;
             if (LUDmark(symbol) == 0)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "symbology/core/design_state.h"
 #include "symbology/core/symbol.h"
@@ -34,6 +35,13 @@ int EpsStart(OutputSink* stream, std::int32_t mode, const GlyphSymbol& symbol);
 // The page content (each label item, rebuilt into symbol) and the page end.
 // Returns 0, or 1 when an item's rebuild was refused (the item is left out).
 int EpsPageCode(OutputSink* stream, GlyphSymbol& symbol, std::int32_t flag, double x, double y);
+// Runs `draw`, which writes the page content of the document EpsStart began:
+// while it draws, its marks tell their ink (render/ink_tracker.h), and the
+// page the header left to the ink then settles on it, the content held in
+// memory until the page is written before it.  Returns the bytes the page's
+// numbers took: an offset taken before them moves on by as many (the PDF
+// objects after the page object are moved on here).
+std::int64_t drawPageContent(const std::function<void()>& draw);
 // Trailer and PJL job end.  Returns 0.
 int EpsEnd(OutputSink* stream);
 // which 0: the PJL job start; otherwise the job end.

@@ -24,6 +24,8 @@ class EpsHeaders : public RenderFixture {
         auto sink = OutputSink::memory();
         rs.filRef = sink.get();
         writeHeader(0, 0, sink.get(), gSymbol);
+        // Without a drawing the page is the laid-out one.
+        settlePage(ItemInk{});
         rs.filRef = nullptr;
         return sink->bytes();
     }

@@ -368,7 +368,7 @@ TEST(PdfPathInk, ReadsTheBoundsOfWhatIsInked) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const ItemInk ink = pdfPathInk(r.content);
+        const ItemInk ink = vectorPathInk(r.content);
         EXPECT_EQ(ink.any, r.any);
         if (!r.any) continue;
         EXPECT_DOUBLE_EQ(ink.minX, r.minX);

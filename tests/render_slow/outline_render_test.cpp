@@ -39,42 +39,44 @@ std::string documentWithDigits(const std::string& digits) {
     auto sink = OutputSink::memory();
     rs.filRef = sink.get();
     EpsStart(sink.get(), 0, gSymbol);
-    const auto a = static_cast<std::int32_t>(sink->position());
-    Rect16 page{};
-    EPSbcode(sink.get(), gSymbol, 0, page, 0.0, 0.0);
-    // A white strip under the bars for the digits, one above them for samples
-    // of the other sets and of font outline text (the bars keep 55 points).
-    const double width = rs.gCodeWidthBox;
-    const double top = rs.gCodeHeightBox;
-    // (A Type 3 glyph has no colours: there the characters stand on the bars.)
-    if (!isType3()) {
-        doBackColour(3, 0, 0, 0, 0);
-        FillPostBox(0, 0, width, 9, 0);
-        doBackColour(3, 0, 0, 0, 0);
-        FillPostBox(0, top - 10, width, top, 0);
-    }
-    SetDrawTxtSize(90);
-    const double module = 330 * 72.0 / 25400.0;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        const double mx = i == 0 ? 4 : 11 + 3 + 7 * (static_cast<double>(i) - 1) + (i > 6 ? 5 : 0);
-        getCharacterOut(&digits[i], static_cast<std::int64_t>((mx * module + 1.0) * 100000), 0);
-    }
-    const auto topY = static_cast<std::int64_t>((top - 9) * 100000);
-    rs.bol = 1;
-    getCharacterOut("8", 200000, topY);
-    rs.bol = 0;
-    const unsigned char geo = 182;
-    getCharacterOut(&geo, 900000, topY);
-    getCharacterOut("B", 1600000, topY);
-    getCharacterOut("R", 2300000, topY);
-    getCharacterOutPeacock("P", 3000000, topY);
-    getCharacterOutPeacock("S", 3700000, topY);
-    SetDrawTxtSize2(70);
-    getCharacterOut2("8", 4500000, topY + 100000);
-    getCharacterOut2("B", 5200000, topY + 100000);
-    drawOutlineText("Helvetica", "O8B", 3, 0, 8, 62, top - 8.5);
-    drawHGauge(4, 9200000, topY);
-    doTrailer();
+    auto a = static_cast<std::int32_t>(sink->position());
+    a += static_cast<std::int32_t>(drawPageContent([&] {
+        Rect16 page{};
+        EPSbcode(sink.get(), gSymbol, 0, page, 0.0, 0.0);
+        // A white strip under the bars for the digits, one above them for samples
+        // of the other sets and of font outline text (the bars keep 55 points).
+        const double width = rs.gCodeWidthBox;
+        const double top = rs.gCodeHeightBox;
+        // (A Type 3 glyph has no colours: there the characters stand on the bars.)
+        if (!isType3()) {
+            doBackColour(3, 0, 0, 0, 0);
+            FillPostBox(0, 0, width, 9, 0);
+            doBackColour(3, 0, 0, 0, 0);
+            FillPostBox(0, top - 10, width, top, 0);
+        }
+        SetDrawTxtSize(90);
+        const double module = 330 * 72.0 / 25400.0;
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            const double mx = i == 0 ? 4 : 11 + 3 + 7 * (static_cast<double>(i) - 1) + (i > 6 ? 5 : 0);
+            getCharacterOut(&digits[i], static_cast<std::int64_t>((mx * module + 1.0) * 100000), 0);
+        }
+        const auto topY = static_cast<std::int64_t>((top - 9) * 100000);
+        rs.bol = 1;
+        getCharacterOut("8", 200000, topY);
+        rs.bol = 0;
+        const unsigned char geo = 182;
+        getCharacterOut(&geo, 900000, topY);
+        getCharacterOut("B", 1600000, topY);
+        getCharacterOut("R", 2300000, topY);
+        getCharacterOutPeacock("P", 3000000, topY);
+        getCharacterOutPeacock("S", 3700000, topY);
+        SetDrawTxtSize2(70);
+        getCharacterOut2("8", 4500000, topY + 100000);
+        getCharacterOut2("B", 5200000, topY + 100000);
+        drawOutlineText("Helvetica", "O8B", 3, 0, 8, 62, top - 8.5);
+        drawHGauge(4, 9200000, topY);
+        doTrailer();
+    }));
     if (isPdf()) {
         doColour(3);
         const auto b = static_cast<std::int32_t>(sink->position());

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/every_type.h"
 #include "tests/support/export_folder.h"
 #include "tests/support/files.h"
 #include "tests/support/page_box.h"
@@ -139,138 +140,6 @@ class PageHoldsItsInk : public ExportFolderTest {
     }
 };
 
-// A code-type name and a datum it builds at its defaults (the first of its
-// class that tools/sweep_types.py draws which the type takes).
-struct TypeDatum {
-    const char* name;
-    const char* data;
-};
-
-const TypeDatum kTypes[] = {
-    {"EAN-UCC 13", "502914177763"},
-    {"EAN Presscode", "502914177763"},
-    {"Halfords", "29141"},
-    {"EAN 13 No Arrow", "502914177763"},
-    {"Lwood", "502914177763"},
-    {"Zerana", "502914177763"},
-    {"Debenhams", "502914177763"},
-    {"Philip Morris 13", "502914177763"},
-    {"EAN 13", "502914177763"},
-    {"GS1 13", "502914177763"},
-    {"ISBN -OCRB", "291417776"},
-    {"ISBN-13", "9782914177764"},
-    {"ISBN-13-10", "291417776"},
-    {"ISBN -OCRA", "291417776"},
-    {"ISMN", "979029141777"},
-    {"ISSN -OCRB", "2914177"},
-    {"ISSN -NoText", "2914177"},
-    {"ISSN -OCRA", "2914177"},
-    {"ISSN Text Below Addon", "2914177"},
-    {"EAN-UCC 8", "2914177"},
-    {"WH Smith 6 digit", "29141"},
-    {"EAN 8 No Arrows", "2914177"},
-    {"Wickes 8", "2914177"},
-    {"EAN 8", "2914177"},
-    {"GS1 8", "2914177"},
-    {"ITF", "2914177763170"},
-    {"ITF-UCC", "2914177763170"},
-    {"IKEA", "2914177763170"},
-    {"ITF NC HALLMARK", "291417776317"},
-    {"ITF ICELAND", "2914177763170"},
-    {"ITF ICELAND 3551", "2914177763170"},
-    {"ITF Industrial", "2914177763170"},
-    {"ITF NC", "291417776317"},
-    {"ITF NC 2.0", "291417776317"},
-    {"ITF NC 2.2", "291417776317"},
-    {"ITF NC 3.0", "291417776317"},
-    {"Next", "2914177763170"},
-    {"Accessorize", "2914177763"},
-    {"Accessorize12", "2914177763"},
-    {"ITF 14", "2914177763170"},
-    {"GS1 14", "2914177763170"},
-    {"Code 128", ",iGp!"},
-    {"Code 128 NC", ",iGp!"},
-    {"CIP13", "502914177763"},
-    {"Code 39", "EQH52"},
-    {"Code 39 NC", "EQH52"},
-    {"Code 39 SS", "EQH52"},
-    {"Code 39 SS NC", "EQH52"},
-    {"LOGMARS", "EQH52"},
-    {"Code 32", "A29141777"},
-    {"PZN7", "PZN-2914177"},
-    {"PZN8", "PZN-29141777"},
-    {"CIP7", "291417"},
-    {"HIBC39", "EQH524"},
-    {"DutchPharma", "2914177763170"},
-    {"PortuPharma", "2914177"},
-    {"Code 39 Full Ascii", "iGp-5"},
-    {"GS1 14 As GS1 128", "2914177763170"},
-    {"SSCC 14", "2914177763170"},
-    {"SSCC 18 As GS1 128", "29141777631706690"},
-    {"EAN 128", "2914177"},
-    {"GS1 128", "(01)02914177763171(10)Y"},
-    {"Codabar", "914"},
-    {"Small EAN", "2914177"},
-    {"UPC A Old Style", "02914177763"},
-    {"GAP", "02914177763"},
-    {"UPC A American", "02914177763"},
-    {"UPC A", "02914177763"},
-    {"UPC 12", "02914177763"},
-    {"GS1 12", "02914177763"},
-    {"UPCA-UPC12-UCC12", "02914177763"},
-    {"UPC E", "02900000417"},
-    {"UPC E 8 Digit", "0291417"},
-    {"SICK", "4403"},
-    {"M&S BEL", "2914177"},
-    {"M&S HGBSL", "2914177"},
-    {"ITF6 NoCheck", "291417"},
-    {"M&S Shoe", "2914177"},
-    {"M&S Shoe O", "2914177"},
-    {"M&S T&B", "2914177"},
-    {"M&S T&B O", "2914177"},
-    {"MS 7A", "2914177"},
-    {"MS 7B", "2914177"},
-    {"MS 7C", "2914177"},
-    {"Laetus", "17614"},
-    {"Laetus Standard", "17614"},
-    {"Code 11", "*914*"},
-    {"PLESSEY NC", "283"},
-    {"PLESSEY", "283"},
-    {"2 OF 5 A", "914"},
-    {"2 OF 5 B", "914"},
-    {"2 OF 5 Matrix", "914"},
-    {"DUN 16", "2914177763170"},
-    {"ITF Ethel Austin", "291417"},
-    {"MotherCare 13", "502914177763"},
-    {"MotherCare", "502914177763"},
-    {"MC", "502914177763"},
-    {"MCare", "502914177763"},
-    {"Plus Code", "502914177763"},
-    {"Code 93 NC", "-EQH5"},
-    {"Code 93", "-EQH5"},
-    {"Royal Mail", "EQH52"},
-    {"KIX", "EQH52"},
-    {"ZIP 4+", "29141"},
-    {"FIM", "B"},
-    {"MSI NC", "914"},
-    {"MSI", "914"},
-    {"Belg MSI", "291417"},
-    {"Telepen", "iGp"},
-    {"Databar 14", "2914177763170"},
-    {"DataBar 14 Truncated", "2914177763170"},
-    {"DataBar Limited", "0291417776317"},
-    {"DataBar Expanded", "(01)02914177763171(10)Y"},
-    {"DataBar 14 Stacked", "2914177763170"},
-    {"Databar 14 Stacked Omnidirectional", "2914177763170"},
-    {"GS1 Databar Coupon Code", "811029141777631706"},
-    {"CIPDatamaxtrix", "2914177"},
-    {"DataMatrix", ",iGp!58[W"},
-    {"GS1 DataMatrix", "(01)02914177763171(10)Y"},
-    {"QRCode", ",iGp!58[WAm dX3;a}"},
-    {"Aztec", ",iGp!58[W"},
-    {"Code One", "EQH52"},
-};
-
 class EveryTypeAtItsDefaults : public PageHoldsItsInk, public ::testing::WithParamInterface<TypeDatum> {};
 
 TEST_P(EveryTypeAtItsDefaults, HoldsItsInkInEveryExportWord) {
@@ -288,12 +157,12 @@ std::string testName(const ::testing::TestParamInfo<TypeDatum>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCodeTypes, EveryTypeAtItsDefaults, ::testing::ValuesIn(kTypes), testName);
+INSTANTIATE_TEST_SUITE_P(AllCodeTypes, EveryTypeAtItsDefaults, ::testing::ValuesIn(kEveryType), testName);
 
 TEST(EveryTypeTable, NamesEveryCodeTypeOnce) {
     // The list the command line and README.md give: 122 names.
     std::vector<std::string> names;
-    for (const TypeDatum& t : kTypes) names.emplace_back(t.name);
+    for (const TypeDatum& t : kEveryType) names.emplace_back(t.name);
     EXPECT_EQ(names.size(), 122u);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());

@@ -107,10 +107,12 @@ std::string writeDocumentNoRebuild() {
     auto sink = OutputSink::memory();
     rs.filRef = sink.get();
     EpsStart(sink.get(), 0, gSymbol);
-    const auto a = static_cast<std::int32_t>(sink->position());
-    Rect16 page{};
-    EPSbcode(sink.get(), gSymbol, 0, page, 0.0, 0.0);
-    doTrailer();
+    auto a = static_cast<std::int32_t>(sink->position());
+    a += static_cast<std::int32_t>(drawPageContent([&] {
+        Rect16 page{};
+        EPSbcode(sink.get(), gSymbol, 0, page, 0.0, 0.0);
+        doTrailer();
+    }));
     if (isPdf()) {
         doColour(3);
         const auto b = static_cast<std::int32_t>(sink->position());
