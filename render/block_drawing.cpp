@@ -55,12 +55,18 @@ void writeBox(double xL, double xR, double yT, double yB) {
     corner(left, bottom, ops.line);
     corner(left, top, rs.gOnePath ? std::string_view(" l\rh\r") : ops.fill);
     if (InkTracker* ink = rs.ink) {
-        ink->moveTo(left.value(), top.value());
-        ink->lineTo(right.value(), top.value());
-        ink->lineTo(right.value(), bottom.value());
-        ink->lineTo(left.value(), bottom.value());
-        ink->lineTo(left.value(), top.value());
-        rs.gOnePath ? ink->closePath() : ink->fill();
+        const double l = left.value(), r = right.value(), t = top.value(), b = bottom.value();
+        if (rs.gOnePath) {
+            // A closed subpath of the one path filled at the end.
+            ink->moveTo(l, t);
+            ink->lineTo(r, t);
+            ink->lineTo(r, b);
+            ink->lineTo(l, b);
+            ink->lineTo(l, t);
+            ink->closePath();
+        } else {
+            ink->fillBox(l, t, r, b);
+        }
     }
     line.emitLine();
     rs.gOnePathOpen = rs.gOnePathOpen || rs.gOnePath;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "render/colour_ops.h"
 #include "render/font_text.h"
@@ -180,15 +181,34 @@ class ContourTexts {
         if (found == texts_.end()) {
             // Far above what one layout takes; past it the memo starts afresh.
             if (bytes_ > kLimit) texts_.clear(), bytes_ = 0;
-            found = texts_.emplace(key, format(records, size, ox, oy)).first;
-            bytes_ += found->second.size();
+            found = texts_.emplace(key, Entry{format(records, size, ox, oy)}).first;
+            bytes_ += found->second.text.size();
         }
-        if (rs.ink) inkRecords(records, size, ox, oy);
-        emitText(found->second);
+        Entry& entry = found->second;
+        if (rs.ink) {
+            // A contour is filled: the extent of its points is all the ink
+            // tracker needs of it, kept with its text.
+            if (!entry.extentKnown) {
+                InkTracker points;
+                InkTracker* const outer = std::exchange(rs.ink, &points);
+                inkRecords(records, size, ox, oy);
+                points.fill();
+                rs.ink = outer;
+                entry.extent = points.ink();
+                entry.extentKnown = true;
+            }
+            rs.ink->addFilledPoints(entry.extent);
+        }
+        emitText(entry.text);
     }
 
    private:
     static constexpr std::size_t kLimit = 16u << 20;
+    struct Entry {
+        std::string text;
+        ItemInk extent{};
+        bool extentKnown = false;
+    };
     struct Key {
         const std::int32_t* records;
         std::size_t size;
@@ -243,7 +263,7 @@ class ContourTexts {
         return text;
     }
 
-    std::unordered_map<Key, std::string, KeyHash> texts_;
+    std::unordered_map<Key, Entry, KeyHash> texts_;
     std::size_t bytes_ = 0;
 };
 

@@ -222,7 +222,8 @@ PageExtent laidOutPage(const PageSize& size) {
 // The page's numbers as the EPS BoundingBox and the PDF MediaBox write them.
 std::string pageText(const PageExtent& page) {
     return formatInt(static_cast<std::int64_t>(page.left)) + " " +
-           formatInt(static_cast<std::int64_t>(page.bottom)) + " " + fixed6(page.right) + " " + fixed6(page.top);
+           formatInt(static_cast<std::int64_t>(page.bottom)) + " " + fixed6(page.right) + " " +
+           fixed6(page.top);
 }
 
 // Writes the page's numbers into the hole the header left.

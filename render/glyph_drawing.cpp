@@ -114,20 +114,20 @@ struct BarEdges {
 
 // A bar's corners for the ink tracker, from the top left round to it again.
 void inkBar(InkTracker& ink, double xL, double yT, const BarEdges& e) {
+    const double left = e.left.value(), right = e.right.value(), top = e.top.value(),
+                 bottom = e.bottom.value();
     ink.moveTo(xL, yT);
-    ink.lineTo(e.right.value(), e.top.value());
-    ink.lineTo(e.right.value(), e.bottom.value());
-    ink.lineTo(e.left.value(), e.bottom.value());
-    ink.lineTo(e.left.value(), e.top.value());
+    ink.lineTo(right, top);
+    ink.lineTo(right, bottom);
+    ink.lineTo(left, bottom);
+    ink.lineTo(left, top);
 }
 
 void writeFilled(const BarRect& b) {
     const Ops ops = dialectOps();
     const BarEdges e(b);
-    if (InkTracker* ink = rs.ink) {
-        inkBar(*ink, e.left.value(), e.top.value(), e);
-        ink->fill();
-    }
+    if (InkTracker* ink = rs.ink)
+        ink->fillBox(e.left.value(), e.top.value(), e.right.value(), e.bottom.value());
     LineText line;
     corner(line, e.left, e.top, ops.move);
     corner(line, e.right, e.top, ops.line);

@@ -49,21 +49,37 @@ void InkTracker::rectangle(double x, double y, double w, double h) {
     closePath();
 }
 
+void InkTracker::addFilledPoints(const ItemInk& extent) {
+    if (!extent.any) return;
+    // Marked curved: were it ever stroked, it would be as its points are,
+    // grown by the half width each way.
+    subpaths_.push_back({points_.size(), false, true});
+    push(extent.minX, extent.minY);
+    push(extent.maxX, extent.maxY);
+}
+
 void InkTracker::closePath() {
     if (!subpaths_.empty()) subpaths_.back().closed = true;
 }
 
-void InkTracker::add(double x, double y) {
-    for (ItemInk* ink : {&ink_, &part_}) {
-        if (!ink->any) {
-            *ink = {true, x, y, x, y};
-            continue;
-        }
-        ink->minX = std::min(ink->minX, x);
-        ink->minY = std::min(ink->minY, y);
-        ink->maxX = std::max(ink->maxX, x);
-        ink->maxY = std::max(ink->maxY, y);
+namespace {
+
+void grow(ItemInk& ink, double x, double y) {
+    if (!ink.any) {
+        ink = {true, x, y, x, y};
+        return;
     }
+    ink.minX = std::min(ink.minX, x);
+    ink.minY = std::min(ink.minY, y);
+    ink.maxX = std::max(ink.maxX, x);
+    ink.maxY = std::max(ink.maxY, y);
+}
+
+}  // namespace
+
+void InkTracker::add(double x, double y) {
+    grow(ink_, x, y);
+    if (partStarted_) grow(part_, x, y);
 }
 
 void InkTracker::addSquare(const Point& p, double h) {
@@ -83,6 +99,22 @@ void InkTracker::endCompound() {
         points_.clear();
         subpaths_.clear();
     }
+}
+
+void InkTracker::fillBox(double x0, double y0, double x1, double y1) {
+    if (compound_ != 0 || !points_.empty()) {
+        // Other subpaths are painted with it: the whole path the long way.
+        moveTo(x0, y0);
+        lineTo(x1, y0);
+        lineTo(x1, y1);
+        lineTo(x0, y1);
+        lineTo(x0, y0);
+        fill();
+        return;
+    }
+    if (whiteFill_) return;
+    add(x0, y0);
+    add(x1, y1);
 }
 
 void InkTracker::fill() {

@@ -37,6 +37,13 @@ class InkTracker {
     void curveTo(double x2, double y2, double x3, double y3);
     void rectangle(double x, double y, double w, double h);
     void closePath();
+    // Points of the current path that only a fill paints (the contours of a
+    // glyph), given by their extent: a subpath of its two corners.
+    void addFilledPoints(const ItemInk& extent);
+
+    // A rectangle filled on its own (the path m l l l l f through its corners):
+    // the same ink as building and filling that path, the short way.
+    void fillBox(double x0, double y0, double x1, double y1);
 
     // Painting the current path; each ends it (unless a compound path is open).
     void fill();
@@ -60,7 +67,10 @@ class InkTracker {
     // Everything painted so far.
     const ItemInk& ink() const { return ink_; }
     // The ink painted since the last startPart().
-    void startPart() { part_ = ItemInk{}; }
+    void startPart() {
+        part_ = ItemInk{};
+        partStarted_ = true;
+    }
     const ItemInk& partInk() const { return part_; }
 
    private:
@@ -92,6 +102,7 @@ class InkTracker {
     bool whiteFill_ = false;
     bool whiteStroke_ = false;
     int compound_ = 0;
+    bool partStarted_ = false;
 };
 
 // The ink of written vector content, PDF or any EPS dialect's, read from its

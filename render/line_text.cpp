@@ -70,10 +70,6 @@ bool scaledUnits(std::uint64_t mantissa, int exponent, int decimals, std::uint64
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The sign and the scaled, rounded units of v in the fixed form with
 // `decimals` digits; false where that form takes the general route.
 bool fixedUnits(double v, int decimals, bool& negative, std::uint64_t& units) {
@@ -92,13 +88,8 @@ bool fixedUnits(double v, int decimals, bool& negative, std::uint64_t& units) {
     return mantissa == 0 || scaledUnits(mantissa, exponent, decimals, units);
 }
 
-}  // namespace
-
-char* putFixed(char* out, double v, int decimals) {
-    bool negative = false;
-    std::uint64_t units = 0;
-    if (!fixedUnits(v, decimals, negative, units)) return slowFixed(out, v, decimals);
-
+// The fixed form of the sign and units fixedUnits gave.
+char* putUnits(char* out, bool negative, std::uint64_t units, int decimals) {
     if (negative) *out++ = '-';
     const std::uint64_t scale = kPow10[decimals];
     out = std::to_chars(out, out + 24, units / scale).ptr;
@@ -112,20 +103,58 @@ char* putFixed(char* out, double v, int decimals) {
     return out + decimals;
 }
 
-double fixedValue(double v, int decimals) {
+}  // namespace
+
+char* putFixed(char* out, double v, int decimals) {
     bool negative = false;
     std::uint64_t units = 0;
-    // Below 2^53 the units are a double exactly, and one division by the
-    // exact power of ten rounds as reading the decimal text does.
-    if (fixedUnits(v, decimals, negative, units) && units < (1ULL << 53)) {
-        const double magnitude = static_cast<double>(units) / static_cast<double>(kPow10[decimals]);
-        return negative ? -magnitude : magnitude;
-    }
+    if (!fixedUnits(v, decimals, negative, units)) return slowFixed(out, v, decimals);
+    return putUnits(out, negative, units, decimals);
+}
+
+namespace {
+
+// The number the fixed text of v reads as, read from the text.
+double readBack(double v, int decimals) {
     char text[kNumberTextMax];
     const char* end = putFixed(text, v, decimals);
     double read = 0.0;
     std::from_chars(text, end, read);
     return read;
+}
+
+double fixedValueOfUnits(double v, int decimals, bool negative, std::uint64_t units) {
+    // Below 2^53 the units are a double exactly, and one division by the
+    // exact power of ten rounds as reading the decimal text does.
+    if (units < (1ULL << 53)) {
+        const double magnitude = static_cast<double>(units) / static_cast<double>(kPow10[decimals]);
+        return negative ? -magnitude : magnitude;
+    }
+    // Seventeen significant digits or more, rounded from v, read back as v.
+    if (units >= kPow10[16]) return v;
+    return readBack(v, decimals);
+}
+
+}  // namespace
+
+double fixedValue(double v, int decimals) {
+    bool negative = false;
+    std::uint64_t units = 0;
+    if (fixedUnits(v, decimals, negative, units)) return fixedValueOfUnits(v, decimals, negative, units);
+    return readBack(v, decimals);
+}
+
+FixedText::FixedText(double v, int decimals) : number(v), decimals(decimals) {
+    if (fixedUnits(v, decimals, negative, units)) {
+        exact = true;
+        size = static_cast<std::size_t>(putUnits(text, negative, units, decimals) - text);
+    } else {
+        size = static_cast<std::size_t>(putFixed(text, v, decimals) - text);
+    }
+}
+
+double FixedText::value() const {
+    return exact ? fixedValueOfUnits(number, decimals, negative, units) : fixedValue(number, decimals);
 }
 
 char* putInt(char* out, long long v) {
@@ -136,30 +165,15 @@ LineText::~LineText() {
     if (data_ != inline_) std::free(data_);
 }
 
-char* LineText::room(std::size_t n) {
-    if (size_ + n > capacity_) {
-        std::size_t grown = capacity_ * 2;
-        while (grown < size_ + n) grown *= 2;
-        char* bigger = static_cast<char*>(std::malloc(grown));
-        if (bigger == nullptr) std::abort();
-        std::memcpy(bigger, data_, size_);
-        if (data_ != inline_) std::free(data_);
-        data_ = bigger;
-        capacity_ = grown;
-    }
-    return data_ + size_;
-}
-
-LineText& LineText::text(std::string_view s) {
-    std::memcpy(room(s.size()), s.data(), s.size());
-    size_ += s.size();
-    return *this;
-}
-
-LineText& LineText::ch(char c) {
-    *room(1) = c;
-    ++size_;
-    return *this;
+void LineText::grow(std::size_t n) {
+    std::size_t grown = capacity_ * 2;
+    while (grown < size_ + n) grown *= 2;
+    char* bigger = static_cast<char*>(std::malloc(grown));
+    if (bigger == nullptr) std::abort();
+    std::memcpy(bigger, data_, size_);
+    if (data_ != inline_) std::free(data_);
+    data_ = bigger;
+    capacity_ = grown;
 }
 
 LineText& LineText::fixed(double v, int decimals) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace ludmark {
@@ -28,15 +29,17 @@ char* putInt(char* out, long long v);
 // A number formatted once by putFixed, for text that repeats it (the edges
 // of a box, each written at two or three corners).
 struct FixedText {
-    FixedText(double v, int decimals)
-        : size(static_cast<std::size_t>(putFixed(text, v, decimals) - text)), number(v), decimals(decimals) {}
+    FixedText(double v, int decimals);
     std::string_view view() const { return {text, size}; }
-    // The number the text stands for.
-    double value() const { return fixedValue(number, decimals); }
+    // The number the text stands for, as fixedValue gives it.
+    double value() const;
     char text[kNumberTextMax];
-    std::size_t size;
+    std::size_t size = 0;
     double number;
     int decimals;
+    bool exact = false;  // the fast form: units and sign kept
+    bool negative = false;
+    std::uint64_t units = 0;
 };
 
 // One output line assembled on the stack and handed to the writer in one
@@ -49,8 +52,16 @@ class LineText {
     LineText(const LineText&) = delete;
     LineText& operator=(const LineText&) = delete;
 
-    LineText& text(std::string_view s);
-    LineText& ch(char c);
+    LineText& text(std::string_view s) {
+        std::memcpy(room(s.size()), s.data(), s.size());
+        size_ += s.size();
+        return *this;
+    }
+    LineText& ch(char c) {
+        *room(1) = c;
+        ++size_;
+        return *this;
+    }
     LineText& fixed(double v, int decimals);
     LineText& integer(long long v);
 
@@ -60,7 +71,12 @@ class LineText {
     void clear() { size_ = 0; }
 
    private:
-    char* room(std::size_t n);
+    // Room for n more bytes at the end (the heap once the stack is full).
+    char* room(std::size_t n) {
+        if (size_ + n > capacity_) grow(n);
+        return data_ + size_;
+    }
+    void grow(std::size_t n);
 
     static constexpr std::size_t kInline = 512;
     char inline_[kInline];

@@ -27,18 +27,21 @@ std::string readPrologBytes(PrologResource r) {
 }
 }  // namespace
 
-std::string prologBytes(PrologResource r) {
+std::string_view prologBytes(PrologResource r) {
     // Every EPS document carries one or more prologs: they are read from the
-    // bundle once, not once per document (a batch run writes thousands).  A
-    // changed resource folder ($LUDMARK_RESOURCES) reads them afresh; a short
-    // or missing resource is not kept, so it is looked for again.
+    // bundle once, not once per document (a batch run writes thousands), and
+    // handed out without a copy.  A changed resource folder
+    // ($LUDMARK_RESOURCES) reads them afresh; a short or missing resource is
+    // not kept, so it is looked for again.
     static std::map<std::pair<std::int32_t, std::string>, std::string> kept;
+    static std::string unkept;
     const char* folder = std::getenv("LUDMARK_RESOURCES");
     auto key = std::make_pair(r.id, std::string(folder ? folder : ""));
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
     std::string text = readPrologBytes(r);
-    if (text.size() == r.count) kept[std::move(key)] = text;
-    return text;
+    if (text.size() == r.count) return kept[std::move(key)] = std::move(text);
+    unkept = std::move(text);
+    return unkept;
 }
 
 }  // namespace ludmark

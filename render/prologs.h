@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ludmark {
 
@@ -23,6 +24,7 @@ inline constexpr PrologResource kPrologType3{133, 3734};
 
 // The first `count` bytes of the resource (fewer when the resource is shorter
 // or missing: a document never carries bytes that the resource does not hold).
-std::string prologBytes(PrologResource r);
+// The view holds until the next call.
+std::string_view prologBytes(PrologResource r);
 
 }  // namespace ludmark

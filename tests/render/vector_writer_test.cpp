@@ -38,7 +38,7 @@ std::size_t countOf(std::string_view hay, std::string_view needle) {
 std::string withPrologMarkers(std::string doc) {
     for (PrologResource r :
          {kPrologAI11, kPrologAI88, kPrologAI3, kPrologAI5a, kPrologAI5b, kPrologAI5c, kPrologType3}) {
-        const std::string bytes = prologBytes(r);
+        const std::string bytes(prologBytes(r));
         const std::string marker =
             "<<TEXT" + std::to_string(r.id) + " " + std::to_string(bytes.size()) + " bytes>>";
         for (std::size_t at = doc.find(bytes); at != std::string::npos;
@@ -156,7 +156,7 @@ TEST_F(VectorWriter, WithoutHumanTextTheSetupEndsRightAfterTheProlog) {
     ds.human = 0;
     ds.variation1 = 6;  // would carry Helvetica with human text on
     std::string doc = writeDocumentNoRebuild();
-    const std::string prolog = prologBytes(kPrologAI11);
+    const std::string prolog(prologBytes(kPrologAI11));
     EXPECT_NE(doc.find(prolog + "%%EndSetup\r"), std::string::npos);
     ds.human = 1;
     setEan13("5012345678900");
