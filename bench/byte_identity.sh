@@ -152,7 +152,7 @@ for entry in "${types[@]}"; do
     for o in "${!option_sets[@]}"; do
       list=$work/records/$slug-$kind-$o.txt
       if [ "$form" = class ]; then
-        python3 "$root/bench/identity_records.py" "$type" "$per_run" "$seed" >"$list"
+        printf '%s\t%s\t%s\t%s\n' "$type" "$per_run" "$seed" "$list" >>"$tmp/manifest"
       else
         records "$form" "$per_run" "$seed" >"$list"
       fi
@@ -161,6 +161,7 @@ for entry in "${types[@]}"; do
     done
   done
 done
+[ -f "$tmp/manifest" ] && python3 "$root/bench/identity_records.py" <"$tmp/manifest"
 export -f run
 export tmp ref_bin new_bin work per_run
 xargs -0 -n 5 -P "${PARALLEL:-2}" bash -c '

@@ -13,7 +13,10 @@
 # zint is the measuring stick only (scripts/setup.sh installs it for this);
 # the product never runs it.
 # Environment: SIZES (batch record counts, default "2000 10000"), SINGLES
-# (default 20), ONLY (a word the workload names must contain, e.g. "one").
+# (default 20), ONLY (a word the workload names must contain, e.g. "one"),
+# BESIDE (the build folder of another ludmark, e.g. the commit before a
+# change: it runs each workload too, in the same alternation, and its column
+# and ratio to zint are printed beside ours).
 set -euo pipefail
 build=${1:-build}
 rounds=${2:-7}
@@ -22,6 +25,7 @@ singles=${SINGLES:-20}
 only=${ONLY:-}
 
 ludmark=$(realpath "$build/ludmark")
+beside=${BESIDE:+$(realpath "$BESIDE/ludmark")}
 command -v zint >/dev/null || { echo "versus_zint: the zint command is not installed" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -67,24 +71,37 @@ for ((r = 0; r < rounds; r++)); do
   for i in "${!workloads[@]}"; do
     IFS='|' read -r name ours theirs <<<"${workloads[$i]}"
     [ -n "$only" ] && [[ $name != *"$only"* ]] && continue
+    # The same command with the other program, where one is given.
+    other=${beside:+${ours//"$ludmark"/"$beside"}}
     if ((r % 2 == 0)); then
       timed "$ours" >>"ours$i"
       timed "$theirs" >>"zint$i"
+      [ -n "$other" ] && timed "$other" >>"beside$i"
     else
+      [ -n "$other" ] && timed "$other" >>"beside$i"
       timed "$theirs" >>"zint$i"
       timed "$ours" >>"ours$i"
     fi
   done
 done
 
-printf '%-34s %12s %12s %7s\n' "median of $rounds rounds" "ludmark ms" "zint ms" "ratio"
+if [ -n "$beside" ]; then
+  printf '%-34s %12s %12s %7s %12s %7s\n' "median of $rounds rounds" "ludmark ms" "zint ms" "ratio" \
+    "beside ms" "ratio"
+else
+  printf '%-34s %12s %12s %7s\n' "median of $rounds rounds" "ludmark ms" "zint ms" "ratio"
+fi
 for i in "${!workloads[@]}"; do
   IFS='|' read -r name _ _ <<<"${workloads[$i]}"
   [ -f "ours$i" ] || continue
   a=$(median "ours$i")
   b=$(median "zint$i")
+  c=0
+  [ -f "beside$i" ] && c=$(median "beside$i")
   per=1
   [[ $name == one* ]] && per=$singles
-  awk -v n="$name" -v a="$a" -v b="$b" -v p="$per" \
-    'BEGIN {printf "%-34s %12.2f %12.2f %7.2f\n", n, a / p, b / p, (b > 0 ? a / b : 0)}'
+  awk -v n="$name" -v a="$a" -v b="$b" -v c="$c" -v p="$per" -v two="${beside:+1}" \
+    'BEGIN {printf "%-34s %12.2f %12.2f %7.2f", n, a / p, b / p, (b > 0 ? a / b : 0)
+            if (two) printf " %12.2f %7.2f", c / p, (b > 0 ? c / b : 0)
+            printf "\n"}'
 done

@@ -18,6 +18,8 @@ packages=(
   libzxing-dev ghostscript zxing-cpp-tools qpdf poppler-utils
   # bench only (bench/versus_zint.sh): the zint command as a measuring stick, never used by the product
   zint
+  # the instruction count of a fixed export run, held to a budget (bench/instruction_budget.sh)
+  valgrind
   # an X server for starting the window programs once
   xvfb xauth
   # a window manager on that server: windows are mapped in its own time, as on a desktop

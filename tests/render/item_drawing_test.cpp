@@ -13,6 +13,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "render/eps_headers.h"
+#include "render/ink_tracker.h"
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
@@ -334,7 +335,7 @@ namespace {
 // What the item's ink measure reads from PDF and EPS paths: filled and
 // stroked paths in any colour but white, a stroke as wide as its width, its
 // caps and its joins draw it.
-TEST(PdfPathInk, ReadsTheBoundsOfWhatIsInked) {
+TEST(VectorPathInk, ReadsTheBoundsOfWhatIsInked) {
     struct Row {
         const char* name;
         const char* content;
@@ -375,6 +376,46 @@ TEST(PdfPathInk, ReadsTheBoundsOfWhatIsInked) {
         EXPECT_DOUBLE_EQ(ink.minY, r.minY);
         EXPECT_DOUBLE_EQ(ink.maxX, r.maxX);
         EXPECT_DOUBLE_EQ(ink.maxY, r.maxY);
+    }
+}
+
+// The short ways the drawing tells the tracker of a bar and of a glyph's
+// contours give the ink the whole path gives, white paint and open paths
+// and compound paths included.
+TEST(InkTracker, ShortFormsTellWhatTheWholePathTells) {
+    const auto box = [](InkTracker& t, double x0, double y0, double x1, double y1) {
+        t.moveTo(x0, y0);
+        t.lineTo(x1, y0);
+        t.lineTo(x1, y1);
+        t.lineTo(x0, y1);
+        t.lineTo(x0, y0);
+    };
+    const auto same = [](const ItemInk& a, const ItemInk& b) {
+        return a.any == b.any && a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
+    };
+    for (int state = 0; state < 4; ++state) {
+        SCOPED_TRACE(state);  // 0 plain, 1 white, 2 a path left open, 3 in a compound path
+        InkTracker whole, shortWay;
+        for (InkTracker* t : {&whole, &shortWay}) {
+            t->setFillWhite(state == 1);
+            if (state == 2) box(*t, -5, -5, -4, -4);
+            if (state == 3) t->beginCompound();
+        }
+        box(whole, 3, 7, 10, 2);
+        whole.fill();
+        shortWay.fillBox(3, 7, 10, 2);
+        EXPECT_TRUE(same(whole.ink(), shortWay.ink()));
+        // A contour given by its extent, then filled with the next one.
+        whole.moveTo(20, 1);
+        whole.curveTo(21, 8, 25, -2, 26, 3);
+        whole.lineTo(20, 1);
+        shortWay.addFilledPoints({true, 20, -2, 26, 8});
+        for (InkTracker* t : {&whole, &shortWay}) {
+            t->closePath();
+            t->fill();
+            if (state == 3) t->endCompound();
+        }
+        EXPECT_TRUE(same(whole.ink(), shortWay.ink()));
     }
 }
 

@@ -57,6 +57,51 @@ TEST(LineText, PutFixedEqualsTheStandardFixedForm) {
     }
 }
 
+// The number a written coordinate stands for, as a reader of the file takes
+// it: the ink that sets a page's edges is counted from it, and one bit off
+// moves an edge rounded up to the next hundredth.
+TEST(LineText, FixedValueIsWhatTheTextReadsAs) {
+    const auto readBack = [](double v, int decimals) {
+        const std::string text = viaToChars(v, decimals);
+        double read = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), read);
+        return read;
+    };
+    // Sixteen significant digits (9.007 to 10 at 15 decimals), seventeen, ties,
+    // and a value whose text is "-0.000000".
+    const double edges[] = {0.0,
+                            -0.0,
+                            -1e-9,
+                            0.0078125,
+                            1.0000000000000002,
+                            9.5,
+                            9.123456789012345,
+                            10.000000000000002,
+                            121.0,
+                            130.7,
+                            -33.33,
+                            1e15,
+                            123456.0000005,
+                            99999999.99999999};
+    for (double v : edges)
+        for (int d : {0, 4, 6, 15, 19}) {
+            SCOPED_TRACE(viaToChars(v, d));
+            const double want = readBack(v, d);
+            const double got = fixedValue(v, d);
+            EXPECT_EQ(std::signbit(got), std::signbit(want));
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(FixedText(v, d).value(), want);
+        }
+    std::mt19937_64 rng(20261216);
+    std::uniform_real_distribution<double> coordinate(-2000.0, 2000.0);
+    for (int i = 0; i < 200000; ++i) {
+        double v = coordinate(rng);
+        if (i % 3 == 0) v /= 200.0;  // 9.007 to 10 and below, where 15 decimals hold 16 digits
+        const int d = i % 2 == 0 ? 15 : 6;
+        ASSERT_EQ(fixedValue(v, d), readBack(v, d)) << viaToChars(v, 17) << " with " << d << " decimals";
+    }
+}
+
 TEST(LineText, PutIntWritesPlainDecimals) {
     char buf[32];
     EXPECT_EQ(std::string(buf, putInt(buf, 0)), "0");
