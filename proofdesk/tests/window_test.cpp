@@ -19,6 +19,7 @@
 #include <QTest>
 #include <clocale>
 #include <memory>
+#include <optional>
 
 #include "proofdesk/app.h"
 #include "proofdesk/appearance.h"
@@ -57,6 +58,12 @@ class WindowTest : public ::testing::Test {
         return *app;
     }
     Window1& window() { return app->window1(); }
+    // The store and everything beside it that a writer leaves ("-journal", "-wal", ...).
+    void removeStore() {
+        for (const fs::directory_entry& e : fs::directory_iterator(dir.path())) {
+            if (e.path().filename().string().starts_with("results.db")) fs::remove(e.path());
+        }
+    }
 
     void doubleClickRow(int row) {
         QTableWidget* list = window().Listbox1;
@@ -414,21 +421,35 @@ TEST_F(WindowTest, SegmentsSwitchPagesAndLeaveTheRows) {
 }
 
 // Each kind of store the list may meet: the rows it lists (every one, in
-// order, each opening on a double-click) and what it says.  No message gives
+// order, each opening on a double-click) and exactly what it says ("%1" stands
+// for the store's path).  It says a plug-in stopped in the middle of writing
+// only where what it was writing is left out of the list; no message gives
 // SQLite's words for a call that went well.
 TEST_F(WindowTest, EachKindOfStoreListsItsRowsAndSaysWhy) {
+    using testing::LogLeft;
+    const std::vector<std::string> three = {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf",
+                                            "Shelf label.pdf"};
+    std::vector<std::string> four = three;
+    four.push_back("Fourth.pdf");
+    const char* const interrupted =
+        "A plug-in stopped in the middle of writing to the results database: the results it had finished "
+        "saving are listed; the one it was writing is not.";
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> make;
         std::vector<std::string> documents;  // the rows listed
-        const char* message;                 // what the list says contains this; "": says nothing
+        const char* message;                 // "": says nothing
+        bool writerAtWork = false;           // a plug-in writes the store meanwhile (StoreWriter)
     };
     const Case cases[] = {
-        {"missing", [](const fs::path&) {}, {}, "there is no results database at"},
+        {"missing",
+         [](const fs::path&) {},
+         {},
+         "No verification results: there is no results database at \"%1\"."},
         {"not a database",
          [](const fs::path& p) { testing::writeFile(p, "Code reads 123\r"); },
          {},
-         "cannot be read (file is not a database)."},
+         "The verification results database \"%1\" cannot be read (file is not a database)."},
         {"empty table",
          [](const fs::path& p) { writeResultsDatabase(p, {}); },
          {},
@@ -451,35 +472,52 @@ TEST_F(WindowTest, EachKindOfStoreListsItsRowsAndSaysWhy) {
          },
          {"Least.pdf", "Minus five.pdf", "Minus one.pdf", "Zero.pdf"},
          ""},
-        {"a journal left by a killed writer",
-         [](const fs::path& p) { testing::leaveInterruptedWrite(p); },
-         {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf", "Shelf label.pdf"},
-         "A plug-in stopped in the middle of writing"},
-        {"a log left by a killed writer, its index gone",
-         [](const fs::path& p) { testing::leaveLogWithoutIndex(p); },
-         {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf", "Shelf label.pdf", "Fourth.pdf"},
-         "A plug-in stopped in the middle of writing"},
+        // What a writer stopped part way leaves: its unfinished transaction is not listed.
+        {"a hot journal left by a killed writer",
+         [](const fs::path& p) { testing::leaveInterruptedWrite(p); }, three, interrupted},
+        {"a log ending in a transaction never committed, its index gone",
+         [](const fs::path& p) { testing::leaveLog(p, LogLeft::Unfinished, false); }, four, interrupted},
+        {"a log ending in a transaction never committed, with its index",
+         [](const fs::path& p) { testing::leaveLog(p, LogLeft::Unfinished, true); }, four, interrupted},
+        {"the journal of a two-store transaction not yet committed",
+         [](const fs::path& p) { testing::leaveJournalOfATwoStoreTransaction(p, false); }, three,
+         interrupted},
+        // Every committed row is listed: nothing to say.
+        {"a log whose committed pages are not checkpointed yet, its index gone",
+         [](const fs::path& p) { testing::leaveLog(p, LogLeft::Committed, false); }, four, ""},
+        {"a log whose committed pages are not checkpointed yet, with its index",
+         [](const fs::path& p) { testing::leaveLog(p, LogLeft::Committed, true); }, four, ""},
+        {"a log whose pages are checkpointed",
+         [](const fs::path& p) { testing::leaveLog(p, LogLeft::Checkpointed, false); }, four, ""},
+        {"the journal of a two-store transaction that committed",
+         [](const fs::path& p) { testing::leaveJournalOfATwoStoreTransaction(p, true); },
+         {"Uncommitted.pdf", "Pharmacy leaflet v3.pdf", "Shelf label.pdf", "Uncommitted too.pdf"},
+         ""},
+        {"a journal whose writer died before it changed the store",
+         [](const fs::path& p) { testing::leaveUnsyncedJournal(p); }, three, ""},
+        // A plug-in still at work has not stopped.
+        {"a plug-in writing in exclusive mode, frames of its transaction in its log",
+         [](const fs::path& p) { writeResultsDatabase(p, threeRows()); }, four, "", true},
         // Files no writer left part way: nothing was interrupted.
         {"a garbage journal beside a good store",
          [](const fs::path& p) {
              writeResultsDatabase(p, threeRows());
              testing::writeFile(p.string() + "-journal", "not a journal\n");
          },
-         {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf", "Shelf label.pdf"},
-         ""},
+         three, ""},
         {"a garbage log beside a good store",
          [](const fs::path& p) {
              writeResultsDatabase(p, threeRows());
              testing::writeFile(p.string() + "-wal", "not a log\n");
          },
-         {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf", "Shelf label.pdf"},
-         ""},
+         three, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* companion : {"", "-journal", "-wal", "-shm"})
-            fs::remove(database.string() + companion);
+        removeStore();
         c.make(database);
+        std::optional<testing::StoreWriter> writer;
+        if (c.writerAtWork) writer.emplace(database);
         const bool existed = fs::exists(database);
         const auto companions = [&] {
             std::vector<bool> there;
@@ -494,14 +532,10 @@ TEST_F(WindowTest, EachKindOfStoreListsItsRowsAndSaysWhy) {
         for (int row = 0; row < w.Listbox1->rowCount(); ++row)
             documents.push_back(w.Listbox1->item(row, 1)->text().toStdString());
         EXPECT_EQ(documents, c.documents);
-        const QString message = w.listMessage();
-        if (*c.message) {
-            EXPECT_TRUE(message.contains(c.message)) << message.toStdString();
-        } else {
-            EXPECT_EQ(message, "");
-        }
-        for (const char* success : {"not an error", "another row available", "no more rows available"})
-            EXPECT_FALSE(message.contains(success)) << message.toStdString();
+        const QString expected =
+            QString::fromUtf8(c.message).replace(QStringLiteral("%1"), displayText(database.string()));
+        EXPECT_EQ(w.listMessage(), expected);
+        EXPECT_EQ(w.findChild<QLabel*>("ListMessage")->isVisibleTo(&w), *c.message != '\0');
         for (int row = 0; row < static_cast<int>(c.documents.size()); ++row) {
             SCOPED_TRACE(row);
             doubleClickRow(row);
