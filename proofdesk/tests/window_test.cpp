@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <clocale>
 #include <memory>
 #include <optional>
@@ -268,6 +269,144 @@ TEST_F(WindowTest, CtrlEndGoesToTheLastRowOfTheTable) {
     EXPECT_EQ(list->currentIndex().row(), total - 1);
     EXPECT_EQ(list->item(total - 1, 1)->text().toStdString(), "Doc " + std::to_string(total) + ".pdf");
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(total - 1, 1))));
+}
+
+// A note shown with rows stands below the list, in room of its own: every way
+// of going to the list's end (Ctrl+End, End, Page Down, the wheel), typed
+// where the keyboard focus is, brings the last row of the table wholly into
+// view, and the note lies clear of the list, inside the list's frame.  With
+// the system font as the window has it and a larger one (the list's heading
+// and the note's lines grow); a table of many pages and one of a few.
+TEST_F(WindowTest, TheNoteBelowTheListHidesNoRow) {
+    using testing::LogLeft;
+    const auto numbered = [](int count) {
+        std::vector<testing::FixtureRow> rows;
+        for (int i = 1; i <= count; ++i) {
+            const std::string n = std::to_string(i);
+            rows.push_back(
+                {n, "2024-01-01 " + n, "Doc " + n + ".pdf", "PASS", "Code is 39\rCode reads " + n + "\r"});
+        }
+        return rows;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        int rows;  // listed, once every page is read
+        const char* last;
+        // A plug-in writes the store when the list is first read, and is
+        // killed before the rest is read: the note comes while the list is
+        // gone through.
+        bool writerKilledMeanwhile = false;
+    };
+    const Case cases[] = {
+        {"a hot journal under 1,000 rows",
+         [&](const fs::path& p) { testing::leaveInterruptedWrite(p, false, numbered(1000)); }, 1000,
+         "Doc 1000.pdf"},
+        {"a hot journal under 25 rows",
+         [&](const fs::path& p) { testing::leaveInterruptedWrite(p, false, numbered(25)); }, 25,
+         "Doc 25.pdf"},
+        {"a killed log writer over 25 rows",
+         [&](const fs::path& p) { testing::leaveLog(p, LogLeft::Unfinished, true, numbered(25)); }, 26,
+         "Fourth.pdf"},
+        {"a log writer killed while 1,000 rows are read",
+         [&](const fs::path& p) { writeResultsDatabase(p, numbered(1000)); }, 1001, "Fourth.pdf", true},
+    };
+    enum class Way { CtrlEnd, End, PageDown, Wheel };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::CtrlEnd, "Ctrl+End"}, {Way::End, "End"}, {Way::PageDown, "Page Down"}, {Way::Wheel, "wheel"}};
+    const QFont standard = QApplication::font();
+    struct FontBack {
+        QFont font;
+        ~FontBack() { QApplication::setFont(font); }
+    } back{standard};
+    for (int pixels : {0, 20}) {
+        SCOPED_TRACE(pixels);
+        QFont font = standard;
+        if (pixels > 0) font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            for (const auto& [way, name] : ways) {
+                SCOPED_TRACE(name);
+                removeStore();
+                c.make(database);
+                std::optional<testing::StoreWriter> writer;
+                if (c.writerKilledMeanwhile) writer.emplace(database);
+                start();
+                Window1& w = window();
+                QTableWidget* list = w.Listbox1;
+                const auto* note = w.findChild<QLabel*>("ListMessage");
+                const auto inWindow = [&w](const QWidget* widget, const QRect& r) {
+                    return QRect(widget->mapTo(&w, r.topLeft()), r.size());
+                };
+                const auto noteStandsApart = [&] {
+                    ASSERT_TRUE(note->isVisibleTo(&w)) << "no note";
+                    ASSERT_TRUE(w.listMessage().startsWith("A plug-in stopped in the middle of writing"));
+                    const QRect noteRect = inWindow(note, note->rect());
+                    EXPECT_FALSE(noteRect.intersects(inWindow(list, list->rect())));
+                    EXPECT_FALSE(noteRect.intersects(inWindow(list->viewport(), list->viewport()->rect())));
+                    EXPECT_TRUE(inWindow(w.Canvas2, w.Canvas2->rect()).contains(noteRect));
+                    // The note's lines fit in its room.
+                    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+                };
+                if (writer) {
+                    EXPECT_EQ(w.listMessage().toStdString(), "");
+                    writer->stop();
+                } else {
+                    noteStandsApart();
+                }
+
+                w.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualRect(list->model()->index(0, 1)).center());
+                ASSERT_EQ(QApplication::focusWidget(), list);
+                QScrollBar* bar = list->verticalScrollBar();
+                // Each way, as often as a person would press or turn it to reach the end.
+                for (int step = 0; step < 2000; ++step) {
+                    const bool atEnd = w.listComplete() && (way == Way::Wheel ? bar->value() == bar->maximum()
+                                                                              : list->currentIndex().row() ==
+                                                                                    list->rowCount() - 1);
+                    if (atEnd && step > 0) break;
+                    QWidget* focus = QApplication::focusWidget();
+                    switch (way) {
+                        case Way::CtrlEnd:
+                            QTest::keyClick(focus, Qt::Key_End, Qt::ControlModifier);
+                            break;
+                        case Way::End:
+                            QTest::keyClick(focus, Qt::Key_End);
+                            break;
+                        case Way::PageDown:
+                            QTest::keyClick(focus, Qt::Key_PageDown);
+                            break;
+                        case Way::Wheel: {
+                            const QPointF at = list->viewport()->rect().center();
+                            QWheelEvent turn(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                            QApplication::sendEvent(list->viewport(), &turn);
+                            break;
+                        }
+                    }
+                    QCoreApplication::processEvents();
+                }
+                ASSERT_TRUE(w.listComplete());
+                ASSERT_EQ(list->rowCount(), c.rows);
+                EXPECT_EQ(list->item(c.rows - 1, 1)->text(), c.last);
+                if (way != Way::Wheel) {
+                    EXPECT_EQ(list->currentIndex().row(), c.rows - 1);
+                }
+                QRect lastRow = list->visualRect(list->model()->index(c.rows - 1, 0));
+                for (int column = 1; column < list->columnCount(); ++column)
+                    lastRow |= list->visualRect(list->model()->index(c.rows - 1, column));
+                EXPECT_TRUE(list->viewport()->rect().contains(lastRow))
+                    << "last row " << lastRow.top() << ".." << lastRow.bottom() << " in a viewport of "
+                    << list->viewport()->height();
+                noteStandsApart();
+                EXPECT_FALSE(inWindow(list->viewport(), lastRow).intersects(inWindow(note, note->rect())));
+                app.reset();
+            }
+        }
+    }
 }
 
 // A result far too long to show whole, as a plug-in may store one: a report
