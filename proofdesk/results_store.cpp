@@ -2,14 +2,16 @@
 
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <map>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -35,10 +37,19 @@ struct PrivateCopy {
     fs::path database;      // the copied database
     std::string companion;  // "-wal" or "-journal"
     std::string source;     // the originals' sizes and times
-    // What the copy was made for says a writer stopped part way: its log
-    // holds transactions it never carried into the database, or its
-    // unfinished transaction was undone in the copy.
-    bool writerInterrupted = false;
+    // The log or journal copied holds a transaction its writer never
+    // finished (judged before SQLite reads the copy: a rollback empties the
+    // journal).
+    bool unfinishedWork = false;
+};
+
+// What a pager keeps from one page to the next: the private copy it reads,
+// and what a log read in place was found to hold, with the sizes and times
+// of the files it was judged from.
+struct KeptRead {
+    std::shared_ptr<PrivateCopy> copy;
+    std::string logSource;
+    bool logUnfinished = false;
 };
 
 namespace {
@@ -102,9 +113,11 @@ class Connection {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
-    bool writerInterrupted() const { return copy_ && copy_->writerInterrupted; }
     std::shared_ptr<PrivateCopy> copy_;
     sqlite3* db_ = nullptr;
+    // A writer stopped part way through a transaction, and none is at work
+    // now: what it was writing is not in what this connection reads.
+    bool writerInterrupted = false;
 };
 
 class Statement {
@@ -185,14 +198,14 @@ bool readAt(std::ifstream& in, std::uint64_t offset, unsigned char* into, std::s
     return static_cast<bool>(in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size)));
 }
 
-// Whether a write-ahead log holds work that its writer never finished: frames
-// of a transaction written after the last commit, or committed pages that the
-// database itself does not hold yet (no checkpoint carried them over).  Read
-// as SQLite reads a log: a header with its checksum, then frames while each
-// carries the header's salts and the running checksum; the first that does
-// not ends the log.  A log of garbage, of a header alone, or whose frames the
-// database already holds says nothing was left part way.
-bool logHoldsUnfinishedWork(const fs::path& log, const fs::path& database) {
+// Whether a write-ahead log ends in a transaction its writer never
+// committed: frames after the last commit frame.  Read as SQLite reads a log:
+// a header with its checksum, then frames while each carries the header's
+// salts and the running checksum; the first that does not ends the log.
+// Committed frames that no checkpoint has carried into the database yet are
+// no unfinished work: every reader sees them, so every row they hold is
+// listed.  A log of garbage or of a header alone holds none either.
+bool logEndsInUnfinishedTransaction(const fs::path& log) {
     std::ifstream in(log, std::ios::binary);
     unsigned char header[32];
     if (!readAt(in, 0, header, sizeof header)) return false;
@@ -212,40 +225,47 @@ bool logHoldsUnfinishedWork(const fs::path& log, const fs::path& database) {
     add(header, 24);
     if (s0 != bigEndian32(header + 24) || s1 != bigEndian32(header + 28)) return false;
 
-    // For each page, the frame that holds its latest committed image; and the
-    // frames written since the last commit.
-    std::map<std::uint32_t, std::uint64_t> committed;
-    std::map<std::uint32_t, std::uint64_t> pending;
+    bool pending = false;  // frames written since the last commit
     std::vector<unsigned char> frame(24 + pageSize);
     for (std::uint64_t at = 32; readAt(in, at, frame.data(), frame.size()); at += frame.size()) {
-        const std::uint32_t page = bigEndian32(frame.data());
-        if (page == 0 || std::memcmp(frame.data() + 8, header + 16, 8) != 0) break;
+        if (bigEndian32(frame.data()) == 0 || std::memcmp(frame.data() + 8, header + 16, 8) != 0) break;
         add(frame.data(), 8);
         add(frame.data() + 24, pageSize);
         if (s0 != bigEndian32(frame.data() + 16) || s1 != bigEndian32(frame.data() + 20)) break;
-        pending[page] = at + 24;
-        if (bigEndian32(frame.data() + 4) != 0) {  // a commit frame ends a transaction
-            for (const auto& [number, offset] : pending) committed[number] = offset;
-            pending.clear();
-        }
+        pending = bigEndian32(frame.data() + 4) == 0;  // a commit frame ends a transaction
     }
-    if (!pending.empty()) return true;
-
-    std::ifstream main(database, std::ios::binary);
-    std::vector<unsigned char> logged(pageSize), held(pageSize);
-    for (const auto& [page, offset] : committed) {
-        if (!readAt(in, offset, logged.data(), pageSize) ||
-            !readAt(main, std::uint64_t{page - 1} * pageSize, held.data(), pageSize) || logged != held)
-            return true;
-    }
-    return false;
+    return pending;
 }
 
-// Whether a rollback journal holds the pages of a transaction its writer never
-// finished: SQLite's journal header (its magic, a page count other than 0,
-// sizes it can hold) and at least one page record after it.  A writer syncs
-// that header before it changes the database, so a journal without it (garbage,
-// or one whose header is still blank) left the database as it was committed.
+// The name of the super-journal a rollback journal points to, as SQLite reads
+// it from the journal's end (its length, checksum and the journal magic after
+// it); empty when there is none.  A transaction over several databases writes
+// one in each journal: it commits when that super-journal is deleted.
+std::string superJournalName(std::ifstream& in, std::uintmax_t size) {
+    static constexpr unsigned char kMagic[8] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
+    constexpr std::uint32_t kLongestPath = 512;  // what SQLite's file system layer allows
+    unsigned char tail[16];
+    if (size < 16 || !readAt(in, size - 16, tail, sizeof tail) || std::memcmp(tail + 8, kMagic, 8) != 0)
+        return {};
+    const std::uint32_t length = bigEndian32(tail);
+    if (length == 0 || length > kLongestPath || length > size - 16) return {};
+    std::string name(length, '\0');
+    if (!readAt(in, size - 16 - length, reinterpret_cast<unsigned char*>(name.data()), length)) return {};
+    // The checksum adds the name's bytes as chars, as SQLite does.
+    std::uint32_t sum = bigEndian32(tail + 4);
+    for (char ch : name) sum -= static_cast<std::uint32_t>(static_cast<int>(ch));
+    if (sum != 0) return {};
+    return std::string(name.c_str());  // up to its first NUL, as SQLite uses it
+}
+
+// Whether a rollback journal that SQLite takes for a hot one holds the pages
+// of a transaction its writer never finished: SQLite's journal header (its
+// magic, a page count other than 0, sizes it can hold) and at least one page
+// record after it.  A writer syncs that header before it changes the
+// database, so a journal without it (garbage, or one whose header is still
+// blank) left the database as it was committed.  One whose super-journal is
+// gone belongs to a transaction over several databases that committed (its
+// writer stopped before it deleted this journal): SQLite keeps its changes.
 bool journalHoldsUnfinishedWork(const fs::path& journal) {
     static constexpr unsigned char kMagic[8] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
     std::ifstream in(journal, std::ios::binary);
@@ -261,12 +281,54 @@ bool journalHoldsUnfinishedWork(const fs::path& journal) {
     // A page record: its number, the page, a checksum.
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(journal, ec);
-    return !ec && size >= std::uintmax_t{sectorSize} + pageSize + 8;
+    if (ec || size < std::uintmax_t{sectorSize} + pageSize + 8) return false;
+    const std::string super = superJournalName(in, size);
+    if (super.empty()) return true;
+    // SQLite's test: a file of something in it, or anything that is no regular file.
+    struct stat st {};
+    return ::stat(super.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size > 0);
 }
 
 bool present(const fs::path& path) {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Whether any process, this one too, may be connected to the store: holds a
+// lock on the database file or on its index ("-shm"), or a lock folder
+// ("results.db.lock") stands beside it.  Every open connection to a database
+// in write-ahead-log mode holds a shared lock on its file, one in exclusive
+// locking mode holds its lock for as long as it is open, and a writer of the
+// default mode holds one while it writes.  Read from the kernel's table of
+// locks by the files' inode numbers (a lock on another file system's inode
+// of the same number counts too), so that no descriptor of the database is
+// opened here: closing one would drop the locks this process holds on it.
+// When the table cannot be read, the store is taken to be in use.
+bool storeInUse(const fs::path& database) {
+    if (present(database.string() + ".lock")) return true;
+    std::vector<std::uint64_t> inodes;
+    for (const std::string& file : {database.string(), database.string() + "-shm"}) {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0) inodes.push_back(static_cast<std::uint64_t>(st.st_ino));
+    }
+    std::ifstream table("/proc/locks");
+    if (!table) return true;
+    // "1: POSIX  ADVISORY  READ 28389 fe:00:10952777 1073741826 1073742335"; a
+    // lock someone waits for has "->" before its kind.
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        for (std::string field; fields >> field;) {
+            if (std::count(field.begin(), field.end(), ':') != 2) continue;
+            const std::string inode = field.substr(field.rfind(':') + 1);
+            std::uint64_t number = 0;
+            const auto [end, ec] = std::from_chars(inode.data(), inode.data() + inode.size(), number);
+            if (ec == std::errc() && end == inode.data() + inode.size() &&
+                std::find(inodes.begin(), inodes.end(), number) != inodes.end())
+                return true;
+            break;
+        }
+    }
+    return !table.eof();  // a table that could not be read to its end
 }
 
 // The first read of a connection: it takes the shared lock, and so meets a
@@ -311,12 +373,17 @@ StoreStatus connect(Connection& c, const fs::path& file, std::string_view query,
 // committed, or be inconsistent), and a rollback is a write.  Either way the
 // database and that file are copied into a private temporary folder and the
 // copy is read (the log replayed, the journal rolled back, there); the copy
-// goes with the connection or, for a pager, when the table ends.  Only a log
-// or journal that holds a writer's unfinished work says a writer was
-// interrupted.  Each read opens afresh, so a writer that starts later is seen
-// then.
-StoreStatus open(const fs::path& database, Connection& c, std::string& detail,
-                 std::shared_ptr<PrivateCopy>* kept = nullptr) {
+// goes with the connection or, for a pager, when the table ends.  Each read
+// opens afresh, so a writer that starts later is seen then.
+//
+// A writer is said to be interrupted only where what it was writing is left
+// out of what is read: a hot journal that holds its unfinished transaction
+// (SQLite takes a journal for hot only when no writer holds the store), or a
+// log, read in place or from a copy, that ends in frames of a transaction
+// never committed while no process is connected to the store (a writer in
+// exclusive locking mode keeps no "-shm" and may be writing still).  A log
+// whose every frame is committed is read whole: nothing is left out.
+StoreStatus open(const fs::path& database, Connection& c, std::string& detail, KeptRead* kept = nullptr) {
     std::error_code ec;
     fs::file_status st = fs::status(database, ec);
     if (!fs::exists(st)) {
@@ -338,35 +405,57 @@ StoreStatus open(const fs::path& database, Connection& c, std::string& detail,
 
     // A copy kept from an earlier read serves while its originals stay as they were.
     const auto reuse = [&](std::string_view companion) {
-        if (!kept || !*kept || (*kept)->companion != companion ||
-            (*kept)->source != signature(absolute, companion))
+        if (!kept || !kept->copy || kept->copy->companion != companion ||
+            kept->copy->source != signature(absolute, companion))
             return false;
-        c.copy_ = *kept;
+        c.copy_ = kept->copy;
         return true;
     };
     const auto readCopy = [&](std::string_view companion, int flags) {
         if (!reuse(companion)) {
             c.copy_ = makeCopy(absolute, companion, detail);
             if (!c.copy_) return StoreStatus::Unreadable;
-            // Judged before SQLite reads the copy: a rollback empties the journal.
             const fs::path companionCopy = c.copy_->database.string() + std::string(companion);
-            c.copy_->writerInterrupted = companion == "-wal"
-                                             ? logHoldsUnfinishedWork(companionCopy, c.copy_->database)
-                                             : journalHoldsUnfinishedWork(companionCopy);
-            if (kept) *kept = c.copy_;
+            c.copy_->unfinishedWork = companion == "-wal" ? logEndsInUnfinishedTransaction(companionCopy)
+                                                          : journalHoldsUnfinishedWork(companionCopy);
+            if (kept) kept->copy = c.copy_;
         }
         return connect(c, c.copy_->database, (flags & SQLITE_OPEN_READWRITE) ? "mode=rw" : "mode=ro", flags,
                        detail);
     };
 
     const bool walMode = walModeFile(absolute);
-    const bool hasLog = present(absolute.string() + "-wal");
+    const std::string log = absolute.string() + "-wal";
+    const bool hasLog = present(log);
     const bool emptyFile = fs::file_size(absolute, ec) == 0 && !ec;
-    if (hasLog && (!present(absolute.string() + "-shm") || emptyFile))
-        return readCopy("-wal", SQLITE_OPEN_READONLY);
-    if (reuse("-journal")) return connect(c, c.copy_->database, "mode=rw", SQLITE_OPEN_READWRITE, detail);
-    if (kept) kept->reset();
+    if (hasLog && (!present(absolute.string() + "-shm") || emptyFile)) {
+        // Judged before the copy is connected to; the copy holds no lock on the store.
+        const bool inUse = storeInUse(absolute);
+        const StoreStatus status = readCopy("-wal", SQLITE_OPEN_READONLY);
+        c.writerInterrupted = status == StoreStatus::Read && c.copy_->unfinishedWork && !inUse;
+        return status;
+    }
+    if (reuse("-journal")) {
+        c.writerInterrupted = c.copy_->unfinishedWork;
+        return connect(c, c.copy_->database, "mode=rw", SQLITE_OPEN_READWRITE, detail);
+    }
+    if (kept) kept->copy.reset();
 
+    // A log with its index, read in place: judged before this connection takes its own locks.
+    if (hasLog && !storeInUse(absolute)) {
+        const std::string source = signature(absolute, "-wal");
+        bool unfinished = false;
+        if (kept && kept->logSource == source) {
+            unfinished = kept->logUnfinished;
+        } else {
+            unfinished = logEndsInUnfinishedTransaction(log);
+            if (kept) {
+                kept->logSource = source;
+                kept->logUnfinished = unfinished;
+            }
+        }
+        c.writerInterrupted = unfinished;
+    }
     const bool immutable = walMode && !hasLog;
     StoreStatus status =
         connect(c, absolute, immutable ? "mode=ro&immutable=1" : "mode=ro", SQLITE_OPEN_READONLY, detail);
@@ -377,6 +466,7 @@ StoreStatus open(const fs::path& database, Connection& c, std::string& detail,
     c.close();
     status = readCopy("-journal", SQLITE_OPEN_READWRITE);
     if (status != StoreStatus::Read) return status;
+    c.writerInterrupted = c.copy_->unfinishedWork;
     if (const int rc = firstRead(c.db_); rc != SQLITE_OK) {
         detail = failure(c.db_, rc);
         return StoreStatus::Unreadable;
@@ -612,13 +702,14 @@ ResultsLoad ResultsPager::next(std::size_t count) {
     ResultsLoad out;
     if (done_ || count == 0) return out;
     Connection c;
-    out.status = open(database_, c, out.detail, &copy_);
-    out.writerInterrupted = c.writerInterrupted();
+    if (!kept_) kept_ = std::make_shared<KeptRead>();
+    out.status = open(database_, c, out.detail, kept_.get());
+    out.writerInterrupted = c.writerInterrupted;
     ValueReader reader(c.db_, bounds_);
     if (out.status == StoreStatus::Read) out.status = reader.find(out.detail);
     if (out.status != StoreStatus::Read || reader.storeEmpty()) {
         done_ = true;
-        copy_.reset();
+        kept_.reset();
         return out;
     }
     // Rows after the last one read, by rowid: each page is a seek, however far
@@ -637,7 +728,7 @@ ResultsLoad ResultsPager::next(std::size_t count) {
         out.status = StoreStatus::Unreadable;
         out.detail = failure(c.db_, rc);
         done_ = true;
-        copy_.reset();
+        kept_.reset();
         return out;
     }
     constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<sqlite3_int64>::max());
@@ -662,7 +753,7 @@ ResultsLoad ResultsPager::next(std::size_t count) {
     }
     if (out.status != StoreStatus::Read || out.records.size() < count) {
         done_ = true;
-        copy_.reset();  // the copy goes with the connection
+        kept_.reset();  // the copy goes with the connection
     }
     return out;
 }

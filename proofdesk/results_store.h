@@ -63,29 +63,30 @@ struct ResultsLoad {
     StoreStatus status = StoreStatus::Read;
     std::vector<ResultRecord> records;  // in the order the database returns them
     std::string detail;                 // what went wrong, for the message
-    // A plug-in stopped in the middle of writing: the rollback journal or the
-    // write-ahead log (without its index) left beside the database holds work
-    // it never finished (a transaction not rolled back, frames after its last
-    // commit, committed pages the database does not hold yet).  The records
-    // are those it had committed; what it was writing is not among them.  A
-    // journal or log that holds no such work (garbage, a header alone, pages
-    // the database already holds) says nothing.
+    // A plug-in stopped in the middle of writing, and what it was writing is
+    // not among the records, which are those it had committed: the rollback
+    // journal left beside the database holds a transaction it never finished,
+    // or the write-ahead log ends in frames of a transaction it never
+    // committed while no process is connected to the store.  A journal or log
+    // that holds no such work says nothing: garbage, a header alone, or a log
+    // whose frames are all committed (read whole, every row is listed, whether
+    // or not the database holds its pages yet).
     bool writerInterrupted = false;
 };
 
 // Every record of results_store, in table order ("select * from results_store").
 ResultsLoad loadResults(const std::filesystem::path& database, ValueBounds bounds = kPageBounds);
 
-struct PrivateCopy;
+struct KeptRead;
 
 // results_store a page at a time, in the order of its rows (rowid order, as
 // "select *" gives them).  Each page is read through a connection of its own:
 // nothing is held between pages, so a plug-in can go on writing, and rows it
 // adds at the end come with later pages.  The first page of a table of any
-// size comes as fast as a small one.  The one thing kept between pages is the
-// private copy of a database whose writer was killed (see open in the
-// source), while the files it was made from stay as they were; it goes when
-// the table ends or the pager does.
+// size comes as fast as a small one.  What is kept between pages, while the
+// files it comes from stay as they were: the private copy of a database whose
+// writer was killed (see open in the source), and what its log was found to
+// hold; it goes when the table ends or the pager does.
 class ResultsPager {
    public:
     explicit ResultsPager(std::filesystem::path database, ValueBounds bounds = kListBounds);
@@ -100,7 +101,7 @@ class ResultsPager {
     std::optional<long long> lastRowid_;  // none before the first page
     std::size_t read_ = 0;
     bool done_ = false;
-    std::shared_ptr<PrivateCopy> copy_;
+    std::shared_ptr<KeptRead> kept_;
 };
 
 // The first record whose id equals the given text, passed as a bound parameter.

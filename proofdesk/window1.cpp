@@ -471,8 +471,21 @@ void Window1::fetchAllRows() {
 bool Window1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Listbox1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // Ctrl+End goes to the table's last row, not to the last row read so far.
-        if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier)) fetchAllRows();
+        const bool end = key->key() == Qt::Key_End, home = key->key() == Qt::Key_Home;
+        const auto others = key->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier);
+        if ((end || home) && others == Qt::NoModifier) {
+            // End and Ctrl+End go to the table's last row, not to the last row
+            // read so far; Home and Ctrl+Home to its first.  The list selects
+            // whole rows: a row has no first or last column to go to, and
+            // these go to the row even while no row is current.
+            if (end) fetchAllRows();
+            const int row = end ? Listbox1->rowCount() - 1 : 0;
+            if (row >= 0) {
+                Listbox1->setCurrentCell(row, std::max(Listbox1->currentColumn(), 0));
+                Listbox1->scrollTo(Listbox1->currentIndex());
+            }
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -546,13 +559,20 @@ void Window1::placeListMessage() {
     const QPoint origin = originOf("PagePanel1");
     const ControlRect r = controlRect("Listbox1");
     const QRect list(r.left - origin.x(), r.top - origin.y(), r.width, r.height);
-    if (Listbox1->rowCount() == 0) {
+    if (listMessage_->isHidden() || Listbox1->rowCount() == 0) {
+        // Over an empty list, in its middle: there is no row to hide.
+        Listbox1->setGeometry(list);
         listMessage_->setAutoFillBackground(false);
         listMessage_->setGeometry(list.adjusted(40, 40, -40, -40));
     } else {
-        // Under the rows that could be read, a strip along the list's bottom edge.
+        // Below the rows, in room of its own: the list gives up its lower part,
+        // so that every row, the last one too, can still be brought wholly
+        // into view.  As high as its lines, between one strip and a few lines.
+        constexpr int kGap = 4, kLeast = 40, kMost = 120;
+        const int height = std::clamp(listMessage_->heightForWidth(list.width() - 4), kLeast, kMost);
+        Listbox1->setGeometry(list.left(), list.top(), list.width(), list.height() - height - kGap);
         listMessage_->setAutoFillBackground(true);
-        listMessage_->setGeometry(list.left() + 2, list.bottom() - 40, list.width() - 4, 40);
+        listMessage_->setGeometry(list.left() + 2, list.bottom() + 1 - height, list.width() - 4, height);
     }
     listMessage_->raise();
 }

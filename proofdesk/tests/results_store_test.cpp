@@ -389,6 +389,8 @@ TEST(ResultsStore, AWalModeDatabaseIsReadWithNoFileMadeBesideIt) {
 
 // While a plug-in writes, its log holds rows the main file does not have yet:
 // they are read through its own "-wal" and "-shm", and nothing else is made.
+// Frames of the transaction it is writing may be in the log too (spilled
+// from its cache): it is at work, not said to have stopped.
 TEST(ResultsStore, ADatabaseBeingWrittenShowsEveryCommittedRow) {
     TempDir dir;
     const fs::path db = dir / "results.db";
@@ -405,20 +407,33 @@ TEST(ResultsStore, ADatabaseBeingWrittenShowsEveryCommittedRow) {
     EXPECT_EQ(writing, (std::set<std::string>{"results.db", "results.db-shm", "results.db-wal"}));
     readEveryWay(db, 4);
     EXPECT_EQ(findResult(db, "4")->document, "Fourth.pdf");
+    EXPECT_FALSE(loadResults(db).writerInterrupted);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "create table padding (x); pragma cache_size = 2; begin;"
+                           "insert into results_store values (5, 'd', 'Fifth.pdf', 'PASS', 'Code is 39');"
+                           "insert into padding with recursive n(v) as (select 1 union all select v + 1 "
+                           "from n where v < 300) select hex(randomblob(2000)) from n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const ResultsLoad load = loadResults(db);
+    ASSERT_EQ(load.status, StoreStatus::Read) << load.detail;
+    EXPECT_EQ(load.records.size(), 4u);
+    EXPECT_FALSE(load.writerInterrupted);
     EXPECT_EQ(namesIn(dir.path()), writing);
+    ASSERT_EQ(sqlite3_exec(writer, "rollback", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(writer);
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"results.db"});
 }
 
 // A plug-in killed while writing leaves its "-wal" and "-shm" as they were;
 // the "-shm" may then go too (a clean-up, a copy of the folder).  The log's
-// rows are read all the same, with a word that a writer was interrupted, and
-// nothing is made beside the database: it is read from a private copy, which
-// is gone once each read ends.
+// committed rows are read all the same, with a word that a writer was
+// interrupted in a transaction, and nothing is made beside the database: it
+// is read from a private copy, which is gone once each read ends.
 TEST(ResultsStore, ALogLeftByAKilledWriterIsReadWithNoFileMadeBesideIt) {
     TempDir dir;
     const fs::path db = dir / "results.db";
-    testing::leaveLogWithoutIndex(db);
+    testing::leaveLog(db, testing::LogLeft::Unfinished, false);
     const std::set<std::string> left = namesIn(dir.path());
     const std::string before = readFile(db), logBefore = readFile(dir / "results.db-wal");
 
@@ -637,14 +652,17 @@ TEST(ResultsStore, WhatLiesBesideTheStoreIsReadAndLeftAsItIs) {
              beside(db, "-wal", log);
          },
          three, false},
+        // Committed frames are read whole, whether or not the store holds their pages yet.
         {"log with committed frames the store lacks",
-         [](const fs::path& db) { testing::leaveLog(db, LogLeft::Committed, false); }, four, true},
+         [](const fs::path& db) { testing::leaveLog(db, LogLeft::Committed, false); }, four, false},
         {"log whose frames the store already holds",
          [](const fs::path& db) { testing::leaveLog(db, LogLeft::Checkpointed, false); }, four, false},
         {"log with frames after its last commit",
          [](const fs::path& db) { testing::leaveLog(db, LogLeft::Unfinished, false); }, four, true},
-        {"log and index of a killed writer, read in place",
+        {"log and index of a writer killed after its commit, read in place",
          [](const fs::path& db) { testing::leaveLog(db, LogLeft::Committed, true); }, four, false},
+        {"log and index of a writer killed in a transaction, read in place",
+         [](const fs::path& db) { testing::leaveLog(db, LogLeft::Unfinished, true); }, four, true},
         {"garbage journal",
          [&](const fs::path& db) {
              store(db, false);
@@ -657,6 +675,14 @@ TEST(ResultsStore, WhatLiesBesideTheStoreIsReadAndLeftAsItIs) {
          [](const fs::path& db) { testing::leaveInterruptedWrite(db, false); }, three, true},
         {"hot journal counting its pages",
          [](const fs::path& db) { testing::leaveInterruptedWrite(db, true); }, three, true},
+        // A transaction over two stores commits when its super-journal goes:
+        // SQLite keeps its changes, and nothing was left out.
+        {"journal of a two-store transaction that committed",
+         [](const fs::path& db) { testing::leaveJournalOfATwoStoreTransaction(db, true); },
+         {"Uncommitted.pdf", "Pharmacy leaflet v3.pdf", "Shelf label.pdf", "Uncommitted too.pdf"},
+         false},
+        {"journal of a two-store transaction not yet committed",
+         [](const fs::path& db) { testing::leaveJournalOfATwoStoreTransaction(db, false); }, three, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -695,6 +721,36 @@ TEST(ResultsStore, WhatLiesBesideTheStoreIsReadAndLeftAsItIs) {
         EXPECT_EQ(filesIn(dir.path()), before);
         EXPECT_TRUE(namesIn(temporary.folder.path()).empty());  // each private copy went with its read
     }
+}
+
+// A plug-in still at work, in exclusive locking mode (no "-shm"), with frames
+// of its unfinished transaction in its log: its committed rows are read, and
+// it is not said to have stopped until it has.
+TEST(ResultsStore, AWriterStillAtWorkIsNotSaidToHaveStopped) {
+    TempDir dir;
+    const fs::path db = dir / "results.db";
+    writeResultsDatabase(db, threeRows());
+    PrivateTemporaryFolder temporary;
+    const std::vector<std::string> four = {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf", "Shelf label.pdf",
+                                           "Fourth.pdf"};
+    const auto documents = [](const ResultsLoad& load) {
+        std::vector<std::string> out;
+        for (const ResultRecord& r : load.records) out.push_back(r.document);
+        return out;
+    };
+    testing::StoreWriter writer(db);
+    ASSERT_EQ(namesIn(dir.path()), (std::set<std::string>{"results.db", "results.db-wal"}));
+    ResultsLoad load = loadResults(db);
+    ASSERT_EQ(load.status, StoreStatus::Read) << load.detail;
+    EXPECT_EQ(documents(load), four);
+    EXPECT_FALSE(load.writerInterrupted);
+
+    writer.stop();  // killed in the middle of its transaction
+    ASSERT_EQ(namesIn(dir.path()), (std::set<std::string>{"results.db", "results.db-wal"}));
+    load = loadResults(db);
+    ASSERT_EQ(load.status, StoreStatus::Read) << load.detail;
+    EXPECT_EQ(documents(load), four);
+    EXPECT_TRUE(load.writerInterrupted);
 }
 
 // A pipe, or anything else that is not a regular file, is refused at once

@@ -1,13 +1,19 @@
 // proofdesk_shots OUTDIR: PNGs of the window's pages over the fixture database
-// (results list light and dark, both tabs of a result, the installer page), for
-// people to look at. A test tool; the program itself has no such feature.
+// (results list light and dark, with the note of an interrupted writer, both
+// tabs of a result, the installer page), for people to look at; on a display,
+// also the screen as it shows the list with its note.  A test tool; the
+// program itself has no such feature.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QPixmap>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -90,6 +96,37 @@ int main(int argc, char* argv[]) {
     w.MainTabs_Action(0);
     w.MainTabs_Action(1);
     ok = save(w, out / "results-list-long.png") && ok;
+
+    // A plug-in killed while it wrote, under 1,000 results: the note below
+    // the list, and the list at its end (End), its last row whole above it.
+    std::vector<testing::FixtureRow> many;
+    for (int i = 1; i <= 1000; ++i)
+        many.push_back({std::to_string(i), "2024-03-20 08:00:00", "Label " + std::to_string(i) + ".pdf",
+                        "PASS", "Code is 39\rCode reads ABC" + std::to_string(i) + "\r"});
+    testing::leaveInterruptedWrite(dir / "results.db", false, many);
+    w.MainTabs_Action(0);
+    w.MainTabs_Action(1);
+    ok = save(w, out / "results-list-note.png") && ok;
+    w.Listbox1->setFocus();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(w.Listbox1, &end);
+    ok = save(w, out / "results-list-note-end.png") && ok;
+    // On a display (not offscreen): the screen as it shows the window, frame and all.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        w.raise();
+        w.activateWindow();
+        if (!QTest::qWaitForWindowExposed(&w)) std::fputs("the window was not shown\n", stderr);
+        QCoreApplication::processEvents();
+        const QRect frame = w.frameGeometry();
+        const QPixmap screen = w.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        const fs::path file = out / "screen-results-list-note-end.png";
+        const bool saved = screen.save(QString::fromStdString(file.string()), "PNG");
+        std::printf("%s%s\n", file.c_str(), saved ? "" : " (not written)");
+        ok = saved && ok;
+    }
+    for (const char* companion : {"-journal", "-wal", "-shm"})
+        fs::remove((dir / "results.db").string() + companion);
+    testing::writeResultsDatabase(dir / "results.db", rows);
 
     w.MainTabs->setSelected(0, true);
     w.MainTabs_Action(0);

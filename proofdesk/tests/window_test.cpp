@@ -17,8 +17,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <clocale>
 #include <memory>
+#include <optional>
 
 #include "proofdesk/app.h"
 #include "proofdesk/appearance.h"
@@ -57,6 +59,12 @@ class WindowTest : public ::testing::Test {
         return *app;
     }
     Window1& window() { return app->window1(); }
+    // The store and everything beside it that a writer leaves ("-journal", "-wal", ...).
+    void removeStore() {
+        for (const fs::directory_entry& e : fs::directory_iterator(dir.path())) {
+            if (e.path().filename().string().starts_with("results.db")) fs::remove(e.path());
+        }
+    }
 
     void doubleClickRow(int row) {
         QTableWidget* list = window().Listbox1;
@@ -263,6 +271,144 @@ TEST_F(WindowTest, CtrlEndGoesToTheLastRowOfTheTable) {
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(total - 1, 1))));
 }
 
+// A note shown with rows stands below the list, in room of its own: every way
+// of going to the list's end (Ctrl+End, End, Page Down, the wheel), typed
+// where the keyboard focus is, brings the last row of the table wholly into
+// view, and the note lies clear of the list, inside the list's frame.  With
+// the system font as the window has it and a larger one (the list's heading
+// and the note's lines grow); a table of many pages and one of a few.
+TEST_F(WindowTest, TheNoteBelowTheListHidesNoRow) {
+    using testing::LogLeft;
+    const auto numbered = [](int count) {
+        std::vector<testing::FixtureRow> rows;
+        for (int i = 1; i <= count; ++i) {
+            const std::string n = std::to_string(i);
+            rows.push_back(
+                {n, "2024-01-01 " + n, "Doc " + n + ".pdf", "PASS", "Code is 39\rCode reads " + n + "\r"});
+        }
+        return rows;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        int rows;  // listed, once every page is read
+        const char* last;
+        // A plug-in writes the store when the list is first read, and is
+        // killed before the rest is read: the note comes while the list is
+        // gone through.
+        bool writerKilledMeanwhile = false;
+    };
+    const Case cases[] = {
+        {"a hot journal under 1,000 rows",
+         [&](const fs::path& p) { testing::leaveInterruptedWrite(p, false, numbered(1000)); }, 1000,
+         "Doc 1000.pdf"},
+        {"a hot journal under 25 rows",
+         [&](const fs::path& p) { testing::leaveInterruptedWrite(p, false, numbered(25)); }, 25,
+         "Doc 25.pdf"},
+        {"a killed log writer over 25 rows",
+         [&](const fs::path& p) { testing::leaveLog(p, LogLeft::Unfinished, true, numbered(25)); }, 26,
+         "Fourth.pdf"},
+        {"a log writer killed while 1,000 rows are read",
+         [&](const fs::path& p) { writeResultsDatabase(p, numbered(1000)); }, 1001, "Fourth.pdf", true},
+    };
+    enum class Way { CtrlEnd, End, PageDown, Wheel };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::CtrlEnd, "Ctrl+End"}, {Way::End, "End"}, {Way::PageDown, "Page Down"}, {Way::Wheel, "wheel"}};
+    const QFont standard = QApplication::font();
+    struct FontBack {
+        QFont font;
+        ~FontBack() { QApplication::setFont(font); }
+    } back{standard};
+    for (int pixels : {0, 20}) {
+        SCOPED_TRACE(pixels);
+        QFont font = standard;
+        if (pixels > 0) font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            for (const auto& [way, name] : ways) {
+                SCOPED_TRACE(name);
+                removeStore();
+                c.make(database);
+                std::optional<testing::StoreWriter> writer;
+                if (c.writerKilledMeanwhile) writer.emplace(database);
+                start();
+                Window1& w = window();
+                QTableWidget* list = w.Listbox1;
+                const auto* note = w.findChild<QLabel*>("ListMessage");
+                const auto inWindow = [&w](const QWidget* widget, const QRect& r) {
+                    return QRect(widget->mapTo(&w, r.topLeft()), r.size());
+                };
+                const auto noteStandsApart = [&] {
+                    ASSERT_TRUE(note->isVisibleTo(&w)) << "no note";
+                    ASSERT_TRUE(w.listMessage().startsWith("A plug-in stopped in the middle of writing"));
+                    const QRect noteRect = inWindow(note, note->rect());
+                    EXPECT_FALSE(noteRect.intersects(inWindow(list, list->rect())));
+                    EXPECT_FALSE(noteRect.intersects(inWindow(list->viewport(), list->viewport()->rect())));
+                    EXPECT_TRUE(inWindow(w.Canvas2, w.Canvas2->rect()).contains(noteRect));
+                    // The note's lines fit in its room.
+                    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+                };
+                if (writer) {
+                    EXPECT_EQ(w.listMessage().toStdString(), "");
+                    writer->stop();
+                } else {
+                    noteStandsApart();
+                }
+
+                w.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualRect(list->model()->index(0, 1)).center());
+                ASSERT_EQ(QApplication::focusWidget(), list);
+                QScrollBar* bar = list->verticalScrollBar();
+                // Each way, as often as a person would press or turn it to reach the end.
+                for (int step = 0; step < 2000; ++step) {
+                    const bool atEnd = w.listComplete() && (way == Way::Wheel ? bar->value() == bar->maximum()
+                                                                              : list->currentIndex().row() ==
+                                                                                    list->rowCount() - 1);
+                    if (atEnd && step > 0) break;
+                    QWidget* focus = QApplication::focusWidget();
+                    switch (way) {
+                        case Way::CtrlEnd:
+                            QTest::keyClick(focus, Qt::Key_End, Qt::ControlModifier);
+                            break;
+                        case Way::End:
+                            QTest::keyClick(focus, Qt::Key_End);
+                            break;
+                        case Way::PageDown:
+                            QTest::keyClick(focus, Qt::Key_PageDown);
+                            break;
+                        case Way::Wheel: {
+                            const QPointF at = list->viewport()->rect().center();
+                            QWheelEvent turn(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                            QApplication::sendEvent(list->viewport(), &turn);
+                            break;
+                        }
+                    }
+                    QCoreApplication::processEvents();
+                }
+                ASSERT_TRUE(w.listComplete());
+                ASSERT_EQ(list->rowCount(), c.rows);
+                EXPECT_EQ(list->item(c.rows - 1, 1)->text(), c.last);
+                if (way != Way::Wheel) {
+                    EXPECT_EQ(list->currentIndex().row(), c.rows - 1);
+                }
+                QRect lastRow = list->visualRect(list->model()->index(c.rows - 1, 0));
+                for (int column = 1; column < list->columnCount(); ++column)
+                    lastRow |= list->visualRect(list->model()->index(c.rows - 1, column));
+                EXPECT_TRUE(list->viewport()->rect().contains(lastRow))
+                    << "last row " << lastRow.top() << ".." << lastRow.bottom() << " in a viewport of "
+                    << list->viewport()->height();
+                noteStandsApart();
+                EXPECT_FALSE(inWindow(list->viewport(), lastRow).intersects(inWindow(note, note->rect())));
+                app.reset();
+            }
+        }
+    }
+}
+
 // A result far too long to show whole, as a plug-in may store one: a report
 // of 200,000,000 bytes on one line, and one of 2 GB (more than SQLite loads).
 // The list shows it and the result page opens it, each value cut to what a
@@ -414,21 +560,35 @@ TEST_F(WindowTest, SegmentsSwitchPagesAndLeaveTheRows) {
 }
 
 // Each kind of store the list may meet: the rows it lists (every one, in
-// order, each opening on a double-click) and what it says.  No message gives
+// order, each opening on a double-click) and exactly what it says ("%1" stands
+// for the store's path).  It says a plug-in stopped in the middle of writing
+// only where what it was writing is left out of the list; no message gives
 // SQLite's words for a call that went well.
 TEST_F(WindowTest, EachKindOfStoreListsItsRowsAndSaysWhy) {
+    using testing::LogLeft;
+    const std::vector<std::string> three = {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf",
+                                            "Shelf label.pdf"};
+    std::vector<std::string> four = three;
+    four.push_back("Fourth.pdf");
+    const char* const interrupted =
+        "A plug-in stopped in the middle of writing to the results database: the results it had finished "
+        "saving are listed; the one it was writing is not.";
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> make;
         std::vector<std::string> documents;  // the rows listed
-        const char* message;                 // what the list says contains this; "": says nothing
+        const char* message;                 // "": says nothing
+        bool writerAtWork = false;           // a plug-in writes the store meanwhile (StoreWriter)
     };
     const Case cases[] = {
-        {"missing", [](const fs::path&) {}, {}, "there is no results database at"},
+        {"missing",
+         [](const fs::path&) {},
+         {},
+         "No verification results: there is no results database at \"%1\"."},
         {"not a database",
          [](const fs::path& p) { testing::writeFile(p, "Code reads 123\r"); },
          {},
-         "cannot be read (file is not a database)."},
+         "The verification results database \"%1\" cannot be read (file is not a database)."},
         {"empty table",
          [](const fs::path& p) { writeResultsDatabase(p, {}); },
          {},
@@ -451,35 +611,52 @@ TEST_F(WindowTest, EachKindOfStoreListsItsRowsAndSaysWhy) {
          },
          {"Least.pdf", "Minus five.pdf", "Minus one.pdf", "Zero.pdf"},
          ""},
-        {"a journal left by a killed writer",
-         [](const fs::path& p) { testing::leaveInterruptedWrite(p); },
-         {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf", "Shelf label.pdf"},
-         "A plug-in stopped in the middle of writing"},
-        {"a log left by a killed writer, its index gone",
-         [](const fs::path& p) { testing::leaveLogWithoutIndex(p); },
-         {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf", "Shelf label.pdf", "Fourth.pdf"},
-         "A plug-in stopped in the middle of writing"},
+        // What a writer stopped part way leaves: its unfinished transaction is not listed.
+        {"a hot journal left by a killed writer",
+         [](const fs::path& p) { testing::leaveInterruptedWrite(p); }, three, interrupted},
+        {"a log ending in a transaction never committed, its index gone",
+         [](const fs::path& p) { testing::leaveLog(p, LogLeft::Unfinished, false); }, four, interrupted},
+        {"a log ending in a transaction never committed, with its index",
+         [](const fs::path& p) { testing::leaveLog(p, LogLeft::Unfinished, true); }, four, interrupted},
+        {"the journal of a two-store transaction not yet committed",
+         [](const fs::path& p) { testing::leaveJournalOfATwoStoreTransaction(p, false); }, three,
+         interrupted},
+        // Every committed row is listed: nothing to say.
+        {"a log whose committed pages are not checkpointed yet, its index gone",
+         [](const fs::path& p) { testing::leaveLog(p, LogLeft::Committed, false); }, four, ""},
+        {"a log whose committed pages are not checkpointed yet, with its index",
+         [](const fs::path& p) { testing::leaveLog(p, LogLeft::Committed, true); }, four, ""},
+        {"a log whose pages are checkpointed",
+         [](const fs::path& p) { testing::leaveLog(p, LogLeft::Checkpointed, false); }, four, ""},
+        {"the journal of a two-store transaction that committed",
+         [](const fs::path& p) { testing::leaveJournalOfATwoStoreTransaction(p, true); },
+         {"Uncommitted.pdf", "Pharmacy leaflet v3.pdf", "Shelf label.pdf", "Uncommitted too.pdf"},
+         ""},
+        {"a journal whose writer died before it changed the store",
+         [](const fs::path& p) { testing::leaveUnsyncedJournal(p); }, three, ""},
+        // A plug-in still at work has not stopped.
+        {"a plug-in writing in exclusive mode, frames of its transaction in its log",
+         [](const fs::path& p) { writeResultsDatabase(p, threeRows()); }, four, "", true},
         // Files no writer left part way: nothing was interrupted.
         {"a garbage journal beside a good store",
          [](const fs::path& p) {
              writeResultsDatabase(p, threeRows());
              testing::writeFile(p.string() + "-journal", "not a journal\n");
          },
-         {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf", "Shelf label.pdf"},
-         ""},
+         three, ""},
         {"a garbage log beside a good store",
          [](const fs::path& p) {
              writeResultsDatabase(p, threeRows());
              testing::writeFile(p.string() + "-wal", "not a log\n");
          },
-         {"Carton 12x330ml.ai", "Pharmacy leaflet v3.pdf", "Shelf label.pdf"},
-         ""},
+         three, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* companion : {"", "-journal", "-wal", "-shm"})
-            fs::remove(database.string() + companion);
+        removeStore();
         c.make(database);
+        std::optional<testing::StoreWriter> writer;
+        if (c.writerAtWork) writer.emplace(database);
         const bool existed = fs::exists(database);
         const auto companions = [&] {
             std::vector<bool> there;
@@ -494,14 +671,10 @@ TEST_F(WindowTest, EachKindOfStoreListsItsRowsAndSaysWhy) {
         for (int row = 0; row < w.Listbox1->rowCount(); ++row)
             documents.push_back(w.Listbox1->item(row, 1)->text().toStdString());
         EXPECT_EQ(documents, c.documents);
-        const QString message = w.listMessage();
-        if (*c.message) {
-            EXPECT_TRUE(message.contains(c.message)) << message.toStdString();
-        } else {
-            EXPECT_EQ(message, "");
-        }
-        for (const char* success : {"not an error", "another row available", "no more rows available"})
-            EXPECT_FALSE(message.contains(success)) << message.toStdString();
+        const QString expected =
+            QString::fromUtf8(c.message).replace(QStringLiteral("%1"), displayText(database.string()));
+        EXPECT_EQ(w.listMessage(), expected);
+        EXPECT_EQ(w.findChild<QLabel*>("ListMessage")->isVisibleTo(&w), *c.message != '\0');
         for (int row = 0; row < static_cast<int>(c.documents.size()); ++row) {
             SCOPED_TRACE(row);
             doubleClickRow(row);

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -285,10 +287,53 @@ void writeHugeRowDatabase(const fs::path& path, std::string_view document, std::
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-void leaveInterruptedWrite(const fs::path& database, bool synced) {
+namespace {
+
+// Puts at database (and beside it, under the same names) the files a writer
+// had beside the live database, as the disk holds them when it dies.
+void leaveAsWritten(const fs::path& live, const fs::path& database,
+                    std::initializer_list<const char*> companions) {
+    for (const char* companion : {"", "-journal", "-wal", "-shm"}) fs::remove(database.string() + companion);
+    fs::copy_file(live, database);
+    for (const char* companion : companions)
+        fs::copy_file(live.string() + companion, database.string() + companion);
+}
+
+// A transaction a writer leaves unfinished: it changes record 1's document to
+// "Uncommitted.pdf", adds "Uncommitted too.pdf", and fills a table of its own
+// through a cache of two pages, so the changed pages spill to the disk (the
+// database, or the log) before any commit.
+constexpr const char* kUnfinishedTransaction =
+    "pragma cache_size = 2; begin;"
+    "update results_store set document = 'Uncommitted.pdf' where rowid = (select min(rowid) from "
+    "results_store);"
+    "insert into results_store (datetime, document, grade, results) values ('d', 'Uncommitted too.pdf', "
+    "'PASS', 'Code is 39');"
+    "insert into padding with recursive n(v) as (select 1 union all select v + 1 from n where v < 300) "
+    "select hex(randomblob(2000)) from n;";
+
+constexpr unsigned char kJournalMagic[8] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
+
+std::string bigEndian32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
+// The record a writer of a transaction over several databases puts at the end
+// of each journal: the super-journal's name, as SQLite writes it.
+std::string superJournalRecord(const std::string& name) {
+    std::uint32_t sum = 0;
+    for (char ch : name) sum += static_cast<std::uint32_t>(static_cast<int>(ch));
+    return bigEndian32(0x40000000 / 4096 + 1) + name + bigEndian32(static_cast<std::uint32_t>(name.size())) +
+           bigEndian32(sum) + std::string(reinterpret_cast<const char*>(kJournalMagic), 8);
+}
+
+}  // namespace
+
+void leaveInterruptedWrite(const fs::path& database, bool synced, const std::vector<FixtureRow>& rows) {
     TempDir writing;
     const fs::path live = writing / "results.db";
-    writeResultsDatabase(live, threeRows());
+    writeResultsDatabase(live, rows);
     runSql(live, "create table padding (x)");
     Db writer(live);
     // Synced, the writer puts the journal's page count in its header before it
@@ -296,22 +341,34 @@ void leaveInterruptedWrite(const fs::path& database, bool synced) {
     if (synced)
         check(sqlite3_exec(writer.db, "pragma synchronous = full", nullptr, nullptr, nullptr), writer.db,
               "synchronous");
-    // A cache of two pages: the padding spills the changed rows' pages into
-    // the main file before any commit.
-    check(
-        sqlite3_exec(writer.db,
-                     "pragma cache_size = 2; begin;"
-                     "update results_store set document = 'Uncommitted.pdf' where id = 1;"
-                     "insert into results_store values (4, 'd', 'Uncommitted too.pdf', 'PASS', 'Code is 39');"
-                     "insert into padding with recursive n(v) as (select 1 union all select v + 1 from n "
-                     "where v < 300) select hex(randomblob(2000)) from n;",
-                     nullptr, nullptr, nullptr),
-        writer.db, "unfinished transaction");
-    // What the disk holds at the moment the writer dies.
-    fs::remove(database);
-    fs::remove(database.string() + "-journal");
-    fs::copy_file(live, database);
-    fs::copy_file(live.string() + "-journal", database.string() + "-journal");
+    check(sqlite3_exec(writer.db, kUnfinishedTransaction, nullptr, nullptr, nullptr), writer.db,
+          "unfinished transaction");
+    leaveAsWritten(live, database, {"-journal"});
+}
+
+void leaveInterruptedWrite(const fs::path& database, bool synced) {
+    leaveInterruptedWrite(database, synced, threeRows());
+}
+
+void leaveJournalOfATwoStoreTransaction(const fs::path& database, bool committed) {
+    TempDir writing;
+    const fs::path live = writing / "results.db";
+    writeResultsDatabase(live, threeRows());
+    runSql(live, "create table padding (x)");
+    Db writer(live);
+    check(sqlite3_exec(writer.db, "pragma synchronous = full", nullptr, nullptr, nullptr), writer.db,
+          "synchronous");
+    check(sqlite3_exec(writer.db, kUnfinishedTransaction, nullptr, nullptr, nullptr), writer.db,
+          "unfinished transaction");
+    const std::string journal = readFile(live.string() + "-journal");
+    // Committed: every page of the transaction is in the database, and the
+    // super-journal is gone.  Not yet: the database holds what spilled, and
+    // the super-journal lists this journal.
+    if (committed) check(sqlite3_exec(writer.db, "commit", nullptr, nullptr, nullptr), writer.db, "commit");
+    leaveAsWritten(live, database, {});
+    const std::string super = database.string() + "-mj0123ABCD";
+    writeFile(database.string() + "-journal", journal + superJournalRecord(super));
+    if (!committed) writeFile(super, database.string() + "-journal" + std::string(1, '\0'));
 }
 
 void leaveUnsyncedJournal(const fs::path& database) {
@@ -324,48 +381,80 @@ void leaveUnsyncedJournal(const fs::path& database) {
                        "update results_store set document = 'Uncommitted.pdf' where id = 1;",
                        nullptr, nullptr, nullptr),
           writer.db, "unfinished transaction");
-    fs::remove(database);
-    fs::remove(database.string() + "-journal");
-    fs::copy_file(live, database);
-    fs::copy_file(live.string() + "-journal", database.string() + "-journal");
+    leaveAsWritten(live, database, {"-journal"});
 }
 
-void leaveLog(const fs::path& database, LogLeft left, bool withIndex) {
+void leaveLog(const fs::path& database, LogLeft left, bool withIndex, const std::vector<FixtureRow>& rows) {
     TempDir writing;
     const fs::path live = writing / "results.db";
-    writeResultsDatabase(live, threeRows());
+    writeResultsDatabase(live, rows);
     runSql(live, "pragma journal_mode=wal; create table padding (x)");
     Db writer(live);
     check(sqlite3_exec(writer.db,
                        "pragma wal_autocheckpoint=0;"
-                       "insert into results_store values (4, 'd', 'Fourth.pdf', 'PASS', 'Code is 39');",
+                       "insert into results_store (datetime, document, grade, results) values ('d', "
+                       "'Fourth.pdf', 'PASS', 'Code is 39');",
                        nullptr, nullptr, nullptr),
           writer.db, "insert into the log");
     if (left == LogLeft::Checkpointed) {
         check(sqlite3_exec(writer.db, "pragma wal_checkpoint(passive)", nullptr, nullptr, nullptr), writer.db,
               "checkpoint");
     } else if (left == LogLeft::Unfinished) {
-        // A cache of two pages: the padding spills into the log before any commit.
-        check(
-            sqlite3_exec(writer.db,
-                         "pragma cache_size = 2; begin;"
-                         "insert into results_store values (5, 'd', 'Uncommitted.pdf', 'PASS', 'Code is 39');"
-                         "insert into padding with recursive n(v) as (select 1 union all select v + 1 "
-                         "from n where v < 300) select hex(randomblob(2000)) from n;",
-                         nullptr, nullptr, nullptr),
-            writer.db, "unfinished transaction");
+        check(sqlite3_exec(writer.db, kUnfinishedTransaction, nullptr, nullptr, nullptr), writer.db,
+              "unfinished transaction");
     }
-    // What the disk holds at the moment the writer dies (without its "-shm"
-    // unless asked: a clean-up, a copy of the folder).
-    for (const char* companion : {"", "-wal", "-shm"}) {
-        fs::remove(database.string() + companion);
-        if (std::string_view(companion) != "-shm" || withIndex)
-            fs::copy_file(live.string() + companion, database.string() + companion);
+    // Without its "-shm" unless asked: a clean-up, a copy of the folder.
+    if (withIndex) {
+        leaveAsWritten(live, database, {"-wal", "-shm"});
+    } else {
+        leaveAsWritten(live, database, {"-wal"});
     }
+}
+
+void leaveLog(const fs::path& database, LogLeft left, bool withIndex) {
+    leaveLog(database, left, withIndex, threeRows());
 }
 
 void leaveLogWithoutIndex(const fs::path& database) {
     leaveLog(database, LogLeft::Committed, false);
+}
+
+int holdStoreWriting(const fs::path& database) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(database.c_str(), &db) != SQLITE_OK) return 1;
+    const std::string sql = std::string(
+                                "pragma locking_mode = exclusive; pragma journal_mode = wal;"
+                                "pragma wal_autocheckpoint = 0; create table padding (x);"
+                                "insert into results_store (datetime, document, grade, results) values "
+                                "('d', 'Fourth.pdf', 'PASS', 'Code is 39');") +
+                            kUnfinishedTransaction;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return 1;
+    std::fputs("writing\n", stdout);
+    std::fflush(stdout);
+    // Until the test closes the pipe; then gone as if killed, nothing finished.
+    while (std::fgetc(stdin) != EOF) {
+    }
+    ::_exit(0);
+}
+
+StoreWriter::StoreWriter(const fs::path& database) {
+    process_.setProgram(QCoreApplication::applicationFilePath());
+    process_.setArguments({QStringLiteral("--hold-store"), QString::fromStdString(database.string())});
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start();
+    // Its word that the transaction is under way; it ends the line it writes.
+    while (!process_.canReadLine() && process_.state() != QProcess::NotRunning) process_.waitForReadyRead(-1);
+    if (process_.readLine() != "writing\n") throw std::runtime_error("the writer did not start writing");
+}
+
+StoreWriter::~StoreWriter() {
+    stop();
+}
+
+void StoreWriter::stop() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.closeWriteChannel();
+    process_.waitForFinished(-1);
 }
 
 void writeFile(const fs::path& path, std::string_view bytes) {

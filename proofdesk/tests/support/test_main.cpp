@@ -7,10 +7,14 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <cstdlib>
+#include <string_view>
 
 #include "proofdesk/tests/support/fixtures.h"
 
 int main(int argc, char** argv) {
+    // A writer at work on a store, for the tests that need another process to hold one.
+    if (argc == 3 && std::string_view(argv[1]) == "--hold-store")
+        return proofdesk::testing::holdStoreWriting(argv[2]);
     ::testing::InitGoogleTest(&argc, argv);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("QT_SCALE_FACTOR", "1", 1);
