@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -205,17 +206,24 @@ bool agreesWithDeclaredType(SymbolRule rule) {
     return code < 0 ? rule != SymbolRule::None : symbologyOfType(rule, code);
 }
 
-// The data line the rule's decoder gives for the elements, written to no
-// report, with the design and the verifier state left as they were.
-std::string silentReading(SymbolRule rule, std::int32_t n) {
+// What a decoder read: the data line as the report shows it and the bytes
+// the symbol's characters carry.
+struct Reading {
+    std::string line;
+    std::string bytes;
+};
+
+// What the rule's decoder reads of the elements, written to no report, with
+// the design and the verifier state left as they were.
+Reading silentReading(SymbolRule rule, std::int32_t n) {
     const auto keepDesign = std::make_unique<DesignState>(ds);
     const auto keepState = std::make_unique<VerifierState>(vs);
     vs.logRef = nullptr;
     decodeSymbol(rule, n);
-    std::string line = lastDecodedLine();
+    Reading read{lastDecodedLine(), lastDecodedBytes()};
     ds = *keepDesign;
     vs = *keepState;
-    return line;
+    return read;
 }
 
 // Drops every message while it stands: a build the verifier makes for itself
@@ -248,107 +256,177 @@ std::vector<const ScriptCodeType*> declaredRows() {
     return rows;
 }
 
-// The data lines of the whole symbols the file's options comment names: its
-// type built from its data as `make --reset` builds them (check digits,
-// prefixes and all), read by the decoders as the file's own bars are.  None
-// when the comment names no data, or a type or data that builds no symbol
-// read here: there is nothing to tell the reading by.
-std::optional<std::vector<std::string>> declaredReadings() {
-    if (vs.declared != 1) return std::nullopt;
-    const std::vector<const ScriptCodeType*> rows = declaredRows();
-    if (rows.empty()) return std::nullopt;
-    const auto keepDesign = std::make_unique<DesignState>(ds);
-    const auto keepState = std::make_unique<VerifierState>(vs);
-    const QuietPrompter quiet;
-    // A name the windows also write (the type's display name) says nothing of
-    // the design's check-digit choice: both are built.
+// One way the file's type name builds its data: the code-type row and, for a
+// name the windows also write (the type's display name, which says nothing
+// of the design's check-digit choice), the check-digit choice.
+struct DeclaredBuild {
+    const ScriptCodeType* row;
+    std::int32_t check;
+};
+
+std::vector<DeclaredBuild> declaredBuilds() {
+    std::vector<DeclaredBuild> builds;
     std::vector<std::int32_t> checks = {kKeep};
-    if (codeTypeOfDisplayName(textOf(keepState->declaredType)) >= 0) checks = {kKeep, 0, 1};
-    std::vector<std::string> readings;
-    for (std::size_t build = 0; build < rows.size() * checks.size(); ++build) {
-        const ScriptCodeType* row = rows[build / checks.size()];
-        resetDesignStateToStartValues();
-        ResetBarcodeDefaults();
-        parseCodeType(row->names[0]);
-        if (const std::int32_t check = checks[build % checks.size()]; check != kKeep) ds.nCheck = check;
-        copyText(ds.chMainCode, textOf(keepState->declaredData));
-        copyText(ds.chMainCode2, textOf(keepState->declaredData));
-        ds.len1 = ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
-        auto symbol = std::make_unique<GlyphSymbol>();
-        if (LUDmark(*symbol) != 0 || symbol->cu_len == 0) continue;
-        std::vector<std::int64_t> widths = drawnWidths(*symbol);
-        // The light margin after the last bar is no element of the symbol.
-        if (widths.size() % 2 == 0 && !widths.empty()) widths.pop_back();
-        if (widths.size() < 3 || widths.size() + 3 > kWidthSlots) continue;
-        vs = *keepState;
-        vs.logRef = nullptr;
-        vs.numwidths = -1;
-        vs.residualReduction = 0;
-        vs.barWidths[0] = 0;
-        for (std::size_t k = 0; k < widths.size(); ++k) vs.barWidths[k + 1] = widths[k];
-        vs.current = static_cast<std::int16_t>(widths.size() + 1);
-        vs.barWidths[vs.current] = vs.barWidths[vs.current + 1] = 0;
-        ds.BWidthRed = 0;
-        ds.variation1 = 0;
-        ds.ratio = 0;
-        const auto n = static_cast<std::int32_t>((widths.size() + 1) / 2);
-        if (generateWidth(-1, -1, -1) != 0) continue;
-        SymbolRule rule = recogniseSymbol(n);
-        if (!agreesWithDeclaredType(rule)) {
-            reverseTheArrays();
-            rule = recogniseSymbol(n);
-        }
-        if (!agreesWithDeclaredType(rule)) continue;
-        decodeSymbol(rule, n);
-        readings.push_back(lastDecodedLine());
+    if (codeTypeOfDisplayName(textOf(vs.declaredType)) >= 0) checks = {kKeep, 0, 1};
+    for (const ScriptCodeType* row : declaredRows())
+        for (const std::int32_t check : checks) builds.push_back({row, check});
+    return builds;
+}
+
+// The symbol the build makes of `data` (typed, as the make event takes it)
+// from the defaults, as `make --reset` makes it (check digits, prefixes and
+// all), read by the decoders as the file's own bars are; none when it builds
+// no symbol read here.  Starts from the file's verifier state `file` and
+// leaves the design and vs changed: the caller restores them.
+std::optional<Reading> buildAndRead(const DeclaredBuild& build, std::string_view data,
+                                    const VerifierState& file) {
+    resetDesignStateToStartValues();
+    ResetBarcodeDefaults();
+    parseCodeType(build.row->names[0]);
+    if (build.check != kKeep) ds.nCheck = build.check;
+    copyText(ds.chMainCode, data);
+    copyText(ds.chMainCode2, data);
+    ds.len1 = ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
+    auto symbol = std::make_unique<GlyphSymbol>();
+    if (LUDmark(*symbol) != 0 || symbol->cu_len == 0) return std::nullopt;
+    std::vector<std::int64_t> widths = drawnWidths(*symbol);
+    // The light margin after the last bar is no element of the symbol.
+    if (widths.size() % 2 == 0 && !widths.empty()) widths.pop_back();
+    if (widths.size() < 3 || widths.size() + 3 > kWidthSlots) return std::nullopt;
+    vs = file;
+    vs.logRef = nullptr;
+    vs.numwidths = -1;
+    vs.residualReduction = 0;
+    vs.barWidths[0] = 0;
+    for (std::size_t k = 0; k < widths.size(); ++k) vs.barWidths[k + 1] = widths[k];
+    vs.current = static_cast<std::int16_t>(widths.size() + 1);
+    vs.barWidths[vs.current] = vs.barWidths[vs.current + 1] = 0;
+    ds.BWidthRed = 0;
+    ds.variation1 = 0;
+    ds.ratio = 0;
+    const auto n = static_cast<std::int32_t>((widths.size() + 1) / 2);
+    if (generateWidth(-1, -1, -1) != 0) return std::nullopt;
+    SymbolRule rule = recogniseSymbol(n);
+    if (!agreesWithDeclaredType(rule)) {
+        reverseTheArrays();
+        rule = recogniseSymbol(n);
     }
-    ds = *keepDesign;
-    vs = *keepState;
-    if (readings.empty()) return std::nullopt;
-    return readings;
+    if (!agreesWithDeclaredType(rule)) return std::nullopt;
+    decodeSymbol(rule, n);
+    return Reading{lastDecodedLine(), lastDecodedBytes()};
 }
 
-// One character of a data line from `at`: "\xHH", a UTF-8 sequence or a byte.
-std::size_t shownCharacterLength(std::string_view line, std::size_t at) {
-    if (line.substr(at).starts_with("\\x") && at + 4 <= line.size()) return 4;
-    const auto b = static_cast<unsigned char>(line[at]);
-    std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    return std::min(n, line.size() - at);
+// The bytes a reading carries as the build's type takes them: a full ASCII
+// Code 39 symbol's pairs stand for one byte each.
+std::string typedBytes(const DeclaredBuild& build, const std::string& bytes) {
+    const bool fullAscii =
+        build.row->code == CodeType::kCode39 && build.row->variant == Code39Variation::kFullAscii;
+    return fullAscii ? fullAsciiText(bytes) : bytes;
 }
 
-// Whether the data line read is the data line expected.  The options
-// comment writes a byte below 32 or above 127 of the data as '-' (a UTF-8
-// character as one '-' a byte): where the expected line holds k dashes in a
-// row, the line read may hold 1 to k characters that are dashes, control
-// bytes or characters beyond ASCII instead.  Everything else is equal.
-bool sameReading(std::string_view read, std::string_view expected) {
-    if (read == expected) return true;
-    if (expected.find('-') == std::string_view::npos) return false;
-    // The lengths of `read` that match `expected` so far.
-    const auto standsForDash = [&](std::size_t at, std::size_t len) { return len > 1 || read[at] == '-'; };
-    std::set<std::size_t> positions = {0};
-    std::size_t e = 0;
-    while (e < expected.size() && !positions.empty()) {
-        std::set<std::size_t> next;
-        if (expected[e] != '-') {
-            for (const std::size_t r : positions)
-                if (r < read.size() && read[r] == expected[e]) next.insert(r + 1);
-            ++e;
-        } else {
-            std::size_t dashes = 0;
-            while (e < expected.size() && expected[e] == '-') ++dashes, ++e;
-            for (std::size_t r : positions) {
-                for (std::size_t k = 0; k < dashes && r < read.size(); ++k) {
-                    const std::size_t len = shownCharacterLength(read, r);
-                    if (!standsForDash(r, len)) break;
-                    r += len;
-                    next.insert(r);
-                }
+// A byte the options comment writes as '-': a control byte, a byte beyond
+// ASCII or '-' itself (NUL is never typed).
+bool writtenAsDash(unsigned char b) {
+    return b == '-' || (b > 0 && b < 32) || b > 127;
+}
+
+struct DashRun {
+    std::size_t at, length;
+};
+
+std::vector<DashRun> dashRuns(std::string_view text) {
+    std::vector<DashRun> runs;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '-') continue;
+        const std::size_t at = i;
+        while (i < text.size() && text[i] == '-') ++i;
+        runs.push_back({at, i - at});
+    }
+    return runs;
+}
+
+// The bytes as typed: `utf8` of those beyond ASCII as their ISO 8859-1
+// character in UTF-8 (two bytes), the rest as they stand; the first ones so
+// written, and the last ones.
+std::vector<std::string> typedForms(std::string_view bytes, std::size_t utf8) {
+    std::vector<std::string> forms;
+    std::size_t high = 0;
+    for (const char c : bytes) high += static_cast<unsigned char>(c) > 127 ? 1 : 0;
+    for (const bool fromFirst : {true, false}) {
+        std::string form;
+        std::size_t k = 0;
+        for (const char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            const bool inUtf8 = b > 127 && (fromFirst ? k < utf8 : k >= high - utf8);
+            if (b > 127) ++k;
+            if (inUtf8) {
+                form += static_cast<char>(0xC0 | (b >> 6));
+                form += static_cast<char>(0x80 | (b & 0x3F));
+            } else {
+                form += c;
             }
         }
-        positions = std::move(next);
+        if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(std::move(form));
     }
-    return positions.contains(read.size());
+    return forms;
+}
+
+// The options comment writes each byte of the data below 32 or above 127 as
+// '-' (a UTF-8 character as one '-' a byte).  The data it names, `named`,
+// with each run of '-' put back as the bytes the symbol read (`read`) holds
+// where the symbol built from `named` (`built`) holds that run: bytes that
+// are written as '-', as many as the run has dashes once those beyond ASCII
+// typed in UTF-8 count two.  Everything `built` holds before its last such
+// run must be read as it stands; after it, a check character of other data
+// may follow.  Every way of putting them back, up to a few; none when
+// `named` holds no '-'.
+std::vector<std::string> unmaskedData(std::string_view named, std::string_view built, std::string_view read) {
+    constexpr std::size_t kMostWays = 16;
+    constexpr std::size_t kMostSteps = 4096;  // however many runs and bytes: the search stays short
+    std::size_t steps = 0;
+    const std::vector<DashRun> typedRuns = dashRuns(named);
+    const std::vector<DashRun> builtRuns = dashRuns(built);
+    std::vector<std::string> ways;
+    if (typedRuns.empty() || builtRuns.size() < typedRuns.size()) return ways;
+    std::vector<std::string> fills(typedRuns.size());
+    std::function<void(std::size_t, std::size_t)> place = [&](std::size_t run, std::size_t at) {
+        if (ways.size() >= kMostWays) return;
+        if (run == typedRuns.size()) {
+            std::string data;
+            std::size_t from = 0;
+            for (std::size_t k = 0; k < typedRuns.size(); ++k) {
+                data.append(named.substr(from, typedRuns[k].at - from));
+                data += fills[k];
+                from = typedRuns[k].at + typedRuns[k].length;
+            }
+            data.append(named.substr(from));
+            ways.push_back(std::move(data));
+            return;
+        }
+        const std::size_t from = run == 0 ? 0 : builtRuns[run - 1].at + builtRuns[run - 1].length;
+        const std::string_view between = built.substr(from, builtRuns[run].at - from);
+        if (read.substr(at).substr(0, between.size()) != between) return;
+        at += between.size();
+        // The bytes read there that are written as '-', no more than the run's dashes.
+        const std::size_t dashes = typedRuns[run].length;
+        std::size_t most = 0, high = 0;
+        while (most < dashes && at + most < read.size() &&
+               writtenAsDash(static_cast<unsigned char>(read[at + most])))
+            ++most;
+        for (std::size_t k = 0; k < most; ++k) high += static_cast<unsigned char>(read[at + k]) > 127 ? 1 : 0;
+        // The most bytes first: a check character after them may be one
+        // written as '-' too.
+        for (std::size_t n = most; n >= 1 && n + high >= dashes; --n) {
+            if (++steps > kMostSteps) return;
+            for (std::string& form : typedForms(read.substr(at, n), dashes - n)) {
+                fills[run] = std::move(form);
+                place(run + 1, at + n);
+            }
+            if (static_cast<unsigned char>(read[at + n - 1]) > 127) --high;
+        }
+    };
+    place(0, 0);
+    return ways;
 }
 
 // The main symbol's part of a data line: an add-on follows a blank.  The
@@ -358,17 +436,39 @@ std::string_view mainPart(std::string_view line, SymbolRule rule) {
     return line.substr(0, line.find(' '));
 }
 
-// Whether the elements read by the rule give the data of the whole symbol
-// the file's options comment names (true when it names none that can be
-// built and read): a symbol cut short, or cut and given its end pattern
-// again, reads other data and is not the symbol the file was made as.
+// Whether the elements read by the rule give the data line of the whole
+// symbol the file's options comment names (true when it names none that can
+// be built and read): a symbol cut short, or cut and given its end pattern
+// again, reads other data and is not the symbol the file was made as.  Where
+// the comment writes bytes of the data as '-', the data is built again with
+// the bytes read there, and must then give exactly the line read.
 bool readsDeclaredSymbol(SymbolRule rule, std::int32_t n) {
-    const std::optional<std::vector<std::string>> expected = declaredReadings();
-    if (!expected) return true;
-    const std::string read = silentReading(rule, n);
-    for (const std::string& line : *expected)
-        if (sameReading(mainPart(read, rule), mainPart(line, rule))) return true;
-    return false;
+    if (vs.declared != 1) return true;
+    const std::vector<DeclaredBuild> builds = declaredBuilds();
+    if (builds.empty()) return true;
+    const Reading read = silentReading(rule, n);
+    const auto keepDesign = std::make_unique<DesignState>(ds);
+    const auto keepState = std::make_unique<VerifierState>(vs);
+    const QuietPrompter quiet;
+    const std::string named(textOf(keepState->declaredData));
+    const auto same = [&](const Reading& r) { return mainPart(r.line, rule) == mainPart(read.line, rule); };
+    bool built = false, found = false;
+    for (std::size_t b = 0; b < builds.size() && !found; ++b) {
+        const std::optional<Reading> expected = buildAndRead(builds[b], named, *keepState);
+        if (!expected) continue;
+        built = true;
+        found = same(*expected);
+        if (found) break;
+        for (const std::string& data :
+             unmaskedData(named, typedBytes(builds[b], expected->bytes), typedBytes(builds[b], read.bytes))) {
+            const std::optional<Reading> again = buildAndRead(builds[b], data, *keepState);
+            found = again.has_value() && same(*again);
+            if (found) break;
+        }
+    }
+    ds = *keepDesign;
+    vs = *keepState;
+    return !built || found;
 }
 
 }  // namespace

@@ -129,8 +129,10 @@ void keepDecoded(std::string_view recon, std::string_view data) {
     copyText(ds.chMainCode3, data);
 }
 
-// The data line of the last symbol decoded, as the report shows it.
+// The data line of the last symbol decoded, as the report shows it, and the
+// bytes it carries.
 std::string lastDataLine;
+std::string lastDataBytes;
 
 // Writes the data line of text already in its readable form.
 void writeShownLine(std::string_view shown) {
@@ -141,6 +143,7 @@ void writeShownLine(std::string_view shown) {
 }
 
 void writeDataLine(std::string_view data) {
+    lastDataBytes = data;
     writeShownLine(readableData(data));
 }
 
@@ -520,6 +523,7 @@ void decodeCode128() {
     logText(text.gs1 ? "Code is EAN128\r" : "Code is 128 or MS BEL or MS SHOE\r");
     keepDecoded(text.data, typed);
     writeShownLine(text.shown);
+    lastDataBytes = text.data;
     measureReduction(3, 2);
 }
 
@@ -711,6 +715,50 @@ const std::string& lastDecodedLine() {
     return lastDataLine;
 }
 
+const std::string& lastDecodedBytes() {
+    return lastDataBytes;
+}
+
+std::string fullAsciiText(std::string_view code39) {
+    // ISO/IEC 16388 full ASCII: a shift character ($ % / +) and a letter
+    // stand for one byte; anything else stands for itself.
+    const auto pairByte = [](char shift, char letter) -> int {
+        if (letter < 'A' || letter > 'Z') return -1;
+        const int k = letter - 'A';
+        switch (shift) {
+            case '$':
+                return 1 + k;  // $A..$Z: 1..26
+            case '+':
+                return 'a' + k;
+            case '/':
+                if (k <= 14) return '!' + k;  // /A../O: ! .. /
+                return letter == 'Z' ? ':' : -1;
+            case '%':
+                if (k <= 4) return 27 + k;           // %A..%E: 27..31
+                if (k <= 9) return ';' + (k - 5);    // %F..%J: ; .. ?
+                if (k <= 14) return '[' + (k - 10);  // %K..%O: [ .. _
+                if (k <= 19) return '{' + (k - 15);  // %P..%T: { .. DEL
+                if (letter == 'U') return 0;
+                if (letter == 'V') return '@';
+                if (letter == 'W') return '`';
+                return 127;  // %X, %Y, %Z
+            default:
+                return -1;
+        }
+    };
+    std::string out;
+    for (std::size_t i = 0; i < code39.size(); ++i) {
+        const int byte = i + 1 < code39.size() ? pairByte(code39[i], code39[i + 1]) : -1;
+        if (byte < 0) {
+            out += code39[i];
+            continue;
+        }
+        out += static_cast<char>(byte);
+        ++i;
+    }
+    return out;
+}
+
 std::vector<RebuildForm> code128RebuildForms() {
     const Code128Reading r = readCode128();
     std::vector<RebuildForm> forms;
@@ -724,6 +772,7 @@ std::vector<RebuildForm> code128RebuildForms() {
 
 void decodeSymbol(SymbolRule rule, std::int32_t n) {
     lastDataLine.clear();
+    lastDataBytes.clear();
     switch (rule) {
         case SymbolRule::Ean13:
         case SymbolRule::Ean13AddOn5:

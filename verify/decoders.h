@@ -94,6 +94,13 @@ void decodeSymbol(SymbolRule rule, std::int32_t n);
 // have written with no report open: the readable form, an add-on after a
 // blank.
 const std::string& lastDecodedLine();
+// The bytes of that data line: what the symbol's characters carry (a Code 128
+// symbol's bytes, FNC1 within the data as the byte 134; a Code 39 symbol's
+// characters as drawn, its full ASCII pairs undone by fullAsciiText).
+const std::string& lastDecodedBytes();
+// The bytes Code 39 characters stand for in its full ASCII form (ISO/IEC
+// 16388): "$I" a tab, "+A" an 'a'; a character of no pair stands for itself.
+std::string fullAsciiText(std::string_view code39);
 
 // A type, variation and typed data for the rebuild.
 struct RebuildForm {

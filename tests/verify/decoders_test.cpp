@@ -314,6 +314,31 @@ TEST_F(Decode, CodabarKeepsStartAndStopAtEveryRatio) {
               "Code is Codabar\rCode reads ------\r");
 }
 
+// A full ASCII Code 39 symbol of zint's, for every byte 1 to 127 between two
+// letters, reads as the Code 39 characters drawn, and they stand for the
+// bytes zint was given; characters of no pair stand for themselves.
+TEST_F(Decode, FullAsciiPairsStandForTheBytesEncoded) {
+    for (int byte = 1; byte < 128; ++byte) {
+        SCOPED_TRACE(byte);
+        const std::string data = std::string("A") + static_cast<char>(byte) + "z";
+        const std::string report = decode(zintClasses(BARCODE_EXCODE39, data, 2.0), SymbolRule::Code39);
+        ASSERT_TRUE(report.starts_with("Code is 39\rCode reads A")) << report;
+        EXPECT_EQ(fullAsciiText(lastDecodedBytes()), data) << report;
+    }
+    const struct {
+        const char *name, *code39;
+        std::string bytes;
+    } rows[] = {
+        {"plain characters", "AB-. 09", "AB-. 09"},   {"a shift at the end", "AB$", "AB$"},
+        {"a shift before no letter", "$1+-", "$1+-"}, {"two shifts", "$$I", "$\t"},
+        {"NUL", "%U", std::string(1, '\0')},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(fullAsciiText(r.code39), r.bytes);
+    }
+}
+
 // Nothing decoded: no lines, and the rebuild gets no data.
 TEST_F(Decode, NoDecoderWritesNothing) {
     copyText(ds.chMainCode, "STALE");

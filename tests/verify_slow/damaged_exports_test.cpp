@@ -241,6 +241,61 @@ TEST_F(CutSweep, EveryCodeTypeNameCutAnywherePassesOnlyWithItsWholeData) {
               << " cuts\n";
 }
 
+// Data whose bytes the options line writes as '-' (control bytes, bytes
+// beyond ASCII, a UTF-8 character as one '-' a byte), cut after every bar,
+// alone and with its last one to five bars put back: the whole passes, no cut
+// passes, and a cut is read only when it reads the whole data.  A Code 128 NC
+// of "AB" and two tabs cut after its first tab and given its stop again is a
+// whole symbol of "AB" and one tab, which a '-' standing for one or two bytes
+// once let be read as the file's symbol.
+TEST_F(CutSweep, DataWrittenAsDashesCutAnywherePassesOnlyWhole) {
+    const struct {
+        const char* type;
+        std::string data;
+        std::string whole;  // the whole symbol's data line
+    } rows[] = {
+        {"Code 128 NC", "AB\t\t", "AB\\x09\\x09"},
+        {"Code 128 NC", "\t\t\t\t", "\\x09\\x09\\x09\\x09"},
+        {"Code 128 NC", "x\xc3\xa9\xc3\xa9", "x\xc3\xa9\xc3\xa9"},
+        {"Code 128", "AB\t\x1b\r-", "AB\\x09\\x1B\\x0D-"},
+        {"Code 128",
+         "\x80\xff\xc3\xa9"
+         "A",
+         "\\x80\xc3\xbf\xc3\xa9"
+         "A"},
+        {"Code 39 Full Ascii", "A\t\r\x1b", "A$I$M%A"},
+        {"Code 39 Full Ascii", "\t\t", "$I$I"},
+    };
+    std::size_t cuts = 0;
+    for (const auto& r : rows) {
+        const std::string file =
+            test::exportCode(dataHome() / "out", r.type, r.data, test::vectorDialects()[3]);
+        ASSERT_FALSE(file.empty()) << r.type << " " << r.whole;
+        const std::string eps = test::slurpFile(file);
+        fs::remove(file);
+        const std::vector<test::BarRect> rects = test::barRects(eps);
+        SCOPED_TRACE(std::string(r.type) + " \"" + r.whole + "\", " + std::to_string(rects.size()) + " bars");
+        const std::string whole = verifyBytes(eps);
+        EXPECT_NE(whole.find(kPass), std::string::npos) << whole;
+        EXPECT_EQ(readLine(whole), r.whole);
+        for (std::size_t kept = 1; kept < rects.size(); ++kept) {
+            for (std::size_t endBars = 0; endBars <= 5; ++endBars) {
+                if (endBars > 0 && kept + endBars >= rects.size()) break;
+                ++cuts;
+                const std::string report =
+                    verifyBytes(test::withBarRects(eps, cutWithEnd(rects, kept, endBars)));
+                EXPECT_EQ(report.find(kPass), std::string::npos)
+                    << kept << " bars and " << endBars << " end bars pass, reading \"" << readLine(report)
+                    << "\"";
+                if (report.find("Code reads ") != std::string::npos) {
+                    EXPECT_EQ(readLine(report), r.whole) << kept << " bars and " << endBars << " end bars";
+                }
+            }
+        }
+    }
+    RecordProperty("cuts", static_cast<int>(cuts));
+}
+
 // An export cut short and given its end pattern again, as a user damages
 // one: each reads fewer characters than the whole symbol (the Next reads
 // 009968211487 where the whole reads 00996821148757, as many digits as the

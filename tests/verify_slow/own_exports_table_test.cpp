@@ -450,6 +450,44 @@ TEST_F(OwnExportsTable, EveryLinearTypeCutAfterAnyBarNeverPassesAsAnother) {
     RecordProperty("cuts", static_cast<int>(cuts));
 }
 
+// Full ASCII Code 39 with its mod 43 check character, as a design in the
+// windows may make it, of data holding control bytes (which the file's
+// options line writes as '-'): it passes with its own characters, the check
+// character the sum of the drawn characters' values (ISO/IEC 16388), at every
+// size and reduction, and without the check character too.
+TEST_F(OwnExportsTable, FullAsciiWithControlBytesPassesWithAndWithoutItsCheckCharacter) {
+    const struct {
+        const char* name;
+        std::string data, checked, plain;  // the data lines with and without the check character
+    } rows[] = {
+        {"tab", "A\tB", "A$IBZ", "A$IB"},
+        {"CR and ESC", "\r\x1b", "$M%AR", "$M%A"},
+        {"dashes and a tab", "--\t", "--$I0", "--$I"},
+    };
+    for (const auto& r : rows) {
+        for (const std::int32_t check : {0, 1}) {
+            for (const auto& [size, reduction] : {std::pair{100.0, 0}, {200.0, 0}, {80.0, 20}}) {
+                SCOPED_TRACE(std::string(r.name) + (check == 0 ? " with" : " without") +
+                             " its check character at " + std::to_string(size) + " %, reduction " +
+                             std::to_string(reduction));
+                const std::string file = test::exportCode(dataHome() / "out", "Code 39 Full Ascii", r.data,
+                                                          test::vectorDialects()[3], [&] {
+                                                              ds.nCheck = check;
+                                                              ds.Siz = size;
+                                                              ds.BWidthRed = reduction;
+                                                          });
+                ASSERT_FALSE(file.empty());
+                const std::string report = verify(file, reduction);
+                fs::remove(file);
+                EXPECT_TRUE(
+                    report.starts_with("Code is 39\rCode reads " + (check == 0 ? r.checked : r.plain) + "\r"))
+                    << report;
+                EXPECT_NE(report.find(kPass), std::string::npos) << report;
+            }
+        }
+    }
+}
+
 // Code 93 is no symbology the verifier reads: it says so, whatever its length,
 // size or reduction, and never takes it for another.
 TEST_F(OwnExportsTable, CodeNinetyThreeIsNotRecognised) {

@@ -211,5 +211,82 @@ TEST_F(VerifyCommand, OnlyTheTypeTheFileNamesIsRead) {
     }
 }
 
+// Data holding a tab, a CR, an ESC, a blank or bytes of 128 and more, in
+// every linear family the verifier reads and that takes them, passes with
+// the reading its symbol carries, in EPS and in PDF.  The file's options line
+// writes those bytes as '-' (and the types of digits leave the blank out of
+// their data): its data with a '-' must still tell the whole symbol.
+TEST_F(VerifyCommand, ControlBytesBlanksAndBytesBeyondAsciiPassWithTheirOwnReading) {
+    constexpr std::string_view k39 = "Code is 39\nCode reads ";
+    constexpr std::string_view k128 = "Code is 128 or MS BEL or MS SHOE\nCode reads ";
+    const struct {
+        const char* name;
+        std::string type, data;
+        std::string lines;  // the type and data lines
+    } rows[] = {
+        {"full ASCII tab", "Code 39 Full Ascii", "A\tB", std::string(k39) + "A$IB\n"},
+        {"full ASCII CR", "Code 39 Full Ascii", "A\rB", std::string(k39) + "A$MB\n"},
+        {"full ASCII ESC", "Code 39 Full Ascii",
+         "\x1b"
+         "AB",
+         std::string(k39) + "%AAB\n"},
+        {"full ASCII blank", "Code 39 Full Ascii", "a b", std::string(k39) + "+A +B\n"},
+        {"full ASCII all four", "Code 39 Full Ascii", "\tA\rb \x1b-", std::string(k39) + "$IA$M+B %A-\n"},
+        {"full ASCII dashes and a tab", "Code 39 Full Ascii", "--\t--", std::string(k39) + "--$I--\n"},
+        {"Code 39 blank", "Code 39", "A B", std::string(k39) + "A B\n"},
+        {"Code 128 tab", "Code 128", "A\tB", std::string(k128) + "A\\x09B\n"},
+        {"Code 128 CR", "Code 128", "A\rB", std::string(k128) + "A\\x0DB\n"},
+        {"Code 128 ESC", "Code 128",
+         "\x1b"
+         "AB",
+         std::string(k128) + "\\x1BAB\n"},
+        {"Code 128 blank", "Code 128", "a b", std::string(k128) + "a b\n"},
+        {"Code 128 byte 0x80", "Code 128",
+         "A\x80"
+         "B",
+         std::string(k128) + "A\\x80B\n"},
+        {"Code 128 byte 0x9F", "Code 128",
+         "A\x9f"
+         "B",
+         std::string(k128) + "A\\x9FB\n"},
+        {"Code 128 byte 0xA0", "Code 128",
+         "A\xa0"
+         "B",
+         std::string(k128) + "A\xc2\xa0"
+                             "B\n"},
+        {"Code 128 byte 0xFF", "Code 128",
+         "A\xff"
+         "B",
+         std::string(k128) + "A\xc3\xbf"
+                             "B\n"},
+        {"Code 128 e-acute in UTF-8", "Code 128",
+         "A\xc3\xa9"
+         "B",
+         std::string(k128) + "A\xc3\xa9"
+                             "B\n"},
+        {"Code 128 bytes and a dash", "Code 128", "\t\xc3\xa9\x1b\xff-",
+         std::string(k128) + "\\x09\xc3\xa9\\x1B\xc3\xbf-\n"},
+        {"Code 128 tab escape beside a tab", "Code 128", "\\t\t", std::string(k128) + "\\x09\\x09\n"},
+        {"Code 128 NC", "Code 128 NC", "A\tB\x80", std::string(k128) + "A\\x09B\\x80\n"},
+        {"CIP13", "CIP13", "A\tB\xff", std::string(k128) + "A\\x09B\xc3\xbf\n"},
+        {"EAN 13 blank", "EAN 13", "501234 567890", "Code is EAN-GS1 13\nCode reads 5012345678900\n"},
+        {"ITF blank", "ITF", "1234 56789", "Code is ITF\nCode reads 1234567895\n"},
+        {"Codabar blank", "Codabar", "12 34", "Code is Codabar\nCode reads A12346B\n"},
+        {"EAN 128 blank", "EAN 128", "12 34", "Code is EAN128\nCode reads 1234\n"},
+    };
+    for (const auto& r : rows) {
+        for (const char* kind : {"eps", "pdf"}) {
+            SCOPED_TRACE(std::string(r.name) + ", " + kind);
+            const std::string file = make(r.type, r.data, kind);
+            ASSERT_FALSE(file.empty());
+            const CliRun v = run({"verify", file});
+            EXPECT_EQ(v.status, 0) << v.out << v.err;
+            EXPECT_TRUE(v.out.starts_with(r.lines)) << v.out;
+            EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out;
+            EXPECT_EQ(v.err, "");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ludmark
