@@ -12,6 +12,7 @@
 
 #include "production/settings_file.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 #include "tests/support/files.h"
@@ -63,11 +64,13 @@ class SavedValues : public WindowsFixture {
     TDWTextScrollView* fieldOf(std::int32_t tag) {
         // (The field has no meta-object of its own for findChildren to tell it by.)
         for (QWidget* w : layout().mainWindow().findChildren<QWidget*>())
-            if (auto* f = dynamic_cast<TDWTextScrollView*>(w); f && f->textView()->FieldTag() == tag) return f;
+            if (auto* f = dynamic_cast<TDWTextScrollView*>(w); f && f->textView()->FieldTag() == tag)
+                return f;
         return nullptr;
     }
-    // EAN 13 of 501234567890, exported at once by Generate as EPS into out_.
-    void freshDesign() {
+    // EAN 13 of 501234567890 (or Code 11 of 123456, a type without a standard
+    // height), exported at once by Generate as EPS into out_.
+    void freshDesign(bool code11 = false) {
         std::error_code ec;
         fs::remove_all(out_, ec);
         fs::create_directories(out_);
@@ -76,8 +79,15 @@ class SavedValues : public WindowsFixture {
         ResetBarcodeDefaults();
         startUpSettings(false);
         showPage(0, 0);
-        entry().BarcodeTypePopup()->choose(delegate().menus().actionForTag(23801));
-        typeInto(entry().CodeField(), "501234567890");
+        if (code11) {
+            ds.code = 19;
+            ds.variation1 = 0;
+            GetCodeText();
+            typeInto(entry().CodeField(), "123456");
+        } else {
+            entry().BarcodeTypePopup()->choose(delegate().menus().actionForTag(23801));
+            typeInto(entry().CodeField(), "501234567890");
+        }
         ds.tool = 2, ds.ill = 95, ds.outToFile = 1, ds.purePost = 0;
         ds.showDia = 1;
         exportIntoTheFolder();
@@ -138,43 +148,46 @@ TEST_F(SavedValues, EveryNumberFieldComesBackAndExportsTheSamePage) {
         const char* shown;     // the field once left (nullptr: as typed)
         const char* restored;  // the field after the restart (nullptr: the number shown before)
         std::int32_t alsoTag;  // a field it sets in turn, the same after the restart (0: none)
+        const char* also;      // what that field shows
+        bool code11 = false;   // Code 11, whose height keeps its proportion to the size
     } rows[] = {
-        {__LINE__, 0, 0, 255003, "80", nullptr, nullptr, 255004},  // width in %; 21.008 mm high
-        {__LINE__, 0, 0, 255003, "80.57", nullptr, nullptr, 255004},
-        {__LINE__, 0, 0, 255003, "11", "10.00", nullptr, 255004},        // taken as 10 %
-        {__LINE__, 0, 25102, 255003, "40.5", "40.00", nullptr, 0},       // whole millimetres
-        {__LINE__, 0, 25103, 255003, "1.57", "1.54", nullptr, 0},        // whole millimetres
-        {__LINE__, 0, 0, 255004, "21.57", nullptr, nullptr, 0},          // height in mm
-        {__LINE__, 0, 25201, 255004, "85.55", nullptr, "22.465", 0},     // % of 26.26 mm; mm again
-        {__LINE__, 0, 25203, 255004, "0.87", nullptr, "22.098", 0},      // inches; mm again
-        {__LINE__, 0, 0, 255005, "-12", nullptr, nullptr, 0},            // bar-width reduction
-        {__LINE__, 0, 0, 255005, "12.5", "12", nullptr, 0},
-        {__LINE__, 1, 0, 255031, "1.57", nullptr, nullptr, 255050},      // box line width
-        {__LINE__, 1, 0, 255032, "-7", nullptr, nullptr, 0},             // grip
-        {__LINE__, 1, 0, 255313, "7", nullptr, nullptr, 0},              // inset
-        {__LINE__, 1, 0, 255314, "12", nullptr, nullptr, 0},             // extra margin
-        {__LINE__, 1, 0, 255314, "70", "50", nullptr, 0},
-        {__LINE__, 1, 0, 255315, "3", nullptr, nullptr, 0},              // quiet blocks
-        {__LINE__, 2, 0, 255221, "37", nullptr, nullptr, 0},             // background black
-        {__LINE__, 2, 0, 255224, "21", nullptr, nullptr, 0},             // background yellow
-        {__LINE__, 2, 0, 255226, "13", nullptr, nullptr, 0},             // background magenta
-        {__LINE__, 2, 0, 255228, "9", nullptr, nullptr, 0},              // background cyan
-        {__LINE__, 3, 0, 255220, "93", nullptr, nullptr, 0},             // bar black
-        {__LINE__, 3, 0, 255220, "150", "100", nullptr, 0},
-        {__LINE__, 3, 0, 255223, "11", nullptr, nullptr, 0},             // bar yellow
-        {__LINE__, 3, 0, 255225, "17", nullptr, nullptr, 0},             // bar magenta
-        {__LINE__, 3, 0, 255227, "41", nullptr, nullptr, 0},             // bar cyan
-        {__LINE__, 3, 0, 255050, "2.07", nullptr, nullptr, 255031},      // line width, colour page
-        {__LINE__, 4, 0, 255030, "9", nullptr, nullptr, 0},              // text size
-        {__LINE__, 4, 0, 255030, "8.5", "8", nullptr, 0},
-        {__LINE__, 4, 0, 255033, "1.37", nullptr, nullptr, 0},           // baseline
-        {__LINE__, 4, 15402, 255033, "1.37", nullptr, nullptr, 0},       // below the base line
-        {__LINE__, 4, 0, 255033, "-1.37", "1.37", nullptr, 0},           // below: the pop-up says so
-        {__LINE__, 4, 0, 255035, "0.73", nullptr, nullptr, 0},           // tracking
+        {__LINE__, 0, 0, 255003, "80", nullptr, nullptr, 255004, "21.008"},  // width in %; 21.008 mm high
+        {__LINE__, 0, 0, 255003, "80.57", nullptr, nullptr, 255004, "21.158"},
+        {__LINE__, 0, 0, 255003, "11", "10.00", nullptr, 255004, "2.626"},            // taken as 10 %
+        {__LINE__, 0, 0, 255003, "80.57", nullptr, nullptr, 255004, "12.085", true},  // 15 mm at 100 %
+        {__LINE__, 0, 25102, 255003, "40.5", "40.00", nullptr, 0, nullptr},           // whole millimetres
+        {__LINE__, 0, 25103, 255003, "1.57", "1.54", nullptr, 0, nullptr},            // whole millimetres
+        {__LINE__, 0, 0, 255004, "21.57", nullptr, nullptr, 0, nullptr},              // height in mm
+        {__LINE__, 0, 25201, 255004, "85.55", nullptr, "22.465", 0, nullptr},  // % of 26.26 mm; mm again
+        {__LINE__, 0, 25203, 255004, "0.87", nullptr, "22.098", 0, nullptr},   // inches; mm again
+        {__LINE__, 0, 0, 255005, "-12", nullptr, nullptr, 0, nullptr},         // bar-width reduction
+        {__LINE__, 0, 0, 255005, "12.5", "12", nullptr, 0, nullptr},
+        {__LINE__, 1, 0, 255031, "1.57", nullptr, nullptr, 255050, "1.57"},  // box line width
+        {__LINE__, 1, 0, 255032, "-7", nullptr, nullptr, 0, nullptr},        // grip
+        {__LINE__, 1, 0, 255313, "7", nullptr, nullptr, 0, nullptr},         // inset
+        {__LINE__, 1, 0, 255314, "12", nullptr, nullptr, 0, nullptr},        // extra margin
+        {__LINE__, 1, 0, 255314, "70", "50", nullptr, 0, nullptr},
+        {__LINE__, 1, 0, 255315, "3", nullptr, nullptr, 0, nullptr},   // quiet blocks
+        {__LINE__, 2, 0, 255221, "37", nullptr, nullptr, 0, nullptr},  // background black
+        {__LINE__, 2, 0, 255224, "21", nullptr, nullptr, 0, nullptr},  // background yellow
+        {__LINE__, 2, 0, 255226, "13", nullptr, nullptr, 0, nullptr},  // background magenta
+        {__LINE__, 2, 0, 255228, "9", nullptr, nullptr, 0, nullptr},   // background cyan
+        {__LINE__, 3, 0, 255220, "93", nullptr, nullptr, 0, nullptr},  // bar black
+        {__LINE__, 3, 0, 255220, "150", "100", nullptr, 0, nullptr},
+        {__LINE__, 3, 0, 255223, "11", nullptr, nullptr, 0, nullptr},        // bar yellow
+        {__LINE__, 3, 0, 255225, "17", nullptr, nullptr, 0, nullptr},        // bar magenta
+        {__LINE__, 3, 0, 255227, "41", nullptr, nullptr, 0, nullptr},        // bar cyan
+        {__LINE__, 3, 0, 255050, "2.07", nullptr, nullptr, 255031, "2.07"},  // line width, colour page
+        {__LINE__, 4, 0, 255030, "9", nullptr, nullptr, 0, nullptr},         // text size
+        {__LINE__, 4, 0, 255030, "8.5", "8", nullptr, 0, nullptr},
+        {__LINE__, 4, 0, 255033, "1.37", nullptr, nullptr, 0, nullptr},      // baseline
+        {__LINE__, 4, 15402, 255033, "1.37", nullptr, nullptr, 0, nullptr},  // below the base line
+        {__LINE__, 4, 0, 255033, "-1.37", "1.37", nullptr, 0, nullptr},      // below: the pop-up says so
+        {__LINE__, 4, 0, 255035, "0.73", nullptr, nullptr, 0, nullptr},      // tracking
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
-        freshDesign();
+        freshDesign(r.code11);
         showPage(0, r.tab);
         TDWTextScrollView* field = fieldOf(r.tag);
         ASSERT_NE(field, nullptr);
@@ -191,6 +204,9 @@ TEST_F(SavedValues, EveryNumberFieldComesBackAndExportsTheSamePage) {
             EXPECT_EQ(popupOf(r.tag)->shownTitle().toStdString(), ds.gBaseAdjust < 0 ? "-" : "+");
         }
         const std::string alsoShown = r.alsoTag ? textOf(r.alsoTag) : "";
+        if (r.also) {
+            EXPECT_EQ(alsoShown, r.also);
+        }
         const std::string before = generate();
         ASSERT_FALSE(before.empty());
 
