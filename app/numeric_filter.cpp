@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "dispatch/dispatcher.h"
 #include "production/option_menus.h"
@@ -63,7 +65,10 @@ void splitValue(const char* text, std::int32_t& whole, std::int32_t& hundredths)
     v = std::clamp(v, -2147483647.0, 2147483647.0);
     const double w = std::trunc(v);
     whole = static_cast<std::int32_t>(w);
-    hundredths = static_cast<std::int32_t>(std::trunc((v - (w - 0.005)) * 100.0));
+    // To the nearest hundredth either side of nought (-1.37 is -1 and -37,
+    // never -36), halves away from it.
+    const double half = v < 0 ? 0.005 : -0.005;
+    hundredths = static_cast<std::int32_t>(std::trunc((v - (w + half)) * 100.0));
 }
 
 // The field's value, after its key (if any) went through the key filter.
@@ -137,15 +142,17 @@ void storeWidth(double v) {
 
 void storeHeight(double v) {
     ds.Hei = v;
+    // A height worked out from a percentage or inches is kept to the
+    // thousandth of a millimetre, as the settings file keeps it.
     if (ds.hMode == 1) {  // percent of the type's standard height at this magnification
         WorkOutHeight(1);
-        ds.Hei = ds.Hei * v / 100.0;
+        ds.Hei = heightToThousandths(ds.Hei * v / 100.0);
         if (ds.Hei > 300) {
             ds.Hei = 300;
             show(kHeight, "300");
         }
     } else if (ds.hMode == 2) {  // inches
-        ds.Hei = v * 25.4;
+        ds.Hei = heightToThousandths(v * 25.4);
         if (ds.Hei > 297) {
             ds.Hei = 297;
             show(kHeight, "12");
@@ -240,7 +247,8 @@ void optionsPage(std::int32_t item, int ch) {
 }
 
 void colourPage(std::int32_t item, int ch) {
-    if (ch == '.') {  // colour percentages are whole numbers
+    // Colour percentages are whole numbers; the line width beside them is not.
+    if (ch == '.' && item != kLineOptions && item != kLineLines) {
         SysBeep(6);
         return;
     }
@@ -280,7 +288,9 @@ void colourPage(std::int32_t item, int ch) {
     }
     if (percentage) {
         readField(item, ch, whole);
-        *percentage = whole;
+        // A percentage, as the settings file keeps it; the field shows it so
+        // once it is left.
+        *percentage = std::clamp(whole, 0, 100);
     }
     // A typed percentage makes that side a process colour again.
     if (isBarPercentage(item)) {
@@ -313,7 +323,71 @@ void storeByPage(std::int32_t item, int ch) {
     }
 }
 
+// The text the field shows of the value the design took from it; nothing
+// for a field that shows no such value (a height in percent, the automatic
+// text size).
+std::optional<std::string> takenText(std::int32_t item) {
+    switch (item) {
+        case kWidth:
+            return widthFieldText();
+        case kHeight:
+            if (ds.hMode == 1) return std::nullopt;
+            return heightFieldText();
+        case kReduction:
+            return formatInt(ds.BWidthRed);
+        case kTextSize:
+            if (ds.customTeSize == 0) return std::nullopt;
+            return formatInt(ds.customTeSize);
+        case kLineOptions:
+        case kLineLines:
+            return formatFixed(ds.line, 2);
+        case kGrip:
+            return formatInt(ds.grip);
+        case kBaseline:
+            return formatFixed(std::fabs(ds.gBaseAdjust), 2);  // its sign is the pop-up's
+        case kTracking:
+            return formatFixed(ds.gTrackAdjust, 2);
+        case kInset:
+            return formatInt(ds.insetAmount);
+        case kExtraMargin:
+            return formatInt(ds.extraMargin);
+        case kExtraBlocks:
+            return formatInt(ds.extrablocks);
+        case kBarBlack:
+            return formatInt(ds.black2);
+        case kBackBlack:
+            return formatInt(ds.black22);
+        case kBarYellow:
+            return formatInt(ds.yellow2);
+        case kBackYellow:
+            return formatInt(ds.yellow22);
+        case kBarMagenta:
+            return formatInt(ds.magenta2);
+        case kBackMagenta:
+            return formatInt(ds.magenta22);
+        case kBarCyan:
+            return formatInt(ds.cyan2);
+        case kBackCyan:
+            return formatInt(ds.cyan22);
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
+
+void numericValueCommitted(std::int32_t item) {
+    if (const std::optional<std::string> taken = takenText(item)) {
+        char text[kFieldText + 1] = {};
+        TEGetText(text, kFieldText, item);
+        if (numericFieldValue(text) != numericFieldValue(taken->c_str())) show(item, taken->c_str());
+    }
+    if (item == kBaseline) {  // a '-' typed makes the offset negative, whatever the pop-up showed
+        const char* sign = ds.gBaseAdjust < 0 ? "-" : "+";
+        TESetPopup(sign, 1, kBaselineSignPopup);
+    }
+    doUpdate();
+}
 
 double numericFieldValue(const char* text) {
     std::int32_t whole = 0, hundredths = 0;

@@ -22,8 +22,8 @@ void Numeric3_Filter(std::int32_t item, int ch);
 void numericFieldEdited(std::int32_t item);
 
 // Passes ch through FilterFloatingNumbers, then reads field item: whole gets
-// the value truncated toward zero, hundredths the rest in hundredths (a
-// positive value rounded to the nearest hundredth).  A text that does not
+// the value truncated toward zero, hundredths the rest in hundredths, of the
+// value's sign, rounded to the nearest hundredth (halves away from zero).  A text that does not
 // begin with a number reads as 0.  Returns 0.
 std::int32_t GetFilteredNumbers(std::int32_t item, int ch, std::int32_t* whole, std::int32_t* hundredths);
 
@@ -35,6 +35,14 @@ std::int32_t FilterFloatingNumbers(std::int32_t item, int ch);
 
 // The value a field's text reads as: whole + hundredths / 100, as above.
 double numericFieldValue(const char* text);
+
+// The value typed into numeric field item is finished (its field was left):
+// the field shows the value as the design took it, when that is another
+// number than it shows (a fraction a whole-number field drops, a size below
+// 12 % taken as 10 %, a width in millimetres or inches taken to the whole
+// millimetre, an inset above 50, a percentage above 100), as it shows it
+// after a restart; then the preview is built again, and a refusal is told.
+void numericValueCommitted(std::int32_t item);
 
 // True for the fields whose keys go to Numeric3_Filter (every routed entry
 // field but the code, add-on, serial and import fields).

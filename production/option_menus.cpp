@@ -1,6 +1,7 @@
 #include "production/option_menus.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -110,11 +111,11 @@ void doHeightMenu(std::int32_t item) {
         WorkOutHeight(0);
     } else if (item == 2) {
         ds.hMode = 0;
-        showField(kItemHeight, formatFixed(ds.Hei, 2));
+        showField(kItemHeight, heightFieldText());
         doUpdate();
     } else if (item == 3) {
         ds.hMode = 2;
-        showField(kItemHeight, formatFixed(ds.Hei / 25.4, 2));
+        showField(kItemHeight, heightFieldText());
         doUpdate();
     }
     setItemDataSelItems(0);
@@ -334,14 +335,33 @@ void showDerivedHeight() {
 
 }  // namespace
 
+double heightToThousandths(double millimetres) {
+    if (!std::isfinite(millimetres) || std::fabs(millimetres) >= 1e9) return millimetres;
+    const double whole = std::trunc(millimetres);
+    // The whole part and the fraction as the settings file adds them, so the
+    // height read back is this very number.
+    return whole + static_cast<double>(std::llround((millimetres - whole) * 1000.0)) / 1000.0;
+}
+
+std::string heightFieldText() {
+    if (ds.hMode == 2) return formatFixed(ds.Hei / 25.4, 2);
+    const bool thousandths = std::fmod(std::fabs(std::round(ds.Hei * 1000.0)), 10.0) != 0.0;
+    return formatFixed(ds.Hei, thousandths ? 3 : 2);
+}
+
+std::string widthFieldText() {
+    if (ds.spec & 2) return formatFixed(ds.cLength / 25.4, 2);
+    return formatFixed((ds.lMode & 1) ? ds.cLength : ds.Siz, 2);
+}
+
 std::int32_t WorkOutHeight(std::int32_t quiet) {
     if (const auto height = defaultHeight(ds.code, ds.variation1)) {
-        ds.Hei = *height * ds.Siz / 100.0;
+        ds.Hei = heightToThousandths(*height * ds.Siz / 100.0);
     } else {
         // No default height: scale the height as entered, so a magnification
         // chosen twice is applied once.
         const double entered = ds.cuHei > 0.0 ? ds.cuHei : ds.Hei;
-        ds.Hei = entered * ds.Siz / 100.0;
+        ds.Hei = heightToThousandths(entered * ds.Siz / 100.0);
     }
     if (quiet != 0) return 0;
     showDerivedHeight();
@@ -359,7 +379,7 @@ std::int32_t WorkOutHeightForSize(double fromSize, std::int32_t quiet) {
         proportion.size = fromSize;
         proportion.height = ds.cuHei > 0.0 ? ds.cuHei : ds.Hei;
     }
-    if (proportion.size > 0.0) ds.Hei = proportion.height * ds.Siz / proportion.size;
+    if (proportion.size > 0.0) ds.Hei = heightToThousandths(proportion.height * ds.Siz / proportion.size);
     proportion.derivedSize = ds.Siz;
     proportion.derivedHeight = ds.Hei;
     if (quiet != 0) return 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace ludmark {
 
@@ -27,9 +28,20 @@ inline constexpr std::int32_t kMenuCmykPresets = 237;
 inline constexpr std::int32_t kMenuSize = 251;
 inline constexpr std::int32_t kMenuHeightUnit = 252;
 
+// A height in millimetres to the thousandth: what a height worked out from a
+// size, a percentage or inches is kept as, the very number the height field
+// shows of it (three decimals) and the settings file keeps.
+double heightToThousandths(double millimetres);
+// The height field's text (255004) for the design's height: millimetres with
+// two decimals, three when the height has thousandths; inches (hMode 2) with two.
+std::string heightFieldText();
+// The width field's text (255003): the size in percent, or the length (the
+// whole millimetres it is kept as) in millimetres or inches, with two decimals.
+std::string widthFieldText();
+
 // Sets Hei to the current type's default bar height times Siz / 100 (a type
-// without a default scales the height as entered, cuHei); with quiet 0 also
-// shows it in field 255004, stores and rebuilds.  Returns 0.
+// without a default scales the height as entered, cuHei), to the thousandth;
+// with quiet 0 also shows it in field 255004, stores and rebuilds.  Returns 0.
 std::int32_t WorkOutHeight(std::int32_t quiet);
 // WorkOutHeight for a size just changed from fromSize to Siz: a type without
 // a default height keeps its height in proportion to the size and height the

@@ -42,9 +42,8 @@ void ScreenMirror::screenLoadDefaults(std::int64_t mode) {
                      ds.fileTyp == 0 ? 1 : 0);
     doLineSize(ds.line);
     if (ds.len2 > 0) showField(kItemAddOnField, std::string(textOf(ds.chAddCode)));
-    showField(kItemSize, formatFixed((ds.lMode & 1) ? ds.cLength : ds.Siz, 2));
-    showField(kItemHeight, formatFixed(ds.hMode == 2 ? ds.Hei / 25.4 : ds.Hei, 2));
-    if (ds.spec & 2) showField(kItemSize, formatFixed(ds.Siz / 25.4, 2));
+    showField(kItemSize, widthFieldText());
+    showField(kItemHeight, heightFieldText());
 }
 
 ScreenMirror& screenMirror() {

@@ -19,6 +19,7 @@
 #include "platform/prompter.h"
 #include "platform/utf8.h"
 #include "production/menu_model.h"
+#include "production/option_menus.h"
 #include "production/screen_mirror.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"
@@ -59,7 +60,7 @@ constexpr Slot T(std::string R::*m) {
     return {nullptr, m};
 }
 
-// The 66 fields in file order.
+// The 72 fields in file order.
 constexpr Slot kTextLayout[] = {
     N(&R::nameLength),
     T(&R::name),
@@ -127,8 +128,20 @@ constexpr Slot kTextLayout[] = {
     N(&R::attTop),
     N(&R::overPrint),
     N(&R::lineMillionths),
+    N(&R::heiMillionths),
+    N(&R::cuHeiMillionths),
+    N(&R::black22),
+    N(&R::yellow22),
+    N(&R::cyan22),
+    N(&R::magenta22),
 };
 static_assert(std::size(kTextLayout) == kSettingsFieldCount);
+
+// The fields a file may end after, as files written before the later fields
+// were added hold them: 65 (before the box line width's fraction), 66
+// (before the heights' thousandths and the background's inks).  The fields
+// after it are 0, the background's inks the design's.
+constexpr int kEarlierFieldCounts[] = {65, 66};
 
 // What each field of the text layout holds, as the user knows the setting:
 // a message about a field names it so.
@@ -199,6 +212,12 @@ constexpr std::string_view kFieldNames[] = {
     "text above the bars",
     "overprint",
     "box line width",
+    "bar height",
+    "bar height as entered",
+    "background black percentage",
+    "background yellow percentage",
+    "background cyan percentage",
+    "background magenta percentage",
 };
 static_assert(std::size(kFieldNames) == kSettingsFieldCount);
 
@@ -304,6 +323,10 @@ constexpr Range kRanges[] = {
     {&R::yellow2, 0, 100},
     {&R::cyan2, 0, 100},
     {&R::magenta2, 0, 100},
+    {&R::black22, 0, 100},
+    {&R::yellow22, 0, 100},
+    {&R::cyan22, 0, 100},
+    {&R::magenta22, 0, 100},
     {&R::BWidthRed, -1000, 1000},
     {&R::showDia, 0, 1},
     {&R::textAsFont, 0, 1},
@@ -412,6 +435,19 @@ std::int32_t hundredths(double v) {
     return fractionOf(v, 100);
 }
 
+// A height as the file keeps it: its whole part, its hundredths and its
+// millionths beyond them, all of its sign, from one rounding to the
+// millionth (so 21.9999999 is 22, 0 and 0, never 21, 99 and 10000).
+struct KeptHeight {
+    std::int32_t whole = 0, hundredths = 0, millionths = 0;
+};
+KeptHeight keptHeight(double v) {
+    if (!std::isfinite(v) || std::fabs(v) >= 1e9) return {truncInt(v), 0, 0};
+    const auto total = static_cast<std::int64_t>(std::llround(v * 1e6));
+    const auto fraction = static_cast<std::int32_t>(total % 1000000);
+    return {static_cast<std::int32_t>(total / 1000000), fraction / 10000, fraction % 10000};
+}
+
 // A single-line text as it may stand in a field: no LF and no CR, so "<end>"
 // followed by either one always ends a field.
 std::string withoutLineFeeds(std::string_view text) {
@@ -479,8 +515,10 @@ SettingsRecord recordOf(const DesignState& d, std::string_view name, std::string
     r.code = d.code, r.variation1 = d.variation1, r.non_drawn = d.non_drawn, r.tool = d.tool;
     r.purePost = d.purePost, r.human = d.human, r.showSpecs = d.showSpecs, r.flushBars = d.flushBars;
     r.Hgauge = d.Hgauge, r.outToFile = d.outToFile, r.chSpace = d.chSpace, r.ratio = d.ratio;
-    r.sizWhole = truncInt(d.Siz), r.heiWhole = truncInt(d.Hei), r.BW = d.BW;
+    const KeptHeight hei = keptHeight(d.Hei), cuHei = keptHeight(d.cuHei);
+    r.sizWhole = truncInt(d.Siz), r.heiWhole = hei.whole, r.BW = d.BW;
     r.black2 = d.black2, r.yellow2 = d.yellow2, r.cyan2 = d.cyan2, r.magenta2 = d.magenta2;
+    r.black22 = d.black22, r.yellow22 = d.yellow22, r.cyan22 = d.cyan22, r.magenta22 = d.magenta22;
     r.BWidthRed = d.BWidthRed, r.showDia = d.showDia, r.textAsFont = d.textAsFont, r.cutMarks = d.cutMarks;
     r.transpar_ent = d.transpar_ent, r.non_light = d.non_light, r.insetAmount = d.insetAmount,
     r.grip = d.grip;
@@ -493,9 +531,10 @@ SettingsRecord recordOf(const DesignState& d, std::string_view name, std::string
     r.addOnLength = static_cast<std::int32_t>(r.addOnText.size());
     r.fontName = storableText(pstrView(d.fontBelow), kRecordFontMax);
     r.fontLength = r.fontName.empty() ? 0 : static_cast<std::int32_t>(r.fontName.size()) + 1;
-    r.smallFirstChar = d.smallFirstChar, r.lMode = d.lMode, r.cuHeiWhole = truncInt(d.cuHei);
+    r.smallFirstChar = d.smallFirstChar, r.lMode = d.lMode, r.cuHeiWhole = cuHei.whole;
     r.cLength = d.cLength, r.drawExtraText = d.drawExtraText;
-    r.heiHundredths = hundredths(d.Hei), r.cuHeiHundredths = hundredths(d.cuHei);
+    r.heiHundredths = hei.hundredths, r.cuHeiHundredths = cuHei.hundredths;
+    r.heiMillionths = hei.millionths, r.cuHeiMillionths = cuHei.millionths;
     r.sizHundredths = hundredths(d.Siz);
     r.strip_extra = d.strip_extra, r.baseAdjust = truncScaled(d.gBaseAdjust * 10000.0);
     r.extraMargin = d.extraMargin, r.para = d.para, r.end_bars = d.end_bars;
@@ -549,28 +588,33 @@ int checkRanges(SettingsRecord& r, Mend mend, std::string* firstFault) {
 
     // A real number is its whole part and its fraction (hundredths, or
     // millionths for the line width), of the same sign, as the writer
-    // cuts them: both come from one source.
+    // cuts them: both come from one source.  A height's millionths beyond its
+    // hundredths (fine) are of that sign too.
+    auto sameSign = [](std::int32_t a, std::int32_t b) { return !((a > 0 && b < 0) || (a < 0 && b > 0)); };
     auto checkReal = [&](std::int32_t R::*whole, std::int32_t R::*hund, double min, double max,
-                         std::int32_t scale = 100) {
-        const std::int32_t w = r.*whole, h = r.*hund;
-        const double v = w + static_cast<double>(h) / scale;
+                         std::int32_t scale = 100, std::int32_t R::*fine = nullptr) {
+        const std::int32_t w = r.*whole, h = r.*hund, f = fine ? r.*fine : 0;
+        const double v = w + (static_cast<double>(h) + f / 10000.0) / scale;
         const bool inScale = h > -scale && h < scale;
-        const bool badHundredths = !inScale || (w > 0 && h < 0) || (w < 0 && h > 0);
-        if (!badHundredths && v >= min && v <= max) return;
-        fault(fieldNumber(badHundredths ? hund : whole), kOutside);
-        if (mend == Mend::Bound && inScale) {
+        const bool badHundredths = !inScale || !sameSign(w, h);
+        const bool badFine = f < -9999 || f > 9999 || !sameSign(w, f) || !sameSign(h, f);
+        if (!badHundredths && !badFine && v >= min && v <= max) return;
+        fault(fieldNumber(badHundredths ? hund : badFine ? fine : whole), kOutside);
+        if (mend == Mend::Bound && inScale && !badFine) {
             const double bounded = std::clamp(v, min, max);
             r.*whole = truncInt(bounded);
             r.*hund = fractionOf(bounded, scale);
+            if (fine) r.*fine = 0;
         } else {
             r.*whole = builtIn.*whole;
             r.*hund = builtIn.*hund;
+            if (fine) r.*fine = builtIn.*fine;
         }
     };
     checkReal(&R::sizWhole, &R::sizHundredths, kSizMin, kSizMax);
-    checkReal(&R::heiWhole, &R::heiHundredths, -kHeightMax, kHeightMax);
+    checkReal(&R::heiWhole, &R::heiHundredths, -kHeightMax, kHeightMax, 100, &R::heiMillionths);
     checkReal(&R::lineWhole, &R::lineMillionths, -kLineMax, kLineMax, kLineScale);
-    checkReal(&R::cuHeiWhole, &R::cuHeiHundredths, -kHeightMax, kHeightMax);
+    checkReal(&R::cuHeiWhole, &R::cuHeiHundredths, -kHeightMax, kHeightMax, 100, &R::cuHeiMillionths);
 
     auto checkText = [&](std::string R::*field, std::size_t max, bool needsText) {
         std::string& t = r.*field;
@@ -692,20 +736,22 @@ bool wholeNumber(std::string_view text, std::int32_t& out) {
     return true;
 }
 
-// The 66 fields of the text layout (or the first 65, as files written
-// before the last one was added hold them) into r.  "" when the bytes are
+// The 72 fields of the text layout (or the first 65 or 66, as files written
+// before the later ones were added hold them) into r.  "" when the bytes are
 // those fields and nothing more; else what is wrong.
 std::string parseText(std::string_view bytes, SettingsRecord& r) {
     const char* cursor = bytes.data();
     const char* const end = bytes.data() + bytes.size();
     int number = 0;
-    r.hasLateFields = true;
+    r.hasLateFields = r.hasBackgroundInks = true;
+    r.lineMillionths = r.heiMillionths = r.cuHeiMillionths = 0;
     for (const Slot& slot : kTextLayout) {
         std::string_view field;
-        // A file written before the line width kept its fraction ends with
-        // the overprint: its line width is whole.
-        if (slot.number == &R::lineMillionths && cursor == end) {
-            r.lineMillionths = 0;
+        // An earlier file ends here: the fields after it are 0 (a whole line
+        // width, heights of hundredths).
+        if (cursor == end && std::find(std::begin(kEarlierFieldCounts), std::end(kEarlierFieldCounts),
+                                       number) != std::end(kEarlierFieldCounts)) {
+            r.hasBackgroundInks = false;
             return {};
         }
         if (!nextField(cursor, end, field))
@@ -735,8 +781,8 @@ bool readCounted(const unsigned char*& cursor, const unsigned char* end, std::st
 bool parseOlder(std::string_view bytes, SettingsRecord& r) {
     const auto* cursor = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = cursor + bytes.size();
-    r.hasLateFields = false;
-    r.lineMillionths = 0;
+    r.hasLateFields = r.hasBackgroundInks = false;
+    r.lineMillionths = r.heiMillionths = r.cuHeiMillionths = 0;
     for (const OldSlot& slot : kOlderLayout) {
         std::int32_t v = 0;
         std::string text;
@@ -1034,8 +1080,9 @@ void applyRecord(const SettingsRecord& r, SettingsLayout layout, std::int32_t mo
     pstrSet(ds.fontBelow, r.fontName);
     ds.smallFirstChar = r.smallFirstChar, ds.lMode = r.lMode, ds.cuHei = r.cuHeiWhole;
     ds.cLength = r.cLength, ds.drawExtraText = r.drawExtraText;
-    ds.Hei += r.heiHundredths / 100.0;
-    ds.cuHei += r.cuHeiHundredths / 100.0;
+    // As one fraction, so a height of hundredths is the very number typed.
+    ds.Hei += (r.heiHundredths * 10000 + r.heiMillionths) / 1e6;
+    ds.cuHei += (r.cuHeiHundredths * 10000 + r.cuHeiMillionths) / 1e6;
     ds.Siz += r.sizHundredths / 100.0;
     showSizeAfterHundredths(layout);
     ds.strip_extra = r.strip_extra;
@@ -1044,14 +1091,17 @@ void applyRecord(const SettingsRecord& r, SettingsLayout layout, std::int32_t mo
     ds.gTrackAdjust = r.trackAdjust / 10000.0;
     ds.hMode = r.hMode, ds.spec = r.spec;
     if (layout == SettingsLayout::Text) {
-        showField(kItemHeight, formatFixed(ds.hMode == 2 ? ds.Hei / 25.4 : ds.Hei, 2));
-        if (ds.spec & 2) showField(kItemSize, formatFixed(ds.Siz / 25.4, 2));
+        showField(kItemHeight, heightFieldText());
+        if (ds.spec & 2) showField(kItemSize, widthFieldText());
     }
     ds.features = r.features;
     SetMenuItemCheck(kPreferencesMenu, 10, kMainMenuColumn, ds.features != 0 ? 1 : 0);
     ds.iLock = r.iLock, ds.iBrow = r.iBrow;
     if (r.hasLateFields) {
         ds.HaTex = r.HaTex, ds.extrablocks = r.extrablocks, ds.attTop = r.attTop, ds.overPrint = r.overPrint;
+    }
+    if (r.hasBackgroundInks) {
+        ds.black22 = r.black22, ds.yellow22 = r.yellow22, ds.cyan22 = r.cyan22, ds.magenta22 = r.magenta22;
     }
     screenLoadDefaults(mode);
 }

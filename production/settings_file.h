@@ -2,10 +2,12 @@
 // record "Default" of "ludmark6e.def" in the support folder, and the custom
 // code types, records of the same format in the folder "Custom".
 //
-// The file is text: 66 fields, each followed by "<end>\n"; numbers are "%d",
-// texts raw UTF-8 without control bytes.  A file of the first 65 fields
-// (written before the box line width kept its fraction) reads as a whole
-// line width.  A file whose lines end in CR LF or
+// The file is text: 72 fields, each followed by "<end>\n"; numbers are "%d",
+// texts raw UTF-8 without control bytes.  Files written before the last
+// fields were added still read: one of the first 65 fields (before the box
+// line width kept its fraction) as a whole line width, and one of 65 or 66
+// fields (before the heights kept their thousandths and the background its
+// inks) as heights of hundredths, the background's inks left as they are.  A file whose lines end in CR LF or
 // CR (copied through another system) reads the same.  An older binary layout
 // (little-endian 32-bit fields, counted texts) is still read.  A record is
 // applied only when it reads as a whole: every field there and nothing after
@@ -33,7 +35,7 @@ class Prompter;
 inline constexpr const char* kSettingsFileName = "ludmark6e.def";
 inline constexpr const char* kDefaultRecordName = "Default";
 inline constexpr std::string_view kFieldEnd = "<end>\n";
-inline constexpr std::int32_t kSettingsFieldCount = 66;
+inline constexpr std::int32_t kSettingsFieldCount = 72;
 // GetTheDefault's mode that reads the record name and applies nothing.
 inline constexpr std::int32_t kReadNameOnly = 10000;
 // The largest text the longest legal record needs is a few kilobytes; a file
@@ -73,10 +75,18 @@ struct SettingsRecord {
     // The box line width's fraction in millionths of a point, of lineWhole's sign:
     // absent (0) from files of 65 fields and from the older layout.
     std::int32_t lineMillionths = 0;
+    // The heights' millionths of a millimetre beyond their hundredths (0 to
+    // 9999, of the height's sign; a height the windows show keeps thousandths):
+    // absent (0) from files of 65 or 66 fields and from the older layout.
+    std::int32_t heiMillionths = 0, cuHeiMillionths = 0;
+    // The background's ink percentages: absent from files of 65 or 66 fields
+    // and from the older layout (the design's then stay).
+    std::int32_t black22 = 0, yellow22 = 0, cyan22 = 0, magenta22 = 0;
+    bool hasBackgroundInks = true;
 
     double siz() const { return sizWhole + sizHundredths / 100.0; }
-    double hei() const { return heiWhole + heiHundredths / 100.0; }
-    double cuHei() const { return cuHeiWhole + cuHeiHundredths / 100.0; }
+    double hei() const { return heiWhole + (heiHundredths * 10000.0 + heiMillionths) / 1e6; }
+    double cuHei() const { return cuHeiWhole + (cuHeiHundredths * 10000.0 + cuHeiMillionths) / 1e6; }
 };
 
 enum class SettingsLayout { Text, Older };

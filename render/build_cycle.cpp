@@ -357,12 +357,22 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     ds.BW = 0;  // the drawing knows only step-0 glyph strings
     boundDrawingInputs();
     GlyphSymbol& symbol = designSymbol();
+    // A refusal told closes the preview (as a refused data length does): its
+    // picture is of a design no longer in force, and its Export would write
+    // it.  One not told, while a value is typed, leaves the preview as it is.
+    const auto closePreview = [] {
+        if (!rs.quietBuildRefusals) HideOutput();
+    };
     const int built = LUDmark(symbol);
-    if (built != 0) return built;
+    if (built != 0) {
+        closePreview();
+        return built;
+    }
     // A symbol built but not drawable leaves the data as it was typed.
     const auto refused = [&] {
         std::memcpy(ds.chMainCode, data, sizeof data);
         ds.len1 = keepLen1;
+        closePreview();
         return 1;
     };
     if (!barsHaveHeight(symbol)) return refused();

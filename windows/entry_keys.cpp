@@ -1,5 +1,10 @@
 #include "windows/entry_keys.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QTimer>
+
 #include "app/generate.h"
 #include "app/numeric_filter.h"
 #include "production/import_run.h"
@@ -97,6 +102,34 @@ Key routeByTag(std::int32_t tag, int ch, const std::function<void()>& standard) 
 
 CoreFieldRouter coreRouter;
 
+// A key that goes into a number as it is typed (any other is refused).
+bool typesANumber(int ch) {
+    return isDigit(ch) || ch == '.' || ch == '-' || ch == 8;
+}
+
+// Tells the core's router when its field is left by a real focus move.
+class FieldExitWatcher final : public QObject {
+   public:
+    explicit FieldExitWatcher(TdwTextView& view) : QObject(&view), view_(view) {
+        view.installEventFilter(this);
+    }
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &view_ && event->type() == QEvent::FocusOut) {
+            // The window going inactive (a message opening, another program
+            // taken up) leaves the value being typed as it is.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                coreRouter.fieldLeft(view_);
+        }
+        return false;
+    }
+
+   private:
+    TdwTextView& view_;
+};
+
 }  // namespace
 
 void EntryFieldActions::doOKButton() {
@@ -117,6 +150,10 @@ void EntryFieldActions::Numeric3_Filter(std::int32_t item, int ch) {
 
 void EntryFieldActions::numericFieldEdited(std::int32_t item) {
     ludmark::numericFieldEdited(item);
+}
+
+void EntryFieldActions::numericValueCommitted(std::int32_t item) {
+    ludmark::numericValueCommitted(item);
 }
 
 void EntryFieldActions::setItemDataSelItems(std::int32_t group) {
@@ -151,11 +188,20 @@ void setEntryFieldActions(EntryFieldActions* actions) {
 // --- The router -------------------------------------------------------------------
 
 Key CoreFieldRouter::key(TdwTextView& view, int ch, const std::function<void()>& standard) {
+    commitLeftValue();  // the field left before this key first
     EntryFieldActions& core = entryFieldActions();
     const std::int32_t tag = view.FieldTag();
+    const bool numeric = view.FieldType() == kFieldRouted && isNumericField(tag);
     if (ch == 13) {
         const windows::BusyCursor busy;
         core.doOKButton();
+        // Return finishes the value typed too: on the data page Generate has
+        // told a refusal and closed the preview (the commit then only shows
+        // the value taken); the option, colour and text pages make no code.
+        if (typing_ == &view) {
+            typing_ = nullptr;
+            core.numericValueCommitted(tag);
+        }
         return Key::Handled;
     }
     if (ch == 127) {
@@ -164,18 +210,41 @@ Key CoreFieldRouter::key(TdwTextView& view, int ch, const std::function<void()>&
             ds.customTeSize = 0;  // automatic text size
             core.setItemDataSelItems(40);
             core.doUpdate();
-        } else if (view.FieldType() == kFieldRouted && isNumericField(tag)) {
+            typing_ = nullptr;
+        } else if (numeric) {
             // The design follows the field after a deletion as after a key.
             core.numericFieldEdited(tag);
+            typing_ = &view;
         }
         return Key::Handled;
     }
-    if (view.FieldType() == kFieldRouted) return routeByTag(tag, ch, standard);
+    if (view.FieldType() == kFieldRouted) {
+        const Key entered = routeByTag(tag, ch, standard);
+        if (numeric && typesANumber(ch)) typing_ = &view;
+        return entered;
+    }
     if (view.FieldType() == kFieldLimited) return view.enterLimited(standard);
     return Key::Handled;  // only Return and Delete act in any other kind of field
 }
 
+void CoreFieldRouter::fieldLeft(TdwTextView& view) {
+    if (typing_ != &view) return;
+    leftWith_ = view.FieldTag();
+    typing_ = nullptr;
+    // Once the focus has moved: a message opened inside the move would take
+    // the focus from the field it goes to.
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] { commitLeftValue(); });
+}
+
+void CoreFieldRouter::commitLeftValue() {
+    if (leftWith_ == 0) return;
+    const std::int32_t item = leftWith_;
+    leftWith_ = 0;
+    entryFieldActions().numericValueCommitted(item);
+}
+
 FieldKeyRouter::Click CoreFieldRouter::click(TdwTextView& view) {
+    commitLeftValue();
     EntryFieldActions& core = entryFieldActions();
     const std::int32_t tag = view.FieldTag();
     if (tag == kCodeField && ds.code == CodeType::kDataBar && ds.variation1 == DataBarVariation::kCoupon) {
@@ -204,6 +273,10 @@ void CoreFieldRouter::defaultRestored(TdwTextView& view) {
 
 void installCoreFieldRouter() {
     setFieldKeyRouter(&coreRouter);
+}
+
+void watchFieldExit(TdwTextView& view) {
+    new FieldExitWatcher(view);  // the view owns it
 }
 
 }  // namespace ludmark

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "production/option_menus.h"
 #include "render/build_cycle.h"
 #include "render/eps_headers.h"
 #include "shell/text_buffer.h"
@@ -25,7 +26,7 @@ constexpr std::string_view kPane = "EntryView";
 constexpr std::int32_t kHeightField = 255004;
 
 void showHeight() {
-    const std::string text = formatFixed(ds.hMode == 2 ? ds.Hei / 25.4 : ds.Hei, 2);
+    const std::string text = heightFieldText();
     TESetText(text.c_str(), static_cast<std::int64_t>(text.size()), kHeightField);
 }
 

@@ -15,6 +15,7 @@
 #include "render/build_cycle.h"
 #include "render/export.h"
 #include "render/preview_image.h"
+#include "symbology/core/export_kinds.h"
 #include "theme/button_cell.h"
 #include "theme/measurement_view.h"
 #include "theme/screen_place.h"
@@ -119,6 +120,17 @@ QString withLineBreaks(const std::string& text) {
     return s;
 }
 
+// Export from the preview: the design as it stands is built again, as the
+// preview builds it, and written only when that build takes it.  A value
+// still being typed was built without telling its refusal, and the symbol
+// of such a build is no symbol to write: the refusal is told here (and the
+// preview closes), as Generate tells it, and nothing is written.
+void exportTheDesign() {
+    const BusyCursor busy;
+    if (createBarcodeImage(nullptr, 0, ExportKind::kVector, VectorDialect::kPdf, 0) != 0) return;
+    outer2(designSymbol());
+}
+
 }  // namespace
 
 // --- ClickImage ------------------------------------------------------------------
@@ -135,6 +147,8 @@ void ClickImage::setImage(QImage image) {
 
 void ClickImage::mouseDragged() {
     const DragPayload payload = makeDragPayload();
+    // A design its build refuses (told, and the preview closed) offers nothing.
+    if (payload.image.isNull()) return;
     startDrag_(mimeDataFor(payload), payload.image);
 }
 
@@ -163,10 +177,7 @@ void ClickImage::mouseReleaseEvent(QMouseEvent* event) {
     dragged_ = false;
     event->accept();
     if (!click) return;
-    {
-        const BusyCursor busy;
-        outer2(designSymbol());
-    }
+    exportTheDesign();
     AppDelegate* delegate = AppDelegate::shared();
     if (delegate && delegate->OutputWin())
         delegate->OutputWin()->close();
@@ -229,10 +240,7 @@ void OutputWindow::loadThemeProperties() {
 }
 
 void OutputWindow::clickExport() {
-    {
-        const BusyCursor busy;
-        outer2(designSymbol());
-    }
+    exportTheDesign();
     close();
 }
 

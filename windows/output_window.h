@@ -1,7 +1,8 @@
 // The output window: the borderless preview beside the main window after
 // Generate.  It shows the built symbol (ClickImage), its dimensions around it
 // and its data above it.  A click on the image, or Export, exports the code in
-// the chosen export kind and closes the window; dragging the image offers the
+// the chosen export kind (built again first, so a design the build refuses is
+// told and never written) and closes the window; dragging the image offers the
 // symbol to another application (drag_out.h) and never exports.
 //
 // The build cycle reaches it through the output-window seam (seam()): it
@@ -83,7 +84,9 @@ class OutputWindow final : public ThemedPanel {
     OutputWindow& operator=(const OutputWindow&) = delete;
 
     void loadThemeProperties() override;
-    // Export: the code in the current export kind (outer2), then the window closes.
+    // Export: the design built again as the preview builds it, then the code
+    // in the current export kind (outer2), and the window closes.  A design
+    // that build refuses is told and nothing is written.
     void clickExport();
 
     // The window as the build cycle sees it.

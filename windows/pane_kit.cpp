@@ -7,6 +7,7 @@
 #include "symbology/core/design_state.h"
 #include "theme/canvas.h"
 #include "theme/text_view.h"
+#include "windows/entry_keys.h"
 #include "windows/layout_table.h"
 
 namespace ludmark::windows {
@@ -160,6 +161,7 @@ TDWTextScrollView* paneField(QWidget* parent, std::string_view pane, std::string
     f->setFieldType(kFieldRouted);
     f->awakeFromNib();
     f->setFieldTag(tag);
+    watchFieldExit(*f->textView());  // a number typed is committed when the field is left
     return f;
 }
 

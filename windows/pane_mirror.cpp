@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,12 @@ void heightToggleTitle() {
 void widthAndHeight() {
     // The field holds the wanted length only when the width is a length;
     // otherwise the magnification, as the numeric filter reads it.
-    show(255003, formatFixed((ds.lMode & 1) ? ds.cLength : ds.Siz, 2));
+    show(255003, widthFieldText());
     widthToggleTitle();
     widthUnitTitle();
-    show(255004, formatFixed(ds.hMode == 2 ? ds.Hei / 25.4 : ds.Hei, 2));
+    show(255004, heightFieldText());
     heightToggleTitle();
     heightUnitTitle();
-    if (ds.spec & 2) show(255003, formatFixed(ds.Siz / 25.4, 2));
 }
 
 void optionsBoxes(OptionsView& o) {
@@ -111,7 +111,8 @@ void textBoxes(TextView& t) {
 }
 
 QColor deviceCmyk(std::int32_t c, std::int32_t m, std::int32_t y, std::int32_t k) {
-    // Percentages are kept as typed (up to 999); the well shows them within 0..100.
+    // The fields take percentages from 0 to 100; the well shows any other
+    // value a script set within them.
     auto f = [](std::int32_t v) { return std::clamp(v, 0, 100) / 100.0f; };
     return QColor::fromCmykF(f(c), f(m), f(y), f(k), 1.0f);
 }
@@ -155,7 +156,7 @@ void doCheckBoxes() {
     show(255030, ds.customTeSize == 0 ? std::string("auto") : formatInt(ds.customTeSize));
     showTitle(107, std::string(pstrView(ds.fontBelow)));
     showTitle(108, ds.TEjust == -1 ? "Right" : ds.TEjust == 0 ? "Left" : "Center");
-    show(255033, formatFixed(ds.gBaseAdjust, 2));
+    show(255033, formatFixed(std::fabs(ds.gBaseAdjust), 2));  // its sign is the pop-up's
     showTitle(110, ds.gBaseAdjust < 0 ? "-" : "+");
     show(255035, formatFixed(ds.gTrackAdjust, 2));
     withPane(&MainWindow::OptionsScreen, optionsBoxes);

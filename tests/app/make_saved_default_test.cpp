@@ -146,7 +146,7 @@ TEST_F(MakeWithSavedDefault, AnUnreadableSavedDesignIsToldAndNotUsed) {
         {"a damaged byte", file(damaged), "the bar ratio (field 14) is not a whole number"},
         {"binary garbage", file(garbage),
          "it is no design, neither of text fields nor of the older binary layout"},
-        {"cut file", file(good.substr(0, good.size() / 3)), "it ends after field 22 of 66"},
+        {"cut file", file(good.substr(0, good.size() / 3)), "it ends after field 24 of 72"},
         {"values out of range", file(savedRecord({{3, "99"}, {6, "9"}, {15, "0"}, {16, "-5"}})),
          "the code type (field 3) holds a value outside its range"},
         {"NUL bytes", file(std::string(300, '\0')), "it holds only NUL bytes"},

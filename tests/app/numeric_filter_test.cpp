@@ -77,11 +77,19 @@ TEST_F(NumericFilter, TextsReadAsWholeAndHundredths) {
         const char* text;
         std::int32_t whole, hundredths;
     } rows[] = {
-        {"1.237", 1, 24}, {"-5.25", -5, -24},
-        {"150", 150, 0},  {"12.5", 12, 50},
-        {"-", 0, 0},      {"", 0, 0},
-        {".", 0, 0},      {"abc", 0, 0},
-        {"7x", 7, 0},     {"99999999999", 2147483647, 0},
+        {"1.237", 1, 24},
+        {"-5.25", -5, -25},  // each side of nought alike
+        {"-1.37", -1, -37},
+        {"-0.25", 0, -25},
+        {"-1.237", -1, -24},
+        {"150", 150, 0},
+        {"12.5", 12, 50},
+        {"-", 0, 0},
+        {"", 0, 0},
+        {".", 0, 0},
+        {"abc", 0, 0},
+        {"7x", 7, 0},
+        {"99999999999", 2147483647, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -310,13 +318,26 @@ TEST_F(NumericFilter, ColourPercentagesDropOnlyTheirSidesSpotColour) {
     EXPECT_EQ(ds.customColour2, 0);
     EXPECT_EQ(colours_.boxes.back(), 1);
 
-    // A point beeps and stays out; percentages are not clamped.
+    // A point beeps and stays out; a percentage is taken within 0 to 100, as
+    // a saved design keeps it.
     type(255227, ".");
     EXPECT_EQ(beeper_.beeps, 1);
     EXPECT_EQ(text(255227), "59");
     field(255228).setText("");
     type(255228, "250");
-    EXPECT_EQ(ds.cyan22, 250);
+    EXPECT_EQ(ds.cyan22, 100);
+    EXPECT_EQ(text(255228), "250");  // shown so while it is typed
+    numericValueCommitted(255228);   // left: shown as taken
+    EXPECT_EQ(text(255228), "100");
+    field(255220).setText("");
+    type(255220, "-5");
+    EXPECT_EQ(ds.black2, 0);
+
+    // The line width beside them takes its fraction.
+    field(255050).setText("");
+    type(255050, "2.07");
+    EXPECT_EQ(beeper_.beeps, 1);
+    EXPECT_DOUBLE_EQ(ds.line, 2.07);
 }
 
 TEST_F(NumericFilter, KeysThatAreNotNumbersAndPagesThatTakeNone) {

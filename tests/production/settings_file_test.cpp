@@ -27,6 +27,7 @@
 #include "platform/folders.h"
 #include "platform/utf8.h"
 #include "production/menu_dispatch.h"
+#include "production/option_menus.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
@@ -116,6 +117,10 @@ const IntField kIntFields[] = {
     {"yellow2", &DesignState::yellow2, 20},
     {"cyan2", &DesignState::cyan2, 30},
     {"magenta2", &DesignState::magenta2, 40},
+    {"black22", &DesignState::black22, 15},
+    {"yellow22", &DesignState::yellow22, 25},
+    {"cyan22", &DesignState::cyan22, 35},
+    {"magenta22", &DesignState::magenta22, 45},
     {"BWidthRed", &DesignState::BWidthRed, -40},
     {"showDia", &DesignState::showDia, 1},
     {"textAsFont", &DesignState::textAsFont, 1},
@@ -213,6 +218,10 @@ TEST_F(SettingsFile, NumbersWithFractionsComeBackAsTheyWereRead) {
         {"12.35 each", {{15, "12"}, {50, "35"}, {16, "12"}, {48, "35"}, {45, "12"}, {49, "34"}}},
         {"small hundredths", {{15, "10"}, {50, "1"}, {16, "0"}, {48, "29"}, {45, "0"}, {49, "57"}}},
         {"largest", {{15, "9999"}, {50, "99"}, {16, "4999"}, {48, "99"}, {45, "1"}, {49, "13"}}},
+        // The heights' millionths beyond their hundredths: Hei 67, cuHei 68.
+        {"height 21.008", {{16, "21"}, {48, "0"}, {67, "8000"}}},
+        {"entered height -3.457", {{45, "-3"}, {49, "-45"}, {68, "-7000"}}},
+        {"largest heights", {{16, "4999"}, {48, "99"}, {67, "9999"}, {45, "0"}, {49, "0"}, {68, "1"}}},
         // The box line width: whole points 37, millionths 66.
         {"line 1.5", {{37, "1"}, {66, "500000"}}},
         {"line of the box preset", {{37, "13"}, {66, "606302"}}},
@@ -236,7 +245,7 @@ TEST_F(SettingsFile, NumbersWithFractionsComeBackAsTheyWereRead) {
             ASSERT_EQ(load(path()), 1);
             SetAsDefault(path().c_str(), "Default", 0);
             const auto saved = fieldsOf(slurpFile(path()));
-            ASSERT_EQ(saved.size(), 66u);
+            ASSERT_EQ(saved.size(), static_cast<std::size_t>(kSettingsFieldCount));
             for (const Field& f : c.fields) EXPECT_EQ(saved[f.number - 1], f.text) << "field " << f.number;
         }
     }
@@ -260,7 +269,7 @@ TEST_F(SettingsFile, TextsCannotShiftTheFieldsAfterThem) {
         ds.nCheck = 1;
         SetAsDefault(path().c_str(), "Default", 0);
         const auto fields = fieldsOf(slurpFile(path()));
-        ASSERT_EQ(fields.size(), 66u);
+        ASSERT_EQ(fields.size(), static_cast<std::size_t>(kSettingsFieldCount));
         EXPECT_EQ(fields[30], c.written);
         ds.nCheck = 0;
         ASSERT_EQ(load(path()), 1);
@@ -429,6 +438,9 @@ TEST_F(SettingsFile, DamagedFilesAreNeverApplied) {
     damagedByte.replace(damagedByte.find("\n5<end>\n") + 1, 7, std::string("5<e\0d>\n", 7));
     std::string nan, twentyDigits;
     for (int i = 0; i < 65; ++i) nan += "nan<end>\n", twentyDigits += "99999999999999999999<end>\n";
+    std::vector<std::string> first67 = fieldsOf(good);
+    first67.resize(67);
+    const std::string fields67 = joinFields(first67);
     std::string terminators;
     for (int i = 0; i < 100000; ++i) terminators += "<end>\n";
     const std::string older = " is no design, neither of text fields nor of the older binary layout";
@@ -447,11 +459,16 @@ TEST_F(SettingsFile, DamagedFilesAreNeverApplied) {
         {"100,000 bare terminators", terminators,
          "the length of the design's name (field 1) is not a whole number"},
         {"cut before the colours", good.substr(0, good.find("0<end>\n0<end>\n0<end>\n-40")),
-         "it ends after field 18 of 66"},
+         "it ends after field 18 of 72"},
         {"cut after the code text", good.substr(0, good.find("501234567890") + 12),
-         "it ends after field 30 of 66"},
-        {"a field more", good + "0<end>\n", "more follows its 66 fields"},
-        {"bytes after the last field", good + "\n", "more follows its 66 fields"},
+         "it ends after field 30 of 72"},
+        {"a field more", good + "0<end>\n", "more follows its 72 fields"},
+        {"bytes after the last field", good + "\n", "more follows its 72 fields"},
+        // 67 or 71 fields: no file was ever written so.
+        {"one of the heights' fields", fields67, "it ends after field 67 of 72"},
+        {"three of the background's inks", good.substr(0, good.size() - 7), "it ends after field 71 of 72"},
+        {"background black 101", fields({{69, "101"}}),
+         "the background black percentage (field 69)" + outside},
         {"binary garbage", garbage, "it" + older},
         {"counts past the end", hugeCount, "it" + older},
         {"code 99", fields({{3, "99"}}), "the code type (field 3)" + outside},
@@ -469,6 +486,13 @@ TEST_F(SettingsFile, DamagedFilesAreNeverApplied) {
         {"line 10001 points", fields({{37, "10001"}}), "the box line width (field 37)" + outside},
         {"line 10000.5 points", fields({{37, "10000"}, {66, "500000"}}),
          "the box line width (field 37)" + outside},
+        {"height millionths of ten thousand", fields({{67, "10000"}}), "the bar height (field 67)" + outside},
+        {"height millionths against the sign", fields({{16, "21"}, {48, "0"}, {67, "-8000"}}),
+         "the bar height (field 67)" + outside},
+        {"height millionths against the hundredths", fields({{45, "0"}, {49, "-5"}, {68, "3"}}),
+         "the bar height as entered (field 68)" + outside},
+        {"height 5000.0001 mm", fields({{16, "5000"}, {48, "0"}, {67, "100"}}),
+         "the bar height (field 16)" + outside},
         {"a blank in a number", fields({{22, " -40"}}),
          "the bar-width reduction (field 22) is not a whole number"},
         {"a fraction", fields({{15, "100.5"}}), "the size (field 15) is not a whole number"},
@@ -823,15 +847,80 @@ TEST_F(SettingsFile, TheBoxLineWidthKeepsItsFraction) {
     ds.line = 3.0;
     SetAsDefault(path().c_str(), "Default", 0);
     auto fields = fieldsOf(slurpFile(path()));
-    ASSERT_EQ(fields.size(), 66u);
+    ASSERT_EQ(fields.size(), static_cast<std::size_t>(kSettingsFieldCount));
     EXPECT_EQ(fields[36], "3");
-    fields.pop_back();
+    fields.resize(65);
     spit(path(), joinFields(fields));
     resetDesignStateToStartValues();
     ResetBarcodeDefaults();
     ASSERT_EQ(load(path()), 1);
     EXPECT_EQ(ds.line, 3.0);
     EXPECT_EQ(ds.Siz, 100.5);
+    EXPECT_EQ(settingsFileState(path()), SettingsFileState::Readable);
+}
+
+// A height worked out from the size (26.26 mm at 80 % is 21.008 mm), from
+// inches or from a percentage shows three decimals, and the design keeps
+// them: after a restart the height is the very number it was, and its field
+// shows it as before.  A file written before the heights kept their
+// thousandths (66 fields) still loads, with heights of hundredths and the
+// background inks the design has.
+TEST_F(SettingsFile, TheHeightsKeepTheThousandthsTheirFieldShows) {
+    struct Row {
+        int line;
+        double height;      // as the design holds it
+        const char* shown;  // the height field after the restart
+    } rows[] = {
+        {__LINE__, heightToThousandths(26.26 * 80.0 / 100.0), "21.008"},
+        {__LINE__, heightToThousandths(26.26 * 80.57 / 100.0), "21.158"},  // 21.157682
+        {__LINE__, heightToThousandths(1.23 * 25.4), "31.242"},            // 1.23 inches
+        {__LINE__, heightToThousandths(-0.0049), "-0.005"},
+        {__LINE__, heightToThousandths(299.9996), "300.00"},
+        {__LINE__, 26.26, "26.26"},
+        {__LINE__, 4999.999, "4999.999"},
+    };
+    platform::ControlRegistry registry;
+    ScopedServices scoped(test::servicesWith(&Services::controls, &registry));
+    test::FakeField heightField;
+    ASSERT_TRUE(registry.add(255004, heightField));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fixedDesign();
+        ds.hMode = 0;
+        ds.Hei = r.height;
+        ds.cuHei = -r.height;
+        ASSERT_TRUE(saveDefaultSettings());
+        resetDesignStateToStartValues();
+        ResetBarcodeDefaults();
+        ASSERT_TRUE(loadDefaultSettings());
+        EXPECT_EQ(ds.Hei, r.height);
+        EXPECT_EQ(ds.cuHei, -r.height);
+        EXPECT_EQ(heightField.text(), r.shown);
+        const std::string first = slurpFile(settingsFilePath());
+        ASSERT_TRUE(saveDefaultSettings());
+        EXPECT_EQ(slurpFile(settingsFilePath()), first);
+    }
+
+    // An earlier file: the first 66 fields.
+    fixedDesign();
+    ds.hMode = 0;
+    ds.Hei = 21.008;
+    ds.line = 1.5;
+    SetAsDefault(path().c_str(), "Default", 0);
+    auto fields = fieldsOf(slurpFile(path()));
+    ASSERT_EQ(fields.size(), static_cast<std::size_t>(kSettingsFieldCount));
+    EXPECT_EQ(fields[15], "21");
+    EXPECT_EQ(fields[47], "0");
+    EXPECT_EQ(fields[66], "8000");
+    fields.resize(66);
+    spit(path(), joinFields(fields));
+    resetDesignStateToStartValues();
+    ResetBarcodeDefaults();
+    ds.cyan22 = 30;  // the background's inks were not kept then: the design's stay
+    ASSERT_EQ(load(path()), 1);
+    EXPECT_EQ(ds.Hei, 21.0);
+    EXPECT_EQ(ds.line, 1.5);
+    EXPECT_EQ(ds.cyan22, 30);
     EXPECT_EQ(settingsFileState(path()), SettingsFileState::Readable);
 }
 

@@ -42,6 +42,9 @@ class RecordingActions final : public EntryFieldActions {
     void numericFieldEdited(std::int32_t item) override {
         calls.push_back("numericFieldEdited " + std::to_string(item));
     }
+    void numericValueCommitted(std::int32_t item) override {
+        calls.push_back("numericValueCommitted " + std::to_string(item));
+    }
     void setItemDataSelItems(std::int32_t group) override {
         calls.push_back("setItemDataSelItems " + std::to_string(group));
     }
@@ -370,6 +373,65 @@ TEST_F(EntryField, LeavingAnEmptyFieldPutsTheDefaultTextBack) {
     other.setStringValue("");
     QApplication::sendEvent(other.textView(), &tab);
     EXPECT_EQ(text(other), "");
+}
+
+// A number typed key by key is committed (built again, its refusal told)
+// once its field is left by a real focus move, and only then: once, after the
+// move, and before any later key reaches a field.  Generate (Return) builds
+// and tells by itself.
+TEST_F(EntryField, ANumberTypedIsCommittedWhenItsFieldIsLeft) {
+    record();
+    TDWTextScrollView& width = field(255003);
+    TDWTextScrollView& height = field(255004);
+    watchFieldExit(*width.textView());
+    watchFieldExit(*height.textView());
+    const auto leave = [](TDWTextScrollView& f, Qt::FocusReason reason) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(f.textView(), &out);
+    };
+    using Calls = std::vector<std::string>;
+
+    leave(width, Qt::TabFocusReason);  // nothing typed
+    QApplication::processEvents();
+    EXPECT_TRUE(core_.calls.empty());
+
+    type(width, "1");
+    leave(width, Qt::ActiveWindowFocusReason);  // a message opening: no exit
+    leave(width, Qt::PopupFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(core_.calls, Calls{"Numeric3_Filter 255003 49"});
+    core_.calls.clear();
+    leave(width, Qt::TabFocusReason);
+    EXPECT_TRUE(core_.calls.empty());  // once the focus has moved
+    QApplication::processEvents();
+    EXPECT_EQ(core_.calls, Calls{"numericValueCommitted 255003"});
+    leave(width, Qt::MouseFocusReason);  // left again, nothing typed since
+    QApplication::processEvents();
+    EXPECT_EQ(core_.calls.size(), 1u);
+
+    // The next field's first key comes after the commit.
+    core_.calls.clear();
+    type(width, "2");
+    leave(width, Qt::MouseFocusReason);
+    type(height, "5");
+    QApplication::processEvents();
+    EXPECT_EQ(core_.calls, (Calls{"Numeric3_Filter 255003 50", "numericValueCommitted 255003",
+                                  "Numeric3_Filter 255004 53"}));
+
+    // A deletion is typing too; Return is Generate, and finishes the value.
+    core_.calls.clear();
+    height.setStringValue("12");
+    key(height, Qt::Key_Backspace, "\b");
+    leave(height, Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(core_.calls, (Calls{"numericFieldEdited 255004", "numericValueCommitted 255004"}));
+    core_.calls.clear();
+    type(height, "7");
+    key(height, Qt::Key_Return, "\r");
+    leave(height, Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(core_.calls,
+              (Calls{"Numeric3_Filter 255004 55", "doOKButton", "numericValueCommitted 255004"}));
 }
 
 class Paste : public EntryField {

@@ -614,6 +614,124 @@ TEST_F(MainFlow, NumbersTypedWithThePreviewOpenArriveWhole) {
         << prompter_.shown().front().title << " / " << prompter_.shown().front().text;
 }
 
+// A change the build refuses, made with the preview open as a person makes
+// it: a number typed key by key says nothing while it is typed (a half-typed
+// value is no value), and is told as Generate tells it once the field is
+// left; the preview, which showed an earlier design, closes, and nothing is
+// exported.  Typed and not left, Export tells it and writes nothing.  Each
+// design shown in the preview again is the one Export writes.
+TEST_F(MainFlow, AChangeTheBuildRefusesIsToldAndNeverExported) {
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
+    const auto tab = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+    };
+    const auto told = [&](std::size_t i) {
+        return i < prompter_.shown().size() ? prompter_.shown()[i].text : std::string();
+    };
+
+    // Opts: Cut Marks, Box, Line Width 1.5.
+    clickSegment(view().MainTabsSegmentedControl(), 1);
+    ASSERT_EQ(view().MainTabs()->currentWidget(), view().options());
+    OptionsView& options = *view().options();
+    click(options.CutsCheck());
+    click(options.DrawLineCheck());
+    clickInto(options.WidthField());
+    typeThroughFocus(QStringLiteral("1.5"));
+    tab();
+    EXPECT_DOUBLE_EQ(ds.line, 1.5);
+    ASSERT_TRUE(output().isVisible());
+    ASSERT_TRUE(prompter_.shown().empty()) << told(0);
+
+    // Text: Auto off (10 points), Size 14, Tab.
+    clickSegment(view().MainTabsSegmentedControl(), 4);
+    ASSERT_EQ(view().MainTabs()->currentWidget(), view().text());
+    TextView& text = *view().text();
+    click(text.AutoSizeCheck());
+    EXPECT_EQ(ds.customTeSize, 10);
+    ASSERT_TRUE(prompter_.shown().empty()) << told(0);
+    clickInto(text.SizeField());
+    typeThroughFocus(QStringLiteral("14"));
+    EXPECT_EQ(ds.customTeSize, 14);
+    EXPECT_TRUE(prompter_.shown().empty()) << told(0);  // still being typed
+    EXPECT_TRUE(output().isVisible());
+    tab();
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    EXPECT_NE(told(0).find("so the text size can be at most 11 points"), std::string::npos) << told(0);
+    EXPECT_FALSE(output().isVisible());
+    EXPECT_TRUE(filesIn(out_).empty());
+
+    // Generate says the same, and shows and writes nothing.
+    const auto generateFromTheDataPage = [&] {
+        clickSegment(view().MainTabsSegmentedControl(), 0);
+        ASSERT_EQ(ds.background, 0);  // the Barcode Data page
+        click(entry().GenerateButton());
+        settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(generateFromTheDataPage());
+    ASSERT_EQ(prompter_.shown().size(), 2u);
+    EXPECT_EQ(told(1), told(0));
+    EXPECT_FALSE(output().isVisible());
+    EXPECT_TRUE(filesIn(out_).empty());
+
+    // 11 points is taken: Return in the field finishes it without a word, and
+    // Generate shows the preview again.
+    clickSegment(view().MainTabsSegmentedControl(), 4);
+    clickInto(text.SizeField());
+    typeThroughFocus(QStringLiteral("11"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(prompter_.shown().size(), 2u) << told(2);
+    ASSERT_NO_FATAL_FAILURE(generateFromTheDataPage());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+    settle();
+    EXPECT_EQ(prompter_.shown().size(), 2u) << told(2);
+
+    // Without the box and the cut marks the page is narrower: 11 points is one
+    // too many at 100 %.  Typed and Export clicked before the field is left:
+    // told, nothing written.
+    clickSegment(view().MainTabsSegmentedControl(), 4);
+    clickInto(text.SizeField());
+    typeThroughFocus(QStringLiteral("9"));
+    tab();
+    clickSegment(view().MainTabsSegmentedControl(), 1);
+    click(options.DrawLineCheck());
+    click(options.CutsCheck());
+    EXPECT_EQ(ds.line, 0.0);
+    EXPECT_EQ(ds.cutMarks, 0);
+    ASSERT_TRUE(output().isVisible());
+    EXPECT_EQ(prompter_.shown().size(), 2u) << told(2);
+    clickSegment(view().MainTabsSegmentedControl(), 4);
+    clickInto(text.SizeField());
+    typeThroughFocus(QStringLiteral("11"));
+    EXPECT_EQ(prompter_.shown().size(), 2u) << told(2);
+    click(output().exportcode());
+    settle();
+    ASSERT_EQ(prompter_.shown().size(), 3u);
+    EXPECT_NE(told(2).find("so the text size can be at most 10 points"), std::string::npos) << told(2);
+    EXPECT_FALSE(output().isVisible());
+    EXPECT_TRUE(filesIn(out_).empty());
+
+    // 10 points, Generate, Export: the file is the design the preview showed.
+    clickSegment(view().MainTabsSegmentedControl(), 4);
+    clickInto(text.SizeField());
+    typeThroughFocus(QStringLiteral("10"));
+    tab();
+    ASSERT_NO_FATAL_FAILURE(generateFromTheDataPage());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+    settle();
+    const QImage shown = output().OutputImageView()->image();
+    click(output().exportcode());
+    settle();
+    EXPECT_EQ(prompter_.shown().size(), 3u) << told(3);
+    const std::set<std::string> exported = filesIn(out_);
+    ASSERT_EQ(exported.size(), 1u);
+    const ludmark::test::Decoded filed = readEps(out_ / *exported.begin());
+    ASSERT_TRUE(filed.ok) << filed.error;
+    EXPECT_EQ(filed.text, "5012345678900");
+    EXPECT_TRUE(ludmark::test::decode(grayOf(shown), ZXing::BarcodeFormat::EAN13).ok);
+}
+
 // The display options (menu 134) sit in the type menu's "Display" submenu:
 // chosen from the code-type pop-up with the preview open, the measurements go
 // and come back, and the custom code type is asked for by name.

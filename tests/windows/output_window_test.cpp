@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "symbology/core/catalogue.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
 #include "symbology/core/units.h"
 #include "tests/support/barcode_image.h"
 #include "tests/support/fake_field.h"
@@ -351,6 +353,57 @@ TEST_F(OutputWindowTest, AClickOnThePreviewExportsAndCloses) {
     QTest::mouseClick(&image(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(filesIn(out_).size(), 1u);
+}
+
+// A value the build refuses while it is still being typed (built without a
+// message) leaves the preview as it was.  Whatever then builds the design as
+// it stands (Export, a click on the picture, a drag, a change told, Generate)
+// tells the refusal as Generate does, closes the preview, whose picture is of
+// a design no longer in force, and writes nothing.
+TEST_F(OutputWindowTest, ADesignTheBuildRefusesIsToldAndNeverExported) {
+    struct Row {
+        const char* what;
+        std::function<void()> act;
+    } rows[] = {
+        {"Export", [this] { window().exportcode()->click(); }},
+        {"a click on the picture", [this] { QTest::mouseClick(&image(), Qt::LeftButton, {}, QPoint(5, 5)); }},
+        {"a drag",
+         [this] {
+             int drags = 0;
+             image().setDragStarter([&](QMimeData* data, const QImage&) {
+                 ++drags;
+                 delete data;
+             });
+             image().mouseDragged();
+             EXPECT_EQ(drags, 0);
+             image().setDragStarter([](QMimeData* data, const QImage&) { delete data; });
+         }},
+        {"a change told (a pop-up, a field left)", [] { doUpdate(); }},
+        {"Generate", [this] { generate(); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ds.Hei = 26.26;
+        generate();
+        ASSERT_TRUE(window().isVisible());
+        const qint64 shown = image().image().cacheKey();
+        const std::size_t told = prompter_.shown().size();
+
+        ds.Hei = 3.0;  // the text leaves the bars no height
+        setItemDataSelItems(2);
+        doUpdateWhileTyping();
+        EXPECT_EQ(prompter_.shown().size(), told);
+        EXPECT_TRUE(window().isVisible());
+        EXPECT_EQ(image().image().cacheKey(), shown);
+
+        r.act();
+        QApplication::processEvents();
+        ASSERT_EQ(prompter_.shown().size(), told + 1);
+        EXPECT_NE(prompter_.shown().back().text.find("The bars have no height"), std::string::npos)
+            << prompter_.shown().back().text;
+        EXPECT_FALSE(window().isVisible());
+        EXPECT_TRUE(filesIn(out_).empty());
+    }
 }
 
 // A drag never exports, also not when the mouse is released over the image.

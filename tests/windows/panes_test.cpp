@@ -414,7 +414,7 @@ TEST_F(Panes, TheMirrorShowsTheDesign) {
     ds.non_drawn = 1;
     ds.insetAmount = 17;
     ds.tool = 1, ds.outToFile = 0, ds.ill = 2048;
-    ds.lMode = 2 | 4, ds.spec = 2, ds.Siz = 254, ds.hMode = 2, ds.Hei = 25.4;
+    ds.lMode = 2 | 4, ds.spec = 2, ds.Siz = 254, ds.cLength = 254, ds.hMode = 2, ds.Hei = 25.4;
     screenLoadDefaults(1);
     TextView& t = *view().text();
     OptionsView& o = *view().options();
@@ -424,7 +424,7 @@ TEST_F(Panes, TheMirrorShowsTheDesign) {
     EXPECT_TRUE(t.AutoSizeCheck()->isChecked());
     EXPECT_EQ(field(255030), "auto");
     EXPECT_EQ(title(108), "Center");
-    EXPECT_EQ(field(255033), "-1.50");
+    EXPECT_EQ(field(255033), "1.50");  // the field is read with the pop-up's sign
     EXPECT_EQ(title(110), "-");
     EXPECT_EQ(field(255035), "0.25");
     EXPECT_TRUE(o.TopBarCheck()->isChecked());
@@ -437,7 +437,7 @@ TEST_F(Panes, TheMirrorShowsTheDesign) {
     EXPECT_EQ(entry().HeightToggle()->text(), QStringLiteral("Bars Only"));
     EXPECT_EQ(title(103), "inch");
     EXPECT_EQ(title(104), "inch");
-    EXPECT_EQ(field(255003), "10.00");  // the width in inches, whatever came before
+    EXPECT_EQ(field(255003), "10.00");  // the width (254 mm) in inches, whatever came before
     EXPECT_EQ(field(255004), "1.00");
 
     ds.para = 0, ds.end_bars = 0, ds.lMode = 0, ds.spec = 0, ds.hMode = 0;
