@@ -59,6 +59,13 @@ void dropAddOn() {
     ds.len22 = 0;
 }
 
+// Data that no longer fits its buffer once the build adds what it must.
+int codeTooLong() {
+    showText(typeNameAsChosen(codeType(ds.code).family) + " data is too long: it takes at most " +
+             formatInt(kMainCap) + " bytes with what the build adds.");
+    return 1;
+}
+
 // ---- preparations and extra checks of the dispatch rows (0 go on, 1 stop) ----
 
 // "Halfords": the item code goes into a header line and behind the fixed prefix.
@@ -81,8 +88,7 @@ int preparePeacocks() {
     std::string data = "4850";
     data += mainText();
     if (!copyText(ds.chMainCode, data)) {
-        showText("The code is too long.");
-        return 1;
+        return codeTooLong();
     }
     copyText(ds.chMainCode2, data);
     ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
@@ -256,7 +262,8 @@ int checkGs1CheckDigits() {
 }
 
 int gs1TooLong() {
-    showText("The GS1 data is too long.");
+    showText(typeNameAsChosen(codeType(ds.code).family) +
+             " data is too long: with its FNC1 it takes more than " + formatInt(kMainCap) + " bytes.");
     return 1;
 }
 
@@ -290,8 +297,7 @@ int prepareDataBarExpanded() {
 int prefixGs1() {
     if (checkGs1Elements(mainText(), false) != 0) return 1;
     if (!prependText(ds.chMainCode, ds.len1, "\\1")) {
-        showText("The code is too long.");
-        return 1;
+        return codeTooLong();
     }
     if (!prependText(ds.chMainCode2, ds.len11, "\\1")) copyText(ds.chMainCode2, textOf(ds.chMainCode));
     return EAN_APP_ID_FILTER(1, "\\1") != 0 ? gs1TooLong() : 0;
@@ -564,8 +570,7 @@ int joinDataBarComposite() {
     shown += '|';
     shown += addOnText();
     if (!copyText(ds.chMainCode, data)) {
-        showText("The code is too long.");
-        return 1;
+        return codeTooLong();
     }
     copyText(ds.chMainCode2, shown);
     ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
