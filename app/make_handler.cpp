@@ -9,6 +9,7 @@
 #include "production/import_run.h"
 #include "production/make_event.h"
 #include "production/make_limits.h"
+#include "production/script_names.h"
 #include "production/serial.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
@@ -38,17 +39,20 @@ struct SavedDesign {
                  extraMargin = ds.extraMargin, textAsFont = ds.textAsFont, non_drawn = ds.non_drawn;
     // TeF is kept whole: a custom code type's name can be longer than 39 bytes.
     char TeF[kTextSize];
+    char typeChosen[kTextSize];
     PString fontAbove;
     PString defFont;
 
     SavedDesign() {
         std::memcpy(TeF, ds.TeF, sizeof TeF);
+        std::memcpy(typeChosen, ds.typeChosen, sizeof typeChosen);
         std::memcpy(fontAbove, ds.fontAbove, sizeof fontAbove);
         std::memcpy(defFont, ds.defFont, sizeof defFont);
     }
 
     void restore() const {
         std::memcpy(ds.TeF, TeF, sizeof TeF);
+        std::memcpy(ds.typeChosen, typeChosen, sizeof typeChosen);
         std::memcpy(ds.fontAbove, fontAbove, sizeof fontAbove);
         std::memcpy(ds.defFont, defFont, sizeof defFont);
         ds.showDia = showDia, ds.code = code, ds.mode = mode, ds.Siz = Siz, ds.Hei = Hei, ds.BW = BW;
@@ -91,6 +95,16 @@ std::optional<std::string> eventAddOn(const MakeEvent& event) {
     return std::nullopt;
 }
 
+// The code-type name the event chose, as the user wrote it: the first 'type'
+// or 'PBTK' (the first of a key wins), when it names a type; else empty.
+std::string chosenTypeName(const MakeEvent& event) {
+    for (const MakeRecord& record : event.parameters)
+        for (const MakeProperty& p : record)
+            if ((p.key == "type" || p.key == "PBTK") && p.value.size() <= kPropertyValueMax)
+                return findScriptCodeType(p.value) != nullptr ? p.value : std::string();
+    return {};
+}
+
 }  // namespace
 
 void handleMakeEvent(const MakeEvent& event, RunReport* report) {
@@ -115,6 +129,9 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     ds.labelBack.field[kSheetLabelWidth] = 0;
 
     ConvertDescription(event);
+    // Messages name the type as chosen ("PZN7"), file names by its display
+    // name ("PZN").
+    copyText(ds.typeChosen, chosenTypeName(event));
     // A code type's own option text (the coupon's segments a row) is a
     // default: the one the event gives wins, in whichever order they came.
     if (const auto addOn = eventAddOn(event)) SetProperty(kAddOnKey, *addOn);
@@ -148,7 +165,7 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     }
     // Data longer than a fixed-length type takes would be cut away unseen:
     // refused with the type's length message, as the window refuses the key.
-    if (const std::string refusal = hasData(event) ? fixedLengthRefusal() : std::string(); !refusal.empty()) {
+    if (const std::string refusal = hasData(event) ? typedLengthRefusal() : std::string(); !refusal.empty()) {
         refuse(refusal);
         return;
     }

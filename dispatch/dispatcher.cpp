@@ -23,6 +23,7 @@
 #include "symbology/linear/code128.h"
 #include "symbology/linear/gs1_filter.h"
 #include "symbology/linear/linear_common.h"
+#include "symbology/linear/postal.h"
 
 namespace ludmark {
 
@@ -58,6 +59,13 @@ void dropAddOn() {
     ds.len22 = 0;
 }
 
+// Data that no longer fits its buffer once the build adds what it must.
+int codeTooLong() {
+    showText(typeNameAsChosen(codeType(ds.code).family) + " data is too long: it takes at most " +
+             formatInt(kMainCap) + " bytes with what the build adds.");
+    return 1;
+}
+
 // ---- preparations and extra checks of the dispatch rows (0 go on, 1 stop) ----
 
 // "Halfords": the item code goes into a header line and behind the fixed prefix.
@@ -80,8 +88,7 @@ int preparePeacocks() {
     std::string data = "4850";
     data += mainText();
     if (!copyText(ds.chMainCode, data)) {
-        showText("The code is too long.");
-        return 1;
+        return codeTooLong();
     }
     copyText(ds.chMainCode2, data);
     ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
@@ -126,7 +133,7 @@ int takeTypedCheckDigit(std::int64_t digits, std::string_view name) {
 
 int takeTypedItfCheckDigit() {
     if (ds.nCheck != 0 || ds.variation1 == ItfVariation::kAccessorize12) return 0;
-    return takeTypedCheckDigit(ds.gglen, textOf(ds.TeF));
+    return takeTypedCheckDigit(ds.gglen, typeNameAsChosen("ITF"));
 }
 
 int checkItfCount() {
@@ -153,8 +160,7 @@ int checkItfCount() {
     }
     // The words of the list's text, then what was typed: the count, and the
     // check digit the build adds.
-    std::string name(textOf(ds.TeF));
-    if (name.empty()) name = "ITF";
+    const std::string name = typeNameAsChosen("ITF");
     if (tenDigits) {
         showText(name + " takes 10 digits, not " + formatInt(n) + ".");
         return 1;
@@ -230,21 +236,22 @@ int takeTypedGtinCheckDigit() {
     const std::string_view data = mainText();
     if (static_cast<std::int64_t>(data.size()) > digits + 1 &&
         std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        showText(std::string(textOf(ds.TeF)) + " takes " + formatInt(digits) + " digits, or " +
-                 formatInt(digits + 1) + " with the check digit.");
+        showText(typeNameAsChosen("GS1-128") + " takes " + formatInt(digits) + " digits, or " +
+                 formatInt(digits + 1) + " with the check digit, not " +
+                 formatInt(static_cast<std::int64_t>(data.size())) + ".");
         return 1;
     }
-    return takeTypedCheckDigit(digits, textOf(ds.TeF));
+    return takeTypedCheckDigit(digits, typeNameAsChosen("GS1-128"));
 }
 
 // GS1 element strings: a check digit typed in an element is the element's,
 // and an element of predefined length has that length (the build completes a
 // missing check digit where `completesCheckDigit`).
 int checkGs1Elements(std::string_view text, bool completesCheckDigit) {
-    std::string refusal =
-        gs1SyntaxRefusal(typeNameAsChosen(codeType(ds.code).family), text, ds.code != CodeType::kDataBar);
-    if (refusal.empty()) refusal = gs1CheckDigitRefusal(text);
-    if (refusal.empty()) refusal = gs1LengthRefusal(text, completesCheckDigit);
+    const std::string name = typeNameAsChosen(codeType(ds.code).family);
+    std::string refusal = gs1SyntaxRefusal(name, text, ds.code != CodeType::kDataBar);
+    if (refusal.empty()) refusal = gs1CheckDigitRefusal(name, text);
+    if (refusal.empty()) refusal = gs1LengthRefusal(name, text, completesCheckDigit);
     if (refusal.empty()) return 0;
     showText(refusal);
     return 1;
@@ -255,7 +262,8 @@ int checkGs1CheckDigits() {
 }
 
 int gs1TooLong() {
-    showText("The GS1 data is too long.");
+    showText(typeNameAsChosen(codeType(ds.code).family) +
+             " data is too long: with its FNC1 it takes more than " + formatInt(kMainCap) + " bytes.");
     return 1;
 }
 
@@ -271,6 +279,15 @@ int prepareDataBarComposite() {
 }
 
 int prepareDataBarExpanded() {
+    // The coupon form's text starts with its AI 8110 typed without brackets:
+    // the form reads its header from fixed places of it.
+    if (ds.variation1 != DataBarVariation::kCoupon) {
+        if (const std::string refusal = gs1LeadRefusal(typeNameAsChosen("DataBar Expanded"), mainText());
+            !refusal.empty()) {
+            showText(refusal);
+            return 1;
+        }
+    }
     if (checkGs1CheckDigits() != 0) return 1;
     return EAN_APP_ID_FILTER(0, "#") != 0 ? gs1TooLong() : 0;
 }
@@ -280,8 +297,7 @@ int prepareDataBarExpanded() {
 int prefixGs1() {
     if (checkGs1Elements(mainText(), false) != 0) return 1;
     if (!prependText(ds.chMainCode, ds.len1, "\\1")) {
-        showText("The code is too long.");
-        return 1;
+        return codeTooLong();
     }
     if (!prependText(ds.chMainCode2, ds.len11, "\\1")) copyText(ds.chMainCode2, textOf(ds.chMainCode));
     return EAN_APP_ID_FILTER(1, "\\1") != 0 ? gs1TooLong() : 0;
@@ -537,7 +553,7 @@ bool takesCommonEscapesOnly(const DispatchRow& r) {
 }
 
 std::string unreadAddOnText(std::int32_t code, std::string_view addOn) {
-    return std::string(codeType(code).family) + " takes no add-on or option text, so \"" +
+    return typeNameAsChosen(codeType(code).family) + " takes no add-on or option text, so \"" +
            std::string(addOn) + "\" would be lost; a '|' of the data is written \\|.";
 }
 
@@ -554,8 +570,7 @@ int joinDataBarComposite() {
     shown += '|';
     shown += addOnText();
     if (!copyText(ds.chMainCode, data)) {
-        showText("The code is too long.");
-        return 1;
+        return codeTooLong();
     }
     copyText(ds.chMainCode2, shown);
     ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
@@ -586,6 +601,53 @@ const DispatchRow* findRow(std::int32_t code, std::int32_t variation) {
         if (r.varFrom == kAny || (variation >= r.varFrom && variation <= r.varTo)) return &r;
     }
     return nullptr;
+}
+
+// Whether a check character may be typed after the fixed length (gglen) of
+// the design's type: the build works it out and compares one typed there.
+bool typedCheckAfterLength() {
+    if (ds.nCheck == 1) return false;
+    switch (ds.code) {
+        case CodeType::kBook:  // ISBN-13: the 13 digits hold the check digit
+            return ds.variation1 != BookVariation::kIsbn13;
+        case CodeType::kItf:  // Accessorize: ten digits, its "0" and check digit added
+            return ds.variation1 != ItfVariation::kAccessorize10 &&
+                   ds.variation1 != ItfVariation::kAccessorize12;
+        case CodeType::kSickPharmacode:
+        case CodeType::kItf6:  // without check digit
+        case CodeType::kLaetusPharmacode:
+        case CodeType::kItfEthelAustin:
+        case CodeType::kFim:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// The first character of `data` that the design's fixed-length type cannot
+// carry, as its refusal: FIM's letters, the pharmacodes' number (Laetus: the
+// number before a blank), else any control character or character beyond
+// ASCII.  Empty when there is none.
+std::string fixedLengthCharacterRefusal(std::string_view data) {
+    const std::string name = typeNameAsChosen(codeType(ds.code).family);
+    switch (ds.code) {
+        case CodeType::kFim:
+            return data.find_first_not_of("ABCDabcd") == std::string_view::npos ? std::string()
+                                                                                : fimRefusal(data);
+        case CodeType::kLaetusPharmacode:
+        case CodeType::kSickPharmacode: {
+            const std::string_view number = ds.code == CodeType::kSickPharmacode
+                                                ? data
+                                                : data.substr(0, std::min(data.find(' '), data.size()));
+            return allDigits(number) ? std::string() : digitsOnlyRefusal(name, number);
+        }
+        default:
+            for (std::size_t i = 0; i < data.size(); ++i) {
+                const auto b = static_cast<unsigned char>(data[i]);
+                if (b < 32 || b >= 127) return characterRefusal(name, data, i);
+            }
+            return {};
+    }
 }
 
 // Nothing built is never a success: say so, and report the build as failed.
@@ -923,7 +985,27 @@ std::string addOnLengthMessage(std::int32_t add1, std::int32_t add2, std::string
 }
 
 std::string dataLengthMessage(std::string_view name, std::int32_t need) {
-    return std::string(name) + " needs " + formatInt(need) + " digits.";
+    const auto typed = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
+    return lengthWording(name, ds.code, ds.variation1, need) + ", not " + formatInt(typed) + ".";
+}
+
+std::string typedLengthRefusal() {
+    if (ds.gglen <= 0) return {};
+    const std::string_view data = textOf(ds.chMainCode);
+    const std::int64_t allowed = ds.gglen + (typedCheckAfterLength() ? 1 : 0);
+    const auto typed = static_cast<std::int64_t>(data.size());
+    if (typed <= allowed) return {};
+    // A character the type cannot carry is named before any count is given
+    // (the bytes of "é" are no two characters).
+    if (std::string refusal = fixedLengthCharacterRefusal(data); !refusal.empty()) return refusal;
+    std::string name;
+    std::int32_t need = 0;
+    // Halfords takes an item code, not the EAN-13 digits its length rule names.
+    const bool itemCode = ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kHalfords;
+    if (!itemCode && dataLengthRule(ds.code, ds.variation1, name, need)) return dataLengthMessage(name, need);
+    const bool digits = takesDigitsOnly(ds.code, ds.variation1) || itemCode;
+    return typeNameAsChosen(codeType(ds.code).family) + " takes at most " + formatInt(allowed) +
+           (digits ? " digit" : " character") + (allowed == 1 ? "" : "s") + ", not " + formatInt(typed) + ".";
 }
 
 int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1, std::int32_t add2) {

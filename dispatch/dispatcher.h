@@ -37,7 +37,7 @@ std::string addOnRefusal(std::int32_t code, std::int32_t variation, std::string_
 bool dataBarTakesComposite(std::int32_t variation);
 
 // The data-length check of the fixed-length types: cuts longer data to `need`
-// characters, refuses shorter data with "<name> needs <need> digits." and
+// characters, refuses shorter data with dataLengthMessage and
 // an add-on whose length is neither add1 nor add2 with addOnLengthMessage
 // (add1 0: any add-on is kept).  `name` is a PString.  0: go on; 1: refused.
 int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1, std::int32_t add2);
@@ -49,8 +49,14 @@ std::string addOnLengthMessage(std::int32_t add1, std::int32_t add2, std::string
 // the data length it needs.  False when the build
 // checks no length for the type.
 bool dataLengthRule(std::int32_t code, std::int32_t variation, std::string& name, std::int32_t& need);
-// The message of a data length the type refuses: "<name> needs <need> digits."
+// The message of a data length the type refuses, the count typed in
+// ds.chMainCode: "<name> takes <need> digits, or <need + 1> with the check
+// digit, not 5." (without the check digit's words where none may be typed).
 std::string dataLengthMessage(std::string_view name, std::int32_t need);
+// Before the build, data longer than the design's fixed length (gglen, and
+// one more where a check character may be typed after it): the type's length
+// message, the type named as chosen; empty when the data is not longer.
+std::string typedLengthRefusal();
 
 // Magnification from a wanted overall length in mm (when ds.lMode bit 0 or
 // ds.spec bit 1 asks for it) and the full-height adjustment of ds.Hei (ds.lMode

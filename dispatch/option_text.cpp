@@ -7,6 +7,7 @@
 #include "platform/utf8.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
+#include "symbology/core/design_state.h"
 
 namespace ludmark {
 
@@ -31,12 +32,13 @@ std::string_view trimmed(std::string_view t) {
 }
 
 // The message names the text (its first 24 bytes, never part of a
-// character) and the type's choices.
-std::string refusal(std::string_view type, std::string_view text, std::string_view choices) {
+// character), the type as chosen (else `type`) and the type's choices.
+std::string refusal(std::string_view fallback, std::string_view text, std::string_view choices) {
+    const std::string type = typeNameAsChosen(fallback);
     constexpr std::size_t kShown = 24;
     std::string shown(text.substr(0, platform::utf8PrefixLength(text, kShown)));
     if (shown.size() < text.size()) shown += "...";
-    return "\"" + shown + "\" is no option of " + std::string(type) + ": " + std::string(choices) + ".";
+    return "\"" + shown + "\" is no option of " + type + ": " + std::string(choices) + ".";
 }
 
 bool code39Ratio(std::string_view t) {

@@ -55,28 +55,29 @@ std::string shownText(std::string_view text) {
     return out;
 }
 
-// "The GS1 element (AI)DATA" for a message: long data is shown by its start and
-// an ellipsis, so the length the message goes on to give is never cut off.
-std::string elementShown(std::string_view ai, std::string_view data) {
+// "The GS1 128 element (AI)DATA" for a message, the type as chosen: long data
+// is shown by its start and an ellipsis, so the length the message goes on to
+// give is never cut off.
+std::string elementShown(std::string_view name, std::string_view ai, std::string_view data) {
     constexpr std::size_t kShown = 40;
     std::string shown(data);
     if (data.size() > kShown)
         shown = std::string(data.substr(0, platform::utf8PrefixLength(data, kShown))) + "\u2026";
-    return "The GS1 element (" + std::string(ai) + ")" + shown;
+    return "The " + std::string(name) + " element (" + std::string(ai) + ")" + shown;
 }
 
 // An element whose AI the GS1 table knows, by the table: a fixed length
 // exactly (digits only where the AI takes digits), a variable one at most.
 // Blanks are no part of an element.  Empty when the element keeps to it, or
 // the table does not know the AI.
-std::string gs1TableLengthRefusal(std::string_view ai, std::string_view data) {
+std::string gs1TableLengthRefusal(std::string_view name, std::string_view ai, std::string_view data) {
     const Gs1AiLength spec = gs1AiLength(ai);
     if (spec.aiDigits != static_cast<int>(ai.size())) return {};
     const int have =
         static_cast<int>(std::count_if(data.begin(), data.end(), [](char c) { return c != ' '; }));
     const std::string unit = spec.numeric ? " digit" : " character";
     const auto units = [&unit](int n) { return formatInt(n) + unit + (n == 1 ? "" : "s"); };
-    const std::string element = elementShown(ai, data);
+    const std::string element = elementShown(name, ai, data);
     if (spec.fixed) {
         const bool digits = digitsOnly(data) || data.empty();
         if (have == spec.length && (digits || !spec.numeric)) return {};
@@ -131,12 +132,23 @@ std::string longerDataRefusal(std::string_view name, std::int32_t code, std::int
         const char typed = static_cast<char>(toUpper(static_cast<unsigned char>(data.back())));
         return typed == right ? std::string() : wrongCheck(name, data, right);
     }
+    return lengthWording(name, code, variation, need) + ", not " +
+           formatInt(static_cast<std::int64_t>(data.size())) + ".";
+}
+
+std::string lengthWording(std::string_view name, std::int32_t code, std::int32_t variation,
+                          std::int32_t need) {
     if (code == CodeType::kIssn)
-        return std::string(name) + " takes 7 digits, 8 with the check digit or 9 with the issue number.";
-    if (right != 0)
-        return std::string(name) + " takes " + formatInt(need) + " digits, or " + formatInt(need + 1) +
-               " with the check digit.";
-    return std::string(name) + " takes " + formatInt(need) + " digits.";
+        return std::string(name) + " takes 7 digits, 8 with the check digit or 9 with the issue number";
+    // The eight-digit UPC-E form is typed as its number system and six digits.
+    const bool upcE8 = code == CodeType::kUpcE && variation == UpcEVariation::kFromUpcA;
+    if (upcE8) need = 7;
+    const bool check =
+        upcE8 ||
+        typedCheckCharacter(code, variation, std::string(static_cast<std::size_t>(need) + 1, '0'), need) != 0;
+    std::string text = std::string(name) + " takes " + formatInt(need) + (need == 1 ? " digit" : " digits");
+    if (check) text += ", or " + formatInt(need + 1) + " with the check digit";
+    return text;
 }
 
 std::string itfTypedCheckRefusal(std::string_view name, std::string_view data, std::int32_t gglen) {
@@ -145,7 +157,7 @@ std::string itfTypedCheckRefusal(std::string_view name, std::string_view data, s
     return data.back() == right ? std::string() : wrongCheck(name, data, right);
 }
 
-std::string gs1CheckDigitRefusal(std::string_view text) {
+std::string gs1CheckDigitRefusal(std::string_view name, std::string_view text) {
     for (std::size_t at = text.find('('); at != std::string_view::npos; at = text.find('(', at + 1)) {
         const std::string_view ai = text.substr(at + 1, 3);
         std::size_t digits = 0;
@@ -163,13 +175,14 @@ std::string gs1CheckDigitRefusal(std::string_view text) {
         if (element.size() != digits || !digitsOnly(element)) continue;
         const char right = mod10(element.substr(0, digits - 1));
         if (element.back() != right)
-            return "The check digit of the GS1 element (" + std::string(ai.substr(0, 2)) + ")" +
-                   std::string(element) + " is wrong: it should be " + std::string(1, right) + ".";
+            return "The check digit of the " + std::string(name) + " element (" +
+                   std::string(ai.substr(0, 2)) + ")" + std::string(element) + " is wrong: it should be " +
+                   std::string(1, right) + ".";
     }
     return {};
 }
 
-std::string gs1LengthRefusal(std::string_view text, bool checkDigitCompleted) {
+std::string gs1LengthRefusal(std::string_view name, std::string_view text, bool checkDigitCompleted) {
     for (std::size_t at = text.find('('); at != std::string_view::npos; at = text.find('(', at + 1)) {
         const std::size_t close = text.find(')', at + 1);
         if (close == std::string_view::npos) break;
@@ -180,23 +193,18 @@ std::string gs1LengthRefusal(std::string_view text, bool checkDigitCompleted) {
         const int need = full - static_cast<int>(ai.size());
         if (!digitsOnly(ai)) continue;
         if (full == 0 || need <= 0) {
-            const std::string refusal = gs1TableLengthRefusal(ai, data);
+            const std::string refusal = gs1TableLengthRefusal(name, ai, data);
             if (!refusal.empty()) return refusal;
             continue;
         }
         const int have = static_cast<int>(data.size());
         const bool shortCheck = checkDigitCompleted && ai.size() == 2 && ai[0] == '0' && ai[1] <= '2';
         if ((have == need || (shortCheck && have == need - 1)) && digitsOnly(data)) continue;
-        return elementShown(ai, data) + " takes " + formatInt(need) + " digits" +
+        return elementShown(name, ai, data) + " takes " + formatInt(need) + " digits" +
                (shortCheck ? " (" + formatInt(need - 1) + " without the check digit)" : "") +
                (digitsOnly(data) ? ", not " + formatInt(have) : std::string(" and nothing else")) + ".";
     }
     return {};
-}
-
-std::string typeNameAsChosen(std::string_view fallback) {
-    const std::string_view chosen = textOf(ds.TeF);
-    return std::string(chosen.empty() ? fallback : chosen);
 }
 
 bool takesDigitsOnly(std::int32_t code, std::int32_t variation) {
@@ -263,6 +271,28 @@ std::string typedCharacterRefusal(std::string_view name, std::int32_t code, std:
     return {};
 }
 
+std::string gs1LeadRefusal(std::string_view name, std::string_view text) {
+    // The element string ends at the first '|' that is no "\\|".
+    std::size_t end = 0;
+    for (; end < text.size() && text[end] != '|'; ++end)
+        if (text[end] == '\\' && end + 1 < text.size() && (text[end + 1] == '|' || text[end + 1] == '\\'))
+            ++end;
+    const std::string_view elements = text.substr(0, end);
+    if (elements.empty()) return {};
+    const std::string lead = std::string(name) + " data starts with an AI, such as (01): ";
+    const std::size_t open = elements.find('(');
+    if (open == std::string_view::npos) {
+        if (elements[0] >= '0' && elements[0] <= '9') return {};
+        return lead + platform::quotedCharacterAt(elements, 0) + " starts none.";
+    }
+    if (open == 0) return {};
+    const std::size_t close = elements.find(')', open);
+    const std::string ai(close == std::string_view::npos ? elements.substr(open)
+                                                         : elements.substr(open, close + 1 - open));
+    return lead + "\"" + shownText(elements.substr(0, open)) + "\" stands before its first AI " +
+           shownText(ai) + ".";
+}
+
 std::string gs1SyntaxRefusal(std::string_view name, std::string_view text, bool characters) {
     constexpr std::string_view kAiForm = ": an AI is 2 to 4 digits in brackets, such as (01).";
     for (std::size_t i = 0; characters && i < text.size(); ++i) {
@@ -298,10 +328,12 @@ std::string gs1SyntaxRefusal(std::string_view name, std::string_view text, bool 
         const std::string_view ai = elements.substr(at + 1, close - at - 1);
         if (ai.empty()) return std::string(name) + " data has an empty AI \"()\"" + std::string(kAiForm);
         if (ai.size() < 2 || ai.size() > 4 || !digitsOnly(ai))
-            return "The GS1 AI (" + shownText(ai) + ") is not one" + std::string(kAiForm);
+            return "The " + std::string(name) + " AI (" + shownText(ai) + ") is not one" +
+                   std::string(kAiForm);
         const std::size_t next = std::min(elements.find('(', close + 1), elements.size());
         if (next == close + 1)
-            return "The GS1 element (" + std::string(ai) + ") has no data: an AI is followed by its data.";
+            return "The " + std::string(name) + " element (" + std::string(ai) +
+                   ") has no data: an AI is followed by its data.";
         at = close;
     }
     return {};

@@ -14,6 +14,14 @@ namespace ludmark {
 // check character a user may type there, or the data is no digit string.
 char typedCheckCharacter(std::int32_t code, std::int32_t variation, std::string_view data, std::int32_t need);
 
+// The count of digits code type (code, variation) takes, in the one wording
+// of every length message: "NAME takes 12 digits, or 13 with the check digit"
+// (the check digit's words only where one may be typed after the data; the
+// eight-digit UPC-E form as the 7 digits typed; the ISSN with its issue
+// number).  No full stop: the caller adds the count typed.
+std::string lengthWording(std::string_view name, std::int32_t code, std::int32_t variation,
+                          std::int32_t need);
+
 // What the build says of `data` that is longer than the `need` characters
 // of the type named `name`: empty when the data is the type's data and its
 // right check character (the build goes on without it); else the refusal
@@ -28,21 +36,19 @@ std::string itfTypedCheckRefusal(std::string_view name, std::string_view data, s
 
 // The GS1 elements typed in brackets whose last digit is a check digit (AI 00,
 // 01, 02 with all their digits): the first whose check digit is wrong, as the
-// message naming the right one; empty when every one is right.
-std::string gs1CheckDigitRefusal(std::string_view text);
+// message naming the right one and the type as chosen (`name`: "The check
+// digit of the GS1 128 element (01)..."); empty when every one is right.
+std::string gs1CheckDigitRefusal(std::string_view name, std::string_view text);
 
 // The GS1 elements typed in brackets whose AI has a predefined length: the
-// first that is not that many digits, as the message naming the length; empty
-// when every one is.  A reader takes such an element by its length, so one of
+// first that is not that many digits, as the message naming the length and
+// the type as chosen (`name`: "The GS1 128 element (17)0106 takes 6 digits,
+// not 4."); empty when every one is.  A reader takes such an element by its length, so one of
 // another length would run into the next element's AI.  With
 // `checkDigitCompleted` an element 00, 01 or 02 one digit short is right too
 // (the build adds its check digit).  An element ends at the next '(', '|' or
 // escape.
-std::string gs1LengthRefusal(std::string_view text, bool checkDigitCompleted);
-
-// The code type as the user chose it (the design's type name), else
-// `fallback`: the name every message of the build gives.
-std::string typeNameAsChosen(std::string_view fallback);
+std::string gs1LengthRefusal(std::string_view name, std::string_view text, bool checkDigitCompleted);
 
 // Whether the data of code type (code, variation) is digits alone: the
 // EAN/UPC family, the book numbers, the fixed-length ITF forms, the retail
@@ -57,6 +63,13 @@ bool takesDigitsOnly(std::int32_t code, std::int32_t variation);
 // every one is a digit.
 std::string typedCharacterRefusal(std::string_view name, std::int32_t code, std::int32_t variation,
                                   std::string_view data);
+
+// GS1 data that does not start with its first AI, as its refusal (`name` the
+// type as chosen): text before the first bracketed AI ("x(01)...": "x" stands
+// before (01)), or data without brackets whose first character starts no AI.
+// Only the element string before an unescaped '|' is read; empty when it
+// starts with an AI.
+std::string gs1LeadRefusal(std::string_view name, std::string_view text);
 
 // GS1 element strings typed with their AIs in brackets, as the build would
 // read them: every '(' opens an AI of 2 to 4 digits closed by ')', every AI

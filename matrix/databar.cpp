@@ -134,19 +134,20 @@ char* splitComposite(DataBarParams& params) {
 // has 14 or more characters.
 bool linearDigits(GlyphWriter& out, BuildResult& result, const DataBarParams& params, char digits[14]) {
     const std::size_t len = std::strlen(params.data);
+    // A letter would silently cut the number short and encode another item;
+    // it is named before any count is given (the bytes of "é" are no digits).
+    for (std::size_t i = 0; i < len; ++i) {
+        if (!isDigit(params.data[i])) {
+            out.symbol().errFlag = 1;
+            result.refuse(chosenTypeName("GS1 DataBar") + " takes digits only: " +
+                          platform::quotedCharacterAt(params.data, i) + " is not one.");
+            return false;
+        }
+    }
     if (len >= 14) {
         out.symbol().errFlag = 1;
         result.refuse(primaryDataRefusal(chosenTypeName("GS1 DataBar"), len));
         return false;
-    }
-    // A letter would silently cut the number short and encode another item.
-    for (std::size_t i = 0; i < len; ++i) {
-        if (!isDigit(params.data[i])) {
-            out.symbol().errFlag = 1;
-            result.refuse(chosenTypeName("GS1 DataBar") + " carries digits only: " +
-                          platform::quotedCharacterAt(params.data, i) + " is not one.");
-            return false;
-        }
     }
     std::memset(digits, '0', 13);
     std::memcpy(digits + 13 - len, params.data, len);

@@ -172,18 +172,19 @@ void RSSLim(GlyphWriter& out, BuildResult& result, DataBarParams& params) {
     char* composite = std::strchr(params.data, '|');
     if (composite != nullptr) *composite++ = 0;
     const std::string_view linear = textOf(params.data);
-    if (linear.size() >= 14) {
-        out.symbol().errFlag = 1;
-        result.refuse(primaryDataRefusal(chosenTypeName("DataBar Limited"), linear.size()));
-        return;
-    }
+    // A character that is no digit is named before any count is given.
     for (std::size_t i = 0; i < linear.size(); ++i) {
         if (!isDigit(linear[i])) {
             out.symbol().errFlag = 1;
             result.refuse(chosenTypeName("DataBar Limited") +
-                          " carries digits only: " + platform::quotedCharacterAt(linear, i) + " is not one.");
+                          " takes digits only: " + platform::quotedCharacterAt(linear, i) + " is not one.");
             return;
         }
+    }
+    if (linear.size() >= 14) {
+        out.symbol().errFlag = 1;
+        result.refuse(primaryDataRefusal(chosenTypeName("DataBar Limited"), linear.size()));
+        return;
     }
     char digits[14];
     std::memset(digits, '0', 13);

@@ -625,24 +625,24 @@ int encodeInto(GlyphWriter& out, BuildResult& result, DmState& dm, char* text, s
     out.symbol().cu_len = 0;
     dm.built = false;
     DataMatrixDefaults(dm);
-    if (text == nullptr) return refuse(out, result, dm, kDataMatrixNoData);
+    if (text == nullptr) return refuse(out, result, dm, dataMatrixNoData());
     // The text ends at its NUL; a caller's length that points exactly at the NUL
     // also keeps NUL bytes made by earlier escapes as data.
     std::size_t len = strnlen(text, kMaxText);
     if (length > static_cast<std::int64_t>(len) && length < kMaxText && text[length] == 0)
         len = static_cast<std::size_t>(length);
-    if (len >= static_cast<std::size_t>(kMaxText)) return refuse(out, result, dm, kDataMatrixTooMuchData);
+    if (len >= static_cast<std::size_t>(kMaxText)) return refuse(out, result, dm, dataMatrixTooMuchData());
 
     applyTilde(dm, reinterpret_cast<const unsigned char*>(text), len);
     applyCharset(dm);
     const int count = dm.globlend;
-    if (count == 0) return refuse(out, result, dm, kDataMatrixNoData);
+    if (count == 0) return refuse(out, result, dm, dataMatrixNoData());
     std::fill(dm.encoded, dm.encoded + kMaxCodewords, 0);
     std::fill(dm.c, dm.c + kMaxCodewords, 0);
     for (int i = 0; i < count; ++i) dm.c[i] = dm.internalCode[i];
 
     const int n = encodeAscii(count, dm.c, dm.encoded, dm.escapes);
-    if (n > kMaxData) return refuse(out, result, dm, kDataMatrixTooMuchData);
+    if (n > kMaxData) return refuse(out, result, dm, dataMatrixTooMuchData());
     chooseSize(dm, result, n);
     dm.dataCount = n;
     if (n < dm.totaldata) dm.encoded[n] = 129;
@@ -650,12 +650,21 @@ int encodeInto(GlyphWriter& out, BuildResult& result, DmState& dm, char* text, s
 
     makeFinalBlock(dm);
     createCode(dm, dm.finalBlock);
-    if (!debugMatrix(out, dm, dm.cols, dm.rows)) return refuse(out, result, dm, kDataMatrixTooMuchData);
+    if (!debugMatrix(out, dm, dm.cols, dm.rows)) return refuse(out, result, dm, dataMatrixTooMuchData());
     dm.built = true;
     return 0;
 }
 
 }  // namespace
+
+std::string dataMatrixTooMuchData() {
+    return "Too much data for " + typeNameAsChosen("a Data Matrix symbol") +
+           ": it holds at most 1558 codewords.";
+}
+
+std::string dataMatrixNoData() {
+    return "There is no data for " + typeNameAsChosen("the Data Matrix symbol") + ".";
+}
 
 std::span<const std::string_view> dataMatrixSizeNames() {
     return kSizeNames;

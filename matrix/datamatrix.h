@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,11 +26,13 @@ namespace ludmark {
 inline constexpr std::string_view kDataMatrixTooSmall =
     "Code format too small resizing: the size asked for cannot hold the data, so the smallest that can is "
     "used.";
-// Shown when no size holds the data (more than 1558 data codewords).
-inline constexpr std::string_view kDataMatrixTooMuchData =
-    "Too much data for a Data Matrix symbol: it holds at most 1558 codewords.";
-// Shown when the escapes leave nothing to encode.
-inline constexpr std::string_view kDataMatrixNoData = "There is no data for the Data Matrix symbol.";
+// Shown when no size holds the data (more than 1558 data codewords): "Too
+// much data for DataMatrix: it holds at most 1558 codewords.", the type as
+// chosen (else "a Data Matrix symbol").
+std::string dataMatrixTooMuchData();
+// Shown when the escapes leave nothing to encode: "There is no data for
+// DataMatrix." (else "the Data Matrix symbol").
+std::string dataMatrixNoData();
 
 // What one doDataMatrixCode call built (for tests and diagnostics).
 struct DataMatrixBuildInfo {

@@ -566,8 +566,7 @@ int fittingLength(const char* data, const CompactionTarget& target) {
 }
 
 std::string chosenTypeName(std::string_view fallback) {
-    const std::string_view chosen = textOf(ds.TeF);
-    return std::string(chosen.empty() ? fallback : chosen);
+    return typeNameAsChosen(fallback);
 }
 
 std::string primaryDataRefusal(std::string_view type, std::size_t length) {

@@ -575,8 +575,8 @@ int encodeInto(GlyphWriter& out, BuildResult& result, QrState& st, const unsigne
                std::int64_t length, int level, int version, int extend, int mask) {
     out.symbol().cu_len = 0;
     if (data == nullptr || length <= 0 || (length == 1 && data[0] == kQrFnc1))
-        return refuse(out, result, kQrNoData);
-    if (length > kMaxInput) return refuse(out, result, kQrTooMuchData);
+        return refuse(out, result, qrNoData());
+    if (length > kMaxInput) return refuse(out, result, qrTooMuchData());
     std::span<const unsigned char> d(data, static_cast<std::size_t>(length));
     // GS1 element strings are ASCII; other text goes marked, in ISO 8859-1 or UTF-8.
     EciText text;
@@ -586,15 +586,23 @@ int encodeInto(GlyphWriter& out, BuildResult& result, QrState& st, const unsigne
         st.eci = text.eci;
         d = {reinterpret_cast<const unsigned char*>(text.bytes.data()), text.bytes.size()};
     }
-    if (!encodeData(st, d, level, version, extend, mask)) return refuse(out, result, kQrTooMuchData);
+    if (!encodeData(st, d, level, version, extend, mask)) return refuse(out, result, qrTooMuchData());
     if (!outputarray(out, st)) {
         st.built = false;
-        return refuse(out, result, kQrTooMuchData);
+        return refuse(out, result, qrTooMuchData());
     }
     return 0;
 }
 
 }  // namespace
+
+std::string qrTooMuchData() {
+    return "Too much data for " + typeNameAsChosen("a QR Code symbol") + " at this error correction level.";
+}
+
+std::string qrNoData() {
+    return "There is no data for " + typeNameAsChosen("the QR Code symbol") + ".";
+}
 
 QrMode getInitDataMode(std::span<const unsigned char> data, int group, bool gs1) {
     auto anyOf = [&](std::size_t window, auto pred) {

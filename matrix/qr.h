@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +23,13 @@
 
 namespace ludmark {
 
-// Shown when no version holds the data at the chosen level.
-inline constexpr std::string_view kQrTooMuchData =
-    "Too much data for a QR Code symbol at this error correction level.";
-// Shown when there is nothing to encode (no bytes, or a lone FNC1).
-inline constexpr std::string_view kQrNoData = "There is no data for the QR Code symbol.";
+// Shown when no version holds the data at the chosen level: "Too much data
+// for QRCode at this error correction level.", the type as chosen (else "a
+// QR Code symbol").
+std::string qrTooMuchData();
+// Shown when there is nothing to encode (no bytes, or a lone FNC1): "There is
+// no data for QRCode." (else "the QR Code symbol").
+std::string qrNoData();
 
 // The FNC1 byte that the dispatcher's escape pass makes of "\1".
 inline constexpr unsigned char kQrFnc1 = 134;

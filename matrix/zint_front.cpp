@@ -84,14 +84,14 @@ std::string zintReason(std::string_view text) {
 int runZint(GlyphWriter& out, BuildResult& built, const ZintJob& job, const unsigned char* data,
             std::int64_t length) {
     if (length <= 0 || length > INT_MAX)
-        return built.refuse(std::string(job.name) + ": there is no data to encode.");
+        return built.refuse(typeNameAsChosen(job.name) + ": there is no data to encode.");
     const ZintLibrary& zint = zintLibrary();
     if (zint.create == nullptr)
-        return built.refuse(std::string(job.name) +
+        return built.refuse(typeNameAsChosen(job.name) +
                             ": the zint library (" LUDMARK_ZINT_SONAME
                             ") could not be loaded, so this code type cannot be made.");
     zint_symbol* symbol = zint.create();
-    if (symbol == nullptr) return built.refuse(std::string(job.name) + ": out of memory.");
+    if (symbol == nullptr) return built.refuse(typeNameAsChosen(job.name) + ": out of memory.");
     symbol->symbology = job.symbology;
     symbol->option_1 = job.option1;  // ZBarcode_Create leaves -1 here
     symbol->option_2 = 0;            // size or version chosen by zint
@@ -105,11 +105,11 @@ int runZint(GlyphWriter& out, BuildResult& built, const ZintJob& job, const unsi
     s.cu_len = 0;
     int result = 0;
     if (err >= ZINT_ERROR)
-        result = built.refuse(std::string(job.name) + ": " + zintReason(symbol->errtxt));
+        result = built.refuse(typeNameAsChosen(job.name) + ": " + zintReason(symbol->errtxt));
     else if (symbol->rows <= 0 || symbol->width <= 0)
-        result = built.refuse(std::string(job.name) + ": no symbol was made.");
+        result = built.refuse(typeNameAsChosen(job.name) + ": no symbol was made.");
     else if (debugMatrixAztec(out, symbol, symbol->width, symbol->rows) != 0)
-        result = built.refuse(std::string(job.name) + ": the symbol is too large.");
+        result = built.refuse(typeNameAsChosen(job.name) + ": the symbol is too large.");
     zint.destroy(symbol);
     if (result != 0) {
         s.cu_len = 0;
@@ -140,7 +140,7 @@ int runGs1(GlyphWriter& out, BuildResult& built, ZintJob job, const char* text, 
     std::string elements;
     if (!gs1ElementString(text, length, elements))
         return built.refuse(
-            std::string(job.name) +
+            typeNameAsChosen(job.name) +
             ": GS1 data must be typed with its application identifiers in brackets, such as (01).");
     job.inputMode = GS1_MODE | GS1PARENS_MODE;
     return runZint(out, built, job, reinterpret_cast<const unsigned char*>(elements.data()),

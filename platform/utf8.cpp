@@ -141,10 +141,14 @@ constexpr FormatCharacter kFormatCharacters[] = {
     {0x2069, "pop directional isolate"},
 };
 
+// The other C1 controls (U+0080 to U+009F): a terminal takes U+009B as the
+// start of a control sequence, and none of them shows as a character.
+constexpr FormatCharacter kC1Control = {0x0080, "control character"};
+
 const FormatCharacter* formatCharacter(char32_t c) {
     for (const FormatCharacter& f : kFormatCharacters)
         if (f.codePoint == c) return &f;
-    return nullptr;
+    return c >= 0x80 && c <= 0x9F ? &kC1Control : nullptr;
 }
 
 }  // namespace

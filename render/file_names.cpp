@@ -65,8 +65,9 @@ std::int64_t clampLen(std::int64_t len, std::size_t textLen) {
 }
 
 // text without escapes: a backslash goes together with the byte after it,
-// and control bytes go alone, as do the line separators and bidirectional
-// controls (a name holding one reads turned around, or on two lines).  Every
+// and control bytes go alone, as do the C1 controls, line separators and
+// bidirectional controls (a name holding one reads turned around, or on two
+// lines, or starts a terminal's control sequence).  Every
 // other byte stays (the blank and bytes of 128 and above too: safeFileName
 // makes them '-'), so different data never share a name by a dropped character.
 std::string withoutEscapes(std::string_view text) {
@@ -184,9 +185,11 @@ std::string fitName(std::string stem, std::string_view tail) {
     return stem;
 }
 
-// The least a name made from data needs to stay one file in its folder:
-// separators and control bytes become '-' (blanks and UTF-8 stay), and so
-// does '|', which ends the path a verification is asked for.
+// A matrix name keeps its code text's blanks and characters beyond ASCII; the
+// characters every name turns into '-' still do: separators and control
+// bytes (so that it stays one file in its folder), '|' (it ends the path a
+// verification is asked for), and ':' and '#', as in every other name (a
+// folder on a FAT or SMB volume takes no ':').
 std::string confineName(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -194,7 +197,7 @@ std::string confineName(std::string_view text) {
         const char c = text[i];
         const auto b = static_cast<unsigned char>(c);
         const std::size_t format = platform::formatCharacterLength(text, i);
-        if (c == '/' || c == '\\' || c == '|' || b < 32 || b == 127 || format > 0) {
+        if (c == '/' || c == '\\' || c == '|' || c == ':' || c == '#' || b < 32 || b == 127 || format > 0) {
             out += '-';  // a line separator or bidirectional control as a control byte
             if (format > 0) i += format - 1;
             continue;

@@ -23,9 +23,14 @@ characters (a line end after the data, ESC in front, a tab, a form feed alone), 
 brackets, AIs that are not digits, AIs without data, a line separator and a right-to-left override.
 Each export must then read back as typed (ZXingReader's bytes hold what was typed, check digits and
 leading zeros aside, or equal zint's), or bars as zint's where zxing has no reader, or be refused with
-one "Alert:" line and exit status 1. STATUS is then ok, REF, DIFF (read, but not as typed), FAIL (not
-read, or a refusal without an alert) or UNCHECKED (taken, and neither zxing nor zint can check it: zint
-refuses the data or makes no such symbol).
+one "Alert:" line and exit status 1 that names the type as given to --type and, for data with one
+character the type may not take (a non-ASCII letter, U+2028, CR, a C1 control, a letter among digits, a
+blank or hyphen in free text), quotes that character as messages show it ("é", "\\u{2028}", "\\x0D") or
+gives the count the type takes. The rows also hold a blank and a hyphen among the data (the digit types
+drop them) and data far too long. STATUS is then ok, REF, DIFF (read, but not as typed), FAIL (not
+read, or a refusal without an alert), UNNAMED (a refusal that does not name the type as chosen, or not
+the character) or UNCHECKED (taken, and neither zxing nor zint can check it: zint refuses the data or
+makes no such symbol).
 Needs ghostscript, poppler-utils, zxing-cpp-tools and zint (scripts/setup.sh installs them).
 """
 import argparse
@@ -492,7 +497,62 @@ def hostile_cases(name, r):
         ("(10)AB(21)", b"(10)AB(21)"),
         ("U+2028 among data", base[:mid] + "\u2028".encode("utf-8") + base[mid:]),
         ("U+202E in front", "\u202e".encode("utf-8") + base),
+        ("C1 U+009B among data", base[:mid] + "\u009b".encode("utf-8") + base[mid:]),
+        ("C1 U+0086 after data", base + "\u0086".encode("utf-8")),
+        ("blank among data", base[:mid] + b" " + base[mid:]),
+        ("hyphen among data", base[:mid] + b"-" + base[mid:]),
+        ("too long", (base * (2000 // max(1, len(base)) + 1))[:2000]),
     ]
+
+
+# What a refusal of a row must quote: the character as a message shows it (a count instead where the
+# message counts), for the rows whose data holds one character the type may not take.
+QUOTED = {
+    "e-acute among data": ['"\u00e9"'],
+    "U+2028 among data": ['"\\u{2028}"'],
+    "CR after data": ['"\\x0D"'],
+    "C1 U+009B among data": ['"\\u{009B}"'],
+    "C1 U+0086 after data": ['"\\u{0086}"'],
+    "letter among data": ['"A"', '"7"'],
+    "blank among data": ['" "', "a blank"],
+    "hyphen among data": ['"-"'],
+}
+
+# The types whose data is free text: a blank or hyphen typed is data, never a separator dropped.
+FREE_TEXT = {"Code 128", "Code 128 NC", "CIP13", "Code 39", "Code 39 NC", "Code 39 SS", "Code 39 SS NC", "LOGMARS",
+             "Code 32", "PZN7", "PZN8", "CIP7", "HIBC39", "DutchPharma", "PortuPharma", "Code 39 Full Ascii",
+             "EAN 128", "GS1 128", "Laetus", "Laetus Standard", "Code 11", "Code 93 NC", "Code 93", "Royal Mail",
+             "KIX", "CIPDatamaxtrix", "DataMatrix", "GS1 DataMatrix", "QRCode", "Aztec", "Code One"}
+
+
+def shown_character(c):
+    """A character as a message quotes it: a control byte as \\xHH, a C1 control or line separator as \\u{HHHH}."""
+    o = ord(c)
+    if o < 32 or o == 127:
+        return '"\\x%02X"' % o
+    if 0x80 <= o <= 0x9F or o in (0x061C, 0x200E, 0x200F, 0x2028, 0x2029) or 0x202A <= o <= 0x202E or \
+            0x2066 <= o <= 0x2069:
+        return '"\\u{%04X}"' % o
+    return '"%s"' % c
+
+
+def named_refusal(name, label, err, typed=b""):
+    """Why a refusal's one alert does not name the type as chosen and what it refuses, or None."""
+    text = err[len("Alert: "):]
+    if name not in text:
+        return "does not name the type %r" % name
+    wanted = QUOTED.get(label)
+    if not wanted:
+        return None
+    rest = text.replace(name, "")
+    if any(w in rest for w in wanted):
+        return None
+    # An earlier character of the data that the type cannot take either, named as typed.
+    if any(shown_character(c) in rest for c in typed.decode("utf-8", errors="ignore")):
+        return None
+    if re.search(r"\d", rest) and re.search(r"takes|at most|exceeds|holds|fit|not \d", rest):
+        return None  # the count the type takes
+    return "quotes none of %s and gives no count" % " ".join(wanted)
 
 
 def read_bytes(path, tmp):
@@ -553,7 +613,27 @@ def typed_forms(name, typed):
         pass
     if name in GS1_TYPES:
         forms = [f.replace(b"(", b"").replace(b")", b"") for f in forms]
+    if name not in FREE_TEXT:  # the blanks and hyphens of a digit type are separators, dropped
+        forms += [f.replace(b" ", b"").replace(b"-", b"") for f in forms]
+    elif name in GS1_TYPES:  # GS1 element strings hold no blanks: the element string drops them
+        forms += [f.replace(b" ", b"") for f in forms]
     return [f for f in forms if f]
+
+
+def upc_a_of_upc_e(read):
+    """The UPC-A number (11 digits, no check digit) that an 8-digit UPC-E read stands for, or None."""
+    if len(read) != 8 or not read.isdigit():
+        return None
+    ns, d, last = read[:1], read[1:7], read[6:7]
+    if last in b"012":
+        body = d[:2] + last + b"0000" + d[2:5]
+    elif last == b"3":
+        body = d[:3] + b"00000" + d[3:5]
+    elif last == b"4":
+        body = d[:4] + b"00000" + d[4:5]
+    else:
+        body = d[:5] + b"0000" + last
+    return ns + body
 
 
 def sweep_hostile(args):
@@ -573,7 +653,10 @@ def sweep_hostile(args):
             shown = typed.decode("utf-8", errors="backslashreplace").encode("unicode_escape").decode()
             if p.returncode != 0 or not p.stdout.strip():
                 alert = p.returncode == 1 and err.startswith("Alert:") and "\n" not in err
-                lines.append(("REF" if alert else "FAIL", name, label, shown, "", err.replace("\n", " | ")[:160]))
+                why = named_refusal(name, label, err, typed) if alert else None
+                status = "UNNAMED" if why else "REF" if alert else "FAIL"
+                lines.append((status, name, label, shown, "", (why + ": " if why else "") +
+                              err.replace("\n", " | ")[:160]))
                 continue
             written = p.stdout.decode(errors="replace").strip().splitlines()[-1]
             got, _ = read_bytes(written, tmp)
@@ -581,6 +664,12 @@ def sweep_hostile(args):
                 got = full_ascii(got)
             if got is not None and name in GS1_TYPES:  # a reader may show the AIs in brackets
                 got = got.replace(b"(", b"").replace(b")", b"")
+            if got is not None and name.startswith("UPC E"):  # a reader returns the UPC-E form; compare numbers
+                upc_a = upc_a_of_upc_e(got.strip())
+                typed_a = upc_a_of_upc_e(typed.replace(b" ", b"").replace(b"-", b"")[:7] + b"0") \
+                    if name == "UPC E 8 Digit" else typed.replace(b" ", b"").replace(b"-", b"")[:11]
+                if upc_a is not None and typed_a is not None and upc_a == typed_a[:11]:
+                    got = typed
             if got is not None:
                 if any(f in got or (f.lstrip(b"0") and f.lstrip(b"0") in got) for f in typed_forms(name, typed)):
                     lines.append(("ok", name, label, shown, repr(got)[:60], "read as typed"))
@@ -611,8 +700,8 @@ def main_hostile(a, names):
         for lines in pool.map(sweep_hostile, [(n, os.path.abspath(a.ludmark), a.seed) for n in names]):
             for status, name, label, shown, got, note in lines:
                 counts[status] = counts.get(status, 0) + 1
-                bad += status in ("FAIL", "DIFF")
-                print("%-9s  %-34s %-20s %-40s -> %-30s %s" % (status, name, label, shown, got, note))
+                bad += status in ("FAIL", "DIFF", "UNNAMED")
+                print("%-9s  %-34s %-20s %-40s -> %-30s %s" % (status, name, label, shown[:40], got, note))
             sys.stdout.flush()
     print("%d types, %d runs: %s; %d lines not ok" % (
         len(names), sum(counts.values()), ", ".join("%s %d" % kv for kv in sorted(counts.items())), bad))

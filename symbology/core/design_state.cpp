@@ -1,6 +1,7 @@
 #include "symbology/core/design_state.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <type_traits>
@@ -25,6 +26,14 @@ void resetDesignStateToStartValues() {
     std::copy(std::begin(items), std::end(items), ds.labelParts);
     ds.labelBack = sheet;
     ds.labelBack3 = layout;
+}
+
+std::string typeNameAsChosen(std::string_view fallback) {
+    for (const char* name : {ds.typeChosen, ds.TeF}) {
+        const std::string_view text(name, strnlen(name, kTextSize));
+        if (!text.empty()) return std::string(text);
+    }
+    return std::string(fallback);
 }
 
 }  // namespace ludmark

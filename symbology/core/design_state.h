@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "symbology/core/symbol.h"
 
@@ -63,6 +65,10 @@ struct DesignState {
     std::int32_t chSpace = 0;
     std::int32_t gglen = 0;
     char TeF[kTextSize] = {};
+    // The code-type name as a make event gave it ("PZN7", "MotherCare 13"),
+    // where TeF holds the display name that file names use ("PZN", "MC");
+    // empty when the type was chosen otherwise.  Messages name the type by it.
+    char typeChosen[kTextSize] = {};
 
     // --- SymbolGeometry ---
     double Siz = 100.0;
@@ -183,5 +189,10 @@ extern DesignState ds;
 // records ds.labelBack and ds.labelBack3 (the store releases them,
 // resetLabelStore).
 void resetDesignStateToStartValues();
+
+// The code type as the user chose it: the name the make event gave
+// (typeChosen), else the design's type name (TeF), else `fallback`.  Every
+// message of a build names the type by it.
+std::string typeNameAsChosen(std::string_view fallback);
 
 }  // namespace ludmark

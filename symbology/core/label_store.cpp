@@ -426,8 +426,11 @@ int Gettw(const char* text, std::int64_t len, const char* addOn, std::int64_t ad
 
     std::string data, shown;
     // Full-ASCII Telepen encodes blanks and hyphens like any other character;
-    // its numeric forms drop them as separators.
-    const bool keepAll = codeType(ds.code).freeText ||
+    // its numeric forms drop them as separators, and so do the GS1-128 forms
+    // built from digits (GS1 14, the SSCC forms), like every other digit type.
+    const bool gs1Digits = ds.code == CodeType::kGs1128 && ds.variation1 >= Gs1128Variation::kEan14 &&
+                           ds.variation1 <= Gs1128Variation::kSscc18;
+    const bool keepAll = (codeType(ds.code).freeText && !gs1Digits) ||
                          (ds.code == CodeType::kTelepen && telepenFullAscii(ds.variation1, addOnData));
     const bool showSeparators = ds.code == CodeType::kBook || ds.code == CodeType::kItf;
     // A hyphen is a character of GS1 data: DataBar keeps it in its Expanded

@@ -41,23 +41,26 @@ bool libraryForm() {
 }
 
 int checkCodabarData(GlyphWriter& out, BuildResult& result, std::int64_t n) {
-    if (n > kWorkBufferSize - 1) return refuseTooLong(out, result, "Codabar");
+    const std::string_view typed(ds.chMainCode, static_cast<std::size_t>(n));
     const auto* text = reinterpret_cast<const unsigned char*>(ds.chMainCode);
+    // A character the type cannot carry is named before any count is given.
     if (libraryForm()) {
-        for (std::int64_t i = 0; i < n; ++i)
-            if (!isDigit(text[i]))
-                return refuseData(out, result, "This Codabar library form needs digits only.");
-        return 0;
+        if (!allDigits(typed))
+            return refuseData(out, result, digitsOnlyRefusal(typeNameAsChosen("Codabar"), typed));
+    } else {
+        for (std::size_t i = 0; i < typed.size(); ++i)
+            if (!codabarPattern(text[i])) return refuseCharacter(out, result, "Codabar", typed, i);
     }
-    for (std::int64_t i = 0; i < n; ++i)
-        if (!codabarPattern(text[i])) return refuseCharacter(out, result, "Codabar", text[i]);
+    if (n > kWorkBufferSize - 1) return refuseTooLong(out, result, "Codabar");
+    if (libraryForm()) return 0;
     // A symbol without its start and stop characters, or with one inside,
     // cannot be read; the user types them in this form.
     bool framed = n >= 2 && isStartStop(text[0]) && isStartStop(text[n - 1]);
     for (std::int64_t i = 1; framed && i + 1 < n; ++i) framed = !isStartStop(text[i]);
     if (!framed)
         return refuseData(out, result,
-                          "Codabar needs a start and a stop character (A, B, C or D) at its two ends only.");
+                          typeNameAsChosen("Codabar") +
+                              " needs a start and a stop character (A, B, C or D) at its two ends only.");
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/design_state.h"
@@ -69,14 +70,17 @@ int CodaBlock(GlyphWriter& out, BuildResult& result, char* text) {
     const std::string_view data(text, n);
     // Set B carries the bytes 32..127 only; other bytes would give negative
     // or out-of-range check characters that draw nothing.
-    for (char c : data) {
-        const auto b = static_cast<unsigned char>(c);
+    const std::string name = typeNameAsChosen("Codablock F");
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
         if (b < 32 || b > 127)
-            return result.refuse("Codablock F takes the characters from space to DEL only.");
+            return result.refuse(name + " cannot encode the character " +
+                                 platform::quotedCharacterAt(data, i) +
+                                 ": it takes the characters from space to DEL only.");
     }
     if (n + 3 > kWorkSize)
-        return result.refuse("Codablock F takes at most " + formatInt(static_cast<long long>(kWorkSize - 3)) +
-                             " characters.");
+        return result.refuse(name + " takes at most " + formatInt(static_cast<long long>(kWorkSize - 3)) +
+                             " characters, not " + formatInt(static_cast<long long>(n)) + ".");
     const std::string message = codablockMessage(data);
     out.symbol().cu_len = 0;
     for (std::size_t at = 0; at < message.size(); at += kRowData) {

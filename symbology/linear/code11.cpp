@@ -40,10 +40,10 @@ int Cod11(GlyphWriter& out, std::int64_t i) {
 
 int Code11(GlyphWriter& out, BuildResult& result) {
     const std::int64_t n = mainCodeLength();
-    for (std::int64_t i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(ds.chMainCode[i]);
-        if (!code11Pattern(c)) return refuseCharacter(out, result, "Code 11", c);
-    }
+    const std::string_view text(ds.chMainCode, static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!code11Pattern(static_cast<unsigned char>(text[i])))
+            return refuseCharacter(out, result, "Code 11", text, i);
     for (std::int64_t i = 0; i < n; ++i) Cod11(out, i);
     if (!rowFits(out, result, "Code 11")) return 1;
     out.Vector(3527);

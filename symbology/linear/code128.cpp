@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/diagnostics.h"
 #include "platform/utf8.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
@@ -48,12 +49,10 @@ constexpr unsigned char kPlaceholderOpen = 238, kPlaceholderClose = 239;
 // The data characters GS1 allows a GS1-128 symbol.
 constexpr std::int64_t kGs1128MaxCharacters = 48;
 
-// The data as typed refused for the type as chosen (its name in ds.TeF),
-// with the reason `why`: "... is not allowed in this code type: NAME why."
+// The data as typed refused for the type as chosen, with the reason `why`:
+// "... is not allowed in this code type: NAME why."
 std::string notAllowed(std::string_view typed, std::string_view why) {
-    const std::string_view name = textOf(ds.TeF);
-    return "\"" + std::string(typed) +
-           "\" is not allowed in this code type: " + (name.empty() ? std::string("it") : std::string(name)) +
+    return "\"" + std::string(typed) + "\" is not allowed in this code type: " + typeNameAsChosen("it") +
            " " + std::string(why) + ".";
 }
 
@@ -78,7 +77,8 @@ void storeDisplay(std::string_view text) {
 }
 
 int refuseTooLong(BuildResult& result) {
-    return result.refuse("Code 128 data is too long: at most 254 characters with its code-set changes.");
+    return result.refuse(typeNameAsChosen("Code 128") +
+                         " data is too long: it takes at most 254 characters with its code-set changes.");
 }
 
 bool isDigitByte(char c) {
@@ -125,32 +125,33 @@ bool typedToLatin1(std::string_view typed, bool gs1, std::string& out, std::stri
             else
                 c = b;
         }
-        const std::string shown(typed.substr(i, n));
+        const std::string at = " at place " + std::to_string(place);
         if (gs1 && c >= 128) {
-            refusal = "GS1-128 data holds ASCII characters only: \"" +
-                      (n == 1 && b >= 128 ? platform::utf8CharacterAt(typed, i) : shown) + "\" (character " +
-                      std::to_string(place) + ") cannot be encoded.";
+            refusal = typeNameAsChosen("GS1-128") + " cannot encode the character " +
+                      platform::quotedCharacterAt(typed, i) + at + ": GS1 data holds ASCII characters only.";
             return false;
         }
         if (c > 255) {
-            refusal = "Code 128 carries the characters of ISO 8859-1 only: \"" + shown + "\" (character " +
-                      std::to_string(place) + ") cannot be encoded.";
+            refusal = typeNameAsChosen("Code 128") + " cannot encode the character " +
+                      platform::quotedCharacterAt(typed, i) + at +
+                      ": it carries the characters of ISO 8859-1 only.";
             return false;
         }
         if (gs1 && b == '\\' && i + 4 < typed.size() && typed[i + 1] == 'd' && isDigitByte(typed[i + 2]) &&
             isDigitByte(typed[i + 3]) && isDigitByte(typed[i + 4])) {
             const int number = (typed[i + 2] - '0') * 100 + (typed[i + 3] - '0') * 10 + (typed[i + 4] - '0');
             if (number % 256 >= 128) {
-                refusal = "GS1-128 data holds ASCII characters only: \"" + std::string(typed.substr(i, 5)) +
-                          "\" (character " + std::to_string(place) + ") cannot be encoded.";
+                refusal = typeNameAsChosen("GS1-128") + " cannot encode \"" +
+                          std::string(typed.substr(i, 5)) + "\"" + at +
+                          ": GS1 data holds ASCII characters only.";
                 return false;
             }
             // A blank and the brackets are the element string's own: as data
             // they would be dropped or read as an AI.
             if (const int byte = number % 256; byte == 32 || byte == 40 || byte == 41) {
-                refusal = "GS1-128 data cannot carry \"" + std::string(typed.substr(i, 5)) +
-                          "\" (character " + std::to_string(place) +
-                          "): blanks and brackets belong to the element string.";
+                refusal = typeNameAsChosen("GS1-128") + " cannot encode \"" +
+                          std::string(typed.substr(i, 5)) + "\"" + at +
+                          ": blanks and brackets belong to the element string.";
                 return false;
             }
         }
@@ -796,15 +797,15 @@ int OneTwoEight(GlyphWriter& out, BuildResult& result) {
         MakeSISAC();
     }
     if (variation == Code128Variation::kApex && APEXCheck() != 0)
-        return result.refuse("APEX Mod 23 needs 8 characters.");
+        return result.refuse(typeNameAsChosen("APEX Mod 23") + " takes 8 characters, not " +
+                             formatInt(ds.len1) + ".");
 
     std::int64_t gs1Characters = 0;
     if (Proc128(&gs1Characters) != 0) return refuseTooLong(result);
     // GS1 allows a GS1-128 symbol 48 data characters: a reader may refuse a
     // longer one, and a symbol that long no longer fits a label.
     if (gs1 && gs1Characters > kGs1128MaxCharacters) {
-        const std::string_view name = textOf(ds.TeF);
-        return result.refuse((name.empty() ? std::string("GS1-128") : std::string(name)) + " holds at most " +
+        return result.refuse(typeNameAsChosen("GS1-128") + " holds at most " +
                              formatInt(kGs1128MaxCharacters) +
                              " data characters (the AIs, their data and the FNC1 between elements), not " +
                              formatInt(gs1Characters) + ".");

@@ -27,7 +27,8 @@ std::int64_t clampedLen(std::int64_t len) {
 
 // Set C carries digits only; anything else would pack into a wrong symbol.
 // Refuses in result and answers false for other characters or too many digits.
-bool digitsOk(BuildResult& result, std::string_view name) {
+bool digitsOk(BuildResult& result, std::string_view fallback) {
+    const std::string name = typeNameAsChosen(fallback);
     const std::int64_t n = clampedLen(ds.len1);
     for (std::int64_t i = 0; i < n; ++i) {
         if (!isDigit(static_cast<unsigned char>(ds.chMainCode[i]))) {
@@ -37,7 +38,8 @@ bool digitsOk(BuildResult& result, std::string_view name) {
         }
     }
     if (n > kWorkLimit) {
-        result.refuse(std::string(name) + " takes at most " + formatInt(kWorkLimit) + " digits.");
+        result.refuse(name + " takes at most " + formatInt(kWorkLimit) + " digits, not " + formatInt(n) +
+                      ".");
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
@@ -85,8 +86,30 @@ void cutBoth(std::int64_t n) {
     ds.len1 = ds.len11 = n;
 }
 
+// "NAME needs WHAT.", the type named as chosen (else `name`).
 std::string needs(std::string_view name, std::string_view what) {
-    return std::string(name) + " needs " + std::string(what) + ".";
+    return typeNameAsChosen(name) + " needs " + std::string(what);
+}
+
+// ", not 14." for a message of the characters a form needs.
+std::string notCount(std::int64_t n) {
+    return ", not " + formatInt(n) + ".";
+}
+
+// Why `text` does not start with `prefix` followed by `digits` digits, to
+// follow a needs() message: ": "A" is not a digit." (the first character out
+// of place), ", not 6." (the characters typed), or empty when it does.
+std::string formRefusal(std::string_view text, std::string_view prefix, std::size_t digits) {
+    for (std::size_t i = 0; i < text.size() && i < prefix.size() + digits; ++i) {
+        const bool inPrefix = i < prefix.size();
+        if (inPrefix ? text[i] == prefix[i] : isDigit(text[i])) continue;
+        return ": " + platform::quotedCharacterAt(text, i) +
+               (inPrefix ? " stands where " : " is not a digit.") +
+               (inPrefix ? "\"" + std::string(prefix) + "\" goes." : "");
+    }
+    // More is taken as before: only too little is refused here.
+    if (text.size() >= prefix.size() + digits) return {};
+    return notCount(static_cast<std::int64_t>(text.size()));
 }
 
 // Checks the typed data of the variation before anything is changed: every
@@ -95,49 +118,56 @@ std::string needs(std::string_view name, std::string_view what) {
 int checkCode39Data(GlyphWriter& out, BuildResult& result, std::int64_t n) {
     const std::string_view text(ds.chMainCode, static_cast<std::size_t>(n));
     const int v = ds.variation1;
-    if ((v >= Code39Variation::kDynix && v <= Code39Variation::kHibc) || v == Code39Variation::kPzn8) {
-        if (n > kWorkBufferSize - 1) return refuseTooLong(out, result, "Code 39");
-    }
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
+    // A character the type cannot carry is named before any count is given.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
         const bool drawable = v == Code39Variation::kFullAscii ? c < 128 : code39Value(c) >= 0;
         if (!drawable)
-            return refuseCharacter(out, result,
-                                   v == Code39Variation::kFullAscii ? "Full ASCII Code 39" : "Code 39", c);
+            return refuseCharacter(
+                out, result, v == Code39Variation::kFullAscii ? "Full ASCII Code 39" : "Code 39", text, i);
+    }
+    if ((v >= Code39Variation::kDynix && v <= Code39Variation::kHibc) || v == Code39Variation::kPzn8) {
+        if (n > kWorkBufferSize - 1) return refuseTooLong(out, result, "Code 39");
     }
     switch (v) {
         case Code39Variation::kDynix:
             if (!std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == ' '; }) ||
                 text.find_first_not_of(' ') == std::string_view::npos)
-                return refuseData(out, result, needs("Code 39 Dynix", "digits (blanks may separate them)"));
+                return refuseData(out, result,
+                                  needs("Code 39 Dynix", "digits (blanks may separate them)") + ".");
             break;
         case Code39Variation::kCode32:
-            if (n < 9 || text[0] != 'A' || !allDigits(text.substr(1, 8)))
-                return refuseData(out, result, needs("Code 32", "A followed by 8 digits"));
+            if (const std::string why = formRefusal(text, "A", 8); !why.empty())
+                return refuseData(out, result, needs("Code 32", "A followed by 8 digits") + why);
             break;
         case Code39Variation::kPzn7:
         case Code39Variation::kPzn8: {
-            const std::size_t digits = v == Code39Variation::kPzn7 ? 7 : 8;
-            if (static_cast<std::size_t>(n) < 4 + digits || !allDigits(text.substr(4, digits)))
+            const bool seven = v == Code39Variation::kPzn7;
+            if (const std::string why = formRefusal(text, "PZN-", seven ? 7 : 8); !why.empty())
                 return refuseData(
                     out, result,
-                    needs(v == Code39Variation::kPzn7 ? "PZN7" : "PZN8",
-                          v == Code39Variation::kPzn7 ? "PZN- and 7 digits" : "PZN- and 8 digits"));
+                    needs(seven ? "PZN7" : "PZN8", seven ? "PZN- and 7 digits" : "PZN- and 8 digits") + why);
             break;
         }
+        // The pharmacy forms cut longer data to their length (as their
+        // layout has it); shorter data is refused with the count.
         case Code39Variation::kDutchPharmaceutical:
-            if (n < 13) return refuseData(out, result, needs("Dutch Pharmaceutical", "13 characters"));
+            if (n < 13)
+                return refuseData(out, result, needs("Dutch Pharmaceutical", "13 characters") + notCount(n));
             break;
         case Code39Variation::kPortuguesePharmaceutical:
-            if (n < 7) return refuseData(out, result, needs("Portugese Pharmaceutical", "7 characters"));
+            if (n < 7)
+                return refuseData(out, result,
+                                  needs("Portugese Pharmaceutical", "7 characters") + notCount(n));
             break;
         case Code39Variation::kAct:
             if (n < 9 || !allDigits(text.substr(0, 9)))
-                return refuseData(out, result, needs("ACT 39", "9 digits"));
+                return refuseData(out, result, needs("ACT 39", "9 digits") + ".");
             break;
         case Code39Variation::kAlice:
             if (n < 11 || !allDigits(text.substr(1, 5)))
-                return refuseData(out, result, needs("ALICE", "11 characters, digits at positions 2 to 6"));
+                return refuseData(out, result,
+                                  needs("ALICE", "11 characters, digits at positions 2 to 6") + ".");
             break;
         case Code39Variation::kAmeritechMod10:
         case Code39Variation::kMsiMod10:
@@ -145,7 +175,8 @@ int checkCode39Data(GlyphWriter& out, BuildResult& result, std::int64_t n) {
                 return refuseData(
                     out, result,
                     needs(v == Code39Variation::kAmeritechMod10 ? "Code 39 Ameritech" : "Code 39 MSI",
-                          "digits only"));
+                          "digits only") +
+                        ".");
             break;
         default:
             break;

@@ -76,10 +76,10 @@ int NinetyThree(GlyphWriter& out, BuildResult& result) {
     const std::int64_t n = mainCodeLength();
     // Only the 43 plain characters are typed; '*' would draw a start/stop
     // character inside the symbol and the shift bytes belong to the checks.
-    for (std::int64_t i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(ds.chMainCode[i]);
-        const int v = code93Value(c);
-        if (v < 0 || v >= 43) return refuseCharacter(out, result, "Code 93", c);
+    const std::string_view text(ds.chMainCode, static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int v = code93Value(static_cast<unsigned char>(text[i]));
+        if (v < 0 || v >= 43) return refuseCharacter(out, result, "Code 93", text, i);
     }
     out.PadEnd(8);
     // The two check characters C and K belong to every Code 93 symbol (no

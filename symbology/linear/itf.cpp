@@ -111,8 +111,8 @@ bool encodableDigits(BuildResult& result, const SavedText& saved) {
     if (n > 0 && n % 2 == 0 && allDigits(std::string_view(ds.chMainCode, static_cast<std::size_t>(n))))
         return true;
     saved.restore();
-    const std::string_view chosen = textOf(ds.TeF);
-    result.refuse(std::string(chosen.empty() ? "ITF" : chosen) + " takes digits only.");
+    result.refuse(digitsOnlyRefusal(typeNameAsChosen("ITF"),
+                                    std::string_view(ds.chMainCode, static_cast<std::size_t>(n))));
     return false;
 }
 
@@ -229,7 +229,9 @@ int Intwofive(GlyphWriter& out, BuildResult& result) {
     char work[kWorkSize] = {};
     if (v == ItfVariation::kNext || v == ItfVariation::kNext9) {
         if (ds.len1 > static_cast<std::int64_t>(kWorkSize) - 1) {
-            return result.refuse("The code is too long.");
+            return result.refuse(typeNameAsChosen("ITF") + " takes at most " +
+                                 formatInt(static_cast<std::int64_t>(kWorkSize) - 1) + " digits, not " +
+                                 formatInt(ds.len1) + ".");
         }
         copyText(work, textOf(ds.chMainCode));
     }

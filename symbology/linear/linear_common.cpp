@@ -25,27 +25,13 @@ bool addOnHoldsDigits() {
     return !addOn || allDigits(std::string_view(ds.chAddCode, static_cast<std::size_t>(ds.len2)));
 }
 
-std::string characterRefusal(std::string_view codeName, unsigned char c) {
-    std::string text(codeName);
-    if (c >= 33 && c <= 126) {
-        text += " cannot encode the character '";
-        text.push_back(static_cast<char>(c));
-        text += "'.";
-    } else if (c == ' ') {
-        text += " cannot encode a blank.";
-    } else {
-        text += " cannot encode the byte " + formatInt(c) + ".";
-    }
-    return text;
-}
-
-std::string tooLongRefusal(std::string_view codeName) {
-    return std::string(codeName) + " data can be at most " + formatInt(kWorkBufferSize - 1) +
-           " characters long.";
+std::string tooLongRefusal(std::string_view codeName, std::int64_t typed) {
+    return typeNameAsChosen(codeName) + " takes at most " + formatInt(kWorkBufferSize - 1) +
+           " characters, not " + formatInt(typed) + ".";
 }
 
 std::string rowRefusal(std::string_view codeName) {
-    return std::string(codeName) + " data is too long for one symbol.";
+    return typeNameAsChosen(codeName) + " data is too long for one symbol.";
 }
 
 bool rowRoom(const GlyphSymbol& symbol) {
@@ -79,12 +65,19 @@ int refuseData(GlyphWriter& out, BuildResult& result, std::string_view text) {
     return result.refuse(text);
 }
 
-int refuseCharacter(GlyphWriter& out, BuildResult& result, std::string_view codeName, unsigned char c) {
-    return refuseData(out, result, characterRefusal(codeName, c));
+std::string characterRefusal(std::string_view codeName, std::string_view text, std::size_t pos) {
+    const std::string name = typeNameAsChosen(codeName);
+    if (pos < text.size() && text[pos] == ' ') return name + " cannot encode a blank.";
+    return name + " cannot encode the character " + platform::quotedCharacterAt(text, pos) + ".";
+}
+
+int refuseCharacter(GlyphWriter& out, BuildResult& result, std::string_view codeName, std::string_view text,
+                    std::size_t pos) {
+    return refuseData(out, result, characterRefusal(codeName, text, pos));
 }
 
 int refuseTooLong(GlyphWriter& out, BuildResult& result, std::string_view codeName) {
-    return refuseData(out, result, tooLongRefusal(codeName));
+    return refuseData(out, result, tooLongRefusal(codeName, ds.len1));
 }
 
 bool rowFits(GlyphWriter& out, BuildResult& result, std::string_view codeName) {
@@ -93,12 +86,12 @@ bool rowFits(GlyphWriter& out, BuildResult& result, std::string_view codeName) {
     return false;
 }
 
-std::string digitsOnlyRefusal(std::string_view name, std::string_view text) {
+std::string digitsOnlyRefusal(std::string_view fallback, std::string_view text) {
+    const std::string name = typeNameAsChosen(fallback);
     for (std::size_t i = 0; i < text.size(); ++i)
         if (!isDigit(static_cast<unsigned char>(text[i])))
-            return std::string(name) + " takes digits only: " + platform::quotedCharacterAt(text, i) +
-                   " is not one.";
-    return std::string(name) + " takes digits only.";
+            return name + " takes digits only: " + platform::quotedCharacterAt(text, i) + " is not one.";
+    return name + " takes digits only.";
 }
 
 }  // namespace ludmark

@@ -3,6 +3,7 @@
 // text within its work copy and a bar row within the glyph string.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,8 +23,13 @@ bool allDigits(std::string_view text);
 bool addOnDigitsOnly(BuildResult& result);
 
 // "NAME takes digits only: "A" is not one.", naming the first character of
-// text that is no digit ("NAME takes digits only." when every one is).
-std::string digitsOnlyRefusal(std::string_view name, std::string_view text);
+// text that is no digit ("NAME takes digits only." when every one is); NAME
+// is the type as chosen, else `fallback`.
+std::string digitsOnlyRefusal(std::string_view fallback, std::string_view text);
+// "NAME cannot encode the character "é".": the whole character that starts at
+// text[pos] as a message quotes it ("\x0D" (carriage return), "\u{2028}"
+// ...), a blank by its name; NAME is the type as chosen, else codeName.
+std::string characterRefusal(std::string_view codeName, std::string_view text, std::size_t pos);
 
 // Replaces chMainCode by text (cut to its buffer, ended by a NUL); len1
 // follows.
@@ -33,9 +39,12 @@ void setMainCode(std::string_view text);
 std::int64_t mainCodeLength();
 // Empties the symbol of out, refuses with text in result and returns 1.
 int refuseData(GlyphWriter& out, BuildResult& result, std::string_view text);
-// Refuses a byte the code cannot carry, naming it in the message.  Returns 1.
-int refuseCharacter(GlyphWriter& out, BuildResult& result, std::string_view codeName, unsigned char c);
-// Refuses data longer than the 254-character work buffers.  Returns 1.
+// Refuses the character at text[pos], which the code cannot carry, naming it
+// (characterRefusal).  Returns 1.
+int refuseCharacter(GlyphWriter& out, BuildResult& result, std::string_view codeName, std::string_view text,
+                    std::size_t pos);
+// Refuses data longer than the 254-character work buffers, naming the type as
+// chosen (else codeName).  Returns 1.
 int refuseTooLong(GlyphWriter& out, BuildResult& result, std::string_view codeName);
 // True when the bar row written so far and its CR fit in the row limit of
 // the glyph string; otherwise refuses (refuseData) and returns false.

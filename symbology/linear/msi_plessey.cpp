@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
@@ -25,13 +26,14 @@ int hexValue(unsigned char c) {
 // is defined for digits only, so letters are refused when one is to be added.
 int checkBitCodeData(GlyphWriter& out, BuildResult& result, std::string_view codeName, std::int64_t n,
                      bool digitsOnly) {
-    for (std::int64_t i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(ds.chMainCode[i]);
-        if (hexValue(c) < 0) return refuseCharacter(out, result, codeName, c);
+    const std::string_view text(ds.chMainCode, static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (hexValue(c) < 0) return refuseCharacter(out, result, codeName, text, i);
         if (digitsOnly && !isDigit(c))
             return refuseData(out, result,
-                              std::string(codeName) + " adds its check digit to digits only; '" +
-                                  std::string(1, static_cast<char>(c)) + "' is not a digit.");
+                              typeNameAsChosen(codeName) + " adds its check digit to digits only: " +
+                                  platform::quotedCharacterAt(text, i) + " is not one.");
     }
     return 0;
 }

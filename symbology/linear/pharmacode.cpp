@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/diagnostics.h"
+#include "platform/utf8.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
@@ -124,32 +126,33 @@ int onLaetus(GlyphWriter& out, BuildResult& result) {
     const std::string_view number = text.substr(0, end);
 
     std::uint64_t value = 0;
+    // Values up to 2^24 - 2: the largest that places 22 .. 0 can spell.
+    constexpr std::uint64_t kLaetusMax = (std::uint64_t{1} << (kTopPlace + 2)) - 2;
+    const std::string name = typeNameAsChosen("Laetus");
+    const std::string range = " a number from 1 to " + formatInt(static_cast<long long>(kLaetusMax));
+    if (!allDigits(number)) return result.refuse(digitsOnlyRefusal(name, number));
     if (ds.variation1 == LaetusVariation::kBarInput) {
-        for (char c : number)
-            if (!isDigit(static_cast<unsigned char>(c)))
-                return result.refuse("Laetus bar input takes digits only.");
         if (number.empty() || number.size() > 20)
-            return result.refuse("Laetus bar input takes 1 to 20 bars.");
+            return result.refuse(name + " takes 1 to 20 bars, not " +
+                                 formatInt(static_cast<long long>(number.size())) + ".");
         value = pharmacodedecode(number);
         setMainCode(formatInt(static_cast<long long>(value)));
         ds.len11 = ds.len1;
     } else {
-        if (!readNumber(number, value)) return result.refuse("The pharmacode must be a number.");
+        if (!readNumber(number, value)) return result.refuse(name + " takes" + range + ".");
         ds.len1 = static_cast<std::int64_t>(cut);
     }
-    // Values up to 2^24 - 2: the largest that places 22 .. 0 can spell.
-    constexpr std::uint64_t kLaetusMax = (std::uint64_t{1} << (kTopPlace + 2)) - 2;
     if (value < 1 || value > kLaetusMax)
-        return result.refuse("The pharmacode value must be from 1 to " +
-                             formatInt(static_cast<long long>(kLaetusMax)) + ".");
+        return result.refuse(name + " takes" + range + ", not " + formatInt(static_cast<long long>(value)) +
+                             ".");
     // A second code is checked before any bar is written: a refused build
     // leaves no first code behind for a reader of the symbol to take as made.
     const std::string_view addOn = std::string_view(
         ds.chAddCode, static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len2, 0, kAddCodeSize - 1)));
     std::uint64_t second = 0;
     if (!addOn.empty() && (!readNumber(addOn, second) || second < 1 || second > kLaetusMax))
-        return result.refuse("The second pharmacode must be a number from 1 to " +
-                             formatInt(static_cast<long long>(kLaetusMax)) + ".");
+        return result.refuse(name + " takes" + range + " as its second code (after the '|'), not \"" +
+                             platform::visibleText(addOn) + "\".");
     getLaetus(out, value);
     if (!addOn.empty()) getLaetus(out, second);
     if (ds.transpar_ent == 1 && (ds.cyan22 > 60 || ds.magenta22 > 60)) widenLastGap(out);
@@ -161,8 +164,12 @@ int onLaetus(GlyphWriter& out, BuildResult& result) {
 int onSick(GlyphWriter& out, BuildResult& result) {
     const std::string saved(mainView());
     std::uint64_t value = 0;
-    if (!readNumber(saved, value) || value < 1 || value > static_cast<std::uint64_t>(kSickMax))
-        return result.refuse("The SICK code must be a number from 1 to " + formatInt(kSickMax) + ".");
+    const std::string name = typeNameAsChosen("SICK");
+    const std::string range = " takes a number from 1 to " + formatInt(kSickMax);
+    if (!allDigits(saved)) return result.refuse(digitsOnlyRefusal(name, saved));
+    if (!readNumber(saved, value)) return result.refuse(name + range + ".");
+    if (value < 1 || value > static_cast<std::uint64_t>(kSickMax))
+        return result.refuse(name + range + ", not " + formatInt(static_cast<long long>(value)) + ".");
     // The add-on, when it holds a number n, fixes the bar count at n (leading
     // narrow bars); otherwise as many bars as the value needs.
     std::uint64_t bars = 0;
@@ -174,7 +181,7 @@ int onSick(GlyphWriter& out, BuildResult& result) {
         while (weight * 2 <= static_cast<std::int64_t>(value) && weight < kSickMaxWeight) weight *= 2;
     } else {
         if (bars > 15 || value >= (std::uint64_t{1} << bars))
-            return result.refuse("The SICK code " + saved + " needs more than " +
+            return result.refuse("The " + name + " code " + saved + " needs more than " +
                                  formatInt(static_cast<long long>(bars)) + " bars.");
         weight = power(2, static_cast<std::int64_t>(bars) - 1);
     }

@@ -66,12 +66,6 @@ std::string rm4Pattern(char c) {
     return out;
 }
 
-// The code type as the user chose it, else `fallback`: the name a message uses.
-std::string chosenName(std::string_view fallback) {
-    const std::string_view chosen = textOf(ds.TeF);
-    return std::string(chosen.empty() ? fallback : chosen);
-}
-
 // Where text holds a character not in `allowed`, or npos.
 std::size_t firstNotIn(std::string_view text, std::string_view allowed) {
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -82,11 +76,19 @@ std::size_t firstNotIn(std::string_view text, std::string_view allowed) {
 // "TYPE takes ALLOWED only: "C" is not one." for the character at bad.
 std::string takesOnly(std::string_view fallback, std::string_view allowed, std::string_view text,
                       std::size_t bad) {
-    return chosenName(fallback) + " takes " + std::string(allowed) +
+    return typeNameAsChosen(fallback) + " takes " + std::string(allowed) +
            " only: " + platform::quotedCharacterAt(text, bad) + " is not one.";
 }
 
 }  // namespace
+
+std::string fimRefusal(std::string_view text) {
+    const std::string words = typeNameAsChosen("FIM") + " takes one of the letters A, B, C or D";
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (std::string_view("ABCDabcd").find(text[i]) == std::string_view::npos)
+            return words + ": " + platform::quotedCharacterAt(text, i) + " is not one.";
+    return words + ".";
+}
 
 int workOutRow(std::int64_t i) {
     const int idx = tableIndex(i);
@@ -202,8 +204,7 @@ int Postnet(GlyphWriter& out, BuildResult& result) {
 
 int FIM(GlyphWriter& out, BuildResult& result) {
     const char letter = static_cast<char>(toUpper(static_cast<unsigned char>(ds.chMainCode[0])));
-    if (!FIMBuild(out, letter))
-        return result.refuse(chosenName("FIM") + " takes one of the letters A, B, C or D.");
+    if (!FIMBuild(out, letter)) return result.refuse(fimRefusal(textOf(ds.chMainCode)));
     out.Vector(kFimRowUnit);
     return 0;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "symbology/core/encoders.h"
@@ -21,6 +22,11 @@ namespace ludmark {
 // character table; 0 for row or column 6 and for characters outside the table.
 int workOutRow(std::int64_t i);
 int workOutCol(std::int64_t i);
+
+// FIM's refusal of `text`: "FIM takes one of the letters A, B, C or D: "é" is
+// not one.", naming the first character that is none of them and the type as
+// chosen.
+std::string fimRefusal(std::string_view text);
 
 // Appends the band's glyphs of a bar pattern to the symbol of out: digits 1 tracker, 2 descender,
 // 3 ascender, 4 full bar; band 0 top, 1 middle, 2 bottom.

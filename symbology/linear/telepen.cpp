@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/data_prep.h"
@@ -47,30 +48,45 @@ bool packableDigits(std::string_view text) {
     return true;
 }
 
+// Numeric Telepen's refusal: the first character that is no digit (an 'X'
+// may stand second in a pair), named.
+std::string numericRefusal(std::string_view text) {
+    const std::string name = typeNameAsChosen("Numeric Telepen");
+    const std::size_t shift = text.size() % 2;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isDigit(text[i]) || ((i + shift) % 2 == 1 && text[i] == 'X')) continue;
+        return name + " takes digits only ('X' as the second digit of a pair): " +
+               platform::quotedCharacterAt(text, i) + " is not one.";
+    }
+    return name + " takes digits only ('X' as the second digit of a pair).";
+}
+
 int checkTelepenData(GlyphWriter& out, BuildResult& result, std::int64_t n, TelepenMode mode) {
-    if (n > kWorkBufferSize - 1) return refuseTooLong(out, result, "Telepen");
     const std::string_view text(ds.chMainCode, static_cast<std::size_t>(n));
+    // A character the type cannot carry is named before any count is given.
+    if (mode == TelepenMode::Ascii)
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (static_cast<unsigned char>(text[i]) >= 128)
+                return refuseCharacter(out, result, "Telepen", text, i);
+    if (n > kWorkBufferSize - 1) return refuseTooLong(out, result, "Telepen");
     if (ds.variation1 == TelepenVariation::kDynix && (!std::all_of(text.begin(), text.end(), [](char c) {
             return isDigit(c) || c == ' ';
         }) || text.find_first_not_of(' ') == std::string_view::npos))
-        return refuseData(out, result, "Telepen Dynix needs digits (blanks may separate them).");
+        return refuseData(out, result,
+                          typeNameAsChosen("Telepen Dynix") + " needs digits (blanks may separate them).");
     switch (mode) {
         case TelepenMode::Ascii:
-            for (char c : text)
-                if (static_cast<unsigned char>(c) >= 128)
-                    return refuseCharacter(out, result, "Telepen", static_cast<unsigned char>(c));
             break;
         case TelepenMode::NumericA:
         case TelepenMode::NumericB:
             if (ds.variation1 != TelepenVariation::kDynix && !packableDigits(text))
-                return refuseData(out, result,
-                                  "Numeric Telepen needs digits ('X' only as the second digit of a pair).");
+                return refuseData(out, result, numericRefusal(text));
             break;
         case TelepenMode::Limerick:
         case TelepenMode::Mod11:
         case TelepenMode::Prefix:
             if (ds.variation1 != TelepenVariation::kDynix && !allDigits(text))
-                return refuseData(out, result, "This Telepen form needs digits only.");
+                return refuseData(out, result, digitsOnlyRefusal(typeNameAsChosen("Telepen"), text));
             break;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
@@ -54,7 +55,12 @@ bool drawable(BuildResult& result) {
     if (std::all_of(text.begin(), text.end(),
                     [](char c) { return isDigit(static_cast<unsigned char>(c)) || c == '-' || c == '*'; }))
         return true;
-    result.refuse("2 of 5 takes digits only.");
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!isDigit(static_cast<unsigned char>(text[i])) && text[i] != '-' && text[i] != '*') {
+            result.refuse(typeNameAsChosen("2 of 5") +
+                          " takes digits only: " + platform::quotedCharacterAt(text, i) + " is not one.");
+            break;
+        }
     return false;
 }
 

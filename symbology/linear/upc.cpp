@@ -58,8 +58,7 @@ void upcEDigit(GlyphWriter& out, std::int32_t i, bool swapSets) {
 // Message 65 and why the typed text has no UPC-E form: its length, a
 // character that is no digit, its number system, or the zero suppression.
 std::string notValidUpcE(std::string_view typed) {
-    const std::string_view chosen = textOf(ds.TeF);
-    const std::string why = upcERefusal(typed, typed, chosen.empty() ? "UPC-e" : chosen);
+    const std::string why = upcERefusal(typed, typed, typeNameAsChosen("UPC-e"));
     return why.empty() ? messageText(kNotValidUpcE) + "." : why;
 }
 
@@ -214,7 +213,10 @@ int UPCA(GlyphWriter& out, BuildResult& result) {
     const bool ndc = ds.variation1 >= UpcAVariation::kNdc532 && ds.variation1 <= UpcAVariation::kNdc55Alt;
     const std::int64_t need = ndc ? 10 : 11;
     const std::string name = ndc ? "NDC UPC" : "UPC-a";
-    if (ds.len1 < need) return result.refuse(name + " needs " + formatInt(need) + " digits.");
+    if (ds.len1 < need)
+        return result.refuse(typeNameAsChosen(name) + " takes " + formatInt(need) + " digits" +
+                             (ndc ? "" : ", or 12 with the check digit") + ", not " + formatInt(ds.len1) +
+                             ".");
     if (!allDigits(mainText(need))) return result.refuse(digitsOnlyRefusal(name, mainText(need)));
     if (!addOnDigitsOnly(result)) return 1;
     ds.len1 = need;

@@ -309,6 +309,7 @@ TEST_F(GenerateSerial, TheDataPageRefusesAnAddOnTheTypeDoesNotRead) {
     ds.background = 0;
     ds.code = CodeType::kCode128;
     ds.variation1 = 0;
+    copyText(ds.TeF, "Code 128");  // the type menu names the type it chooses
     fields_[255002].setText("ABC");
     fields_[255001].setText("12");
     doOKButton();
@@ -378,6 +379,7 @@ TEST_F(GenerateSerial, ACountedAddOnIsRefusedOnceWhereTheTypeReadsNone) {
     fields_[255012].setText("1");
     ds.code = CodeType::kCode128;
     ds.variation1 = 0;
+    copyText(ds.TeF, "Code 128");
     doOKButton();
     ASSERT_EQ(prompter_.shown().size(), 1u);
     EXPECT_EQ(

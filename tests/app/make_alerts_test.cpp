@@ -150,8 +150,9 @@ TEST_F(MakeAlerts, DataRefusalsNameWhatWasTypedAndTheTypeChosen) {
         {__LINE__, "Small EAN", "\xc3(", "Small EAN takes digits only: \"\\xC3\" is not one."},
         {__LINE__, "ISBN -OCRB", "12345678A", "ISBN -OCRB takes digits only: \"A\" is not one."},
         // The type as chosen, and the count it takes.
-        {__LINE__, "WH Smith 6 digit", "1234567", "WH Smith 6 digit needs 5 digits."},
-        {__LINE__, "UPC A", "012345678901234", "UPC A needs 11 digits."},
+        {__LINE__, "WH Smith 6 digit", "1234567",
+         "WH Smith 6 digit takes 5 digits, or 6 with the check digit, not 7."},
+        {__LINE__, "UPC A", "012345678901234", "UPC A takes 11 digits, or 12 with the check digit, not 15."},
         {__LINE__, "Accessorize", "x", "Accessorize takes digits only: \"x\" is not one."},
         {__LINE__, "Accessorize", "\\||", "Accessorize takes digits only: \"|\" is not one."},
         {__LINE__, "UPC E 8 Digit", "01234567",
@@ -172,11 +173,11 @@ TEST_F(MakeAlerts, DataRefusalsNameWhatWasTypedAndTheTypeChosen) {
         {__LINE__, "GS1 128", "(10)A)B",
          "GS1 128 data has a \")\" that closes no AI: the brackets of an element string mark its AIs, never "
          "data."},
-        {__LINE__, "GS1 128", "(pnam)12", "The GS1 AI (pnam) is not one" + aiForm},
-        {__LINE__, "DataBar Expanded", "(ab)12", "The GS1 AI (ab) is not one" + aiForm},
-        {__LINE__, "GS1 DataMatrix", "(pnam)12", "The GS1 AI (pnam) is not one" + aiForm},
+        {__LINE__, "GS1 128", "(pnam)12", "The GS1 128 AI (pnam) is not one" + aiForm},
+        {__LINE__, "DataBar Expanded", "(ab)12", "The DataBar Expanded AI (ab) is not one" + aiForm},
+        {__LINE__, "GS1 DataMatrix", "(pnam)12", "The GS1 DataMatrix AI (pnam) is not one" + aiForm},
         {__LINE__, "GS1 128", "(10)AB(21)",
-         "The GS1 element (21) has no data: an AI is followed by its data."},
+         "The GS1 128 element (21) has no data: an AI is followed by its data."},
         {__LINE__, "GS1 128", "\x1b",
          "GS1 128 cannot encode the character \"\\x1B\" (escape): GS1 element strings hold no control "
          "characters."},
@@ -192,8 +193,8 @@ TEST_F(MakeAlerts, DataRefusalsNameWhatWasTypedAndTheTypeChosen) {
         {__LINE__, "EAN 13", "50\u20281234567890",
          "EAN 13 takes digits only: \"\\u{2028}\" (line separator) is not one."},
         {__LINE__, "Code 128", "A\u2029B",
-         "Code 128 carries the characters of ISO 8859-1 only: \"\\u{2029}\" (character 2) cannot be "
-         "encoded."},
+         "Code 128 cannot encode the character \"\\u{2029}\" (paragraph separator) at place 2: it carries "
+         "the characters of ISO 8859-1 only."},
     };
     fs::create_directories(dir_ / "out");
     for (const Row& r : rows) {
@@ -222,10 +223,9 @@ TEST_F(MakeAlerts, FileNamesLeaveOutLineSeparatorsAndDirectionControls) {
     const test::CliRun plain = test::runLudmark(dir_, {"make", "--reset", "--type", "Code 128", "--data",
                                                        "A\u200fB", "--save", "eps", "--folder", "out"});
     EXPECT_EQ(plain.status, 1);  // beyond ISO 8859-1: refused, named as an escape
-    EXPECT_EQ(
-        plain.err,
-        "Alert: Code 128 carries the characters of ISO 8859-1 only: \"\\u{200F}\" (character 2) cannot be "
-        "encoded.\n");
+    EXPECT_EQ(plain.err,
+              "Alert: Code 128 cannot encode the character \"\\u{200F}\" (right-to-left mark) at place 2: it "
+              "carries the characters of ISO 8859-1 only.\n");
 }
 
 }  // namespace

@@ -597,7 +597,7 @@ TEST_F(MakeCommandLine, AnImportNamesTheLineOfEveryRecordItRefuses) {
     const std::vector<std::string> alerts{
         "Alert: codes8.csv line 3: The check digit of the EAN 13 code 5012345678901 is wrong: it should be "
         "0.",
-        "Alert: codes8.csv line 4: EAN 13 needs 12 digits.",
+        "Alert: codes8.csv line 4: EAN 13 takes 12 digits, or 13 with the check digit, not 2.",
         "Alert: codes8.csv line 5: Field 1, the code data, is empty.",
         "Alert: codes8.csv: 3 codes made, 3 records refused.",
     };
@@ -1071,7 +1071,7 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
         {__LINE__,
          {"--type", "Laetus", "--data", "12345678"},
          1,
-         "Alert: Laetus takes at most 7 characters.\n"},
+         "Alert: Laetus takes at most 7 characters, not 8.\n"},
         // No clipboard on the command line.
         {__LINE__, {"--save", "pictclip"}, 2, "Alert: --save pictclip puts the picture on the clipboard"},
         {__LINE__, {"--save", "text"}, 2, "use --save textfile (Unicode) or textfileascii"},
@@ -1174,16 +1174,16 @@ TEST_F(MakeCommandLine, BuildRefusalsNameWhatIsRefused) {
         {__LINE__,
          {"--type", "GS1 Databar Coupon Code", "--data", "8110106141416543213500110000310123196000|y"},
          1,
-         "Alert: \"y\" is no option of the DataBar coupon"},
+         "Alert: \"y\" is no option of GS1 Databar Coupon Code"},
         // Characters Code 128 cannot carry, named with their place.
         {__LINE__,
          {"--type", "Code 128", "--data", "caf\xE2\x82\xAC"},
          1,
-         "Alert: Code 128 carries the characters of ISO 8859-1 only: \"\xE2\x82\xAC\" (character 4)"},
+         "Alert: Code 128 cannot encode the character \"\xE2\x82\xAC\" at place 4"},
         {__LINE__,
          {"--type", "GS1 128", "--data", "(10)\xC3\xA9"},
          1,
-         "Alert: GS1-128 data holds ASCII characters only: \"\xC3\xA9\" (character 5)"},
+         "Alert: GS1 128 cannot encode the character \"\xC3\xA9\" at place 5"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -1497,7 +1497,7 @@ TEST_F(MakeCommandLine, ATypedCheckDigitIsTakenWhenRightAndRefusedWhenWrong) {
         bool sameName;  // the command line takes the right check digit off
     } rows[] = {
         {__LINE__, "EAN 13", "501234567890", '0', '1', "5012345678900", "EAN 13", true},
-        {__LINE__, "MotherCare", "501234567890", '0', '7', "5012345678900", "MC", true},  // the name it shows
+        {__LINE__, "MotherCare", "501234567890", '0', '7', "5012345678900", "MotherCare", true},  // as chosen
         {__LINE__, "EAN 8", "9638507", '4', '5', "96385074", "EAN 8", true},
         {__LINE__, "WH Smith 6 digit", "12345", '7', '1', "00123457", "WH Smith 6 digit", true},
         {__LINE__, "UPC A", "01234567890", '5', '1', "012345678905", "UPC A", true},
@@ -1561,16 +1561,17 @@ TEST_F(MakeCommandLine, ATypedCheckDigitIsTakenWhenRightAndRefusedWhenWrong) {
     } elements[] = {
         {__LINE__, "GS1 128", "(01)05012345678900(10)AB1", "(01)05012345678902(10)AB1",
          "010501234567890010AB1",
-         "Alert: The check digit of the GS1 element (01)05012345678902 is wrong: it should be 0."},
+         "Alert: The check digit of the GS1 128 element (01)05012345678902 is wrong: it should be 0."},
         {__LINE__, "GS1 128", "(10)AB1(00)001234567890123452", "(10)AB1(00)001234567890123459",
          "10AB1\x1D"
          "00001234567890123452",
-         "Alert: The check digit of the GS1 element (00)001234567890123459 is wrong: it should be 2."},
+         "Alert: The check digit of the GS1 128 element (00)001234567890123459 is wrong: it should be 2."},
         {__LINE__, "DataBar Expanded", "(01)05012345678900(10)AB1", "(01)05012345678902(10)AB1",
          "(01)05012345678900(10)AB1",
-         "Alert: The check digit of the GS1 element (01)05012345678902 is wrong: it should be 0."},
+         "Alert: The check digit of the DataBar Expanded element (01)05012345678902 is wrong: it should be "
+         "0."},
         {__LINE__, "GS1 DataMatrix", "(01)05012345678900(10)AB1", "(01)05012345678902(10)AB1", nullptr,
-         "Alert: The check digit of the GS1 element (01)05012345678902 is wrong: it should be 0."},
+         "Alert: The check digit of the GS1 DataMatrix element (01)05012345678902 is wrong: it should be 0."},
     };
     for (const auto& r : elements) {
         SCOPED_TRACE(r.line);
@@ -1598,20 +1599,21 @@ TEST_F(MakeCommandLine, ATypedCheckDigitIsTakenWhenRightAndRefusedWhenWrong) {
         const char *type, *data, *alert;
     } lengths[] = {
         {__LINE__, "GS1 128", "(01)12345678901231(17)0106(10)D",
-         "Alert: The GS1 element (17)0106 takes 6 digits, not 4."},
+         "Alert: The GS1 128 element (17)0106 takes 6 digits, not 4."},
         {__LINE__, "GS1 128", "(3103)12345(10)A",
-         "Alert: The GS1 element (3103)12345 takes 6 digits, not 5."},
+         "Alert: The GS1 128 element (3103)12345 takes 6 digits, not 5."},
         {__LINE__, "GS1 128", "(01)123(10)A",
-         "Alert: The GS1 element (01)123 takes 14 digits (13 without the check digit), not 3."},
+         "Alert: The GS1 128 element (01)123 takes 14 digits (13 without the check digit), not 3."},
         {__LINE__, "DataBar Expanded", "(410)123(10)A",
-         "Alert: The GS1 element (410)123 takes 13 digits, not 3."},
+         "Alert: The DataBar Expanded element (410)123 takes 13 digits, not 3."},
         {__LINE__, "DataBar Expanded", "(17)01A609",
-         "Alert: The GS1 element (17)01A609 takes 6 digits and nothing else."},
+         "Alert: The DataBar Expanded element (17)01A609 takes 6 digits and nothing else."},
         {__LINE__, "GS1 DataMatrix", "(01)1234567890123(10)A",
-         "Alert: The GS1 element (01)1234567890123 takes 14 digits, not 13."},
-        {__LINE__, "GS1 DataMatrix", "(20)1(10)A", "Alert: The GS1 element (20)1 takes 2 digits, not 1."},
+         "Alert: The GS1 DataMatrix element (01)1234567890123 takes 14 digits, not 13."},
+        {__LINE__, "GS1 DataMatrix", "(20)1(10)A",
+         "Alert: The GS1 DataMatrix element (20)1 takes 2 digits, not 1."},
         {__LINE__, "Databar 14", "0501234567890|(11)0101",
-         "Alert: The GS1 element (11)0101 takes 6 digits, not 4."},
+         "Alert: The Databar 14 element (11)0101 takes 6 digits, not 4."},
     };
     for (const auto& r : lengths) {
         SCOPED_TRACE(r.line);
@@ -1628,12 +1630,12 @@ TEST_F(MakeCommandLine, ATypedCheckDigitIsTakenWhenRightAndRefusedWhenWrong) {
         int line;
         const char *type, *data, *alert;
     } longer[] = {
-        {__LINE__, "Accessorize12", "08784092326", "Alert: Accessorize12 takes at most 10 characters."},
-        {__LINE__, "M&S Shoe", "12345678901", "Alert: M&S Shoe takes 10 digits."},
+        {__LINE__, "Accessorize12", "08784092326", "Alert: Accessorize12 takes at most 10 digits, not 11."},
+        {__LINE__, "M&S Shoe", "12345678901", "Alert: M&S Shoe takes 10 digits, not 11."},
         {__LINE__, "ISSN -OCRB", "0317847001",
          "Alert: ISSN -OCRB takes 7 digits, 8 with the check digit or 9"},
         {__LINE__, "GS1 14 As GS1 128", "050123456789000",
-         "Alert: GS1 14 As GS1 128 takes 13 digits, or 14 with the check digit."},
+         "Alert: GS1 14 As GS1 128 takes 13 digits, or 14 with the check digit, not 15."},
         // The DataBar number carries its check digit implied: 14 digits are refused as its own message says.
         {__LINE__, "Databar 14", "05012345678900", "Alert: Primary data exceeds 13 digits"},
     };

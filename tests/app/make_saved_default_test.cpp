@@ -245,7 +245,7 @@ TEST_F(MakeWithSavedDefault, ASavedDunSixteenStaysDunSixteen) {
         EXPECT_EQ(status, c.status) << err();
         if (c.status != 0) {
             EXPECT_TRUE(written_.empty());
-            EXPECT_EQ(alerts(), std::vector<std::string>{"Alert: DUN 16 takes at most 16 characters."});
+            EXPECT_EQ(alerts(), std::vector<std::string>{"Alert: DUN 16 takes at most 16 digits, not 17."});
             continue;
         }
         ASSERT_EQ(written_.size(), 1u) << err();

@@ -156,7 +156,8 @@ TEST_F(DispatcherTest, ShortDataGetsTheLengthMessageAndTheTempFileGoes) {
 
     EXPECT_EQ(build(0, 0, "12345"), 1);
     EXPECT_EQ(gSymbol.cu_len, 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{"EAN 13 needs 12 digits."});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"EAN 13 takes 12 digits, or 13 with the check digit, not 5."});
     EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
@@ -166,24 +167,24 @@ TEST_F(DispatcherTest, LengthMessagesNameTheirType) {
         std::string_view data, message;
     };
     const Case cases[] = {
-        {3, 0, "123", "EAN 8 needs 7 digits."},
-        {3, 1, "1234", "WH Smith 8 needs 5 digits."},
-        {9, 0, "12", "Small Item EAN needs 7 digits."},
-        {16, 0, "123456", "M&S 7 needs 7 digits."},
-        {25, 0, "1", "MotherCare needs 12 digits."},
-        {26, 0, "1", "Plus needs 12 digits."},
-        {27, 0, "1", "PIP needs 12 digits."},
-        {1, 0, "12345678", "ISBN needs 9 digits."},
-        {1, 5, "12345678", "ISBN needs 12 digits."},
-        {2, 0, "123456", "ISSN needs 7 digits."},
-        {10, 0, "123", "UPC-a needs 11 digits."},
-        {10, 4, "123", "NDC UPC needs 10 digits."},
-        {11, 0, "123", "UPC-e needs 11 digits."},
-        {13, 0, "123", "M&S BEL needs 19 digits."},
-        {15, 0, "123", "M&S Shoe needs 10 digits."},
-        {34, 0, "123", "M&S Top Bottom needs 10 digits."},
-        {35, 1, "123", "Belgium Pharmaceutical needs 6 digits."},
-        {36, 3, "123", "Limerick Check Digit needs 6 digits."},
+        {3, 0, "123", "EAN 8 takes 7 digits, or 8 with the check digit, not 3."},
+        {3, 1, "1234", "WH Smith 8 takes 5 digits, or 6 with the check digit, not 4."},
+        {9, 0, "12", "Small Item EAN takes 7 digits, or 8 with the check digit, not 2."},
+        {16, 0, "123456", "M&S 7 takes 7 digits, or 8 with the check digit, not 6."},
+        {25, 0, "1", "MotherCare takes 12 digits, or 13 with the check digit, not 1."},
+        {26, 0, "1", "Plus takes 12 digits, or 13 with the check digit, not 1."},
+        {27, 0, "1", "PIP takes 12 digits, or 13 with the check digit, not 1."},
+        {1, 0, "12345678", "ISBN takes 9 digits, or 10 with the check digit, not 8."},
+        {1, 5, "12345678", "ISBN takes 12 digits, or 13 with the check digit, not 8."},
+        {2, 0, "123456", "ISSN takes 7 digits, 8 with the check digit or 9 with the issue number, not 6."},
+        {10, 0, "123", "UPC-a takes 11 digits, or 12 with the check digit, not 3."},
+        {10, 4, "123", "NDC UPC takes 10 digits, not 3."},
+        {11, 0, "123", "UPC-e takes 11 digits, or 12 with the check digit, not 3."},
+        {13, 0, "123", "M&S BEL takes 19 digits, or 20 with the check digit, not 3."},
+        {15, 0, "123", "M&S Shoe takes 10 digits, not 3."},
+        {34, 0, "123", "M&S Top Bottom takes 10 digits, not 3."},
+        {35, 1, "123", "Belgium Pharmaceutical takes 6 digits, not 3."},
+        {36, 3, "123", "Limerick Check Digit takes 6 digits, not 3."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.message));
@@ -202,7 +203,8 @@ TEST_F(DispatcherTest, CheckLengthCutsKeepsAndDropsAddOns) {
     pstrSet(name, "EAN 13");
     EXPECT_EQ(CheckLength(name, 12, 2, 5), 1);
     EXPECT_EQ(std::string_view(ds.chMainCode), "5012345678901234");
-    EXPECT_EQ(messages(), std::vector<std::string>{"EAN 13 takes 12 digits, or 13 with the check digit."});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"EAN 13 takes 12 digits, or 13 with the check digit, not 16."});
     prompter_ = platform::ScriptedPrompter{};
 
     // The data and its right check digit: the check digit goes, in both texts.
@@ -290,7 +292,7 @@ TEST_F(DispatcherTest, ATypedCheckDigitIsComparedNeverReplaced) {
     resetDesignStateToStartValues();
     prompter_ = platform::ScriptedPrompter{};
     EXPECT_EQ(build(15, 0, "12345678901"), 1);
-    EXPECT_EQ(messages(), std::vector<std::string>{"M&S Shoe takes 10 digits."});
+    EXPECT_EQ(messages(), std::vector<std::string>{"M&S Shoe takes 10 digits, not 11."});
 }
 
 TEST_F(DispatcherTest, PrefixChecksOfBookNumbers) {
@@ -371,7 +373,8 @@ TEST_F(DispatcherTest, HalfordsHeaderAndPrefix) {
     prompter_ = platform::ScriptedPrompter{};
     resetDesignStateToStartValues();
     EXPECT_EQ(build(0, 6, "1234"), 1);
-    EXPECT_EQ(messages(), std::vector<std::string>{"EAN 13 needs 12 digits."});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"EAN 13 takes 12 digits, or 13 with the check digit, not 11."});
 }
 
 TEST_F(DispatcherTest, PlusAndPipTurnTheAddOnIntoAHeader) {

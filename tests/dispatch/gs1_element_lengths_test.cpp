@@ -73,7 +73,7 @@ TEST(Gs1ElementLengths, RefusalsNameTheElementAndItsLength) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(gs1LengthRefusal(r.text, true), r.refusal);
+        EXPECT_EQ(gs1LengthRefusal("GS1", r.text, true), r.refusal);
     }
 }
 
@@ -144,13 +144,12 @@ TEST_F(Gs1ElementLengthBuild, EveryGs1TypeRefusesAnElementOfTheWrongLength) {
         {"GS1 Aztec", CodeType::kAztec, kGs1MatrixVariation, "", ""},
     };
     struct Element {
-        std::string bad, message, good;
+        std::string bad, message, good;  // the message after "The TYPE element"
     };
     const Element elements[] = {
-        {"(01)12345678901231(8005)23656", "The GS1 element (8005)23656 takes 6 digits, not 5.",
+        {"(01)12345678901231(8005)23656", " (8005)23656 takes 6 digits, not 5.",
          "(01)12345678901231(8005)236561"},
-        {"(01)12345678901231(10)" + k21,
-         "The GS1 element (10)" + k21 + " takes at most 20 characters, not 21.",
+        {"(01)12345678901231(10)" + k21, " (10)" + k21 + " takes at most 20 characters, not 21.",
          "(01)12345678901231(10)" + k21.substr(1)},
     };
     for (const Type& t : types) {
@@ -159,7 +158,9 @@ TEST_F(Gs1ElementLengthBuild, EveryGs1TypeRefusesAnElementOfTheWrongLength) {
             const std::size_t before = messages().size();
             EXPECT_EQ(build(t.code, t.variation, t.prefix + e.bad, t.option), 1);
             ASSERT_EQ(messages().size(), before + 1);
-            EXPECT_EQ(messages().back(), e.message);
+            // No type was chosen by name here: the message names the family.
+            EXPECT_EQ(messages().back(),
+                      "The " + std::string(codeType(t.code).family) + " element" + e.message);
             EXPECT_EQ(gSymbol.cu_len, 0);
             EXPECT_EQ(build(t.code, t.variation, t.prefix + e.good, t.option), 0)
                 << testing::PrintToString(messages());
@@ -176,27 +177,29 @@ TEST_F(Gs1ElementLengthBuild, CommandLineRefusals) {
         std::string alert;
     };
     const std::vector<Row> rows = {
-        {"GS1 128", "(8005)23656", "The GS1 element (8005)23656 takes 6 digits, not 5."},
-        {"GS1 128", "(422)1234", "The GS1 element (422)1234 takes 3 digits, not 4."},
+        {"GS1 128", "(8005)23656", "The GS1 128 element (8005)23656 takes 6 digits, not 5."},
+        {"GS1 128", "(422)1234", "The GS1 128 element (422)1234 takes 3 digits, not 4."},
         {"GS1 128", "(402)1234567890123456",
-         "The GS1 element (402)1234567890123456 takes 17 digits, not 16."},
-        {"GS1 128", "(10)" + k21, "The GS1 element (10)" + k21 + " takes at most 20 characters, not 21."},
+         "The GS1 128 element (402)1234567890123456 takes 17 digits, not 16."},
+        {"GS1 128", "(10)" + k21, "The GS1 128 element (10)" + k21 + " takes at most 20 characters, not 21."},
         {"EAN 128", "(21)" + k21 + "(17)260101",
-         "The GS1 element (21)" + k21 + " takes at most 20 characters, not 21."},
+         "The EAN 128 element (21)" + k21 + " takes at most 20 characters, not 21."},
         {"DataBar Expanded", "(01)12345678901231(422)1234",
-         "The GS1 element (422)1234 takes 3 digits, not 4."},
-        {"Databar 14", "0123456789012|(8005)23656", "The GS1 element (8005)23656 takes 6 digits, not 5."},
+         "The DataBar Expanded element (422)1234 takes 3 digits, not 4."},
+        {"Databar 14", "0123456789012|(8005)23656",
+         "The Databar 14 element (8005)23656 takes 6 digits, not 5."},
         {"GS1 DataMatrix", "(21)" + k21,
-         "The GS1 element (21)" + k21 + " takes at most 20 characters, not 21."},
+         "The GS1 DataMatrix element (21)" + k21 + " takes at most 20 characters, not 21."},
         {"CIPDatamaxtrix", "(01)03400912345676(8005)23656",
-         "The GS1 element (8005)23656 takes 6 digits, not 5."},
-        {"GS1 Databar Coupon Code", "(8005)23656", "The GS1 element (8005)23656 takes 6 digits, not 5."},
+         "The CIPDatamaxtrix element (8005)23656 takes 6 digits, not 5."},
+        {"GS1 Databar Coupon Code", "(8005)23656",
+         "The GS1 Databar Coupon Code element (8005)23656 takes 6 digits, not 5."},
         // GS1-128 built from digits: the type as chosen, and the first
         // character typed that is no digit.
         {"GS1 14 As GS1 128", "\\1AB\\1CD", "GS1 14 As GS1 128 takes digits only: \"\\\" is not one."},
         {"SSCC 14", "1234A", "SSCC 14 takes digits only: \"A\" is not one."},
-        {"SSCC 18 As GS1 128", "12345678901234-67",
-         "SSCC 18 As GS1 128 takes digits only: \"-\" is not one."},
+        {"SSCC 18 As GS1 128", "12345678901234/67",
+         "SSCC 18 As GS1 128 takes digits only: \"/\" is not one."},
         {"GS1 14 As GS1 128", "12\t3", "GS1 14 As GS1 128 takes digits only: \"\\x09\" (tab) is not one."},
     };
     const fs::path out = dataHome() / "out";
@@ -237,19 +240,19 @@ TEST(Gs1ElementLengths, BracketsAndAisAreReadAsTyped) {
         {"closing alone", ")",
          "GS1 128 data has a \")\" that closes no AI: the brackets of an element string mark its AIs, never "
          "data."},
-        {"letters", "(pnam)12", "The GS1 AI (pnam) is not one" + form},
-        {"two letters", "(ab)12", "The GS1 AI (ab) is not one" + form},
-        {"one digit", "(1)12", "The GS1 AI (1) is not one" + form},
-        {"five digits", "(12345)12", "The GS1 AI (12345) is not one" + form},
-        {"a blank in it", "( 10)12", "The GS1 AI ( 10) is not one" + form},
+        {"letters", "(pnam)12", "The GS1 128 AI (pnam) is not one" + form},
+        {"two letters", "(ab)12", "The GS1 128 AI (ab) is not one" + form},
+        {"one digit", "(1)12", "The GS1 128 AI (1) is not one" + form},
+        {"five digits", "(12345)12", "The GS1 128 AI (12345) is not one" + form},
+        {"a blank in it", "( 10)12", "The GS1 128 AI ( 10) is not one" + form},
         {"a byte that starts no character",
          "(\xff"
          "1)12",
-         "The GS1 AI (\\xFF1) is not one" + form},
-        {"a letter beyond ASCII in it", "(1\u00e92)12", "The GS1 AI (1\u00e92) is not one" + form},
-        {"no data, last", "(10)", "The GS1 element (10) has no data: an AI is followed by its data."},
+         "The GS1 128 AI (\\xFF1) is not one" + form},
+        {"a letter beyond ASCII in it", "(1\u00e92)12", "The GS1 128 AI (1\u00e92) is not one" + form},
+        {"no data, last", "(10)", "The GS1 128 element (10) has no data: an AI is followed by its data."},
         {"no data, between", "(10)(21)AB",
-         "The GS1 element (10) has no data: an AI is followed by its data."},
+         "The GS1 128 element (10) has no data: an AI is followed by its data."},
         {"escape alone", "\x1b",
          "GS1 128 cannot encode the character \"\\x1B\" (escape): GS1 element strings hold no control "
          "characters."},

@@ -111,9 +111,13 @@ TEST_F(Codablock, RefusedData) {
         std::string message;
     };
     const Row rows[] = {
-        {"byte above 127", "AB\xC3\xA9", "Codablock F takes the characters from space to DEL only."},
-        {"control byte", "AB\tC", "Codablock F takes the characters from space to DEL only."},
-        {"too long", std::string(2046, 'A'), "Codablock F takes at most 2045 characters."},
+        {"byte above 127", "AB\xC3\xA9",
+         "Codablock F cannot encode the character \"\xC3\xA9\": it takes the characters from space to DEL "
+         "only."},
+        {"control byte", "AB\tC",
+         "Codablock F cannot encode the character \"\\x09\" (tab): it takes the characters from space to DEL "
+         "only."},
+        {"too long", std::string(2046, 'A'), "Codablock F takes at most 2045 characters, not 2046."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

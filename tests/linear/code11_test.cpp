@@ -90,9 +90,9 @@ TEST_F(Code11Test, RefusesWhatItCannotCarry) {
         std::string data;
         std::string told;
     } rows[] = {
-        {"*12A*", "Code 11 cannot encode the character 'A'.\n"},
+        {"*12A*", "Code 11 cannot encode the character \"A\".\n"},
         {"1 2", "Code 11 cannot encode a blank.\n"},
-        {"\xC3\xA9", "Code 11 cannot encode the byte 195.\n"},
+        {"\xC3\xA9", "Code 11 cannot encode the character \"\xC3\xA9\".\n"},
         {std::string(2000, '1'), "Code 11 data is too long for one symbol.\n"},
     };
     for (const Row& r : rows) {

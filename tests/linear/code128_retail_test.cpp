@@ -144,7 +144,7 @@ TEST_F(RetailCode128, RefusedData) {
         {"JC Penney letter", 5, 7, "12A45678901", "JC Penney takes digits only: \"A\" is not one."},
         {"M&S BEL letter", 13, 0, "123456789012345678X", "M&S BEL takes digits only: \"X\" is not one."},
         {"M&S Shoe blank", 15, 0, "12345 7890", "M&S Shoe takes digits only: \" \" is not one."},
-        {"JC Penney too long", 5, 7, std::string(300, '1'), "JC Penney takes at most 254 digits."},
+        {"JC Penney too long", 5, 7, std::string(300, '1'), "JC Penney takes at most 254 digits, not 300."},
         {"M&S BEL short", 13, 0, "123", ""},
         {"M&S Shoe short", 15, 0, "123456789", ""},
     };

@@ -419,7 +419,7 @@ TEST_F(Code128, RefusedData) {
     // The reason comes back in the result, once, and the symbol stays empty.
     const std::string notAllowed = "Not allowed in this code type Sorry";
     const std::string tooLong =
-        "Code 128 data is too long: at most 254 characters with its code-set changes.";
+        "Code 128 data is too long: it takes at most 254 characters with its code-set changes.";
     struct Row {
         const char* name;
         int code, variation;
@@ -428,15 +428,15 @@ TEST_F(Code128, RefusedData) {
     };
     const std::vector<Row> rows = {
         {"beyond ISO 8859-1", 5, 0, "caf\xE2\x82\xAC!",
-         "Code 128 carries the characters of ISO 8859-1 only: \"\xE2\x82\xAC\" (character 4) cannot be "
-         "encoded."},
+         "Code 128 cannot encode the character \"\xE2\x82\xAC\" at place 4: it carries the characters of "
+         "ISO 8859-1 only."},
         {"GS1 beyond ASCII, typed", 7, 0, "(10)M\xC3\xBCller",
-         "GS1-128 data holds ASCII characters only: \"\xC3\xBC\" (character 6) cannot be encoded."},
+         "GS1-128 cannot encode the character \"\xC3\xBC\" at place 6: GS1 data holds ASCII characters "
+         "only."},
         {"GS1 beyond ASCII, by escape", 7, 0, "(10)AB\\d200",
-         "GS1-128 data holds ASCII characters only: \"\\d200\" (character 7) cannot be encoded."},
+         "GS1-128 cannot encode \"\\d200\" at place 7: GS1 data holds ASCII characters only."},
         {"GS1 bracket by escape", 7, 0, "(10)A\\d040",
-         "GS1-128 data cannot carry \"\\d040\" (character 6): blanks and brackets belong to the element "
-         "string."},
+         "GS1-128 cannot encode \"\\d040\" at place 6: blanks and brackets belong to the element string."},
         {"over 254 characters", 5, 0, std::string(255, 'A'), tooLong},
         {"GS1 over 254 characters", 7, 0, "(10)" + std::string(260, 'A'), tooLong},
         {"over 254 with set changes", 5, 0,
@@ -446,7 +446,7 @@ TEST_F(Code128, RefusedData) {
              return s;
          }(),
          tooLong},
-        {"APEX under eight characters", 5, 4, "1234567", "APEX Mod 23 needs 8 characters."},
+        {"APEX under eight characters", 5, 4, "1234567", "APEX Mod 23 takes 8 characters, not 7."},
         {"code-set changes alone", 5, 0, "\\b\\c", "There is no data to encode"},
     };
     for (const Row& r : rows) {

@@ -105,10 +105,10 @@ TEST_F(Code93Test, RefusesWhatItCannotCarry) {
         std::string data;
         std::string told;
     } rows[] = {
-        {"test", "Code 93 cannot encode the character 't'.\n"},
-        {"A*B", "Code 93 cannot encode the character '*'.\n"},
-        {"\xA2", "Code 93 cannot encode the byte 162.\n"},
-        {"\xC3\xA9", "Code 93 cannot encode the byte 195.\n"},
+        {"test", "Code 93 cannot encode the character \"t\".\n"},
+        {"A*B", "Code 93 cannot encode the character \"*\".\n"},
+        {"\xA2", "Code 93 cannot encode the character \"\\xA2\".\n"},
+        {"\xC3\xA9", "Code 93 cannot encode the character \"\xC3\xA9\".\n"},
         {std::string(2000, 'A'), "Code 93 data is too long for one symbol.\n"},
     };
     for (const Row& r : rows) {

@@ -149,7 +149,7 @@ TEST_F(EanTest, TooFewDigitsAreRefusedWithTheLengthMessage) {
     EXPECT_EQ(LUDmark(symbol()), 1);
     EXPECT_EQ(symbol().cu_len, 0);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "EAN 13 needs 12 digits.");
+    EXPECT_EQ(messages()[0], "EAN 13 takes 12 digits, or 13 with the check digit, not 5.");
 }
 
 TEST_F(EanTest, LettersAreRefusedNotSkipped) {
@@ -177,7 +177,8 @@ TEST_F(EanTest, RefusalsComeBackInTheResultAndLeaveTheSymbolEmpty) {
          "EAN 13 takes digits only: \"A\" is not one."},
         {"EAN-13 add-on letter", EAN13, C::kEan13, 0, "501234567890", "1A", "The add-on takes digits only."},
         {"EAN-8 letter", EAN8, C::kEan8, 0, "96385A7", "", "EAN 8 takes digits only: \"A\" is not one."},
-        {"UPC-A short", UPCA, C::kUpcA, 0, "0123456789", "", "UPC-a needs 11 digits."},
+        {"UPC-A short", UPCA, C::kUpcA, 0, "0123456789", "",
+         "UPC-a takes 11 digits, or 12 with the check digit, not 10."},
         {"NDC letter", UPCA, C::kUpcA, UpcAVariation::kNdc532, "012345678A", "",
          "NDC UPC takes digits only: \"A\" is not one."},
         {"UPC-A add-on letter", UPCA, C::kUpcA, 0, "01234567890", "12A45", "The add-on takes digits only."},
@@ -254,7 +255,7 @@ TEST_F(EanTest, ShortRetailEan8IsRefused) {
     setData("234");
     EXPECT_EQ(LUDmark(symbol()), 1);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "EAN 8 needs 7 digits.");
+    EXPECT_EQ(messages()[0], "EAN 8 takes 7 digits, or 8 with the check digit, not 3.");
 }
 
 TEST_F(EanTest, AddOnsMatchZint) {

@@ -121,7 +121,7 @@ TEST_F(IsbnTest, WrongPrefixesAreRefused) {
     const Case cases[] = {
         {3, "977123456789", "ISBN's must start with 978 or 979."},
         {2, "979112345678", "ISMN's must start with 9790."},
-        {0, "01234567", "ISBN needs 9 digits."},
+        {0, "01234567", "ISBN takes 9 digits, or 10 with the check digit, not 8."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.digits));

@@ -277,7 +277,7 @@ TEST_F(ItfTest, LettersAndOverlongNextTextsAreRefused) {
     prompter_ = {};
     const test::EncoderRun letters = test::runEncoder(Intwofive);
     EXPECT_EQ(letters.status, 1);
-    EXPECT_EQ(letters.told(), "ITF takes digits only.\n");
+    EXPECT_EQ(letters.told(), "ITF takes digits only: \"A\" is not one.\n");
     EXPECT_EQ(letters.symbol->cu_len, 0);
     EXPECT_TRUE(prompter_.shown().empty());
 

@@ -185,13 +185,15 @@ TEST_F(Pharmacode, Refusals) {
         std::string message;
     };
     const Row rows[] = {
-        {"Laetus 0", 17, 0, "0", "", "The pharmacode value must be from 1 to 16777214."},
-        {"Laetus too large", 17, 0, "16777215", "", "The pharmacode value must be from 1 to 16777214."},
-        {"Laetus not a number", 17, 0, "12a", "", "The pharmacode must be a number."},
-        {"Laetus bad add-on", 17, 0, "12", "x", "The second pharmacode must be a number from 1 to 16777214."},
-        {"bar input letters", 17, 2, "10a1", "", "Laetus bar input takes digits only."},
-        {"SICK 0", 12, 0, "0", "", "The SICK code must be a number from 1 to 32767."},
-        {"SICK 32768", 12, 0, "32768", "", "The SICK code must be a number from 1 to 32767."},
+        {"Laetus 0", 17, 0, "0", "", "Laetus takes a number from 1 to 16777214, not 0."},
+        {"Laetus too large", 17, 0, "16777215", "",
+         "Laetus takes a number from 1 to 16777214, not 16777215."},
+        {"Laetus not a number", 17, 0, "12a", "", "Laetus takes digits only: \"a\" is not one."},
+        {"Laetus bad add-on", 17, 0, "12", "x",
+         "Laetus takes a number from 1 to 16777214 as its second code (after the '|'), not \"x\"."},
+        {"bar input letters", 17, 2, "10a1", "", "Laetus takes digits only: \"a\" is not one."},
+        {"SICK 0", 12, 0, "0", "", "SICK takes a number from 1 to 32767, not 0."},
+        {"SICK 32768", 12, 0, "32768", "", "SICK takes a number from 1 to 32767, not 32768."},
         {"SICK too few bars", 12, 0, "9", "3", "The SICK code 9 needs more than 3 bars."},
     };
     for (const Row& r : rows) {

@@ -206,7 +206,7 @@ TEST_F(Postal, Refusals) {
         {"ZIP 4+ letter", 31, 0, "ZIP 4+", "12A45", "ZIP 4+ takes digits only: \"A\" is not one."},
         {"ZIP 4+ tab", 31, 0, "ZIP 4+", "12\t45", "ZIP 4+ takes digits only: \"\\x09\" (tab) is not one."},
         {"ZIP 4+ UTF-8", 31, 0, "ZIP 4+", "12\xC3\xA9", "ZIP 4+ takes digits only: \"\xC3\xA9\" is not one."},
-        {"FIM E", 32, 0, "", "E", "FIM takes one of the letters A, B, C or D."},
+        {"FIM E", 32, 0, "", "E", "FIM takes one of the letters A, B, C or D: \"E\" is not one."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -136,7 +136,7 @@ TEST_F(TwoOfFiveTest, LettersAreRefused) {
     prompter_ = {};
     const test::EncoderRun direct = test::runEncoder(C2of5);
     EXPECT_EQ(direct.status, 1);
-    EXPECT_EQ(direct.told(), "2 of 5 takes digits only.\n");
+    EXPECT_EQ(direct.told(), "2 of 5 takes digits only: \"A\" is not one.\n");
     EXPECT_EQ(direct.symbol->cu_len, 0);
     EXPECT_TRUE(prompter_.shown().empty());
 }

@@ -610,7 +610,7 @@ TEST_F(DataBarMoreTest, ARefusalComesBackInTheResultOnTheWritersSymbol) {
          "digit "
          "is worked out), not 14.",
          0},
-        {"05012345A7890", kDataBarStacked, 2, "", "GS1 DataBar carries digits only: \"A\" is not one.", 0},
+        {"05012345A7890", kDataBarStacked, 2, "", "GS1 DataBar takes digits only: \"A\" is not one.", 0},
         {"0501234567890|10A$B", kDataBarStackedOmni, 3, "",
          "GS1 DataBar cannot encode the character \"$\" in its composite data (after the '|')" + kGs1Takes,
          6},
@@ -627,7 +627,7 @@ TEST_F(DataBarMoreTest, ARefusalComesBackInTheResultOnTheWritersSymbol) {
          0},
         {"050123\x01"
          "4567",
-         kDataBarLimited, 4, "", "DataBar Limited carries digits only: \"\\x01\" is not one.", 0},
+         kDataBarLimited, 4, "", "DataBar Limited takes digits only: \"\\x01\" is not one.", 0},
         {"", kDataBarExpanded, 5, "", "DataBar Expanded needs GS1 data: enter the element string to encode.",
          0},
         {"10AB~C", kDataBarExpanded, 5, "", "DataBar Expanded cannot encode the character \"~\"" + kGs1Takes,
@@ -720,7 +720,7 @@ TEST_F(DataBarMoreTest, TheBuildShowsTheDriversRefusalOnce) {
     auto symbol = std::make_unique<GlyphSymbol>();
     EXPECT_EQ(LUDmark(*symbol), 1);
     EXPECT_EQ(symbol->errFlag, 1);
-    EXPECT_EQ(messages(), std::vector<std::string>{"GS1 DataBar carries digits only: \"A\" is not one."});
+    EXPECT_EQ(messages(), std::vector<std::string>{"GS1 DataBar takes digits only: \"A\" is not one."});
 }
 
 }  // namespace

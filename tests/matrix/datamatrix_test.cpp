@@ -297,9 +297,9 @@ TEST_F(DataMatrixTest, RefusedDataBuildsNothingAndSaysSo) {
     EXPECT_EQ(textOf(ds.chAddCode), "10X10");       // the size stays: no resizing was done
     EXPECT_EQ(build(""), 1);
     ASSERT_EQ(prompter_.shown().size(), 3u);
-    EXPECT_EQ(prompter_.shown()[0].text, kDataMatrixTooMuchData);
-    EXPECT_EQ(prompter_.shown()[1].text, kDataMatrixTooMuchData);
-    EXPECT_EQ(prompter_.shown()[2].text, kDataMatrixNoData);
+    EXPECT_EQ(prompter_.shown()[0].text, dataMatrixTooMuchData());
+    EXPECT_EQ(prompter_.shown()[1].text, dataMatrixTooMuchData());
+    EXPECT_EQ(prompter_.shown()[2].text, dataMatrixNoData());
 }
 
 // Through the dispatcher: the GS1 variation reads back as GS1, the size field

@@ -101,11 +101,11 @@ TEST_F(EncoderMessages, ARefusalIsOneAlertInTheUsersWords) {
          "Primary data exceeds 13 digits: DataBar Limited takes at most 13 digits before any '|' (its check "
          "digit is worked out), not 15."},
         {__LINE__, "DataBar 14 Truncated", "0501234A67890",
-         "DataBar 14 Truncated carries digits only: \"A\" is not one."},
+         "DataBar 14 Truncated takes digits only: \"A\" is not one."},
         {__LINE__, "DataBar Limited", "2000000000000",
          "DataBar Limited carries numbers up to 1999999999999 only (13 digits, the first 0 or 1)."},
         // GS1 characters, in the linear part and in the composite part.
-        {__LINE__, "DataBar Expanded", "A\nB",
+        {__LINE__, "DataBar Expanded", "(10)A\nB",
          "DataBar Expanded cannot encode the character \"\\x0A\" (line feed)" + kGs1Takes},
         {__LINE__, "DataBar Expanded", "(10)AB\x7F",
          "DataBar Expanded cannot encode the character \"\\x7F\" (delete)" + kGs1Takes},
@@ -130,7 +130,8 @@ TEST_F(EncoderMessages, ARefusalIsOneAlertInTheUsersWords) {
          "around the AIs not counted)."},
         // An element beyond its AI's greatest length is refused as such, quoted by its start.
         {__LINE__, "DataBar Expanded", "(99)" + std::string(200, 'A'),
-         "The GS1 element (99)" + std::string(40, 'A') + "\u2026 takes at most 90 characters, not 200."},
+         "The DataBar Expanded element (99)" + std::string(40, 'A') +
+             "\u2026 takes at most 90 characters, not 200."},
         // A pair of digits takes 7 bits: 5 + 35 x 7 = 250 bits, 70 digits with the AI's.
         {__LINE__, "DataBar Expanded", "(91)" + std::string(80, '7'),
          "Too much data for DataBar Expanded: only the first 70 of its 82 characters fit (the brackets "
@@ -221,7 +222,7 @@ TEST_F(EncoderMessages, TheNotesAreForADeveloperWhoAsks) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.value ? r.value : "(unset)");
         ScopedDiagnosticsVariable asked(r.value);
-        const test::CliRun run = make("DataBar Expanded", "A\nB");
+        const test::CliRun run = make("DataBar Expanded", "(10)A\nB");
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, r.err);
     }

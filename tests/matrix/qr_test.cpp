@@ -360,9 +360,9 @@ TEST_F(QrTest, TooMuchDataBuildsNothingAndSaysSo) {
     EXPECT_EQ(build("", kL), 1);
     EXPECT_EQ(build("\x86", kL), 1);  // FNC1 alone
     ASSERT_EQ(prompter_.shown().size(), 4u);
-    EXPECT_EQ(prompter_.shown()[0].text, kQrTooMuchData);
-    EXPECT_EQ(prompter_.shown()[2].text, kQrNoData);
-    EXPECT_EQ(prompter_.shown()[3].text, kQrNoData);
+    EXPECT_EQ(prompter_.shown()[0].text, qrTooMuchData());
+    EXPECT_EQ(prompter_.shown()[2].text, qrNoData());
+    EXPECT_EQ(prompter_.shown()[3].text, qrNoData());
 }
 
 // The encoder shows nothing itself: its refusal comes back in the result, with
@@ -378,7 +378,7 @@ TEST_F(QrTest, ARefusalComesBackInTheResultAndTheBuildShowsItOnce) {
               1);
     EXPECT_FALSE(result.built());
     ASSERT_EQ(result.messages.size(), 1u);
-    EXPECT_EQ(result.messages[0], kQrTooMuchData);
+    EXPECT_EQ(result.messages[0], qrTooMuchData());
     EXPECT_EQ(symbol->cu_len, 0);
     EXPECT_TRUE(prompter_.shown().empty());
 
@@ -391,7 +391,7 @@ TEST_F(QrTest, ARefusalComesBackInTheResultAndTheBuildShowsItOnce) {
     EXPECT_EQ(LUDmark(), 1);
     EXPECT_EQ(gSymbol.cu_len, 0);
     ASSERT_EQ(prompter_.shown().size(), 1u);
-    EXPECT_EQ(prompter_.shown()[0].text, kQrTooMuchData);
+    EXPECT_EQ(prompter_.shown()[0].text, qrTooMuchData());
 }
 
 // GS1 data: FNC1 first position, separators as GS in byte segments and as

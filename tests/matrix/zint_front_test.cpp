@@ -204,7 +204,7 @@ TEST_F(ZintFront, RefusalsReachTheUser) {
         {"Micro QR too long", 45, 0, std::string(40, '1'), "Micro QR: Input data too long."},
         {"GS1 without brackets", 43, 1, "0112345678901231",
          "Aztec: GS1 data must be typed with its application identifiers in brackets, such as (01)."},
-        {"GS1 element too short", 43, 1, "(01)123", "The GS1 element (01)123 takes 14 digits, not 3."},
+        {"GS1 element too short", 43, 1, "(01)123", "The Aztec element (01)123 takes 14 digits, not 3."},
         {"GS1 unknown AI", 44, 1, "(99999)12", ""},
     };
     for (const Row& r : rows) {

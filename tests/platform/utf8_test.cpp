@@ -89,6 +89,10 @@ TEST(Utf8, LineSeparatorsAndDirectionControlsShowAsEscapes) {
         {"line separator", "A\u2028B", 1, 3, "A\\u{2028}B"},
         {"paragraph separator", "\u2029", 0, 3, "\\u{2029}"},
         {"next line", "A\u0085", 1, 2, "A\\u{0085}"},
+        {"a C1 control", "A\u009bB", 1, 2, "A\\u{009B}B"},
+        {"the first C1 control", "\u0080", 0, 2, "\\u{0080}"},
+        {"the last C1 control", "\u009f", 0, 2, "\\u{009F}"},
+        {"no-break space is no control", "\u00a0", 0, 0, "\u00a0"},
         {"right-to-left override", "\u202e123", 0, 3, "\\u{202E}123"},
         {"left-to-right mark", "x\u200e", 1, 3, "x\\u{200E}"},
         {"Arabic letter mark", "\u061c", 0, 2, "\\u{061C}"},
@@ -106,6 +110,8 @@ TEST(Utf8, LineSeparatorsAndDirectionControlsShowAsEscapes) {
     EXPECT_EQ(formatCharacterName(0x2028), "line separator");
     EXPECT_EQ(formatCharacterName(0x202E), "right-to-left override");
     EXPECT_EQ(formatCharacterName(U'A'), "");
+    EXPECT_EQ(formatCharacterName(0x9B), "control character");
+    EXPECT_EQ(formatCharacterName(0x85), "next line");
     EXPECT_EQ(formatCharacterEscape(0x2029), "\\u{2029}");
     EXPECT_EQ(formatCharacterEscape(0x85), "\\u{0085}");
 }

@@ -135,12 +135,14 @@ TEST_F(FixedLength, DataLongerThanTheTypeTakesIsRefusedWithItsLengthMessage) {
     } rows[] = {
         {__LINE__, "EAN 13", "501234567890", nullptr},
         {__LINE__, "EAN 13", "5012345678900", nullptr},  // with its check digit
-        {__LINE__, "EAN 13", "501234567890abc", "EAN 13 needs 12 digits."},
-        {__LINE__, "EAN 13", "50123456789001", "EAN 13 needs 12 digits."},
+        {__LINE__, "EAN 13", "501234567890abc",
+         "EAN 13 takes 12 digits, or 13 with the check digit, not 15."},
+        {__LINE__, "EAN 13", "50123456789001", "EAN 13 takes 12 digits, or 13 with the check digit, not 14."},
         {__LINE__, "ISBN-13", "9780143007234", nullptr},  // 13 digits hold the check digit
-        {__LINE__, "ISBN-13", "97801430072341", "ISBN-13 needs 12 digits."},  // the type as chosen
+        {__LINE__, "ISBN-13", "97801430072341",
+         "ISBN-13 takes 12 digits, or 13 with the check digit, not 14."},  // the type as chosen
         {__LINE__, "EAN 8", "96385074", nullptr},
-        {__LINE__, "EAN 8", "963850741", "EAN 8 needs 7 digits."},
+        {__LINE__, "EAN 8", "963850741", "EAN 8 takes 7 digits, or 8 with the check digit, not 9."},
         {__LINE__, "ITF 14", "15012345678907", nullptr},
         {__LINE__, "ITF 14", "150123456789071", "ITF 14 takes at most 14 characters."},
         {__LINE__, "Laetus", "1234567", nullptr},  // a pharmacode has no check digit

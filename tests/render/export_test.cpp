@@ -259,7 +259,8 @@ TEST_F(ExportTest, ADocumentWhoseBarcodeCannotBeRebuiltIsNotKept) {
         copyText(ds.title, "REFUSED");
         outer2(gSymbol);
         EXPECT_TRUE(files().empty());
-        EXPECT_EQ(messages(p), std::vector<std::string>{"EAN 13 needs 12 digits."});
+        EXPECT_EQ(messages(p),
+                  std::vector<std::string>{"EAN 13 takes 12 digits, or 13 with the check digit, not 2."});
     }
 }
 

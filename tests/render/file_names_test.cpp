@@ -263,6 +263,16 @@ TEST_F(FileNames, CommandLineNames) {
          "GS1-Databar-Coupon-Code-8110106141416543213500110000310123196000.EPS"},
         {__LINE__, "QRCode", "A\\1B", "QRCode-AB.EPS"},
         {__LINE__, "QRCode", "\\1(01)00682308489512", "QRCode-(01)00682308489512.EPS"},
+        // A 2-D name turns ':' and '#' into '-' as every name does, and keeps blanks and UTF-8.
+        {__LINE__, "QRCode", "a:b#c/d", "QRCode-a-b-c-d.EPS"},
+        {__LINE__, "QRCode", "a b\u00e9", "QRCode-a b\u00e9.EPS"},
+        // C1 controls are left out of every name, as control bytes are.
+        {__LINE__, "QRCode", "A\u009b2JB", "QRCode-A2JB.EPS"},
+        {__LINE__, "DataMatrix", "A\u00862B", "DataMatrix-A2B.EPS"},
+        {__LINE__, "CIPDatamaxtrix", "A\u0086B", "CIPDatamatrix-AB.EPS"},
+        {__LINE__, "Aztec", "A\u0085B", "Aztec-AB.EPS"},
+        {__LINE__, "Code One", "A\u0086B", "Code One-AB.EPS"},
+        {__LINE__, "Code 128", "A\u009bB", "Code-128-AB.EPS"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

@@ -524,7 +524,7 @@ TEST_F(MainFlow, AnImportTellsTheLineOfEachRecordItRefusesAndItsCount) {
               (std::vector<std::string>{
                   "codes8.csv line 3: The check digit of the EAN-UCC 13 code 5012345678901 is wrong: it "
                   "should be 0.",
-                  "codes8.csv line 4: EAN-UCC 13 needs 12 digits.",
+                  "codes8.csv line 4: EAN-UCC 13 takes 12 digits, or 13 with the check digit, not 2.",
                   "codes8.csv line 5: Field 1, the code data, is empty.",
                   "codes8.csv: 3 codes made, 3 records refused.",
               }));

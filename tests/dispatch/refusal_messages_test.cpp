@@ -1,0 +1,269 @@
+// Every refusal of typed data as the user reads it on the command line: one
+// "Alert:" line naming the type as chosen (the name given to --type, never the
+// family or the display name) and the character as typed ("é", "\u{2028}",
+// "\x0D"), or the count the type takes in one wording.  Run as a user runs
+// `ludmark make`, so the type name is the one the command line chose.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
+
+namespace ludmark {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RefusalMessages : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "ludmark-refusals-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path dir_;
+};
+
+TEST_F(RefusalMessages, NameTheTypeAsChosenAndTheCharacterAsTyped) {
+    struct Row {
+        int line;
+        std::string type, data;
+        std::vector<std::string> more;  // further arguments
+        int status;
+        std::string alert;  // the one line on stderr, without "Alert: " and its line end; empty: none
+    } rows[] = {
+        // A character beyond ASCII, a line separator, a control byte: the character as typed.
+        {__LINE__, "Code 39", "AB\u00e9", {}, 1, "Code 39 cannot encode the character \"\u00e9\"."},
+        {__LINE__,
+         "Code 39",
+         "AB\u2028",
+         {},
+         1,
+         "Code 39 cannot encode the character \"\\u{2028}\" (line separator)."},
+        {__LINE__,
+         "Code 39",
+         "AB\r",
+         {},
+         1,
+         "Code 39 cannot encode the character \"\\x0D\" (carriage return)."},
+        {__LINE__,
+         "Code 39",
+         "A\u009bB",
+         {},
+         1,
+         "Code 39 cannot encode the character \"\\u{009B}\" (control character)."},
+        {__LINE__, "Code 39", "ab", {}, 1, "Code 39 cannot encode the character \"a\"."},
+        {__LINE__, "Code 39", "A B", {}, 0, ""},
+        {__LINE__, "Code 93", "AB\u00e9", {}, 1, "Code 93 cannot encode the character \"\u00e9\"."},
+        {__LINE__, "Code 93 NC", "AB\t", {}, 1, "Code 93 NC cannot encode the character \"\\x09\" (tab)."},
+        {__LINE__, "PLESSEY", "12\u00e9", {}, 1, "PLESSEY cannot encode the character \"\u00e9\"."},
+        {__LINE__, "PLESSEY", "12G", {}, 1, "PLESSEY cannot encode the character \"G\"."},
+        {__LINE__, "MSI", "12\u00e9", {}, 1, "MSI cannot encode the character \"\u00e9\"."},
+        {__LINE__, "MSI", "12A", {}, 1, "MSI adds its check digit to digits only: \"A\" is not one."},
+        {__LINE__, "Code 11", "*12\u00e9*", {}, 1, "Code 11 cannot encode the character \"\u00e9\"."},
+        {__LINE__, "Telepen", "AB\u00e9", {}, 1, "Telepen cannot encode the character \"\u00e9\"."},
+        {__LINE__,
+         "Code 39 Full Ascii",
+         "ab\u00e9",
+         {},
+         1,
+         "Code 39 Full Ascii cannot encode the character \"\u00e9\"."},
+        // The Code 39 forms by the name chosen, not the family's.
+        {__LINE__, "PZN7", "PZN-12\u00e9", {}, 1, "PZN7 cannot encode the character \"\u00e9\"."},
+        {__LINE__, "PZN7", "PZN-12", {}, 1, "PZN7 needs PZN- and 7 digits, not 6."},
+        {__LINE__, "PZN7", "PZN-12A4567", {}, 1, "PZN7 needs PZN- and 7 digits: \"A\" is not a digit."},
+        {__LINE__,
+         "Code 32",
+         "B12345678",
+         {},
+         1,
+         "Code 32 needs A followed by 8 digits: \"B\" stands where \"A\" goes."},
+        {__LINE__, "DutchPharma", "123456789012", {}, 1, "DutchPharma needs 13 characters, not 12."},
+        {__LINE__, "PortuPharma", "123456", {}, 1, "PortuPharma needs 7 characters, not 6."},
+        {__LINE__, "HIBC39", "A\u00e9", {}, 1, "HIBC39 cannot encode the character \"\u00e9\"."},
+        {__LINE__,
+         "LOGMARS",
+         "A\u2028",
+         {},
+         1,
+         "LOGMARS cannot encode the character \"\\u{2028}\" (line separator)."},
+        {__LINE__, "CIP7", "12\r", {}, 1, "CIP7 cannot encode the character \"\\x0D\" (carriage return)."},
+        // Words that once named nothing.
+        {__LINE__, "2 OF 5 A", "12A4", {}, 1, "2 OF 5 A takes digits only: \"A\" is not one."},
+        {__LINE__, "2 OF 5 B", "12\u00e9", {}, 1, "2 OF 5 B takes digits only: \"\u00e9\" is not one."},
+        {__LINE__,
+         "2 OF 5 Matrix",
+         "1\r",
+         {},
+         1,
+         "2 OF 5 Matrix takes digits only: \"\\x0D\" (carriage return) is not one."},
+        {__LINE__, "Laetus", "(", {}, 1, "Laetus takes digits only: \"(\" is not one."},
+        {__LINE__, "Laetus", "12345678", {}, 1, "Laetus takes at most 7 characters, not 8."},
+        {__LINE__, "Laetus", "0", {}, 1, "Laetus takes a number from 1 to 16777214, not 0."},
+        {__LINE__, "SICK", "A", {}, 1, "SICK takes digits only: \"A\" is not one."},
+        {__LINE__, "SICK", "40000", {}, 1, "SICK takes a number from 1 to 32767, not 40000."},
+        {__LINE__, "FIM", "AB", {}, 1, "FIM takes at most 1 character, not 2."},
+        {__LINE__,
+         "FIM",
+         "\u00e9",
+         {},
+         1,
+         "FIM takes one of the letters A, B, C or D: \"\u00e9\" is not one."},
+        {__LINE__, "FIM", "E", {}, 1, "FIM takes one of the letters A, B, C or D: \"E\" is not one."},
+        // The counts a fixed-length type takes, in one wording.
+        {__LINE__,
+         "UPC E 8 Digit",
+         "123456789",
+         {},
+         1,
+         "UPC E 8 Digit takes 7 digits, or 8 with the check digit, not 9."},
+        {__LINE__,
+         "EAN 13",
+         "50123456789012",
+         {},
+         1,
+         "EAN 13 takes 12 digits, or 13 with the check digit, not 14."},
+        {__LINE__, "EAN 8", "123456789", {}, 1, "EAN 8 takes 7 digits, or 8 with the check digit, not 9."},
+        {__LINE__,
+         "UPC A",
+         "1234567890123",
+         {},
+         1,
+         "UPC A takes 11 digits, or 12 with the check digit, not 13."},
+        {__LINE__,
+         "ISBN-13",
+         "97812345678901",
+         {},
+         1,
+         "ISBN-13 takes 12 digits, or 13 with the check digit, not 14."},
+        {__LINE__,
+         "ISMN",
+         "97900000000001",
+         {},
+         1,
+         "ISMN takes 12 digits, or 13 with the check digit, not 14."},
+        {__LINE__,
+         "SSCC 18 As GS1 128",
+         "0061414112345678901",
+         {},
+         1,
+         "SSCC 18 As GS1 128 takes 17 digits, or 18 with the check digit, not 19."},
+        {__LINE__, "M&S Shoe", "12345678901", {}, 1, "M&S Shoe takes 10 digits, not 11."},
+        {__LINE__,
+         "MotherCare 13",
+         "12345678901234",
+         {},
+         1,
+         "MotherCare 13 takes 12 digits, or 13 with the check digit, not 14."},
+        {__LINE__,
+         "MotherCare 13",
+         "12345678901\u00e9",
+         {},
+         1,
+         "MotherCare 13 takes digits only: \"\u00e9\" is not one."},
+        // The digit types drop blanks and hyphens, the GS1-128 forms built from digits too.
+        {__LINE__, "SSCC 18 As GS1 128", "0 0614141 123456789", {}, 0, ""},
+        {__LINE__, "SSCC 18 As GS1 128", "0-0614141-123456789", {}, 0, ""},
+        {__LINE__, "GS1 14 As GS1 128", "1 0614141 00001", {}, 0, ""},
+        {__LINE__, "SSCC 14", "1-0614141-00001", {}, 0, ""},
+        // DataBar names a character beyond ASCII, never counts its bytes as digits.
+        {__LINE__,
+         "Databar 14",
+         "107868\u00e9331794",
+         {},
+         1,
+         "Databar 14 takes digits only: \"\u00e9\" is not one."},
+        {__LINE__,
+         "DataBar 14 Truncated",
+         "107868\u2028331794",
+         {},
+         1,
+         "DataBar 14 Truncated takes digits only: \"\\u{2028}\" (line separator) is not one."},
+        {__LINE__,
+         "DataBar 14 Stacked",
+         "10786833179\u00e9",
+         {},
+         1,
+         "DataBar 14 Stacked takes digits only: \"\u00e9\" is not one."},
+        {__LINE__,
+         "Databar 14 Stacked Omnidirectional",
+         "1078683317\u00e94",
+         {},
+         1,
+         "Databar 14 Stacked Omnidirectional takes digits only: \"\u00e9\" is not one."},
+        {__LINE__,
+         "DataBar Limited",
+         "107868\u00e9331794",
+         {},
+         1,
+         "DataBar Limited takes digits only: \"\u00e9\" is not one."},
+        // DataBar Expanded data starts with its first AI.
+        {__LINE__,
+         "DataBar Expanded",
+         "x(01)09501101020917",
+         {},
+         1,
+         "DataBar Expanded data starts with an AI, such as (01): \"x\" stands before its first AI (01)."},
+        {__LINE__,
+         "DataBar Expanded",
+         "x0109501101020917",
+         {},
+         1,
+         "DataBar Expanded data starts with an AI, such as (01): \"x\" starts none."},
+        {__LINE__, "DataBar Expanded", "(01)09501101020917", {}, 0, ""},
+        // Code 128 names a character beyond ISO 8859-1 and its place; GS1 128 any beyond ASCII.
+        {__LINE__,
+         "Code 128",
+         "A\u20ac",
+         {},
+         1,
+         "Code 128 cannot encode the character \"\u20ac\" at place 2: it carries the characters of ISO "
+         "8859-1 "
+         "only."},
+        {__LINE__,
+         "GS1 128",
+         "(10)A\u00e9",
+         {},
+         1,
+         "GS1 128 cannot encode the character \"\u00e9\" at place 6: GS1 data holds ASCII characters only."},
+        // A GS1 element names the type it is typed in.
+        {__LINE__, "GS1 128", "(17)0106", {}, 1, "The GS1 128 element (17)0106 takes 6 digits, not 4."},
+        {__LINE__,
+         "EAN 128",
+         "(pnam)12",
+         {},
+         1,
+         "The EAN 128 AI (pnam) is not one: an AI is 2 to 4 digits in brackets, such as (01)."},
+        {__LINE__, "Next", std::string(300, '1'), {}, 1, "Next takes at most 254 digits, not 300."},
+        {__LINE__,
+         "GS1 DataMatrix",
+         "(10)A\u0086",
+         {},
+         1,
+         "GS1 DataMatrix cannot encode the character \"\\u{0086}\" (control character): GS1 element strings "
+         "hold "
+         "ASCII characters only."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const fs::path out = dir_ / ("row" + std::to_string(r.line));
+        fs::create_directories(out);
+        std::vector<std::string> args = {"make", "--reset", "--type", r.type,     "--data",
+                                         r.data, "--save",  "eps",    "--folder", out.string()};
+        args.insert(args.end(), r.more.begin(), r.more.end());
+        const test::CliRun run = test::runLudmark(dir_, args);
+        EXPECT_EQ(run.status, r.status);
+        EXPECT_EQ(run.err, r.alert.empty() ? std::string() : "Alert: " + r.alert + "\n");
+        EXPECT_EQ(run.out.empty(), r.status != 0);
+    }
+}
+
+}  // namespace
+}  // namespace ludmark
