@@ -11,7 +11,7 @@
 # between them; default "eps eps5 ps pdf textfile"; "all" for every export
 # word that writes a file), TYPES ("all": every code-type name README lists,
 # each with data of its class from tools/sweep_types.py, in place of the
-# table below), ARGS (sets of further `make` arguments, ';' between them,
+# table below; "@FILE": the names FILE lists, one a line, likewise), ARGS (sets of further `make` arguments, ';' between them,
 # each set in shell words, e.g. "--options box --header 'Lot 42'"; every
 # export runs once with each set; an empty set is none: default ""),
 # PARALLEL (exports run at once,
@@ -77,7 +77,10 @@ types=(
   "DataBar Limited|1d12" "DataBar Expanded|ai10" "DataBar 14 Stacked|d13" "DataMatrix|t24"
   "QRCode|t24" "Aztec|t16" "Code One|t12"
 )
-if [ "${TYPES:-}" = all ]; then
+if [[ ${TYPES:-} == @* ]]; then
+  types=()
+  while IFS= read -r name; do [ -n "$name" ] && types+=("$name|class"); done <"${TYPES#@}"
+elif [ "${TYPES:-}" = all ]; then
   types=()
   while IFS= read -r name; do types+=("$name|class"); done < <(python3 - "$root" <<'PY'
 import sys
