@@ -204,9 +204,16 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
     if (shape != SymbolShape::kBarRow && shape != SymbolShape::kSmallEan) return true;
     if (plainBarHeight() > 0.0 && plainBarOnPage() > 0.0) return addOnHasHeight(symbol);
     if (rs.quietBuildRefusals) return false;
-    showText("The bars have no height: at " + plainDecimal(ds.Siz) + " % the text takes " +
-             millimetresOf(plainBarRoomTaken()) + " mm of the " + plainDecimal(ds.Hei) +
-             " mm height. Raise the height (a negative height counts the bars alone) or lower the size.");
+    // A text line the baseline offset (Baseline) moved says so: it is the
+    // value that put the text where it is.
+    const double moved = ds.gBaseAdjust;
+    const std::string by = moved > 0.0   ? ", raised " + plainDecimal(moved) + " points by Baseline,"
+                           : moved < 0.0 ? ", lowered " + plainDecimal(-moved) + " points by Baseline,"
+                                         : std::string();
+    showText("The bars have no height: at " + plainDecimal(ds.Siz) + " % the text" + by + " takes " +
+             millimetresOf(plainBarRoomTaken()) + " mm of the " + plainDecimal(ds.Hei) + " mm height. " +
+             (moved > 0.0 ? "Lower Baseline, raise" : "Raise") +
+             " the height (a negative height counts the bars alone) or lower the size.");
     return false;
 }
 
@@ -254,8 +261,10 @@ bool fitsTheItem(const SymbolBox& box) {
     if (rs.quietBuildRefusals) return false;
     const bool wide = w > kLargestItem;
     const std::int64_t extent = wide ? w : h;
-    showText("The symbol is too " + std::string(wide ? "wide" : "tall") + ": at " + plainDecimal(ds.Siz) +
-             " % it is " + formatInt(extent) + " points (" + plainDecimal(extent * 0.0254 / 72.0) +
+    const std::string type = typeNameAsChosen("");
+    showText((type.empty() ? std::string("The symbol") : "The " + type + " symbol") + " is too " +
+             std::string(wide ? "wide" : "tall") + ": at " + plainDecimal(ds.Siz) + " % it is " +
+             formatInt(extent) + " points (" + plainDecimal(extent * 0.0254 / 72.0) +
              " m), and a symbol is at most " + formatInt(kLargestItem) +
              " points (11.56 m). Lower the size or shorten the data.");
     return false;

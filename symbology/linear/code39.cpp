@@ -107,9 +107,10 @@ std::string formRefusal(std::string_view text, std::string_view prefix, std::siz
                (inPrefix ? " stands where " : " is not a digit.") +
                (inPrefix ? "\"" + std::string(prefix) + "\" goes." : "");
     }
-    // More is taken as before: only too little is refused here.
+    // More is taken as before: only too little is refused here, counting
+    // the digits typed after the prefix.
     if (text.size() >= prefix.size() + digits) return {};
-    return notCount(static_cast<std::int64_t>(text.size()));
+    return notCount(static_cast<std::int64_t>(text.size() > prefix.size() ? text.size() - prefix.size() : 0));
 }
 
 // Checks the typed data of the variation before anything is changed: every

@@ -77,7 +77,9 @@ TEST_F(RefusalMessages, NameTheTypeAsChosenAndTheCharacterAsTyped) {
          "Code 39 Full Ascii cannot encode the character \"\u00e9\"."},
         // The Code 39 forms by the name chosen, not the family's.
         {__LINE__, "PZN7", "PZN-12\u00e9", {}, 1, "PZN7 cannot encode the character \"\u00e9\"."},
-        {__LINE__, "PZN7", "PZN-12", {}, 1, "PZN7 needs PZN- and 7 digits, not 6."},
+        {__LINE__, "PZN7", "PZN-12", {}, 1, "PZN7 needs PZN- and 7 digits, not 2."},
+        {__LINE__, "PZN8", "PZN-3221567", {}, 1, "PZN8 needs PZN- and 8 digits, not 7."},
+        {__LINE__, "Code 32", "A1234", {}, 1, "Code 32 needs A followed by 8 digits, not 4."},
         {__LINE__, "PZN7", "PZN-12A4567", {}, 1, "PZN7 needs PZN- and 7 digits: \"A\" is not a digit."},
         {__LINE__,
          "Code 32",

@@ -74,9 +74,14 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
         {__LINE__,
          {"--type", "Code 128", "--data", longCode128(), "--size", "1000", "--height", "-20", "--save",
           "eps"},
-         "The symbol is too wide: at 1000 % it is 42096 points (14.85 m), and a symbol is at most 32767 "
-         "points "
-         "(11.56 m). Lower the size or shorten the data."},
+         "The Code 128 symbol is too wide: at 1000 % it is 42096 points (14.85 m), and a symbol is at most "
+         "32767 points (11.56 m). Lower the size or shorten the data."},
+        // A text line the baseline offset raised names it.
+        {__LINE__,
+         {"--type", "Code 39", "--data", "K7-Q2.X", "--options", "Baseline=75", "--save", "eps"},
+         "The bars have no height: at 100 % the text, raised 75 points by Baseline, takes 7.06 mm of the "
+         "26.26 mm height. Lower Baseline, raise the height (a negative height counts the bars alone) or "
+         "lower the size."},
         {__LINE__,
          {"--type", "Code 128", "--data", "ABC", "--bwr", "999", "--save", "eps"},
          "A bar-width reduction of 999 micrometres leaves no bar: at 100 % the narrowest bar is 660 "

@@ -465,8 +465,8 @@ TEST_F(SizeSweep, ASymbolWiderThanAnItemCanBeIsRefusedNamingTheLimit) {
     }();
     EXPECT_FALSE(make("Code 128", data, 1000, "eps", "-20").has_value());
     EXPECT_EQ(lastMessage_,
-              "The symbol is too wide: at 1000 % it is 42096 points (14.85 m), and a symbol is at most 32767 "
-              "points (11.56 m). Lower the size or shorten the data.");
+              "The Code 128 symbol is too wide: at 1000 % it is 42096 points (14.85 m), and a symbol is at "
+              "most 32767 points (11.56 m). Lower the size or shorten the data.");
     EXPECT_TRUE(fs::is_empty(out_));
     const auto hundred = make("Code 128", data, 100, "eps", "-20");
     const auto five = make("Code 128", data, 500, "eps", "-20", "CutMarks,HGauges");

@@ -191,6 +191,7 @@ TEST_F(CutSweep, EveryCodeTypeNameCutAnywherePassesOnlyWithItsWholeData) {
                           "(01)08576968204733(10)IT",
                           "A40156B",
                           "PZN-3221567",
+                          "PZN-32215674",
                           "CODE39",
                           "1234",
                           "12",
