@@ -4,6 +4,7 @@
 // symbology's quiet zone, so that a symbol read without them reads within
 // them; the cut marks' trim lines hold everything drawn; a header wider than
 // the symbol stands clear of the frame round it.
+#include <ZXing/BarcodeFormat.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +17,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <ZXing/BarcodeFormat.h>
 
 #include "tests/support/barcode_image.h"
 #include "tests/support/every_type.h"
@@ -201,14 +200,16 @@ class FrameQuietZone : public ExportFolderTest {
     std::vector<Pgm> render(const std::vector<fs::path>& eps, bool smooth = true) {
         const std::string tag = std::to_string(++renders_);
         const fs::path out = dir_ / ("r" + tag + "-%d.pgm");
-        std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pgmraw -r" + std::to_string(kDpi) +
-                          (smooth ? " -dGraphicsAlphaBits=4" : "") + " -sOutputFile=" + shellQuote(out.string());
+        std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pgmraw -r" +
+                          std::to_string(kDpi) + (smooth ? " -dGraphicsAlphaBits=4" : "") +
+                          " -sOutputFile=" + shellQuote(out.string());
         for (const fs::path& p : eps) cmd += " " + shellQuote(p.string());
         cmd += " >/dev/null 2>&1";
         std::vector<Pgm> pages;
         if (std::system(cmd.c_str()) != 0) return pages;
         for (std::size_t k = 1; k <= eps.size(); ++k)
-            if (const auto p = readPgm(dir_ / ("r" + tag + "-" + std::to_string(k) + ".pgm"))) pages.push_back(*p);
+            if (const auto p = readPgm(dir_ / ("r" + tag + "-" + std::to_string(k) + ".pgm")))
+                pages.push_back(*p);
         return pages;
     }
 
@@ -217,7 +218,8 @@ class FrameQuietZone : public ExportFolderTest {
     std::string read(const fs::path& pdf, ZXing::BarcodeFormats formats = ZXing::BarcodeFormat::LinearCodes) {
         const fs::path stem = dir_ / ("p" + std::to_string(++renders_));
         const std::string cmd = "pdftoppm -r " + std::to_string(kDpi) + " -gray -singlefile " +
-                                shellQuote(pdf.string()) + " " + shellQuote(stem.string()) + " >/dev/null 2>&1";
+                                shellQuote(pdf.string()) + " " + shellQuote(stem.string()) +
+                                " >/dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0) return {};
         const auto page = readPgm(stem.string() + ".pgm");
         if (!page) return {};
@@ -234,8 +236,8 @@ class FrameQuietZone : public ExportFolderTest {
 // The frame words of a set of options: the same export without them draws
 // the same text.
 std::vector<std::string> withoutFrames(const std::string& options) {
-    static const std::set<std::string> frames = {"box", "thinBox", "parallels", "thinParallels", "EndBars",
-                                                 "HGauges"};
+    static const std::set<std::string> frames = {"box",           "thinBox", "parallels",
+                                                 "thinParallels", "EndBars", "HGauges"};
     std::vector<std::string> kept;
     std::size_t start = 0;
     while (start <= options.size()) {
@@ -261,9 +263,15 @@ std::string joined(const std::vector<std::string>& words) {
 TEST_F(FrameQuietZone, EveryLinearTypeReadsInsideAFrameAsWithout) {
     // zxing-cpp 1.4 aborts on stacked DataBar images; the matrix symbols are
     // not linear.
-    const std::set<std::string> skipped = {"DataBar 14 Stacked", "Databar 14 Stacked Omnidirectional",
-                                           "GS1 Databar Coupon Code", "CIPDatamaxtrix", "DataMatrix",
-                                           "GS1 DataMatrix", "QRCode", "Aztec", "Code One"};
+    const std::set<std::string> skipped = {"DataBar 14 Stacked",
+                                           "Databar 14 Stacked Omnidirectional",
+                                           "GS1 Databar Coupon Code",
+                                           "CIPDatamaxtrix",
+                                           "DataMatrix",
+                                           "GS1 DataMatrix",
+                                           "QRCode",
+                                           "Aztec",
+                                           "Code One"};
     const char* const frames[] = {"box", "thinBox", "EndBars,Line=4"};
     int readable = 0;
     for (const TypeDatum& type : kEveryType) {
@@ -275,7 +283,8 @@ TEST_F(FrameQuietZone, EveryLinearTypeReadsInsideAFrameAsWithout) {
         if (without.empty()) continue;  // no reader for this symbology
         ++readable;
         // Framed, the same symbology is looked for (and found faster).
-        const ZXing::BarcodeFormat format = ZXing::BarcodeFormatFromString(without.substr(0, without.find(' ')));
+        const ZXing::BarcodeFormat format =
+            ZXing::BarcodeFormatFromString(without.substr(0, without.find(' ')));
         for (const char* frame : frames) {
             SCOPED_TRACE(frame);
             const auto framed =
@@ -482,6 +491,7 @@ TEST_F(FrameQuietZone, AHeaderStandsClearOfItsFrame) {
         const char* data;
         const char* options;
         const char* header;
+        const char* height = nullptr;  // millimetres; the type's own when none
     };
     const Row rows[] = {
         {"UPC E", "04210000526", "box", "Lot 42 / top"},
@@ -489,13 +499,21 @@ TEST_F(FrameQuietZone, AHeaderStandsClearOfItsFrame) {
         {"UPC E", "04210000526", "thinBox", "Lot 42 / top"},
         {"UPC E", "04210000526", "EndBars,Line=4", "Lot 42 / top"},
         {"Code 128", "Lud-7 xq+", "Line=4,LineAboveHumans", "ABC"},
+        // Thick lines above the text: the header inside the box, over the
+        // bars, which stand on the lower line (at 26.26 mm a line of 28
+        // points leaves them no height and is refused).
+        {"Code 128", "Lud-7 xq+", "Line=12,LineAboveHumans", "ABC"},
+        {"Code 128", "Lud-7 xq+", "Line=28,LineAboveHumans", "ABC", "50"},
+        {"Code 128", "Lud-7 xq+", "Line=28", "ABC", "50"},
         {"EAN 8", "5012345", "box,HGauges", "A header wider than the symbol"},
         {"QRCode", "HELLO QR", "box", "A header wider than the symbol"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.type) + " " + row.options + " '" + row.header + "'");
-        const auto file = make({"--type", row.type, "--data", row.data, "--options", row.options, "--header",
-                                row.header, "--save", "eps"});
+        std::vector<std::string> args = {"--type",    row.type,   "--data",   row.data, "--options",
+                                         row.options, "--header", row.header, "--save", "eps"};
+        if (row.height) args.insert(args.end(), {"--height", row.height});
+        const auto file = make(args);
         ASSERT_TRUE(file) << last_.err;
         const auto parts = partsOf(slurpFile(*file));
         ASSERT_TRUE(parts);
