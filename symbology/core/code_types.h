@@ -460,7 +460,7 @@ constexpr bool n = false;
 // (ISO/IEC 16388), Codabar (EN 798), Code 93 (ANSI/AIM BC5) and Codablock F
 // (AIM ISS-X-24), and for Code 11, the 2 of 5 codes and Telepen, which have
 // no standard of their own (as ITF); 12 for MSI and Plessey (the printers'
-// figure; no standard); 6 mm for the pharmacodes (the Laetus guide); 2 mm for
+// figure; no standard); 6 mm for the pharmacodes (their printers' figure); 2 mm for
 // Royal Mail and KIX; 1/8 inch for POSTNET and FIM (the USPS mailing
 // standards); none for GS1 DataBar (GS1 General Specifications), 1 module
 // here for its composite component; all round 1 module for Data Matrix
