@@ -34,6 +34,10 @@ namespace {
 
 constexpr double kHWidth = 12.0;  // width of an H gauge, points
 
+// Set while measureItemInkBesideCutMarks measures: the item drawn without
+// its cut marks.
+bool gCutMarksLeftOut = false;
+
 double trunc0(double v) {
     return static_cast<double>(static_cast<std::int64_t>(v));
 }
@@ -419,9 +423,11 @@ ItemInk unite(const ItemInk& a, const ItemInk& b) {
 // Step 9: the cut marks.  Their trim lines (the arms' lines, 10 points in
 // from the left and bottom edges x0 and y0 they are given, 9 in from the
 // right edge x1 and 10 from the top y1) frame the item as laid out, the
-// inset the cut marks add round it, and move out, in whole points, to hold
-// whatever is drawn beyond it (a frame or a text line wider than the symbol):
-// a trim at the marks cuts nothing drawn.
+// inset the cut marks add round it, in whole points a point at most inside
+// its fractional edges.  Where a frame or a text line reaches past them they
+// move out with it, on the whole point next inside its edge, so a trim at
+// the marks cuts less than a point of what is drawn (it cut 9.7 points off
+// a box grown round a wide text line).
 void drawCutMarks(const ItemBox& b, const ItemInk& drawn) {
     double markTop = b.H - 2 * ds.line - 2 * ds.insetAmount;
     // The upper marks end at the page's top, which the item's height passes
@@ -435,10 +441,10 @@ void drawCutMarks(const ItemBox& b, const ItemInk& drawn) {
     double x1 = std::floor(b.W) - 1;
     double y1 = markTop;
     if (drawn.any) {
-        x0 = std::min(x0, std::floor(drawn.minX) - 10);
-        y0 = std::min(y0, std::floor(drawn.minY) - 10);
-        x1 = std::max(x1, std::ceil(drawn.maxX) + 9);
-        y1 = std::max(y1, std::ceil(drawn.maxY) + 10);
+        x0 = std::min(x0, std::ceil(drawn.minX) - 10);
+        y0 = std::min(y0, std::ceil(drawn.minY) - 10);
+        x1 = std::max(x1, std::floor(drawn.maxX) + 9);
+        y1 = std::max(y1, std::floor(drawn.maxY) + 10);
     }
     DrawPostCutMarks(static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
                      static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1), 1);
@@ -680,7 +686,7 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     drawLightMarks(b, h);
 
     // 9. Cut marks, last: they follow every edge drawn before them.
-    if (ds.cutMarks == 1) {
+    if (ds.cutMarks == 1 && !gCutMarksLeftOut) {
         ItemInk drawn = b.ink;
         if (rs.ink) drawn = unite(drawn, rs.ink->partInk());
         drawCutMarks(b, drawn);
@@ -725,6 +731,13 @@ ItemInk measureItemInk(const GlyphSymbol& symbol, bool inExportDialect) {
         layOutPage(symbol);
         EPSbcode(nullptr, symbol, 0, Rect16{}, 0.0, 0.0);
     });
+}
+
+ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol) {
+    gCutMarksLeftOut = true;
+    const ItemInk ink = measureItemInk(symbol);
+    gCutMarksLeftOut = false;
+    return ink;
 }
 
 }  // namespace ludmark

@@ -41,4 +41,9 @@ DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol);
 // text.  The design and the drawing state are left as they were.
 ItemInk measureItemInk(const GlyphSymbol& symbol, bool inExportDialect = false);
 
+// The same without the cut marks, which follow whatever else is drawn out
+// (the page grows to hold them): what the build checks hold to the page is
+// the symbol, its text, frame and gauges.
+ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol);
+
 }  // namespace ludmark

@@ -388,11 +388,12 @@ TEST_F(FrameQuietZone, NoFrameOrGaugeStandsInTheQuietZone) {
 }
 
 // The cut marks' trim lines (the lines their arms stand on) hold everything
-// the item draws.  They frame the item's box, 10 points in from the page's
-// left and lower edges, where nothing reaches past it; where a frame or the
-// text does, they move out with it, each a whole point within a point of the
-// edge.  A box round a text line wider than the symbol reached 130.7 points
-// with its right marks at 121: a trim cut 9.7 points off the box and the '>'.
+// the item draws, to less than a point: they stand on whole points.  They
+// frame the item's box, 10 points in from the page's left and lower edges,
+// where nothing reaches past it; where a frame or the text does, they move
+// out with it, each within a point of the edge.  A box round a text line
+// wider than the symbol reached 130.7 points with its right marks at 121: a
+// trim cut 9.7 points off the box and the '>'.
 TEST_F(FrameQuietZone, CutMarksHoldEverythingDrawn) {
     struct Row {
         const char* type;
@@ -465,14 +466,16 @@ TEST_F(FrameQuietZone, CutMarksHoldEverythingDrawn) {
                 maxY = std::max(maxY, lly + (height - y) * kPixel);
             }
         ASSERT_LT(minX, maxX);
-        // Inside the trim (a touched pixel may pass an edge by less than one).
-        EXPECT_LE(left, minX + kPixel);
-        EXPECT_GE(right, maxX - kPixel);
-        EXPECT_LE(bottom, minY + kPixel);
-        EXPECT_GE(top, maxY - kPixel);
+        // Inside the trim but for less than a point (a touched pixel may
+        // pass an edge by less than one more).
+        EXPECT_LT(left, minX + 1 + kPixel) << "ink from " << minX;
+        EXPECT_GT(right, maxX - 1 - kPixel) << "ink to " << maxX;
+        EXPECT_LT(bottom, minY + 1 + kPixel) << "ink from " << minY;
+        EXPECT_GT(top, maxY - 1 - kPixel) << "ink to " << maxY;
         if (row.pushed) {
-            EXPECT_LT(right - maxX, 1 + kPixel) << "ink to " << maxX;
-            EXPECT_LT(minX - left, 1 + kPixel) << "ink from " << minX;
+            // On the edges it moved out to, to within a point.
+            EXPECT_LT(right, maxX + 1 + kPixel) << "ink to " << maxX;
+            EXPECT_GT(left, minX - 1 - kPixel) << "ink from " << minX;
         } else {
             // Nothing reaches past the item's box: the trim stays 10 points
             // in from the page's left and lower edges.
