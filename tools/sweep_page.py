@@ -8,6 +8,7 @@ file rendered on a page grown by a margin, and any ink outside the declared box 
     tools/sweep_page.py --text-line [NAME ...]     # every code-type name at --height 0.5
     tools/sweep_page.py --marks [SET ...]          # frames and gauges against the bars, every name
     tools/sweep_page.py --reads [SET ...]          # every linear name with a reader, read inside frames
+    tools/sweep_page.py --cuts [SET ...]           # cut marks against what is drawn, every name
 
 An EPS or PostScript file is rendered with Ghostscript twice: with -dEPSCrop, which must give no error,
 and without it, moved by the margin on a page that much larger than its %%BoundingBox, so that ink
@@ -51,6 +52,11 @@ smallest gap between the marks and the bars beside them, points.
 --reads exports every code-type name whose symbology ZXingReader reads (linear ones; or --types) plainly and
 under each set of READ_SETS (or the sets given) as EPS and reads each render: UNREAD when a frame makes a
 symbol that reads without it unread, DIFF when it reads otherwise, NOREAD when it reads without no frame.
+
+--cuts exports every code-type name (or --types) under each set of CUT_SETS (or the sets given), with and
+without a header wider than most symbols, as EPS, takes the four cut marks (the last four paths) and renders
+everything else: ON when a trim line (the line a mark's arms stand on) stands a point or more inside the
+ink, or, where it moved out past the item's box, a point or more clear of the ink's edge.
 """
 import argparse
 import concurrent.futures
@@ -701,6 +707,71 @@ def read_results(pool, ludmark, names, sets):
         yield from rs
 
 
+# The sets the cut marks are swept under (--cuts), each with and without a header wider than most symbols.
+CUT_SETS = ["CutMarks", "box,CutMarks", "box,CutMarks,Line=1.5,FSize=11", "thinBox,CutMarks,HGauges",
+            "EndBars,Line=4,CutMarks", "parallels,CutMarks"]
+CUT_HEADER = "A header wider than the symbol"
+MARK_POINT = re.compile(rb"^(-?\d+) (-?\d+) [mL]$")
+
+
+def trims_and_ink(job):
+    """(status, note) of one export with cut marks: ON when a trim line (the line a mark's arms stand on)
+    stands a point or more inside what else is drawn, or a point or more clear of an edge it moved out to
+    (past the item's box, 10 points in from the page's left and lower edges)."""
+    ludmark, name, data, words, header, dpi = job
+    args = ["--type", name, "--data", data, "--save", "eps", "--options", words] + (
+        ["--header", header] if header else [])
+    with tempfile.TemporaryDirectory(prefix="sweep-cuts-") as tmp:
+        status, body = exported(ludmark, tmp, "set", args)
+        if status != "ok":
+            return status, body
+        parts = drawing_parts(body)
+        if parts is None:
+            return "ERR", "no %%Barcode markers"
+        lines, _, after = parts
+        if len(after) < 4:
+            return "ERR", "no cut marks"
+        corners = []
+        for g in after[-4:]:
+            pts = [MARK_POINT.match(lines[k].strip()) for k in g]
+            pts = [(int(m.group(1)), int(m.group(2))) for m in pts if m]
+            if len(pts) != 3:
+                return "ERR", "a cut mark of %d points" % len(pts)
+            corners.append(pts[1])
+        left, bottom, top, right = corners[0][0], corners[0][1], corners[1][1], corners[2][0]
+        marks = {k for g in after[-4:] for k in g}
+        keep = {k for k, ln in enumerate(lines) if ln.strip() in PAINTS and k not in marks}
+        src = os.path.join(tmp, "drawn.eps")
+        open(src, "wb").write(only(lines, keep))
+        out = os.path.join(tmp, "d.pgm")
+        r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pgmraw", "-r%d" % dpi,
+                 "-sOutputFile=" + out, src], timeout=120)
+        if r.returncode != 0 or not os.path.exists(out):
+            return "ERR", "not rendered"
+        w, h, px = read_pgm(out)
+        box = ink_box(w, h, px)
+        if box is None:
+            return "ERR", "nothing drawn"
+        llx, lly = eps_box(body)[:2]
+        unit = 72.0 / dpi
+        x0, y0, x1, y1 = box  # pixels: first and last ink column and row, rows from the top
+        ink = (llx + x0 * unit, lly + (h - 1 - y1) * unit, llx + (x1 + 1) * unit, lly + (h - y0) * unit)
+        slack = 1 + unit
+        note = "trim %d %d %d %d, ink %.2f %.2f %.2f %.2f" % ((left, bottom, right, top) + ink)
+        inside = left >= ink[0] + slack or bottom >= ink[1] + slack or right <= ink[2] - slack or \
+            top <= ink[3] - slack
+        clear = (left < 10 and left <= ink[0] - slack) or (bottom < 10 and bottom <= ink[1] - slack)
+        return ("ON" if inside or clear else "ok"), note
+
+
+def cut_results(pool, ludmark, names, sets, dpi):
+    data = dict(pool.map(lambda n: (n, pick_datum(ludmark, n)), names))
+    keys = [(n, f, hd) for n in names for f in sets for hd in ("", CUT_HEADER)]
+    found = pool.map(trims_and_ink, [(ludmark, n, data[n], f, hd, dpi) for n, f, hd in keys])
+    for (n, f, hd), (status, note) in zip(keys, found):
+        yield status, "%-9s %-36s %-34s" % ("", n, f + (" +header" if hd else "")), note
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--ludmark", default=os.path.join(ROOT, "build", "ludmark"))
@@ -715,6 +786,9 @@ def main():
                     "MARK_SETS (or the sets given): no frame or gauge on a bar or module")
     ap.add_argument("--reads", action="store_true", help="every code-type name ZXingReader reads (or --types) "
                     "under each set of READ_SETS (or the sets given): read as without the frame")
+    ap.add_argument("--cuts", action="store_true", help="every code-type name (or --types) under each set of "
+                    "CUT_SETS (or the sets given), with and without a header: the cut marks' trim lines hold "
+                    "everything drawn to within a point")
     ap.add_argument("--share", type=float, default=0.01, help="--frames: the share of the text's pixels a "
                     "frame may put on marks beyond those on marks without it")
     ap.add_argument("--types", help="comma-separated code-type names (default: a linear and 2-D mix); any name "
@@ -736,6 +810,9 @@ def main():
         elif a.marks:
             names = a.types.split(",") if a.types else sweep_types.readme_names()
             results = marks_results(pool, ludmark, names, a.names or MARK_SETS, a.dpi, a.header)
+        elif a.cuts:
+            names = a.types.split(",") if a.types else sweep_types.readme_names()
+            results = cut_results(pool, ludmark, names, a.names or CUT_SETS, a.dpi)
         elif a.reads:
             names = a.types.split(",") if a.types else sweep_types.readme_names()
             results = read_results(pool, ludmark, names, a.names or READ_SETS)
