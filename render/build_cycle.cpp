@@ -167,7 +167,7 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
     if (shape == SymbolShape::kDataBar) {
         // DataBar keeps its bars the height its rows need: a height below
         // it would leave them standing above the page.
-        const ItemInk ink = measureItemInk(symbol);
+        const ItemInk ink = measureItemInkBesideCutMarks(symbol);
         const double top = vectorPageSize(symbol).height;
         if (!ink.any) {
             // The line and inset took the whole height: nothing would be
@@ -266,7 +266,7 @@ bool fitsTheItem(const SymbolBox& box) {
 bool inkWithinWidth(const GlyphSymbol& symbol, std::int32_t size, double& inkWidth) {
     const std::int32_t keep = ds.customTeSize;
     ds.customTeSize = size;
-    const ItemInk ink = measureItemInk(symbol);
+    const ItemInk ink = measureItemInkBesideCutMarks(symbol);
     const double width = vectorPageSize(symbol).width;
     ds.customTeSize = keep;
     // A hundredth of a point: what six decimals of rounding leave.

@@ -135,9 +135,15 @@ PageBox pageBoxOf(const GlyphSymbol& symbol) {
     double H = 0.0;
     double offset = 0.0;
     const bool matrix = isMatrixCode(ds.code);
+    // A box, end bars, bearer bars round a matrix symbol and the H gauges
+    // keep out of the symbol's quiet zone: the room it needs inside them
+    // widens the page either side (a matrix symbol's above and below too,
+    // and the symbol stands that far in: its offset).
+    const double room = quietZoneRoom(symbol);
     if (!matrix) {
         W += 2.0;
         H = kPointsPerMm * ds.Hei;
+        W += 2.0 * room;
     } else {
         double rows = 0.0;
         double columns = 0.0;
@@ -145,6 +151,8 @@ PageBox pageBoxOf(const GlyphSymbol& symbol) {
             H = matrixHeightForWidth(symbol, W);  // the rows the encoder built
         else
             H = (ds.code == CodeType::kDataMatrix && dataMatrixShape(rows, columns)) ? W / columns * rows : W;
+        W += 2.0 * room;
+        H += 2.0 * room;
         if (ds.human == 1 || ds.attTop == 1) {
             const double t = ds.customTeSize != 0 ? ds.customTeSize : 10.0 * ds.Siz / 100.0;
             const auto size = static_cast<std::int32_t>(t);
@@ -163,6 +171,7 @@ PageBox pageBoxOf(const GlyphSymbol& symbol) {
                 W = width;
             }
         }
+        offset += room;
         // The text lines stand clear of the symbol and its quiet zone, every
         // row of them, at whatever size they are set.
         const MatrixLineReach reach = matrixLineReach(symbol, ds.gline + ds.insetAmount);

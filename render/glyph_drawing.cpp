@@ -376,12 +376,15 @@ void drawLinearRows(CodebarsFrame& fr) {
 namespace {
 
 // A plain bar of the current one-row symbol as the item drawing places it
-// (no guard drop, no add-on top drop).
+// (no guard drop, no add-on top drop).  Under a line above the text every
+// bar stands the line's width higher (CheckDrop): the bars' height counts
+// it, or a thick line left them upside down under the frame.
 BarRect plainBar() {
     const std::int32_t ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
     const SymbolShape shape = codeType(ds.code).shape;
     const std::int32_t T = shape == SymbolShape::kSmallEan ? 0 : barTextHeight(ts, false);
-    return blockRect(ts, 0, 0, 0.0, 0.0, ds.gline + ds.insetAmount, 0.0, 0, T, false);
+    const double drop = ds.line != 0.0 && aboveHumansMode() == 1 ? -ds.gline : 0.0;
+    return blockRect(ts, 0, 0, 0.0, 0.0, ds.gline + ds.insetAmount, drop, 0, T, false);
 }
 
 }  // namespace

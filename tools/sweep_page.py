@@ -6,6 +6,9 @@ file rendered on a page grown by a margin, and any ink outside the declared box 
     tools/sweep_page.py [--ludmark build/ludmark] [--jobs 4] [--dpi 300] [--margin 40] [--show]
     tools/sweep_page.py --all-types [--header TEXT] [--saves WORDS] [OPTIONS ...]   # every code-type name
     tools/sweep_page.py --text-line [NAME ...]     # every code-type name at --height 0.5
+    tools/sweep_page.py --marks [SET ...]          # frames and gauges against the bars, every name
+    tools/sweep_page.py --reads [SET ...]          # every linear name with a reader, read inside frames
+    tools/sweep_page.py --cuts [SET ...]           # cut marks against what is drawn, every name
 
 An EPS or PostScript file is rendered with Ghostscript twice: with -dEPSCrop, which must give no error,
 and without it, moved by the margin on a page that much larger than its %%BoundingBox, so that ink
@@ -38,6 +41,22 @@ when neither matches.
 given), with and without a header, as EPS: the file is split into its text (the glyphs, compound paths
 with curves) and the rest, both rendered, and the text's pixels on marks counted.  COVER when the frame
 puts more than --share of them on marks beyond the same export without the frame's words.
+
+--marks builds every code-type name (or --types) under each set of MARK_SETS (or the sets given) as EPS and
+splits the file into the bars or modules (between "%%Barcode: Barcode" and "%%Barcode: End Data") and the
+marks drawn after the text (frames, bearer bars, gauges, light-margin and cut marks: the groups painted after
+as many groups as the same export without the set's words paints more than it does with noHumans).  Both are
+rendered smoothed; ON when a pixel is more than half covered by a bar and by a mark.  The note gives the
+smallest gap between the marks and the bars beside them, points.
+
+--reads exports every code-type name whose symbology ZXingReader reads (linear ones; or --types) plainly and
+under each set of READ_SETS (or the sets given) as EPS and reads each render: UNREAD when a frame makes a
+symbol that reads without it unread, DIFF when it reads otherwise, NOREAD when it reads without no frame.
+
+--cuts exports every code-type name (or --types) under each set of CUT_SETS (or the sets given), with and
+without a header wider than most symbols, as EPS, takes the four cut marks (the last four paths) and renders
+everything else: ON when a trim line (the line a mark's arms stand on) stands a point or more inside the
+ink, or, where it moved out past the item's box, a point or more clear of the ink's edge.
 """
 import argparse
 import concurrent.futures
@@ -509,6 +528,250 @@ def frame_results(pool, ludmark, names, sets, dpi, share):
         yield ("COVER" if hidden / total > base + share else "ok"), label, note
 
 
+# The frames and gauges set against the bars (--marks) and read through (--reads).  "EndBars" alone draws
+# no line (its line width is 0): with a line it draws the end bars.
+MARK_SETS = ["box", "thinBox", "EndBars", "EndBars,Line=4", "parallels", "HGauges", "box,HGauges", "Line=4"]
+READ_SETS = ["box", "thinBox", "EndBars", "EndBars,Line=4", "HGauges"]
+
+
+def paint_groups(lines, start, end):
+    """The painted groups of lines[start:end] (lists of line indices): a path and its paint, or a compound
+    path (*u ... *U) whole."""
+    out, cur, depth = [], [], 0
+    for k in range(start, end):
+        s = lines[k].strip()
+        cur.append(k)
+        if s == b"*u":
+            depth += 1
+        elif s == b"*U":
+            depth = max(0, depth - 1)
+            if depth == 0:
+                out.append(cur)
+                cur = []
+        elif s in PAINTS and depth == 0:
+            out.append(cur)
+            cur = []
+    return out
+
+
+def drawing_parts(data):
+    """(lines, the paints of the bars, the groups painted after them) of a default-dialect EPS file."""
+    lines = re.split(rb"\r\n|\r|\n", data)
+    first = lambda tag: next((k for k, ln in enumerate(lines) if ln.startswith(tag)), None)
+    a, b, t = first(b"%%Barcode: Barcode"), first(b"%%Barcode: End Data"), first(b"%%Trailer")
+    if a is None or b is None or t is None:
+        return None
+    bars = {k for k in range(a, b) if lines[k].strip() in PAINTS}
+    return lines, bars, paint_groups(lines, b, t)
+
+
+def only(lines, keep):
+    """The file with every paint but those of `keep` made a newpath."""
+    return b"\n".join(b"n" if ln.strip() in PAINTS and k not in keep else ln for k, ln in enumerate(lines))
+
+
+def smoothed_pages(srcs, tmp, dpi):
+    """The renders of EPS files (one Ghostscript run, smoothed edges), or None."""
+    out = os.path.join(tmp, "o%d.pgm")
+    r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pgmraw", "-r%d" % dpi,
+             "-dGraphicsAlphaBits=4", "-sOutputFile=" + out] + srcs, timeout=120)
+    pages = [out % (k + 1) for k in range(len(srcs))]
+    if r.returncode != 0 or not all(os.path.exists(p) for p in pages):
+        return None
+    return [read_pgm(p) for p in pages]
+
+
+def exported(ludmark, tmp, tag, args):
+    sub = os.path.join(tmp, tag)
+    os.mkdir(sub)
+    rc, paths, err = make(ludmark, sub, args)
+    if rc == 1 and err.startswith("Alert: "):
+        return "REF", err.splitlines()[0][:160]
+    if rc != 0 or not paths:
+        return "FAIL", "exit %d %s" % (rc, err[:160])
+    return "ok", open(paths[0], "rb").read()
+
+
+def frame_free(words):
+    return [w for w in words if w not in FRAME_WORDS and not w.startswith("Line=")]
+
+
+def marks_on_bars(job):
+    """(status, note) of one export under a frame or gauge set: ON when a mark covers a bar."""
+    ludmark, name, data, words, header, dpi = job
+    base = ["--type", name, "--data", data, "--save", "eps"] + (["--header", header] if header else [])
+    with tempfile.TemporaryDirectory(prefix="sweep-marks-") as tmp:
+        plain = frame_free(words)
+        got = {}
+        for tag, w in (("set", words), ("plain", plain), ("bare", plain + ["noHumans"])):
+            status, body = exported(ludmark, tmp, tag, base + (["--options", ",".join(w)] if w else []))
+            if status != "ok":
+                return status, body
+            got[tag] = drawing_parts(body)
+            if got[tag] is None:
+                return "ERR", "no %%Barcode markers (%s)" % tag
+        lines, bars, after = got["set"]
+        text = len(got["plain"][2]) - len(got["bare"][2])
+        if text < 0 or len(after) < text:
+            return "ERR", "the text is not told apart (%d groups)" % text
+        points = lambda ls, g: sum(1 for k in g if len(ls[k].split()) >= 3)
+        if any(points(lines, after[k]) != points(got["plain"][0], got["plain"][2][k]) for k in range(text)):
+            return "ERR", "the text differs from the export without the set"
+        marks = {k for g in after[text:] for k in g}
+        if not marks:
+            return "ok", "no marks"
+        srcs = []
+        for tag, keep in (("b", bars), ("m", marks)):
+            src = os.path.join(tmp, tag + ".eps")
+            open(src, "wb").write(only(lines, keep))
+            srcs.append(src)
+        pages = smoothed_pages(srcs, tmp, dpi)
+        if not pages or pages[0][:2] != pages[1][:2]:
+            return "ERR", "not rendered"
+        (w, h, b), (_, _, m) = pages
+        on = sum(1 for i in range(w * h) if b[i] < 128 and m[i] < 128)
+        gap = side_gap(w, h, b, m) * 72.0 / dpi
+        note = "%d pixels of marks on bars; %s" % (on, "nothing beside the bars" if gap == float("inf")
+                                                     else "%.2f pt between the bars and a mark beside them" % gap)
+        return ("ON" if on else "ok"), note
+
+
+def side_gap(w, h, bars, marks):
+    """The fewest pixels between a bar and a mark beside it on one row (inf when no row has both)."""
+    best = float("inf")
+    for y in range(h):
+        row_b = bars[y * w:(y + 1) * w]
+        cols = [x for x in range(w) if row_b[x] < 128]
+        if not cols:
+            continue
+        row_m = marks[y * w:(y + 1) * w]
+        left = [x for x in range(cols[0]) if row_m[x] < 128]
+        right = [x for x in range(cols[-1] + 1, w) if row_m[x] < 128]
+        if left:
+            best = min(best, cols[0] - left[-1] - 1)
+        if right:
+            best = min(best, right[0] - cols[-1] - 1)
+    return best
+
+
+def marks_results(pool, ludmark, names, sets, dpi, header):
+    data = dict(pool.map(lambda n: (n, pick_datum(ludmark, n)), names))
+    keys = [(n, f) for n in names for f in sets]
+    found = pool.map(marks_on_bars, [(ludmark, n, data[n], f.split(","), header, dpi) for n, f in keys])
+    for (n, f), (status, note) in zip(keys, found):
+        yield status, "%-9s %-36s %-20s" % ("", n, f + (" +header" if header else "")), note
+
+
+def readable_names(names):
+    """The names whose symbology ZXingReader reads, the two-dimensional ones left out."""
+    two_d = {"DataMatrix", "QRCode", "Aztec"}
+    return [n for n in names if sweep_types.data_class(n)[3] not in (None, *two_d)]
+
+
+def read_under(job):
+    ludmark, name, data, sets = job
+    results = []
+    with tempfile.TemporaryDirectory(prefix="sweep-reads-") as tmp:
+        readings = {}
+        for words in [""] + sets:
+            sub = os.path.join(tmp, "s%d" % len(readings))
+            os.mkdir(sub)
+            args = ["--type", name, "--data", data, "--save", "eps"] + (["--options", words] if words else [])
+            rc, paths, err = make(ludmark, sub, args)
+            if rc != 0 or not paths:
+                readings[words] = ("REF" if rc == 1 else "FAIL", err.splitlines()[0][:160] if err else "exit %d" % rc)
+                continue
+            text, fmt, note = sweep_types.read_back(paths[0], sub)
+            readings[words] = ("read", "%s %s" % (fmt, text)) if text is not None else ("none", note)
+        plain = readings[""]
+        for words in sets:
+            label = "%-9s %-36s %-20s" % ("", name, words)
+            got = readings[words]
+            if plain[0] != "read":
+                results.append(("NOREAD", label, "without a frame: %s" % plain[1]))
+            elif got[0] in ("REF", "FAIL"):
+                results.append((got[0], label, got[1]))
+            elif got[0] != "read":
+                results.append(("UNREAD", label, "reads %s without it" % plain[1]))
+            elif got[1] != plain[1]:
+                results.append(("DIFF", label, "%s, without it %s" % (got[1], plain[1])))
+            else:
+                results.append(("ok", label, got[1]))
+    return results
+
+
+def read_results(pool, ludmark, names, sets):
+    names = readable_names(names)
+    data = dict(pool.map(lambda n: (n, pick_datum(ludmark, n)), names))
+    for rs in pool.map(read_under, [(ludmark, n, data[n], sets) for n in names]):
+        yield from rs
+
+
+# The sets the cut marks are swept under (--cuts), each with and without a header wider than most symbols.
+CUT_SETS = ["CutMarks", "box,CutMarks", "box,CutMarks,Line=1.5,FSize=11", "thinBox,CutMarks,HGauges",
+            "EndBars,Line=4,CutMarks", "parallels,CutMarks"]
+CUT_HEADER = "A header wider than the symbol"
+MARK_POINT = re.compile(rb"^(-?\d+) (-?\d+) [mL]$")
+
+
+def trims_and_ink(job):
+    """(status, note) of one export with cut marks: ON when a trim line (the line a mark's arms stand on)
+    stands a point or more inside what else is drawn, or a point or more clear of an edge it moved out to
+    (past the item's box, 10 points in from the page's left and lower edges)."""
+    ludmark, name, data, words, header, dpi = job
+    args = ["--type", name, "--data", data, "--save", "eps", "--options", words] + (
+        ["--header", header] if header else [])
+    with tempfile.TemporaryDirectory(prefix="sweep-cuts-") as tmp:
+        status, body = exported(ludmark, tmp, "set", args)
+        if status != "ok":
+            return status, body
+        parts = drawing_parts(body)
+        if parts is None:
+            return "ERR", "no %%Barcode markers"
+        lines, _, after = parts
+        if len(after) < 4:
+            return "ERR", "no cut marks"
+        corners = []
+        for g in after[-4:]:
+            pts = [MARK_POINT.match(lines[k].strip()) for k in g]
+            pts = [(int(m.group(1)), int(m.group(2))) for m in pts if m]
+            if len(pts) != 3:
+                return "ERR", "a cut mark of %d points" % len(pts)
+            corners.append(pts[1])
+        left, bottom, top, right = corners[0][0], corners[0][1], corners[1][1], corners[2][0]
+        marks = {k for g in after[-4:] for k in g}
+        keep = {k for k, ln in enumerate(lines) if ln.strip() in PAINTS and k not in marks}
+        src = os.path.join(tmp, "drawn.eps")
+        open(src, "wb").write(only(lines, keep))
+        out = os.path.join(tmp, "d.pgm")
+        r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pgmraw", "-r%d" % dpi,
+                 "-sOutputFile=" + out, src], timeout=120)
+        if r.returncode != 0 or not os.path.exists(out):
+            return "ERR", "not rendered"
+        w, h, px = read_pgm(out)
+        box = ink_box(w, h, px)
+        if box is None:
+            return "ERR", "nothing drawn"
+        llx, lly = eps_box(body)[:2]
+        unit = 72.0 / dpi
+        x0, y0, x1, y1 = box  # pixels: first and last ink column and row, rows from the top
+        ink = (llx + x0 * unit, lly + (h - 1 - y1) * unit, llx + (x1 + 1) * unit, lly + (h - y0) * unit)
+        slack = 1 + unit
+        note = "trim %d %d %d %d, ink %.2f %.2f %.2f %.2f" % ((left, bottom, right, top) + ink)
+        inside = left >= ink[0] + slack or bottom >= ink[1] + slack or right <= ink[2] - slack or \
+            top <= ink[3] - slack
+        clear = (left < 10 and left <= ink[0] - slack) or (bottom < 10 and bottom <= ink[1] - slack)
+        return ("ON" if inside or clear else "ok"), note
+
+
+def cut_results(pool, ludmark, names, sets, dpi):
+    data = dict(pool.map(lambda n: (n, pick_datum(ludmark, n)), names))
+    keys = [(n, f, hd) for n in names for f in sets for hd in ("", CUT_HEADER)]
+    found = pool.map(trims_and_ink, [(ludmark, n, data[n], f, hd, dpi) for n, f, hd in keys])
+    for (n, f, hd), (status, note) in zip(keys, found):
+        yield status, "%-9s %-36s %-34s" % ("", n, f + (" +header" if hd else "")), note
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--ludmark", default=os.path.join(ROOT, "build", "ludmark"))
@@ -519,6 +782,13 @@ def main():
     ap.add_argument("--text-line", action="store_true")
     ap.add_argument("--frames", action="store_true", help="every code-type name (or --types) under each frame "
                     "set, with and without a header: the text and header must show as without the frame")
+    ap.add_argument("--marks", action="store_true", help="every code-type name (or --types) under each set of "
+                    "MARK_SETS (or the sets given): no frame or gauge on a bar or module")
+    ap.add_argument("--reads", action="store_true", help="every code-type name ZXingReader reads (or --types) "
+                    "under each set of READ_SETS (or the sets given): read as without the frame")
+    ap.add_argument("--cuts", action="store_true", help="every code-type name (or --types) under each set of "
+                    "CUT_SETS (or the sets given), with and without a header: the cut marks' trim lines hold "
+                    "everything drawn to within a point")
     ap.add_argument("--share", type=float, default=0.01, help="--frames: the share of the text's pixels a "
                     "frame may put on marks beyond those on marks without it")
     ap.add_argument("--types", help="comma-separated code-type names (default: a linear and 2-D mix); any name "
@@ -537,6 +807,15 @@ def main():
         if a.frames:
             names = a.types.split(",") if a.types else sweep_types.readme_names()
             results = frame_results(pool, ludmark, names, a.names or FRAME_SETS, a.dpi, a.share)
+        elif a.marks:
+            names = a.types.split(",") if a.types else sweep_types.readme_names()
+            results = marks_results(pool, ludmark, names, a.names or MARK_SETS, a.dpi, a.header)
+        elif a.cuts:
+            names = a.types.split(",") if a.types else sweep_types.readme_names()
+            results = cut_results(pool, ludmark, names, a.names or CUT_SETS, a.dpi)
+        elif a.reads:
+            names = a.types.split(",") if a.types else sweep_types.readme_names()
+            results = read_results(pool, ludmark, names, a.names or READ_SETS)
         elif a.text_line:
             names = a.names or sweep_types.readme_names()
             jobs = text_line_jobs(ludmark, names, saves, a.dpi, a.margin)
@@ -554,7 +833,7 @@ def main():
             results = pool.map(one, jobs)
         for status, label, note in results:
             counts[status] = counts.get(status, 0) + 1
-            if status in ("OUT", "ERR", "COVER", "FAIL", "UNREAD"):
+            if status in ("OUT", "ERR", "COVER", "FAIL", "UNREAD", "ON", "DIFF"):
                 bad += 1
             if status != "ok" or a.show:
                 print("%-5s%s %s" % (status, label[5:], note), flush=True)

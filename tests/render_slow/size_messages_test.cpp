@@ -35,6 +35,15 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
          "The bars have no height: at 1000 % the text takes 70.56 mm of the 26.26 mm height. Raise the "
          "height "
          "(a negative height counts the bars alone) or lower the size."},
+        // A line above the text lifts the bars by its width: a box line of 28
+        // points leaves them none, and they were drawn upside down under the
+        // header and the box.
+        {__LINE__,
+         {"--type", "Code 128", "--data", "Lud-7 xq+", "--options", "Line=28,LineAboveHumans", "--header",
+          "ABC", "--save", "eps"},
+         "The bars have no height: at 100 % the text takes 35.28 mm of the 26.26 mm height. Raise the height "
+         "(a "
+         "negative height counts the bars alone) or lower the size."},
         // Postal bands hang from the top, their text line stands at the foot.
         {__LINE__,
          {"--type", "Royal Mail", "--data", "H1Z9IPF", "--size", "200", "--save", "pdf"},
