@@ -9,6 +9,7 @@ file rendered on a page grown by a margin, and any ink outside the declared box 
     tools/sweep_page.py --marks [SET ...]          # frames and gauges against the bars, every name
     tools/sweep_page.py --reads [SET ...]          # every linear name with a reader, read inside frames
     tools/sweep_page.py --cuts [SET ...]           # cut marks against what is drawn, every name
+    tools/sweep_page.py --fonts [--types NAMES] [--saves eps,pdf] [FRAME ...]   # the text clear in every font
 
 An EPS or PostScript file is rendered with Ghostscript twice: with -dEPSCrop, which must give no error,
 and without it, moved by the margin on a page that much larger than its %%BoundingBox, so that ink
@@ -38,9 +39,9 @@ face) is read with OCR (tesseract, `apt-get install tesseract-ocr`) against the 
 when neither matches.
 
 --frames builds every code-type name (or --types) under each frame set of FRAME_SETS (or the names
-given), with and without a header, as EPS: the file is split into its text (the glyphs, compound paths
-with curves) and the rest, both rendered, and the text's pixels on marks counted.  COVER when the frame
-puts more than --share of them on marks beyond the same export without the frame's words.
+given), with and without a header, as EPS: the file is split into its text and the rest (split_marks),
+both rendered, and the text's pixels on marks counted.  COVER when the frame puts more than --share of
+them on marks beyond the same export without the frame's words.
 
 --marks builds every code-type name (or --types) under each set of MARK_SETS (or the sets given) as EPS and
 splits the file into the bars or modules (between "%%Barcode: Barcode" and "%%Barcode: End Data") and the
@@ -57,6 +58,14 @@ symbol that reads without it unread, DIFF when it reads otherwise, NOREAD when i
 without a header wider than most symbols, as EPS, takes the four cut marks (the last four paths) and renders
 everything else: ON when a trim line (the line a mark's arms stand on) stands a point or more inside the
 ink, or, where it moved out past the item's box, a point or more clear of the ink's edge.
+
+--fonts builds every code-type name (or --types) under each of FONT_FRAMES (box, parallels,
+LineAboveHumans, none; or the sets given) in each text font of TEXT_FONTS_SWEPT (the type's own,
+Courier, OCRB, Arial, DejaVu Sans and a name no font has), with and without a header, as EPS and PDF
+(or --saves): COVER when a single pixel of the text stands on a mark (a bar, a frame's line, a gauge,
+a light-margin mark).  The text is every glyph outline, split_marks tells it from the marks by what only
+the marks have (fifteen decimals, a line width set before them, a stroke, the gauge's and the light-margin
+marks' shapes), in PostScript and PDF alike.
 """
 import argparse
 import concurrent.futures
@@ -429,45 +438,140 @@ FRAME_WORDS = {"box", "thinBox", "parallels", "thinParallels", "EndBars", "HGaug
 HEADER = "HEAD 7"
 
 
-PAINTS = {b"f", b"F", b"s", b"S", b"b", b"B"}
+PAINTS = {b"f", b"F", b"s", b"S", b"b", b"B", b"f*", b"b*", b"B*"}
+STROKES = {b"s", b"S", b"b", b"B", b"b*", b"B*"}
+PATH_OPS = {b"m", b"l", b"L", b"c", b"C", b"v", b"V", b"y", b"Y", b"h", b"H"}
+COLOUR_OPS = {b"k", b"K", b"x", b"X", b"g", b"G", b"rg", b"RG"}
+
+# The light-margin marks drawn as built-in outlines (the corners of "<" and ">" and their other
+# forms, in glyph units): marks, not text, though drawn as glyphs.
+INDICATORS = [
+    [(811, 1239), (3735, 3361), (818, 5477), (821, 6132), (4623, 3396), (825, 591)],
+    [(2271, 6090), (2271, 5349), (4197, 3344), (2271, 1332), (2271, 591), (4908, 3344)],
+    [(3807, 591), (9, 3396), (3811, 6132), (3825, 5458), (964, 3377), (3802, 1306)],
+    [(2662, 6121), (0, 3360), (2662, 591), (2662, 1329), (717, 3360), (2662, 5383)],
+]
+# The H gauge's levels (glyph units of its 7077 height): foot, crossbar, top.
+GAUGE_LEVELS = (0.0, 2910 / 7077, 3910 / 7077, 1.0)
 
 
-def split_text(data):
-    """Two copies of an EPS file of the default dialect: one that paints only the text (its glyphs are
-    compound paths with curves, *u ... *U), one that paints everything else (bars, frames, gauges, the
-    background).  A paint inside a compound path only adds to it; a group whose paints all became
-    newpath paints nothing."""
+def normalised(points):
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    w, h = max(xs) - min(xs), max(ys) - min(ys)
+    if w <= 0 or h <= 0:
+        return None
+    return [((x - min(xs)) / w, (y - min(ys)) / h) for x, y in points]
+
+
+def is_indicator(subpaths):
+    if len(subpaths) != 1 or len(subpaths[0]) != 7:
+        return False
+    got = normalised(subpaths[0][:6])
+    for shape in INDICATORS:
+        want = normalised(shape)
+        if got and all(abs(a[0] - b[0]) < 0.02 and abs(a[1] - b[1]) < 0.02 for a, b in zip(got, want)):
+            return True
+    return False
+
+
+def is_gauge(subpaths):
+    if len(subpaths) != 1 or len(subpaths[0]) != 13:
+        return False
+    pts = subpaths[0]
+    if any(a[0] != b[0] and a[1] != b[1] for a, b in zip(pts, pts[1:])):
+        return False  # an edge that is not upright or level
+    ys = sorted(set(p[1] for p in pts))
+    if len(ys) != 4 or ys[-1] <= ys[0]:
+        return False
+    return all(abs((y - ys[0]) / (ys[-1] - ys[0]) - want) < 0.003 for y, want in zip(ys, GAUGE_LEVELS))
+
+
+def split_marks(data):
+    """Two copies of an EPS, PostScript or PDF export of this program: one that paints only its text
+    (every glyph outline: the text line, the header, the add-on digits, font text and built-in characters
+    alike), one that paints everything else (bars, frames and bearer bars, gauges, guard lines, cut
+    marks, the light-margin marks, the background).  Each painted path (a compound path whole) is
+    told by what only the marks have: bars and modules are written with fifteen decimals, frames and
+    boxes follow a line-width setting, bearer and end bars, cut marks and brackets are stroked, and the
+    gauges and light-margin marks have shapes of their own.  A paint left out becomes "n" (a PDF keeps
+    its length and so its offsets); a group whose paints all became "n" paints nothing."""
     lines = re.split(rb"(\r\n|\r|\n)", data)
-    text_lines = set()
-    i = 0
-    while i < len(lines):
-        if lines[i].strip() == b"*u":
-            j = i + 1
-            while j < len(lines) and lines[j].strip() != b"*U":
-                j += 1
-            if any(lines[k].rstrip().endswith(b" c") for k in range(i, j)):
-                text_lines.update(range(i, j + 1))
-            i = j
-        i += 1
-    text_only, marks_only = [], []
-    for k, line in enumerate(lines):
-        paint = line.strip() in PAINTS
-        text_only.append(b"n" if paint and k not in text_lines else line)
-        marks_only.append(b"n" if paint and k in text_lines else line)
-    return b"".join(text_only), b"".join(marks_only)
+    text_paints, mark_paints = set(), set()
+    group_paints, subpaths, decimals, stroked = [], [], 0, False
+    compound = 0
+    after_width = False  # a line width was set and no colour has followed a paint since
+    painted_since_width = False
+
+    def close_group():
+        nonlocal group_paints, subpaths, decimals, stroked
+        if group_paints:
+            mark = stroked or after_width or decimals >= 10 or is_gauge(subpaths) or is_indicator(subpaths)
+            (mark_paints if mark else text_paints).update(group_paints)
+        group_paints, subpaths, decimals, stroked = [], [], 0, False
+
+    for k in range(0, len(lines), 2):
+        line = lines[k].strip()
+        if not line or line.startswith(b"%"):
+            continue
+        tokens = line.split()
+        op = tokens[-1]
+        if line == b"*u":
+            compound += 1
+            continue
+        if line == b"*U":
+            compound = max(0, compound - 1)
+            if compound == 0:
+                close_group()
+            continue
+        if op in PATH_OPS:
+            if op in (b"m",):
+                subpaths.append([])
+            nums = tokens[:-1]
+            for t in nums:
+                if b"." in t:
+                    decimals = max(decimals, len(t) - t.index(b".") - 1)
+            if len(nums) >= 2 and subpaths:
+                try:
+                    subpaths[-1].append((float(nums[-2]), float(nums[-1])))
+                except ValueError:
+                    pass
+            continue
+        if line in PAINTS:
+            group_paints.append(k)
+            stroked = stroked or line in STROKES
+            painted_since_width = True
+            if compound == 0:
+                close_group()
+            continue
+        if b"w" in tokens:
+            after_width, painted_since_width = True, False
+        if op in COLOUR_OPS and painted_since_width:
+            after_width = False
+    close_group()
+
+    def copy(drop):
+        out = list(lines)
+        for k in drop:
+            out[k] = b"n" + b" " * (len(lines[k].strip()) - 1)
+        return b"".join(out)
+
+    return copy(mark_paints), copy(text_paints)
 
 
 def hidden_text(path, tmp, dpi):
-    """(text pixels, text pixels on a mark) of an EPS export, or None.  Both copies go through one
-    Ghostscript run, a page each."""
-    text, marks = split_text(open(path, "rb").read())
+    """(text pixels, text pixels on a mark) of an EPS, PostScript or PDF export, or None.  Both copies
+    go through one Ghostscript run, a page each."""
+    data = open(path, "rb").read()
+    pdf = data.startswith(b"%PDF")
+    text, marks = split_marks(data)
     srcs = []
     for tag, body in (("t", text), ("m", marks)):
-        src = os.path.join(tmp, tag + ".eps")
+        src = os.path.join(tmp, tag + (".pdf" if pdf else ".eps"))
         open(src, "wb").write(body)
         srcs.append(src)
     out = os.path.join(tmp, "s%d.pgm")
-    r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pgmraw", "-r%d" % dpi,
+    crop = [] if pdf else ["-dEPSCrop"]
+    r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"] + crop + ["-sDEVICE=pgmraw", "-r%d" % dpi,
              "-sOutputFile=" + out] + srcs, timeout=120)
     pages = [out % k for k in (1, 2)]
     if r.returncode != 0 or not all(os.path.exists(p) for p in pages):
@@ -475,8 +579,16 @@ def hidden_text(path, tmp, dpi):
     (w, h, t), (w2, h2, m) = [read_pgm(p) for p in pages]
     if (w, h) != (w2, h2):
         return None
-    ink = [i for i in range(len(t)) if t[i] < 128]
-    return len(ink), sum(1 for i in ink if m[i] < 128)
+    return dark_pixels(t, m)
+
+
+DARK = bytes(1 if v < 128 else 0 for v in range(256))
+
+
+def dark_pixels(text, marks):
+    """(dark pixels of `text`, those of them dark in `marks` too), of two pages of one size."""
+    t, m = text.translate(DARK), marks.translate(DARK)
+    return t.count(1), (int.from_bytes(t, "big") & int.from_bytes(m, "big")).bit_count()
 
 
 def frame_counts(job):
@@ -771,6 +883,71 @@ def cut_results(pool, ludmark, names, sets, dpi):
     for (n, f, hd), (status, note) in zip(keys, found):
         yield status, "%-9s %-36s %-34s" % ("", n, f + (" +header" if hd else "")), note
 
+# --fonts: the frames, the text fonts (the type's own font first, a name no font has last) and the header
+# under which no glyph of the text may stand on a mark.
+FONT_FRAMES = ["box", "parallels", "LineAboveHumans", ""]
+TEXT_FONTS_SWEPT = ["", "Courier", "OCRB", "Arial", "DejaVu Sans", "NoSuchFont"]
+FONT_SAVES = ["eps", "pdf"]
+
+
+def font_name_results(job):
+    """The --fonts lines of one code-type name: every export of its frames, fonts, header or none and
+    export words, each ok when no pixel of its text stands on a mark.  The copies of all its documents
+    are rendered by one Ghostscript run per kind of document."""
+    ludmark, name, data, frames, saves, dpi = job
+    results, pending = [], []
+    with tempfile.TemporaryDirectory(prefix="sweep-font-") as tmp:
+        for frame in frames:
+            for font in TEXT_FONTS_SWEPT:
+                for header in (False, True):
+                    for save in saves:
+                        words = [w for w in frame.split(",") if w] + (["Font=" + font] if font else [])
+                        args = ["--type", name, "--data", data, "--save", save]
+                        if header:
+                            args += ["--header", HEADER]
+                        if words:
+                            args += ["--options", ",".join(words)]
+                        label = "%-9s %-26s %-5s %-34s" % ("", name, save, ",".join(words or ["-"]) +
+                                                           (" +header" if header else ""))
+                        sub = os.path.join(tmp, str(len(results)))
+                        os.mkdir(sub)
+                        rc, paths, err = make(ludmark, sub, args)
+                        if rc == 1 and err.startswith("Alert: "):
+                            results.append(["REF", label, err.splitlines()[0][:160]])
+                        elif rc != 0 or not paths:
+                            results.append(["FAIL", label, "exit %d %s" % (rc, err[:160])])
+                        else:
+                            results.append(["ERR", label, "not rendered"])
+                            pending.append((len(results) - 1, paths[0]))
+        for pdf in (False, True):
+            batch = [(i, p) for i, p in pending if open(p, "rb").read(4).startswith(b"%PDF") == pdf]
+            srcs = []
+            for i, path in batch:
+                text, marks = split_marks(open(path, "rb").read())
+                for tag, body in (("t", text), ("m", marks)):
+                    src = os.path.join(tmp, "%d%s.%s" % (i, tag, "pdf" if pdf else "eps"))
+                    open(src, "wb").write(body)
+                    srcs.append(src)
+            if not srcs:
+                continue
+            out = os.path.join(tmp, ("p" if pdf else "e") + "%d.pgm")
+            crop = [] if pdf else ["-dEPSCrop"]
+            run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"] + crop + ["-sDEVICE=pgmraw", "-r%d" % dpi,
+                 "-sOutputFile=" + out] + srcs, timeout=600)
+            for k, (i, _) in enumerate(batch):
+                pages = [out % (2 * k + 1), out % (2 * k + 2)]
+                if not all(os.path.exists(p) for p in pages):
+                    continue
+                (w, h, t), (w2, h2, m) = [read_pgm(p) for p in pages]
+                if (w, h) != (w2, h2):
+                    continue
+                total, hidden = dark_pixels(t, m)
+                if hidden:
+                    results[i][0], results[i][2] = "COVER", "%d of %d text pixels on marks" % (hidden, total)
+                else:
+                    results[i][0], results[i][2] = "ok", "%d text pixels" % total
+    return [tuple(r) for r in results]
+
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -789,6 +966,10 @@ def main():
     ap.add_argument("--cuts", action="store_true", help="every code-type name (or --types) under each set of "
                     "CUT_SETS (or the sets given), with and without a header: the cut marks' trim lines hold "
                     "everything drawn to within a point")
+    ap.add_argument("--fonts", action="store_true", help="every code-type name (or --types) under each of "
+                    + ", ".join(f or "no frame" for f in FONT_FRAMES) + " (or the sets given), in each text font of "
+                    + ", ".join(f or "the type's own" for f in TEXT_FONTS_SWEPT) + ", with and without a header, "
+                    "as EPS and PDF (or --saves): no pixel of the text may stand on a mark")
     ap.add_argument("--share", type=float, default=0.01, help="--frames: the share of the text's pixels a "
                     "frame may put on marks beyond those on marks without it")
     ap.add_argument("--types", help="comma-separated code-type names (default: a linear and 2-D mix); any name "
@@ -804,7 +985,13 @@ def main():
     bad = 0
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         saves = a.saves.split(",") if a.saves else SAVES
-        if a.frames:
+        if a.fonts:
+            names = a.types.split(",") if a.types else sweep_types.readme_names()
+            data = dict(pool.map(lambda n: (n, pick_datum(ludmark, n)), names))
+            saves = a.saves.split(",") if a.saves else FONT_SAVES
+            jobs = [(ludmark, n, data[n], a.names or FONT_FRAMES, saves, a.dpi) for n in names]
+            results = (x for rs in pool.map(font_name_results, jobs) for x in rs)
+        elif a.frames:
             names = a.types.split(",") if a.types else sweep_types.readme_names()
             results = frame_results(pool, ludmark, names, a.names or FRAME_SETS, a.dpi, a.share)
         elif a.marks:
