@@ -329,6 +329,17 @@ bool inkWithinWidth(const GlyphSymbol& symbol, std::int32_t size, double& inkWid
     return !ink.any || (ink.minX >= -kSlack && ink.maxX <= width + kSlack);
 }
 
+// Whether the text line stands under the bars at their width, whatever its
+// size.  A matrix symbol's line breaks into rows within the symbol's width
+// and its page is laid out round them, a DataBar line is set smaller where
+// it would pass the bars, and the coupon's header (which grows with the text
+// size) widens the page at every size: their text never asks for a smaller
+// size.
+bool textHeldToTheBars() {
+    const SymbolShape shape = codeType(ds.code).shape;
+    return shape != SymbolShape::kMatrix && shape != SymbolShape::kDataBar;
+}
+
 // A text line wider than the page the symbol has (a text size the page
 // cannot hold) would run off the page, where a layout program cuts
 // it: such a build is refused, naming the line's width, the page's and the
@@ -336,7 +347,7 @@ bool inkWithinWidth(const GlyphSymbol& symbol, std::int32_t size, double& inkWid
 bool inkFitsTheWidth(const GlyphSymbol& symbol) {
     // The automatic size follows the magnification, as the page does: only
     // a size the user set is held to the page here.
-    if (isTextLineSymbol() || ds.customTeSize == 0) return true;
+    if (isTextLineSymbol() || ds.customTeSize == 0 || !textHeldToTheBars()) return true;
     double inkWidth = 0.0;
     if (inkWithinWidth(symbol, ds.customTeSize, inkWidth)) return true;
     const std::int32_t asked = ds.customTeSize;
