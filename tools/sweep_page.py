@@ -573,7 +573,8 @@ def limit_taken(alert, args):
         rest = list(args)
         if "--options" in rest:
             i = rest.index("--options")
-            opts.append(rest[i + 1])
+            # In place of a text size the options hold.
+            opts += [w for w in rest[i + 1].split(",") if w and not w.startswith("FSize=")]
             del rest[i:i + 2]
         return ["--options", ",".join(opts)] + rest, "FSize=" + m.group(1)
     return None

@@ -38,12 +38,16 @@ std::string_view pageContent(std::string_view doc) {
 }
 
 // How far the file's ink stands outside the page it declares, points (0
-// inside); a negative value when the file has no page or no ink.
+// inside, as is what six decimals of the page's numbers leave); a negative
+// value when the file has no page or no ink.
 double inkOutside(const std::string& doc) {
+    constexpr double kSlack = 0.001;
     const std::optional<Box> page = declaredBox(doc, false);
     const ItemInk ink = vectorPathInk(pageContent(doc));
     if (!page || !ink.any) return -1.0;
-    return std::max({page->llx - ink.minX, page->lly - ink.minY, ink.maxX - page->urx, ink.maxY - page->ury, 0.0});
+    const double out =
+        std::max({page->llx - ink.minX, page->lly - ink.minY, ink.maxX - page->urx, ink.maxY - page->ury});
+    return out > kSlack ? out : 0.0;
 }
 
 struct Design {
@@ -67,7 +71,11 @@ std::optional<Design> limitTaken(const std::string& message, Design d) {
         return d;
     }
     if (std::regex_search(message, m, std::regex(R"(the text size can be at most ([0-9]+) points)"))) {
-        d.options = "FSize=" + m[1].str() + (d.options.empty() ? "" : "," + d.options);
+        // In place of a text size the options hold; first, where a type's
+        // own text size follows the options before its name.
+        const std::string kept = std::regex_replace(d.options, std::regex(R"((^|,)FSize=[0-9]+)"), "");
+        d.options =
+            "FSize=" + m[1].str() + (kept.empty() ? "" : "," + (kept[0] == ',' ? kept.substr(1) : kept));
         return d;
     }
     return std::nullopt;
@@ -147,7 +155,9 @@ TEST_F(WidthLimits, TextAsLaidOutIsWrittenOnAPageThatHoldsIt) {
          "Lud mark 2D #71"},
         // A large text at a small size: a few characters a row, the page as
         // tall as the rows.
-        {"Aztec, a large text at a small size", {"Aztec", "Lud mark 2D #71", "25", "", "FSize=40", ""}, nullptr},
+        {"Aztec, a large text at a small size",
+         {"Aztec", "Lud mark 2D #71", "25", "", "FSize=40", ""},
+         nullptr},
         // The coupon's header is wider than its bars at every size: the page
         // grows by it, as it did at the smaller and larger sizes.
         {"coupon at 10 %", {"GS1 Databar Coupon Code", coupon, "10", "", "", ""}, nullptr},
@@ -178,13 +188,13 @@ TEST_F(WidthLimits, TextAsLaidOutIsWrittenOnAPageThatHoldsIt) {
 // written on a page that holds its ink, or refused naming a limit that, taken,
 // is written so.
 TEST_F(WidthLimits, EachRefusalNamesALimitThatBuilds) {
-    const char* const sizes[] = {"10", "17", "25", "33", "40", "52", "58", "66", "73", "74",
-                                 "85", "100", "150", "250", "400", "600", "800", "1000"};
-    const char* const options[] = {"",         "ExMarg=10", "ExMarg=50", "Inset=10",
-                                   "Inset=50", "Line=5",    "Font=Courier,FSize=14"};
+    const char* const sizes[] = {"10", "17", "25",  "33",  "40",  "52",  "58",  "66",  "73",
+                                 "74", "85", "100", "150", "250", "400", "600", "800", "1000"};
+    const char* const options[] = {
+        "", "ExMarg=10", "ExMarg=50", "Inset=10", "Inset=50", "Line=5", "Font=Courier,FSize=14"};
     const char* const headers[] = {"", "HEAD 7"};
-    const std::regex twoDOrDataBar(R"(data ?bar|^(CIPDatamaxtrix|DataMatrix|GS1 DataMatrix|QRCode|Aztec|Code One)$)",
-                                   std::regex::icase);
+    const std::regex twoDOrDataBar(
+        R"(data ?bar|^(CIPDatamaxtrix|DataMatrix|GS1 DataMatrix|QRCode|Aztec|Code One)$)", std::regex::icase);
     int names = 0, written = 0, refused = 0;
     for (const TypeDatum& t : kEveryType) {
         if (!std::regex_search(t.name, twoDOrDataBar)) continue;
