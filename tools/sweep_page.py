@@ -38,6 +38,15 @@ type's height (a GS1 one with its AIs in brackets); a line drawn otherwise (anot
 face) is read with OCR (tesseract, `apt-get install tesseract-ocr`) against the same texts, and UNREAD
 when neither matches.
 
+--limits builds every 2-D and DataBar code-type name of README.md (every name with --all-types, or
+--types) at each size of --sizes
+(default 10 to 99 % by 1, then to 1000 % by 10) under each margin of LIMIT_MARGINS, with and without
+--header's text (HEAD 7 when not given), as EPS (or --saves): each export must write a page that holds
+its ink (the check above) or be refused with an "Alert:" line that names a limit; the limit is then taken
+(the height, size or text size the line names) and that export must write such a page. STATUS is ok,
+REF (refused, and the limit it names builds), LIMIT (a refusal that names no limit, or one that, taken,
+is refused again or writes a page that does not hold its ink), or OUT, ERR, FAIL as above.
+
 --frames builds every code-type name (or --types) under each frame set of FRAME_SETS (or the names
 given), with and without a header, as EPS: the file is split into its text and the rest (split_marks),
 both rendered, and the text's pixels on marks counted.  COVER when the frame puts more than --share of
@@ -949,6 +958,106 @@ def font_name_results(job):
     return [tuple(r) for r in results]
 
 
+# --limits: the margins each size is built under, and the sizes.
+LIMIT_MARGINS = ["", "ExMarg=10", "ExMarg=50", "Inset=10", "Inset=50"]
+LIMIT_SIZES = list(range(10, 100)) + list(range(100, 1001, 10))
+TWO_D = ("CIPDatamaxtrix", "DataMatrix", "GS1 DataMatrix", "QRCode", "Aztec", "Code One")
+
+
+def two_d_or_databar(name):
+    return name in TWO_D or re.search(r"data ?bar", name, re.I) is not None
+
+
+def with_arg(args, flag, value):
+    """args with flag's value replaced (or added before --save)."""
+    out = list(args)
+    if flag in out:
+        out[out.index(flag) + 1] = value
+    else:
+        i = out.index("--save")
+        out[i:i] = [flag, value]
+    return out
+
+
+def mm(v):
+    return "%.2f" % v
+
+
+def limit_taken(alert, args):
+    """The export's arguments with the limit its refusal names taken, and the limit as a note; None when
+    the line names none."""
+    height = re.search(r"of the (-?[\d.]+) mm height", alert)
+    m = re.search(r"Raise the height to at least ([\d.]+) mm", alert)
+    if m:
+        return with_arg(args, "--height", m.group(1)), "--height " + m.group(1)
+    m = re.search(r"lower the size to at most ([\d.]+) %", alert)
+    if m:
+        return with_arg(args, "--size", m.group(1)), "--size " + m.group(1)
+    m = re.search(r"they take ([\d.]+) mm of the", alert) or re.search(r"rows need [\d.]+ modules each, "
+                                                                       r"([\d.]+) mm", alert)
+    if m:
+        return with_arg(args, "--height", m.group(1)), "--height " + m.group(1)
+    m = re.search(r"Raise the height by ([\d.]+) mm", alert)
+    if m and height:
+        h = float(height.group(1)) + float(m.group(1))
+        return with_arg(args, "--height", mm(h)), "--height " + mm(h)
+    m = re.search(r"at ([\d.]+) % it is (\d+) points .*a symbol is at most (\d+) points", alert)
+    if m:  # the largest whole size that keeps the symbol within the limit
+        size = int(float(m.group(1)) * int(m.group(3)) / int(m.group(2)))
+        return with_arg(args, "--size", str(size)), "--size %d" % size
+    m = re.search(r"the text size can be at most (\d+) points", alert)
+    if m:
+        # A type with a text size of its own sets it after the options that come before its name: the
+        # text size goes first.
+        opts = ["FSize=" + m.group(1)]
+        rest = list(args)
+        if "--options" in rest:
+            i = rest.index("--options")
+            # In place of a text size the options hold.
+            opts += [w for w in rest[i + 1].split(",") if w and not w.startswith("FSize=")]
+            del rest[i:i + 2]
+        return ["--options", ",".join(opts)] + rest, "FSize=" + m.group(1)
+    return None
+
+
+def limit_one(job):
+    ludmark, name, data, size, margin, header, save, dpi, pad = job
+    args = ["--type", name, "--data", data, "--size", str(size)]
+    if header:
+        args += ["--header", header]
+    args += ["--save", save]
+    if margin:
+        args += ["--options", margin]
+    label = "%-9s %-34s %4d%% %-10s %-6s %s" % ("", name, size, margin or "-", save, "+header" if header else "")
+    with tempfile.TemporaryDirectory(prefix="sweep-limit-") as tmp:
+        rc, paths, err = make(ludmark, tmp, args)
+        if rc == 0 and paths and os.path.exists(paths[0]):
+            status, note, _ = check_file(paths[0], tmp, dpi, pad)
+            return status, label, note
+        if rc != 1 or not err.startswith("Alert: "):
+            return "FAIL", label, "exit %d %s" % (rc, err[:160])
+        alert = err.splitlines()[0][len("Alert: "):]
+        retake = limit_taken(alert, args)
+        if retake is None:
+            return "LIMIT", label, "names no limit: " + alert[:200]
+        again, note = retake
+        sub = os.path.join(tmp, "taken")
+        os.mkdir(sub)
+        rc2, paths2, err2 = make(ludmark, sub, again)
+        if rc2 != 0 or not paths2 or not os.path.exists(paths2[0]):
+            return "LIMIT", label, "%s refused again (%s) after: %s" % (note, err2.strip()[:160], alert[:160])
+        status, check, _ = check_file(paths2[0], sub, dpi, pad)
+        if status != "ok":
+            return "LIMIT", label, "%s writes %s %s after: %s" % (note, status, check, alert[:120])
+        return "REF", label, "%s builds after: %s" % (note, alert[:160])
+
+
+def limit_jobs(ludmark, names, sizes, saves, header, dpi, margin):
+    data = {n: pick_datum(ludmark, n) for n in names}
+    return [(ludmark, n, data[n], size, m, h, save, dpi, margin)
+            for n in names for size in sizes for m in LIMIT_MARGINS for h in ("", header) for save in saves]
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--ludmark", default=os.path.join(ROOT, "build", "ludmark"))
@@ -977,6 +1086,9 @@ def main():
     ap.add_argument("--saves", help="comma-separated export words (default: " + ",".join(SAVES) + ")")
     ap.add_argument("--header", help="the text above the barcode, for every export")
     ap.add_argument("--all-types", action="store_true", help="every code-type name of README.md")
+    ap.add_argument("--limits", action="store_true", help="every 2-D and DataBar name (or --types) at every "
+                    "size of --sizes, margin and header: each export holds its ink or names a limit that builds")
+    ap.add_argument("--sizes", help="--limits: comma-separated sizes or FROM-TO[:STEP] ranges, percent")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
     ludmark = os.path.abspath(a.ludmark)
@@ -991,6 +1103,21 @@ def main():
             saves = a.saves.split(",") if a.saves else FONT_SAVES
             jobs = [(ludmark, n, data[n], a.names or FONT_FRAMES, saves, a.dpi) for n in names]
             results = (x for rs in pool.map(font_name_results, jobs) for x in rs)
+        elif a.limits:
+            names = a.types.split(",") if a.types else [n for n in sweep_types.readme_names()
+                                                        if a.all_types or two_d_or_databar(n)]
+            sizes = LIMIT_SIZES
+            if a.sizes:
+                sizes = []
+                for part in a.sizes.split(","):
+                    span, _, step = part.partition(":")
+                    lo, _, hi = span.partition("-")
+                    sizes += list(range(int(lo), int(hi or lo) + 1, int(step or 1)))
+            saves = a.saves.split(",") if a.saves else ["eps"]
+            jobs = limit_jobs(ludmark, names, sizes, saves, a.header or HEADER, a.dpi, a.margin)
+            print("# %d names, %d sizes, %d margins, with and without a header, %d saves: %d exports"
+                  % (len(names), len(sizes), len(LIMIT_MARGINS), len(saves), len(jobs)), flush=True)
+            results = pool.map(limit_one, jobs)
         elif a.frames:
             names = a.types.split(",") if a.types else sweep_types.readme_names()
             results = frame_results(pool, ludmark, names, a.names or FRAME_SETS, a.dpi, a.share)
@@ -1020,7 +1147,7 @@ def main():
             results = pool.map(one, jobs)
         for status, label, note in results:
             counts[status] = counts.get(status, 0) + 1
-            if status in ("OUT", "ERR", "COVER", "FAIL", "UNREAD", "ON", "DIFF"):
+            if status in ("OUT", "ERR", "COVER", "FAIL", "UNREAD", "ON", "DIFF", "LIMIT"):
                 bad += 1
             if status != "ok" or a.show:
                 print("%-5s%s %s" % (status, label[5:], note), flush=True)

@@ -55,18 +55,18 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
          "The bars do not fit the height: at 300 % they take 30.7 mm of the 26.26 mm height. Raise the "
          "height or "
          "lower the size."},
-        // DataBar keeps the height its rows need.
+        // DataBar keeps the height its rows need (five modules each), and
+        // names the least height that gives them that.
         {__LINE__,
          {"--type", "Databar 14", "--data", "0501234567890", "--height", "2", "--save", "eps"},
-         "The bars do not fit the height: at 100 % they take 3.53 mm of the 2 mm height. Raise the height or "
-         "lower the size."},
+         "The bars do not fit the height: at 100 % a row of bars has 0 mm of the 2 mm height, and a DataBar "
+         "row needs at least 1.66 mm (five modules). Raise the height to at least 5.18 mm."},
         // An inset that leaves the stacked rows no height drew an empty page.
         {__LINE__,
          {"--type", "DataBar 14 Stacked", "--data", "0501234567890", "--options", "Inset=40", "--save",
           "pdf"},
-         "The bars do not fit the height: at 100 % the line and inset (14.12 mm each side) leave them none "
-         "of the "
-         "26.26 mm height. Raise the height or lower the inset."},
+         "The bars do not fit the height: at 100 % a row of bars has 0 mm of the 26.26 mm height, and a "
+         "DataBar row needs at least 1.66 mm (five modules). Raise the height to at least 32.18 mm."},
         {__LINE__,
          {"--type", "EAN 13", "--data", "501234567890|12", "--size", "300", "--height", "20", "--save",
           "eps"},
