@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,15 +150,6 @@ std::vector<Run> rowRuns(std::int64_t start, const CodebarsFrame& fr) {
 // run may be left out.  top and bottom are where the row stands (points):
 // DrawBlock2 raises the top by the whole points of the line offset, which
 // is taken off first.
-// A DataBar data row, as drawRow draws it, its height kept for the build's
-// height check (a row with no room, which is left out, counts 0).
-void noteDataRow(double top, double bottom) {
-    if (DrawnExtent* e = rs.gExtent) {
-        const double h = std::max(0.0, top - bottom);
-        e->shortestDataRow = e->shortestDataRow < 0.0 ? h : std::min(e->shortestDataRow, h);
-    }
-}
-
 void drawRow(const CodebarsFrame& fr, std::int64_t start, double top, double bottom) {
     const auto off = static_cast<std::int32_t>(fr.lineOffset);
     for (const Run& run : rowRuns(start, fr))
@@ -189,6 +181,91 @@ std::int64_t dataMatrixRows() {
     return rows;
 }
 
+// How the rows of a DataBar symbol stand, points: the composite part from
+// `top` down (rows 3 modules high, its separator one), then the linear part
+// between A and Z, Z holding the text line's reserve and the line offset.
+struct DataBarRows {
+    RowScan scan;
+    std::int32_t first = 0;       // the first row of the linear part
+    std::int32_t separator = -1;  // the composite part's separator row, -1 without one
+    std::int32_t stackrows = 0;   // forms 6 and 7: the rows above the linear part
+    double top = 0.0;
+    double A = 0.0;
+    double Z = 0.0;
+    double m = 0.0;
+};
+
+// ts: the frame's text size; clear: the line offset (a box or bearer line and
+// the inset); m: the module; couponTop: where the coupon's header leaves the
+// rows to start, when it draws one.
+DataBarRows layOutDataBarRows(const GlyphSymbol& symbol, double ts, double clear, double m,
+                              std::optional<double> couponTop) {
+    DataBarRows l;
+    const std::int32_t form = ds.variation1;
+    l.scan = scanRows(symbol);
+    const std::int32_t k = l.scan.rows;
+    l.m = m;
+    l.stackrows = symbol.stackrows;
+    if (form == 2) {
+        if (k >= 4) l.first = k - 3, l.separator = k - 4;
+    } else if (form == 3) {
+        if (k >= 6) l.first = k - 5, l.separator = k - 6;
+    } else if (form == 6 || form == 7) {
+        // The composite's rows stand above the stack's: the separator row
+        // under them counts as one more row of the composite part.
+        if (l.stackrows > 0 && k > l.stackrows) {
+            l.first = l.stackrows + 1;
+            l.separator = l.stackrows;
+            ++l.stackrows;
+        }
+    } else if (k >= 2) {
+        l.first = k - 1;
+        l.separator = k - 2;
+    }
+    const bool composite = l.separator >= 0;
+    const bool topSet = couponTop.has_value();
+    // A box or bearer line and the inset keep clear of the rows at the top
+    // and below the text line (which stands on the line offset).
+    // A header line above the rows lowers them as it lowers a row's bars:
+    // the rows hung from the page's top stood under the header's text.
+    const double lift = topSet ? 0.0 : headerLineLift(static_cast<std::int32_t>(ts));
+    l.top = topSet ? *couponTop : static_cast<double>(trunc64(kPointsPerMmShort * ds.Hei)) - clear - lift;
+    // Below the composite part, row by row as it is drawn.
+    double below = l.top;
+    if (composite) {
+        for (std::int32_t r = 0; r < l.separator; ++r) below -= 3 * l.m;
+        below -= l.m;
+    }
+    l.Z = ((ds.human > 0 && form != 7) ? ts : 0.0) + clear;
+    l.A = (composite || form == 7) ? below : kPointsPerMmShort * ds.Hei - clear - lift;
+    return l;
+}
+
+// The height of the data rows of the linear part (every data row of a form
+// has the same), points, as the rows are laid out from A and Z: negative when
+// they have no room; and what it grows by for a point more between A and Z.
+struct DataRowHeight {
+    bool any = false;
+    double height = 0.0;
+    double growth = 0.0;
+};
+
+DataRowHeight dataRowHeight(const DataBarRows& l) {
+    const std::int32_t form = ds.variation1;
+    const std::int32_t k = l.scan.rows;
+    const double room = l.A - l.Z;
+    if (l.first >= k) return {};
+    if (form == 2) return {true, room / 2.0 - l.m, 0.5};
+    if (form == 3) return {true, room / 2.0 - 1.5 * l.m, 0.5};
+    if (form == 6 || form == 7) {
+        const std::int32_t R = k - l.stackrows;
+        const std::int32_t N = R - 3 * (R / 4);
+        if (N <= 0) return {};
+        return {true, room / N - 2.5 * l.m, 1.0 / N};
+    }
+    return {true, room, 1.0};
+}
+
 // Forms 2 and 3: the linear part of DataBar Stacked (data, separator, data) and
 // Stacked Omnidirectional (data, three separators, data).
 void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_t first, double A, double Z,
@@ -207,7 +284,6 @@ void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_
         const double tops[3] = {A, c + m, c - m};
         const double bottoms[3] = {c + m, c - m, Z};
         for (std::int32_t r = first, j = 0; r < k && j < 3; ++r, ++j) {
-            if (j != 1) noteDataRow(std::min(tops[j], A), std::max(bottoms[j], Z));
             band(r, tops[j], bottoms[j]);
         }
         return;
@@ -220,12 +296,10 @@ void drawStackedLinear(const CodebarsFrame& fr, const RowScan& scan, std::int32_
     const double b = A - h3 + 1.5 * m;
     for (std::int32_t r = first, j = 0; r < k && j < 5; ++r, ++j) {
         if (j == 0) {
-            noteDataRow(A, std::max(b, Z));
             band(r, A, b);
         } else if (j <= 3) {
             band(r, b - (j - 1) * m, b - j * m);
         } else {
-            noteDataRow(std::min(b - 3 * m, A), Z);
             band(r, b - 3 * m, Z);
         }
     }
@@ -243,7 +317,6 @@ void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int3
     std::int32_t sep = 0;  // separator rows drawn since the last data row
     for (std::int32_t r = first; r < scan.rows; ++r) {
         if (r == first) {
-            noteDataRow(A, b);
             drawRow(fr, scan.starts[r], A, b);
         } else if (sep < 3) {
             ++sep;
@@ -251,7 +324,6 @@ void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int3
         } else {
             const double t = b - 3 * m;
             const double bottom = t - hx + 1.5 * m;
-            noteDataRow(t, bottom);
             drawRow(fr, scan.starts[r], t, bottom);
             if (t - hx >= 0) b = bottom;
             sep = 0;
@@ -263,6 +335,20 @@ void drawExpandedStacked(const CodebarsFrame& fr, const RowScan& scan, std::int3
 
 double dataBarModule() {
     return kStackedModule * ds.Siz / 100.0 * codeWidthFactor(ds.code);
+}
+
+DataBarRowRoom dataBarRowRoom(const GlyphSymbol& symbol) {
+    // As the item drawing hands them to the frame: its text size, and the
+    // line and inset as the line offset.
+    const double ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
+    const double clear = ds.gline + ds.insetAmount;
+    // The coupon's header leaves the rows 1.2 text sizes and the line offset
+    // below the top (drawCouponHeader).
+    std::optional<double> couponTop;
+    if (ds.variation1 == 7 && ds.human == 1) couponTop = kPointsPerMmShort * ds.Hei - 1.2 * ts - clear;
+    const double m = kStackedModule * (ds.Siz / 100.0) * codeWidthFactor(ds.code);
+    const DataRowHeight h = dataRowHeight(layOutDataBarRows(symbol, ts, clear, m, couponTop));
+    return {h.any, h.height, h.growth * kPointsPerMmShort};
 }
 
 double pdf417LineMargin() {
@@ -317,63 +403,33 @@ void drawPdf417Block(CodebarsFrame& fr) {
 
 void drawStackedBlock(CodebarsFrame& fr) {
     const std::int32_t form = ds.variation1;
-    bool topSet = false;
+    std::optional<double> couponTop;
     if (form == 7 && ds.human == 1) {
         drawCouponHeader(fr);
-        topSet = true;
+        couponTop = fr.top;
     }
     emit("%%Barcode: Barcode\r");
-    const RowScan scan = scanRows(fr.symbol);
+    const DataBarRows l =
+        layOutDataBarRows(fr.symbol, fr.ts, fr.lineOffset, kStackedModule * fr.s * fr.f, couponTop);
+    const RowScan& scan = l.scan;
     const std::int32_t k = scan.rows;
-    const double m = kStackedModule * fr.s * fr.f;
-
-    std::int32_t first = 0;
-    std::int32_t separator = -1;
-    std::int32_t stackrows = fr.symbol.stackrows;
-    if (form == 2) {
-        if (k >= 4) first = k - 3, separator = k - 4;
-    } else if (form == 3) {
-        if (k >= 6) first = k - 5, separator = k - 6;
-    } else if (form == 6 || form == 7) {
-        // The composite's rows stand above the stack's: the separator row
-        // under them counts as one more row of the composite part.
-        if (stackrows > 0 && k > stackrows) {
-            first = stackrows + 1;
-            separator = stackrows;
-            ++stackrows;
-        }
-    } else if (k >= 2) {
-        first = k - 1;
-        separator = k - 2;
-    }
-    const bool composite = separator >= 0;
-    // A box or bearer line and the inset keep clear of the rows at the top
-    // and below the text line (which stands on the line offset).
-    // A header line above the rows lowers them as it lowers a row's bars:
-    // the rows hung from the page's top stood under the header's text.
-    const double clear = fr.lineOffset;
-    const double lift = topSet ? 0.0 : headerLineLift(fr.ts);
-    double top = topSet ? fr.top : static_cast<double>(trunc64(kPointsPerMmShort * ds.Hei)) - clear - lift;
-
-    if (composite) {
-        for (std::int32_t r = 0; r < separator; ++r) {
+    const double m = l.m;
+    double top = l.top;
+    if (l.separator >= 0) {
+        for (std::int32_t r = 0; r < l.separator; ++r) {
             drawRow(fr, scan.starts[r], top, top - 3 * m);
             top -= 3 * m;
         }
-        drawRow(fr, scan.starts[separator], top, top - m);
-        top -= m;
+        drawRow(fr, scan.starts[l.separator], top, top - m);
     }
-    const double Z = ((ds.human > 0 && form != 7) ? fr.ts : 0.0) + clear;
-    const double A = (composite || form == 7) ? top : kPointsPerMmShort * ds.Hei - clear - lift;
+    const double A = l.A, Z = l.Z;
     if (k > 0) {
         if (form == 2 || form == 3)
-            drawStackedLinear(fr, scan, first, A, Z, m);
+            drawStackedLinear(fr, scan, l.first, A, Z, m);
         else if (form == 6 || form == 7)
-            drawExpandedStacked(fr, scan, stackrows, first, A, Z, m);
-        else if (first < k) {
-            noteDataRow(A, Z);
-            drawRow(fr, scan.starts[first], A, Z);
-        }
+            drawExpandedStacked(fr, scan, l.stackrows, l.first, A, Z, m);
+        else if (l.first < k)
+            drawRow(fr, scan.starts[l.first], A, Z);
     }
     emit("%%Barcode: End Data\r");
     fillType3Bars();

@@ -36,6 +36,17 @@ int Draw2DRunDatamatrix(std::int32_t xOffset, std::int32_t yLift, double x, doub
 // A DataBar module (X) at the design's size, points: the separator rows'
 // height, and the unit of the least height a data row is drawn at.
 double dataBarModule();
+// The data rows of the design's DataBar symbol as its drawing lays them out
+// at the design's size and height (every data row of a form is as high as
+// the others), computed, not drawn: their height in points (negative when
+// they have no room), and what it grows by for each millimetre of bar height.
+// `any` is false for a symbol without a data row.
+struct DataBarRowRoom {
+    bool any = false;
+    double height = 0.0;
+    double growthPerMm = 0.0;
+};
+DataBarRowRoom dataBarRowRoom(const GlyphSymbol& symbol);
 
 double pdf417LineMargin();
 

@@ -121,6 +121,98 @@ bool addOnHasHeight(const GlyphSymbol& symbol) {
     return false;
 }
 
+constexpr double kDataBarLeastRow = 5.0;  // modules
+
+// The largest bar height a design takes, millimetres.
+constexpr double kLargestHeight = 200.0;
+
+// Whether the data rows of the design's DataBar symbol are at least `least`
+// points high at this size and height.
+bool dataBarRowsHold(const GlyphSymbol& symbol, double least) {
+    const DataBarRowRoom room = dataBarRowRoom(symbol);
+    return !room.any || room.height >= least - 0.01;
+}
+
+// The least height, in hundredths of a millimetre, at which the data rows
+// are `least` points high at this size; 0 when the largest height leaves
+// them lower.  The rows grow with the height at the rate their form shares
+// it out; the top of the rows stands on a whole point, so the rate alone may
+// be off by up to a point of height either way: the search starts that much
+// (0.36 mm) below it and walks up by hundredths.
+double dataBarLeastHeight(const GlyphSymbol& symbol, double least) {
+    const double kept = ds.Hei;
+    const DataBarRowRoom now = dataBarRowRoom(symbol);
+    double h = kept + (least - now.height) / now.growthPerMm - 1.0 / kPointsPerMm;
+    h = std::max(std::floor(h * 100.0 + 1e-6) / 100.0, 0.01);
+    double found = 0.0;
+    for (; h <= kLargestHeight; h = std::round(h * 100.0 + 1.0) / 100.0) {
+        ds.Hei = h;
+        if (dataBarRowsHold(symbol, least)) {
+            found = h;
+            break;
+        }
+    }
+    ds.Hei = kept;
+    return found;
+}
+
+// The largest whole size up to the design's at which its height gives the
+// data rows five modules; 0 when none from the smallest does.  The rows
+// lose height to the text line and the module grows as the size does.
+double dataBarLargestSize(const GlyphSymbol& symbol) {
+    const double kept = ds.Siz;
+    const auto holds = [&](double size) {
+        ds.Siz = size;
+        return dataBarRowsHold(symbol, kDataBarLeastRow * dataBarModule());
+    };
+    double found = 0.0;
+    if (holds(10.0)) {
+        double lo = 10.0, hi = std::floor(kept);
+        while (hi - lo > 0.5) {
+            const double mid = std::floor((lo + hi + 1.0) / 2.0);
+            if (holds(mid))
+                lo = mid;
+            else
+                hi = mid - 1.0;
+        }
+        found = lo;
+    }
+    ds.Siz = kept;
+    return found;
+}
+
+// DataBar keeps its rows the height they need: every data row, shared out
+// of the height left by a header, the composite part, the text line and a
+// box or bearer line with the inset, is at least five modules (the top row
+// of DataBar Stacked, the lowest any form has) or no reader crosses it.  The
+// rows are laid out as the drawing lays them, as numbers: a build whose rows
+// fall short is refused, naming the height that gives them five modules (or,
+// where no height of the design's range does, the largest size that does).
+bool dataBarRowsHaveHeight(const GlyphSymbol& symbol) {
+    const double least = kDataBarLeastRow * dataBarModule();
+    if (dataBarRowsHold(symbol, least)) return true;
+    if (rs.quietBuildRefusals) return false;
+    const DataBarRowRoom room = dataBarRowRoom(symbol);
+    // What the row has rounded down, what it needs rounded up.
+    const double has = std::floor(std::max(0.0, room.height) / kPointsPerMm * 100.0 + 1e-9) / 100.0;
+    const std::string told = "The bars do not fit the height: at " + plainDecimal(ds.Siz) +
+                             " % a row of bars has " + plainDecimal(has) + " mm of the " +
+                             plainDecimal(ds.Hei) + " mm height, and a DataBar row needs at least " +
+                             millimetresOf(least) + " mm (five modules). ";
+    if (const double height = dataBarLeastHeight(symbol, least); height > 0.0) {
+        showText(told + "Raise the height to at least " + plainDecimal(height) + " mm.");
+        return false;
+    }
+    if (const double size = dataBarLargestSize(symbol); size > 0.0) {
+        showText(told + "No height up to " + plainDecimal(kLargestHeight) +
+                 " mm gives them that at this size: lower the size to at most " + plainDecimal(size) + " %.");
+        return false;
+    }
+    showText(told + "No height up to " + plainDecimal(kLargestHeight) +
+             " mm gives them that: lower the inset or the line width.");
+    return false;
+}
+
 // A one-row linear symbol whose text (the line under the bars, which grows
 // with the size, and a header line over them) takes the whole height leaves
 // its bars none (they would be drawn upside down, into the text's room or
@@ -128,8 +220,6 @@ bool addOnHasHeight(const GlyphSymbol& symbol) {
 // such a build is refused, naming the height and the room the text takes at
 // this size.  Postal bands that would hang below the page, or into their
 // text line, are refused alike.
-constexpr double kDataBarLeastRow = 5.0;  // modules
-
 bool barsHaveHeight(const GlyphSymbol& symbol) {
     if (isTextLineSymbol()) return true;  // set as one line of text, no bars
     const SymbolShape shape = codeType(ds.code).shape;
@@ -164,43 +254,7 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
                  " mm of the " + plainDecimal(ds.Hei) + " mm height. Raise the height or lower the size.");
         return false;
     }
-    if (shape == SymbolShape::kDataBar) {
-        // DataBar keeps its bars the height its rows need: a height below
-        // it would leave them standing above the page.
-        const ItemInk ink = measureItemInk(symbol);
-        const double top = vectorPageSize(symbol).height;
-        if (!ink.any) {
-            // The line and inset took the whole height: nothing would be
-            // drawn, and an empty page is no symbol.
-            if (rs.quietBuildRefusals) return false;
-            showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) +
-                     " % the line and inset (" + millimetresOf(ds.gline + ds.insetAmount) +
-                     " mm each side) leave them none of the " + plainDecimal(ds.Hei) +
-                     " mm height. Raise the height or lower the inset.");
-            return false;
-        }
-        if (ink.maxY <= top + 0.01) {
-            // Every form alike: a data row shorter than the lowest any DataBar
-            // form has (five modules, the top row of DataBar Stacked) is no
-            // row a reader crosses, and a row with no room is left out.
-            const DrawnExtent drawn = measureDrawnExtent(symbol);
-            const double least = kDataBarLeastRow * dataBarModule();
-            if (drawn.shortestDataRow < 0.0 || drawn.shortestDataRow >= least - 0.01) return true;
-            if (rs.quietBuildRefusals) return false;
-            // What the row has rounded down, what it needs rounded up.
-            const double has = std::floor(drawn.shortestDataRow / kPointsPerMm * 100.0 + 1e-9) / 100.0;
-            showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % a row of bars has " +
-                     plainDecimal(std::max(0.0, has)) + " mm of the " + plainDecimal(ds.Hei) +
-                     " mm height, and a DataBar row needs at least " + millimetresOf(least) +
-                     " mm (five modules). Raise the height.");
-            return false;
-        }
-        if (rs.quietBuildRefusals) return false;
-        showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
-                 millimetresOf(ink.maxY - std::min(0.0, ink.minY)) + " mm of the " + plainDecimal(ds.Hei) +
-                 " mm height. Raise the height or lower the size.");
-        return false;
-    }
+    if (shape == SymbolShape::kDataBar) return dataBarRowsHaveHeight(symbol);
     if (shape != SymbolShape::kBarRow && shape != SymbolShape::kSmallEan) return true;
     if (plainBarHeight() > 0.0 && plainBarOnPage() > 0.0) return addOnHasHeight(symbol);
     if (rs.quietBuildRefusals) return false;
@@ -275,13 +329,24 @@ bool fitsTheItem(const SymbolBox& box) {
 bool inkWithinWidth(const GlyphSymbol& symbol, std::int32_t size, double& inkWidth) {
     const std::int32_t keep = ds.customTeSize;
     ds.customTeSize = size;
-    const ItemInk ink = measureItemInk(symbol);
+    const ItemInk ink = measureItemInkBesideCutMarks(symbol);
     const double width = vectorPageSize(symbol).width;
     ds.customTeSize = keep;
     // A hundredth of a point: what six decimals of rounding leave.
     constexpr double kSlack = 0.01;
     inkWidth = ink.any ? ink.maxX - std::min(ink.minX, 0.0) : 0.0;
     return !ink.any || (ink.minX >= -kSlack && ink.maxX <= width + kSlack);
+}
+
+// Whether the text line stands under the bars at their width, whatever its
+// size.  A matrix symbol's line breaks into rows within the symbol's width
+// and its page is laid out round them, a DataBar line is set smaller where
+// it would pass the bars, and the coupon's header (which grows with the text
+// size) widens the page at every size: their text never asks for a smaller
+// size.
+bool textHeldToTheBars() {
+    const SymbolShape shape = codeType(ds.code).shape;
+    return shape != SymbolShape::kMatrix && shape != SymbolShape::kDataBar;
 }
 
 // A text line wider than the page the symbol has (a text size the page
@@ -291,7 +356,7 @@ bool inkWithinWidth(const GlyphSymbol& symbol, std::int32_t size, double& inkWid
 bool inkFitsTheWidth(const GlyphSymbol& symbol) {
     // The automatic size follows the magnification, as the page does: only
     // a size the user set is held to the page here.
-    if (isTextLineSymbol() || ds.customTeSize == 0) return true;
+    if (isTextLineSymbol() || ds.customTeSize == 0 || !textHeldToTheBars()) return true;
     double inkWidth = 0.0;
     if (inkWithinWidth(symbol, ds.customTeSize, inkWidth)) return true;
     const std::int32_t asked = ds.customTeSize;

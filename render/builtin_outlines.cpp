@@ -1,6 +1,7 @@
 #include "render/builtin_outlines.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -82,6 +83,45 @@ constexpr std::int32_t kM = kGlyphMove;
 constexpr std::int32_t kL = kGlyphLine;
 constexpr std::int32_t kC = kGlyphCurve;
 constexpr std::int32_t kZ = kGlyphEnd;
+
+// A built-in outline as a font path in points: scaled by unitsToPoints and
+// moved right by originX points.
+platform::OutlinePath opsPath(std::span<const std::int32_t> ops, double unitsToPoints, double originX) {
+    using platform::PathElement;
+    platform::OutlinePath path;
+    auto px = [&](std::int32_t v) { return originX + v * unitsToPoints; };
+    auto py = [&](std::int32_t v) { return v * unitsToPoints; };
+    for (std::size_t i = 0; i < ops.size();) {
+        PathElement e;
+        switch (ops[i]) {
+            case kGlyphMove:
+            case kGlyphLine:
+                if (i + 2 >= ops.size()) return path;
+                e.kind = ops[i] == kGlyphMove ? PathElement::Kind::Move : PathElement::Kind::Line;
+                e.x1 = px(ops[i + 1]);
+                e.y1 = py(ops[i + 2]);
+                i += 3;
+                break;
+            case kGlyphCurve:
+                if (i + 6 >= ops.size()) return path;
+                e.kind = PathElement::Kind::Curve;
+                e.x1 = px(ops[i + 1]);
+                e.y1 = py(ops[i + 2]);
+                e.x2 = px(ops[i + 3]);
+                e.y2 = py(ops[i + 4]);
+                e.x3 = px(ops[i + 5]);
+                e.y3 = py(ops[i + 6]);
+                i += 7;
+                break;
+            default:
+                e.kind = PathElement::Kind::Close;
+                ++i;
+                break;
+        }
+        path.elements.push_back(e);
+    }
+    return path;
+}
 
 struct GeneratedGlyph {
     GlyphSet set;
@@ -330,16 +370,17 @@ int mainVariant(unsigned char byte) {
 
 // The font route of getCharacterOut: one character from the installed font,
 // with the corrections that sit its glyphs on the built-in characters' line.
-std::int32_t fontCharacter(std::string_view font, unsigned char ch, std::int64_t x, std::int64_t y) {
+// Only placed here: drawn or measured by the callers.
+CharacterPlan fontCharacter(std::string_view font, unsigned char ch, std::int64_t x, std::int64_t y) {
     const double s = ds.Siz / 100.0;
     double dx = 0.0;
     double dy = 0.0;
     double k = 2.0;
-    std::int32_t result = 0;
+    CharacterPlan plan;
     const bool retailCode = isOneOf(
         ds.code, {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kEan8, CodeType::kUpcA});
     if (font == "OCRA") {
-        result = 2722;
+        plan.advance = 2722;
     } else {
         if (font.substr(0, 9) == "Helvetica") k = retailCode ? 3.0 : 4.0;
         switch (ch) {
@@ -363,18 +404,21 @@ std::int32_t fontCharacter(std::string_view font, unsigned char ch, std::int64_t
                 break;
         }
     }
+    const double size = rs.gCtexsizeX;
     const double X = static_cast<double>(x) / 100000.0;
     double Y = static_cast<double>(y) / 100000.0 + ds.gBaseAdjust;
-    ds.gCtexsize = rs.gCtexsizeX;
-    Y -= ds.code == CodeType::kItf ? ds.gCtexsize * 1.5 : ds.gCtexsize * 3.0;
+    Y -= ds.code == CodeType::kItf ? size * 1.5 : size * 3.0;
+    plan.kind = CharacterPlan::Kind::Font;
+    plan.font = std::string(font);
     // The heavy digits (the digit plus 126) are bar-font codes; any other font
     // draws them as the plain digit rather than dropping them.
-    char text[2] = {static_cast<char>(ch >= 174 && ch <= 183 ? ch - 126 : ch), '\0'};
-    const std::string name(font);
-    drawOutlineText(name.c_str(), text, 1, 0, 10.0 * ds.gCtexsize, X + dx, k * s + Y + dy);
-    if (ch == 'M') return 3122;
-    if ((ch == '(' || ch == ')') && font != "OCRB") return 1320;
-    return result;
+    plan.byte = static_cast<unsigned char>(ch >= 174 && ch <= 183 ? ch - 126 : ch);
+    plan.sizePt = 10.0 * size;
+    plan.x = X + dx;
+    plan.y = k * s + Y + dy;
+    if (ch == 'M') plan.advance = 3122;
+    if ((ch == '(' || ch == ')') && font != "OCRB") plan.advance = 1320;
+    return plan;
 }
 
 }  // namespace
@@ -403,18 +447,61 @@ bool isBarFont(std::string_view font) {
 // The origin of a main-set character drawn at (x, y): the baseline offset,
 // the set's left bearing and the lift over a line above the text.
 void mainOrigin(std::int64_t& x, std::int64_t& y) {
+    const double size = rs.gCtexsizeX;
     y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
-    ds.gCtexsize = rs.gCtexsizeX;
-    x = trunc64(static_cast<double>(x) - 48505.0 * ds.gCtexsize);
-    if (ds.line != 0.0 && aboveHumansMode() == 0)
-        y = trunc64(static_cast<double>(y) + ds.gCtexsize / 2.0 * 83720.0);
+    x = trunc64(static_cast<double>(x) - 48505.0 * size);
+    if (ds.line != 0.0 && aboveHumansMode() == 0) y = trunc64(static_cast<double>(y) + size / 2.0 * 83720.0);
+}
+
+CharacterPlan glyphPlan(std::span<const std::int32_t> glyph, GlyphSet set, unsigned char byte, std::int64_t x,
+                        std::int64_t y) {
+    CharacterPlan plan;
+    plan.kind = glyph.empty() ? CharacterPlan::Kind::None : CharacterPlan::Kind::Glyph;
+    plan.glyph = glyph;
+    plan.set = set;
+    plan.byte = byte;
+    plan.ox = x;
+    plan.oy = y;
+    return plan;
+}
+
+CharacterPlan standInPlan(GlyphSet set, unsigned char byte, std::int64_t x, std::int64_t y) {
+    CharacterPlan plan;
+    plan.kind = CharacterPlan::Kind::StandIn;
+    plan.set = set;
+    plan.byte = byte;
+    plan.emPt = 10.0 * rs.gCtexsizeX;
+    plan.ox = x;
+    plan.oy = y;
+    return plan;
+}
+
+const StandIn& standInOf(GlyphSet set) {
+    return set == GlyphSet::Squared ? kSquaredStandIn : kMainStandIn;
+}
+
+// The tight bounds of a built-in outline in glyph units, kept once found: a
+// batch run measures the same few characters file after file.
+platform::Bounds glyphUnitBounds(std::span<const std::int32_t> ops) {
+    struct Known {
+        const std::int32_t* ops = nullptr;
+        platform::Bounds bounds;
+    };
+    static std::array<Known, 256> known;  // by the outline's address
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(ops.data()) * 0x9E3779B97F4A7C15ULL) >> 56];
+    if (slot.ops != ops.data()) slot = {ops.data(), opsPath(ops, 1.0, 0.0).tightBounds()};
+    return slot.bounds;
+}
+
+// The one-byte text of a planned font character.
+std::string_view planText(const CharacterPlan& plan) {
+    return plan.byte == 0 ? std::string_view()
+                          : std::string_view(reinterpret_cast<const char*>(&plan.byte), 1);
 }
 
 }  // namespace
 
-std::int32_t getCharacterOut(const unsigned char* ch, std::int64_t x, std::int64_t y) {
-    if (!ch) return 0;
-    const unsigned char c = *ch;
+CharacterPlan characterPlan(unsigned char c, std::int64_t x, std::int64_t y) {
     const std::string font = lineFont();
     const bool barFont = isBarFont(font);
     const bool indicator = c == '<' || c == '>';
@@ -424,37 +511,114 @@ std::int32_t getCharacterOut(const unsigned char* ch, std::int64_t x, std::int64
     if (!barFont && indicator) y = trunc64(static_cast<double>(y) - 100000.0 * s);
     mainOrigin(x, y);
     const auto glyph = builtinGlyph(GlyphSet::Main, c, mainVariant(c));
-    if (glyph.empty() && builtinStandsIn(c)) {
-        // A character the set has no glyph for at all (a letter typed into a
-        // retail layout's add-on field): OCR-B shows it rather than nothing.
-        writeStandIn(kMainStandIn, c, 10.0 * ds.gCtexsize, x, y);
-        return 0;
-    }
-    writeGlyph(glyph, x, y, c == '8', DrawnSet::Main, c);
-    return c == 'M' ? 3122 : 0;
+    // A character the set has no glyph for at all (a letter typed into a
+    // retail layout's add-on field): OCR-B shows it rather than nothing.
+    if (glyph.empty() && builtinStandsIn(c)) return standInPlan(GlyphSet::Main, c, x, y);
+    CharacterPlan plan = glyphPlan(glyph, GlyphSet::Main, c, x, y);
+    plan.whiteOnce = c == '8';
+    plan.advance = c == 'M' ? 3122 : 0;
+    return plan;
 }
 
-std::int32_t getTextCharacterOut(const unsigned char* ch, std::int64_t x, std::int64_t y, bool squared) {
-    if (!ch) return 0;
-    const unsigned char c = *ch;
+CharacterPlan squaredCharacterPlan(unsigned char c, std::int64_t x, std::int64_t y) {
+    y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
+    CharacterPlan plan = glyphPlan(builtinGlyph(GlyphSet::Squared, c, 0), GlyphSet::Squared, c, x, y);
+    plan.advance = 2910;
+    return plan;
+}
+
+CharacterPlan textCharacterPlan(unsigned char c, std::int64_t x, std::int64_t y, bool squared) {
     if (squared) {
         if (!builtinGlyph(GlyphSet::Squared, c, 0).empty() || c <= ' ' || c >= 127)
-            return getCharacterOut2(ch, x, y);
+            return squaredCharacterPlan(c, x, y);
         y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
-        ds.gCtexsize = rs.gCtexsizeX;
-        writeStandIn(kSquaredStandIn, c, 10.0 * ds.gCtexsize, x, y);
-        return 2910;
+        CharacterPlan plan = standInPlan(GlyphSet::Squared, c, x, y);
+        plan.advance = 2910;
+        return plan;
     }
     const std::string font = lineFont();
     if (!isBarFont(font) && !codeType(ds.code).builtinText) {
         // "<" and ">" are characters of the text here, not the light-margin marks.
         if (c == '<' || c == '>') return fontCharacter(font, c, x, y);
-        return getCharacterOut(ch, x, y);
+        return characterPlan(c, x, y);
     }
-    if (!builtinStandsIn(c)) return getCharacterOut(ch, x, y);
+    if (!builtinStandsIn(c)) return characterPlan(c, x, y);
     mainOrigin(x, y);
-    writeStandIn(kMainStandIn, c, 10.0 * ds.gCtexsize, x, y);
-    return 0;
+    return standInPlan(GlyphSet::Main, c, x, y);
+}
+
+void drawCharacterPlan(const CharacterPlan& plan) {
+    switch (plan.kind) {
+        case CharacterPlan::Kind::Font:
+            drawOutlineText(plan.font.c_str(), reinterpret_cast<const char*>(&plan.byte), 1, 0, plan.sizePt,
+                            plan.x, plan.y);
+            break;
+        case CharacterPlan::Kind::Glyph:
+            writeGlyph(plan.glyph, plan.ox, plan.oy, plan.whiteOnce,
+                       plan.set == GlyphSet::Squared ? DrawnSet::Squared : DrawnSet::Main, plan.byte);
+            break;
+        case CharacterPlan::Kind::StandIn:
+            writeStandIn(standInOf(plan.set), plan.byte, plan.emPt, plan.ox, plan.oy);
+            break;
+        case CharacterPlan::Kind::None:
+            break;
+    }
+}
+
+std::optional<platform::Bounds> characterPlanInk(const CharacterPlan& plan) {
+    platform::Bounds b;
+    double dx = 0.0, dy = 0.0;
+    switch (plan.kind) {
+        case CharacterPlan::Kind::Font: {
+            const platform::OutlinePath path =
+                pathForString(planText(plan), platform::fonts().findForDrawing(plan.font), plan.sizePt);
+            if (path.empty()) return std::nullopt;
+            b = path.tightBounds();
+            dx = plan.x;
+            dy = plan.y;
+            break;
+        }
+        case CharacterPlan::Kind::Glyph: {
+            const platform::Bounds u = glyphUnitBounds(plan.glyph);
+            b = {u.minX * rs.globHeight, u.minY * rs.globHeight, u.maxX * rs.globHeight,
+                 u.maxY * rs.globHeight};
+            dx = static_cast<double>(plan.ox) / 100000.0;
+            dy = static_cast<double>(plan.oy) / 100000.0;
+            break;
+        }
+        case CharacterPlan::Kind::StandIn: {
+            const platform::OutlinePath path =
+                standIn(platform::fonts(), standInOf(plan.set), plan.byte, plan.emPt, 0.0);
+            if (path.empty()) return std::nullopt;
+            b = path.tightBounds();
+            dx = static_cast<double>(plan.ox) / 100000.0;
+            dy = static_cast<double>(plan.oy) / 100000.0;
+            break;
+        }
+        case CharacterPlan::Kind::None:
+            return std::nullopt;
+    }
+    b.minX += dx;
+    b.maxX += dx;
+    b.minY += dy;
+    b.maxY += dy;
+    return b;
+}
+
+std::int32_t getCharacterOut(const unsigned char* ch, std::int64_t x, std::int64_t y) {
+    if (!ch) return 0;
+    ds.gCtexsize = rs.gCtexsizeX;
+    const CharacterPlan plan = characterPlan(*ch, x, y);
+    drawCharacterPlan(plan);
+    return plan.advance;
+}
+
+std::int32_t getTextCharacterOut(const unsigned char* ch, std::int64_t x, std::int64_t y, bool squared) {
+    if (!ch) return 0;
+    ds.gCtexsize = rs.gCtexsizeX;
+    const CharacterPlan plan = textCharacterPlan(*ch, x, y, squared);
+    drawCharacterPlan(plan);
+    return plan.advance;
 }
 
 bool builtinShowsItself(unsigned char byte) {
@@ -485,9 +649,8 @@ void logDrawnGlyph(DrawnSet set, char32_t code) {
 }
 
 std::int32_t getCharacterOut2(const unsigned char* ch, std::int64_t x, std::int64_t y) {
-    y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
     ds.gCtexsize = rs.gCtexsizeX;
-    if (ch) writeGlyph(builtinGlyph(GlyphSet::Squared, *ch, 0), x, y, false, DrawnSet::Squared, *ch);
+    if (ch) drawCharacterPlan(squaredCharacterPlan(*ch, x, y));
     return 2910;
 }
 
@@ -520,39 +683,7 @@ double builtinFontAdvance(unsigned char byte) {
 }
 
 platform::OutlinePath builtinFontOutline(unsigned char byte, double unitsToPoints, double originX) {
-    using platform::PathElement;
-    platform::OutlinePath path;
-    const auto ops = builtinGlyph(GlyphSet::Main, byte, 0);
-    auto px = [&](std::int32_t v) { return originX + v * unitsToPoints; };
-    auto py = [&](std::int32_t v) { return v * unitsToPoints; };
-    for (std::size_t i = 0; i < ops.size();) {
-        PathElement e;
-        switch (ops[i]) {
-            case kGlyphMove:
-            case kGlyphLine:
-                e.kind = ops[i] == kGlyphMove ? PathElement::Kind::Move : PathElement::Kind::Line;
-                e.x1 = px(ops[i + 1]);
-                e.y1 = py(ops[i + 2]);
-                i += 3;
-                break;
-            case kGlyphCurve:
-                e.kind = PathElement::Kind::Curve;
-                e.x1 = px(ops[i + 1]);
-                e.y1 = py(ops[i + 2]);
-                e.x2 = px(ops[i + 3]);
-                e.y2 = py(ops[i + 4]);
-                e.x3 = px(ops[i + 5]);
-                e.y3 = py(ops[i + 6]);
-                i += 7;
-                break;
-            default:
-                e.kind = PathElement::Kind::Close;
-                ++i;
-                break;
-        }
-        path.elements.push_back(e);
-    }
-    return path;
+    return opsPath(builtinGlyph(GlyphSet::Main, byte, 0), unitsToPoints, originX);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,41 @@ double builtinFontAdvance(unsigned char byte);
 // The main-set outline of a byte as a font path in points (light digits),
 // scaled by unitsToPoints and moved right by originX points.
 platform::OutlinePath builtinFontOutline(unsigned char byte, double unitsToPoints, double originX);
+
+// --- A character before it is drawn ----------------------------------------
+//
+// What getCharacterOut, getCharacterOut2 and getTextCharacterOut draw for a
+// byte at a place, worked out without drawing: the route (a font's glyph,
+// a built-in outline or its OCR-B stand-in), where it goes and the advance
+// the writer returns.  The writers draw exactly such a plan, so the ink a
+// plan tells (from the outline's numbers) is the ink they write.  A plan
+// reads the scale and design in force, as the writer would.
+
+struct CharacterPlan {
+    enum class Kind { None, Font, Glyph, StandIn };
+    Kind kind = Kind::None;
+    std::int32_t advance = 0;  // the writer's advance override (µm at size 1.0), 0 for none
+    unsigned char byte = 0;    // the byte drawn
+    // Font: the font asked for, its size and the glyph's origin, points.
+    std::string font;
+    double sizePt = 0.0, x = 0.0, y = 0.0;
+    // Glyph and StandIn: the set, the origin in 1/100000 point.  Glyph: the
+    // outline at the scale in force (rs.globHeight); StandIn: the set's em.
+    GlyphSet set = GlyphSet::Main;
+    std::span<const std::int32_t> glyph;
+    bool whiteOnce = false;  // the main-set "8": white after its first contour only
+    std::int64_t ox = 0, oy = 0;
+    double emPt = 0.0;
+};
+// The plans of getCharacterOut, getCharacterOut2 and getTextCharacterOut.
+CharacterPlan characterPlan(unsigned char ch, std::int64_t x, std::int64_t y);
+CharacterPlan squaredCharacterPlan(unsigned char ch, std::int64_t x, std::int64_t y);
+CharacterPlan textCharacterPlan(unsigned char ch, std::int64_t x, std::int64_t y, bool squared);
+// Draws a plan (the fill colour, then the outline).
+void drawCharacterPlan(const CharacterPlan& plan);
+// The ink a plan draws, points: the tight bounds of its outline (curve
+// extrema, not control points); nothing when it draws nothing.
+std::optional<platform::Bounds> characterPlanInk(const CharacterPlan& plan);
 
 // --- Text in the bar font ------------------------------------------------
 //

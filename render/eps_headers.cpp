@@ -135,9 +135,15 @@ PageBox pageBoxOf(const GlyphSymbol& symbol) {
     double H = 0.0;
     double offset = 0.0;
     const bool matrix = isMatrixCode(ds.code);
+    // A box, end bars, bearer bars round a matrix symbol and the H gauges
+    // keep out of the symbol's quiet zone: the room it needs inside them
+    // widens the page either side (a matrix symbol's above and below too,
+    // and the symbol stands that far in: its offset).
+    const double room = quietZoneRoom(symbol);
     if (!matrix) {
         W += 2.0;
         H = kPointsPerMm * ds.Hei;
+        W += 2.0 * room;
     } else {
         double rows = 0.0;
         double columns = 0.0;
@@ -145,27 +151,24 @@ PageBox pageBoxOf(const GlyphSymbol& symbol) {
             H = matrixHeightForWidth(symbol, W);  // the rows the encoder built
         else
             H = (ds.code == CodeType::kDataMatrix && dataMatrixShape(rows, columns)) ? W / columns * rows : W;
-        if (ds.human == 1 || ds.attTop == 1) {
-            const double t = ds.customTeSize != 0 ? ds.customTeSize : 10.0 * ds.Siz / 100.0;
-            const auto size = static_cast<std::int32_t>(t);
-            double width = 0.0;
-            if (ds.chHeadCode[0] != '\0') width = getStringWidthEps(ds.chHeadCode, fontBelowName(), size);
-            // The text line, in rows no wider than the symbol: only a single
-            // character wider than it widens the box.  Each row past the
-            // first adds its pitch to the height.
-            const MatrixLineRows lines = matrixLineRows(symbol);
-            if (lines.widest > width) width = lines.widest;
-            // The line keeps clear of a box or bearer line (by a point more)
-            // and of the inset on either side, as the symbol does.
-            width += 2.0 * (ds.line + ds.insetAmount) + (ds.line != 0.0 ? 2.0 : 0.0);
-            if (width > W) {
-                offset = (width - W) / 2.0;
-                W = width;
-            }
+        W += 2.0 * room;
+        H += 2.0 * room;
+        // The text lines, in rows no wider than the symbol and its extra
+        // margins, as they are drawn (in the squared set where a header chose
+        // it; a row the extra margin right of the page's centre): wider than
+        // the symbol, they widen the page, and the symbol moves to its middle.
+        // Each row past the first adds its pitch to the height.  A header
+        // line stands centred over the symbol where it is: the page grows by
+        // its ink.
+        const double width = matrixTextPageWidth(symbol);
+        if (width > W) {
+            offset = (width - W) / 2.0;
+            W = width;
         }
+        offset += room;
         // The text lines stand clear of the symbol and its quiet zone, every
         // row of them, at whatever size they are set.
-        const MatrixLineReach reach = matrixLineReach(symbol, ds.gline + ds.insetAmount);
+        const MatrixLineReach reach = matrixLineReach(symbol, ds.gline + ds.insetAmount, matrixLineSquared());
         if (ds.human == 1) H += reach.below;
         if (ds.attTop == 1) H += reach.above;
         if (ds.extrablocks > 0) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "render/builtin_outlines.h"
@@ -117,30 +118,43 @@ int drawOutlineText(const char* font, const char* text, std::int32_t count, std:
     return 0;
 }
 
-int drawFontOutlineString(const char* font, const char* text, std::int32_t count, double size, double x,
-                          double y) {
+FontStringPlan planFontOutlineString(const char* font, const char* text, std::int32_t count, double size,
+                                     double x, double y) {
+    FontStringPlan plan;
     const std::string_view name = wholeText(font);
     const double k = name.substr(0, 9) == "Helvetica" ? 3.0 : 2.0;
     double e = 0.0;
     if (count == 1 && text && text[0] == '7')
         e = static_cast<double>(static_cast<std::int32_t>(0.25 * ds.Siz / 100.0));
-    SetDrawTxtSize(static_cast<std::int32_t>(size));
+    plan.font = std::string(name);
+    plan.text = std::string(boundedBytes(text, count));
+    plan.sizeArgument = static_cast<std::int32_t>(size);
+    plan.fontSize = 10.0 * (plan.sizeArgument / 100.0);
+    plan.x = x - 5.0;
+    plan.y = y + ds.gBaseAdjust + e + k * ds.Siz / 100.0;
+    return plan;
+}
+
+std::optional<platform::Bounds> fontStringInk(const FontStringPlan& plan) {
+    const platform::OutlinePath path =
+        pathForString(plan.text, platform::fonts().findForDrawing(plan.font), plan.fontSize);
+    if (path.empty()) return std::nullopt;
+    platform::Bounds b = path.tightBounds();
+    b.minX += plan.x;
+    b.maxX += plan.x;
+    b.minY += plan.y;
+    b.maxY += plan.y;
+    return b;
+}
+
+int drawFontOutlineString(const char* font, const char* text, std::int32_t count, double size, double x,
+                          double y) {
+    const FontStringPlan plan = planFontOutlineString(font, text, count, size, x, y);
+    SetDrawTxtSize(plan.sizeArgument);
     ds.gCtexsize = rs.gCtexsizeX;
-    const double fontSize = 10.0 * ds.gCtexsize;
-    const double at = x - 5.0, lifted = y + ds.gBaseAdjust + e + k * ds.Siz / 100.0;
-    if (rs.gExtent && rs.gExtent->bands) {
-        const platform::OutlinePath path =
-            pathForString(boundedBytes(text, count), platform::fonts().findForDrawing(name), fontSize);
-        if (!path.empty()) {
-            platform::Bounds b = path.tightBounds();
-            b.minX += at;
-            b.maxX += at;
-            b.minY += lifted;
-            b.maxY += lifted;
-            rs.gExtent->lineInk.push_back(b);
-        }
-    }
-    return drawOutlineText(font, text, count, 1, fontSize, at, lifted);
+    if (rs.gExtent && rs.gExtent->bands)
+        if (const auto b = fontStringInk(plan)) rs.gExtent->lineInk.push_back(*b);
+    return drawOutlineText(font, text, count, 1, 10.0 * ds.gCtexsize, plan.x, plan.y);
 }
 
 double MeasureFontOutlineString(const char* font, const char* text, std::int32_t, double size) {

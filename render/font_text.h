@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/fonts.h"
@@ -28,6 +30,20 @@ double MeasureFontOutlineString(const char* font, const char* text, std::int32_t
 // Helvetica) points per 100 % of magnification above y.  Returns 0.
 int drawFontOutlineString(const char* font, const char* text, std::int32_t count, double size, double x,
                           double y);
+// What drawFontOutlineString draws, worked out without drawing: the font
+// asked for, the bytes, the SetDrawTxtSize argument, the font size and the
+// text's origin, points.
+struct FontStringPlan {
+    std::string font, text;
+    std::int32_t sizeArgument = 0;
+    double fontSize = 0.0, x = 0.0, y = 0.0;
+};
+FontStringPlan planFontOutlineString(const char* font, const char* text, std::int32_t count, double size,
+                                     double x, double y);
+// The ink of that string, points: the tight bounds of its outline in the
+// font drawn (the substitute of a font that is not installed); nothing for
+// no outline.
+std::optional<platform::Bounds> fontStringInk(const FontStringPlan& plan);
 
 // Writes text (up to count bytes or its NUL) in font at fontSize points as
 // outlines offset by (x, y) points.  mode 0: the outline sets the bar fill

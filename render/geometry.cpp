@@ -26,10 +26,6 @@ std::int32_t bounded(std::int32_t v, std::int32_t bound) {
     return std::clamp(v, -bound, bound);
 }
 
-const char* pstrText(const unsigned char* p) {
-    return reinterpret_cast<const char*>(p + 1);
-}
-
 // The rows and columns of a Data Matrix size text such as "16X48"; false
 // without an "X" or with no columns (then the symbol is square).
 bool dataMatrixShape(std::string_view text, std::int64_t& rows, std::int64_t& columns) {
@@ -72,6 +68,25 @@ double matrixHeightForWidth(const GlyphSymbol& symbol, double width) {
     const MatrixGrid grid = matrixGrid(symbol);
     if (grid.rows <= 0 || grid.columns <= 0) return width;
     return width + static_cast<double>(grid.rows - grid.columns) * matrixModulePoints();
+}
+
+bool matrixLineSquared() {
+    if (!isMatrixCode(ds.code)) return false;
+    const auto name = [](const unsigned char* p) { return pstrView({p, kTextSize}); };
+    if (ds.HaTex == 1) return name(ds.fontAbove) != name(ds.defFont);
+    if (ds.HaTex == 2) return name(ds.fontBelow) != name(ds.defFont);
+    return false;
+}
+
+double matrixTextPageWidth(const GlyphSymbol& symbol) {
+    double width = 0.0;
+    if (ds.human == 1 || ds.attTop == 1) {
+        const MatrixLineRows lines = matrixLineRows(symbol, matrixLineSquared());
+        if (!lines.rows.empty())
+            width = lines.widest + 2.0 * (ds.line + ds.insetAmount) + (ds.line != 0.0 ? 2.0 : 0.0) +
+                    2.0 * ds.extraMargin;
+    }
+    return width;
 }
 
 void boundDrawingInputs() {
@@ -141,22 +156,13 @@ SymbolBoxes measureSymbolBoxes(const GlyphSymbol& symbol) {
                 trunc64(static_cast<double>(W) / static_cast<double>(columns) * static_cast<double>(rows));
         else
             box.bottom = W;
-        if (ds.human == 1 || ds.attTop == 1) {
-            // The text line breaks into rows within the symbol's width (see
-            // matrixLineRows): it widens the box no further than its widest
-            // row.
-            const MatrixLineRows lines = matrixLineRows(symbol);
-            std::int64_t textWidth = std::min<std::int64_t>(
-                getStringWidthEps(ds.chMainCode2, pstrText(ds.fontAbove), static_cast<std::int32_t>(T)),
-                std::max<std::int64_t>(box.width(), static_cast<std::int64_t>(std::ceil(lines.widest))));
-            if (ds.chHeadCode[0] != 0)
-                textWidth = std::max<std::int64_t>(
-                    textWidth,
-                    getStringWidthEps(ds.chHeadCode, pstrText(ds.fontAbove), static_cast<std::int32_t>(T)));
-            if (textWidth > box.width()) box.right = box.left + textWidth;
-        }
+        // The text lines break into rows within the symbol's width (see
+        // matrixLineRows): the box holds them as the page does, and keeps
+        // the symbol under a header line wider than itself.
+        const auto textWidth = static_cast<std::int64_t>(std::ceil(matrixTextPageWidth(symbol)));
+        if (textWidth > box.width()) box.right = box.left + textWidth;
         // Each text line takes the height its rows reach, clear of the symbol.
-        const MatrixLineReach reach = matrixLineReach(symbol, ds.gline + ds.insetAmount);
+        const MatrixLineReach reach = matrixLineReach(symbol, ds.gline + ds.insetAmount, matrixLineSquared());
         if (ds.human == 1) box.bottom += static_cast<std::int64_t>(reach.below);
         if (ds.attTop == 1) box.bottom += static_cast<std::int64_t>(reach.above);
         if (ds.extrablocks > 0) {

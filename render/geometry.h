@@ -60,6 +60,19 @@ double matrixModulePoints();
 // symbol wider than tall).  `width` itself when the grid's rows are unknown.
 double matrixHeightForWidth(const GlyphSymbol& symbol, double width);
 
+// Whether the text lines of a matrix symbol are set in the squared set: a
+// header line drawn in a font other than the default chooses it (the built-in
+// header, HaTex 1, in fontAbove; the asked one, HaTex 2, in fontBelow), and the
+// lines drawn after it follow.
+bool matrixLineSquared();
+// The width a matrix symbol's page takes for its text lines as they are
+// drawn, points (0 for none): their widest row, centred on the page and drawn
+// the extra margin right of its centre, clear of a box or bearer line (by a
+// point more) and of the inset on either side.  A header line is no part of
+// it: it is centred over the symbol's own box, and where it is wider the page
+// grows by its ink on both sides.
+double matrixTextPageWidth(const GlyphSymbol& symbol);
+
 // The automatic text size in whole points of the current code type and magnification.
 std::int32_t automaticTextSize();
 // Keeps the design values the drawing computes with (sizes, heights, lines,

@@ -1,7 +1,10 @@
 #include "render/glyph_drawing.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "render/block_drawing.h"
 #include "render/builtin_outlines.h"
@@ -170,11 +173,13 @@ std::int32_t rowsFrom(const unsigned char* g, std::int64_t i, std::int64_t end) 
     return rows;
 }
 
-// The text height the bars make room for, points.
+// The text height the bars make room for, points: a text size set larger
+// than the automatic one takes its own room, under a line above the text
+// too, where the line stands between the bars and the text and a room of
+// the automatic size set the bars and the line into the text.
 std::int32_t barTextHeight(std::int32_t ts, bool postal) {
     std::int32_t T = ts;
-    if (ds.customTeSize != 0 && !postal && ds.customTeSize > ts && aboveHumansMode() == 0)
-        T = ds.customTeSize;
+    if (ds.customTeSize != 0 && !postal && ds.customTeSize > ts) T = ds.customTeSize;
     // Codes 23 and 24 set their line at 20 points per 100 % whatever text
     // size they are given: the bars make room for it as they do for a larger
     // custom size, or they would stand in the line (a line above the text
@@ -215,6 +220,12 @@ void selectBarGlyphs(const GlyphSymbol& symbol, BarGlyphs& src, SymbolShape shap
     }
 }
 
+// One band of a postal code written (DrawMultiLineBlock, or its grip
+// outline) and where it stands, points.
+BarSpan postalBand(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop, std::int32_t drop,
+                   std::int32_t topDrop, std::int32_t textHeight, std::int32_t xOrigin, double x, double w,
+                   bool outline);
+
 // One bar as its shape draws it: a band of a postal code, a bar of a row of
 // a stacked symbol, or a bar of the bar height; filled, or as the outline of
 // the grip.
@@ -224,28 +235,47 @@ struct BarPlacement {
     std::int32_t T;
     SymbolShape shape;
     std::int32_t stackedRows;
+    std::vector<BarSpan>* drawn;  // the one-row bars written, for the text under them
+    // The header's ink over the bars: a bar under it stands clear of it
+    // (a header in another font than the type's own, or in the squared set,
+    // reaches lower than the room its line keeps over the bars).
+    const std::optional<platform::Bounds>* header;
+
+    BarRect underHeader(BarRect b) const {
+        if (!header || !*header) return b;
+        const platform::Bounds& h = **header;
+        if (b.xL >= h.maxX + kTextClearance || b.xR <= h.minX - kTextClearance) return b;
+        b.yT = std::min(b.yT, h.minY - kTextClearance);
+        return b;
+    }
 
     void draw(double x, double w, double drop, std::int32_t topDrop, std::int32_t row, bool outline) const {
         if (shape == SymbolShape::kPostalBands) {
             const auto line = static_cast<std::int32_t>(lineOffset);
             const auto refTop = static_cast<std::int32_t>(top);
             const auto down = static_cast<std::int32_t>(drop);
-            if (outline)
-                DrawMultiLineBlockg(ts, line, refTop, down, topDrop, T, xOrigin, x, w);
-            else
-                DrawMultiLineBlock(ts, line, refTop, down, topDrop, T, xOrigin, x, w);
+            drawn->push_back(postalBand(ts, line, refTop, down, topDrop, T, xOrigin, x, w, outline));
         } else if (shape == SymbolShape::kStackedRows) {
-            const BarRect b =
-                stackedRow(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, outline), row,
-                           stackedRows);
+            const BarRect b = stackedRow(
+                underHeader(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, outline)),
+                row, stackedRows);
             if (outline)
                 writeOutline(b);
             else
                 writeFilled(b);
-        } else if (outline) {
-            DrawBlockg(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
         } else {
-            DrawBlock(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T);
+            const BarRect b =
+                underHeader(blockRect(ts, xOrigin, yOrigin, x, w, lineOffset, drop, topDrop, T, outline));
+            if (outline) {
+                writeOutline(b);
+                // The stroke stands half the grip's width beyond the path.
+                const double half = ds.grip * kPointsPerMicrometre / 2.0;
+                drawn->push_back(
+                    {b.xL - half, b.xR + half, std::min(b.yB, b.yT) - half, std::max(b.yB, b.yT) + half});
+            } else {
+                writeFilled(b);
+                drawn->push_back({b.xL, b.xR, std::min(b.yB, b.yT), std::max(b.yB, b.yT)});
+            }
         }
     }
 };
@@ -304,6 +334,7 @@ void drawLinearRows(CodebarsFrame& fr) {
 
     BarGlyphs src;
     selectBarGlyphs(fr.symbol, src, shape);
+    fr.bars.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, src.end - src.start)) / 2 + 1);
     if (shape == SymbolShape::kSmallEan)
         T = 0;  // its row carries no text line: the bars take the whole height
     const unsigned char* g = src.g;
@@ -313,11 +344,18 @@ void drawLinearRows(CodebarsFrame& fr) {
     // counts the lines and inset twice over the page, and bands hung from it
     // stood above the page by as much.
     double top = fr.top;
-    if (shape == SymbolShape::kPostalBands)
+    if (shape == SymbolShape::kPostalBands) {
         top -= static_cast<double>(
                    static_cast<std::int64_t>(ds.Hei * kPointsPerMm + 2 * ds.line + 2 * ds.insetAmount)) -
                postalBandsTop();
-    const BarPlacement place{ts, fr.xOrigin, fr.yOrigin, top, fr.lineOffset, T, shape, src.stackedRows};
+        // The tallest bands reach a text size over the point they hang
+        // from: under a header whose ink reaches lower than the room its
+        // line keeps (a text font's, the squared set's) they all hang lower,
+        // clear of it, each band as long as it was.
+        if (fr.headerInk) top = std::min(top, std::floor(fr.headerInk->minY - kTextClearance - ts));
+    }
+    const BarPlacement place{ts, fr.xOrigin, fr.yOrigin,      top,      fr.lineOffset,
+                             T,  shape,      src.stackedRows, &fr.bars, &fr.headerInk};
     emit("%%Barcode: Barcode\r");
 
     std::int32_t n = 0;
@@ -376,12 +414,15 @@ void drawLinearRows(CodebarsFrame& fr) {
 namespace {
 
 // A plain bar of the current one-row symbol as the item drawing places it
-// (no guard drop, no add-on top drop).
+// (no guard drop, no add-on top drop).  Under a line above the text every
+// bar stands the line's width higher (CheckDrop): the bars' height counts
+// it, or a thick line left them upside down under the frame.
 BarRect plainBar() {
     const std::int32_t ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
     const SymbolShape shape = codeType(ds.code).shape;
     const std::int32_t T = shape == SymbolShape::kSmallEan ? 0 : barTextHeight(ts, false);
-    return blockRect(ts, 0, 0, 0.0, 0.0, ds.gline + ds.insetAmount, 0.0, 0, T, false);
+    const double drop = ds.line != 0.0 && aboveHumansMode() == 1 ? -ds.gline : 0.0;
+    return blockRect(ts, 0, 0, 0.0, 0.0, ds.gline + ds.insetAmount, drop, 0, T, false);
 }
 
 }  // namespace
@@ -667,9 +708,10 @@ int DrawBlockg(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, doub
 
 namespace {
 
-void multiLineBand(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop, std::int32_t drop,
-                   std::int32_t topDrop, std::int32_t textHeight, std::int32_t xOrigin, double x, double w,
-                   bool outline) {
+// Writes one band and answers where it stands, points.
+BarSpan multiLineBand(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop, std::int32_t drop,
+                      std::int32_t topDrop, std::int32_t textHeight, std::int32_t xOrigin, double x, double w,
+                      bool outline) {
     const std::int64_t t0 = static_cast<std::int64_t>(refTop - (textHeight - ts));
     const double yT = static_cast<double>(t0 + textHeight - topDrop);
     const double yB = static_cast<double>(t0 + textHeight - drop);
@@ -696,6 +738,18 @@ void multiLineBand(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop
     }
     emit(line(xL, yT, ops.move) + line(xR, yT, ops.line) + line(xR, yB, ops.line) + line(xL, yB, ops.line) +
          line(xL, yT, outline ? ops.outline : ops.fill));
+    // A grip outline's stroke stands half its width beyond the path.
+    const double half = outline ? ds.grip * kPointsPerMicrometre / 2.0 : 0.0;
+    return {pointsFourValue(xL) - half, pointsFourValue(xR) + half, std::min(yB, yT) - half,
+            std::max(yB, yT) + half};
+}
+
+BarSpan postalBand(std::int32_t ts, std::int32_t lineOffset, std::int32_t refTop, std::int32_t drop,
+                   std::int32_t topDrop, std::int32_t textHeight, std::int32_t xOrigin, double x, double w,
+                   bool outline) {
+    // The grip outline of a band is a band of the text size's own height.
+    return multiLineBand(ts, lineOffset, refTop, drop, topDrop, outline ? ts : textHeight, xOrigin, x, w,
+                         outline);
 }
 
 }  // namespace
@@ -721,7 +775,9 @@ void drawCodebars(const GlyphSymbol& symbol, std::int32_t ts, std::int32_t textO
         makeCodebarsFrame(symbol, ts, textOrigin, xOrigin, item, yOrigin, top, right, lineOffset);
     rs.bol = 0;
     doColour(3);
+    setPlacedInk(&fr.headerInk);
     drawHeaderLines(fr);
+    setPlacedInk(nullptr);
     emit("%%Barcode: Start\r");
     doColour(3);
     switch (codeType(ds.code).shape) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "dispatch/dispatcher.h"
@@ -12,6 +14,7 @@
 #include "render/eps_headers.h"
 #include "render/geometry.h"
 #include "render/glyph_drawing.h"
+#include "render/header_lines.h"
 #include "render/ink_tracker.h"
 #include "render/outline_paths.h"
 #include "render/render_state.h"
@@ -21,6 +24,7 @@
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/export_kinds.h"
+#include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
 #include "symbology/core/units.h"
 
@@ -29,6 +33,10 @@ namespace ludmark {
 namespace {
 
 constexpr double kHWidth = 12.0;  // width of an H gauge, points
+
+// Set while measureItemInkBesideCutMarks measures: the item drawn without
+// its cut marks.
+bool gCutMarksLeftOut = false;
 
 double trunc0(double v) {
     return static_cast<double>(static_cast<std::int64_t>(v));
@@ -60,12 +68,17 @@ struct ItemBox {
     std::int16_t right;
     std::int16_t top;
     double U;  // the width the symbol is drawn into
-    // How far right the symbol, its text and header reach, points (0 when
-    // nothing was drawn): a frame holds them.
-    double inkRight = 0.0;
+    // The room inside a frame or beside the gauges that keeps them out of
+    // the symbol's quiet zone, whole points each side: a linear symbol's
+    // stands in the extra margin while the item is drawn, a matrix symbol's
+    // round it on all four sides.
+    double room = 0.0;
+    // How far the symbol, its text and header reach, points (not set when
+    // nothing was drawn): a frame holds them, and the cut marks follow them.
+    ItemInk ink;
 };
 
-ItemBox measureItem(const GlyphSymbol& symbol) {
+ItemBox measureItem(const GlyphSymbol& symbol, double room = 0.0) {
     ItemBox b{};
     b.f = ds.Siz / 100.0;
     b.matrix = isMatrixCode(ds.code);
@@ -83,6 +96,11 @@ ItemBox measureItem(const GlyphSymbol& symbol) {
               2 * ds.insetAmount + 2 * ds.extraMargin;
     else
         b.H = b.W;
+    b.room = room;
+    if (b.matrix) {
+        b.W += 2 * room;
+        b.H += 2 * room;
+    }
     b.right = static_cast<std::int16_t>(static_cast<std::int64_t>(b.W));
     b.top = static_cast<std::int16_t>(static_cast<std::int64_t>(b.H));
     if ((ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kTextAbove) ||
@@ -90,6 +108,12 @@ ItemBox measureItem(const GlyphSymbol& symbol) {
         b.H += 2;
     b.U = b.matrix ? b.W : b.S;
     return b;
+}
+
+// The extra margin the user gave: a linear symbol's quiet zone room stands
+// in ds.extraMargin while the item is drawn.
+std::int32_t userMargin(const ItemBox& b) {
+    return b.matrix ? ds.extraMargin : ds.extraMargin - static_cast<std::int32_t>(b.room);
 }
 
 // Steps 1 and 2: the graphics state and bar colour, then the background or
@@ -140,6 +164,39 @@ bool peacocksForm() {
     return peacocksItf() || (ds.code == CodeType::kEan8 && ds.variation1 == Ean8Variation::kPeacocks);
 }
 
+// Where the lines of step 7 stand across the item: the half line h (which
+// steps 10 and 11 take too), MS 7C's point d, the inset i the lines keep
+// (with cut marks), the whole-point line v, and the centres x0 and x1 of a
+// box's or the end bars' sides on a frame `frameW` wide.
+struct FrameSides {
+    bool topLine = false;  // the Peacocks ITF forms' line over the bars
+    double h = 0.0, d = 0.0, i = 0.0, half = 0.0, x0 = 0.0, x1 = 0.0;
+    std::int32_t v = 0;
+};
+
+// `line` is the line width step 7 draws with (2 for the Peacocks ITF forms);
+// `margin` the extra margin the user gave (not the quiet zone's room, which
+// stands inside the frame).
+FrameSides frameSides(double line, double frameW, std::int32_t margin) {
+    FrameSides f;
+    f.topLine = peacocksItf();
+    f.h = line > 1 ? trunc0(line / 2) : trunc0(line);
+    f.d = ds.code == CodeType::kMs7 && ds.variation1 == Ms7Variation::k7C ? 1.0 : 0.0;
+    f.v = static_cast<std::int32_t>(line);
+    f.i = ds.cutMarks == 1 ? static_cast<double>(ds.insetAmount / 10 * 10) : 0.0;
+    // The frame's outer edge stands on the page's edge: the box's half line
+    // (the parallels' whole points) in from it, not the half line cut to
+    // whole points, which left the fraction outside the page.
+    const double frameHalf = ds.para == 0 && ds.end_bars == 0 ? ds.gline / 2 : static_cast<double>(f.v) / 2;
+    f.half = f.topLine ? f.h : std::max(f.h, frameHalf);
+    // The frame reaches out by half the extra margin (and MS 7C's a point
+    // further left) as far as the page allows: the page holds the margin
+    // inside the frame, so the frame's outer edges never pass the page's.
+    f.x0 = std::max(f.half - f.d + f.i - margin / 2, f.half);
+    f.x1 = std::min(frameW - f.half - f.i + margin / 2, frameW - f.half);
+    return f;
+}
+
 // Step 7: the bearers, box or top bar.  Returns h, the half line, which
 // steps 10 and 11 take too.
 double drawItemLines(const ItemBox& b) {
@@ -151,13 +208,10 @@ double drawItemLines(const ItemBox& b) {
     const double h = lineAtStep7 > 1 ? trunc0(lineAtStep7 / 2) : trunc0(lineAtStep7);
     if (ds.line == 0.0 && !topLine) return h;
     if (topLine) ds.line = 2.0;
-    const double d = ds.code == CodeType::kMs7 && ds.variation1 == Ms7Variation::k7C ? 1.0 : 0.0;
     // A matrix symbol's and a postal code's frame keeps round their text.
     const bool aboveHumans = aboveHumansMode() != 0;
     const double e = aboveHumans ? T : 0.0;
-    const auto v = static_cast<std::int32_t>(ds.line);
     const std::int32_t entered = ds.insetAmount;
-    const double i = ds.cutMarks == 1 ? static_cast<double>(entered / 10 * 10) : 0.0;
     // Around a matrix symbol the lines follow the page box: the
     // symbol and its text lines stand inside it (the symbol lowered and
     // the text raised by the line offset), and a text line wider than the
@@ -166,19 +220,24 @@ double drawItemLines(const ItemBox& b) {
     double frameW = b.matrix ? std::max(b.W, rs.gCodeWidthBox) : b.W;
     const double yTop = frameTop - ds.line / 2 + rs.gxyy;
     const double yLow = yTop - ds.cuHei * kPointsPerMm - ds.line;
-    // The frame's outer edge stands on the page's edge: the box's half line
-    // (the parallels' whole points) in from it, not the half line cut to
-    // whole points, which left the fraction outside the page.
-    const double frameHalf = ds.para == 0 && ds.end_bars == 0 ? ds.gline / 2 : static_cast<double>(v) / 2;
-    const double half = topLine ? h : std::max(h, frameHalf);
+    FrameSides sides = frameSides(ds.line, frameW, userMargin(b));
     // A header or text line wider than the symbol widens the frame: its
     // right line stands a point clear of their ink, inside any inset.
-    if (!topLine && b.inkRight + 2 * half + i > frameW) frameW = b.inkRight + 2 * half + i + 1.0;
-    // The frame reaches out by half the extra margin (and MS 7C's a point
-    // further left) as far as the page allows: the page holds the margin
-    // inside the frame, so the frame's outer edges never pass the page's.
-    const double x0 = std::max(half - d + i - ds.extraMargin / 2, half);
-    const double x1 = std::min(frameW - half - i + ds.extraMargin / 2, frameW - half);
+    const double inkRight = b.ink.any ? b.ink.maxX : 0.0;
+    if (!topLine && inkRight + 2 * sides.half + sides.i > frameW) {
+        frameW = inkRight + 2 * sides.half + sides.i + 1.0;
+        sides = frameSides(ds.line, frameW, userMargin(b));
+    }
+    // So does one reaching left past the left line (a centred header wider
+    // than the symbol): the line moves out to stand a point clear of it, on
+    // a whole point, and the page grows to hold it.
+    if (!topLine && b.ink.any && b.ink.minX < sides.x0 + sides.half)
+        sides.x0 = std::floor(b.ink.minX - 1.0 - sides.half);
+    const double d = sides.d;
+    const double i = sides.i;
+    const std::int32_t v = sides.v;
+    const double x0 = sides.x0;
+    const double x1 = sides.x1;
     if (topLine) {
         DrawPostTopLine(static_cast<std::int32_t>(h - d + i), static_cast<std::int32_t>(h - d + e + i),
                         static_cast<std::int32_t>(b.S - h - i), static_cast<std::int32_t>(h - v - i + b.top),
@@ -229,18 +288,72 @@ double drawItemLines(const ItemBox& b) {
     return h;
 }
 
-// Step 10: the H gauges, numbered by the glyph step of the bar-width
-// reduction (ITF: by the add-on field's two digits).  A matrix symbol
-// stands `textLift` points up on its text line: its gauges stand as high.
+// The H gauges' numbers: the glyph step of the bar-width reduction (ITF: the
+// add-on field's two digits).
+struct GaugeNumbers {
+    std::int32_t left = 9;
+    std::int32_t right = 9;
+};
+
+std::int32_t gaugeGlyphStep() {
+    const double step = 50.0 * ds.Siz / 100.0;
+    return step != 0.0 ? static_cast<std::int32_t>(ds.BWidthRed / step) : 0;  // Siz 0: no division
+}
+
+GaugeNumbers gaugeNumbers(std::int32_t glyphStep) {
+    static constexpr std::int32_t kLeft[] = {1, 1, 3, 4, 5, 6, 7, 8, 9};
+    static constexpr std::int32_t kRight[] = {0, 0, 2, 2, 4, 4, 6, 6, 8};
+    auto digit = [](char c) { return c >= '1' && c <= '9' ? c - '1' : 9; };
+    if (ds.code == CodeType::kItf && textOf(ds.chAddCode).size() > 1)
+        return {digit(ds.chAddCode[0]), digit(ds.chAddCode[1])};
+    if (glyphStep >= 0 && glyphStep <= 8) return {kLeft[glyphStep], kRight[glyphStep]};
+    return {};
+}
+
+// The size the gauges are drawn at (SetDrawTxtSize's tenths of a point).
+std::int32_t gaugeSize(const ItemBox& b) {
+    if (ds.Hgauge == 2) return hasBigText(ds.code) ? 200 : 100;
+    return static_cast<std::int32_t>(b.T * 10 * b.f);
+}
+
+// Where an H gauge numbered n inks across, points right of its origin, at
+// gauge size `size`: drawHGauge's stems stand from 1410 - w to 3210 + w
+// glyph units, w = 50 (n + 1), a unit size / 70560 points (SetDrawTxtSize).
+struct Span {
+    double from = 0.0;
+    double to = 0.0;
+};
+Span gaugeInk(std::int32_t n, std::int32_t size) {
+    const double w = 50.0 * (n + 1);
+    const double unit = size / 70560.0;
+    return {(1410.0 - w) * unit, (3210.0 + w) * unit};
+}
+
+// The gauges' origins across the item: the left one `g` points past the
+// frame's half line and the inset, the right one as far in from the right
+// edge, a gauge's width (12 points) from it.
+double gaugeOriginLeft(double g) {
+    return 2 * g + ds.insetAmount;
+}
+double gaugeOriginRight(double right, double g) {
+    return right - kHWidth - 2 * g - ds.insetAmount;
+}
+
+// The right edge the gauges and light-margin marks keep to: the item's, or
+// a matrix symbol's page, which a text line wider than the symbol widens
+// (the symbol stands in its middle).
+double itemRight(const ItemBox& b) {
+    if (b.matrix && rs.gCodeWidthBox > b.W) return trunc0(rs.gCodeWidthBox);
+    return b.right;
+}
+
+// Step 10: the H gauges.  A matrix symbol stands `textLift` points up on
+// its text line: its gauges stand as high.
 void drawHGauges(const ItemBox& b, double h, double textLift) {
     const std::int32_t T = b.T;
     const double H = b.H;
-    const double step = 50.0 * ds.Siz / 100.0;
-    ds.BW = step != 0.0 ? static_cast<std::int32_t>(ds.BWidthRed / step) : 0;  // Siz 0: no division
-    if (ds.Hgauge == 2)
-        SetDrawTxtSize(hasBigText(ds.code) ? 200 : 100);
-    else
-        SetDrawTxtSize(static_cast<std::int32_t>(T * 10 * b.f));
+    ds.BW = gaugeGlyphStep();
+    SetDrawTxtSize(gaugeSize(b));
     const double g = (ds.line != 0.0 || ds.para == 1 || ds.end_bars == 1) ? h : 0.0;
     std::int64_t y = 0;
     if (ds.HgaugeJ == 0) {
@@ -256,22 +369,10 @@ void drawHGauges(const ItemBox& b, double h, double textLift) {
         y = static_cast<std::int64_t>(2 + ds.line);
     }
     y += static_cast<std::int64_t>(std::ceil(textLift));
-    static constexpr std::int32_t kLeft[] = {1, 1, 3, 4, 5, 6, 7, 8, 9};
-    static constexpr std::int32_t kRight[] = {0, 0, 2, 2, 4, 4, 6, 6, 8};
-    std::int32_t left = 9;
-    std::int32_t rightNumber = 9;
-    auto digit = [](char c) { return c >= '1' && c <= '9' ? c - '1' : 9; };
-    if (ds.code == CodeType::kItf && textOf(ds.chAddCode).size() > 1) {
-        left = digit(ds.chAddCode[0]);
-        rightNumber = digit(ds.chAddCode[1]);
-    } else if (ds.BW >= 0 && ds.BW <= 8) {
-        left = kLeft[ds.BW];
-        rightNumber = kRight[ds.BW];
-    }
+    const GaugeNumbers n = gaugeNumbers(ds.BW);
     const auto yUnits = static_cast<std::int64_t>((y - ds.insetAmount) * 100000);
-    drawHGauge(left, static_cast<std::int64_t>((2 * g + ds.insetAmount) * 100000), yUnits);
-    drawHGauge(rightNumber, static_cast<std::int64_t>((b.right - kHWidth - 2 * g - ds.insetAmount) * 100000),
-               yUnits);
+    drawHGauge(n.left, static_cast<std::int64_t>(gaugeOriginLeft(g) * 100000), yUnits);
+    drawHGauge(n.right, static_cast<std::int64_t>(gaugeOriginRight(itemRight(b), g) * 100000), yUnits);
     ds.BW = 0;
 }
 
@@ -312,6 +413,190 @@ void drawLightMarks(const ItemBox& b, double h) {
     }
 }
 
+ItemInk unite(const ItemInk& a, const ItemInk& b) {
+    if (!a.any) return b;
+    if (!b.any) return a;
+    return {true, std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
+            std::max(a.maxY, b.maxY)};
+}
+
+// Step 9: the cut marks.  Their trim lines (the arms' lines, 10 points in
+// from the left and bottom edges x0 and y0 they are given, 9 in from the
+// right edge x1 and 10 from the top y1) frame the item as laid out, the
+// inset the cut marks add round it, in whole points a point at most inside
+// its fractional edges.  Where a frame or a text line reaches past them they
+// move out with it, on the whole point next inside its edge, so a trim at
+// the marks cuts less than a point of what is drawn (it cut 9.7 points off
+// a box grown round a wide text line).
+void drawCutMarks(const ItemBox& b, const ItemInk& drawn) {
+    double markTop = b.H - 2 * ds.line - 2 * ds.insetAmount;
+    // The upper marks end at the page's top, which the item's height passes
+    // by the two points a header line above the bars adds.
+    if (rs.gCodeHeightBox > 0.0) markTop = std::min(markTop, std::floor(rs.gCodeHeightBox));
+    // The right marks reach one point past x1: x1 stands that point inside
+    // the page's last whole point, so they end on the page, as far in from
+    // its edge as the left marks are.
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double x1 = std::floor(b.W) - 1;
+    double y1 = markTop;
+    if (drawn.any) {
+        x0 = std::min(x0, std::ceil(drawn.minX) - 10);
+        y0 = std::min(y0, std::ceil(drawn.minY) - 10);
+        x1 = std::max(x1, std::floor(drawn.maxX) + 9);
+        y1 = std::max(y1, std::floor(drawn.maxY) + 10);
+    }
+    DrawPostCutMarks(static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
+                     static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1), 1);
+}
+
+// The light before the first bar of a glyph row and after its last (the row
+// from `from` to its CR), and the row's whole width: micrometres at 100 %,
+// as the glyphs give them.
+struct RowLight {
+    double lead = 0.0;
+    double trail = 0.0;
+    double width = 0.0;
+};
+
+RowLight rowLight(std::string_view g, std::size_t from) {
+    constexpr char kCR = 13;
+    RowLight r;
+    double light = 0.0;
+    bool bars = false;
+    for (std::size_t k = from; k < g.size() && g[k] != kCR; ++k) {
+        const std::int32_t w = charToWidth(static_cast<unsigned char>(g[k]));
+        r.width += std::abs(w);
+        if (w < 0) {
+            light -= w;
+        } else if (w > 0) {
+            if (!bars) r.lead = light;
+            bars = true;
+            light = 0.0;
+        }
+    }
+    r.trail = light;
+    return r;
+}
+
+// Where the symbol's bars or modules stand across the page laid out without
+// the quiet zone's room, points, and the narrowest bar (a matrix symbol's
+// module) they are measured in.  For the shapes whose rows are not one bar
+// row the bars are taken to fill the symbol's width, which may only ask for
+// more room than they need.
+struct BarsAcross {
+    double left = 0.0;
+    double right = 0.0;
+    double module = 0.0;
+};
+
+BarsAcross barsAcross(const GlyphSymbol& symbol) {
+    BarsAcross a;
+    const double s = ds.Siz / 100.0;
+    const double toPoints = 72.0 / 25400.0;
+    a.module = narrowestElements(symbol).bar * toPoints;
+    // The bars and modules stand the line offset in, cut to whole points.
+    const double offset = trunc0(ds.gline + ds.insetAmount);
+    const SymbolShape shape = codeType(ds.code).shape;
+    if (shape == SymbolShape::kMatrix) {
+        // One light module either side of the columns, inside the page.
+        const double m = matrixModulePoints();
+        a.left = offset + m;
+        a.right = offset + GetCodeWidth(symbol) * toPoints * s - m;
+        return a;
+    }
+    const double rowLeft = offset + ds.extraMargin + 1.0;
+    const double factor = codeWidthFactor(ds.code);
+    RowLight light;
+    if (shape == SymbolShape::kBarRow) {
+        // The drawing takes the second row (the first is its copy).
+        const std::string_view g = symbol.glyphs();
+        const std::size_t cr = g.find('\r');
+        if (cr != std::string_view::npos) light = rowLight(g, cr + 1);
+    } else if (shape == SymbolShape::kSmallEan) {
+        light = rowLight(smallEanBarRow(symbol), 0);
+    }
+    if (light.width > 0.0) {
+        a.left = rowLeft + light.lead * s * factor * toPoints;
+        a.right = rowLeft + (light.width - light.trail) * s * factor * toPoints;
+    } else {
+        a.left = rowLeft;
+        a.right = rowLeft + GetCodeWidth(symbol) * toPoints * s;
+    }
+    return a;
+}
+
+}  // namespace
+
+double quietZoneRoom(const GlyphSymbol& symbol) {
+    if (isTextLineSymbol()) return 0.0;
+    const bool topLine = peacocksItf();
+    const bool lines = ds.line != 0.0 && !topLine;
+    const bool sides = lines && ds.para == 0;  // a box, or end bars
+    const bool matrix = isMatrixCode(ds.code);
+    const bool aboveAndBelow = lines && ds.end_bars == 0 && matrix;  // a box or bearer bars
+    const bool gauges = ds.Hgauge > 0;
+    if (!sides && !aboveAndBelow && !gauges) return 0.0;
+
+    const ItemBox b = measureItem(symbol);
+    const BarsAcross bars = barsAcross(symbol);
+    const QuietZone& zone = codeType(ds.code).quiet;
+    const double mm = zone.mm * kPointsPerMm;
+    const double quietLeft = std::max(zone.left * bars.module, mm);
+    // After an add-on the EAN/UPC symbols keep 5 modules.
+    const double right = codeType(ds.code).addOnDigits && addOnBars(symbol).present ? 5.0 : zone.right;
+    const double quietRight = std::max(right * bars.module, mm);
+
+    // The innermost edge of what stands left and right of the bars.
+    double leftMark = -1e9;
+    double rightMark = 1e9;
+    if (sides) {
+        const FrameSides f = frameSides(ds.line, b.W, ds.extraMargin);
+        if (ds.end_bars == 0) {
+            // A box's sides, filled or stroked (at the line cut to whole points).
+            leftMark = f.x0 + ds.gline / 2;
+            rightMark = f.x1 - ds.gline / 2;
+        } else {
+            // End bars, stroked at whole points.
+            leftMark = std::ceil(f.x0) + f.v / 2.0;
+            rightMark = trunc0(f.x1) - f.v / 2.0;
+        }
+    }
+    if (gauges) {
+        const double h = ds.line > 1 ? trunc0(ds.line / 2) : trunc0(ds.line);
+        const double g = (ds.line != 0.0 || ds.para == 1 || ds.end_bars == 1) ? h : 0.0;
+        const GaugeNumbers n = gaugeNumbers(gaugeGlyphStep());
+        const std::int32_t size = gaugeSize(b);
+        leftMark = std::max(leftMark, gaugeOriginLeft(g) + gaugeInk(n.left, size).to);
+        rightMark = std::min(rightMark, gaugeOriginRight(b.right, g) + gaugeInk(n.right, size).from);
+    }
+    double room = std::max({0.0, quietLeft - (bars.left - leftMark), quietRight - (rightMark - bars.right)});
+
+    if (aboveAndBelow) {
+        // A box's or bearer bars' lines above and below a matrix symbol: the
+        // modules hang the line offset (cut to whole points) from the page's
+        // top, less what they stand up on their text line and below any
+        // header or line above them; the frame's lines stand the line and
+        // the inset the cut marks keep in from the page's edges.
+        const double m = matrixModulePoints();
+        const double quiet = zone.around * m;
+        const MatrixLineReach reach = matrixLineReach(symbol, ds.gline + ds.insetAmount);
+        const double lift = ds.human == 1 ? reach.below : 0.0;
+        const double pageTop = b.H + lift + (ds.attTop == 1 ? reach.above : 0.0) + matrixHeaderRoom();
+        const double top = b.H - trunc0(ds.gline + ds.insetAmount) + lift;
+        const MatrixGrid grid = matrixGrid(symbol);
+        const double rows = grid.rows > 0 ? static_cast<double>(grid.rows) : (b.H - 2 * ds.line) / m - 2;
+        const double i = ds.cutMarks == 1 ? static_cast<double>(ds.insetAmount / 10 * 10) : 0.0;
+        const double lineAbove = pageTop - i - ds.gline;
+        const double lineBelow = i + ds.gline;
+        room = std::max({room, quiet - (lineAbove - top), quiet - (top - rows * m - lineBelow)});
+    }
+    // Whole points, as the extra margin the room stands in.
+    return std::ceil(room - 1e-6);
+}
+
+namespace {
+
 // Runs `draw` with the drawing going nowhere (only what it tells the ink
 // tracker or the extent counts); the design and the drawing state are put
 // back as they were.
@@ -333,7 +618,23 @@ void drawnIntoMemory(Draw&& draw) {
 }  // namespace
 
 int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&, double, double) {
-    ItemBox b = measureItem(symbol);
+    // A box, end bars, bearer bars round a matrix symbol and the H gauges
+    // stand outside the symbol's quiet zone: the room it needs stands inside
+    // them, a linear symbol's in the extra margin (the bars, text and header
+    // move with it), a matrix symbol's round it.
+    const double room = quietZoneRoom(symbol);
+    const std::int32_t margin = ds.extraMargin;
+    if (!isMatrixCode(ds.code)) ds.extraMargin += static_cast<std::int32_t>(room);
+    ItemBox b = measureItem(symbol, room);
+
+    // A frame is laid out round the ink the symbol draws (its text and
+    // header with it), and the cut marks follow the ink of the whole item:
+    // the marks tell it as they are written, to the page's tracker or, when
+    // none is set, to the item's own.
+    const bool framed = ds.line != 0.0 && !peacocksItf();
+    InkTracker own;
+    InkTracker* const outer = rs.ink;
+    if ((framed || ds.cutMarks == 1) && !outer) rs.ink = &own;
 
     // 1., 2. Graphics state and bar colour; background or transparency.
     beginItem(b);
@@ -343,20 +644,14 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     if (overprint) emit("1 O\r");
     if (isType3()) emit("/six {3237 0 -429 -353 3419 7409 Cache\r");
 
-    // 5. The symbol.  A frame is laid out round the ink it draws (its text
-    // and header with it), told by the marks as they are written.
-    const bool framed = ds.line != 0.0 && !peacocksItf();
-    InkTracker frameInk;
-    InkTracker* const outer = rs.ink;
-    if (framed && !outer) rs.ink = &frameInk;
-    if (framed) rs.ink->startPart();
-    const double a = b.matrix ? b.H : b.top - b.T;
+    // 5. The symbol, lowered by its room inside a frame round a matrix symbol.
+    if (rs.ink) rs.ink->startPart();
+    const double a = b.matrix ? b.H - b.room : b.top - b.T;
     drawCodebars(symbol, b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
-    if (framed) {
-        const ItemInk& drawn = rs.ink->partInk();
-        b.inkRight = drawn.any ? drawn.maxX : 0.0;
+    if (rs.ink) {
+        b.ink = rs.ink->partInk();
+        rs.ink->startPart();
     }
-    rs.ink = outer;
 
     // 6. Retail guard lines in the bar colour.
     drawRetailGuardLines(b);
@@ -368,26 +663,16 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     // frame and inset: the item's height counts the lines and the inset
     // twice more than the page holds, which set the bracket above the page.
     // Under a header it starts where the bars do, below the header's line.
+    // Its line (a point wide) stands on the bars' tops, a whole point up,
+    // not across them.
     if (codeType(ds.code).shape == SymbolShape::kSmallEan) {
         const double pageTop = ds.Hei * kPointsPerMm;
         const double in = ds.line + ds.insetAmount;
-        const double top = pageTop - in - headerLineLift(b.T);
+        const double barsTop = pageTop - (ds.gline + ds.insetAmount) - headerLineLift(b.T) + rs.gxyy;
+        const double top = std::ceil(barsTop + 0.5);
         DrawPostSmallItem(static_cast<std::int32_t>(in + 1), static_cast<std::int32_t>(top),
                           static_cast<std::int32_t>(b.right - 1 - in), static_cast<std::int32_t>(pageTop / 2),
                           1);
-    }
-
-    // 9. Cut marks.
-    // The right marks reach one point past x1: x1 stands that point inside
-    // the page's last whole point, so they end on the page, as far in from
-    // its edge as the left marks are.
-    // The upper marks end at the page's top, which the item's height passes
-    // by the two points a header line above the bars adds.
-    if (ds.cutMarks == 1) {
-        double markTop = b.H - 2 * ds.line - 2 * ds.insetAmount;
-        if (rs.gCodeHeightBox > 0.0) markTop = std::min(markTop, std::floor(rs.gCodeHeightBox));
-        DrawPostCutMarks(0, 0, static_cast<std::int32_t>(std::floor(b.W)) - 1,
-                         static_cast<std::int32_t>(markTop), 1);
     }
 
     // 10. H gauges.
@@ -400,9 +685,18 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     // 11. Light-margin marks.
     drawLightMarks(b, h);
 
+    // 9. Cut marks, last: they follow every edge drawn before them.
+    if (ds.cutMarks == 1 && !gCutMarksLeftOut) {
+        ItemInk drawn = b.ink;
+        if (rs.ink) drawn = unite(drawn, rs.ink->partInk());
+        drawCutMarks(b, drawn);
+    }
+
     // 12. Overprint off; the Type 3 glyph body closes.
     if (overprint) emit("0 O\r");
     if (isType3()) emit("Fill }def\r");
+    rs.ink = outer;
+    ds.extraMargin = margin;
     return 0;
 }
 
@@ -437,6 +731,13 @@ ItemInk measureItemInk(const GlyphSymbol& symbol, bool inExportDialect) {
         layOutPage(symbol);
         EPSbcode(nullptr, symbol, 0, Rect16{}, 0.0, 0.0);
     });
+}
+
+ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol) {
+    gCutMarksLeftOut = true;
+    const ItemInk ink = measureItemInk(symbol);
+    gCutMarksLeftOut = false;
+    return ink;
 }
 
 }  // namespace ludmark

@@ -19,6 +19,15 @@ namespace ludmark {
 int EPSbcode(void* file, const GlyphSymbol& symbol, std::int32_t item, const Rect16& page, double ox,
              double oy);
 
+// The room a box, end bars, bearer bars round a matrix symbol or the H
+// gauges need inside them to stand outside the symbol's quiet zone (its
+// symbology's minimum, codeType(...).quiet), in whole points each side; 0
+// when none is drawn or the symbol keeps its quiet zone already.  The page
+// grows by it on either side (a matrix symbol's above and below too); the
+// item drawing stands the symbol that far in.  Reads the design and the
+// built symbol; computed from their numbers, nothing drawn.
+double quietZoneRoom(const GlyphSymbol& symbol);
+
 // What the item's symbol draws (the postal bands and the text line under
 // them, in points in the item), measured by drawing it into memory.  The
 // design and the drawing state are left as they were.
@@ -31,5 +40,10 @@ DrawnExtent measureDrawnExtent(const GlyphSymbol& symbol);
 // design exports, on the page the writer gives it, keeping nothing of the
 // text.  The design and the drawing state are left as they were.
 ItemInk measureItemInk(const GlyphSymbol& symbol, bool inExportDialect = false);
+
+// The same without the cut marks, which follow whatever else is drawn out
+// (the page grows to hold them): what the build checks hold to the page is
+// the symbol, its text, frame and gauges.
+ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol);
 
 }  // namespace ludmark

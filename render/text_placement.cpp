@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/utf8.h"
 #include "render/builtin_outlines.h"
@@ -97,6 +100,211 @@ double textAboveBaseline(const CodebarsFrame& fr) {
     return static_cast<double>(trunc64(GetTextPosAboveCode(trunc32(ds.line + fr.lineOffset), trunc32(fr.T))));
 }
 
+// --- Where the text may stand ------------------------------------------------
+
+constexpr double kTextClear = kTextClearance;
+constexpr double kUnbounded = 1e9;
+
+// Where the ink of a linear symbol's text line may stand, points: above the
+// floor, and under every bar written over it (and under a frame's line that
+// a line above the text sets between the bars and the text).
+struct TextBand {
+    double floor = -kUnbounded;
+    double ceiling = kUnbounded;
+    double barClear = kTextClear;      // kept under the bars
+    const std::vector<BarSpan>* bars;  // by their left edges
+    double widest = 0.0;               // the widest bar
+    // The bars, kept in the band: in order already (a row's bars are written
+    // left to right), or sorted into it.
+    explicit TextBand(const std::vector<BarSpan>& spans) : bars(&spans) {
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            widest = std::max(widest, spans[i].right - spans[i].left);
+            if (i > 0 && spans[i].left < spans[i - 1].left) sorted_ = true;
+        }
+        if (!sorted_) return;
+        own_ = spans;
+        std::sort(own_.begin(), own_.end(),
+                  [](const BarSpan& a, const BarSpan& b) { return a.left < b.left; });
+        bars = &own_;
+    }
+    TextBand(const TextBand& other) { *this = other; }
+    TextBand& operator=(const TextBand& other) {
+        floor = other.floor;
+        ceiling = other.ceiling;
+        barClear = other.barClear;
+        widest = other.widest;
+        sorted_ = other.sorted_;
+        own_ = other.own_;
+        bars = other.sorted_ ? &own_ : other.bars;
+        return *this;
+    }
+    // The highest the ink over [left, right] may reach.
+    double topOver(double left, double right) const {
+        double top = ceiling;
+        auto it = std::lower_bound(bars->begin(), bars->end(), left - kTextClear - widest,
+                                   [](const BarSpan& b, double x) { return b.left < x; });
+        for (; it != bars->end() && it->left < right + kTextClear; ++it)
+            if (it->right > left - kTextClear) top = std::min(top, it->bottom - barClear);
+        return top;
+    }
+
+   private:
+    bool sorted_ = false;  // the bars were sorted into own_
+    std::vector<BarSpan> own_;
+};
+
+// The band of the text under the bars.  With a box or bearer bars the
+// frame's lower line stands under the text, below the line offset; under a
+// line above the text it stands over the text, its lower edge at the room
+// the bars leave (half a point lower for an odd line width of bearer bars).
+// The Littlewoods and Debenhams lines lie under the digits, at the foot.
+TextBand textBand(const CodebarsFrame& fr) {
+    TextBand band(fr.bars);
+    const bool lineAbove = aboveHumansMode() == 1;
+    const bool frameLine = ds.line != 0.0 && !(ds.end_bars == 1 && ds.para != 1);
+    const double under = lineAbove ? 0.0 : fr.lineOffset;
+    band.floor = fr.yOrigin + pageBottom();
+    if (frameLine && !lineAbove) band.floor = std::max(band.floor, fr.yOrigin + fr.lineOffset + kTextClear);
+    const bool lineUnder = ds.code == CodeType::kEan13 && (ds.variation1 == Ean13Variation::kLittlewoods ||
+                                                           ds.variation1 == Ean13Variation::kDebenhams);
+    if (lineUnder) band.floor = std::max(band.floor, fr.yOrigin + under + 1.0);
+    if (frameLine && lineAbove)
+        band.ceiling = fr.yOrigin + fr.T + std::max(0.0, ds.gBaseAdjust) - 0.5 - kTextClear;
+    return band;
+}
+
+// How far a line whose glyphs' ink is `inks` must move up (down when
+// negative) to stand in the band: not at all where it stands in it already;
+// nothing when no move lets it.
+std::optional<double> bandShift(const TextBand& band, std::span<const platform::Bounds> inks) {
+    double lo = -kUnbounded, hi = kUnbounded;
+    for (const platform::Bounds& b : inks) {
+        lo = std::max(lo, band.floor - b.minY);
+        hi = std::min(hi, band.topOver(b.minX, b.maxX) - b.maxY);
+    }
+    if (lo > hi + 1e-9) return std::nullopt;
+    return std::clamp(0.0, lo, std::max(lo, hi));
+}
+
+// The drawing sizes the character writers read (SetDrawTxtSize's globals).
+struct SizeState {
+    double gCtexsize = 0.0, gCtexsize2 = 0.0, gCtexsizeX = 0.0, globHeight = 0.0;
+    std::int32_t gSizeNow = 0;
+};
+SizeState sizeState() {
+    return {ds.gCtexsize, rs.gCtexsize2, rs.gCtexsizeX, rs.globHeight, rs.gSizeNow};
+}
+void setSizeState(const SizeState& k) {
+    ds.gCtexsize = k.gCtexsize;
+    rs.gCtexsize2 = k.gCtexsize2;
+    rs.gCtexsizeX = k.gCtexsizeX;
+    rs.globHeight = k.globHeight;
+    rs.gSizeNow = k.gSizeNow;
+}
+
+// One character of a line laid out before it is drawn: where it was placed,
+// the sizes in force, what its writer would draw and that drawing's ink.
+enum class Writer { Glyph, Text };  // getCharacterOut, getTextCharacterOut
+
+struct PlannedCharacter {
+    unsigned char ch = 0;
+    std::int64_t x = 0, y = 0;
+    SizeState size;
+    Writer writer = Writer::Glyph;
+    std::int32_t bol = 0;  // the heavy digits (rs.bol)
+    CharacterPlan plan;
+    std::optional<platform::Bounds> ink;
+};
+
+PlannedCharacter planCharacter(unsigned char ch, std::int64_t x, std::int64_t y, Writer writer) {
+    PlannedCharacter c;
+    c.ch = ch;
+    c.x = x;
+    c.y = y;
+    c.size = sizeState();
+    c.writer = writer;
+    c.bol = rs.bol;
+    c.plan = writer == Writer::Text ? textCharacterPlan(ch, x, y, false) : characterPlan(ch, x, y);
+    c.ink = characterPlanInk(c.plan);
+    return c;
+}
+
+// Moves a character laid out sideways by dx (1/100000 point).
+void movePlanned(PlannedCharacter& c, std::int64_t dx) {
+    const double points = static_cast<double>(dx) / 100000.0;
+    c.x += dx;
+    c.plan.x += points;
+    c.plan.ox += dx;
+    if (c.ink) {
+        c.ink->minX += points;
+        c.ink->maxX += points;
+    }
+}
+
+// The character set `scale` times its size, its ink centred where it was.
+PlannedCharacter rescaled(const PlannedCharacter& c, double scale) {
+    const SizeState keep = sizeState();
+    setSizeState(c.size);
+    setSize(std::max<std::int32_t>(1, trunc32(c.size.gSizeNow * scale)));
+    rs.bol = c.bol;
+    PlannedCharacter r = planCharacter(c.ch, c.x, c.y, c.writer);
+    rs.bol = 0;
+    setSizeState(keep);
+    if (c.ink && r.ink)
+        movePlanned(r, trunc64((c.ink->minX + c.ink->maxX - r.ink->minX - r.ink->maxX) / 2.0 * 100000.0));
+    return r;
+}
+
+// bandShift for the characters laid out, by their inks.
+std::optional<double> bandShift(const TextBand& band, const std::vector<PlannedCharacter>& line) {
+    double lo = -kUnbounded, hi = kUnbounded;
+    for (const PlannedCharacter& c : line) {
+        if (!c.ink) continue;
+        lo = std::max(lo, band.floor - c.ink->minY);
+        hi = std::min(hi, band.topOver(c.ink->minX, c.ink->maxX) - c.ink->maxY);
+    }
+    if (lo > hi + 1e-9) return std::nullopt;
+    return std::clamp(0.0, lo, std::max(lo, hi));
+}
+
+// Draws a character laid out, moved up by dy (1/100000 point), in the sizes
+// it was laid out in; the placement log sees it where it stands.
+void drawPlanned(PlannedCharacter& c, std::int64_t dy) {
+    releaseType3Bars();
+    setSizeState(c.size);
+    if (rs.gLog) rs.gLog->push_back({c.ch, c.x, c.y + dy, c.size.gSizeNow});
+    c.plan.y += static_cast<double>(dy) / 100000.0;
+    c.plan.oy += dy;
+    drawCharacterPlan(c.plan);
+}
+
+// What a layout of the text line changes in its frame: kept before a
+// layout, to try another from the same start, and taken from the one chosen.
+struct TextState {
+    double Lb = 0.0;
+    bool fontLiftApplied = false;
+    std::int32_t lastAdvance = 0;
+};
+TextState textState(const CodebarsFrame& fr) {
+    return {fr.Lb, fr.fontLiftApplied, fr.lastAdvance};
+}
+void setTextState(CodebarsFrame& fr, const TextState& t) {
+    fr.Lb = t.Lb;
+    fr.fontLiftApplied = t.fontLiftApplied;
+    fr.lastAdvance = t.lastAdvance;
+}
+
+// Text sizes a line that stands in no band is tried at, as a share of its
+// own: smaller by a twentieth a step, to half its size.  Only the automatic
+// size gives way: a size the user set is drawn as set (the build refuses
+// one whose line the page cannot hold).
+int shrinkSteps() {
+    return ds.customTeSize != 0 ? 0 : 10;
+}
+double shrinkScale(int step) {
+    return 1.0 - 0.05 * step;
+}
+
 // --- Add-on digits ----------------------------------------------------------
 
 void drawAddOnDigits(CodebarsFrame& fr) {
@@ -159,7 +367,11 @@ bool drawnInPerCharacterLine(unsigned char c) {
            c == '(' || (c >= 65 && c <= 96) || c == '>' || c == '<' || c == '-';
 }
 
-void drawPerCharacterLine(CodebarsFrame& fr) {
+// The per-character line laid out, every character planned where its
+// writer would draw it.  inCells: every character advances by the bar
+// font's cell (the seven modules of a digit), not by a font's own wider
+// advance (OCR-A's), so that each stays under its own bars.
+std::vector<PlannedCharacter> layOutPerCharacterLine(CodebarsFrame& fr, bool inCells) {
     const double s = fr.s;
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
@@ -179,7 +391,8 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
     if (gap) rs.gCtexsize2 = 0.825;
 
     applyFontLift(fr);
-    if (philipMorris) fr.Lb += trunc64(0.3 * fr.ts);
+    double Lb = fr.Lb;
+    if (philipMorris) Lb += trunc64(0.3 * fr.ts);
     if (sixAndSeven) setSize(trunc32(90.0 * s));
     const double A = static_cast<double>(trunc64(2310.0 * rs.gCtexsizeX));
 
@@ -187,11 +400,13 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
     // over the digits: they keep to the foot of the item, as the plain text
     // line does, not lifted into that bar.
     const double under = aboveHumansMode() != 1 ? fr.lineOffset : 0.0;
-    const std::int64_t y = trunc64((fr.baseLift + under + fr.Lb + fr.yOrigin) * 100000.0);
+    const std::int64_t y = trunc64((fr.baseLift + under + Lb + fr.yOrigin) * 100000.0);
     double x = sixAndSeven ? A + 990.0 * rs.gCtexsizeX : 0.0;
     const std::int64_t shift = characterShift(fr);
     const bool spaceAtFontScale = fr.barFont || optionKeyDown() != 0;
 
+    std::vector<PlannedCharacter> line;
+    line.reserve(24);
     const std::int64_t end = glyphEnd(fr.symbol);
     std::int32_t k = 0;
     for (std::int64_t i = textRowStart(fr.symbol); i < end; ++i) {
@@ -218,8 +433,8 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
                                (k == 14 && (v == UpcAVariation::kNdc532 || v == UpcAVariation::kNdc442)) ||
                                (k == 13 && v == UpcAVariation::kNdc55);
             if (k == 1 && v >= UpcAVariation::kNdc532 && v <= UpcAVariation::kNdc55Alt)
-                placeCharacter(v == UpcAVariation::kNdc55Alt ? '^' : 'N', xp + shift,
-                               y + trunc64(0.7 * fr.ts * 100000.0), rs.gSizeNow, false);
+                line.push_back(planCharacter(v == UpcAVariation::kNdc55Alt ? '^' : 'N', xp + shift,
+                                             y + trunc64(0.7 * fr.ts * 100000.0), Writer::Glyph));
             if (small) setSize(trunc32(80.0 * s));
             if (k == 1) xp += trunc64(1.4 * s * 100000.0);
             if (k == 12 && !ndcGrouped) {
@@ -232,20 +447,133 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
             if (k == 1 || k == 12) restore = true;
         }
         rs.bol = heavyDigits(k);
-        fr.lastAdvance = placeCharacter(ch, xp + shift, y, rs.gSizeNow, false);
+        line.push_back(planCharacter(ch, xp + shift, y, Writer::Glyph));
         rs.bol = 0;
+        fr.lastAdvance = line.back().plan.advance;
         if (restore) {
             // The UPC-A small digits return to the plain size; the small first
             // EAN-13 digit to the size of the line.
             setSize(upcA ? trunc32(100.0 * s) : baseSize);
         }
-        if (fr.lastAdvance != 0)
+        if (fr.lastAdvance != 0 && (!inCells || ch == 'M'))  // the wide M's cell is its own
             x += fr.lastAdvance * rs.gCtexsizeX;
         else if (!fr.barFont)
             x += 2310.0 * rs.gCtexsize2;
         else
             x += A;
     }
+    return line;
+}
+
+// The light-margin marks of a retail line ("<" and ">" in the quiet zones)
+// stand on the digits' baseline, each in its quiet zone: a digit of a font
+// wider than the bar font's that would touch one moves the mark out, away
+// from the digits, as far as the two must stand apart.
+void keepMarksClear(std::vector<PlannedCharacter>& line) {
+    for (PlannedCharacter& mark : line) {
+        if ((mark.ch != '<' && mark.ch != '>') || !mark.ink) continue;
+        for (const PlannedCharacter& c : line) {
+            if (&c == &mark || !c.ink || c.ch == '<' || c.ch == '>') continue;
+            const platform::Bounds& a = *c.ink;
+            platform::Bounds& m = *mark.ink;
+            if (a.maxY + kTextClear <= m.minY || m.maxY + kTextClear <= a.minY) continue;
+            const bool right = m.minX + m.maxX > a.minX + a.maxX;
+            const double need = right ? a.maxX + kTextClear - m.minX : m.maxX + kTextClear - a.minX;
+            if (need <= 0.0) continue;
+            const std::int64_t units = trunc64(std::ceil(need * 100000.0)) * (right ? 1 : -1);
+            const double points = static_cast<double>(units) / 100000.0;
+            mark.x += units;
+            mark.plan.x += points;
+            mark.plan.ox += units;
+            m.minX += points;
+            m.maxX += points;
+        }
+    }
+}
+
+// Glyphs that a bar reaching down beside them (a guard bar of a retail
+// symbol) would touch, with the line moved up by dy, move sideways off it,
+// where the room to the next glyph allows.
+void moveOffBars(std::vector<PlannedCharacter>& line, const TextBand& band, double dy) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        PlannedCharacter& c = line[i];
+        if (!c.ink) continue;
+        for (const BarSpan& bar : *band.bars) {
+            const platform::Bounds& ink = *c.ink;
+            if (bar.bottom - band.barClear >= ink.maxY + dy) continue;  // over the glyph
+            if (bar.left >= ink.maxX + kTextClear || bar.right <= ink.minX - kTextClear) continue;
+            const bool barRight = bar.left + bar.right > ink.minX + ink.maxX;
+            const double need =
+                barRight ? bar.left - kTextClear - ink.maxX : bar.right + kTextClear - ink.minX;
+            if (std::abs(need) > 0.4 * ink.width()) continue;  // a glyph under the bars: no move clears it
+            // The neighbours keep as far apart as they stood, or a quarter point.
+            bool room = true;
+            for (std::size_t j = 0; j < line.size() && room; ++j) {
+                if (j == i || !line[j].ink) continue;
+                const platform::Bounds& o = *line[j].ink;
+                if (o.maxY <= ink.minY || ink.maxY <= o.minY) continue;
+                const double before = std::max(o.minX - ink.maxX, ink.minX - o.maxX);
+                const double after = std::max(o.minX - ink.maxX - need, ink.minX + need - o.maxX);
+                room = after >= std::min(before, 0.25);
+            }
+            if (room) movePlanned(c, trunc64(need * 100000.0) + (need < 0.0 ? -1 : 1));
+        }
+    }
+}
+
+// The digits of the EAN/UPC family stand each under its own bars, between
+// the guard bars that reach down beside them: the line moves up or down as
+// one, as far as it must to keep its ink clear of every bar and of the
+// frame, and a digit a guard bar would still touch moves sideways off it.
+// A font whose glyphs stand in no such place (wider than the room between
+// the guard bars, or taller than the room under the bars) is set smaller,
+// each glyph where it stood, until they do.
+void drawPerCharacterLine(CodebarsFrame& fr) {
+    const TextState before = textState(fr);
+    std::vector<PlannedCharacter> line = layOutPerCharacterLine(fr, false);
+    const SizeState after = sizeState();  // as the line leaves the sizes
+    std::int64_t move = 0;
+    if (ds.attTop != 1) {
+        const TextBand band = textBand(fr);
+        // As laid out; then every character in its cell, a glyph moved off
+        // a guard bar; then smaller.
+        std::optional<double> dy = bandShift(band, line);
+        if (!dy) {
+            // The band under the plain bars alone, the bars that reach
+            // lowest left out: where the line stands before a glyph moves
+            // off them.
+            std::vector<BarSpan> plainBars;
+            double highest = -kUnbounded;
+            for (const BarSpan& b : *band.bars) highest = std::max(highest, b.bottom);
+            for (const BarSpan& b : *band.bars)
+                if (b.bottom >= highest - 1e-6) plainBars.push_back(b);
+            TextBand plain(plainBars);
+            plain.floor = band.floor;
+            plain.ceiling = band.ceiling;
+            plain.barClear = band.barClear;
+            const TextState laidOut = textState(fr);
+            setTextState(fr, before);
+            const std::vector<PlannedCharacter> cells = layOutPerCharacterLine(fr, true);
+            for (int step = 0; !dy && step <= shrinkSteps(); ++step) {
+                std::vector<PlannedCharacter> tried;
+                for (const PlannedCharacter& c : cells)
+                    tried.push_back(step == 0 ? c : rescaled(c, shrinkScale(step)));
+                dy = bandShift(band, tried);
+                if (!dy) {
+                    if (const auto under = bandShift(plain, tried)) {
+                        moveOffBars(tried, band, *under);
+                        dy = bandShift(band, tried);
+                    }
+                }
+                if (dy) line = std::move(tried);
+            }
+            if (!dy) setTextState(fr, laidOut);
+        }
+        if (dy) move = trunc64(*dy * 100000.0);
+        keepMarksClear(line);
+    }
+    for (PlannedCharacter& c : line) drawPlanned(c, move);
+    setSizeState(after);
 }
 
 // --- Text line under the other linear codes ----------------------------------
@@ -319,56 +647,6 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
         line.text.size() < kLineCapacity)
         line.text += '=';
     return line;
-}
-
-// The lowest ink of a matrix line relative to its baseline, in points, as the
-// character writers place it: the bar font's characters (its own or the OCR-B
-// stand-ins) on the baseline lifted by gBaseAdjust and over a line; a text
-// font's lifted by k x s less 3 x the text scale (k 4 for Helvetica, else 2).
-// The ink of a matrix line relative to its baseline, in points, as the
-// character writers place it at the text scale `scale` (the size argument
-// over 100): the bar font's characters (its own or the OCR-B stand-ins) on
-// the baseline lifted by gBaseAdjust and over a line; a text font's lifted by
-// k x s less 3 x the text scale (k 4 for Helvetica, else 2).
-struct InkSpan {
-    double bottom = 0.0, top = 0.0;
-};
-// The row as a font can measure it: its well-formed characters (a font reads
-// UTF-8 and measures nothing of a row with a stray byte, which the drawing
-// still draws a character for); a digit stands in for a row of stray bytes.
-std::string measurableRow(const std::string& row) {
-    if (platform::isValidUtf8(row)) return row;
-    std::string out;
-    for (std::size_t i = 0; i < row.size();) {
-        char32_t cp = 0;
-        const std::size_t n = platform::decodeUtf8(row, i, cp);
-        if (n == 0) {
-            ++i;
-            continue;
-        }
-        out.append(row, i, n);
-        i += n;
-    }
-    return out.empty() ? std::string("0") : out;
-}
-
-InkSpan matrixLineInk(const std::string& row, bool textFont, const platform::FontMatch& match, double sizePt,
-                      double scale) {
-    InkSpan ink;
-    if (row.empty()) return ink;
-    const std::string text = measurableRow(row);
-    if (textFont) {
-        const std::string font = pname(ds.fontBelow);
-        const double k = font.substr(0, 9) == "Helvetica" ? 4.0 : 2.0;
-        const platform::Bounds b = pathForString(text, match, sizePt).tightBounds();
-        const double lift = ds.gBaseAdjust + k * ds.Siz / 100.0 - 3.0 * scale;
-        return {b.minY + lift, b.maxY + lift};
-    }
-    const platform::FontMatch bar = platform::fonts().findForDrawing("LudmarkAB");
-    const platform::Bounds b = pathForString(text, bar, sizePt).tightBounds();
-    double lift = ds.gBaseAdjust;
-    if (ds.line != 0.0 && aboveHumansMode() == 0) lift += scale / 2.0 * 83720.0 / 100000.0;
-    return {b.minY + lift, b.maxY + lift};
 }
 
 // Where the bars of the rows before the text row stand, in points, placed as
@@ -462,154 +740,153 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
         size = std::max(1.0, std::floor(size * room / ink.width()));
         ink = inkAt(size);
     }
-    // The line stands in the band the bars leave free under them: ink that
-    // would reach into the bars (the bar font's digits are 0.87 of the size
-    // tall over a lift of 2 points per 100 %) moves down as far as the box
-    // allows, and a line taller than the band is set smaller.
+    // Where the ink starts.
+    auto leftOf = [&](const platform::Bounds& b) {
+        double left = 0.0;
+        if (ds.TEjust == 0)
+            left = e.barsLeft;
+        else if (ds.TEjust == -1)
+            left = e.barsRight - b.width();
+        else
+            left = (e.barsLeft + e.barsRight - b.width()) / 2.0;
+        return std::max(e.rowLeft, std::min(left, e.rowRight - b.width()));
+    };
+    double left = leftOf(ink);
+    // The line stands in the band the bars and the frame leave free under
+    // the bars, by its ink in the font drawn: ink that would reach into the
+    // bars (the bar font's digits are 0.87 of the size tall over a lift of 2
+    // points per 100 %) moves down, ink that would reach into a frame's line
+    // or off the page's foot moves up, and a line taller than the band is set
+    // smaller.
     double yDraw = static_cast<double>(yPts);
-    const bool postal = codeType(ds.code).shape == SymbolShape::kPostalBands;  // bars hung from the top
-    if (ds.attTop != 1 && !postal) {
-        const double under = aboveHumansMode() != 1 ? fr.lineOffset : 0.0;
-        double barsBottom = (ds.lMode & 4) ? (ds.Hei - ds.cuHei) * kPointsPerMm - 2.0 * fr.lineOffset : fr.T;
-        barsBottom += under + fr.yOrigin + fr.baseLift + rs.gxyy;
-        // The Littlewoods and Debenhams lines under the digits end at the
-        // floor: a line moved down to it keeps a point clear of them.
-        const bool lineUnder =
-            ds.code == CodeType::kEan13 &&
-            (ds.variation1 == Ean13Variation::kLittlewoods || ds.variation1 == Ean13Variation::kDebenhams);
-        // A box's or bearer bar's lower line under the text: the text's
-        // descenders stay half a point over it.
-        const bool lineBelow =
-            ds.line != 0.0 && aboveHumansMode() != 1 && !(ds.end_bars == 1 && ds.para != 1);
-        const double floorY = fr.yOrigin + under + (lineUnder ? 1.0 : 0.0) + (lineBelow ? 0.5 : 0.0);
-        const double topY = barsBottom - 0.05 * fr.T;  // one point clear of the bars at 20 points
+    if (ds.attTop != 1) {
+        TextBand band = textBand(fr);
+        if (codeType(ds.code).shape == SymbolShape::kPostalBands) {
+            // A postal line that reaches into the bands hung over it is
+            // refused by the build, naming the room it has: here it only
+            // keeps off a frame's line.
+            static const std::vector<BarSpan> kNoBars;
+            TextBand open(kNoBars);
+            open.floor = band.floor;
+            open.ceiling = band.ceiling;
+            band = open;
+        }
+        band.barClear = std::max(kTextClear, 0.05 * fr.T);  // a point clear of the bars at 20 points
         // What drawFontOutlineString adds to y: gBaseAdjust, and 2 (3 for
         // Helvetica) points per 100 %.
         const double k = font.substr(0, 9) == "Helvetica" ? 3.0 : 2.0;
         const double e7 = len == 1 && text[0] == '7' ? std::trunc(0.25 * ds.Siz / 100.0) : 0.0;
         const double lift = ds.gBaseAdjust + e7 + k * ds.Siz / 100.0;
-        const double band = topY - floorY;
-        if (band > 0.0) {
-            if (ink.maxY - ink.minY > band) {
-                size = std::max(1.0, std::floor(size * band / (ink.maxY - ink.minY)));
-                ink = inkAt(size);
-            }
-            if (yDraw + lift + ink.maxY > topY)
-                yDraw = std::max(topY - lift - ink.maxY, floorY - lift - ink.minY);
-            if (lineBelow || lineUnder) yDraw = std::max(yDraw, floorY - lift - ink.minY);
+        const double height = band.topOver(left, left + ink.width()) - band.floor;
+        if (height > 0.0 && ink.maxY - ink.minY > height) {
+            size = std::max(1.0, std::floor(size * height / (ink.maxY - ink.minY)));
+            ink = inkAt(size);
+            left = leftOf(ink);
         }
+        const platform::Bounds drawn{left, yDraw + lift + ink.minY, left + ink.width(),
+                                     yDraw + lift + ink.maxY};
+        if (const auto dy = bandShift(band, std::span<const platform::Bounds>(&drawn, 1))) yDraw += *dy;
     }
-    double left = 0.0;  // where the ink starts
-    if (ds.TEjust == 0)
-        left = e.barsLeft;
-    else if (ds.TEjust == -1)
-        left = e.barsRight - ink.width();
-    else
-        left = (e.barsLeft + e.barsRight - ink.width()) / 2.0;
-    left = std::max(e.rowLeft, std::min(left, e.rowRight - ink.width()));
     // drawFontOutlineString sets its text 5 points left of x.
     placeString(font.c_str(), text.c_str(), len, size, left - ink.minX + 5.0, yDraw);
 }
 
-// What the character writer returns for ch in the line's font (the last font
-// advance): the bar font's characters and their OCR-B stand-ins 0; a text
-// font's 3122 for "M", 1320 for the brackets (not in OCR-B), 2722 in OCR-A.
-std::int32_t characterAdvanceOf(const CodebarsFrame& fr, unsigned char ch) {
-    if (fr.barFont || codeType(ds.code).builtinText) return 0;
-    if (ch == 'M') return 3122;
-    const std::string font = pname(ds.fontBelow);
-    if ((ch == '(' || ch == ')') && font != "OCRB") return 1320;
-    return font == "OCRA" ? 2722 : 0;
-}
-
-// The ink of ch, in points from the x it is placed at: the bar font's
-// characters start their outline 0.48505 of the text scale left of it.
-platform::Bounds characterInk(const CodebarsFrame& fr, unsigned char ch) {
-    const double sizePt = 10.0 * rs.gCtexsizeX;
-    platform::Bounds b;
-    if (fr.barFont || codeType(ds.code).builtinText) {
-        b = builtinTextOutline(platform::fonts(), ch, sizePt, 0.0).tightBounds();
-        b.minX -= 0.48505 * rs.gCtexsizeX;
-        b.maxX -= 0.48505 * rs.gCtexsizeX;
-    } else {
-        const char one[2] = {static_cast<char>(ch), 0};
-        b = pathForString(one, platform::fonts().findForDrawing(pname(ds.fontBelow)), sizePt).tightBounds();
-    }
-    return b;
-}
-
-// How far (1/100000 point) the code 4 line laid out from start must move so
-// that its ink stands under the bars as TEjust says: centred, from the first
-// bar's left edge or to the last bar's right edge.
-std::int64_t code4LineShift(const CodebarsFrame& fr, const std::string& text, std::int64_t start, double A) {
-    CodebarsFrame probe = fr;
-    std::int64_t X = start;
-    bool collected = false;
+// How far (1/100000 point) the ITF line laid out must move so that its ink
+// stands under the bars as TEjust says: centred, from the first bar's left
+// edge or to the last bar's right edge.
+std::int64_t itfLineShift(const CodebarsFrame& fr, const std::vector<PlannedCharacter>& line) {
     bool any = false;
     double inkLeft = 0.0, inkRight = 0.0;
-    for (const char raw : text) {
-        const auto ch = static_cast<unsigned char>(raw);
-        if (inCollectedSet(ch)) {
-            probe.lastAdvance = characterAdvanceOf(fr, ch);
-            const platform::Bounds b = characterInk(fr, ch);
-            if (b.width() > 0.0) {
-                const double at = static_cast<double>(X) / 100000.0;
-                inkLeft = any ? std::min(inkLeft, at + b.minX) : at + b.minX;
-                inkRight = any ? std::max(inkRight, at + b.maxX) : at + b.maxX;
-                any = true;
-            }
-            X += toUnits(characterWidth(probe, ch, collected, A));
-            collected = true;
-        } else if (charToWidth(ch) < 0) {
-            X += toUnits(spaceAdvance(ch) * rs.gCtexsizeX);
-        }
+    for (const PlannedCharacter& c : line) {
+        if (!c.ink || !(c.ink->width() > 0.0)) continue;
+        inkLeft = any ? std::min(inkLeft, c.ink->minX) : c.ink->minX;
+        inkRight = any ? std::max(inkRight, c.ink->maxX) : c.ink->maxX;
+        any = true;
     }
     const BarRowExtent e = barRowExtent(fr);
     if (!any || !e.bars) return 0;
-    // The bars' x in the same frame as X: less the x origin.
-    const double barsLeft = e.barsLeft - fr.xOrigin;
-    const double barsRight = e.barsRight - fr.xOrigin;
     double move = 0.0;
     if (ds.TEjust == 0)
-        move = barsLeft - inkLeft;
+        move = e.barsLeft - inkLeft;
     else if (ds.TEjust == -1)
-        move = barsRight - inkRight;
+        move = e.barsRight - inkRight;
     else
-        move = (barsLeft + barsRight) / 2.0 - (inkLeft + inkRight) / 2.0;
+        move = (e.barsLeft + e.barsRight) / 2.0 - (inkLeft + inkRight) / 2.0;
     return trunc64(move * 100000.0);
 }
 
-// The ITF line sets a text font's characters 1.5 of the text scale below
-// its baseline (where the bar font's digits stand): in a font that reaches
-// below its baseline (a serif or a slab font) they would hang below the
-// page's foot.  The lowest baseline that keeps the line's ink on the page,
-// found by drawing the line into memory; y itself when the ink stays on it.
-template <typename Draw>
-std::int64_t code4LineFloor(CodebarsFrame& fr, std::int64_t y, const Draw& draw) {
-    if (ds.attTop == 1) return y;
-    const DesignState keepDesign = ds;
-    RenderState keep = std::move(rs);
-    const auto keepAdvance = fr.lastAdvance;
-    const std::unique_ptr<OutputSink> scratch = OutputSink::discarding();
-    InkTracker tracker;
-    rs.filRef = scratch.get();
-    rs.gLog = nullptr;
-    rs.gStringLog = nullptr;
-    rs.gDrawnLog = nullptr;
-    rs.gExtent = nullptr;
-    rs.ink = &tracker;
-    rs.gSizeNow = keep.gSizeNow;
-    rs.gCtexsizeX = keep.gCtexsizeX;
-    rs.gCtexsize2 = keep.gCtexsize2;
-    ds.ill = VectorDialect::kPdf;
-    draw(y);
-    const ItemInk ink = tracker.ink();
-    rs = std::move(keep);
-    ds = keepDesign;
-    fr.lastAdvance = keepAdvance;
-    const double foot = fr.yOrigin + pageBottom();
-    if (!ink.any || ink.minY >= foot) return y;
-    return y + static_cast<std::int64_t>(std::ceil((foot - ink.minY) * 100000.0));
+// Where the text line under the bars starts, micrometres from the line
+// offset, for a line `W` micrometres wide, as TEjust says.
+double lineStart(const CodebarsFrame& fr, double W) {
+    const double R = static_cast<double>(trunc64(fr.right * kMicronsPerPoint));
+    const double M = getLeftMarginEPS(fr.symbol) * fr.f * fr.s;
+    const double lineUm = ds.line * kMicronsPerPoint;
+    const double halfInset = static_cast<double>(ds.insetAmount / 2) * kMicronsPerPoint;
+    if (ds.TEjust == 0) return static_cast<double>(trunc64(M + lineUm));
+    if (ds.TEjust == -1) return static_cast<double>(trunc64(R - W - (M + lineUm)));
+    return static_cast<double>(trunc64((R * fr.s - W) / 2.0 + halfInset));
+}
+
+// The ITF line at text size n: its characters laid out one by one from the
+// start the collected line's width gives, then the whole line moved so that
+// its ink stands under the bars as justified (the layout centres the
+// characters' advances in the symbol's width, which leaves the ink 2 points
+// per 100 % left of the bars' centre).
+std::vector<PlannedCharacter> layOutItfLine(CodebarsFrame& fr, std::int32_t n, std::int64_t y) {
+    setSize(n);
+    const double A = static_cast<double>(trunc64(2310.0 * rs.gCtexsizeX));
+    const CollectedLine collected = collectLine(fr, A);
+    const std::int64_t start = toUnits(lineStart(fr, collected.W)) + trunc64(fr.lineOffset * 100000.0);
+    const std::int64_t xo = static_cast<std::int64_t>(fr.xOrigin) * 100000;
+    auto layOut = [&](std::int64_t from) {
+        std::vector<PlannedCharacter> line;
+        std::int64_t X = from;
+        bool seen = false;
+        for (const char raw : collected.text) {
+            const auto ch = static_cast<unsigned char>(raw);
+            if (inCollectedSet(ch)) {
+                line.push_back(planCharacter(ch, X + xo, y, Writer::Text));
+                fr.lastAdvance = line.back().plan.advance;
+                X += toUnits(characterWidth(fr, ch, seen, A));
+                seen = true;
+            } else if (charToWidth(ch) < 0) {
+                X += toUnits(spaceAdvance(ch) * rs.gCtexsizeX);
+            }
+        }
+        return line;
+    };
+    std::vector<PlannedCharacter> line = layOut(start);
+    const std::int64_t shift = itfLineShift(fr, line);
+    return shift != 0 ? layOut(start + shift) : line;
+}
+
+// The ITF line stands in the band under the bars: a text font's characters
+// are set 1.5 of the text scale below the baseline (where the bar font's
+// digits stand), which in a font that reaches below its baseline (a serif or
+// a slab font) put them into a box's lower line or below the page's foot;
+// the line moves as far as its ink must, and is set smaller where it stands
+// in no place.
+void drawItfLine(CodebarsFrame& fr, std::int32_t n, std::int64_t y) {
+    const TextState before = textState(fr);
+    std::vector<PlannedCharacter> line = layOutItfLine(fr, n, y);
+    std::int64_t move = 0;
+    if (ds.attTop != 1) {
+        const TextBand band = textBand(fr);
+        std::optional<double> dy = bandShift(band, line);
+        TextState chosen = textState(fr);
+        for (int step = 1; !dy && step <= shrinkSteps(); ++step) {
+            setTextState(fr, before);
+            std::vector<PlannedCharacter> tried =
+                layOutItfLine(fr, std::max<std::int32_t>(1, trunc32(n * shrinkScale(step))), y);
+            if ((dy = bandShift(band, tried))) {
+                line = std::move(tried);
+                chosen = textState(fr);
+            }
+        }
+        setTextState(fr, chosen);
+        if (dy) move = trunc64(*dy * 100000.0);
+    }
+    for (PlannedCharacter& c : line) drawPlanned(c, move);
 }
 
 void drawTextLineBelow(CodebarsFrame& fr) {
@@ -641,17 +918,7 @@ void drawTextLineBelow(CodebarsFrame& fr) {
                                                    ds.variation1 == Code128Variation::kMsBocShort);
     if (msBoc) line.W = 68086.0;
 
-    const double R = static_cast<double>(trunc64(fr.right * kMicronsPerPoint));
-    const double M = getLeftMarginEPS(fr.symbol) * fr.f * s;
-    const double lineUm = ds.line * kMicronsPerPoint;
-    const double halfInset = static_cast<double>(ds.insetAmount / 2) * kMicronsPerPoint;
-    double x = 0.0;
-    if (ds.TEjust == 0)
-        x = static_cast<double>(trunc64(M + lineUm));
-    else if (ds.TEjust == -1)
-        x = static_cast<double>(trunc64(R - line.W - (M + lineUm)));
-    else
-        x = static_cast<double>(trunc64((R * s - line.W) / 2.0 + halfInset));
+    const double x = lineStart(fr, line.W);
 
     double baseline = 0.0;
     if (ds.attTop == 1)
@@ -663,28 +930,7 @@ void drawTextLineBelow(CodebarsFrame& fr) {
     const std::int64_t y = trunc64(baseline * 100000.0);
 
     if (c == CodeType::kItf) {
-        const std::int64_t start = toUnits(x) + trunc64(fr.lineOffset * 100000.0);
-        const std::int64_t xo = static_cast<std::int64_t>(fr.xOrigin) * 100000;
-        // The characters as laid out, then the whole line moved so that its
-        // ink stands under the bars as justified (the layout centres the
-        // characters' advances in the symbol's width, which leaves the ink
-        // 2 points per 100 % left of the bars' centre).
-        const std::int64_t shift = code4LineShift(fr, line.text, start, A);
-        const auto drawLine = [&](std::int64_t atY) {
-            std::int64_t X = start + shift;
-            bool collected = false;
-            for (const char raw : line.text) {
-                const auto ch = static_cast<unsigned char>(raw);
-                if (inCollectedSet(ch)) {
-                    fr.lastAdvance = placeTextCharacter(ch, X + xo, atY, rs.gSizeNow, false);
-                    X += toUnits(characterWidth(fr, ch, collected, A));
-                    collected = true;
-                } else if (charToWidth(ch) < 0) {
-                    X += toUnits(spaceAdvance(ch) * rs.gCtexsizeX);
-                }
-            }
-        };
-        drawLine(std::max(y, code4LineFloor(fr, y, drawLine)));
+        drawItfLine(fr, n, y);
     } else if (msBoc) {
         DrawMS128Text(line.text.c_str(), static_cast<std::int32_t>(line.text.size()), 1,
                       toUnits(x) + static_cast<std::int64_t>(fr.xOrigin) * 100000, y, s);
@@ -711,12 +957,37 @@ void holdType3Bars(bool held) {
     rs.gType3BarsHeld = held;
 }
 
+namespace {
+
+// Where setPlacedInk gathers the ink of what is placed; null: nowhere.
+std::optional<platform::Bounds>* gPlacedInk = nullptr;
+
+void addPlacedInk(const std::optional<platform::Bounds>& b) {
+    if (!gPlacedInk || !b) return;
+    if (!*gPlacedInk) {
+        *gPlacedInk = b;
+        return;
+    }
+    platform::Bounds& all = **gPlacedInk;
+    all.minX = std::min(all.minX, b->minX);
+    all.minY = std::min(all.minY, b->minY);
+    all.maxX = std::max(all.maxX, b->maxX);
+    all.maxY = std::max(all.maxY, b->maxY);
+}
+
+}  // namespace
+
+void setPlacedInk(std::optional<platform::Bounds>* ink) {
+    gPlacedInk = ink;
+}
+
 int placeString(const char* font, const char* text, std::int32_t count, double size, double x, double y) {
     releaseType3Bars();
     if (rs.gStringLog && text)
         rs.gStringLog->push_back(
             {std::string(text, strnlen(text, static_cast<std::size_t>(std::max(count, 0)))),
              font ? std::string(font) : std::string(), size, x, y});
+    if (gPlacedInk) addPlacedInk(fontStringInk(planFontOutlineString(font, text, count, size, x, y)));
     return drawFontOutlineString(font, text, count, size, x, y);
 }
 
@@ -724,16 +995,22 @@ std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, st
                             bool squared) {
     releaseType3Bars();
     if (rs.gLog) rs.gLog->push_back({ch, x, y, size});
-    const unsigned char one[2] = {ch, 0};
-    return squared ? getCharacterOut2(one, x, y) : getCharacterOut(one, x, y);
+    ds.gCtexsize = rs.gCtexsizeX;
+    const CharacterPlan plan = squared ? squaredCharacterPlan(ch, x, y) : characterPlan(ch, x, y);
+    if (gPlacedInk) addPlacedInk(characterPlanInk(plan));
+    drawCharacterPlan(plan);
+    return squared ? 2910 : plan.advance;
 }
 
 std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
                                 bool squared) {
     releaseType3Bars();
     if (rs.gLog) rs.gLog->push_back({ch, x, y, size});
-    const unsigned char one[2] = {ch, 0};
-    return getTextCharacterOut(one, x, y, squared);
+    ds.gCtexsize = rs.gCtexsizeX;
+    const CharacterPlan plan = textCharacterPlan(ch, x, y, squared);
+    if (gPlacedInk) addPlacedInk(characterPlanInk(plan));
+    drawCharacterPlan(plan);
+    return plan.advance;
 }
 
 CodebarsFrame makeCodebarsFrame(const GlyphSymbol& symbol, std::int32_t ts, std::int32_t textOrigin,
@@ -838,15 +1115,38 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
     const double room = std::max(right - left, 0.0);
     const double size = ds.customTeSize != 0 ? ds.customTeSize : fr.ts;
     const double perPoint = getStringWidthEps(text.c_str(), font.c_str(), 1000) / 1000.0;
-    const double points = perPoint * size > room && perPoint > 0.0 ? room / perPoint : size;
-    const double x = left + (room - perPoint * points) / 2.0;
+    double points = perPoint * size > room && perPoint > 0.0 ? room / perPoint : size;
     // drawFontOutlineString sets its text 5 points left of x.  Under a line
     // above the text the frame's lower bar stands over the line: the text
     // keeps to the foot of the item, as the other types' lines do, not
     // lifted by the line into that bar.
     const double under = aboveHumansMode() != 1 ? fr.lineOffset : 0.0;
-    placeString(font.c_str(), text.c_str(), static_cast<std::int32_t>(text.size()), 10.0 * points, x + 5.0,
-                under);
+    const auto len = static_cast<std::int32_t>(text.size());
+    auto inkAt = [&](double pts) {
+        const double x = left + (room - perPoint * pts) / 2.0;
+        return fontStringInk(
+            planFontOutlineString(font.c_str(), text.c_str(), len, 10.0 * pts, x + 5.0, under));
+    };
+    // The line stands by its ink in the font drawn between the frame's line
+    // (or the page's foot) and the rows, which stand on the room of the text
+    // size over the line offset: a font that reaches below its baseline
+    // moves up, one that reaches into the rows moves down, and a line taller
+    // than that room is set smaller.
+    double y = under;
+    std::optional<platform::Bounds> ink = inkAt(points);
+    if (ink && ds.attTop != 1) {
+        TextBand band = textBand(fr);
+        band.ceiling = std::min(band.ceiling, fr.yOrigin + fr.ts + fr.lineOffset - kTextClear);
+        const double height = band.ceiling - band.floor;
+        if (height > 0.0 && ink->maxY - ink->minY > height) {
+            points = std::max(0.1, std::floor(10.0 * points * height / (ink->maxY - ink->minY)) / 10.0);
+            ink = inkAt(points);
+        }
+        if (ink)
+            if (const auto dy = bandShift(band, std::span<const platform::Bounds>(&*ink, 1))) y += *dy;
+    }
+    const double x = left + (room - perPoint * points) / 2.0;
+    placeString(font.c_str(), text.c_str(), len, 10.0 * points, x + 5.0, y);
 }
 
 namespace {
@@ -930,6 +1230,39 @@ double centreWidth(const MatrixLineMeasure& m, std::string_view row) {
     return drawn > measured + 1.0 ? drawn : measured;
 }
 
+// The ink of a row of a matrix symbol's line relative to its baseline,
+// points, as drawMatrixLine's character writers draw it: every character
+// planned where it goes, in the set, font and size it is drawn in (the
+// squared set under a header, OCR-B standing in for the bar font's missing
+// letters, a text font's own glyphs lifted as the writers lift them).
+struct InkSpan {
+    double bottom = 0.0, top = 0.0;
+};
+InkSpan matrixRowInk(const MatrixLineMeasure& m, std::string_view row) {
+    InkSpan ink;
+    const SizeState keep = sizeState();
+    if (m.squared)
+        SetDrawTxtSize2(m.n);
+    else
+        SetDrawTxtSize(m.n);
+    rs.gSizeNow = m.n;
+    bool any = false;
+    double u = 0.0;
+    for (const char raw : row) {
+        const CharacterPlan plan =
+            textCharacterPlan(static_cast<unsigned char>(raw), toUnits(u), 0, m.squared);
+        if (const auto b = characterPlanInk(plan)) {
+            ink.bottom = any ? std::min(ink.bottom, b->minY) : b->minY;
+            ink.top = any ? std::max(ink.top, b->maxY) : b->maxY;
+            any = true;
+        }
+        const double own = m.textFont ? textFontAdvance(m, raw) : 0.0;
+        u += own > 0.0 ? own : (plan.advance != 0 ? plan.advance : 2310) * rs.gCtexsizeX;
+    }
+    setSizeState(keep);
+    return ink;
+}
+
 // The bytes of the character that starts at text[i]: a UTF-8 lead byte with
 // its continuation bytes, else the byte alone.
 std::size_t characterLength(std::string_view text, std::size_t i) {
@@ -987,9 +1320,10 @@ std::int64_t belowFirstBaseline(const MatrixLineRows& lines, const MatrixLineMea
     const std::int64_t pitch = static_cast<std::int64_t>(lines.pitch);
     std::int64_t firstPts = trunc64(m.n / 100.0 + lineOffset) + (count - 1) * pitch;
     const double lastPts = static_cast<double>(firstPts - (count - 1) * pitch);
-    const double bottom =
-        lastPts + matrixLineInk(lines.rows.back(), m.textFont, m.match, m.sizePt, m.n / 100.0).bottom;
-    if (bottom < lineOffset) firstPts += static_cast<std::int64_t>(std::ceil(lineOffset - bottom));
+    const double bottom = lastPts + matrixRowInk(m, lines.rows.back()).bottom;
+    // Over a box's or bearer bar's line the ink keeps clear of it.
+    const double floor = lineOffset + (ds.line != 0.0 ? kTextClear : 0.0);
+    if (bottom < floor) firstPts += static_cast<std::int64_t>(std::ceil(floor - bottom));
     return firstPts;
 }
 
@@ -1006,7 +1340,6 @@ MatrixLineReach matrixLineReach(const GlyphSymbol& symbol, double lineOffset, bo
     const MatrixLineMeasure m = matrixLineMeasure(squared);
     const MatrixLineRows lines = matrixLineRows(symbol, squared);
     if (lines.rows.empty()) return reach;
-    const double scale = m.n / 100.0;
     // Below: from the inner bottom edge (the line offset) up to the highest ink.
     const double first = static_cast<double>(belowFirstBaseline(lines, m, lineOffset));
     double top = lineOffset;
@@ -1015,7 +1348,7 @@ MatrixLineReach matrixLineReach(const GlyphSymbol& symbol, double lineOffset, bo
     const double firstDepth = m.n / 10 + lineOffset + 1.0;
     double depth = 0.0;
     for (std::size_t r = 0; r < lines.rows.size(); ++r) {
-        const InkSpan ink = matrixLineInk(lines.rows[r], m.textFont, m.match, m.sizePt, scale);
+        const InkSpan ink = matrixRowInk(m, lines.rows[r]);
         const double down = static_cast<double>(r) * lines.pitch;
         top = std::max(top, first - down + ink.top);
         depth = std::max(depth, firstDepth + down - ink.bottom);

@@ -9,12 +9,24 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/fonts.h"
 #include "symbology/core/symbol.h"
 
 namespace ludmark {
+
+// Points kept between the ink of the text and any mark (a bar, a frame's
+// line): two pixels at 300 dpi, so that no pixel a renderer inks for one is
+// inked for the other.
+inline constexpr double kTextClearance = 0.5;
+
+// A bar of a one-row linear symbol as it was written, points.
+struct BarSpan {
+    double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
+};
 
 // The drawing state of one drawCodebars call that the text writers share.
 struct CodebarsFrame {
@@ -39,6 +51,12 @@ struct CodebarsFrame {
     std::int32_t lastAdvance = 0;   // last font advance returned by a character writer
     std::int64_t addOnStart = -1;   // u of the first bar with a top drop (µm at 100 %), -1 none
     std::int32_t addOnTopDrop = 0;  // that bar's top drop, points
+    // The bars of a one-row linear symbol as written (a grip outline with
+    // half its line width), which the text line keeps clear of.
+    std::vector<BarSpan> bars;
+    // The ink of the header lines drawn over the bars, points, which the
+    // bars' tops keep clear of.
+    std::optional<platform::Bounds> headerInk;
 };
 
 // A new frame for drawCodebars' parameters: scale, factor, font flags.
@@ -122,6 +140,11 @@ struct PlacedString {
 // While set, every font outline string drawn by this module and by the
 // header lines is appended to *log; null switches it off.
 void setStringLog(std::vector<PlacedString>* log);
+
+// While set, the ink of every character and string placed by this module
+// and by the header lines (as its writer draws it, from the outline's
+// numbers) is gathered into *ink; null switches it off.
+void setPlacedInk(std::optional<platform::Bounds>* ink);
 
 // drawFontOutlineString with logging.  Returns 0.
 int placeString(const char* font, const char* text, std::int32_t count, double size, double x, double y);

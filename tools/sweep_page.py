@@ -6,6 +6,10 @@ file rendered on a page grown by a margin, and any ink outside the declared box 
     tools/sweep_page.py [--ludmark build/ludmark] [--jobs 4] [--dpi 300] [--margin 40] [--show]
     tools/sweep_page.py --all-types [--header TEXT] [--saves WORDS] [OPTIONS ...]   # every code-type name
     tools/sweep_page.py --text-line [NAME ...]     # every code-type name at --height 0.5
+    tools/sweep_page.py --marks [SET ...]          # frames and gauges against the bars, every name
+    tools/sweep_page.py --reads [SET ...]          # every linear name with a reader, read inside frames
+    tools/sweep_page.py --cuts [SET ...]           # cut marks against what is drawn, every name
+    tools/sweep_page.py --fonts [--types NAMES] [--saves eps,pdf] [FRAME ...]   # the text clear in every font
 
 An EPS or PostScript file is rendered with Ghostscript twice: with -dEPSCrop, which must give no error,
 and without it, moved by the margin on a page that much larger than its %%BoundingBox, so that ink
@@ -34,10 +38,43 @@ type's height (a GS1 one with its AIs in brackets); a line drawn otherwise (anot
 face) is read with OCR (tesseract, `apt-get install tesseract-ocr`) against the same texts, and UNREAD
 when neither matches.
 
+--limits builds every 2-D and DataBar code-type name of README.md (every name with --all-types, or
+--types) at each size of --sizes
+(default 10 to 99 % by 1, then to 1000 % by 10) under each margin of LIMIT_MARGINS, with and without
+--header's text (HEAD 7 when not given), as EPS (or --saves): each export must write a page that holds
+its ink (the check above) or be refused with an "Alert:" line that names a limit; the limit is then taken
+(the height, size or text size the line names) and that export must write such a page. STATUS is ok,
+REF (refused, and the limit it names builds), LIMIT (a refusal that names no limit, or one that, taken,
+is refused again or writes a page that does not hold its ink), or OUT, ERR, FAIL as above.
+
 --frames builds every code-type name (or --types) under each frame set of FRAME_SETS (or the names
-given), with and without a header, as EPS: the file is split into its text (the glyphs, compound paths
-with curves) and the rest, both rendered, and the text's pixels on marks counted.  COVER when the frame
-puts more than --share of them on marks beyond the same export without the frame's words.
+given), with and without a header, as EPS: the file is split into its text and the rest (split_marks),
+both rendered, and the text's pixels on marks counted.  COVER when the frame puts more than --share of
+them on marks beyond the same export without the frame's words.
+
+--marks builds every code-type name (or --types) under each set of MARK_SETS (or the sets given) as EPS and
+splits the file into the bars or modules (between "%%Barcode: Barcode" and "%%Barcode: End Data") and the
+marks drawn after the text (frames, bearer bars, gauges, light-margin and cut marks: the groups painted after
+as many groups as the same export without the set's words paints more than it does with noHumans).  Both are
+rendered smoothed; ON when a pixel is more than half covered by a bar and by a mark.  The note gives the
+smallest gap between the marks and the bars beside them, points.
+
+--reads exports every code-type name whose symbology ZXingReader reads (linear ones; or --types) plainly and
+under each set of READ_SETS (or the sets given) as EPS and reads each render: UNREAD when a frame makes a
+symbol that reads without it unread, DIFF when it reads otherwise, NOREAD when it reads without no frame.
+
+--cuts exports every code-type name (or --types) under each set of CUT_SETS (or the sets given), with and
+without a header wider than most symbols, as EPS, takes the four cut marks (the last four paths) and renders
+everything else: ON when a trim line (the line a mark's arms stand on) stands a point or more inside the
+ink, or, where it moved out past the item's box, a point or more clear of the ink's edge.
+
+--fonts builds every code-type name (or --types) under each of FONT_FRAMES (box, parallels,
+LineAboveHumans, none; or the sets given) in each text font of TEXT_FONTS_SWEPT (the type's own,
+Courier, OCRB, Arial, DejaVu Sans and a name no font has), with and without a header, as EPS and PDF
+(or --saves): COVER when a single pixel of the text stands on a mark (a bar, a frame's line, a gauge,
+a light-margin mark).  The text is every glyph outline, split_marks tells it from the marks by what only
+the marks have (fifteen decimals, a line width set before them, a stroke, the gauge's and the light-margin
+marks' shapes), in PostScript and PDF alike.
 """
 import argparse
 import concurrent.futures
@@ -410,45 +447,140 @@ FRAME_WORDS = {"box", "thinBox", "parallels", "thinParallels", "EndBars", "HGaug
 HEADER = "HEAD 7"
 
 
-PAINTS = {b"f", b"F", b"s", b"S", b"b", b"B"}
+PAINTS = {b"f", b"F", b"s", b"S", b"b", b"B", b"f*", b"b*", b"B*"}
+STROKES = {b"s", b"S", b"b", b"B", b"b*", b"B*"}
+PATH_OPS = {b"m", b"l", b"L", b"c", b"C", b"v", b"V", b"y", b"Y", b"h", b"H"}
+COLOUR_OPS = {b"k", b"K", b"x", b"X", b"g", b"G", b"rg", b"RG"}
+
+# The light-margin marks drawn as built-in outlines (the corners of "<" and ">" and their other
+# forms, in glyph units): marks, not text, though drawn as glyphs.
+INDICATORS = [
+    [(811, 1239), (3735, 3361), (818, 5477), (821, 6132), (4623, 3396), (825, 591)],
+    [(2271, 6090), (2271, 5349), (4197, 3344), (2271, 1332), (2271, 591), (4908, 3344)],
+    [(3807, 591), (9, 3396), (3811, 6132), (3825, 5458), (964, 3377), (3802, 1306)],
+    [(2662, 6121), (0, 3360), (2662, 591), (2662, 1329), (717, 3360), (2662, 5383)],
+]
+# The H gauge's levels (glyph units of its 7077 height): foot, crossbar, top.
+GAUGE_LEVELS = (0.0, 2910 / 7077, 3910 / 7077, 1.0)
 
 
-def split_text(data):
-    """Two copies of an EPS file of the default dialect: one that paints only the text (its glyphs are
-    compound paths with curves, *u ... *U), one that paints everything else (bars, frames, gauges, the
-    background).  A paint inside a compound path only adds to it; a group whose paints all became
-    newpath paints nothing."""
+def normalised(points):
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    w, h = max(xs) - min(xs), max(ys) - min(ys)
+    if w <= 0 or h <= 0:
+        return None
+    return [((x - min(xs)) / w, (y - min(ys)) / h) for x, y in points]
+
+
+def is_indicator(subpaths):
+    if len(subpaths) != 1 or len(subpaths[0]) != 7:
+        return False
+    got = normalised(subpaths[0][:6])
+    for shape in INDICATORS:
+        want = normalised(shape)
+        if got and all(abs(a[0] - b[0]) < 0.02 and abs(a[1] - b[1]) < 0.02 for a, b in zip(got, want)):
+            return True
+    return False
+
+
+def is_gauge(subpaths):
+    if len(subpaths) != 1 or len(subpaths[0]) != 13:
+        return False
+    pts = subpaths[0]
+    if any(a[0] != b[0] and a[1] != b[1] for a, b in zip(pts, pts[1:])):
+        return False  # an edge that is not upright or level
+    ys = sorted(set(p[1] for p in pts))
+    if len(ys) != 4 or ys[-1] <= ys[0]:
+        return False
+    return all(abs((y - ys[0]) / (ys[-1] - ys[0]) - want) < 0.003 for y, want in zip(ys, GAUGE_LEVELS))
+
+
+def split_marks(data):
+    """Two copies of an EPS, PostScript or PDF export of this program: one that paints only its text
+    (every glyph outline: the text line, the header, the add-on digits, font text and built-in characters
+    alike), one that paints everything else (bars, frames and bearer bars, gauges, guard lines, cut
+    marks, the light-margin marks, the background).  Each painted path (a compound path whole) is
+    told by what only the marks have: bars and modules are written with fifteen decimals, frames and
+    boxes follow a line-width setting, bearer and end bars, cut marks and brackets are stroked, and the
+    gauges and light-margin marks have shapes of their own.  A paint left out becomes "n" (a PDF keeps
+    its length and so its offsets); a group whose paints all became "n" paints nothing."""
     lines = re.split(rb"(\r\n|\r|\n)", data)
-    text_lines = set()
-    i = 0
-    while i < len(lines):
-        if lines[i].strip() == b"*u":
-            j = i + 1
-            while j < len(lines) and lines[j].strip() != b"*U":
-                j += 1
-            if any(lines[k].rstrip().endswith(b" c") for k in range(i, j)):
-                text_lines.update(range(i, j + 1))
-            i = j
-        i += 1
-    text_only, marks_only = [], []
-    for k, line in enumerate(lines):
-        paint = line.strip() in PAINTS
-        text_only.append(b"n" if paint and k not in text_lines else line)
-        marks_only.append(b"n" if paint and k in text_lines else line)
-    return b"".join(text_only), b"".join(marks_only)
+    text_paints, mark_paints = set(), set()
+    group_paints, subpaths, decimals, stroked = [], [], 0, False
+    compound = 0
+    after_width = False  # a line width was set and no colour has followed a paint since
+    painted_since_width = False
+
+    def close_group():
+        nonlocal group_paints, subpaths, decimals, stroked
+        if group_paints:
+            mark = stroked or after_width or decimals >= 10 or is_gauge(subpaths) or is_indicator(subpaths)
+            (mark_paints if mark else text_paints).update(group_paints)
+        group_paints, subpaths, decimals, stroked = [], [], 0, False
+
+    for k in range(0, len(lines), 2):
+        line = lines[k].strip()
+        if not line or line.startswith(b"%"):
+            continue
+        tokens = line.split()
+        op = tokens[-1]
+        if line == b"*u":
+            compound += 1
+            continue
+        if line == b"*U":
+            compound = max(0, compound - 1)
+            if compound == 0:
+                close_group()
+            continue
+        if op in PATH_OPS:
+            if op in (b"m",):
+                subpaths.append([])
+            nums = tokens[:-1]
+            for t in nums:
+                if b"." in t:
+                    decimals = max(decimals, len(t) - t.index(b".") - 1)
+            if len(nums) >= 2 and subpaths:
+                try:
+                    subpaths[-1].append((float(nums[-2]), float(nums[-1])))
+                except ValueError:
+                    pass
+            continue
+        if line in PAINTS:
+            group_paints.append(k)
+            stroked = stroked or line in STROKES
+            painted_since_width = True
+            if compound == 0:
+                close_group()
+            continue
+        if b"w" in tokens:
+            after_width, painted_since_width = True, False
+        if op in COLOUR_OPS and painted_since_width:
+            after_width = False
+    close_group()
+
+    def copy(drop):
+        out = list(lines)
+        for k in drop:
+            out[k] = b"n" + b" " * (len(lines[k].strip()) - 1)
+        return b"".join(out)
+
+    return copy(mark_paints), copy(text_paints)
 
 
 def hidden_text(path, tmp, dpi):
-    """(text pixels, text pixels on a mark) of an EPS export, or None.  Both copies go through one
-    Ghostscript run, a page each."""
-    text, marks = split_text(open(path, "rb").read())
+    """(text pixels, text pixels on a mark) of an EPS, PostScript or PDF export, or None.  Both copies
+    go through one Ghostscript run, a page each."""
+    data = open(path, "rb").read()
+    pdf = data.startswith(b"%PDF")
+    text, marks = split_marks(data)
     srcs = []
     for tag, body in (("t", text), ("m", marks)):
-        src = os.path.join(tmp, tag + ".eps")
+        src = os.path.join(tmp, tag + (".pdf" if pdf else ".eps"))
         open(src, "wb").write(body)
         srcs.append(src)
     out = os.path.join(tmp, "s%d.pgm")
-    r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pgmraw", "-r%d" % dpi,
+    crop = [] if pdf else ["-dEPSCrop"]
+    r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"] + crop + ["-sDEVICE=pgmraw", "-r%d" % dpi,
              "-sOutputFile=" + out] + srcs, timeout=120)
     pages = [out % k for k in (1, 2)]
     if r.returncode != 0 or not all(os.path.exists(p) for p in pages):
@@ -456,8 +588,16 @@ def hidden_text(path, tmp, dpi):
     (w, h, t), (w2, h2, m) = [read_pgm(p) for p in pages]
     if (w, h) != (w2, h2):
         return None
-    ink = [i for i in range(len(t)) if t[i] < 128]
-    return len(ink), sum(1 for i in ink if m[i] < 128)
+    return dark_pixels(t, m)
+
+
+DARK = bytes(1 if v < 128 else 0 for v in range(256))
+
+
+def dark_pixels(text, marks):
+    """(dark pixels of `text`, those of them dark in `marks` too), of two pages of one size."""
+    t, m = text.translate(DARK), marks.translate(DARK)
+    return t.count(1), (int.from_bytes(t, "big") & int.from_bytes(m, "big")).bit_count()
 
 
 def frame_counts(job):
@@ -509,6 +649,415 @@ def frame_results(pool, ludmark, names, sets, dpi, share):
         yield ("COVER" if hidden / total > base + share else "ok"), label, note
 
 
+# The frames and gauges set against the bars (--marks) and read through (--reads).  "EndBars" alone draws
+# no line (its line width is 0): with a line it draws the end bars.
+MARK_SETS = ["box", "thinBox", "EndBars", "EndBars,Line=4", "parallels", "HGauges", "box,HGauges", "Line=4"]
+READ_SETS = ["box", "thinBox", "EndBars", "EndBars,Line=4", "HGauges"]
+
+
+def paint_groups(lines, start, end):
+    """The painted groups of lines[start:end] (lists of line indices): a path and its paint, or a compound
+    path (*u ... *U) whole."""
+    out, cur, depth = [], [], 0
+    for k in range(start, end):
+        s = lines[k].strip()
+        cur.append(k)
+        if s == b"*u":
+            depth += 1
+        elif s == b"*U":
+            depth = max(0, depth - 1)
+            if depth == 0:
+                out.append(cur)
+                cur = []
+        elif s in PAINTS and depth == 0:
+            out.append(cur)
+            cur = []
+    return out
+
+
+def drawing_parts(data):
+    """(lines, the paints of the bars, the groups painted after them) of a default-dialect EPS file."""
+    lines = re.split(rb"\r\n|\r|\n", data)
+    first = lambda tag: next((k for k, ln in enumerate(lines) if ln.startswith(tag)), None)
+    a, b, t = first(b"%%Barcode: Barcode"), first(b"%%Barcode: End Data"), first(b"%%Trailer")
+    if a is None or b is None or t is None:
+        return None
+    bars = {k for k in range(a, b) if lines[k].strip() in PAINTS}
+    return lines, bars, paint_groups(lines, b, t)
+
+
+def only(lines, keep):
+    """The file with every paint but those of `keep` made a newpath."""
+    return b"\n".join(b"n" if ln.strip() in PAINTS and k not in keep else ln for k, ln in enumerate(lines))
+
+
+def smoothed_pages(srcs, tmp, dpi):
+    """The renders of EPS files (one Ghostscript run, smoothed edges), or None."""
+    out = os.path.join(tmp, "o%d.pgm")
+    r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pgmraw", "-r%d" % dpi,
+             "-dGraphicsAlphaBits=4", "-sOutputFile=" + out] + srcs, timeout=120)
+    pages = [out % (k + 1) for k in range(len(srcs))]
+    if r.returncode != 0 or not all(os.path.exists(p) for p in pages):
+        return None
+    return [read_pgm(p) for p in pages]
+
+
+def exported(ludmark, tmp, tag, args):
+    sub = os.path.join(tmp, tag)
+    os.mkdir(sub)
+    rc, paths, err = make(ludmark, sub, args)
+    if rc == 1 and err.startswith("Alert: "):
+        return "REF", err.splitlines()[0][:160]
+    if rc != 0 or not paths:
+        return "FAIL", "exit %d %s" % (rc, err[:160])
+    return "ok", open(paths[0], "rb").read()
+
+
+def frame_free(words):
+    return [w for w in words if w not in FRAME_WORDS and not w.startswith("Line=")]
+
+
+def marks_on_bars(job):
+    """(status, note) of one export under a frame or gauge set: ON when a mark covers a bar."""
+    ludmark, name, data, words, header, dpi = job
+    base = ["--type", name, "--data", data, "--save", "eps"] + (["--header", header] if header else [])
+    with tempfile.TemporaryDirectory(prefix="sweep-marks-") as tmp:
+        plain = frame_free(words)
+        got = {}
+        for tag, w in (("set", words), ("plain", plain), ("bare", plain + ["noHumans"])):
+            status, body = exported(ludmark, tmp, tag, base + (["--options", ",".join(w)] if w else []))
+            if status != "ok":
+                return status, body
+            got[tag] = drawing_parts(body)
+            if got[tag] is None:
+                return "ERR", "no %%Barcode markers (%s)" % tag
+        lines, bars, after = got["set"]
+        text = len(got["plain"][2]) - len(got["bare"][2])
+        if text < 0 or len(after) < text:
+            return "ERR", "the text is not told apart (%d groups)" % text
+        points = lambda ls, g: sum(1 for k in g if len(ls[k].split()) >= 3)
+        if any(points(lines, after[k]) != points(got["plain"][0], got["plain"][2][k]) for k in range(text)):
+            return "ERR", "the text differs from the export without the set"
+        marks = {k for g in after[text:] for k in g}
+        if not marks:
+            return "ok", "no marks"
+        srcs = []
+        for tag, keep in (("b", bars), ("m", marks)):
+            src = os.path.join(tmp, tag + ".eps")
+            open(src, "wb").write(only(lines, keep))
+            srcs.append(src)
+        pages = smoothed_pages(srcs, tmp, dpi)
+        if not pages or pages[0][:2] != pages[1][:2]:
+            return "ERR", "not rendered"
+        (w, h, b), (_, _, m) = pages
+        on = sum(1 for i in range(w * h) if b[i] < 128 and m[i] < 128)
+        gap = side_gap(w, h, b, m) * 72.0 / dpi
+        note = "%d pixels of marks on bars; %s" % (on, "nothing beside the bars" if gap == float("inf")
+                                                     else "%.2f pt between the bars and a mark beside them" % gap)
+        return ("ON" if on else "ok"), note
+
+
+def side_gap(w, h, bars, marks):
+    """The fewest pixels between a bar and a mark beside it on one row (inf when no row has both)."""
+    best = float("inf")
+    for y in range(h):
+        row_b = bars[y * w:(y + 1) * w]
+        cols = [x for x in range(w) if row_b[x] < 128]
+        if not cols:
+            continue
+        row_m = marks[y * w:(y + 1) * w]
+        left = [x for x in range(cols[0]) if row_m[x] < 128]
+        right = [x for x in range(cols[-1] + 1, w) if row_m[x] < 128]
+        if left:
+            best = min(best, cols[0] - left[-1] - 1)
+        if right:
+            best = min(best, right[0] - cols[-1] - 1)
+    return best
+
+
+def marks_results(pool, ludmark, names, sets, dpi, header):
+    data = dict(pool.map(lambda n: (n, pick_datum(ludmark, n)), names))
+    keys = [(n, f) for n in names for f in sets]
+    found = pool.map(marks_on_bars, [(ludmark, n, data[n], f.split(","), header, dpi) for n, f in keys])
+    for (n, f), (status, note) in zip(keys, found):
+        yield status, "%-9s %-36s %-20s" % ("", n, f + (" +header" if header else "")), note
+
+
+def readable_names(names):
+    """The names whose symbology ZXingReader reads, the two-dimensional ones left out."""
+    two_d = {"DataMatrix", "QRCode", "Aztec"}
+    return [n for n in names if sweep_types.data_class(n)[3] not in (None, *two_d)]
+
+
+def read_under(job):
+    ludmark, name, data, sets = job
+    results = []
+    with tempfile.TemporaryDirectory(prefix="sweep-reads-") as tmp:
+        readings = {}
+        for words in [""] + sets:
+            sub = os.path.join(tmp, "s%d" % len(readings))
+            os.mkdir(sub)
+            args = ["--type", name, "--data", data, "--save", "eps"] + (["--options", words] if words else [])
+            rc, paths, err = make(ludmark, sub, args)
+            if rc != 0 or not paths:
+                readings[words] = ("REF" if rc == 1 else "FAIL", err.splitlines()[0][:160] if err else "exit %d" % rc)
+                continue
+            text, fmt, note = sweep_types.read_back(paths[0], sub)
+            readings[words] = ("read", "%s %s" % (fmt, text)) if text is not None else ("none", note)
+        plain = readings[""]
+        for words in sets:
+            label = "%-9s %-36s %-20s" % ("", name, words)
+            got = readings[words]
+            if plain[0] != "read":
+                results.append(("NOREAD", label, "without a frame: %s" % plain[1]))
+            elif got[0] in ("REF", "FAIL"):
+                results.append((got[0], label, got[1]))
+            elif got[0] != "read":
+                results.append(("UNREAD", label, "reads %s without it" % plain[1]))
+            elif got[1] != plain[1]:
+                results.append(("DIFF", label, "%s, without it %s" % (got[1], plain[1])))
+            else:
+                results.append(("ok", label, got[1]))
+    return results
+
+
+def read_results(pool, ludmark, names, sets):
+    names = readable_names(names)
+    data = dict(pool.map(lambda n: (n, pick_datum(ludmark, n)), names))
+    for rs in pool.map(read_under, [(ludmark, n, data[n], sets) for n in names]):
+        yield from rs
+
+
+# The sets the cut marks are swept under (--cuts), each with and without a header wider than most symbols.
+CUT_SETS = ["CutMarks", "box,CutMarks", "box,CutMarks,Line=1.5,FSize=11", "thinBox,CutMarks,HGauges",
+            "EndBars,Line=4,CutMarks", "parallels,CutMarks"]
+CUT_HEADER = "A header wider than the symbol"
+MARK_POINT = re.compile(rb"^(-?\d+) (-?\d+) [mL]$")
+
+
+def trims_and_ink(job):
+    """(status, note) of one export with cut marks: ON when a trim line (the line a mark's arms stand on)
+    stands a point or more inside what else is drawn, or a point or more clear of an edge it moved out to
+    (past the item's box, 10 points in from the page's left and lower edges)."""
+    ludmark, name, data, words, header, dpi = job
+    args = ["--type", name, "--data", data, "--save", "eps", "--options", words] + (
+        ["--header", header] if header else [])
+    with tempfile.TemporaryDirectory(prefix="sweep-cuts-") as tmp:
+        status, body = exported(ludmark, tmp, "set", args)
+        if status != "ok":
+            return status, body
+        parts = drawing_parts(body)
+        if parts is None:
+            return "ERR", "no %%Barcode markers"
+        lines, _, after = parts
+        if len(after) < 4:
+            return "ERR", "no cut marks"
+        corners = []
+        for g in after[-4:]:
+            pts = [MARK_POINT.match(lines[k].strip()) for k in g]
+            pts = [(int(m.group(1)), int(m.group(2))) for m in pts if m]
+            if len(pts) != 3:
+                return "ERR", "a cut mark of %d points" % len(pts)
+            corners.append(pts[1])
+        left, bottom, top, right = corners[0][0], corners[0][1], corners[1][1], corners[2][0]
+        marks = {k for g in after[-4:] for k in g}
+        keep = {k for k, ln in enumerate(lines) if ln.strip() in PAINTS and k not in marks}
+        src = os.path.join(tmp, "drawn.eps")
+        open(src, "wb").write(only(lines, keep))
+        out = os.path.join(tmp, "d.pgm")
+        r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pgmraw", "-r%d" % dpi,
+                 "-sOutputFile=" + out, src], timeout=120)
+        if r.returncode != 0 or not os.path.exists(out):
+            return "ERR", "not rendered"
+        w, h, px = read_pgm(out)
+        box = ink_box(w, h, px)
+        if box is None:
+            return "ERR", "nothing drawn"
+        llx, lly = eps_box(body)[:2]
+        unit = 72.0 / dpi
+        x0, y0, x1, y1 = box  # pixels: first and last ink column and row, rows from the top
+        ink = (llx + x0 * unit, lly + (h - 1 - y1) * unit, llx + (x1 + 1) * unit, lly + (h - y0) * unit)
+        slack = 1 + unit
+        note = "trim %d %d %d %d, ink %.2f %.2f %.2f %.2f" % ((left, bottom, right, top) + ink)
+        inside = left >= ink[0] + slack or bottom >= ink[1] + slack or right <= ink[2] - slack or \
+            top <= ink[3] - slack
+        clear = (left < 10 and left <= ink[0] - slack) or (bottom < 10 and bottom <= ink[1] - slack)
+        return ("ON" if inside or clear else "ok"), note
+
+
+def cut_results(pool, ludmark, names, sets, dpi):
+    data = dict(pool.map(lambda n: (n, pick_datum(ludmark, n)), names))
+    keys = [(n, f, hd) for n in names for f in sets for hd in ("", CUT_HEADER)]
+    found = pool.map(trims_and_ink, [(ludmark, n, data[n], f, hd, dpi) for n, f, hd in keys])
+    for (n, f, hd), (status, note) in zip(keys, found):
+        yield status, "%-9s %-36s %-34s" % ("", n, f + (" +header" if hd else "")), note
+
+# --fonts: the frames, the text fonts (the type's own font first, a name no font has last) and the header
+# under which no glyph of the text may stand on a mark.
+FONT_FRAMES = ["box", "parallels", "LineAboveHumans", ""]
+TEXT_FONTS_SWEPT = ["", "Courier", "OCRB", "Arial", "DejaVu Sans", "NoSuchFont"]
+FONT_SAVES = ["eps", "pdf"]
+
+
+def font_name_results(job):
+    """The --fonts lines of one code-type name: every export of its frames, fonts, header or none and
+    export words, each ok when no pixel of its text stands on a mark.  The copies of all its documents
+    are rendered by one Ghostscript run per kind of document."""
+    ludmark, name, data, frames, saves, dpi = job
+    results, pending = [], []
+    with tempfile.TemporaryDirectory(prefix="sweep-font-") as tmp:
+        for frame in frames:
+            for font in TEXT_FONTS_SWEPT:
+                for header in (False, True):
+                    for save in saves:
+                        words = [w for w in frame.split(",") if w] + (["Font=" + font] if font else [])
+                        args = ["--type", name, "--data", data, "--save", save]
+                        if header:
+                            args += ["--header", HEADER]
+                        if words:
+                            args += ["--options", ",".join(words)]
+                        label = "%-9s %-26s %-5s %-34s" % ("", name, save, ",".join(words or ["-"]) +
+                                                           (" +header" if header else ""))
+                        sub = os.path.join(tmp, str(len(results)))
+                        os.mkdir(sub)
+                        rc, paths, err = make(ludmark, sub, args)
+                        if rc == 1 and err.startswith("Alert: "):
+                            results.append(["REF", label, err.splitlines()[0][:160]])
+                        elif rc != 0 or not paths:
+                            results.append(["FAIL", label, "exit %d %s" % (rc, err[:160])])
+                        else:
+                            results.append(["ERR", label, "not rendered"])
+                            pending.append((len(results) - 1, paths[0]))
+        for pdf in (False, True):
+            batch = [(i, p) for i, p in pending if open(p, "rb").read(4).startswith(b"%PDF") == pdf]
+            srcs = []
+            for i, path in batch:
+                text, marks = split_marks(open(path, "rb").read())
+                for tag, body in (("t", text), ("m", marks)):
+                    src = os.path.join(tmp, "%d%s.%s" % (i, tag, "pdf" if pdf else "eps"))
+                    open(src, "wb").write(body)
+                    srcs.append(src)
+            if not srcs:
+                continue
+            out = os.path.join(tmp, ("p" if pdf else "e") + "%d.pgm")
+            crop = [] if pdf else ["-dEPSCrop"]
+            run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"] + crop + ["-sDEVICE=pgmraw", "-r%d" % dpi,
+                 "-sOutputFile=" + out] + srcs, timeout=600)
+            for k, (i, _) in enumerate(batch):
+                pages = [out % (2 * k + 1), out % (2 * k + 2)]
+                if not all(os.path.exists(p) for p in pages):
+                    continue
+                (w, h, t), (w2, h2, m) = [read_pgm(p) for p in pages]
+                if (w, h) != (w2, h2):
+                    continue
+                total, hidden = dark_pixels(t, m)
+                if hidden:
+                    results[i][0], results[i][2] = "COVER", "%d of %d text pixels on marks" % (hidden, total)
+                else:
+                    results[i][0], results[i][2] = "ok", "%d text pixels" % total
+    return [tuple(r) for r in results]
+
+
+# --limits: the margins each size is built under, and the sizes.
+LIMIT_MARGINS = ["", "ExMarg=10", "ExMarg=50", "Inset=10", "Inset=50"]
+LIMIT_SIZES = list(range(10, 100)) + list(range(100, 1001, 10))
+TWO_D = ("CIPDatamaxtrix", "DataMatrix", "GS1 DataMatrix", "QRCode", "Aztec", "Code One")
+
+
+def two_d_or_databar(name):
+    return name in TWO_D or re.search(r"data ?bar", name, re.I) is not None
+
+
+def with_arg(args, flag, value):
+    """args with flag's value replaced (or added before --save)."""
+    out = list(args)
+    if flag in out:
+        out[out.index(flag) + 1] = value
+    else:
+        i = out.index("--save")
+        out[i:i] = [flag, value]
+    return out
+
+
+def mm(v):
+    return "%.2f" % v
+
+
+def limit_taken(alert, args):
+    """The export's arguments with the limit its refusal names taken, and the limit as a note; None when
+    the line names none."""
+    height = re.search(r"of the (-?[\d.]+) mm height", alert)
+    m = re.search(r"Raise the height to at least ([\d.]+) mm", alert)
+    if m:
+        return with_arg(args, "--height", m.group(1)), "--height " + m.group(1)
+    m = re.search(r"lower the size to at most ([\d.]+) %", alert)
+    if m:
+        return with_arg(args, "--size", m.group(1)), "--size " + m.group(1)
+    m = re.search(r"they take ([\d.]+) mm of the", alert) or re.search(r"rows need [\d.]+ modules each, "
+                                                                       r"([\d.]+) mm", alert)
+    if m:
+        return with_arg(args, "--height", m.group(1)), "--height " + m.group(1)
+    m = re.search(r"Raise the height by ([\d.]+) mm", alert)
+    if m and height:
+        h = float(height.group(1)) + float(m.group(1))
+        return with_arg(args, "--height", mm(h)), "--height " + mm(h)
+    m = re.search(r"at ([\d.]+) % it is (\d+) points .*a symbol is at most (\d+) points", alert)
+    if m:  # the largest whole size that keeps the symbol within the limit
+        size = int(float(m.group(1)) * int(m.group(3)) / int(m.group(2)))
+        return with_arg(args, "--size", str(size)), "--size %d" % size
+    m = re.search(r"the text size can be at most (\d+) points", alert)
+    if m:
+        # A type with a text size of its own sets it after the options that come before its name: the
+        # text size goes first.
+        opts = ["FSize=" + m.group(1)]
+        rest = list(args)
+        if "--options" in rest:
+            i = rest.index("--options")
+            # In place of a text size the options hold.
+            opts += [w for w in rest[i + 1].split(",") if w and not w.startswith("FSize=")]
+            del rest[i:i + 2]
+        return ["--options", ",".join(opts)] + rest, "FSize=" + m.group(1)
+    return None
+
+
+def limit_one(job):
+    ludmark, name, data, size, margin, header, save, dpi, pad = job
+    args = ["--type", name, "--data", data, "--size", str(size)]
+    if header:
+        args += ["--header", header]
+    args += ["--save", save]
+    if margin:
+        args += ["--options", margin]
+    label = "%-9s %-34s %4d%% %-10s %-6s %s" % ("", name, size, margin or "-", save, "+header" if header else "")
+    with tempfile.TemporaryDirectory(prefix="sweep-limit-") as tmp:
+        rc, paths, err = make(ludmark, tmp, args)
+        if rc == 0 and paths and os.path.exists(paths[0]):
+            status, note, _ = check_file(paths[0], tmp, dpi, pad)
+            return status, label, note
+        if rc != 1 or not err.startswith("Alert: "):
+            return "FAIL", label, "exit %d %s" % (rc, err[:160])
+        alert = err.splitlines()[0][len("Alert: "):]
+        retake = limit_taken(alert, args)
+        if retake is None:
+            return "LIMIT", label, "names no limit: " + alert[:200]
+        again, note = retake
+        sub = os.path.join(tmp, "taken")
+        os.mkdir(sub)
+        rc2, paths2, err2 = make(ludmark, sub, again)
+        if rc2 != 0 or not paths2 or not os.path.exists(paths2[0]):
+            return "LIMIT", label, "%s refused again (%s) after: %s" % (note, err2.strip()[:160], alert[:160])
+        status, check, _ = check_file(paths2[0], sub, dpi, pad)
+        if status != "ok":
+            return "LIMIT", label, "%s writes %s %s after: %s" % (note, status, check, alert[:120])
+        return "REF", label, "%s builds after: %s" % (note, alert[:160])
+
+
+def limit_jobs(ludmark, names, sizes, saves, header, dpi, margin):
+    data = {n: pick_datum(ludmark, n) for n in names}
+    return [(ludmark, n, data[n], size, m, h, save, dpi, margin)
+            for n in names for size in sizes for m in LIMIT_MARGINS for h in ("", header) for save in saves]
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--ludmark", default=os.path.join(ROOT, "build", "ludmark"))
@@ -519,6 +1068,17 @@ def main():
     ap.add_argument("--text-line", action="store_true")
     ap.add_argument("--frames", action="store_true", help="every code-type name (or --types) under each frame "
                     "set, with and without a header: the text and header must show as without the frame")
+    ap.add_argument("--marks", action="store_true", help="every code-type name (or --types) under each set of "
+                    "MARK_SETS (or the sets given): no frame or gauge on a bar or module")
+    ap.add_argument("--reads", action="store_true", help="every code-type name ZXingReader reads (or --types) "
+                    "under each set of READ_SETS (or the sets given): read as without the frame")
+    ap.add_argument("--cuts", action="store_true", help="every code-type name (or --types) under each set of "
+                    "CUT_SETS (or the sets given), with and without a header: the cut marks' trim lines hold "
+                    "everything drawn to within a point")
+    ap.add_argument("--fonts", action="store_true", help="every code-type name (or --types) under each of "
+                    + ", ".join(f or "no frame" for f in FONT_FRAMES) + " (or the sets given), in each text font of "
+                    + ", ".join(f or "the type's own" for f in TEXT_FONTS_SWEPT) + ", with and without a header, "
+                    "as EPS and PDF (or --saves): no pixel of the text may stand on a mark")
     ap.add_argument("--share", type=float, default=0.01, help="--frames: the share of the text's pixels a "
                     "frame may put on marks beyond those on marks without it")
     ap.add_argument("--types", help="comma-separated code-type names (default: a linear and 2-D mix); any name "
@@ -526,6 +1086,9 @@ def main():
     ap.add_argument("--saves", help="comma-separated export words (default: " + ",".join(SAVES) + ")")
     ap.add_argument("--header", help="the text above the barcode, for every export")
     ap.add_argument("--all-types", action="store_true", help="every code-type name of README.md")
+    ap.add_argument("--limits", action="store_true", help="every 2-D and DataBar name (or --types) at every "
+                    "size of --sizes, margin and header: each export holds its ink or names a limit that builds")
+    ap.add_argument("--sizes", help="--limits: comma-separated sizes or FROM-TO[:STEP] ranges, percent")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
     ludmark = os.path.abspath(a.ludmark)
@@ -534,9 +1097,39 @@ def main():
     bad = 0
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         saves = a.saves.split(",") if a.saves else SAVES
-        if a.frames:
+        if a.fonts:
+            names = a.types.split(",") if a.types else sweep_types.readme_names()
+            data = dict(pool.map(lambda n: (n, pick_datum(ludmark, n)), names))
+            saves = a.saves.split(",") if a.saves else FONT_SAVES
+            jobs = [(ludmark, n, data[n], a.names or FONT_FRAMES, saves, a.dpi) for n in names]
+            results = (x for rs in pool.map(font_name_results, jobs) for x in rs)
+        elif a.limits:
+            names = a.types.split(",") if a.types else [n for n in sweep_types.readme_names()
+                                                        if a.all_types or two_d_or_databar(n)]
+            sizes = LIMIT_SIZES
+            if a.sizes:
+                sizes = []
+                for part in a.sizes.split(","):
+                    span, _, step = part.partition(":")
+                    lo, _, hi = span.partition("-")
+                    sizes += list(range(int(lo), int(hi or lo) + 1, int(step or 1)))
+            saves = a.saves.split(",") if a.saves else ["eps"]
+            jobs = limit_jobs(ludmark, names, sizes, saves, a.header or HEADER, a.dpi, a.margin)
+            print("# %d names, %d sizes, %d margins, with and without a header, %d saves: %d exports"
+                  % (len(names), len(sizes), len(LIMIT_MARGINS), len(saves), len(jobs)), flush=True)
+            results = pool.map(limit_one, jobs)
+        elif a.frames:
             names = a.types.split(",") if a.types else sweep_types.readme_names()
             results = frame_results(pool, ludmark, names, a.names or FRAME_SETS, a.dpi, a.share)
+        elif a.marks:
+            names = a.types.split(",") if a.types else sweep_types.readme_names()
+            results = marks_results(pool, ludmark, names, a.names or MARK_SETS, a.dpi, a.header)
+        elif a.cuts:
+            names = a.types.split(",") if a.types else sweep_types.readme_names()
+            results = cut_results(pool, ludmark, names, a.names or CUT_SETS, a.dpi)
+        elif a.reads:
+            names = a.types.split(",") if a.types else sweep_types.readme_names()
+            results = read_results(pool, ludmark, names, a.names or READ_SETS)
         elif a.text_line:
             names = a.names or sweep_types.readme_names()
             jobs = text_line_jobs(ludmark, names, saves, a.dpi, a.margin)
@@ -554,7 +1147,7 @@ def main():
             results = pool.map(one, jobs)
         for status, label, note in results:
             counts[status] = counts.get(status, 0) + 1
-            if status in ("OUT", "ERR", "COVER", "FAIL", "UNREAD"):
+            if status in ("OUT", "ERR", "COVER", "FAIL", "UNREAD", "ON", "DIFF", "LIMIT"):
                 bad += 1
             if status != "ok" or a.show:
                 print("%-5s%s %s" % (status, label[5:], note), flush=True)

@@ -384,6 +384,18 @@ enum class WidthRule : std::uint8_t {
 // The magnification and height a size of kKeepSize leaves as they are.
 inline constexpr double kKeepSize = -1.0;
 
+// The light margin a symbology needs beside its bars (and a two-dimensional
+// symbol above and below its modules too), which no box, end bar, bearer bar
+// or H gauge may enter: in modules (the narrowest bar) of the symbol as
+// built, and at least `mm` millimetres beside the bars whatever the module.
+// The figures are the symbologies' published minimums.
+struct QuietZone {
+    double left;    // modules before the first bar
+    double right;   // modules after the last bar (after an EAN/UPC add-on: 5)
+    double around;  // modules above and below a two-dimensional symbol
+    double mm;      // millimetres beside the bars at the least
+};
+
 struct CodeTypeTraits {
     std::int32_t code;
     std::string_view family;
@@ -426,6 +438,7 @@ struct CodeTypeTraits {
     // label item keeps (Codablock F carries free text like Code 128: dropping
     // its blanks would change the data).
     bool freeText;
+    QuietZone quiet;
 };
 
 namespace code_type_table {
@@ -440,55 +453,69 @@ inline constexpr double kK = kKeepSize;
 constexpr bool y = true;
 constexpr bool n = false;
 
+// The quiet zones (last column) are the published minimums: EAN/UPC after
+// ISO/IEC 15420 and the GS1 General Specifications (EAN-13 11 and 7 modules,
+// UPC-A 9 and 9, UPC-E 9 and 7, EAN-8 7 and 7; 5 after an add-on); 10 modules
+// for ITF (ISO/IEC 16390), Code 128 and GS1-128 (ISO/IEC 15417), Code 39
+// (ISO/IEC 16388), Codabar (EN 798), Code 93 (ANSI/AIM BC5) and Codablock F
+// (AIM ISS-X-24), and for Code 11, the 2 of 5 codes and Telepen, which have
+// no standard of their own (as ITF); 12 for MSI and Plessey (the printers'
+// figure; no standard); 6 mm for the pharmacodes (their printers' figure); 2 mm for
+// Royal Mail and KIX; 1/8 inch for POSTNET and FIM (the USPS mailing
+// standards); none for GS1 DataBar (GS1 General Specifications), 1 module
+// here for its composite component; all round 1 module for Data Matrix
+// (ISO/IEC 16022) and MicroPDF417 (ISO/IEC 24728), 2 for PDF417 (ISO/IEC
+// 15438) and Micro QR, 4 for QR Code (ISO/IEC 18004), 1 for Code One (its
+// versions S and T; A to H need none) and none for Aztec (ISO/IEC 24778).
 // clang-format off
 inline constexpr CodeTypeTraits kRows[] = {
-//  code family                  builds siz  hei    menuH  shape             mod  pt  line             addOn  builtin above  marks  barsOnly            step width                  glyphFont    free
-    {0,  "EAN-13",               0,    100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan13,             kBarFont,    n},
-    {1,  "ISBN/ISMN",            1,    100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan13,             kBarFont,    n},
-    {2,  "ISSN",                 2,    100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan13,             kBarFont,    n},
-    {3,  "EAN-8",                3,    100, 22,    22,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan8,              kBarFont,    n},
-    {4,  "ITF",                  4,    100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n},
-    {5,  "Code 128",             5,    100, 33,    33,    S::kBarRow,       2.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    3,   W::kCode128,           kBarFont,    y},
-    {6,  "Code 39",              6,    100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kCode39,            kBarFont,    y},
-    {7,  "GS1-128",              7,    100, 33,    33,    S::kBarRow,       2.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    3,   W::kCode128,           kBarFont,    y},
-    {8,  "Codabar",              8,    100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    3,   W::kCodabar,           kBarFont,    n},
-    {9,  "Small EAN",            9,    100, 5,     5,     S::kSmallEan,     1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kEan8,              kBarFont,    n},
-    {10, "UPC-A",                10,   100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kUpcA,              kBarFont,    n},
-    {11, "UPC-E",                11,   100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kUpcE,              kBarFont,    n},
-    {12, "SICK pharmacode",      12,   100, 33,    33,    S::kBarRow,       1.0, 20, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kPharmacode,        kBarFont,    n},
-    {13, "M&S BEL",              13,   100, 15,    15,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kTenthOfSize,    3,   W::kMsBel,             kBarFont,    n},
-    {14, "ITF-6",                14,   100, 10,    10,    S::kBarRow,       1.0, 5,  H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n},
-    {15, "M&S Shoe",             15,   100, 15,    15,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kTenthOfSize,    3,   W::kMsShoe,            kBarFont,    n},
-    {16, "M&S 7",                16,   100, 22,    22,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     y,      n,     n,     B::kTenthOfSize,    5,   W::kEan8,              kBarFont,    n},
-    {17, "Laetus pharmacode",    17,   100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kPharmacode,        kBarFont,    y},
-    {18, "ITF NC HALLMARK",      4,    60,  56,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n},
-    {19, "Code 11",              19,   100, 15,    0,     S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kCode11,            kBarFont,    y},
-    {20, "Plessey",              20,   100, 15,    15,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kPlessey,           kBarFont,    n},
-    {21, "2 of 5",               21,   100, 15,    0,     S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kTwoOfFive,         kBarFont,    n},
-    {22, "ITF ICELAND",          4,    100, 96,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n},
-    {23, "DUN 16",               23,   100, 33,    33,    S::kBarRow,       1.0, 10, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n},
-    {24, "ITF Ethel Austin",     24,   50,  15,    30,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n},
-    {25, "MC",                   25,   100, 12,    12,    S::kBarRow,       1.0, 10, H::kPerCharacter, y,     y,      n,     n,     B::kTenthOfSize,    5,   W::kEan13,             kBarFont,    n},
-    {26, "Plus Code",            26,   100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    5,   W::kEan13,             kBarFont,    n},
-    {27, "PIP",                  27,   100, 15,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     y,     B::kTenthOfSize,    5,   W::kEan13,             kBarFont,    n},
-    {28, "Code 93",              28,   100, 22,    22,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kCode93,            kBarFont,    y},
-    {29, "IKEA",                 4,    50,  14,    33,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n},
-    {30, "Royal Mail",           30,   50,  10,    10,    S::kPostalBands,  0.5, 10, H::kCollected,    n,     n,      n,     y,     B::kNone,           5,   W::kNone,              kBarFont,    y},
-    {31, "POSTNET",              31,   50,  3,     6,     S::kPostalBands,  0.5, 10, H::kPerCharacter, n,     n,      n,     y,     B::kNone,           5,   W::kNone,              kBarFont,    n},
-    {32, "FIM",                  32,   100, 33,    33,    S::kBarRow,       0.5, 10, H::kPerCharacter, n,     n,      n,     y,     B::kNone,           5,   W::kNone,              kBarFont,    n},
-    {33, "unused",               33,   100, 15,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n},
-    {34, "M&S Top Bottom",       34,   100, 15,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kMsShoe,            kBarFont,    n},
-    {35, "MSI",                  35,   100, 15,    15,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kMsi,               kBarFont,    n},
-    {36, "Telepen",              36,   kK,  kK,    15,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kTelepen,           kBarFont,    n},
-    {37, "GS1 DataBar",          37,   kK,  kK,    15,    S::kDataBar,      1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n},
-    {38, "Data Matrix",          38,   100, 10,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kDataMatrixOption,  kMatrixFont, y},
-    {39, "Codablock F",          39,   100, 10,    0,     S::kStackedRows,  0.5, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    y},
-    {40, "QR Code",              40,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kMatrixFont, y},
-    {41, "MicroPDF417",          41,   100, 15,    0,     S::kPdf417,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    y},
-    {42, "PDF417",               42,   100, 40,    0,     S::kPdf417,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    y},
-    {43, "Aztec",                43,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    y},
-    {44, "Code One",             44,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kMatrixFont, y},
-    {45, "Micro QR",             45,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kMatrixFont, y},
+//  code family                  builds siz  hei    menuH  shape             mod  pt  line             addOn  builtin above  marks  barsOnly            step width                  glyphFont    free quiet
+    {0,  "EAN-13",               0,    100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan13,             kBarFont,    n, {11, 7, 0, 0}},
+    {1,  "ISBN/ISMN",            1,    100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan13,             kBarFont,    n, {11, 7, 0, 0}},
+    {2,  "ISSN",                 2,    100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan13,             kBarFont,    n, {11, 7, 0, 0}},
+    {3,  "EAN-8",                3,    100, 22,    22,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      n,     n,     B::kTenthOfSize,    3,   W::kEan8,              kBarFont,    n, {7, 7, 0, 0}},
+    {4,  "ITF",                  4,    100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n, {10, 10, 0, 0}},
+    {5,  "Code 128",             5,    100, 33,    33,    S::kBarRow,       2.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    3,   W::kCode128,           kBarFont,    y, {10, 10, 0, 0}},
+    {6,  "Code 39",              6,    100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kCode39,            kBarFont,    y, {10, 10, 0, 0}},
+    {7,  "GS1-128",              7,    100, 33,    33,    S::kBarRow,       2.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    3,   W::kCode128,           kBarFont,    y, {10, 10, 0, 0}},
+    {8,  "Codabar",              8,    100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    3,   W::kCodabar,           kBarFont,    n, {10, 10, 0, 0}},
+    {9,  "Small EAN",            9,    100, 5,     5,     S::kSmallEan,     1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kEan8,              kBarFont,    n, {7, 7, 0, 0}},
+    {10, "UPC-A",                10,   100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kUpcA,              kBarFont,    n, {9, 9, 0, 0}},
+    {11, "UPC-E",                11,   100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    3,   W::kUpcE,              kBarFont,    n, {9, 7, 0, 0}},
+    {12, "SICK pharmacode",      12,   100, 33,    33,    S::kBarRow,       1.0, 20, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kPharmacode,        kBarFont,    n, {0, 0, 0, 6}},
+    {13, "M&S BEL",              13,   100, 15,    15,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kTenthOfSize,    3,   W::kMsBel,             kBarFont,    n, {10, 10, 0, 0}},
+    {14, "ITF-6",                14,   100, 10,    10,    S::kBarRow,       1.0, 5,  H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n, {10, 10, 0, 0}},
+    {15, "M&S Shoe",             15,   100, 15,    15,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kTenthOfSize,    3,   W::kMsShoe,            kBarFont,    n, {10, 10, 0, 0}},
+    {16, "M&S 7",                16,   100, 22,    22,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     y,      n,     n,     B::kTenthOfSize,    5,   W::kEan8,              kBarFont,    n, {7, 7, 0, 0}},
+    {17, "Laetus pharmacode",    17,   100, 33,    33,    S::kBarRow,       1.0, 20, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kPharmacode,        kBarFont,    y, {0, 0, 0, 6}},
+    {18, "ITF NC HALLMARK",      4,    60,  56,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n, {10, 10, 0, 0}},
+    {19, "Code 11",              19,   100, 15,    0,     S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kCode11,            kBarFont,    y, {10, 10, 0, 0}},
+    {20, "Plessey",              20,   100, 15,    15,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kPlessey,           kBarFont,    n, {12, 12, 0, 0}},
+    {21, "2 of 5",               21,   100, 15,    0,     S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kTwoOfFive,         kBarFont,    n, {10, 10, 0, 0}},
+    {22, "ITF ICELAND",          4,    100, 96,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n, {10, 10, 0, 0}},
+    {23, "DUN 16",               23,   100, 33,    33,    S::kBarRow,       1.0, 10, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n, {10, 10, 0, 0}},
+    {24, "ITF Ethel Austin",     24,   50,  15,    30,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kInterleaved,       kBarFont,    n, {10, 10, 0, 0}},
+    {25, "MC",                   25,   100, 12,    12,    S::kBarRow,       1.0, 10, H::kPerCharacter, y,     y,      n,     n,     B::kTenthOfSize,    5,   W::kEan13,             kBarFont,    n, {11, 7, 0, 0}},
+    {26, "Plus Code",            26,   100, 26.26, 26.26, S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     n,     B::kTenthOfSize,    5,   W::kEan13,             kBarFont,    n, {11, 7, 0, 0}},
+    {27, "PIP",                  27,   100, 15,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, y,     n,      n,     y,     B::kTenthOfSize,    5,   W::kEan13,             kBarFont,    n, {11, 7, 0, 0}},
+    {28, "Code 93",              28,   100, 22,    22,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kCode93,            kBarFont,    y, {10, 10, 0, 0}},
+    {29, "IKEA",                 4,    50,  14,    33,    S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n, {10, 10, 0, 0}},
+    {30, "Royal Mail",           30,   50,  10,    10,    S::kPostalBands,  0.5, 10, H::kCollected,    n,     n,      n,     y,     B::kNone,           5,   W::kNone,              kBarFont,    y, {0, 0, 0, 2}},
+    {31, "POSTNET",              31,   50,  3,     6,     S::kPostalBands,  0.5, 10, H::kPerCharacter, n,     n,      n,     y,     B::kNone,           5,   W::kNone,              kBarFont,    n, {0, 0, 0, 3.175}},
+    {32, "FIM",                  32,   100, 33,    33,    S::kBarRow,       0.5, 10, H::kPerCharacter, n,     n,      n,     y,     B::kNone,           5,   W::kNone,              kBarFont,    n, {0, 0, 0, 3.175}},
+    {33, "unused",               33,   100, 15,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n, {10, 10, 0, 0}},
+    {34, "M&S Top Bottom",       34,   100, 15,    0,     S::kBarRow,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kMsShoe,            kBarFont,    n, {10, 10, 0, 0}},
+    {35, "MSI",                  35,   100, 15,    15,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kMsi,               kBarFont,    n, {12, 12, 0, 0}},
+    {36, "Telepen",              36,   kK,  kK,    15,    S::kBarRow,       0.5, 10, H::kCollected,    n,     n,      y,     y,     B::kTenthOfSize,    5,   W::kTelepen,           kBarFont,    n, {10, 10, 0, 0}},
+    {37, "GS1 DataBar",          37,   kK,  kK,    15,    S::kDataBar,      1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    n, {1, 1, 0, 0}},
+    {38, "Data Matrix",          38,   100, 10,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kDataMatrixOption,  kMatrixFont, y, {1, 1, 1, 0}},
+    {39, "Codablock F",          39,   100, 10,    0,     S::kStackedRows,  0.5, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    y, {10, 10, 0, 0}},
+    {40, "QR Code",              40,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kMatrixFont, y, {4, 4, 4, 0}},
+    {41, "MicroPDF417",          41,   100, 15,    0,     S::kPdf417,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    y, {1, 1, 1, 0}},
+    {42, "PDF417",               42,   100, 40,    0,     S::kPdf417,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    y, {2, 2, 2, 0}},
+    {43, "Aztec",                43,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kBarFont,    y, {0, 0, 0, 0}},
+    {44, "Code One",             44,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kMatrixFont, y, {1, 1, 1, 0}},
+    {45, "Micro QR",             45,   100, 15,    0,     S::kMatrix,       1.0, 10, H::kPerCharacter, n,     n,      y,     y,     B::kFifthOfSize,    5,   W::kNone,              kMatrixFont, y, {2, 2, 2, 0}},
 };
 // clang-format on
 
@@ -497,7 +524,8 @@ inline constexpr CodeTypeTraits kRows[] = {
 // up.
 // clang-format off
 inline constexpr CodeTypeTraits kOutside = {-1, "outside the catalogue", -1, 100, 15, 0, S::kBarRow, 1.0, 10,
-                                            H::kPerCharacter, n, n, y, y, B::kFifthOfSize, 5, W::kNone, kBarFont, n};
+                                            H::kPerCharacter, n, n, y, y, B::kFifthOfSize, 5, W::kNone, kBarFont, n,
+                                            {10, 10, 0, 0}};
 // clang-format on
 
 constexpr bool rowsInOrder() {

@@ -197,12 +197,17 @@ TEST_F(GeometryTest, MatrixTextLinesAddHeightAndMayWiden) {
     EXPECT_EQ(measureSymbolBoxes(gSymbol).point.height(),
               65 + static_cast<std::int64_t>(rows.below + rows.above));
 
-    // The wider of header and code text decides.
+    // A header line is centred over the symbol's own box: one wider than
+    // the symbol leaves the box, and the symbol in it, where they are (the
+    // page grows by the header's ink on both sides).
     copyText(ds.chMainCode, "A");
     copyText(ds.chMainCode2, "A");
     ds.len1 = ds.len11 = 1;
     copyText(ds.chHeadCode, std::string(30, 'W'));
-    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.width(), getStringWidthEps(ds.chHeadCode, "LudmarkAB", 10));
+    ds.len3 = 30;
+    ds.HaTex = 2;
+    ASSERT_GT(getStringWidthEps(ds.chHeadCode, "LudmarkAB", 10), 65);
+    EXPECT_EQ(measureSymbolBoxes(gSymbol).point.width(), 65);
 }
 
 TEST_F(GeometryTest, ExtraBlocksAddTwoMillimetresEach) {

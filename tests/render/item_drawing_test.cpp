@@ -174,7 +174,9 @@ TEST_F(ItemDrawing, SmallEanBracket) {
     ds.code = 9;
     ds.ill = 1;
     const std::string doc = draw();
-    EXPECT_NE(doc.find("1 w\r1 37 m\r1 74 L\rs\r1 74 m\r"), std::string::npos);  // top 74, middle 37
+    // Its top line stands on the bars' tops (74.44 points), a whole point
+    // up: at 75, not across them at 74; middle 37.
+    EXPECT_NE(doc.find("1 w\r1 37 m\r1 75 L\rs\r1 75 m\r"), std::string::npos);
 }
 
 TEST_F(ItemDrawing, LightMarginMarksOnlyForTheTypesThatTakeThem) {

@@ -236,7 +236,9 @@ TEST_F(PageHoldsItsInk, ATextSizeNoPageHoldsIsRefusedNamingTheLargestThatFits) {
          "The text does not fit the width: at a text size of 14 points its line takes 57.26 mm of the "
          "symbol's "
          "46.44 mm, so the text size can be at most 11 points. Lower the text size or raise the size."},
-        {{"--type", "ISBN-13", "--data", "978030640615", "--size", "351", "--height", "44", "--save",
+        // The bars leave a set text size its room under a line above the
+        // text too: a height that holds 128 points of text.
+        {{"--type", "ISBN-13", "--data", "978030640615", "--size", "351", "--height", "80", "--save",
           "eps88"},
          "Line=5.8,LineAboveHumans,CutMarks,FSize=",
          "128",

@@ -39,7 +39,9 @@ struct OptionSet {
 // bars with a thick line, a margin and a text font; end bars; a thin box
 // under a line above the text in a font of its own, with a header; thin
 // bearer bars with an inset and a lowered text line; no margins, a
-// transparent ground and bars flush with the text.
+// transparent ground and bars flush with the text; a box with cut marks
+// round a header wider than most symbols (the box grows round it on both
+// sides and the cut marks follow it out).
 const OptionSet kOptionSets[] = {
     {"", ""},
     {"box,CutMarks,HGauges,LightInd", ""},
@@ -48,6 +50,7 @@ const OptionSet kOptionSets[] = {
     {"thinBox,LineAboveHumans,FSize=14,Font=OCRB", "Lot 42 / top"},
     {"thinParallels,Inset=10,Baseline=-8", ""},
     {"noMargins,Trans,flushBars,Font=DejaVu Sans", ""},
+    {"box,CutMarks,Line=1.5", "A header wider than the symbol"},
 };
 
 // The page content of a written document: a PDF's content stream, an EPS or

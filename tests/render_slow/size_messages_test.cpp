@@ -35,6 +35,15 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
          "The bars have no height: at 1000 % the text takes 70.56 mm of the 26.26 mm height. Raise the "
          "height "
          "(a negative height counts the bars alone) or lower the size."},
+        // A line above the text lifts the bars by its width: a box line of 28
+        // points leaves them none, and they were drawn upside down under the
+        // header and the box.
+        {__LINE__,
+         {"--type", "Code 128", "--data", "Lud-7 xq+", "--options", "Line=28,LineAboveHumans", "--header",
+          "ABC", "--save", "eps"},
+         "The bars have no height: at 100 % the text takes 35.28 mm of the 26.26 mm height. Raise the height "
+         "(a "
+         "negative height counts the bars alone) or lower the size."},
         // Postal bands hang from the top, their text line stands at the foot.
         {__LINE__,
          {"--type", "Royal Mail", "--data", "H1Z9IPF", "--size", "200", "--save", "pdf"},
@@ -46,18 +55,18 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
          "The bars do not fit the height: at 300 % they take 30.7 mm of the 26.26 mm height. Raise the "
          "height or "
          "lower the size."},
-        // DataBar keeps the height its rows need.
+        // DataBar keeps the height its rows need (five modules each), and
+        // names the least height that gives them that.
         {__LINE__,
          {"--type", "Databar 14", "--data", "0501234567890", "--height", "2", "--save", "eps"},
-         "The bars do not fit the height: at 100 % they take 3.53 mm of the 2 mm height. Raise the height or "
-         "lower the size."},
+         "The bars do not fit the height: at 100 % a row of bars has 0 mm of the 2 mm height, and a DataBar "
+         "row needs at least 1.66 mm (five modules). Raise the height to at least 5.18 mm."},
         // An inset that leaves the stacked rows no height drew an empty page.
         {__LINE__,
          {"--type", "DataBar 14 Stacked", "--data", "0501234567890", "--options", "Inset=40", "--save",
           "pdf"},
-         "The bars do not fit the height: at 100 % the line and inset (14.12 mm each side) leave them none "
-         "of the "
-         "26.26 mm height. Raise the height or lower the inset."},
+         "The bars do not fit the height: at 100 % a row of bars has 0 mm of the 26.26 mm height, and a "
+         "DataBar row needs at least 1.66 mm (five modules). Raise the height to at least 32.18 mm."},
         {__LINE__,
          {"--type", "EAN 13", "--data", "501234567890|12", "--size", "300", "--height", "20", "--save",
           "eps"},

@@ -1,0 +1,241 @@
+#include "tests/support/text_marks.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tests/support/files.h"
+
+namespace ludmark::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Point {
+    double x = 0.0, y = 0.0;
+};
+using Subpath = std::vector<Point>;
+
+// The lines of a document, each with its end, so that the pieces join back.
+std::vector<std::string> linesOf(const std::string& doc) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        if (doc[i] != '\r' && doc[i] != '\n') continue;
+        if (doc[i] == '\r' && i + 1 < doc.size() && doc[i + 1] == '\n') ++i;
+        lines.push_back(doc.substr(start, i + 1 - start));
+        start = i + 1;
+    }
+    if (start < doc.size()) lines.push_back(doc.substr(start));
+    return lines;
+}
+
+std::vector<std::string> tokensOf(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string t; in >> t;) out.push_back(t);
+    return out;
+}
+
+const std::set<std::string> kPaints = {"f", "F", "s", "S", "b", "B", "f*", "b*", "B*"};
+const std::set<std::string> kStrokes = {"s", "S", "b", "B", "b*", "B*"};
+const std::set<std::string> kPathOps = {"m", "l", "L", "c", "C", "v", "V", "y", "Y", "h", "H"};
+const std::set<std::string> kColourOps = {"k", "K", "x", "X", "g", "G", "rg", "RG"};
+
+// The light-margin marks' corners in glyph units ("<", ">" and their other
+// forms), and the H gauge's levels: marks drawn as outlines.
+constexpr std::array<std::array<Point, 6>, 4> kIndicators = {{
+    {{{811, 1239}, {3735, 3361}, {818, 5477}, {821, 6132}, {4623, 3396}, {825, 591}}},
+    {{{2271, 6090}, {2271, 5349}, {4197, 3344}, {2271, 1332}, {2271, 591}, {4908, 3344}}},
+    {{{3807, 591}, {9, 3396}, {3811, 6132}, {3825, 5458}, {964, 3377}, {3802, 1306}}},
+    {{{2662, 6121}, {0, 3360}, {2662, 591}, {2662, 1329}, {717, 3360}, {2662, 5383}}},
+}};
+constexpr std::array<double, 4> kGaugeLevels = {0.0, 2910.0 / 7077.0, 3910.0 / 7077.0, 1.0};
+
+template <class Points>
+std::optional<std::vector<Point>> normalised(const Points& points, std::size_t n) {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (std::size_t i = 0; i < n; ++i) {
+        x0 = std::min(x0, points[i].x);
+        x1 = std::max(x1, points[i].x);
+        y0 = std::min(y0, points[i].y);
+        y1 = std::max(y1, points[i].y);
+    }
+    if (!(x1 > x0) || !(y1 > y0)) return std::nullopt;
+    std::vector<Point> out;
+    for (std::size_t i = 0; i < n; ++i)
+        out.push_back({(points[i].x - x0) / (x1 - x0), (points[i].y - y0) / (y1 - y0)});
+    return out;
+}
+
+bool isIndicator(const std::vector<Subpath>& paths) {
+    if (paths.size() != 1 || paths[0].size() != 7) return false;
+    const auto got = normalised(paths[0], 6);
+    if (!got) return false;
+    for (const auto& shape : kIndicators) {
+        const auto want = normalised(shape, 6);
+        bool same = want.has_value();
+        for (std::size_t i = 0; same && i < 6; ++i)
+            same = std::abs((*got)[i].x - (*want)[i].x) < 0.02 && std::abs((*got)[i].y - (*want)[i].y) < 0.02;
+        if (same) return true;
+    }
+    return false;
+}
+
+bool isGauge(const std::vector<Subpath>& paths) {
+    if (paths.size() != 1 || paths[0].size() != 13) return false;
+    const Subpath& p = paths[0];
+    std::set<double> ys;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (i > 0 && p[i].x != p[i - 1].x && p[i].y != p[i - 1].y) return false;  // not upright or level
+        ys.insert(p[i].y);
+    }
+    if (ys.size() != 4) return false;
+    const double lo = *ys.begin(), hi = *ys.rbegin();
+    std::size_t k = 0;
+    for (const double y : ys)
+        if (std::abs((y - lo) / (hi - lo) - kGaugeLevels[k++]) >= 0.003) return false;
+    return true;
+}
+
+}  // namespace
+
+TextAndMarks splitTextAndMarks(const std::string& document) {
+    const std::vector<std::string> lines = linesOf(document);
+    std::set<std::size_t> textPaints, markPaints;
+    std::vector<std::size_t> groupPaints;
+    std::vector<Subpath> subpaths;
+    std::size_t decimals = 0;
+    bool stroked = false;
+    int compound = 0;
+    bool afterWidth = false;  // a line width was set, and no colour followed a paint since
+    bool paintedSinceWidth = false;
+
+    auto closeGroup = [&] {
+        if (!groupPaints.empty()) {
+            const bool mark =
+                stroked || afterWidth || decimals >= 10 || isGauge(subpaths) || isIndicator(subpaths);
+            (mark ? markPaints : textPaints).insert(groupPaints.begin(), groupPaints.end());
+        }
+        groupPaints.clear();
+        subpaths.clear();
+        decimals = 0;
+        stroked = false;
+    };
+
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::vector<std::string> tokens = tokensOf(lines[k]);
+        if (tokens.empty() || tokens[0][0] == '%') continue;
+        const std::string& op = tokens.back();
+        if (tokens.size() == 1 && op == "*u") {
+            ++compound;
+            continue;
+        }
+        if (tokens.size() == 1 && op == "*U") {
+            compound = std::max(0, compound - 1);
+            if (compound == 0) closeGroup();
+            continue;
+        }
+        if (kPathOps.count(op)) {
+            if (op == "m") subpaths.emplace_back();
+            for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+                const std::size_t dot = tokens[i].find('.');
+                if (dot != std::string::npos) decimals = std::max(decimals, tokens[i].size() - dot - 1);
+            }
+            if (tokens.size() >= 3 && !subpaths.empty())
+                subpaths.back().push_back({std::strtod(tokens[tokens.size() - 3].c_str(), nullptr),
+                                           std::strtod(tokens[tokens.size() - 2].c_str(), nullptr)});
+            continue;
+        }
+        if (tokens.size() == 1 && kPaints.count(op)) {
+            groupPaints.push_back(k);
+            stroked = stroked || kStrokes.count(op) != 0;
+            paintedSinceWidth = true;
+            if (compound == 0) closeGroup();
+            continue;
+        }
+        if (std::find(tokens.begin(), tokens.end(), "w") != tokens.end()) {
+            afterWidth = true;
+            paintedSinceWidth = false;
+        }
+        if (kColourOps.count(op) && paintedSinceWidth) afterWidth = false;
+    }
+    closeGroup();
+
+    auto copyWithout = [&](const std::set<std::size_t>& left) {
+        std::string out;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (!left.count(k)) {
+                out += lines[k];
+                continue;
+            }
+            const std::string& line = lines[k];
+            const std::size_t end = line.find_last_not_of("\r\n");
+            const std::size_t a = line.find_first_not_of(" \t");
+            std::string padded = line;
+            padded[a] = 'n';
+            for (std::size_t i = a + 1; i <= end; ++i) padded[i] = ' ';
+            out += padded;
+        }
+        return out;
+    };
+    return {copyWithout(markPaints), copyWithout(textPaints)};
+}
+
+std::optional<GreyPage> renderGrey(const fs::path& path, const fs::path& work, int dpi) {
+    const bool pdf = slurpFile(path).rfind("%PDF", 0) == 0;
+    static int renders = 0;
+    const fs::path out = work / ("grey" + std::to_string(++renders) + ".pgm");
+    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE " + std::string(pdf ? "" : "-dEPSCrop ") +
+                            "-sDEVICE=pgmraw -r" + std::to_string(dpi) + " -dFirstPage=1 -dLastPage=1 " +
+                            "-sOutputFile=" + shellQuote(out.string()) + " " + shellQuote(path.string()) +
+                            " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return std::nullopt;
+    const std::string data = slurpFile(out);
+    std::smatch m;
+    static const std::regex header(
+        R"(^P5(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)\s)");
+    const std::string head = data.substr(0, 256);
+    if (!std::regex_search(head, m, header)) return std::nullopt;
+    GreyPage page{std::stoi(m[1]), std::stoi(m[2]), {}};
+    const std::size_t size = static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height);
+    page.pixels = data.substr(static_cast<std::size_t>(m[0].length()));
+    if (page.pixels.size() < size) return std::nullopt;
+    page.pixels.resize(size);
+    return page;
+}
+
+std::optional<TextOnMarks> textOnMarks(const fs::path& path, const fs::path& work, int dpi) {
+    const std::string doc = slurpFile(path);
+    const bool pdf = doc.rfind("%PDF", 0) == 0;
+    const TextAndMarks split = splitTextAndMarks(doc);
+    static int splits = 0;
+    const std::string stem = "split" + std::to_string(++splits);
+    const fs::path t = work / (stem + "-text" + (pdf ? ".pdf" : ".eps"));
+    const fs::path m = work / (stem + "-marks" + (pdf ? ".pdf" : ".eps"));
+    for (const auto& [file, body] : {std::pair{t, split.text}, std::pair{m, split.marks}}) {
+        FILE* f = std::fopen(file.c_str(), "wb");
+        if (!f) return std::nullopt;
+        std::fwrite(body.data(), 1, body.size(), f);
+        std::fclose(f);
+    }
+    const std::optional<GreyPage> a = renderGrey(t, work, dpi), b = renderGrey(m, work, dpi);
+    if (!a || !b || a->width != b->width || a->height != b->height) return std::nullopt;
+    TextOnMarks c;
+    for (std::size_t i = 0; i < a->pixels.size(); ++i) {
+        if (static_cast<unsigned char>(a->pixels[i]) >= 128) continue;
+        ++c.text;
+        if (static_cast<unsigned char>(b->pixels[i]) < 128) ++c.onMarks;
+    }
+    return c;
+}
+
+}  // namespace ludmark::test

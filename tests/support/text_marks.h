@@ -1,0 +1,50 @@
+// An export parted into its text and its other marks, as tools/sweep_page.py
+// parts it: one copy of the document paints only the text (every glyph
+// outline: the text line, the header, the add-on digits, font text and
+// built-in characters alike), the other everything else (bars, frames and
+// bearer bars, gauges, guard lines, cut marks, the light-margin marks, the
+// background).  Both are rendered by Ghostscript and the text's pixels that
+// stand on a mark counted.
+//
+// A painted path (a compound path whole) is told by what only the marks have:
+// bars and modules are written with fifteen decimals, frames and boxes follow
+// a line-width setting, bearer and end bars, cut marks and brackets are
+// stroked, and the gauges and light-margin marks have shapes of their own.
+// A paint left out becomes "n", padded to its length, so that a PDF keeps its
+// offsets.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace ludmark::test {
+
+struct TextAndMarks {
+    std::string text;   // the document painting its text alone
+    std::string marks;  // the document painting everything else
+};
+TextAndMarks splitTextAndMarks(const std::string& document);
+
+// The dark pixels of the text and those of them on a mark, rendered at dpi.
+struct TextOnMarks {
+    long text = 0;
+    long onMarks = 0;
+};
+// Renders both copies of the EPS, PostScript or PDF file at `path` into the
+// folder `work` (Ghostscript, 300 dpi by default); nothing when Ghostscript
+// fails or the two pages differ in size.
+std::optional<TextOnMarks> textOnMarks(const std::filesystem::path& path, const std::filesystem::path& work,
+                                       int dpi = 300);
+
+// An 8-bit grey page as Ghostscript renders it (pgmraw): 0 black.
+struct GreyPage {
+    int width = 0, height = 0;
+    std::string pixels;
+};
+// Renders the first page of the EPS, PostScript or PDF file at `path` into
+// `work`; nothing when Ghostscript fails.
+std::optional<GreyPage> renderGrey(const std::filesystem::path& path, const std::filesystem::path& work,
+                                   int dpi);
+
+}  // namespace ludmark::test
