@@ -264,10 +264,17 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
     const std::string by = moved > 0.0   ? ", raised " + plainDecimal(moved) + " points by Baseline,"
                            : moved < 0.0 ? ", lowered " + plainDecimal(-moved) + " points by Baseline,"
                                          : std::string();
-    showText("The bars have no height: at " + plainDecimal(ds.Siz) + " % the text" + by + " takes " +
+    // A line above the text (LineAboveHumans) lifts the bars by its width:
+    // it is named with the text, and its width is one of the ways out.
+    const bool lined = ds.AboveHu == 1 && ds.line > 0.0;
+    const std::string what =
+        lined ? "the text and the " + plainDecimal(ds.line) + "-point line above it" + by + " take "
+              : "the text" + by + " takes ";
+    showText("The bars have no height: at " + plainDecimal(ds.Siz) + " % " + what +
              millimetresOf(plainBarRoomTaken()) + " mm of the " + plainDecimal(ds.Hei) + " mm height. " +
              (moved > 0.0 ? "Lower Baseline, raise" : "Raise") +
-             " the height (a negative height counts the bars alone) or lower the size.");
+             " the height (a negative height counts the bars alone)" +
+             (lined ? ", lower the size or the line width." : " or lower the size."));
     return false;
 }
 

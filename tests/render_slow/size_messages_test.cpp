@@ -41,9 +41,10 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
         {__LINE__,
          {"--type", "Code 128", "--data", "Lud-7 xq+", "--options", "Line=28,LineAboveHumans", "--header",
           "ABC", "--save", "eps"},
-         "The bars have no height: at 100 % the text takes 35.28 mm of the 26.26 mm height. Raise the height "
-         "(a "
-         "negative height counts the bars alone) or lower the size."},
+         "The bars have no height: at 100 % the text and the 28-point line above it take 35.28 mm of the "
+         "26.26 mm "
+         "height. Raise the height (a negative height counts the bars alone), lower the size or the line "
+         "width."},
         // Postal bands hang from the top, their text line stands at the foot.
         {__LINE__,
          {"--type", "Royal Mail", "--data", "H1Z9IPF", "--size", "200", "--save", "pdf"},
