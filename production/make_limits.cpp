@@ -385,19 +385,6 @@ std::string refusePropertyValue(std::string_view key, std::string_view value) {
     return {};
 }
 
-std::string fixedLengthRefusal() {
-    if (ds.gglen <= 0) return {};
-    const auto length = static_cast<std::int64_t>(::strnlen(ds.chMainCode, kMainCodeSize));
-    const std::int64_t allowed = ds.gglen + (takesTypedCheckCharacter() ? 1 : 0);
-    if (length <= allowed) return {};
-    std::string name;
-    std::int32_t need = 0;
-    // Halfords takes an item code, not the EAN-13 digits its length rule names.
-    const bool itemCode = ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kHalfords;
-    if (!itemCode && dataLengthRule(ds.code, ds.variation1, name, need)) return dataLengthMessage(name, need);
-    return std::string(textOf(ds.TeF)) + " takes at most " + formatInt(allowed) + " characters.";
-}
-
 std::string typedCheckRefusal(bool& taken) {
     taken = false;
     if (ds.gglen <= 0 || !takesTypedCheckCharacter()) return {};

@@ -32,14 +32,8 @@ std::string rangeText(const MakeNumberRange& range);
 std::string refusePropertyValue(std::string_view key, std::string_view value);
 
 // After the event's properties are applied (ds.code, ds.variation1, ds.gglen,
-// ds.nCheck, ds.TeF set): when the data in ds.chMainCode is longer than the
-// code type's fixed length takes (gglen, and one more where the build works
-// out a check character and the check character may be typed), the type's
-// length message; empty otherwise or for types of free length.
-std::string fixedLengthRefusal();
-
-// After fixedLengthRefusal: data one character longer than the fixed length
-// whose last character is the type's check character as typed.  A wrong one
+// ds.nCheck, ds.TeF set): data one character longer than the code type's
+// fixed length whose last character is the type's check character as typed.  A wrong one
 // gives the message naming the right one; a right one sets `taken` (the data
 // may be cut to the length: the code is the one made without it).  Empty and
 // `taken` false for other data and for types the build checks itself.

@@ -28,9 +28,6 @@ struct DrawnExtent {
     bool bands = false;
     double bandsBottom = 0.0, bandsTop = 0.0;
     std::vector<platform::Bounds> lineInk;
-    // The shortest data row of a DataBar symbol, points (a row left out for
-    // want of room counts 0); below 0 when none was drawn.
-    double shortestDataRow = -1.0;
 };
 
 inline constexpr std::size_t kFontListSize = 16;

@@ -133,6 +133,13 @@ TEST_F(RefusalMessages, NameTheTypeAsChosenAndTheCharacterAsTyped) {
          1,
          "EAN 13 takes 12 digits, or 13 with the check digit, not 14."},
         {__LINE__, "EAN 8", "123456789", {}, 1, "EAN 8 takes 7 digits, or 8 with the check digit, not 9."},
+        {__LINE__, "ITF 14", "150123456789071", {}, 1, "ITF 14 takes at most 14 digits, not 15."},
+        // At the length a type takes, with the check digit typed or not: made.
+        {__LINE__, "EAN 13", "5012345678900", {}, 0, ""},
+        {__LINE__, "ISBN-13", "9780143007234", {}, 0, ""},
+        {__LINE__, "EAN 8", "96385074", {}, 0, ""},
+        {__LINE__, "ITF 14", "15012345678907", {}, 0, ""},
+        {__LINE__, "Laetus", "1234567", {}, 0, ""},  // a pharmacode has no check digit
         {__LINE__,
          "UPC A",
          "1234567890123",

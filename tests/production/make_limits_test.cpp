@@ -125,39 +125,6 @@ TEST(MakeLimits, EachValueIsTakenOrRefusedWithItsRange) {
     }
 }
 
-class FixedLength : public test::DesignFixture {};
-
-TEST_F(FixedLength, DataLongerThanTheTypeTakesIsRefusedWithItsLengthMessage) {
-    struct Row {
-        int line;
-        const char *type, *data;
-        const char* refusal;  // nullptr: taken
-    } rows[] = {
-        {__LINE__, "EAN 13", "501234567890", nullptr},
-        {__LINE__, "EAN 13", "5012345678900", nullptr},  // with its check digit
-        {__LINE__, "EAN 13", "501234567890abc",
-         "EAN 13 takes 12 digits, or 13 with the check digit, not 15."},
-        {__LINE__, "EAN 13", "50123456789001", "EAN 13 takes 12 digits, or 13 with the check digit, not 14."},
-        {__LINE__, "ISBN-13", "9780143007234", nullptr},  // 13 digits hold the check digit
-        {__LINE__, "ISBN-13", "97801430072341",
-         "ISBN-13 takes 12 digits, or 13 with the check digit, not 14."},  // the type as chosen
-        {__LINE__, "EAN 8", "96385074", nullptr},
-        {__LINE__, "EAN 8", "963850741", "EAN 8 takes 7 digits, or 8 with the check digit, not 9."},
-        {__LINE__, "ITF 14", "15012345678907", nullptr},
-        {__LINE__, "ITF 14", "150123456789071", "ITF 14 takes at most 14 characters."},
-        {__LINE__, "Laetus", "1234567", nullptr},  // a pharmacode has no check digit
-        {__LINE__, "Laetus", "12345678", "Laetus takes at most 7 characters."},
-        {__LINE__, "QRCode", "free length, any amount of text", nullptr},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.line);
-        parseCodeType(r.type);
-        copyText(ds.chMainCode, r.data);
-        const std::string refusal = fixedLengthRefusal();
-        EXPECT_EQ(refusal, r.refusal == nullptr ? "" : r.refusal);
-    }
-}
-
 // The README lists the names and words of the tables; the lists are made
 // from the tables and must stay the same.
 std::string readmeSection() {

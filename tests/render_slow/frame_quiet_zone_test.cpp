@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/barcode_image.h"
+#include "tests/support/document_lines.h"
 #include "tests/support/every_type.h"
 #include "tests/support/export_folder.h"
 #include "tests/support/files.h"
@@ -27,55 +28,10 @@ namespace ludmark::test {
 namespace {
 
 namespace fs = std::filesystem;
+using Pgm = GreyPage;
 
 constexpr int kDpi = 300;
 constexpr double kPixel = 72.0 / kDpi;  // points
-
-struct Pgm {
-    int width = 0, height = 0;
-    std::string pixels;
-    bool ink(int x, int y) const {
-        return static_cast<unsigned char>(pixels[static_cast<std::size_t>(y) * width + x]) < 128;
-    }
-};
-
-std::optional<Pgm> readPgm(const fs::path& path) {
-    const std::string data = slurpFile(path);
-    std::smatch m;
-    static const std::regex header(
-        R"(^P5(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)\s)");
-    const std::string head = data.substr(0, 256);
-    if (!std::regex_search(head, m, header)) return std::nullopt;
-    Pgm p{std::stoi(m[1]), std::stoi(m[2]), data.substr(static_cast<std::size_t>(m[0].length()))};
-    if (p.pixels.size() < static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height))
-        return std::nullopt;
-    return p;
-}
-
-// The lines of a document, their ends kept so that the pieces join back.
-std::vector<std::string> linesOf(const std::string& doc) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < doc.size(); ++i) {
-        if (doc[i] != '\r' && doc[i] != '\n') continue;
-        if (doc[i] == '\r' && i + 1 < doc.size() && doc[i + 1] == '\n') ++i;
-        lines.push_back(doc.substr(start, i + 1 - start));
-        start = i + 1;
-    }
-    if (start < doc.size()) lines.push_back(doc.substr(start));
-    return lines;
-}
-
-std::string trimmed(const std::string& line) {
-    const std::size_t a = line.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    return line.substr(a, line.find_last_not_of(" \t\r\n") - a + 1);
-}
-
-bool isPaint(const std::string& line) {
-    static const std::set<std::string> paints = {"f", "F", "s", "S", "b", "B"};
-    return paints.count(trimmed(line)) != 0;
-}
 
 // An EPS export of the default dialect in its parts: the paints of the bars
 // or modules (between "%%Barcode: Barcode" and "%%Barcode: End Data") and the

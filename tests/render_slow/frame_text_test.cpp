@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/document_lines.h"
 #include "tests/support/export_folder.h"
 #include "tests/support/files.h"
 
@@ -21,47 +22,7 @@ namespace ludmark::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Pgm {
-    int width = 0, height = 0;
-    std::string pixels;
-    bool ink(std::size_t i) const { return static_cast<unsigned char>(pixels[i]) < 128; }
-};
-
-std::optional<Pgm> readPgm(const fs::path& path) {
-    const std::string data = slurpFile(path);
-    const std::string head = data.substr(0, 256);
-    std::smatch m;
-    static const std::regex header(
-        R"(^P5(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)\s)");
-    if (!std::regex_search(head, m, header)) return std::nullopt;
-    Pgm p{std::stoi(m[1]), std::stoi(m[2]), {}};
-    p.pixels = data.substr(static_cast<std::size_t>(m[0].length()));
-    if (p.pixels.size() < static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height))
-        return std::nullopt;
-    p.pixels.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
-    return p;
-}
-
-// The lines of a document with their ends kept, so that the pieces join back.
-std::vector<std::string> linesOf(const std::string& doc) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < doc.size(); ++i) {
-        if (doc[i] != '\r' && doc[i] != '\n') continue;
-        if (doc[i] == '\r' && i + 1 < doc.size() && doc[i + 1] == '\n') ++i;
-        lines.push_back(doc.substr(start, i + 1 - start));
-        start = i + 1;
-    }
-    if (start < doc.size()) lines.push_back(doc.substr(start));
-    return lines;
-}
-
-std::string trimmed(const std::string& line) {
-    const std::size_t a = line.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    return line.substr(a, line.find_last_not_of(" \t\r\n") - a + 1);
-}
+using Pgm = GreyPage;
 
 // Two copies of an EPS export of the default dialect: one that paints only the
 // text, one that paints everything else.  The glyphs are compound paths
@@ -86,10 +47,9 @@ SplitDoc splitText(const std::string& doc) {
             for (std::size_t k = i; k <= j && k < lines.size(); ++k) textLines.insert(k);
         i = j;
     }
-    static const std::set<std::string> paints = {"f", "F", "s", "S", "b", "B"};
     SplitDoc out;
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        const bool paint = paints.count(trimmed(lines[k])) != 0;
+        const bool paint = isPaint(lines[k]);
         const bool text = textLines.count(k) != 0;
         out.text += paint && !text ? std::string("n\n") : lines[k];
         out.marks += paint && text ? std::string("n\n") : lines[k];

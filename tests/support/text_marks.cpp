@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/document_lines.h"
 #include "tests/support/files.h"
 
 namespace ludmark::test {
@@ -23,20 +24,6 @@ struct Point {
     double x = 0.0, y = 0.0;
 };
 using Subpath = std::vector<Point>;
-
-// The lines of a document, each with its end, so that the pieces join back.
-std::vector<std::string> linesOf(const std::string& doc) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < doc.size(); ++i) {
-        if (doc[i] != '\r' && doc[i] != '\n') continue;
-        if (doc[i] == '\r' && i + 1 < doc.size() && doc[i + 1] == '\n') ++i;
-        lines.push_back(doc.substr(start, i + 1 - start));
-        start = i + 1;
-    }
-    if (start < doc.size()) lines.push_back(doc.substr(start));
-    return lines;
-}
 
 std::vector<std::string> tokensOf(const std::string& line) {
     std::vector<std::string> out;
@@ -199,18 +186,7 @@ std::optional<GreyPage> renderGrey(const fs::path& path, const fs::path& work, i
                             "-sOutputFile=" + shellQuote(out.string()) + " " + shellQuote(path.string()) +
                             " >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) return std::nullopt;
-    const std::string data = slurpFile(out);
-    std::smatch m;
-    static const std::regex header(
-        R"(^P5(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)(?:\s|#[^\n]*\n)+(\d+)\s)");
-    const std::string head = data.substr(0, 256);
-    if (!std::regex_search(head, m, header)) return std::nullopt;
-    GreyPage page{std::stoi(m[1]), std::stoi(m[2]), {}};
-    const std::size_t size = static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height);
-    page.pixels = data.substr(static_cast<std::size_t>(m[0].length()));
-    if (page.pixels.size() < size) return std::nullopt;
-    page.pixels.resize(size);
-    return page;
+    return readPgm(out);
 }
 
 std::optional<TextOnMarks> textOnMarks(const fs::path& path, const fs::path& work, int dpi) {

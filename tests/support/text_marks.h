@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/document_lines.h"
+
 namespace ludmark::test {
 
 struct TextAndMarks {
@@ -37,11 +39,6 @@ struct TextOnMarks {
 std::optional<TextOnMarks> textOnMarks(const std::filesystem::path& path, const std::filesystem::path& work,
                                        int dpi = 300);
 
-// An 8-bit grey page as Ghostscript renders it (pgmraw): 0 black.
-struct GreyPage {
-    int width = 0, height = 0;
-    std::string pixels;
-};
 // Renders the first page of the EPS, PostScript or PDF file at `path` into
 // `work`; nothing when Ghostscript fails.
 std::optional<GreyPage> renderGrey(const std::filesystem::path& path, const std::filesystem::path& work,
