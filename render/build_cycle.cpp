@@ -389,7 +389,30 @@ bool inkFitsTheWidth(const GlyphSymbol& symbol) {
     return false;
 }
 
+// A height refusal is the design's where the room the bars need does not
+// hang on the data: the symbols whose row count follows the data (PDF417,
+// MicroPDF417, the stacked DataBar Expanded, a composite component over
+// DataBar) are refused for it.
+BuildRefusal heightRefusalKind() {
+    const SymbolShape shape = codeType(ds.code).shape;
+    if (shape == SymbolShape::kPdf417) return BuildRefusal::kData;
+    if (shape == SymbolShape::kDataBar &&
+        (ds.variation1 == DataBarVariation::kExpandedStacked || ds.len2 > 0))
+        return BuildRefusal::kData;
+    return BuildRefusal::kDesign;
+}
+
+// The text line's width follows the data's length where the type takes data
+// of any length; at a fixed length no datum changes it.
+BuildRefusal textRefusalKind() {
+    return ds.gglen > 0 ? BuildRefusal::kDesign : BuildRefusal::kData;
+}
+
 }  // namespace
+
+BuildRefusal lastBuildRefusal() {
+    return static_cast<BuildRefusal>(rs.lastRefusal);
+}
 
 std::string supportFilePath(const char* name) {
     return (platform::supportFolder() / name).string();
@@ -444,24 +467,27 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     const auto closePreview = [] {
         if (!rs.quietBuildRefusals) HideOutput();
     };
+    rs.lastRefusal = static_cast<std::int32_t>(BuildRefusal::kNone);
     const int built = LUDmark(symbol);
     if (built != 0) {
+        rs.lastRefusal = static_cast<std::int32_t>(BuildRefusal::kData);
         closePreview();
         return built;
     }
     // A symbol built but not drawable leaves the data as it was typed.
-    const auto refused = [&] {
+    const auto refused = [&](BuildRefusal kind) {
+        rs.lastRefusal = static_cast<std::int32_t>(kind);
         std::memcpy(ds.chMainCode, data, sizeof data);
         ds.len1 = keepLen1;
         closePreview();
         return 1;
     };
-    if (!barsHaveHeight(symbol)) return refused();
-    if (!reductionLeavesBars(symbol)) return refused();
+    if (!barsHaveHeight(symbol)) return refused(heightRefusalKind());
+    if (!reductionLeavesBars(symbol)) return refused(BuildRefusal::kDesign);
 
     const SymbolBoxes boxes = measureSymbolBoxes(symbol);
-    if (!fitsTheItem(boxes.point)) return refused();
-    if (!inkFitsTheWidth(symbol)) return refused();
+    if (!fitsTheItem(boxes.point)) return refused(BuildRefusal::kData);
+    if (!inkFitsTheWidth(symbol)) return refused(textRefusalKind());
     // The item rectangle has 16 bits: a larger symbol saturates it rather than wrap.
     const auto to16 = [](std::int64_t v) {
         return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767));

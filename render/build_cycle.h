@@ -33,6 +33,15 @@ void resetDesignSymbol();
 // 0: built; 1: the dispatcher refused the data (nothing written or shown).
 std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int32_t tool, std::int32_t ill,
                                 std::int32_t show);
+// What the last createBarcodeImage refused, if anything.  A design refusal
+// is one no datum of the code type would escape (a height, bar-width
+// reduction or text size the symbol cannot be drawn at): the message is the
+// same whatever the data, so a run tells it once and stops.  A data refusal
+// is the code's own (a character, a length, a check digit, a symbol too
+// large for its data): a run tells it for that code and goes on.
+enum class BuildRefusal { kNone, kData, kDesign };
+BuildRefusal lastBuildRefusal();
+
 // Rebuilds the preview when the output window is visible.
 void doUpdate();
 // The same while the user types a value key by key: a size or height the

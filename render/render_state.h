@@ -115,6 +115,9 @@ struct RenderState {
     // a size or height the symbol cannot be built at is refused without a
     // message, since the value is likely not finished; Generate and Export tell.
     bool quietBuildRefusals = false;
+    // What the last build refused (render/build_cycle.h: BuildRefusal), as
+    // its underlying number: 0 nothing, 1 the data, 2 the design.
+    std::int32_t lastRefusal = 0;
 
     // --- What tests observe (setPlacementLog, setStringLog, setDrawnGlyphLog) ---
     std::vector<PlacedCharacter>* gLog = nullptr;
