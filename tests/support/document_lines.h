@@ -25,7 +25,9 @@ struct GreyPage {
     int width = 0, height = 0;
     std::string pixels;  // width * height bytes, row by row from the top
     bool ink(std::size_t i) const { return static_cast<unsigned char>(pixels[i]) < 128; }
-    bool ink(int x, int y) const { return ink(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x); }
+    bool ink(int x, int y) const {
+        return ink(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x);
+    }
 };
 
 // The binary PGM file at `path`; nothing when it is not one or is cut short.
