@@ -10,6 +10,8 @@ file rendered on a page grown by a margin, and any ink outside the declared box 
     tools/sweep_page.py --reads [SET ...]          # every linear name with a reader, read inside frames
     tools/sweep_page.py --cuts [SET ...]           # cut marks against what is drawn, every name
     tools/sweep_page.py --fonts [--types NAMES] [--saves eps,pdf] [FRAME ...]   # the text clear in every font
+    tools/sweep_page.py --hand-sizes [--all-types | --types NAMES] [--text-sizes 1,5,auto] [--text-fonts own,OCRB]
+                        [--data DATA] [--saves ps,pdf] [FRAME ...]   # text sizes set by hand, every name
 
 An EPS or PostScript file is rendered with Ghostscript twice: with -dEPSCrop, which must give no error,
 and without it, moved by the margin on a page that much larger than its %%BoundingBox, so that ink
@@ -75,6 +77,27 @@ Courier, OCRB, Arial, DejaVu Sans and a name no font has), with and without a he
 a light-margin mark).  The text is every glyph outline, split_marks tells it from the marks by what only
 the marks have (fifteen decimals, a line width set before them, a stroke, the gauge's and the light-margin
 marks' shapes), in PostScript and PDF alike.
+
+--hand-sizes builds every code-type name (or --types, each with the first datum of its class that it builds,
+or --data) at each text size of HAND_SIZES set with FSize= (or --text-sizes; auto sets none), in each font of
+HAND_FONTS (the type's own, Courier, OCRB, DejaVu Sans, DejaVu Sans Mono Bold, Nimbus Sans and a name no font
+has; or --text-fonts, own for the type's own), under each of HAND_FRAMES (none, box, parallels,
+LineAboveHumans, HGauges; or the sets given), as PostScript and PDF (or --saves).  A written file is split
+into its text and its marks as --fonts splits it, and its glyph outlines (a compound path or a fill each) are
+rendered in classes, no two glyphs whose boxes meet in one class, under the pixel-centre rule: a pixel inked
+in two classes is two glyphs overlapping (glyphs that only touch share none).  A glyph outline whose subpaths
+stand apart in two or more runs is a whole line a text font draws as one outline: its glyphs stand as the
+font spaces them and are counted, not parted.  A line per export:
+
+    STATUS  TYPE  SAVE  OPTIONS  note
+
+STATUS is ok (written, no text pixel on a mark, no two glyphs overlapping), ON (text on a mark), OVER
+(glyphs overlapping), ON+OVER, REF (refused naming "the text size can be at most N points", and FSize=N,
+all else the same, is written and passes both checks), LIMIT (a refusal of the text size naming no size, a
+size not below the one set, or one that, taken, is refused or fails a check), OTHER (any other refusal: a
+height, bands that do not fit; listed by kind in the summary, not a failure) or ERR (no file and no single
+alert, a crash, a render that fails).  The summary gives the exact counts and names the types behind each
+fault; exit status 1 when any line is ON, OVER, LIMIT or ERR.
 """
 import argparse
 import concurrent.futures
@@ -495,28 +518,39 @@ def is_gauge(subpaths):
     return all(abs((y - ys[0]) / (ys[-1] - ys[0]) - want) < 0.003 for y, want in zip(ys, GAUGE_LEVELS))
 
 
-def split_marks(data):
-    """Two copies of an EPS, PostScript or PDF export of this program: one that paints only its text
-    (every glyph outline: the text line, the header, the add-on digits, font text and built-in characters
-    alike), one that paints everything else (bars, frames and bearer bars, gauges, guard lines, cut
-    marks, the light-margin marks, the background).  Each painted path (a compound path whole) is
-    told by what only the marks have: bars and modules are written with fifteen decimals, frames and
-    boxes follow a line-width setting, bearer and end bars, cut marks and brackets are stroked, and the
-    gauges and light-margin marks have shapes of their own.  A paint left out becomes "n" (a PDF keeps
-    its length and so its offsets); a group whose paints all became "n" paints nothing."""
+class PaintGroup:
+    """A painted path of an export, or a compound path (*u ... *U) whole: its paint lines, whether it is a
+    mark, the box of every point written for it (control points too, so the box holds the ink) and the
+    boxes of its subpaths."""
+
+    def __init__(self, paints, mark, points, parts):
+        self.paints, self.mark, self.parts = paints, mark, parts
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        self.box = (min(xs), min(ys), max(xs), max(ys)) if points else None
+
+
+def painted_groups(data):
+    """(the lines of an EPS, PostScript or PDF export of this program with their line ends, its painted
+    groups in the order drawn).  A group is told a mark by what only the marks have: bars and modules are
+    written with fifteen decimals, frames and boxes follow a line-width setting, bearer and end bars, cut
+    marks and brackets are stroked, and the gauges and light-margin marks have shapes of their own; every
+    other group is a glyph outline (the text line, the header, the add-on digits, font text and built-in
+    characters alike)."""
     lines = re.split(rb"(\r\n|\r|\n)", data)
-    text_paints, mark_paints = set(), set()
-    group_paints, subpaths, decimals, stroked = [], [], 0, False
+    groups = []
+    group_paints, subpaths, decimals, stroked, points, parts = [], [], 0, False, [], []
     compound = 0
     after_width = False  # a line width was set and no colour has followed a paint since
     painted_since_width = False
 
     def close_group():
-        nonlocal group_paints, subpaths, decimals, stroked
+        nonlocal group_paints, subpaths, decimals, stroked, points, parts
         if group_paints:
             mark = stroked or after_width or decimals >= 10 or is_gauge(subpaths) or is_indicator(subpaths)
-            (mark_paints if mark else text_paints).update(group_paints)
-        group_paints, subpaths, decimals, stroked = [], [], 0, False
+            boxes = [(min(x for x, _ in q), min(y for _, y in q), max(x for x, _ in q), max(y for _, y in q))
+                     for q in parts if q]
+            groups.append(PaintGroup(group_paints, mark, points, boxes))
+        group_paints, subpaths, decimals, stroked, points, parts = [], [], 0, False, [], []
 
     for k in range(0, len(lines), 2):
         line = lines[k].strip()
@@ -535,6 +569,7 @@ def split_marks(data):
         if op in PATH_OPS:
             if op in (b"m",):
                 subpaths.append([])
+                parts.append([])
             nums = tokens[:-1]
             for t in nums:
                 if b"." in t:
@@ -542,6 +577,9 @@ def split_marks(data):
             if len(nums) >= 2 and subpaths:
                 try:
                     subpaths[-1].append((float(nums[-2]), float(nums[-1])))
+                    pairs = [(float(nums[i]), float(nums[i + 1])) for i in range(0, len(nums) - 1, 2)]
+                    points += pairs
+                    parts[-1].extend(pairs)
                 except ValueError:
                     pass
             continue
@@ -557,14 +595,30 @@ def split_marks(data):
         if op in COLOUR_OPS and painted_since_width:
             after_width = False
     close_group()
+    return lines, groups
 
-    def copy(drop):
-        out = list(lines)
-        for k in drop:
+
+def painting_only(lines, keep):
+    """The document of `lines` with every paint but those of the line numbers `keep` made "n", padded to
+    its length (a PDF keeps its offsets)."""
+    out = list(lines)
+    for k in range(0, len(lines), 2):
+        if lines[k].strip() in PAINTS and k not in keep:
             out[k] = b"n" + b" " * (len(lines[k].strip()) - 1)
-        return b"".join(out)
+    return b"".join(out)
 
-    return copy(mark_paints), copy(text_paints)
+
+def split_marks(data):
+    """Two copies of an EPS, PostScript or PDF export of this program: one that paints only its text
+    (every glyph outline: the text line, the header, the add-on digits, font text and built-in characters
+    alike), one that paints everything else (bars, frames and bearer bars, gauges, guard lines, cut
+    marks, the light-margin marks, the background), each group told as painted_groups tells it.  A paint
+    left out becomes "n" (a PDF keeps its length and so its offsets); a group whose paints all became "n"
+    paints nothing."""
+    lines, groups = painted_groups(data)
+    text = {k for g in groups if not g.mark for k in g.paints}
+    marks = {k for g in groups if g.mark for k in g.paints}
+    return painting_only(lines, text), painting_only(lines, marks)
 
 
 def hidden_text(path, tmp, dpi):
@@ -958,6 +1012,377 @@ def font_name_results(job):
     return [tuple(r) for r in results]
 
 
+# --hand-sizes: the text sizes set by hand, the fonts (the type's own first, a name no font has last),
+# the frames and the export words every code-type name is built under.
+HAND_SIZES = [1, 5, 8, 11, 14, 18, 23, 28]
+HAND_FONTS = ["", "Courier", "OCRB", "DejaVu Sans", "DejaVu Sans Mono Bold", "Nimbus Sans", "NoSuchFont"]
+HAND_FRAMES = ["", "box", "parallels", "LineAboveHumans", "HGauges"]
+HAND_SAVES = ["ps", "pdf"]
+SIZE_NAMED = re.compile(r"the text size can be at most (\d+) points")
+# Told on stderr of an export that is still written: not a refusal.
+FONT_NOTICE = re.compile(r"^Alert: The font .* is not installed\. Its text is drawn in ")
+TRANSFORMS = {b"cm", b"concat", b"translate", b"scale", b"rotate", b"setmatrix"}
+HAND_FAILURES = ("ON", "OVER", "ON+OVER", "LIMIT", "ERR")
+
+
+def glyph_groups(lines, groups):
+    """(the glyph outlines of an export's text: the groups painted_groups does not tell marks, for each
+    whether it holds several glyphs), or None when a transformation stands among the paths (their boxes
+    could not then be set side by side).  A text font's line drawn as one outline holds several glyphs:
+    its subpaths stand apart in two or more runs across the line; they stand as the font spaces them and
+    cannot be parted."""
+    drawn = [k for k in range(0, len(lines), 2) if lines[k].split() and lines[k].split()[-1] in PATH_OPS]
+    if drawn and any(lines[k].split() and lines[k].split()[-1] in TRANSFORMS
+                     for k in range(drawn[0], drawn[-1], 2)):
+        return None
+    glyphs = [g for g in groups if not g.mark and g.box]
+    several = []
+    for g in glyphs:
+        runs, end = 0, None
+        for x0, _, x1, _ in sorted(g.parts):
+            if end is None or x0 > end:
+                runs += 1
+                end = x1
+            else:
+                end = max(end, x1)
+        several.append(runs > 1)
+    return glyphs, several
+
+
+def glyph_classes(boxes):
+    """A class for each box, so that no two boxes that meet share one (taken across the page, each box
+    takes the first class no box it meets holds).  Outlines whose boxes do not meet cannot ink one pixel
+    under the pixel-centre rule, so rendering each class apart and counting the pixels inked in two
+    classes finds every pair of glyphs that overlap."""
+    order = sorted(range(len(boxes)), key=lambda i: boxes[i])
+    classes = [0] * len(boxes)
+    for n, i in enumerate(order):
+        a = boxes[i]
+        taken = {classes[j] for j in order[:n]
+                 if boxes[j][0] <= a[2] and a[0] <= boxes[j][2] and boxes[j][1] <= a[3] and a[1] <= boxes[j][3]}
+        classes[i] = min(set(range(len(taken) + 1)) - taken)
+    return classes
+
+
+def as_eps(data):
+    """A PostScript export read as the EPS it also is (the same drawing under a %%BoundingBox), so that
+    Ghostscript crops it to its box; other documents as they are."""
+    first = re.match(rb"%!PS-Adobe-3\.0(?=[\r\n])", data)
+    return data[:first.end()] + b" EPSF-3.0" + data[first.end():] if first else data
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def bits(page):
+    return int.from_bytes(page.translate(DARK), "big")
+
+
+class Checked:
+    """What the renders of one written export show: its text's dark pixels, those on a mark, the pixels
+    two glyphs ink, the glyphs that meet there (numbered in the order drawn, from 1), and the glyph
+    outlines that hold a whole line."""
+
+    def __init__(self):
+        self.text = self.on_marks = self.overlap = 0
+        self.meeting, self.lines = [], 0
+        self.error = None
+
+    def failure(self):
+        on = "ON" if self.on_marks else ""
+        over = "OVER" if self.overlap else ""
+        return "+".join(s for s in (on, over) if s)
+
+    def note(self):
+        parts = ["%d of %d text pixels on marks" % (self.on_marks, self.text) if self.on_marks else
+                 "%d text pixels" % self.text]
+        if self.overlap:
+            parts.append("%d pixels inked by two glyphs (glyphs %s)" % (
+                self.overlap, ", ".join(str(i) for i in self.meeting) or "?"))
+        if self.lines:
+            parts.append("%d line%s drawn as one outline" % (self.lines, "" if self.lines == 1 else "s"))
+        return "; ".join(parts)
+
+
+def prepare_check(path, tmp, tag):
+    """The copies of one written export to render, as (a Checked, the text and marks copies, the glyph
+    class copies, what the overlap is read back with)."""
+    got = Checked()
+    with open(path, "rb") as f:
+        data = as_eps(f.read())
+    pdf = data.startswith(b"%PDF")
+    ext = ".pdf" if pdf else ".eps"
+    lines, groups = painted_groups(data)
+    parted = glyph_groups(lines, groups)
+    if parted is None:
+        got.error = "a transformation among the paths"
+        return got, [], [], None
+    glyphs, several = parted
+    got.lines = sum(several)
+    text = {k for g in groups if not g.mark for k in g.paints}
+    marks = {k for g in groups if g.mark for k in g.paints}
+    plain = []
+    for name, keep in (("t", text), ("m", marks)):
+        src = os.path.join(tmp, "%s%s%s" % (tag, name, ext))
+        write(src, painting_only(lines, keep))
+        plain.append(src)
+    boxes = [g.box for g in glyphs]
+    classes = glyph_classes(boxes)
+    parted_srcs = []
+    if len(set(classes)) > 1:
+        for c in sorted(set(classes)):
+            src = os.path.join(tmp, "%sc%d%s" % (tag, c, ext))
+            keep = {k for g, cl in zip(glyphs, classes) if cl == c for k in g.paints}
+            write(src, painting_only(lines, keep))
+            parted_srcs.append(src)
+    box = pdf_box(data)[0] if pdf else eps_box(data)
+    return got, plain, parted_srcs, (boxes, box)
+
+
+def finish_check(got, plain_pages, class_pages, where, dpi):
+    """Fills `got` from the rendered pages of prepare_check's copies."""
+    (w, h, t), (w2, h2, m) = plain_pages
+    if (w, h) != (w2, h2):
+        got.error = "the text and the marks render at different sizes"
+        return got
+    got.text, got.on_marks = dark_pixels(t, m)
+    if not class_pages:
+        return got
+    if any(p[:2] != (w, h) for p in class_pages):
+        got.error = "the glyph classes render at different sizes"
+        return got
+    seen = twice = 0
+    for _, _, px in class_pages:
+        b = bits(px)
+        twice |= seen & b
+        seen |= b
+    got.overlap = twice.bit_count()
+    if got.overlap:
+        got.meeting = glyphs_at(twice.to_bytes(w * h, "big"), w, h, where, dpi)
+    return got
+
+
+def glyphs_at(twice, w, h, where, dpi, most=2000):
+    """The glyphs (numbered from 1 in the order drawn) whose boxes hold a pixel of `twice` (a byte per
+    pixel, 1 where two glyphs ink it, the top row first), to a pixel's slack; at most `most` pixels are
+    looked at."""
+    boxes, page = where
+    if not page:
+        return []
+    llx, lly = page[0], page[1]
+    unit = 72.0 / dpi
+    found = set()
+    k = twice.find(1)
+    while k >= 0 and most:
+        most -= 1
+        row, col = divmod(k, w)
+        x, y = llx + (col + 0.5) * unit, lly + (h - row - 0.5) * unit
+        found.update(i + 1 for i, b in enumerate(boxes)
+                     if b[0] - unit <= x <= b[2] + unit and b[1] - unit <= y <= b[3] + unit)
+        k = twice.find(1, k + 1)
+    return sorted(found)
+
+
+def render_checks(prepared, tmp, dpi):
+    """Renders every copy of the prepared exports of one kind (PostScript or PDF) in one Ghostscript run:
+    the text and marks copies as Ghostscript fills by default, then the glyph classes under the
+    pixel-centre rule (no fill adjustment), so that glyphs that only touch share no pixel.  An export
+    whose pages are missing (Ghostscript stopped at an error) is rendered alone, to name it."""
+    plain = [s for _, p, _, _ in prepared for s in p]
+    parted = [s for _, _, c, _ in prepared for s in c]
+    pages = gs_pages(plain, parted, tmp, "all", dpi)
+    done, k, j = [], 0, len(plain)
+    for got, p, c, where in prepared:
+        if got.error:
+            done.append(got)
+            continue
+        mine = pages[k:k + len(p)] + pages[j:j + len(c)] if pages else []
+        k, j = k + len(p), j + len(c)
+        if len(mine) != len(p) + len(c) or not all(mine):
+            mine = gs_pages(p, c, tmp, "one", dpi)
+            if not mine or not all(mine):
+                got.error = got.error or "Ghostscript renders no page"
+                done.append(got)
+                continue
+        done.append(finish_check(got, mine[:len(p)], mine[len(p):], where, dpi))
+    return done
+
+
+def gs_pages(plain, parted, tmp, tag, dpi):
+    """The pages of one Ghostscript run (None where one is missing), or [] when nothing is rendered."""
+    if not plain and not parted:
+        return []
+    srcs = plain + parted
+    crop = [] if srcs[0].endswith(".pdf") else ["-dEPSCrop"]
+    out = os.path.join(tmp, tag + "%d.pgm")
+    cmd = ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"] + crop + ["-sDEVICE=pgmraw", "-r%d" % dpi,
+                                                                     "-sOutputFile=" + out] + plain
+    if parted:
+        cmd += ["-c", "0 0 .setfilladjust2", "-f"] + parted
+    for n in range(len(srcs)):
+        if os.path.exists(out % (n + 1)):
+            os.remove(out % (n + 1))
+    try:
+        run(cmd, timeout=1200)
+    except subprocess.TimeoutExpired:
+        pass  # the pages it wrote are read; the missing ones are rendered alone
+    pages = []
+    for n in range(len(srcs)):
+        p = out % (n + 1)
+        pages.append(read_pgm(p) if os.path.exists(p) else None)
+        if os.path.exists(p):
+            os.remove(p)
+    return pages
+
+
+def refusal_kind(alert):
+    """A refusal's message with its figures and quoted text left out, to count refusals by kind."""
+    return re.sub(r"-?\d+(\.\d+)?", "N", re.sub(r'"[^"]*"', '"..."', alert))
+
+
+def with_size(args, size):
+    """The export's arguments with FSize= in its options set to `size` (added last where it was not set),
+    everything else the same."""
+    out = list(args)
+    if "--options" not in out:
+        out += ["--options", ""]
+    i = out.index("--options")
+    words = [w for w in out[i + 1].split(",") if w]
+    if not any(w.startswith("FSize=") for w in words):
+        words.append("FSize=")
+    out[i + 1] = ",".join("FSize=%d" % size if w.startswith("FSize=") else w for w in words)
+    return out
+
+
+def hand_export(ludmark, tmp, args):
+    """(kind, a written file or the refusal's message, what else stderr told) of one export: "written"
+    (exit 0 and a file), "refused" (exit 1 and one "Alert:" line besides a font notice) or "error"."""
+    sub = tempfile.mkdtemp(dir=tmp)
+    try:
+        rc, paths, err = make(ludmark, sub, args)
+    except subprocess.TimeoutExpired:
+        return "error", "no answer in 120 s", ""
+    alerts = [ln for ln in err.splitlines() if ln.startswith("Alert: ") and not FONT_NOTICE.match(ln)]
+    other = [ln for ln in err.splitlines() if ln.strip() and not ln.startswith("Alert: ")]
+    if rc == 0 and paths and os.path.exists(paths[0]):
+        return "written", paths[0], " | ".join(alerts + other)
+    if rc == 1 and len(alerts) == 1 and not other and not paths:
+        return "refused", alerts[0][len("Alert: "):], ""
+    return "error", "exit %d, %d alert(s): %s" % (rc, len(alerts), err.replace("\n", " | ")[:200]), ""
+
+
+def hand_name_results(job):
+    """The --hand-sizes lines of one code-type name in one font: every text size under every frame in
+    every export word, each written one checked for text on marks and glyphs overlapping, each refusal of
+    the text size retaken at the size it names."""
+    ludmark, name, data, font, sizes, frames, saves, dpi = job
+    rows, retakes = [], {}
+    with tempfile.TemporaryDirectory(prefix="sweep-hand-") as tmp:
+        for frame in frames:
+            for size in sizes:
+                for save in saves:
+                    words = [w for w in frame.split(",") if w] + (["Font=" + font] if font else [])
+                    # Size 0: no FSize= word, the size the type sets itself.
+                    words += ["FSize=%d" % size] if size else []
+                    args = ["--type", name, "--data", data, "--save", save]
+                    args += ["--options", ",".join(words)] if words else []
+                    label = "%-9s %-28s %-4s %s" % ("", name, save, ",".join(words) or "-")
+                    kind, got, told = hand_export(ludmark, tmp, args)
+                    row = {"label": label, "kind": kind, "got": got, "told": told, "size": size, "retake": None}
+                    named = SIZE_NAMED.search(got) if kind == "refused" else None
+                    if named:
+                        n = int(named.group(1))
+                        row["retake"] = n
+                        if 1 <= n and (n < size or not size) and n not in retakes.setdefault((frame, save), {}):
+                            retakes[(frame, save)][n] = hand_export(ludmark, tmp, with_size(args, n))
+                        row["frame_save"] = (frame, save)
+                    rows.append(row)
+        written = [r["got"] for r in rows if r["kind"] == "written"]
+        written += [v[1] for by in retakes.values() for v in by.values() if v[0] == "written"]
+        checks = {}
+        for pdf in (False, True):
+            batch = [p for p in written if p.upper().endswith(".PDF") == pdf]
+            prepared = [prepare_check(p, tmp, "x%d-" % i) for i, p in enumerate(batch)]
+            for p, got in zip(batch, render_checks(prepared, tmp, dpi)):
+                checks[p] = got
+        return [hand_row(r, checks, retakes) + (name, whole_lines(r, checks)) for r in rows]
+
+
+def whole_lines(r, checks):
+    """How many lines a written export draws as one outline each (0 for any other)."""
+    got = checks.get(r["got"]) if r["kind"] == "written" else None
+    return got.lines if got else 0
+
+
+def hand_row(r, checks, retakes):
+    """(status, label, note) of one export of hand_name_results."""
+    if r["kind"] == "error":
+        return "ERR", r["label"], r["got"]
+    if r["kind"] == "written":
+        got = checks.get(r["got"])
+        if got is None or got.error:
+            return "ERR", r["label"], got.error if got else "not rendered"
+        return got.failure() or "ok", r["label"], got.note() + ("; told: " + r["told"] if r["told"] else "")
+    alert = r["got"]
+    n = r["retake"]
+    if n is None:
+        if re.search(r"text size", alert, re.I):
+            return "LIMIT", r["label"], "names no text size: " + alert
+        return "OTHER", r["label"], alert
+    if n < 1 or (r["size"] and n >= r["size"]):
+        return "LIMIT", r["label"], "names %d points, not a size below the one set: %s" % (n, alert)
+    kind, got, _ = retakes[r["frame_save"]][n]
+    if kind != "written":
+        return "LIMIT", r["label"], "FSize=%d %s (%s) after: %s" % (
+            n, "is refused" if kind == "refused" else "fails", got, alert)
+    check = checks.get(got)
+    if check is None or check.error:
+        return "LIMIT", r["label"], "FSize=%d is not rendered (%s) after: %s" % (
+            n, check.error if check else "?", alert)
+    if check.failure():
+        return "LIMIT", r["label"], "FSize=%d is written %s (%s) after: %s" % (n, check.failure(), check.note(), alert)
+    return "REF", r["label"], "FSize=%d builds clean (%s) after: %s" % (n, check.note(), alert)
+
+
+def hand_size_summary(rows, names, fonts, frames, saves, sizes):
+    """The closing lines of --hand-sizes: exact counts of every outcome, the names behind each fault and
+    every other refusal by kind."""
+    out = ["# hand-set text sizes: %d names x %d sizes x %d fonts x %d frames x %d saves = %d exports"
+           % (len(names), len(sizes), len(fonts), len(frames), len(saves), len(rows))]
+    by = {}
+    for status, _, note, name, _ in rows:
+        by.setdefault(status, []).append((name, note))
+
+    def named(*statuses):
+        tally = {}
+        for status in statuses:
+            for n, _ in by.get(status, []):
+                tally[n] = tally.get(n, 0) + 1
+        return "".join("\n#     %s (%d)" % kv for kv in sorted(tally.items()))
+
+    count = lambda *statuses: sum(len(by.get(st, [])) for st in statuses)
+    out.append("# written: %d, clean: %d" % (count("ok", "ON", "OVER", "ON+OVER"), count("ok")))
+    out.append("# written with text on marks: %d%s" % (count("ON", "ON+OVER"), named("ON", "ON+OVER")))
+    out.append("# written with glyphs overlapping: %d%s" % (count("OVER", "ON+OVER"), named("OVER", "ON+OVER")))
+    out.append("# written with a line drawn as one outline of its font, its glyphs as the font spaces them (not "
+               "parted, only held off the marks): %d lines in %d exports" % (
+                   sum(r[4] for r in rows), sum(1 for r in rows if r[4])))
+    out.append("# written with a message besides the font notice: %d" % sum(1 for r in rows if "; told: " in r[2]))
+    out.append("# refused naming a size that builds clean: %d" % count("REF"))
+    out.append("# refused naming a size that does not build clean, or naming none (failures): %d%s" % (
+        count("LIMIT"), named("LIMIT")))
+    kinds = {}
+    for name, note in by.get("OTHER", []):
+        kinds.setdefault(refusal_kind(note), []).append(name)
+    out.append("# other refusals: %d" % len(by.get("OTHER", [])))
+    for kind, who in sorted(kinds.items(), key=lambda kv: -len(kv[1])):
+        out.append("#   %6d  %s  [%s]" % (len(who), kind, ", ".join(sorted(set(who)))))
+    out.append("# errors: %d%s" % (count("ERR"), named("ERR")))
+    return out
+
+
 # --limits: the margins each size is built under, and the sizes.
 LIMIT_MARGINS = ["", "ExMarg=10", "ExMarg=50", "Inset=10", "Inset=50"]
 LIMIT_SIZES = list(range(10, 100)) + list(range(100, 1001, 10))
@@ -1058,6 +1483,29 @@ def limit_jobs(ludmark, names, sizes, saves, header, dpi, margin):
             for n in names for size in sizes for m in LIMIT_MARGINS for h in ("", header) for save in saves]
 
 
+def hand_sizes_main(a, ludmark):
+    names = a.types.split(",") if a.types else sweep_types.readme_names()
+    sizes = [0 if v == "auto" else int(v) for v in a.text_sizes.split(",")] if a.text_sizes else HAND_SIZES
+    fonts = [("" if f == "own" else f) for f in a.text_fonts.split(",")] if a.text_fonts else HAND_FONTS
+    frames = a.names or HAND_FRAMES
+    saves = a.saves.split(",") if a.saves else HAND_SAVES
+    rows = []
+    with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
+        data = dict(pool.map(lambda n: (n, a.data or pick_datum(ludmark, n)), names))
+        print("# %d names x %d sizes x %d fonts x %d frames x %d saves: %d exports" % (
+            len(names), len(sizes), len(fonts), len(frames), len(saves),
+            len(names) * len(sizes) * len(fonts) * len(frames) * len(saves)), flush=True)
+        jobs = [(ludmark, n, data[n], f, sizes, frames, saves, a.dpi) for n in names for f in fonts]
+        for found in pool.map(hand_name_results, jobs):
+            for status, label, note, name, lines in found:
+                rows.append((status, label, note, name, lines))
+                if status != "ok" or a.show:
+                    print("%-8s%s %s" % (status, label[8:], note), flush=True)
+    for line in hand_size_summary(rows, names, fonts, frames, saves, sizes):
+        print(line)
+    return 1 if any(r[0] in HAND_FAILURES for r in rows) else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--ludmark", default=os.path.join(ROOT, "build", "ludmark"))
@@ -1089,9 +1537,23 @@ def main():
     ap.add_argument("--limits", action="store_true", help="every 2-D and DataBar name (or --types) at every "
                     "size of --sizes, margin and header: each export holds its ink or names a limit that builds")
     ap.add_argument("--sizes", help="--limits: comma-separated sizes or FROM-TO[:STEP] ranges, percent")
+    ap.add_argument("--hand-sizes", action="store_true", help="every code-type name (or --types) at each text "
+                    "size of --text-sizes set with FSize=, in each font of --text-fonts, under each of " +
+                    ", ".join(f or "no frame" for f in HAND_FRAMES) + " (or the sets given), as " +
+                    " and ".join(HAND_SAVES) + " (or --saves): each written file has no text pixel on a mark "
+                    "and no two glyphs overlapping, each refusal of the text size names a size that, taken, "
+                    "does")
+    ap.add_argument("--text-sizes", help="--hand-sizes: comma-separated text sizes, points, auto for none set "
+                    "(default: " + ",".join(str(n) for n in HAND_SIZES) + ")")
+    ap.add_argument("--text-fonts", help="--hand-sizes: comma-separated font names, own for the type's own "
+                    "(default: " + ",".join(f or "own" for f in HAND_FONTS) + ")")
+    ap.add_argument("--data", help="--hand-sizes: the data of every export, in place of the first datum of "
+                    "each type's class that it builds")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
     ludmark = os.path.abspath(a.ludmark)
+    if a.hand_sizes:
+        return hand_sizes_main(a, ludmark)
 
     counts = {}
     bad = 0

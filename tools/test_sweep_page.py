@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Checks of sweep_page.py's --hand-sizes judgement on small documents written as the program writes its
+exports (EPS, PostScript and PDF): glyphs that only touch are apart, glyphs that overlap are found and
+named (any two, not only neighbours in the order drawn), a line drawn as one outline is counted and not
+parted, text on a bar is found and text half a point off it is not; and a refusal is judged by the size it
+names.  Needs Ghostscript.
+
+    python3 tools/test_sweep_page.py
+"""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sweep_page  # noqa: E402
+
+# The operators the program's prologue defines, for the PostScript forms.
+PROLOGUE = (b"/k {setcmykcolor} def /m {moveto} def /l {lineto} def /L {lineto} def /c {curveto} def\n"
+            b"/f {closepath fill} def /n {newpath} def /*u {} def /*U {} def\n")
+
+
+def rect(x0, y0, x1, y1, decimals=6):
+    v = lambda t: "%.*f" % (decimals, t)
+    return ["%s %s m" % (v(x0), v(y0)), "%s %s l" % (v(x1), v(y0)), "%s %s l" % (v(x1), v(y1)),
+            "%s %s l" % (v(x0), v(y1))]
+
+
+def glyph(*boxes):
+    """One glyph outline of one or more subpaths (a whole line when they stand apart)."""
+    return [("glyph", boxes)]
+
+
+def bar(*box):
+    """A bar as the program writes bars: fifteen decimals."""
+    return [("bar", box)]
+
+
+def drawn(kind, drawing):
+    """The drawing's lines: a glyph a compound path (*u ... *U) in PostScript, one fill of its subpaths in
+    PDF, as the program writes them."""
+    out = []
+    for what, arg in drawing:
+        if what == "bar":
+            out += rect(*arg, decimals=15) + ["f"]
+        elif kind == "pdf":
+            out += ["0 0 0 1 k"] + [ln for b in arg for ln in rect(*b) + ["h"]][:-1] + ["f"]
+        else:
+            out += ["0 0 0 1 k", "*u"] + [ln for b in arg for ln in rect(*b) + ["f"]] + ["*U"]
+    return out
+
+
+def document(kind, drawing, width=60, height=40):
+    body = "\n".join(drawn(kind, drawing)).encode() + b"\n"
+    if kind == "pdf":
+        stream = b"0 0 0 1 k\n" + body
+        objs = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Contents 4 0 R >>" % (width, height),
+                b"<< /Length %d >>\nstream\n" % len(stream) + stream + b"endstream"]
+        out, offsets = b"%PDF-1.3\n", []
+        for i, o in enumerate(objs):
+            offsets.append(len(out))
+            out += b"%d 0 obj\n" % (i + 1) + o + b"\nendobj\n"
+        xref = len(out)
+        out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
+        out += b"".join(b"%010d 00000 n \n" % o for o in offsets)
+        return out + b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
+    head = b"%!PS-Adobe-3.0 EPSF-3.0\n" if kind == "eps" else b"%!PS-Adobe-3.0\n"
+    return head + b"%%%%BoundingBox: 0 0 %d %d\n%%%%EndComments\n" % (width, height) + PROLOGUE + body + \
+        b"showpage\n%%EOF\n"
+
+
+def checked(kind, drawing):
+    with tempfile.TemporaryDirectory(prefix="test-sweep-page-") as tmp:
+        path = os.path.join(tmp, "doc." + ("pdf" if kind == "pdf" else "eps"))
+        sweep_page.write(path, document(kind, drawing))
+        got = sweep_page.render_checks([sweep_page.prepare_check(path, tmp, "d")], tmp, 300)[0]
+        assert got.error is None, got.error
+        return got
+
+
+class GlyphsAndMarks(unittest.TestCase):
+    # name, drawing, overlap expected, the glyphs named, text on marks expected, lines in one outline
+    CASES = [
+        ("glyphs that only touch", glyph((10, 5, 20, 15)) + glyph((20, 5, 30, 15)), False, [], False, 0),
+        ("glyphs a twentieth of a point apart", glyph((10, 5, 20, 15)) + glyph((20.05, 5, 30, 15)),
+         False, [], False, 0),
+        ("neighbours overlapping by half a point", glyph((10, 5, 20, 15)) + glyph((19.5, 5, 29.5, 15)),
+         True, [1, 2], False, 0),
+        # The first and the third meet over a narrow second that meets neither: parting the glyphs into
+        # even and odd ones would miss them.
+        ("the first and the third over a narrow second",
+         glyph((10, 5, 20, 15)) + glyph((21, 5, 22, 8)) + glyph((18, 12, 30, 18)), True, [1, 3], False, 0),
+        ("a line in one outline, its glyphs apart",
+         glyph((10, 5, 14, 15), (15, 5, 19, 15), (20, 5, 24, 15)), False, [], False, 1),
+        ("a glyph with a hole", glyph((10, 5, 20, 15), (12, 7, 18, 13)), False, [], False, 0),
+        ("a glyph on a bar", bar(8, 10, 9, 35) + glyph((7, 5, 17, 15)), False, [], True, 0),
+        ("a glyph half a point off a bar", bar(8, 16, 9, 35) + glyph((7, 5, 17, 15.5)), False, [], False, 0),
+    ]
+
+    def test_each_document_form(self):
+        for kind in ("eps", "ps", "pdf"):
+            for name, drawing, overlap, meeting, on_marks, lines in self.CASES:
+                with self.subTest(kind=kind, case=name):
+                    got = checked(kind, drawing)
+                    self.assertGreater(got.text, 0)
+                    self.assertEqual(got.overlap > 0, overlap, got.note())
+                    self.assertEqual(got.meeting, meeting, got.note())
+                    self.assertEqual(got.on_marks > 0, on_marks, got.note())
+                    self.assertEqual(got.lines, lines, got.note())
+                    self.assertEqual(got.failure(), "+".join(s for s, b in (("ON", on_marks), ("OVER", overlap))
+                                                             if b))
+
+
+class Refusals(unittest.TestCase):
+    WIDTH = ("The text does not fit the width: at a text size of 23 points its line takes 51.14 mm of the "
+             "symbol's 47.93 mm, so the text size can be at most %d points. Lower the text size or raise "
+             "the size.")
+
+    def judged(self, size, alert, retaken=None):
+        """The status of a refusal of FSize=size whose size named, taken, gave `retaken`: (kind, what) or
+        a Checked."""
+        n = sweep_page.SIZE_NAMED.search(alert)
+        row = {"label": "x", "kind": "refused", "got": alert, "told": "", "size": size,
+               "retake": int(n.group(1)) if n else None, "frame_save": ("", "ps")}
+        checks = {}
+        if isinstance(retaken, sweep_page.Checked):
+            checks["taken.eps"] = retaken
+            retaken = ("written", "taken.eps", "")
+        retakes = {("", "ps"): {row["retake"]: retaken}} if row["retake"] else {}
+        return sweep_page.hand_row(row, checks, retakes)[0]
+
+    def test_statuses(self):
+        clean, on = sweep_page.Checked(), sweep_page.Checked()
+        on.on_marks = on.text = 10
+        cases = [
+            ("the named size builds clean", 23, self.WIDTH % 13, clean, "REF"),
+            ("the named size writes text on a mark", 23, self.WIDTH % 13, on, "LIMIT"),
+            ("the named size is refused again", 23, self.WIDTH % 13, ("refused", "The bars ...", ""), "LIMIT"),
+            ("the named size is not below the one set", 23, self.WIDTH % 23, clean, "LIMIT"),
+            ("no size named, the text size blamed", 23, "The text size is too large.", None, "LIMIT"),
+            ("a refusal of the height", 23, "The bars have no height: at 100 % the text takes 27.66 mm of the "
+             "26.26 mm height. Raise the height or lower the size.", None, "OTHER"),
+            # Without FSize= (the type's own size) any size named is below it.
+            ("the type's own size, a size named", 0, self.WIDTH % 13, clean, "REF"),
+        ]
+        for name, size, alert, retaken, want in cases:
+            with self.subTest(case=name):
+                self.assertEqual(self.judged(size, alert, retaken), want)
+
+    def test_the_size_named_is_set_and_all_else_kept(self):
+        args = ["--type", "EAN 13", "--data", "5", "--save", "ps", "--options", "box,Font=Courier,FSize=23"]
+        self.assertEqual(sweep_page.with_size(args, 13)[-1], "box,Font=Courier,FSize=13")
+        self.assertEqual(sweep_page.with_size(args, 13)[:-1], args[:-1])
+        self.assertEqual(sweep_page.with_size(args[:-1] + ["box"], 13)[-1], "box,FSize=13")
+        self.assertEqual(sweep_page.with_size(args[:-2], 13)[-2:], ["--options", "FSize=13"])
+
+    def test_kinds_leave_figures_and_quotes_out(self):
+        a = "The bars do not fit the height: at 100 % they take 20.3 mm of the 26.26 mm height."
+        b = "The bars do not fit the height: at 250.5 % they take 9 mm of the -3 mm height."
+        self.assertEqual(sweep_page.refusal_kind(a), sweep_page.refusal_kind(b))
+        self.assertEqual(sweep_page.refusal_kind('The font "A B" is odd'),
+                         sweep_page.refusal_kind('The font "C" is odd'))
+
+
+if __name__ == "__main__":
+    unittest.main()
