@@ -389,6 +389,12 @@ TEST_F(RefusalMessages, EveryGs1TypeKeepsOneCharacterRule) {
          "Databar 14 cannot encode the character \" \" in its composite data (after the '|')" + set82},
         {__LINE__, "DataBar Expanded", gtin + "|(10)A#B",
          "DataBar Expanded cannot encode the character \"#\" in its composite data (after the '|')" + set82},
+        // A QR Code whose data starts with FNC1 is GS1 data, its elements typed without brackets.
+        {__LINE__, "QRCode", "\\10109501101020917\\110A#",
+         "QRCode cannot encode the character \"#\"" + set82},
+        {__LINE__, "QRCode", "\\110A\\2", "QRCode cannot encode \"\\2\", the character \"\\x81\"" + ascii},
+        {__LINE__, "QRCode", "\\10109501101020917\\110AB(x)", ""},
+        {__LINE__, "QRCode", "A#\\1\\2", ""},  // no GS1 data: \1 and \2 are bytes 134 and 129
         // The data starts with its first AI in every GS1 type.
         {__LINE__, "GS1 128", "x" + gtin,
          "GS1 128 data starts with an AI, such as (01): \"x\" stands before its first AI (01)."},
