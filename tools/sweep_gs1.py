@@ -304,6 +304,9 @@ def ai_lengths(exe, tmp):
                     continue
                 theirs = z.returncode in (0, 2) and "Error" not in zerr
                 path, said = make(exe, tmp, "GS1 128", elements, "eps")
+                if path is None and "holds at most 48 data characters" in said:
+                    lines.append(("SKIP", "ai-lengths", elements, "over GS1-128's 48 data characters"))
+                    continue
                 ours = path is not None
                 ok = ours == theirs and (ours or (said.startswith("Alert: The GS1 128 element (%s)" % ai)
                                                   and said.count("Alert:") == 1))
