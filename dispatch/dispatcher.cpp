@@ -274,7 +274,9 @@ std::string_view withoutLeadingFnc1(std::string_view text) {
 int checkGs1Elements(std::string_view text, bool completesCheckDigit, bool leadChecked = true,
                      std::string_view part = {}) {
     const std::string name = typeNameAsChosen(codeType(ds.code).family);
-    if (text.find_first_not_of(' ') == std::string_view::npos) {
+    // (A composite part is no whole datum: its blanks are named as characters,
+    // and an empty one is no part.)
+    if (part.empty() && text.find_first_not_of(' ') == std::string_view::npos) {
         showText(std::string(kNoDataMessage));
         return 1;
     }

@@ -413,6 +413,10 @@ TEST_F(RefusalMessages, EveryGs1TypeKeepsOneCharacterRule) {
         {__LINE__, "DataBar Expanded", "(8010)AB#1",
          "DataBar Expanded cannot encode the character \"#\": a DataBar symbol carries no \"#\" (the element "
          "(8010) takes it in the other GS1 symbols)."},
+        // A composite part of blanks names the blank; an empty one is none.
+        {__LINE__, "Databar 14", "0501234567890|  ",
+         "Databar 14 cannot encode the character \" \" in its composite data (after the '|')" + set82},
+        {__LINE__, "Databar 14", "0501234567890|", ""},
         // Blanks alone are no data; what keeps to the rule is made, an FNC1 escape in front too.
         {__LINE__, "GS1 DataMatrix", "  ", "There is no data to encode"},
         {__LINE__, "GS1 128", "\\1" + gtin + "(10)AB-12", ""},
