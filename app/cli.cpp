@@ -47,8 +47,8 @@ constexpr std::string_view kHelp =
     "                           (every name: README.md, \"Code-type names and export words\")\n"
     "                           Code 11 draws what is typed: its start/stop '*' at both ends\n"
     "                           (\"*123-45*\") and any check digits\n"
-    "  --data TEXT      'pnam'  the code data; MAIN|ADDON gives an add-on (or option) text, and\n"
-    "                           \\| is a bar of the data (see \"Data escapes\" below)\n"
+    "  --data TEXT      'pnam'  the code data, at most 2047 bytes; MAIN|ADDON gives an add-on (or\n"
+    "                           option) text, and \\| is a bar of the data (see \"Data escapes\")\n"
     "  --addon TEXT     'padd'  the add-on (or option: size, level, mode) text as it stands;\n"
     "                           not together with a '|' in --data; a type that reads none\n"
     "                           refuses it (exit 1), and so does a text that names none of its\n"
@@ -81,12 +81,14 @@ constexpr std::string_view kHelp =
     "                           of lines whose later fields were left out\n"
     "  --prop KEY=VALUE         any four-character key as it stands (KEY=VALUE alone does the same)\n"
     "  --template TEXT          the import template, e.g. \"<<1>>\" (field 1 of each record)\n"
-    "  --header TEXT            the text above the barcode (asked for before the codes are made)\n"
+    "  --header TEXT            the text above the barcode, at most 39 bytes (asked for before\n"
+    "                           the codes are made)\n"
     "  --reset                  start from the built-in defaults (a saved design that cannot be\n"
     "                           read is never used: one Alert line says so)\n"
     "The first occurrence of a key wins.  Without --folder a file goes to the working folder.\n"
     "A file is named after the code type and the data: an escape (a backslash and its character),\n"
-    "control bytes (U+0080 to U+009F too), line separators and direction controls are left out;\n"
+    "control bytes (U+0080 to U+009F too), line separators, direction controls and the zero\n"
+    "width characters (U+200B to U+200D, U+2060 to U+2064, U+FEFF) are left out;\n"
     "a blank, '/', '#', ':', '|' and each byte of 128 and more become '-', but a 2-D code shown\n"
     "with its text line keeps the blanks and the characters beyond ASCII of its text.  The\n"
     "DataBar forms that hold 13 digits are named by them and their check digit, a composite\n"
@@ -162,9 +164,25 @@ std::string keyLabel(std::string_view key) {
     return "'" + std::string(key) + "'";
 }
 
+// The code type a record names (the first 'type' or 'PBTK' wins), or empty.
+std::string_view recordType(const MakeRecord& record) {
+    for (const MakeProperty& p : record)
+        if (p.key == "type" || p.key == "PBTK") return p.value;
+    return {};
+}
+
 // The value checks the event itself would only cut or ignore; cutting data
 // would make another code, and an unknown word would make some other kind.
-std::string checkValue(const MakeProperty& p) {
+std::string checkValue(const MakeProperty& p, const MakeRecord& record) {
+    if (p.key == "pnam" && p.value.size() > kPropertyValueMax) {
+        // The data names its type, so that a long datum of an import
+        // template or a script is told apart.
+        const std::string_view type = recordType(record);
+        return "--data takes at most " + formatInt(kPropertyValueMax) + " bytes" +
+               (type.empty() || type.size() > kPropertyValueMax ? std::string()
+                                                                : " of " + std::string(type) + " data") +
+               ", not " + formatInt(static_cast<std::int64_t>(p.value.size()));
+    }
     if (p.value.size() > kPropertyValueMax)
         return "The value of " + keyLabel(p.key) + " is longer than " + formatInt(kPropertyValueMax) +
                " bytes";
@@ -384,8 +402,8 @@ ParsedMake parseMakeArguments(std::span<const std::string> args) {
                 cmd.importTemplate = v;
             } else {
                 if (v.size() > kHeaderMax)
-                    return {std::nullopt,
-                            "The header text is longer than " + formatInt(kHeaderMax) + " bytes"};
+                    return {std::nullopt, "--header takes at most " + formatInt(kHeaderMax) + " bytes, not " +
+                                              formatInt(static_cast<std::int64_t>(v.size()))};
                 cmd.header = v;
             }
             continue;
@@ -399,7 +417,7 @@ ParsedMake parseMakeArguments(std::span<const std::string> args) {
         record.push_back({std::string(option->key), v});
     }
     for (const MakeProperty& p : record)
-        if (std::string e = checkValue(p); !e.empty()) return {std::nullopt, e};
+        if (std::string e = checkValue(p, record); !e.empty()) return {std::nullopt, e};
     if (std::string e = checkAddOnGivenOnce(record); !e.empty()) return {std::nullopt, e};
     for (const MakeProperty& p : record) {
         int status = kExitFile;

@@ -183,9 +183,11 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     // typed) are never padded: a '0' in front makes another number.
     const bool prefixed = ds.code == CodeType::kEan13 && ds.variation1 == Ean13Variation::kPeacocks;
     const bool padded = ds.code != CodeType::kBook && ds.code != CodeType::kIssn && !prefixed;
-    // No data is no number of zeros: the build refuses it.
+    // No data is no number of zeros, nor are blanks alone (a pharmacode
+    // keeps its blanks): the build refuses them.
     const std::size_t typed = std::strlen(ds.chMainCode);
-    if (ds.gglen > 0 && typed > 0 &&
+    const bool blanksOnly = textOf(ds.chMainCode).find_first_not_of(' ') == std::string_view::npos;
+    if (ds.gglen > 0 && !blanksOnly &&
         ((padded && typed <= static_cast<std::size_t>(ds.gglen)) || checkTaken)) {
         const std::string data(textOf(ds.chMainCode));
         SetToLength(ds.chMainCode, static_cast<std::int64_t>(data.size()), ds.gglen, kMainCodeSize);

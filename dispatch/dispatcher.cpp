@@ -244,12 +244,55 @@ int takeTypedGtinCheckDigit() {
     return takeTypedCheckDigit(digits, typeNameAsChosen("GS1-128"));
 }
 
-// GS1 element strings: a check digit typed in an element is the element's,
-// and an element of predefined length has that length (the build completes a
-// missing check digit where `completesCheckDigit`).
-int checkGs1Elements(std::string_view text, bool completesCheckDigit) {
+// The escapes the design's GS1 type resolves in its data.
+Gs1Escapes gs1Escapes() {
+    switch (ds.code) {
+        case CodeType::kGs1128:
+            return Gs1Escapes::kCode128;
+        case CodeType::kDataBar:
+            return Gs1Escapes::kNone;
+        case CodeType::kDataMatrix:
+            return Gs1Escapes::kDataMatrix;
+        default:
+            return Gs1Escapes::kMatrix;
+    }
+}
+
+// The element string as its first AI is looked for: an FNC1 escape typed in
+// front of it is the FNC1 the build puts there anyway.
+std::string_view withoutLeadingFnc1(std::string_view text) {
+    return gs1Escapes() != Gs1Escapes::kNone && text.starts_with("\\1") ? text.substr(2) : text;
+}
+
+// GS1 element strings, one rule for every GS1 type: blanks alone are no
+// data; each character is one GS1 data holds, typed or made by an escape;
+// the data starts with its first AI (`leadChecked`: the coupon forms keep
+// their own text); the brackets mark AIs; a check digit typed in an element
+// is the element's; and an element of predefined length has that length
+// (the build completes a missing check digit where `completesCheckDigit`).
+// `part` names the DataBar composite part in a character's refusal.
+int checkGs1Elements(std::string_view text, bool completesCheckDigit, bool leadChecked = true,
+                     std::string_view part = {}) {
     const std::string name = typeNameAsChosen(codeType(ds.code).family);
-    std::string refusal = gs1SyntaxRefusal(name, text, ds.code != CodeType::kDataBar);
+    // (A composite part is no whole datum: its blanks are named as characters,
+    // and an empty one is no part.)
+    if (part.empty() && text.find_first_not_of(' ') == std::string_view::npos) {
+        showText(std::string(kNoDataMessage));
+        return 1;
+    }
+    // The GS1-128 coupon's blanks lay its text out; the build drops them.
+    const bool coupon = ds.code == CodeType::kGs1128 && ds.variation1 == Gs1128Variation::kCoupon;
+    std::string checked(text);
+    if (coupon) std::erase(checked, ' ');
+    std::string refusal = gs1TypedCharacterRefusal(name, checked, gs1Escapes(), part);
+    if (refusal.empty() && leadChecked) {
+        refusal = gs1LeadRefusal(part.empty() ? name : name + " composite", withoutLeadingFnc1(text));
+        // A DataBar composite part after the linear element string starts with its own AI.
+        const std::size_t bar = ds.code == CodeType::kDataBar ? text.find('|') : std::string_view::npos;
+        if (refusal.empty() && bar != std::string_view::npos && part.empty())
+            refusal = gs1LeadRefusal(name + " composite", text.substr(bar + 1));
+    }
+    if (refusal.empty()) refusal = gs1SyntaxRefusal(name, text);
     if (refusal.empty()) refusal = gs1CheckDigitRefusal(name, text);
     if (refusal.empty()) refusal = gs1LengthRefusal(name, text, completesCheckDigit);
     if (refusal.empty()) return 0;
@@ -272,7 +315,9 @@ int gs1TooLong() {
 int prepareDataBarComposite() {
     const std::string_view data = mainText();
     const auto bar = data.find('|');
-    if (bar != std::string_view::npos && checkGs1Elements(data.substr(bar + 1), false) != 0) return 1;
+    if (bar != std::string_view::npos &&
+        checkGs1Elements(data.substr(bar + 1), false, true, " in its composite data (after the '|')") != 0)
+        return 1;
     if (bar != std::string_view::npos && EAN_APP_ID_FILTER(static_cast<std::int64_t>(bar + 1), "#") != 0)
         return gs1TooLong();
     return 0;
@@ -281,14 +326,7 @@ int prepareDataBarComposite() {
 int prepareDataBarExpanded() {
     // The coupon form's text starts with its AI 8110 typed without brackets:
     // the form reads its header from fixed places of it.
-    if (ds.variation1 != DataBarVariation::kCoupon) {
-        if (const std::string refusal = gs1LeadRefusal(typeNameAsChosen("DataBar Expanded"), mainText());
-            !refusal.empty()) {
-            showText(refusal);
-            return 1;
-        }
-    }
-    if (checkGs1CheckDigits() != 0) return 1;
+    if (checkGs1Elements(mainText(), true, ds.variation1 != DataBarVariation::kCoupon) != 0) return 1;
     return EAN_APP_ID_FILTER(0, "#") != 0 ? gs1TooLong() : 0;
 }
 
@@ -356,6 +394,17 @@ int prepareEscapes() {
 
 int prepareGs1IfVariation1() {
     if (ds.variation1 == kGs1MatrixVariation && prefixGs1()) return 1;
+    // QR Code data that starts with FNC1 (\1) is a GS1 QR Code: its element
+    // strings, typed without brackets, keep the character rule of GS1 data.
+    if (ds.code == CodeType::kQrCode && ds.variation1 != kGs1MatrixVariation &&
+        mainText().starts_with("\\1")) {
+        if (const std::string refusal = gs1TypedCharacterRefusal(typeNameAsChosen(codeType(ds.code).family),
+                                                                 mainText().substr(2), Gs1Escapes::kMatrix);
+            !refusal.empty()) {
+            showText(refusal);
+            return 1;
+        }
+    }
     SeeFancyChars(ds.chMainCode);
     return 0;
 }
@@ -866,8 +915,11 @@ int LUDmark(GlyphSymbol& symbol) {
     }
     clampLengths();
     // GS1 data holds no blanks: blanks alone are no data either (the GTIN
-    // and SSCC forms once filled them up to a number of zeros).
-    if (ds.code == CodeType::kGs1128 && mainText().find_first_not_of(' ') == std::string_view::npos) {
+    // and SSCC forms once filled them up to a number of zeros); nor are they
+    // the number of a pharmacode, which the blank ends.
+    const bool blankIsNoData =
+        isOneOf(ds.code, {CodeType::kGs1128, CodeType::kLaetusPharmacode, CodeType::kSickPharmacode});
+    if (blankIsNoData && mainText().find_first_not_of(' ') == std::string_view::npos) {
         showText(std::string(kNoDataMessage));
         return 1;
     }

@@ -293,17 +293,8 @@ std::string gs1LeadRefusal(std::string_view name, std::string_view text) {
            shownText(ai) + ".";
 }
 
-std::string gs1SyntaxRefusal(std::string_view name, std::string_view text, bool characters) {
+std::string gs1SyntaxRefusal(std::string_view name, std::string_view text) {
     constexpr std::string_view kAiForm = ": an AI is 2 to 4 digits in brackets, such as (01).";
-    for (std::size_t i = 0; characters && i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 32 || b == 127)
-            return std::string(name) + " cannot encode the character " +
-                   platform::quotedCharacterAt(text, i) + ": GS1 element strings hold no control characters.";
-        if (platform::formatCharacterLength(text, i) > 0)
-            return std::string(name) + " cannot encode the character " +
-                   platform::quotedCharacterAt(text, i) + ": GS1 element strings hold ASCII characters only.";
-    }
     // An unescaped '|' ends the element string (the composite part follows in
     // DataBar): brackets are read up to it.  "\\|" and "\\\\" are data; a
     // backslash before anything else stays as typed, and a bracket after it is

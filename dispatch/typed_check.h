@@ -73,11 +73,9 @@ std::string gs1LeadRefusal(std::string_view name, std::string_view text);
 
 // GS1 element strings typed with their AIs in brackets, as the build would
 // read them: every '(' opens an AI of 2 to 4 digits closed by ')', every AI
-// has data after it, no ')' stands outside an AI and (with `characters`) no
-// control character, line separator or direction control is in the text.
-// The refusal names the first bracket, AI or character that breaks this
-// (`name` the type as chosen); empty when none does.  (The DataBar encoders
-// name a character GS1 data cannot hold themselves, with the part it is in.)
-std::string gs1SyntaxRefusal(std::string_view name, std::string_view text, bool characters = true);
+// has data after it and no ')' stands outside an AI.  The refusal names the
+// first bracket or AI that breaks this (`name` the type as chosen); empty
+// when none does.  Only the element string before an unescaped '|' is read.
+std::string gs1SyntaxRefusal(std::string_view name, std::string_view text);
 
 }  // namespace ludmark

@@ -12,6 +12,7 @@
 #include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
+#include "symbology/linear/gs1_filter.h"
 
 namespace ludmark {
 
@@ -577,10 +578,7 @@ std::string primaryDataRefusal(std::string_view type, std::size_t length) {
 
 std::string gs1CharacterRefusal(std::string_view type, std::string_view data, std::size_t bad,
                                 std::string_view part) {
-    return std::string(type) + " cannot encode the character " + platform::quotedCharacterAt(data, bad) +
-           std::string(part) +
-           ": GS1 data takes the letters A to Z and a to z, the digits, the blank and "
-           "! \" % & ' ( ) * + , - . / : ; < = > ? _ only.";
+    return gs1CharacterRefusalAt(type, data, bad, part);
 }
 
 int getUnusedBitCnt(const CompactionTarget& target, int bitCount, int* size) {

@@ -57,7 +57,8 @@ std::string chosenTypeName(std::string_view fallback);
 std::string primaryDataRefusal(std::string_view type, std::size_t length);
 
 // The refusal of the character data[bad], which GS1 data cannot carry:
-// "TYPE cannot encode the character "$"PART: GS1 data takes ... only." with
+// "TYPE cannot encode the character "$"PART: GS1 element strings hold ...
+// only.", in the words of every GS1 type's character rule, with
 // PART e.g. " in its composite data (after the '|')" or empty.
 std::string gs1CharacterRefusal(std::string_view type, std::string_view data, std::size_t bad,
                                 std::string_view part);

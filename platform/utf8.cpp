@@ -126,6 +126,9 @@ struct FormatCharacter {
 constexpr FormatCharacter kFormatCharacters[] = {
     {0x0085, "next line"},
     {0x061C, "Arabic letter mark"},
+    {0x200B, "zero width space"},
+    {0x200C, "zero width non-joiner"},
+    {0x200D, "zero width joiner"},
     {0x200E, "left-to-right mark"},
     {0x200F, "right-to-left mark"},
     {0x2028, "line separator"},
@@ -135,10 +138,16 @@ constexpr FormatCharacter kFormatCharacters[] = {
     {0x202C, "pop directional formatting"},
     {0x202D, "left-to-right override"},
     {0x202E, "right-to-left override"},
+    {0x2060, "word joiner"},
+    {0x2061, "function application"},
+    {0x2062, "invisible times"},
+    {0x2063, "invisible separator"},
+    {0x2064, "invisible plus"},
     {0x2066, "left-to-right isolate"},
     {0x2067, "right-to-left isolate"},
     {0x2068, "first strong isolate"},
     {0x2069, "pop directional isolate"},
+    {0xFEFF, "zero width no-break space"},
 };
 
 // The other C1 controls (U+0080 to U+009F): a terminal takes U+009B as the

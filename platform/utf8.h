@@ -33,17 +33,19 @@ std::size_t utf8PrefixLength(std::string_view utf8, std::size_t maxBytes);
 // message never carries a part of a character.
 std::string utf8CharacterAt(std::string_view text, std::size_t pos);
 
-// The invisible characters that change how a line reads: the C1 controls
-// U+0080 to U+009F (the next-line control U+0085 among them), the line and
-// paragraph separators U+2028 and U+2029, and the bidirectional controls
-// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069).  A reader
-// that splits on Unicode line ends breaks a message at U+0085, U+2028 and
-// U+2029, a terminal reads U+009B as a control sequence, and the
-// bidirectional controls turn the rest of a line around.
+// The invisible characters that change how a line reads, or hide in it: the
+// C1 controls U+0080 to U+009F (the next-line control U+0085 among them), the
+// line and paragraph separators U+2028 and U+2029, the bidirectional controls
+// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), and the
+// format characters that show nothing (U+200B to U+200D, U+2060 to U+2064,
+// U+FEFF).  A reader that splits on Unicode line ends breaks a message at
+// U+0085, U+2028 and U+2029, a terminal reads U+009B as a control sequence,
+// the bidirectional controls turn the rest of a line around, and a zero
+// width character quoted as it is shows the user nothing at all.
 // The length in bytes of such a character at text[pos], else 0.
 std::size_t formatCharacterLength(std::string_view text, std::size_t pos);
-// Its common name ("line separator", "right-to-left override", "control
-// character" for a C1 control but U+0085), or empty.
+// Its common name ("line separator", "right-to-left override", "zero width
+// space", "control character" for a C1 control but U+0085), or empty.
 std::string_view formatCharacterName(char32_t codePoint);
 // "\u{2028}": the escape a message shows for one of them.
 std::string formatCharacterEscape(char32_t codePoint);

@@ -32,7 +32,8 @@ A line per check:
 STATUS is ok, alt (the rows differ from zint's but the symbol reads as zint's: another valid encodation), sep (a
 composite whose rows differ from zint's only in the separator over the last finder pattern of the linear symbol,
 where zint 2.11 leaves out the alternation ISO/IEC 24724 asks for), DIFF, FAIL (not made, not read) or SKIP (zint
-refuses the element string, e.g. too long for the symbology, or neither symbol is read).
+refuses the element string, e.g. too long for the symbology, or neither symbol is read; or a GS1-128
+element string longer than the 48 data characters GS1 allows, which zint makes).
 No reader takes composite components, so tools/gs1_component.py reads them: every component of ours must carry the
 element string as typed, and one whose rows differ from zint's is alt when zint's carries the same element string
 (FNC1 included) in no fewer rows.
@@ -303,8 +304,11 @@ def ai_lengths(exe, tmp):
                     continue
                 theirs = z.returncode in (0, 2) and "Error" not in zerr
                 path, said = make(exe, tmp, "GS1 128", elements, "eps")
+                if path is None and "holds at most 48 data characters" in said:
+                    lines.append(("SKIP", "ai-lengths", elements, "over GS1-128's 48 data characters"))
+                    continue
                 ours = path is not None
-                ok = ours == theirs and (ours or (said.startswith("Alert: The GS1 element (%s)" % ai)
+                ok = ours == theirs and (ours or (said.startswith("Alert: The GS1 128 element (%s)" % ai)
                                                   and said.count("Alert:") == 1))
                 lines.append(("ok" if ok else "DIFF", "ai-lengths", elements,
                               "%s; zint %s" % ("made" if ours else said, "made" if theirs else zerr[:60])))
@@ -343,6 +347,9 @@ def check_read(target, exe, tmp, elements, type_name, zsym, zopts, size=None, ve
     at = " at %d %%" % size if size else ""
     for save in ("eps", "pdf"):
         path, said = make(exe, tmp, type_name, elements, save, extra)
+        if not path and "holds at most 48 data characters" in said:
+            # GS1 allows a GS1-128 symbol 48 data characters; zint makes longer ones.
+            return [("SKIP", target, elements, "over GS1-128's 48 data characters: " + said[7:60])]
         if not path:
             lines.append(("FAIL", target, elements, save + at + " not made: " + said))
             continue

@@ -9,17 +9,22 @@ For each name (README.md, "Code-type names and export words", or those given) it
 
 with data that encoders are likely to choke on: very long texts of digits, letters and GS1 element
 strings, each control byte (1 to 31 and 127) among digits and behind a '|', bytes that are not UTF-8,
-a lone '|', brackets, '^', backslashes, an empty text.
+each invisible format character (C1 controls, line separators, direction controls, the zero width
+characters) among digits, in GS1 data and in a composite part, a lone '|', brackets, '^', backslashes,
+an empty text.
 
-Every line on stderr must be one whole "Alert: TEXT" line: well-formed UTF-8, no control byte, TEXT
-ending the way the messages end (a full stop, or a closing quote or bracket after one). A run must end
-within the timeout with exit status 0, 1 or 2, and a refusal (status 1) must say why on stderr.
+Every line on stderr must be one whole "Alert: TEXT" line: well-formed UTF-8, no control byte and no
+invisible format character as it stands (messages show them as \\u{200B}), TEXT ending the way the
+messages end (a full stop, or a closing quote or bracket after one). A run must end within the timeout
+with exit status 0, 1 or 2, a refusal (status 1) must say why on stderr, and no file written may hold
+a format character in its name.
 A line per fault:
 
     KIND  NAME  DATA  status N  first offending stderr line
 
-KIND is LINE (a stderr line that is not a well-formed alert), SILENT (status 1 without an alert),
-CRASH (killed by a signal, or a status other than 0, 1, 2) or TIMEOUT. The summary gives the runs, the
+KIND is LINE (a stderr line that is not a well-formed alert), RAW (an alert holding a format character
+as it stands), FILENAME (a file named with one), SILENT (status 1 without an alert), CRASH (killed by
+a signal, or a status other than 0, 1, 2) or TIMEOUT. The summary gives the runs, the
 faults by kind and by type. Exit status 1 when there is any fault.
 """
 import argparse
@@ -38,6 +43,19 @@ def readme_names():
     text = open(os.path.join(ROOT, "README.md"), encoding="utf-8").read()
     block = text.split("## Code-type names and export words", 1)[1].split("```", 2)[1]
     return [line for line in block.splitlines() if line.strip()]
+
+
+# The invisible characters every message shows as an escape and every file name leaves out.
+FORMAT_CHARACTERS = ([chr(c) for c in range(0x80, 0xA0)] +
+                     [chr(c) for c in (0x061C, 0x2028, 0x2029, 0xFEFF)] +
+                     [chr(c) for c in range(0x200B, 0x2010)] + [chr(c) for c in range(0x202A, 0x202F)] +
+                     [chr(c) for c in range(0x2060, 0x2065)] + [chr(c) for c in range(0x2066, 0x206A)])
+
+
+def format_character_in(text):
+    """The first format character of a text (bytes as UTF-8, malformed bytes ignored), or None."""
+    decoded = text.decode("utf-8", errors="ignore") if isinstance(text, bytes) else text
+    return next((c for c in decoded if c in FORMAT_CHARACTERS), None)
 
 
 def hostile_data():
@@ -84,6 +102,13 @@ def hostile_data():
         ("latin1 word", "Gr\u00fc\u00dfe".encode("latin-1")),
     ):
         add(label, raw)
+    for c in FORMAT_CHARACTERS:
+        if 0x80 <= ord(c) <= 0x9F and ord(c) not in (0x85, 0x9B):
+            continue  # the C1 controls alike: next line and the control sequence introducer stand for them
+        add("U+%04X digits" % ord(c), "123456" + c + "789012")
+        add("U+%04X lead" % ord(c), c + "A1234")
+        add("(10)U+%04X" % ord(c), "(01)09501101020917(10)A" + c + "B")
+        add("composite U+%04X" % ord(c), "5012345678900|(10)A" + c)
     add("utf8 e-acute", "12\u00e934")
     add("utf8 euro", "\u20ac100")
     add("utf8 emoji", "\U0001F600")
@@ -125,7 +150,12 @@ def run_one(ludmark, name, label, data, timeout):
                                timeout=timeout)
         except subprocess.TimeoutExpired:
             return [("TIMEOUT", name, label, None, "")]
+        written = [os.path.basename(f) for f in os.listdir(tmp) if f.upper().endswith(".EPS")]
     faults = []
+    for f in written:
+        if format_character_in(f):
+            faults.append(("FILENAME", name, label, p.returncode,
+                           "U+%04X in the file name %r" % (ord(format_character_in(f)), f)))
     if p.returncode < 0 or p.returncode not in (0, 1, 2):
         faults.append(("CRASH", name, label, p.returncode, p.stderr[-200:].decode("utf-8", "replace")))
     raw = p.stderr
@@ -138,6 +168,10 @@ def run_one(ludmark, name, label, data, timeout):
         why = line_fault(line)
         if why:
             faults.append(("LINE", name, label, p.returncode, "%s: %r" % (why, line[:160])))
+            break
+        if format_character_in(line):
+            faults.append(("RAW", name, label, p.returncode, "U+%04X as it stands: %r" %
+                           (ord(format_character_in(line)), line[:160])))
             break
     if p.returncode == 1 and not any(line.startswith(b"Alert: ") for line in lines):
         faults.append(("SILENT", name, label, p.returncode, "refused without an alert"))

@@ -20,7 +20,8 @@ cannot be built at) or SKIP (no data of its class accepted at the default size).
 --hostile types data no type should take as it stands into every name: a letter among a type's digits,
 bytes 0x80 to 0xFF (alone, among the data, and starting a UTF-8 character they do not finish), control
 characters (a line end after the data, ESC in front, a tab, a form feed alone), empty and unclosed
-brackets, AIs that are not digits, AIs without data, a line separator and a right-to-left override.
+brackets, AIs that are not digits, AIs without data, a line separator, a right-to-left override and the
+zero width characters (U+200B, U+200D, U+2060, U+2064, U+FEFF).
 Each export must then read back as typed (ZXingReader's bytes hold what was typed, check digits and
 leading zeros aside, or equal zint's), or bars as zint's where zxing has no reader, or be refused with
 one "Alert:" line and exit status 1 that names the type as given to --type and, for data with one
@@ -29,7 +30,8 @@ blank or hyphen in free text), quotes that character as messages show it ("é", 
 gives the count the type takes. The rows also hold a blank and a hyphen among the data (the digit types
 drop them) and data far too long. STATUS is then ok, REF, DIFF (read, but not as typed), FAIL (not
 read, or a refusal without an alert), UNNAMED (a refusal that does not name the type as chosen, or not
-the character) or UNCHECKED (taken, and neither zxing nor zint can check it: zint refuses the data or
+the character), RAW (an alert or a file name holding an invisible format character as it stands, never
+as its escape) or UNCHECKED (taken, and neither zxing nor zint can check it: zint refuses the data or
 makes no such symbol).
 Needs ghostscript, poppler-utils, zxing-cpp-tools and zint (scripts/setup.sh installs them).
 """
@@ -499,6 +501,11 @@ def hostile_cases(name, r):
         ("U+202E in front", "\u202e".encode("utf-8") + base),
         ("C1 U+009B among data", base[:mid] + "\u009b".encode("utf-8") + base[mid:]),
         ("C1 U+0086 after data", base + "\u0086".encode("utf-8")),
+        ("U+200B among data", base[:mid] + "\u200b".encode("utf-8") + base[mid:]),
+        ("U+FEFF in front", "\ufeff".encode("utf-8") + base),
+        ("U+2060 after data", base + "\u2060".encode("utf-8")),
+        ("U+200D among data", base[:mid] + "\u200d".encode("utf-8") + base[mid:]),
+        ("U+2064 in front", "\u2064".encode("utf-8") + base),
         ("blank among data", base[:mid] + b" " + base[mid:]),
         ("hyphen among data", base[:mid] + b"-" + base[mid:]),
         ("too long", (base * (2000 // max(1, len(base)) + 1))[:2000]),
@@ -513,6 +520,11 @@ QUOTED = {
     "CR after data": ['"\\x0D"'],
     "C1 U+009B among data": ['"\\u{009B}"'],
     "C1 U+0086 after data": ['"\\u{0086}"'],
+    "U+200B among data": ['"\\u{200B}"'],
+    "U+FEFF in front": ['"\\u{FEFF}"'],
+    "U+2060 after data": ['"\\u{2060}"'],
+    "U+200D among data": ['"\\u{200D}"'],
+    "U+2064 in front": ['"\\u{2064}"'],
     "letter among data": ['"A"', '"7"'],
     "blank among data": ['" "', "a blank"],
     "hyphen among data": ['"-"'],
@@ -530,10 +542,22 @@ def shown_character(c):
     o = ord(c)
     if o < 32 or o == 127:
         return '"\\x%02X"' % o
-    if 0x80 <= o <= 0x9F or o in (0x061C, 0x200E, 0x200F, 0x2028, 0x2029) or 0x202A <= o <= 0x202E or \
-            0x2066 <= o <= 0x2069:
+    if is_format_character(c):
         return '"\\u{%04X}"' % o
     return '"%s"' % c
+
+
+def is_format_character(c):
+    """The invisible characters a message shows as \\u{HHHH} and a file name leaves out: C1 controls, line
+    separators, direction controls and the zero width characters."""
+    o = ord(c)
+    return (0x80 <= o <= 0x9F or o in (0x061C, 0x2028, 0x2029, 0xFEFF) or 0x200B <= o <= 0x200F or
+            0x202A <= o <= 0x202E or 0x2060 <= o <= 0x2064 or 0x2066 <= o <= 0x2069)
+
+
+def raw_format_character(text):
+    """A format character standing as it is in a text (an alert, a file name), or None."""
+    return next((c for c in text if is_format_character(c)), None)
 
 
 def named_refusal(name, label, err, typed=b""):
@@ -651,6 +675,12 @@ def sweep_hostile(args):
                     env=dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "data")))
             err = p.stderr.decode(errors="replace").strip()
             shown = typed.decode("utf-8", errors="backslashreplace").encode("unicode_escape").decode()
+            # No message shows a format character as it stands, and no file name holds one.
+            raw = raw_format_character(err) or raw_format_character(p.stdout.decode(errors="replace"))
+            if raw:
+                lines.append(("RAW", name, label, shown, "", "U+%04X as it stands in %r" %
+                              (ord(raw), (err + p.stdout.decode(errors="replace"))[:160])))
+                continue
             if p.returncode != 0 or not p.stdout.strip():
                 alert = p.returncode == 1 and err.startswith("Alert:") and "\n" not in err
                 why = named_refusal(name, label, err, typed) if alert else None
@@ -700,7 +730,7 @@ def main_hostile(a, names):
         for lines in pool.map(sweep_hostile, [(n, os.path.abspath(a.ludmark), a.seed) for n in names]):
             for status, name, label, shown, got, note in lines:
                 counts[status] = counts.get(status, 0) + 1
-                bad += status in ("FAIL", "DIFF", "UNNAMED")
+                bad += status in ("FAIL", "DIFF", "UNNAMED", "RAW")
                 print("%-9s  %-34s %-20s %-40s -> %-30s %s" % (status, name, label, shown[:40], got, note))
             sys.stdout.flush()
     print("%d types, %d runs: %s; %d lines not ok" % (

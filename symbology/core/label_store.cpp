@@ -418,11 +418,13 @@ int Gettw(const char* text, std::int64_t len, const char* addOn, std::int64_t ad
     const std::string typedAddOn = boundedText(addOn, addLen, kAddCodeSize - 1);
 
     // DataBar's add-on text is its composite part: GS1 data, in which a
-    // hyphen is a character.
+    // hyphen is a character and a blank one the build refuses by name (a
+    // blank dropped unseen would make other data).
     const bool gs1AddOn = ds.code == CodeType::kDataBar;
+    const bool compositeAddOn = gs1AddOn && ds.variation1 <= DataBarVariation::kExpanded;
     std::string addOnData;
     for (char c : typedAddOn)
-        if ((c != '-' || gs1AddOn) && c != ' ') addOnData += c;
+        if ((c != '-' || gs1AddOn) && (c != ' ' || compositeAddOn)) addOnData += c;
 
     std::string data, shown;
     // Full-ASCII Telepen encodes blanks and hyphens like any other character;
@@ -433,12 +435,14 @@ int Gettw(const char* text, std::int64_t len, const char* addOn, std::int64_t ad
     const bool keepAll = (codeType(ds.code).freeText && !gs1Digits) ||
                          (ds.code == CodeType::kTelepen && telepenFullAscii(ds.variation1, addOnData));
     const bool showSeparators = ds.code == CodeType::kBook || ds.code == CodeType::kItf;
-    // A hyphen is a character of GS1 data: DataBar keeps it in its Expanded
-    // forms and in a composite part (after the first '|').
+    // A hyphen is a character of GS1 data, and a blank one it cannot hold:
+    // DataBar keeps both in its Expanded forms and in a composite part
+    // (after the first '|'), where the build takes the one and refuses the
+    // other by name.
     const bool dataBar = ds.code == CodeType::kDataBar;
     bool gs1Text = dataBar && ds.variation1 >= DataBarVariation::kExpanded;
     for (char c : typed) {
-        const bool separator = (c == '-' && !gs1Text) || c == ' ';
+        const bool separator = (c == '-' || c == ' ') && !gs1Text;
         if (dataBar && c == '|') gs1Text = true;
         if (!separator || keepAll) {
             data += c;

@@ -108,9 +108,8 @@ std::string withoutBlanks(std::string_view text) {
 // The typed text (UTF-8) as the bytes Code 128 carries: ISO 8859-1, which
 // FNC4 reaches for the bytes 128 to 255.  A byte that starts no UTF-8
 // character is taken as the ISO 8859-1 byte it is.  False, with the reason,
-// for a character beyond U+00FF, or (GS1-128, whose element strings are
-// ASCII) for any character beyond ASCII, typed or given as "\dNNN".
-bool typedToLatin1(std::string_view typed, bool gs1, std::string& out, std::string& refusal) {
+// for a character beyond U+00FF.
+bool typedToLatin1(std::string_view typed, std::string& out, std::string& refusal) {
     out.clear();
     std::size_t place = 0;
     for (std::size_t i = 0; i < typed.size();) {
@@ -125,35 +124,11 @@ bool typedToLatin1(std::string_view typed, bool gs1, std::string& out, std::stri
             else
                 c = b;
         }
-        const std::string at = " at place " + std::to_string(place);
-        if (gs1 && c >= 128) {
-            refusal = typeNameAsChosen("GS1-128") + " cannot encode the character " +
-                      platform::quotedCharacterAt(typed, i) + at + ": GS1 data holds ASCII characters only.";
-            return false;
-        }
         if (c > 255) {
             refusal = typeNameAsChosen("Code 128") + " cannot encode the character " +
-                      platform::quotedCharacterAt(typed, i) + at +
+                      platform::quotedCharacterAt(typed, i) + " at place " + std::to_string(place) +
                       ": it carries the characters of ISO 8859-1 only.";
             return false;
-        }
-        if (gs1 && b == '\\' && i + 4 < typed.size() && typed[i + 1] == 'd' && isDigitByte(typed[i + 2]) &&
-            isDigitByte(typed[i + 3]) && isDigitByte(typed[i + 4])) {
-            const int number = (typed[i + 2] - '0') * 100 + (typed[i + 3] - '0') * 10 + (typed[i + 4] - '0');
-            if (number % 256 >= 128) {
-                refusal = typeNameAsChosen("GS1-128") + " cannot encode \"" +
-                          std::string(typed.substr(i, 5)) + "\"" + at +
-                          ": GS1 data holds ASCII characters only.";
-                return false;
-            }
-            // A blank and the brackets are the element string's own: as data
-            // they would be dropped or read as an AI.
-            if (const int byte = number % 256; byte == 32 || byte == 40 || byte == 41) {
-                refusal = typeNameAsChosen("GS1-128") + " cannot encode \"" +
-                          std::string(typed.substr(i, 5)) + "\"" + at +
-                          ": blanks and brackets belong to the element string.";
-                return false;
-            }
         }
         if (b == '\\' && i + 1 < typed.size() && typed[i + 1] == '\\') {
             // A literal backslash: its second half is no escape of its own.
@@ -756,9 +731,16 @@ int OneTwoEight(GlyphWriter& out, BuildResult& result) {
                       variation == Gs1128Variation::kSscc18;
     const bool coupon = variation == Gs1128Variation::kCoupon;
     const std::string typed = loadMain();
+    // GS1 data keeps to the one character rule of every GS1 type (the
+    // coupon's blanks only lay its text out: they are dropped).
+    if (gs1 && !gtin) {
+        const std::string refusal = gs1TypedCharacterRefusal(
+            typeNameAsChosen("GS1-128"), coupon ? withoutBlanks(typed) : typed, Gs1Escapes::kCode128);
+        if (!refusal.empty()) return result.refuse(refusal);
+    }
     {
         std::string bytes, refusal;
-        if (!typedToLatin1(typed, gs1, bytes, refusal)) return result.refuse(refusal);
+        if (!typedToLatin1(typed, bytes, refusal)) return result.refuse(refusal);
         storeMain(bytes);
     }
 

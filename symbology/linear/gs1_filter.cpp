@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
@@ -279,6 +280,215 @@ int EAN_APP_ID_FILTER(std::int64_t start, const char* separator) {
     const bool fits = copyText(ds.chMainCode, result);
     ds.len1 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
     return fits ? 0 : 1;
+}
+
+namespace {
+
+constexpr std::string_view kNoControl = "GS1 element strings hold no control characters";
+constexpr std::string_view kAsciiOnly = "GS1 element strings hold ASCII characters only";
+constexpr std::string_view kSet82 =
+    "GS1 element strings hold the letters A to Z and a to z, the digits and "
+    "! \" % & ' * + , - . / : ; < = > ? _ only";
+constexpr std::string_view kSet39 = "the element (8010) holds the digits, the letters A to Z and # - / only";
+constexpr std::string_view kNoHashInDataBar =
+    "a DataBar symbol carries no \"#\" (the element (8010) takes it in the other GS1 symbols)";
+constexpr std::string_view kBrackets = "brackets mark the AIs of an element string, never data";
+constexpr std::string_view kFunction = "GS1 element strings take no function character but FNC1";
+
+// GS1's character set 82 but for the brackets, which mark AIs.
+bool inSet82(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+    return std::string_view("!\"%&'*+,-./:;<=>?_").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// GS1's character set 39, of the component/part identifier (8010).
+bool inSet39(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '#' || c == '-' || c == '/';
+}
+
+// Why an element of AI `ai` cannot hold the byte c (an ASCII character or a
+// byte an escape makes), or empty when it can.
+std::string_view byteReason(unsigned char c, std::string_view ai, bool dataBar) {
+    if (c < 32 || c == 127) return kNoControl;
+    if (c >= 128) return kAsciiOnly;
+    if (c == '(' || c == ')') return kBrackets;
+    if (ai == "8010") {
+        if (c == '#' && dataBar) return kNoHashInDataBar;
+        return inSet39(c) ? std::string_view() : kSet39;
+    }
+    return inSet82(c) ? std::string_view() : kSet82;
+}
+
+// The byte a one-character escape of the table makes: -1 for an escape that
+// makes none (FNC1, a code set), -2 for a function character GS1 data does
+// not take, -3 for no escape of the table (the backslash stays as typed).
+int escapeByteOf(Gs1Escapes escapes, char e) {
+    switch (escapes) {
+        case Gs1Escapes::kCode128:
+            switch (e) {
+                case '1':
+                case 'a':
+                case 'b':
+                case 'c':
+                    return -1;
+                case '2':
+                case '3':
+                case '4':
+                    return -2;
+                case 'n':
+                    return 10;
+                case 'r':
+                    return 13;
+                case 't':
+                    return 9;
+                default:
+                    return -3;
+            }
+        case Gs1Escapes::kDataMatrix:
+            if (e >= '@' && e <= 'Z') return e - '@';
+            return e == '1' ? -1 : -3;
+        case Gs1Escapes::kMatrix:
+            switch (e) {
+                case '1':
+                    return -1;
+                case '2':
+                    return 129;
+                case '3':
+                    return 128;
+                case '4':
+                    return 133;
+                case 'a':
+                    return 135;
+                case 'b':
+                    return 136;
+                case 'c':
+                    return 137;
+                case 'n':
+                    return 10;
+                case 'r':
+                    return 13;
+                case 't':
+                    return 9;
+                default:
+                    return -3;
+            }
+        case Gs1Escapes::kNone:
+            break;
+    }
+    return -3;
+}
+
+// The function character a Code 128 escape stands for, for a message.
+std::string_view functionName(char e) {
+    return e == '2' ? "FNC2" : e == '3' ? "FNC3" : "FNC4 in code set A";
+}
+
+}  // namespace
+
+std::string gs1CharacterRefusalAt(std::string_view name, std::string_view text, std::size_t at,
+                                  std::string_view part) {
+    const auto b = static_cast<unsigned char>(at < text.size() ? text[at] : 0);
+    std::string_view why = byteReason(b, {}, false);
+    if (why.empty()) why = kSet82;  // a character the symbol cannot carry where it stands
+    return std::string(name) + " cannot encode the character " + platform::quotedCharacterAt(text, at) +
+           std::string(part) + ": " + std::string(why) + ".";
+}
+
+std::string gs1TypedCharacterRefusal(std::string_view name, std::string_view text, Gs1Escapes escapes,
+                                     std::string_view part) {
+    const bool dataBar = escapes == Gs1Escapes::kNone;
+    std::string where(part);
+    std::string ai;  // the AI of the element read, empty before the first
+    const auto refuse = [&](const std::string& what, std::string_view reason) {
+        return std::string(name) + " cannot encode " + what + where + ": " + std::string(reason) + ".";
+    };
+    const auto escaped = [&](std::size_t at, std::size_t length, unsigned char byte) {
+        const std::string one(1, static_cast<char>(byte));
+        return "\"" + std::string(text.substr(at, length)) + "\", the character " +
+               platform::quotedCharacterAt(one, 0);
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == '(') {
+            // An AI in brackets: its digits name the element that follows.
+            // A bracket that makes none is the syntax check's to name.
+            const std::size_t close = text.find(')', i + 1);
+            if (close != std::string_view::npos && close - i - 1 >= 2 && close - i - 1 <= 4 &&
+                allDigits(text.substr(i + 1, close - i - 1))) {
+                ai = std::string(text.substr(i + 1, close - i - 1));
+                i = close + 1;
+                continue;
+            }
+            ++i;
+            continue;
+        }
+        if (b == ')') {
+            ++i;
+            continue;
+        }
+        if (b == '|' && dataBar) {
+            where = " in its composite data (after the '|')";
+            ai.clear();
+            ++i;
+            continue;
+        }
+        if (b == '\\' && !dataBar && i + 1 < text.size()) {
+            const char e = text[i + 1];
+            if (e == '\\' || e == '|')
+                return refuse("the character " + platform::quotedCharacterAt(text, i + 1), kSet82);
+            if (e == 'd' && i + 4 < text.size() && isDigit(static_cast<unsigned char>(text[i + 2])) &&
+                isDigit(static_cast<unsigned char>(text[i + 3])) &&
+                isDigit(static_cast<unsigned char>(text[i + 4]))) {
+                const int number = (text[i + 2] - '0') * 100 + (text[i + 3] - '0') * 10 + (text[i + 4] - '0');
+                const auto byte = static_cast<unsigned char>(
+                    escapes == Gs1Escapes::kDataMatrix ? std::min(number, 255) : number % 256);
+                if (const std::string_view why = byteReason(byte, ai, dataBar); !why.empty())
+                    return refuse(escaped(i, 5, byte), why);
+                i += 5;
+                continue;
+            }
+            if (escapes == Gs1Escapes::kDataMatrix) {
+                // Structured append and the ECI take their bytes after them;
+                // a function escape out of place leaves its digit as data.
+                const std::size_t following = text.size() - (i + 1);
+                if (e == '2' && following >= 4) {
+                    i += 5;
+                    continue;
+                }
+                if (e == '7' && following >= 7) {
+                    i += 8;
+                    continue;
+                }
+                if (e == '2' || e == '3' || e == '5' || e == '6' || e == '7') {
+                    ++i;
+                    continue;
+                }
+            }
+            const int made = escapeByteOf(escapes, e);
+            if (made == -1) {
+                if (e == '1') ai.clear();  // FNC1 ends the element
+                i += 2;
+                continue;
+            }
+            if (made == -2)
+                return refuse(
+                    "\"" + std::string(text.substr(i, 2)) + "\" (" + std::string(functionName(e)) + ")",
+                    kFunction);
+            if (made >= 0) {
+                const auto byte = static_cast<unsigned char>(made);
+                if (const std::string_view why = byteReason(byte, ai, dataBar); !why.empty())
+                    return refuse(escaped(i, 2, byte), why);
+                i += 2;
+                continue;
+            }
+            // No escape of the table: the backslash is a character of the data.
+        }
+        if (b >= 128) return refuse("the character " + platform::quotedCharacterAt(text, i), kAsciiOnly);
+        if (const std::string_view why = byteReason(b, ai, dataBar); !why.empty())
+            return refuse("the character " + platform::quotedCharacterAt(text, i), why);
+        ++i;
+    }
+    return {};
 }
 
 }  // namespace ludmark

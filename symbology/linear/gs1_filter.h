@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace ludmark {
@@ -50,5 +51,35 @@ Gs1AiLength gs1AiLength(std::string_view text);
 // GS1 mod-10 check digit of the first n - 1 digits of `digits` (weight 3 on
 // the rightmost, then 1, 3, ...), as a character '0'..'9'.
 char calcheck2(const char* digits, std::int64_t n);
+
+// The escapes a GS1 type's data takes: the table its build resolves.
+enum class Gs1Escapes {
+    kNone,        // DataBar: a backslash is a character of the data
+    kCode128,     // \1 FNC1, \2 \3 \4 function characters, \a \b \c code sets, \n \r \t, \dNNN
+    kDataMatrix,  // \1 FNC1, \@ \A ... \Z the bytes 0 to 26, \dNNN (above 255: 255), \2XYZ, \7NNNNNN
+    kMatrix,      // QR Code, Aztec, Code One: \1 FNC1, \2 \3 \4 \a \b \c bytes above ASCII, \n \r \t, \dNNN
+};
+
+// The one character rule of GS1 data, for every GS1 type: an element's data
+// holds only characters of GS1's character set 82 (the letters, the digits
+// and ! " % & ' * + , - . / : ; < = > ? _; brackets mark the AIs), the
+// element (8010) those of set 39 (digits, A to Z, # - /; no '#' in DataBar,
+// whose symbols cannot carry it), never a blank, a control character or
+// anything beyond ASCII, whether typed or made by an escape of the type's
+// table (`escapes`).  FNC1 (\1) separates elements; the code-set escapes
+// of Code 128 and the Data Matrix function escapes are no data.  The refusal
+// names the first character as typed, or the escape and the character it
+// makes, and the type as chosen (`name`); `part` follows the character
+// (" in its composite data (after the '|')").  In DataBar data (kNone) an
+// unescaped '|' starts the composite part, named so.  Empty when every
+// character keeps to it.
+std::string gs1TypedCharacterRefusal(std::string_view name, std::string_view text, Gs1Escapes escapes,
+                                     std::string_view part = {});
+
+// The refusal of the character at text[at] (an encoder's data, escapes
+// resolved) in the words of that rule: "NAME cannot encode the character
+// "~"PART: GS1 element strings hold ...".
+std::string gs1CharacterRefusalAt(std::string_view name, std::string_view text, std::size_t at,
+                                  std::string_view part = {});
 
 }  // namespace ludmark

@@ -39,9 +39,23 @@ TEST_F(MakeAlerts, EachRefusalNamesWhatWasTyped) {
         int status;
         std::string err;  // the whole of stderr
     } rows[] = {
-        // A value past 2047 bytes, by the flag that gave it and the key it sets.
-        {__LINE__, {"--data", tooLong}, 1, "Alert: The value of --data (pnam) is longer than 2047 bytes\n"},
-        {__LINE__, {"pnam=" + tooLong}, 1, "Alert: The value of --data (pnam) is longer than 2047 bytes\n"},
+        // Data past 2047 bytes, by the option, its limit, the type and the count.
+        {__LINE__,
+         {"--data", tooLong},
+         1,
+         "Alert: --data takes at most 2047 bytes of EAN 13 data, not 2048\n"},
+        {__LINE__,
+         {"pnam=" + tooLong},
+         1,
+         "Alert: --data takes at most 2047 bytes of EAN 13 data, not 2048\n"},
+        {__LINE__,
+         {"--type", "QRCode", "--data", tooLong + "123"},
+         1,
+         "Alert: --data takes at most 2047 bytes of QRCode data, not 2051\n"},
+        // The header line above the code: 39 bytes, named by its option.
+        {__LINE__, {"--header", std::string(40, 'H')}, 1, "Alert: --header takes at most 39 bytes, not 40\n"},
+        {__LINE__, {"--header", std::string(39, 'H')}, 0, ""},
+        // Any other value past 2047 bytes, by the flag that gave it and the key it sets.
         {__LINE__,
          {"--prop", "COLR=" + tooLong},
          1,

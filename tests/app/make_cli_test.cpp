@@ -1175,7 +1175,7 @@ TEST_F(MakeCommandLine, BuildRefusalsNameWhatIsRefused) {
          {"--type", "GS1 Databar Coupon Code", "--data", "8110106141416543213500110000310123196000|y"},
          1,
          "Alert: \"y\" is no option of GS1 Databar Coupon Code"},
-        // Characters Code 128 cannot carry, named with their place.
+        // Characters Code 128 cannot carry, named with their place; GS1 data by the GS1 rule.
         {__LINE__,
          {"--type", "Code 128", "--data", "caf\xE2\x82\xAC"},
          1,
@@ -1183,7 +1183,8 @@ TEST_F(MakeCommandLine, BuildRefusalsNameWhatIsRefused) {
         {__LINE__,
          {"--type", "GS1 128", "--data", "(10)\xC3\xA9"},
          1,
-         "Alert: GS1 128 cannot encode the character \"\xC3\xA9\" at place 5"},
+         "Alert: GS1 128 cannot encode the character \"\xC3\xA9\": GS1 element strings hold ASCII characters "
+         "only."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

@@ -314,12 +314,21 @@ TEST_F(LabelStoreTest, GettwSeparatorRules) {
     EXPECT_EQ(std::string_view(ds.chMainCode2), "5012");
     EXPECT_EQ(std::string_view(ds.chAddCode), "12");
     // A DataBar composite part given as the add-on text keeps its hyphens
-    // (GS1 data); the linear part before it drops them as a digit type does.
+    // and blanks (GS1 data, whose build refuses the blank by name); the
+    // linear part before it drops them as a digit type does.
     ds.code = 37;
     ds.variation1 = 0;
-    Gettw("0501-234567890", 14, "(10)A-B C(21)-", 14);
+    Gettw("0501-23 4567890", 15, "(10)A-B C(21)-", 14);
     EXPECT_EQ(std::string_view(ds.chMainCode), "0501234567890");
-    EXPECT_EQ(std::string_view(ds.chAddCode), "(10)A-BC(21)-");
+    EXPECT_EQ(std::string_view(ds.chAddCode), "(10)A-B C(21)-");
+    // So do DataBar Expanded and its composite part in the data; the
+    // segments a row of Expanded Stacked are no GS1 data.
+    ds.variation1 = DataBarVariation::kExpanded;
+    Gettw("(10)A B-1|(21)C D", 17, "", 0);
+    EXPECT_EQ(std::string_view(ds.chMainCode), "(10)A B-1|(21)C D");
+    ds.variation1 = DataBarVariation::kExpandedStacked;
+    Gettw("(10)AB", 6, " 4", 2);
+    EXPECT_EQ(std::string_view(ds.chAddCode), "4");
     // Nothing typed: both empty.
     Gettw("abc", 0, "12", 0);
     EXPECT_EQ(ds.len1, 0);

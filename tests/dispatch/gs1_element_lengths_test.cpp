@@ -168,6 +168,72 @@ TEST_F(Gs1ElementLengthBuild, EveryGs1TypeRefusesAnElementOfTheWrongLength) {
     }
 }
 
+// Every GS1 type, those the windows alone offer too (GS1 QR Code, Aztec and
+// Code One), keeps the one character rule before it builds anything: the
+// same data is refused in each with the same reason, an escape by the
+// character its own table makes of it.
+TEST_F(Gs1ElementLengthBuild, EveryGs1TypeKeepsOneCharacterRule) {
+    const std::string set82 =
+        ": GS1 element strings hold the letters A to Z and a to z, the digits and ! \" % & ' * + , - . / : ; "
+        "< "
+        "= > ? _ only.";
+    const std::string control = ": GS1 element strings hold no control characters.";
+    const std::string ascii = ": GS1 element strings hold ASCII characters only.";
+    const std::string composite = " in its composite data (after the '|')";
+    struct Type {
+        const char* name;
+        int code, variation;
+        std::string prefix;  // a linear part before a composite part
+        std::string part;    // the part named in the refusal
+        std::string tab;     // what "\t" is refused as in this type's table
+    };
+    const std::string tabByTable = "\"\\t\", the character \"\\x09\" (tab)" + control;
+    const std::string backslash = "the character \"\\\"" + set82;
+    const Type types[] = {
+        {"GS1 128", CodeType::kGs1128, Gs1128Variation::kPlain, "", "", tabByTable},
+        {"DataBar Expanded", CodeType::kDataBar, DataBarVariation::kExpanded, "", "", backslash},
+        {"DataBar composite part", CodeType::kDataBar, DataBarVariation::kOmnidirectional, "0123456789012|",
+         composite, backslash},
+        {"GS1 DataMatrix", CodeType::kDataMatrix, DataMatrixVariation::kGs1, "", "", backslash},
+        {"CIP DataMatrix with AIs", CodeType::kDataMatrix, DataMatrixVariation::kCip13, "", "", backslash},
+        {"GS1 QR Code", CodeType::kQrCode, kGs1MatrixVariation, "", "", tabByTable},
+        {"GS1 Aztec", CodeType::kAztec, kGs1MatrixVariation, "", "", tabByTable},
+        {"GS1 Code One", CodeType::kCodeOne, kGs1MatrixVariation, "", "", tabByTable},
+    };
+    struct Data {
+        std::string data, refused;  // refused: after "FAMILY cannot encode "
+    };
+    for (const Type& t : types) {
+        // The backslash of a type without "\t" comes before the part's reason.
+        const std::string tab = t.tab == backslash ? "the character \"\\\"" + t.part + set82
+                                                   : t.tab.substr(0, t.tab.find(':')) + t.part + control;
+        const Data data[] = {
+            {"(10)A#B", "the character \"#\"" + t.part + set82},
+            {"(10)A B", "the character \" \"" + t.part + set82},
+            {"(10)A\tB", "the character \"\\x09\" (tab)" + t.part + control},
+            {"(10)A\u00e9", "the character \"\u00e9\"" + t.part + ascii},
+            {"(10)A\\tB", tab},
+        };
+        for (const Data& d : data) {
+            SCOPED_TRACE(std::string(t.name) + ": " + d.data);
+            const std::size_t before = messages().size();
+            EXPECT_EQ(build(t.code, t.variation, t.prefix + d.data), 1);
+            ASSERT_EQ(messages().size(), before + 1);
+            EXPECT_EQ(messages().back(),
+                      std::string(codeType(t.code).family) + " cannot encode " + d.refused);
+            EXPECT_EQ(gSymbol.cu_len, 0);
+        }
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(build(t.code, t.variation, t.prefix + "x(10)AB"), 1);
+        EXPECT_EQ(messages().back(),
+                  std::string(codeType(t.code).family) + (t.part.empty() ? "" : " composite") +
+                      " data starts with an AI, such as (01): \"x\" stands before its first "
+                      "AI (10).");
+        EXPECT_EQ(build(t.code, t.variation, t.prefix + "(10)AB-12(21)x/y"), 0)
+            << testing::PrintToString(messages());
+    }
+}
+
 // The command line: exit status 1, one Alert line on stderr, nothing on
 // stdout and no file.
 TEST_F(Gs1ElementLengthBuild, CommandLineRefusals) {
@@ -253,18 +319,95 @@ TEST(Gs1ElementLengths, BracketsAndAisAreReadAsTyped) {
         {"no data, last", "(10)", "The GS1 128 element (10) has no data: an AI is followed by its data."},
         {"no data, between", "(10)(21)AB",
          "The GS1 128 element (10) has no data: an AI is followed by its data."},
-        {"escape alone", "\x1b",
-         "GS1 128 cannot encode the character \"\\x1B\" (escape): GS1 element strings hold no control "
-         "characters."},
-        {"form feed in data", "(10)A\fB",
-         "GS1 128 cannot encode the character \"\\x0C\": GS1 element strings hold no control characters."},
-        {"line separator", "(10)A\u2028",
-         "GS1 128 cannot encode the character \"\\u{2028}\" (line separator): GS1 element strings hold ASCII "
-         "characters only."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(gs1SyntaxRefusal("GS1 128", r.text), r.refusal);
+    }
+}
+
+// The character rule of GS1 data reads each type's escapes as its build does:
+// a control byte typed or made by an escape, a byte beyond ASCII, a character
+// outside GS1's set, each named with the escape that made it; FNC1 and the
+// escapes that make no data pass.
+TEST(Gs1ElementLengths, OneCharacterRuleReadsEachTypesEscapes) {
+    using E = Gs1Escapes;
+    const std::string set82 =
+        ": GS1 element strings hold the letters A to Z and a to z, the digits and ! \" % & ' * + , - . / : ; "
+        "< "
+        "= > ? _ only.";
+    const std::string control = ": GS1 element strings hold no control characters.";
+    const std::string ascii = ": GS1 element strings hold ASCII characters only.";
+    struct Row {
+        const char* name;
+        E escapes;
+        std::string text;
+        std::string refusal;  // empty: taken
+    };
+    const std::vector<Row> rows = {
+        {"escape alone", E::kCode128, "\x1b",
+         "GS1 128 cannot encode the character \"\\x1B\" (escape): GS1 element strings hold no control "
+         "characters."},
+        {"form feed in data", E::kCode128, "(10)A\fB",
+         "GS1 128 cannot encode the character \"\\x0C\": GS1 element strings hold no control characters."},
+        {"line separator", E::kCode128, "(10)A\u2028",
+         "GS1 128 cannot encode the character \"\\u{2028}\" (line separator): GS1 element strings hold ASCII "
+         "characters only."},
+        {"every character of set 82 but the brackets", E::kCode128,
+         "(10)!\"%&'*+,-./0123456789:;<=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz", ""},
+        {"FNC1 and the code sets make no data", E::kCode128, "(10)A\\1(21)\\a\\b\\cB", ""},
+        {"a byte escape of a set-82 character", E::kCode128, "(10)\\d065\\d047", ""},
+        {"the first ASCII character outside set 82", E::kCode128, "(10)A\\d036",
+         "GS1 128 cannot encode \"\\d036\", the character \"$\"" + set82},
+        {"FNC3", E::kCode128, "(10)A\\3",
+         "GS1 128 cannot encode \"\\3\" (FNC3): GS1 element strings take no function character but FNC1."},
+        {"FNC4 in code set A", E::kCode128, "(10)A\\4B",
+         "GS1 128 cannot encode \"\\4\" (FNC4 in code set A): GS1 element strings take no function character "
+         "but FNC1."},
+        {"a last backslash", E::kCode128, "(10)A\\", "GS1 128 cannot encode the character \"\\\"" + set82},
+        {"\\d without three digits", E::kCode128, "(10)A\\d12",
+         "GS1 128 cannot encode the character \"\\\"" + set82},
+        // Data Matrix: \@ to \Z are the bytes 0 to 26, \dNNN stops at 255;
+        // structured append and an ECI take bytes that are no data.
+        {"Data Matrix control letter", E::kDataMatrix, "(10)A\\ZB",
+         "GS1 128 cannot encode \"\\Z\", the character \"\\x1A\"" + control},
+        {"Data Matrix byte above 255", E::kDataMatrix, "(10)A\\d999",
+         "GS1 128 cannot encode \"\\d999\", the character \"\\xFF\"" + ascii},
+        {"Data Matrix structured append", E::kDataMatrix, "\\2\x01\x02\x03(10)AB", ""},
+        {"Data Matrix ECI", E::kDataMatrix, "\\7000003(10)AB", ""},
+        {"Data Matrix: \\t is no escape", E::kDataMatrix, "(10)A\\tB",
+         "GS1 128 cannot encode the character \"\\\"" + set82},
+        // QR Code, Aztec, Code One: the one-character escapes are bytes above ASCII.
+        {"QR Code FNC1", E::kMatrix, "(10)A\\1(21)B", ""},
+        {"QR Code \\2", E::kMatrix, "(10)A\\2",
+         "GS1 128 cannot encode \"\\2\", the character \"\\x81\"" + ascii},
+        {"QR Code \\c", E::kMatrix, "(10)A\\c",
+         "GS1 128 cannot encode \"\\c\", the character \"\\x89\"" + ascii},
+        {"QR Code \\r", E::kMatrix, "(10)A\\r",
+         "GS1 128 cannot encode \"\\r\", the character \"\\x0D\" (carriage return)" + control},
+        // DataBar: no escapes; a '|' starts the composite part, named so.
+        {"DataBar backslash", E::kNone, "(10)A\\1", "GS1 128 cannot encode the character \"\\\"" + set82},
+        {"DataBar composite part", E::kNone, "(01)09501101020917|(10)A~",
+         "GS1 128 cannot encode the character \"~\" in its composite data (after the '|')" + set82},
+        {"a bar elsewhere is a character", E::kCode128, "(10)A|B",
+         "GS1 128 cannot encode the character \"|\"" + set82},
+        // The element read decides the set: (8010) takes '#', and the
+        // element after it set 82 again.
+        {"8010 takes set 39", E::kCode128, "(8010)A#-/9", ""},
+        {"8010 takes no lower case", E::kCode128, "(8010)Ab",
+         "GS1 128 cannot encode the character \"b\": the element (8010) holds the digits, the letters A to Z "
+         "and # - / only."},
+        {"the element after 8010", E::kCode128, "(8010)A#(21)A#",
+         "GS1 128 cannot encode the character \"#\"" + set82},
+        {"8010 in DataBar", E::kNone, "(8010)A#",
+         "GS1 128 cannot encode the character \"#\": a DataBar symbol carries no \"#\" (the element (8010) "
+         "takes it in the other GS1 symbols)."},
+        {"8010 after an FNC1 without brackets", E::kCode128, "(8010)A\\1#",
+         "GS1 128 cannot encode the character \"#\"" + set82},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(gs1TypedCharacterRefusal("GS1 128", r.text, r.escapes), r.refusal);
     }
 }
 

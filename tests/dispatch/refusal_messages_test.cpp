@@ -60,6 +60,33 @@ TEST_F(RefusalMessages, NameTheTypeAsChosenAndTheCharacterAsTyped) {
          1,
          "Code 39 cannot encode the character \"\\u{009B}\" (control character)."},
         {__LINE__, "Code 39", "ab", {}, 1, "Code 39 cannot encode the character \"a\"."},
+        // The zero width characters, which show nothing where they stand, by
+        // escape and name.
+        {__LINE__,
+         "Code 39",
+         "A\u200bB",
+         {},
+         1,
+         "Code 39 cannot encode the character \"\\u{200B}\" (zero width space)."},
+        {__LINE__,
+         "EAN 13",
+         "\ufeff501234567890",
+         {},
+         1,
+         "EAN 13 takes digits only: \"\\u{FEFF}\" (zero width no-break space) is not one."},
+        {__LINE__,
+         "Code 128",
+         "A\u2060B",
+         {},
+         1,
+         "Code 128 cannot encode the character \"\\u{2060}\" (word joiner) at place 2: it carries the "
+         "characters of ISO 8859-1 only."},
+        {__LINE__,
+         "Code 93",
+         "A\u200dB",
+         {},
+         1,
+         "Code 93 cannot encode the character \"\\u{200D}\" (zero width joiner)."},
         {__LINE__, "Code 39", "A B", {}, 0, ""},
         {__LINE__, "Code 93", "AB\u00e9", {}, 1, "Code 93 cannot encode the character \"\u00e9\"."},
         {__LINE__, "Code 93 NC", "AB\t", {}, 1, "Code 93 NC cannot encode the character \"\\x09\" (tab)."},
@@ -109,6 +136,11 @@ TEST_F(RefusalMessages, NameTheTypeAsChosenAndTheCharacterAsTyped) {
         {__LINE__, "Laetus", "(", {}, 1, "Laetus takes digits only: \"(\" is not one."},
         {__LINE__, "Laetus", "12345678", {}, 1, "Laetus takes at most 7 characters, not 8."},
         {__LINE__, "Laetus", "0", {}, 1, "Laetus takes a number from 1 to 16777214, not 0."},
+        // Blanks alone are no number of a pharmacode, nor one of zeros.
+        {__LINE__, "Laetus", "   ", {}, 1, "There is no data to encode"},
+        {__LINE__, "Laetus Standard", " ", {}, 1, "There is no data to encode"},
+        {__LINE__, "SICK", "  ", {}, 1, "There is no data to encode"},
+        {__LINE__, "Laetus", "12 ", {}, 0, ""},
         {__LINE__, "SICK", "A", {}, 1, "SICK takes digits only: \"A\" is not one."},
         {__LINE__, "SICK", "40000", {}, 1, "SICK takes a number from 1 to 32767, not 40000."},
         {__LINE__, "FIM", "AB", {}, 1, "FIM takes at most 1 character, not 2."},
@@ -241,7 +273,7 @@ TEST_F(RefusalMessages, NameTheTypeAsChosenAndTheCharacterAsTyped) {
          "(10)A\u00e9",
          {},
          1,
-         "GS1 128 cannot encode the character \"\u00e9\" at place 6: GS1 data holds ASCII characters only."},
+         "GS1 128 cannot encode the character \"\u00e9\": GS1 element strings hold ASCII characters only."},
         // A GS1 element names the type it is typed in.
         {__LINE__, "GS1 128", "(17)0106", {}, 1, "The GS1 128 element (17)0106 takes 6 digits, not 4."},
         {__LINE__,
@@ -271,6 +303,137 @@ TEST_F(RefusalMessages, NameTheTypeAsChosenAndTheCharacterAsTyped) {
         EXPECT_EQ(run.status, r.status);
         EXPECT_EQ(run.err, r.alert.empty() ? std::string() : "Alert: " + r.alert + "\n");
         EXPECT_EQ(run.out.empty(), r.status != 0);
+    }
+}
+
+// One character rule for the data of every GS1 type, typed or made by an
+// escape of the type's table: GS1's character set 82 (brackets mark AIs), no
+// blank, no control character, nothing beyond ASCII, and the data starts
+// with its first AI.  Each refusal is one line naming the type as chosen and
+// the character as typed, or the escape and the character it makes.
+TEST_F(RefusalMessages, EveryGs1TypeKeepsOneCharacterRule) {
+    const std::string set82 =
+        ": GS1 element strings hold the letters A to Z and a to z, the digits and ! \" % & ' * + , - . / : ; "
+        "< "
+        "= > ? _ only.";
+    const std::string control = ": GS1 element strings hold no control characters.";
+    const std::string ascii = ": GS1 element strings hold ASCII characters only.";
+    const std::string gtin = "(01)09501101020917";
+    struct Row {
+        int line;
+        std::string type, data;
+        std::string alert;  // without "Alert: "; empty: made
+    } rows[] = {
+        // What each type took before a character of its own: refused alike now.
+        {__LINE__, "GS1 128", gtin + "(10)AB#CD", "GS1 128 cannot encode the character \"#\"" + set82},
+        {__LINE__, "DataBar Expanded", gtin + "(10)AB#CD",
+         "DataBar Expanded cannot encode the character \"#\"" + set82},
+        {__LINE__, "DataBar Expanded", gtin + "(10)#",
+         "DataBar Expanded cannot encode the character \"#\"" + set82},
+        {__LINE__, "GS1 DataMatrix", gtin + "(10)A#",
+         "GS1 DataMatrix cannot encode the character \"#\"" + set82},
+        {__LINE__, "DataBar Expanded", gtin + "(10)AB CD",
+         "DataBar Expanded cannot encode the character \" \"" + set82},
+        {__LINE__, "GS1 128", gtin + "(10)AB CD", "GS1 128 cannot encode the character \" \"" + set82},
+        {__LINE__, "EAN 128", "(10)A$B", "EAN 128 cannot encode the character \"$\"" + set82},
+        {__LINE__, "GS1 128", "(10)A~B", "GS1 128 cannot encode the character \"~\"" + set82},
+        {__LINE__, "GS1 DataMatrix", "(10)A@B", "GS1 DataMatrix cannot encode the character \"@\"" + set82},
+        {__LINE__, "CIPDatamaxtrix", "(10)A\\|B", "CIPDatamaxtrix cannot encode the character \"|\"" + set82},
+        {__LINE__, "GS1 128", "(10)A\\xB", "GS1 128 cannot encode the character \"\\\"" + set82},
+        // Control bytes typed and made by escapes, in each type's table.
+        {__LINE__, "GS1 128", "(10)A\tB", "GS1 128 cannot encode the character \"\\x09\" (tab)" + control},
+        {__LINE__, "GS1 128", "(10)A\\d009B",
+         "GS1 128 cannot encode \"\\d009\", the character \"\\x09\" (tab)" + control},
+        {__LINE__, "GS1 128", "(10)A\\d000B",
+         "GS1 128 cannot encode \"\\d000\", the character \"\\x00\"" + control},
+        {__LINE__, "GS1 128", "(10)A\\d029B",
+         "GS1 128 cannot encode \"\\d029\", the character \"\\x1D\"" + control},
+        {__LINE__, "GS1 128", "(10)A\\d127B",
+         "GS1 128 cannot encode \"\\d127\", the character \"\\x7F\" (delete)" + control},
+        {__LINE__, "GS1 128", "(10)A\\d265B",
+         "GS1 128 cannot encode \"\\d265\", the character \"\\x09\" (tab)" + control},
+        {__LINE__, "GS1 128", "(10)A\\nB",
+         "GS1 128 cannot encode \"\\n\", the character \"\\x0A\" (line feed)" + control},
+        {__LINE__, "GS1 DataMatrix", "(10)A\\BB",
+         "GS1 DataMatrix cannot encode \"\\B\", the character \"\\x02\"" + control},
+        {__LINE__, "GS1 DataMatrix", "(10)A\\@",
+         "GS1 DataMatrix cannot encode \"\\@\", the character \"\\x00\"" + control},
+        {__LINE__, "CIPDatamaxtrix", "(10)A\\d013",
+         "CIPDatamaxtrix cannot encode \"\\d013\", the character \"\\x0D\" (carriage return)" + control},
+        {__LINE__, "DataBar Expanded", "(10)A\\d009",
+         "DataBar Expanded cannot encode the character \"\\\"" + set82},
+        // Escapes that make other characters GS1 data does not hold.
+        {__LINE__, "GS1 128", "(10)A\\d035", "GS1 128 cannot encode \"\\d035\", the character \"#\"" + set82},
+        {__LINE__, "GS1 128", "(10)A\\d032", "GS1 128 cannot encode \"\\d032\", the character \" \"" + set82},
+        {__LINE__, "GS1 128", "(10)A\\d200",
+         "GS1 128 cannot encode \"\\d200\", the character \"\\xC8\"" + ascii},
+        {__LINE__, "GS1 DataMatrix", "(10)A\\d300",
+         "GS1 DataMatrix cannot encode \"\\d300\", the character \"\\xFF\"" + ascii},
+        {__LINE__, "GS1 128", "(10)A\\2B",
+         "GS1 128 cannot encode \"\\2\" (FNC2): GS1 element strings take no function character but FNC1."},
+        // Nothing beyond ASCII, by the character as typed.
+        {__LINE__, "GS1 DataMatrix", "(10)AB\U0001F600",
+         "GS1 DataMatrix cannot encode the character \"\U0001F600\"" + ascii},
+        {__LINE__, "CIPDatamaxtrix", "(10)AB\u00e9",
+         "CIPDatamaxtrix cannot encode the character \"\u00e9\"" + ascii},
+        {__LINE__, "GS1 DataMatrix", "(10)AB\ufeff",
+         "GS1 DataMatrix cannot encode the character \"\\u{FEFF}\" (zero width no-break space)" + ascii},
+        {__LINE__, "GS1 DataMatrix", "(10)AB\xff",
+         "GS1 DataMatrix cannot encode the character \"\\xFF\"" + ascii},
+        {__LINE__, "DataBar Expanded", "(10)\U0001F600ABCDEFGH",
+         "DataBar Expanded cannot encode the character \"\U0001F600\"" + ascii},
+        {__LINE__, "GS1 128", "(10)A\u200bB",
+         "GS1 128 cannot encode the character \"\\u{200B}\" (zero width space)" + ascii},
+        // The composite part of a DataBar symbol, named as such.
+        {__LINE__, "Databar 14", "0501234567890|(10)A B",
+         "Databar 14 cannot encode the character \" \" in its composite data (after the '|')" + set82},
+        {__LINE__, "DataBar Expanded", gtin + "|(10)A#B",
+         "DataBar Expanded cannot encode the character \"#\" in its composite data (after the '|')" + set82},
+        // A QR Code whose data starts with FNC1 is GS1 data, its elements typed without brackets.
+        {__LINE__, "QRCode", "\\10109501101020917\\110A#",
+         "QRCode cannot encode the character \"#\"" + set82},
+        {__LINE__, "QRCode", "\\110A\\2", "QRCode cannot encode \"\\2\", the character \"\\x81\"" + ascii},
+        {__LINE__, "QRCode", "\\10109501101020917\\110AB(x)", ""},
+        {__LINE__, "QRCode", "A#\\1\\2", ""},  // no GS1 data: \1 and \2 are bytes 134 and 129
+        // The data starts with its first AI in every GS1 type.
+        {__LINE__, "GS1 128", "x" + gtin,
+         "GS1 128 data starts with an AI, such as (01): \"x\" stands before its first AI (01)."},
+        {__LINE__, "GS1 DataMatrix", "x" + gtin,
+         "GS1 DataMatrix data starts with an AI, such as (01): \"x\" stands before its first AI (01)."},
+        {__LINE__, "CIPDatamaxtrix", "x" + gtin,
+         "CIPDatamaxtrix data starts with an AI, such as (01): \"x\" stands before its first AI (01)."},
+        {__LINE__, "Databar 14", "0501234567890|x(10)AB",
+         "Databar 14 composite data starts with an AI, such as (01): \"x\" stands before its first AI (10)."},
+        // The component/part identifier takes GS1's set 39, '#' too, where the symbol carries it.
+        {__LINE__, "GS1 128", "(8010)AB#12-/X", ""},
+        {__LINE__, "GS1 DataMatrix", "(8010)AB#12", ""},
+        {__LINE__, "GS1 128", "(8010)ab",
+         "GS1 128 cannot encode the character \"a\": the element (8010) holds the "
+         "digits, the letters A to Z and # - / only."},
+        {__LINE__, "DataBar Expanded", "(8010)AB#1",
+         "DataBar Expanded cannot encode the character \"#\": a DataBar symbol carries no \"#\" (the element "
+         "(8010) takes it in the other GS1 symbols)."},
+        // A composite part of blanks names the blank; an empty one is none.
+        {__LINE__, "Databar 14", "0501234567890|  ",
+         "Databar 14 cannot encode the character \" \" in its composite data (after the '|')" + set82},
+        {__LINE__, "Databar 14", "0501234567890|", ""},
+        // Blanks alone are no data; what keeps to the rule is made, an FNC1 escape in front too.
+        {__LINE__, "GS1 DataMatrix", "  ", "There is no data to encode"},
+        {__LINE__, "GS1 128", "\\1" + gtin + "(10)AB-12", ""},
+        {__LINE__, "GS1 128", gtin + "(10)!\"%&'*+,-./:;<=>?_az", ""},
+        {__LINE__, "GS1 DataMatrix", gtin + "(10)AB\\d065", ""},
+        {__LINE__, "DataBar Expanded", gtin + "(10)AB-12", ""},
+        {__LINE__, "CIPDatamaxtrix", gtin + "(10)AB", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const fs::path out = dir_ / ("gs1-" + std::to_string(r.line));
+        fs::create_directories(out);
+        const test::CliRun run = test::runLudmark(dir_, {"make", "--reset", "--type", r.type, "--data",
+                                                         r.data, "--save", "eps", "--folder", out.string()});
+        EXPECT_EQ(run.status, r.alert.empty() ? 0 : 1);
+        EXPECT_EQ(run.err, r.alert.empty() ? std::string() : "Alert: " + r.alert + "\n");
+        EXPECT_EQ(run.out.empty(), !r.alert.empty());
     }
 }
 

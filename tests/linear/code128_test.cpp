@@ -378,8 +378,8 @@ TEST_F(Code128, Gs1CheckDigitCompletedInTheTextLine) {
     EXPECT_EQ(d.identifier, "]C1");
     EXPECT_EQ(d.text, "0112345678901231");
     // The next build without AI 01 shows its own text, not the earlier one.
-    ASSERT_EQ(build(7, 0, "(10)AB 12"), 0);
-    EXPECT_EQ(textLine(), "(10)AB 12");
+    ASSERT_EQ(build(7, 0, "(10)AB12"), 0);
+    EXPECT_EQ(textLine(), "(10)AB12");
     EXPECT_EQ(decodeRow(barRow(), 7).text, "10AB12");
 }
 
@@ -430,13 +430,22 @@ TEST_F(Code128, RefusedData) {
         {"beyond ISO 8859-1", 5, 0, "caf\xE2\x82\xAC!",
          "Code 128 cannot encode the character \"\xE2\x82\xAC\" at place 4: it carries the characters of "
          "ISO 8859-1 only."},
+        // GS1 data keeps to the character rule of every GS1 type, in the
+        // encoder too: typed or made by an escape.
         {"GS1 beyond ASCII, typed", 7, 0, "(10)M\xC3\xBCller",
-         "GS1-128 cannot encode the character \"\xC3\xBC\" at place 6: GS1 data holds ASCII characters "
-         "only."},
+         "GS1-128 cannot encode the character \"\xC3\xBC\": GS1 element strings hold ASCII characters only."},
         {"GS1 beyond ASCII, by escape", 7, 0, "(10)AB\\d200",
-         "GS1-128 cannot encode \"\\d200\" at place 7: GS1 data holds ASCII characters only."},
+         "GS1-128 cannot encode \"\\d200\", the character \"\\xC8\": GS1 element strings hold ASCII "
+         "characters only."},
         {"GS1 bracket by escape", 7, 0, "(10)A\\d040",
-         "GS1-128 cannot encode \"\\d040\" at place 6: blanks and brackets belong to the element string."},
+         "GS1-128 cannot encode \"\\d040\", the character \"(\": brackets mark the AIs of an element "
+         "string, never data."},
+        {"GS1 tab by escape", 7, 0, "(10)A\\t",
+         "GS1-128 cannot encode \"\\t\", the character \"\\x09\" (tab): GS1 element strings hold no "
+         "control characters."},
+        {"GS1 blank", 7, 0, "(10)A B",
+         "GS1-128 cannot encode the character \" \": GS1 element strings hold the letters A to Z and a to z, "
+         "the digits and ! \" % & ' * + , - . / : ; < = > ? _ only."},
         {"over 254 characters", 5, 0, std::string(255, 'A'), tooLong},
         {"GS1 over 254 characters", 7, 0, "(10)" + std::string(260, 'A'), tooLong},
         {"over 254 with set changes", 5, 0,

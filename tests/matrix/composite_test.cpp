@@ -263,11 +263,20 @@ TEST_F(CompositeTest, IllegalCharacterAnywhereIsNamed) {
         const char* text;
         const char* note;   // the character in the developer's note
         const char* shown;  // and in the user's message
+        const char* why;    // the reason, in the words of every GS1 type's rule
     };
-    for (const Row r : {Row{"$21", "$", "\"$\""}, Row{"21A$", "$", "\"$\""}, Row{"21A\\B", "\\", "\"\\\""},
-                        Row{"21a|b", "|", "\"|\""}, Row{"21A\nB", "\\x0A", "\"\\x0A\" (line feed)"},
-                        Row{"21A\x7F", "\\x7F", "\"\\x7F\" (delete)"},
-                        Row{"21\xC3\xA9", "\xC3\xA9", "\"\xC3\xA9\""}, Row{"21\xC3", "\\xC3", "\"\\xC3\""}}) {
+    const char* set82 =
+        "GS1 element strings hold the letters A to Z and a to z, the digits and ! \" % & ' * + , - . / : ; < "
+        "= > "
+        "? _ only.";
+    const char* control = "GS1 element strings hold no control characters.";
+    const char* ascii = "GS1 element strings hold ASCII characters only.";
+    for (const Row r :
+         {Row{"$21", "$", "\"$\"", set82}, Row{"21A$", "$", "\"$\"", set82},
+          Row{"21A\\B", "\\", "\"\\\"", set82}, Row{"21a|b", "|", "\"|\"", set82},
+          Row{"21A\nB", "\\x0A", "\"\\x0A\" (line feed)", control},
+          Row{"21A\x7F", "\\x7F", "\"\\x7F\" (delete)", control},
+          Row{"21\xC3\xA9", "\xC3\xA9", "\"\xC3\xA9\"", ascii}, Row{"21\xC3", "\\xC3", "\"\\xC3\"", ascii}}) {
         SCOPED_TRACE(r.text);
         std::string t = r.text;
         gSymbol.errFlag = 0;
@@ -278,12 +287,9 @@ TEST_F(CompositeTest, IllegalCharacterAnywhereIsNamed) {
         EXPECT_EQ(notes_.take(), std::string("illegal character in 2D data = '") + r.note + "'\n");
         EXPECT_EQ(gSymbol.errFlag, 1);
         EXPECT_FALSE(result_.built());
-        EXPECT_EQ(
-            result_.messages,
-            std::vector<std::string>{
-                std::string("GS1 DataBar cannot encode the character ") + r.shown +
-                " in its composite data (after the '|'): GS1 data takes the letters A to Z and a to z, the "
-                "digits, the blank and ! \" % & ' ( ) * + , - . / : ; < = > ? _ only."});
+        EXPECT_EQ(result_.messages,
+                  std::vector<std::string>{std::string("GS1 DataBar cannot encode the character ") + r.shown +
+                                           " in its composite data (after the '|'): " + r.why});
     }
     EXPECT_EQ(check2DData("$12"), 0);
     EXPECT_EQ(check2DData("12|"), 2);

@@ -595,9 +595,10 @@ TEST_F(DataBarMoreTest, CouponVariationIsStackedWithItsHeader) {
 // under a refused composite).
 TEST_F(DataBarMoreTest, ARefusalComesBackInTheResultOnTheWritersSymbol) {
     const std::string kGs1Takes =
-        ": GS1 data takes the letters A to Z and a to z, the digits, the blank and ! \" % & ' ( ) * + , - . "
-        "/ : ; < "
-        "= > ? _ only.";
+        ": GS1 element strings hold the letters A to Z and a to z, the digits and ! \" % & ' * + , - . / : ; "
+        "< = > ? _ only.";
+    const std::string kNoControl = ": GS1 element strings hold no control characters.";
+    const std::string kAscii = ": GS1 element strings hold ASCII characters only.";
     struct Case {
         std::string text;
         int type, variation;
@@ -635,11 +636,11 @@ TEST_F(DataBarMoreTest, ARefusalComesBackInTheResultOnTheWritersSymbol) {
         {"10AB^C", kDataBarExpanded, 5, "", "DataBar Expanded cannot encode the character \"^\"" + kGs1Takes,
          0},
         {"10A\nB", kDataBarExpanded, 5, "",
-         "DataBar Expanded cannot encode the character \"\\x0A\" (line feed)" + kGs1Takes, 0},
+         "DataBar Expanded cannot encode the character \"\\x0A\" (line feed)" + kNoControl, 0},
         {"10A\xC3\xA9", kDataBarExpanded, 5, "",
-         "DataBar Expanded cannot encode the character \"\xC3\xA9\"" + kGs1Takes, 0},
+         "DataBar Expanded cannot encode the character \"\xC3\xA9\"" + kAscii, 0},
         {"10A\xFF", kDataBarExpanded, 5, "",
-         "DataBar Expanded cannot encode the character \"\\xFF\"" + kGs1Takes, 0},
+         "DataBar Expanded cannot encode the character \"\\xFF\"" + kAscii, 0},
         // Lower case takes the 7- or 8-bit ISO/IEC 646 mode: 33 of them after the AI.
         {"91" + std::string(80, 'z'), kDataBarExpanded, 5, "",
          "Too much data for DataBar Expanded: only the first 35 of its 82 characters fit (the brackets "

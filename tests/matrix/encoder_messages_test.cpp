@@ -19,9 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The reasons of the one character rule of GS1 data.
 const std::string kGs1Takes =
-    ": GS1 data takes the letters A to Z and a to z, the digits, the blank and ! \" % & ' ( ) * + , - . / : "
-    "; < = > ? _ only.";
+    ": GS1 element strings hold the letters A to Z and a to z, the digits and ! \" % & ' * + , - . / : ; < "
+    "= > ? _ only.";
+const std::string kGs1NoControl = ": GS1 element strings hold no control characters.";
+const std::string kGs1Ascii = ": GS1 element strings hold ASCII characters only.";
 const std::string kUpcERules =
     " cannot be zero-suppressed: the manufacturer number must end in 000, 100 or 200 with the "
     "item number starting 00, in 00 with 000, or in 0 with 0000, or the item number must be 00005 to 00009.";
@@ -106,11 +109,11 @@ TEST_F(EncoderMessages, ARefusalIsOneAlertInTheUsersWords) {
          "DataBar Limited carries numbers up to 1999999999999 only (13 digits, the first 0 or 1)."},
         // GS1 characters, in the linear part and in the composite part.
         {__LINE__, "DataBar Expanded", "(10)A\nB",
-         "DataBar Expanded cannot encode the character \"\\x0A\" (line feed)" + kGs1Takes},
+         "DataBar Expanded cannot encode the character \"\\x0A\" (line feed)" + kGs1NoControl},
         {__LINE__, "DataBar Expanded", "(10)AB\x7F",
-         "DataBar Expanded cannot encode the character \"\\x7F\" (delete)" + kGs1Takes},
+         "DataBar Expanded cannot encode the character \"\\x7F\" (delete)" + kGs1NoControl},
         {__LINE__, "DataBar Expanded", "(10)\xFF",
-         "DataBar Expanded cannot encode the character \"\\xFF\"" + kGs1Takes},
+         "DataBar Expanded cannot encode the character \"\\xFF\"" + kGs1Ascii},
         {__LINE__, "DataBar Expanded", "(10)A~B",
          "DataBar Expanded cannot encode the character \"~\"" + kGs1Takes},
         {__LINE__, "DataBar 14 Stacked", "5012345678900|$",
@@ -119,7 +122,7 @@ TEST_F(EncoderMessages, ARefusalIsOneAlertInTheUsersWords) {
         {__LINE__, "Databar 14 Stacked Omnidirectional", "5012345678900|(10)A\x1B",
          "Databar 14 Stacked Omnidirectional cannot encode the character \"\\x1B\" (escape) in its composite "
          "data (after the '|')" +
-             kGs1Takes},
+             kGs1NoControl},
         // Too much: how much of what was typed fits.  252 bits: 5 (linkage, method, length), the AI 7,
         // a latch 4, then letters of 6 bits: 39 of them.
         {__LINE__, "DataBar Expanded", "(91)" + std::string(75, 'A'),
@@ -209,20 +212,23 @@ TEST_F(EncoderMessages, HostileDataGivesOnlyWholeAlertLines) {
 // A developer who asks for the notes gets them, one line each and ahead of
 // the alert; without LUDMARK_DIAGNOSTICS (or with it 0) they stay silent.
 TEST_F(EncoderMessages, TheNotesAreForADeveloperWhoAsks) {
+    // A number the DataBar Limited encoder cannot spell: the encoder's own
+    // refusal, with its note (a character GS1 data cannot hold is refused
+    // before any encoder sees it).
     const std::string alert =
-        "Alert: DataBar Expanded cannot encode the character \"\\x0A\" (line feed)" + kGs1Takes + "\n";
+        "Alert: DataBar Limited carries numbers up to 1999999999999 only (13 digits, the first 0 or 1).\n";
     struct Row {
         const char* value;
         std::string err;
     } rows[] = {
         {nullptr, alert},
         {"0", alert},
-        {"1", "illegal character in RSS Expanded data = '\\x0A'\n" + alert},
+        {"1", "error occurred, exiting.\n" + alert},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.value ? r.value : "(unset)");
         ScopedDiagnosticsVariable asked(r.value);
-        const test::CliRun run = make("DataBar Expanded", "(10)A\nB");
+        const test::CliRun run = make("DataBar Limited", "2000000000000");
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, r.err);
     }

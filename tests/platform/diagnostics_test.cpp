@@ -57,6 +57,8 @@ TEST(Diagnostics, AMessageQuotesTheCharacterAsTheUserCanReadIt) {
         {"delete", "A\x7F", 1, "\"\\x7F\" (delete)"},
         {"line separator", "A\u2028B", 1, "\"\\u{2028}\" (line separator)"},
         {"right-to-left override", "\u202e1", 0, "\"\\u{202E}\" (right-to-left override)"},
+        {"zero width space", "A\u200bB", 1, "\"\\u{200B}\" (zero width space)"},
+        {"byte order mark", "\ufeff", 0, "\"\\u{FEFF}\" (zero width no-break space)"},
         {"past the end", "AB", 2, ""},
     };
     for (const auto& r : rows) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace ludmark::platform {
 namespace {
@@ -76,7 +78,8 @@ TEST(Utf8, AMessageNamesACharacterWhole) {
 }
 
 // The invisible characters that break a line for a reader that splits on
-// Unicode line ends, or turn the rest of it around: found whole, named, and
+// Unicode line ends, turn the rest of it around or show nothing at all
+// (the zero width characters): found whole, named, and
 // shown as escapes; everything else, malformed bytes too, is left alone.
 TEST(Utf8, LineSeparatorsAndDirectionControlsShowAsEscapes) {
     struct Row {
@@ -98,7 +101,14 @@ TEST(Utf8, LineSeparatorsAndDirectionControlsShowAsEscapes) {
         {"Arabic letter mark", "\u061c", 0, 2, "\\u{061C}"},
         {"first strong isolate", "\u2068a\u2069", 0, 3, "\\u{2068}a\\u{2069}"},
         {"a control byte beside one", "\t\u202a", 0, 0, "\\x09\\u{202A}"},
-        {"zero-width space is no line end", "a\u200bb", 1, 0, "a\u200bb"},
+        {"zero width space", "a\u200bb", 1, 3, "a\\u{200B}b"},
+        {"zero width joiner", "\u200d", 0, 3, "\\u{200D}"},
+        {"word joiner", "1\u2060", 1, 3, "1\\u{2060}"},
+        {"invisible plus, the last of its run", "\u2064", 0, 3, "\\u{2064}"},
+        {"byte order mark", "\ufeffA", 0, 3, "\\u{FEFF}A"},
+        {"hair space shows as a gap", "a\u200ab", 1, 0, "a\u200ab"},
+        {"unassigned after invisible plus", "\u2065", 0, 0, "\u2065"},
+        {"hyphen after the marks", "\u2010", 0, 0, "\u2010"},
         {"a cut separator is no character", "A\xE2\x80", 1, 0, "A\xE2\x80"},
         {"plain UTF-8", "Gr\u00fc\u00df", 2, 0, "Gr\u00fc\u00df"},
     };
@@ -112,6 +122,16 @@ TEST(Utf8, LineSeparatorsAndDirectionControlsShowAsEscapes) {
     EXPECT_EQ(formatCharacterName(U'A'), "");
     EXPECT_EQ(formatCharacterName(0x9B), "control character");
     EXPECT_EQ(formatCharacterName(0x85), "next line");
+    // The zero width characters by their Unicode names, as the others.
+    const std::pair<char32_t, std::string_view> names[] = {
+        {0x200B, "zero width space"},  {0x200C, "zero width non-joiner"},
+        {0x200D, "zero width joiner"}, {0x200F, "right-to-left mark"},
+        {0x2060, "word joiner"},       {0x2061, "function application"},
+        {0x2062, "invisible times"},   {0x2063, "invisible separator"},
+        {0x2064, "invisible plus"},    {0xFEFF, "zero width no-break space"},
+    };
+    for (const auto& [codePoint, name] : names) EXPECT_EQ(formatCharacterName(codePoint), name);
+    EXPECT_EQ(formatCharacterEscape(0xFEFF), "\\u{FEFF}");
     EXPECT_EQ(formatCharacterEscape(0x2029), "\\u{2029}");
     EXPECT_EQ(formatCharacterEscape(0x85), "\\u{0085}");
 }

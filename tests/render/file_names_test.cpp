@@ -100,6 +100,8 @@ TEST_F(FileNames, NamesFromCodeTypeAndData) {
          "A\tB\x01"
          "C",
          "", "", "T-ABC.EPS"},
+        {"zero width characters dropped alone", 5, 0, 2, 95, "T", "A\u200bB\ufeffC\u2063",
+         "A\u200bB\ufeffC\u2063", "", "", "T-ABC.EPS"},
         {"number escape keeps its digits", 5, 0, 2, 95, "T", "X\\d128Y", "X\\d128Y", "", "", "T-X128Y.EPS"},
         {"escaped backslash and bar dropped", 5, 0, 2, 95, "T", "a\\\\b\\|c", "a\\\\b\\|c", "", "",
          "T-abc.EPS"},
@@ -273,6 +275,13 @@ TEST_F(FileNames, CommandLineNames) {
         {__LINE__, "Aztec", "A\u0085B", "Aztec-AB.EPS"},
         {__LINE__, "Code One", "A\u0086B", "Code One-AB.EPS"},
         {__LINE__, "Code 128", "A\u009bB", "Code-128-AB.EPS"},
+        // So are the zero width characters, which a name would hold unseen.
+        {__LINE__, "QRCode", "A\u200bB", "QRCode-AB.EPS"},
+        {__LINE__, "QRCode", "\ufeffA b", "QRCode-A b.EPS"},
+        {__LINE__, "DataMatrix", "A\u2060\u2064B", "DataMatrix-AB.EPS"},
+        {__LINE__, "Aztec", "A\u200cB\u200d", "Aztec-AB.EPS"},
+        {__LINE__, "Code One", "A\u2062B", "Code One-AB.EPS"},
+        {__LINE__, "GS1 DataMatrix", "(10)AB", "GS1 DataMatrix-(10)AB.EPS"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

@@ -272,7 +272,8 @@ TEST_F(VerifyCommand, ControlBytesBlanksAndBytesBeyondAsciiPassWithTheirOwnReadi
         {"EAN 13 blank", "EAN 13", "501234 567890", "Code is EAN-GS1 13\nCode reads 5012345678900\n"},
         {"ITF blank", "ITF", "1234 56789", "Code is ITF\nCode reads 1234567895\n"},
         {"Codabar blank", "Codabar", "12 34", "Code is Codabar\nCode reads A12346B\n"},
-        {"EAN 128 blank", "EAN 128", "12 34", "Code is EAN128\nCode reads 1234\n"},
+        // GS1 data holds no blank (the build refuses it by name): its hyphen, a character of GS1 data.
+        {"EAN 128 hyphen", "EAN 128", "(10)12-34", "Code is EAN128\nCode reads 1012-34\n"},
     };
     for (const auto& r : rows) {
         for (const char* kind : {"eps", "pdf"}) {
