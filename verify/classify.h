@@ -57,7 +57,10 @@ SymbolRule recogniseSymbol(std::int32_t n);
 // reads other data.  The comment writes a control byte or a byte beyond
 // ASCII of the data as '-': there the data is built again with the bytes the
 // symbol holds, as many as the dashes stand for, and must read exactly as the
-// symbol does.
+// symbol does.  Data the comment names that builds no symbol of its type, or
+// that cannot be held whole (vs.declared kDataNotHeld), tells no symbol: not
+// recognised; so is a symbol whose text read the design cannot hold whole for
+// the rebuild.
 std::int32_t CountBarsPaths(std::int32_t n);
 
 }  // namespace ludmark

@@ -123,16 +123,17 @@ void measureReduction(std::int64_t bar, std::int64_t space) {
     ds.BWidthRed = static_cast<std::int32_t>(d / 200);
 }
 
+// The data line of the last symbol decoded, as the report shows it, and the
+// bytes it carries; whether its text for the rebuild fitted chMainCode3.
+std::string lastDataLine;
+std::string lastDataBytes;
+bool lastDataHeld = true;
+
 // The decoded text into codeRecon (cut to its size) and chMainCode3.
 void keepDecoded(std::string_view recon, std::string_view data) {
     copyText(vs.codeRecon, recon);
-    copyText(ds.chMainCode3, data);
+    lastDataHeld = copyText(ds.chMainCode3, data);
 }
-
-// The data line of the last symbol decoded, as the report shows it, and the
-// bytes it carries.
-std::string lastDataLine;
-std::string lastDataBytes;
 
 // Writes the data line of text already in its readable form.
 void writeShownLine(std::string_view shown) {
@@ -559,8 +560,7 @@ void decodeUpcE(SymbolRule rule) {
     const std::string addOn = addOnText(35, addOnDigits(rule));
     const std::string reads = r.numberSystem + six + r.check + addOn;
     const std::string a = expandUpcE(r.numberSystem, six) + addOn;
-    copyText(vs.codeRecon, reads);
-    copyText(ds.chMainCode3, a);
+    keepDecoded(reads, a);
     writeDataLine(reads);
     measureReduction(1, 2);
 }
@@ -719,6 +719,10 @@ const std::string& lastDecodedBytes() {
     return lastDataBytes;
 }
 
+bool lastDecodedHeld() {
+    return lastDataHeld;
+}
+
 std::string fullAsciiText(std::string_view code39) {
     // ISO/IEC 16388 full ASCII: a shift character ($ % / +) and a letter
     // stand for one byte; anything else stands for itself.
@@ -773,6 +777,7 @@ std::vector<RebuildForm> code128RebuildForms() {
 void decodeSymbol(SymbolRule rule, std::int32_t n) {
     lastDataLine.clear();
     lastDataBytes.clear();
+    lastDataHeld = true;
     switch (rule) {
         case SymbolRule::Ean13:
         case SymbolRule::Ean13AddOn5:
