@@ -210,7 +210,8 @@ bool agreesWithDeclaredType(SymbolRule rule) {
 struct Reading {
     std::string line;
     std::string bytes;
-    bool held = true;  // the decoded text fits the design's data, for the rebuild
+    bool held = true;     // the decoded text fits the design's data, for the rebuild
+    bool checked = true;  // a Code 128 symbol carries its symbol check
 };
 
 // What the rule's decoder reads of the elements, written to no report, with
@@ -220,7 +221,7 @@ Reading silentReading(SymbolRule rule, std::int32_t n) {
     const auto keepState = std::make_unique<VerifierState>(vs);
     vs.logRef = nullptr;
     decodeSymbol(rule, n);
-    Reading read{lastDecodedLine(), lastDecodedBytes(), lastDecodedHeld()};
+    Reading read{lastDecodedLine(), lastDecodedBytes(), lastDecodedHeld(), lastDecodedChecked()};
     ds = *keepDesign;
     vs = *keepState;
     return read;
@@ -313,7 +314,7 @@ std::optional<Reading> buildAndRead(const DeclaredBuild& build, std::string_view
     }
     if (!agreesWithDeclaredType(rule)) return std::nullopt;
     decodeSymbol(rule, n);
-    return Reading{lastDecodedLine(), lastDecodedBytes()};
+    return Reading{lastDecodedLine(), lastDecodedBytes(), lastDecodedHeld(), lastDecodedChecked()};
 }
 
 // The bytes a reading carries as the build's type takes them: a full ASCII
@@ -458,7 +459,12 @@ bool readsDeclaredSymbol(SymbolRule rule, std::int32_t n) {
     const auto keepState = std::make_unique<VerifierState>(vs);
     const QuietBuilds quiet;
     const std::string named(textOf(keepState->declaredData));
-    const auto same = [&](const Reading& r) { return mainPart(r.line, rule) == mainPart(read.line, rule); };
+    // Every Code 128 symbol the program builds carries its symbol check: one
+    // that reads without it (its check character cut, the stop put back) is
+    // not the file's, whatever its data line.
+    const auto same = [&](const Reading& r) {
+        return mainPart(r.line, rule) == mainPart(read.line, rule) && r.checked == read.checked;
+    };
     bool built = false, found = false;
     const auto tryBuilds = [&](const std::vector<DeclaredBuild>& forms) {
         for (const DeclaredBuild& build : forms) {

@@ -128,6 +128,7 @@ void measureReduction(std::int64_t bar, std::int64_t space) {
 std::string lastDataLine;
 std::string lastDataBytes;
 bool lastDataHeld = true;
+bool lastDataChecked = true;  // a Code 128 symbol's check character holds
 
 // The decoded text into codeRecon (cut to its size) and chMainCode3.
 void keepDecoded(std::string_view recon, std::string_view data) {
@@ -522,6 +523,7 @@ void decodeCode128() {
     else if (!text.gs1 && start == patterns::kCode128StartB && !text.switched)
         ds.variation1 = Code128Variation::kSetB;
     logText(text.gs1 ? "Code is EAN128\r" : "Code is 128 or MS BEL or MS SHOE\r");
+    lastDataChecked = r.checked;
     keepDecoded(text.data, typed);
     writeShownLine(text.shown);
     lastDataBytes = text.data;
@@ -723,6 +725,10 @@ bool lastDecodedHeld() {
     return lastDataHeld;
 }
 
+bool lastDecodedChecked() {
+    return lastDataChecked;
+}
+
 std::string fullAsciiText(std::string_view code39) {
     // ISO/IEC 16388 full ASCII: a shift character ($ % / +) and a letter
     // stand for one byte; anything else stands for itself.
@@ -778,6 +784,7 @@ void decodeSymbol(SymbolRule rule, std::int32_t n) {
     lastDataLine.clear();
     lastDataBytes.clear();
     lastDataHeld = true;
+    lastDataChecked = true;
     switch (rule) {
         case SymbolRule::Ean13:
         case SymbolRule::Ean13AddOn5:

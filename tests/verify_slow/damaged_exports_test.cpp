@@ -356,7 +356,8 @@ constexpr std::string_view kCapitalsAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234
 // An export cut short and given its end pattern again, as a user damages
 // one: each reads fewer characters than the whole symbol (the Next reads
 // 009968211487 where the whole reads 00996821148757, as many digits as the
-// typed data) and is not recognised; the whole export passes with its data,
+// typed data, or a Code 128 its whole data without the symbol check every
+// export carries) and is not recognised; the whole export passes with its data,
 // and neither prints anything on stderr.  Long data is no exception: one to
 // five ITF digit pairs or Code 39 characters (five bars each) taken away
 // before the stop, at 300 characters, and the longest data each of ITF NC,
@@ -377,6 +378,10 @@ TEST_F(DamagedExports, ACutWithItsEndPatternPutBackIsNotRecognised) {
         {"Code 39 NC", "3PY34UG7B8YDJ1OHF", 10, 5, "3PY34UG7B8YDJ1OHF6"},
         {"Code 39", "CODE39", 10, 5, "CODE39"},
         {"Code 128 NC", "Hi*EGK%r", 6, 4, "Hi*EGK%r"},
+        // The symbol check and the stop taken away, the stop put back: every
+        // character left reads as data, the whole data, with no symbol check.
+        {"Code 128", "ABCDEF", 7, 4, "ABCDEF"},
+        {"M&S T&B", "6281110253", 7, 4, "6281110253"},
         {"Codabar", "40156", 8, 4, "A401562B"},
     };
     const std::string itf = longData(300, kDigits, 1);
