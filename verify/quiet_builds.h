@@ -1,8 +1,8 @@
 // The builds the verifier makes for itself (the ideal symbol it measures
 // against, the symbols it tells the file's data by) are no builds of the
-// user's: a message one of them shows (a GS1-128 rebuild refusing a tab the
-// symbol holds) would tell the user of data they never typed, and stands
-// beside a PASS on stderr or in a window.  While a QuietBuilds stands, every
+// user's: a message one of them shows (a GS1-128 rebuild refusing a tab a
+// Code 128 symbol after FNC1 holds) tells of a build the user never asked
+// for, and would stand beside a PASS on stderr or in a window.  While a QuietBuilds stands, every
 // message is dropped; the prompter installed before it is put back after.
 #pragma once
 

@@ -1,7 +1,9 @@
 // Exports that `ludmark make` wrote, then damaged as a file can be damaged,
 // and `ludmark verify` run on them as a user runs it: a symbol cut short, or
 // cut and given its end pattern again, never passes with other data than the
-// whole symbol's; a bar corner that is no number of the file's format, or a
+// whole symbol's, however long its data; an options line whose data builds no
+// such symbol, or cannot be held, is not recognised; a PASS prints nothing on
+// stderr; a bar corner that is no number of the file's format, or a
 // bar that is no rectangle, fails naming the bar, where Ghostscript (poppler
 // for a PDF) stops on the file too; valid number forms still pass and print.
 #include <gtest/gtest.h>
@@ -440,7 +442,9 @@ std::string withOptionsEdit(const std::string& bytes, const std::string& from, c
 // data than any export holds, data with no end or none at all.  The data
 // the symbol was built from, also typed with its check digit, passes.
 TEST_F(DamagedExports, AnOptionsLineWhoseDataBuildsNoSuchSymbolIsNotRecognised) {
+    // Longer than the design's data; longer than any options line.
     const std::string tooLong = longData(3000, kDigits, 7);
+    const std::string farTooLong = longData(9000, kDigits, 8);
     const struct {
         const char *type, *data;
         std::string from, to;
@@ -458,6 +462,7 @@ TEST_F(DamagedExports, AnOptionsLineWhoseDataBuildsNoSuchSymbolIsNotRecognised) 
         {"EAN 13", "501234567890", "data:\"501234567890\"", "data:\"5012345678900\"", true},
         {"ITF NC", "994474605474", "data:\"994474605474\"", "data:\"\"", false},
         {"ITF NC", "994474605474", "data:\"994474605474\"", "data:\"" + tooLong + "\"", false},
+        {"ITF NC", "994474605474", "data:\"994474605474\"", "data:\"" + farTooLong + "\"", false},
         {"Code 39", "CODE39", "data:\"CODE39\"", "data:\"------\"", false},
         {"Code 128", "Hi*EGK%r", "data:\"Hi*EGK%r\"", "data:\"\"", false},
         {"Code 128", "Hi*EGK%r", "data:\"Hi*EGK%r\"", "data:\"--------\"", false},
