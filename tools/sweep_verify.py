@@ -15,12 +15,24 @@ exit status 1 and one "Alert:" line. A line per run that is not ok, then the cou
 
 STATUS is PASS, REF (refused with one Alert line), UNREAD (a symbology the verifier does not read: "Code is
 not recognised" or "Paths are not a barcode", exit 1) or FAIL. Exit status 1 when any line is FAIL.
+
+    tools/sweep_verify.py --long [--ludmark build/ludmark] [--seed N] [--jobs 4] [--save eps,pdf] [NAME ...]
+
+Long data, over every code-type name (all 122, the two-dimensional ones too): the longest datum of the type's
+class the command line takes (a type of fixed length at that length; one of varying length searched up to the
+2047 bytes --data holds), exported, verified whole, then cut short as a file can be damaged: its last K bars
+taken away (K the end pattern's E bars and 1 to 25 more) and, for E of 1 to 5, the last E bars put back after
+the cut at the distance they stood from the bar before them (a stop pattern moved left). A whole export PASSes
+or is UNREAD (a symbology the verifier does not read, and then at every length); a cut is never PASS: it is
+not recognised, or no barcode at all (NR). Every verify prints nothing on stderr. A line per run that is not
+ok, a line per name, then the counts.
 """
 import argparse
 import concurrent.futures
 import os
 import random
 import shutil
+import string
 import subprocess
 import sys
 import tempfile
@@ -183,6 +195,241 @@ def sweep(args):
     return lines
 
 
+def long_datum(name, r, n):
+    """A datum of the type's class with n characters where it takes n (a prefix or suffix around them)."""
+    printable = sweep_types.PRINTABLE.replace("\\", "").replace("|", "")
+    rand = lambda alphabet: "".join(r.choice(alphabet) for _ in range(n))
+    if name in ("Code 128", "Code 128 NC", "QRCode", "Aztec", "DataMatrix"):
+        return rand(printable)
+    if name in ("Code 39", "Code 39 NC", "Code 39 SS", "Code 39 SS NC", "LOGMARS", "HIBC39", "Royal Mail", "KIX",
+                "Code One"):
+        return rand(sweep_types.UPPER)
+    if name == "Code 39 Full Ascii":
+        return rand(string.ascii_letters + string.digits + " -.")
+    if name in ("Code 93", "Code 93 NC"):
+        return rand(sweep_types.C39)
+    if name == "Telepen":
+        return rand(string.ascii_letters + string.digits + " -")
+    if name == "Code 11":
+        return "*" + rand(string.digits + "-") + "*"
+    if name in ("PLESSEY", "PLESSEY NC"):
+        return rand("0123456789ABCDEF")
+    if name == "Codabar":
+        return "A" + rand(string.digits + "-$:/.+") + "B"
+    if name in ("GS1 128", "EAN 128", "DataBar Expanded", "GS1 DataMatrix"):
+        body = "0" + sweep_types.digits(r, 12)
+        return "(01)" + body + sweep_types.gs1_check(body) + "(91)" + rand(sweep_types.UPPER)
+    return rand(string.digits)
+
+
+def make_file(exe, name, typed, save, folder, env):
+    """The file `make --reset` wrote, or None."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    p = run([exe, "make", "--reset", "--type", name, "--data", typed.replace(b"\\", b"\\\\"), "--save", save,
+             "--folder", folder], env)
+    if p.returncode != 0 or not p.stdout.strip():
+        return None
+    return p.stdout.decode("utf-8", errors="surrogateescape").strip().splitlines()[-1]
+
+
+def long_data(exe, name, r, folder, env):
+    """(own datum, [long data], how they were found): the type's own datum (the longest of its class's makers
+    the command line takes), then the longest datum of the class it takes and, for a type of varying length
+    that takes more, one of some 300 characters (past the 255 bytes of a classic buffer)."""
+    taken = []
+    for make in sweep_types.data_class(name)[0]:
+        datum = make(r).encode("utf-8")
+        if make_file(exe, name, datum, "eps", folder, env):
+            taken.append(datum)
+    own = max(taken, key=len) if taken else None
+
+    def takes(n):
+        # Two lengths at each probe: some types take an even or an odd count only.
+        for m in (n, n + 1):
+            datum = long_datum(name, r, m).encode("utf-8")
+            if len(datum) <= 2047 and make_file(exe, name, datum, "eps", folder, env):
+                return datum
+        return None
+
+    if own is None:
+        return None, [], "no datum of its class taken"
+    grown = None
+    for n in range(len(own) + 1, len(own) + 5):
+        grown = takes(n)
+        if grown:
+            break
+    if not grown:
+        return own, [own], "fixed length"
+    # Varying length: double up to the first length refused, then halve the gap.
+    best, lo, hi = grown, len(grown), None
+    n = lo
+    while hi is None:
+        n = min(n * 2, 2047)
+        got = takes(n)
+        if got:
+            best, lo = got, n
+            if n >= 2047:
+                break
+        else:
+            hi = n
+    while hi is not None and hi - lo > 2:
+        mid = (lo + hi) // 2
+        got = takes(mid)
+        if got:
+            best, lo = got, mid
+        else:
+            hi = mid
+    data = [best]
+    if len(best) > 310:
+        middle = takes(300)
+        if middle:
+            data.append(middle)
+    return own, data, "varying length"
+
+
+def bar_section(doc):
+    """(start, end, operator, rectangles) of the bars between the markers: (x0, y0, x1, y1) each."""
+    begin = doc.find(b"%%Barcode: Barcode\r")
+    if begin < 0:
+        return None
+    begin += len(b"%%Barcode: Barcode\r")
+    end = doc.find(b"%%Barcode: End Data\r", begin)
+    if end < 0:
+        return None
+    lines = doc[begin:end].split(b"\r")
+    rects, op = [], b"L"
+    i = 0
+    while i + 5 < len(lines) and lines[i].endswith(b"m"):
+        m, c1, c2 = lines[i].split(), lines[i + 1].split(), lines[i + 2].split()
+        try:
+            rects.append((float(m[0]), float(m[1]), float(c1[0]), float(c2[1])))
+        except (ValueError, IndexError):
+            break
+        op = c1[-1]
+        i += 6
+    return begin, end, op, rects
+
+
+def with_rects(doc, section, rects):
+    begin, end, op, _ = section
+    out = []
+    for x0, y0, x1, y1 in rects:
+        corners = [(x0, y0, b"m"), (x1, y0, op), (x1, y1, op), (x0, y1, op), (x0, y0, op)]
+        out += [b"%.15f %.15f %s" % (x, y, o) for x, y, o in corners] + [b"f"]
+    return doc[:begin] + b"\r".join(out) + b"\r" + doc[end:]
+
+
+def cut_rects(rects, removed, end_bars):
+    """The bars without the last `removed`, and then the last `end_bars` put back after them."""
+    kept = rects[:len(rects) - removed]
+    if end_bars == 0 or not kept:
+        return kept
+    first = len(rects) - end_bars
+    shift = kept[-1][2] - rects[first - 1][2]
+    return kept + [(x0 + shift, y0, x1 + shift, y1) for x0, y0, x1, y1 in rects[first:]]
+
+
+def verify(exe, path, env):
+    """(status, what verify said): PASS, NR (exit 1, not recognised or no barcode) or OTHER."""
+    v = run([exe, "verify", path], env)
+    report = v.stdout.decode("utf-8", errors="backslashreplace")
+    err = v.stderr.decode("utf-8", errors="backslashreplace").strip()
+    said = " | ".join(report.splitlines()[:2])[:100]
+    if err:
+        return "STDERR", said + " stderr: " + err[:80]
+    if v.returncode == 0 and PASS in report:
+        return "PASS", said
+    if v.returncode == 1 and (report.startswith("Code is not recognised\n") or report.startswith("Paths are not a ")):
+        return "NR", said
+    return "OTHER", "exit %d: %s" % (v.returncode, said)
+
+
+CUT_MORE = (1, 2, 3, 4, 5, 6, 7, 10, 15, 20, 25)
+
+
+def sweep_long(args):
+    name, exe, seed, saves = args
+    r = random.Random("%s/%s/long" % (seed, name))
+    tmp = tempfile.mkdtemp(prefix="sweep-verify-long-")
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "data"))
+    folder = os.path.join(tmp, "out")
+    result = {"name": name, "lines": [], "whole": {}, "cuts": {}, "lengths": [], "how": "", "read": False}
+
+    def count(table, status):
+        table[status] = table.get(status, 0) + 1
+
+    try:
+        own, data, how = long_data(exe, name, r, folder, env)
+        result["how"] = how
+        if own is None:
+            result["lines"].append(("FAIL", name, "-", how))
+            return result
+        # Whether the verifier reads the type: its own datum PASSes.
+        written = make_file(exe, name, own, "eps", folder, env)
+        result["read"] = bool(written) and verify(exe, written, env)[0] == "PASS"
+        for datum in data:
+            result["lengths"].append(len(datum))
+            for save in saves:
+                written = make_file(exe, name, datum, save, folder, env)
+                if not written:
+                    result["lines"].append(("FAIL", name, save, "%d characters refused as %s" % (len(datum), save)))
+                    continue
+                status, said = verify(exe, written, env)
+                count(result["whole"], status)
+                if status != ("PASS" if result["read"] else "NR"):
+                    result["lines"].append(("FAIL", name, save, "whole %d characters: %s %s" % (
+                        len(datum), status, said)))
+                doc = open(written, "rb").read()
+                section = bar_section(doc)
+                rects = section[3] if section else []
+                if not rects:
+                    count(result["cuts"], "no bars to cut")
+                    continue
+                cut_path = os.path.join(tmp, "cut." + save)
+                for end_bars in range(0, 6):
+                    for more in CUT_MORE:
+                        removed = end_bars + more
+                        if removed >= len(rects):
+                            continue
+                        with open(cut_path, "wb") as f:
+                            f.write(with_rects(doc, section, cut_rects(rects, removed, end_bars)))
+                        status, said = verify(exe, cut_path, env)
+                        count(result["cuts"], status)
+                        if status != "NR":
+                            result["lines"].append(("FAIL", name, save, "%d characters less %d bars, %d put back: %s %s" % (
+                                len(datum), removed, end_bars, status, said)))
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    return result
+
+
+def main_long(a, saves):
+    names = a.names or sweep_types.readme_names()
+    whole, cuts, read, unread, failed = {}, {}, [], [], 0
+    with concurrent.futures.ProcessPoolExecutor(a.jobs) as pool:
+        for res in pool.map(sweep_long, [(n, os.path.abspath(a.ludmark), a.seed, saves) for n in names]):
+            for status, name, save, said in res["lines"]:
+                failed += 1
+                print("%-6s  %-34s %-4s -> %s" % (status, name, save, said))
+            for k, v in res["whole"].items():
+                whole[k] = whole.get(k, 0) + v
+            for k, v in res["cuts"].items():
+                cuts[k] = cuts.get(k, 0) + v
+            (read if res["read"] else unread).append(res["name"])
+            print("%-34s %-4s %-10s characters (%s): whole %s; cuts %s" % (
+                res["name"], "read" if res["read"] else "not", "/".join(map(str, res["lengths"])), res["how"],
+                ", ".join("%s %d" % kv for kv in sorted(res["whole"].items())) or "-",
+                ", ".join("%s %d" % kv for kv in sorted(res["cuts"].items())) or "-"))
+            sys.stdout.flush()
+    print("%d names: %d read by the verifier (own datum PASS), %d not read (%s)" % (len(names), len(read), len(unread),
+                                                              ", ".join(sorted(unread))))
+    print("whole exports: %s" % ", ".join("%s %d" % kv for kv in sorted(whole.items())))
+    print("cut exports: %s" % ", ".join("%s %d" % kv for kv in sorted(cuts.items())))
+    print("lines not ok: %d" % failed)
+    return 1 if failed else 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--ludmark", default=os.path.join(ROOT, "build", "ludmark"))
@@ -190,8 +437,11 @@ def main():
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--save", default="eps", help="comma-separated export words, e.g. eps,pdf")
     ap.add_argument("--all", action="store_true", help="print every line, not only those that are not ok")
+    ap.add_argument("--long", action="store_true", help="the longest data of every name, whole and cut")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
+    if a.long:
+        return main_long(a, a.save.split(","))
     names = a.names or [n for n in sweep_types.readme_names() if n not in sweep_types.MATRIX_TYPES]
     saves = a.save.split(",")
     counts, per_type = {}, {}

@@ -10,8 +10,6 @@
 #include <string_view>
 
 #include "dispatch/dispatcher.h"
-#include "platform/prompter.h"
-#include "platform/services.h"
 #include "production/script_names.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
@@ -21,6 +19,7 @@
 #include "symbology/linear/patterns.h"
 #include "verify/decoders.h"
 #include "verify/measure.h"
+#include "verify/quiet_builds.h"
 #include "verify/verifier_log.h"
 #include "verify/verifier_state.h"
 
@@ -147,7 +146,7 @@ SymbolRule withAddOn(std::int64_t el, std::int64_t mainElements, SymbolRule plai
 // that ends like the stop pattern, a symbol still reads, with fewer digits,
 // and is not the symbol the file was made as (an ITF 14 read as 4 digits).
 bool itfCarriesDeclaredData(std::int32_t n) {
-    if (vs.declared != 1) return true;
+    if (vs.declared != kDataHeld) return true;
     const std::string_view data = textOf(vs.declaredData);
     if (data.empty() || !std::all_of(data.begin(), data.end(), [](char c) { return isDigit(c); }))
         return true;
@@ -211,6 +210,8 @@ bool agreesWithDeclaredType(SymbolRule rule) {
 struct Reading {
     std::string line;
     std::string bytes;
+    bool held = true;     // the decoded text fits the design's data, for the rebuild
+    bool checked = true;  // a Code 128 symbol carries its symbol check
 };
 
 // What the rule's decoder reads of the elements, written to no report, with
@@ -220,29 +221,11 @@ Reading silentReading(SymbolRule rule, std::int32_t n) {
     const auto keepState = std::make_unique<VerifierState>(vs);
     vs.logRef = nullptr;
     decodeSymbol(rule, n);
-    Reading read{lastDecodedLine(), lastDecodedBytes()};
+    Reading read{lastDecodedLine(), lastDecodedBytes(), lastDecodedHeld(), lastDecodedChecked()};
     ds = *keepDesign;
     vs = *keepState;
     return read;
 }
-
-// Drops every message while it stands: a build the verifier makes for itself
-// is no build of the user's.
-class QuietPrompter final : public platform::ForwardingPrompter {
-   public:
-    QuietPrompter() : ForwardingPrompter(platform::prompter()), installed_(platform::platformServices()) {
-        platform::PlatformServices quiet = installed_;
-        quiet.prompter = this;
-        platform::installPlatformServices(quiet);
-    }
-    ~QuietPrompter() override { platform::installPlatformServices(installed_); }
-    QuietPrompter(const QuietPrompter&) = delete;
-    QuietPrompter& operator=(const QuietPrompter&) = delete;
-    void showMessage(std::string_view, std::string_view) override {}
-
-   private:
-    platform::PlatformServices installed_;
-};
 
 // The code-type rows the file's type name stands for: the row of that name,
 // else every row shown under it (PZN stands for PZN7 and PZN8).
@@ -273,6 +256,24 @@ std::vector<DeclaredBuild> declaredBuilds() {
     return builds;
 }
 
+// The other forms of the code type a name the windows write stands for: the
+// windows name some code types by the type alone, whatever its form ("UPC E"
+// for the eight-digit form too), so data that builds nothing in the form the
+// name names may be data of another form.  None for a name only the command
+// line writes, which names its form.
+std::vector<DeclaredBuild> otherFormsOfShownName(const std::vector<DeclaredBuild>& tried) {
+    std::vector<DeclaredBuild> builds;
+    const std::int32_t code = codeTypeOfDisplayName(textOf(vs.declaredType));
+    if (code < 0) return builds;
+    for (const ScriptCodeType& row : scriptCodeTypes()) {
+        const bool triedRow =
+            std::any_of(tried.begin(), tried.end(), [&](const DeclaredBuild& b) { return b.row == &row; });
+        if (row.code != code || triedRow) continue;
+        for (const std::int32_t check : {kKeep, 0, 1}) builds.push_back({&row, check});
+    }
+    return builds;
+}
+
 // The symbol the build makes of `data` (typed, as the make event takes it)
 // from the defaults, as `make --reset` makes it (check digits, prefixes and
 // all), read by the decoders as the file's own bars are; none when it builds
@@ -284,8 +285,8 @@ std::optional<Reading> buildAndRead(const DeclaredBuild& build, std::string_view
     ResetBarcodeDefaults();
     parseCodeType(build.row->names[0]);
     if (build.check != kKeep) ds.nCheck = build.check;
-    copyText(ds.chMainCode, data);
-    copyText(ds.chMainCode2, data);
+    // Data longer than the design holds is no data an export was made of.
+    if (!copyText(ds.chMainCode, data) || !copyText(ds.chMainCode2, data)) return std::nullopt;
     ds.len1 = ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());
     auto symbol = std::make_unique<GlyphSymbol>();
     if (LUDmark(*symbol) != 0 || symbol->cu_len == 0) return std::nullopt;
@@ -313,7 +314,7 @@ std::optional<Reading> buildAndRead(const DeclaredBuild& build, std::string_view
     }
     if (!agreesWithDeclaredType(rule)) return std::nullopt;
     decodeSymbol(rule, n);
-    return Reading{lastDecodedLine(), lastDecodedBytes()};
+    return Reading{lastDecodedLine(), lastDecodedBytes(), lastDecodedHeld(), lastDecodedChecked()};
 }
 
 // The bytes a reading carries as the build's type takes them: a full ASCII
@@ -437,38 +438,53 @@ std::string_view mainPart(std::string_view line, SymbolRule rule) {
 }
 
 // Whether the elements read by the rule give the data line of the whole
-// symbol the file's options comment names (true when it names none that can
-// be built and read): a symbol cut short, or cut and given its end pattern
+// symbol the file's options comment names (true when the file has no such
+// comment, or it names no code type of ours: the symbol is read by its
+// patterns alone): a symbol cut short, or cut and given its end pattern
 // again, reads other data and is not the symbol the file was made as.  Where
 // the comment writes bytes of the data as '-', the data is built again with
-// the bytes read there, and must then give exactly the line read.
+// the bytes read there, and must then give exactly the line read.  Data that
+// builds no symbol of the type (none, a '-' where the type takes digits,
+// dashes that stand for bytes the symbol does not hold) in the form the name
+// names, nor in another form of the type where the windows write the name,
+// or that the comment names but the verifier cannot hold whole, tells no
+// symbol: false, as for a symbol that reads other data.
 bool readsDeclaredSymbol(SymbolRule rule, std::int32_t n) {
-    if (vs.declared != 1) return true;
+    if (vs.declared == kNoDataNamed) return true;
     const std::vector<DeclaredBuild> builds = declaredBuilds();
     if (builds.empty()) return true;
+    if (vs.declared != kDataHeld) return false;
     const Reading read = silentReading(rule, n);
     const auto keepDesign = std::make_unique<DesignState>(ds);
     const auto keepState = std::make_unique<VerifierState>(vs);
-    const QuietPrompter quiet;
+    const QuietBuilds quiet;
     const std::string named(textOf(keepState->declaredData));
-    const auto same = [&](const Reading& r) { return mainPart(r.line, rule) == mainPart(read.line, rule); };
+    // Every Code 128 symbol the program builds carries its symbol check: one
+    // that reads without it (its check character cut, the stop put back) is
+    // not the file's, whatever its data line.
+    const auto same = [&](const Reading& r) {
+        return mainPart(r.line, rule) == mainPart(read.line, rule) && r.checked == read.checked;
+    };
     bool built = false, found = false;
-    for (std::size_t b = 0; b < builds.size() && !found; ++b) {
-        const std::optional<Reading> expected = buildAndRead(builds[b], named, *keepState);
-        if (!expected) continue;
-        built = true;
-        found = same(*expected);
-        if (found) break;
-        for (const std::string& data :
-             unmaskedData(named, typedBytes(builds[b], expected->bytes), typedBytes(builds[b], read.bytes))) {
-            const std::optional<Reading> again = buildAndRead(builds[b], data, *keepState);
-            found = again.has_value() && same(*again);
-            if (found) break;
+    const auto tryBuilds = [&](const std::vector<DeclaredBuild>& forms) {
+        for (const DeclaredBuild& build : forms) {
+            const std::optional<Reading> expected = buildAndRead(build, named, *keepState);
+            if (!expected) continue;
+            built = true;
+            if (same(*expected)) return true;
+            for (const std::string& data :
+                 unmaskedData(named, typedBytes(build, expected->bytes), typedBytes(build, read.bytes))) {
+                const std::optional<Reading> again = buildAndRead(build, data, *keepState);
+                if (again.has_value() && same(*again)) return true;
+            }
         }
-    }
+        return false;
+    };
+    found = tryBuilds(builds);
+    if (!built) found = tryBuilds(otherFormsOfShownName(builds));
     ds = *keepDesign;
     vs = *keepState;
-    return !built || found;
+    return found;
 }
 
 }  // namespace
@@ -731,6 +747,8 @@ std::int32_t CountBarsPaths(std::int32_t n) {
     }
     if (rule == SymbolRule::Itf && !itfCarriesDeclaredData(n)) rule = SymbolRule::None;
     if (rule != SymbolRule::None && !readsDeclaredSymbol(rule, n)) rule = SymbolRule::None;
+    // Text read that the design cannot hold whole cannot be rebuilt whole.
+    if (rule != SymbolRule::None && !silentReading(rule, n).held) rule = SymbolRule::None;
 
     ds.nCheck = 0;
     if (rule == SymbolRule::None) {

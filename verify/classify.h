@@ -54,10 +54,14 @@ SymbolRule recogniseSymbol(std::int32_t n);
 // (built from the defaults and read by the same decoders; a type name the
 // windows also write is built with and without its check digit, which the
 // name does not tell): a symbol cut, or cut and given its end pattern again,
-// reads other data.  The comment writes a control byte or a byte beyond
+// reads other data (or, a Code 128, its data without the symbol check every
+// build carries).  The comment writes a control byte or a byte beyond
 // ASCII of the data as '-': there the data is built again with the bytes the
 // symbol holds, as many as the dashes stand for, and must read exactly as the
-// symbol does.
+// symbol does.  Data the comment names that builds no symbol of its type, or
+// that cannot be held whole (vs.declared kDataNotHeld), tells no symbol: not
+// recognised; so is a symbol whose text read the design cannot hold whole for
+// the rebuild.
 std::int32_t CountBarsPaths(std::int32_t n);
 
 }  // namespace ludmark

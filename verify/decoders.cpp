@@ -123,16 +123,18 @@ void measureReduction(std::int64_t bar, std::int64_t space) {
     ds.BWidthRed = static_cast<std::int32_t>(d / 200);
 }
 
+// The data line of the last symbol decoded, as the report shows it, and the
+// bytes it carries; whether its text for the rebuild fitted chMainCode3.
+std::string lastDataLine;
+std::string lastDataBytes;
+bool lastDataHeld = true;
+bool lastDataChecked = true;  // a Code 128 symbol's check character holds
+
 // The decoded text into codeRecon (cut to its size) and chMainCode3.
 void keepDecoded(std::string_view recon, std::string_view data) {
     copyText(vs.codeRecon, recon);
-    copyText(ds.chMainCode3, data);
+    lastDataHeld = copyText(ds.chMainCode3, data);
 }
-
-// The data line of the last symbol decoded, as the report shows it, and the
-// bytes it carries.
-std::string lastDataLine;
-std::string lastDataBytes;
 
 // Writes the data line of text already in its readable form.
 void writeShownLine(std::string_view shown) {
@@ -521,6 +523,7 @@ void decodeCode128() {
     else if (!text.gs1 && start == patterns::kCode128StartB && !text.switched)
         ds.variation1 = Code128Variation::kSetB;
     logText(text.gs1 ? "Code is EAN128\r" : "Code is 128 or MS BEL or MS SHOE\r");
+    lastDataChecked = r.checked;
     keepDecoded(text.data, typed);
     writeShownLine(text.shown);
     lastDataBytes = text.data;
@@ -559,8 +562,7 @@ void decodeUpcE(SymbolRule rule) {
     const std::string addOn = addOnText(35, addOnDigits(rule));
     const std::string reads = r.numberSystem + six + r.check + addOn;
     const std::string a = expandUpcE(r.numberSystem, six) + addOn;
-    copyText(vs.codeRecon, reads);
-    copyText(ds.chMainCode3, a);
+    keepDecoded(reads, a);
     writeDataLine(reads);
     measureReduction(1, 2);
 }
@@ -719,6 +721,14 @@ const std::string& lastDecodedBytes() {
     return lastDataBytes;
 }
 
+bool lastDecodedHeld() {
+    return lastDataHeld;
+}
+
+bool lastDecodedChecked() {
+    return lastDataChecked;
+}
+
 std::string fullAsciiText(std::string_view code39) {
     // ISO/IEC 16388 full ASCII: a shift character ($ % / +) and a letter
     // stand for one byte; anything else stands for itself.
@@ -773,6 +783,8 @@ std::vector<RebuildForm> code128RebuildForms() {
 void decodeSymbol(SymbolRule rule, std::int32_t n) {
     lastDataLine.clear();
     lastDataBytes.clear();
+    lastDataHeld = true;
+    lastDataChecked = true;
     switch (rule) {
         case SymbolRule::Ean13:
         case SymbolRule::Ean13AddOn5:

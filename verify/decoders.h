@@ -98,6 +98,14 @@ const std::string& lastDecodedLine();
 // symbol's bytes, FNC1 within the data as the byte 134; a Code 39 symbol's
 // characters as drawn, its full ASCII pairs undone by fullAsciiText).
 const std::string& lastDecodedBytes();
+// Whether the text the last decodeSymbol handed to the rebuild (the data line
+// as the build takes it) fitted the design's data whole.
+bool lastDecodedHeld();
+// Whether the last symbol decoded carries its check character where the data
+// line does not show it: a Code 128 symbol whose last character before the
+// stop is its symbol check (a symbol without one reads all its characters as
+// data); true for the other symbologies.
+bool lastDecodedChecked();
 // The bytes Code 39 characters stand for in its full ASCII form (ISO/IEC
 // 16388): "$I" a tab, "+A" an 'a'; a character of no pair stands for itself.
 std::string fullAsciiText(std::string_view code39);

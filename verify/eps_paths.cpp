@@ -265,9 +265,11 @@ class EpsReader {
 // The code type and data the options comment of the export names
 // ("%%Options: {type:"...",size:...,data:"...",colour:...}", in the header
 // before the symbol; in a PDF file on its first line): the type's name into
-// vs.declaredType, the data into vs.declaredData with vs.declared 1; nothing
-// of either when the file has no such comment or it does not fit.  The file
-// is rewound.
+// vs.declaredType, the data into vs.declaredData with vs.declared kDataHeld.
+// A comment whose data is missing, has no end or does not fit (no export
+// writes more than the design holds) leaves vs.declared kDataNotHeld: the
+// file names data the verifier cannot tell the symbol by.  No comment at all
+// leaves kNoDataNamed.  The file is rewound.
 void readDeclaredData(std::FILE* file) {
     constexpr std::string_view kOptions = "%%Options: {";
     constexpr std::string_view kType = "{type:\"";
@@ -276,8 +278,11 @@ void readDeclaredData(std::FILE* file) {
     constexpr std::string_view kAfterData = "\",colour:\"";
     // The comment comes before the symbol, within the header's first lines.
     constexpr std::size_t kHeaderLines = 64;
+    // Longer than any line an export writes (its data at most the design's
+    // kMainCodeSize bytes): a longer one was not written so.
     constexpr std::size_t kLongestLine = 8192;
     std::string line;
+    bool cut = false;  // the line went on past kLongestLine
     std::size_t lines = 0;
     const auto take = [&] {
         const std::size_t at = line.find(kOptions);
@@ -288,24 +293,30 @@ void readDeclaredData(std::FILE* file) {
             !copyText(vs.declaredType,
                       std::string_view(line).substr(type + kType.size(), typeEnd - type - kType.size())))
             vs.declaredType[0] = 0;
+        vs.declared = kDataNotHeld;
         const std::size_t from = line.find(kData, at);
         const std::size_t to = line.rfind(kAfterData);
-        if (from == std::string::npos || to == std::string::npos || to < from + kData.size()) return true;
+        if (cut || from == std::string::npos || to == std::string::npos || to < from + kData.size())
+            return true;
         const std::string_view data =
             std::string_view(line).substr(from + kData.size(), to - from - kData.size());
         if (copyText(vs.declaredData, data))
-            vs.declared = 1;
+            vs.declared = kDataHeld;
         else
             vs.declaredData[0] = 0;
         return true;
     };
     for (int c = std::fgetc(file); c != EOF && lines < kHeaderLines; c = std::fgetc(file)) {
         if (c != '\r' && c != '\n') {
-            if (line.size() < kLongestLine) line += static_cast<char>(c);
+            if (line.size() < kLongestLine)
+                line += static_cast<char>(c);
+            else
+                cut = true;
             continue;
         }
         if (take() || line == "%%Barcode: Start") break;
         line.clear();
+        cut = false;
         ++lines;
     }
     if (lines < kHeaderLines && !line.empty()) take();

@@ -15,6 +15,7 @@
 #include "verify/classify.h"
 #include "verify/decoders.h"
 #include "verify/measure.h"
+#include "verify/quiet_builds.h"
 #include "verify/report.h"
 #include "verify/services.h"
 #include "verify/verifier_log.h"
@@ -107,6 +108,8 @@ void verificationFrame(const std::function<void()>& read) {
 }
 
 void VerifyPaths(std::int32_t barCount) {
+    // Every build from here on is the verifier's own, the rebuild too.
+    const QuietBuilds quiet;
     const std::int32_t tool = ds.tool;
     ds.tool = ExportKind::kGlyphText;
     openVerifierLog();

@@ -7,12 +7,24 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "symbology/core/design_state.h"
+#include "symbology/core/symbol.h"
+
 namespace ludmark {
 
 // Entries of each element array: entry 0 (the first bar's position), the
-// elements, and the two zero entries after the last one.
-inline constexpr std::size_t kWidthSlots = 4000;
+// elements, and the two zero entries after the last one.  A linear symbol's
+// row holds at most kGlyphRowLimit glyphs, each at most one element, so the
+// longest linear symbol the program exports is read whole.
+inline constexpr std::size_t kWidthSlots = kGlyphRowLimit + 4;
 inline constexpr std::size_t kDecodedSize = 256;  // codeSets, codeRecon
+
+// What the options comment of the file tells of its data (vs.declared).
+enum DeclaredData : std::int16_t {
+    kNoDataNamed = 0,  // no options comment: the symbol is read by its patterns alone
+    kDataHeld = 1,     // its data is in vs.declaredData, whole
+    kDataNotHeld = 2,  // a comment whose data is missing, has no end or is longer than any export's
+};
 // Tolerance of every bar and space: 1 micrometre (100 width units) times 100.
 inline constexpr std::int64_t barTolerance = 10000;
 // One point in metres, as the reports have always converted it (a millionth
@@ -40,8 +52,8 @@ struct VerifierState {
     std::int32_t ebox = 0;                        // an external box was read
     std::int64_t eboxl[6] = {};                   // its x values, millionths of a point
     std::int64_t eboxt[6] = {};                   // its y values
-    char declaredData[kDecodedSize] = {};         // the data the file's options comment names
-    std::int16_t declared = 0;                    // 1 when the file names its data
+    char declaredData[kMainCodeSize] = {};        // the data the file's options comment names
+    std::int16_t declared = kNoDataNamed;         // a DeclaredData: whether that data is held whole
     char declaredType[kDecodedSize] = {};         // the code-type name of that comment, or ""
     std::FILE* logRef = nullptr;                  // the open report, or null
 };

@@ -192,10 +192,11 @@ TEST_F(EpsReader, AFileCutShortIsNotRead) {
 }
 
 TEST_F(EpsReader, ElementListsBeyondTheArraysAreRefused) {
-    // 1999 bars fill 3998 entries and leave room for the two closing zeros.
-    EXPECT_NE(verify(eps(bars(1999))), kNotValid);
-    EXPECT_EQ(vs.current, 3998);
-    EXPECT_EQ(verify(eps(bars(2000))), kNotValid);
+    // The most bars fill every entry but the two closing zeros; one more is refused.
+    const int most = static_cast<int>((kWidthSlots - 2) / 2);
+    EXPECT_NE(verify(eps(bars(most))), kNotValid);
+    EXPECT_EQ(static_cast<std::size_t>(vs.current), kWidthSlots - 2);
+    EXPECT_EQ(verify(eps(bars(most + 1))), kNotValid);
 }
 
 // Coordinates far off the page (as large as a PostScript real goes) give

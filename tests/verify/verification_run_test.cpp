@@ -152,6 +152,22 @@ TEST_F(Run, UpcEIsRebuiltFromWhatItReadsNotFromAnEarlierBuild) {
 
 // Codabar derives its magnification from its own narrow elements, so an
 // earlier run's cannot stand in.
+// The builds a run makes for itself show the user nothing: a Code 128 symbol
+// that starts with FNC1 reads as GS1-128, whose rebuild refuses the tab and
+// the unpaired bracket it holds, and is measured against its characters as
+// read; no message of that rebuild reaches the prompter, and the run passes.
+TEST_F(Run, ItsOwnBuildsShowNoMessage) {
+    for (const char* data : {"\\110A\tB", "\\110(A"}) {
+        SCOPED_TRACE(data);
+        const std::string file =
+            test::exportCode(dataHome() / "out", "Code 128", data, test::vectorDialects()[3]);
+        ASSERT_FALSE(file.empty());
+        const std::size_t shown = messages().size();
+        EXPECT_NE(verifyEps(file).find(kPass), std::string::npos);
+        EXPECT_EQ(messages().size(), shown);
+    }
+}
+
 TEST_F(Run, CodabarDerivesItsOwnMagnification) {
     ASSERT_NE(verifyEps(ean13_).find(kPass), std::string::npos);
     EXPECT_DOUBLE_EQ(vs.tscale, 100.0);

@@ -1,7 +1,9 @@
 // Exports that `ludmark make` wrote, then damaged as a file can be damaged,
 // and `ludmark verify` run on them as a user runs it: a symbol cut short, or
 // cut and given its end pattern again, never passes with other data than the
-// whole symbol's; a bar corner that is no number of the file's format, or a
+// whole symbol's, however long its data; an options line whose data builds no
+// such symbol, or cannot be held, is not recognised; a PASS prints nothing on
+// stderr; a bar corner that is no number of the file's format, or a
 // bar that is no rectangle, fails naming the bar, where Ghostscript (poppler
 // for a PDF) stops on the file too; valid number forms still pass and print.
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -170,39 +173,41 @@ std::string readLine(const std::string& report) {
     return report.substr(from, report.find('\r', from) - from);
 }
 
+// A few data, one of which every code-type name takes.
+constexpr const char* kSweepData[] = {"501234567890",
+                                      "030640615",
+                                      "9783589525485",
+                                      "979054762007",
+                                      "A74965771",
+                                      "A",
+                                      "01234567890",
+                                      "1234567",
+                                      "0123456789012",
+                                      "123456",
+                                      "12345",
+                                      "12345678901234567",
+                                      "(01)08576968204733(10)IT",
+                                      "A40156B",
+                                      "PZN-3221567",
+                                      "PZN-32215674",
+                                      "CODE39",
+                                      "1234",
+                                      "12",
+                                      "LU8W2QX"};
+
 // Every code-type name, exported with the first of a few data that its type
 // takes, cut after every one of its bars, alone and with its last one to five
 // bars (the end patterns of every linear symbology read here) put back after
 // the cut: none passes with other data than the whole symbol's; a type whose
 // whole export the verifier does not read never passes at all.
 TEST_F(CutSweep, EveryCodeTypeNameCutAnywherePassesOnlyWithItsWholeData) {
-    const char* data[] = {"501234567890",
-                          "030640615",
-                          "9783589525485",
-                          "979054762007",
-                          "A74965771",
-                          "A",
-                          "01234567890",
-                          "1234567",
-                          "0123456789012",
-                          "123456",
-                          "12345",
-                          "12345678901234567",
-                          "(01)08576968204733(10)IT",
-                          "A40156B",
-                          "PZN-3221567",
-                          "PZN-32215674",
-                          "CODE39",
-                          "1234",
-                          "12",
-                          "LU8W2QX"};
     std::size_t names = 0, exported = 0, read = 0, cuts = 0;
     for (const ScriptCodeType& row : scriptCodeTypes()) {
         for (const char* name : row.names) {
             if (name == nullptr) continue;
             ++names;
             std::string file, typed;
-            for (const char* d : data) {
+            for (const char* d : kSweepData) {
                 file = test::exportCode(dataHome() / "out", name, d, test::vectorDialects()[3]);
                 typed = d;
                 if (!file.empty()) break;
@@ -240,6 +245,40 @@ TEST_F(CutSweep, EveryCodeTypeNameCutAnywherePassesOnlyWithItsWholeData) {
     RecordProperty("cuts", static_cast<int>(cuts));
     std::cout << names << " names, " << exported << " exported, " << read << " pass whole, " << cuts
               << " cuts\n";
+}
+
+// Every code-type name exported as the windows export it (the label item
+// exported again after Generate, its options line naming the type by the
+// name the type menu shows, which for some types names no form: "UPC E" for
+// the eight-digit form too) passes as the command line's export does, with
+// the same data line: the verifier finds the form whose build reads as the
+// symbol.
+TEST_F(CutSweep, EveryCodeTypeNameAsTheWindowsWriteItPassesAsTheCommandLinesDoes) {
+    std::size_t names = 0, passes = 0;
+    for (const ScriptCodeType& row : scriptCodeTypes()) {
+        for (const char* name : row.names) {
+            if (name == nullptr) continue;
+            std::string direct, typed;
+            for (const char* d : kSweepData) {
+                direct = test::exportCode(dataHome() / "out", name, d, test::vectorDialects()[3]);
+                typed = d;
+                if (!direct.empty()) break;
+            }
+            if (direct.empty()) continue;
+            ++names;
+            SCOPED_TRACE(std::string(name) + " \"" + typed + "\"");
+            const std::string fromCommand = verifyBytes(test::slurpFile(direct));
+            if (fromCommand.find(kPass) == std::string::npos) continue;
+            ++passes;
+            const std::string file =
+                test::exportCode(dataHome() / "out", name, typed, test::vectorDialects()[3], [] {});
+            ASSERT_FALSE(file.empty());
+            const std::string fromWindows = verifyBytes(test::slurpFile(file));
+            EXPECT_NE(fromWindows.find(kPass), std::string::npos) << fromWindows.substr(0, 200);
+            EXPECT_EQ(readLine(fromWindows), readLine(fromCommand));
+        }
+    }
+    std::cout << names << " names, " << passes << " pass from the command line\n";
 }
 
 // Data whose bytes the options line writes as '-' (control bytes, bytes
@@ -297,16 +336,41 @@ TEST_F(CutSweep, DataWrittenAsDashesCutAnywherePassesOnlyWhole) {
     RecordProperty("cuts", static_cast<int>(cuts));
 }
 
+// Characters drawn from `alphabet` that look random, the same on every run.
+std::string longData(std::size_t n, std::string_view alphabet, std::uint32_t seed) {
+    std::mt19937 draw(seed);
+    std::string out;
+    for (std::size_t k = 0; k < n; ++k) out += alphabet[draw() % alphabet.size()];
+    return out;
+}
+
+// The data and the Code 39 modulo 43 check character after it (ISO/IEC 16388).
+std::string withCode39Check(const std::string& data) {
+    constexpr std::string_view kValues = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+    std::size_t sum = 0;
+    for (const char c : data) sum += kValues.find(c);
+    return data + kValues[sum % 43];
+}
+
+constexpr std::string_view kDigits = "0123456789";
+constexpr std::string_view kCapitalsAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
 // An export cut short and given its end pattern again, as a user damages
 // one: each reads fewer characters than the whole symbol (the Next reads
 // 009968211487 where the whole reads 00996821148757, as many digits as the
-// typed data) and is not recognised; the whole export passes with its data.
+// typed data, or a Code 128 its whole data without the symbol check every
+// export carries) and is not recognised; the whole export passes with its data,
+// and neither prints anything on stderr.  Long data is no exception: one to
+// five ITF digit pairs or Code 39 characters (five bars each) taken away
+// before the stop, at 300 characters, and the longest data each of ITF NC,
+// Code 39 NC and Code 128 takes, whose whole symbols pass too.
 TEST_F(DamagedExports, ACutWithItsEndPatternPutBackIsNotRecognised) {
     struct Row {
-        const char *type, *data;
+        std::string type, data;
         std::size_t removed, endBars;  // the last bars taken away, the end pattern's bars put back
-        const char* whole;             // the whole symbol's data line
-    } rows[] = {
+        std::string whole;             // the whole symbol's data line
+    };
+    std::vector<Row> rows = {
         {"Next", "996821148757", 5, 2, "00996821148757"},
         {"Next", "996821148757", 10, 2, "00996821148757"},
         {"ITF", "5652755828235", 5, 2, "56527558282355"},
@@ -316,16 +380,36 @@ TEST_F(DamagedExports, ACutWithItsEndPatternPutBackIsNotRecognised) {
         {"Code 39 NC", "3PY34UG7B8YDJ1OHF", 10, 5, "3PY34UG7B8YDJ1OHF6"},
         {"Code 39", "CODE39", 10, 5, "CODE39"},
         {"Code 128 NC", "Hi*EGK%r", 6, 4, "Hi*EGK%r"},
+        // The symbol check and the stop taken away, the stop put back: every
+        // character left reads as data, the whole data, with no symbol check.
+        {"Code 128", "ABCDEF", 7, 4, "ABCDEF"},
+        {"M&S T&B", "6281110253", 7, 4, "6281110253"},
         {"Codabar", "40156", 8, 4, "A401562B"},
     };
+    const std::string itf = longData(300, kDigits, 1);
+    const std::string code39 = longData(300, kCapitalsAndDigits, 2);
+    for (std::size_t k = 1; k <= 5; ++k) {
+        rows.push_back({"ITF NC", itf, 5 * k + 2, 2, itf});
+        rows.push_back({"Code 39 NC", code39, 5 * k + 5, 5, withCode39Check(code39)});
+    }
+    const std::string longestItf = longData(1418, kDigits, 3);
+    const std::string longestCode39 = longData(635, kCapitalsAndDigits, 4);
+    const std::string longestCode128 = longData(252, kDigits, 5);
+    const std::string longestCode128Nc = longData(253, kCapitalsAndDigits, 6);
+    rows.push_back({"ITF NC", longestItf, 7, 2, longestItf});
+    rows.push_back({"Code 39 NC", longestCode39, 10, 5, withCode39Check(longestCode39)});
+    rows.push_back({"Code 128", longestCode128, 7, 4, longestCode128});
+    rows.push_back({"Code 128 NC", longestCode128Nc, 7, 4, longestCode128Nc});
     for (const Row& r : rows) {
         for (const char* kind : {"eps", "pdf"}) {
-            SCOPED_TRACE(std::string(r.type) + " " + r.data + " as " + kind);
+            SCOPED_TRACE(r.type + " " + r.data.substr(0, 20) + " (" + std::to_string(r.data.size()) +
+                         " characters) less " + std::to_string(r.removed) + " bars as " + kind);
             const std::string file = make(r.type, r.data, kind);
             ASSERT_FALSE(file.empty());
             const CliRun whole = run({"verify", "--reset", file});
             EXPECT_EQ(whole.status, 0) << whole.out;
             EXPECT_EQ(dataLine(whole.out), r.whole) << whole.out;
+            EXPECT_EQ(whole.err, "");
             const std::string bytes = test::slurpFile(file);
             const std::vector<test::BarRect> rects = test::barRects(bytes);
             ASSERT_GT(rects.size(), r.removed + r.endBars);
@@ -335,6 +419,101 @@ TEST_F(DamagedExports, ACutWithItsEndPatternPutBackIsNotRecognised) {
             const CliRun v = run({"verify", "--reset", cut});
             EXPECT_EQ(v.status, 1) << v.out;
             EXPECT_TRUE(v.out.starts_with(kNotRecognised)) << v.out;
+            EXPECT_EQ(v.err, "");
+            fs::remove(file);
+        }
+    }
+}
+
+// The export with the first `from` of its options line replaced by `to`; a
+// PDF's cross-reference offsets made true again.
+std::string withOptionsEdit(const std::string& bytes, const std::string& from, const std::string& to) {
+    const std::size_t line = bytes.find("%%Options: {");
+    const std::size_t at = bytes.find(from, line);
+    if (line == std::string::npos || at == std::string::npos || at > bytes.find('\r', line)) return {};
+    std::string doc = bytes;
+    doc.replace(at, from.size(), to);
+    return isPdf(bytes) ? pdfOffsetsMadeTrue(doc, 0) : doc;
+}
+
+// An export whose options line names data that cannot be built, or cannot be
+// held whole, is not recognised, as a cut one is: empty data, a '-' or dashes
+// (which stand for bytes the symbol does not hold), other digits, far more
+// data than any export holds, data with no end or none at all.  The data
+// the symbol was built from, also typed with its check digit, passes.
+TEST_F(DamagedExports, AnOptionsLineWhoseDataBuildsNoSuchSymbolIsNotRecognised) {
+    // Longer than the design's data; longer than any options line.
+    const std::string tooLong = longData(3000, kDigits, 7);
+    const std::string farTooLong = longData(9000, kDigits, 8);
+    const struct {
+        const char *type, *data;
+        std::string from, to;
+        bool passes;
+    } rows[] = {
+        {"EAN 13", "501234567890", "data:\"501234567890\"", "data:\"\"", false},
+        {"EAN 13", "501234567890", "data:\"501234567890\"", "data:\"-\"", false},
+        {"EAN 13", "501234567890", "data:\"501234567890\"", "data:\"------------\"", false},
+        {"EAN 13", "501234567890", "data:\"501234567890\"", "data:\"-------------\"", false},
+        {"EAN 13", "501234567890", "data:\"501234567890\"", "data:\"501234567891\"", false},
+        {"EAN 13", "501234567890", "data:\"501234567890\"", "data:\"" + tooLong + "\"", false},
+        {"EAN 13", "501234567890", ",data:\"501234567890\"", "", false},
+        {"EAN 13", "501234567890", "\",colour:\"", "\",color:\"", false},
+        {"EAN 13", "501234567890", "data:\"501234567890\"", "data:\"501234567890\"", true},
+        {"EAN 13", "501234567890", "data:\"501234567890\"", "data:\"5012345678900\"", true},
+        {"ITF NC", "994474605474", "data:\"994474605474\"", "data:\"\"", false},
+        {"ITF NC", "994474605474", "data:\"994474605474\"", "data:\"" + tooLong + "\"", false},
+        {"ITF NC", "994474605474", "data:\"994474605474\"", "data:\"" + farTooLong + "\"", false},
+        {"Code 39", "CODE39", "data:\"CODE39\"", "data:\"------\"", false},
+        {"Code 128", "Hi*EGK%r", "data:\"Hi*EGK%r\"", "data:\"\"", false},
+        {"Code 128", "Hi*EGK%r", "data:\"Hi*EGK%r\"", "data:\"--------\"", false},
+        {"Code 128", "Hi*EGK%r", "data:\"Hi*EGK%r\"", "data:\"Hi*EGK%r\"", true},
+        {"Codabar", "40156", "data:\"40156\"", "data:\"-\"", false},
+    };
+    for (const auto& r : rows) {
+        for (const char* kind : {"eps", "pdf"}) {
+            SCOPED_TRACE(std::string(r.type) + " " + r.data + " as " + kind + ", \"" + r.from.substr(0, 40) +
+                         "\" edited to \"" + r.to.substr(0, 40) + "\"");
+            const std::string file = make(r.type, r.data, kind);
+            ASSERT_FALSE(file.empty());
+            const std::string edited = withOptionsEdit(test::slurpFile(file), r.from, r.to);
+            ASSERT_FALSE(edited.empty());
+            const CliRun v = run({"verify", "--reset", write(std::string("edited.") + kind, edited)});
+            EXPECT_EQ(v.err, "");
+            if (r.passes) {
+                EXPECT_EQ(v.status, 0) << v.out;
+                EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out;
+            } else {
+                EXPECT_EQ(v.status, 1) << v.out;
+                EXPECT_TRUE(v.out.starts_with(kNotRecognised)) << v.out;
+            }
+            fs::remove(file);
+        }
+    }
+}
+
+// A symbol whose data the build refuses in the type the verifier rebuilds it
+// as (a Code 128 symbol that starts with FNC1 reads as GS1-128, whose element
+// strings hold no tab and no unpaired bracket) is measured against the
+// characters as read, and its PASS prints nothing on stderr: the rebuild is
+// the verifier's own, and tells the user nothing.
+TEST_F(DamagedExports, APassPrintsNothingOnStderr) {
+    const struct {
+        const char *type, *data, *reads;
+    } rows[] = {
+        {"Code 128", "\\110A\tB", "10A\\x09B"},
+        {"Code 128", "\\110A\\d009B", "10A\\x09B"},
+        {"Code 128", "\\110(A", "10(A"},
+        {"GS1 128", "(10)A9B", "10A9B"},
+    };
+    for (const auto& r : rows) {
+        for (const char* kind : {"eps", "pdf"}) {
+            SCOPED_TRACE(std::string(r.type) + " " + r.data + " as " + kind);
+            const std::string file = make(r.type, r.data, kind);
+            ASSERT_FALSE(file.empty());
+            const CliRun v = run({"verify", "--reset", file});
+            EXPECT_EQ(v.status, 0) << v.out;
+            EXPECT_EQ(dataLine(v.out), r.reads) << v.out;
+            EXPECT_EQ(v.err, "");
             fs::remove(file);
         }
     }
