@@ -467,14 +467,17 @@ bool textSizeHolds(const GlyphSymbol& symbol) {
         if (buildsAtTextSize(symbol, size, widthCounts)) least = size;
 
     const std::string font(pstrView(ds.fontBelow));
-    if (offPage && largest > 0) {
+    // A line that finds no place is told so (its width on the page follows
+    // from it); one that does but runs off the page, by its width.
+    if (now.fault == HandSizeFault::kNone && largest > 0) {
         showText("The text does not fit the width: at a text size of " + pointsWording(asked) +
                  " its line takes " + millimetresOf(now.inkWidth) + " mm of the symbol's " +
                  millimetresOf(now.pageWidth) + " mm, so the text size can be at most " +
                  pointsWording(largest) + ". Lower the text size or raise the size.");
         return false;
     }
-    const std::string why = offPage ? "its line would run off the page" : faultWording(now.fault);
+    const std::string why =
+        now.fault == HandSizeFault::kNone ? "its line would run off the page" : faultWording(now.fault);
     if (largest > 0)
         showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
                  ": " + why + ", so the text size can be at most " + pointsWording(largest) +

@@ -654,17 +654,23 @@ bool retailCells(std::int32_t code) {
     return codeType(code).addOnDigits || code == CodeType::kEan8;
 }
 
-// Whether the per-character line is drawn at the text size the user set:
-// condensed spacing and the layouts that set their digits at a size of
-// their own (GAP's, Philip Morris's, MC's and Peacocks') keep theirs.
-bool perCharacterLineAtHandSize() {
-    if (!textSizeSetByHand() || ds.strip_extra != 0) return false;
+// Whether the per-character line is drawn at the text size set (by the
+// user or the code type): condensed spacing and the layouts that set their
+// digits at a size of their own (GAP's, Philip Morris's, MC's and
+// Peacocks') keep the automatic one.
+bool perCharacterLineAtSetSize() {
+    if (ds.customTeSize == 0 || ds.strip_extra != 0) return false;
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
     if (c == CodeType::kUpcA && v == UpcAVariation::kGap) return false;
     if (c == CodeType::kEan13 && (v == Ean13Variation::kPhilipMorris || v == Ean13Variation::kPeacocks))
         return false;
     return c != CodeType::kMc;
+}
+
+// The same at a text size the user set by hand.
+bool perCharacterLineAtHandSize() {
+    return perCharacterLineAtSetSize() && textSizeSetByHand();
 }
 
 // Judges a retail line set by hand (`line`, laid out from `automatic`)
@@ -792,7 +798,10 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
             const TextState laidOut = textState(fr);
             setTextState(fr, before);
             const std::vector<PlannedCharacter> cells = layOutPerCharacterLine(fr, true);
-            for (int step = 0; !dy && step <= shrinkSteps(); ++step) {
+            // A line at a size of its layout's own (the size set left
+            // unused) gives way as the automatic size does.
+            const int steps = ds.customTeSize != 0 && !perCharacterLineAtSetSize() ? 10 : shrinkSteps();
+            for (int step = 0; !dy && step <= steps; ++step) {
                 std::vector<PlannedCharacter> tried;
                 for (const PlannedCharacter& c : cells)
                     tried.push_back(step == 0 ? c : rescaled(c, shrinkScale(step)));
@@ -1417,6 +1426,12 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
         if (height > 0.0 && ink->maxY - ink->minY > height) {
             points = std::max(0.1, std::floor(10.0 * points * height / (ink->maxY - ink->minY)) / 10.0);
             ink = inkAt(points);
+            // A glyph's outline does not scale to the hundredth with the
+            // size it is drawn at: a tenth of a point less until it fits.
+            while (ink && ink->maxY - ink->minY > height && points > 0.1) {
+                points = std::max(0.1, std::round(10.0 * points - 1.0) / 10.0);
+                ink = inkAt(points);
+            }
         }
         if (ink)
             if (const auto dy = bandShift(band, std::span<const platform::Bounds>(&*ink, 1))) y += *dy;
