@@ -84,24 +84,31 @@ const Row kRows[] = {
      {"--type", "EAN 13", "--data", "501234567890"},
      "box,CutMarks,Line=1.5,Font=DejaVuSans,FSize=23",
      "pdf",
-     "The text does not stand clear at a text size of 23 points in DejaVuSans: its characters would touch one "
+     "The text does not stand clear at a text size of 23 points in DejaVuSans: its characters would touch "
+     "one "
      "another, so the text size can be at most "},
     {__LINE__,
      {"--type", "EAN 13", "--data", "501234567890"},
      "box,CutMarks,Line=1.5,Font=DejaVu Sans Mono Bold,FSize=14",
      "ps",
-     "The text does not stand clear at a text size of 14 points in DejaVu Sans Mono Bold: its characters would "
+     "The text does not stand clear at a text size of 14 points in DejaVu Sans Mono Bold: its characters "
+     "would "
      "touch one another, so the text size can be at most "},
     {__LINE__,
      {"--type", "EAN 13", "--data", "501234567890"},
      "box,CutMarks,Line=1.5,Font=Nimbus Sans,FSize=14",
      "pdf",
-     "The text does not stand clear at a text size of 14 points in Nimbus Sans: its characters would touch one "
+     "The text does not stand clear at a text size of 14 points in Nimbus Sans: its characters would touch "
+     "one "
      "another, so the text size can be at most "},
     // In the type's own font the digits stood on the box's lower line, the
     // guard bars through them.
     {__LINE__, {"--type", "EAN 13", "--data", "501234567890"}, "box,CutMarks,Line=1.5,FSize=11", "pdf", ""},
-    {__LINE__, {"--type", "UPC 12", "--data", "03600029145", "--size", "160"}, "FSize=5,noMargins", "pdf", ""},
+    {__LINE__,
+     {"--type", "UPC 12", "--data", "03600029145", "--size", "160"},
+     "FSize=5,noMargins",
+     "pdf",
+     ""},
     {__LINE__, {"--type", "UPC E", "--data", "04210000526"}, "FSize=9,box", "ps", ""},
     {__LINE__, {"--type", "ISSN -NoText", "--data", "0317847"}, "thinParallels,FSize=11", "pdf", ""},
     {__LINE__,
