@@ -448,8 +448,8 @@ std::string waysOut() {
 // it at which the design builds (a size too small for its characters to
 // stand apart: the smallest above it), or, where none does, what else to
 // change.
-bool textSizeHolds(const GlyphSymbol& symbol) {
-    if (isTextLineSymbol() || ds.customTeSize == 0) return true;
+bool textSizeChecked(const GlyphSymbol& symbol) {
+    if (isTextLineSymbol()) return true;
     const std::int32_t asked = ds.customTeSize;
     const TextAtSize now = textAtSize(symbol, asked);
     // Ink off the page at every text size is no matter of the text: the
@@ -489,6 +489,12 @@ bool textSizeHolds(const GlyphSymbol& symbol) {
     else
         showText("The text does not stand clear at any text size in " + font + ": " + why + ". " + waysOut());
     return false;
+}
+
+// The automatic text size follows the magnification, as the page does:
+// only a size set is checked.
+bool textSizeHolds(const GlyphSymbol& symbol) {
+    return ds.customTeSize == 0 || textSizeChecked(symbol);
 }
 
 // A height refusal is the design's where the room the bars need does not

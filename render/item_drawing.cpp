@@ -635,8 +635,8 @@ double quietZoneRoom(const GlyphSymbol& symbol) {
         rightMark = std::min(rightMark, gaugeOriginRight(b.right, g) + gaugeInk(n.right, size).from);
         if (!matrix) textRoom = gaugeRoomBesideText(symbol, b, g, size, n);
     }
-    double room =
-        std::max({0.0, quietLeft - (bars.left - leftMark), quietRight - (rightMark - bars.right), textRoom});
+    double room = std::max({0.0, quietLeft - (bars.left - leftMark), quietRight - (rightMark - bars.right)});
+    if (textRoom > room) room = textRoom;
 
     if (aboveAndBelow) {
         // A box's or bearer bars' lines above and below a matrix symbol: the

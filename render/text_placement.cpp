@@ -235,10 +235,6 @@ struct PlannedCharacter {
     std::int32_t bol = 0;  // the heavy digits (rs.bol)
     CharacterPlan plan;
     std::optional<platform::Bounds> ink;
-    // The middle of the cell the line's layout gives the character, points,
-    // where it stands in one (none where the layout moves it out of its
-    // cell: UPC's outer digits, EAN-13's small first digit, a hyphen).
-    std::optional<double> cellMiddle;
 };
 
 PlannedCharacter planCharacter(unsigned char ch, std::int64_t x, std::int64_t y, Writer writer) {
@@ -306,13 +302,17 @@ void drawPlanned(PlannedCharacter& c, std::int64_t dy) {
     if (rs.gLog) rs.gLog->push_back({c.ch, c.x, c.y + dy, c.size.gSizeNow});
     c.plan.y += static_cast<double>(dy) / 100000.0;
     c.plan.oy += dy;
-    if (rs.textInk && c.ink) {
-        platform::Bounds ink = *c.ink;
-        ink.minY += static_cast<double>(dy) / 100000.0;
-        ink.maxY += static_cast<double>(dy) / 100000.0;
-        rs.textInk->push_back(ink);
-    }
     drawCharacterPlan(c.plan);
+}
+
+// Draws a line laid out, moved up by dy, and tells its ink to rs.textInk
+// when that is set.
+void drawLine(std::vector<PlannedCharacter>& line, std::int64_t dy) {
+    for (PlannedCharacter& c : line) drawPlanned(c, dy);
+    if (!rs.textInk) return;
+    const double up = static_cast<double>(dy) / 100000.0;
+    for (const PlannedCharacter& c : line)
+        if (c.ink) rs.textInk->push_back({c.ink->minX, c.ink->minY + up, c.ink->maxX, c.ink->maxY + up});
 }
 
 // What a layout of the text line changes in its frame: kept before a
@@ -444,7 +444,8 @@ void drawAddOnDigits(CodebarsFrame& fr) {
         // they share its baseline).
         if (checkingHandSize()) {
             ds.gCtexsize = rs.gCtexsizeX;
-            if (const auto ink = characterPlanInk(characterPlan(ch, x, y))) fr.addOnInk.push_back(*ink);
+            if (const auto ink = characterPlanInk(characterPlan(ch, x, y)))
+                rs.handSizeReport->addOnInk.push_back(*ink);
         }
         placeCharacter(ch, x, y, rs.gSizeNow, false);
         u += 2970.0;
@@ -486,11 +487,26 @@ bool drawnInPerCharacterLine(unsigned char c) {
            c == '(' || (c >= 65 && c <= 96) || c == '>' || c == '<' || c == '-';
 }
 
+// Notes the middle of the cell from `from` to `to` (micrometres, the
+// characters' shift added, `shift` 1/100000 point) of the line's last
+// character, or none where the layout moves it out of its cell.
+void noteCellMiddle(std::vector<std::optional<double>>& cells, std::size_t count, bool outOfCell, double from,
+                    double to, std::int64_t shift) {
+    cells.resize(count);
+    if (!outOfCell)
+        cells.back() =
+            static_cast<double>(toUnits(from) + shift) / 100000.0 + (to - from) * kPointsPerMicrometre / 2.0;
+}
+
 // The per-character line laid out, every character planned where its
 // writer would draw it.  inCells: every character advances by the bar
 // font's cell (the seven modules of a digit), not by a font's own wider
-// advance (OCR-A's), so that each stays under its own bars.
-std::vector<PlannedCharacter> layOutPerCharacterLine(CodebarsFrame& fr, bool inCells) {
+// advance (OCR-A's), so that each stays under its own bars; cellMiddles,
+// when given, then takes the middle of each character's cell, points (none
+// where the layout moves it out of its cell: UPC's outer digits, EAN-13's
+// small first digit, a hyphen).
+std::vector<PlannedCharacter> layOutPerCharacterLine(
+    CodebarsFrame& fr, bool inCells, std::vector<std::optional<double>>* cellMiddles = nullptr) {
     const double s = fr.s;
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
@@ -574,7 +590,7 @@ std::vector<PlannedCharacter> layOutPerCharacterLine(CodebarsFrame& fr, bool inC
             // EAN-13 digit to the size of the line.
             setSize(upcA ? trunc32(100.0 * s) : baseSize);
         }
-        const double from = x;
+        [[maybe_unused]] const double from = x;
         if (fr.lastAdvance != 0 && (!inCells || ch == 'M'))  // the wide M's cell is its own
             x += fr.lastAdvance * rs.gCtexsizeX;
         else if (!fr.barFont)
@@ -583,10 +599,10 @@ std::vector<PlannedCharacter> layOutPerCharacterLine(CodebarsFrame& fr, bool inC
             x += A;
         // EAN-13's second to seventh digits are moved a point (the bar
         // font's 1.4) into their cells, which start where their modules do.
-        const bool outOfCell = ch == '-' || restore || (upcA && v == UpcAVariation::kNdc55 && k == 13);
-        if (!outOfCell)
-            line.back().cellMiddle = static_cast<double>(toUnits(from) + shift) / 100000.0 +
-                                     (x - from) * kPointsPerMicrometre / 2.0;
+        if (cellMiddles) [[unlikely]]
+            noteCellMiddle(*cellMiddles, line.size(),
+                           ch == '-' || restore || (upcA && v == UpcAVariation::kNdc55 && k == 13), from, x,
+                           shift);
     }
     return line;
 }
@@ -683,7 +699,7 @@ bool perCharacterLineAtHandSize() {
 void judgeRetailLine(const CodebarsFrame& fr, const std::vector<std::optional<double>>& centres,
                      const std::vector<PlannedCharacter>& line, const TextBand& band) {
     const double place = 2310.0 * fr.s * kPointsPerMicrometre;
-    std::vector<platform::Bounds> glyphs = fr.addOnInk;
+    std::vector<platform::Bounds> glyphs = rs.handSizeReport->addOnInk;
     std::vector<platform::Bounds> all;
     bool inPlace = true;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -721,7 +737,9 @@ void drawRetailLineAtHandSize(CodebarsFrame& fr) {
     noteHandSetLine();
     const std::int32_t asked = ds.customTeSize;
     ds.customTeSize = 0;
-    const std::vector<PlannedCharacter> automatic = layOutPerCharacterLine(fr, true);
+    std::vector<std::optional<double>> cells;
+    const std::vector<PlannedCharacter> automatic = layOutPerCharacterLine(fr, true, &cells);
+    cells.resize(automatic.size());
     ds.customTeSize = asked;
     const std::int32_t base = trunc32(std::ceil(100.0 * fr.s));
     const std::int32_t set = asked * 10;
@@ -730,7 +748,8 @@ void drawRetailLineAtHandSize(CodebarsFrame& fr) {
     std::vector<std::optional<double>> centres;
     line.reserve(automatic.size());
     centres.reserve(automatic.size());
-    for (const PlannedCharacter& c : automatic) {
+    for (std::size_t i = 0; i < automatic.size(); ++i) {
+        const PlannedCharacter& c = automatic[i];
         if (c.ch == '<' || c.ch == '>' || !c.ink) {
             line.push_back(c);
             centres.emplace_back();
@@ -743,7 +762,7 @@ void drawRetailLineAtHandSize(CodebarsFrame& fr) {
         PlannedCharacter r = resized(c, lineSize ? set : trunc32(static_cast<double>(own) * set / base));
         const platform::Bounds stood = isDigitGlyph(c.ch) ? anyDigitInk(c, false) : *c.ink;
         const double centre =
-            (isDigitGlyph(c.ch) && c.cellMiddle ? *c.cellMiddle : (stood.minX + stood.maxX) / 2.0) + overBars;
+            (isDigitGlyph(c.ch) && cells[i] ? *cells[i] : (stood.minX + stood.maxX) / 2.0) + overBars;
         if (r.ink) movePlanned(r, trunc64((centre - (r.ink->minX + r.ink->maxX) / 2.0) * 100000.0));
         line.push_back(std::move(r));
         centres.emplace_back(centre);
@@ -753,7 +772,7 @@ void drawRetailLineAtHandSize(CodebarsFrame& fr) {
     const std::optional<double> dy = bandShift(band, line);
     keepMarksClear(line);
     const std::int64_t move = dy ? trunc64(*dy * 100000.0) : 0;
-    for (PlannedCharacter& c : line) drawPlanned(c, move);
+    drawLine(line, move);
 }
 
 // The digits of the EAN/UPC family stand each under its own bars, between
@@ -819,7 +838,7 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
         if (handSet && checkingHandSize()) {
             // Judged by the ink any digit would take in each place.
             const std::vector<platform::Bounds> inks = inksOfAnyDigits(line, false);
-            std::vector<platform::Bounds> glyphs = fr.addOnInk;
+            std::vector<platform::Bounds> glyphs = rs.handSizeReport->addOnInk;
             for (std::size_t i = 0, k = 0; i < line.size(); ++i) {
                 if (!line[i].ink) continue;
                 if (line[i].ch != '<' && line[i].ch != '>') glyphs.push_back(inks[k]);
@@ -832,7 +851,7 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
         if (dy) move = trunc64(*dy * 100000.0);
         keepMarksClear(line);
     }
-    for (PlannedCharacter& c : line) drawPlanned(c, move);
+    drawLine(line, move);
     setSizeState(after);
 }
 
@@ -1165,7 +1184,7 @@ void drawItfLine(CodebarsFrame& fr, std::int32_t n, std::int64_t y) {
         setTextState(fr, chosen);
         if (dy) move = trunc64(*dy * 100000.0);
     }
-    for (PlannedCharacter& c : line) drawPlanned(c, move);
+    drawLine(line, move);
 }
 
 void drawTextLineBelow(CodebarsFrame& fr) {

@@ -39,6 +39,8 @@ enum class HandSizeFault { kNone, kOverlap, kOutOfPlace, kOnMarks, kTooWide };
 struct HandSizeReport {
     HandSizeFault fault = HandSizeFault::kNone;
     bool drawn = false;  // a line was drawn at the size set
+    // The ink of the add-on's digits, points, which the line keeps clear of.
+    std::vector<platform::Bounds> addOnInk;
 };
 
 // A bar of a one-row linear symbol as it was written, points.
@@ -75,9 +77,6 @@ struct CodebarsFrame {
     // The ink of the header lines drawn over the bars, points, which the
     // bars' tops keep clear of.
     std::optional<platform::Bounds> headerInk;
-    // The ink of the add-on's digits, points, gathered while a build checks
-    // a text size set by hand: the line keeps clear of them.
-    std::vector<platform::Bounds> addOnInk;
 };
 
 // Whether the design's text size is one the user set by hand (FSize=, the
