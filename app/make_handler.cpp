@@ -95,6 +95,16 @@ std::optional<std::string> eventAddOn(const MakeEvent& event) {
     return std::nullopt;
 }
 
+// The text size the event's options set: the first option list that sets
+// one (the one applied last), as it sets it.
+std::optional<std::int32_t> eventTextSize(const MakeEvent& event) {
+    for (const MakeRecord& record : event.parameters)
+        for (const MakeProperty& p : record)
+            if (p.key == "bOpt" && p.value.size() <= kPropertyValueMax)
+                if (const auto size = optionTextSize(p.value)) return size;
+    return std::nullopt;
+}
+
 // The code-type name the event chose, as the user wrote it: the first 'type'
 // or 'PBTK' (the first of a key wins), when it names a type; else empty.
 std::string chosenTypeName(const MakeEvent& event) {
@@ -135,6 +145,9 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     // A code type's own option text (the coupon's segments a row) is a
     // default: the one the event gives wins, in whichever order they came.
     if (const auto addOn = eventAddOn(event)) SetProperty(kAddOnKey, *addOn);
+    // So is a code type's own text size (Next's 10 points): the FSize= the
+    // options give wins, or a text size a refusal named could not be taken.
+    if (const auto size = eventTextSize(event)) ds.customTeSize = *size;
 
     // The font option leaves its name in tempstr (a PString).
     if (ds.tempstr[0] != 0) std::memcpy(ds.fontBelow, ds.tempstr, sizeof ds.fontBelow);

@@ -288,6 +288,16 @@ void parseOptions(std::string_view text) {
     forEachOptionItem(text, [](const unsigned char* item, std::int64_t) { extractOption(item); });
 }
 
+std::optional<std::int32_t> optionTextSize(std::string_view options) {
+    std::optional<std::int32_t> size;
+    if (!options.empty() && options.front() == '"') return size;
+    forEachOptionItem(options, [&](const unsigned char* item, std::int64_t) {
+        const OptionItem o = classifyOption(pstrView({item, kTextSize}));
+        if (o.word == OptionWord::FSize) size = intI(o.value);
+    });
+    return size;
+}
+
 OptionItem classifyOption(std::string_view o) {
     // Words without a value are matched whole, before the value words, so that
     // "LineAboveHumans" is never taken for "Line".

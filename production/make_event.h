@@ -101,6 +101,10 @@ OptionItem classifyOption(std::string_view item);
 void forEachOptionItem(std::string_view text,
                        const std::function<void(const unsigned char* item, std::int64_t rawLength)>& each);
 
+// The text size (FSize=) an option list sets as parseOptions sets it (the
+// last such item); none when it sets none.
+std::optional<std::int32_t> optionTextSize(std::string_view options);
+
 // The export words of 'bSav', in table order.
 std::span<const std::string_view> fileTypeWordList();
 // An import value split as parseImport splits it: the word's table prefix

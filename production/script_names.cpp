@@ -306,6 +306,7 @@ void parseCodeType(std::string_view name) {
     ds.ratio = -1;
     ds.smallFirstChar = 0;
     ds.gglen = 0;
+    ds.typeTextSize = 0;
 
     const ScriptCodeType* row = findScriptCodeType(name);
     if (row == nullptr) return;
@@ -321,6 +322,7 @@ void parseCodeType(std::string_view name) {
     setIf(ds.flushBars, row->flushBars);
     setIf(ds.strip_extra, row->stripExtra);
     setIf(ds.customTeSize, row->textSize);
+    setIf(ds.typeTextSize, row->textSize);
     setFont(ds.fontBelow, row->fontBelow);
     setFont(ds.fontAbove, row->fontAbove);
     ds.insetAmount += row->insetAdd;

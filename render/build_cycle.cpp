@@ -21,6 +21,7 @@
 #include "render/render_state.h"
 #include "render/services.h"
 #include "render/sink.h"
+#include "render/text_placement.h"
 #include "render/vector_writer.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
@@ -331,20 +332,6 @@ bool fitsTheItem(const SymbolBox& box) {
     return false;
 }
 
-// Whether the item's ink stands within its page's width at text size
-// `size` (0: the automatic size).
-bool inkWithinWidth(const GlyphSymbol& symbol, std::int32_t size, double& inkWidth) {
-    const std::int32_t keep = ds.customTeSize;
-    ds.customTeSize = size;
-    const ItemInk ink = measureItemInkBesideCutMarks(symbol);
-    const double width = vectorPageSize(symbol).width;
-    ds.customTeSize = keep;
-    // A hundredth of a point: what six decimals of rounding leave.
-    constexpr double kSlack = 0.01;
-    inkWidth = ink.any ? ink.maxX - std::min(ink.minX, 0.0) : 0.0;
-    return !ink.any || (ink.minX >= -kSlack && ink.maxX <= width + kSlack);
-}
-
 // Whether the text line stands under the bars at their width, whatever its
 // size.  A matrix symbol's line breaks into rows within the symbol's width
 // and its page is laid out round them, a DataBar line is set smaller where
@@ -356,37 +343,158 @@ bool textHeldToTheBars() {
     return shape != SymbolShape::kMatrix && shape != SymbolShape::kDataBar;
 }
 
-// A text line wider than the page the symbol has (a text size the page
-// cannot hold) would run off the page, where a layout program cuts
-// it: such a build is refused, naming the line's width, the page's and the
-// largest text size that keeps the line on it.
-bool inkFitsTheWidth(const GlyphSymbol& symbol) {
-    // The automatic size follows the magnification, as the page does: only
-    // a size the user set is held to the page here.
-    if (isTextLineSymbol() || ds.customTeSize == 0 || !textHeldToTheBars()) return true;
+// The largest text size a design takes, points.
+constexpr std::int32_t kLargestTextSize = 999;
+
+// The bar height a build at text size `size` has: with a negative height
+// (the bars alone) the build adds the text's room to the height given, the
+// size set where it is larger than the automatic one.
+double heightAtTextSize(std::int32_t size) {
+    const BarsOnlyText text = codeType(ds.code).barsOnlyText;
+    if ((ds.lMode & 4) == 0 || text == BarsOnlyText::kNone) return ds.Hei;
+    const double automatic = text == BarsOnlyText::kTenthOfSize ? ds.Siz / 10.0 : ds.Siz / 5.0;
+    const auto room = [&](std::int32_t set) { return set != 0 && set > automatic ? set : automatic; };
+    return ds.Hei + (room(size) - room(ds.customTeSize)) / kPointsPerMmShort;
+}
+
+// The design as a build at text size `size` has it, while `f` runs.
+template <class F>
+auto atTextSize(std::int32_t size, F&& f) {
+    const std::int32_t keepSize = ds.customTeSize;
+    const double keepHeight = ds.Hei;
+    ds.Hei = heightAtTextSize(size);
+    ds.customTeSize = size;
+    auto result = f();
+    ds.customTeSize = keepSize;
+    ds.Hei = keepHeight;
+    return result;
+}
+
+// The item drawn at text size `size`: whether its ink stands within its
+// page's width (and how wide it is), and why a line drawn at that size found
+// no place.
+struct TextAtSize {
+    bool onPage = true;
     double inkWidth = 0.0;
-    if (inkWithinWidth(symbol, ds.customTeSize, inkWidth)) return true;
-    const std::int32_t asked = ds.customTeSize;
-    // The largest whole text size below the one asked for that fits.
-    std::int32_t lo = 0, hi = std::max(asked, 1);
-    double unused = 0.0;
-    while (hi - lo > 1) {
-        const std::int32_t mid = lo + (hi - lo) / 2;
-        if (inkWithinWidth(symbol, mid, unused))
-            lo = mid;
-        else
-            hi = mid;
+    double pageWidth = 0.0;
+    HandSizeFault fault = HandSizeFault::kNone;
+};
+
+TextAtSize textAtSize(const GlyphSymbol& symbol, std::int32_t size) {
+    return atTextSize(size, [&] {
+        HandSizeReport report;
+        const ItemInk ink = measureItemInkBesideCutMarks(symbol, report);
+        TextAtSize t;
+        t.pageWidth = vectorPageSize(symbol).width;
+        // A hundredth of a point: what six decimals of rounding leave.
+        constexpr double kSlack = 0.01;
+        t.inkWidth = ink.any ? ink.maxX - std::min(ink.minX, 0.0) : 0.0;
+        t.onPage = !ink.any || (ink.minX >= -kSlack && ink.maxX <= t.pageWidth + kSlack);
+        t.fault = report.fault;
+        return t;
+    });
+}
+
+// Whether the design builds at text size `size`: the bars keep their
+// height, the symbol fits an item, and the text finds its place (and,
+// where `widthCounts`, stays on the page's width).
+bool buildsAtTextSize(const GlyphSymbol& symbol, std::int32_t size, bool widthCounts) {
+    const bool kept = rs.quietBuildRefusals;
+    rs.quietBuildRefusals = true;
+    const bool barsHold = atTextSize(
+        size, [&] { return barsHaveHeight(symbol) && fitsTheItem(measureSymbolBoxes(symbol).point); });
+    rs.quietBuildRefusals = kept;
+    if (!barsHold) return false;
+    const TextAtSize t = textAtSize(symbol, size);
+    return (t.onPage || !widthCounts) && t.fault == HandSizeFault::kNone;
+}
+
+std::string pointsWording(std::int32_t n) {
+    return formatInt(n) + (n == 1 ? " point" : " points");
+}
+
+// Why a line found no place, as the refusal tells it.
+std::string faultWording(HandSizeFault fault) {
+    switch (fault) {
+        case HandSizeFault::kOverlap:
+            return "its characters would touch one another";
+        case HandSizeFault::kOutOfPlace:
+            return "a digit would be wider than the seven modules it stands under";
+        case HandSizeFault::kTooWide:
+            return "its line would be wider than the bars with their light margins";
+        case HandSizeFault::kOnMarks:
+        case HandSizeFault::kNone:
+            break;
     }
+    return "its line finds no room clear of the bars and the frame's lines";
+}
+
+// What else lets the text stand clear where no text size does.
+std::string waysOut() {
+    std::string ways = "Raise the size or the height";
+    if (ds.line != 0.0) ways += ", lower the line width";
+    if (ds.insetAmount != 0) ways += ", lower the inset";
+    const std::string_view font = pstrView(ds.fontBelow);
+    if (font != pstrView(ds.defFont)) ways += ", or choose another font";
+    return ways + ".";
+}
+
+// A text size the user set is drawn as set, never smaller: every line drawn
+// at it must find its place in the font drawn (each digit of a retail
+// layout within the modules it stands under, apart from its neighbours,
+// the line half a point clear of the bars, the frame's lines and the
+// header) and stay on the page's width, which a layout program would cut
+// it at.  A size at which it does not is refused, naming the largest below
+// it at which the design builds (a size too small for its characters to
+// stand apart: the smallest above it), or, where none does, what else to
+// change.
+bool textSizeChecked(const GlyphSymbol& symbol) {
+    if (isTextLineSymbol()) return true;
+    const std::int32_t asked = ds.customTeSize;
+    const TextAtSize now = textAtSize(symbol, asked);
     // Ink off the page at every text size is no matter of the text: the
     // drawing of the lines and marks answers for it.
-    if (lo < 1) return true;
+    const bool widthCounts = textHeldToTheBars() && (now.onPage || textAtSize(symbol, 1).onPage);
+    const bool offPage = widthCounts && !now.onPage;
+    if (!offPage && now.fault == HandSizeFault::kNone) return true;
     if (rs.quietBuildRefusals) return false;
-    const double page = vectorPageSize(symbol).width;
-    showText("The text does not fit the width: at a text size of " + formatInt(asked) +
-             " points its line takes " + millimetresOf(inkWidth) + " mm of the symbol's " +
-             millimetresOf(page) + " mm, so the text size can be at most " + formatInt(lo) +
-             " points. Lower the text size or raise the size.");
+    std::int32_t largest = 0;
+    for (std::int32_t size = asked - 1; size >= 1 && largest == 0; --size)
+        if (buildsAtTextSize(symbol, size, widthCounts)) largest = size;
+    std::int32_t least = 0;
+    const std::int32_t upTo = std::min(kLargestTextSize, std::max(asked + 1, automaticTextSize()));
+    for (std::int32_t size = asked + 1; largest == 0 && size <= upTo && least == 0; ++size)
+        if (buildsAtTextSize(symbol, size, widthCounts)) least = size;
+
+    const std::string font(pstrView(ds.fontBelow));
+    // A line that finds no place is told so (its width on the page follows
+    // from it); one that does but runs off the page, by its width.
+    if (now.fault == HandSizeFault::kNone && largest > 0) {
+        showText("The text does not fit the width: at a text size of " + pointsWording(asked) +
+                 " its line takes " + millimetresOf(now.inkWidth) + " mm of the symbol's " +
+                 millimetresOf(now.pageWidth) + " mm, so the text size can be at most " +
+                 pointsWording(largest) + ". Lower the text size or raise the size.");
+        return false;
+    }
+    const std::string why =
+        now.fault == HandSizeFault::kNone ? "its line would run off the page" : faultWording(now.fault);
+    if (largest > 0)
+        showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
+                 ": " + why + ", so the text size can be at most " + pointsWording(largest) +
+                 ". Lower the text size or raise the size.");
+    else if (least > 0)
+        showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
+                 ": " + why + ", so the text size can be no less than " + pointsWording(least) +
+                 ". Raise the text size.");
+    else
+        showText("The text does not stand clear at any text size in " + font + ": " + why + ". " + waysOut());
     return false;
+}
+
+// The automatic text size follows the magnification, as the page does:
+// only a size set is checked.
+bool textSizeHolds(const GlyphSymbol& symbol) {
+    return ds.customTeSize == 0 || textSizeChecked(symbol);
 }
 
 // A height refusal is the design's where the room the bars need does not
@@ -487,7 +595,7 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
 
     const SymbolBoxes boxes = measureSymbolBoxes(symbol);
     if (!fitsTheItem(boxes.point)) return refused(BuildRefusal::kData);
-    if (!inkFitsTheWidth(symbol)) return refused(textRefusalKind());
+    if (!textSizeHolds(symbol)) return refused(textRefusalKind());
     // The item rectangle has 16 bits: a larger symbol saturates it rather than wrap.
     const auto to16 = [](std::int64_t v) {
         return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767));

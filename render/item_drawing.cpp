@@ -347,14 +347,17 @@ double itemRight(const ItemBox& b) {
     return b.right;
 }
 
-// Step 10: the H gauges.  A matrix symbol stands `textLift` points up on
-// its text line: its gauges stand as high.
-void drawHGauges(const ItemBox& b, double h, double textLift) {
+// How far the H gauges stand in from the frame's half line h.
+double gaugeInset(double h) {
+    return (ds.line != 0.0 || ds.para == 1 || ds.end_bars == 1) ? h : 0.0;
+}
+
+// The height the H gauges stand at (their foot, before the inset is taken
+// off), whole points: in the middle, at the top or at the foot of the item
+// (HgaugeJ), a matrix symbol's `textLift` higher.
+std::int64_t gaugeHeight(const ItemBox& b, double g, double textLift) {
     const std::int32_t T = b.T;
     const double H = b.H;
-    ds.BW = gaugeGlyphStep();
-    SetDrawTxtSize(gaugeSize(b));
-    const double g = (ds.line != 0.0 || ds.para == 1 || ds.end_bars == 1) ? h : 0.0;
     std::int64_t y = 0;
     if (ds.HgaugeJ == 0) {
         y = static_cast<std::int64_t>(H / 2 - T / 2 - ds.line);
@@ -368,7 +371,16 @@ void drawHGauges(const ItemBox& b, double h, double textLift) {
     } else {
         y = static_cast<std::int64_t>(2 + ds.line);
     }
-    y += static_cast<std::int64_t>(std::ceil(textLift));
+    return y + static_cast<std::int64_t>(std::ceil(textLift));
+}
+
+// Step 10: the H gauges.  A matrix symbol stands `textLift` points up on
+// its text line: its gauges stand as high.
+void drawHGauges(const ItemBox& b, double h, double textLift) {
+    ds.BW = gaugeGlyphStep();
+    SetDrawTxtSize(gaugeSize(b));
+    const double g = gaugeInset(h);
+    const std::int64_t y = gaugeHeight(b, g, textLift);
     const GaugeNumbers n = gaugeNumbers(ds.BW);
     const auto yUnits = static_cast<std::int64_t>((y - ds.insetAmount) * 100000);
     drawHGauge(n.left, static_cast<std::int64_t>(gaugeOriginLeft(g) * 100000), yUnits);
@@ -526,6 +538,57 @@ BarsAcross barsAcross(const GlyphSymbol& symbol) {
     return a;
 }
 
+// Runs `draw` with the drawing going nowhere (only what it tells the ink
+// tracker or the extent counts); the design and the drawing state are put
+// back as they were.
+template <class Draw>
+void drawnIntoMemory(Draw&& draw) {
+    const DesignState keepDesign = ds;
+    RenderState keep = std::move(rs);
+    const std::unique_ptr<OutputSink> scratch = OutputSink::discarding();
+    rs.filRef = scratch.get();
+    rs.gLog = nullptr;
+    rs.gStringLog = nullptr;
+    rs.gDrawnLog = nullptr;
+    rs.ink = nullptr;  // no mark of a measuring drawing is ink of the page being written
+    rs.handSizeReport = nullptr;
+    rs.textInk = nullptr;
+    draw();
+    rs = std::move(keep);
+    ds = keepDesign;
+}
+
+// The ink of the symbol's text (its lines, the add-on's digits, the
+// header) as it stands, points, the symbol drawn into memory as EPSbcode
+// draws it without the quiet zone's room.
+std::vector<platform::Bounds> textInkOf(const GlyphSymbol& symbol) {
+    std::vector<platform::Bounds> inks;
+    drawnIntoMemory([&] {
+        rs.textInk = &inks;
+        const ItemBox b = measureItem(symbol);
+        drawCodebars(symbol, b.T, 0, 0, 0, 0, b.top - b.T, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
+    });
+    return inks;
+}
+
+// The room the H gauges need beside the text of a linear symbol: its
+// readable text (a retail layout's outer digits, a line wider than the
+// bars) may stand in the quiet zone, past the bars the room keeps the
+// gauges from, and a gauge beside it keeps half a point clear of its ink.
+double gaugeRoomBesideText(const GlyphSymbol& symbol, const ItemBox& b, double g, std::int32_t size,
+                           const GaugeNumbers& n) {
+    const double foot = static_cast<double>(gaugeHeight(b, g, 0.0) - ds.insetAmount);
+    const double head = foot + 7077.0 * size / 70560.0;  // the glyph's height, at size / 70560 a unit
+    const double leftGauge = gaugeOriginLeft(g) + gaugeInk(n.left, size).to;
+    const double rightGauge = gaugeOriginRight(b.right, g) + gaugeInk(n.right, size).from;
+    double room = 0.0;
+    for (const platform::Bounds& t : textInkOf(symbol)) {
+        if (t.maxY + kTextClearance <= foot || t.minY >= head + kTextClearance) continue;
+        room = std::max({room, leftGauge + kTextClearance - t.minX, t.maxX + kTextClearance - rightGauge});
+    }
+    return room;
+}
+
 }  // namespace
 
 double quietZoneRoom(const GlyphSymbol& symbol) {
@@ -562,15 +625,18 @@ double quietZoneRoom(const GlyphSymbol& symbol) {
             rightMark = trunc0(f.x1) - f.v / 2.0;
         }
     }
+    double textRoom = 0.0;
     if (gauges) {
         const double h = ds.line > 1 ? trunc0(ds.line / 2) : trunc0(ds.line);
-        const double g = (ds.line != 0.0 || ds.para == 1 || ds.end_bars == 1) ? h : 0.0;
+        const double g = gaugeInset(h);
         const GaugeNumbers n = gaugeNumbers(gaugeGlyphStep());
         const std::int32_t size = gaugeSize(b);
         leftMark = std::max(leftMark, gaugeOriginLeft(g) + gaugeInk(n.left, size).to);
         rightMark = std::min(rightMark, gaugeOriginRight(b.right, g) + gaugeInk(n.right, size).from);
+        if (!matrix) textRoom = gaugeRoomBesideText(symbol, b, g, size, n);
     }
     double room = std::max({0.0, quietLeft - (bars.left - leftMark), quietRight - (rightMark - bars.right)});
+    if (textRoom > room) room = textRoom;
 
     if (aboveAndBelow) {
         // A box's or bearer bars' lines above and below a matrix symbol: the
@@ -594,28 +660,6 @@ double quietZoneRoom(const GlyphSymbol& symbol) {
     // Whole points, as the extra margin the room stands in.
     return std::ceil(room - 1e-6);
 }
-
-namespace {
-
-// Runs `draw` with the drawing going nowhere (only what it tells the ink
-// tracker or the extent counts); the design and the drawing state are put
-// back as they were.
-template <class Draw>
-void drawnIntoMemory(Draw&& draw) {
-    const DesignState keepDesign = ds;
-    RenderState keep = std::move(rs);
-    const std::unique_ptr<OutputSink> scratch = OutputSink::discarding();
-    rs.filRef = scratch.get();
-    rs.gLog = nullptr;
-    rs.gStringLog = nullptr;
-    rs.gDrawnLog = nullptr;
-    rs.ink = nullptr;  // no mark of a measuring drawing is ink of the page being written
-    draw();
-    rs = std::move(keep);
-    ds = keepDesign;
-}
-
-}  // namespace
 
 int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&, double, double) {
     // A box, end bars, bearer bars round a matrix symbol and the H gauges
@@ -736,6 +780,18 @@ ItemInk measureItemInk(const GlyphSymbol& symbol, bool inExportDialect) {
 ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol) {
     gCutMarksLeftOut = true;
     const ItemInk ink = measureItemInk(symbol);
+    gCutMarksLeftOut = false;
+    return ink;
+}
+
+ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol, HandSizeReport& report) {
+    gCutMarksLeftOut = true;
+    const ItemInk ink = inkOfDrawing([&] {
+        rs.handSizeReport = &report;
+        ds.ill = VectorDialect::kPdf;
+        layOutPage(symbol);
+        EPSbcode(nullptr, symbol, 0, Rect16{}, 0.0, 0.0);
+    });
     gCutMarksLeftOut = false;
     return ink;
 }

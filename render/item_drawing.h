@@ -9,6 +9,7 @@
 #include "render/ink_tracker.h"
 #include "render/primitives.h"
 #include "render/render_state.h"
+#include "render/text_placement.h"
 #include "symbology/core/symbol.h"
 
 namespace ludmark {
@@ -45,5 +46,8 @@ ItemInk measureItemInk(const GlyphSymbol& symbol, bool inExportDialect = false);
 // (the page grows to hold them): what the build checks hold to the page is
 // the symbol, its text, frame and gauges.
 ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol);
+// The same, the text writers telling `report` whether each line drawn at a
+// text size set by hand found its place (render/text_placement.h).
+ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol, HandSizeReport& report);
 
 }  // namespace ludmark

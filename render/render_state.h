@@ -19,6 +19,7 @@ namespace ludmark {
 struct PlacedCharacter;
 struct PlacedString;
 struct DrawnGlyph;
+struct HandSizeReport;
 class InkTracker;
 struct ItemInk;
 
@@ -92,6 +93,14 @@ struct RenderState {
     // (render/ink_tracker.h): the page of the document being written and the
     // measures a frame or a build check takes of the item's ink.
     InkTracker* ink = nullptr;
+    // While set, the text writers tell it whether each line they draw at a
+    // text size set by hand found its place (render/text_placement.h): the
+    // build's check of that size.
+    HandSizeReport* handSizeReport = nullptr;
+    // While set, the ink of every character and string of the symbol's text
+    // (its lines, the add-on's digits, the header) goes into it, points,
+    // where it stands: what the marks beside the symbol keep clear of.
+    std::vector<platform::Bounds>* textInk = nullptr;
 
     // --- The export (render/export.h) ---
     // 1 while the codes of a run go into one text file (kind 7), and that file's path.

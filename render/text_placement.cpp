@@ -173,6 +173,27 @@ TextBand textBand(const CodebarsFrame& fr) {
     return band;
 }
 
+// The band of a text line over the bars (the text above the code): above
+// the bars' tops, under a header's ink and under the top line of a box or of
+// bearer bars, which stand in the page's top.
+TextBand textBandAbove(const CodebarsFrame& fr) {
+    static const std::vector<BarSpan> kNoBars;
+    TextBand band(kNoBars);
+    double barsTop = -kUnbounded;
+    for (const BarSpan& b : fr.bars) barsTop = std::max(barsTop, b.top);
+    if (!fr.bars.empty()) band.floor = barsTop + kTextClear;
+    double top = ds.Hei * kPointsPerMm + rs.gxyy + fr.yOrigin;
+    const bool topLine = ds.line != 0.0 && !(ds.end_bars == 1 && ds.para != 1);
+    if (topLine) {
+        const bool box = ds.para == 0 && ds.end_bars == 0;
+        const double inset = box && ds.cutMarks == 1 ? static_cast<double>(ds.insetAmount / 10 * 10) : 0.0;
+        top -= inset + std::max(ds.line, ds.gline);
+    }
+    if (fr.headerInk) top = std::min(top, fr.headerInk->minY);
+    band.ceiling = top - kTextClear;
+    return band;
+}
+
 // How far a line whose glyphs' ink is `inks` must move up (down when
 // negative) to stand in the band: not at all where it stands in it already;
 // nothing when no move lets it.
@@ -241,11 +262,12 @@ void movePlanned(PlannedCharacter& c, std::int64_t dx) {
     }
 }
 
-// The character set `scale` times its size, its ink centred where it was.
-PlannedCharacter rescaled(const PlannedCharacter& c, double scale) {
+// The character set at size n (the SetDrawTxtSize argument), its ink
+// centred where it was.
+PlannedCharacter resized(const PlannedCharacter& c, std::int32_t n) {
     const SizeState keep = sizeState();
     setSizeState(c.size);
-    setSize(std::max<std::int32_t>(1, trunc32(c.size.gSizeNow * scale)));
+    setSize(std::max<std::int32_t>(1, n));
     rs.bol = c.bol;
     PlannedCharacter r = planCharacter(c.ch, c.x, c.y, c.writer);
     rs.bol = 0;
@@ -253,6 +275,11 @@ PlannedCharacter rescaled(const PlannedCharacter& c, double scale) {
     if (c.ink && r.ink)
         movePlanned(r, trunc64((c.ink->minX + c.ink->maxX - r.ink->minX - r.ink->maxX) / 2.0 * 100000.0));
     return r;
+}
+
+// The character set `scale` times its size, its ink centred where it was.
+PlannedCharacter rescaled(const PlannedCharacter& c, double scale) {
+    return resized(c, trunc32(c.size.gSizeNow * scale));
 }
 
 // bandShift for the characters laid out, by their inks.
@@ -278,6 +305,16 @@ void drawPlanned(PlannedCharacter& c, std::int64_t dy) {
     drawCharacterPlan(c.plan);
 }
 
+// Draws a line laid out, moved up by dy, and tells its ink to rs.textInk
+// when that is set.
+void drawLine(std::vector<PlannedCharacter>& line, std::int64_t dy) {
+    for (PlannedCharacter& c : line) drawPlanned(c, dy);
+    if (!rs.textInk) return;
+    const double up = static_cast<double>(dy) / 100000.0;
+    for (const PlannedCharacter& c : line)
+        if (c.ink) rs.textInk->push_back({c.ink->minX, c.ink->minY + up, c.ink->maxX, c.ink->maxY + up});
+}
+
 // What a layout of the text line changes in its frame: kept before a
 // layout, to try another from the same start, and taken from the one chosen.
 struct TextState {
@@ -297,12 +334,87 @@ void setTextState(CodebarsFrame& fr, const TextState& t) {
 // Text sizes a line that stands in no band is tried at, as a share of its
 // own: smaller by a twentieth a step, to half its size.  Only the automatic
 // size gives way: a size the user set is drawn as set (the build refuses
-// one whose line the page cannot hold).
+// one whose line finds no place at it), and so is a code type's own.
 int shrinkSteps() {
     return ds.customTeSize != 0 ? 0 : 10;
 }
 double shrinkScale(int step) {
     return 1.0 - 0.05 * step;
+}
+
+// --- A text size set by hand -------------------------------------------------
+
+// What the build's check of a text size set by hand is told (rs.handSizeReport):
+// that a line was drawn at it, and the first reason one found no place.
+bool checkingHandSize() {
+    return rs.handSizeReport != nullptr;
+}
+void noteHandSetLine() {
+    if (rs.handSizeReport) rs.handSizeReport->drawn = true;
+}
+void noteHandSizeFault(HandSizeFault fault) {
+    if (rs.handSizeReport && rs.handSizeReport->fault == HandSizeFault::kNone)
+        rs.handSizeReport->fault = fault;
+}
+
+// Whether two characters' inks stand a glyph clearance apart, across or up
+// and down.
+bool apart(const platform::Bounds& a, const platform::Bounds& b) {
+    constexpr double kSlack = 1e-9;
+    return a.maxX + kGlyphClearance <= b.minX + kSlack || b.maxX + kGlyphClearance <= a.minX + kSlack ||
+           a.maxY + kGlyphClearance <= b.minY + kSlack || b.maxY + kGlyphClearance <= a.minY + kSlack;
+}
+
+bool allApart(std::span<const platform::Bounds> inks) {
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        for (std::size_t j = i + 1; j < inks.size(); ++j)
+            if (!apart(inks[i], inks[j])) return false;
+    return true;
+}
+
+bool isDigitGlyph(unsigned char ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 174 && ch <= 183);
+}
+
+platform::Bounds unite(const platform::Bounds& a, const platform::Bounds& b) {
+    return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
+            std::max(a.maxY, b.maxY)};
+}
+
+// The ink any digit would take in the place of c, a digit laid out: every
+// digit of its set (the plain or the heavy ones) planned at its size and
+// origin, each centred on c's ink (`centred`) or standing on c's origin.
+// A line of digits judged by these holds for every number of the type.
+platform::Bounds anyDigitInk(const PlannedCharacter& c, bool centred) {
+    platform::Bounds all = *c.ink;
+    const SizeState keep = sizeState();
+    setSizeState(c.size);
+    rs.bol = c.bol;
+    const double centre = (c.ink->minX + c.ink->maxX) / 2.0;
+    const unsigned char first = c.ch >= 174 ? 174 : '0';
+    for (unsigned char d = first; d < first + 10; ++d) {
+        const PlannedCharacter p = planCharacter(d, c.x, c.y, c.writer);
+        if (!p.ink) continue;
+        platform::Bounds b = *p.ink;
+        if (centred) {
+            const double dx = centre - (b.minX + b.maxX) / 2.0;
+            b.minX += dx;
+            b.maxX += dx;
+        }
+        all = unite(all, b);
+    }
+    rs.bol = 0;
+    setSizeState(keep);
+    return all;
+}
+
+// The inks a line of characters laid out would take whatever its digits.
+std::vector<platform::Bounds> inksOfAnyDigits(const std::vector<PlannedCharacter>& line, bool centred) {
+    std::vector<platform::Bounds> inks;
+    inks.reserve(line.size());
+    for (const PlannedCharacter& c : line)
+        if (c.ink) inks.push_back(isDigitGlyph(c.ch) ? anyDigitInk(c, centred) : *c.ink);
+    return inks;
 }
 
 // --- Add-on digits ----------------------------------------------------------
@@ -327,7 +439,15 @@ void drawAddOnDigits(CodebarsFrame& fr) {
     for (std::int64_t i = 0; i < n; ++i) {
         const auto ch = static_cast<unsigned char>(ds.chAddCode[i]);
         if (ch == kCR || ch == 0) break;
-        placeCharacter(ch, toUnits(static_cast<double>(trunc64(u * s))) + shift, y, rs.gSizeNow, false);
+        const std::int64_t x = toUnits(static_cast<double>(trunc64(u * s))) + shift;
+        // A line set by hand keeps clear of these digits too (below the add-on,
+        // they share its baseline).
+        if (checkingHandSize()) {
+            ds.gCtexsize = rs.gCtexsizeX;
+            if (const auto ink = characterPlanInk(characterPlan(ch, x, y)))
+                rs.handSizeReport->addOnInk.push_back(*ink);
+        }
+        placeCharacter(ch, x, y, rs.gSizeNow, false);
         u += 2970.0;
     }
     if (ds.non_light == 1)
@@ -367,11 +487,26 @@ bool drawnInPerCharacterLine(unsigned char c) {
            c == '(' || (c >= 65 && c <= 96) || c == '>' || c == '<' || c == '-';
 }
 
+// Notes the middle of the cell from `from` to `to` (micrometres, the
+// characters' shift added, `shift` 1/100000 point) of the line's last
+// character, or none where the layout moves it out of its cell.
+void noteCellMiddle(std::vector<std::optional<double>>& cells, std::size_t count, bool outOfCell, double from,
+                    double to, std::int64_t shift) {
+    cells.resize(count);
+    if (!outOfCell)
+        cells.back() =
+            static_cast<double>(toUnits(from) + shift) / 100000.0 + (to - from) * kPointsPerMicrometre / 2.0;
+}
+
 // The per-character line laid out, every character planned where its
 // writer would draw it.  inCells: every character advances by the bar
 // font's cell (the seven modules of a digit), not by a font's own wider
-// advance (OCR-A's), so that each stays under its own bars.
-std::vector<PlannedCharacter> layOutPerCharacterLine(CodebarsFrame& fr, bool inCells) {
+// advance (OCR-A's), so that each stays under its own bars; cellMiddles,
+// when given, then takes the middle of each character's cell, points (none
+// where the layout moves it out of its cell: UPC's outer digits, EAN-13's
+// small first digit, a hyphen).
+std::vector<PlannedCharacter> layOutPerCharacterLine(
+    CodebarsFrame& fr, bool inCells, std::vector<std::optional<double>>* cellMiddles = nullptr) {
     const double s = fr.s;
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
@@ -455,12 +590,19 @@ std::vector<PlannedCharacter> layOutPerCharacterLine(CodebarsFrame& fr, bool inC
             // EAN-13 digit to the size of the line.
             setSize(upcA ? trunc32(100.0 * s) : baseSize);
         }
+        [[maybe_unused]] const double from = x;
         if (fr.lastAdvance != 0 && (!inCells || ch == 'M'))  // the wide M's cell is its own
             x += fr.lastAdvance * rs.gCtexsizeX;
         else if (!fr.barFont)
             x += 2310.0 * rs.gCtexsize2;
         else
             x += A;
+        // EAN-13's second to seventh digits are moved a point (the bar
+        // font's 1.4) into their cells, which start where their modules do.
+        if (cellMiddles) [[unlikely]]
+            noteCellMiddle(*cellMiddles, line.size(),
+                           ch == '-' || restore || (upcA && v == UpcAVariation::kNdc55 && k == 13), from, x,
+                           shift);
     }
     return line;
 }
@@ -521,19 +663,140 @@ void moveOffBars(std::vector<PlannedCharacter>& line, const TextBand& band, doub
     }
 }
 
+// The retail layouts set each digit under the seven modules it stands for:
+// at a text size set by hand their cells keep their width (bigger
+// characters, unchanged spacing).
+bool retailCells(std::int32_t code) {
+    return codeType(code).addOnDigits || code == CodeType::kEan8;
+}
+
+// Whether the per-character line is drawn at the text size set (by the
+// user or the code type): condensed spacing and the layouts that set their
+// digits at a size of their own (GAP's, Philip Morris's, MC's and
+// Peacocks') keep the automatic one.
+bool perCharacterLineAtSetSize() {
+    if (ds.customTeSize == 0 || ds.strip_extra != 0) return false;
+    const std::int32_t c = ds.code;
+    const std::int32_t v = ds.variation1;
+    if (c == CodeType::kUpcA && v == UpcAVariation::kGap) return false;
+    if (c == CodeType::kEan13 && (v == Ean13Variation::kPhilipMorris || v == Ean13Variation::kPeacocks))
+        return false;
+    return c != CodeType::kMc;
+}
+
+// The same at a text size the user set by hand.
+bool perCharacterLineAtHandSize() {
+    return perCharacterLineAtSetSize() && textSizeSetByHand();
+}
+
+// Judges a retail line set by hand (`line`, laid out from `automatic`)
+// for the build's check, by the ink any digit would take in each place:
+// no two characters closer than a glyph clearance (the add-on's digits
+// counted), each digit within its place (as wide as its seven modules,
+// centred where the automatic size's digit stands), and the line in the
+// band, moved up or down as one.  The light-margin marks move off the
+// digits sideways as the line is drawn: they only need the band.
+void judgeRetailLine(const CodebarsFrame& fr, const std::vector<std::optional<double>>& centres,
+                     const std::vector<PlannedCharacter>& line, const TextBand& band) {
+    const double place = 2310.0 * fr.s * kPointsPerMicrometre;
+    std::vector<platform::Bounds> glyphs = rs.handSizeReport->addOnInk;
+    std::vector<platform::Bounds> all;
+    bool inPlace = true;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const PlannedCharacter& c = line[i];
+        if (!c.ink) continue;
+        const bool digit = isDigitGlyph(c.ch);
+        const platform::Bounds ink = digit ? anyDigitInk(c, true) : *c.ink;
+        all.push_back(ink);
+        if (c.ch == '<' || c.ch == '>') continue;
+        glyphs.push_back(ink);
+        if (digit && centres[i]) {
+            const double centre = *centres[i];
+            inPlace =
+                inPlace && ink.minX >= centre - place / 2.0 - 1e-6 && ink.maxX <= centre + place / 2.0 + 1e-6;
+        }
+    }
+    if (!allApart(glyphs)) noteHandSizeFault(HandSizeFault::kOverlap);
+    if (!inPlace) noteHandSizeFault(HandSizeFault::kOutOfPlace);
+    if (!bandShift(band, std::span<const platform::Bounds>(all))) noteHandSizeFault(HandSizeFault::kOnMarks);
+}
+
+// The retail line at a text size set by hand: laid out at the automatic
+// size in its cells, each character then set at the size asked (UPC's
+// smaller outer digits and EAN-13's small first digit in proportion).  A
+// digit's ink is centred in its place, where the digits of the font drawn
+// stand in that cell at the automatic size (the same place whatever the
+// digit), so that it keeps to the modules it stands under whatever its
+// font's advances; another character stays centred where it stood, and the
+// light-margin marks keep their size.  The bars stand on the whole points
+// of the line offset, the characters on its fraction: a line set by hand
+// stands over the bars as they stand.  The line moves up or down as one
+// into the band the bars and the frame leave, and is never set smaller: the
+// build refuses a size at which it finds no place.
+void drawRetailLineAtHandSize(CodebarsFrame& fr) {
+    noteHandSetLine();
+    const std::int32_t asked = ds.customTeSize;
+    ds.customTeSize = 0;
+    std::vector<std::optional<double>> cells;
+    const std::vector<PlannedCharacter> automatic = layOutPerCharacterLine(fr, true, &cells);
+    cells.resize(automatic.size());
+    ds.customTeSize = asked;
+    const std::int32_t base = trunc32(std::ceil(100.0 * fr.s));
+    const std::int32_t set = asked * 10;
+    const double overBars = std::trunc(fr.lineOffset) - fr.lineOffset;
+    std::vector<PlannedCharacter> line;
+    std::vector<std::optional<double>> centres;
+    line.reserve(automatic.size());
+    centres.reserve(automatic.size());
+    for (std::size_t i = 0; i < automatic.size(); ++i) {
+        const PlannedCharacter& c = automatic[i];
+        if (c.ch == '<' || c.ch == '>' || !c.ink) {
+            line.push_back(c);
+            centres.emplace_back();
+            continue;
+        }
+        // The line's own size (UPC's digits return to it cut, not rounded up)
+        // becomes the size set; a smaller one keeps its share of it.
+        const std::int32_t own = c.size.gSizeNow;
+        const bool lineSize = std::abs(own - base) <= 1;
+        PlannedCharacter r = resized(c, lineSize ? set : trunc32(static_cast<double>(own) * set / base));
+        const platform::Bounds stood = isDigitGlyph(c.ch) ? anyDigitInk(c, false) : *c.ink;
+        const double centre =
+            (isDigitGlyph(c.ch) && cells[i] ? *cells[i] : (stood.minX + stood.maxX) / 2.0) + overBars;
+        if (r.ink) movePlanned(r, trunc64((centre - (r.ink->minX + r.ink->maxX) / 2.0) * 100000.0));
+        line.push_back(std::move(r));
+        centres.emplace_back(centre);
+    }
+    const TextBand band = textBand(fr);
+    if (checkingHandSize()) judgeRetailLine(fr, centres, line, band);
+    const std::optional<double> dy = bandShift(band, line);
+    keepMarksClear(line);
+    const std::int64_t move = dy ? trunc64(*dy * 100000.0) : 0;
+    drawLine(line, move);
+}
+
 // The digits of the EAN/UPC family stand each under its own bars, between
 // the guard bars that reach down beside them: the line moves up or down as
 // one, as far as it must to keep its ink clear of every bar and of the
 // frame, and a digit a guard bar would still touch moves sideways off it.
 // A font whose glyphs stand in no such place (wider than the room between
 // the guard bars, or taller than the room under the bars) is set smaller,
-// each glyph where it stood, until they do.
+// each glyph where it stood, until they do; a size set by hand is not (the
+// build refuses one whose line finds no place).
 void drawPerCharacterLine(CodebarsFrame& fr) {
+    const bool handSet = perCharacterLineAtHandSize();
+    if (handSet && retailCells(ds.code)) {
+        drawRetailLineAtHandSize(fr);
+        return;
+    }
+    if (handSet) noteHandSetLine();
     const TextState before = textState(fr);
     std::vector<PlannedCharacter> line = layOutPerCharacterLine(fr, false);
     const SizeState after = sizeState();  // as the line leaves the sizes
     std::int64_t move = 0;
-    if (ds.attTop != 1) {
+    // A line set by hand stands clear of the bars whatever asks the bars to
+    // leave room above them.
+    if (ds.attTop != 1 || handSet) {
         const TextBand band = textBand(fr);
         // As laid out; then every character in its cell, a glyph moved off
         // a guard bar; then smaller.
@@ -554,7 +817,10 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
             const TextState laidOut = textState(fr);
             setTextState(fr, before);
             const std::vector<PlannedCharacter> cells = layOutPerCharacterLine(fr, true);
-            for (int step = 0; !dy && step <= shrinkSteps(); ++step) {
+            // A line at a size of its layout's own (the size set left
+            // unused) gives way as the automatic size does.
+            const int steps = ds.customTeSize != 0 && !perCharacterLineAtSetSize() ? 10 : shrinkSteps();
+            for (int step = 0; !dy && step <= steps; ++step) {
                 std::vector<PlannedCharacter> tried;
                 for (const PlannedCharacter& c : cells)
                     tried.push_back(step == 0 ? c : rescaled(c, shrinkScale(step)));
@@ -569,10 +835,23 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
             }
             if (!dy) setTextState(fr, laidOut);
         }
+        if (handSet && checkingHandSize()) {
+            // Judged by the ink any digit would take in each place.
+            const std::vector<platform::Bounds> inks = inksOfAnyDigits(line, false);
+            std::vector<platform::Bounds> glyphs = rs.handSizeReport->addOnInk;
+            for (std::size_t i = 0, k = 0; i < line.size(); ++i) {
+                if (!line[i].ink) continue;
+                if (line[i].ch != '<' && line[i].ch != '>') glyphs.push_back(inks[k]);
+                ++k;
+            }
+            if (!allApart(glyphs)) noteHandSizeFault(HandSizeFault::kOverlap);
+            if (!dy || !bandShift(band, std::span<const platform::Bounds>(inks)))
+                noteHandSizeFault(HandSizeFault::kOnMarks);
+        }
         if (dy) move = trunc64(*dy * 100000.0);
         keepMarksClear(line);
     }
-    for (PlannedCharacter& c : line) drawPlanned(c, move);
+    drawLine(line, move);
     setSizeState(after);
 }
 
@@ -717,7 +996,8 @@ std::string lineShown(const std::string& text) {
 // right edge (TEjust -1); a line wider than the symbol with its light
 // margins is set smaller so that it fits them, and the symbol's box never
 // cuts it.
-void placeLineString(const CodebarsFrame& fr, const std::string& collected, std::int64_t y) {
+void placeLineString(const CodebarsFrame& fr, const std::string& collected, std::int64_t y, bool handSet) {
+    if (handSet) noteHandSetLine();
     const std::string text = lineShown(collected);
     const std::string font = pname(ds.fontBelow);
     const auto len = static_cast<std::int32_t>(text.size());
@@ -737,8 +1017,12 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
     }
     const double room = e.rowRight - e.rowLeft;
     if (ink.width() > room && room > 0.0) {
-        size = std::max(1.0, std::floor(size * room / ink.width()));
-        ink = inkAt(size);
+        if (handSet) {
+            noteHandSizeFault(HandSizeFault::kTooWide);
+        } else {
+            size = std::max(1.0, std::floor(size * room / ink.width()));
+            ink = inkAt(size);
+        }
     }
     // Where the ink starts.
     auto leftOf = [&](const platform::Bounds& b) {
@@ -759,8 +1043,8 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
     // or off the page's foot moves up, and a line taller than the band is set
     // smaller.
     double yDraw = static_cast<double>(yPts);
-    if (ds.attTop != 1) {
-        TextBand band = textBand(fr);
+    if (ds.attTop != 1 || handSet) {
+        TextBand band = ds.attTop == 1 ? textBandAbove(fr) : textBand(fr);
         if (codeType(ds.code).shape == SymbolShape::kPostalBands) {
             // A postal line that reaches into the bands hung over it is
             // refused by the build, naming the room it has: here it only
@@ -778,14 +1062,17 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
         const double e7 = len == 1 && text[0] == '7' ? std::trunc(0.25 * ds.Siz / 100.0) : 0.0;
         const double lift = ds.gBaseAdjust + e7 + k * ds.Siz / 100.0;
         const double height = band.topOver(left, left + ink.width()) - band.floor;
-        if (height > 0.0 && ink.maxY - ink.minY > height) {
+        if (height > 0.0 && ink.maxY - ink.minY > height && !handSet) {
             size = std::max(1.0, std::floor(size * height / (ink.maxY - ink.minY)));
             ink = inkAt(size);
             left = leftOf(ink);
         }
         const platform::Bounds drawn{left, yDraw + lift + ink.minY, left + ink.width(),
                                      yDraw + lift + ink.maxY};
-        if (const auto dy = bandShift(band, std::span<const platform::Bounds>(&drawn, 1))) yDraw += *dy;
+        if (const auto dy = bandShift(band, std::span<const platform::Bounds>(&drawn, 1)))
+            yDraw += *dy;
+        else if (handSet)
+            noteHandSizeFault(HandSizeFault::kOnMarks);
     }
     // drawFontOutlineString sets its text 5 points left of x.
     placeString(font.c_str(), text.c_str(), len, size, left - ink.minX + 5.0, yDraw);
@@ -867,12 +1154,23 @@ std::vector<PlannedCharacter> layOutItfLine(CodebarsFrame& fr, std::int32_t n, s
 // the line moves as far as its ink must, and is set smaller where it stands
 // in no place.
 void drawItfLine(CodebarsFrame& fr, std::int32_t n, std::int64_t y) {
+    // A size set by hand is drawn as set: over the bars (the text above
+    // the code) too, its line stands clear of them.
+    const bool handSet = textSizeSetByHand();
+    if (handSet) noteHandSetLine();
     const TextState before = textState(fr);
     std::vector<PlannedCharacter> line = layOutItfLine(fr, n, y);
     std::int64_t move = 0;
-    if (ds.attTop != 1) {
-        const TextBand band = textBand(fr);
+    if (ds.attTop != 1 || handSet) {
+        const TextBand band = ds.attTop == 1 ? textBandAbove(fr) : textBand(fr);
         std::optional<double> dy = bandShift(band, line);
+        if (handSet && checkingHandSize()) {
+            // Judged by the ink any digit would take in each place.
+            const std::vector<platform::Bounds> inks = inksOfAnyDigits(line, false);
+            if (!allApart(inks)) noteHandSizeFault(HandSizeFault::kOverlap);
+            if (!dy || !bandShift(band, std::span<const platform::Bounds>(inks)))
+                noteHandSizeFault(HandSizeFault::kOnMarks);
+        }
         TextState chosen = textState(fr);
         for (int step = 1; !dy && step <= shrinkSteps(); ++step) {
             setTextState(fr, before);
@@ -886,7 +1184,7 @@ void drawItfLine(CodebarsFrame& fr, std::int32_t n, std::int64_t y) {
         setTextState(fr, chosen);
         if (dy) move = trunc64(*dy * 100000.0);
     }
-    for (PlannedCharacter& c : line) drawPlanned(c, move);
+    drawLine(line, move);
 }
 
 void drawTextLineBelow(CodebarsFrame& fr) {
@@ -935,7 +1233,7 @@ void drawTextLineBelow(CodebarsFrame& fr) {
         DrawMS128Text(line.text.c_str(), static_cast<std::int32_t>(line.text.size()), 1,
                       toUnits(x) + static_cast<std::int64_t>(fr.xOrigin) * 100000, y, s);
     } else if (!line.text.empty()) {
-        placeLineString(fr, line.text, y);
+        placeLineString(fr, line.text, y, textSizeSetByHand() && c != CodeType::kItfEthelAustin);
     }
     if (code4Tracked) {
         ds.gTrackAdjust = 0.0;
@@ -944,6 +1242,10 @@ void drawTextLineBelow(CodebarsFrame& fr) {
 }
 
 }  // namespace
+
+bool textSizeSetByHand() {
+    return ds.customTeSize != 0 && ds.customTeSize != ds.typeTextSize;
+}
 
 void setPlacementLog(std::vector<PlacedCharacter>* log) {
     rs.gLog = log;
@@ -963,6 +1265,7 @@ namespace {
 std::optional<platform::Bounds>* gPlacedInk = nullptr;
 
 void addPlacedInk(const std::optional<platform::Bounds>& b) {
+    if (rs.textInk && b) rs.textInk->push_back(*b);
     if (!gPlacedInk || !b) return;
     if (!*gPlacedInk) {
         *gPlacedInk = b;
@@ -987,7 +1290,8 @@ int placeString(const char* font, const char* text, std::int32_t count, double s
         rs.gStringLog->push_back(
             {std::string(text, strnlen(text, static_cast<std::size_t>(std::max(count, 0)))),
              font ? std::string(font) : std::string(), size, x, y});
-    if (gPlacedInk) addPlacedInk(fontStringInk(planFontOutlineString(font, text, count, size, x, y)));
+    if (gPlacedInk || rs.textInk)
+        addPlacedInk(fontStringInk(planFontOutlineString(font, text, count, size, x, y)));
     return drawFontOutlineString(font, text, count, size, x, y);
 }
 
@@ -997,7 +1301,7 @@ std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, st
     if (rs.gLog) rs.gLog->push_back({ch, x, y, size});
     ds.gCtexsize = rs.gCtexsizeX;
     const CharacterPlan plan = squared ? squaredCharacterPlan(ch, x, y) : characterPlan(ch, x, y);
-    if (gPlacedInk) addPlacedInk(characterPlanInk(plan));
+    if (gPlacedInk || rs.textInk) addPlacedInk(characterPlanInk(plan));
     drawCharacterPlan(plan);
     return squared ? 2910 : plan.advance;
 }
@@ -1008,7 +1312,7 @@ std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y
     if (rs.gLog) rs.gLog->push_back({ch, x, y, size});
     ds.gCtexsize = rs.gCtexsizeX;
     const CharacterPlan plan = textCharacterPlan(ch, x, y, squared);
-    if (gPlacedInk) addPlacedInk(characterPlanInk(plan));
+    if (gPlacedInk || rs.textInk) addPlacedInk(characterPlanInk(plan));
     drawCharacterPlan(plan);
     return plan.advance;
 }
@@ -1141,6 +1445,12 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
         if (height > 0.0 && ink->maxY - ink->minY > height) {
             points = std::max(0.1, std::floor(10.0 * points * height / (ink->maxY - ink->minY)) / 10.0);
             ink = inkAt(points);
+            // A glyph's outline does not scale to the hundredth with the
+            // size it is drawn at: a tenth of a point less until it fits.
+            while (ink && ink->maxY - ink->minY > height && points > 0.1) {
+                points = std::max(0.1, std::round(10.0 * points - 1.0) / 10.0);
+                ink = inkAt(points);
+            }
         }
         if (ink)
             if (const auto dy = bandShift(band, std::span<const platform::Bounds>(&*ink, 1))) y += *dy;

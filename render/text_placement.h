@@ -22,6 +22,26 @@ namespace ludmark {
 // line): two pixels at 300 dpi, so that no pixel a renderer inks for one is
 // inked for the other.
 inline constexpr double kTextClearance = 0.5;
+// Points kept between the inks of two characters of a line: a pixel at 300
+// dpi, so that no pixel is inked for both.
+inline constexpr double kGlyphClearance = 0.25;
+
+// Why a line drawn at a text size set by hand found no place, the first
+// reason met: its characters overlap one another, a digit leaves the seven
+// modules it stands under, its ink would stand on a bar, a frame's line or
+// off the page's foot, or it is wider than the bars with their light margins.
+enum class HandSizeFault { kNone, kOverlap, kOutOfPlace, kOnMarks, kTooWide };
+// What the text writers tell a build's check of a text size set by hand
+// while it draws (rs.handSizeReport): a size the user set is drawn as set,
+// never smaller, so a line that finds no place at it tells why here.  The
+// digits of the retail layouts are judged by the widest and tallest digit
+// each place could hold, so the answer is the same for every number.
+struct HandSizeReport {
+    HandSizeFault fault = HandSizeFault::kNone;
+    bool drawn = false;  // a line was drawn at the size set
+    // The ink of the add-on's digits, points, which the line keeps clear of.
+    std::vector<platform::Bounds> addOnInk;
+};
 
 // A bar of a one-row linear symbol as it was written, points.
 struct BarSpan {
@@ -58,6 +78,10 @@ struct CodebarsFrame {
     // bars' tops keep clear of.
     std::optional<platform::Bounds> headerInk;
 };
+
+// Whether the design's text size is one the user set by hand (FSize=, the
+// Text page's size), not the automatic size nor the code type's own.
+bool textSizeSetByHand();
 
 // A new frame for drawCodebars' parameters: scale, factor, font flags.
 CodebarsFrame makeCodebarsFrame(const GlyphSymbol& symbol, std::int32_t ts, std::int32_t textOrigin,

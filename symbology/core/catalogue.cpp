@@ -259,7 +259,7 @@ void groupPresets(int code, int v) {
         setSize(22, 15);
     if (code == C::kCode39 && (v == Code39Variation::kPzn7 || v == Code39Variation::kPzn8)) {
         setSize(80, 35);
-        ds.customTeSize = 18;
+        ds.customTeSize = ds.typeTextSize = 18;
     }
     if (code == C::kItf && (v == ItfVariation::kNext || v == ItfVariation::kIkea)) setSize(30, 15);
     if (code == C::kItf && (v == ItfVariation::kAccessorize10 || v == ItfVariation::kAccessorize12)) {
@@ -279,7 +279,7 @@ void groupPresets(int code, int v) {
     }
     if (code == C::kGs1128 && v == Gs1128Variation::kComet) {
         setSize(120, 60);
-        ds.customTeSize = 22;
+        ds.customTeSize = ds.typeTextSize = 22;
         ds.para = 1;
         ds.end_bars = 1;
         ds.line = 4.0;
@@ -304,6 +304,7 @@ void applySize(int code, int v) {
     if (code == C::kEan13 && v == Ean13Variation::kZerana) setSize(80, 15);
     if (code == C::kEan13 && v == Ean13Variation::kDebenhams) setSize(100, 15);
     if (code == C::kUpcA && v >= UpcAVariation::kNdc532 && v <= UpcAVariation::kNdc55) ds.gBaseAdjust = -6.0;
+    ds.typeTextSize = 0;
     groupPresets(code, v);
     constexpr int kSmallForm = 1;  // variation 1 of these five types is printed at 48 %
     if (v == kSmallForm && isOneOf(code, {C::kMsBel, C::kMsShoe, C::kCode11, C::kPlessey, C::kMsi}))

@@ -102,6 +102,10 @@ struct DesignState {
     std::int32_t flushBars = 1;
     std::int32_t textAsFont = 0;
     std::int32_t customTeSize = 0;
+    // The text size the code type set itself as it was chosen (Next's 10,
+    // PZN's 18), 0 for none: a customTeSize equal to it is the type's own
+    // size, drawn as the type draws it, not a size the user set by hand.
+    std::int32_t typeTextSize = 0;
     std::int32_t TEface = 0;
     std::int32_t TEjust = 1;
     double gBaseAdjust = 0.0;

@@ -1233,7 +1233,7 @@ TEST_F(MakeCommandLine, TheEdgesOfEachRangeAreTaken) {
     const CliRun text = make({"--options", "FSize=999", "--height", "-200", "--type", "EAN 13", "--data",
                               "501234567890", "--save", "eps", "--folder", "out"});
     EXPECT_EQ(text.status, 1);
-    EXPECT_TRUE(text.err.starts_with("Alert: The text does not fit the width: at a text size of 999 points"))
+    EXPECT_TRUE(text.err.starts_with("Alert: The text does not stand clear at a text size of 999 points"))
         << text.err;
 }
 

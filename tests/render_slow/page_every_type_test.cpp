@@ -233,19 +233,18 @@ TEST_F(PageHoldsItsInk, ATextSizeNoPageHoldsIsRefusedNamingTheLargestThatFits) {
          "CutMarks,Line=1.5,FSize=",
          "14",
          "11",
-         "The text does not fit the width: at a text size of 14 points its line takes 57.26 mm of the "
-         "symbol's "
-         "46.44 mm, so the text size can be at most 11 points. Lower the text size or raise the size."},
+         "The text does not stand clear at a text size of 14 points in LudmarkAB: its characters would touch "
+         "one another, so the text size can be at most 11 points. Lower the text size or raise the size."},
         // The bars leave a set text size its room under a line above the
         // text too: a height that holds 128 points of text.
         {{"--type", "ISBN-13", "--data", "978030640615", "--size", "351", "--height", "80", "--save",
           "eps88"},
          "Line=5.8,LineAboveHumans,CutMarks,FSize=",
          "128",
-         "40",
-         "The text does not fit the width: at a text size of 128 points its line takes 436.83 mm of the "
-         "symbol's 143.9 mm, so the text size can be at most 40 points. Lower the text size or raise the "
-         "size."},
+         "46",
+         "The text does not stand clear at a text size of 128 points in LudmarkAB: its characters would "
+         "touch "
+         "one another, so the text size can be at most 46 points. Lower the text size or raise the size."},
         {{"--type", "MS 7B", "--data", "9638507", "--save", "ps"},
          "CutMarks,Font=Helvetica,Baseline=27,FSize=",
          "24",

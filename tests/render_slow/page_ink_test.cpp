@@ -255,8 +255,9 @@ TEST_F(PageInk, ALineAboveTheTextLeavesTheTextUnderTheBox) {
     }
 }
 
-// A text size the symbol's page cannot hold is refused, naming the width the
-// line takes and the largest size that fits; that size builds and stays on
+// A text size the symbol cannot hold (its digits, each kept under its
+// modules, would touch one another, and its line would pass the page) is
+// refused, naming the largest size that fits; that size builds and stays on
 // the page, one more does not.
 TEST_F(PageInk, ATextSizeWiderThanThePageIsRefusedNamingTheLargestThatFits) {
     EXPECT_FALSE(
@@ -264,15 +265,15 @@ TEST_F(PageInk, ATextSizeWiderThanThePageIsRefusedNamingTheLargestThatFits) {
     EXPECT_EQ(last_.status, 1);
     EXPECT_EQ(
         last_.err,
-        "Alert: The text does not fit the width: at a text size of 30 points its line takes 111.72 mm of the "
-        "symbol's 38.33 mm, so the text size can be at most 10 points. Lower the text size or raise the "
-        "size.\n");
+        "Alert: The text does not stand clear at a text size of 30 points in LudmarkAB: its characters "
+        "would touch one another, so the text size can be at most 11 points. Lower the text size or raise "
+        "the size.\n");
     EXPECT_EQ(last_.out, "");
     EXPECT_FALSE(
-        make({"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=11", "--save", "pdf"}));
+        make({"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=12", "--save", "pdf"}));
     for (const char* save : {"eps", "pdf"}) {
         const auto file =
-            make({"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=10", "--save", save});
+            make({"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=11", "--save", save});
         ASSERT_TRUE(file) << last_.err;
         const auto out = inkOutside(*file, std::string(save) == "pdf");
         ASSERT_TRUE(out);

@@ -78,9 +78,8 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
          "the bars alone) or lower the size."},
         {__LINE__,
          {"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=30", "--save", "pdf"},
-         "The text does not fit the width: at a text size of 30 points its line takes 111.72 mm of the "
-         "symbol's "
-         "38.33 mm, so the text size can be at most 10 points. Lower the text size or raise the size."},
+         "The text does not stand clear at a text size of 30 points in LudmarkAB: its characters would touch "
+         "one another, so the text size can be at most 11 points. Lower the text size or raise the size."},
         {__LINE__,
          {"--type", "Code 128", "--data", longCode128(), "--size", "1000", "--height", "-20", "--save",
           "eps"},

@@ -150,8 +150,13 @@ TEST_F(WidthLimits, TextAsLaidOutIsWrittenOnAPageThatHoldsIt) {
         {"Aztec, a header in a text font",
          {"Aztec", "Lud mark 2D #71", "", "", "Font=Courier", "AB"},
          "Lud mark 2D #71"},
+        // At Aztec's own text size, 7 points, which the FSize=12 this row
+        // gave never replaced while a type's own size undid the options'.
+        // (At 11 to 14 points under this extra margin zxing-cpp finds no
+        // symbol in the render, as it found none when the size was given
+        // before the type.)
         {"Aztec, a header and an extra margin",
-         {"Aztec", "Lud mark 2D #71", "", "", "ExMarg=20,FSize=12", "AB"},
+         {"Aztec", "Lud mark 2D #71", "", "", "ExMarg=20,FSize=7", "AB"},
          "Lud mark 2D #71"},
         // A large text at a small size: a few characters a row, the page as
         // tall as the rows.

@@ -214,4 +214,47 @@ std::optional<TextOnMarks> textOnMarks(const fs::path& path, const fs::path& wor
     return c;
 }
 
+std::optional<GlyphsApart> glyphsApart(const fs::path& pdf, const fs::path& work, int dpi) {
+    const std::string doc = slurpFile(pdf);
+    if (doc.rfind("%PDF", 0) != 0) return std::nullopt;
+    const std::vector<std::string> lines = linesOf(splitTextAndMarks(doc).text);
+    std::vector<std::size_t> paints;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (isPaint(lines[k])) paints.push_back(k);
+    static int parts = 0;
+    const std::string stem = "glyphs" + std::to_string(++parts);
+    std::optional<GreyPage> pages[2];
+    for (std::size_t parity = 0; parity < 2; ++parity) {
+        // The other glyphs' paints become "n", padded to their length, so
+        // that the document keeps its offsets.
+        std::string out;
+        for (std::size_t k = 0, j = 0; k < lines.size(); ++k) {
+            std::string line = lines[k];
+            if (j < paints.size() && paints[j] == k) {
+                if (j % 2 != parity) {
+                    const std::size_t a = line.find_first_not_of(" \t");
+                    const std::size_t end = line.find_last_not_of("\r\n");
+                    line[a] = 'n';
+                    for (std::size_t i = a + 1; i <= end; ++i) line[i] = ' ';
+                }
+                ++j;
+            }
+            out += line;
+        }
+        const fs::path file = work / (stem + "-" + std::to_string(parity) + ".pdf");
+        FILE* f = std::fopen(file.c_str(), "wb");
+        if (!f) return std::nullopt;
+        std::fwrite(out.data(), 1, out.size(), f);
+        std::fclose(f);
+        pages[parity] = renderGrey(file, work, dpi);
+        if (!pages[parity]) return std::nullopt;
+    }
+    if (pages[0]->width != pages[1]->width || pages[0]->height != pages[1]->height) return std::nullopt;
+    GlyphsApart g;
+    g.glyphs = static_cast<long>(paints.size());
+    for (std::size_t i = 0; i < pages[0]->pixels.size(); ++i)
+        if (pages[0]->ink(i) && pages[1]->ink(i)) ++g.shared;
+    return g;
+}
+
 }  // namespace ludmark::test

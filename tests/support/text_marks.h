@@ -39,6 +39,19 @@ struct TextOnMarks {
 std::optional<TextOnMarks> textOnMarks(const std::filesystem::path& path, const std::filesystem::path& work,
                                        int dpi = 300);
 
+// The glyphs of a PDF export's text, each a painted path of its own (a
+// character of a line placed one at a time, or a string's outlines whole),
+// and the pixels two of them ink both: the text copy is parted once more
+// into every other glyph, both rendered at dpi, and the pixels dark in both
+// counted.  Two neighbouring glyphs that touch share pixels; glyphs a pixel
+// apart do not.  Nothing when the file is no PDF or Ghostscript fails.
+struct GlyphsApart {
+    long glyphs = 0;
+    long shared = 0;
+};
+std::optional<GlyphsApart> glyphsApart(const std::filesystem::path& pdf, const std::filesystem::path& work,
+                                       int dpi = 300);
+
 // Renders the first page of the EPS, PostScript or PDF file at `path` into
 // `work`; nothing when Ghostscript fails.
 std::optional<GreyPage> renderGrey(const std::filesystem::path& path, const std::filesystem::path& work,

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -37,9 +38,11 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "symbology/core/units.h"
 #include "tests/support/files.h"
 #include "tests/support/raster_scan.h"
+#include "tests/support/text_marks.h"
 #include "tests/windows/preview_reading.h"
 #include "tests/windows/windows_fixture.h"
 #include "theme/measurement_view.h"
@@ -687,9 +690,9 @@ TEST_F(MainFlow, AChangeTheBuildRefusesIsToldAndNeverExported) {
     settle();
     EXPECT_EQ(prompter_.shown().size(), 2u) << told(2);
 
-    // Without the box and the cut marks the page is narrower: 11 points is one
-    // too many at 100 %.  Typed and Export clicked before the field is left:
-    // told, nothing written.
+    // Without the box and the cut marks 12 points is one too many at 100 %
+    // (its digits, each under its modules, would touch).  Typed and Export
+    // clicked before the field is left: told, nothing written.
     clickSegment(view().MainTabsSegmentedControl(), 4);
     clickInto(text.SizeField());
     typeThroughFocus(QStringLiteral("9"));
@@ -703,19 +706,19 @@ TEST_F(MainFlow, AChangeTheBuildRefusesIsToldAndNeverExported) {
     EXPECT_EQ(prompter_.shown().size(), 2u) << told(2);
     clickSegment(view().MainTabsSegmentedControl(), 4);
     clickInto(text.SizeField());
-    typeThroughFocus(QStringLiteral("11"));
+    typeThroughFocus(QStringLiteral("12"));
     EXPECT_EQ(prompter_.shown().size(), 2u) << told(2);
     click(output().exportcode());
     settle();
     ASSERT_EQ(prompter_.shown().size(), 3u);
-    EXPECT_NE(told(2).find("so the text size can be at most 10 points"), std::string::npos) << told(2);
+    EXPECT_NE(told(2).find("so the text size can be at most 11 points"), std::string::npos) << told(2);
     EXPECT_FALSE(output().isVisible());
     EXPECT_TRUE(filesIn(out_).empty());
 
-    // 10 points, Generate, Export: the file is the design the preview showed.
+    // 11 points, Generate, Export: the file is the design the preview showed.
     clickSegment(view().MainTabsSegmentedControl(), 4);
     clickInto(text.SizeField());
-    typeThroughFocus(QStringLiteral("10"));
+    typeThroughFocus(QStringLiteral("11"));
     tab();
     ASSERT_NO_FATAL_FAILURE(generateFromTheDataPage());
     ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
@@ -730,6 +733,112 @@ TEST_F(MainFlow, AChangeTheBuildRefusesIsToldAndNeverExported) {
     ASSERT_TRUE(filed.ok) << filed.error;
     EXPECT_EQ(filed.text, "5012345678900");
     EXPECT_TRUE(ludmark::test::decode(grayOf(shown), ZXing::BarcodeFormat::EAN13).ok);
+}
+
+// The Text page as the issue set it: a box, DejaVu Sans Mono Bold, Bold, a
+// size of 14.  Its digits, kept each under its modules, would touch one
+// another: Generate tells it, naming the largest size at which they stand
+// clear, and writes nothing; that size typed, the export's text stands on no
+// mark and no two of its glyphs share a pixel.
+TEST_F(MainFlow, ATextSizeSetOnTheTextPageIsCheckedInItsFont) {
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
+    const auto tab = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+    };
+    const auto told = [&](std::size_t i) {
+        return i < prompter_.shown().size() ? prompter_.shown()[i].text : std::string();
+    };
+    const auto generateFromTheDataPage = [&] {
+        clickSegment(view().MainTabsSegmentedControl(), 0);
+        ASSERT_EQ(ds.background, 0);
+        click(entry().GenerateButton());
+        settle();
+    };
+
+    // Opts: Box.
+    clickSegment(view().MainTabsSegmentedControl(), 1);
+    ASSERT_EQ(view().MainTabs()->currentWidget(), view().options());
+    click(view().options()->DrawLineCheck());
+    ASSERT_NE(ds.line, 0.0);
+
+    // Text: the font picked from its list, Bold, Auto off, Size 14.
+    clickSegment(view().MainTabsSegmentedControl(), 4);
+    ASSERT_EQ(view().MainTabs()->currentWidget(), view().text());
+    TextView& text = *view().text();
+    PanePopUp* fonts = text.FontPopup();
+    const int mono = fonts->findText(QStringLiteral("DejaVuSansMono-Bold"));
+    ASSERT_GE(mono, 0) << "DejaVu Sans Mono Bold is not installed";
+    click(fonts);
+    settle();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the list did not open";
+    const auto press = [&](Qt::Key key) {
+        QWidget* open = QApplication::activePopupWidget();
+        ASSERT_NE(open, nullptr);
+        QTest::keyClick(open->focusWidget() ? open->focusWidget() : open, key);
+        settle();
+    };
+    press(Qt::Key_Home);
+    for (int i = 0; i < mono; ++i) press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_EQ(std::string(pstrView(ds.fontBelow)), "DejaVuSansMono-Bold");
+    click(text.BoldCheck());
+    EXPECT_EQ(ds.TEface & 1, 1);
+    click(text.AutoSizeCheck());
+    clickInto(text.SizeField());
+    typeThroughFocus(QStringLiteral("14"));
+    tab();
+    ASSERT_EQ(ds.customTeSize, 14);
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    const std::string refusal = told(0);
+    EXPECT_TRUE(
+        refusal.starts_with("The text does not stand clear at a text size of 14 points in "
+                            "DejaVuSansMono-Bold: its characters would touch one another, so the text "
+                            "size can be at most "))
+        << refusal;
+    EXPECT_FALSE(output().isVisible());
+
+    // Generate says the same, and shows and writes nothing.
+    ASSERT_NO_FATAL_FAILURE(generateFromTheDataPage());
+    ASSERT_EQ(prompter_.shown().size(), 2u);
+    EXPECT_EQ(told(1), refusal);
+    EXPECT_FALSE(output().isVisible());
+    EXPECT_TRUE(filesIn(out_).empty());
+
+    // The size it names, typed and Return: Generate shows the preview, and
+    // Export writes it (as PDF, the preferences' kind) with its text clear.
+    const std::size_t at = refusal.find("can be at most ");
+    ASSERT_NE(at, std::string::npos);
+    const int named = std::atoi(refusal.c_str() + at + std::strlen("can be at most "));
+    ASSERT_GT(named, 0);
+    ASSERT_LT(named, 14);
+    clickSegment(view().MainTabsSegmentedControl(), 4);
+    clickInto(text.SizeField());
+    typeThroughFocus(QString::number(named));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(ds.customTeSize, named);
+    EXPECT_EQ(prompter_.shown().size(), 2u) << told(2);
+    ASSERT_NO_FATAL_FAILURE(generateFromTheDataPage());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000)) << told(2);
+    settle();
+    ds.ill = VectorDialect::kPdf;
+    click(output().exportcode());
+    settle();
+    EXPECT_EQ(prompter_.shown().size(), 2u) << told(2);
+    const std::set<std::string> exported = filesIn(out_);
+    ASSERT_EQ(exported.size(), 1u);
+    const fs::path file = out_ / *exported.begin();
+    const fs::path work = dataHome() / "split";
+    fs::create_directories(work);
+    const std::optional<ludmark::test::TextOnMarks> marks = ludmark::test::textOnMarks(file, work);
+    ASSERT_TRUE(marks) << file;
+    EXPECT_GT(marks->text, 500);
+    EXPECT_EQ(marks->onMarks, 0) << marks->onMarks << " of " << marks->text << " text pixels on marks";
+    const std::optional<ludmark::test::GlyphsApart> glyphs = ludmark::test::glyphsApart(file, work);
+    ASSERT_TRUE(glyphs) << file;
+    EXPECT_GE(glyphs->glyphs, 13);
+    EXPECT_EQ(glyphs->shared, 0) << glyphs->shared << " pixels inked by two glyphs";
 }
 
 // The display options (menu 134) sit in the type menu's "Display" submenu:
