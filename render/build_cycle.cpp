@@ -282,8 +282,9 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
 // one, a gain, adds them, and the spaces lose them): one that reaches the
 // narrowest bar (or the narrowest space) leaves hairlines, or bars run
 // together, and no reader reads the symbol.  Such a build is refused, naming
-// the largest reduction (or gain) this symbol takes at this size.
-bool reductionLeavesBars(const GlyphSymbol& symbol) {
+// the largest reduction (or gain) this symbol takes at this size; kind
+// tells whether every datum of the type would be refused alike.
+bool reductionLeavesBars(const GlyphSymbol& symbol, BuildRefusal& kind) {
     const std::int32_t r = ds.BWidthRed;
     if (r == 0 || isTextLineSymbol()) return true;
     const NarrowestElements n = narrowestElements(symbol);
@@ -293,6 +294,13 @@ bool reductionLeavesBars(const GlyphSymbol& symbol) {
     const double narrowest = std::round((gain ? n.space : n.bar) * 1000.0) / 1000.0;
     const double asked = gain ? -static_cast<double>(r) : static_cast<double>(r);
     if (narrowest <= 0.0 || asked < narrowest) return true;
+    // Every symbol of a type holds elements of its module, which the retail
+    // digits' compensation narrows by a tenth at the most: a reduction a
+    // quarter past this narrowest element leaves no datum its bars.  A
+    // pharmacode's bars are its number's, all narrow or all wide.
+    kind = codeType(ds.code).width != WidthRule::kPharmacode && asked >= narrowest * 1.25
+               ? BuildRefusal::kDesign
+               : BuildRefusal::kData;
     if (rs.quietBuildRefusals) return false;
     // The largest whole micrometres that leave some of the element.
     const auto largest = static_cast<std::int64_t>(std::ceil(narrowest)) - 1;
@@ -359,8 +367,9 @@ bool textHeldToTheBars() {
 // A text line wider than the page the symbol has (a text size the page
 // cannot hold) would run off the page, where a layout program cuts
 // it: such a build is refused, naming the line's width, the page's and the
-// largest text size that keeps the line on it.
-bool inkFitsTheWidth(const GlyphSymbol& symbol) {
+// largest text size that keeps the line on it; kind tells whether every
+// datum of the type would be refused alike.
+bool inkFitsTheWidth(const GlyphSymbol& symbol, BuildRefusal& kind) {
     // The automatic size follows the magnification, as the page does: only
     // a size the user set is held to the page here.
     if (isTextLineSymbol() || ds.customTeSize == 0 || !textHeldToTheBars()) return true;
@@ -380,8 +389,21 @@ bool inkFitsTheWidth(const GlyphSymbol& symbol) {
     // Ink off the page at every text size is no matter of the text: the
     // drawing of the lines and marks answers for it.
     if (lo < 1) return true;
-    if (rs.quietBuildRefusals) return false;
     const double page = vectorPageSize(symbol).width;
+    // Where every build holds the data to one length, another datum's line
+    // differs by the ink of the glyphs at its ends, less than one text size
+    // (an em): a line that would not fit one em narrower refuses them all.
+    // Where the type takes data of other lengths, or its line shows marks
+    // the data choose (the M&S size letters, by the last digit), the line
+    // follows the data.
+    std::string lengthName;
+    std::int32_t need = 0;
+    const bool markedByData = ds.code == CodeType::kMsShoe || ds.code == CodeType::kMsTopBottom;
+    kind =
+        dataLengthRule(ds.code, ds.variation1, lengthName, need) && !markedByData && inkWidth - asked > page
+            ? BuildRefusal::kDesign
+            : BuildRefusal::kData;
+    if (rs.quietBuildRefusals) return false;
     showText("The text does not fit the width: at a text size of " + formatInt(asked) +
              " points its line takes " + millimetresOf(inkWidth) + " mm of the symbol's " +
              millimetresOf(page) + " mm, so the text size can be at most " + formatInt(lo) +
@@ -400,12 +422,6 @@ BuildRefusal heightRefusalKind() {
         (ds.variation1 == DataBarVariation::kExpandedStacked || ds.len2 > 0))
         return BuildRefusal::kData;
     return BuildRefusal::kDesign;
-}
-
-// The text line's width follows the data's length where the type takes data
-// of any length; at a fixed length no datum changes it.
-BuildRefusal textRefusalKind() {
-    return ds.gglen > 0 ? BuildRefusal::kDesign : BuildRefusal::kData;
 }
 
 }  // namespace
@@ -483,11 +499,12 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
         return 1;
     };
     if (!barsHaveHeight(symbol)) return refused(heightRefusalKind());
-    if (!reductionLeavesBars(symbol)) return refused(BuildRefusal::kDesign);
+    BuildRefusal kind = BuildRefusal::kData;
+    if (!reductionLeavesBars(symbol, kind)) return refused(kind);
 
     const SymbolBoxes boxes = measureSymbolBoxes(symbol);
     if (!fitsTheItem(boxes.point)) return refused(BuildRefusal::kData);
-    if (!inkFitsTheWidth(symbol)) return refused(textRefusalKind());
+    if (!inkFitsTheWidth(symbol, kind)) return refused(kind);
     // The item rectangle has 16 bits: a larger symbol saturates it rather than wrap.
     const auto to16 = [](std::int64_t v) {
         return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767));
