@@ -219,8 +219,9 @@ bool dataBarRowsHaveHeight(const GlyphSymbol& symbol) {
 // above the page), and one whose bars stand wholly off the page shows none:
 // such a build is refused, naming the height and the room the text takes at
 // this size.  Postal bands that would hang below the page, or into their
-// text line, are refused alike.
-bool barsHaveHeight(const GlyphSymbol& symbol) {
+// text line, are refused alike; kind comes in as the height's kind and
+// leaves as the data's where the text's ink decided.
+bool barsHaveHeight(const GlyphSymbol& symbol, BuildRefusal& kind) {
     if (isTextLineSymbol()) return true;  // set as one line of text, no bars
     const SymbolShape shape = codeType(ds.code).shape;
     if (shape == SymbolShape::kPdf417) return stackedRowsFit(symbol);
@@ -248,6 +249,9 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
             inkTop = std::max(inkTop, b.maxY);
         }
         if (inkTop <= barsBottom || inkBottom >= drawn.bandsTop) return true;
+        // How high the line's ink reaches follows its characters (a digit
+        // stands taller than a letter): the data decide here.
+        kind = BuildRefusal::kData;
         if (rs.quietBuildRefusals) return false;
         showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
                  millimetresOf(taken) + " mm and the text line " + millimetresOf(inkTop - pageBottom) +
@@ -498,8 +502,9 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
         closePreview();
         return 1;
     };
-    if (!barsHaveHeight(symbol)) return refused(heightRefusalKind());
-    BuildRefusal kind = BuildRefusal::kData;
+    BuildRefusal kind = heightRefusalKind();
+    if (!barsHaveHeight(symbol, kind)) return refused(kind);
+    kind = BuildRefusal::kData;
     if (!reductionLeavesBars(symbol, kind)) return refused(kind);
 
     const SymbolBoxes boxes = measureSymbolBoxes(symbol);

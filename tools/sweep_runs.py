@@ -15,9 +15,13 @@ with the design, and all of them in one import run (tabs layout, one datum a lin
     box FSize 14   --options box,FSize=14      (a text size the page cannot hold)
     FSize 40       --options FSize=40
 
+    height 6       --height 6                  (an add-on's bars under its digits)
+    box            --options box               (postal bands into their text line)
+
 Each design is tried three times: as above, just past the limit the first datum's refusal names
 ("edge": a reduction one micrometre wider than its narrowest element allows, a height a hundredth
-under what its text takes, a text size one point over the largest), and just where that refusal
+under the least the first refused datum is made at, found by halving, a text size one point over
+the largest), and just where that refusal
 becomes the design's ("past": a reduction a quarter wider than the narrowest element, a text size
 whose line would not fit one em narrower), where every datum must then be refused.  Some names start
 from data random draws seldom give: pharmacodes of all-wide bars, M&S numbers whose last digit adds
@@ -59,6 +63,8 @@ from sweep_types import data_class, readme_names  # noqa: E402
 
 DESIGNS = [
     ("height 3", ["--height", "3"]),
+    ("height 6", ["--height", "6"]),  # an add-on's bars under its digits
+    ("box", ["--options", "box"]),    # postal bands into their text line
     ("bwr 999", ["--size", "50", "--bwr", "999"]),
     ("bwr -999", ["--size", "50", "--bwr", "-999"]),
     ("box FSize 14", ["--options", "box,FSize=14"]),
@@ -152,11 +158,32 @@ def sweep_type(job):
             lines.append(judge(name, label, data, singles, (status, paths), err))
             return singles
 
+        def least_height(design):
+            """The least height (hundredths of a mm) at which the first refused datum is made with
+            the design, or None."""
+            lo, hi = 1, 20000  # hundredths
+            refused = next((d for d, (m, _) in zip(data, singles_of[0]) if not m), None)
+            if refused is None or not alone(refused, replaced(design, "--height", "200"))[0]:
+                return None
+            while hi - lo > 1:
+                mid = (lo + hi) // 2
+                if alone(refused, replaced(design, "--height", "%.2f" % (mid / 100.0)))[0]:
+                    hi = mid
+                else:
+                    lo = mid
+            return hi
+
         for label, design in DESIGNS:
             singles = one_design(label, design)
-            # The same design at the limit the first datum's refusal names: a datum that needs
-            # less is made there, so a refusal the data decide shows.
-            edge = at_the_limit(design, singles[0])
+            singles_of = [singles]
+            # The same design at the limit the first refused datum shows: a datum that needs less
+            # is made there, so a refusal the data decide shows.
+            if "--height" in design or "box" in design:
+                full = design if "--height" in design else design + ["--height", "26.26"]
+                least = least_height(full)
+                edge = replaced(full, "--height", "%.2f" % ((least - 1) / 100.0)) if least else None
+            else:
+                edge = at_the_limit(design, singles[0])
             if edge:
                 one_design(label + " edge", edge)
             # Just where the first datum's refusal becomes the design's: every datum must then be
@@ -197,9 +224,6 @@ def at_the_limit(design, single):
     made, text = single
     if made:
         return None
-    m = re.search(r"the text (?:and the [0-9.]+-point line above it )?(?:, .*?,)? ?takes? ([0-9.]+) mm of", text)
-    if m and "--height" in design:
-        return replaced(design, "--height", "%.2f" % (float(m.group(1)) - 0.01))
     m = re.search(r"so the reduction can be at most ([0-9]+) micrometres", text)
     if m and "--bwr" in design:
         return replaced(design, "--bwr", str(int(m.group(1)) + 1))
