@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dispatch/dispatcher.h"
@@ -308,6 +309,9 @@ void serialRun(const std::string& tempPath, RunReport* report) {
         if (textKind) ds.showDia = 1;
         const bool built = buildRunCode(tempPath, report, preview);
         if (textKind) ds.showDia = 0;
+        // A refusal of the design's would be the same for every code of the
+        // run: told once, by this build, it ends the run.
+        if (!built && lastBuildRefusal() == BuildRefusal::kDesign) break;
         setTitleFrom(textOf(ds.chMainCode));
         if (built) exportCode(report);
 
@@ -402,9 +406,11 @@ void recordMessage(std::string_view fileName, std::int64_t line, std::string tex
     runMessage(lineLabel(fileName, line) + text);
 }
 
-// While it lives, every message shown (by the build of a record) says first
-// which file and line it is about; everything else goes to the prompter that
-// was installed, unchanged.
+// While it lives, the messages shown (by the build of a record) are held;
+// tell() then shows them, each saying first which file and line it is about,
+// or as they stand when the build refused the design, which no record of the
+// file escapes.  Everything else goes to the prompter that was installed,
+// unchanged.
 class RecordPrompter final : public platform::ForwardingPrompter {
    public:
     explicit RecordPrompter(std::string label)
@@ -415,29 +421,54 @@ class RecordPrompter final : public platform::ForwardingPrompter {
         services.prompter = this;
         platform::installPlatformServices(services);
     }
-    ~RecordPrompter() override { platform::installPlatformServices(previous_); }
+    ~RecordPrompter() override {
+        platform::installPlatformServices(previous_);
+        tell(true);
+    }
     RecordPrompter(const RecordPrompter&) = delete;
     RecordPrompter& operator=(const RecordPrompter&) = delete;
 
     // Whether a message was shown.
     bool told() const { return told_; }
-    const std::string& label() const { return label_; }
+
+    // Shows the messages held, with the record's label or without it.
+    void tell(bool labelled) {
+        for (const auto& [title, text] : held_) inner().showMessage(title, labelled ? label_ + text : text);
+        held_.clear();
+    }
+    // Shows them without the label, but none the run told so before (a
+    // record of another add-on refused for the same reason); the ones told
+    // join `told`.
+    void tellOnce(std::vector<std::string>& told) {
+        for (const auto& [title, text] : held_) {
+            if (std::find(told.begin(), told.end(), text) != told.end()) continue;
+            told.push_back(text);
+            inner().showMessage(title, text);
+        }
+        held_.clear();
+    }
 
     void showMessage(std::string_view title, std::string_view text) override {
         told_ = true;
-        inner().showMessage(title, label_ + std::string(text));
+        held_.emplace_back(std::string(title), std::string(text));
     }
 
    private:
     std::string label_;
     platform::PlatformServices previous_;
     bool told_ = false;
+    std::vector<std::pair<std::string, std::string>> held_;
 };
 
-// How many codes an import run made and how many records it refused.
+// How many codes an import run made and how many records it refused; the
+// line of the first record whose build the design refused, and how many
+// records were not made for it.
 struct ImportTally {
     std::int32_t made = 0;
     std::int32_t refused = 0;
+    std::int64_t designLine = 0;  // 0: the design was never refused
+    std::int32_t notMade = 0;     // records not made for the design, that one too
+    bool stopped = false;         // the run ended at that record
 };
 
 // The lines of a run that hold more fields than a record takes: the first
@@ -480,13 +511,29 @@ void tellLeftOut(std::string_view fileName, const LeftOutFields& left) {
 }
 
 // After a run that refused a record, one message says how it went, so the
-// count is not lost among the messages of the records.
+// count is not lost among the messages of the records.  Where the design
+// was refused, the refusal said all there is unless codes were made or
+// records refused besides: then the message says where the design stopped
+// the run, or how many records it left unmade.
 void tellTally(std::string_view fileName, const ImportTally& tally) {
-    if (tally.refused == 0) return;
+    const std::string file(fileName);
     const std::string made =
         tally.made == 0 ? "no code made" : counted(tally.made, "code", "codes") + " made";
-    runMessage(std::string(fileName) + ": " + made + ", " + counted(tally.refused, "record", "records") +
-               " refused.");
+    const std::string refused =
+        tally.refused == 0 ? std::string() : ", " + counted(tally.refused, "record", "records") + " refused";
+    if (tally.designLine != 0) {
+        if (tally.made == 0 && tally.refused == 0) return;
+        const std::string line = formatInt(tally.designLine);
+        runMessage(tally.stopped
+                       ? file + ": the run stopped at line " + line + " for the design; " + made + refused +
+                             "."
+                       : file + ": " + made + refused + "; " + counted(tally.notMade, "record", "records") +
+                             ", from line " + line + " on, " + (tally.notMade == 1 ? "was" : "were") +
+                             " not made for the design.");
+        return;
+    }
+    if (tally.refused == 0) return;
+    runMessage(file + ": " + made + refused + ".");
 }
 
 // True, after its message, when the file cannot be read on from line: a
@@ -584,6 +631,17 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
     pstrSet(templ,
             importTemplateFor(pstrView({reinterpret_cast<const unsigned char*>(ds.serPos), kTextSize})));
     DeferredPreview preview(tempPath);
+    // A record of the types that carry an add-on of their own takes it after
+    // a '|'; one without takes the run's (the page's), never the last record's.
+    const bool ownAddOns =
+        isOneOf(ds.code, {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kUpcA});
+    const std::string runAddOn(textOf(ds.chAddCode));
+    const std::string runItemAddOn(ds.labelParts[0] ? textOf(ds.labelParts[0]->addOnText)
+                                                    : std::string_view());
+    // The add-on lengths (0: none) of the records whose build the design
+    // refused, every record like them refused alike, and what it said.
+    std::vector<std::int64_t> refusedFor;
+    std::vector<std::string> designTold;
     std::int32_t read = 0;
     for (std::int32_t i = 1;; ++i) {
         ds.title[0] = 0;
@@ -591,6 +649,9 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
         if (readFailed(reading, source, fileName, reading.recordLine, report)) break;
         read = i;
         leftOut.note(reading);
+        // Once the design was refused, the run makes only what it still can,
+        // without a word for the rest.
+        const bool afterDesign = tally.designLine != 0;
         char built[kImportBuiltMax + 1] = {};
         std::uint32_t used = 0;
         const bool fits = buildImportText(built, sizeof built, templ, &used);
@@ -605,21 +666,24 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
         if (problem.empty() && holdsAnything) problem = missingCodeData(textOf(built), codeSlots);
         if (!problem.empty()) {
             // Cutting the text would encode other data than the record holds.
-            recordMessage(fileName, reading.recordLine, problem);
-            if (report) ++report->refused;
-            ++tally.refused;
+            if (!afterDesign) {
+                recordMessage(fileName, reading.recordLine, problem);
+                if (report) ++report->refused;
+                ++tally.refused;
+            }
             built[0] = 0;
         }
         std::string_view code = textOf(built);
         LabelItem* item = ds.labelParts[0];
-        if (isOneOf(ds.code, {CodeType::kEan13, CodeType::kBook, CodeType::kIssn, CodeType::kUpcA})) {
-            const auto bar = code.find('|');
-            if (bar != std::string_view::npos) {
-                copyText(ds.chAddCode, code.substr(bar + 1));
-                ds.len2 = static_cast<std::int64_t>(std::strlen(ds.chAddCode));
-                if (item) copyText(item->addOnText, textOf(ds.chAddCode));
+        if (ownAddOns) {
+            std::string_view addOn = runAddOn, itemAddOn = runItemAddOn;
+            if (const auto bar = code.find('|'); bar != std::string_view::npos) {
+                addOn = itemAddOn = code.substr(bar + 1);
                 code = code.substr(0, bar);
             }
+            copyText(ds.chAddCode, addOn);
+            ds.len2 = static_cast<std::int64_t>(std::strlen(ds.chAddCode));
+            if (item) copyText(item->addOnText, itemAddOn);
         }
         ds.len1 = ds.len11 = static_cast<std::int64_t>(code.size());
         if (item) {
@@ -632,32 +696,63 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
             copyText(item->codeText, packed);
         }
         copyText(ds.chMainCode, code);
-        if (!code.empty()) {
+        // The code and its display copy as the export reads them back from
+        // the item (the separators its type drops left out), so the build
+        // checks the text this record's file shows, never the last record's.
+        Gettw(ds.chMainCode, static_cast<std::int64_t>(code.size()), ds.chAddCode,
+              static_cast<std::int64_t>(std::strlen(ds.chAddCode)));
+        bool made = false;
+        if (!code.empty() && std::find(refusedFor.begin(), refusedFor.end(), ds.len2) != refusedFor.end()) {
+            ++tally.notMade;
+        } else if (!code.empty()) {
             bool ok = false;
+            bool designRefused = false;
             {
-                // What the build says of the record's data names the record.
+                // What the build says of the record's data names the record;
+                // a refusal of the design is told as Generate tells it.
                 RecordPrompter labelled(lineLabel(fileName, reading.recordLine));
                 ok = buildRunCode(tempPath, report, preview);
+                designRefused = !ok && lastBuildRefusal() == BuildRefusal::kDesign;
                 if (!ok && !labelled.told())
-                    runMessage(labelled.label() + "This record's code could not be made.");
+                    labelled.showMessage("Alert", "This record's code could not be made.");
+                if (designRefused)
+                    labelled.tellOnce(designTold);
+                else
+                    labelled.tell(true);
             }
-            ++(ok ? tally.made : tally.refused);
-            ds.len1 = ds.len11 = static_cast<std::int64_t>(std::strlen(ds.chMainCode2));
-            if (it.nameField >= 1 && it.nameField <= kImportSlots) {
-                copyText(ds.title, confinedName(textOf(ps.importItems[it.nameField])));
+            if (designRefused) {
+                if (tally.designLine == 0) tally.designLine = reading.recordLine;
+                ++tally.notMade;
+                refusedFor.push_back(ds.len2);
+                // Without add-ons of their own, the records after it are all
+                // like it: the run ends here.
+                if (!ownAddOns) {
+                    tally.stopped = true;
+                    break;
+                }
             } else {
-                setTitleFrom(textOf(ds.chMainCode2));
+                made = ok;
+                ++(ok ? tally.made : tally.refused);
+                ds.len1 = ds.len11 = static_cast<std::int64_t>(std::strlen(ds.chMainCode2));
+                if (it.nameField >= 1 && it.nameField <= kImportSlots) {
+                    copyText(ds.title, confinedName(textOf(ps.importItems[it.nameField])));
+                } else {
+                    setTitleFrom(textOf(ds.chMainCode2));
+                }
+                if (ok) exportCode(report);
             }
-            if (ok) exportCode(report);
         }
-        // The empty read at the end of a file whose last line has its end is no line.
-        if (ds.showDia == 1) SetGauge(std::min<std::int64_t>(i, total), total);
+        // The empty read at the end of a file whose last line has its end is
+        // no line.  Past a refusal of the design, only a record made moves it.
+        if (ds.showDia == 1 && (tally.designLine == 0 || made))
+            SetGauge(std::min<std::int64_t>(i, total), total);
         if (!(i < it.recordCount && last == 0)) break;
     }
     preview.finish();
     ds.gfoldername[0] = 0;
-    // The gauge ends at the records read: a run that stopped early never shows the whole count.
-    if (ds.showDia == 1) SetGauge(std::min<std::int64_t>(read, total), total);
+    // The gauge ends at the records read: a run that stopped early never
+    // shows the whole count, and one the design stopped stays where it was.
+    if (ds.showDia == 1 && tally.designLine == 0) SetGauge(std::min<std::int64_t>(read, total), total);
     return tally;
 }
 

@@ -85,10 +85,14 @@ void doSizeMenu(std::int32_t item) {
         ds.spec = 0;
         ds.Hei = ds.cuHei;
         text = formatInt(ds.cLength);
+        // The height goes back to the one entered: the field shows it, not
+        // the one a magnification worked out before.
+        showField(kItemHeight, heightFieldText());
     } else if (item == 3) {
         ds.spec = 2;
         ds.Hei = ds.cuHei;
         text = formatFixed(ds.cLength / 25.4, 2);
+        showField(kItemHeight, heightFieldText());
     } else if (item == 4) {
         char current[kTextSize] = {};
         GetWindowText(kItemSize, current, kTextSize - 1);

@@ -220,8 +220,9 @@ bool dataBarRowsHaveHeight(const GlyphSymbol& symbol) {
 // above the page), and one whose bars stand wholly off the page shows none:
 // such a build is refused, naming the height and the room the text takes at
 // this size.  Postal bands that would hang below the page, or into their
-// text line, are refused alike.
-bool barsHaveHeight(const GlyphSymbol& symbol) {
+// text line, are refused alike; kind comes in as the height's kind and
+// leaves as the data's where the text's ink decided.
+bool barsHaveHeight(const GlyphSymbol& symbol, BuildRefusal& kind) {
     if (isTextLineSymbol()) return true;  // set as one line of text, no bars
     const SymbolShape shape = codeType(ds.code).shape;
     if (shape == SymbolShape::kPdf417) return stackedRowsFit(symbol);
@@ -249,6 +250,9 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
             inkTop = std::max(inkTop, b.maxY);
         }
         if (inkTop <= barsBottom || inkBottom >= drawn.bandsTop) return true;
+        // How high the line's ink reaches follows its characters (a digit
+        // stands taller than a letter): the data decide here.
+        kind = BuildRefusal::kData;
         if (rs.quietBuildRefusals) return false;
         showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
                  millimetresOf(taken) + " mm and the text line " + millimetresOf(inkTop - pageBottom) +
@@ -283,8 +287,9 @@ bool barsHaveHeight(const GlyphSymbol& symbol) {
 // one, a gain, adds them, and the spaces lose them): one that reaches the
 // narrowest bar (or the narrowest space) leaves hairlines, or bars run
 // together, and no reader reads the symbol.  Such a build is refused, naming
-// the largest reduction (or gain) this symbol takes at this size.
-bool reductionLeavesBars(const GlyphSymbol& symbol) {
+// the largest reduction (or gain) this symbol takes at this size; kind
+// tells whether every datum of the type would be refused alike.
+bool reductionLeavesBars(const GlyphSymbol& symbol, BuildRefusal& kind) {
     const std::int32_t r = ds.BWidthRed;
     if (r == 0 || isTextLineSymbol()) return true;
     const NarrowestElements n = narrowestElements(symbol);
@@ -294,6 +299,13 @@ bool reductionLeavesBars(const GlyphSymbol& symbol) {
     const double narrowest = std::round((gain ? n.space : n.bar) * 1000.0) / 1000.0;
     const double asked = gain ? -static_cast<double>(r) : static_cast<double>(r);
     if (narrowest <= 0.0 || asked < narrowest) return true;
+    // Every symbol of a type holds elements of its module, which the retail
+    // digits' compensation narrows by a tenth at the most: a reduction a
+    // quarter past this narrowest element leaves no datum its bars.  A
+    // pharmacode's bars are its number's, all narrow or all wide.
+    kind = codeType(ds.code).width != WidthRule::kPharmacode && asked >= narrowest * 1.25
+               ? BuildRefusal::kDesign
+               : BuildRefusal::kData;
     if (rs.quietBuildRefusals) return false;
     // The largest whole micrometres that leave some of the element.
     const auto largest = static_cast<std::int64_t>(std::ceil(narrowest)) - 1;
@@ -378,6 +390,7 @@ struct TextAtSize {
     double inkWidth = 0.0;
     double pageWidth = 0.0;
     HandSizeFault fault = HandSizeFault::kNone;
+    bool faultForAnyDigits = false;  // the fault was judged by any digit's ink
 };
 
 TextAtSize textAtSize(const GlyphSymbol& symbol, std::int32_t size) {
@@ -391,6 +404,7 @@ TextAtSize textAtSize(const GlyphSymbol& symbol, std::int32_t size) {
         t.inkWidth = ink.any ? ink.maxX - std::min(ink.minX, 0.0) : 0.0;
         t.onPage = !ink.any || (ink.minX >= -kSlack && ink.maxX <= t.pageWidth + kSlack);
         t.fault = report.fault;
+        t.faultForAnyDigits = report.faultForAnyDigits;
         return t;
     });
 }
@@ -401,8 +415,10 @@ TextAtSize textAtSize(const GlyphSymbol& symbol, std::int32_t size) {
 bool buildsAtTextSize(const GlyphSymbol& symbol, std::int32_t size, bool widthCounts) {
     const bool kept = rs.quietBuildRefusals;
     rs.quietBuildRefusals = true;
-    const bool barsHold = atTextSize(
-        size, [&] { return barsHaveHeight(symbol) && fitsTheItem(measureSymbolBoxes(symbol).point); });
+    BuildRefusal unused = BuildRefusal::kNone;
+    const bool barsHold = atTextSize(size, [&] {
+        return barsHaveHeight(symbol, unused) && fitsTheItem(measureSymbolBoxes(symbol).point);
+    });
     rs.quietBuildRefusals = kept;
     if (!barsHold) return false;
     const TextAtSize t = textAtSize(symbol, size);
@@ -447,8 +463,14 @@ std::string waysOut() {
 // it at.  A size at which it does not is refused, naming the largest below
 // it at which the design builds (a size too small for its characters to
 // stand apart: the smallest above it), or, where none does, what else to
-// change.
-bool textSizeChecked(const GlyphSymbol& symbol) {
+// change.  kind tells whether every datum of the type would be refused
+// alike: where every build holds the data to one length (and no mark the
+// data choose shows in the line), a line judged by the ink any digit would
+// take in each place is refused for every number, and a line that runs off
+// the page one em narrower than it is refuses them all (another datum's
+// line differs by the ink of the glyphs at its ends, less than an em);
+// anything else follows the data.
+bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
     if (isTextLineSymbol()) return true;
     const std::int32_t asked = ds.customTeSize;
     const TextAtSize now = textAtSize(symbol, asked);
@@ -457,6 +479,13 @@ bool textSizeChecked(const GlyphSymbol& symbol) {
     const bool widthCounts = textHeldToTheBars() && (now.onPage || textAtSize(symbol, 1).onPage);
     const bool offPage = widthCounts && !now.onPage;
     if (!offPage && now.fault == HandSizeFault::kNone) return true;
+    std::string lengthName;
+    std::int32_t need = 0;
+    const bool markedByData = ds.code == CodeType::kMsShoe || ds.code == CodeType::kMsTopBottom;
+    const bool oneLength = dataLengthRule(ds.code, ds.variation1, lengthName, need) && !markedByData;
+    const bool forEveryDatum =
+        now.fault == HandSizeFault::kNone ? now.inkWidth - asked > now.pageWidth : now.faultForAnyDigits;
+    kind = oneLength && forEveryDatum ? BuildRefusal::kDesign : BuildRefusal::kData;
     if (rs.quietBuildRefusals) return false;
     std::int32_t largest = 0;
     for (std::int32_t size = asked - 1; size >= 1 && largest == 0; --size)
@@ -493,8 +522,8 @@ bool textSizeChecked(const GlyphSymbol& symbol) {
 
 // The automatic text size follows the magnification, as the page does:
 // only a size set is checked.
-bool textSizeHolds(const GlyphSymbol& symbol) {
-    return ds.customTeSize == 0 || textSizeChecked(symbol);
+bool textSizeHolds(const GlyphSymbol& symbol, BuildRefusal& kind) {
+    return ds.customTeSize == 0 || textSizeChecked(symbol, kind);
 }
 
 // A height refusal is the design's where the room the bars need does not
@@ -508,12 +537,6 @@ BuildRefusal heightRefusalKind() {
         (ds.variation1 == DataBarVariation::kExpandedStacked || ds.len2 > 0))
         return BuildRefusal::kData;
     return BuildRefusal::kDesign;
-}
-
-// The text line's width follows the data's length where the type takes data
-// of any length; at a fixed length no datum changes it.
-BuildRefusal textRefusalKind() {
-    return ds.gglen > 0 ? BuildRefusal::kDesign : BuildRefusal::kData;
 }
 
 }  // namespace
@@ -590,12 +613,14 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
         closePreview();
         return 1;
     };
-    if (!barsHaveHeight(symbol)) return refused(heightRefusalKind());
-    if (!reductionLeavesBars(symbol)) return refused(BuildRefusal::kDesign);
+    BuildRefusal kind = heightRefusalKind();
+    if (!barsHaveHeight(symbol, kind)) return refused(kind);
+    kind = BuildRefusal::kData;
+    if (!reductionLeavesBars(symbol, kind)) return refused(kind);
 
     const SymbolBoxes boxes = measureSymbolBoxes(symbol);
     if (!fitsTheItem(boxes.point)) return refused(BuildRefusal::kData);
-    if (!textSizeHolds(symbol)) return refused(textRefusalKind());
+    if (!textSizeHolds(symbol, kind)) return refused(kind);
     // The item rectangle has 16 bits: a larger symbol saturates it rather than wrap.
     const auto to16 = [](std::int64_t v) {
         return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767));

@@ -352,9 +352,11 @@ bool checkingHandSize() {
 void noteHandSetLine() {
     if (rs.handSizeReport) rs.handSizeReport->drawn = true;
 }
-void noteHandSizeFault(HandSizeFault fault) {
-    if (rs.handSizeReport && rs.handSizeReport->fault == HandSizeFault::kNone)
+void noteHandSizeFault(HandSizeFault fault, bool forAnyDigits = false) {
+    if (rs.handSizeReport && rs.handSizeReport->fault == HandSizeFault::kNone) {
         rs.handSizeReport->fault = fault;
+        rs.handSizeReport->faultForAnyDigits = forAnyDigits;
+    }
 }
 
 // Whether two characters' inks stand a glyph clearance apart, across or up
@@ -415,6 +417,14 @@ std::vector<platform::Bounds> inksOfAnyDigits(const std::vector<PlannedCharacter
     for (const PlannedCharacter& c : line)
         if (c.ink) inks.push_back(isDigitGlyph(c.ch) ? anyDigitInk(c, centred) : *c.ink);
     return inks;
+}
+
+// Whether a line holds only digits and the light-margin marks: judged by
+// inksOfAnyDigits, it holds or fails for every number laid out alike.
+bool onlyDigits(const std::vector<PlannedCharacter>& line) {
+    for (const PlannedCharacter& c : line)
+        if (c.ink && !isDigitGlyph(c.ch) && c.ch != '<' && c.ch != '>') return false;
+    return true;
 }
 
 // --- Add-on digits ----------------------------------------------------------
@@ -716,9 +726,10 @@ void judgeRetailLine(const CodebarsFrame& fr, const std::vector<std::optional<do
                 inPlace && ink.minX >= centre - place / 2.0 - 1e-6 && ink.maxX <= centre + place / 2.0 + 1e-6;
         }
     }
-    if (!allApart(glyphs)) noteHandSizeFault(HandSizeFault::kOverlap);
-    if (!inPlace) noteHandSizeFault(HandSizeFault::kOutOfPlace);
-    if (!bandShift(band, std::span<const platform::Bounds>(all))) noteHandSizeFault(HandSizeFault::kOnMarks);
+    if (!allApart(glyphs)) noteHandSizeFault(HandSizeFault::kOverlap, true);
+    if (!inPlace) noteHandSizeFault(HandSizeFault::kOutOfPlace, true);
+    if (!bandShift(band, std::span<const platform::Bounds>(all)))
+        noteHandSizeFault(HandSizeFault::kOnMarks, true);
 }
 
 // The retail line at a text size set by hand: laid out at the automatic
@@ -844,9 +855,10 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
                 if (line[i].ch != '<' && line[i].ch != '>') glyphs.push_back(inks[k]);
                 ++k;
             }
-            if (!allApart(glyphs)) noteHandSizeFault(HandSizeFault::kOverlap);
+            const bool anyNumber = onlyDigits(line);
+            if (!allApart(glyphs)) noteHandSizeFault(HandSizeFault::kOverlap, anyNumber);
             if (!dy || !bandShift(band, std::span<const platform::Bounds>(inks)))
-                noteHandSizeFault(HandSizeFault::kOnMarks);
+                noteHandSizeFault(HandSizeFault::kOnMarks, anyNumber);
         }
         if (dy) move = trunc64(*dy * 100000.0);
         keepMarksClear(line);
@@ -1167,9 +1179,10 @@ void drawItfLine(CodebarsFrame& fr, std::int32_t n, std::int64_t y) {
         if (handSet && checkingHandSize()) {
             // Judged by the ink any digit would take in each place.
             const std::vector<platform::Bounds> inks = inksOfAnyDigits(line, false);
-            if (!allApart(inks)) noteHandSizeFault(HandSizeFault::kOverlap);
+            const bool anyNumber = onlyDigits(line);
+            if (!allApart(inks)) noteHandSizeFault(HandSizeFault::kOverlap, anyNumber);
             if (!dy || !bandShift(band, std::span<const platform::Bounds>(inks)))
-                noteHandSizeFault(HandSizeFault::kOnMarks);
+                noteHandSizeFault(HandSizeFault::kOnMarks, anyNumber);
         }
         TextState chosen = textState(fr);
         for (int step = 1; !dy && step <= shrinkSteps(); ++step) {

@@ -39,6 +39,9 @@ enum class HandSizeFault { kNone, kOverlap, kOutOfPlace, kOnMarks, kTooWide };
 struct HandSizeReport {
     HandSizeFault fault = HandSizeFault::kNone;
     bool drawn = false;  // a line was drawn at the size set
+    // The fault was found judging digits by the ink any digit would take in
+    // their places: every number of the type meets it.
+    bool faultForAnyDigits = false;
     // The ink of the add-on's digits, points, which the line keeps clear of.
     std::vector<platform::Bounds> addOnInk;
 };

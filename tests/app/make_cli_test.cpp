@@ -970,7 +970,9 @@ TEST_F(MakeCommandLine, HelpAndVerify) {
          {"--addon TEXT", "Data escapes.", "\\| is a '|' of the data", "\\\\ a backslash",
           "\\dNNN the byte NNN", "'C:\\dir\\file' encodes C:\\dir\\file",
           // The import layouts, the quoted one among them.
-          "commas or basic (as commas) take every quote as data", "quoted (commas), tabs and merge (';')"})
+          "commas or basic (as commas) take every quote as data", "quoted (commas), tabs and merge (';')",
+          // A refusal of the design ends an import run.
+          "is told once and ends the run"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
     run = make({"verify", "some.eps"});
     EXPECT_EQ(run.status, 2);

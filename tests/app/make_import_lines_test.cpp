@@ -1,13 +1,16 @@
 // `ludmark make --import` run as a program over record files written here: a
 // line is one record whatever its field count, in every layout; a run whose
 // files cannot be made says so once; the progress counts the records the
-// file holds.  The codes are read back (Ghostscript, then zxing-cpp).
+// file holds; a refusal of the design is told once and ends the run; each
+// record is made as a run of it alone makes it.  The codes are read back
+// (Ghostscript, then zxing-cpp).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -288,6 +291,121 @@ TEST_F(MakeImport, TheProgressCountsTheRecordsOfTheFile) {
         ASSERT_FALSE(run.progress.empty()) << run.err;
         EXPECT_EQ(run.progress.front(), "Alert: Importing codes: " + r.first + ".");
         EXPECT_EQ(run.progress.back(), "Alert: Importing codes: " + r.last + ".");
+    }
+}
+
+// A design refused whatever the data (a text size its box cannot hold, a
+// height the text leaves no bars, a reduction far wider than the narrowest
+// bar) is told in one line, as the same design and the first record's data
+// made alone tell it, and the run ends: exit 1, no file, no progress line,
+// no count, for 5 records as for 2,000.  A record's own refusal among good
+// ones keeps its line, the count and the progress.
+TEST_F(MakeImport, ARefusalOfTheDesignIsToldOnceAndEndsTheRun) {
+    std::string many, manyWords;
+    for (int i = 0; i < 2000; ++i) {
+        many += "50123456" + std::to_string(1000 + i) + "\n";
+        manyWords += "CODE" + std::to_string(i) + "\n";
+    }
+    write("five.csv", "501234567890\n400638133393\n978014300723\n501234567891\n501234567892\n");
+    write("many.csv", many);
+    write("words.csv", manyWords);
+    struct Row {
+        int line;
+        const char* type;
+        const char* file;
+        const char* first;  // its first record
+        std::vector<std::string> design;
+    } rows[] = {
+        {__LINE__, "EAN 13", "five.csv", "501234567890", {"--options", "box,FSize=14"}},
+        {__LINE__, "EAN 13", "many.csv", "501234561000", {"--options", "box,FSize=14"}},
+        {__LINE__, "EAN 13", "five.csv", "501234567890", {"--height", "3"}},
+        {__LINE__, "EAN 13", "many.csv", "501234561000", {"--size", "50", "--bwr", "999"}},
+        {__LINE__, "Code 128", "words.csv", "CODE0", {"--height", "3"}},
+        {__LINE__, "Code 128", "words.csv", "CODE0", {"--bwr", "999"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out");
+        std::vector<std::string> alone = {"--type", r.type, "--data",   r.first,
+                                          "--save", "eps",  "--folder", "out"};
+        alone.insert(alone.end(), r.design.begin(), r.design.end());
+        const ImportRun generate = make(alone);
+        EXPECT_EQ(generate.status, 1);
+        ASSERT_EQ(generate.messages.size(), 1u) << generate.err;
+
+        std::vector<std::string> args = {
+            "--type",     r.type,  "--import", std::string("commas,") + r.file + ",0,1,1,0,9999",
+            "--template", "<<1>>", "--save",   "eps",
+            "--folder",   "out"};
+        args.insert(args.end(), r.design.begin(), r.design.end());
+        const ImportRun run = make(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.messages, generate.messages) << run.err;
+        EXPECT_TRUE(run.progress.empty()) << run.err;
+        EXPECT_TRUE(run.paths.empty());
+        EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+    }
+
+    // A record's own refusal: its line, the rest made, the count, the progress.
+    fs::remove_all(dir_ / "out");
+    fs::create_directories(dir_ / "out");
+    write("own.csv", "501234567890\n400638133393\n5012345678901\n978014300723\n501234567891\n");
+    const ImportRun own = make({"--type", "EAN 13", "--import", "commas,own.csv,0,1,1,0,99", "--template",
+                                "<<1>>", "--save", "eps", "--folder", "out"});
+    EXPECT_EQ(own.status, 1);
+    EXPECT_EQ(own.paths.size(), 4u);
+    EXPECT_EQ(own.messages,
+              (std::vector<std::string>{
+                  "Alert: own.csv line 3: The check digit of the EAN 13 code 5012345678901 is wrong: it "
+                  "should be 0.",
+                  "Alert: own.csv: 4 codes made, 1 record refused."}));
+    EXPECT_EQ(own.progress.size(), 5u);
+}
+
+// Each record of a run is built as its file shows it: refused or made, and
+// made to the byte, as a run of that record alone (a record's text was once
+// checked against the last record's line, or none).
+TEST_F(MakeImport, EachRecordIsBuiltAsARunOfItAlone) {
+    const std::vector<std::string> records = {"1234567890123", "5012345678900", "15012345678907"};
+    // The files of a run, by name, without the date each carries; the
+    // messages about records without their line.
+    struct Outcome {
+        std::map<std::string, std::string> files;
+        std::vector<std::string> told;
+    };
+    const auto runOf = [&](const std::vector<std::string>& lines, const char* textSize) {
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out");
+        std::string bytes;
+        for (const std::string& l : lines) bytes += l + "\n";
+        write("in.csv", bytes);
+        const ImportRun run =
+            make({"--type", "ITF 14", "--import", "commas,in.csv,0,1,1,0,99", "--template", "<<1>>",
+                  "--options", std::string("FSize=") + textSize, "--save", "eps", "--folder", "out"});
+        Outcome o;
+        for (const std::string& p : run.paths) {
+            std::string eps = test::slurpFile(dir_ / p);
+            const std::size_t date = eps.find("%%CreationDate:");
+            if (date != std::string::npos) eps.erase(date, eps.find('\r', date) - date);
+            o.files[p] = eps;
+        }
+        for (const std::string& m : run.messages)
+            if (m.starts_with("Alert: in.csv line ")) o.told.push_back(m.substr(m.find(':', 20)));
+        return o;
+    };
+    for (const char* textSize : {"40", "30", "20"}) {
+        SCOPED_TRACE(textSize);
+        const Outcome all = runOf(records, textSize);
+        Outcome alone;
+        for (const std::string& r : records) {
+            const Outcome one = runOf({r}, textSize);
+            alone.files.insert(one.files.begin(), one.files.end());
+            alone.told.insert(alone.told.end(), one.told.begin(), one.told.end());
+        }
+        EXPECT_EQ(all.told, alone.told);
+        EXPECT_EQ(all.files.size(), alone.files.size());
+        EXPECT_TRUE(all.files == alone.files);
     }
 }
 

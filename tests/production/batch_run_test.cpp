@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -20,6 +22,7 @@
 #include "platform/folders.h"
 #include "platform/prompter.h"
 #include "production/import_run.h"
+#include "production/make_event.h"
 #include "production/script_names.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -678,6 +681,219 @@ TEST_F(BatchRun, ThePreviewFileHoldsTheLastCodeBuilt) {
     const test::RenderResult read = test::renderAndDecode(slurpFile(preview.string()), "serial-preview");
     EXPECT_EQ(read.decoded, "5012345678030");
     EXPECT_STREQ(ds.chMainCode2, "501234567803");
+}
+
+// EAN 13 as the fixture starts it: no box, the automatic text size, its
+// own height, no reduction.
+void plainEan13() {
+    parseCodeType("EAN 13");
+    ds.line = ds.gline = 0.0;
+    ds.customTeSize = 0;
+    ds.Hei = ds.cuHei = 26.26;
+    ds.BWidthRed = 0;
+}
+
+// The design of each row refused alike whatever the data: a text size its
+// box cannot hold, a height the text leaves no bars, a reduction far wider
+// than the narrowest bar.
+struct RefusedDesign {
+    const char* name;
+    void (*set)();
+    const char* told;  // how the refusal begins
+};
+const RefusedDesign kRefusedDesigns[] = {
+    {"box, text size 14", [] { SetProperty("bOpt", "box,FSize=14"); },
+     "The text does not stand clear at a text size of 14 points in "},
+    {"height 3 mm", [] { ds.Hei = ds.cuHei = 3.0; }, "The bars have no height: "},
+    {"reduction 999", [] { ds.BWidthRed = 999; }, "A bar-width reduction of 999 micrometres leaves no bar: "},
+};
+
+// A run of a design the build refuses whatever the data tells the refusal
+// once, as Generate tells it (no record named), and ends at once: no code
+// after it is built, the gauge closes where it stood, no count follows.
+// Serial runs of 3 and 1,000 codes, import runs of 5 and 2,000 records.
+TEST_F(BatchRun, ARefusalOfTheDesignIsToldOnceAndEndsTheRun) {
+    std::string many;
+    for (int i = 0; i < 2000; ++i) many += "50123456" + std::to_string(1000 + i) + "\r\n";
+    const fs::path five =
+        writeRecords("501234567890\n400638133393\n978014300723\n501234567891\n501234567892\n");
+    const fs::path twoThousand = dataHome() / "many.csv";
+    std::ofstream(twoThousand, std::ios::binary) << many;
+    struct Run {
+        const char* name;
+        std::function<void()> page;
+        const char* first;      // the first code the run builds
+        const char* firstText;  // the gauge's text line of a serial run, else ""
+    };
+    const Run runs[] = {
+        {"serial of 3",
+         [&] {
+             ds.background = 1;
+             prefix_.setText("5012345678"), start_.setText("01"), finish_.setText("03");
+             step_.setText("1"), length_.setText("12");
+         },
+         "501234567801", "501234567801"},
+        {"serial of 1000",
+         [&] {
+             ds.background = 1;
+             prefix_.setText("501234567"), start_.setText("000"), finish_.setText("999");
+             step_.setText("1"), length_.setText("12");
+         },
+         "501234567000", "501234567000"},
+        {"import of 5", [&] { importPage(five, "<<1>>", "1", "0", "10"); }, "501234567890", ""},
+        {"import of 2000", [&] { importPage(twoThousand, "<<1>>", "1", "0", "9999"); }, "501234561000", ""},
+    };
+    for (const RefusedDesign& design : kRefusedDesigns) {
+        for (const Run& r : runs) {
+            SCOPED_TRACE(std::string(design.name) + ", " + r.name);
+            plainEan13();
+            design.set();
+            // What Generate says of the design and the run's first code, on the data page.
+            ds.background = 0;
+            copyText(ds.chMainCode, r.first), copyText(ds.chMainCode2, r.first);
+            std::size_t before = prompter_.shown().size();
+            EXPECT_EQ(run().built, 0);
+            const V generate = messagesSince(before);
+            ASSERT_EQ(generate.size(), 1u);
+            EXPECT_TRUE(generate[0].starts_with(design.told)) << generate[0];
+
+            gauge_ = {};
+            r.page();
+            before = prompter_.shown().size();
+            const RunReport report = run();
+            EXPECT_EQ(messagesSince(before), generate);
+            EXPECT_TRUE(report.written.empty());
+            EXPECT_TRUE(fs::is_empty(out_));
+            EXPECT_EQ(report.built, 0);
+            EXPECT_EQ(report.refused, 1);  // the exit status of refused data
+            EXPECT_EQ(gauge_.closed, 1);
+            EXPECT_TRUE(gauge_.positions.empty());
+            EXPECT_EQ(gauge_.texts, *r.firstText ? V{r.firstText} : V{});
+            EXPECT_EQ(ps.vimportRef, nullptr);
+            EXPECT_STREQ(ds.title, "");
+        }
+    }
+}
+
+// A design refused only for some records (a 4 mm height holds an EAN-13's
+// bars but leaves an add-on's, which stand under its digits, none): the refusal is told once, the records
+// like the one refused are not built, the others are made, and the count says so.  A record's own refusal
+// before it keeps its line.  A type whose records carry no add-on of their own stops at the refusal.
+TEST_F(BatchRun, AfterARefusalOfTheDesignARunMakesWhatItStillCan) {
+    const auto fourMillimetres = [] { ds.Hei = ds.cuHei = 4.0; };
+    struct Row {
+        int line;
+        const char* type;
+        std::string records;
+        std::function<void()> design;
+        V files;
+        V told;                               // "" stands for the refusal of the design
+        std::vector<std::int64_t> positions;  // where the gauge moved
+    } rows[] = {
+        {__LINE__,
+         "EAN 13",
+         "400638133393|12345\n501234567890\n978014300723|54321\n501234567891\n",
+         fourMillimetres,
+         {"EAN-13501234567890.EPS", "EAN-13501234567891.EPS"},
+         {"", "records.csv: 2 codes made; 2 records, from line 1 on, were not made for the design."},
+         {2, 4}},
+        {__LINE__,
+         "EAN 13",
+         "5012345678901\n501234567890|12\n400638133393|12\n",
+         fourMillimetres,
+         {},
+         {"records.csv line 1: The check digit of the EAN 13 code 5012345678901 is wrong: it should be 0.",
+          "",
+          "records.csv: no code made, 1 record refused; 2 records, from line 2 on, were not made for the "
+          "design."},
+         {1}},
+        // The refusal of the first record with an add-on is another: told too.
+        {__LINE__,
+         "EAN 13",
+         "501234567890|12345\n400638133393\n978014300723|54321\n",
+         [] { ds.Hei = ds.cuHei = 3.0; },
+         {},
+         {""},
+         {}},
+        {__LINE__,
+         "Code 39",
+         "A\xC3\x89\nAB\nCD\n",
+         [] { ds.Hei = ds.cuHei = 3.0; },
+         {},
+         {"records.csv line 1: Code 39 cannot encode the character \"\xC3\x89\".", "",
+          "records.csv: the run stopped at line 2 for the design; no code made, 1 record refused."},
+         {1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(out_)) fs::remove(e.path());
+        plainEan13();
+        parseCodeType(r.type);
+        copyText(ds.typeChosen, r.type);
+        r.design();
+        importPage(writeRecords(r.records), "<<1>>", "1", "0", "10");
+        gauge_ = {};
+        const std::size_t before = prompter_.shown().size();
+        const RunReport report = run();
+        EXPECT_EQ(names(report), r.files);
+        V told = messagesSince(before);
+        // The refusal of the design, as one code of it alone tells it.
+        for (std::string& t : told)
+            if (!t.starts_with("records.csv")) t = "";
+        EXPECT_EQ(told, r.told);
+        EXPECT_EQ(report.built, static_cast<std::int32_t>(r.files.size()));
+        // The gauge moves for the records before the refusal and the codes made after it.
+        EXPECT_EQ(gauge_.positions, r.positions);
+        ds.typeChosen[0] = 0;
+    }
+}
+
+// A record without an add-on of its own takes the run's (the page's), never
+// the last record's: its file is named and drawn without the add-on.
+TEST_F(BatchRun, ARecordWithoutAnAddOnNeverTakesTheLastRecords) {
+    struct Row {
+        int line;
+        const char* pageAddOn;
+        V files;
+    } rows[] = {
+        {__LINE__,
+         "",
+         {"EAN-13501234567890-12345.EPS", "EAN-13400638133393.EPS", "EAN-13978014300723-12.EPS"}},
+        {__LINE__,
+         "54",
+         {"EAN-13501234567890-12345.EPS", "EAN-13400638133393-54.EPS", "EAN-13978014300723-12.EPS"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(out_)) fs::remove(e.path());
+        plainEan13();
+        copyText(ds.chAddCode, r.pageAddOn), copyText(ds.chAddCode2, r.pageAddOn);
+        ds.len2 = ds.len22 = static_cast<std::int64_t>(std::strlen(r.pageAddOn));
+        importPage(writeRecords("501234567890|12345\n400638133393\n978014300723|12\n"), "<<1>>", "1", "0",
+                   "10");
+        const RunReport report = run();
+        ASSERT_EQ(names(report), r.files);
+        // zxing-cpp reads the middle one as its own number, with the page's add-on or none.
+        const test::RenderResult read = test::renderAndDecode(slurpFile(report.written[1]), "middle");
+        ASSERT_TRUE(read.rendered) << read.stderrText;
+        EXPECT_EQ(read.decoded.substr(0, 13), "4006381333931");
+        // The page's width: the add-on's, or none, never the first record's.
+        const auto width = [](const std::string& path) {
+            const std::string eps = slurpFile(path);
+            const std::size_t at = eps.find("%%BoundingBox: 0 0 ") + 19;
+            double w = 0;
+            EXPECT_TRUE(parseDouble(std::string_view(eps).substr(at, eps.find(' ', at) - at), w));
+            return w;
+        };
+        const double plain = width(report.written[1]), withFive = width(report.written[0]),
+                     withTwo = width(report.written[2]);
+        EXPECT_LT(plain, withFive);
+        if (*r.pageAddOn) {
+            EXPECT_DOUBLE_EQ(plain, withTwo);
+        } else {
+            EXPECT_LT(plain, withTwo);
+        }
+    }
 }
 
 }  // namespace

@@ -108,6 +108,41 @@ TEST_F(OptionMenus, SizeMenu) {
     EXPECT_EQ(ds.Siz, 82.0);
 }
 
+// The width's units, switched back and forth after a length gave the size:
+// % works the type's height out at that size, mm and inches put back the
+// height entered.  The height field shows what the design holds after each.
+TEST_F(OptionMenus, TheHeightFieldShowsTheHeightEachWidthUnitLeaves) {
+    // EAN-13 at 80 % (21.008 mm high), then 40 mm long: 105 %.
+    ds.lMode = 1;
+    ds.Siz = 105.0;
+    ds.cLength = 40;
+    ds.Hei = ds.cuHei = 21.008;
+    height_.setText("21.008");
+    struct Step {
+        int line;
+        std::int32_t item;
+        double height;
+        const char* field;
+    } steps[] = {
+        {__LINE__, 1, 27.573, "27.573"},  // %: 26.26 mm at 105 %
+        {__LINE__, 2, 21.008, "21.008"},  // mm: the height entered
+        {__LINE__, 1, 27.573, "27.573"},  // %
+        {__LINE__, 3, 21.008, "21.008"},  // inches
+        {__LINE__, 6, 23.634, "23.634"},  // the 90 % preset
+        {__LINE__, 2, 21.008, "21.008"},  // mm
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.line);
+        doMenu(s.item, kMenuSize);
+        EXPECT_DOUBLE_EQ(ds.Hei, s.height);
+        EXPECT_EQ(height_.text(), s.field);
+    }
+    // Inches of height: the field shows the height in inches.
+    ds.hMode = 2;
+    doMenu(2, kMenuSize);
+    EXPECT_EQ(height_.text(), "0.83");
+}
+
 TEST_F(OptionMenus, WorkOutHeightScalesTheDefaultOrTheEnteredHeight) {
     struct Case {
         int line;

@@ -46,6 +46,7 @@
 #include "tests/windows/preview_reading.h"
 #include "tests/windows/windows_fixture.h"
 #include "theme/measurement_view.h"
+#include "theme/message_windows.h"
 #include "theme/qt_prompter.h"
 #include "theme/text_field.h"
 #include "theme/text_field_cell.h"
@@ -1493,6 +1494,225 @@ TEST_F(MainFlow, DunSixteenIsNamedByItsOwnName) {
     EXPECT_TRUE(prompter_.shown().empty()) << prompter_.shown().front().text;
     EXPECT_TRUE(output().topLabel()->toolTip().startsWith(QStringLiteral("DUN 16-")))
         << output().topLabel()->toolTip().toStdString();
+}
+
+// The program's own message windows, counted as the core opens them and
+// answered with Return, as a person answers each, while it lives.
+class AnsweredAlerts final : public platform::Prompter {
+   public:
+    explicit AnsweredAlerts(QWidget* mainWindow) : shown_(mainWindow) {
+        answer_.setInterval(10);
+        QObject::connect(&answer_, &QTimer::timeout, [] {
+            auto* box = dynamic_cast<MessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, Qt::Key_Return);
+        });
+        answer_.start();
+    }
+    std::vector<std::string> texts;  // each message window opened, its text
+
+    void showMessage(std::string_view title, std::string_view text) override {
+        texts.emplace_back(text);
+        shown_.showMessage(title, text);
+    }
+    int askAlert(std::string_view m, std::string_view i, std::string_view b1, std::string_view b2) override {
+        return shown_.askAlert(m, i, b1, b2);
+    }
+    platform::QuestionResult askQuestion(const platform::Question& q) override {
+        return shown_.askQuestion(q);
+    }
+    bool askQuestionLater(const platform::Question& q,
+                          std::function<void(const platform::QuestionResult&)> done) override {
+        return shown_.askQuestionLater(q, std::move(done));
+    }
+    std::string chooseOpenPath(std::string_view prompt, bool folders) override {
+        return shown_.chooseOpenPath(prompt, folders);
+    }
+    std::string chooseSavePath(std::string_view prompt, std::string_view name) override {
+        return shown_.chooseSavePath(prompt, name);
+    }
+
+   private:
+    QtPrompter shown_;
+    QTimer answer_;
+};
+
+// The design of a box, a Line Width of 1.5 and a text size of 14 set by hand,
+// which the build refuses for its text whatever the data: Generate Serials
+// for 3 codes and for 1,000, and an import of 5 records, open one message
+// window each, the refusal as Generate tells it, and nothing is written; the
+// progress window closes, the preview is closed as Generate leaves it after
+// a refusal.
+TEST_F(MainFlow, ARunOfADesignTheBuildRefusesOpensOneMessageWindow) {
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
+    const auto tab = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+    };
+    clickSegment(view().MainTabsSegmentedControl(), 1);
+    OptionsView& options = *view().options();
+    click(options.DrawLineCheck());
+    clickInto(options.WidthField());
+    typeThroughFocus(QStringLiteral("1.5"));
+    tab();
+    clickSegment(view().MainTabsSegmentedControl(), 4);
+    TextView& text = *view().text();
+    click(text.AutoSizeCheck());
+    clickInto(text.SizeField());
+    typeThroughFocus(QStringLiteral("14"));
+    tab();
+    ASSERT_EQ(ds.customTeSize, 14);  // held after the alert
+    ASSERT_EQ(prompter_.shown().size(), 1u);
+    const std::string refusal = prompter_.shown()[0].text;
+    ASSERT_TRUE(refusal.starts_with("The text does not stand clear at a text size of 14 points in "))
+        << refusal;
+
+    clickSegment(view().MainTabsSegmentedControl(), 0);
+    clickSegment(view().BarcodeOptionsTabs(), 1);
+    SerialCodesView& serial = *view().serial();
+    struct Row {
+        const char* name;
+        const char *prefix, *start, *end;
+        bool dialogs;  // Show Dialogs: a preview of each code, else the progress window
+    } rows[] = {
+        {"3 codes, with the dialogs", "5012345678", "01", "03", true},
+        {"1,000 codes, with the progress window", "501234567", "000", "999", false},
+    };
+    ProgressGauge& gauge = layout().gauge();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (serial.DialogsCheck()->isChecked() != r.dialogs) click(serial.DialogsCheck());
+        ASSERT_EQ(ds.showDia, r.dialogs ? 0 : 1);
+        for (const auto& [field, keys] : {std::pair{serial.PrefixField(), r.prefix},
+                                          {serial.StartField(), r.start},
+                                          {serial.EndField(), r.end},
+                                          {serial.StepField(), "1"},
+                                          {serial.DataLengthField(), "12"}}) {
+            clickInto(field);
+            typeThroughFocus(QString::fromLatin1(keys));
+        }
+        AnsweredAlerts alerts(&layout().mainWindow());
+        {
+            ScopedServices use(ludmark::test::servicesWith(&Services::prompter, &alerts));
+            GaugeWitness witness(gauge);
+            click(serial.GenerateSerials());
+            settle();
+            EXPECT_LE(witness.texts.size(), 1u);  // the first code's, at the most
+        }
+        EXPECT_EQ(alerts.texts, std::vector<std::string>{refusal});
+        EXPECT_TRUE(filesIn(out_).empty());
+        EXPECT_FALSE(gauge.isVisible());
+        EXPECT_FALSE(output().isVisible());
+    }
+
+    // The import page alike: five records, one message window, no record named.
+    const fs::path records = dataHome() / "records.csv";
+    std::ofstream(records, std::ios::binary)
+        << "501234567890\r\n400638133393\r\n978014300723\r\n501234567891\r\n501234567892\r\n";
+    clickSegment(view().BarcodeOptionsTabs(), 2);
+    ImportCodesView& import = *view().import();
+    prompter_.answer(records.string());
+    clickInto(import.FileNameField());
+    settle();
+    for (const auto& [field, keys] : {std::pair{import.ItemsField(), "<<1>>"},
+                                      {import.StartAtField(), "1"},
+                                      {import.DataLengthField(), "12"},
+                                      {import.ItemForNameField(), "0"},
+                                      {import.GetHowManyField(), "10"}}) {
+        clickInto(field);
+        typeThroughFocus(QString::fromLatin1(keys));
+    }
+    AnsweredAlerts alerts(&layout().mainWindow());
+    {
+        ScopedServices use(ludmark::test::servicesWith(&Services::prompter, &alerts));
+        click(import.GenerateImport());
+        settle();
+    }
+    EXPECT_EQ(alerts.texts, std::vector<std::string>{refusal});
+    EXPECT_TRUE(filesIn(out_).empty());
+    EXPECT_FALSE(gauge.isVisible());
+}
+
+// The size set in % and mm and the unit switched back and forth, as a
+// person does it with the preview open: after every step the Full Height
+// field shows the height the design holds, the one Export writes.
+TEST_F(MainFlow, TheFullHeightFieldShowsTheHeightTheDesignHolds) {
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
+    const auto tab = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+    };
+    // A unit chosen from the width's pop-up with the keys, as a person does.
+    PanePopUp* units = entry().WidthPopup();
+    const auto unit = [&](const QString& title) {
+        const int index = units->findText(title);
+        ASSERT_GE(index, 0);
+        QTest::mouseClick(units, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return units->view()->isVisible(); }, 5000));
+        units->view()->setCurrentIndex(units->model()->index(index, 0));
+        QTest::keyClick(units->view(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !units->view()->isVisible(); }, 5000));
+        settle();
+    };
+    // The height the file exported now is drawn with, as its options line names it.
+    const auto exported = [&] {
+        if (!output().isVisible()) {
+            click(entry().GenerateButton());
+            settle();
+        }
+        const std::set<std::string> before = filesIn(out_);
+        click(output().exportcode());
+        settle();
+        const std::set<std::string> added = newFiles(before, filesIn(out_));
+        EXPECT_EQ(added.size(), 1u);
+        if (added.empty()) return std::string();
+        const std::string eps = ludmark::test::slurpFile(out_ / *added.begin());
+        fs::remove(out_ / *added.begin());
+        const std::size_t at = eps.find("height:\"");
+        return at == std::string::npos ? std::string() : eps.substr(at + 8, eps.find('"', at + 8) - at - 8);
+    };
+    struct Step {
+        int line;
+        std::function<void()> act;
+        const char* width;
+        const char* height;
+        const char* written;  // the height the export writes
+    } steps[] = {
+        {__LINE__,
+         [&] {
+             clickInto(entry().WidthField());
+             typeThroughFocus(QStringLiteral("80"));
+             tab();
+         },
+         "80", "21.008", "21.008000"},
+        {__LINE__, [&] { unit(QStringLiteral("mm")); }, "80", "21.008", "21.008000"},  // 80 mm long
+        {__LINE__,
+         [&] {
+             clickInto(entry().WidthField());
+             typeThroughFocus(QStringLiteral("40.5"));
+             tab();
+         },
+         "40.00", "21.008", "21.008000"},
+        {__LINE__,
+         [&] {
+             click(entry().GenerateButton());
+             settle();
+         },
+         "40.00", "21.008", "21.008000"},
+        // % works EAN-13's height out at the 105 % that 40 mm gave.
+        {__LINE__, [&] { unit(QStringLiteral("%")); }, "105.00", "27.573", "27.573000"},
+        {__LINE__, [&] { unit(QStringLiteral("mm")); }, "40", "21.008", "21.008000"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.line);
+        s.act();
+        EXPECT_EQ(entry().WidthField()->stringValue().toStdString(), s.width);
+        EXPECT_EQ(entry().HeightField()->stringValue().toStdString(), s.height);
+        EXPECT_EQ(exported(), s.written);
+        EXPECT_EQ(entry().HeightField()->stringValue().toStdString(), s.height);
+    }
+    EXPECT_TRUE(prompter_.shown().empty()) << prompter_.shown().front().text;
 }
 
 }  // namespace
