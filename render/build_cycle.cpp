@@ -193,15 +193,31 @@ bool laterChecksPass(const GlyphSymbol& symbol);
 // and the largest size that hold.  A limit the later checks (the bar-width
 // reduction, the item's extent, the text's width) would refuse is left out,
 // unless nothing else is left to name.
+// Where neither does alone (a header line, an inset and the text line that
+// the largest height cannot hold at this size), the two are named together:
+// the largest size the largest height holds, and the least height at it.
 struct HeightLimits {
-    double height = 0.0;  // millimetres as typed, 0: none
-    double size = 0.0;    // percent, 0: none
+    double height = 0.0;    // millimetres as typed, 0: none
+    double size = 0.0;      // percent, 0: none
+    bool together = false;  // the height and the size are one way out
 };
 
 HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>& holds) {
-    const HeightLimits found{leastHeight(holds), largestSize(holds)};
-    HeightLimits l = found;
+    HeightLimits found{leastHeight(holds), largestSize(holds)};
     const QuietChecks quiet;
+    if (found.height <= 0.0 && found.size <= 0.0) {
+        const DesignTrial trial;
+        trial.height(kLargestHeight);
+        found.size = largestSize(holds);
+        if (found.size > 0.0) {
+            trial.size(found.size);  // at the design's own height
+            found.height = leastHeight(holds);
+            found.together = found.height > 0.0;
+        }
+        if (!found.together) found.size = 0.0;
+        return found;
+    }
+    HeightLimits l = found;
     if (l.size > 0.0) {
         const DesignTrial trial;
         trial.size(l.size);
@@ -236,6 +252,10 @@ std::string toldWithin(const std::function<std::string(Detail)>& compose) {
 // `note` tells what a negative height does.
 std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::string>& before = {},
                     const std::vector<std::string>& after = {}, bool note = false) {
+    if (l.together)
+        return std::string(DesignTrial::barsAlone() ? "Raise the bars' own height" : "Raise the height") +
+               " to at least " + plainDecimal(l.height) + " mm and lower the size to at most " +
+               plainDecimal(l.size) + " % (neither alone holds them).";
     std::vector<std::string> ways = before;
     const bool size = l.size > 0.0 && (d == Detail::kAll || d == Detail::kNoAside || l.height <= 0.0);
     if (l.height > 0.0)

@@ -996,6 +996,12 @@ def limit_taken(alert, args):
     """The export's arguments with each limit its refusal names taken, one at a time, and the limit as a
     note; empty when the line names none (a height or a size the user can type, or a text size)."""
     taken = []
+    m = re.search(r"[Rr]aise the (height|bars' own height) to at least ([\d.]+) mm and lower the size to at most "
+                  r"([\d.]+) %", alert)
+    if m:  # a height and a size, together
+        height = ("-" if m.group(1) != "height" else "") + m.group(2)
+        return [(with_arg(with_arg(args, "--height", height), "--size", m.group(3)),
+                 "--height %s --size %s" % (height, m.group(3)))]
     m = re.search(r"[Rr]aise the height to at least ([\d.]+) mm", alert)
     if m:
         taken.append((with_arg(args, "--height", m.group(1)), "--height " + m.group(1)))

@@ -72,8 +72,9 @@ BarFloor barFloor(const std::string& doc) {
     return f;
 }
 
-// Each limit a refusal names, as the arguments that take it: the height
-// (typed whole, or negative for the bars' own) and the size.
+// Each way out a refusal names, as the arguments that take it: the height
+// (typed whole, or negative for the bars' own) or the size, or both where
+// neither holds alone.
 std::vector<std::vector<std::string>> limitsNamed(const std::string& alert) {
     std::vector<std::vector<std::string>> taken;
     std::smatch m;
@@ -83,16 +84,20 @@ std::vector<std::vector<std::string>> limitsNamed(const std::string& alert) {
         taken.push_back({"--height", "-" + m[1].str()});
     if (std::regex_search(alert, m, std::regex(R"([Ll]ower the size to at most ([0-9]+) %)")))
         taken.push_back({"--size", m[1]});
+    if (taken.size() == 2 && alert.find("(neither alone holds them)") != std::string::npos)
+        taken = {{taken[0][0], taken[0][1], taken[1][0], taken[1][1]}};
     return taken;
 }
 
-// args with flag's value replaced, or flag and value added.
+// args with each flag's value replaced, or the flag and value added.
 std::vector<std::string> withArg(std::vector<std::string> args, const std::vector<std::string>& limit) {
-    const auto at = std::find(args.begin(), args.end(), limit[0]);
-    if (at != args.end())
-        *(at + 1) = limit[1];
-    else
-        args.insert(args.end(), limit.begin(), limit.end());
+    for (std::size_t i = 0; i + 1 < limit.size(); i += 2) {
+        const auto at = std::find(args.begin(), args.end(), limit[i]);
+        if (at != args.end())
+            *(at + 1) = limit[i + 1];
+        else
+            args.insert(args.end(), {limit[i], limit[i + 1]});
+    }
     return args;
 }
 
@@ -105,8 +110,8 @@ class HeightLimits : public ExportFolderTest {
     void expectBarsStandTheFloor(const fs::path& file) {
         const BarFloor f = barFloor(slurpFile(file));
         ASSERT_LT(f.narrowest, 1e300) << "no bar in " << file;
-        EXPECT_GE(f.lowest, f.narrowest - 1e-6) << "a bar " << f.lowest << " points tall, the narrowest "
-                                                << f.narrowest << " points wide";
+        EXPECT_GE(f.lowest, f.narrowest - 1e-6)
+            << "a bar " << f.lowest << " points tall, the narrowest " << f.narrowest << " points wide";
     }
 
     // The export of args, or its refusal's every limit taken in turn: each
@@ -122,7 +127,9 @@ class HeightLimits : public ExportFolderTest {
         const std::vector<std::vector<std::string>> limits = limitsNamed(alert);
         EXPECT_FALSE(limits.empty()) << "names no limit: " << alert;
         for (const std::vector<std::string>& limit : limits) {
-            SCOPED_TRACE(limit[0] + " " + limit[1] + " after " + alert);
+            std::string taking;
+            for (const std::string& word : limit) taking += word + " ";
+            SCOPED_TRACE(taking + "after " + alert);
             const std::optional<fs::path> file = make(withArg(args, limit));
             EXPECT_TRUE(file) << "refused again: " << last_.err;
             if (file) expectBarsStandTheFloor(*file);
@@ -204,17 +211,30 @@ TEST_F(HeightLimits, EachRefusalNamesALimitThatBuilds) {
          "",
          true},
         {__LINE__, {"--type", "Codabar", "--data", "1234567890", "--size", "1000"}, "", "", true},
-        {__LINE__, {"--type", "Laetus", "--data", "1234", "--size", "1000", "--options", "box"}, "", "", true},
+        {__LINE__,
+         {"--type", "Laetus", "--data", "1234", "--size", "1000", "--options", "box"},
+         "",
+         "",
+         true},
         // Bars alone: the height named is the bars' own.
         {__LINE__,
          {"--type", "Code 128", "--data", "Ab-1234xyz", "--size", "1000", "--height", "-3"},
          "bars' own height",
          "",
          true},
+        // A header line, the inset and the text line the largest height
+        // cannot hold at this size, nor a smaller size at this height: both
+        // are named, to be taken together.
+        {__LINE__,
+         {"--type", "ITF", "--data", "52305483213", "--size", "1000", "--header", "HEAD 7", "--options",
+          "Inset=50"},
+         "(neither alone holds them)",
+         "",
+         true},
         // A header line with a line above the text and its frame.
         {__LINE__,
-         {"--type", "EAN 13", "--data", "501234567890|12", "--size", "1000", "--header", "HEAD 7", "--options",
-          "parallels,LineAboveHumans"},
+         {"--type", "EAN 13", "--data", "501234567890|12", "--size", "1000", "--header", "HEAD 7",
+          "--options", "parallels,LineAboveHumans"},
          "",
          "",
          true},
@@ -242,8 +262,8 @@ TEST_F(HeightLimits, CouponHeaderStandsClearOfItsBarsAtEverySize) {
     const std::string data = "8110106141416543213500110000310123196000";
     for (const char* size : {"10", "25", "40", "52", "58", "73", "100", "150", "300", "600", "1000"}) {
         SCOPED_TRACE(std::string("--size ") + size);
-        std::vector<std::string> args = {"--type", "GS1 Databar Coupon Code", "--data", data, "--size", size,
-                                         "--save", "eps"};
+        std::vector<std::string> args = {
+            "--type", "GS1 Databar Coupon Code", "--data", data, "--size", size, "--save", "eps"};
         std::optional<fs::path> file = make(args);
         if (!file) {
             const std::vector<std::vector<std::string>> limits = limitsNamed(last_.err);
@@ -258,8 +278,8 @@ TEST_F(HeightLimits, CouponHeaderStandsClearOfItsBarsAtEverySize) {
         ASSERT_TRUE(header.any);
         double barsTop = -1e300;
         for (const Rect& bar : barRects(doc)) barsTop = std::max(barsTop, bar.top);
-        EXPECT_GE(header.minY, barsTop + 0.5 - 1e-6) << "the header's ink reaches " << header.minY
-                                                     << ", the bars stand up to " << barsTop;
+        EXPECT_GE(header.minY, barsTop + 0.5 - 1e-6)
+            << "the header's ink reaches " << header.minY << ", the bars stand up to " << barsTop;
         const std::optional<Box> page = declaredBox(doc, false);
         ASSERT_TRUE(page);
         EXPECT_LE(header.maxY, page->ury + 1e-3);
@@ -268,8 +288,8 @@ TEST_F(HeightLimits, CouponHeaderStandsClearOfItsBarsAtEverySize) {
         const std::optional<TextOnMarks> rendered = textOnMarks(*file, dir_);
         ASSERT_TRUE(rendered);
         EXPECT_GT(rendered->text, 100);
-        EXPECT_EQ(rendered->onMarks, 0) << rendered->onMarks << " of " << rendered->text
-                                        << " header pixels on bars";
+        EXPECT_EQ(rendered->onMarks, 0)
+            << rendered->onMarks << " of " << rendered->text << " header pixels on bars";
     }
 }
 

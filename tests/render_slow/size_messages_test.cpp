@@ -128,6 +128,14 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
          "The bars do not fit the height: at 1000 % they take 105.84 mm and the frame's lines and the inset "
          "11.86 mm of the 26.26 mm height. No height up to 200 mm holds them at this size: lower the size to "
          "at most 18 %."},
+        // Neither the largest height holds the header line, the inset and
+        // the text line at this size, nor a smaller size at this height.
+        {__LINE__,
+         {"--type", "ITF", "--data", "52305483213", "--size", "1000", "--header", "HEAD 7", "--options",
+          "Inset=50", "--save", "eps"},
+         "The bars have no height: at 1000 % the text takes 70.56 mm, the header line 84.67 mm and the inset "
+         "35.28 mm of the 26.26 mm height. Raise the height to at least 199.88 mm and lower the size to at "
+         "most 999 % (neither alone holds them)."},
     };
     const fs::path root = fs::temp_directory_path() / ("ludmark-size-messages-" + std::to_string(::getpid()));
     for (const Row& r : rows) {
