@@ -401,7 +401,8 @@ RoomPart framePart(double line, double points) {
 // The parts of the height a one-row symbol's bars do not take, as its
 // refusal names them: the text line (its room, which stays where the text
 // is not shown, as the aside says; with the line above it), a header line
-// over the bars, the frame's lines and the inset.
+// over the bars, the frame's lines and the inset; none where the bars have
+// the whole height.
 std::vector<RoomPart> oneRowRoom(bool aside) {
     const auto ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
     const double taken = ds.Hei * kPointsPerMm - plainBarSeen();
@@ -419,7 +420,7 @@ std::vector<RoomPart> oneRowRoom(bool aside) {
                            : moved < 0.0 ? ", lowered " + plainDecimal(-moved) + " points by Baseline,"
                                          : std::string();
     std::vector<RoomPart> parts;
-    if (text > 0.0 || (header <= 0.0 && frame <= 0.0)) {
+    if (text > 0.0) {
         const std::string line = lined ? " and the " + plainDecimal(ds.line) + "-point line above it" : "";
         const std::string who =
             ds.human != 0 ? "the text" + line + by
@@ -451,18 +452,20 @@ bool oneRowBarsHaveHeight(const GlyphSymbol& symbol) {
     if (ds.AboveHu == 1 && ds.line > 0.0) after.push_back("lower the line width");
     showText(toldWithin([&](Detail d) {
         const std::string at = "at " + plainDecimal(ds.Siz) + " %";
-        const std::string room = d == Detail::kLeast
-                                     ? at + ". "
-                                     : ": " + at + " " + roomTold(oneRowRoom(d == Detail::kAll)) +
-                                           " of the " + plainDecimal(ds.Hei) + " mm height";
-        const std::string what =
-            seen <= 0.0 ? "The bars have no height" + (d == Detail::kLeast ? " " + room : room + ". ")
-                        : "The bars are too short to read" +
-                              (d == Detail::kLeast ? " " + room
-                                                   : room + ", leaving them " + plainDecimal(has) + " mm; ") +
-                              (d == Detail::kLeast ? "They " : "they ") + "need " + millimetresOf(least) +
-                              " mm (the narrowest bar). ";
-        return what + waysOut(l, d, before, after, true);
+        const std::vector<RoomPart> parts = oneRowRoom(d == Detail::kAll);
+        // "...: at 853 % the text takes 59.98 mm of the 60 mm height, leaving
+        // them 0.02 mm; they need 8.67 mm (the narrowest bar)."
+        std::string what = seen <= 0.0 ? "The bars have no height" : "The bars are too short to read";
+        if (d == Detail::kLeast || parts.empty())
+            what += (d == Detail::kLeast ? " " : ": ") + at +
+                    (seen <= 0.0           ? "."
+                     : d == Detail::kLeast ? ". They"
+                                           : " they are " + plainDecimal(has) + " mm tall; they");
+        else
+            what += ": " + at + " " + roomTold(parts) + " of the " + plainDecimal(ds.Hei) + " mm height" +
+                    (seen <= 0.0 ? "." : ", leaving them " + plainDecimal(has) + " mm; they");
+        if (seen > 0.0) what += " need " + millimetresOf(least) + " mm (the narrowest bar).";
+        return what + " " + waysOut(l, d, before, after, true);
     }));
     return false;
 }

@@ -216,6 +216,12 @@ TEST_F(HeightLimits, EachRefusalNamesALimitThatBuilds) {
          "",
          "",
          true},
+        // Bars that take the whole height, shorter than they are wide.
+        {__LINE__,
+         {"--type", "Small EAN", "--data", "1234567", "--size", "1000", "--height", "2.5"},
+         "they are 2.5 mm tall",
+         "",
+         true},
         // Bars alone: the height named is the bars' own.
         {__LINE__,
          {"--type", "Code 128", "--data", "Ab-1234xyz", "--size", "1000", "--height", "-3"},
