@@ -335,13 +335,26 @@ double plainBarSeen() {
     return std::min(plainBarHeight(), plainBarOnPage());
 }
 
+// The shortest bar of a one-row symbol, points.  Under a header whose ink
+// reaches lower than the room its line keeps (a text font's, the squared
+// set's) the bars it stands over are lowered clear of it: their height is
+// the drawing's, measured only where a header is drawn.
+double shortestBar(const GlyphSymbol& symbol) {
+    const double plain = plainBarSeen();
+    const auto ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
+    if (headerLineLift(ts) <= 0.0) return plain;
+    const DrawnExtent drawn = measureDrawnExtent(symbol);
+    return drawn.bars ? std::min(plain, drawn.shortestBar) : plain;
+}
+
 // Whether the bars of a one-row symbol (and its add-on's beside them) stand
 // at least leastBarHeight on the page.
 bool oneRowBarsHold(const GlyphSymbol& symbol) {
     const double least = leastBarHeight(symbol);
     if (plainBarSeen() < least) return false;
     const AddOnBars a = addOnBars(symbol);
-    return !a.present || a.beside >= least;
+    if (a.present && a.beside < least) return false;
+    return shortestBar(symbol) >= least;
 }
 
 // The add-on of an EAN, UPC or book number is read along the same line as
@@ -401,17 +414,19 @@ RoomPart framePart(double line, double points) {
 // The parts of the height a one-row symbol's bars do not take, as its
 // refusal names them: the text line (its room, which stays where the text
 // is not shown, as the aside says; with the line above it), a header line
-// over the bars, the frame's lines and the inset; none where the bars have
-// the whole height.
-std::vector<RoomPart> oneRowRoom(bool aside) {
+// over the bars (and as far as its ink lowers the bars under it), the
+// frame's lines and the inset; none where the bars have the whole height.
+// `seen`: the shortest bar, points.
+std::vector<RoomPart> oneRowRoom(bool aside, double seen) {
     const auto ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
-    const double taken = ds.Hei * kPointsPerMm - plainBarSeen();
-    const double header = headerLineLift(ts);
+    const double plain = plainBarSeen();
+    const double taken = ds.Hei * kPointsPerMm - plain;
+    const double header = headerLineLift(ts) + std::max(0.0, plain - seen);
     const double offset = ds.gline + ds.insetAmount;
     // The line offset stands above the bars and under them, unless a line
     // above the text stands there in its place (named with the text).
     const double frame = offset + (aboveHumansMode() == 1 ? 0.0 : offset);
-    const double text = std::max(0.0, taken - header - frame);
+    const double text = std::max(0.0, taken - headerLineLift(ts) - frame);
     const bool lined = ds.AboveHu == 1 && ds.line > 0.0;
     // A text line the baseline offset (Baseline) moved says so: it is the
     // value that put the text where it is.
@@ -440,8 +455,9 @@ std::vector<RoomPart> oneRowRoom(bool aside) {
 // takes and the least height (and the largest size) that gives the bars
 // theirs.
 bool oneRowBarsHaveHeight(const GlyphSymbol& symbol) {
-    const double seen = plainBarSeen();
     const double least = leastBarHeight(symbol);
+    const double plain = plainBarSeen();
+    const double seen = plain < least ? plain : shortestBar(symbol);
     if (seen >= least) return addOnHasHeight(symbol);
     if (rs.quietBuildRefusals) return false;
     const HeightLimits l = heightLimits(symbol, [&] { return oneRowBarsHold(symbol); });
@@ -452,7 +468,7 @@ bool oneRowBarsHaveHeight(const GlyphSymbol& symbol) {
     if (ds.AboveHu == 1 && ds.line > 0.0) after.push_back("lower the line width");
     showText(toldWithin([&](Detail d) {
         const std::string at = "at " + plainDecimal(ds.Siz) + " %";
-        const std::vector<RoomPart> parts = oneRowRoom(d == Detail::kAll);
+        const std::vector<RoomPart> parts = oneRowRoom(d == Detail::kAll, seen);
         // "...: at 853 % the text takes 59.98 mm of the 60 mm height, leaving
         // them 0.02 mm; they need 8.67 mm (the narrowest bar)."
         std::string what = seen <= 0.0 ? "The bars have no height" : "The bars are too short to read";

@@ -45,7 +45,8 @@ also under noHumans, box and both, and the designs of LIMIT_CASES once each), wi
 --header's text (HEAD 7 when not given), as EPS (or --saves): each export must write a page that holds
 its ink (the check above) and whose bars are each at least as tall as its narrowest bar is wide, or be
 refused with an "Alert:" line that names a limit the user can type (a height, a size, a text size); the
-limit is then taken and that export must write such a page. STATUS is ok, REF (refused, and the limit it
+limit is then taken and that export must write such a page (--no-page: the bars alone are checked, no page
+rendered). STATUS is ok, REF (refused, and the limit it
 names builds), FLOOR (written with a bar shorter than the narrowest bar is wide), LIMIT (a refusal that
 names no limit, or one that, taken, is refused again or writes a page that fails), or OUT, ERR, FAIL as
 above.
@@ -1060,9 +1061,15 @@ def under_floor(path):
     return None
 
 
+# --no-page: the written exports' bars and the limits are checked, their pages are not rendered.
+LIMIT_PAGES = True
+
+
 def limit_written(path, tmp, dpi, pad):
     """(status, note) of a written export: its page holds its ink and its bars stand the floor."""
-    status, note, _ = check_file(path, tmp, dpi, pad)
+    status, note = "ok", ""
+    if LIMIT_PAGES:
+        status, note, _ = check_file(path, tmp, dpi, pad)
     if status == "ok":
         low = under_floor(path)
         if low:
@@ -1146,6 +1153,8 @@ def main():
     ap.add_argument("--limits", action="store_true", help="every 2-D and DataBar name (or --types) at every "
                     "size of --sizes, margin and header: each export holds its ink or names a limit that builds")
     ap.add_argument("--sizes", help="--limits: comma-separated sizes or FROM-TO[:STEP] ranges, percent")
+    ap.add_argument("--no-page", action="store_true", help="--limits: the bars and the limits only, no page "
+                    "rendered")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
     ludmark = os.path.abspath(a.ludmark)
@@ -1171,6 +1180,8 @@ def main():
                     lo, _, hi = span.partition("-")
                     sizes += list(range(int(lo), int(hi or lo) + 1, int(step or 1)))
             saves = a.saves.split(",") if a.saves else ["eps"]
+            global LIMIT_PAGES
+            LIMIT_PAGES = not a.no_page
             sets = LIMIT_MARGINS + (LIMIT_TEXT_AND_FRAMES if a.all_types else [])
             cases = LIMIT_CASES if a.all_types and not a.types else []
             jobs = limit_jobs(ludmark, names, sizes, saves, a.header or HEADER, a.dpi, a.margin, sets, cases)

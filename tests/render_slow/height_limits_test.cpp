@@ -216,6 +216,14 @@ TEST_F(HeightLimits, EachRefusalNamesALimitThatBuilds) {
          "",
          "",
          true},
+        // A header's ink, reaching lower than its line's room, lowers the
+        // bars under it: the height named holds them too.
+        {__LINE__,
+         {"--type", "EAN-UCC 13", "--data", "501234567890", "--size", "30", "--header", "HEAD 7", "--options",
+          "Inset=50"},
+         "the header line",
+         "",
+         true},
         // Bars that take the whole height, shorter than they are wide.
         {__LINE__,
          {"--type", "Small EAN", "--data", "1234567", "--size", "1000", "--height", "2.5"},
