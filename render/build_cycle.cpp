@@ -555,83 +555,28 @@ bool dataBarRowsHold(const GlyphSymbol& symbol, double least) {
     return !room.any || room.height >= least - 0.01;
 }
 
-// The least height, in hundredths of a millimetre, at which the data rows
-// are `least` points high at this size; 0 when the largest height leaves
-// them lower.  The rows grow with the height at the rate their form shares
-// it out; the top of the rows stands on a whole point, so the rate alone may
-// be off by up to a point of height either way: the search starts that much
-// (0.36 mm) below it and walks up by hundredths.
-double dataBarLeastHeight(const GlyphSymbol& symbol, double least) {
-    const double kept = ds.Hei;
-    const DataBarRowRoom now = dataBarRowRoom(symbol);
-    double h = kept + (least - now.height) / now.growthPerMm - 1.0 / kPointsPerMm;
-    h = std::max(std::floor(h * 100.0 + 1e-6) / 100.0, 0.01);
-    double found = 0.0;
-    for (; h <= kLargestHeight; h = std::round(h * 100.0 + 1.0) / 100.0) {
-        ds.Hei = h;
-        if (dataBarRowsHold(symbol, least)) {
-            found = h;
-            break;
-        }
-    }
-    ds.Hei = kept;
-    return found;
-}
-
-// The largest whole size up to the design's at which its height gives the
-// data rows five modules; 0 when none from the smallest does.  The rows
-// lose height to the text line and the module grows as the size does.
-double dataBarLargestSize(const GlyphSymbol& symbol) {
-    const double kept = ds.Siz;
-    const auto holds = [&](double size) {
-        ds.Siz = size;
-        return dataBarRowsHold(symbol, kDataBarLeastRow * dataBarModule());
-    };
-    double found = 0.0;
-    if (holds(10.0)) {
-        double lo = 10.0, hi = std::floor(kept);
-        while (hi - lo > 0.5) {
-            const double mid = std::floor((lo + hi + 1.0) / 2.0);
-            if (holds(mid))
-                lo = mid;
-            else
-                hi = mid - 1.0;
-        }
-        found = lo;
-    }
-    ds.Siz = kept;
-    return found;
-}
-
 // DataBar keeps its rows the height they need: every data row, shared out
 // of the height left by a header, the composite part, the text line and a
 // box or bearer line with the inset, is at least five modules (the top row
 // of DataBar Stacked, the lowest any form has) or no reader crosses it.  The
 // rows are laid out as the drawing lays them, as numbers: a build whose rows
-// fall short is refused, naming the height that gives them five modules (or,
-// where no height of the design's range does, the largest size that does).
+// fall short is refused, naming the least height and the largest size that
+// give them five modules.
 bool dataBarRowsHaveHeight(const GlyphSymbol& symbol) {
-    const double least = kDataBarLeastRow * dataBarModule();
-    if (dataBarRowsHold(symbol, least)) return true;
+    const auto holds = [&] { return dataBarRowsHold(symbol, kDataBarLeastRow * dataBarModule()); };
+    if (holds()) return true;
     if (rs.quietBuildRefusals) return false;
+    const double least = kDataBarLeastRow * dataBarModule();
     const DataBarRowRoom room = dataBarRowRoom(symbol);
     // What the row has rounded down, what it needs rounded up.
     const double has = std::floor(std::max(0.0, room.height) / kPointsPerMm * 100.0 + 1e-9) / 100.0;
-    const std::string told = "The bars do not fit the height: at " + plainDecimal(ds.Siz) +
-                             " % a row of bars has " + plainDecimal(has) + " mm of the " +
-                             plainDecimal(ds.Hei) + " mm height, and a DataBar row needs at least " +
-                             millimetresOf(least) + " mm (five modules). ";
-    if (const double height = dataBarLeastHeight(symbol, least); height > 0.0) {
-        showText(told + "Raise the height to at least " + plainDecimal(height) + " mm.");
-        return false;
-    }
-    if (const double size = dataBarLargestSize(symbol); size > 0.0) {
-        showText(told + "No height up to " + plainDecimal(kLargestHeight) +
-                 " mm gives them that at this size: lower the size to at most " + plainDecimal(size) + " %.");
-        return false;
-    }
-    showText(told + "No height up to " + plainDecimal(kLargestHeight) +
-             " mm gives them that: lower the inset or the line width.");
+    const HeightLimits l = heightLimits(symbol, holds);
+    showText(toldWithin([&](Detail d) {
+        return "The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % a row of bars has " +
+               plainDecimal(has) + " mm of the " + plainDecimal(ds.Hei) +
+               " mm height, and a DataBar row needs at least " + millimetresOf(least) +
+               " mm (five modules). " + waysOut(l, d);
+    }));
     return false;
 }
 

@@ -66,7 +66,9 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
         {__LINE__,
          {"--type", "Databar 14", "--data", "0501234567890", "--height", "2", "--save", "eps"},
          "The bars do not fit the height: at 100 % a row of bars has 0 mm of the 2 mm height, and a DataBar "
-         "row needs at least 1.66 mm (five modules). Raise the height to at least 5.18 mm."},
+         "row needs at least 1.66 mm (five modules). Raise the height to at least 5.18 mm or lower the size "
+         "to "
+         "at most 39 %."},
         // An inset that leaves the stacked rows no height drew an empty page.
         {__LINE__,
          {"--type", "DataBar 14 Stacked", "--data", "0501234567890", "--options", "Inset=40", "--save",
