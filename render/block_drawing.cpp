@@ -342,10 +342,11 @@ DataBarRowRoom dataBarRowRoom(const GlyphSymbol& symbol) {
     // line and inset as the line offset.
     const double ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
     const double clear = ds.gline + ds.insetAmount;
-    // The coupon's header leaves the rows 1.2 text sizes and the line offset
-    // below the top (drawCouponHeader).
+    // The coupon's rows start under its header, as its drawing lays it out
+    // (its width plays no part in where they start).
     std::optional<double> couponTop;
-    if (ds.variation1 == 7 && ds.human == 1) couponTop = kPointsPerMmShort * ds.Hei - 1.2 * ts - clear;
+    if (ds.variation1 == DataBarVariation::kCoupon && ds.human == 1)
+        couponTop = couponHeaderLayout(0.0, 0, clear, static_cast<std::int32_t>(ts)).rowsTop;
     const double m = kStackedModule * (ds.Siz / 100.0) * codeWidthFactor(ds.code);
     const DataRowHeight h = dataRowHeight(layOutDataBarRows(symbol, ts, clear, m, couponTop));
     return {h.any, h.height, h.growth * kPointsPerMmShort};
@@ -404,7 +405,7 @@ void drawPdf417Block(CodebarsFrame& fr) {
 void drawStackedBlock(CodebarsFrame& fr) {
     const std::int32_t form = ds.variation1;
     std::optional<double> couponTop;
-    if (form == 7 && ds.human == 1) {
+    if (form == DataBarVariation::kCoupon && ds.human == 1) {
         drawCouponHeader(fr);
         couponTop = fr.top;
     }

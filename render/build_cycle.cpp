@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "dispatch/dispatcher.h"
 #include "platform/folders.h"
@@ -73,59 +75,482 @@ std::string millimetresOf(double points) {
     return plainDecimal(std::ceil(points / kPointsPerMm * 100.0 - 1e-9) / 100.0);
 }
 
+// The largest bar height a design takes, millimetres (the make event's cap).
+constexpr double kLargestHeight = 200.0;
+
+// While it lives, the build's checks answer without telling: the limits a
+// refusal names are tried through them.
+class QuietChecks {
+   public:
+    QuietChecks() : kept_(rs.quietBuildRefusals) { rs.quietBuildRefusals = true; }
+    ~QuietChecks() { rs.quietBuildRefusals = kept_; }
+    QuietChecks(const QuietChecks&) = delete;
+    QuietChecks& operator=(const QuietChecks&) = delete;
+
+   private:
+    bool kept_;
+};
+
+// The height and size of the design, put back when the trial of a limit
+// ends.  A height is tried as the user types it: the whole height, text and
+// all, or with a negative height the bars' own, to which the build adds the
+// text (at the size tried), the lines and the inset.
+class DesignTrial {
+   public:
+    DesignTrial() : hei_(ds.Hei), cuHei_(ds.cuHei), siz_(ds.Siz) {}
+    ~DesignTrial() {
+        ds.Hei = hei_;
+        ds.cuHei = cuHei_;
+        ds.Siz = siz_;
+    }
+    DesignTrial(const DesignTrial&) = delete;
+    DesignTrial& operator=(const DesignTrial&) = delete;
+
+    static bool barsAlone() { return (ds.lMode & 4) != 0; }
+    // Whether the design is set as one line of text, as the writer decides
+    // it: by the height typed (with a negative height, the bars' own, before
+    // the build adds the text to it).
+    static bool textLine() {
+        const double built = ds.Hei;
+        if (barsAlone()) ds.Hei = ds.cuHei;
+        const bool line = isTextLineSymbol();
+        ds.Hei = built;
+        return line;
+    }
+    void height(double typed) const {
+        ds.Hei = ds.cuHei = typed;
+        if (barsAlone()) getCodeScale(0);
+    }
+    void size(double s) const {
+        ds.Siz = s;
+        ds.Hei = ds.cuHei = cuHei_;
+        if (barsAlone())
+            getCodeScale(0);
+        else
+            ds.Hei = hei_;
+    }
+
+   private:
+    double hei_, cuHei_, siz_;
+};
+
+// The least height above the design's, in hundredths of a millimetre as
+// typed, at which `holds` holds at the design's size; 0 when no height up to
+// the largest does.  What the height holds grows with it, so the range is
+// halved.  (Under the design's height a postal text line may stand over
+// the bands, clear of them: a refusal asks for more height, never less.)
+double leastHeight(const std::function<bool()>& holds) {
+    const QuietChecks quiet;
+    const DesignTrial trial;
+    const double typed = DesignTrial::barsAlone() ? ds.cuHei : ds.Hei;
+    // A height that sets the code as a line of text draws no bars.
+    const auto at = [&](std::int64_t hundredths) {
+        trial.height(static_cast<double>(hundredths) / 100.0);
+        return !DesignTrial::textLine() && holds();
+    };
+    const auto largest = static_cast<std::int64_t>(kLargestHeight * 100.0);
+    std::int64_t lo =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(std::floor(typed * 100.0 + 1e-6)) + 1);
+    if (lo > largest || !at(largest)) return 0.0;
+    std::int64_t hi = largest;
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (at(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return static_cast<double>(hi) / 100.0;
+}
+
+// The largest whole size under the design's at which `holds` holds at its
+// height; 0 when none from the smallest does.  What the size takes from the
+// height shrinks with it.  Where the size follows a width given, none is
+// named.
+double largestSize(const std::function<bool()>& holds) {
+    if ((ds.lMode & 1) != 0 || (ds.spec & 2) != 0) return 0.0;
+    const QuietChecks quiet;
+    const DesignTrial trial;
+    const auto at = [&](std::int64_t size) {
+        trial.size(static_cast<double>(size));
+        return holds();
+    };
+    std::int64_t lo = 10, hi = static_cast<std::int64_t>(std::ceil(ds.Siz)) - 1;
+    if (hi < lo || !at(lo)) return 0.0;
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo + 1) / 2;
+        if (at(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return static_cast<double>(lo);
+}
+
+bool laterChecksPass(const GlyphSymbol& symbol);
+
+// The ways out of a refusal of the bars' height, each a number the user
+// types that builds the design with nothing else changed: the least height
+// and the largest size that hold.  A limit the later checks (the bar-width
+// reduction, the item's extent, the text's width) would refuse is left out,
+// unless nothing else is left to name.
+// Where neither does alone (a header line, an inset and the text line that
+// the largest height cannot hold at this size), the two are named together:
+// the largest size the largest height holds, and the least height at it.
+struct HeightLimits {
+    double height = 0.0;    // millimetres as typed, 0: none
+    double size = 0.0;      // percent, 0: none
+    bool together = false;  // the height and the size are one way out
+};
+
+HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>& holds) {
+    HeightLimits found{leastHeight(holds), largestSize(holds)};
+    const QuietChecks quiet;
+    if (found.height <= 0.0 && found.size <= 0.0) {
+        const DesignTrial trial;
+        trial.height(kLargestHeight);
+        found.size = largestSize(holds);
+        if (found.size > 0.0) {
+            trial.size(found.size);  // at the design's own height
+            found.height = leastHeight(holds);
+            found.together = found.height > 0.0;
+        }
+        if (!found.together) found.size = 0.0;
+        return found;
+    }
+    HeightLimits l = found;
+    if (l.size > 0.0) {
+        const DesignTrial trial;
+        trial.size(l.size);
+        if (!laterChecksPass(symbol)) l.size = 0.0;
+    }
+    if (l.height > 0.0) {
+        const DesignTrial trial;
+        trial.height(l.height);
+        if (!laterChecksPass(symbol)) l.height = 0.0;
+    }
+    return l.height > 0.0 || l.size > 0.0 ? l : found;
+}
+
+// How much a refusal says beside the limit it names.  An alert shows one
+// line of at most 254 bytes: the asides go first, then the size, and at the
+// least the height named stays with what was refused.
+enum class Detail { kAll, kNoAside, kNoSize, kLeast };
+
+std::string toldWithin(const std::function<std::string(Detail)>& compose) {
+    constexpr std::size_t kAlertBytes = 254;
+    for (const Detail d : {Detail::kAll, Detail::kNoAside, Detail::kNoSize}) {
+        std::string t = compose(d);
+        if (t.size() <= kAlertBytes) return t;
+    }
+    return compose(Detail::kLeast);
+}
+
+// The sentence that names the ways out of a refusal, each a number the
+// user types (or a value to lower): "Raise the height to at least 30.5 mm,
+// lower the size to at most 370 % or lower the line width."  `before` and
+// `after` are ways out without a number named before and after the limits;
+// `note` tells what a negative height does.
+std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::string>& before = {},
+                    const std::vector<std::string>& after = {}, bool note = false) {
+    if (l.together)
+        return std::string(DesignTrial::barsAlone() ? "Raise the bars' own height" : "Raise the height") +
+               " to at least " + plainDecimal(l.height) + " mm and lower the size to at most " +
+               plainDecimal(l.size) + " % (neither alone holds them).";
+    std::vector<std::string> ways = before;
+    const bool size = l.size > 0.0 && (d == Detail::kAll || d == Detail::kNoAside || l.height <= 0.0);
+    if (l.height > 0.0)
+        ways.push_back(
+            DesignTrial::barsAlone()
+                ? "raise the bars' own height to at least " + plainDecimal(l.height) +
+                      " mm (a negative height)"
+                : "raise the height to at least " + plainDecimal(l.height) + " mm" +
+                      (note && d == Detail::kAll ? " (a negative height counts the bars alone)" : ""));
+    if (size) ways.push_back("lower the size to at most " + plainDecimal(l.size) + " %");
+    ways.insert(ways.end(), after.begin(), after.end());
+    std::string t;
+    for (std::size_t i = 0; i < ways.size(); ++i)
+        t += (i == 0 ? "" : i + 1 == ways.size() ? " or " : ", ") + ways[i];
+    const std::string none =
+        "no height up to " + plainDecimal(kLargestHeight) + " mm holds them at this size";
+    if (l.height <= 0.0) t = t.empty() ? none + ", nor does a smaller size" : none + ": " + t;
+    t[0] = static_cast<char>(t[0] - 'a' + 'A');
+    return t + ".";
+}
+
 // PDF417 and MicroPDF417 share the height among their rows, in whole points,
 // within a box or bearer line and the inset: a row shorter than three modules
-// (MicroPDF417: two) is no row a reader can follow, so a height too small for
-// them is refused, naming the smallest height that holds them at this size.
-bool stackedRowsFit(const GlyphSymbol& symbol) {
+// (MicroPDF417: two) is no row a reader can follow.
+struct Pdf417Rows {
     std::int64_t rows = 0;
+    double moduleHigh = 3.0;
+    bool fit = true;
+};
+
+Pdf417Rows pdf417Rows(const GlyphSymbol& symbol) {
+    Pdf417Rows r;
     for (const char g : symbol.glyphs())
-        if (static_cast<unsigned char>(g) == 13) ++rows;
-    if (rows == 0) return true;  // no row built: nothing to cut
-    const double moduleHigh = ds.code == CodeType::kMicroPdf417 ? 2.0 : 3.0;
+        if (static_cast<unsigned char>(g) == 13) ++r.rows;
+    if (r.rows == 0) return r;  // no row built: nothing to cut
+    r.moduleHigh = ds.code == CodeType::kMicroPdf417 ? 2.0 : 3.0;
     const double module = 330.0 * ds.Siz / 100.0 / kMicronsPerPoint;
     const auto clear = static_cast<std::int64_t>(std::ceil(ds.gline + ds.insetAmount));
     const auto height = static_cast<std::int64_t>(kPointsPerMmShort * ds.Hei);
-    const std::int64_t rowHeight = (height - 2 * clear) / rows;
-    const auto rowNeeds = static_cast<std::int64_t>(std::ceil(moduleHigh * module));
-    if (rowHeight >= rowNeeds) return true;
+    const std::int64_t rowHeight = (height - 2 * clear) / r.rows;
+    r.fit = rowHeight >= static_cast<std::int64_t>(std::ceil(r.moduleHigh * module));
+    return r;
+}
+
+// A height too small for the rows is refused, naming the least height that
+// holds them at this size (or the largest size that holds them at this
+// height).
+bool stackedRowsFit(const GlyphSymbol& symbol) {
+    const Pdf417Rows r = pdf417Rows(symbol);
+    if (r.fit) return true;
     if (rs.quietBuildRefusals) return false;
-    // The smallest height in tenths of a millimetre whose rows are tall enough.
-    const double points = static_cast<double>(rows * rowNeeds + 2 * clear);
-    const double least = std::ceil(points / kPointsPerMmShort * 10.0) / 10.0;
-    showText("The rows do not fit the height: at " + plainDecimal(ds.Siz) + " % the symbol's " +
-             formatInt(rows) + " rows need " + plainDecimal(moduleHigh) + " modules each, " +
-             plainDecimal(least) + " mm, and the height is " + plainDecimal(ds.Hei) +
-             " mm. Raise the height or lower the size.");
+    const HeightLimits l = heightLimits(symbol, [&] { return pdf417Rows(symbol).fit; });
+    std::string need;
+    if (l.height > 0.0) need = ", " + plainDecimal(l.height) + " mm,";
+    showText(toldWithin([&](Detail d) {
+        return "The rows do not fit the height: at " + plainDecimal(ds.Siz) + " % the symbol's " +
+               formatInt(r.rows) + " rows need " + plainDecimal(r.moduleHigh) + " modules each" + need +
+               " and the height is " + plainDecimal(ds.Hei) + " mm. " + waysOut(l, d);
+    }));
     return false;
+}
+
+// The least a bar of a one-row symbol may stand, points: as tall as its
+// narrowest bar is wide, the room a reader's scan line needs to cross it
+// (and all the others along the same line), which the add-on is held to
+// beside the main bars too.  Bars drawn shorter (a text line's room that
+// leaves them a few hundredths of a millimetre) read nowhere.  Application
+// standards ask for more (a share of the symbol's length, some millimetres):
+// a design may keep to them, this floor only refuses what no reader takes.
+double leastBarHeight(const GlyphSymbol& symbol) {
+    return narrowestElements(symbol).bar * kUnitsPerMicron / 100000.0;
+}
+
+// How much of a plain bar stands on the page, points: its height, or less
+// where the page cuts it; 0 or less, none.
+double plainBarSeen() {
+    return std::min(plainBarHeight(), plainBarOnPage());
+}
+
+// The shortest bar of a one-row symbol, points.  Under a header whose ink
+// reaches lower than the room its line keeps (a text font's, the squared
+// set's) the bars it stands over are lowered clear of it: their height is
+// the drawing's, measured only where a header is drawn.
+double shortestBar(const GlyphSymbol& symbol) {
+    const double plain = plainBarSeen();
+    const auto ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
+    if (headerLineLift(ts) <= 0.0) return plain;
+    const DrawnExtent drawn = measureDrawnExtent(symbol);
+    return drawn.bars ? std::min(plain, drawn.shortestBar) : plain;
+}
+
+// Whether the bars of a one-row symbol (and its add-on's beside them) stand
+// at least leastBarHeight on the page.
+bool oneRowBarsHold(const GlyphSymbol& symbol) {
+    const double least = leastBarHeight(symbol);
+    if (plainBarSeen() < least) return false;
+    const AddOnBars a = addOnBars(symbol);
+    if (a.present && a.beside < least) return false;
+    return shortestBar(symbol) >= least;
 }
 
 // The add-on of an EAN, UPC or book number is read along the same line as
 // the main bars: its bars, lowered under its digits (which grow with the
 // size while the height stays), must stand beside the main bars over at
-// least the width of the narrowest bar, or no reader finds it.  Such a build is refused, naming
-// the height it lacks.
+// least the width of the narrowest bar, or no reader finds it.  Such a build
+// is refused, naming the height that gives it that.
 bool addOnHasHeight(const GlyphSymbol& symbol) {
     const AddOnBars a = addOnBars(symbol);
     if (!a.present) return true;
-    const double module = narrowestElements(symbol).bar * kUnitsPerMicron / 100000.0;
+    const double module = leastBarHeight(symbol);
     if (a.beside >= module) return true;
     if (rs.quietBuildRefusals) return false;
-    const double lacking = std::ceil((module - a.beside) / kPointsPerMm * 100.0) / 100.0;
+    const HeightLimits l = heightLimits(symbol, [&] { return oneRowBarsHold(symbol); });
     // Every length in millimetres, the unit of the height: what the bars
     // have rounded down, what a reader needs rounded up.
     const double beside = std::floor(std::max(0.0, a.beside) / kPointsPerMm * 100.0 + 1e-9) / 100.0;
-    showText("The add-on cannot be read: at " + plainDecimal(ds.Siz) + " % its digits leave its bars " +
-             plainDecimal(beside) + " mm beside the main bars, and a reader needs " + millimetresOf(module) +
-             " mm (the narrowest bar) to cross both. Raise the height by " + plainDecimal(lacking) +
-             " mm (a negative height counts the bars alone) or lower the size.");
+    showText(toldWithin([&](Detail d) {
+        return "The add-on cannot be read: at " + plainDecimal(ds.Siz) + " % its digits leave its bars " +
+               plainDecimal(beside) + " mm beside the main bars, and a reader needs " +
+               millimetresOf(module) + " mm (the narrowest bar) to cross both. " +
+               waysOut(l, d, {}, {}, true);
+    }));
+    return false;
+}
+
+// One part of the height a refusal names: who takes it and how much.
+struct RoomPart {
+    std::string who;
+    bool plural = false;
+    double points = 0.0;
+};
+
+// "the text takes 20 mm, the header line 4.24 mm and the inset 3.53 mm":
+// the verb follows the first part.
+std::string roomTold(const std::vector<RoomPart>& parts) {
+    std::string t;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const RoomPart& p = parts[i];
+        t += (i == 0                  ? ""
+              : i + 1 == parts.size() ? " and "
+                                      : ", ") +
+             p.who + (i == 0 ? (p.plural ? " take " : " takes ") : " ") + millimetresOf(p.points) + " mm";
+    }
+    return t;
+}
+
+// The frame's lines and the inset, as a refusal names them; `points` what
+// they take of the height.
+RoomPart framePart(double line, double points) {
+    const std::string who = line > 0.0 && ds.insetAmount > 0.0 ? "the frame's lines and the inset"
+                            : line > 0.0                       ? "the frame's lines"
+                                                               : "the inset";
+    return {who, line > 0.0, points};
+}
+
+// The parts of the height a one-row symbol's bars do not take, as its
+// refusal names them: the text line (its room, which stays where the text
+// is not shown, as the aside says; with the line above it), a header line
+// over the bars (and as far as its ink lowers the bars under it), the
+// frame's lines and the inset; none where the bars have the whole height.
+// `seen`: the shortest bar, points.
+std::vector<RoomPart> oneRowRoom(bool aside, double seen) {
+    const auto ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
+    const double plain = plainBarSeen();
+    const double taken = ds.Hei * kPointsPerMm - plain;
+    const double header = headerLineLift(ts) + std::max(0.0, plain - seen);
+    const double offset = ds.gline + ds.insetAmount;
+    // The line offset stands above the bars and under them, unless a line
+    // above the text stands there in its place (named with the text).
+    const double frame = offset + (aboveHumansMode() == 1 ? 0.0 : offset);
+    const double text = std::max(0.0, taken - headerLineLift(ts) - frame);
+    const bool lined = ds.AboveHu == 1 && ds.line > 0.0;
+    // A text line the baseline offset (Baseline) moved says so: it is the
+    // value that put the text where it is.
+    const double moved = ds.gBaseAdjust;
+    const std::string by = moved > 0.0   ? ", raised " + plainDecimal(moved) + " points by Baseline,"
+                           : moved < 0.0 ? ", lowered " + plainDecimal(-moved) + " points by Baseline,"
+                                         : std::string();
+    std::vector<RoomPart> parts;
+    if (text > 0.0) {
+        const std::string line = lined ? " and the " + plainDecimal(ds.line) + "-point line above it" : "";
+        const std::string who =
+            ds.human != 0 ? "the text" + line + by
+                          : "the text line's room" + line + by + (aside ? " (kept without the text)" : "");
+        parts.push_back({who, lined, text});
+    }
+    if (header > 0.0) parts.push_back({"the header line", false, header});
+    if (frame > 0.0) parts.push_back(framePart(ds.gline, frame));
+    return parts;
+}
+
+// A one-row linear symbol's bars stand between the text line under them
+// (which grows with the size), a header line over them, the frame's lines
+// and the inset.  Where those leave the bars less than leastBarHeight on the
+// page (or no height at all: they would be drawn upside down, into the
+// text's room or off the page), the build is refused, naming the room each
+// takes and the least height (and the largest size) that gives the bars
+// theirs.
+bool oneRowBarsHaveHeight(const GlyphSymbol& symbol) {
+    const double least = leastBarHeight(symbol);
+    const double plain = plainBarSeen();
+    const double seen = plain < least ? plain : shortestBar(symbol);
+    if (seen >= least) return addOnHasHeight(symbol);
+    if (rs.quietBuildRefusals) return false;
+    const HeightLimits l = heightLimits(symbol, [&] { return oneRowBarsHold(symbol); });
+    // What the bars have rounded down, what a reader needs rounded up.
+    const double has = std::floor(std::max(0.0, seen) / kPointsPerMm * 100.0 + 1e-9) / 100.0;
+    std::vector<std::string> before, after;
+    if (ds.gBaseAdjust > 0.0) before.push_back("lower Baseline");
+    if (ds.AboveHu == 1 && ds.line > 0.0) after.push_back("lower the line width");
+    showText(toldWithin([&](Detail d) {
+        const std::string at = "at " + plainDecimal(ds.Siz) + " %";
+        const std::vector<RoomPart> parts = oneRowRoom(d == Detail::kAll, seen);
+        // "...: at 853 % the text takes 59.98 mm of the 60 mm height, leaving
+        // them 0.02 mm; they need 8.67 mm (the narrowest bar)."
+        std::string what = seen <= 0.0 ? "The bars have no height" : "The bars are too short to read";
+        if (d == Detail::kLeast || parts.empty())
+            what += (d == Detail::kLeast ? " " : ": ") + at +
+                    (seen <= 0.0           ? "."
+                     : d == Detail::kLeast ? ". They"
+                                           : " they are " + plainDecimal(has) + " mm tall; they");
+        else
+            what += ": " + at + " " + roomTold(parts) + " of the " + plainDecimal(ds.Hei) + " mm height" +
+                    (seen <= 0.0 ? "." : ", leaving them " + plainDecimal(has) + " mm; they");
+        if (seen > 0.0) what += " need " + millimetresOf(least) + " mm (the narrowest bar).";
+        return what + " " + waysOut(l, d, before, after, true);
+    }));
+    return false;
+}
+
+// The postal bands hang from the page's top, inside the frame's line and
+// the inset (a header line over them lowers them), while their text line
+// stands at the foot and grows with the size (or its own text size): the
+// bands must stand on the page and the line clear of them.
+struct PostalRoom {
+    bool onPage = true;
+    bool clearOfText = true;
+    double bandsTop = 0.0, bandsBottom = 0.0;  // points
+    double lineTop = 0.0;                      // the text line's highest ink, points
+};
+
+PostalRoom postalRoom(const GlyphSymbol& symbol) {
+    PostalRoom r;
+    const double pageBottom = std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));
+    // The bands as drawn: a header line over them moves them down.
+    const DrawnExtent drawn = measureDrawnExtent(symbol);
+    r.bandsTop = drawn.bands ? drawn.bandsTop : postalBandsTop();
+    r.bandsBottom = drawn.bands ? drawn.bandsBottom : postalBarsBottom();
+    r.onPage = r.bandsBottom >= pageBottom;
+    if (!drawn.bands || drawn.lineInk.empty()) return r;
+    double inkBottom = drawn.lineInk[0].minY;
+    r.lineTop = drawn.lineInk[0].maxY;
+    for (const platform::Bounds& b : drawn.lineInk) {
+        inkBottom = std::min(inkBottom, b.minY);
+        r.lineTop = std::max(r.lineTop, b.maxY);
+    }
+    r.clearOfText = r.lineTop <= r.bandsBottom || inkBottom >= drawn.bandsTop;
+    return r;
+}
+
+// Postal bands off the page, or into their text line, are refused naming
+// what each part takes of the height (the bands, a header line over them,
+// the text line, the frame's lines and the inset) and the least height that
+// holds them all.  Bands on the page that reach into their text line are
+// the data's refusal: how high the line's ink reaches follows its
+// characters (a digit stands taller than a letter).
+bool postalBandsFit(const GlyphSymbol& symbol, BuildRefusal& kind) {
+    const PostalRoom r = postalRoom(symbol);
+    if (r.onPage && r.clearOfText) return true;
+    if (r.onPage) kind = BuildRefusal::kData;
+    if (rs.quietBuildRefusals) return false;
+    const HeightLimits l = heightLimits(symbol, [&] {
+        const PostalRoom t = postalRoom(symbol);
+        return t.onPage && t.clearOfText;
+    });
+    const double pageBottom = std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));
+    // The frame's line and the inset above the bands, and under the text
+    // line, which stands on them.
+    const double above = ds.line + ds.insetAmount;
+    const double below = r.onPage ? ds.gline + ds.insetAmount : 0.0;
+    std::vector<RoomPart> parts{{"they", true, r.bandsTop - r.bandsBottom}};
+    const double header = ds.Hei * kPointsPerMm - above - r.bandsTop;
+    // (Under a whole point the bands' top is the point they hang from.)
+    if (header >= 1.0) parts.push_back({"the header line", false, header});
+    if (r.onPage) parts.push_back({"the text line", false, std::max(0.0, r.lineTop - pageBottom - below)});
+    if (above + below > 0.0) parts.push_back(framePart(std::max(ds.line, ds.gline), above + below));
+    showText(toldWithin([&](Detail d) {
+        return "The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % " + roomTold(parts) +
+               " of the " + plainDecimal(ds.Hei) + " mm height. " + waysOut(l, d);
+    }));
     return false;
 }
 
 constexpr double kDataBarLeastRow = 5.0;  // modules
-
-// The largest bar height a design takes, millimetres.
-constexpr double kLargestHeight = 200.0;
 
 // Whether the data rows of the design's DataBar symbol are at least `least`
 // points high at this size and height.
@@ -134,153 +559,50 @@ bool dataBarRowsHold(const GlyphSymbol& symbol, double least) {
     return !room.any || room.height >= least - 0.01;
 }
 
-// The least height, in hundredths of a millimetre, at which the data rows
-// are `least` points high at this size; 0 when the largest height leaves
-// them lower.  The rows grow with the height at the rate their form shares
-// it out; the top of the rows stands on a whole point, so the rate alone may
-// be off by up to a point of height either way: the search starts that much
-// (0.36 mm) below it and walks up by hundredths.
-double dataBarLeastHeight(const GlyphSymbol& symbol, double least) {
-    const double kept = ds.Hei;
-    const DataBarRowRoom now = dataBarRowRoom(symbol);
-    double h = kept + (least - now.height) / now.growthPerMm - 1.0 / kPointsPerMm;
-    h = std::max(std::floor(h * 100.0 + 1e-6) / 100.0, 0.01);
-    double found = 0.0;
-    for (; h <= kLargestHeight; h = std::round(h * 100.0 + 1.0) / 100.0) {
-        ds.Hei = h;
-        if (dataBarRowsHold(symbol, least)) {
-            found = h;
-            break;
-        }
-    }
-    ds.Hei = kept;
-    return found;
-}
-
-// The largest whole size up to the design's at which its height gives the
-// data rows five modules; 0 when none from the smallest does.  The rows
-// lose height to the text line and the module grows as the size does.
-double dataBarLargestSize(const GlyphSymbol& symbol) {
-    const double kept = ds.Siz;
-    const auto holds = [&](double size) {
-        ds.Siz = size;
-        return dataBarRowsHold(symbol, kDataBarLeastRow * dataBarModule());
-    };
-    double found = 0.0;
-    if (holds(10.0)) {
-        double lo = 10.0, hi = std::floor(kept);
-        while (hi - lo > 0.5) {
-            const double mid = std::floor((lo + hi + 1.0) / 2.0);
-            if (holds(mid))
-                lo = mid;
-            else
-                hi = mid - 1.0;
-        }
-        found = lo;
-    }
-    ds.Siz = kept;
-    return found;
-}
-
 // DataBar keeps its rows the height they need: every data row, shared out
 // of the height left by a header, the composite part, the text line and a
 // box or bearer line with the inset, is at least five modules (the top row
 // of DataBar Stacked, the lowest any form has) or no reader crosses it.  The
 // rows are laid out as the drawing lays them, as numbers: a build whose rows
-// fall short is refused, naming the height that gives them five modules (or,
-// where no height of the design's range does, the largest size that does).
+// fall short is refused, naming the least height and the largest size that
+// give them five modules.
 bool dataBarRowsHaveHeight(const GlyphSymbol& symbol) {
-    const double least = kDataBarLeastRow * dataBarModule();
-    if (dataBarRowsHold(symbol, least)) return true;
+    const auto holds = [&] { return dataBarRowsHold(symbol, kDataBarLeastRow * dataBarModule()); };
+    if (holds()) return true;
     if (rs.quietBuildRefusals) return false;
+    const double least = kDataBarLeastRow * dataBarModule();
     const DataBarRowRoom room = dataBarRowRoom(symbol);
     // What the row has rounded down, what it needs rounded up.
     const double has = std::floor(std::max(0.0, room.height) / kPointsPerMm * 100.0 + 1e-9) / 100.0;
-    const std::string told = "The bars do not fit the height: at " + plainDecimal(ds.Siz) +
-                             " % a row of bars has " + plainDecimal(has) + " mm of the " +
-                             plainDecimal(ds.Hei) + " mm height, and a DataBar row needs at least " +
-                             millimetresOf(least) + " mm (five modules). ";
-    if (const double height = dataBarLeastHeight(symbol, least); height > 0.0) {
-        showText(told + "Raise the height to at least " + plainDecimal(height) + " mm.");
-        return false;
-    }
-    if (const double size = dataBarLargestSize(symbol); size > 0.0) {
-        showText(told + "No height up to " + plainDecimal(kLargestHeight) +
-                 " mm gives them that at this size: lower the size to at most " + plainDecimal(size) + " %.");
-        return false;
-    }
-    showText(told + "No height up to " + plainDecimal(kLargestHeight) +
-             " mm gives them that: lower the inset or the line width.");
+    const HeightLimits l = heightLimits(symbol, holds);
+    showText(toldWithin([&](Detail d) {
+        return "The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % a row of bars has " +
+               plainDecimal(has) + " mm of the " + plainDecimal(ds.Hei) +
+               " mm height, and a DataBar row needs at least " + millimetresOf(least) +
+               " mm (five modules). " + waysOut(l, d);
+    }));
     return false;
 }
 
-// A one-row linear symbol whose text (the line under the bars, which grows
-// with the size, and a header line over them) takes the whole height leaves
-// its bars none (they would be drawn upside down, into the text's room or
-// above the page), and one whose bars stand wholly off the page shows none:
-// such a build is refused, naming the height and the room the text takes at
-// this size.  Postal bands that would hang below the page, or into their
-// text line, are refused alike; kind comes in as the height's kind and
-// leaves as the data's where the text's ink decided.
+// A one-row linear symbol, a postal code, PDF417 and DataBar keep their bars
+// the height a reader needs (see each check); the others, matrix symbols and
+// a code set as a line of text, take none from the height.  kind comes in
+// as the height's kind and leaves as the data's where the text's ink decided.
 bool barsHaveHeight(const GlyphSymbol& symbol, BuildRefusal& kind) {
-    if (isTextLineSymbol()) return true;  // set as one line of text, no bars
-    const SymbolShape shape = codeType(ds.code).shape;
-    if (shape == SymbolShape::kPdf417) return stackedRowsFit(symbol);
-    if (shape == SymbolShape::kPostalBands) {
-        const double pageBottom =
-            std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));
-        // The bands as drawn: a header line over them moves them down.
-        const DrawnExtent drawn = measureDrawnExtent(symbol);
-        const double top = postalBarsBottom() + postalBarsHeight();
-        const double barsBottom = drawn.bands ? drawn.bandsBottom : postalBarsBottom();
-        const double taken = top - barsBottom;
-        if (barsBottom < pageBottom) {
-            if (rs.quietBuildRefusals) return false;
-            showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
-                     millimetresOf(taken) + " mm of the " + plainDecimal(ds.Hei) +
-                     " mm height. Raise the height or lower the size.");
-            return false;
-        }
-        // The text line grows with the size (or its own text size) while the
-        // bands hang from the top: it may not reach into them.
-        if (!drawn.bands || drawn.lineInk.empty()) return true;
-        double inkBottom = drawn.lineInk[0].minY, inkTop = drawn.lineInk[0].maxY;
-        for (const platform::Bounds& b : drawn.lineInk) {
-            inkBottom = std::min(inkBottom, b.minY);
-            inkTop = std::max(inkTop, b.maxY);
-        }
-        if (inkTop <= barsBottom || inkBottom >= drawn.bandsTop) return true;
-        // How high the line's ink reaches follows its characters (a digit
-        // stands taller than a letter): the data decide here.
-        kind = BuildRefusal::kData;
-        if (rs.quietBuildRefusals) return false;
-        showText("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % they take " +
-                 millimetresOf(taken) + " mm and the text line " + millimetresOf(inkTop - pageBottom) +
-                 " mm of the " + plainDecimal(ds.Hei) + " mm height. Raise the height or lower the size.");
-        return false;
+    if (DesignTrial::textLine()) return true;  // set as one line of text, no bars
+    switch (codeType(ds.code).shape) {
+        case SymbolShape::kPdf417:
+            return stackedRowsFit(symbol);
+        case SymbolShape::kPostalBands:
+            return postalBandsFit(symbol, kind);
+        case SymbolShape::kDataBar:
+            return dataBarRowsHaveHeight(symbol);
+        case SymbolShape::kBarRow:
+        case SymbolShape::kSmallEan:
+            return oneRowBarsHaveHeight(symbol);
+        default:
+            return true;
     }
-    if (shape == SymbolShape::kDataBar) return dataBarRowsHaveHeight(symbol);
-    if (shape != SymbolShape::kBarRow && shape != SymbolShape::kSmallEan) return true;
-    if (plainBarHeight() > 0.0 && plainBarOnPage() > 0.0) return addOnHasHeight(symbol);
-    if (rs.quietBuildRefusals) return false;
-    // A text line the baseline offset (Baseline) moved says so: it is the
-    // value that put the text where it is.
-    const double moved = ds.gBaseAdjust;
-    const std::string by = moved > 0.0   ? ", raised " + plainDecimal(moved) + " points by Baseline,"
-                           : moved < 0.0 ? ", lowered " + plainDecimal(-moved) + " points by Baseline,"
-                                         : std::string();
-    // A line above the text (LineAboveHumans) lifts the bars by its width:
-    // it is named with the text, and its width is one of the ways out.
-    const bool lined = ds.AboveHu == 1 && ds.line > 0.0;
-    const std::string what =
-        lined ? "the text and the " + plainDecimal(ds.line) + "-point line above it" + by + " take "
-              : "the text" + by + " takes ";
-    showText("The bars have no height: at " + plainDecimal(ds.Siz) + " % " + what +
-             millimetresOf(plainBarRoomTaken()) + " mm of the " + plainDecimal(ds.Hei) + " mm height. " +
-             (moved > 0.0 ? "Lower Baseline, raise" : "Raise") +
-             " the height (a negative height counts the bars alone)" +
-             (lined ? ", lower the size or the line width." : " or lower the size."));
-    return false;
 }
 
 // A bar-width reduction takes the same micrometres off every bar (a negative
@@ -326,21 +648,29 @@ bool reductionLeavesBars(const GlyphSymbol& symbol, BuildRefusal& kind) {
 // reader need take no number beyond it).
 constexpr std::int64_t kLargestItem = 32767;
 
+bool itemHolds(const SymbolBox& box) {
+    return box.width() <= kLargestItem && box.height() <= kLargestItem;
+}
+
 // A symbol wider or taller than an item can be (long data at a large size)
-// is refused, naming its extent and the limit, rather than drawn with its
-// marks, gauges and frame at wrapped positions.
-bool fitsTheItem(const SymbolBox& box) {
-    const std::int64_t w = box.width(), h = box.height();
-    if (w <= kLargestItem && h <= kLargestItem) return true;
+// is refused, naming its extent, the limit and the largest size that keeps
+// within it, rather than drawn with its marks, gauges and frame at wrapped
+// positions.
+bool fitsTheItem(const GlyphSymbol& symbol, const SymbolBox& box) {
+    if (itemHolds(box)) return true;
     if (rs.quietBuildRefusals) return false;
+    const std::int64_t w = box.width(), h = box.height();
     const bool wide = w > kLargestItem;
     const std::int64_t extent = wide ? w : h;
+    const double size = largestSize([&] { return itemHolds(measureSymbolBoxes(symbol).point); });
     const std::string type = typeNameAsChosen("");
     showText((type.empty() ? std::string("The symbol") : "The " + type + " symbol") + " is too " +
              std::string(wide ? "wide" : "tall") + ": at " + plainDecimal(ds.Siz) + " % it is " +
              formatInt(extent) + " points (" + plainDecimal(extent * 0.0254 / 72.0) +
-             " m), and a symbol is at most " + formatInt(kLargestItem) +
-             " points (11.56 m). Lower the size or shorten the data.");
+             " m), and a symbol is at most " + formatInt(kLargestItem) + " points (11.56 m). " +
+             (size > 0.0 ? "Lower the size to at most " + plainDecimal(size) + " %"
+                         : std::string("Lower the size")) +
+             " or shorten the data.");
     return false;
 }
 
@@ -417,7 +747,7 @@ bool buildsAtTextSize(const GlyphSymbol& symbol, std::int32_t size, bool widthCo
     rs.quietBuildRefusals = true;
     BuildRefusal unused = BuildRefusal::kNone;
     const bool barsHold = atTextSize(size, [&] {
-        return barsHaveHeight(symbol, unused) && fitsTheItem(measureSymbolBoxes(symbol).point);
+        return barsHaveHeight(symbol, unused) && fitsTheItem(symbol, measureSymbolBoxes(symbol).point);
     });
     rs.quietBuildRefusals = kept;
     if (!barsHold) return false;
@@ -526,6 +856,14 @@ bool textSizeHolds(const GlyphSymbol& symbol, BuildRefusal& kind) {
     return ds.customTeSize == 0 || textSizeChecked(symbol, kind);
 }
 
+// The checks that follow the bars' height in a build pass (told or not, as
+// the caller has it): a limit a height refusal names must pass them too.
+bool laterChecksPass(const GlyphSymbol& symbol) {
+    BuildRefusal unused = BuildRefusal::kNone;
+    return reductionLeavesBars(symbol, unused) && fitsTheItem(symbol, measureSymbolBoxes(symbol).point) &&
+           textSizeHolds(symbol, unused);
+}
+
 // A height refusal is the design's where the room the bars need does not
 // hang on the data: the symbols whose row count follows the data (PDF417,
 // MicroPDF417, the stacked DataBar Expanded, a composite component over
@@ -619,7 +957,7 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     if (!reductionLeavesBars(symbol, kind)) return refused(kind);
 
     const SymbolBoxes boxes = measureSymbolBoxes(symbol);
-    if (!fitsTheItem(boxes.point)) return refused(BuildRefusal::kData);
+    if (!fitsTheItem(symbol, boxes.point)) return refused(BuildRefusal::kData);
     if (!textSizeHolds(symbol, kind)) return refused(kind);
     // The item rectangle has 16 bits: a larger symbol saturates it rather than wrap.
     const auto to16 = [](std::int64_t v) {

@@ -275,6 +275,13 @@ struct BarPlacement {
             } else {
                 writeFilled(b);
                 drawn->push_back({b.xL, b.xR, std::min(b.yB, b.yT), std::max(b.yB, b.yT)});
+                // The main bars (an add-on's, lowered under its digits, have
+                // a top drop and a check of their own).
+                DrawnExtent* const e = rs.gExtent;
+                if (e && topDrop == 0) {
+                    e->shortestBar = e->bars ? std::min(e->shortestBar, b.yT - b.yB) : b.yT - b.yB;
+                    e->bars = true;
+                }
             }
         }
     }

@@ -310,21 +310,40 @@ std::int32_t DrawISBN13Top(const CodebarsFrame& fr, std::int32_t n, std::int32_t
     return passed;
 }
 
-void drawCouponHeader(CodebarsFrame& fr) {
-    const std::int32_t t = ds.customTeSize != 0 ? ds.customTeSize : fr.ts;
-    const std::string head = headText();
-    const std::string font = pname(ds.fontBelow);
-    const std::int32_t Wt = getStringWidthEps(head.c_str(), font.c_str(), t);
+CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double lineOffset,
+                                      std::int32_t ts) {
+    CouponHeaderLayout l;
+    const double top = kPointsPerMmShort * ds.Hei - lineOffset;
+    l.rowsTop = top;
+    l.text = headText();
+    if (l.text.empty()) return l;
+    const std::int32_t t = ds.customTeSize != 0 ? ds.customTeSize : ts;
+    l.font = pname(ds.fontBelow);
+    const std::int32_t Wt = getStringWidthEps(l.text.c_str(), l.font.c_str(), t);
     const std::int32_t n = 10 * t;
-    if (!head.empty()) {
-        const double x = static_cast<double>(trunc64((fr.right - Wt) / 2.0 + 5.0)) + fr.xOrigin +
-                         fr.lineOffset + ds.extraMargin;
-        const double y = kPointsPerMmShort * ds.Hei - (n / 10 + n / 50) - fr.lineOffset;
-        placeString(font.c_str(), head.c_str(), static_cast<std::int32_t>(head.size()), n, x, y);
+    l.size = n;
+    l.x = static_cast<double>(trunc64((right - Wt) / 2.0 + 5.0)) + xOrigin + lineOffset + ds.extraMargin;
+    l.y = top - (n / 10 + n / 50);
+    const auto count = static_cast<std::int32_t>(l.text.size());
+    l.ink = fontStringInk(planFontOutlineString(l.font.c_str(), l.text.c_str(), count, l.size, l.x, l.y));
+    if (!l.ink) return l;
+    // The outline stands higher as the size grows (and a raised baseline
+    // lifts it): it hangs lower by what would stand over the top.
+    if (const double over = l.ink->maxY - top; over > 0.0) {
+        l.y -= over;
+        l.ink->minY -= over;
+        l.ink->maxY -= over;
     }
-    // The bars start under the header, which stands the line offset down
-    // from the top: under a box or bearer bar the bars keep clear of it too.
-    fr.top = kPointsPerMmShort * ds.Hei - 1.2 * fr.ts - fr.lineOffset;
+    l.rowsTop = std::min(l.ink->minY, top) - kTextClearance;
+    return l;
+}
+
+void drawCouponHeader(CodebarsFrame& fr) {
+    const CouponHeaderLayout l = couponHeaderLayout(fr.right, fr.xOrigin, fr.lineOffset, fr.ts);
+    if (!l.text.empty())
+        placeString(l.font.c_str(), l.text.c_str(), static_cast<std::int32_t>(l.text.size()), l.size, l.x,
+                    l.y);
+    fr.top = l.rowsTop;
 }
 
 }  // namespace ludmark

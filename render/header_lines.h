@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "render/text_placement.h"
 
@@ -24,8 +26,25 @@ double matrixHeaderRoom();
 // characters, '-' and blank, 'I' and '['.  Returns the characters passed.
 std::int32_t DrawISBN13Top(const CodebarsFrame& fr, std::int32_t n, std::int32_t sp, std::int32_t in);
 
-// The DataBar coupon header (code 37 variant 7, human 1): centred, at the
-// top of the bar area; fr.top becomes 2.8346 x Hei less 1.2 x text size.
+// The DataBar coupon header (code 37 variant 7, human 1) laid out as
+// numbers, once for its drawing and for the room its rows have
+// (dataBarRowRoom): its text in its own text size (the set one, else ts),
+// centred in `right`, hanging from the top inside the line offset with its
+// ink on the page; the rows start half a point (kTextClearance) under that
+// ink.  Without a header text the rows start at the top.
+struct CouponHeaderLayout {
+    std::string text;
+    std::string font;
+    double size = 0.0;  // the size argument of drawFontOutlineString (tenths of a point)
+    double x = 0.0;     // as handed to drawFontOutlineString, points
+    double y = 0.0;
+    std::optional<platform::Bounds> ink;  // where the header's glyphs ink, points
+    double rowsTop = 0.0;                 // where the rows start, the line offset taken off, points
+};
+CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double lineOffset, std::int32_t ts);
+
+// Draws the coupon header as couponHeaderLayout lays it out; fr.top becomes
+// where the rows start.
 void drawCouponHeader(CodebarsFrame& fr);
 
 }  // namespace ludmark

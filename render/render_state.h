@@ -24,11 +24,14 @@ class InkTracker;
 struct ItemInk;
 
 // What a measuring pass saw of the symbol it drew: the postal bands' extent
-// and the ink of the outline strings drawn after them (the text line).
+// and the ink of the outline strings drawn after them (the text line); the
+// shortest main bar of a one-row symbol, as a header's ink left it.
 struct DrawnExtent {
     bool bands = false;
     double bandsBottom = 0.0, bandsTop = 0.0;
     std::vector<platform::Bounds> lineInk;
+    bool bars = false;
+    double shortestBar = 0.0;  // points
 };
 
 inline constexpr std::size_t kFontListSize = 16;

@@ -42,12 +42,16 @@ when neither matches.
 
 --limits builds every 2-D and DataBar code-type name of README.md (every name with --all-types, or
 --types) at each size of --sizes
-(default 10 to 99 % by 1, then to 1000 % by 10) under each margin of LIMIT_MARGINS, with and without
+(default 10 to 99 % by 1, then to 1000 % by 10) under each margin of LIMIT_MARGINS (with --all-types
+also under noHumans, box and both, and the designs of LIMIT_CASES once each), with and without
 --header's text (HEAD 7 when not given), as EPS (or --saves): each export must write a page that holds
-its ink (the check above) or be refused with an "Alert:" line that names a limit; the limit is then taken
-(the height, size or text size the line names) and that export must write such a page. STATUS is ok,
-REF (refused, and the limit it names builds), LIMIT (a refusal that names no limit, or one that, taken,
-is refused again or writes a page that does not hold its ink), or OUT, ERR, FAIL as above.
+its ink (the check above) and whose bars are each at least as tall as its narrowest bar is wide, or be
+refused with an "Alert:" line that names a limit the user can type (a height, a size, a text size); the
+limit is then taken and that export must write such a page (--no-page: the bars alone are checked, no page
+rendered). STATUS is ok, REF (refused, and the limit it
+names builds), FLOOR (written with a bar shorter than the narrowest bar is wide), LIMIT (a refusal that
+names no limit, or one that, taken, is refused again or writes a page that fails), or OUT, ERR, FAIL as
+above.
 
 --frames builds every code-type name (or --types) under each frame set of FRAME_SETS (or the names
 given), with and without a header, as EPS: the file is split into its text and the rest (split_marks),
@@ -1383,10 +1387,20 @@ def hand_size_summary(rows, names, fonts, frames, saves, sizes):
     return out
 
 
-# --limits: the margins each size is built under, and the sizes.
+# --limits: the option sets each size is built under, and the sizes.  Every name is built under
+# the margins and insets; with --all-types also without its text, in a box, and both.
 LIMIT_MARGINS = ["", "ExMarg=10", "ExMarg=50", "Inset=10", "Inset=50"]
+LIMIT_TEXT_AND_FRAMES = ["noHumans", "box", "noHumans,box"]
 LIMIT_SIZES = list(range(10, 100)) + list(range(100, 1001, 10))
 TWO_D = ("CIPDatamaxtrix", "DataMatrix", "GS1 DataMatrix", "QRCode", "Aztec", "Code One")
+# Designs of their own, each built once as given (with --all-types), by their data: (name, data,
+# further arguments).  Bars a few hundredths of a millimetre tall under a line of text that is not
+# drawn; a text line that is not drawn; a box round postal bands.
+LIMIT_CASES = [("CIP7", "858900", ["--size", str(s), "--height", "60", "--options", "noHumans,noMargins"])
+               for s in range(850, 856)] + [
+    ("ITF", "52305483213", ["--size", "649", "--options", "noHumans"]),
+    ("Royal Mail", "BN6HOWN", ["--options", "box"]),
+]
 
 
 def two_d_or_databar(name):
@@ -1404,32 +1418,25 @@ def with_arg(args, flag, value):
     return out
 
 
-def mm(v):
-    return "%.2f" % v
-
-
 def limit_taken(alert, args):
-    """The export's arguments with the limit its refusal names taken, and the limit as a note; None when
-    the line names none."""
-    height = re.search(r"of the (-?[\d.]+) mm height", alert)
-    m = re.search(r"Raise the height to at least ([\d.]+) mm", alert)
+    """The export's arguments with each limit its refusal names taken, one at a time, and the limit as a
+    note; empty when the line names none (a height or a size the user can type, or a text size)."""
+    taken = []
+    m = re.search(r"[Rr]aise the (height|bars' own height) to at least ([\d.]+) mm and lower the size to at most "
+                  r"([\d.]+) %", alert)
+    if m:  # a height and a size, together
+        height = ("-" if m.group(1) != "height" else "") + m.group(2)
+        return [(with_arg(with_arg(args, "--height", height), "--size", m.group(3)),
+                 "--height %s --size %s" % (height, m.group(3)))]
+    m = re.search(r"[Rr]aise the height to at least ([\d.]+) mm", alert)
     if m:
-        return with_arg(args, "--height", m.group(1)), "--height " + m.group(1)
-    m = re.search(r"lower the size to at most ([\d.]+) %", alert)
+        taken.append((with_arg(args, "--height", m.group(1)), "--height " + m.group(1)))
+    m = re.search(r"[Rr]aise the bars' own height to at least ([\d.]+) mm", alert)
     if m:
-        return with_arg(args, "--size", m.group(1)), "--size " + m.group(1)
-    m = re.search(r"they take ([\d.]+) mm of the", alert) or re.search(r"rows need [\d.]+ modules each, "
-                                                                       r"([\d.]+) mm", alert)
+        taken.append((with_arg(args, "--height", "-" + m.group(1)), "--height -" + m.group(1)))
+    m = re.search(r"[Ll]ower the size to at most ([\d.]+) %", alert)
     if m:
-        return with_arg(args, "--height", m.group(1)), "--height " + m.group(1)
-    m = re.search(r"Raise the height by ([\d.]+) mm", alert)
-    if m and height:
-        h = float(height.group(1)) + float(m.group(1))
-        return with_arg(args, "--height", mm(h)), "--height " + mm(h)
-    m = re.search(r"at ([\d.]+) % it is (\d+) points .*a symbol is at most (\d+) points", alert)
-    if m:  # the largest whole size that keeps the symbol within the limit
-        size = int(float(m.group(1)) * int(m.group(3)) / int(m.group(2)))
-        return with_arg(args, "--size", str(size)), "--size %d" % size
+        taken.append((with_arg(args, "--size", m.group(1)), "--size " + m.group(1)))
     m = re.search(r"the text size can be at most (\d+) points", alert)
     if m:
         # A type with a text size of its own sets it after the options that come before its name: the
@@ -1441,46 +1448,103 @@ def limit_taken(alert, args):
             # In place of a text size the options hold.
             opts += [w for w in rest[i + 1].split(",") if w and not w.startswith("FSize=")]
             del rest[i:i + 2]
-        return ["--options", ",".join(opts)] + rest, "FSize=" + m.group(1)
+        taken.append((["--options", ",".join(opts)] + rest, "FSize=" + m.group(1)))
+    return taken
+
+
+def bar_rectangles(path):
+    """The rectangles written between "%%Barcode: Barcode" and "%%Barcode: End Data" (the bars, bands,
+    rows or modules; fifteen decimals, EPS and PDF alike) as (width, height), points."""
+    text = open(path, "rb").read().decode("latin-1").replace("\r", "\n")
+    rects = []
+    for part in text.split("%%Barcode: Barcode")[1:]:
+        xs, ys = [], []
+        for line in part.split("%%Barcode: End Data")[0].split("\n"):
+            w = line.split()
+            if len(w) < 3 or not re.fullmatch(r"-?\d+\.\d{15}", w[1]):
+                continue
+            if w[-1] in ("m", "moveto") and xs:
+                rects.append((max(xs) - min(xs), max(ys) - min(ys)))
+                xs, ys = [], []
+            xs.append(float(w[0]))
+            ys.append(float(w[1]))
+        if xs:
+            rects.append((max(xs) - min(xs), max(ys) - min(ys)))
+    return rects
+
+
+def under_floor(path):
+    """A note when a bar of the file is shorter than the narrowest bar is wide (no scan line a reader
+    takes crosses it), else None."""
+    rects = [r for r in bar_rectangles(path) if r[0] > 0 and r[1] > 0]
+    if not rects:
+        return None
+    narrowest = min(w for w, _ in rects)
+    lowest = min(h for _, h in rects)
+    if lowest < narrowest - 0.001:
+        return "a bar %.4f mm tall, the narrowest %.4f mm wide" % (lowest / 72 * 25.4, narrowest / 72 * 25.4)
     return None
 
 
+# --no-page: the written exports' bars and the limits are checked, their pages are not rendered.
+LIMIT_PAGES = True
+
+
+def limit_written(path, tmp, dpi, pad):
+    """(status, note) of a written export: its page holds its ink and its bars stand the floor."""
+    status, note = "ok", ""
+    if LIMIT_PAGES:
+        status, note, _ = check_file(path, tmp, dpi, pad)
+    if status == "ok":
+        low = under_floor(path)
+        if low:
+            return "FLOOR", low
+    return status, note
+
+
 def limit_one(job):
-    ludmark, name, data, size, margin, header, save, dpi, pad = job
-    args = ["--type", name, "--data", data, "--size", str(size)]
-    if header:
-        args += ["--header", header]
-    args += ["--save", save]
-    if margin:
-        args += ["--options", margin]
-    label = "%-9s %-34s %4d%% %-10s %-6s %s" % ("", name, size, margin or "-", save, "+header" if header else "")
+    ludmark, name, data, extra, label, save, dpi, pad = job
+    args = ["--type", name, "--data", data] + extra + ["--save", save]
+    if "--options" in args:  # the options last, where a type's own text size may follow them
+        i = args.index("--options")
+        args = args[:i] + args[i + 2:] + args[i:i + 2]
+    label = "%-9s %-34s %s %-6s" % ("", name, label, save)
     with tempfile.TemporaryDirectory(prefix="sweep-limit-") as tmp:
         rc, paths, err = make(ludmark, tmp, args)
         if rc == 0 and paths and os.path.exists(paths[0]):
-            status, note, _ = check_file(paths[0], tmp, dpi, pad)
+            status, note = limit_written(paths[0], tmp, dpi, pad)
             return status, label, note
         if rc != 1 or not err.startswith("Alert: "):
             return "FAIL", label, "exit %d %s" % (rc, err[:160])
         alert = err.splitlines()[0][len("Alert: "):]
-        retake = limit_taken(alert, args)
-        if retake is None:
+        retakes = limit_taken(alert, args)
+        if not retakes:
             return "LIMIT", label, "names no limit: " + alert[:200]
-        again, note = retake
-        sub = os.path.join(tmp, "taken")
-        os.mkdir(sub)
-        rc2, paths2, err2 = make(ludmark, sub, again)
-        if rc2 != 0 or not paths2 or not os.path.exists(paths2[0]):
-            return "LIMIT", label, "%s refused again (%s) after: %s" % (note, err2.strip()[:160], alert[:160])
-        status, check, _ = check_file(paths2[0], sub, dpi, pad)
-        if status != "ok":
-            return "LIMIT", label, "%s writes %s %s after: %s" % (note, status, check, alert[:120])
-        return "REF", label, "%s builds after: %s" % (note, alert[:160])
+        for n, (again, note) in enumerate(retakes):
+            sub = os.path.join(tmp, "taken%d" % n)
+            os.mkdir(sub)
+            rc2, paths2, err2 = make(ludmark, sub, again)
+            if rc2 != 0 or not paths2 or not os.path.exists(paths2[0]):
+                return "LIMIT", label, "%s refused again (%s) after: %s" % (note, err2.strip()[:160], alert[:160])
+            status, check = limit_written(paths2[0], sub, dpi, pad)
+            if status != "ok":
+                return "LIMIT", label, "%s writes %s %s after: %s" % (note, status, check, alert[:120])
+        return "REF", label, "%s build after: %s" % (", ".join(n for _, n in retakes), alert[:160])
 
 
-def limit_jobs(ludmark, names, sizes, saves, header, dpi, margin):
+def limit_jobs(ludmark, names, sizes, saves, header, dpi, margin, sets, cases):
     data = {n: pick_datum(ludmark, n) for n in names}
-    return [(ludmark, n, data[n], size, m, h, save, dpi, margin)
-            for n in names for size in sizes for m in LIMIT_MARGINS for h in ("", header) for save in saves]
+    jobs = []
+    for n in names:
+        for size in sizes:
+            for opts in sets:
+                for h in ("", header):
+                    extra = ["--size", str(size)] + (["--header", h] if h else []) + (["--options", opts] if opts else [])
+                    label = "%4d%% %-12s %-7s" % (size, opts or "-", "+header" if h else "")
+                    jobs += [(ludmark, n, data[n], extra, label, save, dpi, margin) for save in saves]
+    for n, d, extra in cases:
+        jobs += [(ludmark, n, d, extra, " ".join(extra), save, dpi, margin) for save in saves]
+    return jobs
 
 
 def hand_sizes_main(a, ludmark):
@@ -1549,6 +1613,8 @@ def main():
                     "(default: " + ",".join(f or "own" for f in HAND_FONTS) + ")")
     ap.add_argument("--data", help="--hand-sizes: the data of every export, in place of the first datum of "
                     "each type's class that it builds")
+    ap.add_argument("--no-page", action="store_true", help="--limits: the bars and the limits only, no page "
+                    "rendered")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
     ludmark = os.path.abspath(a.ludmark)
@@ -1576,9 +1642,13 @@ def main():
                     lo, _, hi = span.partition("-")
                     sizes += list(range(int(lo), int(hi or lo) + 1, int(step or 1)))
             saves = a.saves.split(",") if a.saves else ["eps"]
-            jobs = limit_jobs(ludmark, names, sizes, saves, a.header or HEADER, a.dpi, a.margin)
-            print("# %d names, %d sizes, %d margins, with and without a header, %d saves: %d exports"
-                  % (len(names), len(sizes), len(LIMIT_MARGINS), len(saves), len(jobs)), flush=True)
+            global LIMIT_PAGES
+            LIMIT_PAGES = not a.no_page
+            sets = LIMIT_MARGINS + (LIMIT_TEXT_AND_FRAMES if a.all_types else [])
+            cases = LIMIT_CASES if a.all_types and not a.types else []
+            jobs = limit_jobs(ludmark, names, sizes, saves, a.header or HEADER, a.dpi, a.margin, sets, cases)
+            print("# %d names, %d sizes, %d option sets, with and without a header, %d cases, %d saves: %d exports"
+                  % (len(names), len(sizes), len(sets), len(cases), len(saves), len(jobs)), flush=True)
             results = pool.map(limit_one, jobs)
         elif a.frames:
             names = a.types.split(",") if a.types else sweep_types.readme_names()
@@ -1609,7 +1679,7 @@ def main():
             results = pool.map(one, jobs)
         for status, label, note in results:
             counts[status] = counts.get(status, 0) + 1
-            if status in ("OUT", "ERR", "COVER", "FAIL", "UNREAD", "ON", "DIFF", "LIMIT"):
+            if status in ("OUT", "ERR", "COVER", "FAIL", "UNREAD", "ON", "DIFF", "LIMIT", "FLOOR"):
                 bad += 1
             if status != "ok" or a.show:
                 print("%-5s%s %s" % (status, label[5:], note), flush=True)

@@ -807,13 +807,14 @@ TEST_F(BatchRun, AfterARefusalOfTheDesignARunMakesWhatItStillCan) {
           "records.csv: no code made, 1 record refused; 2 records, from line 2 on, were not made for the "
           "design."},
          {1}},
-        // The refusal of the first record with an add-on is another: told too.
+        // The refusal of the first record with an add-on is another (it names
+        // the height the add-on needs): told too, each once.
         {__LINE__,
          "EAN 13",
          "501234567890|12345\n400638133393\n978014300723|54321\n",
          [] { ds.Hei = ds.cuHei = 3.0; },
          {},
-         {""},
+         {"", ""},
          {}},
         {__LINE__,
          "Code 39",

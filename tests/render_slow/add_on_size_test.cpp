@@ -132,34 +132,30 @@ TEST_F(AddOnSize, TheRefusalNamesTheHeightThatHoldsTheAddOn) {
     EXPECT_EQ(
         lastMessage_,
         "The add-on cannot be read: at 284 % its digits leave its bars 0 mm beside the main bars, and "
-        "a reader needs 0.86 mm (the narrowest bar) to cross both. Raise the height by 6.21 mm (a negative "
-        "height counts the bars alone) or lower the size.");
+        "a reader needs 0.86 mm (the narrowest bar) to cross both. Raise the height to at least 32.47 mm "
+        "or lower the size to at most 229 %.");
     EXPECT_TRUE(fs::is_empty(out_));
-    // The start height is 26.26 mm: 6.21 mm more holds the add-on, 6.2 does not.
+    // The start height is 26.26 mm: 32.47 mm holds the add-on, 32.46 does
+    // not; nor does 230 % at the start height, where 229 % does.
     EXPECT_FALSE(make("ISSN -OCRA", "107962303|00", 284, "32.46").has_value());
     const auto raised = make("ISSN -OCRA", "107962303|00", 284, "32.47");
     ASSERT_TRUE(raised.has_value()) << lastMessage_;
     EXPECT_EQ(readWhole(*raised), "9771079623032 00");
-    // Bars alone: the height given is the main bars', the add-on's less its digits.
+    EXPECT_FALSE(make("ISSN -OCRA", "107962303|00", 230).has_value());
+    const auto lowered = make("ISSN -OCRA", "107962303|00", 229);
+    ASSERT_TRUE(lowered.has_value()) << lastMessage_;
+    EXPECT_EQ(readWhole(*lowered), "9771079623032 00");
+    // Bars alone: the height given is the main bars', the add-on's less its
+    // digits, and the height named is the bars' own.
     EXPECT_FALSE(make("EAN 13", "501234567890|12345", 300, "-10").has_value());
-    EXPECT_TRUE(lastMessage_.starts_with("The add-on cannot be read: at 300 % its digits leave its bars "))
-        << lastMessage_;
-    const auto alone = make("EAN 13", "501234567890|12345", 300, "-20");
+    EXPECT_EQ(lastMessage_,
+              "The add-on cannot be read: at 300 % its digits leave its bars 0 mm beside the main bars, and "
+              "a reader needs 0.91 mm (the narrowest bar) to cross both. Raise the bars' own height to at "
+              "least 11.49 mm (a negative height) or lower the size to at most 269 %.");
+    EXPECT_FALSE(make("EAN 13", "501234567890|12345", 300, "-11.48").has_value());
+    const auto alone = make("EAN 13", "501234567890|12345", 300, "-11.49");
     ASSERT_TRUE(alone.has_value()) << lastMessage_;
     EXPECT_EQ(readWhole(*alone), "5012345678900 12345");
-}
-
-// The largest reduction a symbol takes keeps every bar; a common one reads.
-TEST_F(AddOnSize, ABarWidthReductionUpToItsLimitKeepsTheSymbol) {
-    for (const char* bwr : {"30", "100", "-30"}) {
-        SCOPED_TRACE(bwr);
-        const auto doc = make("EAN 13", "501234567890|12", 100, "", bwr);
-        ASSERT_TRUE(doc.has_value()) << lastMessage_;
-        EXPECT_EQ(readWhole(*doc), "5012345678900 12");
-    }
-    EXPECT_TRUE(make("EAN 13", "501234567890", 100, "", "299").has_value()) << lastMessage_;
-    EXPECT_FALSE(make("EAN 13", "501234567890", 100, "", "300").has_value());
-    EXPECT_TRUE(make("EAN 13", "501234567890", 200, "", "599").has_value()) << lastMessage_;
 }
 
 }  // namespace

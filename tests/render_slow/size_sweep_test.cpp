@@ -359,6 +359,7 @@ TEST_F(SizeSweep, EveryLinearNameKeepsEveryBarInProportionAtEverySize) {
                         ASSERT_TRUE(height.empty() || codeType(row.code).shape == SymbolShape::kPostalBands)
                             << lastMessage_;
                         ASSERT_TRUE(lastMessage_.starts_with("The bars have no height") ||
+                                    lastMessage_.starts_with("The bars are too short to read") ||
                                     lastMessage_.starts_with("The bars do not fit the height"))
                             << lastMessage_;
                         ++refusedForHeight;
@@ -444,12 +445,18 @@ TEST_F(SizeSweep, ASizeThatLeavesNoBarHeightIsRefusedNamingTheHeight) {
     EXPECT_FALSE(make("Code 128", "Ab-1234xyz", 1000, "eps").has_value());
     EXPECT_EQ(lastMessage_,
               "The bars have no height: at 1000 % the text takes 70.56 mm of the 26.26 mm height. "
-              "Raise the height (a negative height counts the bars alone) or lower the size.");
+              "Raise the height to at least 77.16 mm (a negative height counts the bars alone) or lower the "
+              "size to at most 344 %.");
     EXPECT_TRUE(fs::is_empty(out_));
-    // The same size with the bars' own height, and a height that holds the
-    // text line, build.
+    // The same size with the bars' own height, and the height named (the
+    // text line and the narrowest bar's width, 6.6 mm, of bars), build; a
+    // hundredth less leaves the bars too short to read.
     EXPECT_TRUE(make("Code 128", "Ab-1234xyz", 1000, "eps", "-10").has_value()) << lastMessage_;
-    EXPECT_TRUE(make("Code 128", "Ab-1234xyz", 1000, "eps", "90").has_value()) << lastMessage_;
+    EXPECT_TRUE(make("Code 128", "Ab-1234xyz", 1000, "eps", "77.16").has_value()) << lastMessage_;
+    EXPECT_FALSE(make("Code 128", "Ab-1234xyz", 1000, "eps", "77.15").has_value());
+    EXPECT_TRUE(lastMessage_.starts_with("The bars are too short to read: at 1000 % ")) << lastMessage_;
+    EXPECT_TRUE(make("Code 128", "Ab-1234xyz", 344, "eps").has_value()) << lastMessage_;
+    EXPECT_FALSE(make("Code 128", "Ab-1234xyz", 345, "eps").has_value());
     // Where it began: 188 % at the start height builds whole.
     EXPECT_TRUE(make("Code 128", "Ab-1234xyz", 188, "eps").has_value()) << lastMessage_;
 }
@@ -466,8 +473,10 @@ TEST_F(SizeSweep, ASymbolWiderThanAnItemCanBeIsRefusedNamingTheLimit) {
     EXPECT_FALSE(make("Code 128", data, 1000, "eps", "-20").has_value());
     EXPECT_EQ(lastMessage_,
               "The Code 128 symbol is too wide: at 1000 % it is 42096 points (14.85 m), and a symbol is at "
-              "most 32767 points (11.56 m). Lower the size or shorten the data.");
+              "most 32767 points (11.56 m). Lower the size to at most 778 % or shorten the data.");
     EXPECT_TRUE(fs::is_empty(out_));
+    EXPECT_FALSE(make("Code 128", data, 779, "eps", "-20").has_value());
+    EXPECT_TRUE(make("Code 128", data, 778, "eps", "-20").has_value()) << lastMessage_;
     const auto hundred = make("Code 128", data, 100, "eps", "-20");
     const auto five = make("Code 128", data, 500, "eps", "-20", "CutMarks,HGauges");
     ASSERT_TRUE(hundred && five) << lastMessage_;
@@ -610,10 +619,12 @@ TEST_F(SizeSweep, PostalBarsStandClearOfTheirTextLineAtEverySize) {
                     SCOPED_TRACE(save);
                     const auto doc = make(r.name, r.data, size, save, "", options, header);
                     if (!doc) {
+                        // (FIM is a row of bars, as tall at least as they are wide.)
                         ASSERT_TRUE(lastMessage_.starts_with("The bars do not fit the height") ||
-                                    lastMessage_.starts_with("The bars have no height"))
+                                    lastMessage_.starts_with("The bars have no height") ||
+                                    lastMessage_.starts_with("The bars are too short to read"))
                             << lastMessage_;
-                        if (lastMessage_.find("and the text line") != std::string::npos) ++refusedForText;
+                        if (lastMessage_.find("the text line") != std::string::npos) ++refusedForText;
                         continue;
                     }
                     ++built;
@@ -657,13 +668,16 @@ TEST_F(SizeSweep, APostalTextLineThatWouldReachIntoTheBarsIsRefusedNamingItsRoom
     // The start height is 74 points: at 200 % the bands take 60 from the
     // top and the line under them about 40 from the bottom.
     EXPECT_FALSE(make("Royal Mail", "H1Z9IPF", 200, "pdf").has_value());
-    EXPECT_EQ(lastMessage_,
-              "The bars do not fit the height: at 200 % they take 21.17 mm and the text line 14.02 mm of "
-              "the 26.26 mm height. Raise the height or lower the size.");
+    EXPECT_EQ(
+        lastMessage_,
+        "The bars do not fit the height: at 200 % they take 21.17 mm and the text line 14.02 mm of "
+        "the 26.26 mm height. Raise the height to at least 35.28 mm or lower the size to at most 149 %.");
     EXPECT_TRUE(fs::is_empty(out_));
     // Without the line, or with a height that holds both, 200 % builds.
     EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 200, "pdf", "", "noHumans").has_value()) << lastMessage_;
-    EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 200, "pdf", "40").has_value()) << lastMessage_;
+    EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 200, "pdf", "35.28").has_value()) << lastMessage_;
+    EXPECT_FALSE(make("Royal Mail", "H1Z9IPF", 200, "pdf", "35.27").has_value());
+    EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 149, "pdf").has_value()) << lastMessage_;
     // 145 % leaves the line clear of the bars; 150 % would touch them.
     EXPECT_TRUE(make("KIX", "1234AB56", 145, "eps").has_value()) << lastMessage_;
     EXPECT_FALSE(make("KIX", "1234AB56", 150, "eps").has_value());
@@ -672,18 +686,19 @@ TEST_F(SizeSweep, APostalTextLineThatWouldReachIntoTheBarsIsRefusedNamingItsRoom
                                  "text line "))
         << lastMessage_;
     // A header line over the bands moves them down by 0.9 of the text size:
-    // what they take from the top counts it.
+    // the refusal names what it takes from the top.
     EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 120, "eps", "", "", "HELLO").has_value()) << lastMessage_;
     EXPECT_FALSE(make("Royal Mail", "H1Z9IPF", 140, "eps", "", "", "HELLO").has_value());
     EXPECT_TRUE(
-        lastMessage_.starts_with("The bars do not fit the height: at 140 % they take 19.41 mm and the "
-                                 "text line "))
+        lastMessage_.starts_with("The bars do not fit the height: at 140 % they take 14.82 mm, the header "
+                                 "line 4.75 mm and the text line "))
         << lastMessage_;
     EXPECT_TRUE(make("ZIP 4+", "123456789", 250, "pdf", "", "", "HELLO").has_value()) << lastMessage_;
     EXPECT_FALSE(make("ZIP 4+", "123456789", 300, "pdf", "", "", "HELLO").has_value());
-    EXPECT_EQ(lastMessage_,
-              "The bars do not fit the height: at 300 % they take 30.7 mm of the 26.26 mm height. Raise the "
-              "height or lower the size.");
+    EXPECT_EQ(
+        lastMessage_,
+        "The bars do not fit the height: at 300 % they take 21.17 mm and the header line 9.68 mm of the "
+        "26.26 mm height. Raise the height to at least 30.7 mm or lower the size to at most 259 %.");
     EXPECT_TRUE(fs::is_empty(out_));
 }
 
