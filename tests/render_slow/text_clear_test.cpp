@@ -61,8 +61,9 @@ const Row kRows[] = {
     {"... and in Arial", "ITF 14", "1540014128876", "box,Font=Arial", "", "", "15400141288763"},
     {"DUN 16's digits in DejaVu Sans", "DUN 16", "1540014128876", "box,Font=DejaVu Sans", "", "",
      "0015400141288763"},
+    // (At 10 points the line finds no room half a point clear of both bars: refused, naming 9.)
     {"a missing font drawn in Helvetica sat on the lower bearer bar", "EAN-UCC 13", "400638133393",
-     "FSize=10,parallels,Font=NoSuchFont", "", "88", "4006381333931"},
+     "FSize=9,parallels,Font=NoSuchFont", "", "88", "4006381333931"},
     {"the digits' tops under the bars in Nimbus Sans", "MS 7A", "9638507", "Font=Nimbus Sans", "", "",
      "96385074"},
     {"OCR-A's wide advances ran the digits under the guard bars", "UPC E 8 Digit", "0425261", "Font=OCRA", "",
