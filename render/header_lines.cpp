@@ -59,16 +59,47 @@ std::int32_t fixedAdvance(const Advances& a, char ch) {
     return a.normal;
 }
 
+// The steps of the book numbers' header lines are the bar font's: a text
+// font's glyph may be wider than its step (Courier's serifed "I" in the
+// narrow step before "S").  Such a glyph moves the rest of the line right
+// until its ink stands a glyph clearance past the ink before it; the bar
+// font's own glyphs keep their steps.
+class KeptApart {
+   public:
+    explicit KeptApart(bool textFont) : textFont_(textFont) {}
+    // How far, micrometres, the character `plan` lays out must move right.
+    double push(const CharacterPlan& plan) {
+        if (!textFont_) return 0.0;
+        const std::optional<platform::Bounds> ink = characterPlanInk(plan);
+        if (!ink) return 0.0;
+        double dx = 0.0;
+        if (any_ && ink->minX < right_ + kGlyphClearance)
+            dx = (right_ + kGlyphClearance - ink->minX) * kMicronsPerPoint + 1.0 / kUnitsPerMicron;
+        right_ = ink->maxX + dx / kMicronsPerPoint;
+        any_ = true;
+        return dx;
+    }
+
+   private:
+    bool textFont_;
+    bool any_ = false;    // a character with ink was laid out
+    double right_ = 0.0;  // the ink's right edge so far, points
+};
+
 // One line of built-in characters from x (micrometres) at yPts (points).
 void drawIsbnLine(const CodebarsFrame& fr, std::string_view text, double x, double yPts, const Advances& adv,
                   std::int32_t size) {
     const std::int64_t shift = characterShift(fr);
+    KeptApart apart(!fr.barFont);
     for (const char ch : text) {
         double y = yPts;
         if (!fr.barFont && ch == '-') y -= 6.0 * ds.gCtexsize;
         if (!fr.barFont && ch == 'S') y += ds.gCtexsize / 2.0;
-        placeCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, trunc64(y * 100000.0), size,
-                       false);
+        const auto c = static_cast<unsigned char>(ch);
+        const std::int64_t yUnits = trunc64(y * 100000.0);
+        ds.gCtexsize = rs.gCtexsizeX;
+        x += apart.push(characterPlan(c, toUnits(x) + shift, yUnits));
+        placeCharacter(c, toUnits(x) + shift, yUnits, size, false);
         x += fixedAdvance(adv, ch) * rs.gCtexsizeX;
     }
 }
@@ -300,9 +331,13 @@ std::int32_t DrawISBN13Top(const CodebarsFrame& fr, std::int32_t n, std::int32_t
     const std::int32_t keep = rs.tabov;
     rs.tabov = 1;
     std::int32_t passed = 0;
+    KeptApart apart(!fr.barFont);
     for (const char ch : line) {
-        const std::int32_t a = placeTextCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, y,
-                                                  trunc32(ds.gCtexsize * 100.0), false);
+        const auto c = static_cast<unsigned char>(ch);
+        ds.gCtexsize = rs.gCtexsizeX;
+        x += apart.push(textCharacterPlan(c, toUnits(x) + shift, y, false));
+        const std::int32_t a =
+            placeTextCharacter(c, toUnits(x) + shift, y, trunc32(ds.gCtexsize * 100.0), false);
         x += (a != 0 ? a : fixedAdvance(adv, ch)) * rs.gCtexsizeX;
         ++passed;
     }

@@ -134,6 +134,16 @@ const Row kRows[] = {
      "pdf",
      "The text does not stand clear at a text size of 14 points in Courier: its line would be wider than the "
      "bars with their light margins, so the text size can be at most "},
+    // The book numbers' header keeps the bar font's steps: in a text font
+    // Courier's serifed "I" stood over the "S" after it, and OCR-B's and
+    // DejaVu Sans Mono Bold's glyphs over their neighbours, at any text size.
+    {__LINE__, {"--type", "ISBN -OCRB", "--data", "014300723"}, "Font=Courier,FSize=8", "pdf", ""},
+    {__LINE__, {"--type", "ISBN-13", "--data", "978014300723"}, "box,Font=OCRB,FSize=5", "pdf", ""},
+    {__LINE__,
+     {"--type", "ISBN-13-10", "--data", "014300723"},
+     "Font=DejaVu Sans Mono Bold,FSize=8",
+     "pdf",
+     ""},
     // Next's own text size (10 points) came after the options and undid the
     // size its refusal named.
     {__LINE__,
