@@ -1022,7 +1022,9 @@ HAND_SIZES = [1, 5, 8, 11, 14, 18, 23, 28]
 HAND_FONTS = ["", "Courier", "OCRB", "DejaVu Sans", "DejaVu Sans Mono Bold", "Nimbus Sans", "NoSuchFont"]
 HAND_FRAMES = ["", "box", "parallels", "LineAboveHumans", "HGauges"]
 HAND_SAVES = ["ps", "pdf"]
-SIZE_NAMED = re.compile(r"the text size can be at most (\d+) points")
+# A size too large names the largest that builds, one too small (characters that cannot stand apart) the
+# least.
+SIZE_NAMED = re.compile(r"the text size can be (at most|no less than) (\d+) points?")
 # Told on stderr of an export that is still written: not a refusal.
 FONT_NOTICE = re.compile(r"^Alert: The font .* is not installed\. Its text is drawn in ")
 TRANSFORMS = {b"cm", b"concat", b"translate", b"scale", b"rotate", b"setmatrix"}
@@ -1297,9 +1299,10 @@ def hand_name_results(job):
                     row = {"label": label, "kind": kind, "got": got, "told": told, "size": size, "retake": None}
                     named = SIZE_NAMED.search(got) if kind == "refused" else None
                     if named:
-                        n = int(named.group(1))
+                        n = int(named.group(2))
                         row["retake"] = n
-                        if 1 <= n and (n < size or not size) and n not in retakes.setdefault((frame, save), {}):
+                        row["least"] = named.group(1) == "no less than"
+                        if 1 <= n and n != size and n not in retakes.setdefault((frame, save), {}):
                             retakes[(frame, save)][n] = hand_export(ludmark, tmp, with_size(args, n))
                         row["frame_save"] = (frame, save)
                     rows.append(row)
@@ -1335,7 +1338,10 @@ def hand_row(r, checks, retakes):
         if re.search(r"text size", alert, re.I):
             return "LIMIT", r["label"], "names no text size: " + alert
         return "OTHER", r["label"], alert
-    if n < 1 or (r["size"] and n >= r["size"]):
+    if r.get("least"):
+        if n < 1 or (r["size"] and n <= r["size"]):
+            return "LIMIT", r["label"], "names %d points, not a size above the one set: %s" % (n, alert)
+    elif n < 1 or (r["size"] and n >= r["size"]):
         return "LIMIT", r["label"], "names %d points, not a size below the one set: %s" % (n, alert)
     kind, got, _ = retakes[r["frame_save"]][n]
     if kind != "written":

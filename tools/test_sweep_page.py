@@ -117,12 +117,16 @@ class Refusals(unittest.TestCase):
              "symbol's 47.93 mm, so the text size can be at most %d points. Lower the text size or raise "
              "the size.")
 
+    SMALL = ("The text does not stand clear at a text size of 1 point in LudmarkAB: its characters would "
+             "touch one another, so the text size can be no less than %d points. Raise the text size.")
+
     def judged(self, size, alert, retaken=None):
         """The status of a refusal of FSize=size whose size named, taken, gave `retaken`: (kind, what) or
         a Checked."""
         n = sweep_page.SIZE_NAMED.search(alert)
         row = {"label": "x", "kind": "refused", "got": alert, "told": "", "size": size,
-               "retake": int(n.group(1)) if n else None, "frame_save": ("", "ps")}
+               "retake": int(n.group(2)) if n else None, "least": bool(n) and n.group(1) == "no less than",
+               "frame_save": ("", "ps")}
         checks = {}
         if isinstance(retaken, sweep_page.Checked):
             checks["taken.eps"] = retaken
@@ -141,6 +145,9 @@ class Refusals(unittest.TestCase):
             ("no size named, the text size blamed", 23, "The text size is too large.", None, "LIMIT"),
             ("a refusal of the height", 23, "The bars have no height: at 100 % the text takes 27.66 mm of the "
              "26.26 mm height. Raise the height or lower the size.", None, "OTHER"),
+            # Characters too small to stand apart name the least size above the one set.
+            ("a size too small names one above it that builds", 1, self.SMALL % 2, clean, "REF"),
+            ("a size too small names one that is not above it", 3, self.SMALL % 2, clean, "LIMIT"),
             # Without FSize= (the type's own size) any size named is below it.
             ("the type's own size, a size named", 0, self.WIDTH % 13, clean, "REF"),
         ]
