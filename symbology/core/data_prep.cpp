@@ -27,9 +27,6 @@ bool prependText(char* buf, std::int64_t& len, std::string_view prefix) {
     return true;
 }
 
-namespace {
-
-// The byte of a one-character escape, or -1.
 int escapeByte(char c) {
     switch (c) {
         case '1':
@@ -56,8 +53,6 @@ int escapeByte(char c) {
             return -1;
     }
 }
-
-}  // namespace
 
 std::size_t addOnBarPosition(std::string_view typed) {
     for (std::size_t i = 0; i < typed.size(); ++i) {

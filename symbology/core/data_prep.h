@@ -37,6 +37,10 @@ std::string withLiteralEscapes(std::string_view text);
 // that have no escape table of their own.
 void resolveLiteralEscapes();
 
+// The byte a one-character escape of two-dimensional data (\1 ... \t)
+// stands for, or -1 for a character that starts none.
+int escapeByte(char c);
+
 // How SeeFancyChars leaves the data for an encoder with an escape pass of its
 // own (Data Matrix): \\ and \| stay for that pass, and a backslash made
 // by a number escape is written as \\ so that the pass takes it as a byte.

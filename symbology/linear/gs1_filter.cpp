@@ -8,6 +8,7 @@
 #include "platform/diagnostics.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
+#include "symbology/core/data_prep.h"
 #include "symbology/core/design_state.h"
 
 namespace ludmark {
@@ -347,31 +348,12 @@ int escapeByteOf(Gs1Escapes escapes, char e) {
         case Gs1Escapes::kDataMatrix:
             if (e >= '@' && e <= 'Z') return e - '@';
             return e == '1' ? -1 : -3;
-        case Gs1Escapes::kMatrix:
-            switch (e) {
-                case '1':
-                    return -1;
-                case '2':
-                    return 129;
-                case '3':
-                    return 128;
-                case '4':
-                    return 133;
-                case 'a':
-                    return 135;
-                case 'b':
-                    return 136;
-                case 'c':
-                    return 137;
-                case 'n':
-                    return 10;
-                case 'r':
-                    return 13;
-                case 't':
-                    return 9;
-                default:
-                    return -3;
-            }
+        case Gs1Escapes::kMatrix: {
+            // FNC1 separates; the other escapes are the matrix encoders'.
+            if (e == '1') return -1;
+            const int b = escapeByte(e);
+            return b < 0 ? -3 : b;
+        }
         case Gs1Escapes::kNone:
             break;
     }
