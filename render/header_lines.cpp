@@ -363,8 +363,11 @@ CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double
     l.ink = fontStringInk(planFontOutlineString(l.font.c_str(), l.text.c_str(), count, l.size, l.x, l.y));
     if (!l.ink) return l;
     // The outline stands higher as the size grows (and a raised baseline
-    // lifts it): it hangs lower by what would stand over the top.
-    if (const double over = l.ink->maxY - top; over > 0.0) {
+    // lifts it): it hangs lower by what would stand over the top, or within
+    // a text clearance of the top line of a box or bearer bars.
+    const bool topLine = ds.line != 0.0 && !(ds.end_bars == 1 && ds.para != 1);
+    const double ceiling = top - (topLine ? kTextClearance : 0.0);
+    if (const double over = l.ink->maxY - ceiling; over > 0.0) {
         l.y -= over;
         l.ink->minY -= over;
         l.ink->maxY -= over;

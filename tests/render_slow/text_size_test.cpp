@@ -144,6 +144,18 @@ const Row kRows[] = {
      "Font=DejaVu Sans Mono Bold,FSize=8",
      "pdf",
      ""},
+    // The coupon's header line stood on the top line of a box or of bearer
+    // bars at small text sizes.
+    {__LINE__,
+     {"--type", "GS1 Databar Coupon Code", "--data", "811029141777631706"},
+     "box,FSize=5",
+     "pdf",
+     ""},
+    {__LINE__,
+     {"--type", "GS1 Databar Coupon Code", "--data", "811029141777631706"},
+     "parallels,FSize=8",
+     "eps",
+     ""},
     // Next's own text size (10 points) came after the options and undid the
     // size its refusal named.
     {__LINE__,
