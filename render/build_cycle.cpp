@@ -455,11 +455,17 @@ std::vector<RoomPart> oneRowRoom(bool aside, double seen) {
 // text's room or off the page), the build is refused, naming the room each
 // takes and the least height (and the largest size) that gives the bars
 // theirs.
-bool oneRowBarsHaveHeight(const GlyphSymbol& symbol) {
+bool oneRowBarsHaveHeight(const GlyphSymbol& symbol, BuildRefusal& kind) {
     const double least = leastBarHeight(symbol);
     const double plain = plainBarSeen();
     const double seen = plain < least ? plain : shortestBar(symbol);
     if (seen >= least) return addOnHasHeight(symbol);
+    // The least height follows the narrowest bar, which is the data's: a
+    // pharmacode's bars are its number's, all narrow or all wide, and the
+    // retail digits' compensated bars are a tenth narrower than the guards'.
+    // Bars a quarter shorter than the narrowest bar is wide fail every datum.
+    if (seen > 0.0 && (codeType(ds.code).width == WidthRule::kPharmacode || seen * 1.25 > least))
+        kind = BuildRefusal::kData;
     if (rs.quietBuildRefusals) return false;
     const HeightLimits l = heightLimits(symbol, [&] { return oneRowBarsHold(symbol); });
     // What the bars have rounded down, what a reader needs rounded up.
@@ -599,7 +605,7 @@ bool barsHaveHeight(const GlyphSymbol& symbol, BuildRefusal& kind) {
             return dataBarRowsHaveHeight(symbol);
         case SymbolShape::kBarRow:
         case SymbolShape::kSmallEan:
-            return oneRowBarsHaveHeight(symbol);
+            return oneRowBarsHaveHeight(symbol, kind);
         default:
             return true;
     }

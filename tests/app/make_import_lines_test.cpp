@@ -363,6 +363,27 @@ TEST_F(MakeImport, ARefusalOfTheDesignIsToldOnceAndEndsTheRun) {
     EXPECT_EQ(own.progress.size(), 5u);
 }
 
+// Bars too short for the narrowest bar of some records only are those
+// records' refusal, not the design's: a pharmacode's bars are its number's,
+// all narrow or all wide, so at 9 mm 131070's wide bars are too short while
+// 7's and 3's narrow ones are not.  Each refusal keeps its line; the others
+// are made.
+TEST_F(MakeImport, BarsTooShortForSomeRecordsAreThoseRecordsRefusal) {
+    write("pharma.csv", "7\n131070\n3\n");
+    const ImportRun run = make({"--type", "Laetus", "--import", "commas,pharma.csv,0,1,1,0,99", "--template",
+                                "<<1>>", "--height", "9", "--save", "eps", "--folder", "out"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.paths, (std::vector<std::string>{"out/Laetus7.EPS", "out/Laetus3.EPS"}));
+    EXPECT_EQ(
+        run.messages,
+        (std::vector<std::string>{
+            "Alert: pharma.csv line 2: The bars are too short to read: at 100 % the text takes 7.06 mm "
+            "of the 9 mm height, leaving them 1.94 mm; they need 3.01 mm (the narrowest bar). Raise the "
+            "height to at least 10.06 mm or lower the size to at most 89 %.",
+            "Alert: pharma.csv: 2 codes made, 1 record refused."}));
+    EXPECT_EQ(run.progress.size(), 3u);
+}
+
 // Each record of a run is built as its file shows it: refused or made, and
 // made to the byte, as a run of that record alone (a record's text was once
 // checked against the last record's line, or none).
