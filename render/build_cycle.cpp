@@ -456,8 +456,13 @@ std::vector<RoomPart> oneRowRoom(bool aside, double seen) {
 // takes and the least height (and the largest size) that gives the bars
 // theirs.
 bool oneRowBarsHaveHeight(const GlyphSymbol& symbol, BuildRefusal& kind) {
-    const double least = leastBarHeight(symbol);
     const double plain = plainBarSeen();
+    // Bars as tall as the first bar is wide are as tall as the narrowest:
+    // the whole row is read only for bars shorter than that.
+    if (const double first = firstBarWidth(symbol) * kUnitsPerMicron / 100000.0;
+        plain >= first && shortestBar(symbol) >= first)
+        return addOnHasHeight(symbol);
+    const double least = leastBarHeight(symbol);
     const double seen = plain < least ? plain : shortestBar(symbol);
     if (seen >= least) return addOnHasHeight(symbol);
     // The least height follows the narrowest bar, which is the data's: a

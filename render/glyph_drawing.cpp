@@ -541,6 +541,22 @@ NarrowestElements narrowestElements(const GlyphSymbol& symbol) {
     return n;
 }
 
+double firstBarWidth(const GlyphSymbol& symbol) {
+    BarGlyphs src;
+    const std::int32_t keepRows = rs.multi_line;
+    selectBarGlyphs(symbol, src, codeType(ds.code).shape);
+    rs.multi_line = keepRows;
+    double r = 0.0;
+    for (std::int64_t i = src.start; i < src.end && src.g[i] != kCR; ++i) {
+        const std::int32_t w = charToWidth(src.g[i]);
+        if (w > 0)
+            r += w;
+        else if (r > 0.0)
+            break;
+    }
+    return r * (ds.Siz / 100.0) * codeWidthFactor(ds.code);
+}
+
 double plainBarOnPage() {
     const BarRect b = plainBar();
     // The page: from the baseline shift (whole points) to the height.

@@ -45,6 +45,10 @@ struct NarrowestElements {
     double space = 0.0;
 };
 NarrowestElements narrowestElements(const GlyphSymbol& symbol);
+// The width of the first bar of a one-row symbol's row, micrometres, as
+// narrowestElements measures bars: no narrower than its narrowest bar, and
+// found without reading the whole row.  0 where the row has no bar.
+double firstBarWidth(const GlyphSymbol& symbol);
 // How much of that bar stands on the page (between the baseline shift and
 // the height), in points; 0 or less: no bar is seen.
 double plainBarOnPage();
