@@ -1443,7 +1443,7 @@ def limit_taken(alert, args):
     m = re.search(r"[Ll]ower the size to at most ([\d.]+) %", alert)
     if m:
         taken.append((with_arg(args, "--size", m.group(1)), "--size " + m.group(1)))
-    m = re.search(r"the text size can be at most (\d+) points", alert)
+    m = re.search(r"the text size can be (?:at most|no less than) (\d+) points?", alert)
     if m:
         # A type with a text size of its own sets it after the options that come before its name: the
         # text size goes first.
