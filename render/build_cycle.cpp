@@ -864,7 +864,10 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
 // The automatic text size follows the magnification, as the page does:
 // only a size set is checked.
 bool textSizeHolds(const GlyphSymbol& symbol, BuildRefusal& kind) {
-    return ds.customTeSize == 0 || textSizeChecked(symbol, kind);
+    // A type's own text size is drawn as the type draws it, its lines held
+    // only to the page's width, which a matrix or DataBar page follows.
+    if (ds.customTeSize == 0 || (!textSizeSetByHand() && !textHeldToTheBars())) return true;
+    return textSizeChecked(symbol, kind);
 }
 
 // The checks that follow the bars' height in a build pass (told or not, as
