@@ -704,7 +704,7 @@ constexpr std::int32_t kLargestTextSize = 999;
 // size set where it is larger than the automatic one.
 double heightAtTextSize(std::int32_t size) {
     const BarsOnlyText text = codeType(ds.code).barsOnlyText;
-    if ((ds.lMode & 4) == 0 || text == BarsOnlyText::kNone) return ds.Hei;
+    if (!DesignTrial::barsAlone() || text == BarsOnlyText::kNone) return ds.Hei;
     const double automatic = text == BarsOnlyText::kTenthOfSize ? ds.Siz / 10.0 : ds.Siz / 5.0;
     const auto room = [&](std::int32_t set) { return set != 0 && set > automatic ? set : automatic; };
     return ds.Hei + (room(size) - room(ds.customTeSize)) / kPointsPerMmShort;
@@ -754,13 +754,11 @@ TextAtSize textAtSize(const GlyphSymbol& symbol, std::int32_t size) {
 // height, the symbol fits an item, and the text finds its place (and,
 // where `widthCounts`, stays on the page's width).
 bool buildsAtTextSize(const GlyphSymbol& symbol, std::int32_t size, bool widthCounts) {
-    const bool kept = rs.quietBuildRefusals;
-    rs.quietBuildRefusals = true;
     BuildRefusal unused = BuildRefusal::kNone;
     const bool barsHold = atTextSize(size, [&] {
+        const QuietChecks quiet;
         return barsHaveHeight(symbol, unused) && fitsTheItem(symbol, measureSymbolBoxes(symbol).point);
     });
-    rs.quietBuildRefusals = kept;
     if (!barsHold) return false;
     const TextAtSize t = textAtSize(symbol, size);
     return (t.onPage || !widthCounts) && t.fault == HandSizeFault::kNone;
@@ -787,7 +785,7 @@ std::string faultWording(HandSizeFault fault) {
 }
 
 // What else lets the text stand clear where no text size does.
-std::string waysOut() {
+std::string waysToStandClear() {
     std::string ways = "Raise the size or the height";
     if (ds.line != 0.0) ways += ", lower the line width";
     if (ds.insetAmount != 0) ways += ", lower the inset";
@@ -857,7 +855,8 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
                  ": " + why + ", so the text size can be no less than " + pointsWording(least) +
                  ". Raise the text size.");
     else
-        showText("The text does not stand clear at any text size in " + font + ": " + why + ". " + waysOut());
+        showText("The text does not stand clear at any text size in " + font + ": " + why + ". " +
+                 waysToStandClear());
     return false;
 }
 
@@ -1020,10 +1019,8 @@ void doUpdate() {
 }
 
 void doUpdateWhileTyping() {
-    const bool kept = rs.quietBuildRefusals;
-    rs.quietBuildRefusals = true;
+    const QuietChecks quiet;
     doUpdate();
-    rs.quietBuildRefusals = kept;
 }
 
 GlyphSymbol& designSymbol() {

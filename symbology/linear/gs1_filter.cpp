@@ -337,11 +337,9 @@ int escapeByteOf(Gs1Escapes escapes, char e) {
                 case '4':
                     return -2;
                 case 'n':
-                    return 10;
                 case 'r':
-                    return 13;
                 case 't':
-                    return 9;
+                    return escapeByte(e);
                 default:
                     return -3;
             }
