@@ -40,6 +40,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/export_kinds.h"
 #include "symbology/core/units.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/files.h"
 #include "tests/support/raster_scan.h"
 #include "tests/support/text_marks.h"
@@ -1713,6 +1714,130 @@ TEST_F(MainFlow, TheFullHeightFieldShowsTheHeightTheDesignHolds) {
         EXPECT_EQ(entry().HeightField()->stringValue().toStdString(), s.height);
     }
     EXPECT_TRUE(prompter_.shown().empty()) << prompter_.shown().front().text;
+}
+
+// The Text page's Auto box says what the design holds at every change, as a
+// person makes them with the preview open: ticked exactly while the text size
+// is automatic (customTeSize 0).  A size typed and left, the box clicked
+// either way, a field emptied, a size from the pts pop-up, a custom code type
+// and a code type chosen from the type menu, a restart in between, and a make
+// event on the command line (which runs on a design of its own and leaves the
+// saved one).
+TEST_F(MainFlow, TheAutoBoxShowsWhetherTheTextSizeIsAutomatic) {
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
+    TextView& text = *view().text();
+    const auto textPage = [&] {
+        clickSegment(view().MainTabsSegmentedControl(), 4);
+        ASSERT_EQ(view().MainTabs()->currentWidget(), view().text());
+    };
+    const auto typeSize = [&](const char* keys, Qt::Key end) {
+        clickInto(text.SizeField());
+        settle();
+        typeThroughFocus(QString::fromLatin1(keys));
+        QTest::keyClick(QApplication::focusWidget(), end);
+        settle();
+    };
+    const auto restart = [&] {
+        output().hide();
+        delegate().applicationWillTerminate();
+        resetDesignStateToStartValues();
+        StartUpSteps steps;
+        delegate().awakeFromNib(steps);
+        ds.fileDia = 3;
+        copyText(ds.globFolS, out_.string() + "/");
+        settle();
+    };
+    // The item titled `title` anywhere in the type menu.
+    const std::function<QAction*(QMenu*, const QString&)> titled = [&](QMenu* menu,
+                                                                       const QString& title) -> QAction* {
+        for (QAction* a : menu->actions()) {
+            if (a->text() == title && !a->menu()) return a;
+            if (a->menu())
+                if (QAction* found = titled(a->menu(), title)) return found;
+        }
+        return nullptr;
+    };
+    const auto fromTypeMenu = [&](QAction* item) {
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), item));
+        settle();
+    };
+    const auto pointsPopUp = [&](const QString& size) {
+        PanePopUp* sizes = text.SizePopup();
+        const int index = sizes->findText(size);
+        ASSERT_GE(index, 0);
+        QTest::mouseClick(sizes, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sizes->view()->isVisible(); }, 5000));
+        sizes->view()->setCurrentIndex(sizes->model()->index(index, 0));
+        QTest::keyClick(sizes->view(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sizes->view()->isVisible(); }, 5000));
+        settle();
+    };
+    struct Step {
+        int line;
+        const char* what;
+        std::function<void()> act;
+        std::int32_t size;  // customTeSize after it
+        bool ticked;        // the Auto box
+        const char* field;  // the Size field
+    } steps[] = {
+        {__LINE__, "the start", [] {}, 0, true, "auto"},
+        {__LINE__, "9 typed, Tab", [&] { typeSize("9", Qt::Key_Tab); }, 9, false, "9"},
+        {__LINE__, "the box clicked", [&] { click(text.AutoSizeCheck()); }, 0, true, "auto"},
+        {__LINE__, "the box clicked again", [&] { click(text.AutoSizeCheck()); }, 10, false, "10"},
+        {__LINE__, "a restart", restart, 10, false, "10"},
+        {__LINE__, "12 typed, Return", [&] { typeSize("12", Qt::Key_Return); }, 12, false, "12"},
+        {__LINE__, "the field emptied, Tab",
+         [&] {
+             clickInto(text.SizeField());
+             settle();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             settle();
+         },
+         0, true, ""},  // an empty field is the automatic size
+        {__LINE__, "0 typed, Tab", [&] { typeSize("0", Qt::Key_Tab); }, 0, true, "0"},
+        {__LINE__, "8 from the pts pop-up", [&] { pointsPopUp(QStringLiteral("8")); }, 8, false, "8"},
+        {__LINE__, "a restart", restart, 8, false, "8"},
+        {__LINE__, "saved as the custom code type \"Eight points\"",
+         [&] {
+             prompter_.answer("Eight points");
+             fromTypeMenu(delegate().menus().actionForTag(13409));
+         },
+         8, false, "8"},
+        {__LINE__, "the box clicked", [&] { click(text.AutoSizeCheck()); }, 0, true, "auto"},
+        {__LINE__, "a restart", restart, 0, true, "auto"},
+        {__LINE__, "the custom code type chosen",
+         [&] { fromTypeMenu(titled(delegate().menus().barcodeMenu(), QStringLiteral("Eight points"))); }, 8,
+         false, "8"},
+        {__LINE__, "Code 128 chosen (its own size: automatic)",
+         [&] { fromTypeMenu(titled(delegate().menus().barcodeMenu(), QStringLiteral("Code 128"))); }, 0, true,
+         "auto"},
+        {__LINE__, "9 typed, Tab", [&] { typeSize("9", Qt::Key_Tab); }, 9, false, "9"},
+        {__LINE__, "a make event of FSize=11, then a restart",
+         [&] {
+             output().hide();
+             delegate().applicationWillTerminate();
+             const ludmark::test::CliRun made = ludmark::test::runLudmark(
+                 dataHome(), {"make", "--type", "EAN 13", "--data", "501234567890", "--options", "FSize=11",
+                              "--save", "eps", "--folder", out_.string()});
+             EXPECT_EQ(made.status, 0) << made.err;
+             restart();
+         },
+         9, false, "9"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "line " << s.line << ": " << s.what);
+        textPage();
+        s.act();
+        textPage();
+        EXPECT_EQ(ds.customTeSize, s.size);
+        EXPECT_EQ(text.AutoSizeCheck()->isChecked(), s.ticked);
+        EXPECT_EQ(text.SizeField()->stringValue().toStdString(), s.field);
+    }
+    EXPECT_TRUE(prompter_.shown().empty() ||
+                prompter_.shown().back().kind == platform::ScriptedPrompter::Kind::Question)
+        << prompter_.shown().back().text;
 }
 
 }  // namespace
