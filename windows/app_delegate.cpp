@@ -295,12 +295,7 @@ void AppDelegate::loadWebWindow() {
 }
 
 void AppDelegate::loadVerificationWindow(int tab) {
-    send(verifierWin_.data(), [&](VerificationWindow& verifier) {
-        verifier.loadVerifierWindow(tab);
-        verifier.show();
-        verifier.raise();
-        verifier.activateWindow();
-    });
+    send(verifierWin_.data(), [&](VerificationWindow& verifier) { verifier.openWindow(tab); });
 }
 
 void AppDelegate::setVerificationResult(const QString& text, int flag) {

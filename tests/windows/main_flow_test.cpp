@@ -46,6 +46,7 @@
 #include "tests/support/text_marks.h"
 #include "tests/windows/preview_reading.h"
 #include "tests/windows/windows_fixture.h"
+#include "theme/button_cell.h"
 #include "theme/measurement_view.h"
 #include "theme/message_windows.h"
 #include "theme/qt_prompter.h"
@@ -53,9 +54,11 @@
 #include "theme/text_field_cell.h"
 #include "theme/text_view.h"
 #include "theme/theme_manager.h"
+#include "verify/verifier_log.h"
 #include "windows/app_settings.h"
 #include "windows/menus.h"
 #include "windows/progress_gauge.h"
+#include "windows/verification_window.h"
 
 namespace ludmark::windows::test {
 namespace {
@@ -1837,6 +1840,116 @@ TEST_F(MainFlow, TheAutoBoxShowsWhetherTheTextSizeIsAutomatic) {
     }
     EXPECT_TRUE(prompter_.shown().empty() ||
                 prompter_.shown().back().kind == platform::ScriptedPrompter::Kind::Question)
+        << prompter_.shown().back().text;
+}
+
+// The verification window opened from the main menu shows on its Results
+// page the last report the verifier wrote, as the manual says: the report
+// Verify made, again after a restart, and one `ludmark verify` wrote while the
+// window was closed; a window left open keeps what it shows.  Its pages and
+// buttons are clicked as a person clicks them.
+TEST_F(MainFlow, TheVerificationWindowOpensWithTheLastReport) {
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
+    click(output().exportcode());
+    settle();
+    const std::set<std::string> exported = filesIn(out_);
+    ASSERT_EQ(exported.size(), 1u);
+    const std::string ean = (out_ / *exported.begin()).string();
+    const fs::path itfFolder = dataHome() / "itf";
+    fs::create_directories(itfFolder);
+    const ludmark::test::CliRun made = ludmark::test::runLudmark(
+        dataHome(), {"make", "--reset", "--type", "ITF 14", "--data", "1501234567890", "--save", "eps",
+                     "--folder", itfFolder.string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string itf = (itfFolder / "ITF-14-1501234567890.EPS").string();
+    // The report as the command prints it, CR line ends as the window keeps them.
+    const auto reportOf = [&](const std::string& file) {
+        const ludmark::test::CliRun printed = ludmark::test::runLudmark(dataHome(), {"verify", file});
+        EXPECT_EQ(printed.status, 0) << printed.err;
+        std::string cr = printed.out;
+        for (char& c : cr)
+            if (c == '\n') c = '\r';
+        return cr;
+    };
+    const std::string eanReport = reportOf(ean), itfReport = reportOf(itf);
+    ASSERT_NE(eanReport, itfReport);
+    ASSERT_TRUE(fs::remove(verifierLogPath()));  // no report yet
+
+    const auto window = [&]() -> VerificationWindow& { return layout().verificationWindow(); };
+    const auto openFromTheMenu = [&] {
+        ASSERT_TRUE(chooseFromMainMenu(delegate().menus().actionForTag(kVerificationTag)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        settle();
+    };
+    // The Results segment clicked: what the page shows, CR line ends.
+    const auto results = [&] {
+        clickSegment(window().tabs(), kResultsTab);
+        settle();
+        EXPECT_EQ(window().selectedTab(), kResultsTab);
+        QString shown = window().TestResults()->stringValue();
+        shown.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+        EXPECT_EQ(shown, window().shownReport());
+        return shown.toStdString();
+    };
+    const auto closeWindow = [&] {
+        click(window().closeButton());
+        settle();
+        EXPECT_FALSE(window().isVisible());
+    };
+    struct Step {
+        int line;
+        const char* what;
+        std::function<void()> act;
+        const std::string& shown;  // the Results page afterwards
+    };
+    const std::string nothing;
+    const Step steps[] = {
+        {__LINE__, "opened before any report", openFromTheMenu, nothing},
+        {__LINE__, "Verify of the EAN-13 export",
+         [&] {
+             clickSegment(window().tabs(), kVerifyTab);
+             prompter_.answer(ean);
+             click(window().verifyButton());
+             settle();
+         },
+         eanReport},
+        {__LINE__, "closed, the application quit and started again, opened",
+         [&] {
+             closeWindow();
+             output().hide();
+             delegate().applicationWillTerminate();
+             startAgain();
+             resetDesignStateToStartValues();
+             StartUpSteps start;
+             delegate().awakeFromNib(start);
+             layout().showWindows();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(&layout().mainWindow()));
+             EXPECT_TRUE(window().shownReport().isEmpty());  // new windows: nothing shown yet
+             openFromTheMenu();
+         },
+         eanReport},
+        {__LINE__, "closed, the ITF-14 export verified on the command line, opened",
+         [&] {
+             closeWindow();
+             EXPECT_EQ(reportOf(itf), itfReport);
+             openFromTheMenu();
+         },
+         itfReport},
+        {__LINE__, "left open, the EAN-13 export verified on the command line, chosen again",
+         [&] {
+             EXPECT_EQ(reportOf(ean), eanReport);
+             openFromTheMenu();
+         },
+         itfReport},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "line " << s.line << ": " << s.what);
+        s.act();
+        EXPECT_TRUE(window().isVisible());
+        EXPECT_EQ(results(), s.shown);
+    }
+    EXPECT_TRUE(prompter_.shown().empty() ||
+                prompter_.shown().back().kind == platform::ScriptedPrompter::Kind::OpenPanel)
         << prompter_.shown().back().text;
 }
 
