@@ -68,10 +68,11 @@ std::string grouped(std::int64_t n) {
     return digits;
 }
 
-// The line the Results page shows in place of a log that is no report.
+// What the Results page shows in place of a log that is no report: three
+// short lines (CR ends, as a report's), so the field needs no scrolling.
 QString logNote(const std::string& path, const std::string& what) {
-    return qs("The verifier log \"" + platform::visibleText(path) + "\" " + what +
-              ". Verify a file to write a new report.");
+    return qs("The verifier log \"" + platform::visibleText(path) + "\"\r" + what +
+              ".\rVerify a file to write a new report.\r");
 }
 
 QString notALogFile(const std::string& path, mode_t mode) {

@@ -85,8 +85,8 @@ inline constexpr std::int64_t kLargestVerifierLog = 4 * 1024 * 1024;
 // when there is none (no log yet).  The data line of a report is UTF-8, its
 // FNC1 and control bytes written readably; a log of earlier runs that is not
 // UTF-8 (raw decoded bytes above 127) is read as Mac Roman, so it always
-// shows.  A log that is no report is not read and a line says why in its
-// place: one that is not a regular file (a folder, a pipe, a device, a
+// shows.  A log that is no report is not read, and what stands there is said
+// in its place: one that is not a regular file (a folder, a pipe, a device, a
 // socket, a symbolic link, which the verifier never writes through) is left
 // alone, never opened; one larger than kLargestVerifierLog is not shown; one
 // that cannot be read gives the system's reason.

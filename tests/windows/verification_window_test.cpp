@@ -325,8 +325,8 @@ TEST_F(VerificationWindowTest, TheResultsOpenAtTheTopAndSelectAsText) {
 // Opened from the Verify menu after a start, the window shows on its Results
 // page what the verifier's log holds: the report the command wrote, byte for
 // byte; nothing before any report; a report of Mac Roman bytes readably.  A
-// log that is no report is never opened or changed, and one line in the field
-// says what stands there instead (its path with invisible characters escaped).
+// log that is no report is never opened or changed, and the field says what
+// stands there instead (its path with invisible characters escaped).
 TEST_F(VerificationWindowTest, OpenedFromTheMenuItShowsWhatTheLogHolds) {
     const std::string eps = exportEan13();
     ASSERT_FALSE(eps.empty());
@@ -337,7 +337,8 @@ TEST_F(VerificationWindowTest, OpenedFromTheMenuItShowsWhatTheLogHolds) {
     const fs::path aside = dataHome() / "report.kept";
     fs::copy_file(verifierLogPath(), aside);
     const auto note = [](const fs::path& log, const std::string& what) {
-        return "The verifier log \"" + log.string() + "\" " + what + ". Verify a file to write a new report.";
+        return "The verifier log \"" + log.string() + "\"\r" + what +
+               ".\rVerify a file to write a new report.\r";
     };
     const std::string largest = std::to_string(kLargestVerifierLog / 1000000) + "," +
                                 std::to_string(kLargestVerifierLog / 1000 % 1000) + "," +
@@ -348,54 +349,56 @@ TEST_F(VerificationWindowTest, OpenedFromTheMenuItShowsWhatTheLogHolds) {
         const char* name;
         const char* home;  // XDG_DATA_HOME under dataHome() ("": dataHome() itself)
         std::function<void(const fs::path& log)> make;
-        std::string shown;  // the Results page; "" when empty
+        bool noted;         // the page says what stands at the log's name
+        std::string shown;  // the Results page ("" when empty), or what it says of the log
         std::function<bool(const fs::path& log)> leftAlone = [](const fs::path&) { return true; };
     } rows[] = {
-        {"no report yet", "", [](const fs::path&) {}, ""},
-        {"the command's report", "", [&](const fs::path& log) { fs::copy_file(aside, log); }, report},
+        {"no report yet", "", [](const fs::path&) {}, false, ""},
+        {"the command's report", "", [&](const fs::path& log) { fs::copy_file(aside, log); }, false, report},
         {"a report of Mac Roman bytes", "",
          [](const fs::path& log) {
              std::ofstream(log, std::ios::binary) << "Code Reads: A\x8a"
                                                      "B\rFAIL\r";
          },
+         false,
          "Code Reads: A\xc3\xa4"
          "B\rFAIL\r"},
-        {"a pipe", "", [](const fs::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); },
+        {"a pipe", "", [](const fs::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }, true,
          "is a pipe, not a report: it is left alone",
          [](const fs::path& log) { return fs::is_fifo(fs::symlink_status(log)); }},
-        {"a folder", "", [](const fs::path& log) { fs::create_directories(log / "inside"); },
+        {"a folder", "", [](const fs::path& log) { fs::create_directories(log / "inside"); }, true,
          "is a folder, not a report: it is left alone",
          [](const fs::path& log) { return fs::exists(log / "inside"); }},
-        {"a link to a report", "", [&](const fs::path& log) { fs::create_symlink(aside, log); },
+        {"a link to a report", "", [&](const fs::path& log) { fs::create_symlink(aside, log); }, true,
          "is a symbolic link, not a report: it is left alone",
          [&](const fs::path& log) { return fs::read_symlink(log) == aside; }},
-        {"a link to a device", "", [](const fs::path& log) { fs::create_symlink("/dev/zero", log); },
+        {"a link to a device", "", [](const fs::path& log) { fs::create_symlink("/dev/zero", log); }, true,
          "is a symbolic link, not a report: it is left alone",
          [](const fs::path& log) { return fs::read_symlink(log) == "/dev/zero"; }},
         {"a link to nothing", "", [](const fs::path& log) { fs::create_symlink("no-such-report", log); },
-         "is a symbolic link, not a report: it is left alone",
+         true, "is a symbolic link, not a report: it is left alone",
          [](const fs::path& log) { return fs::is_symlink(log) && !fs::exists(log); }},
         {"one byte larger than any report", "",
          [](const fs::path& log) {
              std::ofstream(log, std::ios::binary) << "Code is EAN-GS1 13\r";
              fs::resize_file(log, kLargestVerifierLog + 1);
          },
-         "holds 4,194,305 bytes, more than any report (at most " + largest + "): it is not shown",
+         true, "holds 4,194,305 bytes, more than any report (at most " + largest + "): it is not shown",
          [](const fs::path& log) { return fs::file_size(log) == kLargestVerifierLog + 1; }},
         {"5 GB", "",
          [](const fs::path& log) {
              std::ofstream(log, std::ios::binary) << "Code is EAN-GS1 13\r";
              fs::resize_file(log, 5'000'000'000);
          },
-         "holds 5,000,000,000 bytes, more than any report (at most " + largest + "): it is not shown"},
+         true, "holds 5,000,000,000 bytes, more than any report (at most " + largest + "): it is not shown"},
         {"its folder a file", "",
          [](const fs::path& log) {
              fs::remove_all(log.parent_path());
              std::ofstream(log.parent_path()) << "no folder";
          },
-         "could not be read (Not a directory)"},
+         true, "could not be read (Not a directory)"},
         {"a pipe in a folder named with a right-to-left override", "home\u202Eevil",
-         [](const fs::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); },
+         [](const fs::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }, true,
          "is a pipe, not a report: it is left alone"},
     };
     QAction* menuItem = delegate().menus().actionForTag(kVerificationTag);
@@ -414,7 +417,7 @@ TEST_F(VerificationWindowTest, OpenedFromTheMenuItShowsWhatTheLogHolds) {
         EXPECT_TRUE(window().isVisible());
         EXPECT_EQ(window().selectedTab(), kVerifyTab);
         std::string expected = r.shown;
-        if (!expected.empty() && expected.find('\r') == std::string::npos) {
+        if (r.noted) {
             std::string shownPath = log.string();
             if (*r.home) shownPath.replace(shownPath.find("\u202E"), 3, "\\u{202E}");
             expected = note(shownPath, expected);
