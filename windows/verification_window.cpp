@@ -47,9 +47,6 @@ QFont reportFont() {
     font.setPixelSize(kReportFontSize);
     return font;
 }
-}  // namespace
-
-namespace {
 
 // What stands at the log's name, for a line that says why it is not read.
 std::string kindOf(mode_t mode) {
@@ -100,13 +97,17 @@ QString lastVerifierReport() {
     if (seen.st_size > kLargestVerifierLog) return tooLarge(path, seen.st_size);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return unreadable(path, errno);
-    // The file opened is the one looked at, not another put at its name since.
+    // What was opened is asked again: something else put at the name since is
+    // not read (the open does not wait for a pipe's writer: O_NONBLOCK).
     struct stat opened = {};
-    if (::fstat(fd, &opened) != 0 || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino ||
-        !S_ISREG(opened.st_mode)) {
-        const mode_t mode = opened.st_mode;
+    if (::fstat(fd, &opened) != 0) {
+        const int error = errno;
         ::close(fd);
-        return notALogFile(path, mode);
+        return unreadable(path, error);
+    }
+    if (!S_ISREG(opened.st_mode) || opened.st_size > kLargestVerifierLog) {
+        ::close(fd);
+        return S_ISREG(opened.st_mode) ? tooLarge(path, opened.st_size) : notALogFile(path, opened.st_mode);
     }
     std::string text;
     char chunk[65536];
