@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,6 +52,10 @@ QFont fontFor(const ControlFont& f) {
     if (f.family == "Courier") {
         font = QFont(QStringLiteral("Courier"));
         font.setStyleHint(QFont::TypeWriter);
+        font.setFixedPitch(true);
+        // The tables line up only in a font of one width: where no Courier (nor
+        // a font standing in for it) is, the system's fixed-pitch font.
+        if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         const QFont standard = QApplication::font();
         if (standard.pixelSize() > 0) {
             font.setPixelSize(standard.pixelSize());
@@ -209,8 +215,12 @@ QWidget* Window1::makeControl(const ControlSpec& c, QWidget* parent) {
             auto* area = new QPlainTextEdit(parent);
             area->setReadOnly(true);
             area->setTabChangesFocus(true);
-            area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            // A table's lines are never broken: its label line and its value
+            // lines are as long as the report makes them, and a line broken at
+            // the area's width would put labels over the wrong columns.  The
+            // area scrolls sideways instead.
+            area->setLineWrapMode(QPlainTextEdit::NoWrap);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             QPalette p = area->palette();
             p.setColor(QPalette::Base, Qt::white);

@@ -28,6 +28,7 @@
 #include "windows/help_window.h"
 #include "windows/main_view.h"
 #include "windows/main_window.h"
+#include "windows/pane_mirror.h"
 #include "windows/progress_gauge.h"
 #include "windows/splash_window.h"
 #include "windows/verification_window.h"
@@ -182,6 +183,8 @@ void AppDelegate::terminate() {
 void AppDelegate::barcodeDoMenu(std::int32_t tag) {
     const MenuSplit split = splitMenuTag(tag);
     if (doMenu_) doMenu_(split.item, split.menuId);
+    // A code type's presets, a custom code type or a text size from a menu.
+    showAutoTextSize();
 }
 
 void AppDelegate::MenuAction(std::int32_t tag) {
@@ -292,12 +295,7 @@ void AppDelegate::loadWebWindow() {
 }
 
 void AppDelegate::loadVerificationWindow(int tab) {
-    send(verifierWin_.data(), [&](VerificationWindow& verifier) {
-        verifier.loadVerifierWindow(tab);
-        verifier.show();
-        verifier.raise();
-        verifier.activateWindow();
-    });
+    send(verifierWin_.data(), [&](VerificationWindow& verifier) { verifier.openWindow(tab); });
 }
 
 void AppDelegate::setVerificationResult(const QString& text, int flag) {

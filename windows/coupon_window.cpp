@@ -17,6 +17,7 @@
 #include "theme/text_field.h"
 #include "theme/text_field_cell.h"
 #include "windows/layout_table.h"
+#include "windows/pane_mirror.h"
 #include "windows/window_kit.h"
 
 namespace ludmark::windows {
@@ -225,7 +226,10 @@ void CouponCodeWindow::updateCreateButton() {
 }
 
 void CouponCodeWindow::CreateCodeButton() {
-    if (::ludmark::CreateCodeButton()) done(1);
+    const bool created = ::ludmark::CreateCodeButton();
+    // A coupon type chosen from the menu takes its presets (its text size among them) now.
+    showAutoTextSize();
+    if (created) done(1);
 }
 
 void CouponCodeWindow::CancelButton() {

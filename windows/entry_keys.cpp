@@ -16,6 +16,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/filters.h"
 #include "symbology/core/label_store.h"
+#include "windows/pane_mirror.h"
 #include "windows/window_kit.h"
 
 namespace ludmark {
@@ -187,7 +188,22 @@ void setEntryFieldActions(EntryFieldActions* actions) {
 
 // --- The router -------------------------------------------------------------------
 
+namespace {
+
+// The text size field sets the size key by key (0, or a field emptied, is the
+// automatic size): once a key, a commit or a restored default has gone its
+// way, the Auto box shows the size the design now holds.
+struct ShowAutoSizeAfter {
+    ShowAutoSizeAfter() = default;
+    ShowAutoSizeAfter(const ShowAutoSizeAfter&) = delete;
+    ShowAutoSizeAfter& operator=(const ShowAutoSizeAfter&) = delete;
+    ~ShowAutoSizeAfter() { windows::showAutoTextSize(); }
+};
+
+}  // namespace
+
 Key CoreFieldRouter::key(TdwTextView& view, int ch, const std::function<void()>& standard) {
+    const ShowAutoSizeAfter follow;
     commitLeftValue();  // the field left before this key first
     EntryFieldActions& core = entryFieldActions();
     const std::int32_t tag = view.FieldTag();
@@ -238,6 +254,7 @@ void CoreFieldRouter::fieldLeft(TdwTextView& view) {
 
 void CoreFieldRouter::commitLeftValue() {
     if (leftWith_ == 0) return;
+    const ShowAutoSizeAfter follow;
     const std::int32_t item = leftWith_;
     leftWith_ = 0;
     entryFieldActions().numericValueCommitted(item);
@@ -266,6 +283,7 @@ bool CoreFieldRouter::takesFocus(std::int32_t tag) const {
 
 void CoreFieldRouter::defaultRestored(TdwTextView& view) {
     if (view.FieldTag() != kTextSizeField) return;
+    const ShowAutoSizeAfter follow;
     ds.customTeSize = 0;
     entryFieldActions().setItemDataSelItems(40);
     entryFieldActions().doUpdate();

@@ -103,7 +103,7 @@ void textBoxes(TextView& t) {
     setChecked(t.ShowTextCheck(), ds.human == 1);
     setChecked(t.FlushCheck(), ds.flushBars == 0);
     setChecked(t.StyledTextCheck(), ds.textAsFont == 1);
-    setChecked(t.AutoSizeCheck(), ds.customTeSize == 0);
+    showAutoTextSize();
     setChecked(t.BoldCheck(), (ds.TEface & 1) != 0);
     setChecked(t.CondenseSpacingCheck(), ds.strip_extra == 1);
     setChecked(t.TrackCheck(), ds.strip_extra == 2);
@@ -249,6 +249,11 @@ void PaneMirror::tabSelect(std::int32_t n) {
 }
 
 // --- The small setters -----------------------------------------------------------
+
+void showAutoTextSize() {
+    withPane(&MainWindow::TextScreen,
+             [](TextView& t) { setChecked(t.AutoSizeCheck(), ds.customTeSize == 0); });
+}
 
 void doShowDialogs() {
     ds.showDia = ds.showDia == 0 ? 1 : 0;

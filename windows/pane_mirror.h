@@ -38,6 +38,11 @@ void SetMainScreenText();
 // The title of the export kind of tool, ill, purePost and outToFile.
 std::string exportKindTitle(std::int32_t tool, std::int32_t ill, std::int32_t purePost,
                             std::int32_t outToFile);
+// The text page's Auto box: ticked exactly while the text size is automatic
+// (customTeSize 0).  Everything that can change the size calls it after the
+// change (the size field's keys and commits, the menus, the coupon form, the
+// full mirror), so the box says what the design holds.
+void showAutoTextSize();
 // Flips showDia and sets the three show-dialogs boxes (on while showDia is 0).
 void doShowDialogs();
 // Flips transpar_ent and sets the two transparent boxes (on when 1).

@@ -100,7 +100,7 @@ void TextView::StyledTextCheckBox() {
     ds.customTeSize = ds.customTeSize == 0 ? static_cast<std::int32_t>(10.0 * ds.Siz / 100.0) : 0;
     const std::string text = ds.customTeSize == 0 ? std::string("auto") : formatInt(ds.customTeSize);
     TESetText(text.c_str(), static_cast<std::int64_t>(text.size()), 255030);
-    setChecked(AutoSizeCheck_, ds.customTeSize == 0);
+    showAutoTextSize();
     storeAndShow();
 }
 
@@ -115,7 +115,7 @@ void TextView::FontPopup(const QString& title) {
 void TextView::FontSizePopup(std::int32_t tag) {
     ProcessMenu(tag);
     SizePopup_->showTitle(QStringLiteral("pts"));
-    setChecked(AutoSizeCheck_, ds.customTeSize == 0);
+    showAutoTextSize();
     storeAndShow();
 }
 

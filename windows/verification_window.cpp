@@ -1,13 +1,18 @@
 #include "windows/verification_window.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextEdit>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "app/verify_handler.h"
 #include "platform/folders.h"
@@ -42,14 +47,86 @@ QFont reportFont() {
     font.setPixelSize(kReportFontSize);
     return font;
 }
+
+// What stands at the log's name, for a line that says why it is not read.
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "no regular file";
+}
+
+// 5368709120 as "5,368,709,120".
+std::string grouped(std::int64_t n) {
+    std::string digits = std::to_string(n);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return digits;
+}
+
+// What the Results page shows in place of a log that is no report: three
+// short lines (CR ends, as a report's), so the field needs no scrolling.
+QString logNote(const std::string& path, const std::string& what) {
+    return qs("The verifier log \"" + platform::visibleText(path) + "\"\r" + what +
+              ".\rVerify a file to write a new report.\r");
+}
+
+QString notALogFile(const std::string& path, mode_t mode) {
+    return logNote(path, "is " + kindOf(mode) + ", not a report: it is left alone");
+}
+
+QString tooLarge(const std::string& path, std::int64_t size) {
+    return logNote(path, "holds " + grouped(size) + " bytes, more than any report (at most " +
+                             grouped(kLargestVerifierLog) + "): it is not shown");
+}
+
+QString unreadable(const std::string& path, int error) {
+    return logNote(path, "could not be read (" + std::string(std::strerror(error)) + ")");
+}
+
 }  // namespace
 
 QString lastVerifierReport() {
-    std::ifstream in(verifierLogPath(), std::ios::binary);
-    if (!in) return {};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::string text = std::move(bytes).str();
+    const std::string path = verifierLogPath();
+    // Looked at before it is opened: opening a pipe or a device can wait
+    // forever or act on the device; neither is ever opened.
+    struct stat seen = {};
+    if (::lstat(path.c_str(), &seen) != 0) return errno == ENOENT ? QString() : unreadable(path, errno);
+    if (!S_ISREG(seen.st_mode)) return notALogFile(path, seen.st_mode);
+    if (seen.st_size > kLargestVerifierLog) return tooLarge(path, seen.st_size);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return unreadable(path, errno);
+    // What was opened is asked again: something else put at the name since is
+    // not read (the open does not wait for a pipe's writer: O_NONBLOCK).
+    struct stat opened = {};
+    if (::fstat(fd, &opened) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return unreadable(path, error);
+    }
+    if (!S_ISREG(opened.st_mode) || opened.st_size > kLargestVerifierLog) {
+        ::close(fd);
+        return S_ISREG(opened.st_mode) ? tooLarge(path, opened.st_size) : notALogFile(path, opened.st_mode);
+    }
+    std::string text;
+    char chunk[65536];
+    while (true) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            return unreadable(path, error);
+        }
+        if (got == 0) break;
+        text.append(chunk, static_cast<std::size_t>(got));
+        if (static_cast<std::int64_t>(text.size()) > kLargestVerifierLog) {  // it grew while read
+            ::close(fd);
+            return tooLarge(path, static_cast<std::int64_t>(text.size()));
+        }
+    }
+    ::close(fd);
     // A log of earlier runs may hold raw decoded bytes above 127: such a
     // report is shown through Mac Roman rather than as an empty field.
     if (!platform::isValidUtf8(text)) text = platform::macRomanToUtf8(text);
@@ -122,6 +199,14 @@ int VerificationWindow::loadVerifierWindow(int tab) {
         placed_ = true;
     }
     return 0;
+}
+
+void VerificationWindow::openWindow(int tab) {
+    if (!isVisible()) showReport();
+    loadVerifierWindow(tab);
+    show();
+    raise();
+    activateWindow();
 }
 
 void VerificationWindow::loadResultsVerificationWindow(const QString&, bool) {

@@ -1,10 +1,14 @@
 // The verification window: verify an exported EPS file and read the report.
 // Two pages: Verify (tab 0) with the Verify, Save and Close buttons, and
 // Results (tab 1) with the report in a themed, read-only text field.  Closing
-// only hides it; the last report stays in the results field.
+// only hides it; the last report stays in the results field.  Opened from the
+// Verify menu, it shows the report the verifier's log holds, so after a
+// restart (or a `ludmark verify` meanwhile) the Results page has the last
+// report the verifier wrote.
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 #include "theme/message_windows.h"
 
@@ -28,6 +32,10 @@ class VerificationWindow final : public ThemedPanel {
 
     // Selects tab `tab` (0 Verify, 1 Results; any other: Verify) and re-reads the theme.  Returns 0.
     int loadVerifierWindow(int tab);
+    // The Verify menu's command: a window that was closed (or never shown)
+    // first takes the report the log holds now; then tab `tab` is selected and
+    // the window comes to the front.  A window already open keeps what it shows.
+    void openWindow(int tab);
     // A run begins: the results tab, emptied until the run's report is
     // shown, so an older report is never taken for this one.  text and setAll
     // are not used.
@@ -48,6 +56,9 @@ class VerificationWindow final : public ThemedPanel {
     const QString& shownReport() const { return shown_; }
     int selectedTab() const;
     TDWTextScrollView* TestResults() const { return TestResults_; }
+    TDWSegmentedControl* tabs() const { return tabs_; }
+    TDWButton* verifyButton() const { return verifyButton_; }
+    TDWButton* closeButton() const { return closeButton_; }
 
    private:
     void setReport(const QString& text);
@@ -66,10 +77,19 @@ class VerificationWindow final : public ThemedPanel {
     bool placed_ = false;
 };
 
+// The most a log read for the window may hold: some hundred times the longest
+// report (a Code 128 symbol of 254 characters reports in under 30 KB).
+inline constexpr std::int64_t kLargestVerifierLog = 4 * 1024 * 1024;
+
 // The text of the verifier's last report, its line ends as written (CR); ""
-// when there is none.  The data line of a report is UTF-8, its FNC1 and
-// control bytes written readably; a log of earlier runs that is not UTF-8
-// (raw decoded bytes above 127) is read as Mac Roman, so it always shows.
+// when there is none (no log yet).  The data line of a report is UTF-8, its
+// FNC1 and control bytes written readably; a log of earlier runs that is not
+// UTF-8 (raw decoded bytes above 127) is read as Mac Roman, so it always
+// shows.  A log that is no report is not read, and what stands there is said
+// in its place: one that is not a regular file (a folder, a pipe, a device, a
+// socket, a symbolic link, which the verifier never writes through) is left
+// alone, never opened; one larger than kLargestVerifierLog is not shown; one
+// that cannot be read gives the system's reason.
 QString lastVerifierReport();
 
 }  // namespace ludmark::windows

@@ -40,11 +40,13 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/export_kinds.h"
 #include "symbology/core/units.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/files.h"
 #include "tests/support/raster_scan.h"
 #include "tests/support/text_marks.h"
 #include "tests/windows/preview_reading.h"
 #include "tests/windows/windows_fixture.h"
+#include "theme/button_cell.h"
 #include "theme/measurement_view.h"
 #include "theme/message_windows.h"
 #include "theme/qt_prompter.h"
@@ -52,9 +54,11 @@
 #include "theme/text_field_cell.h"
 #include "theme/text_view.h"
 #include "theme/theme_manager.h"
+#include "verify/verifier_log.h"
 #include "windows/app_settings.h"
 #include "windows/menus.h"
 #include "windows/progress_gauge.h"
+#include "windows/verification_window.h"
 
 namespace ludmark::windows::test {
 namespace {
@@ -1713,6 +1717,240 @@ TEST_F(MainFlow, TheFullHeightFieldShowsTheHeightTheDesignHolds) {
         EXPECT_EQ(entry().HeightField()->stringValue().toStdString(), s.height);
     }
     EXPECT_TRUE(prompter_.shown().empty()) << prompter_.shown().front().text;
+}
+
+// The Text page's Auto box says what the design holds at every change, as a
+// person makes them with the preview open: ticked exactly while the text size
+// is automatic (customTeSize 0).  A size typed and left, the box clicked
+// either way, a field emptied, a size from the pts pop-up, a custom code type
+// and a code type chosen from the type menu, a restart in between, and a make
+// event on the command line (which runs on a design of its own and leaves the
+// saved one).
+TEST_F(MainFlow, TheAutoBoxShowsWhetherTheTextSizeIsAutomatic) {
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
+    TextView& text = *view().text();
+    const auto textPage = [&] {
+        clickSegment(view().MainTabsSegmentedControl(), 4);
+        ASSERT_EQ(view().MainTabs()->currentWidget(), view().text());
+    };
+    const auto typeSize = [&](const char* keys, Qt::Key end) {
+        clickInto(text.SizeField());
+        settle();
+        typeThroughFocus(QString::fromLatin1(keys));
+        QTest::keyClick(QApplication::focusWidget(), end);
+        settle();
+    };
+    const auto restart = [&] {
+        output().hide();
+        delegate().applicationWillTerminate();
+        resetDesignStateToStartValues();
+        StartUpSteps steps;
+        delegate().awakeFromNib(steps);
+        ds.fileDia = 3;
+        copyText(ds.globFolS, out_.string() + "/");
+        settle();
+    };
+    // The item titled `title` anywhere in the type menu.
+    const std::function<QAction*(QMenu*, const QString&)> titled = [&](QMenu* menu,
+                                                                       const QString& title) -> QAction* {
+        for (QAction* a : menu->actions()) {
+            if (a->text() == title && !a->menu()) return a;
+            if (a->menu())
+                if (QAction* found = titled(a->menu(), title)) return found;
+        }
+        return nullptr;
+    };
+    const auto fromTypeMenu = [&](QAction* item) {
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), item));
+        settle();
+    };
+    const auto pointsPopUp = [&](const QString& size) {
+        PanePopUp* sizes = text.SizePopup();
+        const int index = sizes->findText(size);
+        ASSERT_GE(index, 0);
+        QTest::mouseClick(sizes, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sizes->view()->isVisible(); }, 5000));
+        sizes->view()->setCurrentIndex(sizes->model()->index(index, 0));
+        QTest::keyClick(sizes->view(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sizes->view()->isVisible(); }, 5000));
+        settle();
+    };
+    struct Step {
+        int line;
+        const char* what;
+        std::function<void()> act;
+        std::int32_t size;  // customTeSize after it
+        bool ticked;        // the Auto box
+        const char* field;  // the Size field
+    } steps[] = {
+        {__LINE__, "the start", [] {}, 0, true, "auto"},
+        {__LINE__, "9 typed, Tab", [&] { typeSize("9", Qt::Key_Tab); }, 9, false, "9"},
+        {__LINE__, "the box clicked", [&] { click(text.AutoSizeCheck()); }, 0, true, "auto"},
+        {__LINE__, "the box clicked again", [&] { click(text.AutoSizeCheck()); }, 10, false, "10"},
+        {__LINE__, "a restart", restart, 10, false, "10"},
+        {__LINE__, "12 typed, Return", [&] { typeSize("12", Qt::Key_Return); }, 12, false, "12"},
+        {__LINE__, "the field emptied, Tab",
+         [&] {
+             clickInto(text.SizeField());
+             settle();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             settle();
+         },
+         0, true, ""},  // an empty field is the automatic size
+        {__LINE__, "0 typed, Tab", [&] { typeSize("0", Qt::Key_Tab); }, 0, true, "0"},
+        {__LINE__, "8 from the pts pop-up", [&] { pointsPopUp(QStringLiteral("8")); }, 8, false, "8"},
+        {__LINE__, "a restart", restart, 8, false, "8"},
+        {__LINE__, "saved as the custom code type \"Eight points\"",
+         [&] {
+             prompter_.answer("Eight points");
+             fromTypeMenu(delegate().menus().actionForTag(13409));
+         },
+         8, false, "8"},
+        {__LINE__, "the box clicked", [&] { click(text.AutoSizeCheck()); }, 0, true, "auto"},
+        {__LINE__, "a restart", restart, 0, true, "auto"},
+        {__LINE__, "the custom code type chosen",
+         [&] { fromTypeMenu(titled(delegate().menus().barcodeMenu(), QStringLiteral("Eight points"))); }, 8,
+         false, "8"},
+        {__LINE__, "Code 128 chosen (its own size: automatic)",
+         [&] { fromTypeMenu(titled(delegate().menus().barcodeMenu(), QStringLiteral("Code 128"))); }, 0, true,
+         "auto"},
+        {__LINE__, "9 typed, Tab", [&] { typeSize("9", Qt::Key_Tab); }, 9, false, "9"},
+        {__LINE__, "a make event of FSize=11, then a restart",
+         [&] {
+             output().hide();
+             delegate().applicationWillTerminate();
+             const ludmark::test::CliRun made = ludmark::test::runLudmark(
+                 dataHome(), {"make", "--type", "EAN 13", "--data", "501234567890", "--options", "FSize=11",
+                              "--save", "eps", "--folder", out_.string()});
+             EXPECT_EQ(made.status, 0) << made.err;
+             restart();
+         },
+         9, false, "9"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "line " << s.line << ": " << s.what);
+        textPage();
+        s.act();
+        textPage();
+        EXPECT_EQ(ds.customTeSize, s.size);
+        EXPECT_EQ(text.AutoSizeCheck()->isChecked(), s.ticked);
+        EXPECT_EQ(text.SizeField()->stringValue().toStdString(), s.field);
+    }
+    EXPECT_TRUE(prompter_.shown().empty() ||
+                prompter_.shown().back().kind == platform::ScriptedPrompter::Kind::Question)
+        << prompter_.shown().back().text;
+}
+
+// The verification window opened from the main menu shows on its Results
+// page the last report the verifier wrote, as the manual says: the report
+// Verify made, again after a restart, and one `ludmark verify` wrote while the
+// window was closed; a window left open keeps what it shows.  Its pages and
+// buttons are clicked as a person clicks them.
+TEST_F(MainFlow, TheVerificationWindowOpensWithTheLastReport) {
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
+    click(output().exportcode());
+    settle();
+    const std::set<std::string> exported = filesIn(out_);
+    ASSERT_EQ(exported.size(), 1u);
+    const std::string ean = (out_ / *exported.begin()).string();
+    const fs::path itfFolder = dataHome() / "itf";
+    fs::create_directories(itfFolder);
+    const ludmark::test::CliRun made = ludmark::test::runLudmark(
+        dataHome(), {"make", "--reset", "--type", "ITF 14", "--data", "1501234567890", "--save", "eps",
+                     "--folder", itfFolder.string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string itf = (itfFolder / "ITF-14-1501234567890.EPS").string();
+    // The report as the command prints it, CR line ends as the window keeps them.
+    const auto reportOf = [&](const std::string& file) {
+        const ludmark::test::CliRun printed = ludmark::test::runLudmark(dataHome(), {"verify", file});
+        EXPECT_EQ(printed.status, 0) << printed.err;
+        std::string cr = printed.out;
+        for (char& c : cr)
+            if (c == '\n') c = '\r';
+        return cr;
+    };
+    const std::string eanReport = reportOf(ean), itfReport = reportOf(itf);
+    ASSERT_NE(eanReport, itfReport);
+    ASSERT_TRUE(fs::remove(verifierLogPath()));  // no report yet
+
+    const auto window = [&]() -> VerificationWindow& { return layout().verificationWindow(); };
+    const auto openFromTheMenu = [&] {
+        ASSERT_TRUE(chooseFromMainMenu(delegate().menus().actionForTag(kVerificationTag)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        settle();
+    };
+    // The Results segment clicked: what the page shows, CR line ends.
+    const auto results = [&] {
+        clickSegment(window().tabs(), kResultsTab);
+        settle();
+        EXPECT_EQ(window().selectedTab(), kResultsTab);
+        QString shown = window().TestResults()->stringValue();
+        shown.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+        EXPECT_EQ(shown, window().shownReport());
+        return shown.toStdString();
+    };
+    const auto closeWindow = [&] {
+        click(window().closeButton());
+        settle();
+        EXPECT_FALSE(window().isVisible());
+    };
+    struct Step {
+        int line;
+        const char* what;
+        std::function<void()> act;
+        const std::string& shown;  // the Results page afterwards
+    };
+    const std::string nothing;
+    const Step steps[] = {
+        {__LINE__, "opened before any report", openFromTheMenu, nothing},
+        {__LINE__, "Verify of the EAN-13 export",
+         [&] {
+             clickSegment(window().tabs(), kVerifyTab);
+             prompter_.answer(ean);
+             click(window().verifyButton());
+             settle();
+         },
+         eanReport},
+        {__LINE__, "closed, the application quit and started again, opened",
+         [&] {
+             closeWindow();
+             output().hide();
+             delegate().applicationWillTerminate();
+             startAgain();
+             resetDesignStateToStartValues();
+             StartUpSteps start;
+             delegate().awakeFromNib(start);
+             layout().showWindows();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(&layout().mainWindow()));
+             EXPECT_TRUE(window().shownReport().isEmpty());  // new windows: nothing shown yet
+             openFromTheMenu();
+         },
+         eanReport},
+        {__LINE__, "closed, the ITF-14 export verified on the command line, opened",
+         [&] {
+             closeWindow();
+             EXPECT_EQ(reportOf(itf), itfReport);
+             openFromTheMenu();
+         },
+         itfReport},
+        {__LINE__, "left open, the EAN-13 export verified on the command line, chosen again",
+         [&] {
+             EXPECT_EQ(reportOf(ean), eanReport);
+             openFromTheMenu();
+         },
+         itfReport},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "line " << s.line << ": " << s.what);
+        s.act();
+        EXPECT_TRUE(window().isVisible());
+        EXPECT_EQ(results(), s.shown);
+    }
+    EXPECT_TRUE(prompter_.shown().empty() ||
+                prompter_.shown().back().kind == platform::ScriptedPrompter::Kind::OpenPanel)
+        << prompter_.shown().back().text;
 }
 
 }  // namespace

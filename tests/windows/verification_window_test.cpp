@@ -4,6 +4,7 @@
 #include "windows/verification_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QTextLayout>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "windows/entry_pane.h"
 #include "windows/main_view.h"
 #include "windows/main_window.h"
+#include "windows/menus.h"
 
 namespace ludmark::windows {
 namespace {
@@ -317,6 +320,116 @@ TEST_F(VerificationWindowTest, TheResultsOpenAtTheTopAndSelectAsText) {
     EXPECT_EQ(window().TestResults()->stringValue(), report);
     view->selectAll();
     EXPECT_EQ(view->textCursor().selectedText().size(), view->toPlainText().size());
+}
+
+// Opened from the Verify menu after a start, the window shows on its Results
+// page what the verifier's log holds: the report the command wrote, byte for
+// byte; nothing before any report; a report of Mac Roman bytes readably.  A
+// log that is no report is never opened or changed, and the field says what
+// stands there instead (its path with invisible characters escaped).
+TEST_F(VerificationWindowTest, OpenedFromTheMenuItShowsWhatTheLogHolds) {
+    const std::string eps = exportEan13();
+    ASSERT_FALSE(eps.empty());
+    const ludmark::test::CliRun printed = ludmark::test::runLudmark(dataHome(), {"verify", eps});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    const std::string report = ludmark::test::readVerifierLog();
+    ASSERT_NE(report.find("PASS"), std::string::npos);
+    const fs::path aside = dataHome() / "report.kept";
+    fs::copy_file(verifierLogPath(), aside);
+    const auto note = [](const fs::path& log, const std::string& what) {
+        return "The verifier log \"" + log.string() + "\"\r" + what +
+               ".\rVerify a file to write a new report.\r";
+    };
+    const std::string largest = std::to_string(kLargestVerifierLog / 1000000) + "," +
+                                std::to_string(kLargestVerifierLog / 1000 % 1000) + "," +
+                                std::to_string(kLargestVerifierLog % 1000);
+    ASSERT_EQ(largest, "4,194,304");
+
+    struct Row {
+        const char* name;
+        const char* home;  // XDG_DATA_HOME under dataHome() ("": dataHome() itself)
+        std::function<void(const fs::path& log)> make;
+        bool noted;         // the page says what stands at the log's name
+        std::string shown;  // the Results page ("" when empty), or what it says of the log
+        std::function<bool(const fs::path& log)> leftAlone = [](const fs::path&) { return true; };
+    } rows[] = {
+        {"no report yet", "", [](const fs::path&) {}, false, ""},
+        {"the command's report", "", [&](const fs::path& log) { fs::copy_file(aside, log); }, false, report},
+        {"a report of Mac Roman bytes", "",
+         [](const fs::path& log) {
+             std::ofstream(log, std::ios::binary) << "Code Reads: A\x8a"
+                                                     "B\rFAIL\r";
+         },
+         false,
+         "Code Reads: A\xc3\xa4"
+         "B\rFAIL\r"},
+        {"a pipe", "", [](const fs::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }, true,
+         "is a pipe, not a report: it is left alone",
+         [](const fs::path& log) { return fs::is_fifo(fs::symlink_status(log)); }},
+        {"a folder", "", [](const fs::path& log) { fs::create_directories(log / "inside"); }, true,
+         "is a folder, not a report: it is left alone",
+         [](const fs::path& log) { return fs::exists(log / "inside"); }},
+        {"a link to a report", "", [&](const fs::path& log) { fs::create_symlink(aside, log); }, true,
+         "is a symbolic link, not a report: it is left alone",
+         [&](const fs::path& log) { return fs::read_symlink(log) == aside; }},
+        {"a link to a device", "", [](const fs::path& log) { fs::create_symlink("/dev/zero", log); }, true,
+         "is a symbolic link, not a report: it is left alone",
+         [](const fs::path& log) { return fs::read_symlink(log) == "/dev/zero"; }},
+        {"a link to nothing", "", [](const fs::path& log) { fs::create_symlink("no-such-report", log); },
+         true, "is a symbolic link, not a report: it is left alone",
+         [](const fs::path& log) { return fs::is_symlink(log) && !fs::exists(log); }},
+        {"one byte larger than any report", "",
+         [](const fs::path& log) {
+             std::ofstream(log, std::ios::binary) << "Code is EAN-GS1 13\r";
+             fs::resize_file(log, kLargestVerifierLog + 1);
+         },
+         true, "holds 4,194,305 bytes, more than any report (at most " + largest + "): it is not shown",
+         [](const fs::path& log) { return fs::file_size(log) == kLargestVerifierLog + 1; }},
+        {"5 GB", "",
+         [](const fs::path& log) {
+             std::ofstream(log, std::ios::binary) << "Code is EAN-GS1 13\r";
+             fs::resize_file(log, 5'000'000'000);
+         },
+         true, "holds 5,000,000,000 bytes, more than any report (at most " + largest + "): it is not shown"},
+        {"its folder a file", "",
+         [](const fs::path& log) {
+             fs::remove_all(log.parent_path());
+             std::ofstream(log.parent_path()) << "no folder";
+         },
+         true, "could not be read (Not a directory)"},
+        {"a pipe in a folder named with a right-to-left override", "home\u202Eevil",
+         [](const fs::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }, true,
+         "is a pipe, not a report: it is left alone"},
+    };
+    QAction* menuItem = delegate().menus().actionForTag(kVerificationTag);
+    ASSERT_NE(menuItem, nullptr);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const fs::path home = *r.home ? dataHome() / r.home : dataHome();
+        ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+        std::error_code ec;
+        fs::remove_all(platform::verifierFolder(), ec);
+        fs::create_directories(platform::verifierFolder());
+        const fs::path log = verifierLogPath();
+        ASSERT_NO_FATAL_FAILURE(r.make(log));
+        window().close();
+        menuItem->trigger();
+        EXPECT_TRUE(window().isVisible());
+        EXPECT_EQ(window().selectedTab(), kVerifyTab);
+        std::string expected = r.shown;
+        if (r.noted) {
+            std::string shownPath = log.string();
+            if (*r.home) shownPath.replace(shownPath.find("\u202E"), 3, "\\u{202E}");
+            expected = note(shownPath, expected);
+        }
+        EXPECT_EQ(window().shownReport().toStdString(), expected);
+        QString lines = QString::fromStdString(expected);
+        lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        EXPECT_EQ(window().TestResults()->stringValue(), lines);
+        EXPECT_TRUE(r.leftAlone(log));
+        fs::remove_all(log, ec);
+    }
+    ::setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
 }
 
 }  // namespace

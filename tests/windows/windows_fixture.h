@@ -42,14 +42,7 @@ class WindowsFixture : public ludmark::test::DesignFixture {
    protected:
     void SetUp() override {
         DesignFixture::SetUp();
-        layout_ = std::make_unique<WindowLayout>();
-        scripted_ =
-            std::make_unique<ScopedServices>(ludmark::test::servicesWith(&Services::prompter, &prompter_));
-        delegate().setTerminate([this] { ++terminated_; });
-        delegate().setUrlOpener([this](const QUrl& url) {
-            opened_.push_back(url);
-            return true;
-        });
+        makeLayout();
     }
     void TearDown() override {
         scripted_.reset();
@@ -59,12 +52,31 @@ class WindowsFixture : public ludmark::test::DesignFixture {
 
     WindowLayout& layout() { return *layout_; }
     AppDelegate& delegate() { return layout_->delegate(); }
+    // Every window gone and made anew over the same support folder, as the
+    // application's next start makes them (what the windows showed goes with
+    // them; the design stays until the caller loads the saved one).
+    void startAgain() {
+        scripted_.reset();
+        layout_.reset();
+        makeLayout();
+    }
 
     platform::ScriptedPrompter prompter_;
     std::vector<QUrl> opened_;
     int terminated_ = 0;
 
    private:
+    void makeLayout() {
+        layout_ = std::make_unique<WindowLayout>();
+        scripted_ =
+            std::make_unique<ScopedServices>(ludmark::test::servicesWith(&Services::prompter, &prompter_));
+        delegate().setTerminate([this] { ++terminated_; });
+        delegate().setUrlOpener([this](const QUrl& url) {
+            opened_.push_back(url);
+            return true;
+        });
+    }
+
     std::unique_ptr<WindowLayout> layout_;
     std::unique_ptr<ScopedServices> scripted_;
 };
