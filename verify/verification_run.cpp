@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "dispatch/dispatcher.h"
@@ -118,6 +119,12 @@ void VerifyPaths(std::int32_t barCount) {
     if (CountBarsPaths(barCount) != 0) {
         logText("Paths are not a barcode");
     } else {
+        // The ideal widths are drawn at the size the file was made at, where
+        // its options comment names one: a size with a fraction is measured
+        // against itself, and a symbol drawn at another size than its file
+        // names is not what it says.
+        if (const std::int32_t made = declaredCodeType(); vs.declaredSize > 0.0 && made >= 0)
+            vs.declaredScale = vs.declaredSize / 100.0 * codeType(made).moduleFactor;
         OutputSymbolLength(1);
         // The check characters that were read are in the data: the rebuild
         // adds none of its own.
