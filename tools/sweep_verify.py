@@ -41,7 +41,6 @@ import argparse
 import concurrent.futures
 import os
 import random
-import re
 import shutil
 import string
 import subprocess
@@ -512,8 +511,8 @@ def sweep_sizes(args):
                     if not written:
                         status = "FAIL" if refusal.startswith("BAD ") else "REF"
                         count(status)
-                        # The refusal's kind: its words before the first number.
-                        kind = re.split(r"[0-9]", refusal, 1)[0].strip()
+                        # The refusal's kind: its words up to the size it names.
+                        kind = refusal.split(" at ", 1)[0].replace(name, "NAME")
                         result["refusals"][kind] = result["refusals"].get(kind, 0) + 1
                         if status == "FAIL":
                             result["lines"].append((status, name, save, size, "%d characters: %s" % (
