@@ -12,6 +12,7 @@
 
 #include "app/services.h"
 #include "platform/prompter.h"
+#include "platform/utf8.h"
 #include "production/settings_file.h"
 #include "shell/file_message.h"
 #include "shell/text_buffer.h"
@@ -64,6 +65,31 @@ bool beginsAsExport(std::string_view first) {
 // largest symbol the program draws takes a few megabytes) or path list.
 constexpr std::uintmax_t kLargestExport = std::uintmax_t{1} << 30;
 
+// A path (or any text of an alert) as make's alerts show it: a control
+// byte as \xHH, a C1 control, line or paragraph separator, bidirectional
+// control or invisible format character as \u{HHHH} (platform::visibleText),
+// and a byte that starts no UTF-8 character as \xHH; so the alert stays one
+// line of valid UTF-8 that reads left to right, whatever the path holds.
+std::string shown(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        if (const std::size_t n = platform::decodeUtf8(text, i, c); n > 0) {
+            i += n;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(text[i]);
+        out += platform::visibleText(text.substr(from, i - from));
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+        from = ++i;
+    }
+    return out + platform::visibleText(text.substr(from));
+}
+
 // " (the system's reason)", or nothing for none.
 std::string because(int error) {
     return error != 0 ? " (" + systemReason(error) + ")" : std::string();
@@ -110,20 +136,20 @@ std::string_view verifyHelpText() {
 
 std::string verificationRefusal(const std::string& path) {
     if (path.empty()) return "verify needs the path of a file";
-    if (path.size() >= kPathSize) return "The path is too long: " + path;
+    if (path.size() >= kPathSize) return "The path is too long: " + shown(path);
     struct stat st = {};
     if (::stat(path.c_str(), &st) != 0) {
         const int error = errno;
-        return "Cannot read " + path + because(error);
+        return "Cannot read " + shown(path) + because(error);
     }
-    if (!S_ISREG(st.st_mode)) return "Only a file can be verified: " + path;
+    if (!S_ISREG(st.st_mode)) return "Only a file can be verified: " + shown(path);
     if (static_cast<std::uintmax_t>(st.st_size) > kLargestExport)
-        return "The file is larger than any export of this program: " + path;
+        return "The file is larger than any export of this program: " + shown(path);
     errno = 0;
     std::FILE* file = openInputFile(path.c_str());
     if (file == nullptr) {
         const int error = errno;
-        return "Cannot read " + path + because(error);
+        return "Cannot read " + shown(path) + because(error);
     }
     // Only the first line and, for a vector file, its marker lines are read:
     // a file of another kind is refused at once.
@@ -136,9 +162,9 @@ std::string verificationRefusal(const std::string& path) {
     if (line == kVerificationDataHeader) {
         // A host plug-in's path list: whatever it holds, its reader reports on it.
     } else if (!beginsAsExport(line) || !hasLine(file, kExportMarker)) {
-        refusal = "The file is not one this program exported: " + path;
+        refusal = "The file is not one this program exported: " + shown(path);
     } else if (!hasEndMarker(file)) {
-        refusal = "The file is incomplete: it ends before its end marker \"%%EOF\": " + path;
+        refusal = "The file is incomplete: it ends before its end marker \"%%EOF\": " + shown(path);
     }
     std::fclose(file);
     return refusal;
@@ -176,11 +202,11 @@ int runVerify(const std::string& path, std::ostream& out, std::ostream& err, boo
     }
     // The event's direct object ends the path at its first '|'.
     if (path.find('|') != std::string::npos) {
-        err << "Alert: A path holding '|' cannot be verified: " << path << '\n';
+        err << "Alert: A path holding '|' cannot be verified: " << shown(path) << '\n';
         return kExitUnreadable;
     }
     if (path.size() >= kVerifyObjectMax) {
-        err << "Alert: The path is too long: " << path << '\n';
+        err << "Alert: The path is too long: " << shown(path) << '\n';
         return kExitUnreadable;
     }
     if (!reportFolderIsNamed()) {
@@ -212,8 +238,8 @@ int runVerify(const std::string& path, std::ostream& out, std::ostream& err, boo
 
     // What an earlier run left in the log is never shown as this run's result.
     if (lastReportFate() != ReportFate::kWritten) {
-        err << "Alert: The report could not be written: " << verifierLogPath() << because(lastReportError())
-            << '\n';
+        err << "Alert: The report could not be written: " << shown(verifierLogPath())
+            << because(lastReportError()) << '\n';
         return kExitUnreadable;
     }
     const std::string& report = lastReportText();

@@ -20,7 +20,9 @@ inline constexpr std::size_t kVerifyObjectMax = 2047;
 void verifyFile(const std::string& path);
 
 // Why the file at path is no verification, as the alert's text naming the
-// path, or "" when it is one: a regular file no larger than any export, and
+// path (as make's alerts show one: a control byte or a byte that starts no
+// UTF-8 character as \xHH, an invisible or format character as \u{HHHH}),
+// or "" when it is one: a regular file no larger than any export, and
 // a path list (by its first line) or a vector file that begins as every
 // export of this program begins (EPS or PostScript, PJL, PDF) and holds the
 // line "%%Barcode: Start" of every export and its end marker "%%EOF" (a file

@@ -26,6 +26,16 @@ the cut at the distance they stood from the bar before them (a stop pattern move
 or is UNREAD (a symbology the verifier does not read, and then at every length); a cut is never PASS: it is
 not recognised, or no barcode at all (NR). Every verify prints nothing on stderr. A line per run that is not
 ok, a line per name, then the counts.
+
+    tools/sweep_verify.py --sizes [--ludmark build/ludmark] [--seed N] [--jobs 4] [--save eps,pdf] [NAME ...]
+
+Sizes with a fraction, over every code-type name (all 122): the type's own datum and its longest (found as
+--long finds it; digits also tried ending in their GS1 check digit), each made at one size with a fraction
+(1 to 6 decimals) drawn in each cell of 10-20-40-80-120-200-400-700-1000 %, with a bar height grown with the
+size (33 mm at 100 %, at most 200; refused, the bars alone at that height), in each export word. Where the
+verifier reads the type (its own datum at 100 % PASSes) every export written PASSes; where it does not, every
+one is NR. A refusal of make (REF: one "Alert:" line, exit 1, e.g. a symbol wider than any page) is counted
+by its kind. A line per run that is not ok, a line per name, then the counts.
 """
 import argparse
 import concurrent.futures
@@ -215,7 +225,8 @@ def long_datum(name, r, n):
     if name in ("PLESSEY", "PLESSEY NC"):
         return rand("0123456789ABCDEF")
     if name == "Codabar":
-        return "A" + rand(string.digits + "-$:/.+") + "B"
+        # The name's form takes digits and adds its check digit, start and stop.
+        return rand(string.digits)
     if name in ("GS1 128", "EAN 128", "DataBar Expanded", "GS1 DataMatrix"):
         body = "0" + sweep_types.digits(r, 12)
         return "(01)" + body + sweep_types.gs1_check(body) + "(91)" + rand(sweep_types.UPPER)
@@ -245,44 +256,50 @@ def long_data(exe, name, r, folder, env):
     own = max(taken, key=len) if taken else None
 
     def takes(n):
-        # Two lengths at each probe: some types take an even or an odd count only.
+        """(datum, count) of n or n + 1 characters the type takes (some take an even or an odd count
+        only), or (None, n)."""
         for m in (n, n + 1):
-            datum = long_datum(name, r, m).encode("utf-8")
-            if len(datum) <= 2047 and make_file(exe, name, datum, "eps", folder, env):
-                return datum
-        return None
+            datum = long_datum(name, r, m)
+            # Digits that end in their GS1 check digit too: a fixed-length type may take its number typed
+            # with it.
+            forms = [datum] + ([datum[:-1] + sweep_types.gs1_check(datum[:-1])] if datum.isdigit() else [])
+            for form in forms:
+                form = form.encode("utf-8")
+                if len(form) <= 2047 and make_file(exe, name, form, "eps", folder, env):
+                    return form, m
+        return None, n
 
     if own is None:
         return None, [], "no datum of its class taken"
     grown = None
     for n in range(len(own) + 1, len(own) + 5):
-        grown = takes(n)
+        grown, n = takes(n)
         if grown:
             break
     if not grown:
         return own, [own], "fixed length"
-    # Varying length: double up to the first length refused, then halve the gap.
-    best, lo, hi = grown, len(grown), None
+    # Varying length: double up to the first length refused, then halve the gap to the longest taken.
+    best, lo, hi = grown, n, None
     n = lo
     while hi is None:
         n = min(n * 2, 2047)
-        got = takes(n)
+        got, m = takes(n)
         if got:
-            best, lo = got, n
+            best, lo = got, m
             if n >= 2047:
                 break
         else:
             hi = n
-    while hi is not None and hi - lo > 2:
+    while hi is not None and hi - lo > 1:
         mid = (lo + hi) // 2
-        got = takes(mid)
+        got, m = takes(mid)
         if got:
-            best, lo = got, mid
+            best, lo = got, m
         else:
             hi = mid
     data = [best]
     if len(best) > 310:
-        middle = takes(300)
+        middle, _ = takes(300)
         if middle:
             data.append(middle)
     return own, data, "varying length"
@@ -430,6 +447,115 @@ def main_long(a, saves):
     return 1 if failed else 0
 
 
+# The size cells of the grid, 10 to 1000 %: one size with a fraction drawn in each.
+SIZE_CELLS = ((10, 20), (20, 40), (40, 80), (80, 120), (120, 200), (200, 400), (400, 700), (700, 1000))
+
+
+def fractional_size(r, lo, hi):
+    """A size from lo to hi with a fraction of 1 to 6 decimals (never a whole number)."""
+    while True:
+        places = r.randint(1, 6)
+        size = round(r.uniform(lo, hi), places)
+        if lo <= size <= hi and size != int(size):
+            return "%.*f" % (places, size)
+
+
+def make_sized(exe, name, typed, save, size, folder, env):
+    """(file written or None, how it was made, the refusal): made at the size with a bar height grown with
+    it (33 mm at 100 %, at most 200), then, refused, the bars alone at that height."""
+    height = min(200.0, max(5.0, 33.0 * float(size) / 100.0))
+    err = ""
+    for h in ("%.2f" % height, "-%.2f" % height):
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        p = run([exe, "make", "--reset", "--type", name, "--data", typed.replace(b"\\", b"\\\\"), "--size", size,
+                 "--height", h, "--save", save, "--folder", folder], env)
+        if p.returncode == 0 and p.stdout.strip():
+            return p.stdout.decode("utf-8", errors="surrogateescape").strip().splitlines()[-1], h, ""
+        err = p.stderr.decode("utf-8", errors="backslashreplace").strip()
+        if not (p.returncode == 1 and err.startswith("Alert:") and "\n" not in err):
+            return None, h, "BAD " + err.replace("\n", " | ")[:160]
+    return None, h, err[:160]
+
+
+def sweep_sizes(args):
+    """One name over the size grid: its own datum and its longest, at a size with a fraction in each cell, in
+    each export word; every export written PASSes with its data where the verifier reads the type (its own
+    datum at 100 % PASSes), and is never read (NR) where it does not."""
+    name, exe, seed, saves = args
+    r = random.Random("%s/%s/sizes" % (seed, name))
+    tmp = tempfile.mkdtemp(prefix="sweep-verify-sizes-")
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "data"))
+    folder = os.path.join(tmp, "out")
+    result = {"name": name, "lines": [], "counts": {}, "lengths": [], "read": False, "sizes": [], "refusals": {}}
+
+    def count(status):
+        result["counts"][status] = result["counts"].get(status, 0) + 1
+
+    try:
+        own, data, how = long_data(exe, name, r, folder, env)
+        if own is None:
+            result["lines"].append(("FAIL", name, "-", "-", how))
+            return result
+        written = make_file(exe, name, own, "eps", folder, env)
+        result["read"] = bool(written) and verify(exe, written, env)[0] == "PASS"
+        want = "PASS" if result["read"] else "NR"
+        lengths = [own] + [d for d in data[:1] if d != own]
+        result["lengths"] = [len(d) for d in lengths]
+        for lo, hi in SIZE_CELLS:
+            size = fractional_size(r, lo, hi)
+            result["sizes"].append(size)
+            for datum in lengths:
+                for save in saves:
+                    written, height, refusal = make_sized(exe, name, datum, save, size, folder, env)
+                    if not written:
+                        status = "FAIL" if refusal.startswith("BAD ") else "REF"
+                        count(status)
+                        # The refusal's kind: its words up to the size it names.
+                        kind = refusal.split(" at ", 1)[0].replace(name, "NAME")
+                        result["refusals"][kind] = result["refusals"].get(kind, 0) + 1
+                        if status == "FAIL":
+                            result["lines"].append((status, name, save, size, "%d characters: %s" % (
+                                len(datum), refusal)))
+                        continue
+                    status, said = verify(exe, written, env)
+                    count(status)
+                    if status != want:
+                        result["lines"].append(("FAIL", name, save, size, "%d characters, height %s: %s %s" % (
+                            len(datum), height, status, said)))
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    return result
+
+
+def main_sizes(a, saves):
+    names = a.names or sweep_types.readme_names()
+    counts, read, unread, failed, runs, refusals = {}, [], [], 0, 0, {}
+    with concurrent.futures.ProcessPoolExecutor(a.jobs) as pool:
+        for res in pool.map(sweep_sizes, [(n, os.path.abspath(a.ludmark), a.seed, saves) for n in names]):
+            for status, name, save, size, said in res["lines"]:
+                failed += 1
+                print("%-6s  %-34s %-4s %-12s -> %s" % (status, name, save, size, said))
+            for k, v in res["counts"].items():
+                counts[k] = counts.get(k, 0) + v
+                runs += v
+            for k, v in res["refusals"].items():
+                refusals[k] = refusals.get(k, 0) + v
+            (read if res["read"] else unread).append(res["name"])
+            print("%-34s %-4s %-10s characters at %s %%: %s" % (
+                res["name"], "read" if res["read"] else "not", "/".join(map(str, res["lengths"])),
+                " ".join(res["sizes"]), ", ".join("%s %d" % kv for kv in sorted(res["counts"].items())) or "-"))
+            sys.stdout.flush()
+    print("%d names x %d sizes x 2 lengths x %d export words: %d runs: %s" % (
+        len(names), len(SIZE_CELLS), len(saves), runs, ", ".join("%s %d" % kv for kv in sorted(counts.items()))))
+    print("%d names read by the verifier (own datum PASS), %d not read (%s)" % (len(read), len(unread),
+                                                                                ", ".join(sorted(unread))))
+    for kind, n in sorted(refusals.items(), key=lambda kv: -kv[1]):
+        print("refused %4d: %s ..." % (n, kind))
+    print("lines not ok: %d" % failed)
+    return 1 if failed else 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--ludmark", default=os.path.join(ROOT, "build", "ludmark"))
@@ -438,10 +564,14 @@ def main():
     ap.add_argument("--save", default="eps", help="comma-separated export words, e.g. eps,pdf")
     ap.add_argument("--all", action="store_true", help="print every line, not only those that are not ok")
     ap.add_argument("--long", action="store_true", help="the longest data of every name, whole and cut")
+    ap.add_argument("--sizes", action="store_true",
+                    help="every name, its own and its longest datum, at a size with a fraction in each cell of 10-1000 %%")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
     if a.long:
         return main_long(a, a.save.split(","))
+    if a.sizes:
+        return main_sizes(a, a.save.split(","))
     names = a.names or [n for n in sweep_types.readme_names() if n not in sweep_types.MATRIX_TYPES]
     saves = a.save.split(",")
     counts, per_type = {}, {}

@@ -153,19 +153,6 @@ bool itfCarriesDeclaredData(std::int32_t n) {
     return static_cast<std::size_t>((n - 4) / 5 * 2) >= data.size();
 }
 
-// The code type the file's options comment names (by a name of the command
-// line and the make event, or one the code-type menu shows), or -1 when it
-// names none this program gives.
-std::int32_t declaredCodeType() {
-    const std::string_view name = textOf(vs.declaredType);
-    if (name.empty()) return -1;
-    if (const ScriptCodeType* row = findScriptCodeType(name)) return row->code;
-    // A name the file shows for another (Belgium MSI for Belg MSI).
-    for (const ScriptCodeType& row : scriptCodeTypes())
-        if (row.shown != nullptr && name == row.shown) return row.code;
-    return codeTypeOfDisplayName(name);
-}
-
 // Whether a symbol the rule reads is one that code type draws (the EAN/UPC
 // family and its retail and book forms, the ITF, Code 128 and Code 39 forms,
 // Codabar); false for every other code type and for None.
@@ -488,6 +475,16 @@ bool readsDeclaredSymbol(SymbolRule rule, std::int32_t n) {
 }
 
 }  // namespace
+
+std::int32_t declaredCodeType() {
+    const std::string_view name = textOf(vs.declaredType);
+    if (name.empty()) return -1;
+    if (const ScriptCodeType* row = findScriptCodeType(name)) return row->code;
+    // A name the file shows for another (Belgium MSI for Belg MSI).
+    for (const ScriptCodeType& row : scriptCodeTypes())
+        if (row.shown != nullptr && name == row.shown) return row.code;
+    return codeTypeOfDisplayName(name);
+}
 
 int generateWidth(std::int32_t /*ignored*/, std::int32_t first, std::int32_t last) {
     const std::int64_t from = first < 0 ? 1 : first + 1;

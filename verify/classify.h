@@ -16,6 +16,10 @@
 
 namespace ludmark {
 
+// The code type the file's options comment names (vs.declaredType: a name
+// of the command line and the make event, or one the code-type menu shows),
+// or -1 when it names none this program gives.
+std::int32_t declaredCodeType();
 // Module counts (vs.barCode) and edge values (vs.barEdge) of elements 1 ..
 // current - 1, each width first freed of the design's bar-width reduction
 // (bars wider, spaces narrower by it) and divided by one module (vs.unit:

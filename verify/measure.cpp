@@ -111,8 +111,20 @@ void OutputSymbolLength(std::int32_t divisor) {
                 formatSixDecimals(boxSide(vs.eboxt)) + " mm");
     const SizingPair pair = sizingPair(ds.code);
     if (pair.nominal > 0) {
-        const std::int64_t q = (vs.barWidths[pair.first] + vs.barWidths[pair.first + 1]) / 100;
-        vs.tscale = static_cast<double>(q) / static_cast<double>(pair.nominal) * 100.0;
+        // In width units, hundredths of a micrometre: whole micrometres would
+        // cut a size with a fraction short (100.5 % read as 100.45 %).
+        const std::int64_t q = vs.barWidths[pair.first] + vs.barWidths[pair.first + 1];
+        vs.tscale = static_cast<double>(q) / static_cast<double>(pair.nominal);
+        // Each element is read to the nearest width unit: where the file
+        // names the size it was made at and the two elements measure it to
+        // within that, the size named is the magnification read (100.25 %,
+        // not 100.248485 %).
+        constexpr double kReadTo = 2.0;  // width units, one for each element
+        if (vs.declaredScale > 0.0) {
+            const double made = idealPercent();
+            if (std::fabs(made * static_cast<double>(pair.nominal) - static_cast<double>(q)) <= kReadTo)
+                vs.tscale = made;
+        }
     }
     using C = CodeType;
     if (isOneOf(ds.code, {C::kEan13, C::kBook, C::kIssn, C::kEan8, C::kItf, C::kCode128, C::kCode39,
@@ -121,11 +133,18 @@ void OutputSymbolLength(std::int32_t divisor) {
         logText("\rCode is Sized at " + formatSixDecimals(vs.tscale / (divisor != 0 ? divisor : 1)) + "%");
 }
 
+double idealPercent() {
+    // Beyond a thousandfold no ideal width means anything, and none may
+    // overflow the sums.
+    constexpr double kLargest = 100000.0;
+    const double factor = codeType(ds.code).moduleFactor;
+    if (vs.declaredScale > 0.0 && factor > 0.0) return std::min(vs.declaredScale * 100.0 / factor, kLargest);
+    return std::clamp(std::round(vs.tscale), 0.0, kLargest);
+}
+
 void IdealWidths(const GlyphSymbol& symbol) {
     vs.barCorrects[0] = vs.barWidths[0];
-    // Whole percent; beyond a thousandfold no ideal width means anything, and
-    // none may overflow the sums.
-    const double percent = std::clamp(std::round(vs.tscale), 0.0, 100000.0);
+    const double percent = idealPercent();
     const std::vector<std::int64_t> elements = drawnElements(symbol);
     for (std::int64_t i = 1; i <= vs.current && i < static_cast<std::int64_t>(kWidthSlots); ++i) {
         const auto k = static_cast<std::size_t>(i - 1);

@@ -12,12 +12,21 @@
 namespace ludmark {
 
 // Writes the symbol length, the external box of a path list and (for the
-// EAN/UPC, ITF, Code 39 and Code 128 families) the magnification, which it
-// derives into vs.tscale; the printed magnification is tscale / divisor.
+// EAN/UPC, ITF, Code 39 and Code 128 families, and Codabar) the
+// magnification, which it derives into vs.tscale from two neighbouring
+// elements in width units (to a hundredth of a micrometre); the printed
+// magnification is tscale / divisor.
 void OutputSymbolLength(std::int32_t divisor);
+// The magnification (%) the ideal widths are drawn at for the design's code
+// type: the size the file was made at where its options comment names one
+// (vs.declaredScale, any fraction; a type whose 100 % draws another module
+// than the symbology read, as ITF Ethel Austin's half-size one, in
+// proportion), else the measured magnification (vs.tscale) rounded to a
+// whole percent.
+double idealPercent();
 // Ideal widths (vs.barCorrects) of the bars and spaces of symbol (the design
-// rebuilt) in the row the drawing draws, an add-on's included, at the
-// magnification rounded to a whole percent; 0 past its last element.
+// rebuilt) in the row the drawing draws, an add-on's included, at
+// idealPercent(); 0 past its last element.
 void IdealWidths(const GlyphSymbol& symbol);
 // The bars and spaces of symbol as the drawing draws them (the row
 // IdealWidths measures, an add-on's included), bar first, in width units at

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "dispatch/dispatcher.h"
@@ -85,6 +86,52 @@ void rebuildCode128AsRead(std::unique_ptr<GlyphSymbol>& symbol) {
     IdealWidths(*symbol);
 }
 
+// A Codabar symbol that the plain form does not build again as read: one
+// longer than the plain form takes typed (254 characters, its start and stop
+// among them).  The library forms add a check digit, a start and a stop to
+// the digits typed, so their longest data makes a symbol three characters
+// longer.  It is rebuilt from its digits in the form whose frame it carries
+// and whose check digit it fits best; one no form builds keeps the rebuild
+// it had (none: it FAILs).
+void rebuildCodabarFromDigits(std::unique_ptr<GlyphSymbol>& symbol) {
+    struct LibraryForm {
+        std::int32_t variation;
+        char start, stop;
+    };
+    // The plain form without a check digit of its own is the Dynix library form.
+    static constexpr LibraryForm kForms[] = {{CodabarVariation::kPlain, 'A', 'B'},
+                                             {CodabarVariation::kAmeritechMod10, 'A', 'B'},
+                                             {CodabarVariation::kMsiMod10, 'B', 'A'}};
+    const std::string read(textOf(ds.chMainCode));
+    // A start, the digits, the check digit and a stop.
+    if (read.size() < 4 || !std::all_of(read.begin() + 1, read.end() - 1, [](char c) { return isDigit(c); }))
+        return;
+    const std::string digits = read.substr(1, read.size() - 3);
+    const auto keep = std::make_unique<DesignState>(ds);
+    std::unique_ptr<GlyphSymbol> chosen;
+    std::int64_t best = 0;
+    for (const LibraryForm& form : kForms) {
+        if (read.front() != form.start || read.back() != form.stop) continue;
+        ds = *keep;
+        ds.variation1 = form.variation;
+        ds.nCheck = 0;
+        copyText(ds.chMainCode, digits);
+        copyText(ds.chMainCode2, digits);
+        ds.len1 = ds.len11 = static_cast<std::int64_t>(digits.size());
+        auto trial = std::make_unique<GlyphSymbol>();
+        if (LUDmark(*trial) != 0 || trial->cu_len == 0) continue;
+        IdealWidths(*trial);
+        if (const std::int64_t d = largestDeviation(); !chosen || d < best) {
+            best = d;
+            chosen = std::move(trial);
+        }
+    }
+    // The design as the reading left it: the report names what was read.
+    ds = *keep;
+    if (chosen) symbol = std::move(chosen);
+    IdealWidths(*symbol);
+}
+
 }  // namespace
 
 VerifierServices& verifierServices() {
@@ -118,6 +165,12 @@ void VerifyPaths(std::int32_t barCount) {
     if (CountBarsPaths(barCount) != 0) {
         logText("Paths are not a barcode");
     } else {
+        // The ideal widths are drawn at the size the file was made at, where
+        // its options comment names one: a size with a fraction is measured
+        // against itself, and a symbol drawn at another size than its file
+        // names is not what it says.
+        if (const std::int32_t made = declaredCodeType(); vs.declaredSize > 0.0 && made >= 0)
+            vs.declaredScale = vs.declaredSize / 100.0 * codeType(made).moduleFactor;
         OutputSymbolLength(1);
         // The check characters that were read are in the data: the rebuild
         // adds none of its own.
@@ -131,9 +184,10 @@ void VerifyPaths(std::int32_t barCount) {
         ds.BW = 0;
         // The run's own symbol: the design's last build (the preview's) stays as it is.
         auto symbol = std::make_unique<GlyphSymbol>();
-        LUDmark(*symbol);
+        const bool built = LUDmark(*symbol) == 0 && symbol->cu_len > 0;
         IdealWidths(*symbol);
         if (isOneOf(ds.code, {CodeType::kCode128, CodeType::kGs1128})) rebuildCode128AsRead(symbol);
+        if (!built && ds.code == CodeType::kCodabar) rebuildCodabarFromDigits(symbol);
         // A small EAN draws the EAN-8 digits 1, 2, 7 and 8 on whole modules,
         // where EAN-8 draws them 30 um narrow: of the two, the symbol is
         // measured against the one it fits.

@@ -32,6 +32,8 @@ void resetVerifierRun() {
     std::memset(vs.declaredData, 0, sizeof vs.declaredData);
     vs.declared = 0;
     std::memset(vs.declaredType, 0, sizeof vs.declaredType);
+    vs.declaredSize = 0.0;
+    vs.declaredScale = 0.0;
     vs.current = 0;
     vs.numwidths = -1;
     vs.unit = 0.0;

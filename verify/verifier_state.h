@@ -55,6 +55,8 @@ struct VerifierState {
     char declaredData[kMainCodeSize] = {};        // the data the file's options comment names
     std::int16_t declared = kNoDataNamed;         // a DeclaredData: whether that data is held whole
     char declaredType[kDecodedSize] = {};         // the code-type name of that comment, or ""
+    double declaredSize = 0.0;                    // the size (%) that comment names; 0: none
+    double declaredScale = 0.0;                   // that size / 100 x the named type's module factor; 0: none
     std::FILE* logRef = nullptr;                  // the open report, or null
 };
 
@@ -66,7 +68,7 @@ void resetVerifierState();
 
 // The start of every run: the element arrays and decoded texts emptied,
 // numwidths -1, the counts, lengths, flags and the magnification 0, the
-// declared data and type forgotten, and the design's decoded text (chMainCode3)
+// declared data, type and size forgotten, and the design's decoded text (chMainCode3)
 // emptied, so that no run can measure against what an earlier one left.  The
 // log stays as it is.
 void resetVerifierRun();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/folders.h"
+#include "platform/utf8.h"
 #include "production/settings_file.h"
 #include "symbology/core/design_state.h"
 #include "test_paths.h"
@@ -444,6 +445,114 @@ TEST_F(VerifyCommandLine, HelpPrintsTheUsage) {
     const CliRun r = run({"verify", "./--help"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "Alert: Cannot read ./--help (No such file or directory)\n");
+}
+
+// Every alert of verify shows the path it names as make's alerts show a
+// path: a control byte as \xHH, a C1 control, a line or paragraph
+// separator, a bidirectional control or an invisible format character as
+// \u{HHHH} (so that a right-to-left override cannot turn the terminal's line
+// around, nor a zero width space hide in it); and, where make's would carry
+// it as it stands, a byte that starts no UTF-8 character as \xHH: every
+// alert is one line of valid UTF-8.  Each alert of the command (a file not
+// there, a folder, a file of another program, one cut short, a path holding
+// '|', a path too long, a report that cannot be written) over a table of
+// such paths.
+TEST_F(VerifyCommandLine, EveryAlertShowsItsPathAsMakesAlertsDo) {
+    const std::string eps = exportCode("EAN 13", "501234567890");
+    ASSERT_FALSE(eps.empty());
+    const std::string whole = slurpFile(eps);
+    fs::create_directories(dataHome() / "O");
+    // The path as make's alerts show it, from make's own alert for a folder
+    // of that name that does not exist.
+    const auto shownByMake = [&](const std::string& path) {
+        const CliRun r = run({"make", "--reset", "--type", "EAN 13", "--data", "501234567890", "--save",
+                              "eps", "--folder", path});
+        const std::string lead = "Alert: The folder ", tail = " does not exist (--folder)\n";
+        EXPECT_TRUE(r.err.starts_with(lead) && r.err.ends_with(tail)) << r.err;
+        return r.err.size() < lead.size() + tail.size()
+                   ? std::string()
+                   : r.err.substr(lead.size(), r.err.size() - lead.size() - tail.size());
+    };
+    // One line of valid UTF-8 with no control byte and no invisible character as it stands.
+    const auto oneCleanLine = [](const std::string& alert) {
+        if (alert.empty() || alert.back() != '\n' || !platform::isValidUtf8(alert)) return false;
+        for (std::size_t i = 0; i + 1 < alert.size(); ++i) {
+            const auto b = static_cast<unsigned char>(alert[i]);
+            if (b < 32 || b == 127 || platform::formatCharacterLength(alert, i) > 0) return false;
+        }
+        return true;
+    };
+    struct Row {
+        int line;
+        std::string name;   // a file name in O/
+        std::string shown;  // as the alerts show it
+        bool utf8;          // valid UTF-8: make's alerts show it so too
+    } rows[] = {
+        {__LINE__, "no\u202Esuch\u200B.EPS", "no\\u{202E}such\\u{200B}.EPS", true},
+        {__LINE__, "a\tb\x1B[31mc\x7F.eps", "a\\x09b\\x1B[31mc\\x7F.eps", true},
+        {__LINE__, "\u0085\u009B\u2028\u2029.eps", "\\u{0085}\\u{009B}\\u{2028}\\u{2029}.eps", true},
+        {__LINE__, "\u2066Iso\u2069\u061C\u200E\u200F.eps",
+         "\\u{2066}Iso\\u{2069}\\u{061C}\\u{200E}\\u{200F}.eps", true},
+        {__LINE__, "\uFEFFz\u200Cw\u200Dj\u2060\u2064.eps",
+         "\\u{FEFF}z\\u{200C}w\\u{200D}j\\u{2060}\\u{2064}.eps", true},
+        {__LINE__, "caf\u00E9 \u4E2D \U0001F600.eps", "caf\u00E9 \u4E2D \U0001F600.eps", true},
+        {__LINE__, "raw\x85\xFF.eps", "raw\\x85\\xFF.eps", false},
+        {__LINE__, "cut\xE2\x80.eps", "cut\\xE2\\x80.eps", false},
+        {__LINE__, "long\xC0\xAF\xED\xA0\x80.eps", "long\\xC0\\xAF\\xED\\xA0\\x80.eps", false},
+    };
+    const std::string notThere = " (No such file or directory)\n";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const std::string path = "O/" + row.name, shown = "O/" + row.shown;
+        if (row.utf8) {
+            EXPECT_EQ(shownByMake(path + "-folder"), shown + "-folder");
+        }
+        // Not there; a folder; a file of another program; ours cut short.
+        std::vector<std::pair<std::string, std::string>> cases = {
+            {path, "Alert: Cannot read " + shown + notThere}};
+        fs::create_directories(dataHome() / (path + ".d"));
+        cases.push_back({path + ".d", "Alert: Only a file can be verified: " + shown + ".d\n"});
+        write(path + ".txt", "hello\r");
+        cases.push_back(
+            {path + ".txt", "Alert: The file is not one this program exported: " + shown + ".txt\n"});
+        write(path + ".cut", whole.substr(0, whole.rfind("%%EOF")));
+        cases.push_back(
+            {path + ".cut",
+             "Alert: The file is incomplete: it ends before its end marker \"%%EOF\": " + shown + ".cut\n"});
+        cases.push_back({path + "|x", "Alert: A path holding '|' cannot be verified: " + shown + "|x\n"});
+        // Longer than the event takes, and each of its characters shown whole.
+        std::string longPath = path, longShown = shown;
+        while (longPath.size() < 2100) longPath += "/" + row.name, longShown += "/" + row.shown;
+        cases.push_back({longPath, "Alert: The path is too long: " + longShown + "\n"});
+        for (const auto& [typed, alert] : cases) {
+            const CliRun r = verify(typed);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, alert);
+            EXPECT_TRUE(oneCleanLine(r.err)) << r.err;
+        }
+        // Our export under that name is read.
+        write(path, whole);
+        const CliRun r = verify(path);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+    // A report folder whose name holds them: the report that cannot be
+    // written is named as make names a path.
+    const Row& odd = rows[0];
+    const fs::path home = dataHome() / ("data" + odd.name);
+    std::ofstream(home) << "a file where the data folder belongs";
+    const fs::path out = dataHome() / "stdout.txt", err = dataHome() / "stderr.txt";
+    const std::string cmd = "XDG_DATA_HOME=" + shellQuote(home.string()) + " " + shellQuote(LUDMARK_BINARY) +
+                            " verify " + shellQuote(eps) + " >" + shellQuote(out.string()) + " 2>" +
+                            shellQuote(err.string()) + " </dev/null";
+    const int rc = std::system(cmd.c_str());
+    const std::string alert = slurpFile(err);
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 2) << alert;
+    EXPECT_TRUE(alert.starts_with("Alert: The report could not be written: " + dataHome().string() + "/data" +
+                                  odd.shown + "/TidewellVerifier/"))
+        << alert;
+    EXPECT_TRUE(oneCleanLine(alert)) << alert;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // elements that were changed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -196,25 +197,79 @@ TEST_F(EditedEan13, BarsDrawnFromRightToLeftReadTheSame) {
 }
 
 TEST_F(EditedEan13, ASymbolOffItsMagnificationFails) {
-    // 100.4 %: measured as 100.3 %, measured against 100 %.
+    // Drawn at 100.4 %: measured as such, and measured against the 100 % its
+    // file names, or, its file naming no size, against the whole percent
+    // nearest: either way not what it says.
     auto rects = rects_;
     for (BarRect& b : rects) b.x0 *= 1.004, b.x1 *= 1.004;
-    const std::string report = verifyRects(rects);
-    EXPECT_NE(report.find("\rCode is Sized at 100.303030%"), std::string::npos) << report;
+    std::string report = verifyRects(rects);
+    EXPECT_NE(report.find("\rCode is Sized at 100.400000%"), std::string::npos) << report;
+    EXPECT_NE(report.find(kFail), std::string::npos);
+    const std::string edited = test::withBarRects(eps_, rects);
+    const std::size_t size = edited.find("size:\"100.000000\",");
+    ASSERT_NE(size, std::string::npos);
+    report = verifyBytes(std::string(edited).erase(size, std::string_view("size:\"100.000000\",").size()));
+    EXPECT_NE(report.find("\rCode is Sized at 100.400000%"), std::string::npos) << report;
     EXPECT_NE(report.find(kFail), std::string::npos);
 }
 
-TEST_F(Roundtrip, MagnificationsTheVerifierDoesNotTakeAndRatiosItDoes) {
-    // A magnification that is no whole percent: one-module elements are
-    // 1.65 um off the ideal at the rounded one.
-    std::string report = verify(exportEps("EAN 13", "501234567890", [] { ds.Siz = 87.5; }));
-    EXPECT_NE(report.find("\rCode is Sized at 87.424242%"), std::string::npos) << report;
-    EXPECT_NE(report.find(kFail), std::string::npos);
+// A size with a fraction is measured against itself, as its file names it:
+// its own export passes, at every fraction; a file that names another size
+// than its bars are drawn at fails, and so does one that names none (then
+// measured against the whole percent nearest the magnification read).
+TEST_F(Roundtrip, ASizeWithAFractionIsMeasuredAgainstTheSizeItsFileNames) {
+    struct Row {
+        int line;
+        const char *type, *data;
+        double size;
+        const char* sized;  // the report's magnification line
+    } rows[] = {
+        {__LINE__, "EAN 13", "501234567890", 87.5, "87.500000"},
+        {__LINE__, "EAN 13", "501234567890", 100.5, "100.500000"},
+        {__LINE__, "EAN 13", "501234567890", 100.1, "100.100000"},
+        {__LINE__, "UPC A", "01234567890", 100.25, "100.250000"},
+        {__LINE__, "Code 128", "HELLO", 99.9, "99.900000"},
+        {__LINE__, "ITF 14", "1234567890123", 150.5, "150.500000"},
+        {__LINE__, "Code 39", "ABC", 99.9, "99.900000"},
+        {__LINE__, "Codabar", "40156", 66.75, "66.750000"},
+        // ITF Ethel Austin's 100 % draws half the ITF module: read at 50.25 %.
+        {__LINE__, "ITF Ethel Austin", "1234567890", 100.5, "50.250000"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const std::string file = exportEps(r.type, r.data, [&] { ds.Siz = r.size; });
+        ASSERT_FALSE(file.empty());
+        const std::string eps = test::slurpFile(file);
+        std::string report = verify(file);
+        EXPECT_NE(report.find("\rCode is Sized at " + std::string(r.sized) + "%"), std::string::npos)
+            << report;
+        EXPECT_NE(report.find(kPass), std::string::npos) << report;
+
+        const std::string named = "size:\"" + formatFixed(r.size, 6) + "\",";
+        const std::size_t at = eps.find(named);
+        ASSERT_NE(at, std::string::npos) << eps.substr(0, 300);
+        // Another size named: a tenth of a percent more, the whole percent
+        // nearest, none.
+        for (const std::string& other :
+             {"size:\"" + formatFixed(r.size + 0.1, 6) + "\",",
+              "size:\"" + formatFixed(std::round(r.size), 6) + "\",", std::string()}) {
+            SCOPED_TRACE(other);
+            report = verifyBytes(std::string(eps).replace(at, named.size(), other));
+            // Read from two elements, each to the nearest hundredth of a micrometre.
+            const std::size_t sized = report.find("\rCode is Sized at ");
+            ASSERT_NE(sized, std::string::npos) << report;
+            EXPECT_NEAR(std::stod(report.substr(sized + 18)), std::stod(r.sized), 0.005) << report;
+            EXPECT_NE(report.find(kFail), std::string::npos) << report;
+        }
+    }
+}
+
+TEST_F(Roundtrip, EveryRatioOfCode39Passes) {
     // Code 39 reads at every ratio the program draws (2:1, 2.2:1, 2.5:1, 3:1
     // and the one the magnification chooses) and is rebuilt at the ratio read.
     for (const std::int32_t ratio : {0, 2, 5, 3, -1}) {
         SCOPED_TRACE(ratio);
-        report = verify(exportEps("Code 39", "ABC", [&] { ds.ratio = ratio; }));
+        const std::string report = verify(exportEps("Code 39", "ABC", [&] { ds.ratio = ratio; }));
         EXPECT_TRUE(report.starts_with("Code is 39\rCode reads ABC\r")) << report;
         EXPECT_NE(report.find(kPass), std::string::npos) << report;
     }

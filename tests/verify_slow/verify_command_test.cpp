@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "production/settings_file.h"
@@ -285,6 +288,185 @@ TEST_F(VerifyCommand, ControlBytesBlanksAndBytesBeyondAsciiPassWithTheirOwnReadi
             EXPECT_TRUE(v.out.starts_with(r.lines)) << v.out;
             EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out;
             EXPECT_EQ(v.err, "");
+        }
+    }
+}
+
+// Every export passes at the size it was made at, a fraction included (any
+// number from 10 to 1000 %): the size its file names is the one it is
+// measured against, and the one its report says it is sized at (a form whose
+// 100 % draws another module than its symbology's in proportion: ITF Ethel
+// Austin's, M&S BEL's and M&S Shoe's half).  Over the families the verifier
+// reads, in EPS and PDF, with and without a bar-width reduction.
+TEST_F(VerifyCommand, EveryExportPassesAtTheSizeItWasMadeAt) {
+    struct Row {
+        int line;
+        const char *type, *data, *size, *kind, *bwr, *height;
+        const char *lines, *sized;
+    } rows[] = {
+        {__LINE__, "EAN 13", "501234567890", "100.5", "eps", "0", "26.26",
+         "Code is EAN-GS1 13\nCode reads 5012345678900\n", "100.500000"},
+        {__LINE__, "EAN 13", "501234567890", "100.5", "pdf", "0", "26.26",
+         "Code is EAN-GS1 13\nCode reads 5012345678900\n", "100.500000"},
+        {__LINE__, "EAN 13", "501234567890", "100.1", "eps", "0", "26.26",
+         "Code is EAN-GS1 13\nCode reads 5012345678900\n", "100.100000"},
+        {__LINE__, "EAN 13", "501234567890|12345", "187.25", "eps", "20", "49",
+         "Code is EAN-GS1 13\nCode reads 5012345678900 12345\n", "187.250000"},
+        {__LINE__, "UPC A", "01234567890", "100.25", "pdf", "0", "26.26",
+         "Code is UPCA\nCode reads 0012345678905\n", "100.250000"},
+        {__LINE__, "UPC E", "04210000526|12", "80.75", "eps", "0", "21",
+         "Code is UPCe\nCode reads 04252614 12\n", "80.750000"},
+        {__LINE__, "EAN 8", "9638507", "10.5", "eps", "0", "3", "Code is EAN8 or MS7\nCode reads 96385074\n",
+         "10.500000"},
+        {__LINE__, "Small EAN", "1278127", "66.6", "pdf", "0", "5",
+         "Code is EAN8 or MS7\nCode reads 12781270\n", "66.600000"},
+        {__LINE__, "MS 7A", "1234567", "45.5", "eps", "0", "10", "Code is EAN8 or MS7\nCode reads 12345670\n",
+         "45.500000"},
+        {__LINE__, "ISBN -OCRB", "030640615|51299", "123.456", "eps", "0", "33",
+         "Code is ISBN\nCode reads 9780306406157 51299\n", "123.456000"},
+        {__LINE__, "ISSN -OCRB", "1234567|05", "95.5", "pdf", "0", "25",
+         "Code is ISSN\nCode reads 9771234567003 05\n", "95.500000"},
+        {__LINE__, "ITF 14", "1234567890123", "150.5", "eps", "0", "50",
+         "Code is ITF\nCode reads 12345678901231\n", "150.500000"},
+        {__LINE__, "ITF", "123456789", "33.333333", "pdf", "30", "12", "Code is ITF\nCode reads 1234567895\n",
+         "33.333333"},
+        {__LINE__, "ITF Ethel Austin", "1234567890", "100.5", "eps", "0", "15",
+         "Code is ITF\nCode reads 1234567890\n", "50.250000"},
+        {__LINE__, "Code 128", "Hello World 0123", "99.9", "pdf", "0", "33",
+         "Code is 128 or MS BEL or MS SHOE\nCode reads Hello World 0123\n", "99.900000"},
+        {__LINE__, "GS1 128", "(00)395011010013000013", "250.75", "eps", "50", "83",
+         "Code is EAN128\nCode reads 00395011010013000013\n", "250.750000"},
+        {__LINE__, "M&S BEL", "1234567890123", "45.5", "eps", "0", "15",
+         "Code is 128 or MS BEL or MS SHOE\nCode reads 00000012345678901231\n", "22.750000"},
+        {__LINE__, "M&S Shoe", "1234567890", "333.3", "pdf", "0", "50",
+         "Code is 128 or MS BEL or MS SHOE\nCode reads 1234567890\n", "166.650000"},
+        {__LINE__, "Code 39", "CODE-39 $/+%.", "99.9", "eps", "0", "33",
+         "Code is 39\nCode reads CODE-39 $/+%.\n", "99.900000"},
+        {__LINE__, "Codabar", "1234567890123", "987.654321", "pdf", "0", "200",
+         "Code is Codabar\nCode reads A12345678901237B\n", "987.654321"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.line) + ": " + r.type + " at " + r.size + " % as " + r.kind);
+        const CliRun m =
+            run({"make", "--reset", "--type", r.type, "--data", r.data, "--size", r.size, "--bwr", r.bwr,
+                 "--height", r.height, "--save", r.kind, "--folder", (dataHome() / "out").string()});
+        ASSERT_EQ(m.status, 0) << m.err;
+        const std::string file = m.out.substr(0, m.out.find('\n'));
+        const CliRun v = run({"verify", file});
+        EXPECT_EQ(v.status, 0) << v.out;
+        EXPECT_TRUE(v.out.starts_with(r.lines)) << v.out;
+        EXPECT_NE(v.out.find("\nCode is Sized at " + std::string(r.sized) + "%\n"), std::string::npos)
+            << v.out;
+        EXPECT_NE(v.out.find("\nBWR Measured As   " + std::string(r.bwr) + " microns\n"), std::string::npos)
+            << v.out;
+        EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out;
+        EXPECT_EQ(v.err, "");
+        fs::remove(file);
+    }
+}
+
+// A design saved at a size with a fraction makes exports that pass (make
+// without --reset or --size, from the saved "Default").
+TEST_F(VerifyCommand, ADesignSavedAtASizeWithAFractionMakesExportsThatPass) {
+    resetDesignStateToStartValues();
+    ResetBarcodeDefaults();
+    ds.code = 0;
+    ds.Siz = 100.5;
+    test::setMainData("501234567890");
+    ASSERT_TRUE(saveDefaultSettings());
+    for (const char* kind : {"eps", "pdf"}) {
+        SCOPED_TRACE(kind);
+        const CliRun m = run(
+            {"make", "--data", "501234567890", "--save", kind, "--folder", (dataHome() / "out").string()});
+        ASSERT_EQ(m.status, 0) << m.err;
+        const std::string file = m.out.substr(0, m.out.find('\n'));
+        EXPECT_NE(slurpFile(file).find("size:\"100.500000\""), std::string::npos);
+        for (const bool reset : {false, true}) {
+            const CliRun v = reset ? run({"verify", "--reset", file}) : run({"verify", file});
+            EXPECT_EQ(v.status, 0) << v.out;
+            EXPECT_TRUE(v.out.starts_with("Code is EAN-GS1 13\nCode reads 5012345678900\n")) << v.out;
+            EXPECT_NE(v.out.find("\nCode is Sized at 100.500000%\n"), std::string::npos) << v.out;
+            EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out;
+        }
+    }
+}
+
+// Codabar's longest data: 252 to 254 digits make a symbol of 255 to 257
+// characters with the check digit, the start and the stop the name's form
+// adds, more than its plain form takes typed.  Each is read whole and passes,
+// at 100 % and at a size with a fraction.  The same symbol with its check
+// character's bars made another digit's is no such export: not recognised
+// with its file's data line; where the file names no data, FAIL from 255
+// characters on (its digits then build another check character than the one
+// read, and no form takes them as they stand).
+TEST_F(VerifyCommand, CodabarsLongestDataPasses) {
+    for (const std::size_t n : {251u, 252u, 253u, 254u}) {
+        std::string digits;
+        for (std::size_t k = 0; k < n; ++k) digits += static_cast<char>('0' + (k * 7 + n) % 10);
+        for (const auto& [size, sized] : {std::pair{"100", "100.000000"}, std::pair{"87.5", "87.500000"}}) {
+            for (const char* kind : {"eps", "pdf"}) {
+                SCOPED_TRACE(std::to_string(n) + " digits at " + size + " % as " + kind);
+                const std::string file = make("Codabar", digits, kind, size);
+                ASSERT_FALSE(file.empty());
+                const CliRun v = run({"verify", file});
+                EXPECT_EQ(v.status, 0) << v.out.substr(0, 600);
+                EXPECT_TRUE(v.out.starts_with("Code is Codabar\nCode reads A" + digits))
+                    << v.out.substr(0, 400);
+                EXPECT_NE(v.out.find("\nCode is Sized at " + std::string(sized) + "%\n"), std::string::npos)
+                    << v.out.substr(0, 600);
+                EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out.substr(0, 600);
+                EXPECT_EQ(v.err, "");
+                const std::string eps = slurpFile(file);
+                fs::remove(file);
+                if (std::string_view(kind) != "eps") continue;
+
+                // The check character (four bars before the stop's four) drawn
+                // as the first digit whose bars are others.
+                std::vector<test::BarRect> rects = test::barRects(eps);
+                ASSERT_EQ(rects.size(), (n + 3) * 4);
+                const std::size_t check = rects.size() - 8;
+                // Bar widths and the gaps between them, from the character's first bar.
+                const auto shape = [&](std::size_t at) {
+                    std::vector<long> s;
+                    for (std::size_t k = 0; k < 4; ++k) {
+                        s.push_back(std::lround((rects[at + k].x1 - rects[at + k].x0) * 1e4));
+                        s.push_back(std::lround((rects[at + k].x0 - rects[at].x0) * 1e4));
+                    }
+                    return s;
+                };
+                std::size_t other = 4;
+                while (other < check && shape(other) == shape(check)) other += 4;
+                ASSERT_LT(other, check);
+                const double shift = rects[check].x0 - rects[other].x0;
+                for (std::size_t k = 0; k < 4; ++k) {
+                    rects[check + k] = rects[other + k];
+                    rects[check + k].x0 += shift;
+                    rects[check + k].x1 += shift;
+                }
+                const std::string edited = test::withBarRects(eps, rects);
+                CliRun e = run({"verify", write("edited.eps", edited)});
+                EXPECT_EQ(e.status, 1);
+                EXPECT_EQ(e.out, "Code is not recognised\nPaths are not a barcode\n");
+                // Without its options comment the file names no size either:
+                // measured at the whole percent read, so only at 100 %.
+                if (std::string_view(size) != "100") continue;
+                const std::size_t options = edited.find("%%Options:");
+                ASSERT_NE(options, std::string::npos);
+                e = run(
+                    {"verify", write("unnamed.eps", std::string(edited).erase(
+                                                        options, edited.find('\r', options) + 1 - options))});
+                EXPECT_TRUE(e.out.starts_with("Code is Codabar\nCode reads A" + digits))
+                    << e.out.substr(0, 400);
+                if (n <= 251) {
+                    // 254 characters: a symbol of the plain form, which takes
+                    // its characters as typed, start, stop and last digit alike.
+                    EXPECT_EQ(e.status, 0) << e.out.substr(0, 600);
+                    continue;
+                }
+                EXPECT_EQ(e.status, 1) << e.out.substr(0, 600);
+                EXPECT_NE(e.out.find("Out of readable specification - FAIL\n"), std::string::npos)
+                    << e.out.substr(0, 600);
+            }
         }
     }
 }
