@@ -117,11 +117,11 @@ std::string formatBound(double v) {
     return v == std::trunc(v) ? formatInt(static_cast<long long>(v)) : formatGeneral(v);
 }
 
-// What a refused value looked like, short enough for one line.
+// What a refused value looked like, short enough for one line (and never
+// a part of a character).
 std::string shown(std::string_view value) {
     constexpr std::size_t kShown = 40;
-    if (value.size() <= kShown) return "\"" + std::string(value) + "\"";
-    return "\"" + std::string(value.substr(0, kShown)) + "...\"";
+    return "\"" + platform::messageExcerpt(value, kShown) + "\"";
 }
 
 std::string outOfRange(RangeId id, std::string_view value) {
