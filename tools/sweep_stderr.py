@@ -324,8 +324,12 @@ def run_import(ludmark, name, label, body, name_field, timeout):
     if len(mine) != len(out) or len(theirs) != len(p[1]):
         return faults  # the files cannot be told by their records: no comparison
     lines = record_lines(body)
+    # "-2", "-3" ... tell apart files of one run whose names are the same: which record gets which number
+    # depends on the records the run refused, so the comparison leaves the number out.
+    def unnumbered(name):
+        return re.sub(rb"-\d+(\.[A-Z]+)$", rb"\1", name)
     for n, got in sorted(mine.items()):
-        if n in theirs and theirs[n] != got:
+        if n in theirs and unnumbered(theirs[n]) != unnumbered(got):
             faults.append(("TRACE", name, "%s line %d %r" % (label, n, lines[n - 1][:60]), status,
                            "named %r, the record without them %r" % (got, theirs[n])))
             break
