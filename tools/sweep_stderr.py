@@ -545,7 +545,7 @@ def main():
         runs["serial"] += len(outcomes)
         found, winraw = serial_faults(outcomes)
         tell(found)
-        for name, label, text in winraw[:20]:
+        for name, label, text in winraw if a.verbose else winraw[:20]:
             print("WINRAW   %s  serial %s  %r" % (name, label, text[:160]), flush=True)
     print("%d runs (%s; an import or named run holds %d records) over %d names and %d data, %d faults%s" %
           (sum(runs.values()), ", ".join("%s %d" % kv for kv in sorted(runs.items())), len(data), len(names),
