@@ -159,6 +159,14 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
         ds.chAddCode[0] = ds.chAddCode2[0] = 0;
         ds.len2 = ds.len22 = 0;
     }
+    // One code is made of the data the event gives.  Without any, a saved
+    // design's data is none either (its display copy, which names and writes
+    // the file, was never saved): refused as no data, exit 1, as from the
+    // built-in defaults, never built and then lost as an unwritten file.
+    if (!hasData(event) && ds.background == 0) {
+        ds.chMainCode[0] = ds.chMainCode2[0] = 0;
+        ds.len1 = ds.len11 = 0;
+    }
     // The data as the windows take it: the separators the code type drops
     // (blanks and hyphens of the digit types, of numeric Telepen) go before
     // any length or character check sees them (ISBN and ITF show them in the

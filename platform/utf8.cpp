@@ -107,6 +107,13 @@ std::size_t utf8PrefixLength(std::string_view utf8, std::size_t maxBytes) {
     return n;
 }
 
+std::string messageExcerpt(std::string_view text, std::size_t maxBytes) {
+    const std::size_t n = utf8PrefixLength(text, maxBytes);
+    std::string out(text.substr(0, n));
+    if (n < text.size()) out += "...";
+    return out;
+}
+
 std::string utf8CharacterAt(std::string_view text, std::size_t pos) {
     if (pos >= text.size()) return {};
     char32_t c = 0;
@@ -188,21 +195,20 @@ std::string visibleText(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 32 || b == 127) {
+        char32_t c = 0;
+        const std::size_t n = decodeUtf8(text, i, c);
+        if (n == 0 || b < 32 || b == 127) {
             out += "\\x";
             out += kHex[b >> 4];
             out += kHex[b & 15];
             ++i;
             continue;
         }
-        if (const std::size_t n = formatCharacterLength(text, i); n > 0) {
-            char32_t c = 0;
-            decodeUtf8(text, i, c);
+        if (formatCharacterLength(text, i) > 0)
             out += formatCharacterEscape(c);
-            i += n;
-            continue;
-        }
-        out += text[i++];
+        else
+            out.append(text.substr(i, n));
+        i += n;
     }
     return out;
 }

@@ -28,6 +28,11 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // not end inside a character.
 std::size_t utf8PrefixLength(std::string_view utf8, std::size_t maxBytes);
 
+// A long text as a message quotes it: its first maxBytes bytes at most, cut
+// where a character ends (never inside one), and "..." after them when the
+// text was longer.  Every message that shortens what was typed cuts it here.
+std::string messageExcerpt(std::string_view text, std::size_t maxBytes);
+
 // The character at text[pos] for a message: the whole character, or "\xNN"
 // (two upper-case hexadecimal digits) for a byte that starts none, so that a
 // message never carries a part of a character.
@@ -49,8 +54,10 @@ std::size_t formatCharacterLength(std::string_view text, std::size_t pos);
 std::string_view formatCharacterName(char32_t codePoint);
 // "\u{2028}": the escape a message shows for one of them.
 std::string formatCharacterEscape(char32_t codePoint);
-// text for one line of a message: a control byte (below 32, and 127) as
-// "\xHH", one of the format characters above as "\u{HHHH}", all else as it is.
+// text for one line of a message: a control byte (below 32, and 127) and a
+// byte that starts no well-formed character as "\xHH", one of the format
+// characters above as "\u{HHHH}", all else as it is, so that the line is
+// well-formed UTF-8 whatever it quotes.
 std::string visibleText(std::string_view text);
 
 }  // namespace ludmark::platform

@@ -612,6 +612,26 @@ std::string missingCodeData(std::string_view built, std::uint32_t codeSlots) {
                              : "fields " + fields + ", the code data, are empty";
 }
 
+// A record typed with its type's check character is made as `make --data`
+// makes it: a right one is taken off (the code is the same), so that the
+// file name, title and options hold the data in one form whichever way it
+// was typed.  A wrong one is left for the build to refuse by the record's line.
+void takeTypedCheckCharacter(LabelItem* item) {
+    bool taken = false;
+    (void)typedCheckRefusal(taken);
+    if (!taken) return;
+    SetToLength(ds.chMainCode, static_cast<std::int64_t>(std::strlen(ds.chMainCode)), ds.gglen,
+                kMainCodeSize);
+    copyText(ds.chMainCode2, textOf(ds.chMainCode));
+    ds.len1 = ds.len11 = static_cast<std::int64_t>(std::strlen(ds.chMainCode));
+    if (item == nullptr) return;
+    item->codeLength = ds.len1;
+    std::string packed(textOf(ds.chMainCode));
+    packed += kFieldSeparator;
+    packed += kFieldSeparator;
+    copyText(item->codeText, packed);
+}
+
 // The records of one import run, from the first record to the count or the
 // end of the file.  A record that cannot be made whole is refused with a
 // message naming its line, and the run goes on; a file that cannot be read on
@@ -701,6 +721,7 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
         // checks the text this record's file shows, never the last record's.
         Gettw(ds.chMainCode, static_cast<std::int64_t>(code.size()), ds.chAddCode,
               static_cast<std::int64_t>(std::strlen(ds.chAddCode)));
+        if (!code.empty()) takeTypedCheckCharacter(item);
         bool made = false;
         if (!code.empty() && std::find(refusedFor.begin(), refusedFor.end(), ds.len2) != refusedFor.end()) {
             ++tally.notMade;

@@ -41,7 +41,7 @@ bool onlySpace(const char* text) {
 
 std::int32_t fieldInt(const char* text) {
     return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(scanIntI(textOf({text, kSerialBufferSize})), INT32_MIN, INT32_MAX));
+        std::clamp<std::int64_t>(scanWholeNumber(textOf({text, kSerialBufferSize})), INT32_MIN, INT32_MAX));
 }
 
 // One required field of the import page: its label and its own message.
@@ -311,7 +311,7 @@ std::int32_t importTemplateFieldPast(std::string_view t) {
         const auto close = t.find(">>", open + 2);
         const std::string_view ref =
             t.substr(open + 2, close == std::string_view::npos ? std::string_view::npos : close - open - 2);
-        const std::int64_t n = scanIntI(ref);
+        const std::int64_t n = scanWholeNumber(ref);
         if (n > kImportFieldsRead) return static_cast<std::int32_t>(std::min<std::int64_t>(n, INT32_MAX));
         if (close == std::string_view::npos) return 0;
         pos = close + 2;
@@ -365,7 +365,7 @@ bool buildImportText(char* out, std::size_t outCapacity, const unsigned char* te
         const std::string_view ref =
             t.substr(open + 2, close == std::string_view::npos ? std::string_view::npos : close - open - 2);
         pos = close == std::string_view::npos ? t.size() : close + 2;
-        std::int64_t n = scanIntI(ref);
+        std::int64_t n = scanWholeNumber(ref);
         if (n == 0) n = 1;
         // Numbers outside the record's slots add nothing.
         if (n >= 1 && n <= kImportSlots) {

@@ -67,8 +67,9 @@ std::int32_t integerValue(std::string_view text) {
     return parseInt(text, v) ? clamp32(v) : 0;
 }
 
-std::int32_t intI(std::string_view text) {
-    return clamp32(scanIntI(text));
+// The same for the option and import numbers, a number past 32 bits taken at its bound.
+std::int32_t boundedWholeNumber(std::string_view text) {
+    return clamp32(scanWholeNumber(text));
 }
 
 // Sets a folder buffer (256 bytes) from a path; a path that does not fit is
@@ -233,7 +234,7 @@ void parseImport(std::string_view text) {
                                    &record.countPlusOne};
     for (std::int32_t* slot : slots) {
         const auto c = numbers.find(',');
-        *slot = intI(numbers.substr(0, c));
+        *slot = boundedWholeNumber(numbers.substr(0, c));
         numbers = c == std::string_view::npos ? std::string_view{} : numbers.substr(c + 1);
     }
     record.countPlusOne = clamp32(static_cast<std::int64_t>(std::max(record.countPlusOne, 0)) + 1);
@@ -293,7 +294,7 @@ std::optional<std::int32_t> optionTextSize(std::string_view options) {
     if (!options.empty() && options.front() == '"') return size;
     forEachOptionItem(options, [&](const unsigned char* item, std::int64_t) {
         const OptionItem o = classifyOption(pstrView({item, kTextSize}));
-        if (o.word == OptionWord::FSize) size = intI(o.value);
+        if (o.word == OptionWord::FSize) size = boundedWholeNumber(o.value);
     });
     return size;
 }
@@ -396,10 +397,10 @@ void extractOption(const unsigned char* item) {
             ds.fileDia = 2;
             break;
         case OptionWord::ExMarg:
-            ds.extraMargin = intI(v);
+            ds.extraMargin = boundedWholeNumber(v);
             break;
         case OptionWord::Inset:
-            ds.insetAmount = intI(v);
+            ds.insetAmount = boundedWholeNumber(v);
             break;
         case OptionWord::Font:
             pstrSet(ds.fontBelow, v);
@@ -407,7 +408,7 @@ void extractOption(const unsigned char* item) {
             ds.textAsFont = 1;
             break;
         case OptionWord::FSize:
-            ds.customTeSize = intI(v);
+            ds.customTeSize = boundedWholeNumber(v);
             break;
         case OptionWord::Fold:
             setFolder(ds.globFolS, v);

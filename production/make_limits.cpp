@@ -89,39 +89,15 @@ bool wholeInteger(std::string_view text, long long& out) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
-// The whole text as an integer read the "%i" way: "0x" hexadecimal, a
-// leading 0 octal, otherwise decimal.
-bool wholeIntegerI(std::string_view text, long long& out) {
-    text = trimBlanks(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    } else if (text.size() > 1 && text[0] == '0') {
-        base = 8;
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.front() == '+' || text.front() == '-') return false;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), out, base);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
-    if (negative) out = -out;
-    return true;
-}
-
 std::string formatBound(double v) {
     return v == std::trunc(v) ? formatInt(static_cast<long long>(v)) : formatGeneral(v);
 }
 
-// What a refused value looked like, short enough for one line.
+// What a refused value looked like, short enough for one line (and never
+// a part of a character).
 std::string shown(std::string_view value) {
     constexpr std::size_t kShown = 40;
-    if (value.size() <= kShown) return "\"" + std::string(value) + "\"";
-    return "\"" + std::string(value.substr(0, kShown)) + "...\"";
+    return "\"" + platform::messageExcerpt(value, kShown) + "\"";
 }
 
 std::string outOfRange(RangeId id, std::string_view value) {
@@ -132,12 +108,13 @@ bool inRange(RangeId id, double v) {
     return v >= kRanges[id].low && v <= kRanges[id].high;
 }
 
-// A number of the range id, read as the event reads it (decimal, integer or "%i").
-std::string checkNumber(RangeId id, std::string_view value, bool readAsI = false) {
+// A number of the range id, decimal (a whole number where the range takes
+// one): "010" is ten, and "0x10" no number.
+std::string checkNumber(RangeId id, std::string_view value) {
     double v = 0.0;
     if (kRanges[id].whole) {
         long long n = 0;
-        if (!(readAsI ? wholeIntegerI(value, n) : wholeInteger(value, n))) return outOfRange(id, value);
+        if (!wholeInteger(value, n)) return outOfRange(id, value);
         v = static_cast<double>(n);
     } else if (!wholeDecimal(value, v)) {
         return outOfRange(id, value);
@@ -213,7 +190,7 @@ bool sameOptionValue(OptionWord word, std::string_view a, std::string_view b) {
         if (wholeDecimal(a, x) && wholeDecimal(b, y)) return x == y;
     } else if (word != OptionWord::Font && word != OptionWord::Fold) {
         long long x = 0, y = 0;
-        if (wholeIntegerI(a, x) && wholeIntegerI(b, y)) return x == y;
+        if (wholeInteger(a, x) && wholeInteger(b, y)) return x == y;
     }
     return a == b;
 }
@@ -254,13 +231,13 @@ std::string checkOptions(std::string_view text) {
                 refusal = "Unknown option " + shown(item) + " (--options takes " + optionWordList() + ")";
                 break;
             case OptionWord::ExMarg:
-                refusal = checkNumber(kExMarg, o.value, true);
+                refusal = checkNumber(kExMarg, o.value);
                 break;
             case OptionWord::Inset:
-                refusal = checkNumber(kInset, o.value, true);
+                refusal = checkNumber(kInset, o.value);
                 break;
             case OptionWord::FSize:
-                refusal = checkNumber(kFSize, o.value, true);
+                refusal = checkNumber(kFSize, o.value);
                 break;
             case OptionWord::Line:
                 refusal = checkNumber(kLine, o.value);
@@ -296,7 +273,7 @@ std::string checkImport(std::string_view value) {
     for (std::size_t i = 0; i < std::size(kSlots); ++i) {
         if (numbers.empty() && i > 0) return std::string(kForm) + ": five numbers follow the PATH";
         const auto c = numbers.find(',');
-        if (std::string e = checkNumber(kSlots[i], numbers.substr(0, c), true); !e.empty()) return e;
+        if (std::string e = checkNumber(kSlots[i], numbers.substr(0, c)); !e.empty()) return e;
         numbers = c == std::string_view::npos ? std::string_view{} : numbers.substr(c + 1);
     }
     return {};

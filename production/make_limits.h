@@ -15,7 +15,7 @@ namespace ludmark {
 // One number of the make event with the range the command line accepts.
 struct MakeNumberRange {
     std::string_view name;  // as a user names it: "--size (Psiz)", "--options Inset"
-    bool whole;             // a whole number ("%i" in options and imports), else a decimal number
+    bool whole;             // a whole number (decimal digits, leading zeros and all), else a decimal number
     double low, high;       // inclusive
     std::string_view unit;  // e.g. "percent"; empty for counts
 };

@@ -71,38 +71,19 @@ void readField(std::int32_t item, char* buffer) {
 
 }  // namespace
 
-std::int64_t scanIntI(std::string_view text, bool* found) {
+std::int64_t scanWholeNumber(std::string_view text, bool* found) {
     std::size_t i = 0;
     while (i < text.size() && isSpace(static_cast<unsigned char>(text[i]))) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int base = 10;
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        const std::size_t j = i + 2;
-        const bool hexDigit = j < text.size() && (isDigit(static_cast<unsigned char>(text[j])) ||
-                                                  (toUpper(static_cast<unsigned char>(text[j])) >= 'A' &&
-                                                   toUpper(static_cast<unsigned char>(text[j])) <= 'F'));
-        if (hexDigit) {
-            base = 16;
-            i = j;
-        }
-    } else if (i < text.size() && text[i] == '0') {
-        base = 8;
-    }
     std::int64_t value = 0;
     bool any = false;
-    for (; i < text.size(); ++i) {
-        const int c = toUpper(static_cast<unsigned char>(text[i]));
-        int d = -1;
-        if (isDigit(c))
-            d = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        if (d < 0 || d >= base) break;
+    for (; i < text.size() && isDigit(static_cast<unsigned char>(text[i])); ++i) {
+        const int d = text[i] - '0';
         any = true;
         // Clamp rather than overflow: a huge number reads as a huge number.
-        if (value < (INT64_MAX - d) / base)
-            value = value * base + d;
+        if (value < (INT64_MAX - d) / 10)
+            value = value * 10 + d;
         else
             value = INT64_MAX;
     }
@@ -272,7 +253,7 @@ int GetSerialText(std::int32_t* length, char* start, char* finish, char* increme
 
     char text[kSerialBufferSize];
     readField(255013, text);
-    const std::int64_t value = scanIntI(textOf(text));
+    const std::int64_t value = scanWholeNumber(textOf(text));
     const std::int64_t digits = value - extra;
     if (value <= 0) return refuseEntry(22);
     if (length) *length = static_cast<std::int32_t>(value);
@@ -328,8 +309,8 @@ int GetSerialText(std::int32_t* length, char* start, char* finish, char* increme
 
     if (!fieldEmpty(255018)) {
         readField(255018, text);
-        const auto repeat =
-            static_cast<std::int32_t>(std::clamp<std::int64_t>(scanIntI(textOf(text)), INT32_MIN, INT32_MAX));
+        const auto repeat = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(scanWholeNumber(textOf(text)), INT32_MIN, INT32_MAX));
         ds.numRepeat = repeat;
         if (repeat > 1) ds.tempNumRepeat = repeat;
     }

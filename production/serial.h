@@ -33,10 +33,12 @@ std::string fillInMessage(std::span<const std::string_view> labels, std::string_
 inline constexpr std::size_t kSerialBufferSize = 256;
 inline constexpr std::int64_t kSerialMaxDigits = 254;
 
-// Reads an integer the "%i" way: blanks, a sign, then "0x" hexadecimal, a
-// leading "0" octal, else decimal.  found (when given) says whether a number
-// was there; without one the result is 0.
-std::int64_t scanIntI(std::string_view text, bool* found = nullptr);
+// Reads a decimal integer at the start of text: blanks, a sign, then decimal
+// digits, leading zeros and all ("010" is 10; "0x10" reads as 0, its "x"
+// ending the number).  A number typed is read as a person writes it, never
+// as octal or hexadecimal.  found (when given) says whether a number was
+// there; without one the result is 0.
+std::int64_t scanWholeNumber(std::string_view text, bool* found = nullptr);
 
 // Copies count bytes of text into out (kSerialBufferSize bytes), leaving out
 // every '-' unless ds.code is 5, 6, 7, 17, 19 or 28; sets ps.globlen; ends out with NUL.

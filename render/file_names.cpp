@@ -88,6 +88,23 @@ std::string withoutEscapes(std::string_view text) {
     return out;
 }
 
+// text without the invisible characters withoutEscapes leaves out (the C1
+// controls, line separators, direction controls and zero width characters),
+// everything else as it is: a run's title, made from its data, is named as a
+// single export of that data is.
+std::string withoutFormatCharacters(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t n = platform::formatCharacterLength(text, i); n > 0) {
+            i += n;
+            continue;
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
 // The code text as shown, without escapes.
 std::string shownCodeText() {
     const std::string_view shown = textOf(ds.chMainCode2);
@@ -210,10 +227,12 @@ std::string confineName(std::string_view text) {
 
 // The code text of the label item (code text, VT, prefix, VT, suffix) without
 // its last two bytes, for matrix names; the shown code text when there is no item.
+// The invisible characters go first, so that the two bytes are cut from what
+// the name keeps, as from the same text typed without them.
 std::string itemCodeText() {
     if (ds.labelParts[0] == nullptr) return std::string(textOf(ds.chMainCode2));
-    const std::string_view text = textOf(ds.labelParts[0]->codeText);
-    return std::string(text.substr(0, text.size() >= 2 ? text.size() - 2 : 0));
+    const std::string text = withoutFormatCharacters(textOf(ds.labelParts[0]->codeText));
+    return text.substr(0, text.size() >= 2 ? text.size() - 2 : 0);
 }
 
 // The item's code text for a matrix name: each of its parts without escapes,
@@ -359,7 +378,7 @@ std::string safeFileName(std::string_view text) {
 }
 
 std::string exportFileName() {
-    const std::string_view title = textOf(ds.title);
+    const std::string title = withoutFormatCharacters(textOf(ds.title));
     std::string name;
     if (!title.empty())
         name += title;
@@ -371,7 +390,8 @@ std::string exportFileName() {
     if (isBookOrRetail(ds.code) && ds.chAddCode2[0] != 0) {
         const std::string_view addOn = textOf(ds.chAddCode2);
         name += '-';
-        name += addOn.substr(0, static_cast<std::size_t>(clampLen(ds.len22, addOn.size())));
+        name += withoutFormatCharacters(
+            addOn.substr(0, static_cast<std::size_t>(clampLen(ds.len22, addOn.size()))));
     }
     if (name.size() > kNameCut) name.resize(kNameCut);
     std::replace(name.begin(), name.end(), '\0', ' ');

@@ -33,6 +33,16 @@ class MakeAlerts : public ::testing::Test {
 
 TEST_F(MakeAlerts, EachRefusalNamesWhatWasTyped) {
     const std::string tooLong(2048, '1'), longest(2047, '1');
+    const auto overrides = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "\u202e";
+        return s;
+    };
+    const auto escapedOverrides = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "\\u{202E}";
+        return s;
+    };
     struct Row {
         int line;
         std::vector<std::string> args;  // before those of an EAN 13 code
@@ -104,6 +114,50 @@ TEST_F(MakeAlerts, EachRefusalNamesWhatWasTyped) {
          1,
          "Alert: --options gives Font twice, as \"Font=Courier\" and \"Font=Cour\\x09ier\"; give it once.\n"},
         {__LINE__, {"--options", "ExMarg=1,ExMarg=1,box,box"}, 0, ""},
+        // A long value is quoted cut where a character ends: stderr stays UTF-8.
+        {__LINE__,
+         {"--options", "Font=" + overrides(500)},
+         1,
+         "Alert: The option \"Font=" + escapedOverrides(11) + "...\" is longer than 254 bytes\n"},
+        {__LINE__,
+         {"--options", "Fnt=" + overrides(20)},
+         1,
+         "Alert: Unknown option \"Fnt=" + escapedOverrides(12) +
+             "...\" (--options takes box, thinBox, noHumans, HGauges, parallels, thinParallels, flushBars, "
+             "LineAboveHumans, EndBars, Trans, LightInd, noMargins, StripCodeType, StripFileType, CutMarks, "
+             "OneLine, def, ExMarg=N, Inset=N, Font=NAME, FSize=N, Fold=PATH, Line=W, Baseline=D)\n"},
+        {__LINE__,
+         {"--type", "\xF0\x9F\x98\x80\xF0\x9F\x98"},
+         1,
+         "Alert: Unknown code type \"\xF0\x9F\x98\x80\\xF0\\x9F\\x98\" for --type. The names are listed in "
+         "README.md under \"Code-type names and export words\"\n"},
+        // Numbers are decimal: octal and hexadecimal forms are no numbers.
+        {__LINE__, {"--options", "ExMarg=010,Inset=012,FSize=011"}, 0, ""},
+        {__LINE__,
+         {"--options", "ExMarg=0x10"},
+         1,
+         "Alert: --options ExMarg must be a whole number from 0 to 50 (points), not \"0x10\"\n"},
+        {__LINE__,
+         {"--options", "box,Inset=0x10"},
+         1,
+         "Alert: --options Inset must be a whole number from 0 to 50 (points), not \"0x10\"\n"},
+        {__LINE__,
+         {"--options", "FSize=0x10"},
+         1,
+         "Alert: --options FSize must be a whole number from 0 to 999 (points; 0 sizes the text from the "
+         "magnification), not \"0x10\"\n"},
+        {__LINE__,
+         {"--options", "Line=0x10"},
+         1,
+         "Alert: --options Line must be a number from 0 to 100 (points), not \"0x10\"\n"},
+        {__LINE__,
+         {"--bwr", "0x10"},
+         1,
+         "Alert: --bwr (bBwr) must be a whole number from -999 to 999 (micrometres), not \"0x10\"\n"},
+        {__LINE__,
+         {"--import", "commas,in.csv,0,1,1,0,0x10"},
+         1,
+         "Alert: --import COUNT must be a whole number from 1 to 999999999 (records), not \"0x10\"\n"},
         {__LINE__, {"--options", "Line=2,Line=2.00"}, 0, ""},
         {__LINE__,
          {"--options", "Fold=out,Fold=out"},

@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/utf8.h"
@@ -468,6 +469,78 @@ TEST_F(MakeCommandLine, AnImportOfACrLfFileWritesOneFilePerRecord) {
     EXPECT_EQ(read.decoded, "4006381333931");
     // Three codes: progress lines on stderr.
     EXPECT_NE(run.err.find("Importing codes: 3/3"), std::string::npos) << run.err;
+}
+
+// The file names of an import run leave out the invisible characters a
+// single export leaves out (the stem is the type and the data without a
+// separator, or the record's name field); each code still holds them.
+TEST_F(MakeCommandLine, ImportFileNamesLeaveOutInvisibleCharacters) {
+    struct Row {
+        int line;
+        std::vector<std::string> args;  // after --reset: the type and its options
+        std::string records;
+        const char* nameField;
+        std::vector<std::string> names;  // the files, in the order written
+    } rows[] = {
+        {__LINE__,
+         {"--type", "QRCode"},
+         "A\u200bB\nC\ufeffD\n\u2066Iso\u2069\nE\u202eF\u202c\n",
+         "0",
+         {"QRCodeAB-AB.EPS", "QRCodeCD-CD.EPS", "QRCodeIso-Iso.EPS", "QRCodeEF-EF.EPS"}},
+        {__LINE__, {"--type", "QRCode", "--options", "noHumans"}, "A\u2060B\u2028\n", "0", {"QRCodeAB.EPS"}},
+        {__LINE__, {"--type", "DataMatrix"}, "\u2067x\u0085y\u2068\n", "0", {"DataMatrixxy-xy.EPS"}},
+        {__LINE__,
+         {"--type", "EAN 13"},
+         "501234567890,Na\u200bme\n400638133393,\u2066Iso\u2069\n978014300723,a\u200eb\u200fc\u061c\n",
+         "2",
+         {"Name.EPS", "Iso.EPS", "abc.EPS"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
+        std::ofstream(dir_ / "in.csv", std::ios::binary) << r.records;
+        std::vector<std::string> args{"--reset"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        args.insert(args.end(), {"--import", std::string("commas,in.csv,0,1,1,") + r.nameField + ",10",
+                                 "--template", "<<1>>", "--save", "eps", "--folder", "out"});
+        const CliRun run = make(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> names;
+        for (const auto& line : run.lines) names.push_back(fs::path(line).filename().string());
+        EXPECT_EQ(names, r.names);
+        EXPECT_EQ(filesIn(dir_ / "out").size(), r.names.size());
+    }
+    // The symbol holds what the record holds, the invisible character too.
+    std::ofstream(dir_ / "in.csv", std::ios::binary) << "A\u200bB\n";
+    for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
+    const CliRun run = make({"--reset", "--type", "QRCode", "--import", "commas,in.csv,0,1,1,0,1",
+                             "--template", "<<1>>", "--save", "eps", "--folder", "out"});
+    ASSERT_EQ(run.lines.size(), 1u) << run.err;
+    EXPECT_EQ(test::renderAndDecode(slurpFile(dir_ / run.lines[0]), "qr").decoded, "A\u200bB");
+}
+
+// Every number typed is decimal: a leading zero makes no octal number, and
+// the file is the one made of the same number without it.
+TEST_F(MakeCommandLine, ANumberWithLeadingZerosIsDecimal) {
+    const auto made = [&](const std::string& options) {
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
+        const CliRun run = make({"--reset", "--type", "EAN 13", "--data", "501234567890", "--options",
+                                 options, "--save", "eps", "--folder", "out"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.lines.size(), 1u) << run.err;
+        std::string bytes = run.lines.empty() ? std::string() : slurpFile(dir_ / run.lines[0]);
+        const auto at = bytes.find("%%CreationDate: ");
+        if (at != std::string::npos) bytes.erase(at, bytes.find('\r', at) - at);
+        return bytes;
+    };
+    for (const auto& [zeros, plain, octal] :
+         {std::tuple{"ExMarg=010", "ExMarg=10", "ExMarg=8"}, std::tuple{"Inset=012", "Inset=12", "Inset=10"},
+          std::tuple{"FSize=011", "FSize=11", "FSize=9"}}) {
+        SCOPED_TRACE(zeros);
+        const std::string withZeros = made(zeros);
+        EXPECT_TRUE(withZeros == made(plain));
+        EXPECT_FALSE(withZeros == made(octal));
+    }
 }
 
 // One file of CSV records through both comma layouts: "quoted" reads a
@@ -1554,6 +1627,43 @@ TEST_F(MakeCommandLine, ATypedCheckDigitIsTakenWhenRightAndRefusedWhenWrong) {
             << wrong.err;
         EXPECT_TRUE(wrong.lines.empty());
         EXPECT_TRUE(filesIn(dir_ / "out").empty());
+
+        // An import record is made as --data makes the same text: the same
+        // title, options and bars, with or without the check digit typed;
+        // the run's name is the type and that data without a separator.
+        const std::string creation = "%%CreationDate: ";
+        const auto dated = [&](std::string bytes) {
+            const auto at = bytes.find(creation);
+            if (at != std::string::npos) bytes.erase(at, bytes.find('\r', at) - at);
+            return bytes;
+        };
+        std::string firstRunName;
+        for (const std::string& typedData :
+             {std::string(r.data), r.data + std::string(1, r.right), wrongData}) {
+            SCOPED_TRACE(typedData);
+            for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove_all(e.path());
+            std::ofstream(dir_ / "in.csv", std::ios::binary) << typedData << "\n";
+            const CliRun imported = make({"--type", r.type, "--import", "commas,in.csv,0,1,1,0,1",
+                                          "--template", "<<1>>", "--save", "eps", "--folder", "out"});
+            if (typedData == wrongData) {
+                EXPECT_EQ(imported.status, 1) << imported.err;
+                EXPECT_NE(imported.err.find("Alert: in.csv line 1: The check digit of the " +
+                                            std::string(r.name) + " code " + wrongData + " is wrong"),
+                          std::string::npos)
+                    << imported.err;
+                continue;
+            }
+            ASSERT_EQ(imported.status, 0) << imported.err;
+            ASSERT_EQ(imported.lines.size(), 1u) << imported.err;
+            const std::string runName = fs::path(imported.lines[0]).filename().string();
+            if (firstRunName.empty()) {
+                firstRunName = runName;
+            } else if (r.sameName) {
+                EXPECT_EQ(runName, firstRunName);
+            }
+            const std::string single = typedData == r.data ? plain : typed;
+            EXPECT_TRUE(dated(slurpFile(dir_ / imported.lines[0])) == dated(single)) << "the import differs";
+        }
     }
 
     // GS1 element strings: the check digit typed in an element (00), (01) or

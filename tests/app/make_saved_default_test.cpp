@@ -117,6 +117,34 @@ TEST_F(MakeWithSavedDefault, TheSavedDesignUnlessReset) {
     EXPECT_EQ(fs::last_write_time(settings()), before);
 }
 
+// Without data no code is made, whatever design it starts from: the data is
+// refused (exit 1, as every refused datum), never built from the saved
+// design's data and then lost as a file that was not written (exit 2).
+TEST_F(MakeWithSavedDefault, WithoutDataNothingIsMadeAndTheDataIsRefused) {
+    std::ofstream(settings(), std::ios::binary) << savedRecord({});  // saved with data 501234567890
+    const struct {
+        int line;
+        std::vector<std::string> args;
+    } rows[] = {
+        {__LINE__, {}},
+        {__LINE__, {"--reset"}},
+        {__LINE__, {"--type", "EAN 13"}},
+        {__LINE__, {"--type", "EAN 13", "--reset"}},
+        {__LINE__, {"--type", "QRCode"}},
+        {__LINE__, {"--type", "Code 128", "--options", "box"}},
+        {__LINE__, {"--type", "EAN 13", "--addon", "12"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        int status = -1;
+        make(r.args, status);
+        EXPECT_EQ(status, 1) << err();
+        EXPECT_EQ(err(), "Alert: There is no data to encode\n");
+        EXPECT_TRUE(written_.empty());
+        EXPECT_EQ(out(), "");
+    }
+}
+
 // Saved designs no record comes of: each run says so in one alert line and
 // builds from the built-in defaults (never from the fields a damaged byte
 // shifted), and the file stays as it was.

@@ -67,6 +67,37 @@ TEST(Utf8, AWholeTextDecodesOrNothing) {
     EXPECT_TRUE(out.empty());
 }
 
+// A long text a message quotes is cut where a character ends, and says so.
+TEST(Utf8, AMessageExcerptEndsBetweenCharacters) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t maxBytes;
+        std::string excerpt;
+    } rows[] = {
+        {"short enough", "abc", 3, "abc"},
+        {"one byte over", "abcd", 3, "abc..."},
+        {"empty", "", 0, ""},
+        {"nothing fits", "abc", 0, "..."},
+        {"a two-byte character at the edge", "a\u00e9b", 2, "a..."},
+        {"a two-byte character that fits", "a\u00e9b", 3, "a\u00e9..."},
+        {"an override cut after its first byte", "\u202e\u202e", 4, "\u202e..."},
+        {"an override cut after its second byte", "\u202e\u202e", 5, "\u202e..."},
+        {"a four-byte character", "\U0001F600\U0001F600", 7, "\U0001F600..."},
+        {"nothing before a cut character", "\U0001F600", 3, "..."},
+        {"a malformed byte is a byte",
+         "a\xFF"
+         "b",
+         2, "a\xFF..."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string e = messageExcerpt(r.text, r.maxBytes);
+        EXPECT_EQ(e, r.excerpt);
+        EXPECT_LE(e.size(), r.maxBytes + 3);
+    }
+}
+
 TEST(Utf8, AMessageNamesACharacterWhole) {
     const std::string text = "A\xC3\xA9\xE2\x82\xAC\xC3";
     EXPECT_EQ(utf8CharacterAt(text, 0), "A");
@@ -80,7 +111,8 @@ TEST(Utf8, AMessageNamesACharacterWhole) {
 // The invisible characters that break a line for a reader that splits on
 // Unicode line ends, turn the rest of it around or show nothing at all
 // (the zero width characters): found whole, named, and
-// shown as escapes; everything else, malformed bytes too, is left alone.
+// shown as escapes; a byte that starts no character shows as \xHH, so that
+// the line is well-formed UTF-8; everything else is left alone.
 TEST(Utf8, LineSeparatorsAndDirectionControlsShowAsEscapes) {
     struct Row {
         const char* name;
@@ -109,7 +141,11 @@ TEST(Utf8, LineSeparatorsAndDirectionControlsShowAsEscapes) {
         {"hair space shows as a gap", "a\u200ab", 1, 0, "a\u200ab"},
         {"unassigned after invisible plus", "\u2065", 0, 0, "\u2065"},
         {"hyphen after the marks", "\u2010", 0, 0, "\u2010"},
-        {"a cut separator is no character", "A\xE2\x80", 1, 0, "A\xE2\x80"},
+        {"a cut separator is no character", "A\xE2\x80", 1, 0, "A\\xE2\\x80"},
+        {"a cut override before a whole one", "\xE2\x80\u202e", 0, 0, "\\xE2\\x80\\u{202E}"},
+        {"a byte that is no UTF-8", "Gr\xFC\xDF", 2, 0, "Gr\\xFC\\xDF"},
+        {"a surrogate", "\xED\xA0\x80", 0, 0, "\\xED\\xA0\\x80"},
+        {"an emoji stays whole", "\U0001F600!", 0, 0, "\U0001F600!"},
         {"plain UTF-8", "Gr\u00fc\u00df", 2, 0, "Gr\u00fc\u00df"},
     };
     for (const Row& r : rows) {

@@ -21,6 +21,7 @@
 #include "platform/controls.h"
 #include "platform/folders.h"
 #include "platform/prompter.h"
+#include "platform/utf8.h"
 #include "production/import_run.h"
 #include "production/make_event.h"
 #include "production/script_names.h"
@@ -90,6 +91,14 @@ class BatchRun : public test::RenderFixture {
     }
     RunReport run() {
         addNewCode();
+        RunReport report;
+        processBarcodes(&report);
+        return report;
+    }
+    // The same with the design as the windows' Generate hands it over: in label item 0.
+    RunReport runFromItem() {
+        addNewCode();
+        setItemData(0, 4);
         RunReport report;
         processBarcodes(&report);
         return report;
@@ -582,6 +591,120 @@ TEST_F(BatchRun, ImportNamesStayInTheFolder) {
     const RunReport r = run();
     ASSERT_EQ(r.written.size(), 2u);
     for (const auto& p : r.written) EXPECT_EQ(fs::path(p).parent_path(), out_) << p;
+}
+
+// The invisible characters a single export leaves out of its file name
+// (direction controls, isolates, zero width characters, line separators, C1
+// controls) are left out of the names of the windows' runs alike: the stem
+// is the type and the data without a separator, or the record's name field.
+TEST_F(BatchRun, RunNamesLeaveOutInvisibleCharacters) {
+    struct Row {
+        int line;
+        const char* type;
+        std::int32_t human;       // 1: a 2-D code keeps its text line (and its text in the name)
+        std::int32_t background;  // 0 one code, 1 serial, 2 import
+        std::string text;         // the data, the serial prefix or the records
+        const char* nameField;
+        V expected;
+    } rows[] = {
+        {__LINE__, "QRCode", 1, 2, "A\u200bB\nC\ufeffD\n", "0", {"QRCodeAB-AB.EPS", "QRCodeCD-CD.EPS"}},
+        {__LINE__,
+         "QRCode",
+         1,
+         2,
+         "\u2066Iso\u2069\nx\u2067\u2068y\n",
+         "0",
+         {"QRCodeIso-Iso.EPS", "QRCodexy-xy.EPS"}},
+        {__LINE__,
+         "QRCode",
+         1,
+         2,
+         "a\u202eb\u202a\u202b\u202c\u202dc\u200e\u200fd\n",
+         "0",
+         {"QRCodeabcd-abcd.EPS"}},
+        {__LINE__,
+         "QRCode",
+         1,
+         2,
+         "e\u2060\u2061\u2062\u2063\u2064f\u200c\u200dg\u061ch\u0085i\u2028j\n",
+         "0",
+         {"QRCodeefghij-efghij.EPS"}},
+        {__LINE__, "QRCode", 0, 2, "A\u202eB\n", "0", {"QRCodeAB.EPS"}},  // no text line: '-' for what stays
+                                                                          // beyond ASCII
+        {__LINE__,
+         "QRCode",
+         1,
+         2,
+         "x\u00e9\U0001F600\u200by\n",
+         "0",
+         {"QRCodex\u00e9\U0001F600y-x\u00e9\U0001F600y.EPS"}},
+        {__LINE__,
+         "EAN 13",
+         1,
+         2,
+         "501234567890,Na\u200bme\n501234567890,\u2066Iso\u2069\n400638133393,x\u0085y\u2028z\n",
+         "2",
+         {"Name.EPS", "Iso.EPS", "xyz.EPS"}},
+        // A serial run's prefix: the names are those of the prefix without them.
+        {__LINE__, "QRCode", 1, 1, "A\u200b", "", {"QRCodeA01-A01-.EPS", "QRCodeA02-A02-.EPS"}},
+        {__LINE__, "QRCode", 1, 1, "A", "", {"QRCodeA01-A01-.EPS", "QRCodeA02-A02-.EPS"}},
+        {__LINE__,
+         "DataMatrix",
+         1,
+         1,
+         "\u202eZ\u2069",
+         "",
+         {"DataMatrixZ01-Z01-.EPS", "DataMatrixZ02-Z02-.EPS"}},
+        {__LINE__, "QRCode", 0, 1, "\u202eZ", "", {"QRCodeZ01.EPS", "QRCodeZ02.EPS"}},
+        {__LINE__, "QRCode", 1, 0, "A\u200bB", "", {"QRCode-AB.EPS"}},  // one code, as before
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        for (const auto& e : fs::directory_iterator(out_)) fs::remove(e.path());
+        parseCodeType(r.type);
+        ds.human = r.human;
+        ds.background = r.background;
+        if (r.background == 2) {
+            importPage(writeRecords(r.text), "<<1>>", "1", r.nameField, "10");
+        } else if (r.background == 1) {
+            prefix_.setText(r.text);
+            length_.setText(std::to_string(r.text.size() + 2));
+            start_.setText("01");
+            finish_.setText("02");
+            step_.setText("1");
+        } else {
+            copyText(ds.chMainCode, r.text);
+            copyText(ds.chMainCode2, r.text);
+            ds.len1 = ds.len11 = static_cast<std::int64_t>(r.text.size());
+            ds.serPos[0] = 0;  // no serial value stands in for the data
+            ds.chPrefix[0] = 0;
+        }
+        const std::size_t told = prompter_.shown().size();
+        const V written = names(runFromItem());
+        EXPECT_EQ(written, r.expected);
+        EXPECT_EQ(messagesSince(told), V{});
+        for (const std::string& name : written)
+            for (std::size_t i = 0; i < name.size(); ++i)
+                EXPECT_EQ(platform::formatCharacterLength(name, i), 0u) << name;
+    }
+    prefix_.setText("");
+}
+
+// A record typed with its type's check digit is named, titled and made as
+// `make --data` makes it: the right digit taken off, the bars the same.
+TEST_F(BatchRun, ARecordTypedWithItsCheckDigitIsMadeWithoutIt) {
+    importPage(writeRecords("5012345678900\n501234567890\n5012345678901\n"), "<<1>>", "1", "0", "10");
+    const RunReport r = runFromItem();
+    ASSERT_EQ(names(r), (V{"EAN-13501234567890.EPS", "EAN-13501234567890-2.EPS"}));
+    const std::string typed = slurpFile(r.written[0]), plain = slurpFile(r.written[1]);
+    EXPECT_NE(typed.find("%%Title: 501234567890\r"), std::string::npos);
+    EXPECT_NE(typed.find("data:\"501234567890\""), std::string::npos);
+    EXPECT_TRUE(typed == plain);
+    // A wrong one is refused by its line, as make --data refuses it.
+    EXPECT_EQ(
+        messagesSince(0),
+        (V{"records.csv line 3: The check digit of the EAN 13 code 5012345678901 is wrong: it should be 0.",
+           "records.csv: 2 codes made, 1 record refused."}));
 }
 
 TEST_F(BatchRun, ImportWithoutTheFieldsShowsItsMessage) {

@@ -368,8 +368,9 @@ TEST_F(ImportReader, TemplateReferences) {
     } rows[] = {
         {__LINE__, "<<0>>", "one"},
         {__LINE__, "<<1>>", "one"},
-        {__LINE__, "<<010>>", "eight"},  // octal, as "%i" reads it
-        {__LINE__, "<<0x3>>", "three"},
+        {__LINE__, "<<08>>", "eight"},     // decimal, leading zero and all
+        {__LINE__, "<<010>>", ""},         // field 10, which this record leaves empty: never octal 8
+        {__LINE__, "<<0x3>>", "one"},      // never hexadecimal: "0", then "x" ends the number
         {__LINE__, "[<<2>>]", "[]"},       // blanks add nothing
         {__LINE__, "<<21>>|<<-5>>", "|"},  // outside the record: nothing
         {__LINE__, "x<<3", "xthree"},      // no ">>": the rest is the reference

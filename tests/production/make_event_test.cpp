@@ -169,8 +169,8 @@ TEST_F(MakeProperties, OptionWords) {
 
     SetProperty("bOpt", "xxMarg 5");  // the first character is not compared
     EXPECT_EQ(ds.extraMargin, 5);
-    SetProperty("bOpt", "ExMarg=012");  // "%i": octal
-    EXPECT_EQ(ds.extraMargin, 10);
+    SetProperty("bOpt", "ExMarg=012");  // decimal, never octal
+    EXPECT_EQ(ds.extraMargin, 12);
 
     SetProperty("bOpt", "LineAboveHumans,EndBars,Trans,OneLine");
     EXPECT_EQ(ds.AboveHu, 1);
@@ -189,7 +189,7 @@ TEST_F(MakeProperties, OptionWords) {
     EXPECT_EQ(ds.flushBars, 0);
 
     ds.insetAmount = 2;
-    SetProperty("bOpt", "CutMarks,FSize=9,Line=2.5,Baseline=-1.5,Inset=0x10");
+    SetProperty("bOpt", "CutMarks,FSize=9,Line=2.5,Baseline=-1.5,Inset=016");
     EXPECT_EQ(ds.cutMarks, 1);
     EXPECT_EQ(ds.customTeSize, 9);
     EXPECT_DOUBLE_EQ(ds.line, 2.5);
@@ -254,7 +254,7 @@ TEST_F(MakeProperties, ImportWords) {
     EXPECT_EQ(it.separator, '\t');
     EXPECT_STREQ(ps.impoFile, "/data/list.txt");
 
-    SetProperty("bImp", "commas,/a,b/list.csv,13,0,1,2,0x10");  // a comma in the path
+    SetProperty("bImp", "commas,/a,b/list.csv,13,0,1,2,016");  // a comma in the path; decimal
     EXPECT_EQ(ds.impoMode, 0);
     EXPECT_STREQ(ps.externalImport.path, "/a,b/list.csv");
     EXPECT_EQ(ps.externalImport.countPlusOne, 17);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "production/make_event.h"
 #include "production/script_names.h"
 #include "shell/text_buffer.h"
@@ -60,16 +61,24 @@ TEST(MakeLimits, EachValueIsTakenOrRefusedWithItsRange) {
         {__LINE__, "COLR", "Spot:0 0 x 0", "from 0 to 100"},
         {__LINE__, "bOpt", "box,thinBox,noHumans,LineAboveHumans,CutMarks,def", nullptr},
         {__LINE__, "bOpt", "Inset=50,ExMarg=0", nullptr},
-        {__LINE__, "bOpt", "Inset=0x32", nullptr},  // "%i": 50
-        {__LINE__, "bOpt", "ExMarg=012", nullptr},  // "%i": octal 10
+        {__LINE__, "bOpt", "Inset=050", nullptr},   // decimal: 50
+        {__LINE__, "bOpt", "ExMarg=012", nullptr},  // decimal: 12
+        {__LINE__, "bOpt", "ExMarg=09", nullptr},   // decimal: 9, no octal digit wanted
         {__LINE__, "bOpt", "xxMarg 5", nullptr},    // the first character is not compared
         {__LINE__, "bOpt", "FSize=999,Line=100,Baseline=-100", nullptr},
         {__LINE__, "bOpt", "\"noHuman", nullptr},  // a quote only resets
         {__LINE__, "bOpt", "Inset=51", "--options Inset must be a whole number from 0 to 50 (points)"},
+        {__LINE__, "bOpt", "Inset=0x32",
+         "--options Inset must be a whole number from 0 to 50 (points), not \"0x32\""},
+        {__LINE__, "bOpt", "Inset=0x10",
+         "--options Inset must be a whole number from 0 to 50 (points), not \"0x10\""},
+        {__LINE__, "bOpt", "ExMarg=0x10",
+         "--options ExMarg must be a whole number from 0 to 50 (points), not \"0x10\""},
+        {__LINE__, "bOpt", "FSize=0X10", "--options FSize must be a whole number from 0 to 999"},
         {__LINE__, "bOpt", "Inset=0x33", "--options Inset must be"},
         {__LINE__, "bOpt", "Inset=2147483647", "--options Inset must be"},
         {__LINE__, "bOpt", "box,ExMarg=-1", "--options ExMarg must be a whole number from 0 to 50"},
-        {__LINE__, "bOpt", "ExMarg=09", "--options ExMarg must be"},  // no octal digit 9
+        {__LINE__, "bOpt", "ExMarg=051", "--options ExMarg must be"},  // decimal 51, not octal 41
         {__LINE__, "bOpt", "FSize=1000", "--options FSize must be a whole number from 0 to 999"},
         {__LINE__, "bOpt", "Line=1e300", "--options Line must be a number from 0 to 100"},
         {__LINE__, "bOpt", "Line=-0.5", "--options Line must be"},
@@ -89,7 +98,9 @@ TEST(MakeLimits, EachValueIsTakenOrRefusedWithItsRange) {
         {__LINE__, "bOpt", "Font=Times,FSize=9,Font=Helvetica", "--options gives Font twice"},
         {__LINE__, "bOpt", "Baseline=1,Baseline=-1", "--options gives Baseline twice"},
         {__LINE__, "bOpt", "ExMarg=1,ExMarg=1", nullptr},
-        {__LINE__, "bOpt", "ExMarg=010,ExMarg=8", nullptr},  // "%i": the same 8
+        {__LINE__, "bOpt", "ExMarg=010,ExMarg=10", nullptr},  // decimal: the same 10
+        {__LINE__, "bOpt", "ExMarg=010,ExMarg=8",
+         "--options gives ExMarg twice, as \"ExMarg=010\" and \"ExMarg=8\"; give it once."},
         {__LINE__, "bOpt", "Line=1,Line=1.0", nullptr},
         {__LINE__, "bOpt", "Font=Times,Font=Times,box,box", nullptr},
         {__LINE__, "bOpt", "Fold=/tmp,Fold=/var", nullptr},  // the command line's own rule: one folder
@@ -102,7 +113,10 @@ TEST(MakeLimits, EachValueIsTakenOrRefusedWithItsRange) {
         {__LINE__, "bImp", "commas,list.csv,12,0,1,21,3", "--import NAMEFIELD must be"},
         {__LINE__, "bImp", "commas,list.csv,2048,0,1,2,3", "--import LENGTH must be"},
         {__LINE__, "bImp", "commas,list.csv,12", "five numbers follow the PATH"},
-        {__LINE__, "bImp", "clip", "--import takes WORD,PATH"},
+        {__LINE__, "bImp", "commas,list.csv,012,00,01,02,010", nullptr},  // decimal, leading zeros and all
+        {__LINE__, "bImp", "commas,list.csv,0x10,0,1,2,3",
+         "--import LENGTH must be a whole number from 0 to 2047 (characters), not \"0x10\""},
+        {__LINE__, "bImp", "commas,list.csv,12,0,1,2,0x10", "--import COUNT must be a whole number"},
         {__LINE__, "bSav", "eps5PC", nullptr},
         {__LINE__, "bSav", "pdf", nullptr},
         {__LINE__, "bSav", "PDF", "Unknown export word \"PDF\" for --save (bSav); did you mean \"pdf\"?"},
@@ -122,6 +136,43 @@ TEST(MakeLimits, EachValueIsTakenOrRefusedWithItsRange) {
         } else {
             EXPECT_NE(refusal.find(r.refusal), std::string::npos) << refusal;
         }
+    }
+}
+
+// A value a refusal quotes is cut where a character ends, never inside one:
+// the message stays well-formed UTF-8 whatever the cut meets.
+TEST(MakeLimits, AQuotedValueIsCutBetweenCharacters) {
+    const auto times = [](std::string_view text, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += text;
+        return out;
+    };
+    const struct {
+        int line;
+        std::string key, value, refusal;
+    } rows[] = {
+        // 5 + 11 * 3 bytes fit the 40 shown; the 12th override would end past them.
+        {__LINE__, "bOpt", "Font=" + times("\u202e", 500),
+         "The option \"Font=" + times("\u202e", 11) + "...\" is longer than 254 bytes"},
+        {__LINE__, "bOpt", "Font=" + std::string(250, 'a') + "\u00e9",
+         "The option \"Font=" + std::string(35, 'a') + "...\" is longer than 254 bytes"},
+        // Four-byte characters: 4 + 9 * 4 = 40 bytes exactly.
+        {__LINE__, "bOpt", "Fnt=" + times("\U0001F600", 12),
+         "Unknown option \"Fnt=" + times("\U0001F600", 9) + "...\""},
+        // Two-byte characters from an odd start: 1 + 19 * 2 = 39 bytes.
+        {__LINE__, "bSav", "x" + times("\u00e9", 30),
+         "Unknown export word \"x" + times("\u00e9", 19) + "...\""},
+        {__LINE__, "type", times("\u4e2d", 20), "Unknown code type \"" + times("\u4e2d", 13) + "...\""},
+        {__LINE__, "Psiz", "1" + times("\u2060", 20), "not \"1" + times("\u2060", 13) + "...\""},
+        {__LINE__, "bOpt", "ExMarg=" + times("\u200b", 20), "not \"" + times("\u200b", 13) + "...\""},
+        // A value within the limit is quoted whole.
+        {__LINE__, "bSav", times("\u00e9", 20), "Unknown export word \"" + times("\u00e9", 20) + "\""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        const std::string refusal = refusePropertyValue(r.key, r.value);
+        EXPECT_NE(refusal.find(r.refusal), std::string::npos) << refusal;
+        EXPECT_TRUE(platform::isValidUtf8(refusal)) << refusal;
     }
 }
 

@@ -109,13 +109,33 @@ TEST(GetAnyField, DropsDashesExceptForFreeTextTypes) {
     EXPECT_EQ(std::strlen(out), kSerialBufferSize - 1);
 }
 
-TEST(ScanIntI, ReadsLikePercentI) {
-    EXPECT_EQ(scanIntI("012"), 10);
-    EXPECT_EQ(scanIntI("0x1A"), 26);
-    EXPECT_EQ(scanIntI("  -7"), -7);
-    bool found = true;
-    EXPECT_EQ(scanIntI("abc", &found), 0);
-    EXPECT_FALSE(found);
+TEST(ScanWholeNumber, ReadsDecimalDigitsOnly) {
+    // A number typed is read as a person writes it: never octal, never hexadecimal.
+    const struct {
+        const char* text;
+        std::int64_t value;
+        bool found;
+    } rows[] = {
+        {"012", 12, true},
+        {"010", 10, true},
+        {"08", 8, true},
+        {"0x1A", 0, true},
+        {"0X10", 0, true},
+        {"  -7", -7, true},
+        {"+0", 0, true},
+        {"12abc", 12, true},
+        {"abc", 0, false},
+        {"", 0, false},
+        {"-", 0, false},
+        {"x10", 0, false},
+        {"99999999999999999999999", INT64_MAX, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        bool found = !r.found;
+        EXPECT_EQ(scanWholeNumber(r.text, &found), r.value);
+        EXPECT_EQ(found, r.found);
+    }
 }
 
 class SerialFields : public test::DesignFixture {
@@ -215,11 +235,11 @@ TEST_F(SerialFields, NumbersAreBroughtToTheDigitsLeftByPrefixAndSuffix) {
     EXPECT_EQ(got.increment, "000001");
 
     ds.chPrefix[0] = 0;
-    fill("012", "12-34", "99999", "1");  // 012 is octal: 10 digits; the dash is dropped
+    fill("012", "12-34", "99999", "1");  // 012 is decimal 12, never octal 10; the dash is dropped
     got = read();
     ASSERT_EQ(got.rc, 0);
-    EXPECT_EQ(got.length, 10);
-    EXPECT_EQ(got.start, "0000001234");
+    EXPECT_EQ(got.length, 12);
+    EXPECT_EQ(got.start, "000000001234");
 
     ds.alpha = 2;
     fill("4", "00fe", "0101", "1");  // lower-case hexadecimal is taken as upper-case
