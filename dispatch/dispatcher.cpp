@@ -260,8 +260,22 @@ Gs1Escapes gs1Escapes() {
 
 // The element string as its first AI is looked for: an FNC1 escape typed in
 // front of it is the FNC1 the build puts there anyway.
+// (A structured append of Data Matrix stands before it, and is no AI either.)
 std::string_view withoutLeadingFnc1(std::string_view text) {
+    if (gs1Escapes() == Gs1Escapes::kDataMatrix) text.remove_prefix(gs1StructuredAppendLength(text));
     return gs1Escapes() != Gs1Escapes::kNone && text.starts_with("\\1") ? text.substr(2) : text;
+}
+
+// Where the composite part of DataBar data starts: its first '|' that is no
+// "\\|" (npos: none).
+std::size_t compositeBar(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '|' || text[i + 1] == '\\'))
+            ++i;
+        else if (text[i] == '|')
+            return i;
+    }
+    return std::string_view::npos;
 }
 
 // GS1 element strings, one rule for every GS1 type: blanks alone are no
@@ -288,13 +302,22 @@ int checkGs1Elements(std::string_view text, bool completesCheckDigit, bool leadC
     if (refusal.empty() && leadChecked) {
         refusal = gs1LeadRefusal(part.empty() ? name : name + " composite", withoutLeadingFnc1(text));
         // A DataBar composite part after the linear element string starts with its own AI.
-        const std::size_t bar = ds.code == CodeType::kDataBar ? text.find('|') : std::string_view::npos;
+        const std::size_t bar = ds.code == CodeType::kDataBar ? compositeBar(text) : std::string_view::npos;
         if (refusal.empty() && bar != std::string_view::npos && part.empty())
             refusal = gs1LeadRefusal(name + " composite", text.substr(bar + 1));
     }
-    if (refusal.empty()) refusal = gs1SyntaxRefusal(name, text);
-    if (refusal.empty()) refusal = gs1CheckDigitRefusal(name, text);
-    if (refusal.empty()) refusal = gs1LengthRefusal(name, text, completesCheckDigit);
+    // The bytes of a structured append are no element string.
+    const std::string_view elements =
+        gs1Escapes() == Gs1Escapes::kDataMatrix ? text.substr(gs1StructuredAppendLength(text)) : text;
+    if (refusal.empty()) refusal = gs1SyntaxRefusal(name, elements);
+    // A DataBar composite part is an element string of its own: its brackets
+    // and AIs are read as every form reads them.
+    const std::size_t bar =
+        ds.code == CodeType::kDataBar && part.empty() ? compositeBar(text) : std::string_view::npos;
+    if (refusal.empty() && bar != std::string_view::npos)
+        refusal = gs1SyntaxRefusal(name, text.substr(bar + 1));
+    if (refusal.empty()) refusal = gs1CheckDigitRefusal(name, elements);
+    if (refusal.empty()) refusal = gs1LengthRefusal(name, elements, completesCheckDigit);
     if (refusal.empty()) return 0;
     showText(refusal);
     return 1;
@@ -310,9 +333,39 @@ int gs1TooLong() {
     return 1;
 }
 
+// The 13-digit DataBar forms: a number typed with its check digit (14
+// digits before any '|') is the number without it when the digit is right,
+// so the symbol and its file are the ones made without it; a wrong one is
+// refused naming the right one, and longer numbers with the count.  (A
+// character that is no digit is the encoder's to name.)
+int takeTypedDataBarCheckDigit() {
+    const std::string_view data = mainText();
+    const std::string_view linear = data.substr(0, std::min(data.find('|'), data.size()));
+    if (linear.size() <= 13 || !allDigits(linear)) return 0;
+    if (const std::string refusal =
+            longerDataRefusal(typeNameAsChosen(codeType(ds.code).family), ds.code, ds.variation1, linear, 13);
+        !refusal.empty()) {
+        showText(refusal);
+        return 1;
+    }
+    const std::string typed(linear);
+    std::string rest(data);
+    rest.erase(13, 1);
+    copyText(ds.chMainCode, rest);
+    ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
+    std::string shown(textOf(ds.chMainCode2));
+    if (shown.starts_with(typed)) {
+        shown.erase(13, 1);
+        copyText(ds.chMainCode2, shown);
+        ds.len11 = bufLen(ds.chMainCode2, kMainCodeSize);
+    }
+    return 0;
+}
+
 // DataBar with a composite part: only the part after the first '|' is an
 // element string.
 int prepareDataBarComposite() {
+    if (takeTypedDataBarCheckDigit() != 0) return 1;
     const std::string_view data = mainText();
     const auto bar = data.find('|');
     if (bar != std::string_view::npos &&
@@ -330,15 +383,30 @@ int prepareDataBarExpanded() {
     return EAN_APP_ID_FILTER(0, "#") != 0 ? gs1TooLong() : 0;
 }
 
-// GS1 data of the two-dimensional types: an FNC1 escape in front, FNC1
-// escapes between the elements.
+// GS1 data of the two-dimensional types: an FNC1 escape in front (one typed
+// there is that one: a second would make the symbol no GS1 symbol), FNC1
+// escapes between the elements.  A Data Matrix structured append stays
+// first, before the FNC1, where readers look for it; its bytes are no part
+// of the element string.
 int prefixGs1() {
     if (checkGs1Elements(mainText(), false) != 0) return 1;
-    if (!prependText(ds.chMainCode, ds.len1, "\\1")) {
+    const std::size_t appendLength =
+        gs1Escapes() == Gs1Escapes::kDataMatrix ? gs1StructuredAppendLength(mainText()) : 0;
+    const std::string append(mainText().substr(0, appendLength));
+    const std::string elements(mainText().substr(appendLength));
+    std::string shown(textOf(ds.chMainCode2));
+    if (appendLength != 0 && shown.starts_with(append)) shown.erase(0, appendLength);
+    const std::string_view fnc1 = elements.starts_with("\\1") ? "" : "\\1";
+    if (!copyText(ds.chMainCode, std::string(fnc1) + elements) ||
+        static_cast<std::int64_t>(appendLength + fnc1.size() + elements.size()) > kMainCap)
         return codeTooLong();
-    }
-    if (!prependText(ds.chMainCode2, ds.len11, "\\1")) copyText(ds.chMainCode2, textOf(ds.chMainCode));
-    return EAN_APP_ID_FILTER(1, "\\1") != 0 ? gs1TooLong() : 0;
+    ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
+    if (!shown.starts_with("\\1")) shown.insert(0, "\\1");
+    if (!copyText(ds.chMainCode2, shown)) copyText(ds.chMainCode2, textOf(ds.chMainCode));
+    ds.len11 = bufLen(ds.chMainCode2, kMainCodeSize);
+    if (EAN_APP_ID_FILTER(1, "\\1") != 0) return gs1TooLong();
+    if (appendLength != 0 && !prependText(ds.chMainCode, ds.len1, append)) return gs1TooLong();
+    return 0;
 }
 
 // A Data Matrix size typed as "10 x 10" reaches the encoder as "10X10".
