@@ -36,8 +36,8 @@ std::string readSymbol() {
     std::string out = r.symbologyIdentifier() + " ";
     for (std::uint8_t b : r.bytes()) out += static_cast<char>(b);
     if (r.sequenceSize() > 0 || r.sequenceIndex() >= 0)
-        out += " [symbol " + std::to_string(r.sequenceIndex() + 1) + " of " + std::to_string(r.sequenceSize()) +
-               "]";
+        out += " [symbol " + std::to_string(r.sequenceIndex() + 1) + " of " +
+               std::to_string(r.sequenceSize()) + "]";
     return out;
 }
 
@@ -69,7 +69,10 @@ TEST_F(DataMatrixEscapes, Gs1DataIsReadAsTypedOrRefusedByName) {
         // FNC1 typed in front is the one the build puts there: one, never two
         // (two would read as no GS1 symbol).
         {"\\1(10)AB12", "]d2 10AB12", ""},
-        {"(10)AB\\1(21)XY", "]d2 10AB\x1d" "21XY", ""},
+        {"(10)AB\\1(21)XY",
+         "]d2 10AB\x1d"
+         "21XY",
+         ""},
         // Structured append first, before the FNC1: place 5 of 16 ('A' is
         // 0x41), the file "BC".
         {"\\2ABC(10)AB", "]d2 10AB [symbol 5 of 16]", ""},
@@ -90,14 +93,18 @@ TEST_F(DataMatrixEscapes, Gs1DataIsReadAsTypedOrRefusedByName) {
         {"(10)AB\\9", "", backslash},
         {"(10)AB\\7ABCDEFG", "", backslash},
         {"(10)AB\\700003", "", backslash},
-        {"(21)XY\\29", "", "cannot encode \"\\29\" (structured append) there: it stands first in the data, before "
-                           "the first AI."},
+        {"(21)XY\\29", "",
+         "cannot encode \"\\29\" (structured append) there: it stands first in the data, before "
+         "the first AI."},
         {"(10)AB\\2ABC12", "",
-         "cannot encode \"\\2ABC\" (structured append) there: it stands first in the data, before the first AI."},
+         "cannot encode \"\\2ABC\" (structured append) there: it stands first in the data, before the first "
+         "AI."},
         {"\\1\\2ABC(10)AB", "",
-         "cannot encode \"\\2ABC\" (structured append) there: it stands first in the data, before the first AI."},
+         "cannot encode \"\\2ABC\" (structured append) there: it stands first in the data, before the first "
+         "AI."},
         {"\\2AB", "",
-         "cannot encode \"\\2AB\" (structured append): it takes three bytes after \"\\2\", the symbol's place and "
+         "cannot encode \"\\2AB\" (structured append): it takes three bytes after \"\\2\", the symbol's "
+         "place and "
          "count and two of the file."},
         {"\\2@BC(10)AB", "",
          "cannot encode \"\\2@BC\" (structured append): its first byte \"@\" gives no place among 2 to 16 "
@@ -105,11 +112,13 @@ TEST_F(DataMatrixEscapes, Gs1DataIsReadAsTypedOrRefusedByName) {
         {"\\2\x10"
          "BC(10)AB",
          "",
-         "cannot encode \"\\2\\x10BC\" (structured append): its first byte \"\\x10\" gives no place among 2 to 16 "
+         "cannot encode \"\\2\\x10BC\" (structured append): its first byte \"\\x10\" gives no place among 2 "
+         "to 16 "
          "symbols (the high four bits the place less one, the low four 17 less the count)."},
         {"\\2A\xff"
          "C(10)AB",
-         "", "cannot encode \"\\2A\\xFFC\" (structured append): its file byte \"\\xFF\" is none of 1 to 254."},
+         "",
+         "cannot encode \"\\2A\\xFFC\" (structured append): its file byte \"\\xFF\" is none of 1 to 254."},
     };
     for (const int variation : {DataMatrixVariation::kGs1, DataMatrixVariation::kCip13}) {
         for (const Row& r : rows) {

@@ -88,21 +88,26 @@ TEST_F(Gs1TypedData, EveryDataBarFormChecksItsCompositePartAlike) {
         std::string type, linear;
     };
     const Form forms[] = {
-        {"Databar 14", "0950110102091"},         {"DataBar 14 Truncated", "0950110102091"},
-        {"DataBar Limited", "0950110102091"},    {"DataBar 14 Stacked", "0950110102091"},
-        {"Databar 14 Stacked Omnidirectional", "0950110102091"}, {"DataBar Expanded", "(01)09501101020917"},
+        {"Databar 14", "0950110102091"},
+        {"DataBar 14 Truncated", "0950110102091"},
+        {"DataBar Limited", "0950110102091"},
+        {"DataBar 14 Stacked", "0950110102091"},
+        {"Databar 14 Stacked Omnidirectional", "0950110102091"},
+        {"DataBar Expanded", "(01)09501101020917"},
     };
     const std::string form = ": an AI is 2 to 4 digits in brackets, such as (01).";
     const std::string set82 =
-        ": GS1 element strings hold the letters A to Z and a to z, the digits and ! \" % & ' * + , - . / : ; < = "
+        ": GS1 element strings hold the letters A to Z and a to z, the digits and ! \" % & ' * + , - . / : ; "
+        "< = "
         "> ? _ only.";
     struct Row {
         std::string composite;
         std::string alert;  // TYPE for the type as chosen
     };
     const Row rows[] = {
-        {"(10)AB)", "TYPE data has a \")\" that closes no AI: the brackets of an element string mark its AIs, "
-                    "never data."},
+        {"(10)AB)",
+         "TYPE data has a \")\" that closes no AI: the brackets of an element string mark its AIs, "
+         "never data."},
         {"()AB", "TYPE data has an empty AI \"()\"" + form},
         {"(01", "TYPE data has a \"(\" that no \")\" closes" + form},
         {"(1)AB", "The TYPE AI (1) is not one" + form},
@@ -110,7 +115,8 @@ TEST_F(Gs1TypedData, EveryDataBarFormChecksItsCompositePartAlike) {
         {"(10)", "The TYPE element (10) has no data: an AI is followed by its data."},
         {"(10)(21)AB", "The TYPE element (10) has no data: an AI is followed by its data."},
         {"(10)A(B", "TYPE data has a \"(\" that no \")\" closes" + form},
-        {"x(10)AB", "TYPE composite data starts with an AI, such as (01): \"x\" stands before its first AI (10)."},
+        {"x(10)AB",
+         "TYPE composite data starts with an AI, such as (01): \"x\" stands before its first AI (10)."},
         {"(10)A#", "TYPE cannot encode the character \"#\" in its composite data (after the '|')" + set82},
         // "\|" is a '|' of the data, named as that.
         {"(10)A\\|B", "TYPE cannot encode the character \"|\" in its composite data (after the '|')" + set82},
@@ -138,7 +144,8 @@ TEST_F(Gs1TypedData, EveryDataBarFormChecksItsCompositePartAlike) {
 // data holds, named so in the linear part as in GS1 128.
 TEST_F(Gs1TypedData, AnEscapedBarIsNamedAsTheBar) {
     const std::string set82 =
-        ": GS1 element strings hold the letters A to Z and a to z, the digits and ! \" % & ' * + , - . / : ; < = "
+        ": GS1 element strings hold the letters A to Z and a to z, the digits and ! \" % & ' * + , - . / : ; "
+        "< = "
         "> ? _ only.";
     const struct {
         std::string type, data, shown;
@@ -151,7 +158,8 @@ TEST_F(Gs1TypedData, AnEscapedBarIsNamedAsTheBar) {
         SCOPED_TRACE(r.type + " " + r.data);
         const test::CliRun run = make(r.type, r.data, "out");
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "Alert: " + r.type + " cannot encode the character \"" + r.shown + "\"" + set82 + "\n");
+        EXPECT_EQ(run.err,
+                  "Alert: " + r.type + " cannot encode the character \"" + r.shown + "\"" + set82 + "\n");
     }
 }
 
@@ -178,7 +186,8 @@ TEST_F(Gs1TypedData, ThirteenDigitDataBarFormsTakeTheirCheckDigitAsTyped) {
             EXPECT_EQ(with.err, "");
             EXPECT_EQ(written(with).filename(), written(without).filename());
             // (Compared whole, not printed: an export is thousands of lines.)
-            EXPECT_TRUE(drawing(test::slurpFile(written(with))) == drawing(test::slurpFile(written(without))));
+            EXPECT_TRUE(drawing(test::slurpFile(written(with))) ==
+                        drawing(test::slurpFile(written(without))));
             if (f.read && composite.empty()) {
                 EXPECT_EQ(readExport(written(with), ZXing::BarcodeFormat::DataBar), "]e0 05012345678900");
             }
@@ -190,7 +199,8 @@ TEST_F(Gs1TypedData, ThirteenDigitDataBarFormsTakeTheirCheckDigitAsTyped) {
             EXPECT_EQ(wrong.out, "");
             const test::CliRun longer = make(f.type, "050123456789000" + composite, "longer");
             EXPECT_EQ(longer.status, 1);
-            EXPECT_EQ(longer.err, "Alert: " + f.type + " takes 13 digits, or 14 with the check digit, not 15.\n");
+            EXPECT_EQ(longer.err,
+                      "Alert: " + f.type + " takes 13 digits, or 14 with the check digit, not 15.\n");
         }
     }
 }
@@ -199,8 +209,7 @@ TEST_F(Gs1TypedData, ThirteenDigitDataBarFormsTakeTheirCheckDigitAsTyped) {
 // type but DataBar, with brackets or without: a GS1 QR Code typed after "\1"
 // knows its AIs by the table.
 TEST_F(Gs1TypedData, TheComponentElementKeepsItsSetWithOrWithoutBrackets) {
-    const std::string set39 =
-        ": the element (8010) holds the digits, the letters A to Z and # - / only.";
+    const std::string set39 = ": the element (8010) holds the digits, the letters A to Z and # - / only.";
     const struct {
         std::string type, data;
         ZXing::BarcodeFormat format;
@@ -208,8 +217,12 @@ TEST_F(Gs1TypedData, TheComponentElementKeepsItsSetWithOrWithoutBrackets) {
         std::string alert;  // without "Alert: "
     } rows[] = {
         {"QRCode", "\\1130904038010XDT5O9#B", ZXing::BarcodeFormat::QRCode, "]Q3 130904038010XDT5O9#B", ""},
-        {"QRCode", "\\18010A#B\\121XY", ZXing::BarcodeFormat::QRCode, "]Q3 8010A#B\x1d" "21XY", ""},
-        {"GS1 128", "(13)090403(8010)XDT5O9#B", ZXing::BarcodeFormat::Code128, "]C1 130904038010XDT5O9#B", ""},
+        {"QRCode", "\\18010A#B\\121XY", ZXing::BarcodeFormat::QRCode,
+         "]Q3 8010A#B\x1d"
+         "21XY",
+         ""},
+        {"GS1 128", "(13)090403(8010)XDT5O9#B", ZXing::BarcodeFormat::Code128, "]C1 130904038010XDT5O9#B",
+         ""},
         {"GS1 128", "130904038010XDT5O9#B", ZXing::BarcodeFormat::Code128, "]C1 130904038010XDT5O9#B", ""},
         {"GS1 DataMatrix", "(13)090403(8010)XDT5O9#B", ZXing::BarcodeFormat::DataMatrix,
          "]d2 130904038010XDT5O9#B", ""},
