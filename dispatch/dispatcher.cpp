@@ -1156,6 +1156,15 @@ int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1,
         RemoveTempFile();
         return 1;
     }
+    // A character of the add-on that is no digit is named before any count
+    // is given (the bytes of "\u{2060}" are no three characters).
+    if (const std::string refusal =
+            add1 != 0 ? addOnDigitsRefusal(pstrView({name, kTextSize}), addOnText()) : std::string();
+        !refusal.empty()) {
+        showText(refusal);
+        RemoveTempFile();
+        return 1;
+    }
     // An add-on of another length would be left out of the symbol unseen.
     if (add1 != 0 && ds.len2 >= 1 && ds.len2 != add1 && ds.len2 != add2) {
         showText(addOnLengthMessage(add1, add2, addOnText()));
