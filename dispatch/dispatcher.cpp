@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dispatch/option_text.h"
 #include "dispatch/typed_check.h"
+#include "platform/utf8.h"
 #include "shell/preview_files.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
@@ -767,6 +769,92 @@ std::string fixedLengthCharacterRefusal(std::string_view data) {
     }
 }
 
+// ---- data longer than the symbol holds ----
+
+// Data of at most this many bytes fits every symbol that can refuse data as
+// too long (Code 128's 254 symbol characters take more than 127 characters
+// typed, a bar row of 10240 glyphs far more): shorter data needs no copy of
+// the design to tell how much of it fits.
+constexpr std::int64_t kAlwaysFits = 100;
+
+// Where each character of the typed data ends: a UTF-8 character is one,
+// and so is an escape of the Code 128 table (its encoder resolves them), so
+// that the data is only ever cut between characters.
+std::vector<std::size_t> characterEnds(std::string_view text, bool code128Escapes) {
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = 1;
+        if (code128Escapes && text[i] == '\\' && i + 1 < text.size()) {
+            const bool byte = text[i + 1] == 'd' && i + 4 < text.size() && allDigits(text.substr(i + 2, 3));
+            if (byte)
+                n = 5;
+            else if (std::string_view("1234abcnrt\\|").find(text[i + 1]) != std::string_view::npos)
+                n = 2;
+        } else if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            char32_t c = 0;
+            n = std::max<std::size_t>(1, platform::decodeUtf8(text, i, c));
+        }
+        i += n;
+        ends.push_back(i);
+    }
+    return ends;
+}
+
+// The refusal of data the encoder of row `r` found too long for its symbol,
+// `before` the design as the encoder was given it: the count of characters
+// typed and how many of them, from the first, the symbol holds (the longest
+// start of the data the encoder takes: the symbol's room is the data's,
+// since its characters, check characters and code-set changes differ in
+// width), "Code 93 takes at most 1455 characters of this data, not 2000."
+std::string tooLongRefusal(const DispatchRow& r, const DesignState& before) {
+    const bool code128 = r.encode == OneTwoEight;
+    const bool gs1 = before.code == CodeType::kGs1128;
+    const std::string_view typed(
+        before.chMainCode, static_cast<std::size_t>(std::clamp<std::int64_t>(before.len1, 0, kMainCap)));
+    const std::vector<std::size_t> ends = characterEnds(typed, code128);
+    const bool shownAsTyped = textOf(before.chMainCode2) == typed;
+    const auto symbol = std::make_unique<GlyphSymbol>();
+    // Whether the first k characters fit (k of 0 always does).
+    const auto fits = [&](std::size_t k) {
+        ds = before;
+        const std::size_t cut = k == 0 ? 0 : ends[k - 1];
+        ds.chMainCode[cut] = 0;
+        ds.len1 = static_cast<std::int64_t>(cut);
+        if (shownAsTyped) {
+            ds.chMainCode2[cut] = 0;
+            ds.len11 = ds.len1;
+        }
+        symbol->cu_len = 0;
+        BuildResult trial;
+        GlyphWriter out(*symbol, glyphDesignOf(ds));
+        const int status = r.encode(out, trial);
+        // GS1-128 holds 48 data characters, far fewer than its code sets
+        // allow: a start of the data fits when it builds.
+        return gs1 ? status == 0 : !trial.tooLong;
+    };
+    std::size_t lo = 0, hi = ends.size();  // lo fits, hi does not
+    while (lo + 1 < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    ds = before;
+    // ITF takes its digits in pairs, the check digit it adds among them: the
+    // count that fits is one that builds.
+    if (ds.code == CodeType::kItf && lo > 0) {
+        const bool pairsWithCheck =
+            ds.nCheck == 0 && ds.variation1 != ItfVariation::kNext && ds.variation1 != ItfVariation::kIkea;
+        if ((lo % 2 == 1) != pairsWithCheck) --lo;
+    }
+    const bool digits = isOneOf(ds.code, {CodeType::kTwoOfFive, CodeType::kItf, CodeType::kDun16,
+                                          CodeType::kItfEthelAustin}) ||
+                        (ds.code == CodeType::kMsi && ds.nCheck == 0);
+    const std::string unit = digits ? " digit" : " character";
+    return typeNameAsChosen(codeType(ds.code).family) + " takes at most " +
+           formatInt(static_cast<std::int64_t>(lo)) + unit + (lo == 1 ? "" : "s") + " of this data" +
+           (code128 && !gs1 ? " with its code-set changes" : "") + ", not " +
+           formatInt(static_cast<std::int64_t>(ends.size())) + ".";
+}
+
 // Nothing built is never a success: say so, and report the build as failed.
 int nothingBuilt() {
     showText("No symbol could be built from this data.");
@@ -1019,9 +1107,15 @@ int LUDmark(GlyphSymbol& symbol) {
     // The encoder builds the caller's symbol; what it has to say is shown
     // here, once, in the order it met it.
     BuildResult built;
+    // Long data may be too long for the symbol: the design as the encoder
+    // gets it tells then how much of it fits.
+    const std::unique_ptr<DesignState> before =
+        ds.len1 > kAlwaysFits ? std::make_unique<DesignState>(ds) : nullptr;
     const auto encode = [&] {
         GlyphWriter out(symbol, glyphDesignOf(ds));
         built.status = r->encode(out, built);
+        if (built.status != 0 && built.tooLong && before && !built.messages.empty())
+            built.messages.back() = tooLongRefusal(*r, *before);
         for (const std::string& message : built.messages) showText(message);
         return built.status;
     };

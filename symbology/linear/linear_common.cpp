@@ -90,6 +90,7 @@ int refuseTooLong(GlyphWriter& out, BuildResult& result, std::string_view codeNa
 bool rowFits(GlyphWriter& out, BuildResult& result, std::string_view codeName) {
     if (rowRoom(out.symbol())) return true;
     refuseData(out, result, rowRefusal(codeName));
+    result.tooLong = true;
     return false;
 }
 

@@ -51,7 +51,8 @@ int refuseCharacter(GlyphWriter& out, BuildResult& result, std::string_view code
 // chosen (else codeName).  Returns 1.
 int refuseTooLong(GlyphWriter& out, BuildResult& result, std::string_view codeName);
 // True when the bar row written so far and its CR fit in the row limit of
-// the glyph string; otherwise refuses (refuseData) and returns false.
+// the glyph string; otherwise refuses (refuseData), marks the result as too
+// long (BuildResult::tooLong) and returns false.
 bool rowFits(GlyphWriter& out, BuildResult& result, std::string_view codeName);
 
 }  // namespace ludmark

@@ -468,5 +468,65 @@ TEST_F(RefusalMessages, EveryGs1TypeKeepsOneCharacterRule) {
     }
 }
 
+// Data longer than the symbol holds is refused with the count typed and how
+// many of its characters, from the first, the symbol holds; that count is
+// exact: the data cut there builds, one character more is refused again.
+// The room is the data's (characters, check characters and code-set
+// changes differ in width), so the count is of this data.
+TEST_F(RefusalMessages, TooLongDataIsToldWithHowMuchOfItFits) {
+    const auto repeat = [](const std::string& unit, std::size_t n) {
+        std::string out;
+        for (std::size_t k = 0; k < n; ++k) out += unit;
+        return out;
+    };
+    struct Row {
+        int line;
+        std::string type;
+        std::string unit;  // one character of the data, repeated (an escape counts as one)
+        std::size_t typed;
+        std::size_t fits;
+        std::string what;       // "digits", "characters" ...
+        std::string oneMore{};  // the refusal one character more gets, when not the same words
+    } rows[] = {
+        {__LINE__, "Code 39", "A", 2000, 636, "characters"},
+        {__LINE__, "Code 39 Full Ascii", "a", 400, 318, "characters"},
+        {__LINE__, "Code 39 Full Ascii", "A", 700, 636, "characters"},
+        {__LINE__, "Code 93", "A", 2000, 1455, "characters"},
+        {__LINE__, "Code 93", "1", 2000, 1697, "characters"},
+        {__LINE__, "Code 11", "1", 2000, 1706, "characters"},
+        {__LINE__, "2 OF 5 A", "1", 2000, 1022, "digits"},
+        {__LINE__, "MSI", "1", 2000, 1278, "digits"},
+        {__LINE__, "PLESSEY", "1", 2000, 1275, "characters"},
+        {__LINE__, "Code 128", "A", 300, 253, "characters"},
+        {__LINE__, "Code 128", "\\d065", 300, 253, "characters"},
+        // GS1-128 holds 48 data characters, which its own refusal counts.
+        {__LINE__, "GS1 128", "1", 300, 48, "characters",
+         "GS1 128 holds at most 48 data characters (the AIs, their data and the FNC1 between elements), not "
+         "49."},
+    };
+    const fs::path out = dir_ / "long";
+    fs::create_directories(out);
+    const auto make = [&](const std::string& type, const std::string& data) {
+        return test::runLudmark(dir_, {"make", "--reset", "--type", type, "--data", data, "--save", "eps",
+                                       "--folder", out.string()});
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const std::string said = " takes at most " + std::to_string(r.fits) + " " + r.what + " of this data" +
+                                 (r.type == "Code 128" ? " with its code-set changes" : "") + ", not ";
+        const test::CliRun refused = make(r.type, repeat(r.unit, r.typed));
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "Alert: " + r.type + said + std::to_string(r.typed) + ".\n");
+        const test::CliRun built = make(r.type, repeat(r.unit, r.fits));
+        EXPECT_EQ(built.status, 0) << built.err;
+        const test::CliRun oneMore = make(r.type, repeat(r.unit, r.fits + 1));
+        EXPECT_EQ(oneMore.status, 1);
+        EXPECT_EQ(
+            oneMore.err,
+            "Alert: " + (r.oneMore.empty() ? r.type + said + std::to_string(r.fits + 1) + "." : r.oneMore) +
+                "\n");
+    }
+}
+
 }  // namespace
 }  // namespace ludmark
