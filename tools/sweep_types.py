@@ -21,7 +21,8 @@ cannot be built at) or SKIP (no data of its class accepted at the default size).
 bytes 0x80 to 0xFF (alone, among the data, and starting a UTF-8 character they do not finish), control
 characters (a line end after the data, ESC in front, a tab, a form feed alone), empty and unclosed
 brackets, AIs that are not digits, AIs without data, a line separator, a right-to-left override and the
-zero width characters (U+200B, U+200D, U+2060, U+2064, U+FEFF).
+zero width characters (U+200B, U+200D, U+2060, U+2064, U+FEFF), and the data one and two characters longer
+than the type takes (a fixed-length type refuses them with the count, or takes the one as its check digit).
 Each export must then read back as typed (ZXingReader's bytes hold what was typed, check digits and
 leading zeros aside, or equal zint's), or bars as zint's where zxing has no reader, or be refused with
 one "Alert:" line and exit status 1 that names the type as given to --type and, for data with one
@@ -123,7 +124,9 @@ def data_class(name):
         return [lambda r: digits(r, 13)], None, [], "Code39"
     if n == "Small EAN":
         return [lambda r: digits(r, 7)], None, [], "EAN"
-    if n in ("CIP7", "PortuPharma"):
+    if n == "PortuPharma":  # seven characters exactly
+        return [lambda r: digits(r, 7)], None, [], "Code39"
+    if n == "CIP7":
         return [lambda r: digits(r, 6), lambda r: digits(r, 7), lambda r: digits(r, 8), lambda r: digits(r, 5)], None, [], "Code39"
     if n == "HIBC39":
         return [lambda r: chars(r, UPPER, 4, 15)], "HIBC_39", [], "Code39"
@@ -509,6 +512,11 @@ def hostile_cases(name, r):
         ("blank among data", base[:mid] + b" " + base[mid:]),
         ("hyphen among data", base[:mid] + b"-" + base[mid:]),
         ("too long", (base * (2000 // max(1, len(base)) + 1))[:2000]),
+        # One character more than the type takes, and two: a fixed-length type refuses them with the count
+        # (or takes the one as its check digit), never cuts them away unseen.
+        ("one longer", base + base[-1:]),
+        ("two longer", base + base[-1:] * 2),
+        ("one digit longer", base + b"7"),
     ]
 
 
