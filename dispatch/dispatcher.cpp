@@ -446,8 +446,8 @@ int prepareCipDataMatrix() {
     if (!digits || (data.size() != 13 && data.size() != 14)) return prepareDataMatrix();
     const char check = calcheck2(data.data(), static_cast<std::int64_t>(data.size()));
     if (data.back() != check) {
-        showText("The check digit of the CIP code " + std::string(data) + " is wrong: it should be " +
-                 std::string(1, check) + ".");
+        showText("The check digit of the " + typeNameAsChosen("CIP") + " code " + std::string(data) +
+                 " is wrong: it should be " + std::string(1, check) + ".");
         return 1;
     }
     std::string element = data.size() == 13 ? "(01)0" : "(01)";

@@ -153,7 +153,9 @@ def data_class(name):
         # The user types the start/stop character "*" and any check digits: zint is asked for none.
         return [lambda r: "*" + chars(r, string.digits + "-", 1, 15) + "*"], "CODE11", ["--vers=2"], None
     if n in ("PLESSEY NC", "PLESSEY"):
-        return [lambda r: chars(r, "0123456789ABCDEF", 1, 15), lambda r: digits(r, 8)], "PLESSEY", [], None
+        # zint's Plessey always carries its CRC: it has no form of the symbol without one.
+        return ([lambda r: chars(r, "0123456789ABCDEF", 1, 15), lambda r: digits(r, 8)],
+                "PLESSEY" if n == "PLESSEY" else None, [], None)
     if n in ("2 OF 5 A", "2 OF 5 B", "2 OF 5 Matrix"):
         return [lambda r: digits(r, r.randint(1, 15))], {"2 OF 5 A": "C25IND", "2 OF 5 B": "C25IATA",
                                                           "2 OF 5 Matrix": "C25STANDARD"}[n], [], None
@@ -649,6 +651,10 @@ def typed_forms(name, typed):
         forms += [f.replace(b" ", b"").replace(b"-", b"") for f in forms]
     elif name in GS1_TYPES:  # GS1 element strings hold no blanks: the element string drops them
         forms += [f.replace(b" ", b"") for f in forms]
+    # An ISBN-10 or ISSN typed with its check digit is carried as EAN-13 (978 or 977 in front), whose own
+    # check digit stands for it.
+    checked = {"ISBN -OCRB": 10, "ISBN-13-10": 10, "ISBN -OCRA": 10}.get(name, 8 if name.startswith("ISSN") else 0)
+    forms += [f[:checked - 1] for f in forms if checked and len(f) == checked and f[:checked - 1].isdigit()]
     return [f for f in forms if f]
 
 
