@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dispatch/option_text.h"
 #include "dispatch/typed_check.h"
+#include "platform/utf8.h"
 #include "shell/preview_files.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
@@ -260,8 +262,22 @@ Gs1Escapes gs1Escapes() {
 
 // The element string as its first AI is looked for: an FNC1 escape typed in
 // front of it is the FNC1 the build puts there anyway.
+// (A structured append of Data Matrix stands before it, and is no AI either.)
 std::string_view withoutLeadingFnc1(std::string_view text) {
+    if (gs1Escapes() == Gs1Escapes::kDataMatrix) text.remove_prefix(gs1StructuredAppendLength(text));
     return gs1Escapes() != Gs1Escapes::kNone && text.starts_with("\\1") ? text.substr(2) : text;
+}
+
+// Where the composite part of DataBar data starts: its first '|' that is no
+// "\\|" (npos: none).
+std::size_t compositeBar(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '|' || text[i + 1] == '\\'))
+            ++i;
+        else if (text[i] == '|')
+            return i;
+    }
+    return std::string_view::npos;
 }
 
 // GS1 element strings, one rule for every GS1 type: blanks alone are no
@@ -288,13 +304,22 @@ int checkGs1Elements(std::string_view text, bool completesCheckDigit, bool leadC
     if (refusal.empty() && leadChecked) {
         refusal = gs1LeadRefusal(part.empty() ? name : name + " composite", withoutLeadingFnc1(text));
         // A DataBar composite part after the linear element string starts with its own AI.
-        const std::size_t bar = ds.code == CodeType::kDataBar ? text.find('|') : std::string_view::npos;
+        const std::size_t bar = ds.code == CodeType::kDataBar ? compositeBar(text) : std::string_view::npos;
         if (refusal.empty() && bar != std::string_view::npos && part.empty())
             refusal = gs1LeadRefusal(name + " composite", text.substr(bar + 1));
     }
-    if (refusal.empty()) refusal = gs1SyntaxRefusal(name, text);
-    if (refusal.empty()) refusal = gs1CheckDigitRefusal(name, text);
-    if (refusal.empty()) refusal = gs1LengthRefusal(name, text, completesCheckDigit);
+    // The bytes of a structured append are no element string.
+    const std::string_view elements =
+        gs1Escapes() == Gs1Escapes::kDataMatrix ? text.substr(gs1StructuredAppendLength(text)) : text;
+    if (refusal.empty()) refusal = gs1SyntaxRefusal(name, elements);
+    // A DataBar composite part is an element string of its own: its brackets
+    // and AIs are read as every form reads them.
+    const std::size_t bar =
+        ds.code == CodeType::kDataBar && part.empty() ? compositeBar(text) : std::string_view::npos;
+    if (refusal.empty() && bar != std::string_view::npos)
+        refusal = gs1SyntaxRefusal(name, text.substr(bar + 1));
+    if (refusal.empty()) refusal = gs1CheckDigitRefusal(name, elements);
+    if (refusal.empty()) refusal = gs1LengthRefusal(name, elements, completesCheckDigit);
     if (refusal.empty()) return 0;
     showText(refusal);
     return 1;
@@ -310,9 +335,39 @@ int gs1TooLong() {
     return 1;
 }
 
+// The 13-digit DataBar forms: a number typed with its check digit (14
+// digits before any '|') is the number without it when the digit is right,
+// so the symbol and its file are the ones made without it; a wrong one is
+// refused naming the right one, and longer numbers with the count.  (A
+// character that is no digit is the encoder's to name.)
+int takeTypedDataBarCheckDigit() {
+    const std::string_view data = mainText();
+    const std::string_view linear = data.substr(0, std::min(data.find('|'), data.size()));
+    if (linear.size() <= 13 || !allDigits(linear)) return 0;
+    if (const std::string refusal =
+            longerDataRefusal(typeNameAsChosen(codeType(ds.code).family), ds.code, ds.variation1, linear, 13);
+        !refusal.empty()) {
+        showText(refusal);
+        return 1;
+    }
+    const std::string typed(linear);
+    std::string rest(data);
+    rest.erase(13, 1);
+    copyText(ds.chMainCode, rest);
+    ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
+    std::string shown(textOf(ds.chMainCode2));
+    if (shown.starts_with(typed)) {
+        shown.erase(13, 1);
+        copyText(ds.chMainCode2, shown);
+        ds.len11 = bufLen(ds.chMainCode2, kMainCodeSize);
+    }
+    return 0;
+}
+
 // DataBar with a composite part: only the part after the first '|' is an
 // element string.
 int prepareDataBarComposite() {
+    if (takeTypedDataBarCheckDigit() != 0) return 1;
     const std::string_view data = mainText();
     const auto bar = data.find('|');
     if (bar != std::string_view::npos &&
@@ -330,15 +385,30 @@ int prepareDataBarExpanded() {
     return EAN_APP_ID_FILTER(0, "#") != 0 ? gs1TooLong() : 0;
 }
 
-// GS1 data of the two-dimensional types: an FNC1 escape in front, FNC1
-// escapes between the elements.
+// GS1 data of the two-dimensional types: an FNC1 escape in front (one typed
+// there is that one: a second would make the symbol no GS1 symbol), FNC1
+// escapes between the elements.  A Data Matrix structured append stays
+// first, before the FNC1, where readers look for it; its bytes are no part
+// of the element string.
 int prefixGs1() {
     if (checkGs1Elements(mainText(), false) != 0) return 1;
-    if (!prependText(ds.chMainCode, ds.len1, "\\1")) {
+    const std::size_t appendLength =
+        gs1Escapes() == Gs1Escapes::kDataMatrix ? gs1StructuredAppendLength(mainText()) : 0;
+    const std::string append(mainText().substr(0, appendLength));
+    const std::string elements(mainText().substr(appendLength));
+    std::string shown(textOf(ds.chMainCode2));
+    if (appendLength != 0 && shown.starts_with(append)) shown.erase(0, appendLength);
+    const std::string_view fnc1 = elements.starts_with("\\1") ? "" : "\\1";
+    if (!copyText(ds.chMainCode, std::string(fnc1) + elements) ||
+        static_cast<std::int64_t>(appendLength + fnc1.size() + elements.size()) > kMainCap)
         return codeTooLong();
-    }
-    if (!prependText(ds.chMainCode2, ds.len11, "\\1")) copyText(ds.chMainCode2, textOf(ds.chMainCode));
-    return EAN_APP_ID_FILTER(1, "\\1") != 0 ? gs1TooLong() : 0;
+    ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
+    if (!shown.starts_with("\\1")) shown.insert(0, "\\1");
+    if (!copyText(ds.chMainCode2, shown)) copyText(ds.chMainCode2, textOf(ds.chMainCode));
+    ds.len11 = bufLen(ds.chMainCode2, kMainCodeSize);
+    if (EAN_APP_ID_FILTER(1, "\\1") != 0) return gs1TooLong();
+    if (appendLength != 0 && !prependText(ds.chMainCode, ds.len1, append)) return gs1TooLong();
+    return 0;
 }
 
 // A Data Matrix size typed as "10 x 10" reaches the encoder as "10X10".
@@ -376,8 +446,8 @@ int prepareCipDataMatrix() {
     if (!digits || (data.size() != 13 && data.size() != 14)) return prepareDataMatrix();
     const char check = calcheck2(data.data(), static_cast<std::int64_t>(data.size()));
     if (data.back() != check) {
-        showText("The check digit of the CIP code " + std::string(data) + " is wrong: it should be " +
-                 std::string(1, check) + ".");
+        showText("The check digit of the " + typeNameAsChosen("CIP") + " code " + std::string(data) +
+                 " is wrong: it should be " + std::string(1, check) + ".");
         return 1;
     }
     std::string element = data.size() == 13 ? "(01)0" : "(01)";
@@ -699,6 +769,92 @@ std::string fixedLengthCharacterRefusal(std::string_view data) {
     }
 }
 
+// ---- data longer than the symbol holds ----
+
+// Data of at most this many bytes fits every symbol that can refuse data as
+// too long (Code 128's 254 symbol characters take more than 127 characters
+// typed, a bar row of 10240 glyphs far more): shorter data needs no copy of
+// the design to tell how much of it fits.
+constexpr std::int64_t kAlwaysFits = 100;
+
+// Where each character of the typed data ends: a UTF-8 character is one,
+// and so is an escape of the Code 128 table (its encoder resolves them), so
+// that the data is only ever cut between characters.
+std::vector<std::size_t> characterEnds(std::string_view text, bool code128Escapes) {
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = 1;
+        if (code128Escapes && text[i] == '\\' && i + 1 < text.size()) {
+            const bool byte = text[i + 1] == 'd' && i + 4 < text.size() && allDigits(text.substr(i + 2, 3));
+            if (byte)
+                n = 5;
+            else if (std::string_view("1234abcnrt\\|").find(text[i + 1]) != std::string_view::npos)
+                n = 2;
+        } else if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            char32_t c = 0;
+            n = std::max<std::size_t>(1, platform::decodeUtf8(text, i, c));
+        }
+        i += n;
+        ends.push_back(i);
+    }
+    return ends;
+}
+
+// The refusal of data the encoder of row `r` found too long for its symbol,
+// `before` the design as the encoder was given it: the count of characters
+// typed and how many of them, from the first, the symbol holds (the longest
+// start of the data the encoder takes: the symbol's room is the data's,
+// since its characters, check characters and code-set changes differ in
+// width), "Code 93 takes at most 1455 characters of this data, not 2000."
+std::string tooLongRefusal(const DispatchRow& r, const DesignState& before) {
+    const bool code128 = r.encode == OneTwoEight;
+    const bool gs1 = before.code == CodeType::kGs1128;
+    const std::string_view typed(
+        before.chMainCode, static_cast<std::size_t>(std::clamp<std::int64_t>(before.len1, 0, kMainCap)));
+    const std::vector<std::size_t> ends = characterEnds(typed, code128);
+    const bool shownAsTyped = textOf(before.chMainCode2) == typed;
+    const auto symbol = std::make_unique<GlyphSymbol>();
+    // Whether the first k characters fit (k of 0 always does).
+    const auto fits = [&](std::size_t k) {
+        ds = before;
+        const std::size_t cut = k == 0 ? 0 : ends[k - 1];
+        ds.chMainCode[cut] = 0;
+        ds.len1 = static_cast<std::int64_t>(cut);
+        if (shownAsTyped) {
+            ds.chMainCode2[cut] = 0;
+            ds.len11 = ds.len1;
+        }
+        symbol->cu_len = 0;
+        BuildResult trial;
+        GlyphWriter out(*symbol, glyphDesignOf(ds));
+        const int status = r.encode(out, trial);
+        // GS1-128 holds 48 data characters, far fewer than its code sets
+        // allow: a start of the data fits when it builds.
+        return gs1 ? status == 0 : !trial.tooLong;
+    };
+    std::size_t lo = 0, hi = ends.size();  // lo fits, hi does not
+    while (lo + 1 < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    ds = before;
+    // ITF takes its digits in pairs, the check digit it adds among them: the
+    // count that fits is one that builds.
+    if (ds.code == CodeType::kItf && lo > 0) {
+        const bool pairsWithCheck =
+            ds.nCheck == 0 && ds.variation1 != ItfVariation::kNext && ds.variation1 != ItfVariation::kIkea;
+        if ((lo % 2 == 1) != pairsWithCheck) --lo;
+    }
+    const bool digits = isOneOf(ds.code, {CodeType::kTwoOfFive, CodeType::kItf, CodeType::kDun16,
+                                          CodeType::kItfEthelAustin}) ||
+                        (ds.code == CodeType::kMsi && ds.nCheck == 0);
+    const std::string unit = digits ? " digit" : " character";
+    return typeNameAsChosen(codeType(ds.code).family) + " takes at most " +
+           formatInt(static_cast<std::int64_t>(lo)) + unit + (lo == 1 ? "" : "s") + " of this data" +
+           (code128 && !gs1 ? " with its code-set changes" : "") + ", not " +
+           formatInt(static_cast<std::int64_t>(ends.size())) + ".";
+}
+
 // Nothing built is never a success: say so, and report the build as failed.
 int nothingBuilt() {
     showText("No symbol could be built from this data.");
@@ -951,9 +1107,15 @@ int LUDmark(GlyphSymbol& symbol) {
     // The encoder builds the caller's symbol; what it has to say is shown
     // here, once, in the order it met it.
     BuildResult built;
+    // Long data may be too long for the symbol: the design as the encoder
+    // gets it tells then how much of it fits.
+    const std::unique_ptr<DesignState> before =
+        ds.len1 > kAlwaysFits ? std::make_unique<DesignState>(ds) : nullptr;
     const auto encode = [&] {
         GlyphWriter out(symbol, glyphDesignOf(ds));
         built.status = r->encode(out, built);
+        if (built.status != 0 && built.tooLong && before && !built.messages.empty())
+            built.messages.back() = tooLongRefusal(*r, *before);
         for (const std::string& message : built.messages) showText(message);
         return built.status;
     };
@@ -1085,6 +1247,15 @@ int CheckLength(const unsigned char* name, std::int32_t need, std::int32_t add1,
     }
     if (ds.len1 < need && !(issn && ds.len1 == 9)) {
         showText(dataLengthMessage(pstrView({name, kTextSize}), need));
+        RemoveTempFile();
+        return 1;
+    }
+    // A character of the add-on that is no digit is named before any count
+    // is given (the bytes of "\u{2060}" are no three characters).
+    if (const std::string refusal =
+            add1 != 0 ? addOnDigitsRefusal(pstrView({name, kTextSize}), addOnText()) : std::string();
+        !refusal.empty()) {
+        showText(refusal);
         RemoveTempFile();
         return 1;
     }

@@ -120,6 +120,11 @@ char typedCheckCharacter(std::int32_t code, std::int32_t variation, std::string_
             return need == 9 ? mod11(body) : mod10(body);
         case C::kIssn:
             return need == 7 ? mod11(body) : 0;
+        case C::kDataBar:  // the 13-digit forms: the GTIN-14 check digit
+            return need == 13 && variation >= DataBarVariation::kOmnidirectional &&
+                           variation <= DataBarVariation::kLimited
+                       ? mod10(body)
+                       : 0;
         default:
             return 0;
     }

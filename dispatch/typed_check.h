@@ -12,6 +12,7 @@ namespace ludmark {
 // The check character that code type (code, variation) computes over its
 // `need` data characters at the start of `data`; 0 when the type has no
 // check character a user may type there, or the data is no digit string.
+// (The 13-digit DataBar forms: the GTIN-14 check digit after 13 digits.)
 char typedCheckCharacter(std::int32_t code, std::int32_t variation, std::string_view data, std::int32_t need);
 
 // The count of digits code type (code, variation) takes, in the one wording

@@ -206,6 +206,14 @@ long readDigits(const unsigned char* in, std::size_t from, std::size_t end, int 
     return v;
 }
 
+// Whether in[from..from+count) are all digits (and inside the text).
+bool digitsAt(const unsigned char* in, std::size_t from, std::size_t end, int count) {
+    if (from + static_cast<std::size_t>(count) > end) return false;
+    for (std::size_t k = from; k < from + static_cast<std::size_t>(count); ++k)
+        if (!isDigit(in[k])) return false;
+    return true;
+}
+
 // ECI parameter bytes, ISO/IEC 16022 5.4.1.
 int eciParams(long v, std::uint8_t* params) {
     if (v <= 126) {
@@ -250,7 +258,8 @@ int applyTilde(DmState& dm, const unsigned char* in, std::size_t len) {
         } else if (c == '1') {
             putFunction(dm, out, 232);
             i += 2;
-        } else if (c == '2' && following >= 4) {
+        } else if (c == '2' && following >= 4 && out == 0) {
+            // Structured append is the symbol's first codeword.
             const std::uint8_t params[3] = {in[i + 2], in[i + 3], in[i + 4]};
             putFunction(dm, out, 233, params, 3);
             i += 5;
@@ -260,7 +269,7 @@ int applyTilde(DmState& dm, const unsigned char* in, std::size_t len) {
         } else if ((c == '5' || c == '6') && out == 0) {
             putFunction(dm, out, c == '5' ? 236 : 237);
             i += 2;
-        } else if (c == '7' && following >= 7) {
+        } else if (c == '7' && following >= 7 && digitsAt(in, i + 2, len, 6)) {
             std::uint8_t params[3];
             const int count = eciParams(readDigits(in, i + 2, len, 6), params);
             putFunction(dm, out, 241, params, count);
@@ -269,9 +278,10 @@ int applyTilde(DmState& dm, const unsigned char* in, std::size_t len) {
                    isDigit(in[i + 4])) {  // d and three digits
             putByte(dm, out, static_cast<int>(std::min(readDigits(in, i + 2, len, 3), 255L)));
             i += 5;
-        } else if (c == '2' || c == '3' || c == '5' || c == '6' || c == '7') {
-            ++i;  // a function escape out of place: the backslash is dropped, c taken as it stands
         } else {
+            // Not an escape of the table, nor one where it stands (a function
+            // escape out of place, an ECI without its six digits): the
+            // backslash stays as typed, never dropped.
             putByte(dm, out, ch);  // not an escape: the backslash stays as typed
             ++i;
         }
@@ -287,7 +297,9 @@ int applyTilde(DmState& dm, const unsigned char* in, std::size_t len) {
 // first) and bytes that are not UTF-8 (typed by number) stay as they are.
 void applyCharset(DmState& dm) {
     const int count = dm.globlend;
-    if (count == 0 || (dm.escapes[0].function && dm.internalCode[0] == 232)) return;
+    // (GS1 data: FNC1 first, or after the structured append that stands first.)
+    const int first = count > 1 && dm.escapes[0].function && dm.internalCode[0] == 233 ? 1 : 0;
+    if (count == 0 || (dm.escapes[first].function && dm.internalCode[first] == 232)) return;
     bool wide = false;  // a character beyond ISO 8859-1
     bool high = false;  // any byte above ASCII
     for (int i = 0; i < count;) {

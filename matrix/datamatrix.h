@@ -7,9 +7,11 @@
 //
 // Escapes: \@ and \A..\Z give the bytes 0..26, \\ a backslash, \1 FNC1,
 // \2 + three bytes structured append, \3 reader programming, \5 and \6 the
-// macros (those three only at the very start), \7 + six digits an ECI,
-// \d + up to three digits a byte.  Only escapes make function codewords: a data
-// byte of the same value (a UTF-8 byte, say) is encoded as data.
+// macros (those four only at the very start), \7 + six digits an ECI,
+// \d + three digits a byte.  Any other backslash, and one of these out of
+// place or without its digits, stays in the data as typed.  Only escapes make
+// function codewords: a data byte of the same value (a UTF-8 byte, say) is
+// encoded as data.
 #pragma once
 
 #include <cstdint>

@@ -21,7 +21,8 @@ cannot be built at) or SKIP (no data of its class accepted at the default size).
 bytes 0x80 to 0xFF (alone, among the data, and starting a UTF-8 character they do not finish), control
 characters (a line end after the data, ESC in front, a tab, a form feed alone), empty and unclosed
 brackets, AIs that are not digits, AIs without data, a line separator, a right-to-left override and the
-zero width characters (U+200B, U+200D, U+2060, U+2064, U+FEFF).
+zero width characters (U+200B, U+200D, U+2060, U+2064, U+FEFF), and the data one and two characters longer
+than the type takes (a fixed-length type refuses them with the count, or takes the one as its check digit).
 Each export must then read back as typed (ZXingReader's bytes hold what was typed, check digits and
 leading zeros aside, or equal zint's), or bars as zint's where zxing has no reader, or be refused with
 one "Alert:" line and exit status 1 that names the type as given to --type and, for data with one
@@ -123,7 +124,9 @@ def data_class(name):
         return [lambda r: digits(r, 13)], None, [], "Code39"
     if n == "Small EAN":
         return [lambda r: digits(r, 7)], None, [], "EAN"
-    if n in ("CIP7", "PortuPharma"):
+    if n == "PortuPharma":  # seven characters exactly
+        return [lambda r: digits(r, 7)], None, [], "Code39"
+    if n == "CIP7":
         return [lambda r: digits(r, 6), lambda r: digits(r, 7), lambda r: digits(r, 8), lambda r: digits(r, 5)], None, [], "Code39"
     if n == "HIBC39":
         return [lambda r: chars(r, UPPER, 4, 15)], "HIBC_39", [], "Code39"
@@ -150,7 +153,9 @@ def data_class(name):
         # The user types the start/stop character "*" and any check digits: zint is asked for none.
         return [lambda r: "*" + chars(r, string.digits + "-", 1, 15) + "*"], "CODE11", ["--vers=2"], None
     if n in ("PLESSEY NC", "PLESSEY"):
-        return [lambda r: chars(r, "0123456789ABCDEF", 1, 15), lambda r: digits(r, 8)], "PLESSEY", [], None
+        # zint's Plessey always carries its CRC: it has no form of the symbol without one.
+        return ([lambda r: chars(r, "0123456789ABCDEF", 1, 15), lambda r: digits(r, 8)],
+                "PLESSEY" if n == "PLESSEY" else None, [], None)
     if n in ("2 OF 5 A", "2 OF 5 B", "2 OF 5 Matrix"):
         return [lambda r: digits(r, r.randint(1, 15))], {"2 OF 5 A": "C25IND", "2 OF 5 B": "C25IATA",
                                                           "2 OF 5 Matrix": "C25STANDARD"}[n], [], None
@@ -509,6 +514,11 @@ def hostile_cases(name, r):
         ("blank among data", base[:mid] + b" " + base[mid:]),
         ("hyphen among data", base[:mid] + b"-" + base[mid:]),
         ("too long", (base * (2000 // max(1, len(base)) + 1))[:2000]),
+        # One character more than the type takes, and two: a fixed-length type refuses them with the count
+        # (or takes the one as its check digit), never cuts them away unseen.
+        ("one longer", base + base[-1:]),
+        ("two longer", base + base[-1:] * 2),
+        ("one digit longer", base + b"7"),
     ]
 
 
@@ -641,6 +651,10 @@ def typed_forms(name, typed):
         forms += [f.replace(b" ", b"").replace(b"-", b"") for f in forms]
     elif name in GS1_TYPES:  # GS1 element strings hold no blanks: the element string drops them
         forms += [f.replace(b" ", b"") for f in forms]
+    # An ISBN-10 or ISSN typed with its check digit is carried as EAN-13 (978 or 977 in front), whose own
+    # check digit stands for it.
+    checked = {"ISBN -OCRB": 10, "ISBN-13-10": 10, "ISBN -OCRA": 10}.get(name, 8 if name.startswith("ISSN") else 0)
+    forms += [f[:checked - 1] for f in forms if checked and len(f) == checked and f[:checked - 1].isdigit()]
     return [f for f in forms if f]
 
 

@@ -56,6 +56,10 @@ struct GlyphSymbol {
 struct BuildResult {
     int status = 0;
     std::vector<std::string> messages;
+    // The refusal is of data longer than the symbol holds (its bar row, or
+    // the encoder's work copy with what the build adds): the build's caller
+    // may tell how much of what was typed fits.
+    bool tooLong = false;
 
     void tell(std::string_view text) { messages.emplace_back(text); }
     // Tells text and makes the result a refusal; answers 1, the refused status.

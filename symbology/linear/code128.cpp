@@ -77,6 +77,7 @@ void storeDisplay(std::string_view text) {
 }
 
 int refuseTooLong(BuildResult& result) {
+    result.tooLong = true;
     return result.refuse(typeNameAsChosen("Code 128") +
                          " data is too long: it takes at most 254 characters with its code-set changes.");
 }

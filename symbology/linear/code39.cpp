@@ -86,9 +86,10 @@ void cutBoth(std::int64_t n) {
     ds.len1 = ds.len11 = n;
 }
 
-// "NAME needs WHAT.", the type named as chosen (else `name`).
-std::string needs(std::string_view name, std::string_view what) {
-    return typeNameAsChosen(name) + " needs " + std::string(what);
+// "NAME takes WHAT", the type named as chosen (else `name`): the one wording
+// of what a type takes, to be followed by the count typed.
+std::string takes(std::string_view name, std::string_view what) {
+    return typeNameAsChosen(name) + " takes " + std::string(what);
 }
 
 // ", not 14." for a message of the characters a form needs.
@@ -96,9 +97,10 @@ std::string notCount(std::int64_t n) {
     return ", not " + formatInt(n) + ".";
 }
 
-// Why `text` does not start with `prefix` followed by `digits` digits, to
-// follow a needs() message: ": "A" is not a digit." (the first character out
-// of place), ", not 6." (the characters typed), or empty when it does.
+// Why `text` is not `prefix` followed by `digits` digits, to follow a
+// takes() message: ": "A" is not a digit." (the first character out of
+// place), ", not 6." (the digits typed after the prefix, fewer or more: more
+// would be cut away unseen), or empty when it is.
 std::string formRefusal(std::string_view text, std::string_view prefix, std::size_t digits) {
     for (std::size_t i = 0; i < text.size() && i < prefix.size() + digits; ++i) {
         const bool inPrefix = i < prefix.size();
@@ -107,9 +109,7 @@ std::string formRefusal(std::string_view text, std::string_view prefix, std::siz
                (inPrefix ? " stands where " : " is not a digit.") +
                (inPrefix ? "\"" + std::string(prefix) + "\" goes." : "");
     }
-    // More is taken as before: only too little is refused here, counting
-    // the digits typed after the prefix.
-    if (text.size() >= prefix.size() + digits) return {};
+    if (text.size() == prefix.size() + digits) return {};
     return notCount(static_cast<std::int64_t>(text.size() > prefix.size() ? text.size() - prefix.size() : 0));
 }
 
@@ -135,11 +135,11 @@ int checkCode39Data(GlyphWriter& out, BuildResult& result, std::int64_t n) {
             if (!std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == ' '; }) ||
                 text.find_first_not_of(' ') == std::string_view::npos)
                 return refuseData(out, result,
-                                  needs("Code 39 Dynix", "digits (blanks may separate them)") + ".");
+                                  takes("Code 39 Dynix", "digits (blanks may separate them)") + ".");
             break;
         case Code39Variation::kCode32:
             if (const std::string why = formRefusal(text, "A", 8); !why.empty())
-                return refuseData(out, result, needs("Code 32", "A followed by 8 digits") + why);
+                return refuseData(out, result, takes("Code 32", "A followed by 8 digits") + why);
             break;
         case Code39Variation::kPzn7:
         case Code39Variation::kPzn8: {
@@ -147,35 +147,39 @@ int checkCode39Data(GlyphWriter& out, BuildResult& result, std::int64_t n) {
             if (const std::string why = formRefusal(text, "PZN-", seven ? 7 : 8); !why.empty())
                 return refuseData(
                     out, result,
-                    needs(seven ? "PZN7" : "PZN8", seven ? "PZN- and 7 digits" : "PZN- and 8 digits") + why);
+                    takes(seven ? "PZN7" : "PZN8", seven ? "PZN- and 7 digits" : "PZN- and 8 digits") + why);
             break;
         }
-        // The pharmacy forms cut longer data to their length (as their
-        // layout has it); shorter data is refused with the count.
+        // The fixed-length forms take their length exactly: shorter data is
+        // refused with the count, and so is longer, which their layout
+        // would cut away unseen.
         case Code39Variation::kDutchPharmaceutical:
-            if (n < 13)
-                return refuseData(out, result, needs("Dutch Pharmaceutical", "13 characters") + notCount(n));
+            if (n != 13)
+                return refuseData(out, result, takes("Dutch Pharmaceutical", "13 characters") + notCount(n));
             break;
         case Code39Variation::kPortuguesePharmaceutical:
-            if (n < 7)
+            if (n != 7)
                 return refuseData(out, result,
-                                  needs("Portugese Pharmaceutical", "7 characters") + notCount(n));
+                                  takes("Portugese Pharmaceutical", "7 characters") + notCount(n));
             break;
         case Code39Variation::kAct:
-            if (n < 9 || !allDigits(text.substr(0, 9)))
-                return refuseData(out, result, needs("ACT 39", "9 digits") + ".");
+            if (const std::string why = formRefusal(text, "", 9); !why.empty())
+                return refuseData(out, result, takes("ACT 39", "9 digits") + why);
             break;
         case Code39Variation::kAlice:
-            if (n < 11 || !allDigits(text.substr(1, 5)))
+            if (n != 11)
                 return refuseData(out, result,
-                                  needs("ALICE", "11 characters, digits at positions 2 to 6") + ".");
+                                  takes("ALICE", "11 characters, digits at positions 2 to 6") + notCount(n));
+            if (!allDigits(text.substr(1, 5)))
+                return refuseData(out, result,
+                                  takes("ALICE", "11 characters, digits at positions 2 to 6") + ".");
             break;
         case Code39Variation::kAmeritechMod10:
         case Code39Variation::kMsiMod10:
             if (!allDigits(text))
                 return refuseData(
                     out, result,
-                    needs(v == Code39Variation::kAmeritechMod10 ? "Code 39 Ameritech" : "Code 39 MSI",
+                    takes(v == Code39Variation::kAmeritechMod10 ? "Code 39 Ameritech" : "Code 39 MSI",
                           "digits only") +
                         ".");
             break;

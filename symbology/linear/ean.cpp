@@ -129,7 +129,7 @@ bool digitsOnly(BuildResult& result, std::string_view name, std::int64_t count) 
             digitsOnlyRefusal(name, std::string_view(ds.chMainCode, static_cast<std::size_t>(count))));
         return false;
     }
-    return addOnDigitsOnly(result);
+    return addOnDigitsOnly(result, name);
 }
 
 // An add-on symbol: its start guard, then each digit in its number set

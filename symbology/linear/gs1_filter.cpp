@@ -363,6 +363,23 @@ std::string_view functionName(char e) {
     return e == '2' ? "FNC2" : e == '3' ? "FNC3" : "FNC4 in code set A";
 }
 
+// A byte of an escape's operands as a message shows it: printable ASCII as
+// it is, any other byte as \\xHH.
+std::string byteShown(unsigned char b) {
+    if (b >= 32 && b < 127) return "\"" + std::string(1, static_cast<char>(b)) + "\"";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return std::string("\"\\x") + kHex[b >> 4] + kHex[b & 15] + "\"";
+}
+
+std::string bytesShown(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) {
+        const std::string one = byteShown(static_cast<unsigned char>(c));
+        out += one.substr(1, one.size() - 2);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string gs1CharacterRefusalAt(std::string_view name, std::string_view text, std::size_t at,
@@ -372,6 +389,35 @@ std::string gs1CharacterRefusalAt(std::string_view name, std::string_view text, 
     if (why.empty()) why = kSet82;  // a character the symbol cannot carry where it stands
     return std::string(name) + " cannot encode the character " + platform::quotedCharacterAt(text, at) +
            std::string(part) + ": " + std::string(why) + ".";
+}
+
+std::size_t gs1StructuredAppendLength(std::string_view text) {
+    return text.size() >= 5 && text.starts_with("\\2") ? 5 : 0;
+}
+
+std::string gs1StructuredAppendRefusal(std::string_view name, std::string_view text) {
+    if (text.size() < 2 || text[0] != '\\' || text[1] != '2') return {};
+    const std::string typed = "\"" + bytesShown(text.substr(0, std::min<std::size_t>(text.size(), 5))) + "\"";
+    if (text.size() < 5)
+        return std::string(name) + " cannot encode " + typed +
+               " (structured append): it takes three bytes after \"\\2\", the symbol's place and count and "
+               "two of the file.";
+    // ISO/IEC 16022: the high four bits the place less one, the low four
+    // 17 less the count of symbols (2 to 16); the file two bytes of 1 to 254.
+    const auto sequence = static_cast<unsigned char>(text[2]);
+    const int place = (sequence >> 4) + 1, count = 17 - (sequence & 15);
+    if (count > 16 || place > count)
+        return std::string(name) + " cannot encode " + typed + " (structured append): its first byte " +
+               byteShown(sequence) +
+               " gives no place among 2 to 16 symbols (the high four bits the place less one, the low four "
+               "17 less the count).";
+    for (std::size_t k = 3; k < 5; ++k) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        if (b == 0 || b == 255)
+            return std::string(name) + " cannot encode " + typed + " (structured append): its file byte " +
+                   byteShown(b) + " is none of 1 to 254.";
+    }
+    return {};
 }
 
 std::string gs1TypedCharacterRefusal(std::string_view name, std::string_view text, Gs1Escapes escapes,
@@ -387,8 +433,36 @@ std::string gs1TypedCharacterRefusal(std::string_view name, std::string_view tex
         return "\"" + std::string(text.substr(at, length)) + "\", the character " +
                platform::quotedCharacterAt(one, 0);
     };
-    for (std::size_t i = 0; i < text.size();) {
+    // Element strings typed without brackets are read by the AI table, as
+    // the build reads them: an element starts the data, follows an FNC1 and
+    // follows an element of fixed length.  So (8010) is known there too.
+    const auto bracketsIn = [&](std::size_t from) {
+        const std::size_t end = dataBar ? std::min(text.find('|', from), text.size()) : text.size();
+        return text.substr(from, end - from).find('(') != std::string_view::npos;
+    };
+    bool bracketed = bracketsIn(0);
+    bool elementStarts = true;                        // (without brackets) an element starts here
+    std::size_t elementEnd = std::string_view::npos;  // (without brackets) where a fixed element ends
+    std::size_t from = 0;
+    if (escapes == Gs1Escapes::kDataMatrix && text.starts_with("\\2")) {
+        if (std::string refusal = gs1StructuredAppendRefusal(name, text); !refusal.empty()) return refusal;
+        from = 5;  // its bytes are no data
+    }
+    for (std::size_t i = from; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
+        if (!bracketed) {
+            if (elementEnd != std::string_view::npos && i >= elementEnd) elementStarts = true;
+            if (elementStarts) {
+                const Gs1AiLength known = gs1AiLength(text.substr(i));
+                ai = known.aiDigits != 0
+                         ? std::string(text.substr(i, static_cast<std::size_t>(known.aiDigits)))
+                         : std::string();
+                elementEnd = known.aiDigits != 0 && known.fixed
+                                 ? i + static_cast<std::size_t>(known.aiDigits + known.length)
+                                 : std::string_view::npos;
+                elementStarts = false;
+            }
+        }
         if (b == '(') {
             // An AI in brackets: its digits name the element that follows.
             // A bracket that makes none is the syntax check's to name.
@@ -409,9 +483,16 @@ std::string gs1TypedCharacterRefusal(std::string_view name, std::string_view tex
         if (b == '|' && dataBar) {
             where = " in its composite data (after the '|')";
             ai.clear();
+            bracketed = bracketsIn(i + 1);
+            elementStarts = true;
+            elementEnd = std::string_view::npos;
             ++i;
             continue;
         }
+        // DataBar takes no escapes but those of every type: "\|" and "\\"
+        // are the '|' and '\\' its data holds, named as those.
+        if (b == '\\' && dataBar && i + 1 < text.size() && (text[i + 1] == '|' || text[i + 1] == '\\'))
+            return refuse("the character " + platform::quotedCharacterAt(text, i + 1), kSet82);
         if (b == '\\' && !dataBar && i + 1 < text.size()) {
             const char e = text[i + 1];
             if (e == '\\' || e == '|')
@@ -428,25 +509,28 @@ std::string gs1TypedCharacterRefusal(std::string_view name, std::string_view tex
                 continue;
             }
             if (escapes == Gs1Escapes::kDataMatrix) {
-                // Structured append and the ECI take their bytes after them;
-                // a function escape out of place leaves its digit as data.
-                const std::size_t following = text.size() - (i + 1);
-                if (e == '2' && following >= 4) {
-                    i += 5;
-                    continue;
-                }
-                if (e == '7' && following >= 7) {
+                // Structured append stands first, before the FNC1 the build
+                // puts in front: anywhere else a reader would take the data
+                // after it for another symbol's.
+                if (e == '2')
+                    return std::string(name) + " cannot encode \"" +
+                           bytesShown(text.substr(i, std::min<std::size_t>(text.size() - i, 5))) +
+                           "\" (structured append)" + where +
+                           " there: it stands first in the data, before the first AI.";
+                // An ECI takes its six digits; a "\\7" without them is no
+                // escape, and its backslash no character of GS1 data.
+                if (e == '7' && i + 7 < text.size() && allDigits(text.substr(i + 2, 6))) {
                     i += 8;
-                    continue;
-                }
-                if (e == '2' || e == '3' || e == '5' || e == '6' || e == '7') {
-                    ++i;
                     continue;
                 }
             }
             const int made = escapeByteOf(escapes, e);
             if (made == -1) {
-                if (e == '1') ai.clear();  // FNC1 ends the element
+                if (e == '1') {
+                    ai.clear();  // FNC1 ends the element
+                    elementStarts = true;
+                    elementEnd = std::string_view::npos;
+                }
                 i += 2;
                 continue;
             }

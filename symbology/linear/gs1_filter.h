@@ -56,7 +56,7 @@ char calcheck2(const char* digits, std::int64_t n);
 enum class Gs1Escapes {
     kNone,        // DataBar: a backslash is a character of the data
     kCode128,     // \1 FNC1, \2 \3 \4 function characters, \a \b \c code sets, \n \r \t, \dNNN
-    kDataMatrix,  // \1 FNC1, \@ \A ... \Z the bytes 0 to 26, \dNNN (above 255: 255), \2XYZ, \7NNNNNN
+    kDataMatrix,  // \1 FNC1, \@ \A ... \Z the bytes 0 to 26, \dNNN (above 255: 255), \2XYZ first, \7NNNNNN
     kMatrix,      // QR Code, Aztec, Code One: \1 FNC1, \2 \3 \4 \a \b \c bytes above ASCII, \n \r \t, \dNNN
 };
 
@@ -67,14 +67,30 @@ enum class Gs1Escapes {
 // whose symbols cannot carry it), never a blank, a control character or
 // anything beyond ASCII, whether typed or made by an escape of the type's
 // table (`escapes`).  FNC1 (\1) separates elements; the code-set escapes
-// of Code 128 and the Data Matrix function escapes are no data.  The refusal
-// names the first character as typed, or the escape and the character it
-// makes, and the type as chosen (`name`); `part` follows the character
-// (" in its composite data (after the '|')").  In DataBar data (kNone) an
-// unescaped '|' starts the composite part, named so.  Empty when every
+// of Code 128, the ECI escape of Data Matrix (\7 and six digits) and its
+// structured append (first in the data) are no data; a backslash that starts
+// no escape of the table is a character GS1 data does not hold, and a
+// structured append anywhere else is refused as out of place.  Elements
+// typed without brackets are known by the AI table (so (8010) too).  The
+// refusal names the first character as typed, or the escape and the
+// character it makes, and the type as chosen (`name`); `part` follows the
+// character (" in its composite data (after the '|')").  In DataBar data
+// (kNone) an unescaped '|' starts the composite part, named so, and "\|" and
+// "\\" are the characters '|' and '\' of the data.  Empty when every
 // character keeps to it.
 std::string gs1TypedCharacterRefusal(std::string_view name, std::string_view text, Gs1Escapes escapes,
                                      std::string_view part = {});
+
+// GS1 Data Matrix data may start with structured append: "\\2" and three
+// bytes, the symbol's place and count (high four bits the place less one,
+// low four 17 less the count of 2 to 16 symbols) and the file's two bytes (1
+// to 254 each).  Its length (5) when the text starts with one, else 0.
+std::size_t gs1StructuredAppendLength(std::string_view text);
+
+// The refusal of a structured append at the start of `text` that is cut
+// short or holds bytes no reader takes as a place, count and file (`name`
+// the type as chosen); empty when it is whole, or the text starts with none.
+std::string gs1StructuredAppendRefusal(std::string_view name, std::string_view text);
 
 // The refusal of the character at text[at] (an encoder's data, escapes
 // resolved) in the words of that rule: "NAME cannot encode the character

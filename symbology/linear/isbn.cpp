@@ -45,7 +45,7 @@ bool digitsOnly(BuildResult& result, std::string_view name, std::int64_t n) {
                                                       std::max<std::int64_t>(0, std::min(ds.len1, n))))));
         return false;
     }
-    return addOnDigitsOnly(result);
+    return addOnDigitsOnly(result, name);
 }
 
 // Writes a header that ends with CR into chHeadCode.  A header too long for

@@ -18,8 +18,6 @@ bool allDigits(std::string_view text) {
 
 namespace {
 
-constexpr std::string_view kAddOnDigitsOnly = "The add-on takes digits only.";
-
 bool addOnHoldsDigits() {
     const bool addOn = ds.len2 == 2 || ds.len2 == 5;
     return !addOn || allDigits(std::string_view(ds.chAddCode, static_cast<std::size_t>(ds.len2)));
@@ -40,10 +38,19 @@ bool rowRoom(const GlyphSymbol& symbol) {
 
 }  // namespace
 
-bool addOnDigitsOnly(BuildResult& result) {
+bool addOnDigitsOnly(BuildResult& result, std::string_view codeName) {
     if (addOnHoldsDigits()) return true;
-    result.refuse(kAddOnDigitsOnly);
+    result.refuse(
+        addOnDigitsRefusal(codeName, std::string_view(ds.chAddCode, static_cast<std::size_t>(ds.len2))));
     return false;
+}
+
+std::string addOnDigitsRefusal(std::string_view codeName, std::string_view addOn) {
+    for (std::size_t i = 0; i < addOn.size(); ++i)
+        if (!isDigit(static_cast<unsigned char>(addOn[i])))
+            return typeNameAsChosen(codeName) +
+                   " add-ons take digits only: " + platform::quotedCharacterAt(addOn, i) + " is not one.";
+    return {};
 }
 
 void setMainCode(std::string_view text) {
@@ -83,6 +90,7 @@ int refuseTooLong(GlyphWriter& out, BuildResult& result, std::string_view codeNa
 bool rowFits(GlyphWriter& out, BuildResult& result, std::string_view codeName) {
     if (rowRoom(out.symbol())) return true;
     refuseData(out, result, rowRefusal(codeName));
+    result.tooLong = true;
     return false;
 }
 

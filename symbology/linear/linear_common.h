@@ -17,10 +17,14 @@ inline constexpr std::int64_t kWorkBufferSize = 255;
 
 // True when every byte of text is a digit '0'..'9' (also for an empty text).
 bool allDigits(std::string_view text);
-// False, with the message "The add-on takes digits only.", when a 2- or
-// 5-character EAN/UPC add-on (chAddCode, len2) holds anything but digits: a
-// letter would leave a gap in the bars, a symbol that reads as other data.
-bool addOnDigitsOnly(BuildResult& result);
+// False, with addOnDigitsRefusal's message, when a 2- or 5-character
+// EAN/UPC add-on (chAddCode, len2) holds anything but digits: a letter would
+// leave a gap in the bars, a symbol that reads as other data.
+bool addOnDigitsOnly(BuildResult& result, std::string_view codeName);
+// "EAN 13 add-ons take digits only: "A" is not one.", naming the first
+// character of the add-on that is no digit as a message quotes it and the
+// type as chosen (else codeName); empty when every one is a digit.
+std::string addOnDigitsRefusal(std::string_view codeName, std::string_view addOn);
 
 // "NAME takes digits only: "A" is not one.", naming the first character of
 // text that is no digit ("NAME takes digits only." when every one is); NAME
@@ -47,7 +51,8 @@ int refuseCharacter(GlyphWriter& out, BuildResult& result, std::string_view code
 // chosen (else codeName).  Returns 1.
 int refuseTooLong(GlyphWriter& out, BuildResult& result, std::string_view codeName);
 // True when the bar row written so far and its CR fit in the row limit of
-// the glyph string; otherwise refuses (refuseData) and returns false.
+// the glyph string; otherwise refuses (refuseData), marks the result as too
+// long (BuildResult::tooLong) and returns false.
 bool rowFits(GlyphWriter& out, BuildResult& result, std::string_view codeName);
 
 }  // namespace ludmark

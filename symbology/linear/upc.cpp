@@ -218,7 +218,7 @@ int UPCA(GlyphWriter& out, BuildResult& result) {
                              (ndc ? "" : ", or 12 with the check digit") + ", not " + formatInt(ds.len1) +
                              ".");
     if (!allDigits(mainText(need))) return result.refuse(digitsOnlyRefusal(name, mainText(need)));
-    if (!addOnDigitsOnly(result)) return 1;
+    if (!addOnDigitsOnly(result, name)) return 1;
     ds.len1 = need;
     ds.chMainCode[need] = 0;
     if (ndc) AddLeadDigit('3');
@@ -232,7 +232,7 @@ int UPCA(GlyphWriter& out, BuildResult& result) {
 int UPCE(GlyphWriter& out, BuildResult& result) {
     const std::string typed(mainText(kMainCap));
     if (ds.len1 != 11 || !allDigits(mainText(11))) return result.refuse(notValidUpcE(typed));
-    if (!addOnDigitsOnly(result)) return 1;
+    if (!addOnDigitsOnly(result, "UPC-e")) return 1;
     ds.chMainCode[11] = 0;
     AddLeadZero();
     const bool numberSystem1 = ds.chMainCode[1] == '1';

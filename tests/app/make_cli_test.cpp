@@ -1749,8 +1749,9 @@ TEST_F(MakeCommandLine, ATypedCheckDigitIsTakenWhenRightAndRefusedWhenWrong) {
          "Alert: ISSN -OCRB takes 7 digits, 8 with the check digit or 9"},
         {__LINE__, "GS1 14 As GS1 128", "050123456789000",
          "Alert: GS1 14 As GS1 128 takes 13 digits, or 14 with the check digit, not 15."},
-        // The DataBar number carries its check digit implied: 14 digits are refused as its own message says.
-        {__LINE__, "Databar 14", "05012345678900", "Alert: Primary data exceeds 13 digits"},
+        // The 13-digit DataBar forms take 14 with the check digit, never more.
+        {__LINE__, "Databar 14", "050123456789000",
+         "Alert: Databar 14 takes 13 digits, or 14 with the check digit, not 15."},
     };
     for (const auto& r : longer) {
         SCOPED_TRACE(r.line);

@@ -158,7 +158,7 @@ TEST_F(MakeHandler, AnAddOnOfAnotherLengthIsRefusedNamingWhatAnAddOnTakes) {
                  {"UPC E", "01200000345"},
                  {"ISSN -OCRB", "107962303"}};
     for (const Row& t : types) {
-        for (const std::string addOn : {"1", "123", "1234", "123456", "ABC"}) {
+        for (const std::string addOn : {"1", "123", "1234", "123456"}) {
             SCOPED_TRACE(std::string(t.type) + "|" + addOn);
             prompter_ = platform::ScriptedPrompter{};
             const RunReport r =
@@ -170,12 +170,15 @@ TEST_F(MakeHandler, AnAddOnOfAnotherLengthIsRefusedNamingWhatAnAddOnTakes) {
                                                      std::to_string(addOn.size()) +
                                                      (addOn.size() == 1 ? " character)." : " characters)."));
         }
-        // Five letters are the length of an add-on, not its characters.
-        prompter_ = platform::ScriptedPrompter{};
-        EXPECT_TRUE(make({{"type", t.type}, {"pnam", std::string(t.data) + "|ABCDE"}, {"bSav", "eps"}})
-                        .written.empty());
-        ASSERT_EQ(prompter_.shown().size(), 1u);
-        EXPECT_EQ(prompter_.shown()[0].text, "The add-on takes digits only.");
+        // Letters are no add-on's characters, at any length: named first.
+        for (const std::string addOn : {"ABC", "ABCDE"}) {
+            prompter_ = platform::ScriptedPrompter{};
+            EXPECT_TRUE(make({{"type", t.type}, {"pnam", std::string(t.data) + "|" + addOn}, {"bSav", "eps"}})
+                            .written.empty());
+            ASSERT_EQ(prompter_.shown().size(), 1u);
+            EXPECT_EQ(prompter_.shown()[0].text,
+                      std::string(t.type) + " add-ons take digits only: \"A\" is not one.");
+        }
         EXPECT_TRUE(fs::is_empty(out_));
         for (const std::string addOn : {"12", "12345"}) {
             const RunReport r =

@@ -104,18 +104,49 @@ TEST_F(RefusalMessages, NameTheTypeAsChosenAndTheCharacterAsTyped) {
          "Code 39 Full Ascii cannot encode the character \"\u00e9\"."},
         // The Code 39 forms by the name chosen, not the family's.
         {__LINE__, "PZN7", "PZN-12\u00e9", {}, 1, "PZN7 cannot encode the character \"\u00e9\"."},
-        {__LINE__, "PZN7", "PZN-12", {}, 1, "PZN7 needs PZN- and 7 digits, not 2."},
-        {__LINE__, "PZN8", "PZN-3221567", {}, 1, "PZN8 needs PZN- and 8 digits, not 7."},
-        {__LINE__, "Code 32", "A1234", {}, 1, "Code 32 needs A followed by 8 digits, not 4."},
-        {__LINE__, "PZN7", "PZN-12A4567", {}, 1, "PZN7 needs PZN- and 7 digits: \"A\" is not a digit."},
+        {__LINE__, "PZN7", "PZN-12", {}, 1, "PZN7 takes PZN- and 7 digits, not 2."},
+        {__LINE__, "PZN8", "PZN-3221567", {}, 1, "PZN8 takes PZN- and 8 digits, not 7."},
+        {__LINE__, "Code 32", "A1234", {}, 1, "Code 32 takes A followed by 8 digits, not 4."},
+        {__LINE__, "PZN7", "PZN-12A4567", {}, 1, "PZN7 takes PZN- and 7 digits: \"A\" is not a digit."},
         {__LINE__,
          "Code 32",
          "B12345678",
          {},
          1,
-         "Code 32 needs A followed by 8 digits: \"B\" stands where \"A\" goes."},
-        {__LINE__, "DutchPharma", "123456789012", {}, 1, "DutchPharma needs 13 characters, not 12."},
-        {__LINE__, "PortuPharma", "123456", {}, 1, "PortuPharma needs 7 characters, not 6."},
+         "Code 32 takes A followed by 8 digits: \"B\" stands where \"A\" goes."},
+        {__LINE__, "DutchPharma", "123456789012", {}, 1, "DutchPharma takes 13 characters, not 12."},
+        {__LINE__, "PortuPharma", "123456", {}, 1, "PortuPharma takes 7 characters, not 6."},
+        // An add-on's character that is no digit, by name, for the type as chosen.
+        {__LINE__,
+         "EAN 13",
+         "501234567890",
+         {"--addon", "1\u20602"},
+         1,
+         "EAN 13 add-ons take digits only: \"\\u{2060}\" (word joiner) is not one."},
+        {__LINE__,
+         "UPC 12",
+         "01234567890|12A45",
+         {},
+         1,
+         "UPC 12 add-ons take digits only: \"A\" is not one."},
+        {__LINE__,
+         "ISBN-13",
+         "978030640615",
+         {"--addon", "\ufeff12"},
+         1,
+         "ISBN-13 add-ons take digits only: \"\\u{FEFF}\" (zero width no-break space) is not one."},
+        // Longer data is never cut away unseen: refused with the count, a
+        // blank counted as the character it is in Code 39.
+        {__LINE__,
+         "DutchPharma",
+         "1234567890123456789012345678901234567890",
+         {},
+         1,
+         "DutchPharma takes 13 characters, not 40."},
+        {__LINE__, "DutchPharma", "880298 8522857", {}, 1, "DutchPharma takes 13 characters, not 14."},
+        {__LINE__, "PortuPharma", "41723231", {}, 1, "PortuPharma takes 7 characters, not 8."},
+        {__LINE__, "PZN7", "PZN-10820211", {}, 1, "PZN7 takes PZN- and 7 digits, not 8."},
+        {__LINE__, "Code 32", "A253753131", {}, 1, "Code 32 takes A followed by 8 digits, not 9."},
         {__LINE__, "HIBC39", "A\u00e9", {}, 1, "HIBC39 cannot encode the character \"\u00e9\"."},
         {__LINE__,
          "LOGMARS",
@@ -434,6 +465,66 @@ TEST_F(RefusalMessages, EveryGs1TypeKeepsOneCharacterRule) {
         EXPECT_EQ(run.status, r.alert.empty() ? 0 : 1);
         EXPECT_EQ(run.err, r.alert.empty() ? std::string() : "Alert: " + r.alert + "\n");
         EXPECT_EQ(run.out.empty(), !r.alert.empty());
+    }
+}
+
+// Data longer than the symbol holds is refused with the count typed and how
+// many of its characters, from the first, the symbol holds; that count is
+// exact: the data cut there builds, one character more is refused again.
+// The room is the data's (characters, check characters and code-set
+// changes differ in width), so the count is of this data.
+TEST_F(RefusalMessages, TooLongDataIsToldWithHowMuchOfItFits) {
+    const auto repeat = [](const std::string& unit, std::size_t n) {
+        std::string out;
+        for (std::size_t k = 0; k < n; ++k) out += unit;
+        return out;
+    };
+    struct Row {
+        int line;
+        std::string type;
+        std::string unit;  // one character of the data, repeated (an escape counts as one)
+        std::size_t typed;
+        std::size_t fits;
+        std::string what;       // "digits", "characters" ...
+        std::string oneMore{};  // the refusal one character more gets, when not the same words
+    } rows[] = {
+        {__LINE__, "Code 39", "A", 2000, 636, "characters"},
+        {__LINE__, "Code 39 Full Ascii", "a", 400, 318, "characters"},
+        {__LINE__, "Code 39 Full Ascii", "A", 700, 636, "characters"},
+        {__LINE__, "Code 93", "A", 2000, 1455, "characters"},
+        {__LINE__, "Code 93", "1", 2000, 1697, "characters"},
+        {__LINE__, "Code 11", "1", 2000, 1706, "characters"},
+        {__LINE__, "2 OF 5 A", "1", 2000, 1022, "digits"},
+        {__LINE__, "MSI", "1", 2000, 1278, "digits"},
+        {__LINE__, "PLESSEY", "1", 2000, 1275, "characters"},
+        {__LINE__, "Code 128", "A", 300, 253, "characters"},
+        {__LINE__, "Code 128", "\\d065", 300, 253, "characters"},
+        // GS1-128 holds 48 data characters, which its own refusal counts.
+        {__LINE__, "GS1 128", "1", 300, 48, "characters",
+         "GS1 128 holds at most 48 data characters (the AIs, their data and the FNC1 between elements), not "
+         "49."},
+    };
+    const fs::path out = dir_ / "long";
+    fs::create_directories(out);
+    const auto make = [&](const std::string& type, const std::string& data) {
+        return test::runLudmark(dir_, {"make", "--reset", "--type", type, "--data", data, "--save", "eps",
+                                       "--folder", out.string()});
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const std::string said = " takes at most " + std::to_string(r.fits) + " " + r.what + " of this data" +
+                                 (r.type == "Code 128" ? " with its code-set changes" : "") + ", not ";
+        const test::CliRun refused = make(r.type, repeat(r.unit, r.typed));
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "Alert: " + r.type + said + std::to_string(r.typed) + ".\n");
+        const test::CliRun built = make(r.type, repeat(r.unit, r.fits));
+        EXPECT_EQ(built.status, 0) << built.err;
+        const test::CliRun oneMore = make(r.type, repeat(r.unit, r.fits + 1));
+        EXPECT_EQ(oneMore.status, 1);
+        EXPECT_EQ(
+            oneMore.err,
+            "Alert: " + (r.oneMore.empty() ? r.type + said + std::to_string(r.fits + 1) + "." : r.oneMore) +
+                "\n");
     }
 }
 

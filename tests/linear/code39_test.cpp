@@ -114,12 +114,12 @@ TEST_F(Code39Test, BarsEqualZint) {
         {8, 1, "123456780", BARCODE_CODE39, "12345678C", 0},      // ACT: sum 624, letter 19
         {9, 1, "01234500000", BARCODE_CODE39, "012345N0000", 0},  // ALICE: sum 15
         {9, 1, "00000000000", BARCODE_CODE39, "000000A0000", 0},
-        {11, 1, "123456789", BARCODE_CODE39, "1234567895", 0},           // CARL: sum 165
-        {2, 0, "1234 5678", BARCODE_CODE39, "123456786%", 0},            // Dynix 6, then mod 43
-        {12, 1, "1234567890", BARCODE_CODE39, "12345678907", 0},         // Ameritech
-        {13, 1, "1234567", BARCODE_CODE39, "12345674", 0},               // MSI mod 10
-        {6, 1, "1234567890123456", BARCODE_CODE39, "1234567890123", 0},  // cut to 13
-        {7, 1, "12345678", BARCODE_CODE39, "1234567", 0},                // cut to 7
+        {11, 1, "123456789", BARCODE_CODE39, "1234567895", 0},        // CARL: sum 165
+        {2, 0, "1234 5678", BARCODE_CODE39, "123456786%", 0},         // Dynix 6, then mod 43
+        {12, 1, "1234567890", BARCODE_CODE39, "12345678907", 0},      // Ameritech
+        {13, 1, "1234567", BARCODE_CODE39, "12345674", 0},            // MSI mod 10
+        {6, 1, "1234567890123", BARCODE_CODE39, "1234567890123", 0},  // Dutch: 13 characters
+        {7, 1, "1234567", BARCODE_CODE39, "1234567", 0},              // Portuguese: 7
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
@@ -236,6 +236,35 @@ TEST_F(Code39Test, RefusesWhatItCannotCarry) {
     }
     setData(5, 1, "+" + std::string(253, 'A'));  // 254 characters
     EXPECT_EQ(build(), 0);
+}
+
+// The forms of a fixed length take it exactly: data shorter or longer (which
+// their layout would cut away unseen) is refused with the count typed, in
+// the one wording of what the form takes.
+TEST_F(Code39Test, FixedLengthFormsRefuseOtherLengthsWithTheCount) {
+    struct Row {
+        int variation;
+        std::string data;
+        std::string refusal;
+    } rows[] = {
+        {6, "12345678901234", "Dutch Pharmaceutical takes 13 characters, not 14."},
+        {6, std::string(40, '1'), "Dutch Pharmaceutical takes 13 characters, not 40."},
+        {6, "880298 8522857", "Dutch Pharmaceutical takes 13 characters, not 14."},
+        {6, "123456789012", "Dutch Pharmaceutical takes 13 characters, not 12."},
+        {7, "12345678", "Portugese Pharmaceutical takes 7 characters, not 8."},
+        {3, "A123456789", "Code 32 takes A followed by 8 digits, not 9."},
+        {4, "PZN-12345678", "PZN7 takes PZN- and 7 digits, not 8."},
+        {14, "PZN-123456789", "PZN8 takes PZN- and 8 digits, not 9."},
+        {8, "1234567890", "ACT 39 takes 9 digits, not 10."},
+        {9, "012345000000", "ALICE takes 11 characters, digits at positions 2 to 6, not 12."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.data);
+        setData(r.variation, 1, r.data);
+        EXPECT_EQ(build(), 1);
+        EXPECT_EQ(run_.symbol->cu_len, 0);
+        EXPECT_EQ(run_.result.messages, std::vector<std::string>{r.refusal});
+    }
 }
 
 TEST_F(Code39Test, ScannerReadsIt) {

@@ -175,13 +175,15 @@ TEST_F(EanTest, RefusalsComeBackInTheResultAndLeaveTheSymbolEmpty) {
     const Case cases[] = {
         {"EAN-13 letter", EAN13, C::kEan13, 0, "50123456789A", "",
          "EAN 13 takes digits only: \"A\" is not one."},
-        {"EAN-13 add-on letter", EAN13, C::kEan13, 0, "501234567890", "1A", "The add-on takes digits only."},
+        {"EAN-13 add-on letter", EAN13, C::kEan13, 0, "501234567890", "1A",
+         "EAN 13 add-ons take digits only: \"A\" is not one."},
         {"EAN-8 letter", EAN8, C::kEan8, 0, "96385A7", "", "EAN 8 takes digits only: \"A\" is not one."},
         {"UPC-A short", UPCA, C::kUpcA, 0, "0123456789", "",
          "UPC-a takes 11 digits, or 12 with the check digit, not 10."},
         {"NDC letter", UPCA, C::kUpcA, UpcAVariation::kNdc532, "012345678A", "",
          "NDC UPC takes digits only: \"A\" is not one."},
-        {"UPC-A add-on letter", UPCA, C::kUpcA, 0, "01234567890", "12A45", "The add-on takes digits only."},
+        {"UPC-A add-on letter", UPCA, C::kUpcA, 0, "01234567890", "12A45",
+         "UPC-a add-ons take digits only: \"A\" is not one."},
         {"UPC-E letter", UPCE, C::kUpcE, 0, "0421000052A", "", "UPC-e takes digits only: \"A\" is not one."},
         {"UPC-E not suppressible", UPCE, C::kUpcE, 0, "01234567890", "",
          "Not a valid UPC-e: 0 12345 67890 cannot be zero-suppressed: the manufacturer number must end in "
@@ -325,7 +327,7 @@ TEST_F(EanTest, AnAddOnOfAnotherLengthIsRefused) {
         {CodeType::kIssn, 0, "1079623"},
     };
     for (const Row& t : types) {
-        for (const std::string_view addOn : {"1", "123", "1234", "123456", "ABC"}) {
+        for (const std::string_view addOn : {"1", "123", "1234", "123456"}) {
             SCOPED_TRACE(std::to_string(t.code) + " " + std::string(addOn));
             resetDesignStateToStartValues();
             prompter_ = platform::ScriptedPrompter{};
@@ -338,6 +340,27 @@ TEST_F(EanTest, AnAddOnOfAnotherLengthIsRefused) {
                       std::vector<std::string>{"The add-on takes 2 or 5 digits, not \"" + std::string(addOn) +
                                                "\" (" + std::to_string(addOn.size()) +
                                                (addOn.size() == 1 ? " character)." : " characters).")});
+        }
+        // A character that is no digit is named before any count, whatever
+        // the length (the bytes of U+2060 are no three characters).
+        for (const std::string_view addOn : {"ABC", "1\u20602", "\ufeff12", "1\u2060"}) {
+            SCOPED_TRACE(std::to_string(t.code) + " " + std::string(addOn));
+            resetDesignStateToStartValues();
+            prompter_ = platform::ScriptedPrompter{};
+            ds.code = t.code;
+            ds.variation1 = t.variation;
+            setData(t.data, addOn);
+            EXPECT_EQ(LUDmark(symbol()), 1);
+            EXPECT_EQ(symbol().cu_len, 0);
+            ASSERT_EQ(messages().size(), 1u);
+            const std::string name =
+                messages()[0].substr(0, messages()[0].find(" add-ons take digits only: "));
+            EXPECT_EQ(messages()[0],
+                      name + " add-ons take digits only: " +
+                          (addOn[0] == 'A'   ? std::string("\"A\"")
+                           : addOn[0] == '1' ? std::string("\"\\u{2060}\" (word joiner)")
+                                             : std::string("\"\\u{FEFF}\" (zero width no-break space)")) +
+                          " is not one.");
         }
         // 2 and 5 digits build, with the add-on's bars.
         resetDesignStateToStartValues();

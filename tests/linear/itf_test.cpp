@@ -295,7 +295,8 @@ TEST_F(ItfTest, DataTooLongForOneRowIsRefused) {
     EXPECT_EQ(run(4, 0, 1, data), 1);
     EXPECT_EQ(symbol_->cu_len, 0);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "ITF data is too long for one symbol.");
+    // How many of the digits fit, in pairs (no check digit is added here).
+    EXPECT_EQ(messages()[0], "ITF takes at most 2040 digits of this data, not 2046.");
     EXPECT_EQ(std::string_view(ds.chMainCode), data);  // nothing of the typed data is lost
 }
 

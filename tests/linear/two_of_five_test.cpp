@@ -144,13 +144,20 @@ TEST_F(TwoOfFiveTest, LettersAreRefused) {
 // A bar row longer than the glyph string allows cannot be repeated to the
 // bar height; such data is refused rather than built flat.
 TEST_F(TwoOfFiveTest, DataTooLongForOneRowIsRefused) {
+    // Told with how many of the digits fit: the digits cut there build.
+    const std::size_t fits[] = {1022, 1023, 1704};
     for (std::int32_t variation : {0, 1, 2}) {
         SCOPED_TRACE(variation);
         prompter_ = {};
         EXPECT_EQ(run(variation, std::string(2000, '7')), 1);  // 12 000 glyphs or more
         EXPECT_EQ(symbol_->cu_len, 0);
         ASSERT_EQ(prompter_.shown().size(), 1u);
-        EXPECT_EQ(prompter_.shown()[0].text, "2 of 5 data is too long for one symbol.");
+        const std::size_t n = fits[variation];
+        EXPECT_EQ(prompter_.shown()[0].text,
+                  "2 of 5 takes at most " + std::to_string(n) + " digits of this data, not 2000.");
+        prompter_ = {};
+        EXPECT_EQ(run(variation, std::string(n, '7')), 0);
+        EXPECT_EQ(run(variation, std::string(n + 1, '7')), 1);
     }
 }
 

@@ -153,10 +153,15 @@ TEST_F(DataMatrixTest, AsciiEncodationAndEscapes) {
         {"FNC1", "\\10112", {232, 131, 142}},
         {"structured append", "\\2abcz", {233, 97, 98, 99, 123}},
         {"reader programming at the start", "\\3ab", {234, 98, 99}},
-        {"reader programming later is a digit", "a\\3", {98, 52}},
         {"macro 05 at the start", "\\5abc", {236, 98, 99, 100}},
         {"macro 06 at the start", "\\6a", {237, 98}},
-        {"macro later is a digit", "x\\5", {121, 54}},
+        // A function escape out of place, or an ECI without its six digits,
+        // is no escape: the backslash stays as typed, never dropped.
+        {"reader programming later stays as typed", "a\\3", {98, 93, 52}},
+        {"macro later stays as typed", "x\\5", {121, 93, 54}},
+        {"structured append later stays as typed", "a\\2bcd", {98, 93, 51, 99, 100, 101}},
+        {"ECI without digits stays as typed", "C:\\7zip", {68, 59, 93, 56, 123, 106, 113}},
+        {"ECI with five digits stays as typed", "\\712345x", {93, 201, 153, 175, 121}},
         // What is typed is what is encoded: a backslash outside the table, before
         // a \d without three digits and at the end stays as typed.
         {"unknown escape keeps the backslash", "\\q", {93, 114}},

@@ -96,13 +96,11 @@ TEST_F(EncoderMessages, ARefusalIsOneAlertInTheUsersWords) {
          "Not a valid UPC-e: 9999999 (UPC-A 0 00099 99999)" +
              kUpcERules},  // as typed, and with the zeros added
         {__LINE__, "UPC E", "0421000052A", "UPC E takes digits only: \"A\" is not one."},
-        // DataBar: 13 digits before the '|'.
+        // DataBar: 13 digits before the '|', or 14 with the check digit.
         {__LINE__, "Databar 14", "12345678901234",
-         "Primary data exceeds 13 digits: Databar 14 takes at most 13 digits before any '|' (its check digit "
-         "is worked out), not 14."},
+         "The check digit of the Databar 14 code 12345678901234 is wrong: it should be 1."},
         {__LINE__, "DataBar Limited", "050123456789012|(10)AB",
-         "Primary data exceeds 13 digits: DataBar Limited takes at most 13 digits before any '|' (its check "
-         "digit is worked out), not 15."},
+         "DataBar Limited takes 13 digits, or 14 with the check digit, not 15."},
         {__LINE__, "DataBar 14 Truncated", "0501234A67890",
          "DataBar 14 Truncated takes digits only: \"A\" is not one."},
         {__LINE__, "DataBar Limited", "2000000000000",

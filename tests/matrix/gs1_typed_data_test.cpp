@@ -1,0 +1,247 @@
+// GS1 data on the command line, as a user types it, in every form that takes
+// it alike: the composite part of every DataBar form is read with the same
+// bracket and AI checks and refused in the same words; the 13-digit DataBar
+// forms take a number typed with its right check digit (the file name and
+// the symbol those of the number without it) and name the right one when it is
+// wrong; a character is named as the data holds it ("\|" is a "|"); and the
+// element (8010) keeps its own character set wherever its AI is known, with
+// brackets or without.  Exports are rendered (Ghostscript, pdftoppm) and read
+// with zxing-cpp where it reads the symbology.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/barcode_image.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/files.h"
+#include "tests/support/raster_scan.h"
+
+namespace ludmark {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Gs1TypedData : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "ludmark-gs1-typed-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    // `ludmark make` of one datum into a fresh folder `sub`.
+    test::CliRun make(const std::string& type, const std::string& data, const std::string& sub,
+                      const std::string& save = "eps") {
+        const fs::path out = dir_ / sub;
+        fs::create_directories(out);
+        return test::runLudmark(dir_, {"make", "--reset", "--type", type, "--data", data, "--save", save,
+                                       "--folder", out.string()});
+    }
+    // The file a run wrote (its last line), without the line end.
+    static fs::path written(const test::CliRun& run) {
+        std::string path = run.out;
+        while (!path.empty() && path.back() == '\n') path.pop_back();
+        return path.substr(path.rfind('\n') == std::string::npos ? 0 : path.rfind('\n') + 1);
+    }
+    // What an export draws: its lines but the creation date (the runs are
+    // seconds apart) and the title and options comments, which keep the
+    // data as typed.
+    static std::string drawing(const std::string& text) {
+        std::string out;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+            const std::string line = text.substr(at, end - at);
+            if (line.find("%%CreationDate") != 0 && line.find("%%Title") != 0 && line.find("%%Options") != 0)
+                out += line + "\n";
+            at = end + 1;
+        }
+        return out;
+    }
+    fs::path dir_;
+};
+
+// What zxing-cpp reads from an export: the symbology identifier and the bytes.
+std::string readExport(const fs::path& file, ZXing::BarcodeFormat format) {
+    const std::string document = test::slurpFile(file);
+    std::string errors;
+    const bool pdf = file.extension() == ".PDF";
+    for (const int dpi : {300, 600}) {
+        const test::GrayImage img =
+            pdf ? test::rasterizePdf(document, dpi, errors) : test::rasterizeEps(document, dpi, errors);
+        const test::Decoded d = test::decode(test::withMargin(img, 60), format);
+        if (d.ok) return d.symbologyId + " " + std::string(d.bytes.begin(), d.bytes.end());
+    }
+    return "(unread)";
+}
+
+// Every DataBar form that takes a composite part reads it with the same
+// checks, and refuses it in the same words but for the type's name.
+TEST_F(Gs1TypedData, EveryDataBarFormChecksItsCompositePartAlike) {
+    struct Form {
+        std::string type, linear;
+    };
+    const Form forms[] = {
+        {"Databar 14", "0950110102091"},
+        {"DataBar 14 Truncated", "0950110102091"},
+        {"DataBar Limited", "0950110102091"},
+        {"DataBar 14 Stacked", "0950110102091"},
+        {"Databar 14 Stacked Omnidirectional", "0950110102091"},
+        {"DataBar Expanded", "(01)09501101020917"},
+    };
+    const std::string form = ": an AI is 2 to 4 digits in brackets, such as (01).";
+    const std::string set82 =
+        ": GS1 element strings hold the letters A to Z and a to z, the digits and ! \" % & ' * + , - . / : ; "
+        "< = "
+        "> ? _ only.";
+    struct Row {
+        std::string composite;
+        std::string alert;  // TYPE for the type as chosen
+    };
+    const Row rows[] = {
+        {"(10)AB)",
+         "TYPE data has a \")\" that closes no AI: the brackets of an element string mark its AIs, "
+         "never data."},
+        {"()AB", "TYPE data has an empty AI \"()\"" + form},
+        {"(01", "TYPE data has a \"(\" that no \")\" closes" + form},
+        {"(1)AB", "The TYPE AI (1) is not one" + form},
+        {"(pnam)12", "The TYPE AI (pnam) is not one" + form},
+        {"(10)", "The TYPE element (10) has no data: an AI is followed by its data."},
+        {"(10)(21)AB", "The TYPE element (10) has no data: an AI is followed by its data."},
+        {"(10)A(B", "TYPE data has a \"(\" that no \")\" closes" + form},
+        {"x(10)AB",
+         "TYPE composite data starts with an AI, such as (01): \"x\" stands before its first AI (10)."},
+        {"(10)A#", "TYPE cannot encode the character \"#\" in its composite data (after the '|')" + set82},
+        // "\|" is a '|' of the data, named as that.
+        {"(10)A\\|B", "TYPE cannot encode the character \"|\" in its composite data (after the '|')" + set82},
+        {"(10)AB", ""},
+    };
+    for (const Form& f : forms) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(f.type + " " + f.linear + "|" + r.composite);
+            const test::CliRun run = make(f.type, f.linear + "|" + r.composite, "out");
+            if (r.alert.empty()) {
+                EXPECT_EQ(run.status, 0) << run.err;
+                EXPECT_EQ(run.err, "");
+                continue;
+            }
+            std::string alert = r.alert;
+            alert.replace(alert.find("TYPE"), 4, f.type);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "Alert: " + alert + "\n");
+            EXPECT_EQ(run.out, "");
+        }
+    }
+}
+
+// A '|' or '\' typed as "\|" or "\\" in DataBar data is the character the
+// data holds, named so in the linear part as in GS1 128.
+TEST_F(Gs1TypedData, AnEscapedBarIsNamedAsTheBar) {
+    const std::string set82 =
+        ": GS1 element strings hold the letters A to Z and a to z, the digits and ! \" % & ' * + , - . / : ; "
+        "< = "
+        "> ? _ only.";
+    const struct {
+        std::string type, data, shown;
+    } rows[] = {
+        {"DataBar Expanded", "(240)wT5\\|<M_(250)a:cFb+1", "|"},
+        {"GS1 128", "(240)wT5\\|<M_(250)a:cFb+1", "|"},
+        {"DataBar Expanded", "(240)wT5\\\\<M_(250)a:cFb+1", "\\"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.type + " " + r.data);
+        const test::CliRun run = make(r.type, r.data, "out");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+                  "Alert: " + r.type + " cannot encode the character \"" + r.shown + "\"" + set82 + "\n");
+    }
+}
+
+// The 13-digit DataBar forms: 14 digits end in the check digit; the right
+// one gives the export made without it, byte for byte and by name; a wrong
+// one is refused naming the right one; more digits with the count.
+TEST_F(Gs1TypedData, ThirteenDigitDataBarFormsTakeTheirCheckDigitAsTyped) {
+    struct Form {
+        std::string type;
+        bool read;  // zxing-cpp reads the form (not the stacked ones, nor Limited)
+    };
+    const Form forms[] = {{"Databar 14", true},
+                          {"DataBar 14 Truncated", true},
+                          {"DataBar Limited", false},
+                          {"DataBar 14 Stacked", false},
+                          {"Databar 14 Stacked Omnidirectional", false}};
+    for (const Form& f : forms) {
+        for (const std::string composite : {"", "|(10)AB"}) {
+            SCOPED_TRACE(f.type + composite);
+            const test::CliRun without = make(f.type, "0501234567890" + composite, "without");
+            const test::CliRun with = make(f.type, "05012345678900" + composite, "with");
+            ASSERT_EQ(without.status, 0) << without.err;
+            ASSERT_EQ(with.status, 0) << with.err;
+            EXPECT_EQ(with.err, "");
+            EXPECT_EQ(written(with).filename(), written(without).filename());
+            // (Compared whole, not printed: an export is thousands of lines.)
+            EXPECT_TRUE(drawing(test::slurpFile(written(with))) ==
+                        drawing(test::slurpFile(written(without))));
+            if (f.read && composite.empty()) {
+                EXPECT_EQ(readExport(written(with), ZXing::BarcodeFormat::DataBar), "]e0 05012345678900");
+            }
+
+            const test::CliRun wrong = make(f.type, "05012345678901" + composite, "wrong");
+            EXPECT_EQ(wrong.status, 1);
+            EXPECT_EQ(wrong.err, "Alert: The check digit of the " + f.type +
+                                     " code 05012345678901 is wrong: it should be 0.\n");
+            EXPECT_EQ(wrong.out, "");
+            const test::CliRun longer = make(f.type, "050123456789000" + composite, "longer");
+            EXPECT_EQ(longer.status, 1);
+            EXPECT_EQ(longer.err,
+                      "Alert: " + f.type + " takes 13 digits, or 14 with the check digit, not 15.\n");
+        }
+    }
+}
+
+// The element (8010) holds GS1's character set 39 (its '#' too) in every GS1
+// type but DataBar, with brackets or without: a GS1 QR Code typed after "\1"
+// knows its AIs by the table.
+TEST_F(Gs1TypedData, TheComponentElementKeepsItsSetWithOrWithoutBrackets) {
+    const std::string set39 = ": the element (8010) holds the digits, the letters A to Z and # - / only.";
+    const struct {
+        std::string type, data;
+        ZXing::BarcodeFormat format;
+        std::string read;   // empty: refused
+        std::string alert;  // without "Alert: "
+    } rows[] = {
+        {"QRCode", "\\1130904038010XDT5O9#B", ZXing::BarcodeFormat::QRCode, "]Q3 130904038010XDT5O9#B", ""},
+        {"QRCode", "\\18010A#B\\121XY", ZXing::BarcodeFormat::QRCode,
+         "]Q3 8010A#B\x1d"
+         "21XY",
+         ""},
+        {"GS1 128", "(13)090403(8010)XDT5O9#B", ZXing::BarcodeFormat::Code128, "]C1 130904038010XDT5O9#B",
+         ""},
+        {"GS1 128", "130904038010XDT5O9#B", ZXing::BarcodeFormat::Code128, "]C1 130904038010XDT5O9#B", ""},
+        {"GS1 DataMatrix", "(13)090403(8010)XDT5O9#B", ZXing::BarcodeFormat::DataMatrix,
+         "]d2 130904038010XDT5O9#B", ""},
+        {"QRCode", "\\1130904038010XDT5O9~B", {}, "", "QRCode cannot encode the character \"~\"" + set39},
+        {"QRCode", "\\18010ab", {}, "", "QRCode cannot encode the character \"a\"" + set39},
+        {"GS1 128", "8010ab", {}, "", "GS1 128 cannot encode the character \"a\"" + set39},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.type + " " + r.data);
+        const test::CliRun run = make(r.type, r.data, "out", "pdf");
+        if (r.read.empty()) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "Alert: " + r.alert + "\n");
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(readExport(written(run), r.format), r.read);
+    }
+}
+
+}  // namespace
+}  // namespace ludmark
