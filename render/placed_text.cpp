@@ -77,11 +77,11 @@ std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, st
 }
 
 std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
-                                bool squared) {
+                                bool squared, bool ownAdvances) {
     releaseType3Bars();
     if (rs.gLog) rs.gLog->push_back({ch, x, y, size});
     ds.gCtexsize = rs.gCtexsizeX;
-    const CharacterPlan plan = textCharacterPlan(ch, x, y, squared);
+    const CharacterPlan plan = textCharacterPlan(ch, x, y, squared, ownAdvances);
     if (gPlacedInk || rs.textInk) addPlacedInk(characterPlanInk(plan));
     drawCharacterPlan(plan);
     return plan.advance;

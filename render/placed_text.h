@@ -23,9 +23,9 @@ std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, st
                             bool squared);
 // The same for a character of text that shows itself (the data line of a
 // matrix or ITF symbol, a literal header): getTextCharacterOut in place of
-// the glyph-code writers.
+// the glyph-code writers (ownAdvances: see textCharacterPlan).
 std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
-                                bool squared);
+                                bool squared, bool ownAdvances = false);
 
 // Type 3 dialect: while held, the next character or string first writes
 // "Fill" for the bar paths before it (see fillType3Bars).
