@@ -50,7 +50,7 @@ double headerLift(std::int32_t ts) {
     if (!retailHeader && ds.HaTex != 1 && ds.HaTex != 2) return 0.0;
     double h = 1.2 * ts;
     if (c == CodeType::kBook && v == BookVariation::kIsbn13And10) h += 0.4 * ts;
-    return h;
+    return h + askedHeaderRoom(ts);
 }
 
 double baselineLift() {

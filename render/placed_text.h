@@ -34,6 +34,23 @@ void holdType3Bars(bool held);
 // planned before it is drawn call it before their first outline.
 void releaseType3Bars();
 
+// While one is alive, the writers lay their characters and strings out and
+// gather their ink into *ink, drawing, logging and telling nothing: a line
+// that stands by the ink of the line over it learns where its own ink would
+// stand before it is drawn.
+class LayOutOnly {
+   public:
+    explicit LayOutOnly(std::optional<platform::Bounds>* ink);
+    ~LayOutOnly();
+    LayOutOnly(const LayOutOnly&) = delete;
+    LayOutOnly& operator=(const LayOutOnly&) = delete;
+
+   private:
+    std::optional<platform::Bounds>* keptInk_;
+    std::vector<platform::Bounds>* keptTextInk_;
+    bool keptOnly_;
+};
+
 // --- Test seam --------------------------------------------------------------
 
 // One built-in character as it was placed: its byte, the position handed to
