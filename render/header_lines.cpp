@@ -11,6 +11,7 @@
 #include "render/glyph_drawing.h"
 #include "render/outline_paths.h"
 #include "render/placed_text.h"
+#include "render/planned_text.h"
 #include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
@@ -289,6 +290,22 @@ void keepAskedHeader(std::string_view text) {
     rs.askedHeader = std::string(text);
 }
 
+std::optional<double> headerInkBottom(std::int32_t ts) {
+    if (ds.code == CodeType::kBook) return std::nullopt;
+    static const GlyphSymbol kNoGlyphs;  // what these header lines draw reads no glyph
+    CodebarsFrame fr =
+        makeCodebarsFrame(kNoGlyphs, ts, 0, 0, 0, 0, kUnbounded, 0.0, ds.gline + ds.insetAmount);
+    const SizeState sizes = sizeState();
+    std::optional<platform::Bounds> ink;
+    {
+        const LayOutOnly only(&ink);
+        drawHeaderLines(fr);
+    }
+    setSizeState(sizes);
+    if (!ink) return std::nullopt;
+    return ink->minY;
+}
+
 double matrixHeaderRoom() {
     if (!isMatrixCode(ds.code) || (ds.HaTex != 1 && ds.HaTex != 2)) return 0.0;
     const auto ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
@@ -317,8 +334,30 @@ void drawHeaderLines(CodebarsFrame& fr) {
         fr.top = std::min(fr.top, static_cast<double>(trunc64(ds.Hei * kPointsPerMm)) - fr.ts -
                                       std::max(0.0, ds.gBaseAdjust));
     const double lowered = itemTop - fr.top;
+    // The header stands a text clearance under the frame's top line: laid
+    // out where it hangs, it hangs lower by what its ink would stand over
+    // that (more than the room its text size keeps at a small size, in a
+    // tall font or the squared set).  What follows keeps to the header's
+    // room.
+    double drop = 0.0;
+    if (const std::optional<double> foot = frameTopLineFoot(fr)) {
+        const double ceiling = *foot - kTextClearance;
+        for (int tries = 0; tries < 4; ++tries) {
+            CodebarsFrame trial = fr;
+            trial.top -= drop;
+            std::optional<platform::Bounds> ink;
+            {
+                const LayOutOnly only(&ink);
+                drawHeaderLine(trial, c, v);
+            }
+            const double over = ink ? ink->maxY - ceiling : 0.0;
+            if (over <= 0.0) break;
+            drop += over;
+        }
+    }
+    fr.top -= drop;
     drawHeaderLine(fr, c, v);
-    fr.top += lowered;
+    fr.top += lowered + drop;
     if (matrix && matrixHeaderRoom() > 0.0) fr.top = itemTop;
 }
 

@@ -30,6 +30,13 @@ double askedHeaderRoom(std::int32_t ts);
 // write theirs into chHeadCode, over the one typed, which is drawn above it.
 void keepAskedHeader(std::string_view text);
 
+// Where the header lines drawCodebars draws over the design's symbol would
+// ink lowest, points in the drawing's coordinates (the line offset a box or
+// bearer line and the inset make), laid out and not drawn; nothing where
+// the design has no header.  The book numbers' lines, which stand by the
+// symbol's bars, are not laid out here.
+std::optional<double> headerInkBottom(std::int32_t ts);
+
 // The room a header line takes above a matrix symbol, points (0 when it
 // has none): the page holds it above the symbol and its text lines.
 double matrixHeaderRoom();
