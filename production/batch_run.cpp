@@ -24,6 +24,7 @@
 #include "render/export.h"
 #include "render/export_pipeline.h"
 #include "render/file_names.h"
+#include "render/header_lines.h"
 #include "shell/string_table.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
@@ -884,6 +885,7 @@ void processBarcodes(RunReport* report) {
         StringResourceGetString(question, 142, 31);
         AnswerBox(question, ds.chHeadCode, "", "", kHeadCodeSize);
         ds.len3 = static_cast<std::int64_t>(std::strlen(ds.chHeadCode));
+        keepAskedHeader(ds.chHeadCode);
     }
     switch (ds.background) {
         case 0:

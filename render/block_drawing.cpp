@@ -226,6 +226,13 @@ DataBarRows layOutDataBarRows(const GlyphSymbol& symbol, double ts, double clear
     // the rows hung from the page's top stood under the header's text.
     const double lift = topSet ? 0.0 : headerLineLift(static_cast<std::int32_t>(ts));
     l.top = topSet ? *couponTop : static_cast<double>(trunc64(kPointsPerMmShort * ds.Hei)) - clear - lift;
+    // The rows stand a text clearance under the header's ink, which in a
+    // font reaching below its baseline takes more than its line.
+    std::optional<double> underHeader;
+    if (!topSet && lift > 0.0)
+        if (const std::optional<double> bottom = headerInkBottom(static_cast<std::int32_t>(ts)))
+            underHeader = *bottom - kTextClearance;
+    if (underHeader) l.top = std::min(l.top, *underHeader);
     // Below the composite part, row by row as it is drawn.
     double below = l.top;
     if (composite) {
@@ -234,6 +241,7 @@ DataBarRows layOutDataBarRows(const GlyphSymbol& symbol, double ts, double clear
     }
     l.Z = ((ds.human > 0 && form != 7) ? ts : 0.0) + clear;
     l.A = (composite || form == 7) ? below : kPointsPerMmShort * ds.Hei - clear - lift;
+    if (underHeader && !composite && form != 7) l.A = std::min(l.A, *underHeader);
     return l;
 }
 

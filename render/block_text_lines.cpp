@@ -193,7 +193,7 @@ InkSpan matrixRowInk(const MatrixLineMeasure& m, std::string_view row) {
     double u = 0.0;
     for (const char raw : row) {
         const CharacterPlan plan =
-            textCharacterPlan(static_cast<unsigned char>(raw), toUnits(u), 0, m.squared);
+            textCharacterPlan(static_cast<unsigned char>(raw), toUnits(u), 0, m.squared, m.textFont);
         if (const auto b = characterPlanInk(plan)) {
             ink.bottom = any ? std::min(ink.bottom, b->minY) : b->minY;
             ink.top = any ? std::max(ink.top, b->maxY) : b->maxY;
@@ -248,6 +248,19 @@ MatrixLineRows matrixLineRows(const GlyphSymbol& symbol, bool squared) {
     }
     out.rows.emplace_back(all.substr(rowStart));
     out.widest = std::max(out.widest, rowW);
+    // Rows stand a glyph clearance apart by their ink: the squared set, and a
+    // font whose glyphs reach far above or below the size, need more than
+    // the size's pitch.
+    if (out.rows.size() > 1) {
+        double top = -kUnbounded, bottom = kUnbounded;
+        for (const std::string& row : out.rows) {
+            const InkSpan ink = matrixRowInk(m, row);
+            if (ink.top <= ink.bottom) continue;  // nothing inked
+            top = std::max(top, ink.top);
+            bottom = std::min(bottom, ink.bottom);
+        }
+        if (top > bottom) out.pitch = std::max(out.pitch, std::ceil(top - bottom + kGlyphClearance));
+    }
     return out;
 }
 
@@ -330,8 +343,8 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
         const std::int64_t y = (firstPts - r * pitch) * 100000;
         double u = 0.0;
         for (const char raw : row) {
-            fr.lastAdvance =
-                placeTextCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
+            fr.lastAdvance = placeTextCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n,
+                                                fr.squaredSet, m.textFont);
             const double own = m.textFont ? textFontAdvance(m, raw) : 0.0;
             u += own > 0.0 ? own : (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * rs.gCtexsizeX;
         }

@@ -369,9 +369,11 @@ int mainVariant(unsigned char byte) {
 }
 
 // The font route of getCharacterOut: one character from the installed font,
-// with the corrections that sit its glyphs on the built-in characters' line.
-// Only placed here: drawn or measured by the callers.
-CharacterPlan fontCharacter(std::string_view font, unsigned char ch, std::int64_t x, std::int64_t y) {
+// with the corrections that sit its glyphs on the built-in characters' line
+// (none where `corrected` is false).  Only placed here: drawn or measured by
+// the callers.
+CharacterPlan fontCharacter(std::string_view font, unsigned char ch, std::int64_t x, std::int64_t y,
+                            bool corrected = true) {
     const double s = ds.Siz / 100.0;
     double dx = 0.0;
     double dy = 0.0;
@@ -383,25 +385,27 @@ CharacterPlan fontCharacter(std::string_view font, unsigned char ch, std::int64_
         plan.advance = 2722;
     } else {
         if (font.substr(0, 9) == "Helvetica") k = retailCode ? 3.0 : 4.0;
-        switch (ch) {
-            case '7':
-                if (!retailCode) dy = 0.25 * s;
-                break;
-            case 'S':
-                dx = -0.5 * s;
-                if (!retailCode) dy = -0.25 * s;
-                break;
-            case 'B':
-                if (retailCode) dx = -0.25 * s;
-                break;
-            case '-':
-                dx = 0.25 * s;
-                if (!(ds.code == CodeType::kUpcA && ds.variation1 >= UpcAVariation::kNdc532 &&
-                      ds.variation1 <= UpcAVariation::kNdc55))
-                    dy = 5.0 * s;
-                break;
-            default:
-                break;
+        if (corrected) {
+            switch (ch) {
+                case '7':
+                    if (!retailCode) dy = 0.25 * s;
+                    break;
+                case 'S':
+                    dx = -0.5 * s;
+                    if (!retailCode) dy = -0.25 * s;
+                    break;
+                case 'B':
+                    if (retailCode) dx = -0.25 * s;
+                    break;
+                case '-':
+                    dx = 0.25 * s;
+                    if (!(ds.code == CodeType::kUpcA && ds.variation1 >= UpcAVariation::kNdc532 &&
+                          ds.variation1 <= UpcAVariation::kNdc55))
+                        dy = 5.0 * s;
+                    break;
+                default:
+                    break;
+            }
         }
     }
     const double size = rs.gCtexsizeX;
@@ -527,7 +531,8 @@ CharacterPlan squaredCharacterPlan(unsigned char c, std::int64_t x, std::int64_t
     return plan;
 }
 
-CharacterPlan textCharacterPlan(unsigned char c, std::int64_t x, std::int64_t y, bool squared) {
+CharacterPlan textCharacterPlan(unsigned char c, std::int64_t x, std::int64_t y, bool squared,
+                                bool ownAdvances) {
     if (squared) {
         if (!builtinGlyph(GlyphSet::Squared, c, 0).empty() || c <= ' ' || c >= 127)
             return squaredCharacterPlan(c, x, y);
@@ -539,7 +544,7 @@ CharacterPlan textCharacterPlan(unsigned char c, std::int64_t x, std::int64_t y,
     const std::string font = lineFont();
     if (!isBarFont(font) && !codeType(ds.code).builtinText) {
         // "<" and ">" are characters of the text here, not the light-margin marks.
-        if (c == '<' || c == '>') return fontCharacter(font, c, x, y);
+        if (c == '<' || c == '>' || ownAdvances) return fontCharacter(font, c, x, y, !ownAdvances);
         return characterPlan(c, x, y);
     }
     if (!builtinStandsIn(c)) return characterPlan(c, x, y);

@@ -101,7 +101,12 @@ struct CharacterPlan {
 // The plans of getCharacterOut, getCharacterOut2 and getTextCharacterOut.
 CharacterPlan characterPlan(unsigned char ch, std::int64_t x, std::int64_t y);
 CharacterPlan squaredCharacterPlan(unsigned char ch, std::int64_t x, std::int64_t y);
-CharacterPlan textCharacterPlan(unsigned char ch, std::int64_t x, std::int64_t y, bool squared);
+// ownAdvances: a line of a text font that advances by the font's own widths
+// (a matrix symbol's data): its glyphs stand as the font has them, without
+// the shifts that sit a text font's digits and letters on the built-in
+// characters' line in their cells.
+CharacterPlan textCharacterPlan(unsigned char ch, std::int64_t x, std::int64_t y, bool squared,
+                                bool ownAdvances = false);
 // Draws a plan (the fill colour, then the outline).
 void drawCharacterPlan(const CharacterPlan& plan);
 // The ink a plan draws, points: the tight bounds of its outline (curve

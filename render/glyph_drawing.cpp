@@ -50,6 +50,16 @@ double headerLift(std::int32_t ts) {
     if (!retailHeader && ds.HaTex != 1 && ds.HaTex != 2) return 0.0;
     double h = 1.2 * ts;
     if (c == CodeType::kBook && v == BookVariation::kIsbn13And10) h += 0.4 * ts;
+    h += askedHeaderRoom(ts);
+    // A small EAN's bracket stands a whole point over its bars' tops, its
+    // line a point wide: the header's room holds the header's ink, a text
+    // clearance and the bracket (a header in a font reaching below its
+    // baseline takes more than a line).
+    if (codeType(c).shape == SymbolShape::kSmallEan)
+        if (const std::optional<double> bottom = headerInkBottom(ts)) {
+            const double pageTop = ds.Hei * kPointsPerMm - (ds.gline + ds.insetAmount) + rs.gxyy;
+            h = std::max(h, std::ceil(pageTop - (*bottom - kTextClearance - 2.0)));
+        }
     return h;
 }
 

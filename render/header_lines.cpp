@@ -1,6 +1,8 @@
 #include "render/header_lines.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,7 @@
 #include "render/glyph_drawing.h"
 #include "render/outline_paths.h"
 #include "render/placed_text.h"
+#include "render/planned_text.h"
 #include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
@@ -24,6 +27,24 @@ std::string headText() {
     const std::string_view all = textOf(ds.chHeadCode);
     const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len3, 0, kHeadCodeSize - 1));
     return std::string(all.substr(0, std::min(all.size(), n)));
+}
+
+// The types whose build writes a header line of its own into chHeadCode,
+// over the header typed for the run.
+bool buildWritesHeader() {
+    const std::int32_t c = ds.code;
+    const std::int32_t v = ds.variation1;
+    return isOneOf(
+               c, {CodeType::kBook, CodeType::kIssn, CodeType::kPlusCode, CodeType::kPip, CodeType::kItf6}) ||
+           (c == CodeType::kEan13 && v == Ean13Variation::kHalfords) ||
+           (c == CodeType::kGs1128 && v == Gs1128Variation::kCoupon) ||
+           (c == CodeType::kDataBar && v == DataBarVariation::kCoupon && ds.human == 1);
+}
+
+// The header the user typed (HaTex 2): as kept for the run where the build
+// writes its own into chHeadCode, else chHeadCode.
+std::string askedHeaderText() {
+    return buildWritesHeader() ? rs.askedHeader : headText();
 }
 
 // The header from its sixth character, without the CR that ends it.
@@ -169,30 +190,25 @@ void drawBuiltinHeader(CodebarsFrame& fr) {
     o += 3300.0;
     if (c == CodeType::kPlusCode) o += 17820.0;
     const double start = static_cast<double>(trunc64(o * rs.gCtexsizeX + fr.textOrigin));
+    // A typed header stands over this line (drawAskedOverOwnLine): the line
+    // keeps its own face.
     const std::string head = headText();
-    if (ds.HaTex == 2) {
-        const std::string font = fontName(ds.gHelvetica);
-        const double x =
-            static_cast<double>(toUnits(start) / 100000) + fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;
-        if (!head.empty())
-            placeString(font.c_str(), head.c_str(), static_cast<std::int32_t>(head.size()),
-                        100.0 * ds.gCtexsize, x, fr.top - fr.lineOffset);
-    } else {
-        const std::int64_t y = trunc64(fr.top - fr.lineOffset) * 100000;
-        const std::int64_t shift = characterShift(fr);
-        double x = start;
-        for (const char ch : head) {
-            const std::int32_t a =
-                placeCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, y, size, fr.squaredSet);
-            fr.lastAdvance = a;
-            x += (a != 0 ? a : (ch == '-' || ch == ' ' ? 2000 : 2310)) * rs.gCtexsizeX;
-        }
+    const std::int64_t y = trunc64(fr.top - fr.lineOffset) * 100000;
+    const std::int64_t shift = characterShift(fr);
+    double x = start;
+    for (const char ch : head) {
+        const std::int32_t a =
+            placeCharacter(static_cast<unsigned char>(ch), toUnits(x) + shift, y, size, fr.squaredSet);
+        fr.lastAdvance = a;
+        x += (a != 0 ? a : (ch == '-' || ch == ' ' ? 2000 : 2310)) * rs.gCtexsizeX;
     }
     fr.top += 0.2 * fr.ts;
     fr.top -= fr.ts;
 }
 
-void drawAskedHeader(CodebarsFrame& fr) {
+// The header typed, `head`; returns the ink it drew.
+std::optional<platform::Bounds> drawAskedHeader(CodebarsFrame& fr, const std::string& head) {
+    std::optional<platform::Bounds> ink;
     const double s = fr.s;
     const std::int32_t n = trunc32((hasBigText(ds.code) ? 200.0 : 100.0) * s);
     const std::string font = fontName(ds.fontBelow);
@@ -203,7 +219,6 @@ void drawAskedHeader(CodebarsFrame& fr) {
         SetDrawTxtSize(n);
     }
     fr.top -= 0.1 * fr.ts;
-    const std::string head = headText();
     if (!head.empty()) {
         const auto len = static_cast<std::int32_t>(head.size());
         const double Wt = static_cast<double>(
@@ -214,11 +229,14 @@ void drawAskedHeader(CodebarsFrame& fr) {
         else if (ds.TEjust != 0)
             x = static_cast<double>(trunc64((fr.right - Wt) / 2.0));
         // drawFontOutlineString sets its text 5 points left of x.
-        placeString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize,
-                    x + fr.xOrigin + fr.lineOffset + ds.extraMargin + 5.0, fr.top - fr.lineOffset);
+        const double at = x + fr.xOrigin + fr.lineOffset + ds.extraMargin + 5.0;
+        ink = fontStringInk(planFontOutlineString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize, at,
+                                                  fr.top - fr.lineOffset));
+        placeString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize, at, fr.top - fr.lineOffset);
     }
     fr.top += 0.2 * fr.ts;
     fr.top -= fr.ts;
+    return ink;
 }
 
 void drawHelveticaHeader(CodebarsFrame& fr) {
@@ -255,6 +273,39 @@ namespace {
 void drawHeaderLine(CodebarsFrame& fr, std::int32_t c, std::int32_t v);
 }  // namespace
 
+bool ownHeaderLine() {
+    const std::int32_t c = ds.code;
+    const std::int32_t v = ds.variation1;
+    return c == CodeType::kBook || isOneOf(c, {CodeType::kPlusCode, CodeType::kPip, CodeType::kItf6}) ||
+           (c == CodeType::kIssn && v == IssnVariation::kOcr) ||
+           (c == CodeType::kEan13 && v == Ean13Variation::kHalfords);
+}
+
+double askedHeaderRoom(std::int32_t ts) {
+    if (ds.HaTex != 2 || !ownHeaderLine() || askedHeaderText().empty()) return 0.0;
+    return 1.2 * ts;
+}
+
+void keepAskedHeader(std::string_view text) {
+    rs.askedHeader = std::string(text);
+}
+
+std::optional<double> headerInkBottom(std::int32_t ts) {
+    if (ds.code == CodeType::kBook) return std::nullopt;
+    static const GlyphSymbol kNoGlyphs;  // what these header lines draw reads no glyph
+    CodebarsFrame fr =
+        makeCodebarsFrame(kNoGlyphs, ts, 0, 0, 0, 0, kUnbounded, 0.0, ds.gline + ds.insetAmount);
+    const SizeState sizes = sizeState();
+    std::optional<platform::Bounds> ink;
+    {
+        const LayOutOnly only(&ink);
+        drawHeaderLines(fr);
+    }
+    setSizeState(sizes);
+    if (!ink) return std::nullopt;
+    return ink->minY;
+}
+
 double matrixHeaderRoom() {
     if (!isMatrixCode(ds.code) || (ds.HaTex != 1 && ds.HaTex != 2)) return 0.0;
     const auto ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
@@ -283,21 +334,96 @@ void drawHeaderLines(CodebarsFrame& fr) {
         fr.top = std::min(fr.top, static_cast<double>(trunc64(ds.Hei * kPointsPerMm)) - fr.ts -
                                       std::max(0.0, ds.gBaseAdjust));
     const double lowered = itemTop - fr.top;
+    // The header stands a text clearance under the frame's top line: laid
+    // out where it hangs, it hangs lower by what its ink would stand over
+    // that (more than the room its text size keeps at a small size, in a
+    // tall font or the squared set).  What follows keeps to the header's
+    // room.
+    double drop = 0.0;
+    if (const std::optional<double> foot = frameTopLineFoot(fr)) {
+        const double ceiling = *foot - kTextClearance;
+        for (int tries = 0; tries < 4; ++tries) {
+            CodebarsFrame trial = fr;
+            trial.top -= drop;
+            std::optional<platform::Bounds> ink;
+            {
+                const LayOutOnly only(&ink);
+                drawHeaderLine(trial, c, v);
+            }
+            const double over = ink ? ink->maxY - ceiling : 0.0;
+            if (over <= 0.0) break;
+            drop += over;
+        }
+    }
+    fr.top -= drop;
     drawHeaderLine(fr, c, v);
-    fr.top += lowered;
+    fr.top += lowered + drop;
     if (matrix && matrixHeaderRoom() > 0.0) fr.top = itemTop;
 }
 
 namespace {
 
+// The line of the types whose header line is their own.
+void drawOwnHeaderLine(CodebarsFrame& fr, std::int32_t c, std::int32_t v) {
+    if (c == CodeType::kBook)
+        drawIsbnHeader(fr);
+    else if (c == CodeType::kEan13 && v == Ean13Variation::kHalfords)
+        drawHelveticaHeader(fr);
+    else
+        drawBuiltinHeader(fr);
+}
+
+// A typed header over a type's own header line: the typed one hangs from
+// the page's top as on any type, the own line a line lower in its own face
+// (the room headerLineLift keeps), and lower still, by whole points, where
+// its ink would stand within a text clearance of the typed header's.  What
+// follows keeps to the own line's room, as the bars' lift does.
+void drawAskedOverOwnLine(CodebarsFrame& fr, std::int32_t c, std::int32_t v) {
+    const std::string typed = askedHeaderText();
+    if (typed.empty()) {
+        drawOwnHeaderLine(fr, c, v);
+        return;
+    }
+    const double ownTop = fr.top - askedHeaderRoom(fr.ts);
+    const bool squared = fr.squaredSet;
+    const std::optional<platform::Bounds> typedInk = drawAskedHeader(fr, typed);
+    const bool typedSquared = fr.squaredSet;
+    double extra = 0.0;
+    for (int tries = 0; typedInk && tries < 4; ++tries) {
+        CodebarsFrame trial = fr;
+        trial.top = ownTop - extra;
+        trial.squaredSet = squared;
+        std::optional<platform::Bounds> ink;
+        {
+            const LayOutOnly only(&ink);
+            drawOwnHeaderLine(trial, c, v);
+        }
+        const double over = ink ? ink->maxY - (typedInk->minY - kTextClearance) : 0.0;
+        if (over <= 0.0) break;
+        extra += std::ceil(over);
+    }
+    fr.top = ownTop - extra;
+    fr.squaredSet = squared;
+    drawOwnHeaderLine(fr, c, v);
+    fr.top += extra;
+    fr.squaredSet = fr.squaredSet || typedSquared;
+}
+
 void drawHeaderLine(CodebarsFrame& fr, std::int32_t c, std::int32_t v) {
+    if (ds.HaTex == 2 && ownHeaderLine()) {
+        drawAskedOverOwnLine(fr, c, v);
+        return;
+    }
+    // The coupon's header lines, the typed one with them, stand inside its
+    // stacked branch (drawCouponHeader).
+    if (ds.HaTex == 2 && c == CodeType::kDataBar && v == DataBarVariation::kCoupon && ds.human == 1) return;
     if (c == CodeType::kBook)
         drawIsbnHeader(fr);
     else if (isOneOf(c, {CodeType::kPlusCode, CodeType::kPip, CodeType::kItf6}) ||
              (c == CodeType::kIssn && v == IssnVariation::kOcr) || ds.HaTex == 1)
         drawBuiltinHeader(fr);
     else if (ds.HaTex == 2)
-        drawAskedHeader(fr);
+        drawAskedHeader(fr, askedHeaderText());
     else if (c == CodeType::kEan13 && v == Ean13Variation::kHalfords)
         drawHelveticaHeader(fr);
     else if (c == CodeType::kEan13 && v == Ean13Variation::kTextAbove)
@@ -331,41 +457,79 @@ std::int32_t DrawISBN13Top(const CodebarsFrame& fr, std::int32_t n, std::int32_t
     return passed;
 }
 
-CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double lineOffset,
-                                      std::int32_t ts) {
-    CouponHeaderLayout l;
-    const double top = kPointsPerMmShort * ds.Hei - lineOffset;
-    l.rowsTop = top;
-    l.text = headText();
-    if (l.text.empty()) return l;
-    const std::int32_t t = ds.customTeSize != 0 ? ds.customTeSize : ts;
-    l.font = fontName(ds.fontBelow);
-    const std::int32_t Wt = getStringWidthEps(l.text.c_str(), l.font.c_str(), t);
-    const std::int32_t n = 10 * t;
+namespace {
+
+// A line of the coupon's header hanging from `top`: text in `font` at size
+// t points (the size argument 10 x t), placed at x and hung so that its
+// ink stands at or under `ceiling` (the outline stands higher as the size
+// grows, and a raised baseline lifts it).
+CouponHeaderLine hungLine(const std::string& text, const std::string& font, std::int32_t n, double x,
+                          double top, double ceiling) {
+    CouponHeaderLine l;
+    l.text = text;
+    l.font = font;
     l.size = n;
-    l.x = static_cast<double>(trunc64((right - Wt) / 2.0 + 5.0)) + xOrigin + lineOffset + ds.extraMargin;
+    l.x = x;
     l.y = top - (n / 10 + n / 50);
-    const auto count = static_cast<std::int32_t>(l.text.size());
-    l.ink = fontStringInk(planFontOutlineString(l.font.c_str(), l.text.c_str(), count, l.size, l.x, l.y));
+    const auto count = static_cast<std::int32_t>(text.size());
+    l.ink = fontStringInk(planFontOutlineString(font.c_str(), text.c_str(), count, l.size, l.x, l.y));
     if (!l.ink) return l;
-    // The outline stands higher as the size grows (and a raised baseline
-    // lifts it): it hangs lower by what would stand over the top, or within
-    // a text clearance of the top line of a box or bearer bars.
-    const double ceiling = top - (frameLinesAcross() ? kTextClearance : 0.0);
     if (const double over = l.ink->maxY - ceiling; over > 0.0) {
         l.y -= over;
         l.ink->minY -= over;
         l.ink->maxY -= over;
     }
-    l.rowsTop = std::min(l.ink->minY, top) - kTextClearance;
+    return l;
+}
+
+}  // namespace
+
+CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double lineOffset,
+                                      std::int32_t ts) {
+    CouponHeaderLayout l;
+    const double pageTop = kPointsPerMmShort * ds.Hei - lineOffset;
+    // Within a text clearance of the top line of a box or bearer bars.
+    double ceiling = pageTop - (frameLinesAcross() ? kTextClearance : 0.0);
+    double top = pageTop;
+    const std::string font = fontName(ds.fontBelow);
+    if (ds.HaTex == 2) {
+        // The typed header in the size and place of a header over any
+        // symbol (drawAskedHeader's).
+        const std::string typed = askedHeaderText();
+        if (!typed.empty()) {
+            const auto n = trunc32(100.0 * ds.Siz / 100.0);
+            const double Wt = static_cast<double>(trunc64(MeasureFontOutlineString(
+                font.c_str(), typed.c_str(), static_cast<std::int32_t>(typed.size()), n)));
+            double x = 0.0;
+            if (ds.TEjust == -1)
+                x = static_cast<double>(trunc64(right - Wt));
+            else if (ds.TEjust != 0)
+                x = static_cast<double>(trunc64((right - Wt) / 2.0));
+            l.typed = hungLine(typed, font, n, x + xOrigin + lineOffset + ds.extraMargin + 5.0, top, ceiling);
+            if (l.typed.ink) {
+                top = std::min(top, l.typed.ink->minY - kTextClearance);
+                ceiling = std::min(ceiling, top);
+            }
+        }
+    }
+    l.rowsTop = l.typed.ink ? top : pageTop;
+    const std::string text = headText();
+    if (text.empty()) return l;
+    const std::int32_t t = ds.customTeSize != 0 ? ds.customTeSize : ts;
+    const std::int32_t Wt = getStringWidthEps(text.c_str(), font.c_str(), t);
+    const double x =
+        static_cast<double>(trunc64((right - Wt) / 2.0 + 5.0)) + xOrigin + lineOffset + ds.extraMargin;
+    static_cast<CouponHeaderLine&>(l) = hungLine(text, font, 10 * t, x, top, ceiling);
+    if (l.ink) l.rowsTop = std::min(l.ink->minY, top) - kTextClearance;
     return l;
 }
 
 void drawCouponHeader(CodebarsFrame& fr) {
     const CouponHeaderLayout l = couponHeaderLayout(fr.right, fr.xOrigin, fr.lineOffset, fr.ts);
-    if (!l.text.empty())
-        placeString(l.font.c_str(), l.text.c_str(), static_cast<std::int32_t>(l.text.size()), l.size, l.x,
-                    l.y);
+    for (const CouponHeaderLine* line : {&l.typed, static_cast<const CouponHeaderLine*>(&l)})
+        if (!line->text.empty())
+            placeString(line->font.c_str(), line->text.c_str(), static_cast<std::int32_t>(line->text.size()),
+                        line->size, line->x, line->y);
     fr.top = l.rowsTop;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/fonts.h"
 #include "render/text_frame.h"
@@ -17,6 +18,24 @@ namespace ludmark {
 // The header chosen by the code type (none for most); lowers fr.top and may
 // switch later built-in characters to the squared set (fr.squaredSet).
 void drawHeaderLines(CodebarsFrame& fr);
+
+// Whether the type draws a header line of its own over the bars: the book
+// numbers, the ISSN line, Plus's, PIP's and ITF-6's, Halfords' item code.
+bool ownHeaderLine();
+// The room a typed header (HaTex 2) takes over such a line, points: a line
+// of the text size ts; 0 where none is typed or the type has no such line.
+double askedHeaderRoom(std::int32_t ts);
+// Keeps the header typed for a run (HaTex 2) before its codes are built: the
+// builds of the types with a header line of their own (and of the coupons)
+// write theirs into chHeadCode, over the one typed, which is drawn above it.
+void keepAskedHeader(std::string_view text);
+
+// Where the header lines drawCodebars draws over the design's symbol would
+// ink lowest, points in the drawing's coordinates (the line offset a box or
+// bearer line and the inset make), laid out and not drawn; nothing where
+// the design has no header.  The book numbers' lines, which stand by the
+// symbol's bars, are not laid out here.
+std::optional<double> headerInkBottom(std::int32_t ts);
 
 // The room a header line takes above a matrix symbol, points (0 when it
 // has none): the page holds it above the symbol and its text lines.
@@ -32,15 +51,20 @@ std::int32_t DrawISBN13Top(const CodebarsFrame& fr, std::int32_t n, std::int32_t
 // (dataBarRowRoom): its text in its own text size (the set one, else ts),
 // centred in `right`, hanging from the top inside the line offset with its
 // ink on the page; the rows start half a point (kTextClearance) under that
-// ink.  Without a header text the rows start at the top.
-struct CouponHeaderLayout {
+// ink.  Without a header text the rows start at the top.  A header typed
+// (HaTex 2) hangs from the top over it, as over any symbol, and the
+// coupon's line half a point under the typed one's ink.
+struct CouponHeaderLine {
     std::string text;
     std::string font;
     double size = 0.0;  // the size argument of drawFontOutlineString (tenths of a point)
     double x = 0.0;     // as handed to drawFontOutlineString, points
     double y = 0.0;
-    std::optional<platform::Bounds> ink;  // where the header's glyphs ink, points
-    double rowsTop = 0.0;                 // where the rows start, the line offset taken off, points
+    std::optional<platform::Bounds> ink;  // where the line's glyphs ink, points
+};
+struct CouponHeaderLayout : CouponHeaderLine {
+    CouponHeaderLine typed;  // the header typed, over the coupon's line
+    double rowsTop = 0.0;    // where the rows start, the line offset taken off, points
 };
 CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double lineOffset, std::int32_t ts);
 

@@ -11,8 +11,15 @@
 
 namespace ludmark {
 
+namespace {
+
+// A LayOutOnly is alive: nothing is drawn.
+bool gLayOutOnly = false;
+
+}  // namespace
+
 void releaseType3Bars() {
-    if (!rs.gType3BarsHeld) return;
+    if (!rs.gType3BarsHeld || gLayOutOnly) return;
     rs.gType3BarsHeld = false;
     emit("Fill\r");
 }
@@ -54,7 +61,24 @@ void setPlacedInk(std::optional<platform::Bounds>* ink) {
     gPlacedInk = ink;
 }
 
+LayOutOnly::LayOutOnly(std::optional<platform::Bounds>* ink)
+    : keptInk_(gPlacedInk), keptTextInk_(rs.textInk), keptOnly_(gLayOutOnly) {
+    gPlacedInk = ink;
+    rs.textInk = nullptr;
+    gLayOutOnly = true;
+}
+
+LayOutOnly::~LayOutOnly() {
+    gPlacedInk = keptInk_;
+    rs.textInk = keptTextInk_;
+    gLayOutOnly = keptOnly_;
+}
+
 int placeString(const char* font, const char* text, std::int32_t count, double size, double x, double y) {
+    if (gLayOutOnly) {
+        addPlacedInk(fontStringInk(planFontOutlineString(font, text, count, size, x, y)));
+        return 0;
+    }
     releaseType3Bars();
     if (rs.gStringLog && text)
         rs.gStringLog->push_back(
@@ -68,22 +92,22 @@ int placeString(const char* font, const char* text, std::int32_t count, double s
 std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
                             bool squared) {
     releaseType3Bars();
-    if (rs.gLog) rs.gLog->push_back({ch, x, y, size});
+    if (rs.gLog && !gLayOutOnly) rs.gLog->push_back({ch, x, y, size});
     ds.gCtexsize = rs.gCtexsizeX;
     const CharacterPlan plan = squared ? squaredCharacterPlan(ch, x, y) : characterPlan(ch, x, y);
     if (gPlacedInk || rs.textInk) addPlacedInk(characterPlanInk(plan));
-    drawCharacterPlan(plan);
+    if (!gLayOutOnly) drawCharacterPlan(plan);
     return squared ? 2910 : plan.advance;
 }
 
 std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
-                                bool squared) {
+                                bool squared, bool ownAdvances) {
     releaseType3Bars();
-    if (rs.gLog) rs.gLog->push_back({ch, x, y, size});
+    if (rs.gLog && !gLayOutOnly) rs.gLog->push_back({ch, x, y, size});
     ds.gCtexsize = rs.gCtexsizeX;
-    const CharacterPlan plan = textCharacterPlan(ch, x, y, squared);
+    const CharacterPlan plan = textCharacterPlan(ch, x, y, squared, ownAdvances);
     if (gPlacedInk || rs.textInk) addPlacedInk(characterPlanInk(plan));
-    drawCharacterPlan(plan);
+    if (!gLayOutOnly) drawCharacterPlan(plan);
     return plan.advance;
 }
 

@@ -23,9 +23,9 @@ std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, st
                             bool squared);
 // The same for a character of text that shows itself (the data line of a
 // matrix or ITF symbol, a literal header): getTextCharacterOut in place of
-// the glyph-code writers.
+// the glyph-code writers (ownAdvances: see textCharacterPlan).
 std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
-                                bool squared);
+                                bool squared, bool ownAdvances = false);
 
 // Type 3 dialect: while held, the next character or string first writes
 // "Fill" for the bar paths before it (see fillType3Bars).
@@ -33,6 +33,23 @@ void holdType3Bars(bool held);
 // Writes the held "Fill", if any, and lets it go: the writers of a line
 // planned before it is drawn call it before their first outline.
 void releaseType3Bars();
+
+// While one is alive, the writers lay their characters and strings out and
+// gather their ink into *ink, drawing, logging and telling nothing: a line
+// that stands by the ink of the line over it learns where its own ink would
+// stand before it is drawn.
+class LayOutOnly {
+   public:
+    explicit LayOutOnly(std::optional<platform::Bounds>* ink);
+    ~LayOutOnly();
+    LayOutOnly(const LayOutOnly&) = delete;
+    LayOutOnly& operator=(const LayOutOnly&) = delete;
+
+   private:
+    std::optional<platform::Bounds>* keptInk_;
+    std::vector<platform::Bounds>* keptTextInk_;
+    bool keptOnly_;
+};
 
 // --- Test seam --------------------------------------------------------------
 

@@ -40,12 +40,7 @@ TextBand textBandAbove(const CodebarsFrame& fr) {
     double barsTop = -kUnbounded;
     for (const BarSpan& b : fr.bars) barsTop = std::max(barsTop, b.top);
     if (!fr.bars.empty()) band.floor = barsTop + kTextClearance;
-    double top = ds.Hei * kPointsPerMm + rs.gxyy + fr.yOrigin;
-    if (frameLinesAcross()) {
-        const bool box = ds.para == 0 && ds.end_bars == 0;
-        const double inset = box && ds.cutMarks == 1 ? static_cast<double>(ds.insetAmount / 10 * 10) : 0.0;
-        top -= inset + std::max(ds.line, ds.gline);
-    }
+    double top = frameTopLineFoot(fr).value_or(ds.Hei * kPointsPerMm + rs.gxyy + fr.yOrigin);
     if (fr.headerInk) top = std::min(top, fr.headerInk->minY);
     band.ceiling = top - kTextClearance;
     return band;

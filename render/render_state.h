@@ -88,6 +88,9 @@ struct RenderState {
     std::int32_t gSizeNow = 0;
     // Bar paths of the Type 3 symbol not yet filled.
     bool gType3BarsHeld = false;
+    // The header typed for the run (HaTex 2), kept before its builds
+    // (keepAskedHeader, render/header_lines.h).
+    std::string askedHeader;
     // While set, the postal bands drawn and the ink of the outline strings
     // drawn after them (points, where they stand) go into it: the measuring
     // pass of the postal codes.

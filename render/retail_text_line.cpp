@@ -123,7 +123,9 @@ std::vector<PlannedCharacter> layOutPerCharacterLine(
     if (philipMorris) n = trunc32(std::ceil(70.0 * s));
     setSize(n);
     if (custom && (codeType(c).addOnDigits || c == CodeType::kEan8)) rs.gCtexsize2 = s;
-    if (gap) rs.gCtexsize2 = 0.825;
+    // GAP's text-font digits step by their own share of the cell, at every
+    // magnification (a fixed step piled them up from 160 %).
+    if (gap) rs.gCtexsize2 = 0.825 * s;
 
     applyFontLift(fr);
     double Lb = fr.Lb;
@@ -271,17 +273,24 @@ bool retailCells(std::int32_t code) {
 }
 
 // Whether the per-character line is drawn at the text size set (by the
-// user or the code type): condensed spacing and the layouts that set their
-// digits at a size of their own (GAP's, Philip Morris's, MC's and
-// Peacocks') keep the automatic one.
+// user or the code type): condensed spacing keeps the automatic one.  The
+// layouts that set their digits at a size of their own (GAP's, Philip
+// Morris's, MC's and Peacocks') take the size set as that size.
 bool perCharacterLineAtSetSize() {
-    if (ds.customTeSize == 0 || ds.strip_extra != 0) return false;
+    return ds.customTeSize != 0 && ds.strip_extra == 0;
+}
+
+// The size (the SetDrawTxtSize argument) at which the automatic layout sets
+// the digits of its line: GAP's, Philip Morris's, MC's and Peacocks' own,
+// else the magnification's.
+std::int32_t lineSizeOfLayout(double s) {
     const std::int32_t c = ds.code;
     const std::int32_t v = ds.variation1;
-    if (c == CodeType::kUpcA && v == UpcAVariation::kGap) return false;
-    if (c == CodeType::kEan13 && (v == Ean13Variation::kPhilipMorris || v == Ean13Variation::kPeacocks))
-        return false;
-    return c != CodeType::kMc;
+    if (c == CodeType::kUpcA && v == UpcAVariation::kGap) return trunc32(std::ceil(80.0 * s));
+    if (c == CodeType::kEan13 && v == Ean13Variation::kPhilipMorris) return trunc32(std::ceil(70.0 * s));
+    if (c == CodeType::kMc || (c == CodeType::kEan13 && v == Ean13Variation::kPeacocks))
+        return trunc32(90.0 * s);
+    return trunc32(std::ceil(100.0 * s));
 }
 
 // The same at a text size the user set by hand.
@@ -342,7 +351,7 @@ void drawRetailLineAtHandSize(CodebarsFrame& fr) {
     const std::vector<PlannedCharacter> automatic = layOutPerCharacterLine(fr, true, &cells);
     cells.resize(automatic.size());
     ds.customTeSize = asked;
-    const std::int32_t base = trunc32(std::ceil(100.0 * fr.s));
+    const std::int32_t base = lineSizeOfLayout(fr.s);
     const std::int32_t set = asked * 10;
     const double overBars = std::trunc(fr.lineOffset) - fr.lineOffset;
     std::vector<PlannedCharacter> line;

@@ -1,9 +1,12 @@
 #include "render/text_frame.h"
 
+#include <algorithm>
 #include <string>
 
 #include "render/glyph_drawing.h"
+#include "render/render_state.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 
@@ -42,6 +45,14 @@ void applyFontLift(CodebarsFrame& fr) {
 
 bool frameLinesAcross() {
     return ds.line != 0.0 && !(ds.end_bars == 1 && ds.para != 1);
+}
+
+std::optional<double> frameTopLineFoot(const CodebarsFrame& fr) {
+    if (!frameLinesAcross()) return std::nullopt;
+    const bool box = ds.para == 0 && ds.end_bars == 0;
+    const double inset = box && ds.cutMarks == 1 ? static_cast<double>(ds.insetAmount / 10 * 10) : 0.0;
+    const double pageTop = isMatrixCode(ds.code) ? rs.gCodeHeightBox : ds.Hei * kPointsPerMm + rs.gxyy;
+    return pageTop + fr.yOrigin - (inset + std::max(ds.line, ds.gline));
 }
 
 bool textSizeSetByHand() {

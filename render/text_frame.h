@@ -104,6 +104,13 @@ void applyFontLift(CodebarsFrame& fr);
 // bars alone.  The text keeps a text clearance from those lines.
 bool frameLinesAcross();
 
+// Where the frame's top line (a box's, the upper bearer bar) ends below,
+// points, in the drawing's coordinates: the page's top (a matrix symbol's
+// page box) less the line and, for a box under cut marks, the inset; nothing
+// where the frame draws no line across.  A header or a line over the bars
+// stands a text clearance under it.
+std::optional<double> frameTopLineFoot(const CodebarsFrame& fr);
+
 // Whether the design's text size is one the user set by hand (FSize=, the
 // Text page's size), not the automatic size nor the code type's own.
 bool textSizeSetByHand();

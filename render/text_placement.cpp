@@ -387,7 +387,6 @@ void drawTextLineBelow(CodebarsFrame& fr) {
         n = trunc32(200.0 * s);
     else
         n = trunc32(100.0 * s);
-    if (c == CodeType::kItfEthelAustin) n = trunc32(200.0 * s);
     setSize(n);
     if (c != CodeType::kItf) fr.Lb = static_cast<double>(trunc64(0.1 * fr.ts));
     const double A = static_cast<double>(trunc64(2310.0 * rs.gCtexsizeX));
@@ -414,7 +413,7 @@ void drawTextLineBelow(CodebarsFrame& fr) {
         DrawMS128Text(line.text.c_str(), static_cast<std::int32_t>(line.text.size()), 1,
                       toUnits(x) + static_cast<std::int64_t>(fr.xOrigin) * 100000, y, s);
     } else if (!line.text.empty()) {
-        placeLineString(fr, line.text, y, textSizeSetByHand() && c != CodeType::kItfEthelAustin);
+        placeLineString(fr, line.text, y, textSizeSetByHand());
     }
     if (code4Tracked) {
         ds.gTrackAdjust = 0.0;

@@ -646,16 +646,33 @@ def hidden_text(path, tmp, dpi):
     (w, h, t), (w2, h2, m) = [read_pgm(p) for p in pages]
     if (w, h) != (w2, h2):
         return None
-    return dark_pixels(t, m)
+    return dark_pixels(t, m, w, dpi)
 
 
 DARK = bytes(1 if v < 128 else 0 for v in range(256))
 
 
-def dark_pixels(text, marks):
-    """(dark pixels of `text`, those of them dark in `marks` too), of two pages of one size."""
+# --near: text pixels within this many points of a mark count as on it (0: only those on one).
+NEAR_POINTS = 0.0
+
+
+def dark_pixels(text, marks, width=0, dpi=0):
+    """(dark pixels of `text`, those of them dark in `marks` too), of two pages of one size; with
+    NEAR_POINTS and the pages' width and resolution given, those within NEAR_POINTS of a dark pixel of
+    `marks` (the marks grown by as many whole pixels, across, up and down)."""
     t, m = text.translate(DARK), marks.translate(DARK)
-    return t.count(1), (int.from_bytes(t, "big") & int.from_bytes(m, "big")).bit_count()
+    tb, mb = int.from_bytes(t, "big"), int.from_bytes(m, "big")
+    reach = int(NEAR_POINTS * dpi / 72.0) if width and dpi else 0
+    if reach:
+        whole = (1 << (8 * len(m))) - 1
+        grown = mb
+        for k in range(1, reach + 1):
+            grown |= (mb << (8 * k)) | (mb >> (8 * k))
+        mb = grown
+        for k in range(1, reach + 1):
+            mb |= (grown << (8 * width * k)) | (grown >> (8 * width * k))
+        mb &= whole
+    return t.count(1), (tb & mb).bit_count()
 
 
 def frame_counts(job):
@@ -1008,7 +1025,7 @@ def font_name_results(job):
                 (w, h, t), (w2, h2, m) = [read_pgm(p) for p in pages]
                 if (w, h) != (w2, h2):
                     continue
-                total, hidden = dark_pixels(t, m)
+                total, hidden = dark_pixels(t, m, w, dpi)
                 if hidden:
                     results[i][0], results[i][2] = "COVER", "%d of %d text pixels on marks" % (hidden, total)
                 else:
@@ -1153,7 +1170,7 @@ def finish_check(got, plain_pages, class_pages, where, dpi):
     if (w, h) != (w2, h2):
         got.error = "the text and the marks render at different sizes"
         return got
-    got.text, got.on_marks = dark_pixels(t, m)
+    got.text, got.on_marks = dark_pixels(t, m, w, dpi)
     if not class_pages:
         return got
     if any(p[:2] != (w, h) for p in class_pages):
@@ -1283,29 +1300,37 @@ def hand_name_results(job):
     """The --hand-sizes lines of one code-type name in one font: every text size under every frame in
     every export word, each written one checked for text on marks and glyphs overlapping, each refusal of
     the text size retaken at the size it names."""
-    ludmark, name, data, font, sizes, frames, saves, dpi = job
+    ludmark, name, data, font, sizes, frames, saves, dpi = job[:8]
+    # --sizes, --header and --sample: the magnifications (None: the type's own), whether the header is
+    # typed, and how many of the combinations to take (0: all), drawn by the name and font.
+    mags, headers, sample = job[8:] if len(job) > 8 else ([None], [None], 0)
+    combos = [(f, n, s, m, hd) for f in frames for n in sizes for s in saves for m in mags for hd in headers]
+    if sample and sample < len(combos):
+        combos = random.Random("%s|%s" % (name, font)).sample(combos, sample)
     rows, retakes = [], {}
     with tempfile.TemporaryDirectory(prefix="sweep-hand-") as tmp:
-        for frame in frames:
-            for size in sizes:
-                for save in saves:
-                    words = [w for w in frame.split(",") if w] + (["Font=" + font] if font else [])
-                    # Size 0: no FSize= word, the size the type sets itself.
-                    words += ["FSize=%d" % size] if size else []
-                    args = ["--type", name, "--data", data, "--save", save]
-                    args += ["--options", ",".join(words)] if words else []
-                    label = "%-9s %-28s %-4s %s" % ("", name, save, ",".join(words) or "-")
-                    kind, got, told = hand_export(ludmark, tmp, args)
-                    row = {"label": label, "kind": kind, "got": got, "told": told, "size": size, "retake": None}
-                    named = SIZE_NAMED.search(got) if kind == "refused" else None
-                    if named:
-                        n = int(named.group(2))
-                        row["retake"] = n
-                        row["least"] = named.group(1) == "no less than"
-                        if 1 <= n and n != size and n not in retakes.setdefault((frame, save), {}):
-                            retakes[(frame, save)][n] = hand_export(ludmark, tmp, with_size(args, n))
-                        row["frame_save"] = (frame, save)
-                    rows.append(row)
+        for frame, size, save, mag, header in combos:
+            words = [w for w in frame.split(",") if w] + (["Font=" + font] if font else [])
+            # Size 0: no FSize= word, the size the type sets itself.
+            words += ["FSize=%d" % size] if size else []
+            args = ["--type", name, "--data", data, "--save", save]
+            args += ["--options", ",".join(words)] if words else []
+            args += ["--size", str(mag)] if mag else []
+            args += ["--header", header] if header else []
+            label = "%-9s %-28s %-4s %s" % ("", name, save, ",".join(words) or "-")
+            label += (" %s%%" % mag if mag else "") + (" +header" if header else "")
+            kind, got, told = hand_export(ludmark, tmp, args)
+            row = {"label": label, "kind": kind, "got": got, "told": told, "size": size, "retake": None}
+            named = SIZE_NAMED.search(got) if kind == "refused" else None
+            if named:
+                n = int(named.group(2))
+                row["retake"] = n
+                row["least"] = named.group(1) == "no less than"
+                key = (frame, save, mag, header)
+                if 1 <= n and n != size and n not in retakes.setdefault(key, {}):
+                    retakes[key][n] = hand_export(ludmark, tmp, with_size(args, n))
+                row["frame_save"] = key
+            rows.append(row)
         written = [r["got"] for r in rows if r["kind"] == "written"]
         written += [v[1] for by in retakes.values() for v in by.values() if v[0] == "written"]
         checks = {}
@@ -1407,6 +1432,16 @@ LIMIT_CASES = [("CIP7", "858900", ["--size", str(s), "--height", "60", "--option
     ("ITF", "52305483213", ["--size", "649", "--options", "noHumans"]),
     ("Royal Mail", "BN6HOWN", ["--options", "box"]),
 ]
+
+
+def parse_sizes(text):
+    """The sizes of --sizes: comma-separated sizes or FROM-TO[:STEP] ranges, percent."""
+    sizes = []
+    for part in text.split(","):
+        span, _, step = part.partition(":")
+        lo, _, hi = span.partition("-")
+        sizes += list(range(int(lo), int(hi or lo) + 1, int(step or 1)))
+    return sizes
 
 
 def two_d_or_databar(name):
@@ -1562,10 +1597,17 @@ def hand_sizes_main(a, ludmark):
     rows = []
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         data = dict(pool.map(lambda n: (n, a.data or pick_datum(ludmark, n)), names))
+        mags = parse_sizes(a.sizes) if a.sizes else [None]
+        headers = [None, a.header] if a.header else [None]
         print("# %d names x %d sizes x %d fonts x %d frames x %d saves: %d exports" % (
             len(names), len(sizes), len(fonts), len(frames), len(saves),
             len(names) * len(sizes) * len(fonts) * len(frames) * len(saves)), flush=True)
-        jobs = [(ludmark, n, data[n], f, sizes, frames, saves, a.dpi) for n in names for f in fonts]
+        if a.sizes or a.header or a.sample:
+            print("# x %d magnifications x %d header forms%s" % (
+                len(mags), 2 if a.header else 1,
+                ", %d drawn of them per name and font" % a.sample if a.sample else ""), flush=True)
+        jobs = [(ludmark, n, data[n], f, sizes, frames, saves, a.dpi, mags, headers, a.sample)
+                for n in names for f in fonts]
         for found in pool.map(hand_name_results, jobs):
             for status, label, note, name, lines in found:
                 rows.append((status, label, note, name, lines))
@@ -1606,7 +1648,8 @@ def main():
     ap.add_argument("--all-types", action="store_true", help="every code-type name of README.md")
     ap.add_argument("--limits", action="store_true", help="every 2-D and DataBar name (or --types) at every "
                     "size of --sizes, margin and header: each export holds its ink or names a limit that builds")
-    ap.add_argument("--sizes", help="--limits: comma-separated sizes or FROM-TO[:STEP] ranges, percent")
+    ap.add_argument("--sizes", help="--limits, --hand-sizes: comma-separated sizes or FROM-TO[:STEP] ranges, "
+                    "percent (--hand-sizes: each export at each, by --size)")
     ap.add_argument("--hand-sizes", action="store_true", help="every code-type name (or --types) at each text "
                     "size of --text-sizes set with FSize=, in each font of --text-fonts, under each of " +
                     ", ".join(f or "no frame" for f in HAND_FRAMES) + " (or the sets given), as " +
@@ -1621,8 +1664,15 @@ def main():
                     "each type's class that it builds")
     ap.add_argument("--no-page", action="store_true", help="--limits: the bars and the limits only, no page "
                     "rendered")
+    ap.add_argument("--near", type=float, default=0.0, help="--frames, --fonts, --hand-sizes: a text pixel "
+                    "within this many points of a mark counts as on it (at --dpi, by whole pixels)")
+    ap.add_argument("--sample", type=int, default=0, help="--hand-sizes: take this many of each name and font's "
+                    "combinations of frames, text sizes, --sizes (magnifications), header and saves, drawn "
+                    "by the name and font (0: all)")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
+    global NEAR_POINTS
+    NEAR_POINTS = a.near
     ludmark = os.path.abspath(a.ludmark)
     if a.hand_sizes:
         return hand_sizes_main(a, ludmark)
@@ -1640,13 +1690,7 @@ def main():
         elif a.limits:
             names = a.types.split(",") if a.types else [n for n in sweep_types.readme_names()
                                                         if a.all_types or two_d_or_databar(n)]
-            sizes = LIMIT_SIZES
-            if a.sizes:
-                sizes = []
-                for part in a.sizes.split(","):
-                    span, _, step = part.partition(":")
-                    lo, _, hi = span.partition("-")
-                    sizes += list(range(int(lo), int(hi or lo) + 1, int(step or 1)))
+            sizes = parse_sizes(a.sizes) if a.sizes else LIMIT_SIZES
             saves = a.saves.split(",") if a.saves else ["eps"]
             global LIMIT_PAGES
             LIMIT_PAGES = not a.no_page

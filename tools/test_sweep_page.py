@@ -170,5 +170,31 @@ class Refusals(unittest.TestCase):
                          sweep_page.refusal_kind('The font "C" is odd'))
 
 
+class NearMarks(unittest.TestCase):
+    """--near: text within that many points of a mark counts as on it; farther text does not."""
+
+    CASES = [
+        ("a glyph a quarter point under a bar", bar(8, 15.75, 9, 35) + glyph((7, 5, 17, 15.5)), True),
+        ("a glyph a point under a bar", bar(8, 16.5, 9, 35) + glyph((7, 5, 17, 15.5)), False),
+        ("a glyph a quarter point beside a bar", bar(17.25, 5, 18, 35) + glyph((7, 5, 17, 15)), True),
+    ]
+
+    def test_near_at_a_fine_resolution(self):
+        keep = sweep_page.NEAR_POINTS
+        sweep_page.NEAR_POINTS = 0.45
+        try:
+            for kind in ("eps", "pdf"):
+                for name, drawing, near in self.CASES:
+                    with self.subTest(kind=kind, case=name):
+                        with tempfile.TemporaryDirectory(prefix="test-sweep-page-") as tmp:
+                            path = os.path.join(tmp, "doc." + ("pdf" if kind == "pdf" else "eps"))
+                            sweep_page.write(path, document(kind, drawing))
+                            got = sweep_page.render_checks([sweep_page.prepare_check(path, tmp, "d")], tmp, 600)[0]
+                            self.assertIsNone(got.error)
+                            self.assertEqual(got.on_marks > 0, near, got.note())
+        finally:
+            sweep_page.NEAR_POINTS = keep
+
+
 if __name__ == "__main__":
     unittest.main()

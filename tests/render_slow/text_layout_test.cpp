@@ -1,0 +1,322 @@
+// The headers and text lines of the layouts found drawn wrong, through the
+// command line as a user exports them: a header typed is drawn in every
+// layout, over a line of the type's own too (which keeps its face); every
+// line is drawn once, its glyphs apart; a text size set by hand is taken (or
+// refused naming one) by the layouts that set their digits at a size of
+// their own; and every line stands half a point clear of the bars and the
+// frame's lines at small sizes and large text sizes.  Each export is parted
+// into its text and its marks (tests/support/text_marks.h) and rendered.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/document_lines.h"
+#include "tests/support/export_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/text_marks.h"
+
+namespace ludmark::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kHeader = "Lot 42 / top";
+
+// The box of one glyph outline of an export's text (a painted path of the
+// text copy), points, from the numbers written for it (control points too).
+struct GlyphBox {
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    double width() const { return maxX - minX; }
+    double height() const { return maxY - minY; }
+};
+
+// The glyph outlines of a PDF export's text, in the order drawn.
+std::vector<GlyphBox> glyphBoxes(const fs::path& pdf) {
+    std::vector<GlyphBox> boxes;
+    GlyphBox box;
+    for (const std::string& raw : linesOf(splitTextAndMarks(slurpFile(pdf)).text)) {
+        const std::string line = trimmed(raw);
+        if (isPaint(line) || line == "n") {  // a mark's paint became "n" in the text copy
+            if (line != "n" && box.maxX >= box.minX) boxes.push_back(box);
+            box = GlyphBox{};
+            continue;
+        }
+        std::istringstream words(line);
+        std::vector<std::string> tokens;
+        for (std::string w; words >> w;) tokens.push_back(w);
+        if (tokens.empty()) continue;
+        const std::string& op = tokens.back();
+        if (op != "m" && op != "l" && op != "c" && op != "v" && op != "y") continue;
+        for (std::size_t i = 0; i + 2 < tokens.size(); i += 2) {
+            const double x = std::strtod(tokens[i].c_str(), nullptr);
+            const double y = std::strtod(tokens[i + 1].c_str(), nullptr);
+            box.minX = std::min(box.minX, x);
+            box.maxX = std::max(box.maxX, x);
+            box.minY = std::min(box.minY, y);
+            box.maxY = std::max(box.maxY, y);
+        }
+    }
+    return boxes;
+}
+
+// Whether every glyph box of `part` has one of the same size in `whole`, each
+// taken once: the line of `part` drawn in `whole` whole and in its face,
+// wherever it stands.
+bool drawnWithin(const std::vector<GlyphBox>& part, std::vector<GlyphBox> whole) {
+    for (const GlyphBox& g : part) {
+        const auto same = std::find_if(whole.begin(), whole.end(), [&](const GlyphBox& w) {
+            return std::abs(w.width() - g.width()) < 0.01 && std::abs(w.height() - g.height()) < 0.01;
+        });
+        if (same == whole.end()) return false;
+        whole.erase(same);
+    }
+    return true;
+}
+
+// The text's dark pixels within `points` of a mark (the marks grown by as
+// many whole pixels across and up and down), rendered at dpi: a line half a
+// point clear of the bars and frame lines has none at a little under half a
+// point.
+std::optional<long> textNearMarks(const fs::path& file, const fs::path& work, double points, int dpi = 1200) {
+    const std::string doc = slurpFile(file);
+    const bool pdf = doc.rfind("%PDF", 0) == 0;
+    const TextAndMarks split = splitTextAndMarks(doc);
+    static int copies = 0;
+    const std::string stem = "near" + std::to_string(++copies);
+    const fs::path t = work / (stem + "-text" + (pdf ? ".pdf" : ".eps"));
+    const fs::path m = work / (stem + "-marks" + (pdf ? ".pdf" : ".eps"));
+    for (const auto& [path, body] : {std::pair{t, split.text}, std::pair{m, split.marks}}) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) return std::nullopt;
+        std::fwrite(body.data(), 1, body.size(), f);
+        std::fclose(f);
+    }
+    const std::optional<GreyPage> text = renderGrey(t, work, dpi), marks = renderGrey(m, work, dpi);
+    if (!text || !marks || text->width != marks->width || text->height != marks->height) return std::nullopt;
+    const int reach = static_cast<int>(points * dpi / 72.0);
+    const int w = marks->width, h = marks->height;
+    // Grown across, then up and down.
+    std::vector<char> across(static_cast<std::size_t>(w) * h, 0), grown(across.size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (marks->ink(x, y))
+                for (int dx = std::max(0, x - reach); dx <= std::min(w - 1, x + reach); ++dx)
+                    across[static_cast<std::size_t>(y) * w + dx] = 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (across[static_cast<std::size_t>(y) * w + x])
+                for (int dy = std::max(0, y - reach); dy <= std::min(h - 1, y + reach); ++dy)
+                    grown[static_cast<std::size_t>(dy) * w + x] = 1;
+    long near = 0;
+    for (std::size_t i = 0; i < grown.size(); ++i)
+        if (grown[i] && text->ink(i)) ++near;
+    return near;
+}
+
+class TextLayout : public ExportFolderTest {
+   protected:
+    TextLayout() : ExportFolderTest("ludmark-text-layout-") {}
+
+    std::optional<fs::path> exportOf(std::vector<std::string> args, const std::string& save,
+                                     const std::string& header = "") {
+        args.insert(args.end(), {"--save", save});
+        if (!header.empty()) args.insert(args.end(), {"--header", header});
+        return make(args);
+    }
+
+    // No pixel of the text on a mark, none inked by two glyphs (the PDF).
+    void expectApart(const fs::path& pdf) {
+        const std::optional<TextOnMarks> marks = textOnMarks(pdf, dir_);
+        ASSERT_TRUE(marks);
+        EXPECT_GT(marks->text, 100);
+        EXPECT_EQ(marks->onMarks, 0) << marks->onMarks << " of " << marks->text << " text pixels on marks";
+        const std::optional<GlyphsApart> glyphs = glyphsApart(pdf, dir_);
+        ASSERT_TRUE(glyphs);
+        EXPECT_EQ(glyphs->shared, 0) << glyphs->shared << " pixels inked by two glyphs";
+    }
+};
+
+// A header typed is drawn in every layout with a header line of its own
+// (over that line, which keeps its face: every glyph of it as without the
+// header) and in those whose build writes its own header line where the
+// typed one is kept: the coupon's line was drawn twice and the header not at
+// all; the ISSN line was drawn in a sans face, its letter codes as "[__^".
+TEST_F(TextLayout, HeaderTypedOverEveryOwnLine) {
+    struct Row {
+        int line;
+        const char* type;
+        const char* data;
+    };
+    const Row rows[] = {
+        {__LINE__, "GS1 Databar Coupon Code", "811012345678901234"},
+        {__LINE__, "ISSN -OCRA", "0317847"},
+        {__LINE__, "ISSN -OCRB", "0317847"},
+        {__LINE__, "ISSN -NoText", "0317847"},
+        {__LINE__, "ISSN Text Below Addon", "0317847"},
+        {__LINE__, "ISBN-13", "9782914177764"},
+        {__LINE__, "ISBN-13-10", "291417776"},
+        {__LINE__, "ISBN -OCRA", "291417776"},
+        {__LINE__, "ISMN", "979029141777"},
+        {__LINE__, "Plus Code", "502914177763"},
+        {__LINE__, "ITF6 NoCheck", "291417"},
+        {__LINE__, "Halfords", "29141"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " (line " + std::to_string(row.line) + ")");
+        const std::vector<std::string> args{"--type", row.type, "--data", row.data};
+        const std::optional<fs::path> plain = exportOf(args, "pdf");
+        ASSERT_TRUE(plain) << last_.err;
+        const std::optional<fs::path> headed = exportOf(args, "pdf", kHeader);
+        ASSERT_TRUE(headed) << last_.err;
+        const std::optional<fs::path> other = exportOf(args, "pdf", "ZZ 7");
+        ASSERT_TRUE(other) << last_.err;
+        // The text typed is what is drawn.
+        EXPECT_FALSE(drawnWithin(glyphBoxes(*headed), glyphBoxes(*other)));
+        // The type's own lines, whole and in their face, and more.
+        const std::vector<GlyphBox> own = glyphBoxes(*plain), all = glyphBoxes(*headed);
+        EXPECT_GT(all.size(), own.size());
+        EXPECT_TRUE(drawnWithin(own, all));
+        expectApart(*headed);
+        const std::optional<long> near = textNearMarks(*headed, dir_, 0.45);
+        ASSERT_TRUE(near);
+        EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 pt of a mark";
+    }
+}
+
+// The layouts that set their digits at a size of their own take a text size
+// set by hand (a smaller one draws smaller digits), or refuse it naming the
+// largest that builds, which, taken, is written clear.  GAP's text-font
+// digits step with the magnification.
+TEST_F(TextLayout, OwnSizedLayoutsTakeTheSizeSet) {
+    struct Row {
+        int line;
+        const char* type;
+        const char* data;
+    };
+    const Row rows[] = {
+        {__LINE__, "GAP", "03600029145"},         {__LINE__, "Philip Morris 13", "502914177763"},
+        {__LINE__, "ITF Ethel Austin", "291417"}, {__LINE__, "MotherCare 13", "502914177763"},
+        {__LINE__, "MotherCare", "502914177763"}, {__LINE__, "MC", "502914177763"},
+        {__LINE__, "MCare", "502914177763"},
+    };
+    const std::regex named(R"(the text size can be at most (\d+) points?)");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " (line " + std::to_string(row.line) + ")");
+        const std::vector<std::string> args{"--type", row.type, "--data", row.data};
+        std::vector<GlyphBox> sizes[2];
+        for (int k = 0; k < 2; ++k) {
+            const std::string size = k == 0 ? "6" : "9";
+            std::vector<std::string> a = args;
+            a.insert(a.end(), {"--options", "FSize=" + size});
+            const std::optional<fs::path> pdf = exportOf(a, "pdf");
+            ASSERT_TRUE(pdf) << "FSize=" << size << ": " << last_.err;
+            expectApart(*pdf);
+            sizes[k] = glyphBoxes(*pdf);
+        }
+        ASSERT_FALSE(sizes[0].empty());
+        ASSERT_EQ(sizes[0].size(), sizes[1].size());
+        double small = 0.0, large = 0.0;
+        for (std::size_t i = 0; i < sizes[0].size(); ++i) {
+            small += sizes[0][i].height();
+            large += sizes[1][i].height();
+        }
+        EXPECT_NEAR(large / small, 9.0 / 6.0, 0.05);
+        // A size too large is refused naming one that builds clear.
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"--options", "FSize=40"});
+        const std::optional<fs::path> refused = exportOf(a, "pdf");
+        if (refused) continue;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(last_.err, m, named)) << last_.err;
+        std::vector<std::string> taken = args;
+        taken.insert(taken.end(), {"--options", "FSize=" + m[1].str()});
+        const std::optional<fs::path> pdf = exportOf(taken, "pdf");
+        ASSERT_TRUE(pdf) << last_.err;
+        expectApart(*pdf);
+    }
+    const std::optional<fs::path> gap = exportOf(
+        {"--type", "GAP", "--data", "03600029145", "--options", "Font=Courier", "--size", "228"}, "pdf");
+    ASSERT_TRUE(gap) << last_.err;
+    expectApart(*gap);
+}
+
+// Lines drawn once, whole, their glyphs apart: a matrix symbol's line in a
+// text font stands on one baseline by the font's own advances (its '7' and
+// 'S' were moved as if they stood in the bar font's cells), and its rows
+// under a header in the squared set stand apart by their ink.
+TEST_F(TextLayout, MatrixLinesApart) {
+    const std::optional<fs::path> codeOne = exportOf(
+        {"--type", "Code One", "--data", "CODEONE7TEST", "--options", "Font=Helvetica", "--size", "285"},
+        "pdf");
+    ASSERT_TRUE(codeOne) << last_.err;
+    expectApart(*codeOne);
+    const std::vector<GlyphBox> glyphs = glyphBoxes(*codeOne);
+    ASSERT_EQ(glyphs.size(), 12u);
+    for (std::size_t i = 1; i < glyphs.size(); ++i) {
+        SCOPED_TRACE("glyph " + std::to_string(i));
+        EXPECT_GT(glyphs[i].minX, glyphs[i - 1].maxX);
+        // Capitals and digits: their tops within the font's overshoot.
+        EXPECT_NEAR(glyphs[i].maxY, glyphs[0].maxY, 0.6);
+    }
+    const std::optional<fs::path> qr =
+        exportOf({"--type", "QRCode", "--data", "https://ex.invalid/q?7=ludmark", "--options",
+                  "Font=OCRB,FSize=40", "--size", "232"},
+                 "pdf", kHeader);
+    ASSERT_TRUE(qr) << last_.err;
+    expectApart(*qr);
+}
+
+// Every line half a point clear of the frame's lines and of the bars at
+// small sizes and large text sizes: the header hangs lower under a box's or
+// bearer bar's top line, a small EAN's bracket and a DataBar's rows stand
+// under the header's ink.
+TEST_F(TextLayout, LinesHalfAPointClear) {
+    struct Row {
+        int line;
+        std::vector<std::string> args;
+    };
+    const Row rows[] = {
+        {__LINE__, {"--type", "EAN 8", "--data", "9638507", "--options", "box", "--size", "75"}},
+        {__LINE__,
+         {"--type", "Small EAN", "--data", "2914177", "--options", "thinBox,Font=Courier,FSize=40", "--size",
+          "60"}},
+        {__LINE__,
+         {"--type", "Code One", "--data", "CODEONE7TEST", "--options", "parallels,FSize=38", "--size", "53"}},
+        {__LINE__,
+         {"--type", "DataBar 14 Stacked", "--data", "2001234567890", "--options",
+          "thinBox,Font=Nimbus Sans,FSize=30", "--size", "89"}},
+        {__LINE__,
+         {"--type", "DataBar Limited", "--data", "0291417776317", "--options",
+          "thinBox,Font=Nimbus Sans,FSize=30", "--size", "89"}},
+        {__LINE__,
+         {"--type", "KIX", "--data", "EQH52", "--options", "thinBox,Font=Nimbus Sans,FSize=30", "--size",
+          "89"}},
+        {__LINE__,
+         {"--type", "Royal Mail", "--data", "EQH52", "--options", "thinBox,Font=Nimbus Sans,FSize=30",
+          "--size", "89"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("line " + std::to_string(row.line));
+        for (const char* save : {"eps", "pdf"}) {
+            SCOPED_TRACE(save);
+            const std::optional<fs::path> file = exportOf(row.args, save, kHeader);
+            ASSERT_TRUE(file) << last_.err;
+            const std::optional<long> near = textNearMarks(*file, dir_, 0.45);
+            ASSERT_TRUE(near);
+            EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 pt of a mark";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ludmark::test
