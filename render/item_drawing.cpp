@@ -439,8 +439,57 @@ ItemInk unite(const ItemInk& a, const ItemInk& b) {
 // its fractional edges.  Where a frame or a text line reaches past them they
 // move out with it, on the whole point next inside its edge, so a trim at
 // the marks cuts less than a point of what is drawn (it cut 9.7 points off
-// a box grown round a wide text line).
-void drawCutMarks(const ItemBox& b, const ItemInk& drawn) {
+// a box grown round a wide text line).  A mark never stands on a glyph: a
+// trim line whose mark would come within half a point of a character's ink
+// (a digit reaching past the item's corner, a header's first letter) moves
+// out past that ink, the edge that moves least first.
+struct TrimLines {
+    double left, bottom, right, top;
+};
+
+// The room a glyph's ink keeps from a cut mark's line: the text's clearance
+// and the half of the mark's point-wide line.
+constexpr double kCutMarkRoom = kTextClearance + 0.5;
+
+// Whether the glyph box g comes within that room of the cut mark at the
+// corner (x, y) of the trim lines, whose arms run 10 points out from the
+// corner along both trim lines, away from the trim rectangle (outward: -1
+// or 1 across and up).
+bool nearCutMark(const platform::Bounds& g, double x, double y, double outX, double outY) {
+    const auto meets = [&](double x0, double y0, double x1, double y1) {
+        return g.minX < std::max(x0, x1) + kCutMarkRoom && g.maxX > std::min(x0, x1) - kCutMarkRoom &&
+               g.minY < std::max(y0, y1) + kCutMarkRoom && g.maxY > std::min(y0, y1) - kCutMarkRoom;
+    };
+    return meets(x, y, x + 10.0 * outX, y) || meets(x, y, x, y + 10.0 * outY);
+}
+
+// Moves the trim lines out until every glyph stands clear of the marks: of
+// the two lines of a corner whose mark a glyph comes near, the one whose
+// move past the glyph's ink is the shorter (the lower or upper line on a
+// tie), to the whole point that clears it.
+void clearGlyphs(TrimLines& t, const std::vector<platform::Bounds>& glyphs) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const platform::Bounds& g : glyphs) {
+            for (const bool leftSide : {true, false}) {
+                for (const bool lowSide : {true, false}) {
+                    double& x = leftSide ? t.left : t.right;
+                    double& y = lowSide ? t.bottom : t.top;
+                    if (!nearCutMark(g, x, y, leftSide ? -1.0 : 1.0, lowSide ? -1.0 : 1.0)) continue;
+                    const double toX = leftSide ? std::floor(g.minX - kCutMarkRoom) : std::ceil(g.maxX + kCutMarkRoom);
+                    const double toY = lowSide ? std::floor(g.minY - kCutMarkRoom) : std::ceil(g.maxY + kCutMarkRoom);
+                    if (std::abs(toX - x) < std::abs(toY - y))
+                        x = toX;
+                    else
+                        y = toY;
+                    moved = true;
+                }
+            }
+        }
+    }
+}
+
+void drawCutMarks(const ItemBox& b, const ItemInk& drawn, const std::vector<platform::Bounds>& glyphs) {
     double markTop = b.H - 2 * ds.line - 2 * ds.insetAmount;
     // The upper marks end at the page's top, which the item's height passes
     // by the two points a header line above the bars adds.
@@ -458,8 +507,10 @@ void drawCutMarks(const ItemBox& b, const ItemInk& drawn) {
         x1 = std::max(x1, std::floor(drawn.maxX) + 9);
         y1 = std::max(y1, std::floor(drawn.maxY) + 10);
     }
-    DrawPostCutMarks(static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
-                     static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1), 1);
+    TrimLines t{x0 + 10, y0 + 10, x1 - 9, y1 - 10};
+    clearGlyphs(t, glyphs);
+    DrawPostCutMarks(static_cast<std::int32_t>(t.left - 10), static_cast<std::int32_t>(t.bottom - 10),
+                     static_cast<std::int32_t>(t.right + 9), static_cast<std::int32_t>(t.top + 10), 1);
 }
 
 // The light before the first bar of a glyph row and after its last (the row
@@ -689,9 +740,19 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     if (isType3()) emit("/six {3237 0 -429 -353 3419 7409 Cache\r");
 
     // 5. The symbol, lowered by its room inside a frame round a matrix symbol.
+    // The cut marks keep clear of its characters' ink (its text, the
+    // add-on's digits, the header).
+    const bool cutMarks = ds.cutMarks == 1 && !gCutMarksLeftOut;
+    std::vector<platform::Bounds> glyphs;
+    std::vector<platform::Bounds>* const outerText = rs.textInk;
+    if (cutMarks) rs.textInk = &glyphs;
     if (rs.ink) rs.ink->startPart();
     const double a = b.matrix ? b.H - b.room : b.top - b.T;
     drawCodebars(symbol, b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
+    if (cutMarks) {
+        rs.textInk = outerText;
+        if (outerText) outerText->insert(outerText->end(), glyphs.begin(), glyphs.end());
+    }
     if (rs.ink) {
         b.ink = rs.ink->partInk();
         rs.ink->startPart();
@@ -730,10 +791,10 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     drawLightMarks(b, h);
 
     // 9. Cut marks, last: they follow every edge drawn before them.
-    if (ds.cutMarks == 1 && !gCutMarksLeftOut) {
+    if (cutMarks) {
         ItemInk drawn = b.ink;
         if (rs.ink) drawn = unite(drawn, rs.ink->partInk());
-        drawCutMarks(b, drawn);
+        drawCutMarks(b, drawn, glyphs);
     }
 
     // 12. Overprint off; the Type 3 glyph body closes.
