@@ -13,6 +13,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "platform/folders.h"
+#include "platform/fonts.h"
 #include "render/block_drawing.h"
 #include "render/eps_headers.h"
 #include "render/export.h"
@@ -784,6 +785,17 @@ std::string faultWording(HandSizeFault fault) {
     return "its line finds no room clear of the bars and the frame's lines";
 }
 
+// The font the text was laid out in, as a refusal names it: the one set,
+// or the one drawn in place of a font that is not installed, with a word
+// of why ("Helvetica (NoSuchFont is not installed)").
+std::string fontLaidOut() {
+    const std::string set(pstrView(ds.fontBelow));
+    platform::FontService& fonts = platform::fonts();
+    if (set.empty() || fonts.find(set)) return set;
+    // The layout drew in the substitute already: its name was reported then.
+    return fonts.findForDrawing(set).postScriptName + " (" + set + " is not installed)";
+}
+
 // What else lets the text stand clear where no text size does.
 std::string waysToStandClear() {
     std::string ways = "Raise the size or the height";
@@ -834,7 +846,7 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
     for (std::int32_t size = asked + 1; largest == 0 && size <= upTo && least == 0; ++size)
         if (buildsAtTextSize(symbol, size, widthCounts)) least = size;
 
-    const std::string font(pstrView(ds.fontBelow));
+    const std::string font = fontLaidOut();
     // A line that finds no place is told so (its width on the page follows
     // from it); one that does but runs off the page, by its width.
     if (now.fault == HandSizeFault::kNone && largest > 0) {
