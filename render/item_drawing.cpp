@@ -12,6 +12,7 @@
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
+#include "render/font_text.h"
 #include "render/geometry.h"
 #include "render/glyph_drawing.h"
 #include "render/header_lines.h"
@@ -476,8 +477,10 @@ void clearGlyphs(TrimLines& t, const std::vector<platform::Bounds>& glyphs) {
                     double& x = leftSide ? t.left : t.right;
                     double& y = lowSide ? t.bottom : t.top;
                     if (!nearCutMark(g, x, y, leftSide ? -1.0 : 1.0, lowSide ? -1.0 : 1.0)) continue;
-                    const double toX = leftSide ? std::floor(g.minX - kCutMarkRoom) : std::ceil(g.maxX + kCutMarkRoom);
-                    const double toY = lowSide ? std::floor(g.minY - kCutMarkRoom) : std::ceil(g.maxY + kCutMarkRoom);
+                    const double toX =
+                        leftSide ? std::floor(g.minX - kCutMarkRoom) : std::ceil(g.maxX + kCutMarkRoom);
+                    const double toY =
+                        lowSide ? std::floor(g.minY - kCutMarkRoom) : std::ceil(g.maxY + kCutMarkRoom);
                     if (std::abs(toX - x) < std::abs(toY - y))
                         x = toX;
                     else
@@ -845,15 +848,79 @@ ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol) {
     return ink;
 }
 
-ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol, HandSizeReport& report) {
+namespace {
+
+// The ink of each glyph of the character inks `inks` the drawing told
+// (rs.textInk), where a string set in a font (`strings`, the string log) is
+// one ink: that ink in place of its glyphs', each a box round its contours'
+// points, as the file writes them.
+std::vector<platform::Bounds> glyphInks(std::vector<platform::Bounds> inks,
+                                        const std::vector<PlacedString>& strings) {
+    for (const PlacedString& placed : strings) {
+        const FontStringPlan plan = planFontOutlineString(placed.font.c_str(), placed.text.c_str(),
+                                                          static_cast<std::int32_t>(placed.text.size()),
+                                                          placed.size, placed.x, placed.y);
+        const std::optional<platform::Bounds> whole = fontStringInk(plan);
+        if (!whole) continue;
+        const auto same = [&](const platform::Bounds& b) {
+            return b.minX == whole->minX && b.minY == whole->minY && b.maxX == whole->maxX &&
+                   b.maxY == whole->maxY;
+        };
+        const auto at = std::find_if(inks.begin(), inks.end(), same);
+        if (at == inks.end()) continue;
+        inks.erase(at);
+        const platform::OutlinePath path =
+            pathForString(plan.text, platform::fonts().findForDrawing(plan.font), plan.fontSize);
+        std::optional<platform::Bounds> glyph;
+        const auto take = [&](double x, double y) {
+            x += plan.x;
+            y += plan.y;
+            if (!glyph) {
+                glyph = platform::Bounds{x, y, x, y};
+                return;
+            }
+            glyph->minX = std::min(glyph->minX, x);
+            glyph->minY = std::min(glyph->minY, y);
+            glyph->maxX = std::max(glyph->maxX, x);
+            glyph->maxY = std::max(glyph->maxY, y);
+        };
+        for (const platform::PathElement& e : path.elements) {
+            using Kind = platform::PathElement::Kind;
+            if (e.kind == Kind::Move && e.glyphStart && glyph) {
+                inks.push_back(*glyph);
+                glyph.reset();
+            }
+            if (e.kind == Kind::Close) continue;
+            take(e.x1, e.y1);
+            if (e.kind == Kind::Curve) {
+                take(e.x2, e.y2);
+                take(e.x3, e.y3);
+            }
+        }
+        if (glyph) inks.push_back(*glyph);
+    }
+    return inks;
+}
+
+}  // namespace
+
+ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol, HandSizeReport& report,
+                                     std::vector<platform::Bounds>* glyphs) {
     gCutMarksLeftOut = true;
+    std::vector<platform::Bounds> inks;
+    std::vector<PlacedString> strings;
     const ItemInk ink = inkOfDrawing([&] {
         rs.handSizeReport = &report;
+        if (glyphs) {
+            rs.textInk = &inks;
+            rs.gStringLog = &strings;
+        }
         ds.ill = VectorDialect::kPdf;
         layOutPage(symbol);
         EPSbcode(nullptr, symbol, 0, Rect16{}, 0.0, 0.0);
     });
     gCutMarksLeftOut = false;
+    if (glyphs) *glyphs = glyphInks(std::move(inks), strings);
     return ink;
 }
 
