@@ -472,6 +472,8 @@ FRAME_SETS = [
 ]
 FRAME_WORDS = {"box", "thinBox", "parallels", "thinParallels", "EndBars", "HGauges"}
 HEADER = "HEAD 7"
+# The largest page side a written export may declare, points (what PDF readers take).
+LARGEST_PAGE = 14400.0
 
 
 PAINTS = {b"f", b"F", b"s", b"S", b"b", b"B", b"f*", b"b*", b"B*"}
@@ -1055,6 +1057,46 @@ def glyph_groups(lines, groups):
     return glyphs, several
 
 
+# Glyphs side by side stand at least a quarter point apart (README): a pair closer is CLOSE.
+GLYPH_GAP = 0.25
+
+
+def glyph_boxes(glyphs):
+    """The box of every glyph of the text: a glyph outline's, or, of a line a font draws as one outline, each
+    run of its subpaths that stand across the line apart from the next (a glyph, or glyphs the font sets
+    into each other's width)."""
+    boxes = []
+    for g in glyphs:
+        runs = []
+        for x0, y0, x1, y1 in sorted(g.parts):
+            if runs and x0 <= runs[-1][2]:
+                r = runs[-1]
+                runs[-1] = (r[0], min(r[1], y0), max(r[2], x1), max(r[3], y1))
+            else:
+                runs.append((x0, y0, x1, y1))
+        boxes += runs if len(runs) > 1 else [g.box]
+    return boxes
+
+
+def close_glyphs(glyphs, slack=0.005):
+    """(gap, x, y) of every two glyphs that stand side by side (their boxes share some height) apart by less
+    than GLYPH_GAP (and more than nothing: glyphs that meet are the overlap check's), x and y the middle of
+    the gap.  A glyph's parts the dialect paints one by one (the dot of an i, a counter) stand one above the
+    other or inside each other, never side by side."""
+    boxes = sorted(glyph_boxes(glyphs))
+    found = []
+    for i, a in enumerate(boxes):
+        for b in boxes[i + 1:]:
+            if b[0] >= a[2] + GLYPH_GAP:
+                break
+            if min(a[3], b[3]) - max(a[1], b[1]) <= slack:
+                continue  # one above the other
+            gap = max(b[0] - a[2], a[0] - b[2])
+            if slack < gap < GLYPH_GAP - slack:
+                found.append((gap, (min(a[2], b[2]) + max(a[0], b[0])) / 2, (max(a[1], b[1]) + min(a[3], b[3])) / 2))
+    return found
+
+
 def glyph_classes(boxes):
     """A class for each box, so that no two boxes that meet share one (taken across the page, each box
     takes the first class no box it meets holds).  Outlines whose boxes do not meet cannot ink one pixel
@@ -1095,11 +1137,13 @@ class Checked:
         self.text = self.on_marks = self.overlap = 0
         self.meeting, self.lines = [], 0
         self.error = None
+        self.close = []  # (gap, x, y) of glyphs side by side under a quarter point apart
 
     def failure(self):
         on = "ON" if self.on_marks else ""
         over = "OVER" if self.overlap else ""
-        return "+".join(s for s in (on, over) if s)
+        close = "CLOSE" if self.close else ""
+        return "+".join(s for s in (on, over, close) if s)
 
     def note(self):
         parts = ["%d of %d text pixels on marks" % (self.on_marks, self.text) if self.on_marks else
@@ -1109,6 +1153,10 @@ class Checked:
                 self.overlap, ", ".join(str(i) for i in self.meeting) or "?"))
         if self.lines:
             parts.append("%d line%s drawn as one outline" % (self.lines, "" if self.lines == 1 else "s"))
+        if self.close:
+            gap, x, y = min(self.close)
+            parts.append("%d pairs of glyphs side by side under a quarter point apart (%.3f at %.1f %.1f)" % (
+                len(self.close), gap, x, y))
         return "; ".join(parts)
 
 
@@ -1127,6 +1175,7 @@ def prepare_check(path, tmp, tag):
         return got, [], [], None
     glyphs, several = parted
     got.lines = sum(several)
+    got.close = close_glyphs(glyphs)
     text = {k for g in groups if not g.mark for k in g.paints}
     marks = {k for g in groups if g.mark for k in g.paints}
     plain = []
@@ -1430,10 +1479,19 @@ def limit_taken(alert, args):
     taken = []
     m = re.search(r"[Rr]aise the (height|bars' own height) to at least ([\d.]+) mm and lower the size to at most "
                   r"([\d.]+) %", alert)
-    if m:  # a height and a size, together
+    if m:  # a height and a size, together (and a text size apart)
         height = ("-" if m.group(1) != "height" else "") + m.group(2)
         return [(with_arg(with_arg(args, "--height", height), "--size", m.group(3)),
-                 "--height %s --size %s" % (height, m.group(3)))]
+                 "--height %s --size %s" % (height, m.group(3)))] + text_size_taken(alert, args)
+    m = re.search(r"[Rr]aise the (height|bars' own height) to at least ([\d.]+) mm and the text size to at least "
+                  r"(\d+) points?", alert)
+    n = re.search(r"[Ll]ower the text size to at most (\d+) points? and raise the (height|bars' own height) to at "
+                  r"least ([\d.]+) mm", alert)
+    if m or n:  # a height and a text size, together
+        kind, height, text = (m.group(1), m.group(2), m.group(3)) if m else (n.group(2), n.group(3), n.group(1))
+        height = ("-" if kind != "height" else "") + height
+        again, _ = text_size_taken("the text size can be at most %s points" % text, args)[0]
+        return [(with_arg(again, "--height", height), "--height %s FSize=%s" % (height, text))]
     m = re.search(r"[Rr]aise the height to at least ([\d.]+) mm", alert)
     if m:
         taken.append((with_arg(args, "--height", m.group(1)), "--height " + m.group(1)))
@@ -1443,19 +1501,29 @@ def limit_taken(alert, args):
     m = re.search(r"[Ll]ower the size to at most ([\d.]+) %", alert)
     if m:
         taken.append((with_arg(args, "--size", m.group(1)), "--size " + m.group(1)))
-    m = re.search(r"the text size can be (?:at most|no less than) (\d+) points?", alert)
+    m = re.search(r"[Rr]aise the size to at least ([\d.]+) %", alert)
     if m:
-        # A type with a text size of its own sets it after the options that come before its name: the
-        # text size goes first.
-        opts = ["FSize=" + m.group(1)]
-        rest = list(args)
-        if "--options" in rest:
-            i = rest.index("--options")
-            # In place of a text size the options hold.
-            opts += [w for w in rest[i + 1].split(",") if w and not w.startswith("FSize=")]
-            del rest[i:i + 2]
-        taken.append((["--options", ",".join(opts)] + rest, "FSize=" + m.group(1)))
-    return taken
+        taken.append((with_arg(args, "--size", m.group(1)), "--size " + m.group(1)))
+    return taken + text_size_taken(alert, args)
+
+
+def text_size_taken(alert, args):
+    """The export's arguments with the text size a refusal names taken, and the note, in a list; empty where
+    it names none ("the text size can be at most N points", "lower the text size to at most N points")."""
+    m = re.search(r"the text size can be (?:at most|no less than) (\d+) points?", alert) or \
+        re.search(r"[Ll]ower the text size to at most (\d+) points?", alert)
+    if not m:
+        return []
+    # A type with a text size of its own sets it after the options that come before its name: the
+    # text size goes first.
+    opts = ["FSize=" + m.group(1)]
+    rest = list(args)
+    if "--options" in rest:
+        i = rest.index("--options")
+        # In place of a text size the options hold.
+        opts += [w for w in rest[i + 1].split(",") if w and not w.startswith("FSize=")]
+        del rest[i:i + 2]
+    return [(["--options", ",".join(opts)] + rest, "FSize=" + m.group(1))]
 
 
 def bar_rectangles(path):
@@ -1576,6 +1644,206 @@ def hand_sizes_main(a, ludmark):
     return 1 if any(r[0] in HAND_FAILURES for r in rows) else 0
 
 
+# --hand-sizes --random-sizes: the frames swept (cut marks among them), the text sizes (1 to 28 points and a
+# few huge ones), the most pixels a page is rendered with (a larger page is rendered at a lower resolution,
+# its note says which).
+CELL_FRAMES = ["", "box", "parallels", "LineAboveHumans", "HGauges", "CutMarks", "box,CutMarks",
+               "HGauges,CutMarks"]
+CELL_TEXT_SIZES = list(range(1, 29)) + [60, 200, 999]
+CELL_PIXELS = 40_000_000
+
+
+def random_size(r):
+    """A size from 10 to 1000 %, with no, one or two decimals."""
+    v = round(r.uniform(10.0, 1000.0), r.choice([0, 1, 2]))
+    v = min(1000.0, max(10.0, v))
+    return ("%d" % v) if v == int(v) else ("%g" % v)
+
+
+def cell_dpi(path, dpi):
+    """The resolution a written export is rendered at: `dpi`, or less where its page would take more than
+    CELL_PIXELS pixels."""
+    data = open(path, "rb").read(1 << 16)
+    box = pdf_box(data)[0] if data.startswith(b"%PDF") else eps_box(as_eps(data))
+    if not box:
+        return dpi
+    w, h = (box[2] - box[0]) * dpi / 72.0, (box[3] - box[1]) * dpi / 72.0
+    if w * h <= CELL_PIXELS:
+        return dpi
+    return max(10, int(dpi * (CELL_PIXELS / (w * h)) ** 0.5))
+
+
+def page_of(path):
+    """The page an export declares, points (width, height), or None."""
+    data = open(path, "rb").read()
+    box = pdf_box(data)[0] if data.startswith(b"%PDF") else eps_box(as_eps(data))
+    return (box[2] - box[0], box[3] - box[1]) if box else None
+
+
+def hand_cell_results(job):
+    """The --hand-sizes --random-sizes lines of one code-type name in one font: each cell (a frame, a header
+    or none, a size drawn at random) at each text size of its sample, in an export word drawn at random.  A
+    written file is checked as --hand-sizes checks it (and for glyphs side by side under a quarter point
+    apart, and its page); a refusal must name a limit (a text size, a size, a height), and each it names,
+    taken, must be written and pass those checks."""
+    ludmark, name, data, font, cells, dpi = job
+    rows, retakes = [], {}
+    with tempfile.TemporaryDirectory(prefix="sweep-cell-") as tmp:
+        for frame, header, size, text_size, save in cells:
+            words = [w for w in frame.split(",") if w] + (["Font=" + font] if font else [])
+            words += ["FSize=%d" % text_size] if text_size else []
+            args = ["--type", name, "--data", data, "--size", size, "--save", save]
+            args += ["--header", header] if header else []
+            args += ["--options", ",".join(words)] if words else []
+            label = "%-9s %-28s %-4s %7s%% %-2s %s" % ("", name, save, size, "H" if header else "-",
+                                                      ",".join(words) or "-")
+            kind, got, told = hand_export(ludmark, tmp, args)
+            row = {"label": label, "kind": kind, "got": got, "told": told, "taken": [], "args": args,
+                   "text_size": text_size}
+            if kind == "refused":
+                row["taken"] = limit_taken(got, args)
+                for again, _ in row["taken"]:
+                    if tuple(again) not in retakes:
+                        retakes[tuple(again)] = hand_export(ludmark, tmp, again)
+            rows.append(row)
+        written = [r["got"] for r in rows if r["kind"] == "written"]
+        written += [v[1] for v in retakes.values() if v[0] == "written"]
+        checks, at = {}, {}
+        for path in written:
+            at.setdefault((cell_dpi(path, dpi), path.upper().endswith(".PDF")), []).append(path)
+        for (d, _), batch in sorted(at.items()):
+            prepared = [prepare_check(p, tmp, "x%d-%d-" % (d, i)) for i, p in enumerate(batch)]
+            for p, got in zip(batch, render_checks(prepared, tmp, d)):
+                got.dpi = d
+                got.page = page_of(p)
+                checks[p] = got
+        # A text size set that is the type's own is drawn as the type draws it, not held to the quarter
+        # point: the same drawing as without FSize=.
+        for r in rows:
+            check = checks.get(r["got"]) if r["kind"] == "written" else None
+            if check and check.close and r["text_size"]:
+                kind, plain, _ = hand_export(ludmark, tmp, without_text_size(r["args"]))
+                if kind == "written" and same_drawing(plain, r["got"]):
+                    check.own_size = True
+        return [cell_row(r, checks, retakes, dpi) + (name,) for r in rows]
+
+
+def without_text_size(args):
+    """The export's arguments with no FSize= word."""
+    out = list(args)
+    i = out.index("--options")
+    words = [w for w in out[i + 1].split(",") if w and not w.startswith("FSize=")]
+    if words:
+        out[i + 1] = ",".join(words)
+    else:
+        del out[i:i + 2]
+    return out
+
+
+def same_drawing(a, b):
+    """Whether two exports hold the same document but for their creation dates."""
+    strip = lambda data: re.sub(rb"(%%CreationDate:|/CreationDate)[^\r\n]*", b"", data)
+    return strip(open(a, "rb").read()) == strip(open(b, "rb").read())
+
+
+def cell_failure(check):
+    """The failure of a rendered export (ON, OVER, CLOSE and PAGE joined by +), or "".  Glyphs under a
+    quarter point apart at the type's own text size are no failure (OWN, told in the summary)."""
+    failure = check.failure()
+    if getattr(check, "own_size", False):
+        failure = "+".join(p for p in failure.split("+") if p != "CLOSE")
+    parts = [failure] if failure else []
+    if check.page and max(check.page) > LARGEST_PAGE:
+        parts.append("PAGE")
+    return "+".join(parts)
+
+
+def cell_note(check, dpi):
+    note = check.note()
+    if check.dpi != dpi:
+        note += "; rendered at %d dpi" % check.dpi
+    if check.page and max(check.page) > LARGEST_PAGE:
+        note += "; page %.0f x %.0f points" % check.page
+    return note
+
+
+def cell_row(r, checks, retakes, dpi):
+    """(status, label, note) of one export of hand_cell_results."""
+    if r["kind"] == "error":
+        return "ERR", r["label"], r["got"]
+    if r["kind"] == "written":
+        got = checks.get(r["got"])
+        if got is None or got.error:
+            return "ERR", r["label"], got.error if got else "not rendered"
+        own = " (the type's own text size)" if getattr(got, "own_size", False) else ""
+        return cell_failure(got) or "ok", r["label"], cell_note(got, dpi) + own + (
+            "; told: " + r["told"] if r["told"] else "")
+    alert = r["got"]
+    if not r["taken"]:
+        return "LIMIT", r["label"], "names no limit: " + alert
+    for again, note in r["taken"]:
+        kind, got, _ = retakes[tuple(again)]
+        if kind != "written":
+            return "LIMIT", r["label"], "%s %s (%s) after: %s" % (
+                note, "is refused" if kind == "refused" else "fails", got, alert)
+        check = checks.get(got)
+        if check is None or check.error:
+            return "LIMIT", r["label"], "%s is not rendered (%s) after: %s" % (
+                note, check.error if check else "?", alert)
+        if cell_failure(check):
+            return "LIMIT", r["label"], "%s is written %s (%s) after: %s" % (
+                note, cell_failure(check), cell_note(check, dpi), alert)
+    return "REF", r["label"], "%s build clean after: %s" % (", ".join(n for _, n in r["taken"]), alert)
+
+
+def hand_cells_main(a, ludmark):
+    names = a.types.split(",") if a.types else sweep_types.readme_names()
+    sizes = [0 if v == "auto" else int(v) for v in a.text_sizes.split(",")] if a.text_sizes else CELL_TEXT_SIZES
+    fonts = [("" if f == "own" else f) for f in a.text_fonts.split(",")] if a.text_fonts else HAND_FONTS
+    frames = a.names or CELL_FRAMES
+    saves = a.saves.split(",") if a.saves else HAND_SAVES
+    headers = ["", a.header or HEADER]
+    with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
+        data = dict(pool.map(lambda n: (n, a.data or pick_datum(ludmark, n)), names))
+        jobs = []
+        for n in names:
+            for f in fonts:
+                r = random.Random("%s|%s|%s" % (a.random_sizes, n, f))
+                cells = []
+                for frame in frames:
+                    for header in headers:
+                        size = random_size(r)
+                        if a.sample:
+                            cells += [(frame, header, size, t, r.choice(saves))
+                                      for t in r.sample(sizes, min(a.sample, len(sizes)))]
+                        else:
+                            cells += [(frame, header, size, t, sv) for t in sizes for sv in saves]
+                jobs.append((ludmark, n, data[n], f, cells, a.dpi))
+        print("# %d names x %d fonts x %d frames x 2 headers x %s text sizes, sizes drawn at random (seed %s): "
+              "%d exports" % (len(names), len(fonts), len(frames), a.sample or len(sizes), a.random_sizes,
+                              sum(len(j[4]) for j in jobs)), flush=True)
+        rows = []
+        for found in pool.map(hand_cell_results, jobs):
+            for status, label, note, name in found:
+                rows.append((status, label, note, name))
+                if status != "ok" or a.show:
+                    print("%-8s%s %s" % (status, label[8:], note), flush=True)
+    by = {}
+    for status, _, note, name in rows:
+        by.setdefault(status, []).append(name)
+    failures = [st for st in by if st in ("LIMIT", "ERR") or set(st.split("+")) & {"ON", "OVER", "CLOSE", "PAGE"}]
+    print("# written: %d, clean: %d, rendered below %d dpi: %d" % (
+        sum(len(v) for st, v in by.items() if st not in ("REF", "LIMIT", "ERR")), len(by.get("ok", [])), a.dpi,
+        sum(1 for r in rows if "rendered at" in r[2])))
+    for st in sorted(by):
+        names_by = {}
+        for n in by[st]:
+            names_by[n] = names_by.get(n, 0) + 1
+        shown = "" if st in ("ok", "REF") else " [" + ", ".join("%s (%d)" % kv for kv in sorted(names_by.items())) + "]"
+        print("# %-16s %6d%s" % (st, len(by[st]), shown))
+    return 1 if failures else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--ludmark", default=os.path.join(ROOT, "build", "ludmark"))
@@ -1621,9 +1889,16 @@ def main():
                     "each type's class that it builds")
     ap.add_argument("--no-page", action="store_true", help="--limits: the bars and the limits only, no page "
                     "rendered")
+    ap.add_argument("--random-sizes", metavar="SEED", help="--hand-sizes: each name, font, frame (cut marks among "
+                    "them) and header or none at a size drawn from 10 to 1000 %% (fractions too); every refusal "
+                    "must name a limit that, taken, builds clean")
+    ap.add_argument("--sample", type=int, default=0, help="--random-sizes: this many text sizes of --text-sizes "
+                    "drawn for each cell, each in one export word drawn from --saves (0: all, in each)")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
     ludmark = os.path.abspath(a.ludmark)
+    if a.hand_sizes and a.random_sizes is not None:
+        return hand_cells_main(a, ludmark)
     if a.hand_sizes:
         return hand_sizes_main(a, ludmark)
 
