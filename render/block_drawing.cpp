@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/block_text_lines.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
 #include "render/geometry.h"
@@ -17,7 +18,6 @@
 #include "render/primitives.h"
 #include "render/render_state.h"
 #include "render/sink.h"
-#include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
@@ -32,10 +32,6 @@ namespace {
 
 constexpr unsigned char kCR = 13;
 constexpr double kStackedModule = 0.9354330708661417;  // 330 µm in points
-
-std::int64_t glyphEnd(const GlyphSymbol& symbol) {
-    return static_cast<std::int64_t>(symbol.glyphs().size());
-}
 
 // While rs.gOnePath is set (PDF, the modules of a matrix symbol), each box is
 // a closed subpath of one path that a single "f" fills at the end: rows of

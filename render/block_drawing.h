@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "render/text_placement.h"
+#include "render/text_frame.h"
 
 namespace ludmark {
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "dispatch/dispatcher.h"
+#include "render/block_text_lines.h"
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/font_text.h"
@@ -19,7 +20,6 @@
 #include "render/prologs.h"
 #include "render/render_state.h"
 #include "render/sink.h"
-#include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "shell/utilities.h"
 #include "symbology/core/code_types.h"

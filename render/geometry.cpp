@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "render/block_text_lines.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
 #include "render/font_text.h"
-#include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"

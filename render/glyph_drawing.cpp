@@ -12,6 +12,7 @@
 #include "render/header_lines.h"
 #include "render/ink_tracker.h"
 #include "render/line_text.h"
+#include "render/placed_text.h"
 #include "render/primitives.h"
 #include "render/render_state.h"
 #include "render/sink.h"
@@ -36,10 +37,6 @@ Ops dialectOps() {
 // "%0.15f %0.15f %s" of a corner and an operator text, added to line.
 void corner(LineText& line, const FixedText& x, const FixedText& y, std::string_view op) {
     line.text(x.view()).ch(' ').text(y.view()).ch(' ').text(op);
-}
-
-std::int64_t glyphEnd(const GlyphSymbol& symbol) {
-    return static_cast<std::int64_t>(symbol.glyphs().size());
 }
 
 // Codes that carry a header line above their bars lower the bar tops by it.

@@ -8,6 +8,7 @@
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
 #include "render/outline_paths.h"
+#include "render/placed_text.h"
 #include "render/render_state.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
@@ -18,26 +19,11 @@ namespace ludmark {
 
 namespace {
 
-std::int32_t trunc32(double v) {
-    return static_cast<std::int32_t>(v);
-}
-std::int64_t toUnits(double microns) {
-    return trunc64(microns * kUnitsPerMicron);
-}
-
-std::string pname(const unsigned char* p) {
-    return std::string(pstrView({p, kTextSize}));
-}
-
 // chHeadCode as far as len3 and its NUL go.
 std::string headText() {
     const std::string_view all = textOf(ds.chHeadCode);
     const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len3, 0, kHeadCodeSize - 1));
     return std::string(all.substr(0, std::min(all.size(), n)));
-}
-
-std::int64_t characterShift(const CodebarsFrame& fr) {
-    return trunc64((fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0) * 100000.0);
 }
 
 // The header from its sixth character, without the CR that ends it.
@@ -90,7 +76,7 @@ class KeptApart {
 void drawIsbnLine(const CodebarsFrame& fr, std::string_view text, double x, double yPts, const Advances& adv,
                   std::int32_t size) {
     const std::int64_t shift = characterShift(fr);
-    KeptApart apart(!fr.barFont);
+    KeptApart kept(!fr.barFont);
     for (const char ch : text) {
         double y = yPts;
         if (!fr.barFont && ch == '-') y -= 6.0 * ds.gCtexsize;
@@ -98,7 +84,7 @@ void drawIsbnLine(const CodebarsFrame& fr, std::string_view text, double x, doub
         const auto c = static_cast<unsigned char>(ch);
         const std::int64_t yUnits = trunc64(y * 100000.0);
         ds.gCtexsize = rs.gCtexsizeX;
-        x += apart.push(characterPlan(c, toUnits(x) + shift, yUnits));
+        x += kept.push(characterPlan(c, toUnits(x) + shift, yUnits));
         placeCharacter(c, toUnits(x) + shift, yUnits, size, false);
         x += fixedAdvance(adv, ch) * rs.gCtexsizeX;
     }
@@ -113,7 +99,7 @@ void drawIsbnHeader(CodebarsFrame& fr) {
     Advances adv;
     double o = 0.0;
     std::int32_t size = 0;
-    if (pname(ds.fontAbove) == "OCRA") {
+    if (fontName(ds.fontAbove) == "OCRA") {
         size = trunc32(70.0 * s);
         SetDrawTxtSize2(size);
         if (!thirteen) o = 1980.0;
@@ -126,7 +112,7 @@ void drawIsbnHeader(CodebarsFrame& fr) {
         size = trunc32(80.0 * s);
         SetDrawTxtSize(size);
     }
-    if (pname(ds.fontBelow) != pname(ds.defFont)) {
+    if (fontName(ds.fontBelow) != fontName(ds.defFont)) {
         adv.narrow = 1080;
         o = 1080.0;
     }
@@ -167,7 +153,7 @@ void drawBuiltinHeader(CodebarsFrame& fr) {
     const std::int32_t c = ds.code;
     double o = 0.0;
     std::int32_t size = 0;
-    if (pname(ds.fontAbove) != pname(ds.defFont)) {
+    if (fontName(ds.fontAbove) != fontName(ds.defFont)) {
         size = trunc32(trunc32((hasBigText(c) ? 20.0 : 10.0) * s) * 8.0);
         SetDrawTxtSize2(size);
         o = 330.0;
@@ -185,7 +171,7 @@ void drawBuiltinHeader(CodebarsFrame& fr) {
     const double start = static_cast<double>(trunc64(o * rs.gCtexsizeX + fr.textOrigin));
     const std::string head = headText();
     if (ds.HaTex == 2) {
-        const std::string font = pname(ds.gHelvetica);
+        const std::string font = fontName(ds.gHelvetica);
         const double x =
             static_cast<double>(toUnits(start) / 100000) + fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;
         if (!head.empty())
@@ -209,8 +195,8 @@ void drawBuiltinHeader(CodebarsFrame& fr) {
 void drawAskedHeader(CodebarsFrame& fr) {
     const double s = fr.s;
     const std::int32_t n = trunc32((hasBigText(ds.code) ? 200.0 : 100.0) * s);
-    const std::string font = pname(ds.fontBelow);
-    if (font != pname(ds.defFont)) {
+    const std::string font = fontName(ds.fontBelow);
+    if (font != fontName(ds.defFont)) {
         SetDrawTxtSize2(n);
         fr.squaredSet = true;
     } else {
@@ -241,7 +227,7 @@ void drawHelveticaHeader(CodebarsFrame& fr) {
     const std::string head = headText();
     if (!head.empty()) {
         const double xUm = static_cast<double>(trunc64(6600.0 * rs.gCtexsizeX + fr.textOrigin));
-        const std::string font = pname(ds.gHelvetica);
+        const std::string font = fontName(ds.gHelvetica);
         placeString(font.c_str(), head.c_str(), static_cast<std::int32_t>(head.size()), 100.0 * ds.gCtexsize,
                     xUm / kMicronsPerPoint + fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0,
                     fr.top - fr.lineOffset);
@@ -331,11 +317,11 @@ std::int32_t DrawISBN13Top(const CodebarsFrame& fr, std::int32_t n, std::int32_t
     const std::int32_t keep = rs.tabov;
     rs.tabov = 1;
     std::int32_t passed = 0;
-    KeptApart apart(!fr.barFont);
+    KeptApart kept(!fr.barFont);
     for (const char ch : line) {
         const auto c = static_cast<unsigned char>(ch);
         ds.gCtexsize = rs.gCtexsizeX;
-        x += apart.push(textCharacterPlan(c, toUnits(x) + shift, y, false));
+        x += kept.push(textCharacterPlan(c, toUnits(x) + shift, y, false));
         const std::int32_t a =
             placeTextCharacter(c, toUnits(x) + shift, y, trunc32(ds.gCtexsize * 100.0), false);
         x += (a != 0 ? a : fixedAdvance(adv, ch)) * rs.gCtexsizeX;
@@ -353,7 +339,7 @@ CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double
     l.text = headText();
     if (l.text.empty()) return l;
     const std::int32_t t = ds.customTeSize != 0 ? ds.customTeSize : ts;
-    l.font = pname(ds.fontBelow);
+    l.font = fontName(ds.fontBelow);
     const std::int32_t Wt = getStringWidthEps(l.text.c_str(), l.font.c_str(), t);
     const std::int32_t n = 10 * t;
     l.size = n;
@@ -365,8 +351,7 @@ CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double
     // The outline stands higher as the size grows (and a raised baseline
     // lifts it): it hangs lower by what would stand over the top, or within
     // a text clearance of the top line of a box or bearer bars.
-    const bool topLine = ds.line != 0.0 && !(ds.end_bars == 1 && ds.para != 1);
-    const double ceiling = top - (topLine ? kTextClearance : 0.0);
+    const double ceiling = top - (frameLinesAcross() ? kTextClearance : 0.0);
     if (const double over = l.ink->maxY - ceiling; over > 0.0) {
         l.y -= over;
         l.ink->minY -= over;

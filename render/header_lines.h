@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "render/text_placement.h"
+#include "platform/fonts.h"
+#include "render/text_frame.h"
 
 namespace ludmark {
 

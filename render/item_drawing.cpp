@@ -9,6 +9,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "platform/fonts.h"
+#include "render/block_text_lines.h"
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"

@@ -71,7 +71,7 @@ struct RenderState {
     bool gOnePathOpen = false;
 
     // --- Text and outlines (render/builtin_outlines.h, render/outline_paths.h,
-    //     render/text_placement.h) ---
+    //     render/placed_text.h, render/planned_text.h) ---
     // tabov non-zero while the text above the symbol is drawn (font from
     // fontAbove, else fontBelow); bol 1 selects the heavier digits.
     std::int32_t tabov = 0;
@@ -97,7 +97,7 @@ struct RenderState {
     // measures a frame or a build check takes of the item's ink.
     InkTracker* ink = nullptr;
     // While set, the text writers tell it whether each line they draw at a
-    // text size set by hand found its place (render/text_placement.h): the
+    // text size set by hand found its place (render/hand_size_check.h): the
     // build's check of that size.
     HandSizeReport* handSizeReport = nullptr;
     // While set, the ink of every character and string of the symbol's text

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "render/block_text_lines.h"
 #include "render/font_text.h"
 #include "render/render_state.h"
 #include "render/sink.h"
-#include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"

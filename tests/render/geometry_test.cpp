@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "render/block_text_lines.h"
 #include "render/font_text.h"
 #include "render/output_setup.h"
-#include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"

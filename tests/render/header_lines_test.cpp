@@ -11,9 +11,9 @@
 
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
+#include "render/placed_text.h"
 #include "render/render_state.h"
 #include "render/sink.h"
-#include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"

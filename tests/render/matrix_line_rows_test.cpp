@@ -9,8 +9,8 @@
 
 #include "dispatch/dispatcher.h"
 #include "platform/utf8.h"
+#include "render/block_text_lines.h"
 #include "render/builtin_outlines.h"
-#include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "dispatch/dispatcher.h"
+#include "render/block_text_lines.h"
 #include "render/eps_headers.h"
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
+#include "render/placed_text.h"
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "shell/text_buffer.h"

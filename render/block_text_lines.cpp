@@ -1,0 +1,371 @@
+#include "render/block_text_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/builtin_outlines.h"
+#include "render/colour_ops.h"
+#include "render/font_text.h"
+#include "render/glyph_drawing.h"
+#include "render/header_lines.h"
+#include "render/outline_paths.h"
+#include "render/placed_text.h"
+#include "render/planned_text.h"
+#include "render/render_state.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
+#include "symbology/core/design_state.h"
+
+namespace ludmark {
+
+void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
+    const std::int64_t end = glyphEnd(fr.symbol);
+    std::string text;
+    for (std::int64_t i = std::max<std::int64_t>(textStart, 0); i < end && text.size() < 18; ++i) {
+        const char ch = static_cast<char>(fr.symbol.chNum[i]);
+        if (ch == static_cast<char>(kRowEnd) || ch == 0) break;
+        text += ch;
+    }
+    if (text.empty()) return;
+    const std::string font = fontName(ds.fontBelow);
+    // The line stands centred under the bars and never runs past them: a
+    // line wider than the symbol (DataBar Limited, the stacked forms, a long
+    // Expanded line at a large size) is set smaller, so the symbol's box,
+    // which the page and the preview take, never cuts it.
+    double left = fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;  // the bars' shift
+    // Centred under the bars: not under a light guard space after them.
+    double right = left + (GetCodeWidth(fr.symbol) - dataBarTrailingLight()) * 72.0 / 25400.0 * fr.s * fr.f;
+    if (ds.non_light == 1 && rs.gCodeWidthBox > 0.0) {
+        // The light-margin marks stand on this line at the box's two edges
+        // (the item drawing's step 11): the text keeps clear of them.
+        const double h = ds.line > 1 ? std::trunc(ds.line / 2) : std::trunc(ds.line);
+        const double inset = (ds.line != 0.0 || ds.para == 1 ? 2 * h : 0.0) + ds.insetAmount;
+        const double mark = std::trunc(12.0 * fr.s);
+        left = std::max(left, inset + mark / 2.0 + fr.s);
+        right = std::min(right, rs.gCodeWidthBox - mark - inset);
+    }
+    const double room = std::max(right - left, 0.0);
+    const double size = ds.customTeSize != 0 ? ds.customTeSize : fr.ts;
+    const double perPoint = getStringWidthEps(text.c_str(), font.c_str(), 1000) / 1000.0;
+    double points = perPoint * size > room && perPoint > 0.0 ? room / perPoint : size;
+    // drawFontOutlineString sets its text 5 points left of x.  Under a line
+    // above the text the frame's lower bar stands over the line: the text
+    // keeps to the foot of the item, as the other types' lines do, not
+    // lifted by the line into that bar.
+    const double under = aboveHumansMode() != 1 ? fr.lineOffset : 0.0;
+    const auto len = static_cast<std::int32_t>(text.size());
+    auto inkAt = [&](double pts) {
+        const double x = left + (room - perPoint * pts) / 2.0;
+        return fontStringInk(
+            planFontOutlineString(font.c_str(), text.c_str(), len, 10.0 * pts, x + 5.0, under));
+    };
+    // The line stands by its ink in the font drawn between the frame's line
+    // (or the page's foot) and the rows, which stand on the room of the text
+    // size over the line offset: a font that reaches below its baseline
+    // moves up, one that reaches into the rows moves down, and a line taller
+    // than that room is set smaller.
+    double y = under;
+    std::optional<platform::Bounds> ink = inkAt(points);
+    if (ink && ds.attTop != 1) {
+        TextBand band = textBand(fr);
+        band.ceiling = std::min(band.ceiling, fr.yOrigin + fr.ts + fr.lineOffset - kTextClearance);
+        const double height = band.ceiling - band.floor;
+        if (height > 0.0 && ink->maxY - ink->minY > height) {
+            points = std::max(0.1, std::floor(10.0 * points * height / (ink->maxY - ink->minY)) / 10.0);
+            ink = inkAt(points);
+            // A glyph's outline does not scale to the hundredth with the
+            // size it is drawn at: a tenth of a point less until it fits.
+            while (ink && ink->maxY - ink->minY > height && points > 0.1) {
+                points = std::max(0.1, std::round(10.0 * points - 1.0) / 10.0);
+                ink = inkAt(points);
+            }
+        }
+        if (ink)
+            if (const auto dy = bandShift(band, std::span<const platform::Bounds>(&*ink, 1))) y += *dy;
+    }
+    const double x = left + (room - perPoint * points) / 2.0;
+    placeString(font.c_str(), text.c_str(), len, 10.0 * points, x + 5.0, y);
+}
+
+namespace {
+
+// How the text line of a matrix symbol is measured: as drawMatrixLine sets it.
+struct MatrixLineMeasure {
+    std::int32_t n = 100;           // SetDrawTxtSize argument
+    std::int32_t measureSize = 10;  // size for the width of the program's fonts
+    std::string font;
+    bool textFont = false;  // an installed text font: its own advances
+    bool squared = false;   // the squared set (a header chose it)
+    platform::FontMatch match;
+    double sizePt = 10.0;
+};
+
+MatrixLineMeasure matrixLineMeasure(bool squared) {
+    MatrixLineMeasure m;
+    const double s = ds.Siz / 100.0;
+    m.n = ds.customTeSize >= 1 ? ds.customTeSize * 10 : trunc32(100.0 * s);
+    m.measureSize = ds.customTeSize >= 1 ? ds.customTeSize : trunc32(10.0 * s);
+    m.font = fontName(ds.fontBelow);
+    // Characters of an installed text font (not the bar font, not the squared
+    // set) advance by their own widths, so the line is as wide as it was
+    // measured and centred: a fixed 2310 µm a character would run it past the
+    // box in a narrower font.
+    const std::string_view barFontName = pstrView(ds.barFont);
+    m.textFont = !squared && m.font != barFontName && m.font != "LudmarkAB" && m.font != "LUDmark" &&
+                 !codeType(ds.code).builtinText;
+    m.squared = squared;
+    m.match = platform::fonts().findForDrawing(m.font);
+    m.sizePt = m.n / 10.0;  // 10 x gCtexsizeX once SetDrawTxtSize(n) is in force
+    return m;
+}
+
+// Micrometres a text-font character advances, 0 when the font has no width for it.
+double textFontAdvance(const MatrixLineMeasure& m, char ch) {
+    const auto w = platform::fonts().advanceWidth(m.match, std::string_view(&ch, 1), m.sizePt);
+    return w && std::isfinite(*w) ? *w * kMicronsPerPoint : 0.0;
+}
+
+// Micrometres a character advances when its font gives no width: the
+// character writers' own 2310 µm at the line's size.
+double fallbackAdvance(const MatrixLineMeasure& m) {
+    return 2310.0 * m.n / 100.0;
+}
+
+// The width of a row in points as the line has always been centred by: a
+// text font's advances, else the font's measure of the row (whole points).
+double measuredWidth(const MatrixLineMeasure& m, std::string_view row) {
+    if (m.textFont) {
+        double w = 0.0;
+        for (const char ch : row) {
+            const double own = textFontAdvance(m, ch);
+            w += own > 0.0 ? own : fallbackAdvance(m);
+        }
+        return w / kMicronsPerPoint;
+    }
+    const auto w = fontAdvanceWidth(platform::fonts(), m.match, row, static_cast<double>(m.measureSize));
+    if (w && std::isfinite(*w) && (*w > 0.0 || row.empty()))
+        return static_cast<double>(static_cast<std::int32_t>(*w));
+    return static_cast<double>(row.size()) * fallbackAdvance(m) / kMicronsPerPoint;
+}
+
+// The width the character writers give the row, points: the program's
+// fonts advance every byte by one cell (2310 µm, the squared set 2910 µm),
+// whatever the font measures for a byte beyond ASCII.
+double drawnWidth(const MatrixLineMeasure& m, std::string_view row) {
+    if (m.textFont || m.match.source != platform::FontSource::BuiltIn) return measuredWidth(m, row);
+    const double cell = (m.squared ? 2910.0 : 2310.0) * m.n / 100.0;
+    return static_cast<double>(row.size()) * cell / kMicronsPerPoint;
+}
+
+// A row must fit by the wider of the two; it is centred by its measure
+// unless the writers draw it wider by more than a point.
+double fitWidth(const MatrixLineMeasure& m, std::string_view row) {
+    return std::max(measuredWidth(m, row), drawnWidth(m, row));
+}
+double centreWidth(const MatrixLineMeasure& m, std::string_view row) {
+    const double measured = measuredWidth(m, row);
+    const double drawn = drawnWidth(m, row);
+    return drawn > measured + 1.0 ? drawn : measured;
+}
+
+// The ink of a row of a matrix symbol's line relative to its baseline,
+// points, as drawMatrixLine's character writers draw it: every character
+// planned where it goes, in the set, font and size it is drawn in (the
+// squared set under a header, OCR-B standing in for the bar font's missing
+// letters, a text font's own glyphs lifted as the writers lift them).
+struct InkSpan {
+    double bottom = 0.0, top = 0.0;
+};
+InkSpan matrixRowInk(const MatrixLineMeasure& m, std::string_view row) {
+    InkSpan ink;
+    const SizeState keep = sizeState();
+    if (m.squared)
+        SetDrawTxtSize2(m.n);
+    else
+        SetDrawTxtSize(m.n);
+    rs.gSizeNow = m.n;
+    bool any = false;
+    double u = 0.0;
+    for (const char raw : row) {
+        const CharacterPlan plan =
+            textCharacterPlan(static_cast<unsigned char>(raw), toUnits(u), 0, m.squared);
+        if (const auto b = characterPlanInk(plan)) {
+            ink.bottom = any ? std::min(ink.bottom, b->minY) : b->minY;
+            ink.top = any ? std::max(ink.top, b->maxY) : b->maxY;
+            any = true;
+        }
+        const double own = m.textFont ? textFontAdvance(m, raw) : 0.0;
+        u += own > 0.0 ? own : (plan.advance != 0 ? plan.advance : 2310) * rs.gCtexsizeX;
+    }
+    setSizeState(keep);
+    return ink;
+}
+
+// The bytes of the character that starts at text[i]: a UTF-8 lead byte with
+// its continuation bytes, else the byte alone.
+std::size_t characterLength(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t n = 1;
+    if (lead >= 0xC0)
+        while (i + n < text.size() && n < 4 && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+double matrixLineWrapWidth(const GlyphSymbol& built) {
+    const double symbol = GetCodeWidth(built) / 25400.0 * 72.0 * ds.Siz / 100.0 + 2.0 * ds.extraMargin;
+    return std::max(symbol - (ds.line != 0.0 ? 2.0 : 0.0), 1.0);
+}
+
+MatrixLineRows matrixLineRows(const GlyphSymbol& symbol, bool squared) {
+    MatrixLineRows out;
+    const std::string text = matrixLineText();
+    const MatrixLineMeasure m = matrixLineMeasure(squared);
+    out.pitch = std::ceil(1.2 * m.sizePt);
+    if (text.empty()) return out;
+    const double limit = matrixLineWrapWidth(symbol);
+    const std::string_view all = text;
+    std::size_t rowStart = 0;
+    double rowW = 0.0;
+    for (std::size_t i = 0; i < all.size();) {
+        const std::size_t n = characterLength(all, i);
+        const double w = fitWidth(m, all.substr(rowStart, i + n - rowStart));
+        if (w > limit && i > rowStart) {  // the character opens the next row
+            out.rows.emplace_back(all.substr(rowStart, i - rowStart));
+            out.widest = std::max(out.widest, rowW);
+            rowStart = i;
+            rowW = fitWidth(m, all.substr(i, n));
+        } else {
+            rowW = w;
+        }
+        i += n;
+    }
+    out.rows.emplace_back(all.substr(rowStart));
+    out.widest = std::max(out.widest, rowW);
+    return out;
+}
+
+namespace {
+
+// The baseline of the first (top) row of the line below a matrix symbol,
+// whole points: the line stands above the line offset, as the text of linear
+// codes does, not in the bottom bar of a box, and its rows above that.
+// Descenders (the OCR-B letters that stand in for the bar font's missing
+// lower case, or a text font's) never go below the box's inner edge.
+std::int64_t belowFirstBaseline(const MatrixLineRows& lines, const MatrixLineMeasure& m, double lineOffset) {
+    const std::int64_t count = static_cast<std::int64_t>(lines.rows.size());
+    const std::int64_t pitch = static_cast<std::int64_t>(lines.pitch);
+    std::int64_t firstPts = trunc64(m.n / 100.0 + lineOffset) + (count - 1) * pitch;
+    const double lastPts = static_cast<double>(firstPts - (count - 1) * pitch);
+    const double bottom = lastPts + matrixRowInk(m, lines.rows.back()).bottom;
+    // Over a box's or bearer bar's line the ink keeps clear of it.
+    const double floor = lineOffset + (ds.line != 0.0 ? kTextClearance : 0.0);
+    if (bottom < floor) firstPts += static_cast<std::int64_t>(std::ceil(floor - bottom));
+    return firstPts;
+}
+
+// The baseline of the first row of the line above a matrix symbol, whole
+// points from the page's bottom: the size and the line offset below the top.
+std::int64_t aboveFirstBaseline(const MatrixLineMeasure& m, double pageTop, double lineOffset) {
+    return trunc64(pageTop - m.n / 10 - lineOffset);
+}
+
+}  // namespace
+
+MatrixLineReach matrixLineReach(const GlyphSymbol& symbol, double lineOffset, bool squared) {
+    MatrixLineReach reach;
+    const MatrixLineMeasure m = matrixLineMeasure(squared);
+    const MatrixLineRows lines = matrixLineRows(symbol, squared);
+    if (lines.rows.empty()) return reach;
+    // Below: from the inner bottom edge (the line offset) up to the highest ink.
+    const double first = static_cast<double>(belowFirstBaseline(lines, m, lineOffset));
+    double top = lineOffset;
+    // Above: from the page's top down to the lowest ink.  The first baseline
+    // is whole points, less than a point below where the size puts it.
+    const double firstDepth = m.n / 10 + lineOffset + 1.0;
+    double depth = 0.0;
+    for (std::size_t r = 0; r < lines.rows.size(); ++r) {
+        const InkSpan ink = matrixRowInk(m, lines.rows[r]);
+        const double down = static_cast<double>(r) * lines.pitch;
+        top = std::max(top, first - down + ink.top);
+        depth = std::max(depth, firstDepth + down - ink.bottom);
+    }
+    // The symbol hangs from the page's top by the line offset's whole points.
+    const double hang = static_cast<double>(static_cast<std::int64_t>(lineOffset));
+    reach.below = std::ceil(top - lineOffset);
+    reach.above = std::ceil(std::max(0.0, depth - hang));
+    return reach;
+}
+
+void drawMatrixLine(CodebarsFrame& fr, bool above) {
+    const MatrixLineMeasure m = matrixLineMeasure(fr.squaredSet);
+    const std::int32_t n = m.n;
+    if (fr.squaredSet)
+        SetDrawTxtSize2(n);
+    else
+        SetDrawTxtSize(n);
+    rs.gSizeNow = n;
+    const MatrixLineRows lines = matrixLineRows(fr.symbol, fr.squaredSet);
+    if (lines.rows.empty()) return;
+    const std::int64_t count = static_cast<std::int64_t>(lines.rows.size());
+    const std::int64_t pitch = static_cast<std::int64_t>(lines.pitch);
+    // The line above the symbol starts at the top and runs down.
+    const std::int64_t firstPts =
+        above ? aboveFirstBaseline(m, rs.gCodeHeightBox - matrixHeaderRoom(), fr.lineOffset)
+              : belowFirstBaseline(lines, m, fr.lineOffset);
+    for (std::int64_t r = 0; r < count; ++r) {
+        const std::string& row = lines.rows[static_cast<std::size_t>(r)];
+        const double Wt = centreWidth(m, row);
+        // Centred in the page box, which holds the line offset (a box or
+        // bearer line and the inset) on either side: shifted by it, the line
+        // would run under the right-hand bar of a box.
+        const double xc = static_cast<double>(trunc64((rs.gCodeWidthBox - Wt) / 2.0 * fr.f));
+        const std::int64_t base = trunc64((xc + fr.xOrigin + ds.extraMargin) * 100000.0);
+        const std::int64_t y = (firstPts - r * pitch) * 100000;
+        double u = 0.0;
+        for (const char raw : row) {
+            fr.lastAdvance =
+                placeTextCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n, fr.squaredSet);
+            const double own = m.textFont ? textFontAdvance(m, raw) : 0.0;
+            u += own > 0.0 ? own : (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * rs.gCtexsizeX;
+        }
+    }
+}
+
+bool gs1MatrixForm() {
+    const std::int32_t v = ds.variation1;
+    if (ds.code == CodeType::kDataMatrix)
+        return v == DataMatrixVariation::kGs1 || v == DataMatrixVariation::kCip13;
+    return isOneOf(ds.code, {CodeType::kQrCode, CodeType::kAztec, CodeType::kCodeOne}) &&
+           v == kGs1MatrixVariation;
+}
+
+std::string matrixLineText() {
+    if (!gs1MatrixForm()) {
+        const std::int64_t len =
+            std::clamp<std::int64_t>(ds.len1, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
+        return std::string(textOf(ds.chMainCode).substr(0, static_cast<std::size_t>(len)));
+    }
+    // The GS1 forms encode chMainCode with the FNC1 marks "\1" the build put
+    // in; the line shows the data as it was given, without them.
+    const std::int64_t len =
+        std::clamp<std::int64_t>(ds.len11, 0, static_cast<std::int64_t>(kMainCodeSize) - 1);
+    const std::string_view given = textOf(ds.chMainCode2).substr(0, static_cast<std::size_t>(len));
+    std::string shown;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (given[i] == '\\' && i + 1 < given.size() && given[i + 1] == '1') {
+            ++i;
+            continue;
+        }
+        shown += given[i];
+    }
+    return shown;
+}
+
+}  // namespace ludmark

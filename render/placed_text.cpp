@@ -1,0 +1,90 @@
+#include "render/placed_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "render/builtin_outlines.h"
+#include "render/font_text.h"
+#include "render/render_state.h"
+#include "render/sink.h"
+#include "symbology/core/design_state.h"
+
+namespace ludmark {
+
+void releaseType3Bars() {
+    if (!rs.gType3BarsHeld) return;
+    rs.gType3BarsHeld = false;
+    emit("Fill\r");
+}
+
+void setPlacementLog(std::vector<PlacedCharacter>* log) {
+    rs.gLog = log;
+}
+
+void setStringLog(std::vector<PlacedString>* log) {
+    rs.gStringLog = log;
+}
+
+void holdType3Bars(bool held) {
+    rs.gType3BarsHeld = held;
+}
+
+namespace {
+
+// Where setPlacedInk gathers the ink of what is placed; null: nowhere.
+std::optional<platform::Bounds>* gPlacedInk = nullptr;
+
+void addPlacedInk(const std::optional<platform::Bounds>& b) {
+    if (rs.textInk && b) rs.textInk->push_back(*b);
+    if (!gPlacedInk || !b) return;
+    if (!*gPlacedInk) {
+        *gPlacedInk = b;
+        return;
+    }
+    platform::Bounds& all = **gPlacedInk;
+    all.minX = std::min(all.minX, b->minX);
+    all.minY = std::min(all.minY, b->minY);
+    all.maxX = std::max(all.maxX, b->maxX);
+    all.maxY = std::max(all.maxY, b->maxY);
+}
+
+}  // namespace
+
+void setPlacedInk(std::optional<platform::Bounds>* ink) {
+    gPlacedInk = ink;
+}
+
+int placeString(const char* font, const char* text, std::int32_t count, double size, double x, double y) {
+    releaseType3Bars();
+    if (rs.gStringLog && text)
+        rs.gStringLog->push_back(
+            {std::string(text, strnlen(text, static_cast<std::size_t>(std::max(count, 0)))),
+             font ? std::string(font) : std::string(), size, x, y});
+    if (gPlacedInk || rs.textInk)
+        addPlacedInk(fontStringInk(planFontOutlineString(font, text, count, size, x, y)));
+    return drawFontOutlineString(font, text, count, size, x, y);
+}
+
+std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
+                            bool squared) {
+    releaseType3Bars();
+    if (rs.gLog) rs.gLog->push_back({ch, x, y, size});
+    ds.gCtexsize = rs.gCtexsizeX;
+    const CharacterPlan plan = squared ? squaredCharacterPlan(ch, x, y) : characterPlan(ch, x, y);
+    if (gPlacedInk || rs.textInk) addPlacedInk(characterPlanInk(plan));
+    drawCharacterPlan(plan);
+    return squared ? 2910 : plan.advance;
+}
+
+std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
+                                bool squared) {
+    releaseType3Bars();
+    if (rs.gLog) rs.gLog->push_back({ch, x, y, size});
+    ds.gCtexsize = rs.gCtexsizeX;
+    const CharacterPlan plan = textCharacterPlan(ch, x, y, squared);
+    if (gPlacedInk || rs.textInk) addPlacedInk(characterPlanInk(plan));
+    drawCharacterPlan(plan);
+    return plan.advance;
+}
+
+}  // namespace ludmark

@@ -1,0 +1,69 @@
+// Where every character and string of a symbol's text is put on the page:
+// each goes through these, which write the Type 3 dialect's held "Fill" for
+// the bars first, log what is placed for the tests and tell its ink to whoever
+// gathers it (the page, the H gauges' room).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/fonts.h"
+
+namespace ludmark {
+
+// drawFontOutlineString with logging.  Returns 0.
+int placeString(const char* font, const char* text, std::int32_t count, double size, double x, double y);
+
+// Draws one character through getCharacterOut (getCharacterOut2 when squared)
+// at size (the SetDrawTxtSize argument in force) and logs it.  Returns the
+// writer's advance override (0 for none).
+std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
+                            bool squared);
+// The same for a character of text that shows itself (the data line of a
+// matrix or ITF symbol, a literal header): getTextCharacterOut in place of
+// the glyph-code writers.
+std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
+                                bool squared);
+
+// Type 3 dialect: while held, the next character or string first writes
+// "Fill" for the bar paths before it (see fillType3Bars).
+void holdType3Bars(bool held);
+// Writes the held "Fill", if any, and lets it go: the writers of a line
+// planned before it is drawn call it before their first outline.
+void releaseType3Bars();
+
+// --- Test seam --------------------------------------------------------------
+
+// One built-in character as it was placed: its byte, the position handed to
+// the character writer (1/100000 point) and the text size argument in force.
+struct PlacedCharacter {
+    unsigned char ch = 0;
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::int32_t size = 0;
+};
+// While set, every character placed by the text writers is appended to
+// *log; null switches it off.
+void setPlacementLog(std::vector<PlacedCharacter>* log);
+
+// One font outline string as it was placed: its text, font, the size
+// argument (tenths of a point) and the x, y handed to drawFontOutlineString.
+struct PlacedString {
+    std::string text;
+    std::string font;
+    double size = 0.0;
+    double x = 0.0;
+    double y = 0.0;
+};
+// While set, every font outline string drawn by the text writers is
+// appended to *log; null switches it off.
+void setStringLog(std::vector<PlacedString>* log);
+
+// While set, the ink of every character and string placed by the text
+// writers (as its writer draws it, from the outline's numbers) is gathered
+// into *ink; null switches it off.
+void setPlacedInk(std::optional<platform::Bounds>* ink);
+
+}  // namespace ludmark
