@@ -19,6 +19,7 @@
 #include "render/header_lines.h"
 #include "render/ink_tracker.h"
 #include "render/outline_paths.h"
+#include "render/placed_text.h"
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "render/text_placement.h"
