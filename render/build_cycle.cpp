@@ -247,6 +247,9 @@ struct HeightLimits {
     // size the height goes with, lowered to it or raised.
     std::int32_t textSizeWithHeight = 0;
     bool textSizeLowered = false;
+    // A text size set by hand lowered to this, with the size raised to
+    // `size`: where no height builds the design.
+    std::int32_t textSizeWithSize = 0;
 };
 
 std::int32_t largestTextSizeThatBuilds(const GlyphSymbol& symbol);
@@ -307,23 +310,57 @@ HeightLimits heightWithTextSize(const GlyphSymbol& symbol, const std::function<b
     return l;
 }
 
+double leastSize(const std::function<bool()>& holds);
+
+// The last way out of a height refusal at a text size set by hand: where no
+// height builds the design at a text size, a larger size may (a retail
+// symbol's digits stand apart only in wider cells).  Of the text sizes
+// under the one set, halved down to a point, the one that builds at the
+// least size above the design's, and then the largest text size at that
+// size.
+HeightLimits sizeWithTextSize(const GlyphSymbol& symbol) {
+    HeightLimits l;
+    if (ds.customTeSize <= 1 || !textSizeSetByHand()) return l;
+    const auto sizeAt = [&](std::int32_t text) {
+        return atTextSize(text, [&] { return leastSize([&] { return buildsWhole(symbol); }); });
+    };
+    std::int32_t text = 0;
+    for (std::int32_t t = ds.customTeSize / 2; t >= 1; t /= 2) {
+        const double s = sizeAt(t);
+        if (s > 0.0 && (l.size <= 0.0 || s < l.size)) {
+            l.size = s;
+            text = t;
+        }
+    }
+    if (text == 0) return l;
+    const DesignTrial trial;
+    trial.size(l.size);
+    l.textSizeWithSize = std::max(text, largestTextSizeBelow(ds.customTeSize, [&](std::int32_t t) {
+                                      return atTextSize(t, [&] { return buildsWhole(symbol); });
+                                  }));
+    return l;
+}
+
 HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>& holds) {
     HeightLimits found{leastHeight(holds), largestSize(holds)};
     const QuietChecks quiet;
     const std::int32_t textSize = largestTextSizeThatBuilds(symbol);
     if (found.height <= 0.0 && found.size <= 0.0) {
-        const DesignTrial trial;
-        trial.height(kLargestHeight);
-        found.size = largestSize(holds);
-        if (found.size > 0.0) {
-            trial.size(found.size);  // at the design's own height
-            found.height = leastHeight(holds);
-            found.together = found.height > 0.0;
+        {
+            const DesignTrial trial;
+            trial.height(kLargestHeight);
+            found.size = largestSize(holds);
+            if (found.size > 0.0) {
+                trial.size(found.size);  // at the design's own height
+                found.height = leastHeight(holds);
+                found.together = found.height > 0.0;
+            }
         }
         if (!found.together) found.size = 0.0;
         found.textSize = textSize;
         if (found.together || textSize > 0) return found;
         if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
+        if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
         return found;
     }
     HeightLimits l = found;
@@ -340,6 +377,7 @@ HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>
     }
     if (l.height > 0.0 || l.size > 0.0 || l.textSize > 0) return l;
     if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
+    if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
     found.textSize = textSize;
     return found;
 }
@@ -377,6 +415,9 @@ std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::stri
         t[0] = static_cast<char>(t[0] - 'a' + 'A');
         return t;
     }
+    if (l.textSizeWithSize > 0)
+        return "Lower the text size to at most " + pointsWording(l.textSizeWithSize) +
+               " and raise the size to at least " + plainDecimal(l.size) + " % (neither alone builds it).";
     if (l.textSizeWithHeight > 0) {
         const std::string height = (DesignTrial::barsAlone() ? "the bars' own height" : "the height") +
                                    std::string(" to at least ") + plainDecimal(l.height) + " mm";
