@@ -376,6 +376,12 @@ HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>
         if (!laterChecksPass(symbol)) l.height = 0.0;
     }
     if (l.height > 0.0 || l.size > 0.0 || l.textSize > 0) return l;
+    // The largest size that passes every check, where the later checks
+    // refused the height's and the size's own.
+    if (const double whole = largestSize([&] { return buildsWhole(symbol); }); whole > 0.0) {
+        l.size = whole;
+        return l;
+    }
     if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
     if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
     found.textSize = textSize;
@@ -873,7 +879,9 @@ bool fitsThePage(const GlyphSymbol& symbol, const SymbolBox& box) {
     const PageSize page = buildPage(symbol);
     const bool wide = page.width > kLargestPage;
     const auto extent = static_cast<std::int64_t>(std::ceil((wide ? page.width : page.height) - 1e-6));
-    double size = largestSize([&] { return pageHolds(buildPage(symbol)); });
+    const double pageSize = largestSize([&] { return pageHolds(buildPage(symbol)); });
+    double size = pageSize;
+    double height = 0.0;  // with the size, where it alone leaves the bars no height
     std::int32_t textSize = 0;
     {
         const QuietChecks quiet;
@@ -882,11 +890,25 @@ bool fitsThePage(const GlyphSymbol& symbol, const SymbolBox& box) {
             trial.size(size);
             if (!buildsWhole(symbol)) size = 0.0;
         }
+        // A size whose page holds but whose bars, header and text do not:
+        // the largest that builds whole, or else that size with the least
+        // height that does.
+        if (size <= 0.0) size = largestSize([&] { return buildsWhole(symbol); });
+        if (size <= 0.0 && pageSize > 0.0) {
+            const DesignTrial trial;
+            trial.size(pageSize);
+            height = leastHeight([&] { return buildsWhole(symbol); });
+            if (height > 0.0) size = pageSize;
+        }
         textSize = largestTextSizeThatBuilds(symbol);
     }
     std::vector<std::string> ways;
     if (textSize > 0) ways.push_back("lower the text size to at most " + pointsWording(textSize));
-    if (size > 0.0)
+    if (height > 0.0)
+        ways.push_back("lower the size to at most " + plainDecimal(size) + " % and raise " +
+                       (DesignTrial::barsAlone() ? "the bars' own height" : "the height") + " to at least " +
+                       plainDecimal(height) + " mm (neither alone builds it)");
+    else if (size > 0.0)
         ways.push_back("lower the size to at most " + plainDecimal(size) + " %");
     else if (textSize == 0)
         ways.push_back("lower the size");
@@ -1300,13 +1322,14 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
         closePreview();
         return 1;
     };
+    // The page first: no height, size or text size a later refusal names
+    // would build a design whose page no reader takes.
+    const SymbolBoxes boxes = measureSymbolBoxes(symbol);
+    if (!fitsThePage(symbol, boxes.point)) return refused(BuildRefusal::kData);
     BuildRefusal kind = heightRefusalKind();
     if (!barsHaveHeight(symbol, kind)) return refused(kind);
     kind = BuildRefusal::kData;
     if (!reductionLeavesBars(symbol, kind)) return refused(kind);
-
-    const SymbolBoxes boxes = measureSymbolBoxes(symbol);
-    if (!fitsThePage(symbol, boxes.point)) return refused(BuildRefusal::kData);
     if (!textSizeHolds(symbol, kind)) return refused(kind);
     // The item rectangle has 16 bits: a larger symbol saturates it rather than wrap.
     const auto to16 = [](std::int64_t v) {

@@ -108,6 +108,7 @@ import concurrent.futures
 import os
 import random
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -1093,8 +1094,17 @@ def close_glyphs(glyphs, slack=0.005):
                 continue  # one above the other
             gap = max(b[0] - a[2], a[0] - b[2])
             if slack < gap < GLYPH_GAP - slack:
-                found.append((gap, (min(a[2], b[2]) + max(a[0], b[0])) / 2, (max(a[1], b[1]) + min(a[3], b[3])) / 2))
+                found.append((gap, (min(a[2], b[2]) + max(a[0], b[0])) / 2, (max(a[1], b[1]) + min(a[3], b[3])) / 2,
+                              a, b))
     return found
+
+
+def export_glyph_boxes(path):
+    """glyph_boxes of a written export, in the order drawn (None where a transformation stands among its
+    paths)."""
+    lines, groups = painted_groups(as_eps(open(path, "rb").read()))
+    parted = glyph_groups(lines, groups)
+    return glyph_boxes(parted[0]) if parted else None
 
 
 def glyph_classes(boxes):
@@ -1154,7 +1164,7 @@ class Checked:
         if self.lines:
             parts.append("%d line%s drawn as one outline" % (self.lines, "" if self.lines == 1 else "s"))
         if self.close:
-            gap, x, y = min(self.close)
+            gap, x, y = min(self.close)[:3]
             parts.append("%d pairs of glyphs side by side under a quarter point apart (%.3f at %.1f %.1f)" % (
                 len(self.close), gap, x, y))
         return "; ".join(parts)
@@ -1487,6 +1497,12 @@ def limit_taken(alert, args):
                   r"(\d+) points?", alert)
     n = re.search(r"[Ll]ower the text size to at most (\d+) points? and raise the (height|bars' own height) to at "
                   r"least ([\d.]+) mm", alert)
+    j = re.search(r"[Ll]ower the size to at most ([\d.]+) % and raise the (height|bars' own height) to at least "
+                  r"([\d.]+) mm", alert)
+    if j:  # a size and a height, together (and a text size apart)
+        height = ("-" if j.group(2) != "height" else "") + j.group(3)
+        return [(with_arg(with_arg(args, "--height", height), "--size", j.group(1)),
+                 "--size %s --height %s" % (j.group(1), height))] + text_size_taken(alert, args)
     k = re.search(r"[Ll]ower the text size to at most (\d+) points? and raise the size to at least ([\d.]+) %", alert)
     if k:  # a size and a text size, together
         again, _ = text_size_taken("the text size can be at most %s points" % k.group(1), args)[0]
@@ -1569,7 +1585,11 @@ LIMIT_PAGES = True
 
 
 def limit_written(path, tmp, dpi, pad):
-    """(status, note) of a written export: its page holds its ink and its bars stand the floor."""
+    """(status, note) of a written export: its page is no larger than a reader takes (PAGE), holds its ink
+    and its bars stand the floor."""
+    size = page_of(path)
+    if size and max(size) > LARGEST_PAGE:
+        return "PAGE", "a page of %.0f x %.0f points" % size
     status, note = "ok", ""
     if LIMIT_PAGES:
         status, note, _ = check_file(path, tmp, dpi, pad)
@@ -1610,8 +1630,29 @@ def limit_one(job):
         return "REF", label, "%s build after: %s" % (", ".join(n for _, n in retakes), alert[:160])
 
 
-def limit_jobs(ludmark, names, sizes, saves, header, dpi, margin, sets, cases):
-    data = {n: pick_datum(ludmark, n) for n in names}
+def longest_data(ludmark, names, pool):
+    """{name: the longest datum of its class the command line takes at the type's own size}, found as
+    sweep_verify.py --long finds it."""
+    import sweep_verify  # noqa: E402  (the longest data of a class)
+
+    def one(name):
+        tmp = tempfile.mkdtemp(prefix="sweep-longest-")
+        try:
+            env = dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "data"))
+            _, data, _ = sweep_verify.long_data(ludmark, name, random.Random("longest/" + name),
+                                                os.path.join(tmp, "out"), env)
+            return name, data[0].decode("utf-8").replace("\\", "\\\\") if data else pick_datum(ludmark, name)
+        finally:
+            shutil.rmtree(tmp, ignore_errors=True)
+
+    found = dict(pool.map(one, names))
+    for n in names:
+        print("# longest %-34s %d characters" % (n, len(found[n])), flush=True)
+    return found
+
+
+def limit_jobs(ludmark, names, sizes, saves, header, dpi, margin, sets, cases, longest=None):
+    data = longest or {n: pick_datum(ludmark, n) for n in names}
     jobs = []
     for n in names:
         for size in sizes:
@@ -1722,14 +1763,41 @@ def hand_cell_results(job):
                 got.page = page_of(p)
                 checks[p] = got
         # A text size set that is the type's own is drawn as the type draws it, not held to the quarter
-        # point: the same drawing as without FSize=.
-        for r in rows:
-            check = checks.get(r["got"]) if r["kind"] == "written" else None
-            if check and check.close and r["text_size"]:
-                kind, plain, _ = hand_export(ludmark, tmp, without_text_size(r["args"]))
-                if kind == "written" and same_drawing(plain, r["got"]):
-                    check.own_size = True
+        # point: the same drawing as without FSize=.  Glyphs drawn at a size of their own (a header at the
+        # automatic size) keep their extent at another text size set: only a pair one of which follows the
+        # size set is its matter.
+        exports = [(r["got"], r["args"]) for r in rows if r["kind"] == "written"]
+        exports += [(v[1], list(k)) for k, v in retakes.items() if v[0] == "written"]
+        for path, args in exports:
+            check = checks.get(path)
+            size = text_size_of(args)
+            if not (check and check.close and size):
+                continue
+            kind, plain, _ = hand_export(ludmark, tmp, without_text_size(args))
+            if kind == "written" and same_drawing(plain, path):
+                check.own_size = True
+                continue
+            kind, other = None, None
+            for near in (size + 1, size - 1):
+                if 1 <= near <= 999 and kind != "written":
+                    kind, other, _ = hand_export(ludmark, tmp, with_size(args, near))
+            mine = export_glyph_boxes(path)
+            theirs = export_glyph_boxes(other) if kind == "written" else None
+            if mine and theirs and len(mine) == len(theirs):
+                dims = lambda b: (round(b[2] - b[0], 4), round(b[3] - b[1], 4))
+                follows = {mine[i] for i in range(len(mine)) if dims(mine[i]) != dims(theirs[i])}
+                kept = [c for c in check.close if c[3] in follows or c[4] in follows]
+                check.own_glyphs = len(check.close) - len(kept)
+                check.close = kept
         return [cell_row(r, checks, retakes, dpi) + (name,) for r in rows]
+
+
+def text_size_of(args):
+    """The text size an export's FSize= sets, or 0."""
+    if "--options" not in args:
+        return 0
+    m = re.search(r"(?:^|,)FSize=(\d+)", args[args.index("--options") + 1])
+    return int(m.group(1)) if m else 0
 
 
 def without_text_size(args):
@@ -1780,6 +1848,8 @@ def cell_row(r, checks, retakes, dpi):
         if got is None or got.error:
             return "ERR", r["label"], got.error if got else "not rendered"
         own = " (the type's own text size)" if getattr(got, "own_size", False) else ""
+        if getattr(got, "own_glyphs", 0):
+            own += " (%d pairs under a quarter point apart drawn at a size of their own)" % got.own_glyphs
         return cell_failure(got) or "ok", r["label"], cell_note(got, dpi) + own + (
             "; told: " + r["told"] if r["told"] else "")
     alert = r["got"]
@@ -1879,6 +1949,8 @@ def main():
     ap.add_argument("--limits", action="store_true", help="every 2-D and DataBar name (or --types) at every "
                     "size of --sizes, margin and header: each export holds its ink or names a limit that builds")
     ap.add_argument("--sizes", help="--limits: comma-separated sizes or FROM-TO[:STEP] ranges, percent")
+    ap.add_argument("--longest", action="store_true", help="--limits: each name with the longest datum of its "
+                    "class it takes (as sweep_verify.py --long finds it) in place of its first")
     ap.add_argument("--hand-sizes", action="store_true", help="every code-type name (or --types) at each text "
                     "size of --text-sizes set with FSize=, in each font of --text-fonts, under each of " +
                     ", ".join(f or "no frame" for f in HAND_FRAMES) + " (or the sets given), as " +
@@ -1931,7 +2003,9 @@ def main():
             LIMIT_PAGES = not a.no_page
             sets = LIMIT_MARGINS + (LIMIT_TEXT_AND_FRAMES if a.all_types else [])
             cases = LIMIT_CASES if a.all_types and not a.types else []
-            jobs = limit_jobs(ludmark, names, sizes, saves, a.header or HEADER, a.dpi, a.margin, sets, cases)
+            longest = longest_data(ludmark, names, pool) if a.longest else None
+            jobs = limit_jobs(ludmark, names, sizes, saves, a.header or HEADER, a.dpi, a.margin, sets, cases,
+                              longest)
             print("# %d names, %d sizes, %d option sets, with and without a header, %d cases, %d saves: %d exports"
                   % (len(names), len(sizes), len(sets), len(cases), len(saves), len(jobs)), flush=True)
             results = pool.map(limit_one, jobs)
