@@ -101,8 +101,8 @@ class DesignLimits : public ExportFolderTest {
     }
 };
 
-std::vector<std::string> designArgs(const char* type, const char* data, const char* options, const char* header,
-                                    const char* size, const char* save) {
+std::vector<std::string> designArgs(const char* type, const char* data, const char* options,
+                                    const char* header, const char* size, const char* save) {
     std::vector<std::string> args = {"--type", type, "--data", data, "--save", save};
     if (*options) args.insert(args.end(), {"--options", options});
     if (*header) args.insert(args.end(), {"--header", header});
@@ -137,9 +137,10 @@ TEST_F(DesignLimits, CutMarksStandClearOfEveryCharacter) {
     };
     for (const Row& r : rows) {
         for (const char* save : {"eps", "eps88PC", "pdf"}) {
-            SCOPED_TRACE(std::string(r.why) + ": " + r.type + " --options " + r.options + " --size '" + r.size +
-                         "' --header '" + r.header + "' --save " + save);
-            const std::optional<fs::path> file = make(designArgs(r.type, r.data, r.options, r.header, r.size, save));
+            SCOPED_TRACE(std::string(r.why) + ": " + r.type + " --options " + r.options + " --size '" +
+                         r.size + "' --header '" + r.header + "' --save " + save);
+            const std::optional<fs::path> file =
+                make(designArgs(r.type, r.data, r.options, r.header, r.size, save));
             ASSERT_TRUE(file) << last_.err;
             const std::optional<TextOnMarks> c = textOnMarks(*file, dir_);
             ASSERT_TRUE(c);
@@ -179,13 +180,14 @@ TEST_F(DesignLimits, ARefusalOfAHandSetTextSizeNamesTheLimitThatBuilds) {
           "FSize=999"},
          "Lower the text size to at most 136 points, lower the size to at most 136 % or shorten the data."},
         {"a text size too large for any height the frame and header leave",
-         {"--type", "EAN-UCC 13", "--data", "502914177763", "--size", "215.9", "--header", "HEAD 7", "--options",
-          "parallels,Font=Times-Bold,FSize=200"},
+         {"--type", "EAN-UCC 13", "--data", "502914177763", "--size", "215.9", "--header", "HEAD 7",
+          "--options", "parallels,Font=Times-Bold,FSize=200"},
          "Lower the text size to at most 28 points and raise the height to at least 29.3 mm (neither alone "
          "builds it)."},
         {"a font that is not installed is named as laid out",
          {"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=30,Font=NoSuchFont"},
-         "at a text size of 30 points in Helvetica (NoSuchFont is not installed): its characters would touch one "
+         "at a text size of 30 points in Helvetica (NoSuchFont is not installed): its characters would touch "
+         "one "
          "another, so the text size can be at most 11 points."},
     };
     const std::regex limits[] = {
@@ -209,7 +211,8 @@ TEST_F(DesignLimits, ARefusalOfAHandSetTextSizeNamesTheLimitThatBuilds) {
                 std::vector<std::string> again = args;
                 if (m[1].str().find("text size") != std::string::npos) {
                     auto opts = std::find(again.begin(), again.end(), "--options");
-                    *(opts + 1) = std::regex_replace(*(opts + 1), std::regex("FSize=[0-9]+"), "FSize=" + m[2].str());
+                    *(opts + 1) =
+                        std::regex_replace(*(opts + 1), std::regex("FSize=[0-9]+"), "FSize=" + m[2].str());
                 } else {
                     auto size = std::find(again.begin(), again.end(), "--size");
                     *(size + 1) = m[2].str();
@@ -230,8 +233,8 @@ TEST_F(DesignLimits, ARefusalOfAHandSetTextSizeNamesTheLimitThatBuilds) {
                     EXPECT_EQ(c->onMarks, 0);
                 }
                 if (std::string(save) == "pdf") {
-                EXPECT_TRUE(qpdfTakes(*file));
-            }
+                    EXPECT_TRUE(qpdfTakes(*file));
+                }
             }
             EXPECT_GT(taken, 0) << "no limit taken from: " << alert();
         }
@@ -259,13 +262,16 @@ TEST_F(DesignLimits, CharactersSetByHandStandAQuarterPointApart) {
     constexpr double kPixel = 72.0 / 1200.0;
     for (const Row& r : rows) {
         for (const int set : {1, 2, 3}) {
-            const std::string options = std::string(r.options) + (*r.options ? "," : "") + "FSize=" + std::to_string(set);
+            const std::string options =
+                std::string(r.options) + (*r.options ? "," : "") + "FSize=" + std::to_string(set);
             SCOPED_TRACE(std::string(r.type) + " --options " + options);
-            std::optional<fs::path> file = make(designArgs(r.type, r.data, options.c_str(), "", r.size, "pdf"));
+            std::optional<fs::path> file =
+                make(designArgs(r.type, r.data, options.c_str(), "", r.size, "pdf"));
             if (!file) {
                 std::smatch m;
                 const std::string told = alert();
-                ASSERT_TRUE(std::regex_search(told, m, std::regex(R"(the text size can be no less than ([0-9]+) points)")))
+                ASSERT_TRUE(std::regex_search(
+                    told, m, std::regex(R"(the text size can be no less than ([0-9]+) points)")))
                     << told;
                 EXPECT_NE(told.find("closer than a quarter point"), std::string::npos) << told;
                 const int least = std::stoi(m[1]);
@@ -310,8 +316,8 @@ TEST_F(DesignLimits, NoPageIsLargerThanAReaderTakes) {
     };
     for (const Row& r : rows) {
         for (const char* save : {"eps", "pdf"}) {
-            SCOPED_TRACE(std::string(r.type) + " of " + std::to_string(r.data.size()) + " characters --options '" +
-                         r.options + "' --save " + save);
+            SCOPED_TRACE(std::string(r.type) + " of " + std::to_string(r.data.size()) +
+                         " characters --options '" + r.options + "' --save " + save);
             std::vector<std::string> args = designArgs(r.type, r.data.c_str(), r.options, "", "1000", save);
             if (*r.height) args.insert(args.end(), {"--height", r.height});
             if (const std::optional<fs::path> file = make(args)) {
@@ -322,7 +328,10 @@ TEST_F(DesignLimits, NoPageIsLargerThanAReaderTakes) {
             }
             std::smatch m;
             const std::string told = alert();
-            ASSERT_TRUE(std::regex_search(told, m, std::regex(R"(page is at most 14400 points \(5\.08 m\)\. Lower the size to at most ([0-9.]+) %)")))
+            ASSERT_TRUE(std::regex_search(
+                told, m,
+                std::regex(
+                    R"(page is at most 14400 points \(5\.08 m\)\. Lower the size to at most ([0-9.]+) %)")))
                 << told;
             *(std::find(args.begin(), args.end(), "--size") + 1) = m[1].str();
             const std::optional<fs::path> file = make(args);
