@@ -856,11 +856,12 @@ bool pageHolds(const PageSize& page) {
 
 // Whether the page of a build whose item box is `box` holds: measured only
 // where it may pass the largest, a text-line symbol, a header, a text size
-// set or an item box past half the largest (the page is the item's box with
-// the quiet zone's room a frame keeps, and the text and marks of a design
-// with neither stand within a small share of its symbol's width past it).
+// set by hand or an item box past half the largest (the page is the item's
+// box with the quiet zone's room a frame keeps, and the text and marks of a
+// design with neither, a type's own text size of some points among them,
+// stand within a small share of its symbol's width past it).
 bool pageHoldsAt(const GlyphSymbol& symbol, const SymbolBox& box) {
-    const bool far = isTextLineSymbol() || ds.HaTex != 0 || ds.customTeSize != 0 ||
+    const bool far = isTextLineSymbol() || ds.HaTex != 0 || textSizeSetByHand() ||
                      static_cast<double>(std::max(box.width(), box.height())) > kLargestPage / 2;
     return !far || pageHolds(buildPage(symbol));
 }
