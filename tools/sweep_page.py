@@ -1382,6 +1382,12 @@ def whole_lines(r, checks):
     return got.lines if got else 0
 
 
+def without_close(check):
+    """A check's failure without CLOSE: --hand-sizes without --random-sizes tells glyphs under a quarter point
+    apart in its notes, but cannot tell those at the size set from those at a size of their own."""
+    return "+".join(p for p in check.failure().split("+") if p and p != "CLOSE")
+
+
 def hand_row(r, checks, retakes):
     """(status, label, note) of one export of hand_name_results."""
     if r["kind"] == "error":
@@ -1390,7 +1396,7 @@ def hand_row(r, checks, retakes):
         got = checks.get(r["got"])
         if got is None or got.error:
             return "ERR", r["label"], got.error if got else "not rendered"
-        return got.failure() or "ok", r["label"], got.note() + ("; told: " + r["told"] if r["told"] else "")
+        return without_close(got) or "ok", r["label"], got.note() + ("; told: " + r["told"] if r["told"] else "")
     alert = r["got"]
     n = r["retake"]
     if n is None:
@@ -1410,8 +1416,9 @@ def hand_row(r, checks, retakes):
     if check is None or check.error:
         return "LIMIT", r["label"], "FSize=%d is not rendered (%s) after: %s" % (
             n, check.error if check else "?", alert)
-    if check.failure():
-        return "LIMIT", r["label"], "FSize=%d is written %s (%s) after: %s" % (n, check.failure(), check.note(), alert)
+    if without_close(check):
+        return "LIMIT", r["label"], "FSize=%d is written %s (%s) after: %s" % (n, without_close(check), check.note(),
+                                                                               alert)
     return "REF", r["label"], "FSize=%d builds clean (%s) after: %s" % (n, check.note(), alert)
 
 
