@@ -903,6 +903,12 @@ bool fitsThePage(const GlyphSymbol& symbol, const SymbolBox& box) {
         }
         textSize = largestTextSizeThatBuilds(symbol);
     }
+    // Neither: a text size set by hand lowered with the height raised.
+    HeightLimits both;
+    if (size <= 0.0 && textSize == 0) {
+        const QuietChecks quiet;
+        both = heightWithTextSize(symbol, [&] { return buildsWhole(symbol); });
+    }
     std::vector<std::string> ways;
     if (textSize > 0) ways.push_back("lower the text size to at most " + pointsWording(textSize));
     if (height > 0.0)
@@ -911,13 +917,20 @@ bool fitsThePage(const GlyphSymbol& symbol, const SymbolBox& box) {
                        plainDecimal(height) + " mm (neither alone builds it)");
     else if (size > 0.0)
         ways.push_back("lower the size to at most " + plainDecimal(size) + " %");
-    else if (textSize == 0)
+    else if (textSize == 0 && both.height <= 0.0)
         ways.push_back("lower the size");
     ways.push_back("shorten the data");
     std::string t;
     for (std::size_t i = 0; i < ways.size(); ++i)
         t += (i == 0 ? "" : i + 1 == ways.size() ? " or " : ", ") + ways[i];
     t[0] = static_cast<char>(t[0] - 'a' + 'A');
+    // "Lower the text size to at most 87 points and raise the height to at
+    // least 42.46 mm (neither alone builds it), or shorten the data."
+    if (both.height > 0.0) {
+        t = waysOut(both, Detail::kAll);
+        t.pop_back();
+        t += ", or shorten the data";
+    }
     const std::string type = typeNameAsChosen("");
     showText((type.empty() ? std::string("The symbol") : "The " + type + " symbol") + " is too " +
              std::string(wide ? "wide" : "tall") + ": at " + plainDecimal(ds.Siz) + " % its page is " +
@@ -1122,30 +1135,69 @@ std::string fontLaidOut() {
 }
 
 // What else lets the text stand clear where no text size does.
+// A size above the design's and a height above its own at which it builds
+// whole: the sizes tried growing by a quarter, at each the least height.
+struct SizeAndHeight {
+    double size = 0.0, height = 0.0;
+};
+
+SizeAndHeight largerSizeWithHeight(const GlyphSymbol& symbol) {
+    SizeAndHeight found;
+    if ((ds.lMode & 1) != 0 || (ds.spec & 2) != 0) return found;
+    constexpr std::int64_t kLargestSize = 1000;
+    const QuietChecks quiet;
+    const DesignTrial trial;
+    for (std::int64_t size = static_cast<std::int64_t>(std::floor(ds.Siz)) + 1; size <= kLargestSize;
+         size = size == kLargestSize ? kLargestSize + 1
+                                     : std::min(kLargestSize, size + std::max<std::int64_t>(1, size / 4))) {
+        trial.size(static_cast<double>(size));
+        if (const double h = leastHeight([&] { return buildsWhole(symbol); }); h > 0.0) {
+            found = {static_cast<double>(size), h};
+            return found;
+        }
+    }
+    return found;
+}
+
 // The least height above the design's and the least size above its own at
 // which it builds whole at the text size set, each as the number to type
 // (none where the size follows a width given, or none builds), then the
 // ways without a number.
-std::string waysToStandClear(const GlyphSymbol& symbol) {
+struct StandClear {
+    std::string all;    // every way, the ones without a number after those with one
+    std::string brief;  // those with a number alone (where there are any)
+};
+
+StandClear waysToStandClear(const GlyphSymbol& symbol) {
     const auto builds = [&] { return buildsWhole(symbol); };
     const double height = leastHeight(builds);
     const double size = leastSize(builds);
     std::vector<std::string> ways;
-    if (height > 0.0)
-        ways.push_back((DesignTrial::barsAlone() ? "raise the bars' own height to at least "
-                                                 : "raise the height to at least ") +
-                       plainDecimal(height) + " mm");
+    const std::string theHeight = DesignTrial::barsAlone() ? "the bars' own height" : "the height";
+    if (height > 0.0) ways.push_back("raise " + theHeight + " to at least " + plainDecimal(height) + " mm");
     if (size > 0.0) ways.push_back("raise the size to at least " + plainDecimal(size) + " %");
-    if (ways.empty()) ways.push_back("raise the size or the height");
+    if (ways.empty()) {
+        // Neither alone: a larger size, whose lines find room, with the
+        // height its bars need beside the text and header it grows.
+        if (const SizeAndHeight both = largerSizeWithHeight(symbol); both.size > 0.0)
+            ways.push_back("raise the size to at least " + plainDecimal(both.size) + " % and " + theHeight +
+                           " to at least " + plainDecimal(both.height) + " mm (neither alone builds it)");
+    }
+    const bool numbered = !ways.empty();
+    if (!numbered) ways.push_back("raise the size or the height");
+    const auto told = [](const std::vector<std::string>& w) {
+        std::string t;
+        for (std::size_t i = 0; i < w.size(); ++i)
+            t += (i == 0 ? "" : i + 1 == w.size() ? " or " : ", ") + w[i];
+        t[0] = static_cast<char>(t[0] - 'a' + 'A');
+        return t + ".";
+    };
+    const std::vector<std::string> withNumbers = ways;
     if (ds.line != 0.0) ways.push_back("lower the line width");
     if (ds.insetAmount != 0) ways.push_back("lower the inset");
     const std::string_view font = pstrView(ds.fontBelow);
     if (font != pstrView(ds.defFont)) ways.push_back("choose another font");
-    std::string t;
-    for (std::size_t i = 0; i < ways.size(); ++i)
-        t += (i == 0 ? "" : i + 1 == ways.size() ? " or " : ", ") + ways[i];
-    t[0] = static_cast<char>(t[0] - 'a' + 'A');
-    return t + ".";
+    return {told(ways), numbered ? told(withNumbers) : told(ways)};
 }
 
 // A text size the user set is drawn as set, never smaller: every line drawn
@@ -1213,9 +1265,13 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
         showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
                  ": " + why + ", so the text size can be no less than " + pointsWording(least) +
                  ". Raise the text size.");
-    else
-        showText("The text does not stand clear at any text size in " + font + ": " + why + ". " +
-                 waysToStandClear(symbol));
+    else {
+        const StandClear ways = waysToStandClear(symbol);
+        showText(toldWithin([&](Detail d) {
+            return "The text does not stand clear at any text size in " + font + ": " + why + ". " +
+                   (d == Detail::kAll ? ways.all : ways.brief);
+        }));
+    }
     return false;
 }
 

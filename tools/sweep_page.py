@@ -1504,8 +1504,8 @@ def limit_taken(alert, args):
                   r"(\d+) points?", alert)
     n = re.search(r"[Ll]ower the text size to at most (\d+) points? and raise the (height|bars' own height) to at "
                   r"least ([\d.]+) mm", alert)
-    j = re.search(r"[Ll]ower the size to at most ([\d.]+) % and raise the (height|bars' own height) to at least "
-                  r"([\d.]+) mm", alert)
+    j = re.search(r"(?:[Ll]ower the size to at most|[Rr]aise the size to at least) ([\d.]+) % and (?:raise )?the "
+                  r"(height|bars' own height) to at least ([\d.]+) mm", alert)
     if j:  # a size and a height, together (and a text size apart)
         height = ("-" if j.group(2) != "height" else "") + j.group(3)
         return [(with_arg(with_arg(args, "--height", height), "--size", j.group(1)),
@@ -1541,16 +1541,9 @@ def text_size_taken(alert, args):
         re.search(r"[Ll]ower the text size to at most (\d+) points?", alert)
     if not m:
         return []
-    # A type with a text size of its own sets it after the options that come before its name: the
-    # text size goes first.
-    opts = ["FSize=" + m.group(1)]
-    rest = list(args)
-    if "--options" in rest:
-        i = rest.index("--options")
-        # In place of a text size the options hold.
-        opts += [w for w in rest[i + 1].split(",") if w and not w.startswith("FSize=")]
-        del rest[i:i + 2]
-    return [(["--options", ",".join(opts)] + rest, "FSize=" + m.group(1))]
+    # In place of the text size the options hold (they stand after the type's name, where a type's own
+    # text size does not follow them), every other option kept where it is.
+    return [(with_size(args, int(m.group(1))), "FSize=" + m.group(1))]
 
 
 def bar_rectangles(path):
@@ -1784,10 +1777,13 @@ def hand_cell_results(job):
             if kind == "written" and same_drawing(plain, path):
                 check.own_size = True
                 continue
+            plain = plain if kind == "written" else None
             kind, other = None, None
             for near in (size + 1, size - 1):
                 if 1 <= near <= 999 and kind != "written":
                     kind, other, _ = hand_export(ludmark, tmp, with_size(args, near))
+            if kind != "written" and plain:  # the automatic size, where no size beside it is written
+                kind, other = "written", plain
             mine = export_glyph_boxes(path)
             theirs = export_glyph_boxes(other) if kind == "written" else None
             if mine and theirs and len(mine) == len(theirs):

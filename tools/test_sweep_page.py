@@ -175,19 +175,26 @@ class Refusals(unittest.TestCase):
         args = ["--type", "EAN 13", "--data", "5", "--size", "46", "--save", "ps", "--options", "box,FSize=999"]
         cases = [
             ("No height up to 200 mm holds them at this size: lower the text size to at most 11 points.",
-             [["--options", "FSize=11,box"]]),
+             [["--options", "box,FSize=11"]]),
             ("Raise the height to at least 30.5 mm or lower the size to at most 40 %.",
              [["--height", "30.5"], ["--size", "40"]]),
             ("Lower the text size to at most 28 points and raise the height to at least 29.3 mm (neither alone "
-             "builds it).", [["--options", "FSize=28,box", "--height", "29.3"]]),
+             "builds it).", [["--options", "box,FSize=28", "--height", "29.3"]]),
             ("Raise the height to at least 57.38 mm and the text size to at least 7 points (neither alone builds "
-             "it).", [["--options", "FSize=7,box", "--height", "57.38"]]),
+             "it).", [["--options", "box,FSize=7", "--height", "57.38"]]),
             ("Lower the text size to at most 8 points and raise the size to at least 80 % (neither alone builds "
-             "it).", [["--options", "FSize=8,box", "--size", "80"]]),
+             "it).", [["--options", "box,FSize=8", "--size", "80"]]),
             ("Lower the size to at most 270 % and raise the height to at least 56.11 mm (neither alone builds "
              "it) or shorten the data.", [["--size", "270", "--height", "56.11"]]),
             ("The text does not stand clear at any text size in LudmarkAB: its characters would touch one "
              "another. Raise the size to at least 131 %.", [["--size", "131"]]),
+            ("The text does not stand clear at any text size in DejaVu Sans Mono Bold: its characters would touch "
+             "one another. Raise the size to at least 150 % and the height to at least 29.46 mm (neither alone "
+             "builds it).", [["--size", "150", "--height", "29.46"]]),
+            ("The Zerana symbol is too wide: at 779 % its page is 15427 points (5.45 m), and a page is at most "
+             "14400 points (5.08 m). Lower the text size to at most 101 points and raise the height to at least "
+             "70.57 mm (neither alone builds it), or shorten the data.",
+             [["--options", "box,FSize=101", "--height", "70.57"]]),
             ("The text size is too large.", []),
         ]
         for alert, wanted in cases:
