@@ -1750,9 +1750,17 @@ def hand_cell_results(job):
                 for again, _ in row["taken"]:
                     if tuple(again) not in retakes:
                         retakes[tuple(again)] = hand_export(ludmark, tmp, again)
+                # A refusal at a text size set by hand that names no text size: does a smaller one build?
+                # (The type's own size, refused alike without FSize=, is no size set by hand.)
+                if text_size > 1 and not any(n.startswith("FSize=") for _, n in row["taken"]):
+                    plain = hand_export(ludmark, tmp, without_text_size(args))
+                    if not (plain[0] == "refused" and plain[1] == got):
+                        row["smaller"] = [(t, hand_export(ludmark, tmp, with_size(args, t)))
+                                          for t in sorted({text_size - 1, text_size // 2}) if t >= 1]
             rows.append(row)
         written = [r["got"] for r in rows if r["kind"] == "written"]
         written += [v[1] for v in retakes.values() if v[0] == "written"]
+        written += [v[1] for r in rows for _, v in r.get("smaller", []) if v[0] == "written"]
         checks, at = {}, {}
         for path in written:
             at.setdefault((cell_dpi(path, dpi), path.upper().endswith(".PDF")), []).append(path)
@@ -1856,6 +1864,10 @@ def cell_row(r, checks, retakes, dpi):
         return cell_failure(got) or "ok", r["label"], cell_note(got, dpi) + own + (
             "; told: " + r["told"] if r["told"] else "")
     alert = r["got"]
+    for t, (kind, got, _) in r.get("smaller", []):
+        check = checks.get(got) if kind == "written" else None
+        if check and not check.error and not cell_failure(check):
+            return "MISSED", r["label"], "names no text size, and FSize=%d builds clean: %s" % (t, alert)
     if not r["taken"]:
         return "LIMIT", r["label"], "names no limit: " + alert
     for again, note in r["taken"]:
@@ -1908,9 +1920,10 @@ def hand_cells_main(a, ludmark):
     by = {}
     for status, _, note, name in rows:
         by.setdefault(status, []).append(name)
-    failures = [st for st in by if st in ("LIMIT", "ERR") or set(st.split("+")) & {"ON", "OVER", "CLOSE", "PAGE"}]
+    failures = [st for st in by
+                if st in ("LIMIT", "ERR", "MISSED") or set(st.split("+")) & {"ON", "OVER", "CLOSE", "PAGE"}]
     print("# written: %d, clean: %d, rendered below %d dpi: %d" % (
-        sum(len(v) for st, v in by.items() if st not in ("REF", "LIMIT", "ERR")), len(by.get("ok", [])), a.dpi,
+        sum(len(v) for st, v in by.items() if st not in ("REF", "LIMIT", "ERR", "MISSED")), len(by.get("ok", [])), a.dpi,
         sum(1 for r in rows if "rendered at" in r[2])))
     for st in sorted(by):
         names_by = {}
