@@ -494,6 +494,25 @@ void clearGlyphs(TrimLines& t, const std::vector<platform::Bounds>& glyphs) {
     }
 }
 
+// The characters' inks less those of the light-margin marks drawn as
+// characters ("<" and ">" beside a retail line or an add-on), which are
+// marks, no text: each is the ink that stands at its character's origin
+// (within a quarter of its own height, the side bearing and the lift of
+// its outline).
+std::vector<platform::Bounds> charactersBesideIndicators(std::vector<platform::Bounds> inks,
+                                                         const std::vector<PlacedCharacter>& placed) {
+    for (const PlacedCharacter& c : placed) {
+        if (c.ch != '<' && c.ch != '>') continue;
+        const double x = static_cast<double>(c.x) / 100000.0, y = static_cast<double>(c.y) / 100000.0;
+        const auto at = std::find_if(inks.begin(), inks.end(), [&](const platform::Bounds& b) {
+            const double near = (b.maxY - b.minY) / 4.0;
+            return std::abs(b.minX - x) <= near && std::abs(b.minY - y) <= near;
+        });
+        if (at != inks.end()) inks.erase(at);
+    }
+    return inks;
+}
+
 void drawCutMarks(const ItemBox& b, const ItemInk& drawn, const std::vector<platform::Bounds>& glyphs) {
     double markTop = b.H - 2 * ds.line - 2 * ds.insetAmount;
     // The upper marks end at the page's top, which the item's height passes
@@ -749,14 +768,22 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     // add-on's digits, the header).
     const bool cutMarks = ds.cutMarks == 1 && !gCutMarksLeftOut;
     std::vector<platform::Bounds> glyphs;
+    std::vector<PlacedCharacter> placed;
     std::vector<platform::Bounds>* const outerText = rs.textInk;
-    if (cutMarks) rs.textInk = &glyphs;
+    std::vector<PlacedCharacter>* const outerPlaced = rs.gLog;
+    if (cutMarks) {
+        rs.textInk = &glyphs;
+        rs.gLog = &placed;
+    }
     if (rs.ink) rs.ink->startPart();
     const double a = b.matrix ? b.H - b.room : b.top - b.T;
     drawCodebars(symbol, b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
     if (cutMarks) {
         rs.textInk = outerText;
+        rs.gLog = outerPlaced;
         if (outerText) outerText->insert(outerText->end(), glyphs.begin(), glyphs.end());
+        if (outerPlaced) outerPlaced->insert(outerPlaced->end(), placed.begin(), placed.end());
+        glyphs = charactersBesideIndicators(std::move(glyphs), placed);
     }
     if (rs.ink) {
         b.ink = rs.ink->partInk();
