@@ -13,6 +13,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "platform/folders.h"
+#include "platform/fonts.h"
 #include "render/block_drawing.h"
 #include "render/eps_headers.h"
 #include "render/export.h"
@@ -77,6 +78,8 @@ std::string millimetresOf(double points) {
 
 // The largest bar height a design takes, millimetres (the make event's cap).
 constexpr double kLargestHeight = 200.0;
+// The largest text size a design takes, points.
+constexpr std::int32_t kLargestTextSize = 999;
 
 // While it lives, the build's checks answer without telling: the limits a
 // refusal names are tried through them.
@@ -187,6 +190,40 @@ double largestSize(const std::function<bool()>& holds) {
     return static_cast<double>(lo);
 }
 
+// The least whole size above the design's at which `holds` holds at its
+// height; 0 when none up to the largest does.  Sizes are tried growing by a
+// quarter to one that holds, then the span below it halved.  Where the size
+// follows a width given, none is named.
+double leastSize(const std::function<bool()>& holds) {
+    if ((ds.lMode & 1) != 0 || (ds.spec & 2) != 0) return 0.0;
+    constexpr std::int64_t kLargestSize = 1000;
+    const QuietChecks quiet;
+    const DesignTrial trial;
+    const auto at = [&](std::int64_t size) {
+        trial.size(static_cast<double>(size));
+        return holds();
+    };
+    std::int64_t fails = static_cast<std::int64_t>(std::floor(ds.Siz));
+    std::int64_t hi = 0;
+    for (std::int64_t size = fails + 1; hi == 0 && size <= kLargestSize;
+         size = size == kLargestSize ? kLargestSize + 1
+                                     : std::min(kLargestSize, size + std::max<std::int64_t>(1, size / 4))) {
+        if (at(size))
+            hi = size;
+        else
+            fails = size;
+    }
+    if (hi == 0) return 0.0;
+    while (hi - fails > 1) {
+        const std::int64_t mid = fails + (hi - fails) / 2;
+        if (at(mid))
+            hi = mid;
+        else
+            fails = mid;
+    }
+    return static_cast<double>(hi);
+}
+
 bool laterChecksPass(const GlyphSymbol& symbol);
 
 // The ways out of a refusal of the bars' height, each a number the user
@@ -197,28 +234,137 @@ bool laterChecksPass(const GlyphSymbol& symbol);
 // Where neither does alone (a header line, an inset and the text line that
 // the largest height cannot hold at this size), the two are named together:
 // the largest size the largest height holds, and the least height at it.
+// A text size set by hand that takes the room (a line too tall for the
+// height, digits that lower the add-on's bars, a page grown past its
+// largest) is named too: the largest text size under it at which the design
+// builds whole, which is the way out where no height or size is.
 struct HeightLimits {
-    double height = 0.0;    // millimetres as typed, 0: none
-    double size = 0.0;      // percent, 0: none
-    bool together = false;  // the height and the size are one way out
+    double height = 0.0;        // millimetres as typed, 0: none
+    double size = 0.0;          // percent, 0: none
+    bool together = false;      // the height and the size are one way out
+    std::int32_t textSize = 0;  // points, 0: none
+    // A text size set by hand that wants changing with the height: the text
+    // size the height goes with, lowered to it or raised.
+    std::int32_t textSizeWithHeight = 0;
+    bool textSizeLowered = false;
+    // A text size set by hand lowered to this, with the size raised to
+    // `size`: where no height builds the design.
+    std::int32_t textSizeWithSize = 0;
 };
+
+std::int32_t largestTextSizeThatBuilds(const GlyphSymbol& symbol);
+bool buildsWhole(const GlyphSymbol& symbol);
+// The bar height a build at text size `size` has: with a negative height
+// (the bars alone) the build adds the text's room to the height given, the
+// size set where it is larger than the automatic one.
+double heightAtTextSize(std::int32_t size) {
+    const BarsOnlyText text = codeType(ds.code).barsOnlyText;
+    if (!DesignTrial::barsAlone() || text == BarsOnlyText::kNone) return ds.Hei;
+    const double automatic = text == BarsOnlyText::kTenthOfSize ? ds.Siz / 10.0 : ds.Siz / 5.0;
+    const auto room = [&](std::int32_t set) { return set != 0 && set > automatic ? set : automatic; };
+    return ds.Hei + (room(size) - room(ds.customTeSize)) / kPointsPerMmShort;
+}
+
+// The design as a build at text size `size` has it, while `f` runs.
+template <class F>
+auto atTextSize(std::int32_t size, F&& f) {
+    const std::int32_t keepSize = ds.customTeSize;
+    const double keepHeight = ds.Hei;
+    ds.Hei = heightAtTextSize(size);
+    ds.customTeSize = size;
+    auto result = f();
+    ds.customTeSize = keepSize;
+    ds.Hei = keepHeight;
+    return result;
+}
+
+std::int32_t largestTextSizeBelow(std::int32_t asked, const std::function<bool(std::int32_t)>& builds);
+
+// Where neither a height, a size nor a text size alone builds the design,
+// the text size set by hand wants changing with the height (a size whose
+// line is too large for the room any height leaves it beside the frame and
+// header, or too small for its characters to stand apart): the largest text
+// size under it, else the least above it, at which a height builds the
+// design whole, and the least such height.
+HeightLimits heightWithTextSize(const GlyphSymbol& symbol, const std::function<bool()>& holds) {
+    HeightLimits l;
+    if (ds.customTeSize == 0 || !textSizeSetByHand()) return l;
+    const auto heightAt = [&](std::int32_t size) {
+        return atTextSize(size, [&] {
+            const double height = leastHeight(holds);
+            if (height <= 0.0) return 0.0;
+            const DesignTrial trial;
+            trial.height(height);
+            return buildsWhole(symbol) ? height : 0.0;
+        });
+    };
+    constexpr std::int32_t kTried = 32;
+    const std::int32_t asked = ds.customTeSize;
+    std::int32_t size = largestTextSizeBelow(asked, [&](std::int32_t s) { return heightAt(s) > 0.0; });
+    l.textSizeLowered = size > 0;
+    for (std::int32_t s = asked + 1; size == 0 && s <= std::min(kLargestTextSize, asked + kTried); ++s)
+        if (heightAt(s) > 0.0) size = s;
+    if (size == 0) return l;
+    l.height = heightAt(size);
+    l.textSizeWithHeight = size;
+    return l;
+}
+
+double leastSize(const std::function<bool()>& holds);
+
+// The last way out of a height refusal at a text size set by hand: where no
+// height builds the design at a text size, a larger size may (a retail
+// symbol's digits stand apart only in wider cells).  Of the text sizes
+// under the one set, halved down to a point, the one that builds at the
+// least size above the design's, and then the largest text size at that
+// size.
+HeightLimits sizeWithTextSize(const GlyphSymbol& symbol) {
+    HeightLimits l;
+    if (ds.customTeSize <= 1 || !textSizeSetByHand()) return l;
+    const auto sizeAt = [&](std::int32_t text) {
+        return atTextSize(text, [&] { return leastSize([&] { return buildsWhole(symbol); }); });
+    };
+    std::int32_t text = 0;
+    for (std::int32_t t = ds.customTeSize / 2; t >= 1; t /= 2) {
+        const double s = sizeAt(t);
+        if (s > 0.0 && (l.size <= 0.0 || s < l.size)) {
+            l.size = s;
+            text = t;
+        }
+    }
+    if (text == 0) return l;
+    const DesignTrial trial;
+    trial.size(l.size);
+    l.textSizeWithSize = std::max(text, largestTextSizeBelow(ds.customTeSize, [&](std::int32_t t) {
+                                      return atTextSize(t, [&] { return buildsWhole(symbol); });
+                                  }));
+    return l;
+}
 
 HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>& holds) {
     HeightLimits found{leastHeight(holds), largestSize(holds)};
     const QuietChecks quiet;
+    const std::int32_t textSize = largestTextSizeThatBuilds(symbol);
     if (found.height <= 0.0 && found.size <= 0.0) {
-        const DesignTrial trial;
-        trial.height(kLargestHeight);
-        found.size = largestSize(holds);
-        if (found.size > 0.0) {
-            trial.size(found.size);  // at the design's own height
-            found.height = leastHeight(holds);
-            found.together = found.height > 0.0;
+        {
+            const DesignTrial trial;
+            trial.height(kLargestHeight);
+            found.size = largestSize(holds);
+            if (found.size > 0.0) {
+                trial.size(found.size);  // at the design's own height
+                found.height = leastHeight(holds);
+                found.together = found.height > 0.0;
+            }
         }
         if (!found.together) found.size = 0.0;
+        found.textSize = textSize;
+        if (found.together || textSize > 0) return found;
+        if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
+        if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
         return found;
     }
     HeightLimits l = found;
+    l.textSize = textSize;
     if (l.size > 0.0) {
         const DesignTrial trial;
         trial.size(l.size);
@@ -229,7 +375,17 @@ HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>
         trial.height(l.height);
         if (!laterChecksPass(symbol)) l.height = 0.0;
     }
-    return l.height > 0.0 || l.size > 0.0 ? l : found;
+    if (l.height > 0.0 || l.size > 0.0 || l.textSize > 0) return l;
+    // The largest size that passes every check, where the later checks
+    // refused the height's and the size's own.
+    if (const double whole = largestSize([&] { return buildsWhole(symbol); }); whole > 0.0) {
+        l.size = whole;
+        return l;
+    }
+    if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
+    if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
+    found.textSize = textSize;
+    return found;
 }
 
 // How much a refusal says beside the limit it names.  An alert shows one
@@ -251,13 +407,34 @@ std::string toldWithin(const std::function<std::string(Detail)>& compose) {
 // lower the size to at most 370 % or lower the line width."  `before` and
 // `after` are ways out without a number named before and after the limits;
 // `note` tells what a negative height does.
+std::string pointsWording(std::int32_t n);
+
 std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::string>& before = {},
                     const std::vector<std::string>& after = {}, bool note = false) {
-    if (l.together)
-        return std::string(DesignTrial::barsAlone() ? "Raise the bars' own height" : "Raise the height") +
-               " to at least " + plainDecimal(l.height) + " mm and lower the size to at most " +
-               plainDecimal(l.size) + " % (neither alone holds them).";
+    const std::string textSize =
+        l.textSize > 0 ? "lower the text size to at most " + pointsWording(l.textSize) : std::string();
+    if (l.together) {
+        std::string t = (textSize.empty() ? std::string() : textSize + ", or ") +
+                        (DesignTrial::barsAlone() ? "raise the bars' own height" : "raise the height") +
+                        " to at least " + plainDecimal(l.height) + " mm and lower the size to at most " +
+                        plainDecimal(l.size) + " % (neither alone holds them).";
+        t[0] = static_cast<char>(t[0] - 'a' + 'A');
+        return t;
+    }
+    if (l.textSizeWithSize > 0)
+        return "Lower the text size to at most " + pointsWording(l.textSizeWithSize) +
+               " and raise the size to at least " + plainDecimal(l.size) + " % (neither alone builds it).";
+    if (l.textSizeWithHeight > 0) {
+        const std::string height = (DesignTrial::barsAlone() ? "the bars' own height" : "the height") +
+                                   std::string(" to at least ") + plainDecimal(l.height) + " mm";
+        const std::string text = pointsWording(l.textSizeWithHeight);
+        return (l.textSizeLowered ? "Lower the text size to at most " + text + " and raise " + height
+                                  : "Raise " + height + " and the text size to at least " + text) +
+               " (neither alone builds it).";
+    }
     std::vector<std::string> ways = before;
+    // The text size set is what takes the room: lowering it comes first.
+    if (!textSize.empty()) ways.push_back(textSize);
     const bool size = l.size > 0.0 && (d == Detail::kAll || d == Detail::kNoAside || l.height <= 0.0);
     if (l.height > 0.0)
         ways.push_back(
@@ -655,33 +832,112 @@ bool reductionLeavesBars(const GlyphSymbol& symbol, BuildRefusal& kind) {
     return false;
 }
 
-// The largest item in points: its rectangle has 16 bits (and a PDF 1.3
-// reader need take no number beyond it).
-constexpr std::int64_t kLargestItem = 32767;
+// The largest page side in points: 200 inches (5.08 m), the most a PDF
+// reader takes, and every export of a build declares the same page (the
+// EPS BoundingBox, the PDF MediaBox).  The item's 16-bit rectangle holds
+// it whole.
+constexpr double kLargestPage = 14400.0;
 
-bool itemHolds(const SymbolBox& box) {
-    return box.width() <= kLargestItem && box.height() <= kLargestItem;
+// The page a build's documents are written on, points: the laid-out page
+// (a text-line symbol's line of text) grown by the ink of the drawing.
+PageSize buildPage(const GlyphSymbol& symbol) {
+    if (isTextLineSymbol()) {
+        const TextLineLayout line =
+            layoutTextLine(textLineShown(), ds.customTeSize != 0 ? ds.customTeSize : 10);
+        return {line.width, line.height};
+    }
+    const PageExtent drawn = vectorPageExtent(symbol);
+    return {drawn.width(), drawn.height()};
 }
 
-// A symbol wider or taller than an item can be (long data at a large size)
-// is refused, naming its extent, the limit and the largest size that keeps
-// within it, rather than drawn with its marks, gauges and frame at wrapped
-// positions.
-bool fitsTheItem(const GlyphSymbol& symbol, const SymbolBox& box) {
-    if (itemHolds(box)) return true;
+bool pageHolds(const PageSize& page) {
+    return page.width <= kLargestPage && page.height <= kLargestPage;
+}
+
+// Whether the page of a build whose item box is `box` holds: measured only
+// where it may pass the largest, a text-line symbol, a header, a text size
+// set by hand or an item box past half the largest (the page is the item's
+// box with the quiet zone's room a frame keeps, and the text and marks of a
+// design with neither, a type's own text size of some points among them,
+// stand within a small share of its symbol's width past it).
+bool pageHoldsAt(const GlyphSymbol& symbol, const SymbolBox& box) {
+    const bool far = isTextLineSymbol() || ds.HaTex != 0 || textSizeSetByHand() ||
+                     static_cast<double>(std::max(box.width(), box.height())) > kLargestPage / 2;
+    return !far || pageHolds(buildPage(symbol));
+}
+
+bool laterChecksPass(const GlyphSymbol& symbol);
+bool buildsWhole(const GlyphSymbol& symbol);
+
+// A design whose page would be wider or taller than a page can be (long
+// data at a large size, a text size or a header too large for it) is
+// refused, naming its extent, the limit, and the largest size and (where a
+// text size was set by hand) the largest text size at which it builds,
+// rather than written on a page no reader opens.
+bool fitsThePage(const GlyphSymbol& symbol, const SymbolBox& box) {
+    if (pageHoldsAt(symbol, box)) return true;
     if (rs.quietBuildRefusals) return false;
-    const std::int64_t w = box.width(), h = box.height();
-    const bool wide = w > kLargestItem;
-    const std::int64_t extent = wide ? w : h;
-    const double size = largestSize([&] { return itemHolds(measureSymbolBoxes(symbol).point); });
+    const PageSize page = buildPage(symbol);
+    const bool wide = page.width > kLargestPage;
+    const auto extent = static_cast<std::int64_t>(std::ceil((wide ? page.width : page.height) - 1e-6));
+    const double pageSize = largestSize([&] { return pageHolds(buildPage(symbol)); });
+    double size = pageSize;
+    double height = 0.0;  // with the size, where it alone leaves the bars no height
+    std::int32_t textSize = 0;
+    {
+        const QuietChecks quiet;
+        if (size > 0.0) {
+            const DesignTrial trial;
+            trial.size(size);
+            if (!buildsWhole(symbol)) size = 0.0;
+        }
+        // A size whose page holds but whose bars, header and text do not:
+        // the largest that builds whole, or else that size with the least
+        // height that does.
+        if (size <= 0.0) size = largestSize([&] { return buildsWhole(symbol); });
+        if (size <= 0.0 && pageSize > 0.0) {
+            const DesignTrial trial;
+            trial.size(pageSize);
+            height = leastHeight([&] { return buildsWhole(symbol); });
+            if (height > 0.0) size = pageSize;
+        }
+        textSize = largestTextSizeThatBuilds(symbol);
+    }
+    // Neither: a text size set by hand lowered with the height raised.
+    HeightLimits both;
+    if (size <= 0.0 && textSize == 0) {
+        const QuietChecks quiet;
+        both = heightWithTextSize(symbol, [&] { return buildsWhole(symbol); });
+    }
+    std::vector<std::string> ways;
+    if (textSize > 0) ways.push_back("lower the text size to at most " + pointsWording(textSize));
+    if (height > 0.0)
+        ways.push_back("lower the size to at most " + plainDecimal(size) + " % and raise " +
+                       (DesignTrial::barsAlone() ? "the bars' own height" : "the height") + " to at least " +
+                       plainDecimal(height) + " mm (neither alone builds it)");
+    else if (size > 0.0)
+        ways.push_back("lower the size to at most " + plainDecimal(size) + " %");
+    else if (textSize == 0 && both.height <= 0.0)
+        ways.push_back("lower the size");
+    ways.push_back("shorten the data");
+    std::string t;
+    for (std::size_t i = 0; i < ways.size(); ++i)
+        t += (i == 0 ? "" : i + 1 == ways.size() ? " or " : ", ") + ways[i];
+    t[0] = static_cast<char>(t[0] - 'a' + 'A');
+    // "Lower the text size to at most 87 points and raise the height to at
+    // least 42.46 mm (neither alone builds it), or shorten the data."
+    if (both.height > 0.0) {
+        t = waysOut(both, Detail::kAll);
+        t.pop_back();
+        t += ", or shorten the data";
+    }
     const std::string type = typeNameAsChosen("");
     showText((type.empty() ? std::string("The symbol") : "The " + type + " symbol") + " is too " +
-             std::string(wide ? "wide" : "tall") + ": at " + plainDecimal(ds.Siz) + " % it is " +
-             formatInt(extent) + " points (" + plainDecimal(extent * 0.0254 / 72.0) +
-             " m), and a symbol is at most " + formatInt(kLargestItem) + " points (11.56 m). " +
-             (size > 0.0 ? "Lower the size to at most " + plainDecimal(size) + " %"
-                         : std::string("Lower the size")) +
-             " or shorten the data.");
+             std::string(wide ? "wide" : "tall") + ": at " + plainDecimal(ds.Siz) + " % its page is " +
+             formatInt(extent) + " points (" +
+             plainDecimal(std::ceil(static_cast<double>(extent) * 2.54 / 72.0 - 1e-9) / 100.0) +
+             " m), and a page is at most " + formatInt(static_cast<std::int64_t>(kLargestPage)) +
+             " points (5.08 m). " + t + ".");
     return false;
 }
 
@@ -696,49 +952,85 @@ bool textHeldToTheBars() {
     return shape != SymbolShape::kMatrix && shape != SymbolShape::kDataBar;
 }
 
-// The largest text size a design takes, points.
-constexpr std::int32_t kLargestTextSize = 999;
+// The characters drawn, each with whether it is drawn at the text size set
+// (its ink's extent follows that size).
+struct DrawnCharacter {
+    platform::Bounds ink;
+    bool atSizeSet = true;
+};
 
-// The bar height a build at text size `size` has: with a negative height
-// (the bars alone) the build adds the text's room to the height given, the
-// size set where it is larger than the automatic one.
-double heightAtTextSize(std::int32_t size) {
-    const BarsOnlyText text = codeType(ds.code).barsOnlyText;
-    if (!DesignTrial::barsAlone() || text == BarsOnlyText::kNone) return ds.Hei;
-    const double automatic = text == BarsOnlyText::kTenthOfSize ? ds.Siz / 10.0 : ds.Siz / 5.0;
-    const auto room = [&](std::int32_t set) { return set != 0 && set > automatic ? set : automatic; };
-    return ds.Hei + (room(size) - room(ds.customTeSize)) / kPointsPerMmShort;
+// Whether two of the characters drawn stand apart but closer than a quarter
+// point (kGlyphClearance), across or up and down, one of them at the text
+// size set: at a size that small a renderer inks the pixels between them.
+// Characters whose inks meet are left to the layouts' own checks (a font's
+// kerned pairs meet at every size); two drawn at a size of their own (a
+// header at the automatic size) are no matter of the size set.
+bool charactersTooClose(std::vector<DrawnCharacter> glyphs) {
+    constexpr double kSlack = 1e-6;
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const DrawnCharacter& a, const DrawnCharacter& b) { return a.ink.minX < b.ink.minX; });
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const platform::Bounds& a = glyphs[i].ink;
+        for (std::size_t j = i + 1; j < glyphs.size() && glyphs[j].ink.minX < a.maxX + kGlyphClearance; ++j) {
+            if (!glyphs[i].atSizeSet && !glyphs[j].atSizeSet) continue;
+            const platform::Bounds& b = glyphs[j].ink;
+            const double apart =
+                std::max({b.minX - a.maxX, a.minX - b.maxX, b.minY - a.maxY, a.minY - b.maxY});
+            if (apart > kSlack && apart < kGlyphClearance - kSlack) return true;
+        }
+    }
+    return false;
 }
 
-// The design as a build at text size `size` has it, while `f` runs.
-template <class F>
-auto atTextSize(std::int32_t size, F&& f) {
-    const std::int32_t keepSize = ds.customTeSize;
-    const double keepHeight = ds.Hei;
-    ds.Hei = heightAtTextSize(size);
-    ds.customTeSize = size;
-    auto result = f();
-    ds.customTeSize = keepSize;
-    ds.Hei = keepHeight;
-    return result;
+// The characters of the design drawn at text size `size`, each told drawn
+// at that size where its ink's width or height differs drawn a point larger
+// (or smaller): found only where two stand too close, the one measure that
+// pays for it.
+std::vector<DrawnCharacter> charactersAt(const GlyphSymbol& symbol, const std::vector<platform::Bounds>& inks,
+                                         std::int32_t size) {
+    std::vector<DrawnCharacter> drawn;
+    for (const platform::Bounds& b : inks) drawn.push_back({b, true});
+    const std::int32_t other = size < kLargestTextSize ? size + 1 : size - 1;
+    std::vector<platform::Bounds> otherInks;
+    atTextSize(other, [&] {
+        HandSizeReport report;
+        return measureItemInkBesideCutMarks(symbol, report, &otherInks).any;
+    });
+    if (otherInks.size() != inks.size()) return drawn;  // laid out otherwise: every one counts
+    constexpr double kSame = 1e-6;
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        drawn[i].atSizeSet =
+            std::abs(inks[i].width() - otherInks[i].width()) > kSame ||
+            std::abs((inks[i].maxY - inks[i].minY) - (otherInks[i].maxY - otherInks[i].minY)) > kSame;
+    return drawn;
 }
 
 // The item drawn at text size `size`: whether its ink stands within its
 // page's width (and how wide it is), and why a line drawn at that size found
-// no place.
+// no place (or that its characters stand too close).
 struct TextAtSize {
     bool onPage = true;
     double inkWidth = 0.0;
     double pageWidth = 0.0;
     HandSizeFault fault = HandSizeFault::kNone;
     bool faultForAnyDigits = false;  // the fault was judged by any digit's ink
+    bool tooClose = false;           // two characters stand under a quarter point apart
 };
 
 TextAtSize textAtSize(const GlyphSymbol& symbol, std::int32_t size) {
     return atTextSize(size, [&] {
         HandSizeReport report;
-        const ItemInk ink = measureItemInkBesideCutMarks(symbol, report);
+        std::vector<platform::Bounds> glyphs;
+        const ItemInk ink = measureItemInkBesideCutMarks(symbol, report, &glyphs);
         TextAtSize t;
+        // (A type's own size is drawn as the type draws it.)
+        const auto all = [&] {
+            std::vector<DrawnCharacter> drawn;
+            for (const platform::Bounds& b : glyphs) drawn.push_back({b, true});
+            return drawn;
+        };
+        t.tooClose = textSizeSetByHand() && charactersTooClose(all()) &&
+                     charactersTooClose(charactersAt(symbol, glyphs, size));
         t.pageWidth = vectorPageSize(symbol).width;
         // A hundredth of a point: what six decimals of rounding leave.
         constexpr double kSlack = 0.01;
@@ -757,11 +1049,58 @@ bool buildsAtTextSize(const GlyphSymbol& symbol, std::int32_t size, bool widthCo
     BuildRefusal unused = BuildRefusal::kNone;
     const bool barsHold = atTextSize(size, [&] {
         const QuietChecks quiet;
-        return barsHaveHeight(symbol, unused) && fitsTheItem(symbol, measureSymbolBoxes(symbol).point);
+        return barsHaveHeight(symbol, unused) && fitsThePage(symbol, measureSymbolBoxes(symbol).point);
     });
     if (!barsHold) return false;
     const TextAtSize t = textAtSize(symbol, size);
-    return (t.onPage || !widthCounts) && t.fault == HandSizeFault::kNone;
+    return (t.onPage || !widthCounts) && t.fault == HandSizeFault::kNone && !t.tooClose;
+}
+
+// Whether the design builds at the text size it has, every check passing
+// (told or not, as the caller has it).
+bool buildsWhole(const GlyphSymbol& symbol) {
+    BuildRefusal unused = BuildRefusal::kNone;
+    return barsHaveHeight(symbol, unused) && laterChecksPass(symbol);
+}
+
+// The largest text size under `asked` at which `builds` holds; 0 when none
+// does.  The 32 sizes under it are tried one by one (a size too small for
+// its characters to stand apart fails where a larger one holds); further
+// down, where what a size takes shrinks with it, the sizes are halved to
+// one that builds and the span above it halved.
+std::int32_t largestTextSizeBelow(std::int32_t asked, const std::function<bool(std::int32_t)>& builds) {
+    constexpr std::int32_t kOneByOne = 32;
+    const std::int32_t last = std::max(1, asked - kOneByOne);
+    for (std::int32_t size = asked - 1; size >= last; --size)
+        if (builds(size)) return size;
+    std::int32_t fails = last;
+    std::int32_t holds = 0;
+    for (std::int32_t size = last / 2; size >= 1 && holds == 0; size /= 2) {
+        if (builds(size))
+            holds = size;
+        else
+            fails = size;
+    }
+    if (holds == 0) return 0;
+    while (fails - holds > 1) {
+        const std::int32_t mid = holds + (fails - holds) / 2;
+        if (builds(mid))
+            holds = mid;
+        else
+            fails = mid;
+    }
+    return holds;
+}
+
+// The largest text size under the one set by hand at which the design
+// builds whole; 0 where no size is set by hand (the automatic size, a
+// type's own) or none builds.
+std::int32_t largestTextSizeThatBuilds(const GlyphSymbol& symbol) {
+    if (ds.customTeSize <= 1 || !textSizeSetByHand()) return 0;
+    const QuietChecks quiet;
+    return largestTextSizeBelow(ds.customTeSize, [&](std::int32_t size) {
+        return atTextSize(size, [&] { return buildsWhole(symbol); });
+    });
 }
 
 std::string pointsWording(std::int32_t n) {
@@ -784,14 +1123,81 @@ std::string faultWording(HandSizeFault fault) {
     return "its line finds no room clear of the bars and the frame's lines";
 }
 
+// The font the text was laid out in, as a refusal names it: the one set,
+// or the one drawn in place of a font that is not installed, with a word
+// of why ("Helvetica (NoSuchFont is not installed)").
+std::string fontLaidOut() {
+    const std::string set(pstrView(ds.fontBelow));
+    platform::FontService& fonts = platform::fonts();
+    if (set.empty() || fonts.find(set)) return set;
+    // The layout drew in the substitute already: its name was reported then.
+    return fonts.findForDrawing(set).postScriptName + " (" + set + " is not installed)";
+}
+
 // What else lets the text stand clear where no text size does.
-std::string waysToStandClear() {
-    std::string ways = "Raise the size or the height";
-    if (ds.line != 0.0) ways += ", lower the line width";
-    if (ds.insetAmount != 0) ways += ", lower the inset";
+// A size above the design's and a height above its own at which it builds
+// whole: the sizes tried growing by a quarter, at each the least height.
+struct SizeAndHeight {
+    double size = 0.0, height = 0.0;
+};
+
+SizeAndHeight largerSizeWithHeight(const GlyphSymbol& symbol) {
+    SizeAndHeight found;
+    if ((ds.lMode & 1) != 0 || (ds.spec & 2) != 0) return found;
+    constexpr std::int64_t kLargestSize = 1000;
+    const QuietChecks quiet;
+    const DesignTrial trial;
+    for (std::int64_t size = static_cast<std::int64_t>(std::floor(ds.Siz)) + 1; size <= kLargestSize;
+         size = size == kLargestSize ? kLargestSize + 1
+                                     : std::min(kLargestSize, size + std::max<std::int64_t>(1, size / 4))) {
+        trial.size(static_cast<double>(size));
+        if (const double h = leastHeight([&] { return buildsWhole(symbol); }); h > 0.0) {
+            found = {static_cast<double>(size), h};
+            return found;
+        }
+    }
+    return found;
+}
+
+// The least height above the design's and the least size above its own at
+// which it builds whole at the text size set, each as the number to type
+// (none where the size follows a width given, or none builds), then the
+// ways without a number.
+struct StandClear {
+    std::string all;    // every way, the ones without a number after those with one
+    std::string brief;  // those with a number alone (where there are any)
+};
+
+StandClear waysToStandClear(const GlyphSymbol& symbol) {
+    const auto builds = [&] { return buildsWhole(symbol); };
+    const double height = leastHeight(builds);
+    const double size = leastSize(builds);
+    std::vector<std::string> ways;
+    const std::string theHeight = DesignTrial::barsAlone() ? "the bars' own height" : "the height";
+    if (height > 0.0) ways.push_back("raise " + theHeight + " to at least " + plainDecimal(height) + " mm");
+    if (size > 0.0) ways.push_back("raise the size to at least " + plainDecimal(size) + " %");
+    if (ways.empty()) {
+        // Neither alone: a larger size, whose lines find room, with the
+        // height its bars need beside the text and header it grows.
+        if (const SizeAndHeight both = largerSizeWithHeight(symbol); both.size > 0.0)
+            ways.push_back("raise the size to at least " + plainDecimal(both.size) + " % and " + theHeight +
+                           " to at least " + plainDecimal(both.height) + " mm (neither alone builds it)");
+    }
+    const bool numbered = !ways.empty();
+    if (!numbered) ways.push_back("raise the size or the height");
+    const auto told = [](const std::vector<std::string>& w) {
+        std::string t;
+        for (std::size_t i = 0; i < w.size(); ++i)
+            t += (i == 0 ? "" : i + 1 == w.size() ? " or " : ", ") + w[i];
+        t[0] = static_cast<char>(t[0] - 'a' + 'A');
+        return t + ".";
+    };
+    const std::vector<std::string> withNumbers = ways;
+    if (ds.line != 0.0) ways.push_back("lower the line width");
+    if (ds.insetAmount != 0) ways.push_back("lower the inset");
     const std::string_view font = pstrView(ds.fontBelow);
-    if (font != pstrView(ds.defFont)) ways += ", or choose another font";
-    return ways + ".";
+    if (font != pstrView(ds.defFont)) ways.push_back("choose another font");
+    return {told(ways), numbered ? told(withNumbers) : told(ways)};
 }
 
 // A text size the user set is drawn as set, never smaller: every line drawn
@@ -817,35 +1223,40 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
     // drawing of the lines and marks answers for it.
     const bool widthCounts = textHeldToTheBars() && (now.onPage || textAtSize(symbol, 1).onPage);
     const bool offPage = widthCounts && !now.onPage;
-    if (!offPage && now.fault == HandSizeFault::kNone) return true;
+    // Characters closer than a quarter point: a size set by hand that small.
+    const bool tooClose = now.fault == HandSizeFault::kNone && !offPage && now.tooClose;
+    if (!offPage && now.fault == HandSizeFault::kNone && !tooClose) return true;
     std::string lengthName;
     std::int32_t need = 0;
     const bool markedByData = ds.code == CodeType::kMsShoe || ds.code == CodeType::kMsTopBottom;
     const bool oneLength = dataLengthRule(ds.code, ds.variation1, lengthName, need) && !markedByData;
-    const bool forEveryDatum =
-        now.fault == HandSizeFault::kNone ? now.inkWidth - asked > now.pageWidth : now.faultForAnyDigits;
+    const bool forEveryDatum = now.fault == HandSizeFault::kNone
+                                   ? !tooClose && now.inkWidth - asked > now.pageWidth
+                                   : now.faultForAnyDigits;
     kind = oneLength && forEveryDatum ? BuildRefusal::kDesign : BuildRefusal::kData;
     if (rs.quietBuildRefusals) return false;
-    std::int32_t largest = 0;
-    for (std::int32_t size = asked - 1; size >= 1 && largest == 0; --size)
-        if (buildsAtTextSize(symbol, size, widthCounts)) largest = size;
+    const auto builds = [&](std::int32_t size) { return buildsAtTextSize(symbol, size, widthCounts); };
+    const std::int32_t largest = largestTextSizeBelow(asked, builds);
+    // Above: as far as the automatic size, and some sizes past the one set
+    // (a small symbol's characters stand a quarter point apart only larger).
     std::int32_t least = 0;
-    const std::int32_t upTo = std::min(kLargestTextSize, std::max(asked + 1, automaticTextSize()));
+    const std::int32_t upTo = std::min(kLargestTextSize, std::max(asked + 32, automaticTextSize()));
     for (std::int32_t size = asked + 1; largest == 0 && size <= upTo && least == 0; ++size)
-        if (buildsAtTextSize(symbol, size, widthCounts)) least = size;
+        if (builds(size)) least = size;
 
-    const std::string font(pstrView(ds.fontBelow));
+    const std::string font = fontLaidOut();
     // A line that finds no place is told so (its width on the page follows
     // from it); one that does but runs off the page, by its width.
-    if (now.fault == HandSizeFault::kNone && largest > 0) {
+    if (now.fault == HandSizeFault::kNone && !tooClose && largest > 0) {
         showText("The text does not fit the width: at a text size of " + pointsWording(asked) +
                  " its line takes " + millimetresOf(now.inkWidth) + " mm of the symbol's " +
                  millimetresOf(now.pageWidth) + " mm, so the text size can be at most " +
                  pointsWording(largest) + ". Lower the text size or raise the size.");
         return false;
     }
-    const std::string why =
-        now.fault == HandSizeFault::kNone ? "its line would run off the page" : faultWording(now.fault);
+    const std::string why = tooClose ? "its characters would stand closer than a quarter point"
+                            : now.fault == HandSizeFault::kNone ? "its line would run off the page"
+                                                                : faultWording(now.fault);
     if (largest > 0)
         showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
                  ": " + why + ", so the text size can be at most " + pointsWording(largest) +
@@ -854,9 +1265,13 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
         showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
                  ": " + why + ", so the text size can be no less than " + pointsWording(least) +
                  ". Raise the text size.");
-    else
-        showText("The text does not stand clear at any text size in " + font + ": " + why + ". " +
-                 waysToStandClear());
+    else {
+        const StandClear ways = waysToStandClear(symbol);
+        showText(toldWithin([&](Detail d) {
+            return "The text does not stand clear at any text size in " + font + ": " + why + ". " +
+                   (d == Detail::kAll ? ways.all : ways.brief);
+        }));
+    }
     return false;
 }
 
@@ -873,7 +1288,7 @@ bool textSizeHolds(const GlyphSymbol& symbol, BuildRefusal& kind) {
 // the caller has it): a limit a height refusal names must pass them too.
 bool laterChecksPass(const GlyphSymbol& symbol) {
     BuildRefusal unused = BuildRefusal::kNone;
-    return reductionLeavesBars(symbol, unused) && fitsTheItem(symbol, measureSymbolBoxes(symbol).point) &&
+    return reductionLeavesBars(symbol, unused) && fitsThePage(symbol, measureSymbolBoxes(symbol).point) &&
            textSizeHolds(symbol, unused);
 }
 
@@ -964,13 +1379,14 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
         closePreview();
         return 1;
     };
+    // The page first: no height, size or text size a later refusal names
+    // would build a design whose page no reader takes.
+    const SymbolBoxes boxes = measureSymbolBoxes(symbol);
+    if (!fitsThePage(symbol, boxes.point)) return refused(BuildRefusal::kData);
     BuildRefusal kind = heightRefusalKind();
     if (!barsHaveHeight(symbol, kind)) return refused(kind);
     kind = BuildRefusal::kData;
     if (!reductionLeavesBars(symbol, kind)) return refused(kind);
-
-    const SymbolBoxes boxes = measureSymbolBoxes(symbol);
-    if (!fitsTheItem(symbol, boxes.point)) return refused(BuildRefusal::kData);
     if (!textSizeHolds(symbol, kind)) return refused(kind);
     // The item rectangle has 16 bits: a larger symbol saturates it rather than wrap.
     const auto to16 = [](std::int64_t v) {

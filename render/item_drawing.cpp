@@ -13,11 +13,13 @@
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/eps_headers.h"
+#include "render/font_text.h"
 #include "render/geometry.h"
 #include "render/glyph_drawing.h"
 #include "render/header_lines.h"
 #include "render/ink_tracker.h"
 #include "render/outline_paths.h"
+#include "render/placed_text.h"
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "render/text_placement.h"
@@ -440,8 +442,78 @@ ItemInk unite(const ItemInk& a, const ItemInk& b) {
 // its fractional edges.  Where a frame or a text line reaches past them they
 // move out with it, on the whole point next inside its edge, so a trim at
 // the marks cuts less than a point of what is drawn (it cut 9.7 points off
-// a box grown round a wide text line).
-void drawCutMarks(const ItemBox& b, const ItemInk& drawn) {
+// a box grown round a wide text line).  A mark never stands on a glyph: a
+// trim line whose mark would come within half a point of a character's ink
+// (a digit reaching past the item's corner, a header's first letter) moves
+// out past that ink, the edge that moves least first.
+struct TrimLines {
+    double left, bottom, right, top;
+};
+
+// The room a glyph's ink keeps from a cut mark's line: the text's clearance
+// and the half of the mark's point-wide line.
+constexpr double kCutMarkRoom = kTextClearance + 0.5;
+
+// Whether the glyph box g comes within that room of the cut mark at the
+// corner (x, y) of the trim lines, whose arms run 10 points out from the
+// corner along both trim lines, away from the trim rectangle (outward: -1
+// or 1 across and up).
+bool nearCutMark(const platform::Bounds& g, double x, double y, double outX, double outY) {
+    const auto meets = [&](double x0, double y0, double x1, double y1) {
+        return g.minX < std::max(x0, x1) + kCutMarkRoom && g.maxX > std::min(x0, x1) - kCutMarkRoom &&
+               g.minY < std::max(y0, y1) + kCutMarkRoom && g.maxY > std::min(y0, y1) - kCutMarkRoom;
+    };
+    return meets(x, y, x + 10.0 * outX, y) || meets(x, y, x, y + 10.0 * outY);
+}
+
+// Moves the trim lines out until every glyph stands clear of the marks: of
+// the two lines of a corner whose mark a glyph comes near, the one whose
+// move past the glyph's ink is the shorter (the lower or upper line on a
+// tie), to the whole point that clears it.
+void clearGlyphs(TrimLines& t, const std::vector<platform::Bounds>& glyphs) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const platform::Bounds& g : glyphs) {
+            for (const bool leftSide : {true, false}) {
+                for (const bool lowSide : {true, false}) {
+                    double& x = leftSide ? t.left : t.right;
+                    double& y = lowSide ? t.bottom : t.top;
+                    if (!nearCutMark(g, x, y, leftSide ? -1.0 : 1.0, lowSide ? -1.0 : 1.0)) continue;
+                    const double toX =
+                        leftSide ? std::floor(g.minX - kCutMarkRoom) : std::ceil(g.maxX + kCutMarkRoom);
+                    const double toY =
+                        lowSide ? std::floor(g.minY - kCutMarkRoom) : std::ceil(g.maxY + kCutMarkRoom);
+                    if (std::abs(toX - x) < std::abs(toY - y))
+                        x = toX;
+                    else
+                        y = toY;
+                    moved = true;
+                }
+            }
+        }
+    }
+}
+
+// The characters' inks less those of the light-margin marks drawn as
+// characters ("<" and ">" beside a retail line or an add-on), which are
+// marks, no text: each is the ink that stands at its character's origin
+// (within a quarter of its own height, the side bearing and the lift of
+// its outline).
+std::vector<platform::Bounds> charactersBesideIndicators(std::vector<platform::Bounds> inks,
+                                                         const std::vector<PlacedCharacter>& placed) {
+    for (const PlacedCharacter& c : placed) {
+        if (c.ch != '<' && c.ch != '>') continue;
+        const double x = static_cast<double>(c.x) / 100000.0, y = static_cast<double>(c.y) / 100000.0;
+        const auto at = std::find_if(inks.begin(), inks.end(), [&](const platform::Bounds& b) {
+            const double near = (b.maxY - b.minY) / 4.0;
+            return std::abs(b.minX - x) <= near && std::abs(b.minY - y) <= near;
+        });
+        if (at != inks.end()) inks.erase(at);
+    }
+    return inks;
+}
+
+void drawCutMarks(const ItemBox& b, const ItemInk& drawn, const std::vector<platform::Bounds>& glyphs) {
     double markTop = b.H - 2 * ds.line - 2 * ds.insetAmount;
     // The upper marks end at the page's top, which the item's height passes
     // by the two points a header line above the bars adds.
@@ -459,8 +531,10 @@ void drawCutMarks(const ItemBox& b, const ItemInk& drawn) {
         x1 = std::max(x1, std::floor(drawn.maxX) + 9);
         y1 = std::max(y1, std::floor(drawn.maxY) + 10);
     }
-    DrawPostCutMarks(static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
-                     static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1), 1);
+    TrimLines t{x0 + 10, y0 + 10, x1 - 9, y1 - 10};
+    clearGlyphs(t, glyphs);
+    DrawPostCutMarks(static_cast<std::int32_t>(t.left - 10), static_cast<std::int32_t>(t.bottom - 10),
+                     static_cast<std::int32_t>(t.right + 9), static_cast<std::int32_t>(t.top + 10), 1);
 }
 
 // The light before the first bar of a glyph row and after its last (the row
@@ -690,9 +764,27 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     if (isType3()) emit("/six {3237 0 -429 -353 3419 7409 Cache\r");
 
     // 5. The symbol, lowered by its room inside a frame round a matrix symbol.
+    // The cut marks keep clear of its characters' ink (its text, the
+    // add-on's digits, the header).
+    const bool cutMarks = ds.cutMarks == 1 && !gCutMarksLeftOut;
+    std::vector<platform::Bounds> glyphs;
+    std::vector<PlacedCharacter> placed;
+    std::vector<platform::Bounds>* const outerText = rs.textInk;
+    std::vector<PlacedCharacter>* const outerPlaced = rs.gLog;
+    if (cutMarks) {
+        rs.textInk = &glyphs;
+        rs.gLog = &placed;
+    }
     if (rs.ink) rs.ink->startPart();
     const double a = b.matrix ? b.H - b.room : b.top - b.T;
     drawCodebars(symbol, b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
+    if (cutMarks) {
+        rs.textInk = outerText;
+        rs.gLog = outerPlaced;
+        if (outerText) outerText->insert(outerText->end(), glyphs.begin(), glyphs.end());
+        if (outerPlaced) outerPlaced->insert(outerPlaced->end(), placed.begin(), placed.end());
+        glyphs = charactersBesideIndicators(std::move(glyphs), placed);
+    }
     if (rs.ink) {
         b.ink = rs.ink->partInk();
         rs.ink->startPart();
@@ -731,10 +823,10 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     drawLightMarks(b, h);
 
     // 9. Cut marks, last: they follow every edge drawn before them.
-    if (ds.cutMarks == 1 && !gCutMarksLeftOut) {
+    if (cutMarks) {
         ItemInk drawn = b.ink;
         if (rs.ink) drawn = unite(drawn, rs.ink->partInk());
-        drawCutMarks(b, drawn);
+        drawCutMarks(b, drawn, glyphs);
     }
 
     // 12. Overprint off; the Type 3 glyph body closes.
@@ -785,15 +877,79 @@ ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol) {
     return ink;
 }
 
-ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol, HandSizeReport& report) {
+namespace {
+
+// The ink of each glyph of the character inks `inks` the drawing told
+// (rs.textInk), where a string set in a font (`strings`, the string log) is
+// one ink: that ink in place of its glyphs', each a box round its contours'
+// points, as the file writes them.
+std::vector<platform::Bounds> glyphInks(std::vector<platform::Bounds> inks,
+                                        const std::vector<PlacedString>& strings) {
+    for (const PlacedString& placed : strings) {
+        const FontStringPlan plan = planFontOutlineString(placed.font.c_str(), placed.text.c_str(),
+                                                          static_cast<std::int32_t>(placed.text.size()),
+                                                          placed.size, placed.x, placed.y);
+        const std::optional<platform::Bounds> whole = fontStringInk(plan);
+        if (!whole) continue;
+        const auto same = [&](const platform::Bounds& b) {
+            return b.minX == whole->minX && b.minY == whole->minY && b.maxX == whole->maxX &&
+                   b.maxY == whole->maxY;
+        };
+        const auto at = std::find_if(inks.begin(), inks.end(), same);
+        if (at == inks.end()) continue;
+        inks.erase(at);
+        const platform::OutlinePath path =
+            pathForString(plan.text, platform::fonts().findForDrawing(plan.font), plan.fontSize);
+        std::optional<platform::Bounds> glyph;
+        const auto take = [&](double x, double y) {
+            x += plan.x;
+            y += plan.y;
+            if (!glyph) {
+                glyph = platform::Bounds{x, y, x, y};
+                return;
+            }
+            glyph->minX = std::min(glyph->minX, x);
+            glyph->minY = std::min(glyph->minY, y);
+            glyph->maxX = std::max(glyph->maxX, x);
+            glyph->maxY = std::max(glyph->maxY, y);
+        };
+        for (const platform::PathElement& e : path.elements) {
+            using Kind = platform::PathElement::Kind;
+            if (e.kind == Kind::Move && e.glyphStart && glyph) {
+                inks.push_back(*glyph);
+                glyph.reset();
+            }
+            if (e.kind == Kind::Close) continue;
+            take(e.x1, e.y1);
+            if (e.kind == Kind::Curve) {
+                take(e.x2, e.y2);
+                take(e.x3, e.y3);
+            }
+        }
+        if (glyph) inks.push_back(*glyph);
+    }
+    return inks;
+}
+
+}  // namespace
+
+ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol, HandSizeReport& report,
+                                     std::vector<platform::Bounds>* glyphs) {
     gCutMarksLeftOut = true;
+    std::vector<platform::Bounds> inks;
+    std::vector<PlacedString> strings;
     const ItemInk ink = inkOfDrawing([&] {
         rs.handSizeReport = &report;
+        if (glyphs) {
+            rs.textInk = &inks;
+            rs.gStringLog = &strings;
+        }
         ds.ill = VectorDialect::kPdf;
         layOutPage(symbol);
         EPSbcode(nullptr, symbol, 0, Rect16{}, 0.0, 0.0);
     });
     gCutMarksLeftOut = false;
+    if (glyphs) *glyphs = glyphInks(std::move(inks), strings);
     return ink;
 }
 

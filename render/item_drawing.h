@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "render/ink_tracker.h"
 #include "render/primitives.h"
@@ -47,7 +48,11 @@ ItemInk measureItemInk(const GlyphSymbol& symbol, bool inExportDialect = false);
 // the symbol, its text, frame and gauges.
 ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol);
 // The same, the text writers telling `report` whether each line drawn at a
-// text size set by hand found its place (render/text_placement.h).
-ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol, HandSizeReport& report);
+// text size set by hand found its place (render/text_placement.h), and,
+// where `glyphs` is given, the ink of every character drawn (its lines, the
+// add-on's digits, the header; each glyph of a string set in a font), a box
+// round the points written for it, points.
+ItemInk measureItemInkBesideCutMarks(const GlyphSymbol& symbol, HandSizeReport& report,
+                                     std::vector<platform::Bounds>* glyphs = nullptr);
 
 }  // namespace ludmark

@@ -108,6 +108,7 @@ import concurrent.futures
 import os
 import random
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -472,6 +473,8 @@ FRAME_SETS = [
 ]
 FRAME_WORDS = {"box", "thinBox", "parallels", "thinParallels", "EndBars", "HGauges"}
 HEADER = "HEAD 7"
+# The largest page side a written export may declare, points (what PDF readers take).
+LARGEST_PAGE = 14400.0
 
 
 PAINTS = {b"f", b"F", b"s", b"S", b"b", b"B", b"f*", b"b*", b"B*"}
@@ -1072,6 +1075,55 @@ def glyph_groups(lines, groups):
     return glyphs, several
 
 
+# Glyphs side by side stand at least a quarter point apart (README): a pair closer is CLOSE.
+GLYPH_GAP = 0.25
+
+
+def glyph_boxes(glyphs):
+    """The box of every glyph of the text: a glyph outline's, or, of a line a font draws as one outline, each
+    run of its subpaths that stand across the line apart from the next (a glyph, or glyphs the font sets
+    into each other's width)."""
+    boxes = []
+    for g in glyphs:
+        runs = []
+        for x0, y0, x1, y1 in sorted(g.parts):
+            if runs and x0 <= runs[-1][2]:
+                r = runs[-1]
+                runs[-1] = (r[0], min(r[1], y0), max(r[2], x1), max(r[3], y1))
+            else:
+                runs.append((x0, y0, x1, y1))
+        boxes += runs if len(runs) > 1 else [g.box]
+    return boxes
+
+
+def close_glyphs(glyphs, slack=0.005):
+    """(gap, x, y) of every two glyphs that stand side by side (their boxes share some height) apart by less
+    than GLYPH_GAP (and more than nothing: glyphs that meet are the overlap check's), x and y the middle of
+    the gap.  A glyph's parts the dialect paints one by one (the dot of an i, a counter) stand one above the
+    other or inside each other, never side by side."""
+    boxes = sorted(glyph_boxes(glyphs))
+    found = []
+    for i, a in enumerate(boxes):
+        for b in boxes[i + 1:]:
+            if b[0] >= a[2] + GLYPH_GAP:
+                break
+            if min(a[3], b[3]) - max(a[1], b[1]) <= slack:
+                continue  # one above the other
+            gap = max(b[0] - a[2], a[0] - b[2])
+            if slack < gap < GLYPH_GAP - slack:
+                found.append((gap, (min(a[2], b[2]) + max(a[0], b[0])) / 2, (max(a[1], b[1]) + min(a[3], b[3])) / 2,
+                              a, b))
+    return found
+
+
+def export_glyph_boxes(path):
+    """glyph_boxes of a written export, in the order drawn (None where a transformation stands among its
+    paths)."""
+    lines, groups = painted_groups(as_eps(open(path, "rb").read()))
+    parted = glyph_groups(lines, groups)
+    return glyph_boxes(parted[0]) if parted else None
+
+
 def glyph_classes(boxes):
     """A class for each box, so that no two boxes that meet share one (taken across the page, each box
     takes the first class no box it meets holds).  Outlines whose boxes do not meet cannot ink one pixel
@@ -1112,11 +1164,13 @@ class Checked:
         self.text = self.on_marks = self.overlap = 0
         self.meeting, self.lines = [], 0
         self.error = None
+        self.close = []  # (gap, x, y) of glyphs side by side under a quarter point apart
 
     def failure(self):
         on = "ON" if self.on_marks else ""
         over = "OVER" if self.overlap else ""
-        return "+".join(s for s in (on, over) if s)
+        close = "CLOSE" if self.close else ""
+        return "+".join(s for s in (on, over, close) if s)
 
     def note(self):
         parts = ["%d of %d text pixels on marks" % (self.on_marks, self.text) if self.on_marks else
@@ -1126,6 +1180,10 @@ class Checked:
                 self.overlap, ", ".join(str(i) for i in self.meeting) or "?"))
         if self.lines:
             parts.append("%d line%s drawn as one outline" % (self.lines, "" if self.lines == 1 else "s"))
+        if self.close:
+            gap, x, y = min(self.close)[:3]
+            parts.append("%d pairs of glyphs side by side under a quarter point apart (%.3f at %.1f %.1f)" % (
+                len(self.close), gap, x, y))
         return "; ".join(parts)
 
 
@@ -1144,6 +1202,7 @@ def prepare_check(path, tmp, tag):
         return got, [], [], None
     glyphs, several = parted
     got.lines = sum(several)
+    got.close = close_glyphs(glyphs)
     text = {k for g in groups if not g.mark for k in g.paints}
     marks = {k for g in groups if g.mark for k in g.paints}
     plain = []
@@ -1348,6 +1407,12 @@ def whole_lines(r, checks):
     return got.lines if got else 0
 
 
+def without_close(check):
+    """A check's failure without CLOSE: --hand-sizes without --random-sizes tells glyphs under a quarter point
+    apart in its notes, but cannot tell those at the size set from those at a size of their own."""
+    return "+".join(p for p in check.failure().split("+") if p and p != "CLOSE")
+
+
 def hand_row(r, checks, retakes):
     """(status, label, note) of one export of hand_name_results."""
     if r["kind"] == "error":
@@ -1356,7 +1421,7 @@ def hand_row(r, checks, retakes):
         got = checks.get(r["got"])
         if got is None or got.error:
             return "ERR", r["label"], got.error if got else "not rendered"
-        return got.failure() or "ok", r["label"], got.note() + ("; told: " + r["told"] if r["told"] else "")
+        return without_close(got) or "ok", r["label"], got.note() + ("; told: " + r["told"] if r["told"] else "")
     alert = r["got"]
     n = r["retake"]
     if n is None:
@@ -1376,8 +1441,9 @@ def hand_row(r, checks, retakes):
     if check is None or check.error:
         return "LIMIT", r["label"], "FSize=%d is not rendered (%s) after: %s" % (
             n, check.error if check else "?", alert)
-    if check.failure():
-        return "LIMIT", r["label"], "FSize=%d is written %s (%s) after: %s" % (n, check.failure(), check.note(), alert)
+    if without_close(check):
+        return "LIMIT", r["label"], "FSize=%d is written %s (%s) after: %s" % (n, without_close(check), check.note(),
+                                                                               alert)
     return "REF", r["label"], "FSize=%d builds clean (%s) after: %s" % (n, check.note(), alert)
 
 
@@ -1465,10 +1531,29 @@ def limit_taken(alert, args):
     taken = []
     m = re.search(r"[Rr]aise the (height|bars' own height) to at least ([\d.]+) mm and lower the size to at most "
                   r"([\d.]+) %", alert)
-    if m:  # a height and a size, together
+    if m:  # a height and a size, together (and a text size apart)
         height = ("-" if m.group(1) != "height" else "") + m.group(2)
         return [(with_arg(with_arg(args, "--height", height), "--size", m.group(3)),
-                 "--height %s --size %s" % (height, m.group(3)))]
+                 "--height %s --size %s" % (height, m.group(3)))] + text_size_taken(alert, args)
+    m = re.search(r"[Rr]aise the (height|bars' own height) to at least ([\d.]+) mm and the text size to at least "
+                  r"(\d+) points?", alert)
+    n = re.search(r"[Ll]ower the text size to at most (\d+) points? and raise the (height|bars' own height) to at "
+                  r"least ([\d.]+) mm", alert)
+    j = re.search(r"(?:[Ll]ower the size to at most|[Rr]aise the size to at least) ([\d.]+) % and (?:raise )?the "
+                  r"(height|bars' own height) to at least ([\d.]+) mm", alert)
+    if j:  # a size and a height, together (and a text size apart)
+        height = ("-" if j.group(2) != "height" else "") + j.group(3)
+        return [(with_arg(with_arg(args, "--height", height), "--size", j.group(1)),
+                 "--size %s --height %s" % (j.group(1), height))] + text_size_taken(alert, args)
+    k = re.search(r"[Ll]ower the text size to at most (\d+) points? and raise the size to at least ([\d.]+) %", alert)
+    if k:  # a size and a text size, together
+        again, _ = text_size_taken("the text size can be at most %s points" % k.group(1), args)[0]
+        return [(with_arg(again, "--size", k.group(2)), "--size %s FSize=%s" % (k.group(2), k.group(1)))]
+    if m or n:  # a height and a text size, together
+        kind, height, text = (m.group(1), m.group(2), m.group(3)) if m else (n.group(2), n.group(3), n.group(1))
+        height = ("-" if kind != "height" else "") + height
+        again, _ = text_size_taken("the text size can be at most %s points" % text, args)[0]
+        return [(with_arg(again, "--height", height), "--height %s FSize=%s" % (height, text))]
     m = re.search(r"[Rr]aise the height to at least ([\d.]+) mm", alert)
     if m:
         taken.append((with_arg(args, "--height", m.group(1)), "--height " + m.group(1)))
@@ -1478,19 +1563,22 @@ def limit_taken(alert, args):
     m = re.search(r"[Ll]ower the size to at most ([\d.]+) %", alert)
     if m:
         taken.append((with_arg(args, "--size", m.group(1)), "--size " + m.group(1)))
-    m = re.search(r"the text size can be (?:at most|no less than) (\d+) points?", alert)
+    m = re.search(r"[Rr]aise the size to at least ([\d.]+) %", alert)
     if m:
-        # A type with a text size of its own sets it after the options that come before its name: the
-        # text size goes first.
-        opts = ["FSize=" + m.group(1)]
-        rest = list(args)
-        if "--options" in rest:
-            i = rest.index("--options")
-            # In place of a text size the options hold.
-            opts += [w for w in rest[i + 1].split(",") if w and not w.startswith("FSize=")]
-            del rest[i:i + 2]
-        taken.append((["--options", ",".join(opts)] + rest, "FSize=" + m.group(1)))
-    return taken
+        taken.append((with_arg(args, "--size", m.group(1)), "--size " + m.group(1)))
+    return taken + text_size_taken(alert, args)
+
+
+def text_size_taken(alert, args):
+    """The export's arguments with the text size a refusal names taken, and the note, in a list; empty where
+    it names none ("the text size can be at most N points", "lower the text size to at most N points")."""
+    m = re.search(r"the text size can be (?:at most|no less than) (\d+) points?", alert) or \
+        re.search(r"[Ll]ower the text size to at most (\d+) points?", alert)
+    if not m:
+        return []
+    # In place of the text size the options hold (they stand after the type's name, where a type's own
+    # text size does not follow them), every other option kept where it is.
+    return [(with_size(args, int(m.group(1))), "FSize=" + m.group(1))]
 
 
 def bar_rectangles(path):
@@ -1532,7 +1620,11 @@ LIMIT_PAGES = True
 
 
 def limit_written(path, tmp, dpi, pad):
-    """(status, note) of a written export: its page holds its ink and its bars stand the floor."""
+    """(status, note) of a written export: its page is no larger than a reader takes (PAGE), holds its ink
+    and its bars stand the floor."""
+    size = page_of(path)
+    if size and max(size) > LARGEST_PAGE:
+        return "PAGE", "a page of %.0f x %.0f points" % size
     status, note = "ok", ""
     if LIMIT_PAGES:
         status, note, _ = check_file(path, tmp, dpi, pad)
@@ -1573,8 +1665,29 @@ def limit_one(job):
         return "REF", label, "%s build after: %s" % (", ".join(n for _, n in retakes), alert[:160])
 
 
-def limit_jobs(ludmark, names, sizes, saves, header, dpi, margin, sets, cases):
-    data = {n: pick_datum(ludmark, n) for n in names}
+def longest_data(ludmark, names, pool):
+    """{name: the longest datum of its class the command line takes at the type's own size}, found as
+    sweep_verify.py --long finds it."""
+    import sweep_verify  # noqa: E402  (the longest data of a class)
+
+    def one(name):
+        tmp = tempfile.mkdtemp(prefix="sweep-longest-")
+        try:
+            env = dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "data"))
+            _, data, _ = sweep_verify.long_data(ludmark, name, random.Random("longest/" + name),
+                                                os.path.join(tmp, "out"), env)
+            return name, data[0].decode("utf-8").replace("\\", "\\\\") if data else pick_datum(ludmark, name)
+        finally:
+            shutil.rmtree(tmp, ignore_errors=True)
+
+    found = dict(pool.map(one, names))
+    for n in names:
+        print("# longest %-34s %d characters" % (n, len(found[n])), flush=True)
+    return found
+
+
+def limit_jobs(ludmark, names, sizes, saves, header, dpi, margin, sets, cases, longest=None):
+    data = longest or {n: pick_datum(ludmark, n) for n in names}
     jobs = []
     for n in names:
         for size in sizes:
@@ -1618,6 +1731,251 @@ def hand_sizes_main(a, ludmark):
     return 1 if any(r[0] in HAND_FAILURES for r in rows) else 0
 
 
+# --hand-sizes --random-sizes: the frames swept (cut marks among them), the text sizes (1 to 28 points and a
+# few huge ones), the most pixels a page is rendered with (a larger page is rendered at a lower resolution,
+# its note says which).
+CELL_FRAMES = ["", "box", "parallels", "LineAboveHumans", "HGauges", "CutMarks", "box,CutMarks",
+               "HGauges,CutMarks"]
+CELL_TEXT_SIZES = list(range(1, 29)) + [60, 200, 999]
+CELL_PIXELS = 40_000_000
+
+
+def random_size(r):
+    """A size from 10 to 1000 %, with no, one or two decimals."""
+    v = round(r.uniform(10.0, 1000.0), r.choice([0, 1, 2]))
+    v = min(1000.0, max(10.0, v))
+    return ("%d" % v) if v == int(v) else ("%g" % v)
+
+
+def cell_dpi(path, dpi):
+    """The resolution a written export is rendered at: `dpi`, or less where its page would take more than
+    CELL_PIXELS pixels."""
+    data = open(path, "rb").read(1 << 16)
+    box = pdf_box(data)[0] if data.startswith(b"%PDF") else eps_box(as_eps(data))
+    if not box:
+        return dpi
+    w, h = (box[2] - box[0]) * dpi / 72.0, (box[3] - box[1]) * dpi / 72.0
+    if w * h <= CELL_PIXELS:
+        return dpi
+    return max(10, int(dpi * (CELL_PIXELS / (w * h)) ** 0.5))
+
+
+def page_of(path):
+    """The page an export declares, points (width, height), or None."""
+    data = open(path, "rb").read()
+    box = pdf_box(data)[0] if data.startswith(b"%PDF") else eps_box(as_eps(data))
+    return (box[2] - box[0], box[3] - box[1]) if box else None
+
+
+def hand_cell_results(job):
+    """The --hand-sizes --random-sizes lines of one code-type name in one font: each cell (a frame, a header
+    or none, a size drawn at random) at each text size of its sample, in an export word drawn at random.  A
+    written file is checked as --hand-sizes checks it (and for glyphs side by side under a quarter point
+    apart, and its page); a refusal must name a limit (a text size, a size, a height), and each it names,
+    taken, must be written and pass those checks."""
+    ludmark, name, data, font, cells, dpi = job
+    rows, retakes = [], {}
+    with tempfile.TemporaryDirectory(prefix="sweep-cell-") as tmp:
+        for frame, header, size, text_size, save in cells:
+            words = [w for w in frame.split(",") if w] + (["Font=" + font] if font else [])
+            words += ["FSize=%d" % text_size] if text_size else []
+            args = ["--type", name, "--data", data, "--size", size, "--save", save]
+            args += ["--header", header] if header else []
+            args += ["--options", ",".join(words)] if words else []
+            label = "%-9s %-28s %-4s %7s%% %-2s %s" % ("", name, save, size, "H" if header else "-",
+                                                      ",".join(words) or "-")
+            kind, got, told = hand_export(ludmark, tmp, args)
+            row = {"label": label, "kind": kind, "got": got, "told": told, "taken": [], "args": args,
+                   "text_size": text_size}
+            if kind == "refused":
+                row["taken"] = limit_taken(got, args)
+                for again, _ in row["taken"]:
+                    if tuple(again) not in retakes:
+                        retakes[tuple(again)] = hand_export(ludmark, tmp, again)
+                # A refusal at a text size set by hand that names no text size: does a smaller one build?
+                # (The type's own size, refused alike without FSize=, is no size set by hand.)
+                if text_size > 1 and not any(n.startswith("FSize=") for _, n in row["taken"]):
+                    plain = hand_export(ludmark, tmp, without_text_size(args))
+                    if not (plain[0] == "refused" and plain[1] == got):
+                        row["smaller"] = [(t, hand_export(ludmark, tmp, with_size(args, t)))
+                                          for t in sorted({text_size - 1, text_size // 2}) if t >= 1]
+            rows.append(row)
+        written = [r["got"] for r in rows if r["kind"] == "written"]
+        written += [v[1] for v in retakes.values() if v[0] == "written"]
+        written += [v[1] for r in rows for _, v in r.get("smaller", []) if v[0] == "written"]
+        checks, at = {}, {}
+        for path in written:
+            at.setdefault((cell_dpi(path, dpi), path.upper().endswith(".PDF")), []).append(path)
+        for (d, _), batch in sorted(at.items()):
+            prepared = [prepare_check(p, tmp, "x%d-%d-" % (d, i)) for i, p in enumerate(batch)]
+            for p, got in zip(batch, render_checks(prepared, tmp, d)):
+                got.dpi = d
+                got.page = page_of(p)
+                checks[p] = got
+        # A text size set that is the type's own is drawn as the type draws it, not held to the quarter
+        # point: the same drawing as without FSize=.  Glyphs drawn at a size of their own (a header at the
+        # automatic size) keep their extent at another text size set: only a pair one of which follows the
+        # size set is its matter.
+        exports = [(r["got"], r["args"]) for r in rows if r["kind"] == "written"]
+        exports += [(v[1], list(k)) for k, v in retakes.items() if v[0] == "written"]
+        for path, args in exports:
+            check = checks.get(path)
+            size = text_size_of(args)
+            if not (check and check.close and size):
+                continue
+            kind, plain, _ = hand_export(ludmark, tmp, without_text_size(args))
+            if kind == "written" and same_drawing(plain, path):
+                check.own_size = True
+                continue
+            plain = plain if kind == "written" else None
+            kind, other = None, None
+            for near in (size + 1, size - 1):
+                if 1 <= near <= 999 and kind != "written":
+                    kind, other, _ = hand_export(ludmark, tmp, with_size(args, near))
+            if kind != "written" and plain:  # the automatic size, where no size beside it is written
+                kind, other = "written", plain
+            mine = export_glyph_boxes(path)
+            theirs = export_glyph_boxes(other) if kind == "written" else None
+            if mine and theirs and len(mine) == len(theirs):
+                dims = lambda b: (round(b[2] - b[0], 4), round(b[3] - b[1], 4))
+                follows = {mine[i] for i in range(len(mine)) if dims(mine[i]) != dims(theirs[i])}
+                kept = [c for c in check.close if c[3] in follows or c[4] in follows]
+                check.own_glyphs = len(check.close) - len(kept)
+                check.close = kept
+        return [cell_row(r, checks, retakes, dpi) + (name,) for r in rows]
+
+
+def text_size_of(args):
+    """The text size an export's FSize= sets, or 0."""
+    if "--options" not in args:
+        return 0
+    m = re.search(r"(?:^|,)FSize=(\d+)", args[args.index("--options") + 1])
+    return int(m.group(1)) if m else 0
+
+
+def without_text_size(args):
+    """The export's arguments with no FSize= word."""
+    out = list(args)
+    i = out.index("--options")
+    words = [w for w in out[i + 1].split(",") if w and not w.startswith("FSize=")]
+    if words:
+        out[i + 1] = ",".join(words)
+    else:
+        del out[i:i + 2]
+    return out
+
+
+def same_drawing(a, b):
+    """Whether two exports hold the same document but for their creation dates."""
+    strip = lambda data: re.sub(rb"(%%CreationDate:|/CreationDate)[^\r\n]*", b"", data)
+    return strip(open(a, "rb").read()) == strip(open(b, "rb").read())
+
+
+def cell_failure(check):
+    """The failure of a rendered export (ON, OVER, CLOSE and PAGE joined by +), or "".  Glyphs under a
+    quarter point apart at the type's own text size are no failure (OWN, told in the summary)."""
+    failure = check.failure()
+    if getattr(check, "own_size", False):
+        failure = "+".join(p for p in failure.split("+") if p != "CLOSE")
+    parts = [failure] if failure else []
+    if check.page and max(check.page) > LARGEST_PAGE:
+        parts.append("PAGE")
+    return "+".join(parts)
+
+
+def cell_note(check, dpi):
+    note = check.note()
+    if check.dpi != dpi:
+        note += "; rendered at %d dpi" % check.dpi
+    if check.page and max(check.page) > LARGEST_PAGE:
+        note += "; page %.0f x %.0f points" % check.page
+    return note
+
+
+def cell_row(r, checks, retakes, dpi):
+    """(status, label, note) of one export of hand_cell_results."""
+    if r["kind"] == "error":
+        return "ERR", r["label"], r["got"]
+    if r["kind"] == "written":
+        got = checks.get(r["got"])
+        if got is None or got.error:
+            return "ERR", r["label"], got.error if got else "not rendered"
+        own = " (the type's own text size)" if getattr(got, "own_size", False) else ""
+        if getattr(got, "own_glyphs", 0):
+            own += " (%d pairs under a quarter point apart drawn at a size of their own)" % got.own_glyphs
+        return cell_failure(got) or "ok", r["label"], cell_note(got, dpi) + own + (
+            "; told: " + r["told"] if r["told"] else "")
+    alert = r["got"]
+    for t, (kind, got, _) in r.get("smaller", []):
+        check = checks.get(got) if kind == "written" else None
+        if check and not check.error and not cell_failure(check):
+            return "MISSED", r["label"], "names no text size, and FSize=%d builds clean: %s" % (t, alert)
+    if not r["taken"]:
+        return "LIMIT", r["label"], "names no limit: " + alert
+    for again, note in r["taken"]:
+        kind, got, _ = retakes[tuple(again)]
+        if kind != "written":
+            return "LIMIT", r["label"], "%s %s (%s) after: %s" % (
+                note, "is refused" if kind == "refused" else "fails", got, alert)
+        check = checks.get(got)
+        if check is None or check.error:
+            return "LIMIT", r["label"], "%s is not rendered (%s) after: %s" % (
+                note, check.error if check else "?", alert)
+        if cell_failure(check):
+            return "LIMIT", r["label"], "%s is written %s (%s) after: %s" % (
+                note, cell_failure(check), cell_note(check, dpi), alert)
+    return "REF", r["label"], "%s build clean after: %s" % (", ".join(n for _, n in r["taken"]), alert)
+
+
+def hand_cells_main(a, ludmark):
+    names = a.types.split(",") if a.types else sweep_types.readme_names()
+    sizes = [0 if v == "auto" else int(v) for v in a.text_sizes.split(",")] if a.text_sizes else CELL_TEXT_SIZES
+    fonts = [("" if f == "own" else f) for f in a.text_fonts.split(",")] if a.text_fonts else HAND_FONTS
+    frames = a.names or CELL_FRAMES
+    saves = a.saves.split(",") if a.saves else HAND_SAVES
+    headers = ["", a.header or HEADER]
+    with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
+        data = dict(pool.map(lambda n: (n, a.data or pick_datum(ludmark, n)), names))
+        jobs = []
+        for n in names:
+            for f in fonts:
+                r = random.Random("%s|%s|%s" % (a.random_sizes, n, f))
+                cells = []
+                for frame in frames:
+                    for header in headers:
+                        size = random_size(r)
+                        if a.sample:
+                            cells += [(frame, header, size, t, r.choice(saves))
+                                      for t in r.sample(sizes, min(a.sample, len(sizes)))]
+                        else:
+                            cells += [(frame, header, size, t, sv) for t in sizes for sv in saves]
+                jobs.append((ludmark, n, data[n], f, cells, a.dpi))
+        print("# %d names x %d fonts x %d frames x 2 headers x %s text sizes, sizes drawn at random (seed %s): "
+              "%d exports" % (len(names), len(fonts), len(frames), a.sample or len(sizes), a.random_sizes,
+                              sum(len(j[4]) for j in jobs)), flush=True)
+        rows = []
+        for found in pool.map(hand_cell_results, jobs):
+            for status, label, note, name in found:
+                rows.append((status, label, note, name))
+                if status != "ok" or a.show:
+                    print("%-8s%s %s" % (status, label[8:], note), flush=True)
+    by = {}
+    for status, _, note, name in rows:
+        by.setdefault(status, []).append(name)
+    failures = [st for st in by
+                if st in ("LIMIT", "ERR", "MISSED") or set(st.split("+")) & {"ON", "OVER", "CLOSE", "PAGE"}]
+    print("# written: %d, clean: %d, rendered below %d dpi: %d" % (
+        sum(len(v) for st, v in by.items() if st not in ("REF", "LIMIT", "ERR", "MISSED")), len(by.get("ok", [])), a.dpi,
+        sum(1 for r in rows if "rendered at" in r[2])))
+    for st in sorted(by):
+        names_by = {}
+        for n in by[st]:
+            names_by[n] = names_by.get(n, 0) + 1
+        shown = "" if st in ("ok", "REF") else " [" + ", ".join("%s (%d)" % kv for kv in sorted(names_by.items())) + "]"
+        print("# %-16s %6d%s" % (st, len(by[st]), shown))
+    return 1 if failures else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--ludmark", default=os.path.join(ROOT, "build", "ludmark"))
@@ -1650,6 +2008,8 @@ def main():
                     "size of --sizes, margin and header: each export holds its ink or names a limit that builds")
     ap.add_argument("--sizes", help="--limits, --hand-sizes: comma-separated sizes or FROM-TO[:STEP] ranges, "
                     "percent (--hand-sizes: each export at each, by --size)")
+    ap.add_argument("--longest", action="store_true", help="--limits: each name with the longest datum of its "
+                    "class it takes (as sweep_verify.py --long finds it) in place of its first")
     ap.add_argument("--hand-sizes", action="store_true", help="every code-type name (or --types) at each text "
                     "size of --text-sizes set with FSize=, in each font of --text-fonts, under each of " +
                     ", ".join(f or "no frame" for f in HAND_FRAMES) + " (or the sets given), as " +
@@ -1666,14 +2026,20 @@ def main():
                     "rendered")
     ap.add_argument("--near", type=float, default=0.0, help="--frames, --fonts, --hand-sizes: a text pixel "
                     "within this many points of a mark counts as on it (at --dpi, by whole pixels)")
+    ap.add_argument("--random-sizes", metavar="SEED", help="--hand-sizes: each name, font, frame (cut marks among "
+                    "them) and header or none at a size drawn from 10 to 1000 %% (fractions too); every refusal "
+                    "must name a limit that, taken, builds clean")
     ap.add_argument("--sample", type=int, default=0, help="--hand-sizes: take this many of each name and font's "
                     "combinations of frames, text sizes, --sizes (magnifications), header and saves, drawn "
-                    "by the name and font (0: all)")
+                    "by the name and font; with --random-sizes this many text sizes of --text-sizes drawn for "
+                    "each cell, each in one export word drawn from --saves (0: all)")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
     global NEAR_POINTS
     NEAR_POINTS = a.near
     ludmark = os.path.abspath(a.ludmark)
+    if a.hand_sizes and a.random_sizes is not None:
+        return hand_cells_main(a, ludmark)
     if a.hand_sizes:
         return hand_sizes_main(a, ludmark)
 
@@ -1696,7 +2062,9 @@ def main():
             LIMIT_PAGES = not a.no_page
             sets = LIMIT_MARGINS + (LIMIT_TEXT_AND_FRAMES if a.all_types else [])
             cases = LIMIT_CASES if a.all_types and not a.types else []
-            jobs = limit_jobs(ludmark, names, sizes, saves, a.header or HEADER, a.dpi, a.margin, sets, cases)
+            longest = longest_data(ludmark, names, pool) if a.longest else None
+            jobs = limit_jobs(ludmark, names, sizes, saves, a.header or HEADER, a.dpi, a.margin, sets, cases,
+                              longest)
             print("# %d names, %d sizes, %d option sets, with and without a header, %d cases, %d saves: %d exports"
                   % (len(names), len(sizes), len(sets), len(cases), len(saves), len(jobs)), flush=True)
             results = pool.map(limit_one, jobs)

@@ -2,8 +2,8 @@
 """Checks of sweep_page.py's --hand-sizes judgement on small documents written as the program writes its
 exports (EPS, PostScript and PDF): glyphs that only touch are apart, glyphs that overlap are found and
 named (any two, not only neighbours in the order drawn), a line drawn as one outline is counted and not
-parted, text on a bar is found and text half a point off it is not; and a refusal is judged by the size it
-names.  Needs Ghostscript.
+parted, text on a bar is found and text half a point off it is not, glyphs side by side under a quarter point
+apart are found; and a refusal is judged by the size it names, every limit a refusal names taken.  Needs Ghostscript.
 
     python3 tools/test_sweep_page.py
 """
@@ -80,11 +80,18 @@ def checked(kind, drawing):
 
 
 class GlyphsAndMarks(unittest.TestCase):
-    # name, drawing, overlap expected, the glyphs named, text on marks expected, lines in one outline
+    # name, drawing, overlap expected, the glyphs named, text on marks expected, lines in one outline, and
+    # (where given) glyphs side by side under a quarter point apart expected
     CASES = [
         ("glyphs that only touch", glyph((10, 5, 20, 15)) + glyph((20, 5, 30, 15)), False, [], False, 0),
         ("glyphs a twentieth of a point apart", glyph((10, 5, 20, 15)) + glyph((20.05, 5, 30, 15)),
-         False, [], False, 0),
+         False, [], False, 0, True),
+        ("glyphs a quarter point apart", glyph((10, 5, 20, 15)) + glyph((20.25, 5, 30, 15)),
+         False, [], False, 0, False),
+        ("a tenth of a point apart, one over the other", glyph((10, 5, 20, 15)) + glyph((20.1, 16, 30, 25)),
+         False, [], False, 0, False),
+        ("a line in one outline, its glyphs a tenth of a point apart",
+         glyph((10, 5, 14, 15), (14.1, 5, 19, 15)), False, [], False, 1, True),
         ("neighbours overlapping by half a point", glyph((10, 5, 20, 15)) + glyph((19.5, 5, 29.5, 15)),
          True, [1, 2], False, 0),
         # The first and the third meet over a narrow second that meets neither: parting the glyphs into
@@ -100,7 +107,8 @@ class GlyphsAndMarks(unittest.TestCase):
 
     def test_each_document_form(self):
         for kind in ("eps", "ps", "pdf"):
-            for name, drawing, overlap, meeting, on_marks, lines in self.CASES:
+            for name, drawing, overlap, meeting, on_marks, lines, *close in self.CASES:
+                close = bool(close and close[0])
                 with self.subTest(kind=kind, case=name):
                     got = checked(kind, drawing)
                     self.assertGreater(got.text, 0)
@@ -108,8 +116,9 @@ class GlyphsAndMarks(unittest.TestCase):
                     self.assertEqual(got.meeting, meeting, got.note())
                     self.assertEqual(got.on_marks > 0, on_marks, got.note())
                     self.assertEqual(got.lines, lines, got.note())
-                    self.assertEqual(got.failure(), "+".join(s for s, b in (("ON", on_marks), ("OVER", overlap))
-                                                             if b))
+                    self.assertEqual(bool(got.close), close, got.note())
+                    self.assertEqual(got.failure(), "+".join(s for s, b in (("ON", on_marks), ("OVER", overlap),
+                                                                            ("CLOSE", close)) if b))
 
 
 class Refusals(unittest.TestCase):
@@ -161,6 +170,40 @@ class Refusals(unittest.TestCase):
         self.assertEqual(sweep_page.with_size(args, 13)[:-1], args[:-1])
         self.assertEqual(sweep_page.with_size(args[:-1] + ["box"], 13)[-1], "box,FSize=13")
         self.assertEqual(sweep_page.with_size(args[:-2], 13)[-2:], ["--options", "FSize=13"])
+
+    def test_every_limit_a_refusal_names_is_taken(self):
+        args = ["--type", "EAN 13", "--data", "5", "--size", "46", "--save", "ps", "--options", "box,FSize=999"]
+        cases = [
+            ("No height up to 200 mm holds them at this size: lower the text size to at most 11 points.",
+             [["--options", "box,FSize=11"]]),
+            ("Raise the height to at least 30.5 mm or lower the size to at most 40 %.",
+             [["--height", "30.5"], ["--size", "40"]]),
+            ("Lower the text size to at most 28 points and raise the height to at least 29.3 mm (neither alone "
+             "builds it).", [["--options", "box,FSize=28", "--height", "29.3"]]),
+            ("Raise the height to at least 57.38 mm and the text size to at least 7 points (neither alone builds "
+             "it).", [["--options", "box,FSize=7", "--height", "57.38"]]),
+            ("Lower the text size to at most 8 points and raise the size to at least 80 % (neither alone builds "
+             "it).", [["--options", "box,FSize=8", "--size", "80"]]),
+            ("Lower the size to at most 270 % and raise the height to at least 56.11 mm (neither alone builds "
+             "it) or shorten the data.", [["--size", "270", "--height", "56.11"]]),
+            ("The text does not stand clear at any text size in LudmarkAB: its characters would touch one "
+             "another. Raise the size to at least 131 %.", [["--size", "131"]]),
+            ("The text does not stand clear at any text size in DejaVu Sans Mono Bold: its characters would touch "
+             "one another. Raise the size to at least 150 % and the height to at least 29.46 mm (neither alone "
+             "builds it).", [["--size", "150", "--height", "29.46"]]),
+            ("The Zerana symbol is too wide: at 779 % its page is 15427 points (5.45 m), and a page is at most "
+             "14400 points (5.08 m). Lower the text size to at most 101 points and raise the height to at least "
+             "70.57 mm (neither alone builds it), or shorten the data.",
+             [["--options", "box,FSize=101", "--height", "70.57"]]),
+            ("The text size is too large.", []),
+        ]
+        for alert, wanted in cases:
+            with self.subTest(alert=alert):
+                taken = [again for again, _ in sweep_page.limit_taken(alert, args)]
+                self.assertEqual(len(taken), len(wanted))
+                for again, want in zip(taken, wanted):
+                    for flag, value in zip(want[::2], want[1::2]):
+                        self.assertEqual(again[again.index(flag) + 1], value)
 
     def test_kinds_leave_figures_and_quotes_out(self):
         a = "The bars do not fit the height: at 100 % they take 20.3 mm of the 26.26 mm height."

@@ -88,8 +88,9 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
         {__LINE__,
          {"--type", "Code 128", "--data", longCode128(), "--size", "1000", "--height", "-20", "--save",
           "eps"},
-         "The Code 128 symbol is too wide: at 1000 % it is 42096 points (14.85 m), and a symbol is at most "
-         "32767 points (11.56 m). Lower the size to at most 778 % or shorten the data."},
+         "The Code 128 symbol is too wide: at 1000 % its page is 42097 points (14.86 m), and a page is at "
+         "most "
+         "14400 points (5.08 m). Lower the size to at most 342 % or shorten the data."},
         // A text line the baseline offset raised names it.
         {__LINE__,
          {"--type", "Code 39", "--data", "K7-Q2.X", "--options", "Baseline=75", "--save", "eps"},

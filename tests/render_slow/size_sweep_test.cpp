@@ -461,28 +461,29 @@ TEST_F(SizeSweep, ASizeThatLeavesNoBarHeightIsRefusedNamingTheHeight) {
     EXPECT_TRUE(make("Code 128", "Ab-1234xyz", 188, "eps").has_value()) << lastMessage_;
 }
 
-TEST_F(SizeSweep, ASymbolWiderThanAnItemCanBeIsRefusedNamingTheLimit) {
-    // 200 characters of Code 128: 4211 points wide at 100 %, 42096 at
-    // 1000 %, past the 32767 points an item holds (its marks and gauges
-    // were drawn at wrapped positions); 500 % fits and keeps every bar.
+TEST_F(SizeSweep, ASymbolWiderThanAPageCanBeIsRefusedNamingTheLimit) {
+    // 200 characters of Code 128: 4211 points wide at 100 %, 42097 at
+    // 1000 %, past the 14400 points a PDF reader takes of a page; 342 %
+    // fits and keeps every bar, 300 % with its cut marks and gauges too.
     const std::string data = [] {
         std::string d;
         for (int k = 0; k < 20; ++k) d += "ABCDEFGHIJ";
         return d;
     }();
     EXPECT_FALSE(make("Code 128", data, 1000, "eps", "-20").has_value());
-    EXPECT_EQ(lastMessage_,
-              "The Code 128 symbol is too wide: at 1000 % it is 42096 points (14.85 m), and a symbol is at "
-              "most 32767 points (11.56 m). Lower the size to at most 778 % or shorten the data.");
+    EXPECT_EQ(
+        lastMessage_,
+        "The Code 128 symbol is too wide: at 1000 % its page is 42097 points (14.86 m), and a page is at "
+        "most 14400 points (5.08 m). Lower the size to at most 342 % or shorten the data.");
     EXPECT_TRUE(fs::is_empty(out_));
-    EXPECT_FALSE(make("Code 128", data, 779, "eps", "-20").has_value());
-    EXPECT_TRUE(make("Code 128", data, 778, "eps", "-20").has_value()) << lastMessage_;
+    EXPECT_FALSE(make("Code 128", data, 343, "eps", "-20").has_value());
+    EXPECT_TRUE(make("Code 128", data, 342, "eps", "-20").has_value()) << lastMessage_;
     const auto hundred = make("Code 128", data, 100, "eps", "-20");
-    const auto five = make("Code 128", data, 500, "eps", "-20", "CutMarks,HGauges");
-    ASSERT_TRUE(hundred && five) << lastMessage_;
-    expectInProportion(drawingOf(*five), drawingOf(*hundred), 500);
+    const auto three = make("Code 128", data, 300, "eps", "-20", "CutMarks,HGauges");
+    ASSERT_TRUE(hundred && three) << lastMessage_;
+    expectInProportion(drawingOf(*three), drawingOf(*hundred), 300);
     // Nothing of the item stands left of the page.
-    for (const std::string& line : splitLines(*five)) {
+    for (const std::string& line : splitLines(*three)) {
         const auto w = words(line);
         if (w.size() >= 3 && number(w[0]) && number(w[1])) {
             EXPECT_GT(*number(w[0]), -2.0) << line;

@@ -62,7 +62,7 @@ struct Design {
 // The design with the limit a refusal names taken; none when it names none.
 std::optional<Design> limitTaken(const std::string& message, Design d) {
     std::smatch m;
-    if (std::regex_search(message, m, std::regex(R"(Raise the height to at least ([0-9.]+) mm)"))) {
+    if (std::regex_search(message, m, std::regex(R"([Rr]aise the height to at least ([0-9.]+) mm)"))) {
         d.height = m[1];
         return d;
     }
@@ -70,7 +70,8 @@ std::optional<Design> limitTaken(const std::string& message, Design d) {
         d.size = m[1];
         return d;
     }
-    if (std::regex_search(message, m, std::regex(R"(the text size can be at most ([0-9]+) points)"))) {
+    if (std::regex_search(message, m, std::regex(R"(the text size can be at most ([0-9]+) points)")) ||
+        std::regex_search(message, m, std::regex(R"([Ll]ower the text size to at most ([0-9]+) points)"))) {
         // In place of a text size the options hold; first, where a type's
         // own text size follows the options before its name.
         const std::string kept = std::regex_replace(d.options, std::regex(R"((^|,)FSize=[0-9]+)"), "");
