@@ -213,4 +213,21 @@ std::string visibleText(std::string_view text) {
     return out;
 }
 
+std::string formatCharactersShown(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = formatCharacterLength(text, i);
+        if (n == 0) {
+            out += text[i++];
+            continue;
+        }
+        char32_t c = 0;
+        decodeUtf8(text, i, c);
+        out += formatCharacterEscape(c);
+        i += n;
+    }
+    return out;
+}
+
 }  // namespace ludmark::platform

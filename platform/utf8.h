@@ -59,5 +59,9 @@ std::string formatCharacterEscape(char32_t codePoint);
 // characters above as "\u{HHHH}", all else as it is, so that the line is
 // well-formed UTF-8 whatever it quotes.
 std::string visibleText(std::string_view text);
+// text for a message in a window, which has lines of its own: each format
+// character above as "\u{HHHH}", all else (line ends and tabs among it) as
+// it is.
+std::string formatCharactersShown(std::string_view text);
 
 }  // namespace ludmark::platform

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QSettings>
 
+#include "platform/utf8.h"
 #include "theme/canvas.h"
 #include "theme/screen_place.h"
 #include "theme/theme_manager.h"
@@ -43,9 +44,16 @@ QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// A message's text with its invisible format characters shown as escapes: a
+// quoted right-to-left override would turn the rest of the line around, a
+// zero width space would show nothing.
+QString shown(std::string_view s) {
+    return qs(platform::formatCharactersShown(s));
+}
+
 void fill(AskerBox2& box, const platform::Question& q) {
     box.Title()->setText(QStringLiteral("Question"));
-    box.Question()->setText(withLineFeeds(qs(q.question)));
+    box.Question()->setText(withLineFeeds(shown(q.question)));
     box.FirstHalf()->setText(qs(q.firstHalf));
     box.SecondHalf()->setText(qs(q.secondHalf));
     box.Answer()->setText(qs(q.answer));
@@ -89,14 +97,14 @@ int QtPrompter::runMessage(const QString& title, const QString& text, const QStr
 }
 
 void QtPrompter::showMessage(std::string_view title, std::string_view text) {
-    runMessage(qs(title), qs(text), {QStringLiteral("OK")});
+    runMessage(shown(title), shown(text), {QStringLiteral("OK")});
 }
 
 int QtPrompter::askAlert(std::string_view message, std::string_view informative, std::string_view button1,
                          std::string_view button2) {
     QStringList buttons{qs(button1)};
     if (!button2.empty()) buttons << qs(button2);
-    return runMessage(qs(message), qs(informative), buttons) == 0 ? 0 : 1;
+    return runMessage(shown(message), shown(informative), buttons) == 0 ? 0 : 1;
 }
 
 platform::QuestionResult QtPrompter::askQuestion(const platform::Question& question) {

@@ -487,10 +487,13 @@ TEST_F(RefusalMessages, TooLongDataIsToldWithHowMuchOfItFits) {
         std::size_t fits;
         std::string what;       // "digits", "characters" ...
         std::string oneMore{};  // the refusal one character more gets, when not the same words
+        // The longest rows are wider than a page at 100 % (that refusal names
+        // a size of its own, below): they are told at 20 %.
+        std::string size = "20";
     } rows[] = {
-        {__LINE__, "Code 39", "A", 2000, 636, "characters"},
-        {__LINE__, "Code 39 Full Ascii", "a", 400, 318, "characters"},
-        {__LINE__, "Code 39 Full Ascii", "A", 700, 636, "characters"},
+        {__LINE__, "Code 39", "A", 2000, 1020, "characters"},
+        {__LINE__, "Code 39 Full Ascii", "a", 2000, 510, "characters"},
+        {__LINE__, "Code 39 Full Ascii", "A", 2000, 1020, "characters"},
         {__LINE__, "Code 93", "A", 2000, 1455, "characters"},
         {__LINE__, "Code 93", "1", 2000, 1697, "characters"},
         {__LINE__, "Code 11", "1", 2000, 1706, "characters"},
@@ -506,26 +509,35 @@ TEST_F(RefusalMessages, TooLongDataIsToldWithHowMuchOfItFits) {
     };
     const fs::path out = dir_ / "long";
     fs::create_directories(out);
-    const auto make = [&](const std::string& type, const std::string& data) {
-        return test::runLudmark(dir_, {"make", "--reset", "--type", type, "--data", data, "--save", "eps",
-                                       "--folder", out.string()});
+    const auto make = [&](const Row& r, const std::string& data) {
+        return test::runLudmark(dir_, {"make", "--reset", "--type", r.type, "--data", data, "--size", r.size,
+                                       "--save", "eps", "--folder", out.string()});
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
         const std::string said = " takes at most " + std::to_string(r.fits) + " " + r.what + " of this data" +
                                  (r.type == "Code 128" ? " with its code-set changes" : "") + ", not ";
-        const test::CliRun refused = make(r.type, repeat(r.unit, r.typed));
+        const test::CliRun refused = make(r, repeat(r.unit, r.typed));
         EXPECT_EQ(refused.status, 1);
         EXPECT_EQ(refused.err, "Alert: " + r.type + said + std::to_string(r.typed) + ".\n");
-        const test::CliRun built = make(r.type, repeat(r.unit, r.fits));
+        const test::CliRun built = make(r, repeat(r.unit, r.fits));
         EXPECT_EQ(built.status, 0) << built.err;
-        const test::CliRun oneMore = make(r.type, repeat(r.unit, r.fits + 1));
+        const test::CliRun oneMore = make(r, repeat(r.unit, r.fits + 1));
         EXPECT_EQ(oneMore.status, 1);
         EXPECT_EQ(
             oneMore.err,
             "Alert: " + (r.oneMore.empty() ? r.type + said + std::to_string(r.fits + 1) + "." : r.oneMore) +
                 "\n");
     }
+    // At 100 % the row that holds 636 characters is refused by the page,
+    // naming the size that holds it.
+    const Row code39{__LINE__, "Code 39", "A", 636, 636, "characters", {}, "100"};
+    const test::CliRun wide = make(code39, repeat("A", 636));
+    EXPECT_EQ(wide.status, 1);
+    EXPECT_NE(wide.err.find("Lower the size to at most 48 %"), std::string::npos) << wide.err;
+    Row at48 = code39;
+    at48.size = "48";
+    EXPECT_EQ(make(at48, repeat("A", 636)).status, 0);
 }
 
 }  // namespace

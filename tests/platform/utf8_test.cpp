@@ -172,5 +172,14 @@ TEST(Utf8, LineSeparatorsAndDirectionControlsShowAsEscapes) {
     EXPECT_EQ(formatCharacterEscape(0x85), "\\u{0085}");
 }
 
+// A window's message keeps its line ends, tabs and other characters; only the
+// format characters become escapes.
+TEST(Utf8, WindowMessagesShowOnlyFormatCharactersAsEscapes) {
+    EXPECT_EQ(formatCharactersShown("A\r\tB\u202eC\u2028\u00fc\U0001F600"),
+              "A\r\tB\\u{202E}C\\u{2028}\u00fc\U0001F600");
+    EXPECT_EQ(formatCharactersShown("\ufeff"), "\\u{FEFF}");
+    EXPECT_EQ(formatCharactersShown(""), "");
+}
+
 }  // namespace
 }  // namespace ludmark::platform

@@ -373,6 +373,22 @@ TEST_F(Prompter, AlertsAnswerWithTheButtonPressed) {
     }
 }
 
+// A message quoting typed data shows its invisible format characters as
+// escapes (a right-to-left override would turn the rest of the line around)
+// and keeps its own line ends.
+TEST_F(Prompter, MessagesShowFormatCharactersAsEscapes) {
+    std::string title, text;
+    whenRunning([&] {
+        MessageBox& box = prompter_.messageWindow();
+        title = box.Title()->text().toStdString();
+        text = box.Message()->text().toStdString();
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    prompter_.showMessage("Serial \u202e run", "The data \"A\u200bB\u202e1\" is refused.\rRecord\t2\ufeff.");
+    EXPECT_EQ(title, "Serial \\u{202E} run");
+    EXPECT_EQ(text, "The data \"A\\u{200B}B\\u{202E}1\" is refused.\nRecord\t2\\u{FEFF}.");
+}
+
 TEST_F(Prompter, BlockingQuestionsReturnTheTypedAnswer) {
     whenRunning([&] {
         AskerBox2& a = prompter_.askerWindow();
