@@ -44,9 +44,10 @@ class DamagedExports : public test::DesignFixture {
     fs::path out() const { return dataHome() / "out"; }
     CliRun run(const std::vector<std::string>& args) { return test::runLudmark(dataHome(), args); }
     // The file `ludmark make --reset` wrote, or empty.
-    std::string make(const std::string& type, const std::string& data, const std::string& kind) {
-        const CliRun r = run(
-            {"make", "--reset", "--type", type, "--data", data, "--save", kind, "--folder", out().string()});
+    std::string make(const std::string& type, const std::string& data, const std::string& kind,
+                     const std::string& size = "100") {
+        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--size", size, "--save", kind,
+                              "--folder", out().string()});
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
     }
@@ -369,6 +370,7 @@ TEST_F(DamagedExports, ACutWithItsEndPatternPutBackIsNotRecognised) {
         std::string type, data;
         std::size_t removed, endBars;  // the last bars taken away, the end pattern's bars put back
         std::string whole;             // the whole symbol's data line
+        std::string size = "100";
     };
     std::vector<Row> rows = {
         {"Next", "996821148757", 5, 2, "00996821148757"},
@@ -396,15 +398,17 @@ TEST_F(DamagedExports, ACutWithItsEndPatternPutBackIsNotRecognised) {
     const std::string longestCode39 = longData(635, kCapitalsAndDigits, 4);
     const std::string longestCode128 = longData(252, kDigits, 5);
     const std::string longestCode128Nc = longData(253, kCapitalsAndDigits, 6);
-    rows.push_back({"ITF NC", longestItf, 7, 2, longestItf});
-    rows.push_back({"Code 39 NC", longestCode39, 10, 5, withCode39Check(longestCode39)});
+    // Their longest rows are wider than a page at 100 %: made at the
+    // largest whole size a page holds, near it.
+    rows.push_back({"ITF NC", longestItf, 7, 2, longestItf, "40"});
+    rows.push_back({"Code 39 NC", longestCode39, 10, 5, withCode39Check(longestCode39), "45"});
     rows.push_back({"Code 128", longestCode128, 7, 4, longestCode128});
     rows.push_back({"Code 128 NC", longestCode128Nc, 7, 4, longestCode128Nc});
     for (const Row& r : rows) {
         for (const char* kind : {"eps", "pdf"}) {
             SCOPED_TRACE(r.type + " " + r.data.substr(0, 20) + " (" + std::to_string(r.data.size()) +
                          " characters) less " + std::to_string(r.removed) + " bars as " + kind);
-            const std::string file = make(r.type, r.data, kind);
+            const std::string file = make(r.type, r.data, kind, r.size);
             ASSERT_FALSE(file.empty());
             const CliRun whole = run({"verify", "--reset", file});
             EXPECT_EQ(whole.status, 0) << whole.out;
@@ -418,7 +422,11 @@ TEST_F(DamagedExports, ACutWithItsEndPatternPutBackIsNotRecognised) {
                       withBars(bytes, cutWithEnd(rects, rects.size() - r.removed, r.endBars)));
             const CliRun v = run({"verify", "--reset", cut});
             EXPECT_EQ(v.status, 1) << v.out;
-            EXPECT_TRUE(v.out.starts_with(kNotRecognised)) << v.out;
+            // Below half size a cut row's first bars are too narrow to be
+            // taken for a symbology at all: no barcode either way.
+            EXPECT_TRUE(v.out.starts_with(kNotRecognised) ||
+                        (r.size != "100" && v.out.starts_with("Paths are not a barcode")))
+                << v.out;
             EXPECT_EQ(v.err, "");
             fs::remove(file);
         }
