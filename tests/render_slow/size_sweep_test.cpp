@@ -221,11 +221,11 @@ std::vector<std::string> candidateData(const ScriptCodeType& row) {
         if (n == 1) c.push_back("A");
         return c;
     }
-    return {"Ab-1234xyz",         "ABC-1234",      "A1234B",    "1234567890",
-            "(01)09501101530003", "12345678",      "1234",      "A",
-            "BX11LT1A",           "979012345678",  "A12345678", "PZN-1234567",
-            "PZN-12345678",       "1234567890123", "123456789",
-            "1234567"};  // PortuPharma takes exactly 7 digits
+    return {
+        "Ab-1234xyz",         "ABC-1234",      "A1234B",    "1234567890",
+        "(01)09501101530003", "12345678",      "1234",      "A",
+        "BX11LT1A",           "979012345678",  "A12345678", "PZN-1234567",
+        "PZN-12345678",       "1234567890123", "123456789", "1234567"};  // PortuPharma takes exactly 7 digits
 }
 
 class SizeSweep : public RenderFixture {

@@ -46,8 +46,8 @@ class DamagedExports : public test::DesignFixture {
     // The file `ludmark make --reset` wrote, or empty.
     std::string make(const std::string& type, const std::string& data, const std::string& kind,
                      const std::string& size = "100") {
-        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--size", size, "--save", kind,
-                              "--folder", out().string()});
+        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--size", size, "--save",
+                              kind, "--folder", out().string()});
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
     }
