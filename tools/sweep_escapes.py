@@ -263,6 +263,14 @@ def same_or_contains(name, want, got):
     GS a GS1 build puts between elements and the prefix of a pharmacy code aside."""
     if name in GS1_CODE128 or name in GS1_DATAMATRIX or name.startswith(("DataBar", "Databar", "GS1 Databar")):
         want, got = want.replace(GS, b""), got.replace(GS, b"").replace(b"(", b"").replace(b")", b"")
+    # Code 128's FNC1 after one letter or two digits at the start marks an AIM application indicator
+    # (ISO/IEC 15417): the symbol holds it as typed, and zxing reads the symbology identifier ]C2 and
+    # leaves that FNC1 out of the bytes.
+    if name.startswith("Code 128") and (len(want) > 1 and want[1:2] == GS and want[:1].isalpha() or
+                                        len(want) > 2 and want[2:3] == GS and want[:2].isdigit()):
+        k = want.index(GS)
+        if want[:k] + want[k + 1:] == got:
+            return True
     return want in got or (want.lstrip(b"0") and want.lstrip(b"0") in got)
 
 
