@@ -807,9 +807,13 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
         const double in = ds.line + ds.insetAmount;
         const double barsTop = pageTop - (ds.gline + ds.insetAmount) - headerLineLift(b.T) + rs.gxyy;
         const double top = std::ceil(barsTop + 0.5);
+        // Its legs reach down to the page's middle; where a header leaves the
+        // bars under the middle they stay two points short of the line, never
+        // rising past it into the header.
+        const auto legsEnd =
+            std::min(static_cast<std::int32_t>(pageTop / 2), static_cast<std::int32_t>(top) - 2);
         DrawPostSmallItem(static_cast<std::int32_t>(in + 1), static_cast<std::int32_t>(top),
-                          static_cast<std::int32_t>(b.right - 1 - in), static_cast<std::int32_t>(pageTop / 2),
-                          1);
+                          static_cast<std::int32_t>(b.right - 1 - in), legsEnd, 1);
     }
 
     // 10. H gauges.

@@ -304,6 +304,9 @@ TEST_F(TextLayout, LinesHalfAPointClear) {
         {__LINE__,
          {"--type", "Royal Mail", "--data", "EQH52", "--options", "thinBox,Font=Nimbus Sans,FSize=30",
           "--size", "89"}},
+        // At large sizes a header leaves a small EAN's bars under the page's
+        // middle: the bracket's legs stay under its line.
+        {__LINE__, {"--type", "Small EAN", "--data", "2914177", "--options", "box", "--size", "369"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("line " + std::to_string(row.line));
