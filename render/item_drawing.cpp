@@ -378,16 +378,38 @@ std::int64_t gaugeHeight(const ItemBox& b, double g, double textLift) {
 }
 
 // Step 10: the H gauges.  A matrix symbol stands `textLift` points up on
-// its text line: its gauges stand as high.
-void drawHGauges(const ItemBox& b, double h, double textLift) {
+// its text line: its gauges stand as high.  Its text may still reach them
+// (a glyph taller than the symbol's middle, the cut marks' inset lifting
+// the symbol and its line but not the gauges): a gauge that would come
+// within half a point of a glyph of `text` rises, by whole points, over it.
+void drawHGauges(const ItemBox& b, double h, double textLift, const std::vector<platform::Bounds>& text) {
     ds.BW = gaugeGlyphStep();
-    SetDrawTxtSize(gaugeSize(b));
+    const std::int32_t size = gaugeSize(b);
+    SetDrawTxtSize(size);
     const double g = gaugeInset(h);
-    const std::int64_t y = gaugeHeight(b, g, textLift);
+    std::int64_t y = gaugeHeight(b, g, textLift) - ds.insetAmount;
     const GaugeNumbers n = gaugeNumbers(ds.BW);
-    const auto yUnits = static_cast<std::int64_t>((y - ds.insetAmount) * 100000);
-    drawHGauge(n.left, static_cast<std::int64_t>(gaugeOriginLeft(g) * 100000), yUnits);
-    drawHGauge(n.right, static_cast<std::int64_t>(gaugeOriginRight(itemRight(b), g) * 100000), yUnits);
+    const double left = gaugeOriginLeft(g);
+    const double right = gaugeOriginRight(itemRight(b), g);
+    const Span inks[] = {{left + gaugeInk(n.left, size).from, left + gaugeInk(n.left, size).to},
+                         {right + gaugeInk(n.right, size).from, right + gaugeInk(n.right, size).to}};
+    const double tall = 7077.0 * size / 70560.0;  // the glyph's height, at size / 70560 a unit
+    // Each rise clears one glyph more: as many rises as glyphs at most.
+    for (std::size_t rise = 0; rise <= text.size(); ++rise) {
+        const auto foot = static_cast<double>(y);
+        double over = 0.0;
+        for (const platform::Bounds& t : text) {
+            if (t.maxY + kTextClearance <= foot || t.minY >= foot + tall + kTextClearance) continue;
+            for (const Span& s : inks)
+                if (t.minX < s.to + kTextClearance && t.maxX > s.from - kTextClearance)
+                    over = std::max(over, t.maxY + kTextClearance);
+        }
+        if (over == 0.0) break;
+        y = static_cast<std::int64_t>(std::ceil(over));
+    }
+    const auto yUnits = y * 100000;
+    drawHGauge(n.left, static_cast<std::int64_t>(left * 100000), yUnits);
+    drawHGauge(n.right, static_cast<std::int64_t>(right * 100000), yUnits);
     ds.BW = 0;
 }
 
@@ -620,6 +642,9 @@ template <class Draw>
 void drawnIntoMemory(Draw&& draw) {
     const DesignState keepDesign = ds;
     RenderState keep = std::move(rs);
+    // The header typed for the run is drawn in the measure too (the types
+    // whose build writes a header of their own draw it from here).
+    rs.askedHeader = keep.askedHeader;
     const std::unique_ptr<OutputSink> scratch = OutputSink::discarding();
     rs.filRef = scratch.get();
     rs.gLog = nullptr;
@@ -766,24 +791,28 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     // 5. The symbol, lowered by its room inside a frame round a matrix symbol.
     // The cut marks keep clear of its characters' ink (its text, the
     // add-on's digits, the header).
+    // A matrix symbol's H gauges keep clear of its text's ink too.
     const bool cutMarks = ds.cutMarks == 1 && !gCutMarksLeftOut;
+    const bool matrixGauges = ds.Hgauge > 0 && b.matrix;
     std::vector<platform::Bounds> glyphs;
+    std::vector<platform::Bounds> gaugeText;
     std::vector<PlacedCharacter> placed;
     std::vector<platform::Bounds>* const outerText = rs.textInk;
     std::vector<PlacedCharacter>* const outerPlaced = rs.gLog;
-    if (cutMarks) {
+    if (cutMarks || matrixGauges) {
         rs.textInk = &glyphs;
         rs.gLog = &placed;
     }
     if (rs.ink) rs.ink->startPart();
     const double a = b.matrix ? b.H - b.room : b.top - b.T;
     drawCodebars(symbol, b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
-    if (cutMarks) {
+    if (cutMarks || matrixGauges) {
         rs.textInk = outerText;
         rs.gLog = outerPlaced;
         if (outerText) outerText->insert(outerText->end(), glyphs.begin(), glyphs.end());
         if (outerPlaced) outerPlaced->insert(outerPlaced->end(), placed.begin(), placed.end());
-        glyphs = charactersBesideIndicators(std::move(glyphs), placed);
+        if (matrixGauges) gaugeText = glyphs;
+        if (cutMarks) glyphs = charactersBesideIndicators(std::move(glyphs), placed);
     }
     if (rs.ink) {
         b.ink = rs.ink->partInk();
@@ -820,7 +849,7 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     if (ds.Hgauge > 0) {
         const double textLift =
             b.matrix && ds.human == 1 ? matrixLineReach(symbol, ds.gline + ds.insetAmount).below : 0.0;
-        drawHGauges(b, h, textLift);
+        drawHGauges(b, h, textLift, gaugeText);
     }
 
     // 11. Light-margin marks.

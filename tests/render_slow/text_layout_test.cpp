@@ -284,6 +284,7 @@ TEST_F(TextLayout, LinesHalfAPointClear) {
     struct Row {
         int line;
         std::vector<std::string> args;
+        const char* header = kHeader;
     };
     const Row rows[] = {
         {__LINE__, {"--type", "EAN 8", "--data", "9638507", "--options", "box", "--size", "75"}},
@@ -307,12 +308,27 @@ TEST_F(TextLayout, LinesHalfAPointClear) {
         // At large sizes a header leaves a small EAN's bars under the page's
         // middle: the bracket's legs stay under its line.
         {__LINE__, {"--type", "Small EAN", "--data", "2914177", "--options", "box", "--size", "369"}},
+        // The H gauges keep clear of the text: a coupon's line reaching past
+        // its bars under a header, a matrix symbol's text line under a small
+        // symbol (the cut marks' inset lifting the symbol) or in a large font.
+        {__LINE__,
+         {"--type", "GS1 Databar Coupon Code", "--data", "811029141777631706", "--options",
+          "HGauges,FSize=23", "--size", "312"},
+         "HEAD 7"},
+        {__LINE__,
+         {"--type", "CIPDatamaxtrix", "--data", "2914177", "--options",
+          "HGauges,CutMarks,Font=DejaVu Sans Mono Bold,FSize=22", "--size", "13"},
+         "HEAD 7"},
+        {__LINE__,
+         {"--type", "Code One", "--data", "EQH52", "--options", "HGauges,CutMarks,Font=DejaVu Sans,FSize=200",
+          "--size", "136"},
+         "HEAD 7"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("line " + std::to_string(row.line));
         for (const char* save : {"eps", "pdf"}) {
             SCOPED_TRACE(save);
-            const std::optional<fs::path> file = exportOf(row.args, save, kHeader);
+            const std::optional<fs::path> file = exportOf(row.args, save, row.header);
             ASSERT_TRUE(file) << last_.err;
             const std::optional<long> near = textNearMarks(*file, dir_, 0.45);
             ASSERT_TRUE(near);
