@@ -14,6 +14,8 @@
 #include "dispatch/dispatcher.h"
 #include "platform/folders.h"
 #include "platform/fonts.h"
+#include "platform/prompter.h"
+#include "platform/services.h"
 #include "render/block_drawing.h"
 #include "render/eps_headers.h"
 #include "render/export.h"
@@ -94,10 +96,51 @@ class QuietChecks {
     bool kept_;
 };
 
+// The design as the build in progress handed it to the encoder (the data
+// as typed, before check digits and escapes were worked into it); null
+// outside a build.  A trial encodes it again at the size and height it
+// tries: a two-width code's wide bars follow the size, and the rows some
+// symbols repeat follow both.
+const DesignState* encodedFrom = nullptr;
+
+// While it lives, the encoder's messages (a warning a build at another size
+// would give) are shown to no one.
+class SilentMessages {
+   public:
+    SilentMessages() : previous_(platform::platformServices()) {
+        platform::PlatformServices services = previous_;
+        services.prompter = &silent_;
+        platform::installPlatformServices(services);
+    }
+    ~SilentMessages() { platform::installPlatformServices(previous_); }
+    SilentMessages(const SilentMessages&) = delete;
+    SilentMessages& operator=(const SilentMessages&) = delete;
+
+   private:
+    class Silent final : public platform::Prompter {
+       public:
+        void showMessage(std::string_view, std::string_view) override {}
+        int askAlert(std::string_view, std::string_view, std::string_view, std::string_view) override {
+            return 0;
+        }
+        platform::QuestionResult askQuestion(const platform::Question&) override { return {}; }
+        bool askQuestionLater(const platform::Question&,
+                              std::function<void(const platform::QuestionResult&)>) override {
+            return false;
+        }
+        std::string chooseOpenPath(std::string_view, bool) override { return {}; }
+        std::string chooseSavePath(std::string_view, std::string_view) override { return {}; }
+    };
+    Silent silent_;
+    platform::PlatformServices previous_;
+};
+
 // The height and size of the design, put back when the trial of a limit
 // ends.  A height is tried as the user types it: the whole height, text and
 // all, or with a negative height the bars' own, to which the build adds the
-// text (at the size tried), the lines and the inset.
+// text (at the size tried), the lines and the inset.  The symbol is encoded
+// again at what is tried, as a build of it would encode it, and the one
+// built is put back at the end.
 class DesignTrial {
    public:
     DesignTrial() : hei_(ds.Hei), cuHei_(ds.cuHei), siz_(ds.Siz) {}
@@ -105,6 +148,7 @@ class DesignTrial {
         ds.Hei = hei_;
         ds.cuHei = cuHei_;
         ds.Siz = siz_;
+        if (built_) designSymbol() = *built_;
     }
     DesignTrial(const DesignTrial&) = delete;
     DesignTrial& operator=(const DesignTrial&) = delete;
@@ -123,6 +167,7 @@ class DesignTrial {
     void height(double typed) const {
         ds.Hei = ds.cuHei = typed;
         if (barsAlone()) getCodeScale(0);
+        encode();
     }
     void size(double s) const {
         ds.Siz = s;
@@ -131,10 +176,31 @@ class DesignTrial {
             getCodeScale(0);
         else
             ds.Hei = hei_;
+        encode();
     }
 
    private:
+    // The design's symbol encoded from the data as typed at the size and
+    // height tried (and the text size, whose room a negative height adds),
+    // every other setting as the build had it; the design as tried is kept.
+    void encode() const {
+        if (encodedFrom == nullptr) return;
+        if (!built_) built_ = std::make_unique<GlyphSymbol>(designSymbol());
+        const DesignState tried = ds;
+        ds = *encodedFrom;
+        ds.Siz = tried.Siz;
+        ds.cuHei = tried.cuHei;
+        ds.Hei = barsAlone() ? tried.cuHei : tried.Hei;
+        ds.customTeSize = tried.customTeSize;
+        {
+            const SilentMessages silent;
+            LUDmark(designSymbol());
+        }
+        ds = tried;
+    }
+
     double hei_, cuHei_, siz_;
+    mutable std::unique_ptr<GlyphSymbol> built_;
 };
 
 // The least height above the design's, in hundredths of a millimetre as
@@ -1365,6 +1431,13 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
         if (!rs.quietBuildRefusals) HideOutput();
     };
     rs.lastRefusal = static_cast<std::int32_t>(BuildRefusal::kNone);
+    // The limits a refusal names are tried on the design encoded from this.
+    const DesignState typed = ds;
+    struct EncodedFrom {
+        const DesignState* outer = encodedFrom;
+        ~EncodedFrom() { encodedFrom = outer; }
+    } keep;
+    encodedFrom = &typed;
     const int built = LUDmark(symbol);
     if (built != 0) {
         rs.lastRefusal = static_cast<std::int32_t>(BuildRefusal::kData);
