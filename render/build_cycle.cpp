@@ -85,14 +85,26 @@ constexpr std::int32_t kLargestTextSize = 999;
 
 // While it lives, the build's checks answer without telling: the limits a
 // refusal names are tried through them.
+// (trying() tells a check that it judges a limit to be named.)
 class QuietChecks {
    public:
-    QuietChecks() : kept_(rs.quietBuildRefusals) { rs.quietBuildRefusals = true; }
-    ~QuietChecks() { rs.quietBuildRefusals = kept_; }
+    QuietChecks() : kept_(rs.quietBuildRefusals) {
+        rs.quietBuildRefusals = true;
+        ++depth();
+    }
+    ~QuietChecks() {
+        rs.quietBuildRefusals = kept_;
+        --depth();
+    }
+    static bool trying() { return depth() > 0; }
     QuietChecks(const QuietChecks&) = delete;
     QuietChecks& operator=(const QuietChecks&) = delete;
 
    private:
+    static int& depth() {
+        static int d = 0;
+        return d;
+    }
     bool kept_;
 };
 
@@ -752,7 +764,7 @@ struct PostalRoom {
     double lineTop = 0.0;                      // the text line's highest ink, points
 };
 
-PostalRoom postalRoom(const GlyphSymbol& symbol) {
+PostalRoom postalRoom(const GlyphSymbol& symbol, double clearance = 0.0) {
     PostalRoom r;
     const double pageBottom = std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));
     // The bands as drawn: a header line over them moves them down.
@@ -767,7 +779,7 @@ PostalRoom postalRoom(const GlyphSymbol& symbol) {
         inkBottom = std::min(inkBottom, b.minY);
         r.lineTop = std::max(r.lineTop, b.maxY);
     }
-    r.clearOfText = r.lineTop <= r.bandsBottom || inkBottom >= drawn.bandsTop;
+    r.clearOfText = r.lineTop + clearance <= r.bandsBottom || inkBottom >= drawn.bandsTop + clearance;
     return r;
 }
 
@@ -777,13 +789,16 @@ PostalRoom postalRoom(const GlyphSymbol& symbol) {
 // holds them all.  Bands on the page that reach into their text line are
 // the data's refusal: how high the line's ink reaches follows its
 // characters (a digit stands taller than a letter).
+// A limit a refusal names keeps the line half a point clear of the bands,
+// as a text line stands clear of bars, not just off them: a renderer inks
+// the pixel a narrower gap falls in for both.
 bool postalBandsFit(const GlyphSymbol& symbol, BuildRefusal& kind) {
-    const PostalRoom r = postalRoom(symbol);
+    const PostalRoom r = postalRoom(symbol, QuietChecks::trying() ? kTextClearance : 0.0);
     if (r.onPage && r.clearOfText) return true;
     if (r.onPage) kind = BuildRefusal::kData;
     if (rs.quietBuildRefusals) return false;
     const HeightLimits l = heightLimits(symbol, [&] {
-        const PostalRoom t = postalRoom(symbol);
+        const PostalRoom t = postalRoom(symbol, kTextClearance);
         return t.onPage && t.clearOfText;
     });
     const double pageBottom = std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));

@@ -193,6 +193,9 @@ TEST_F(DesignLimits, ARefusalOfAHandSetTextSizeNamesTheLimitThatBuilds) {
          {"--type", "Code 39 SS NC", "--data", "EQH52", "--size", "245.07", "--header", "HEAD 7", "--options",
           "box,CutMarks,FSize=21"},
          "Raise the height to at least 57.18 mm"},
+        {"a size named where the postal line stood 0.05 points under the bands",
+         {"--type", "KIX", "--data", "EQH52", "--size", "564.1", "--options", "FSize=26"},
+         "Raise the height to at least 73.03 mm or lower the size to at most 159 %."},
     };
     const std::regex limits[] = {
         std::regex(R"(([Ll]ower the text size to at most|the text size can be at most) ([0-9]+) points?)"),
