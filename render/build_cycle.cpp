@@ -108,12 +108,17 @@ class QuietChecks {
     bool kept_;
 };
 
-// The design as the build in progress handed it to the encoder (the data
-// as typed, before check digits and escapes were worked into it); null
-// outside a build.  A trial encodes it again at the size and height it
-// tries: a two-width code's wide bars follow the size, and the rows some
-// symbols repeat follow both.
-const DesignState* encodedFrom = nullptr;
+// What the build in progress handed the encoder that the encoder changes:
+// the data as typed (before check digits and escapes were worked into it),
+// its length and the wide-to-narrow ratio; null outside a build.  A trial
+// encodes it again at the size and height it tries: a two-width code's wide
+// bars follow the size, and the rows some symbols repeat follow both.
+struct EncodedFrom {
+    const char* data;
+    std::int64_t len1;
+    std::int32_t ratio;
+};
+const EncodedFrom* encodedFrom = nullptr;
 
 // While it lives, the encoder's messages (a warning a build at another size
 // would give) are shown to no one.
@@ -193,17 +198,16 @@ class DesignTrial {
 
    private:
     // The design's symbol encoded from the data as typed at the size and
-    // height tried (and the text size, whose room a negative height adds),
-    // every other setting as the build had it; the design as tried is kept.
+    // height tried (and the text size, whose room a negative height adds);
+    // the design as tried is kept.
     void encode() const {
         if (encodedFrom == nullptr) return;
         if (!built_) built_ = std::make_unique<GlyphSymbol>(designSymbol());
         const DesignState tried = ds;
-        ds = *encodedFrom;
-        ds.Siz = tried.Siz;
-        ds.cuHei = tried.cuHei;
-        ds.Hei = barsAlone() ? tried.cuHei : tried.Hei;
-        ds.customTeSize = tried.customTeSize;
+        std::memcpy(ds.chMainCode, encodedFrom->data, sizeof ds.chMainCode);
+        ds.len1 = encodedFrom->len1;
+        ds.ratio = encodedFrom->ratio;
+        if (barsAlone()) ds.Hei = ds.cuHei;  // the encoder adds the text's room
         {
             const SilentMessages silent;
             LUDmark(designSymbol());
@@ -1447,10 +1451,10 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     };
     rs.lastRefusal = static_cast<std::int32_t>(BuildRefusal::kNone);
     // The limits a refusal names are tried on the design encoded from this.
-    const DesignState typed = ds;
-    struct EncodedFrom {
-        const DesignState* outer = encodedFrom;
-        ~EncodedFrom() { encodedFrom = outer; }
+    const EncodedFrom typed{data, keepLen1, ds.ratio};
+    struct Outer {
+        const EncodedFrom* outer = encodedFrom;
+        ~Outer() { encodedFrom = outer; }
     } keep;
     encodedFrom = &typed;
     const int built = LUDmark(symbol);
