@@ -14,6 +14,8 @@
 #include "dispatch/dispatcher.h"
 #include "platform/folders.h"
 #include "platform/fonts.h"
+#include "platform/prompter.h"
+#include "platform/services.h"
 #include "render/block_drawing.h"
 #include "render/eps_headers.h"
 #include "render/export.h"
@@ -83,21 +85,79 @@ constexpr std::int32_t kLargestTextSize = 999;
 
 // While it lives, the build's checks answer without telling: the limits a
 // refusal names are tried through them.
+// (trying() tells a check that it judges a limit to be named.)
 class QuietChecks {
    public:
-    QuietChecks() : kept_(rs.quietBuildRefusals) { rs.quietBuildRefusals = true; }
-    ~QuietChecks() { rs.quietBuildRefusals = kept_; }
+    QuietChecks() : kept_(rs.quietBuildRefusals) {
+        rs.quietBuildRefusals = true;
+        ++depth();
+    }
+    ~QuietChecks() {
+        rs.quietBuildRefusals = kept_;
+        --depth();
+    }
+    static bool trying() { return depth() > 0; }
     QuietChecks(const QuietChecks&) = delete;
     QuietChecks& operator=(const QuietChecks&) = delete;
 
    private:
+    static int& depth() {
+        static int d = 0;
+        return d;
+    }
     bool kept_;
+};
+
+// What the build in progress handed the encoder that the encoder changes:
+// the data as typed (before check digits and escapes were worked into it),
+// its length and the wide-to-narrow ratio; null outside a build.  A trial
+// encodes it again at the size and height it tries: a two-width code's wide
+// bars follow the size, and the rows some symbols repeat follow both.
+struct EncodedFrom {
+    const char* data;
+    std::int64_t len1;
+    std::int32_t ratio;
+};
+const EncodedFrom* encodedFrom = nullptr;
+
+// While it lives, the encoder's messages (a warning a build at another size
+// would give) are shown to no one.
+class SilentMessages {
+   public:
+    SilentMessages() : previous_(platform::platformServices()) {
+        platform::PlatformServices services = previous_;
+        services.prompter = &silent_;
+        platform::installPlatformServices(services);
+    }
+    ~SilentMessages() { platform::installPlatformServices(previous_); }
+    SilentMessages(const SilentMessages&) = delete;
+    SilentMessages& operator=(const SilentMessages&) = delete;
+
+   private:
+    class Silent final : public platform::Prompter {
+       public:
+        void showMessage(std::string_view, std::string_view) override {}
+        int askAlert(std::string_view, std::string_view, std::string_view, std::string_view) override {
+            return 0;
+        }
+        platform::QuestionResult askQuestion(const platform::Question&) override { return {}; }
+        bool askQuestionLater(const platform::Question&,
+                              std::function<void(const platform::QuestionResult&)>) override {
+            return false;
+        }
+        std::string chooseOpenPath(std::string_view, bool) override { return {}; }
+        std::string chooseSavePath(std::string_view, std::string_view) override { return {}; }
+    };
+    Silent silent_;
+    platform::PlatformServices previous_;
 };
 
 // The height and size of the design, put back when the trial of a limit
 // ends.  A height is tried as the user types it: the whole height, text and
 // all, or with a negative height the bars' own, to which the build adds the
-// text (at the size tried), the lines and the inset.
+// text (at the size tried), the lines and the inset.  The symbol is encoded
+// again at what is tried, as a build of it would encode it, and the one
+// built is put back at the end.
 class DesignTrial {
    public:
     DesignTrial() : hei_(ds.Hei), cuHei_(ds.cuHei), siz_(ds.Siz) {}
@@ -105,6 +165,7 @@ class DesignTrial {
         ds.Hei = hei_;
         ds.cuHei = cuHei_;
         ds.Siz = siz_;
+        if (built_) designSymbol() = *built_;
     }
     DesignTrial(const DesignTrial&) = delete;
     DesignTrial& operator=(const DesignTrial&) = delete;
@@ -123,6 +184,7 @@ class DesignTrial {
     void height(double typed) const {
         ds.Hei = ds.cuHei = typed;
         if (barsAlone()) getCodeScale(0);
+        encode();
     }
     void size(double s) const {
         ds.Siz = s;
@@ -131,10 +193,30 @@ class DesignTrial {
             getCodeScale(0);
         else
             ds.Hei = hei_;
+        encode();
     }
 
    private:
+    // The design's symbol encoded from the data as typed at the size and
+    // height tried (and the text size, whose room a negative height adds);
+    // the design as tried is kept.
+    void encode() const {
+        if (encodedFrom == nullptr) return;
+        if (!built_) built_ = std::make_unique<GlyphSymbol>(designSymbol());
+        const DesignState tried = ds;
+        std::memcpy(ds.chMainCode, encodedFrom->data, sizeof ds.chMainCode);
+        ds.len1 = encodedFrom->len1;
+        ds.ratio = encodedFrom->ratio;
+        if (barsAlone()) ds.Hei = ds.cuHei;  // the encoder adds the text's room
+        {
+            const SilentMessages silent;
+            LUDmark(designSymbol());
+        }
+        ds = tried;
+    }
+
     double hei_, cuHei_, siz_;
+    mutable std::unique_ptr<GlyphSymbol> built_;
 };
 
 // The least height above the design's, in hundredths of a millimetre as
@@ -686,7 +768,7 @@ struct PostalRoom {
     double lineTop = 0.0;                      // the text line's highest ink, points
 };
 
-PostalRoom postalRoom(const GlyphSymbol& symbol) {
+PostalRoom postalRoom(const GlyphSymbol& symbol, double clearance = 0.0) {
     PostalRoom r;
     const double pageBottom = std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));
     // The bands as drawn: a header line over them moves them down.
@@ -701,7 +783,7 @@ PostalRoom postalRoom(const GlyphSymbol& symbol) {
         inkBottom = std::min(inkBottom, b.minY);
         r.lineTop = std::max(r.lineTop, b.maxY);
     }
-    r.clearOfText = r.lineTop <= r.bandsBottom || inkBottom >= drawn.bandsTop;
+    r.clearOfText = r.lineTop + clearance <= r.bandsBottom || inkBottom >= drawn.bandsTop + clearance;
     return r;
 }
 
@@ -711,13 +793,16 @@ PostalRoom postalRoom(const GlyphSymbol& symbol) {
 // holds them all.  Bands on the page that reach into their text line are
 // the data's refusal: how high the line's ink reaches follows its
 // characters (a digit stands taller than a letter).
+// A limit a refusal names keeps the line half a point clear of the bands,
+// as a text line stands clear of bars, not just off them: a renderer inks
+// the pixel a narrower gap falls in for both.
 bool postalBandsFit(const GlyphSymbol& symbol, BuildRefusal& kind) {
-    const PostalRoom r = postalRoom(symbol);
+    const PostalRoom r = postalRoom(symbol, QuietChecks::trying() ? kTextClearance : 0.0);
     if (r.onPage && r.clearOfText) return true;
     if (r.onPage) kind = BuildRefusal::kData;
     if (rs.quietBuildRefusals) return false;
     const HeightLimits l = heightLimits(symbol, [&] {
-        const PostalRoom t = postalRoom(symbol);
+        const PostalRoom t = postalRoom(symbol, kTextClearance);
         return t.onPage && t.clearOfText;
     });
     const double pageBottom = std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));
@@ -1365,6 +1450,13 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
         if (!rs.quietBuildRefusals) HideOutput();
     };
     rs.lastRefusal = static_cast<std::int32_t>(BuildRefusal::kNone);
+    // The limits a refusal names are tried on the design encoded from this.
+    const EncodedFrom typed{data, keepLen1, ds.ratio};
+    struct Outer {
+        const EncodedFrom* outer = encodedFrom;
+        ~Outer() { encodedFrom = outer; }
+    } keep;
+    encodedFrom = &typed;
     const int built = LUDmark(symbol);
     if (built != 0) {
         rs.lastRefusal = static_cast<std::int32_t>(BuildRefusal::kData);

@@ -530,14 +530,14 @@ TEST_F(RefusalMessages, TooLongDataIsToldWithHowMuchOfItFits) {
                 "\n");
     }
     // At 100 % the row that holds 636 characters is refused by the page,
-    // naming the size that holds it.
+    // naming the size that holds it (under 100 % the wide bars are narrower).
     const Row code39{__LINE__, "Code 39", "A", 636, 636, "characters", {}, "100"};
     const test::CliRun wide = make(code39, repeat("A", 636));
     EXPECT_EQ(wide.status, 1);
-    EXPECT_NE(wide.err.find("Lower the size to at most 48 %"), std::string::npos) << wide.err;
-    Row at48 = code39;
-    at48.size = "48";
-    EXPECT_EQ(make(at48, repeat("A", 636)).status, 0);
+    EXPECT_NE(wide.err.find("Lower the size to at most 60 %"), std::string::npos) << wide.err;
+    Row at60 = code39;
+    at60.size = "60";
+    EXPECT_EQ(make(at60, repeat("A", 636)).status, 0);
 }
 
 }  // namespace

@@ -189,6 +189,13 @@ TEST_F(DesignLimits, ARefusalOfAHandSetTextSizeNamesTheLimitThatBuilds) {
          "at a text size of 30 points in Helvetica (NoSuchFont is not installed): its characters would touch "
          "one "
          "another, so the text size can be at most 11 points."},
+        {"a size named where the wide bars, drawn narrower at it, leave the line wider than the bars",
+         {"--type", "Code 39 SS NC", "--data", "EQH52", "--size", "245.07", "--header", "HEAD 7", "--options",
+          "box,CutMarks,FSize=21"},
+         "Raise the height to at least 57.18 mm"},
+        {"a size named where the postal line stood 0.05 points under the bands",
+         {"--type", "KIX", "--data", "EQH52", "--size", "564.1", "--options", "FSize=26"},
+         "Raise the height to at least 73.03 mm or lower the size to at most 159 %."},
     };
     const std::regex limits[] = {
         std::regex(R"(([Ll]ower the text size to at most|the text size can be at most) ([0-9]+) points?)"),
@@ -232,6 +239,24 @@ TEST_F(DesignLimits, ARefusalOfAHandSetTextSizeNamesTheLimitThatBuilds) {
                     ASSERT_TRUE(c);
                     EXPECT_EQ(c->onMarks, 0);
                 }
+                if (std::string(save) == "pdf") {
+                    EXPECT_TRUE(qpdfTakes(*file));
+                }
+            }
+            // A height named alone is taken alone.
+            std::smatch h;
+            const std::string told = alert();
+            if (taken == 0 &&
+                std::regex_search(told, h, std::regex(R"(Raise the height to at least ([0-9.]+) mm)"))) {
+                ++taken;
+                std::vector<std::string> again = args;
+                again.insert(again.end(), {"--height", h[1].str()});
+                SCOPED_TRACE("taken: " + h[0].str());
+                const std::optional<fs::path> file = make(again);
+                ASSERT_TRUE(file) << last_.err;
+                const std::optional<TextOnMarks> c = textOnMarks(*file, dir_);
+                ASSERT_TRUE(c);
+                EXPECT_EQ(c->onMarks, 0);
                 if (std::string(save) == "pdf") {
                     EXPECT_TRUE(qpdfTakes(*file));
                 }

@@ -50,7 +50,7 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
         {__LINE__,
          {"--type", "Royal Mail", "--data", "H1Z9IPF", "--size", "200", "--save", "pdf"},
          "The bars do not fit the height: at 200 % they take 21.17 mm and the text line 14.02 mm of the "
-         "26.26 mm height. Raise the height to at least 35.28 mm or lower the size to at most 149 %."},
+         "26.26 mm height. Raise the height to at least 35.64 mm or lower the size to at most 149 %."},
         {__LINE__,
          {"--type", "ZIP 4+", "--data", "123456789", "--size", "300", "--header", "HELLO", "--save", "pdf"},
          "The bars do not fit the height: at 300 % they take 21.17 mm and the header line 9.68 mm of the "
@@ -129,7 +129,7 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
           "eps"},
          "The bars do not fit the height: at 1000 % they take 105.84 mm and the frame's lines and the inset "
          "11.86 mm of the 26.26 mm height. No height up to 200 mm holds them at this size: lower the size to "
-         "at most 18 %."},
+         "at most 15 %."},
         // Neither the largest height holds the header line, the inset and
         // the text line at this size, nor a smaller size at this height.
         {__LINE__,
