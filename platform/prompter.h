@@ -52,6 +52,22 @@ class Prompter {
     virtual std::string chooseSavePath(std::string_view prompt, std::string_view proposedName) = 0;
 };
 
+// Shows nothing and asks nothing: OK for an alert, cancel for the rest.  A
+// trial build stands it in for the installed prompter while it lives.
+class SilentPrompter final : public Prompter {
+   public:
+    void showMessage(std::string_view, std::string_view) override {}
+    int askAlert(std::string_view, std::string_view, std::string_view, std::string_view) override {
+        return 0;
+    }
+    QuestionResult askQuestion(const Question&) override { return {}; }
+    bool askQuestionLater(const Question&, std::function<void(const QuestionResult&)>) override {
+        return false;
+    }
+    std::string chooseOpenPath(std::string_view, bool) override { return {}; }
+    std::string chooseSavePath(std::string_view, std::string_view) override { return {}; }
+};
+
 // Hands every call on to another prompter; a prompter that changes one call
 // (a message's words, when it is shown) derives from it and overrides that one.
 class ForwardingPrompter : public Prompter {

@@ -151,20 +151,7 @@ class DeferredPreview {
         bool hasItem;
         LabelItem item;
     };
-    class QuietPrompter final : public platform::Prompter {
-       public:
-        void showMessage(std::string_view, std::string_view) override {}
-        int askAlert(std::string_view, std::string_view, std::string_view, std::string_view) override {
-            return 0;
-        }
-        platform::QuestionResult askQuestion(const platform::Question&) override { return {}; }
-        bool askQuestionLater(const platform::Question&,
-                              std::function<void(const platform::QuestionResult&)>) override {
-            return false;
-        }
-        std::string chooseOpenPath(std::string_view, bool) override { return {}; }
-        std::string chooseSavePath(std::string_view, std::string_view) override { return {}; }
-    };
+    using QuietPrompter = platform::SilentPrompter;
     // Stands the quiet prompter in for the installed one while it lives.
     class QuietFor {
        public:

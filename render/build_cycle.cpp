@@ -134,21 +134,7 @@ class SilentMessages {
     SilentMessages& operator=(const SilentMessages&) = delete;
 
    private:
-    class Silent final : public platform::Prompter {
-       public:
-        void showMessage(std::string_view, std::string_view) override {}
-        int askAlert(std::string_view, std::string_view, std::string_view, std::string_view) override {
-            return 0;
-        }
-        platform::QuestionResult askQuestion(const platform::Question&) override { return {}; }
-        bool askQuestionLater(const platform::Question&,
-                              std::function<void(const platform::QuestionResult&)>) override {
-            return false;
-        }
-        std::string chooseOpenPath(std::string_view, bool) override { return {}; }
-        std::string chooseSavePath(std::string_view, std::string_view) override { return {}; }
-    };
-    Silent silent_;
+    platform::SilentPrompter silent_;
     platform::PlatformServices previous_;
 };
 
