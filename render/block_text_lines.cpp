@@ -23,6 +23,15 @@
 
 namespace ludmark {
 
+double dataBarLineRoom(double ts) {
+    // Over a frame's lower line the line needs a point of text and a text
+    // clearance on either side: at the smallest sizes the frame's text size
+    // (a point) left it none, and the line stood on the frame's line and in
+    // the rows.
+    if (frameLinesAcross() && aboveHumansMode() != 1) return std::max(ts, 1.0 + 2.0 * kTextClearance);
+    return ts;
+}
+
 void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
     const std::int64_t end = glyphEnd(fr.symbol);
     std::string text;
@@ -73,7 +82,7 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
     std::optional<platform::Bounds> ink = inkAt(points);
     if (ink && ds.attTop != 1) {
         TextBand band = textBand(fr);
-        band.ceiling = std::min(band.ceiling, fr.yOrigin + fr.ts + fr.lineOffset - kTextClearance);
+        band.ceiling = std::min(band.ceiling, fr.yOrigin + dataBarLineRoom(fr.ts) + fr.lineOffset - kTextClearance);
         const double height = band.ceiling - band.floor;
         if (height > 0.0 && ink->maxY - ink->minY > height) {
             points = std::max(0.1, std::floor(10.0 * points * height / (ink->maxY - ink->minY)) / 10.0);

@@ -206,6 +206,15 @@ void drawBuiltinHeader(CodebarsFrame& fr) {
     fr.top -= fr.ts;
 }
 
+// How far right a header whose ink starts at inkLeft moves to stand a text
+// clearance inside a box's or end bars' left line, which stands inside the
+// line offset from the frame's origin: with no light margin between them
+// (a DataBar or matrix symbol) its first glyph stood on the line.
+double clearOfLeftLine(double inkLeft, double xOrigin, double lineOffset) {
+    if (ds.line == 0.0 || ds.para != 0) return 0.0;
+    return std::max(0.0, xOrigin + lineOffset + kTextClearance - inkLeft);
+}
+
 // The header typed, `head`; returns the ink it drew.
 std::optional<platform::Bounds> drawAskedHeader(CodebarsFrame& fr, const std::string& head) {
     std::optional<platform::Bounds> ink;
@@ -229,9 +238,15 @@ std::optional<platform::Bounds> drawAskedHeader(CodebarsFrame& fr, const std::st
         else if (ds.TEjust != 0)
             x = static_cast<double>(trunc64((fr.right - Wt) / 2.0));
         // drawFontOutlineString sets its text 5 points left of x.
-        const double at = x + fr.xOrigin + fr.lineOffset + ds.extraMargin + 5.0;
+        double at = x + fr.xOrigin + fr.lineOffset + ds.extraMargin + 5.0;
         ink = fontStringInk(planFontOutlineString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize, at,
                                                   fr.top - fr.lineOffset));
+        if (ink) {
+            const double dx = clearOfLeftLine(ink->minX, fr.xOrigin, fr.lineOffset);
+            at += dx;
+            ink->minX += dx;
+            ink->maxX += dx;
+        }
         placeString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize, at, fr.top - fr.lineOffset);
     }
     fr.top += 0.2 * fr.ts;
@@ -506,6 +521,12 @@ CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double
             else if (ds.TEjust != 0)
                 x = static_cast<double>(trunc64((right - Wt) / 2.0));
             l.typed = hungLine(typed, font, n, x + xOrigin + lineOffset + ds.extraMargin + 5.0, top, ceiling);
+            if (l.typed.ink) {
+                const double dx = clearOfLeftLine(l.typed.ink->minX, xOrigin, lineOffset);
+                l.typed.x += dx;
+                l.typed.ink->minX += dx;
+                l.typed.ink->maxX += dx;
+            }
             if (l.typed.ink) {
                 top = std::min(top, l.typed.ink->minY - kTextClearance);
                 ceiling = std::min(ceiling, top);

@@ -305,6 +305,17 @@ TEST_F(TextLayout, LinesHalfAPointClear) {
         {__LINE__,
          {"--type", "Royal Mail", "--data", "EQH52", "--options", "thinBox,Font=Nimbus Sans,FSize=30",
           "--size", "89"}},
+        // Under 20 % the frame's text size is a point: a DataBar line still
+        // finds room between the frame's lower line and the rows.
+        {__LINE__, {"--type", "Databar 14", "--data", "2001234567890", "--options", "parallels", "--size", "14"}},
+        {__LINE__,
+         {"--type", "DataBar Limited", "--data", "0291417776317", "--options", "box,Font=OCRB,FSize=1", "--size",
+          "15"}},
+        // No light margin keeps a header off a box's left line.
+        {__LINE__,
+         {"--type", "Databar 14 Stacked Omnidirectional", "--data", "2001234567890", "--options",
+          "box,CutMarks,FSize=5", "--size", "115"},
+         "HEAD 7"},
         // At large sizes a header leaves a small EAN's bars under the page's
         // middle: the bracket's legs stay under its line.
         {__LINE__, {"--type", "Small EAN", "--data", "2914177", "--options", "box", "--size", "369"}},
