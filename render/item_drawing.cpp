@@ -16,6 +16,7 @@
 #include "render/font_text.h"
 #include "render/geometry.h"
 #include "render/glyph_drawing.h"
+#include "render/hand_size_check.h"
 #include "render/header_lines.h"
 #include "render/ink_tracker.h"
 #include "render/outline_paths.h"
@@ -225,17 +226,23 @@ double drawItemLines(const ItemBox& b) {
     const double yLow = yTop - ds.cuHei * kPointsPerMm - ds.line;
     FrameSides sides = frameSides(ds.line, frameW, userMargin(b));
     // A header or text line wider than the symbol widens the frame: its
-    // right line stands a point clear of their ink, inside any inset.
+    // right line stands a point clear of their ink, inside any inset.  Ink
+    // within a text clearance of the line (a line of a text font set wider
+    // than its bars) moves it as well: it stood on the line.
     const double inkRight = b.ink.any ? b.ink.maxX : 0.0;
-    if (!topLine && inkRight + 2 * sides.half + sides.i > frameW) {
+    if (!topLine && inkRight + kTextClearance + 2 * sides.half + sides.i > frameW) {
         frameW = inkRight + 2 * sides.half + sides.i + 1.0;
         sides = frameSides(ds.line, frameW, userMargin(b));
     }
     // So does one reaching left past the left line (a centred header wider
     // than the symbol): the line moves out to stand a point clear of it, on
     // a whole point, and the page grows to hold it.
-    if (!topLine && b.ink.any && b.ink.minX < sides.x0 + sides.half)
+    if (!topLine && b.ink.any && b.ink.minX < sides.x0 + sides.half + kTextClearance) {
         sides.x0 = std::floor(b.ink.minX - 1.0 - sides.half);
+        // Inside cut marks the line stands on the trim line: moved out, it
+        // would be trimmed.  A text size set by hand that asks it is refused.
+        if (sides.i > 0.0) noteHandSizeFault(HandSizeFault::kOnMarks);
+    }
     const double d = sides.d;
     const double i = sides.i;
     const std::int32_t v = sides.v;

@@ -156,6 +156,26 @@ const Row kRows[] = {
      "parallels,FSize=8",
      "eps",
      ""},
+    // A line of a text font set wider than its bars stood on a box's side
+    // line: the line moves out, which inside cut marks would cross the trim.
+    {__LINE__,
+     {"--type", "M&S HGBSL", "--data", "2914177", "--size", "117"},
+     "box,Font=Courier,FSize=13",
+     "ps",
+     "The text does not fit the width: at a text size of 13 points its line takes 74.75 mm of the symbol's "
+     "74.44 mm, so the text size can be at most "},
+    {__LINE__,
+     {"--type", "Wickes 8", "--data", "2914177", "--size", "156"},
+     "box,CutMarks,Font=Nimbus Sans,FSize=17",
+     "pdf",
+     "The text does not stand clear at a text size of 17 points in Nimbus Sans: its line finds no room clear "
+     "of the bars and the frame's lines, so the text size can be at most "},
+    {__LINE__,
+     {"--type", "ITF NC 2.2", "--data", "291417776317", "--size", "58"},
+     "box,Font=Courier,FSize=17",
+     "pdf",
+     "The text does not fit the width: at a text size of 17 points its line takes 80.75 mm of the symbol's "
+     "80.11 mm, so the text size can be at most "},
     // Next's own text size (10 points) came after the options and undid the
     // size its refusal named.
     {__LINE__,
