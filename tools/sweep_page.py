@@ -1413,6 +1413,21 @@ def without_close(check):
     return "+".join(p for p in check.failure().split("+") if p and p != "CLOSE")
 
 
+def retake_fault(retake, checks, what, alert, failure, describe):
+    """What is wrong with a limit a refusal named (`what`, as "FSize=12"), taken: refused, failed, not
+    rendered or written with a fault (`failure` of its check, told by `describe`); None when it builds
+    clean."""
+    kind, got, _ = retake
+    if kind != "written":
+        return "%s %s (%s) after: %s" % (what, "is refused" if kind == "refused" else "fails", got, alert)
+    check = checks.get(got)
+    if check is None or check.error:
+        return "%s is not rendered (%s) after: %s" % (what, check.error if check else "?", alert)
+    if failure(check):
+        return "%s is written %s (%s) after: %s" % (what, failure(check), describe(check), alert)
+    return None
+
+
 def hand_row(r, checks, retakes):
     """(status, label, note) of one export of hand_name_results."""
     if r["kind"] == "error":
@@ -1433,18 +1448,11 @@ def hand_row(r, checks, retakes):
             return "LIMIT", r["label"], "names %d points, not a size above the one set: %s" % (n, alert)
     elif n < 1 or (r["size"] and n >= r["size"]):
         return "LIMIT", r["label"], "names %d points, not a size below the one set: %s" % (n, alert)
-    kind, got, _ = retakes[r["frame_save"]][n]
-    if kind != "written":
-        return "LIMIT", r["label"], "FSize=%d %s (%s) after: %s" % (
-            n, "is refused" if kind == "refused" else "fails", got, alert)
-    check = checks.get(got)
-    if check is None or check.error:
-        return "LIMIT", r["label"], "FSize=%d is not rendered (%s) after: %s" % (
-            n, check.error if check else "?", alert)
-    if without_close(check):
-        return "LIMIT", r["label"], "FSize=%d is written %s (%s) after: %s" % (n, without_close(check), check.note(),
-                                                                               alert)
-    return "REF", r["label"], "FSize=%d builds clean (%s) after: %s" % (n, check.note(), alert)
+    retake = retakes[r["frame_save"]][n]
+    bad = retake_fault(retake, checks, "FSize=%d" % n, alert, without_close, lambda c: c.note())
+    if bad:
+        return "LIMIT", r["label"], bad
+    return "REF", r["label"], "FSize=%d builds clean (%s) after: %s" % (n, checks[retake[1]].note(), alert)
 
 
 def hand_size_summary(rows, names, fonts, frames, saves, sizes):
@@ -1913,17 +1921,9 @@ def cell_row(r, checks, retakes, dpi):
     if not r["taken"]:
         return "LIMIT", r["label"], "names no limit: " + alert
     for again, note in r["taken"]:
-        kind, got, _ = retakes[tuple(again)]
-        if kind != "written":
-            return "LIMIT", r["label"], "%s %s (%s) after: %s" % (
-                note, "is refused" if kind == "refused" else "fails", got, alert)
-        check = checks.get(got)
-        if check is None or check.error:
-            return "LIMIT", r["label"], "%s is not rendered (%s) after: %s" % (
-                note, check.error if check else "?", alert)
-        if cell_failure(check):
-            return "LIMIT", r["label"], "%s is written %s (%s) after: %s" % (
-                note, cell_failure(check), cell_note(check, dpi), alert)
+        bad = retake_fault(retakes[tuple(again)], checks, note, alert, cell_failure, lambda c: cell_note(c, dpi))
+        if bad:
+            return "LIMIT", r["label"], bad
     return "REF", r["label"], "%s build clean after: %s" % (", ".join(n for _, n in r["taken"]), alert)
 
 
