@@ -209,10 +209,13 @@ void drawBuiltinHeader(CodebarsFrame& fr) {
 // How far right a header whose ink starts at inkLeft moves to stand a text
 // clearance inside a box's or end bars' left line, which stands inside the
 // line offset from the frame's origin: with no light margin between them
-// (a DataBar or matrix symbol) its first glyph stood on the line.
+// (a DataBar or matrix symbol) its first glyph stood on the line.  Only ink
+// inside the line moves, by at most the clearance; a centred header wider
+// than the symbol keeps its place, and the line moves out for it.
 double clearOfLeftLine(double inkLeft, double xOrigin, double lineOffset) {
-    if (ds.line == 0.0 || ds.para != 0) return 0.0;
-    return std::max(0.0, xOrigin + lineOffset + kTextClearance - inkLeft);
+    const double inner = xOrigin + lineOffset;
+    if (ds.line == 0.0 || ds.para != 0 || inkLeft < inner) return 0.0;
+    return std::max(0.0, inner + kTextClearance - inkLeft);
 }
 
 // The header typed, `head`; returns the ink it drew.
@@ -246,6 +249,7 @@ std::optional<platform::Bounds> drawAskedHeader(CodebarsFrame& fr, const std::st
             at += dx;
             ink->minX += dx;
             ink->maxX += dx;
+            rs.headerInkLeft = ink->minX;
         }
         placeString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize, at, fr.top - fr.lineOffset);
     }
@@ -547,6 +551,7 @@ CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double
 
 void drawCouponHeader(CodebarsFrame& fr) {
     const CouponHeaderLayout l = couponHeaderLayout(fr.right, fr.xOrigin, fr.lineOffset, fr.ts);
+    if (l.typed.ink) rs.headerInkLeft = l.typed.ink->minX;
     for (const CouponHeaderLine* line : {&l.typed, static_cast<const CouponHeaderLine*>(&l)})
         if (!line->text.empty())
             placeString(line->font.c_str(), line->text.c_str(), static_cast<std::int32_t>(line->text.size()),

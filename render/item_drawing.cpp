@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "render/ink_tracker.h"
 #include "render/outline_paths.h"
 #include "render/placed_text.h"
+#include "render/planned_text.h"
 #include "render/render_state.h"
 #include "render/sink.h"
 #include "render/text_placement.h"
@@ -80,6 +82,10 @@ struct ItemBox {
     // How far the symbol, its text and header reach, points (not set when
     // nothing was drawn): a frame holds them, and the cut marks follow them.
     ItemInk ink;
+    // How far the characters alone reach across (their lines, the add-on's
+    // digits, the header), points, where a frame is drawn: the frame's side
+    // lines keep a text clearance from them.
+    std::optional<double> textLeft, textRight;
 };
 
 ItemBox measureItem(const GlyphSymbol& symbol, double room = 0.0) {
@@ -226,22 +232,32 @@ double drawItemLines(const ItemBox& b) {
     const double yLow = yTop - ds.cuHei * kPointsPerMm - ds.line;
     FrameSides sides = frameSides(ds.line, frameW, userMargin(b));
     // A header or text line wider than the symbol widens the frame: its
-    // right line stands a point clear of their ink, inside any inset.  Ink
-    // within a text clearance of the line (a line of a text font set wider
-    // than its bars) moves it as well: it stood on the line.
-    const double inkRight = b.ink.any ? b.ink.maxX : 0.0;
-    if (!topLine && inkRight + kTextClearance + 2 * sides.half + sides.i > frameW) {
+    // right line stands a point clear of their ink, inside any inset.  A
+    // character within a text clearance of a box's or end bars' line (a line
+    // of a text font set wider than its bars) moves it as well: it stood on
+    // the line.
+    // (A text size set by hand: the automatic and a type's own size keep
+    // the places their layouts give them.)
+    const bool sideLines = ds.para == 0 && textSizeSetByHand();
+    const double inkRight = std::max(b.ink.any ? b.ink.maxX : 0.0,
+                                     sideLines && b.textRight ? *b.textRight + kTextClearance : 0.0);
+    if (!topLine && inkRight + 2 * sides.half + sides.i > frameW) {
         frameW = inkRight + 2 * sides.half + sides.i + 1.0;
         sides = frameSides(ds.line, frameW, userMargin(b));
     }
     // So does one reaching left past the left line (a centred header wider
     // than the symbol): the line moves out to stand a point clear of it, on
     // a whole point, and the page grows to hold it.
-    if (!topLine && b.ink.any && b.ink.minX < sides.x0 + sides.half + kTextClearance) {
-        sides.x0 = std::floor(b.ink.minX - 1.0 - sides.half);
+    const double inkLeft = std::min(b.ink.any ? b.ink.minX : kUnbounded,
+                                    sideLines && b.textLeft ? *b.textLeft - kTextClearance : kUnbounded);
+    if (!topLine && inkLeft < sides.x0 + sides.half) {
         // Inside cut marks the line stands on the trim line: moved out, it
-        // would be trimmed.  A text size set by hand that asks it is refused.
-        if (sides.i > 0.0) noteHandSizeFault(HandSizeFault::kOnMarks);
+        // would be trimmed.  A text size set by hand that asks it is refused
+        // (a header wider than the symbol asks it at any text size).
+        const bool forText = sideLines && b.textLeft && *b.textLeft - kTextClearance < sides.x0 + sides.half;
+        const bool forHeader = forText && rs.headerInkLeft && *rs.headerInkLeft <= *b.textLeft + 1e-9;
+        if (sides.i > 0.0 && forText && !forHeader) noteHandSizeFault(HandSizeFault::kOnMarks);
+        sides.x0 = std::floor(inkLeft - 1.0 - sides.half);
     }
     const double d = sides.d;
     const double i = sides.i;
@@ -806,14 +822,20 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     std::vector<PlacedCharacter> placed;
     std::vector<platform::Bounds>* const outerText = rs.textInk;
     std::vector<PlacedCharacter>* const outerPlaced = rs.gLog;
-    if (cutMarks || matrixGauges) {
+    const bool characters = cutMarks || matrixGauges || framed;
+    if (characters) {
         rs.textInk = &glyphs;
         rs.gLog = &placed;
     }
     if (rs.ink) rs.ink->startPart();
+    rs.headerInkLeft.reset();
     const double a = b.matrix ? b.H - b.room : b.top - b.T;
     drawCodebars(symbol, b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
-    if (cutMarks || matrixGauges) {
+    if (characters) {
+        for (const platform::Bounds& g : glyphs) {
+            b.textLeft = std::min(b.textLeft.value_or(g.minX), g.minX);
+            b.textRight = std::max(b.textRight.value_or(g.maxX), g.maxX);
+        }
         rs.textInk = outerText;
         rs.gLog = outerPlaced;
         if (outerText) outerText->insert(outerText->end(), glyphs.begin(), glyphs.end());

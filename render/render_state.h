@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,10 @@ struct RenderState {
     // (its lines, the add-on's digits, the header) goes into it, points,
     // where it stands: what the marks beside the symbol keep clear of.
     std::vector<platform::Bounds>* textInk = nullptr;
+    // The leftmost ink of the header typed, points, as the item being drawn
+    // set it: a frame's left line that moves out for it is no matter of the
+    // text size.
+    std::optional<double> headerInkLeft;
 
     // --- The export (render/export.h) ---
     // 1 while the codes of a run go into one text file (kind 7), and that file's path.

@@ -162,7 +162,7 @@ const Row kRows[] = {
      {"--type", "M&S HGBSL", "--data", "2914177", "--size", "117"},
      "box,Font=Courier,FSize=13",
      "ps",
-     "The text does not fit the width: at a text size of 13 points its line takes 74.75 mm of the symbol's "
+     "The text does not fit the width: at a text size of 13 points its line takes 74.93 mm of the symbol's "
      "74.44 mm, so the text size can be at most "},
     {__LINE__,
      {"--type", "Wickes 8", "--data", "2914177", "--size", "156"},
