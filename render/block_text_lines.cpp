@@ -12,6 +12,7 @@
 #include "render/colour_ops.h"
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
+#include "render/hand_size_check.h"
 #include "render/header_lines.h"
 #include "render/outline_paths.h"
 #include "render/placed_text.h"
@@ -82,7 +83,8 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
     std::optional<platform::Bounds> ink = inkAt(points);
     if (ink && ds.attTop != 1) {
         TextBand band = textBand(fr);
-        band.ceiling = std::min(band.ceiling, fr.yOrigin + dataBarLineRoom(fr.ts) + fr.lineOffset - kTextClearance);
+        band.ceiling =
+            std::min(band.ceiling, fr.yOrigin + dataBarLineRoom(fr.ts) + fr.lineOffset - kTextClearance);
         const double height = band.ceiling - band.floor;
         if (height > 0.0 && ink->maxY - ink->minY > height) {
             points = std::max(0.1, std::floor(10.0 * points * height / (ink->maxY - ink->minY)) / 10.0);
@@ -94,8 +96,12 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
                 ink = inkAt(points);
             }
         }
-        if (ink)
-            if (const auto dy = bandShift(band, std::span<const platform::Bounds>(&*ink, 1))) y += *dy;
+        const std::optional<double> dy =
+            ink ? bandShift(band, std::span<const platform::Bounds>(&*ink, 1)) : std::nullopt;
+        if (dy)
+            y += *dy;
+        else if (ink)
+            noteUnplacedLine();
     }
     const double x = left + (room - perPoint * points) / 2.0;
     placeString(font.c_str(), text.c_str(), len, 10.0 * points, x + 5.0, y);

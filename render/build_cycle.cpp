@@ -1348,7 +1348,38 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
 
 // The automatic text size follows the magnification, as the page does:
 // only a size set is checked.
+// The automatic text size (or a type's own) gives way where its line finds
+// no place clear of the bars and the frame's lines: the line moves, and is
+// set smaller, to half.  At small sizes, where the room under the bars is a
+// point or a few and the half-point clearances take most of it, even that
+// leaves it on the bars: such a size is refused, naming the least size (or
+// height) at which the line finds its place.  The room grows with the size
+// and the clearances do not: every type in every frame finds it from 57 %
+// up (swept to 160 %), so only a build under the nominal size pays for the
+// trial drawing this takes.
+constexpr double kTextAlwaysPlacedFrom = 100.0;  // percent
+
+bool automaticTextPlaced(const GlyphSymbol& symbol) {
+    if (isTextLineSymbol() || textSizeSetByHand() || ds.Siz >= kTextAlwaysPlacedFrom) return true;
+    HandSizeReport report;
+    {
+        const QuietChecks quiet;
+        measureItemInkBesideCutMarks(symbol, report);
+    }
+    if (!report.unplaced) return true;
+    if (rs.quietBuildRefusals) return false;
+    const StandClear ways = waysToStandClear(symbol);
+    showText(toldWithin([&](Detail d) {
+        return "The text does not stand clear at " + plainDecimal(ds.Siz) +
+               " %: its line finds no room clear of the bars and the frame's lines, even set at a tenth "
+               "of its size. " +
+               (d == Detail::kAll ? ways.all : ways.brief) + " The noHumans option leaves the text out.";
+    }));
+    return false;
+}
+
 bool textSizeHolds(const GlyphSymbol& symbol, BuildRefusal& kind) {
+    if (!automaticTextPlaced(symbol)) return false;
     // A type's own text size is drawn as the type draws it, its lines held
     // only to the page's width, which a matrix or DataBar page follows.
     if (ds.customTeSize == 0 || (!textSizeSetByHand() && !textHeldToTheBars())) return true;

@@ -28,6 +28,10 @@ void noteHandSizeFault(HandSizeFault fault, bool forAnyDigits) {
     }
 }
 
+void noteUnplacedLine() {
+    if (rs.handSizeReport) rs.handSizeReport->unplaced = true;
+}
+
 bool apart(const platform::Bounds& a, const platform::Bounds& b) {
     constexpr double kSlack = 1e-9;
     return a.maxX + kGlyphClearance <= b.minX + kSlack || b.maxX + kGlyphClearance <= a.minX + kSlack ||

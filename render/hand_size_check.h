@@ -21,6 +21,9 @@ void noteHandSetLine();
 // Tells the check the first reason a line found no place at that size;
 // forAnyDigits: found by the ink any digit would take in its place.
 void noteHandSizeFault(HandSizeFault fault, bool forAnyDigits = false);
+// Tells the check that a line at the automatic size (or a type's own) found
+// no place clear of the marks, set as small as that size may be.
+void noteUnplacedLine();
 
 // Whether two characters' inks stand a glyph clearance apart, across or up
 // and down.

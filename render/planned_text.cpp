@@ -156,7 +156,7 @@ void setTextState(CodebarsFrame& fr, const TextState& t) {
 }
 
 int shrinkSteps() {
-    return ds.customTeSize != 0 ? 0 : 10;
+    return ds.customTeSize != 0 ? 0 : kShrinkSteps;
 }
 double shrinkScale(int step) {
     return 1.0 - 0.05 * step;

@@ -140,10 +140,12 @@ TextState textState(const CodebarsFrame& fr);
 void setTextState(CodebarsFrame& fr, const TextState& t);
 
 // Text sizes a line that stands in no band is tried at, as a share of its
-// own: smaller by a twentieth a step (shrinkScale), to half its size
-// (shrinkSteps).  Only the automatic size gives way: a size the user set is
-// drawn as set (the build refuses one whose line finds no place at it), and
-// so is a code type's own.
+// own: smaller by a twentieth a step (shrinkScale), to a tenth of its size
+// (shrinkSteps; under 60 % the room under the bars is a point or a few, and
+// the half-point clearances take most of it).  Only the automatic size gives
+// way: a size the user set is drawn as set (the build refuses one whose line
+// finds no place at it), and so is a code type's own.
+inline constexpr int kShrinkSteps = 18;
 int shrinkSteps();
 double shrinkScale(int step);
 

@@ -423,7 +423,8 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
             const std::vector<PlannedCharacter> cells = layOutPerCharacterLine(fr, true);
             // A line at a size of its layout's own (the size set left
             // unused) gives way as the automatic size does.
-            const int steps = ds.customTeSize != 0 && !perCharacterLineAtSetSize() ? 10 : shrinkSteps();
+            const int steps =
+                ds.customTeSize != 0 && !perCharacterLineAtSetSize() ? kShrinkSteps : shrinkSteps();
             for (int step = 0; !dy && step <= steps; ++step) {
                 std::vector<PlannedCharacter> tried;
                 for (const PlannedCharacter& c : cells)
@@ -453,7 +454,10 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
             if (!dy || !bandShift(band, std::span<const platform::Bounds>(inks)))
                 noteHandSizeFault(HandSizeFault::kOnMarks, anyNumber);
         }
-        if (dy) move = trunc64(*dy * 100000.0);
+        if (dy)
+            move = trunc64(*dy * 100000.0);
+        else if (!handSet)
+            noteUnplacedLine();
         keepMarksClear(line);
     }
     drawLine(line, move);

@@ -49,6 +49,10 @@ struct HandSizeReport {
     bool faultForAnyDigits = false;
     // The ink of the add-on's digits, points, which the line keeps clear of.
     std::vector<platform::Bounds> addOnInk;
+    // A line at the automatic size (or a type's own) found no place clear of
+    // the marks, set as small as that size may be: the size of the symbol
+    // leaves its text no room.
+    bool unplaced = false;
 };
 
 // A bar of a one-row linear symbol as it was written, points.

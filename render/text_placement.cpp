@@ -253,6 +253,8 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
             yDraw += *dy;
         else if (handSet)
             noteHandSizeFault(HandSizeFault::kOnMarks);
+        else
+            noteUnplacedLine();
     }
     // drawFontOutlineString sets its text 5 points left of x.
     placeString(font.c_str(), text.c_str(), len, size, left - ink.minX + 5.0, yDraw);
@@ -363,7 +365,10 @@ void drawItfLine(CodebarsFrame& fr, std::int32_t n, std::int64_t y) {
             }
         }
         setTextState(fr, chosen);
-        if (dy) move = trunc64(*dy * 100000.0);
+        if (dy)
+            move = trunc64(*dy * 100000.0);
+        else if (!handSet)
+            noteUnplacedLine();
     }
     drawLine(line, move);
 }

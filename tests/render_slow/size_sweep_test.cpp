@@ -310,7 +310,7 @@ void expectInProportion(const Drawing& d, const Drawing& base, int size) {
 
 TEST_F(SizeSweep, EveryLinearNameKeepsEveryBarInProportionAtEverySize) {
     std::vector<std::string> unbuilt;
-    int checked = 0, refusedForHeight = 0, refusedForWidth = 0;
+    int checked = 0, refusedForHeight = 0, refusedForWidth = 0, refusedForText = 0;
     for (const ScriptCodeType& row : scriptCodeTypes()) {
         if (!isLinear(row.code)) continue;
         const char* name = row.names[0];
@@ -354,6 +354,14 @@ TEST_F(SizeSweep, EveryLinearNameKeepsEveryBarInProportionAtEverySize) {
                         ++refusedForWidth;
                         continue;
                     }
+                    if (!doc && lastMessage_.starts_with("The text does not stand clear at ")) {
+                        // Under the nominal size the room under the bars may
+                        // leave the text line no place clear of them, even
+                        // at half its size: refused whatever the height.
+                        ASSERT_LT(size, 100) << lastMessage_;
+                        ++refusedForText;
+                        continue;
+                    }
                     if (!doc) {
                         // Postal bands take no bars-alone height: the start
                         // height is all they have.
@@ -380,6 +388,8 @@ TEST_F(SizeSweep, EveryLinearNameKeepsEveryBarInProportionAtEverySize) {
     // And so is the other: "Next" sets a 10 point text, wider than its
     // symbol at 10 %.
     EXPECT_GT(refusedForWidth, 0);
+    // And the third: Lwood's digits find no place under its bars at 10 %.
+    EXPECT_GT(refusedForText, 0);
 }
 
 // The rendered page as zxing-cpp reads it, at a resolution that gives the

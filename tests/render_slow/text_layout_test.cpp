@@ -307,10 +307,11 @@ TEST_F(TextLayout, LinesHalfAPointClear) {
           "--size", "89"}},
         // Under 20 % the frame's text size is a point: a DataBar line still
         // finds room between the frame's lower line and the rows.
-        {__LINE__, {"--type", "Databar 14", "--data", "2001234567890", "--options", "parallels", "--size", "14"}},
         {__LINE__,
-         {"--type", "DataBar Limited", "--data", "0291417776317", "--options", "box,Font=OCRB,FSize=1", "--size",
-          "15"}},
+         {"--type", "Databar 14", "--data", "2001234567890", "--options", "parallels", "--size", "14"}},
+        {__LINE__,
+         {"--type", "DataBar Limited", "--data", "0291417776317", "--options", "box,Font=OCRB,FSize=1",
+          "--size", "15"}},
         // No light margin keeps a header off a box's left line.
         {__LINE__,
          {"--type", "Databar 14 Stacked Omnidirectional", "--data", "2001234567890", "--options",
@@ -345,6 +346,50 @@ TEST_F(TextLayout, LinesHalfAPointClear) {
             ASSERT_TRUE(near);
             EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 pt of a mark";
         }
+    }
+}
+
+// Under 60 % the room under the bars is a point or a few, and the half-point
+// clearances take most of it: the automatic size gives way, to a tenth; a
+// line that finds no place clear of the bars and the frame's lines even so
+// is refused, naming the least size at which it does.  At that size, and
+// where a line finds its place, it stands half a point clear.
+TEST_F(TextLayout, AtTheSmallestSizesALineStandsClearOrTheSizeIsRefused) {
+    struct Row {
+        int line;
+        std::vector<std::string> args;
+        bool refused;
+    };
+    const Row rows[] = {
+        {__LINE__, {"--type", "EAN 13", "--data", "501234567890", "--size", "16"}, false},
+        {__LINE__, {"--type", "EAN 13", "--data", "501234567890", "--size", "12"}, false},
+        {__LINE__, {"--type", "M&S HGBSL", "--data", "2914177", "--size", "15"}, false},
+        {__LINE__, {"--type", "EAN 13", "--data", "501234567890", "--options", "box", "--size", "28"}, true},
+        {__LINE__,
+         {"--type", "Wickes 8", "--data", "2914177", "--options", "box,CutMarks", "--size", "15"},
+         true},
+        {__LINE__, {"--type", "Lwood", "--data", "2914177", "--size", "10"}, true},
+        {__LINE__,
+         {"--type", "Databar 14", "--data", "2001234567890", "--options", "box", "--size", "16"},
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("line " + std::to_string(row.line));
+        std::optional<fs::path> file = exportOf(row.args, "pdf");
+        EXPECT_EQ(!file, row.refused) << last_.err;
+        if (!file) {
+            std::smatch m;
+            ASSERT_TRUE(
+                std::regex_search(last_.err, m, std::regex(R"(Raise the size to at least ([0-9]+) %)")))
+                << last_.err;
+            std::vector<std::string> args = row.args;
+            *(std::find(args.begin(), args.end(), "--size") + 1) = m[1];
+            file = exportOf(args, "pdf");
+            ASSERT_TRUE(file) << last_.err;
+        }
+        const std::optional<long> near = textNearMarks(*file, dir_, 0.45);
+        ASSERT_TRUE(near);
+        EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 pt of a mark";
     }
 }
 
