@@ -1350,13 +1350,13 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
 // only a size set is checked.
 // The automatic text size (or a type's own) gives way where its line finds
 // no place clear of the bars and the frame's lines: the line moves, and is
-// set smaller, to half.  At small sizes, where the room under the bars is a
-// point or a few and the half-point clearances take most of it, even that
-// leaves it on the bars: such a size is refused, naming the least size (or
-// height) at which the line finds its place.  The room grows with the size
-// and the clearances do not: every type in every frame finds it from 57 %
-// up (swept to 160 %), so only a build under the nominal size pays for the
-// trial drawing this takes.
+// set smaller, to a tenth.  At small sizes in a frame, where the room under
+// the bars is a point or two and the half-point clearances take it all, even
+// that leaves it on the bars or the frame's line: such a size is refused,
+// naming the least size (or height) at which the line finds its place.  The
+// room grows with the size and the clearances do not: every type finds it
+// from 30 % up in every frame (swept to 160 %), so only a build under the
+// nominal size pays for the trial drawing this takes.
 constexpr double kTextAlwaysPlacedFrom = 100.0;  // percent
 
 bool automaticTextPlaced(const GlyphSymbol& symbol) {
