@@ -832,16 +832,18 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     const double a = b.matrix ? b.H - b.room : b.top - b.T;
     drawCodebars(symbol, b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
     if (characters) {
-        for (const platform::Bounds& g : glyphs) {
-            b.textLeft = std::min(b.textLeft.value_or(g.minX), g.minX);
-            b.textRight = std::max(b.textRight.value_or(g.maxX), g.maxX);
-        }
         rs.textInk = outerText;
         rs.gLog = outerPlaced;
         if (outerText) outerText->insert(outerText->end(), glyphs.begin(), glyphs.end());
         if (outerPlaced) outerPlaced->insert(outerPlaced->end(), placed.begin(), placed.end());
         if (matrixGauges) gaugeText = glyphs;
-        if (cutMarks) glyphs = charactersBesideIndicators(std::move(glyphs), placed);
+        // The light-margin indicators stand at the frame's edges by design:
+        // the side lines keep their clearance from the readable characters.
+        glyphs = charactersBesideIndicators(std::move(glyphs), placed);
+        for (const platform::Bounds& g : glyphs) {
+            b.textLeft = std::min(b.textLeft.value_or(g.minX), g.minX);
+            b.textRight = std::max(b.textRight.value_or(g.maxX), g.maxX);
+        }
     }
     if (rs.ink) {
         b.ink = rs.ink->partInk();
