@@ -176,6 +176,9 @@ const Row kRows[] = {
      "pdf",
      "The text does not fit the width: at a text size of 17 points its line takes 80.75 mm of the symbol's "
      "80.11 mm, so the text size can be at most "},
+    // The light-margin indicators stand at the box's edges by design: they
+    // move no side line, and refuse no text size.
+    {__LINE__, {"--type", "EAN 8", "--data", "2914177", "--size", "200"}, "box,CutMarks,FSize=12", "pdf", ""},
     // Next's own text size (10 points) came after the options and undid the
     // size its refusal named.
     {__LINE__,
