@@ -1354,9 +1354,10 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
 // the bars is a point or two and the half-point clearances take it all, even
 // that leaves it on the bars or the frame's line: such a size is refused,
 // naming the least size (or height) at which the line finds its place.  The
-// room grows with the size and the clearances do not: every type finds it
-// from 30 % up in every frame (swept to 160 %), so only a build under the
-// nominal size pays for the trial drawing this takes.
+// room grows with the size and the clearances do not: swept over every type
+// in six frames to 160 %, nothing past 28 % was refused (past 34 % with a
+// header and a text font), so only a build under the nominal size pays for
+// the trial drawing this takes.
 constexpr double kTextAlwaysPlacedFrom = 100.0;  // percent
 
 bool automaticTextPlaced(const GlyphSymbol& symbol) {
