@@ -1346,8 +1346,6 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
     return false;
 }
 
-// The automatic text size follows the magnification, as the page does:
-// only a size set is checked.
 // The automatic text size (or a type's own) gives way where its line finds
 // no place clear of the bars and the frame's lines: the line moves, and is
 // set smaller, to a tenth.  At small sizes in a frame, where the room under
@@ -1379,6 +1377,8 @@ bool automaticTextPlaced(const GlyphSymbol& symbol) {
     return false;
 }
 
+// The automatic text size follows the magnification, as the page does: its
+// lines are checked for a place at all; a size set, for its place at that size.
 bool textSizeHolds(const GlyphSymbol& symbol, BuildRefusal& kind) {
     if (!automaticTextPlaced(symbol)) return false;
     // A type's own text size is drawn as the type draws it, its lines held

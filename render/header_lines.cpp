@@ -530,8 +530,6 @@ CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double
                 l.typed.x += dx;
                 l.typed.ink->minX += dx;
                 l.typed.ink->maxX += dx;
-            }
-            if (l.typed.ink) {
                 top = std::min(top, l.typed.ink->minY - kTextClearance);
                 ceiling = std::min(ceiling, top);
             }

@@ -238,7 +238,7 @@ double drawItemLines(const ItemBox& b) {
     // the line.
     // (A text size set by hand: the automatic and a type's own size keep
     // the places their layouts give them.)
-    const bool sideLines = ds.para == 0 && textSizeSetByHand();
+    const bool sideLines = ds.para == 0 && textSizeSetByHand();  // a box or end bars
     const double inkRight = std::max(b.ink.any ? b.ink.maxX : 0.0,
                                      sideLines && b.textRight ? *b.textRight + kTextClearance : 0.0);
     if (!topLine && inkRight + 2 * sides.half + sides.i > frameW) {
@@ -822,7 +822,9 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     std::vector<PlacedCharacter> placed;
     std::vector<platform::Bounds>* const outerText = rs.textInk;
     std::vector<PlacedCharacter>* const outerPlaced = rs.gLog;
-    const bool characters = cutMarks || matrixGauges || framed;
+    // (A frame's side lines keep clear of characters set at a size set by
+    // hand: drawItemLines.)
+    const bool characters = cutMarks || matrixGauges || (framed && textSizeSetByHand());
     if (characters) {
         rs.textInk = &glyphs;
         rs.gLog = &placed;

@@ -357,7 +357,7 @@ TEST_F(SizeSweep, EveryLinearNameKeepsEveryBarInProportionAtEverySize) {
                     if (!doc && lastMessage_.starts_with("The text does not stand clear at ")) {
                         // Under the nominal size the room under the bars may
                         // leave the text line no place clear of them, even
-                        // at half its size: refused whatever the height.
+                        // at a tenth of its size: refused whatever the height.
                         ASSERT_LT(size, 100) << lastMessage_;
                         ++refusedForText;
                         continue;
