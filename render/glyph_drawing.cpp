@@ -49,7 +49,7 @@ double headerLift(std::int32_t ts) {
         isOneOf(c, {CodeType::kItf6, CodeType::kPlusCode, CodeType::kPip});
     if (!retailHeader && ds.HaTex != 1 && ds.HaTex != 2) return 0.0;
     double h = 1.2 * ts;
-    if (c == CodeType::kBook && v == BookVariation::kIsbn13And10) h += 0.4 * ts;
+    if (c == CodeType::kBook && v == BookVariation::kIsbn13And10) h += 0.4 * ts + isbnLinesExtraStep(ts);
     h += askedHeaderRoom(ts);
     // A small EAN's bracket stands a whole point over its bars' tops, its
     // line a point wide: the header's room holds the header's ink, a text

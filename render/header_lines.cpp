@@ -111,6 +111,10 @@ void drawIsbnLine(const CodebarsFrame& fr, std::string_view text, double x, doub
     }
 }
 
+// The step between ISBN-13-10's two lines of the last header laid out,
+// points (isbnLinesExtraStep).
+double gIsbnLineStep = 0.0;
+
 void drawIsbnHeader(CodebarsFrame& fr) {
     const double s = fr.s;
     const std::int32_t v = ds.variation1;
@@ -154,12 +158,29 @@ void drawIsbnHeader(CodebarsFrame& fr) {
         const std::string prefix = head.substr(0, 4);
         const std::string rest = isbnNumber(head);
         std::string first = prefix + "-10: " + rest.substr(0, 21);
-        drawIsbnLine(fr, first, static_cast<double>(trunc64(o * rs.gCtexsizeX + fr.textOrigin)),
-                     fr.top - fr.lineOffset, adv, size);
         std::string second = prefix + "-13: 978-" + rest.substr(0, 17);
         if (!second.empty() && ds.chMainCode[12] != 0) second.back() = ds.chMainCode[12];
-        drawIsbnLine(fr, second, static_cast<double>(trunc64(3700.0 * rs.gCtexsizeX + fr.textOrigin)),
-                     fr.top - fr.lineOffset - 0.6 * fr.ts, adv, size);
+        const double xFirst = static_cast<double>(trunc64(o * rs.gCtexsizeX + fr.textOrigin));
+        const double xSecond = static_cast<double>(trunc64(3700.0 * rs.gCtexsizeX + fr.textOrigin));
+        // The lines step 0.6 of the text size, whole points: under 60 % that
+        // left the lower line's ink closer than a quarter point to the upper
+        // one's, under 30 % over it.  They step at least their ink apart by
+        // a quarter point, and the bars make room for it (headerLift).
+        std::optional<platform::Bounds> upper, lower;
+        {
+            const LayOutOnly only(&upper);
+            drawIsbnLine(fr, first, xFirst, 0.0, adv, size);
+        }
+        {
+            const LayOutOnly only(&lower);
+            drawIsbnLine(fr, second, xSecond, 0.0, adv, size);
+        }
+        double step = 0.6 * fr.ts;
+        if (upper && lower) step = std::max(step, lower->maxY - upper->minY + kGlyphClearance);
+        gIsbnLineStep = step;
+        drawIsbnLine(fr, first, xFirst, fr.top - fr.lineOffset, adv, size);
+        drawIsbnLine(fr, second, xSecond, fr.top - fr.lineOffset - step, adv, size);
+        fr.top -= step - 0.6 * fr.ts;
     } else if (!head.empty()) {
         // The last character of the header is not drawn.
         drawIsbnLine(fr, std::string_view(head).substr(0, head.size() - 1),
@@ -323,6 +344,25 @@ std::optional<double> headerInkBottom(std::int32_t ts) {
     setSizeState(sizes);
     if (!ink) return std::nullopt;
     return ink->minY;
+}
+
+double isbnLinesExtraStep(std::int32_t ts) {
+    if (ds.code != CodeType::kBook || ds.variation1 != BookVariation::kIsbn13And10) return 0.0;
+    static const GlyphSymbol kNoGlyphs;  // the book numbers' lines read no glyph
+    CodebarsFrame fr =
+        makeCodebarsFrame(kNoGlyphs, ts, 0, 0, 0, 0, kUnbounded, 0.0, ds.gline + ds.insetAmount);
+    const SizeState sizes = sizeState();
+    const double kept = gIsbnLineStep;
+    gIsbnLineStep = 0.6 * ts;
+    std::optional<platform::Bounds> ink;
+    {
+        const LayOutOnly only(&ink);
+        drawIsbnHeader(fr);
+    }
+    setSizeState(sizes);
+    const double extra = std::max(0.0, gIsbnLineStep - 0.6 * ts);
+    gIsbnLineStep = kept;
+    return extra;
 }
 
 double matrixHeaderRoom() {

@@ -37,6 +37,11 @@ void keepAskedHeader(std::string_view text);
 // symbol's bars, are not laid out here.
 std::optional<double> headerInkBottom(std::int32_t ts);
 
+// How much further apart than 0.6 of the text size ts ISBN-13-10's two
+// header lines stand, points: at small sizes their ink asks more (0 for
+// every other type).  The bars' tops stand lower by it.
+double isbnLinesExtraStep(std::int32_t ts);
+
 // The room a header line takes above a matrix symbol, points (0 when it
 // has none): the page holds it above the symbol and its text lines.
 double matrixHeaderRoom();

@@ -123,6 +123,32 @@ std::optional<long> textNearMarks(const fs::path& file, const fs::path& work, do
     return near;
 }
 
+// The rows of the text copy's ink from the top, points: each band of rows
+// with ink, and the blank rows between them, rendered at dpi.
+std::vector<std::pair<double, double>> textInkBands(const fs::path& file, const fs::path& work, int dpi = 1200) {
+    const std::string doc = slurpFile(file);
+    const bool pdf = doc.rfind("%PDF", 0) == 0;
+    static int copies = 0;
+    const fs::path t = work / ("bands" + std::to_string(++copies) + (pdf ? ".pdf" : ".eps"));
+    const std::string text = splitTextAndMarks(doc).text;
+    FILE* f = std::fopen(t.c_str(), "wb");
+    if (!f) return {};
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    const std::optional<GreyPage> page = renderGrey(t, work, dpi);
+    std::vector<std::pair<double, double>> bands;
+    if (!page) return bands;
+    bool in = false;
+    for (int y = 0; y < page->height; ++y) {
+        bool inked = false;
+        for (int x = 0; x < page->width && !inked; ++x) inked = page->ink(x, y);
+        if (inked && !in) bands.emplace_back(y * 72.0 / dpi, 0.0);
+        if (inked) bands.back().second = (y + 1) * 72.0 / dpi;
+        in = inked;
+    }
+    return bands;
+}
+
 class TextLayout : public ExportFolderTest {
    protected:
     TextLayout() : ExportFolderTest("ludmark-text-layout-") {}
@@ -387,6 +413,28 @@ TEST_F(TextLayout, AtTheSmallestSizesALineStandsClearOrTheSizeIsRefused) {
             file = exportOf(args, "pdf");
             ASSERT_TRUE(file) << last_.err;
         }
+        const std::optional<long> near = textNearMarks(*file, dir_, 0.45);
+        ASSERT_TRUE(near);
+        EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 pt of a mark";
+    }
+}
+
+
+// ISBN-13-10's two header lines stepped 0.6 of the text size, whole points:
+// under 30 % the lower line stood over the upper one, up to 60 % closer than
+// a quarter point.  They stand a quarter point apart at every size, the
+// bars half a point under them.
+TEST_F(TextLayout, TwoBookNumberLinesStandApartAtSmallSizes) {
+    for (const char* size : {"10", "16", "19", "25", "29", "35", "49", "59", "100"}) {
+        SCOPED_TRACE(std::string("size ") + size);
+        const std::optional<fs::path> file =
+            exportOf({"--type", "ISBN-13-10", "--data", "291417776", "--size", size}, "pdf");
+        ASSERT_TRUE(file) << last_.err;
+        const std::vector<std::pair<double, double>> bands = textInkBands(*file, dir_);
+        // The two header lines and the digits under the bars; Ghostscript's
+        // fill inks a pixel an edge only touches, a pixel's slack each side.
+        ASSERT_EQ(bands.size(), 3u);
+        EXPECT_GE(bands[1].first - bands[0].second, 0.25 - 2 * 72.0 / 1200);
         const std::optional<long> near = textNearMarks(*file, dir_, 0.45);
         ASSERT_TRUE(near);
         EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 pt of a mark";
