@@ -207,6 +207,19 @@ FrameSides frameSides(double line, double frameW, std::int32_t margin) {
     return f;
 }
 
+// The inner edges of a box's or the end bars' side lines, points: the end
+// bars stand at their places in whole points, the left one's raised to its
+// next whole point (drawItemLines), the right one's cut (DrawPostEnd).
+bool endBars() {
+    return ds.para == 0 && ds.end_bars != 0;
+}
+double leftLineInside(const FrameSides& sides) {
+    return (endBars() ? std::ceil(sides.x0) : sides.x0) + sides.half;
+}
+double rightLineInside(const FrameSides& sides) {
+    return (endBars() ? std::trunc(sides.x1) : sides.x1) - sides.half;
+}
+
 // Step 7: the bearers, box or top bar.  Returns h, the half line, which
 // steps 10 and 11 take too.
 double drawItemLines(const ItemBox& b) {
@@ -236,25 +249,32 @@ double drawItemLines(const ItemBox& b) {
     // character within a text clearance of a box's or end bars' line (a line
     // of a text font set wider than its bars) moves it as well: it stood on
     // the line.
-    // (A text size set by hand: the automatic and a type's own size keep
-    // the places their layouts give them.)
+    // (A text size set by hand: a line at the automatic or a type's own
+    // size set as one text is set smaller to keep inside the lines,
+    // rs.sideLinesInner.)
     const bool sideLines = ds.para == 0 && textSizeSetByHand();  // a box or end bars
     const double inkRight = std::max(b.ink.any ? b.ink.maxX : 0.0,
                                      sideLines && b.textRight ? *b.textRight + kTextClearance : 0.0);
     if (!topLine && inkRight + 2 * sides.half + sides.i > frameW) {
         frameW = inkRight + 2 * sides.half + sides.i + 1.0;
         sides = frameSides(ds.line, frameW, userMargin(b));
+        // The right end bar's place cut to whole points stood it up to a
+        // point nearer: the page grows by what was cut.
+        if (const double cut = inkRight + 1.0 - rightLineInside(sides); cut > 0.0) {
+            frameW += cut;
+            sides = frameSides(ds.line, frameW, userMargin(b));
+        }
     }
     // So does one reaching left past the left line (a centred header wider
     // than the symbol): the line moves out to stand a point clear of it, on
     // a whole point, and the page grows to hold it.
     const double inkLeft = std::min(b.ink.any ? b.ink.minX : kUnbounded,
                                     sideLines && b.textLeft ? *b.textLeft - kTextClearance : kUnbounded);
-    if (!topLine && inkLeft < sides.x0 + sides.half) {
+    if (!topLine && inkLeft < leftLineInside(sides)) {
         // Inside cut marks the line stands on the trim line: moved out, it
         // would be trimmed.  A text size set by hand that asks it is refused
         // (a header wider than the symbol asks it at any text size).
-        const bool forText = sideLines && b.textLeft && *b.textLeft - kTextClearance < sides.x0 + sides.half;
+        const bool forText = sideLines && b.textLeft && *b.textLeft - kTextClearance < leftLineInside(sides);
         const bool forHeader = forText && rs.headerInkLeft && *rs.headerInkLeft <= *b.textLeft + 1e-9;
         if (sides.i > 0.0 && forText && !forHeader) noteHandSizeFault(HandSizeFault::kOnMarks);
         sides.x0 = std::floor(inkLeft - 1.0 - sides.half);
@@ -832,7 +852,12 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     if (rs.ink) rs.ink->startPart();
     rs.headerInkLeft.reset();
     const double a = b.matrix ? b.H - b.room : b.top - b.T;
+    if (framed && ds.para == 0 && !b.matrix) {
+        const FrameSides sides = frameSides(ds.line, b.W, userMargin(b));
+        rs.sideLinesInner = std::pair{leftLineInside(sides), rightLineInside(sides)};
+    }
     drawCodebars(symbol, b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
+    rs.sideLinesInner.reset();
     if (characters) {
         rs.textInk = outerText;
         rs.gLog = outerPlaced;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,11 @@ struct RenderState {
     // set it: a frame's left line that moves out for it is no matter of the
     // text size.
     std::optional<double> headerInkLeft;
+    // The inner edges of a box's or end bars' side lines, points, while the
+    // item being drawn draws its symbol: a text line at the automatic size
+    // (or a type's own) keeps a text clearance inside them, set smaller
+    // where it must.  (At a size set by hand the lines move out instead.)
+    std::optional<std::pair<double, double>> sideLinesInner;
 
     // --- The export (render/export.h) ---
     // 1 while the codes of a run go into one text file (kind 7), and that file's path.

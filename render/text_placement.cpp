@@ -195,6 +195,12 @@ void placeLineString(const CodebarsFrame& fr, const std::string& collected, std:
         e.barsLeft = e.rowLeft = fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;
         e.barsRight = e.rowRight = e.rowLeft + fr.right * fr.s;
     }
+    // A box's or end bars' side lines stand by the row's ends: the line
+    // keeps a text clearance inside them.
+    if (rs.sideLinesInner && !handSet) {
+        e.rowLeft = std::max(e.rowLeft, rs.sideLinesInner->first + kTextClearance);
+        e.rowRight = std::min(e.rowRight, rs.sideLinesInner->second - kTextClearance);
+    }
     const double room = e.rowRight - e.rowLeft;
     if (ink.width() > room && room > 0.0) {
         if (handSet) {

@@ -338,6 +338,19 @@ TEST_F(TextLayout, LinesHalfAPointClear) {
         {__LINE__,
          {"--type", "DataBar Limited", "--data", "0291417776317", "--options", "box,Font=OCRB,FSize=1",
           "--size", "15"}},
+        // A type's own text size (Zerana's 15 points) and the automatic one
+        // set as one line wider than the bars: in a box at small sizes it
+        // reached within half a point of a side line; it is set smaller.
+        {__LINE__, {"--type", "Zerana", "--data", "502914177763", "--options", "box", "--size", "40"}, ""},
+        {__LINE__, {"--type", "Debenhams", "--data", "502914177763", "--options", "box", "--size", "30"}, ""},
+        // The end bars stand at their places in whole points: the left one
+        // raised, the right one cut, each stood up to a point nearer the
+        // text than laid out (Halfords' own header line, the coupon's).
+        {__LINE__, {"--type", "Halfords", "--data", "29141", "--options", "box,EndBars", "--size", "20"}, ""},
+        {__LINE__,
+         {"--type", "GS1 Databar Coupon Code", "--data", "811029141777631706", "--options", "box,EndBars",
+          "--size", "40"},
+         ""},
         // No light margin keeps a header off a box's left line.
         {__LINE__,
          {"--type", "Databar 14 Stacked Omnidirectional", "--data", "2001234567890", "--options",
