@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dispatch/dispatcher.h"
@@ -207,17 +208,31 @@ FrameSides frameSides(double line, double frameW, std::int32_t margin) {
     return f;
 }
 
-// The inner edges of a box's or the end bars' side lines, points: the end
-// bars stand at their places in whole points, the left one's raised to its
-// next whole point (drawItemLines), the right one's cut (DrawPostEnd).
+// Where the lines of a box or the end bars stand, as drawItemLines draws
+// them: the end bars at their places in whole points, the left one's raised
+// to its next whole point, the right one's cut (DrawPostEnd).
 bool endBars() {
     return ds.para == 0 && ds.end_bars != 0;
 }
+double leftLineAt(const FrameSides& sides) {
+    return endBars() ? std::ceil(sides.x0) : sides.x0;
+}
+double rightLineAt(const FrameSides& sides) {
+    return endBars() ? std::trunc(sides.x1) : sides.x1;
+}
+// The inner edges a line moves out from, the half line counted in whole
+// points (not less than the half width drawn).
 double leftLineInside(const FrameSides& sides) {
-    return (endBars() ? std::ceil(sides.x0) : sides.x0) + sides.half;
+    return leftLineAt(sides) + sides.half;
 }
 double rightLineInside(const FrameSides& sides) {
-    return (endBars() ? std::trunc(sides.x1) : sides.x1) - sides.half;
+    return rightLineAt(sides) - sides.half;
+}
+// The inner edges of the lines as drawn: a box's stroke of the line width
+// centred on its place, an end bar of the line's whole points.
+std::pair<double, double> sideLinesDrawn(const FrameSides& sides) {
+    const double half = endBars() ? static_cast<double>(sides.v) / 2 : ds.gline / 2;
+    return {leftLineAt(sides) + half, rightLineAt(sides) - half};
 }
 
 // Step 7: the bearers, box or top bar.  Returns h, the half line, which
@@ -854,7 +869,7 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     const double a = b.matrix ? b.H - b.room : b.top - b.T;
     if (framed && ds.para == 0 && !b.matrix) {
         const FrameSides sides = frameSides(ds.line, b.W, userMargin(b));
-        rs.sideLinesInner = std::pair{leftLineInside(sides), rightLineInside(sides)};
+        rs.sideLinesInner = sideLinesDrawn(sides);
     }
     drawCodebars(symbol, b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
     rs.sideLinesInner.reset();
