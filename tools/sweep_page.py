@@ -1844,9 +1844,20 @@ def hand_cell_results(job):
                 kind, other = "written", plain
             mine = export_glyph_boxes(path)
             theirs = export_glyph_boxes(other) if kind == "written" else None
+            follows = None
             if mine and theirs and len(mine) == len(theirs):
                 dims = lambda b: (round(b[2] - b[0], 4), round(b[3] - b[1], 4))
                 follows = {mine[i] for i in range(len(mine)) if dims(mine[i]) != dims(theirs[i])}
+            elif mine and kind != "written":
+                # No size beside it writes (the automatic design refused, the sizes above the largest too):
+                # the glyphs the same export without its text line draws alike (a header's) keep their
+                # own size.
+                kind, bare, _ = hand_export(ludmark, tmp, with_word(args, "noHumans"))
+                if kind == "written":
+                    at = lambda b: tuple(round(v, 3) for v in b)
+                    drawn = {at(b) for b in export_glyph_boxes(bare)}
+                    follows = {b for b in mine if at(b) not in drawn}
+            if follows is not None:
                 kept = [c for c in check.close if c[3] in follows or c[4] in follows]
                 check.own_glyphs = len(check.close) - len(kept)
                 check.close = kept
@@ -1859,6 +1870,17 @@ def text_size_of(args):
         return 0
     m = re.search(r"(?:^|,)FSize=(\d+)", args[args.index("--options") + 1])
     return int(m.group(1)) if m else 0
+
+
+def with_word(args, word):
+    """The export's arguments with one more word of --options."""
+    out = list(args)
+    if "--options" in out:
+        i = out.index("--options")
+        out[i + 1] = out[i + 1] + "," + word
+    else:
+        out += ["--options", word]
+    return out
 
 
 def without_text_size(args):
