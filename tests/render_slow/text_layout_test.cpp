@@ -123,9 +123,10 @@ std::optional<long> textNearMarks(const fs::path& file, const fs::path& work, do
     return near;
 }
 
-// The rows of the text copy's ink from the top, points: each band of rows
-// with ink, and the blank rows between them, rendered at dpi.
-std::vector<std::pair<double, double>> textInkBands(const fs::path& file, const fs::path& work, int dpi = 1200) {
+// The bands of rows the text copy inks, from the top: each band's top and
+// foot, points, rendered at dpi (blank rows part the bands).
+std::vector<std::pair<double, double>> textInkBands(const fs::path& file, const fs::path& work,
+                                                    int dpi = 1200) {
     const std::string doc = slurpFile(file);
     const bool pdf = doc.rfind("%PDF", 0) == 0;
     static int copies = 0;
@@ -431,7 +432,6 @@ TEST_F(TextLayout, AtTheSmallestSizesALineStandsClearOrTheSizeIsRefused) {
         EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 pt of a mark";
     }
 }
-
 
 // ISBN-13-10's two header lines stepped 0.6 of the text size, whole points:
 // under 30 % the lower line stood over the upper one, up to 60 % closer than
