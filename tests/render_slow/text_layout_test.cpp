@@ -342,7 +342,7 @@ TEST_F(TextLayout, LinesHalfAPointClear) {
         // A type's own text size (Zerana's 15 points) and the automatic one
         // set as one line wider than the bars: in a box at small sizes it
         // reached within half a point of a side line; it is set smaller.
-        {__LINE__, {"--type", "Zerana", "--data", "502914177763", "--options", "box", "--size", "40"}, ""},
+        {__LINE__, {"--type", "Zerana", "--data", "501234567890", "--options", "box", "--size", "40"}, ""},
         {__LINE__, {"--type", "Debenhams", "--data", "502914177763", "--options", "box", "--size", "30"}, ""},
         // The end bars stand at their places in whole points: the left one
         // raised, the right one cut, each stood up to a point nearer the
