@@ -1254,6 +1254,17 @@ StandClear waysToStandClear(const GlyphSymbol& symbol) {
             ways.push_back("raise the size to at least " + plainDecimal(both.size) + " % and " + theHeight +
                            " to at least " + plainDecimal(both.height) + " mm (neither alone builds it)");
     }
+    if (ways.empty() && ds.customTeSize != 0 && textSizeSetByHand()) {
+        // A text size set too small for its characters to stand apart at
+        // any size, whose next sizes find no room at this one: a larger text
+        // size at a larger size.
+        const std::int32_t asked = ds.customTeSize;
+        for (std::int32_t t = asked + 1; t <= std::min(kLargestTextSize, asked + 8) && ways.empty(); ++t)
+            if (const double least = atTextSize(t, [&] { return leastSize(builds); }); least > 0.0)
+                ways.push_back("raise the text size to at least " + pointsWording(t) +
+                               " and the size to at least " + plainDecimal(least) +
+                               " % (neither alone builds it)");
+    }
     const bool numbered = !ways.empty();
     if (!numbered) ways.push_back("raise the size or the height");
     const auto told = [](const std::vector<std::string>& w) {

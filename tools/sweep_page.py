@@ -1557,6 +1557,10 @@ def limit_taken(alert, args):
     if k:  # a size and a text size, together
         again, _ = text_size_taken("the text size can be at most %s points" % k.group(1), args)[0]
         return [(with_arg(again, "--size", k.group(2)), "--size %s FSize=%s" % (k.group(2), k.group(1)))]
+    k = re.search(r"[Rr]aise the text size to at least (\d+) points? and the size to at least ([\d.]+) %", alert)
+    if k:  # a larger text size at a larger size, together
+        again, _ = text_size_taken("the text size can be no less than %s points" % k.group(1), args)[0]
+        return [(with_arg(again, "--size", k.group(2)), "--size %s FSize=%s" % (k.group(2), k.group(1)))]
     if m or n:  # a height and a text size, together
         kind, height, text = (m.group(1), m.group(2), m.group(3)) if m else (n.group(2), n.group(3), n.group(1))
         height = ("-" if kind != "height" else "") + height

@@ -193,6 +193,11 @@ TEST_F(DesignLimits, ARefusalOfAHandSetTextSizeNamesTheLimitThatBuilds) {
          {"--type", "Code 39 SS NC", "--data", "EQH52", "--size", "245.07", "--header", "HEAD 7", "--options",
           "box,CutMarks,FSize=21"},
          "Raise the height to at least 57.18 mm"},
+        {"a text size too small for its characters at any size, the next sizes without room at this one: "
+         "none named",
+         {"--type", "GS1 128", "--data", "(01)02914177763171(10)Y", "--size", "21.35", "--options",
+          "parallels,FSize=2"},
+         "Raise the text size to at least 4 points and the size to at least 25 % (neither alone builds it)."},
         {"a size named where the postal line stood 0.05 points under the bands",
          {"--type", "KIX", "--data", "EQH52", "--size", "564.1", "--options", "FSize=26"},
          "Raise the height to at least 73.03 mm or lower the size to at most 159 %."},
@@ -200,6 +205,7 @@ TEST_F(DesignLimits, ARefusalOfAHandSetTextSizeNamesTheLimitThatBuilds) {
     const std::regex limits[] = {
         std::regex(R"(([Ll]ower the text size to at most|the text size can be at most) ([0-9]+) points?)"),
         std::regex(R"(([Ll]ower the size to at most) ([0-9.]+) %)"),
+        std::regex(R"(([Rr]aise the text size to at least) ([0-9]+) points?)"),
     };
     for (const Row& r : rows) {
         for (const char* save : {"eps", "pdf"}) {
@@ -224,7 +230,10 @@ TEST_F(DesignLimits, ARefusalOfAHandSetTextSizeNamesTheLimitThatBuilds) {
                     auto size = std::find(again.begin(), again.end(), "--size");
                     *(size + 1) = m[2].str();
                 }
-                // A height named with the text size goes with it.
+                // A size or a height named with the text size goes with it.
+                std::smatch z;
+                if (std::regex_search(told, z, std::regex(R"(and the size to at least ([0-9.]+) %)")))
+                    *(std::find(again.begin(), again.end(), "--size") + 1) = z[1].str();
                 std::smatch h;
                 if (std::regex_search(told, h, std::regex(R"(raise the height to at least ([0-9.]+) mm)")))
                     again.insert(again.end(), {"--height", h[1].str()});
