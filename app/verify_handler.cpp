@@ -61,6 +61,30 @@ bool beginsAsExport(std::string_view first) {
            first.starts_with("%PDF-");
 }
 
+// The kind of picture a file's first bytes make it (PNG, TIFF, GIF, BMP,
+// JPEG: the pictures the windows export, and photographs), or "" for none.
+// verify reads bars drawn as paths, which no picture holds.
+std::string_view pictureKind(std::FILE* file) {
+    unsigned char head[18] = {};
+    const std::size_t n = std::fread(head, 1, sizeof head, file);
+    std::rewind(file);
+    const std::string_view bytes(reinterpret_cast<const char*>(head), n);
+    if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return "PNG";
+    if (bytes.starts_with(std::string_view("II*\0", 4)) || bytes.starts_with(std::string_view("MM\0*", 4)))
+        return "TIFF";
+    if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return "GIF";
+    if (bytes.starts_with("\xFF\xD8\xFF")) return "JPEG";
+    // "BM" alone begins many texts: a bitmap's header also gives the size of
+    // its second header, one of the sizes its versions have.
+    if (n == sizeof head && bytes.starts_with("BM")) {
+        const std::uint32_t info = head[14] | head[15] << 8 | static_cast<std::uint32_t>(head[16]) << 16 |
+                                   static_cast<std::uint32_t>(head[17]) << 24;
+        for (const std::uint32_t size : {12u, 40u, 52u, 56u, 64u, 108u, 124u})
+            if (info == size) return "BMP";
+    }
+    return {};
+}
+
 // Larger than any export (a sheet holds at most a hundred labels, and the
 // largest symbol the program draws takes a few megabytes) or path list.
 constexpr std::uintmax_t kLargestExport = std::uintmax_t{1} << 30;
@@ -113,7 +137,8 @@ constexpr std::string_view kVerifyHelp =
     "which it also writes to $XDG_DATA_HOME/TidewellVerifier/NewVerifierLog (with CR line\n"
     "ends).  The report depends on the file alone: the saved \"Default\" design (left unread\n"
     "with --reset) changes nothing of what is read, measured or graded, and verify never\n"
-    "changes it.\n"
+    "changes it.  A picture (PNG, TIFF, GIF, BMP, JPEG) holds no bars to measure: export\n"
+    "the code as EPS, PostScript, PJL or PDF to verify it.\n"
     "\n"
     "Only the symbology the file was exported as is read (its type named in the file): a\n"
     "symbol that reads as another (an EAN-13 cut short that reads as a UPC-E), or an ITF\n"
@@ -161,6 +186,11 @@ std::string verificationRefusal(const std::string& path) {
     const std::string_view line(first);
     if (line == kVerificationDataHeader) {
         // A host plug-in's path list: whatever it holds, its reader reports on it.
+    } else if (const std::string_view picture = pictureKind(file); !picture.empty()) {
+        refusal =
+            "The file is a " + std::string(picture) +
+            " picture; verify reads this program's EPS, PostScript, PJL and PDF exports, not pictures: " +
+            shown(path);
     } else if (!beginsAsExport(line) || !hasLine(file, kExportMarker)) {
         refusal = "The file is not one this program exported: " + shown(path);
     } else if (!hasEndMarker(file)) {
@@ -168,6 +198,10 @@ std::string verificationRefusal(const std::string& path) {
     }
     std::fclose(file);
     return refusal;
+}
+
+std::string reportNotWrittenAlert() {
+    return "The report could not be written: " + shown(verifierLogPath()) + because(lastReportError());
 }
 
 bool isVerifiableFile(const std::string& path) {
@@ -238,8 +272,7 @@ int runVerify(const std::string& path, std::ostream& out, std::ostream& err, boo
 
     // What an earlier run left in the log is never shown as this run's result.
     if (lastReportFate() != ReportFate::kWritten) {
-        err << "Alert: The report could not be written: " << shown(verifierLogPath())
-            << because(lastReportError()) << '\n';
+        err << "Alert: " << reportNotWrittenAlert() << '\n';
         return kExitUnreadable;
     }
     const std::string& report = lastReportText();

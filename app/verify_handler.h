@@ -33,6 +33,12 @@ std::string verificationRefusal(const std::string& path);
 // verificationRefusal(path) is "".
 bool isVerifiableFile(const std::string& path);
 
+// The alert of a report the last run could not write, naming the report (as
+// verificationRefusal shows a path) and the system's reason: "The report
+// could not be written: /home/u/.local/share/TidewellVerifier/NewVerifierLog
+// (Is a directory)".
+std::string reportNotWrittenAlert();
+
 // The verify event: verifies the path before the first '|' and returns the
 // reply text, "/NewVerifierLog", or "error" (and verifies nothing) when there
 // is no direct object, no '|' in it, or it is longer than kVerifyObjectMax

@@ -33,7 +33,8 @@ Sizes with a fraction, over every code-type name (all 122): the type's own datum
 --long finds it; digits also tried ending in their GS1 check digit), each made at one size with a fraction
 (1 to 6 decimals) drawn in each cell of 10-20-40-80-120-200-400-700-1000 %, with a bar height grown with the
 size (33 mm at 100 %, at most 200; refused, the bars alone at that height), in each export word. Where the
-verifier reads the type (its own datum at 100 % PASSes) every export written PASSes; where it does not, every
+verifier reads the type (its own datum at 100 % PASSes) every export written PASSes (in every mode a PASS
+whose report says "The bars measure" another size than the one measured against is no PASS); where it does not, every
 one is NR. A refusal of make (REF: one "Alert:" line, exit 1, e.g. a symbol wider than any page) is counted
 by its kind. A line per run that is not ok, a line per name, then the counts.
 """
@@ -52,6 +53,9 @@ import sweep_types  # noqa: E402  (the 122 names and each type's data class)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PASS = "Within readable specification - PASS"
+# Said after the grade where the bars measure another size than the one they are measured against: a PASS
+# of an export as written never says it.
+OFF_SIZE = "The bars measure "
 
 
 def cases(base):
@@ -163,7 +167,7 @@ def one_run(exe, name, typed, save, folder, env):
     report = v.stdout.decode("utf-8", errors="backslashreplace")
     lines = report.splitlines()
     said = " | ".join(lines[:2])[:120]
-    if v.returncode == 0 and PASS in report:
+    if v.returncode == 0 and PASS in report and OFF_SIZE not in report:
         return "PASS", said, report
     if v.returncode == 1 and (report.startswith("Code is not recognised\n") or
                               report.startswith("Paths are not a ")):
@@ -355,7 +359,7 @@ def verify(exe, path, env):
     said = " | ".join(report.splitlines()[:2])[:100]
     if err:
         return "STDERR", said + " stderr: " + err[:80]
-    if v.returncode == 0 and PASS in report:
+    if v.returncode == 0 and PASS in report and OFF_SIZE not in report:
         return "PASS", said
     if v.returncode == 1 and (report.startswith("Code is not recognised\n") or report.startswith("Paths are not a ")):
         return "NR", said

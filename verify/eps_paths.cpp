@@ -264,20 +264,32 @@ class EpsReader {
     bool damaged_ = false;
 };
 
-// The size (%) of the options comment's size:"..." value that starts at
-// line[from]: a plain decimal number, as every export writes it, above 0 and
-// no larger than any drawing takes; else 0 (none named).
-double declaredSize(std::string_view line, std::size_t from) {
+// The options comment's size:"..." value that starts at line[from]: a plain
+// decimal number, as every export writes it, above 0 and no larger than any
+// drawing takes, into vs.declaredSize (kSizeRead); anything else is no size
+// to measure against (kSizeNotRead), and its text is kept for the report.
+void readDeclaredSize(std::string_view line, std::size_t from) {
     constexpr double kLargest = 10000.0;  // the drawing's own bound (render/geometry.cpp)
     const std::size_t end = line.find('"', from);
-    if (end == std::string_view::npos) return 0.0;
-    const std::string_view text = line.substr(from, end - from);
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == '.'; }))
-        return 0.0;
+    const std::string_view text = line.substr(std::min(from, line.size()), end - std::min(end, from));
     double size = 0.0;
-    const auto [at, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
-    if (ec != std::errc() || at != text.data() + text.size() || !std::isfinite(size)) return 0.0;
-    return size > 0.0 && size <= kLargest ? size : 0.0;
+    const bool plain = end != std::string_view::npos && !text.empty() &&
+                       std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == '.'; });
+    if (plain) {
+        const auto [at, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
+        if (ec != std::errc() || at != text.data() + text.size() || !std::isfinite(size)) size = 0.0;
+    }
+    if (size > 0.0 && size <= kLargest) {
+        vs.declaredSize = size;
+        vs.sizeNamed = kSizeRead;
+        return;
+    }
+    vs.sizeNamed = kSizeNotRead;
+    // As the report quotes it: control bytes as \xHH, a long one cut.
+    constexpr std::size_t kLongest = 24;
+    std::string shown = readableData(text.substr(0, kLongest));
+    if (text.size() > kLongest || end == std::string_view::npos) shown += "...";
+    if (!copyText(vs.declaredSizeText, shown)) copyText(vs.declaredSizeText, "...");
 }
 
 // The code type and data the options comment of the export names
@@ -311,7 +323,7 @@ void readDeclaredData(std::FILE* file) {
             !copyText(vs.declaredType,
                       std::string_view(line).substr(type + kType.size(), typeEnd - type - kType.size())))
             vs.declaredType[0] = 0;
-        if (typeEnd != std::string::npos) vs.declaredSize = declaredSize(line, typeEnd + kAfterType.size());
+        if (typeEnd != std::string::npos) readDeclaredSize(line, typeEnd + kAfterType.size());
         vs.declared = kDataNotHeld;
         const std::size_t from = line.find(kData, at);
         const std::size_t to = line.rfind(kAfterData);

@@ -110,27 +110,49 @@ void OutputSymbolLength(std::int32_t divisor) {
         logText("\rExternal Box Width " + formatSixDecimals(boxSide(vs.eboxl)) + " Height " +
                 formatSixDecimals(boxSide(vs.eboxt)) + " mm");
     const SizingPair pair = sizingPair(ds.code);
+    vs.sizedAt = 0.0;
+    vs.offSize = false;
     if (pair.nominal > 0) {
         // In width units, hundredths of a micrometre: whole micrometres would
         // cut a size with a fraction short (100.5 % read as 100.45 %).
         const std::int64_t q = vs.barWidths[pair.first] + vs.barWidths[pair.first + 1];
         vs.tscale = static_cast<double>(q) / static_cast<double>(pair.nominal);
-        // Each element is read to the nearest width unit: where the file
-        // names the size it was made at and the two elements measure it to
-        // within that, the size named is the magnification read (100.25 %,
-        // not 100.248485 %).
-        constexpr double kReadTo = 2.0;  // width units, one for each element
-        if (vs.declaredScale > 0.0) {
-            const double made = idealPercent();
-            if (std::fabs(made * static_cast<double>(pair.nominal) - static_cast<double>(q)) <= kReadTo)
-                vs.tscale = made;
-        }
+        // The report names the size the widths are measured against: the
+        // file's, else the whole percent nearest the bars.  Each element is
+        // read to the nearest width unit (a path list's to the whole
+        // micrometre): where the two elements measure that size to within
+        // it, it is the magnification read (100.25 %, not 100.248485 %);
+        // else the bars measure another size, which the report says.
+        const double readTo = vs.pluginmode == 1 ? 200.0 : 2.0;  // width units, the two elements
+        const double against = idealPercent();
+        vs.sizedAt = against;
+        vs.offSize = std::fabs(against * static_cast<double>(pair.nominal) - static_cast<double>(q)) > readTo;
+        if (!vs.offSize) vs.tscale = against;
     }
     using C = CodeType;
     if (isOneOf(ds.code, {C::kEan13, C::kBook, C::kIssn, C::kEan8, C::kItf, C::kCode128, C::kCode39,
                           C::kGs1128, C::kUpcA, C::kUpcE, C::kMsBel, C::kMsShoe, C::kMs7}) ||
         pair.nominal > 0)
-        logText("\rCode is Sized at " + formatSixDecimals(vs.tscale / (divisor != 0 ? divisor : 1)) + "%");
+        logText(
+            "\rCode is Sized at " +
+            formatSixDecimals((pair.nominal > 0 ? vs.sizedAt : vs.tscale) / (divisor != 0 ? divisor : 1)) +
+            "%");
+}
+
+void OutputSizeNote() {
+    if (vs.sizedAt <= 0.0 || (!vs.offSize && vs.sizeNamed != kSizeNotRead)) return;
+    std::string why;
+    if (vs.declaredScale > 0.0)
+        why = "the size the file names";
+    else if (vs.sizeNamed == kSizeNotRead)
+        why = "the whole percent nearest, as the file's size \"" + std::string(textOf(vs.declaredSizeText)) +
+              "\" cannot be read";
+    else if (vs.sizeNamed == kSizeRead)
+        why = "the whole percent nearest, as the file names no type this program gives";
+    else
+        why = "the whole percent nearest, as the file names no size";
+    logText("The bars measure " + formatSixDecimals(vs.tscale) + "%; measured against " +
+            formatSixDecimals(vs.sizedAt) + "%, " + why + ".\r");
 }
 
 double idealPercent() {

@@ -12,11 +12,19 @@
 namespace ludmark {
 
 // Writes the symbol length, the external box of a path list and (for the
-// EAN/UPC, ITF, Code 39 and Code 128 families, and Codabar) the
-// magnification, which it derives into vs.tscale from two neighbouring
-// elements in width units (to a hundredth of a micrometre); the printed
-// magnification is tscale / divisor.
+// EAN/UPC, ITF, Code 39 and Code 128 families, and Codabar) the size the
+// widths are measured against (idealPercent(), into vs.sizedAt; printed
+// divided by divisor).  The magnification the bars measure, from two
+// neighbouring elements in width units (to a hundredth of a micrometre),
+// goes into vs.tscale; where it is that size to within the reading, it is
+// that size, else vs.offSize is set.
 void OutputSymbolLength(std::int32_t divisor);
+// After the grade, where the bars measure another size than the one they
+// were measured against, or the file's size could not be read: one line
+// naming the size the bars measure, the size measured against and why that
+// one ("The bars measure 100.000000%; measured against 150.000000%, the size the
+// file names.").  Nothing otherwise, nor after a report with no sizing line.
+void OutputSizeNote();
 // The magnification (%) the ideal widths are drawn at for the design's code
 // type: the size the file was made at where its options comment names one
 // (vs.declaredScale, any fraction; a type whose 100 % draws another module

@@ -209,6 +209,7 @@ void VerifyPaths(std::int32_t barCount) {
         ds.background = 0;
         CalculateDeviations();
         CheckInSpec();
+        OutputSizeNote();
         if (vs.isPattern == 1) {
             logText("Pattern fill detected, we cannot verify the barcode colour.\r");
             vs.isPattern = 0;

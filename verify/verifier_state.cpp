@@ -34,6 +34,10 @@ void resetVerifierRun() {
     std::memset(vs.declaredType, 0, sizeof vs.declaredType);
     vs.declaredSize = 0.0;
     vs.declaredScale = 0.0;
+    vs.sizeNamed = kNoSizeNamed;
+    std::memset(vs.declaredSizeText, 0, sizeof vs.declaredSizeText);
+    vs.sizedAt = 0.0;
+    vs.offSize = false;
     vs.current = 0;
     vs.numwidths = -1;
     vs.unit = 0.0;

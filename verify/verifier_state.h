@@ -25,6 +25,12 @@ enum DeclaredData : std::int16_t {
     kDataHeld = 1,     // its data is in vs.declaredData, whole
     kDataNotHeld = 2,  // a comment whose data is missing, has no end or is longer than any export's
 };
+// What the options comment of the file tells of its size (vs.sizeNamed).
+enum NamedSize : std::int16_t {
+    kNoSizeNamed = 0,  // no size field: the symbol is measured at the whole percent nearest its bars
+    kSizeRead = 1,     // a plain decimal number of a size the drawing takes, in vs.declaredSize
+    kSizeNotRead = 2,  // a size field that holds no such number (its text in vs.declaredSizeText)
+};
 // Tolerance of every bar and space: 1 micrometre (100 width units) times 100.
 inline constexpr std::int64_t barTolerance = 10000;
 // One point in metres, as the reports have always converted it (a millionth
@@ -57,7 +63,11 @@ struct VerifierState {
     char declaredType[kDecodedSize] = {};         // the code-type name of that comment, or ""
     double declaredSize = 0.0;                    // the size (%) that comment names; 0: none
     double declaredScale = 0.0;                   // that size / 100 x the named type's module factor; 0: none
-    std::FILE* logRef = nullptr;                  // the open report, or null
+    std::int16_t sizeNamed = kNoSizeNamed;        // a NamedSize: whether that size was read
+    char declaredSizeText[112] = {};              // the size field as the report quotes it, when not read
+    double sizedAt = 0.0;         // the size (%) the widths are measured against; 0: no sizing line
+    bool offSize = false;         // the bars measure another size than sizedAt (vs.tscale)
+    std::FILE* logRef = nullptr;  // the open report, or null
 };
 
 // The verifier of the process.

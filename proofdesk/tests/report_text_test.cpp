@@ -96,6 +96,17 @@ TEST(ResultDetail, ValuesComeFromFixedLines) {
          {" 39", " ABC", " 50.00000 mm", " 100.000000%", "   0 microns", "   1.05 microns", ""},
          "    1 2",
          "    3 4"},
+        {"the line after the grade on the size the bars measure moves none of the values",
+         "Code is EAN-GS1 13\rCode reads 5012345678900\r\rSymbol length 35.33278 mm\rCode is Sized at "
+         "150.000000%\rBWR Measured As   0 microns\rMax Bar Deviance Within Specification\r"
+         "Within readable specification - PASS\r\rThe bars measure 100.000000%; measured against "
+         "150.000000%, "
+         "the size the file names.\r" +
+             tail,
+         {" EAN-GS1 13", " 5012345678900", " 35.33278 mm", " 150.000000%", "   0 microns",
+          " Within Specification", "Within readable specification - PASS"},
+         "    1 2",
+         "    3 4"},
         {"Codabar has no sizing line",
          codabarReport(),
          {" Codabar", " A40156B", " 29.87000 mm", "", "", "", ""},

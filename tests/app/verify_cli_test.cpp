@@ -20,6 +20,7 @@
 #include "platform/utf8.h"
 #include "production/settings_file.h"
 #include "symbology/core/design_state.h"
+#include "symbology/core/export_kinds.h"
 #include "test_paths.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/design_fixture.h"
@@ -270,7 +271,10 @@ TEST_F(VerifyCommandLine, OnlyRegularFilesOfThisProgramAreRead) {
         {__LINE__, write("codes.csv", "501234567890,12\n400638133393,98765\n"), 2,
          notOurs + (dataHome() / "codes.csv").string() + "\n"},
         {__LINE__, write("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), 2,
-         notOurs + (dataHome() / "picture.png").string() + "\n"},
+         "Alert: The file is a PNG picture; verify reads this program's EPS, PostScript, PJL and PDF "
+         "exports, "
+         "not pictures: " +
+             (dataHome() / "picture.png").string() + "\n"},
         {__LINE__, write("unmarked.eps", unmarked), 2,
          notOurs + (dataHome() / "unmarked.eps").string() + "\n"},
         {__LINE__, write("other.eps", "%!PS-Adobe-3.0 EPSF-3.0\r%%Barcode: Barcode\r%%EOF\r"), 2,
@@ -304,6 +308,133 @@ TEST_F(VerifyCommandLine, OnlyRegularFilesOfThisProgramAreRead) {
         }
     }
     if (!sparse) GTEST_SKIP() << "no sparse files here: the rows of four gigabytes were left out";
+}
+
+// "Code is Sized at" names the size the widths are measured against, the
+// one the file names; where the bars measure another, or the file's size
+// cannot be read (then measured against the whole percent nearest the
+// bars), a line after the grade says so, naming the size the bars measure.
+// The FAIL stays; only the words are new.  The log holds what is printed.
+TEST_F(VerifyCommandLine, TheReportNamesTheSizeItMeasuredAgainstAndWhy) {
+    // Both exports take the same name: each is read as soon as it is made.
+    const std::string at100 = slurpFile(exportCode("EAN 13", "501234567890"));
+    const std::string at1005 = slurpFile(exportCode("EAN 13", "501234567890", "0", "100.5"));
+    ASSERT_NE(at100.find("size:\"100.000000\""), std::string::npos);
+    ASSERT_NE(at1005.find("size:\"100.500000\""), std::string::npos);
+    const std::string nearest = "the whole percent nearest, as the file's size ";
+    struct Row {
+        int line;
+        const std::string& eps;
+        std::string size;  // the size field as edited ("": as made)
+        int status;
+        std::string sized;
+        std::string note;  // the line after the grade, or ""
+    } rows[] = {
+        {__LINE__, at100, "", 0, "100.000000", ""},
+        {__LINE__, at1005, "", 0, "100.500000", ""},
+        {__LINE__, at100, "150", 1, "150.000000",
+         "The bars measure 100.000000%; measured against 150.000000%, the size the file names."},
+        {__LINE__, at100, "100.4", 1, "100.400000",
+         "The bars measure 100.000000%; measured against 100.400000%, the size the file names."},
+        {__LINE__, at1005, "1.005e2", 1, "101.000000",
+         "The bars measure 100.500000%; measured against 101.000000%, " + nearest +
+             "\"1.005e2\" cannot be read."},
+        {__LINE__, at1005, "100,5", 1, "101.000000",
+         "The bars measure 100.500000%; measured against 101.000000%, " + nearest +
+             "\"100,5\" cannot be read."},
+        // Bars at a whole percent pass against it, and the line still says why.
+        {__LINE__, at100, "1e2", 0, "100.000000",
+         "The bars measure 100.000000%; measured against 100.000000%, " + nearest +
+             "\"1e2\" cannot be read."},
+        {__LINE__, at100, "0", 0, "100.000000",
+         "The bars measure 100.000000%; measured against 100.000000%, " + nearest + "\"0\" cannot be read."},
+        {__LINE__, at100,
+         "1\x1b"
+         "00",
+         0, "100.000000",
+         "The bars measure 100.000000%; measured against 100.000000%, " + nearest +
+             "\"1\\x1B00\" cannot be read."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        std::string eps = r.eps;
+        if (!r.size.empty()) {
+            const std::size_t at = eps.find("size:\"");
+            ASSERT_NE(at, std::string::npos);
+            eps.replace(at + 6, eps.find('"', at + 6) - at - 6, r.size);
+        }
+        const CliRun v = verify(write("sized.eps", eps));
+        EXPECT_EQ(v.status, r.status) << v.out;
+        EXPECT_EQ(v.err, "");
+        EXPECT_NE(v.out.find("\nCode is Sized at " + r.sized + "%\n"), std::string::npos) << v.out;
+        const std::string grade = r.status == 0 ? "Within readable specification - PASS\n\n"
+                                                : "Out of readable specification - FAIL\n\n";
+        const std::size_t graded = v.out.find(grade);
+        ASSERT_NE(graded, std::string::npos) << v.out;
+        const std::size_t next = graded + grade.size();
+        if (r.note.empty()) {
+            EXPECT_EQ(v.out.substr(next, 21), "\nActual Measurements ") << v.out;
+            EXPECT_EQ(v.out.find("The bars measure"), std::string::npos) << v.out;
+        } else {
+            EXPECT_EQ(v.out.substr(next, r.note.size() + 2), r.note + "\n\n") << v.out;
+        }
+        std::string log = test::readVerifierLog();
+        for (char& c : log)
+            if (c == '\r') c = '\n';
+        EXPECT_EQ(log, v.out);
+    }
+}
+
+// A picture holds no bars to measure: the PNG, TIFF, GIF and BMP files the
+// windows export (and a JPEG) are refused naming what verify reads, exit 2,
+// the last report left as it was.  A text that begins as a picture's
+// signature alone (a bitmap's "BM") is not taken for one; our EPS export
+// under a picture's name is read as what it is.
+TEST_F(VerifyCommandLine, APictureIsRefusedNamingWhatVerifyReads) {
+    const std::string eps = exportCode("EAN 13", "501234567890");
+    ASSERT_FALSE(eps.empty());
+    const auto picture = [&](const char* name, std::int32_t tool) {
+        const std::string path = test::exportCode(dataHome() / "pictures", "GS1 128", "(01)09501101020917",
+                                                  {name, "", tool, 95, 0});
+        EXPECT_FALSE(path.empty()) << name;
+        return path;
+    };
+    const std::string refused =
+        "; verify reads this program's EPS, PostScript, PJL and PDF exports, not pictures: ";
+    struct Row {
+        int line;
+        std::string path;
+        int status;
+        std::string err;
+    } rows[] = {
+        {__LINE__, picture("PNG", ExportKind::kPng), 2, "The file is a PNG picture"},
+        {__LINE__, picture("TIFF", ExportKind::kTiff), 2, "The file is a TIFF picture"},
+        {__LINE__, picture("GIF", ExportKind::kGif), 2, "The file is a GIF picture"},
+        {__LINE__, picture("BMP", ExportKind::kBmp72), 2, "The file is a BMP picture"},
+        {__LINE__, picture("BMP 300", ExportKind::kBmp300), 2, "The file is a BMP picture"},
+        {__LINE__, write("photo.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11)), 2,
+         "The file is a JPEG picture"},
+        {__LINE__, write("bm.txt", "BM is not a bitmap header\r"), 2, ""},
+        {__LINE__, write("ours.PNG", slurpFile(eps)), 0, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        ASSERT_EQ(verify(eps).status, 0);
+        const std::string before = test::readVerifierLog();
+        const CliRun v = verify(r.path);
+        EXPECT_EQ(v.status, r.status) << v.err;
+        if (r.status == 0) {
+            EXPECT_EQ(v.err, "");
+            EXPECT_NE(v.out.find(kPassLine), std::string::npos) << v.out;
+            continue;
+        }
+        EXPECT_EQ(v.out, "");
+        EXPECT_EQ(
+            v.err,
+            "Alert: " + (r.err.empty() ? "The file is not one this program exported: " : r.err + refused) +
+                r.path + "\n");
+        EXPECT_EQ(test::readVerifierLog(), before);
+    }
 }
 
 // EPS files from another program (zint's, of symbologies this program

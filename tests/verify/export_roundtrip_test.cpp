@@ -203,14 +203,22 @@ TEST_F(EditedEan13, ASymbolOffItsMagnificationFails) {
     auto rects = rects_;
     for (BarRect& b : rects) b.x0 *= 1.004, b.x1 *= 1.004;
     std::string report = verifyRects(rects);
-    EXPECT_NE(report.find("\rCode is Sized at 100.400000%"), std::string::npos) << report;
-    EXPECT_NE(report.find(kFail), std::string::npos);
+    EXPECT_NE(report.find("\rCode is Sized at 100.000000%"), std::string::npos) << report;
+    EXPECT_NE(
+        report.find(std::string(kFail) +
+                    "The bars measure 100.400000%; measured against 100.000000%, the size the file names.\r"),
+        std::string::npos)
+        << report;
     const std::string edited = test::withBarRects(eps_, rects);
     const std::size_t size = edited.find("size:\"100.000000\",");
     ASSERT_NE(size, std::string::npos);
     report = verifyBytes(std::string(edited).erase(size, std::string_view("size:\"100.000000\",").size()));
-    EXPECT_NE(report.find("\rCode is Sized at 100.400000%"), std::string::npos) << report;
-    EXPECT_NE(report.find(kFail), std::string::npos);
+    EXPECT_NE(report.find("\rCode is Sized at 100.000000%"), std::string::npos) << report;
+    EXPECT_NE(report.find(std::string(kFail) +
+                          "The bars measure 100.400000%; measured against 100.000000%, the whole percent "
+                          "nearest, as the file names no size.\r"),
+              std::string::npos)
+        << report;
 }
 
 // A size with a fraction is measured against itself, as its file names it:
@@ -249,17 +257,40 @@ TEST_F(Roundtrip, ASizeWithAFractionIsMeasuredAgainstTheSizeItsFileNames) {
         const std::size_t at = eps.find(named);
         ASSERT_NE(at, std::string::npos) << eps.substr(0, 300);
         // Another size named: a tenth of a percent more, the whole percent
-        // nearest, none.
-        for (const std::string& other :
-             {"size:\"" + formatFixed(r.size + 0.1, 6) + "\",",
-              "size:\"" + formatFixed(std::round(r.size), 6) + "\",", std::string()}) {
-            SCOPED_TRACE(other);
-            report = verifyBytes(std::string(eps).replace(at, named.size(), other));
+        // nearest, none, one that cannot be read.  The report names the size
+        // measured against, and after the grade the size the bars measure.
+        const double factor = std::stod(r.sized) / r.size;  // the form's 100 % in its symbology's
+        const double nearest = std::round(r.size * factor);
+        const struct {
+            std::string field;
+            double against;
+            std::string why;
+        } others[] = {
+            {"size:\"" + formatFixed(r.size + 0.1, 6) + "\",", (r.size + 0.1) * factor,
+             "the size the file names"},
+            {"size:\"" + formatFixed(std::round(r.size), 6) + "\",", std::round(r.size) * factor,
+             "the size the file names"},
+            {"", nearest, "the whole percent nearest, as the file names no size"},
+            {"size:\"" + formatFixed(r.size / 100, 6) + "e2\",", nearest,
+             "the whole percent nearest, as the file's size \"" + formatFixed(r.size / 100, 6) +
+                 "e2\" cannot be read"},
+        };
+        for (const auto& other : others) {
+            SCOPED_TRACE(other.field);
+            report = verifyBytes(std::string(eps).replace(at, named.size(), other.field));
+            EXPECT_NE(report.find("\rCode is Sized at " + formatFixed(other.against, 6) + "%\r"),
+                      std::string::npos)
+                << report;
             // Read from two elements, each to the nearest hundredth of a micrometre.
-            const std::size_t sized = report.find("\rCode is Sized at ");
-            ASSERT_NE(sized, std::string::npos) << report;
-            EXPECT_NEAR(std::stod(report.substr(sized + 18)), std::stod(r.sized), 0.005) << report;
-            EXPECT_NE(report.find(kFail), std::string::npos) << report;
+            const std::string bars = "The bars measure ";
+            const std::size_t note = report.find(std::string(kFail) + bars);
+            ASSERT_NE(note, std::string::npos) << report;
+            const std::size_t measured = note + kFail.size() + bars.size();
+            EXPECT_NEAR(std::stod(report.substr(measured)), std::stod(r.sized), 0.005) << report;
+            EXPECT_EQ(report.substr(report.find('%', measured),
+                                    report.find('\r', measured) - report.find('%', measured)),
+                      "%; measured against " + formatFixed(other.against, 6) + "%, " + other.why + ".")
+                << report;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
 #include "tests/support/test_symbol.h"
@@ -156,11 +157,13 @@ TEST_F(Measure, LengthBoxAndSizingLines) {
          0,
          "\rSymbol length 37.29000 mm\rCode is Sized at 100.000000%",
          100.0},
+        // Measured at 80.4 %, its file naming no size: measured against the
+        // whole percent nearest, which the sizing line names.
         {__LINE__,
          3,
          {26532, 26532, 26532},
          0,
-         "\rSymbol length 37.29000 mm\rCode is Sized at 80.400000%",
+         "\rSymbol length 37.29000 mm\rCode is Sized at 80.000000%",
          80.4},
         {__LINE__,
          4,
@@ -202,6 +205,114 @@ TEST_F(Measure, LengthBoxAndSizingLines) {
     vs.ebox = 0;
     ds.code = 8;
     EXPECT_EQ(test::reportOf([] { OutputSymbolLength(1); }), "\rSymbol length -0.50000 mm");
+}
+
+// The sizing line names the size the widths are measured against; where the
+// bars measure another, or the file's size cannot be read, a line after the
+// grade says what they measure, what they were measured against and why.
+TEST_F(Measure, ASizeTheBarsDoNotMeasureIsNamedWithWhy) {
+    struct Row {
+        int line;
+        std::vector<std::int64_t> widths;  // the first bar, space and bar of an EAN-13
+        double declaredScale;              // the file's size / 100 (0: none read)
+        std::int16_t sizeNamed;
+        const char* sizeText;  // the size field as written, when not read
+        std::int16_t pluginmode;
+        const char* sized;  // the sizing line's size
+        const char* note;   // the line after the grade, or ""
+    } rows[] = {
+        // The file's size, measured by the bars to within a width unit each.
+        {__LINE__, {33000, 33000, 33000}, 1.0, kSizeRead, "", 0, "100.000000", ""},
+        {__LINE__, {33000, 33165, 33166}, 1.005, kSizeRead, "", 0, "100.500000", ""},
+        {__LINE__,
+         {33000, 33165, 33168},
+         1.005,
+         kSizeRead,
+         "",
+         0,
+         "100.500000",
+         "The bars measure 100.504545%; measured against 100.500000%, the size the file names.\r"},
+        // The file names 150 %, its bars measure 100 %.
+        {__LINE__,
+         {33000, 33000, 33000},
+         1.5,
+         kSizeRead,
+         "",
+         0,
+         "150.000000",
+         "The bars measure 100.000000%; measured against 150.000000%, the size the file names.\r"},
+        // A size that cannot be read: the whole percent nearest the bars.
+        {__LINE__,
+         {33000, 33165, 33165},
+         0.0,
+         kSizeNotRead,
+         "1.005e2",
+         0,
+         "101.000000",
+         "The bars measure 100.500000%; measured against 101.000000%, the whole percent nearest, as the "
+         "file's size \"1.005e2\" cannot be read.\r"},
+        {__LINE__,
+         {33000, 33000, 33000},
+         0.0,
+         kSizeNotRead,
+         "100,0",
+         0,
+         "100.000000",
+         "The bars measure 100.000000%; measured against 100.000000%, the whole percent nearest, as the "
+         "file's size \"100,0\" cannot be read.\r"},
+        // No size named.
+        {__LINE__, {33000, 33000, 33000}, 0.0, kNoSizeNamed, "", 0, "100.000000", ""},
+        {__LINE__,
+         {26532, 26532, 26532},
+         0.0,
+         kNoSizeNamed,
+         "",
+         0,
+         "80.000000",
+         "The bars measure 80.400000%; measured against 80.000000%, the whole percent nearest, as the file "
+         "names no size.\r"},
+        {__LINE__, {33000, 33000, 33000}, 0.0, kSizeRead, "", 0, "100.000000", ""},
+        {__LINE__, {33000, 36300, 36300}, 0.0, kSizeRead, "", 0, "110.000000", ""},
+        {__LINE__,
+         {33000, 36000, 36300},
+         0.0,
+         kSizeRead,
+         "",
+         0,
+         "110.000000",
+         "The bars measure 109.545455%; measured against 110.000000%, the whole percent nearest, as the "
+         "file names no type this program gives.\r"},
+        // A path list reads whole micrometres: a micrometre off is no other size.
+        {__LINE__, {33000, 33000, 33100}, 0.0, kNoSizeNamed, "", 1, "100.000000", ""},
+        {__LINE__,
+         {33000, 33000, 33300},
+         0.0,
+         kNoSizeNamed,
+         "",
+         1,
+         "100.000000",
+         "The bars measure 100.454545%; measured against 100.000000%, the whole percent nearest, as the file "
+         "names no size.\r"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        test::loadElements(r.widths);
+        ds.code = 0;
+        vs.smlen2 = 3729000;
+        vs.declaredScale = r.declaredScale;
+        vs.sizeNamed = r.sizeNamed;
+        copyText(vs.declaredSizeText, r.sizeText);
+        vs.pluginmode = r.pluginmode;
+        EXPECT_EQ(test::reportOf([] { OutputSymbolLength(1); }),
+                  "\rSymbol length 37.29000 mm\rCode is Sized at " + std::string(r.sized) + "%");
+        EXPECT_EQ(test::reportOf([] { OutputSizeNote(); }), r.note);
+    }
+    // No sizing line, no note.
+    test::loadElements(kIdeal);
+    ds.code = 37;
+    vs.sizeNamed = kSizeNotRead;
+    OutputSymbolLength(1);
+    EXPECT_EQ(test::reportOf([] { OutputSizeNote(); }), "");
 }
 
 }  // namespace

@@ -357,6 +357,8 @@ TEST_F(VerifyCommand, EveryExportPassesAtTheSizeItWasMadeAt) {
         EXPECT_TRUE(v.out.starts_with(r.lines)) << v.out;
         EXPECT_NE(v.out.find("\nCode is Sized at " + std::string(r.sized) + "%\n"), std::string::npos)
             << v.out;
+        // The bars measure that size: no line says otherwise.
+        EXPECT_EQ(v.out.find("The bars measure"), std::string::npos) << v.out;
         EXPECT_NE(v.out.find("\nBWR Measured As   " + std::string(r.bwr) + " microns\n"), std::string::npos)
             << v.out;
         EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out;
