@@ -237,7 +237,14 @@ void singleRun(const std::string& tempPath, RunReport* report) {
     if (ds.human == 1 && isMatrixCode(ds.code)) initLabelItems();
 }
 
-void serialRun(const std::string& tempPath, RunReport* report) {
+// The codes a serial run made and refused (each refusal told by its build).
+struct SerialTally {
+    std::int32_t made = 0;
+    std::int32_t refused = 0;
+};
+
+SerialTally serialRun(const std::string& tempPath, RunReport* report) {
+    SerialTally tally;
     char field[kSerialBufferSize] = {};
     GetWindowText(255016, field, kFieldMax);
     GetAnyField(field, static_cast<std::int64_t>(std::strlen(field)), ds.chPrefix);
@@ -252,7 +259,7 @@ void serialRun(const std::string& tempPath, RunReport* report) {
     if (GetSerialText(&length, start, finish, increment, current) != 0) {
         if (report) ++report->refused;
         if (ds.showDia == 0) HideOutput();
-        return;
+        return tally;
     }
 
     std::string addOn;
@@ -268,7 +275,7 @@ void serialRun(const std::string& tempPath, RunReport* report) {
             showText(refusal);
             if (report) ++report->refused;
             if (ds.showDia == 0) HideOutput();
-            return;
+            return tally;
         }
     }
     const auto extra = static_cast<std::int32_t>(std::strlen(ds.chPrefix) + std::strlen(ds.chSuffix));
@@ -300,6 +307,7 @@ void serialRun(const std::string& tempPath, RunReport* report) {
         // A refusal of the design's would be the same for every code of the
         // run: told once, by this build, it ends the run.
         if (!built && lastBuildRefusal() == BuildRefusal::kDesign) break;
+        ++(built ? tally.made : tally.refused);
         setTitleFrom(textOf(ds.chMainCode));
         if (built) exportCode(report);
 
@@ -314,6 +322,7 @@ void serialRun(const std::string& tempPath, RunReport* report) {
     if (gauge) CloseGauge();
     ds.title[0] = 0;
     if (ds.showDia == 0) HideOutput();
+    return tally;
 }
 
 // While it lives, the "Error creating file" messages of a run are held back
@@ -338,6 +347,12 @@ class FileFailures final : public platform::ForwardingPrompter {
     FileFailures(const FileFailures&) = delete;
     FileFailures& operator=(const FileFailures&) = delete;
 
+    // How many files the run could not write, told or held.
+    std::int64_t failed() const {
+        const std::lock_guard lock(mutex_);
+        return failed_;
+    }
+
     // Tells the failures held so far in one message.
     void flush() {
         std::string text;
@@ -355,6 +370,7 @@ class FileFailures final : public platform::ForwardingPrompter {
     void showMessage(std::string_view title, std::string_view text) override {
         if (text.starts_with(prefix_)) {
             const std::lock_guard lock(mutex_);
+            ++failed_;
             if (count_++ == 0) first_ = std::string(text);
             return;
         }
@@ -364,8 +380,9 @@ class FileFailures final : public platform::ForwardingPrompter {
    private:
     platform::PlatformServices previous_;
     std::string prefix_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::int64_t count_ = 0;
+    std::int64_t failed_ = 0;
     std::string first_;
 };
 
@@ -452,7 +469,8 @@ class RecordPrompter final : public platform::ForwardingPrompter {
 // line of the first record whose build the design refused, and how many
 // records were not made for it.
 struct ImportTally {
-    std::int32_t made = 0;
+    std::int32_t made = 0;        // codes built and exported, their files written or not
+    std::int64_t notWritten = 0;  // of those, the files that could not be written
     std::int32_t refused = 0;
     std::int64_t designLine = 0;  // 0: the design was never refused
     std::int32_t notMade = 0;     // records not made for the design, that one too
@@ -503,10 +521,18 @@ void tellLeftOut(std::string_view fileName, const LeftOutFields& left) {
 // was refused, the refusal said all there is unless codes were made or
 // records refused besides: then the message says where the design stopped
 // the run, or how many records it left unmade.
+// The codes made, counting only those whose files were written, and then
+// the files that were not: "2 codes made, 1 not written".
+std::string madeAndWritten(std::int32_t made, std::int64_t notWritten) {
+    const auto written = static_cast<std::int32_t>(std::clamp<std::int64_t>(made - notWritten, 0, made));
+    std::string text = written == 0 ? "no code made" : counted(written, "code", "codes") + " made";
+    if (notWritten > 0) text += ", " + formatInt(notWritten) + " not written";
+    return text;
+}
+
 void tellTally(std::string_view fileName, const ImportTally& tally) {
     const std::string file(fileName);
-    const std::string made =
-        tally.made == 0 ? "no code made" : counted(tally.made, "code", "codes") + " made";
+    const std::string made = madeAndWritten(tally.made, tally.notWritten);
     const std::string refused =
         tally.refused == 0 ? std::string() : ", " + counted(tally.refused, "record", "records") + " refused";
     if (tally.designLine != 0) {
@@ -837,6 +863,7 @@ void importRun(const std::string& tempPath, RunReport* report, FileFailures& fai
     // The files still being written are told first, then the run's own messages.
     ExportPipeline::drainCurrent();
     failures.flush();
+    tally.notWritten = failures.failed();
     tellLeftOut(fileName, leftOut);
     tellTally(fileName, tally);
     ds.title[0] = 0;
@@ -874,12 +901,13 @@ void processBarcodes(RunReport* report) {
         ds.len3 = static_cast<std::int64_t>(std::strlen(ds.chHeadCode));
         keepAskedHeader(ds.chHeadCode);
     }
+    std::optional<SerialTally> serial;
     switch (ds.background) {
         case 0:
             singleRun(tempPath, report);
             break;
         case 1:
-            serialRun(tempPath, report);
+            serial = serialRun(tempPath, report);
             break;
         case 2:
             importRun(tempPath, report, *failures);
@@ -889,6 +917,12 @@ void processBarcodes(RunReport* report) {
     }
     pipeline.reset();  // every file of the run told
     if (failures) failures->flush();
+    // A serial run that refused a code or could not write a file says what it made.
+    if (serial && failures && (serial->refused > 0 || failures->failed() > 0)) {
+        std::string text = "The serial run: " + madeAndWritten(serial->made, failures->failed());
+        if (serial->refused > 0) text += ", " + counted(serial->refused, "code", "codes") + " refused";
+        runMessage(text + ".");
+    }
 }
 
 // --- Build actions ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -233,6 +234,71 @@ TEST_F(MakeImport, FilesThatCannotBeMadeAreToldOnceWithTheirCount) {
             << run.err;
         ASSERT_FALSE(run.messages.empty());
         EXPECT_TRUE(run.err.ends_with(run.messages.back() + "\n")) << run.err;
+    }
+}
+
+// After a run that refused a record, its count of codes made counts the
+// files written, and says how many were not: on one thread and on the
+// writer threads alike.  Folders stand where some files would go; the last
+// record holds a character Code 128 cannot carry.
+TEST_F(MakeImport, TheCountOfCodesMadeCountsTheFilesWritten) {
+    write("sum.csv", "SUM-C1\nSUM-C2\nSUM-C3\nSUM-\xF0\x9F\x98\x80\n");
+    const std::string refused =
+        "Alert: sum.csv line 4: Code 128 cannot encode the character \"\xF0\x9F\x98\x80\" at place 5: it "
+        "carries the characters of ISO 8859-1 only.";
+    struct Row {
+        int line;
+        std::vector<std::string> taken;  // names a folder stands at
+        int status;
+        std::vector<std::string> paths;
+        std::vector<std::string> messages;
+    } rows[] = {
+        {__LINE__,
+         {},
+         1,
+         {"out/Code-128SUM-C1.EPS", "out/Code-128SUM-C2.EPS", "out/Code-128SUM-C3.EPS"},
+         {refused, "Alert: sum.csv: 3 codes made, 1 record refused."}},
+        {__LINE__,
+         {"Code-128SUM-C3.EPS"},
+         2,
+         {"out/Code-128SUM-C1.EPS", "out/Code-128SUM-C2.EPS"},
+         {refused, "Alert: Error creating file: out/Code-128SUM-C3.EPS (Is a directory)",
+          "Alert: sum.csv: 2 codes made, 1 not written, 1 record refused."}},
+        {__LINE__,
+         {"Code-128SUM-C1.EPS", "Code-128SUM-C3.EPS"},
+         2,
+         {"out/Code-128SUM-C2.EPS"},
+         {refused,
+          "Alert: Error creating file: out/Code-128SUM-C1.EPS (Is a directory); 2 codes were not written.",
+          "Alert: sum.csv: 1 code made, 2 not written, 1 record refused."}},
+        {__LINE__,
+         {"Code-128SUM-C1.EPS", "Code-128SUM-C2.EPS", "Code-128SUM-C3.EPS"},
+         2,
+         {},
+         {refused,
+          "Alert: Error creating file: out/Code-128SUM-C1.EPS (Is a directory); 3 codes were not written.",
+          "Alert: sum.csv: no code made, 3 not written, 1 record refused."}},
+    };
+    for (const Row& r : rows) {
+        for (const char* writers : {"0", "3"}) {
+            SCOPED_TRACE(std::to_string(r.line) + " writers " + writers);
+            fs::remove_all(dir_ / "out");
+            fs::create_directories(dir_ / "out");
+            for (const std::string& taken : r.taken) fs::create_directories(dir_ / "out" / taken);
+            ::setenv("LUDMARK_EXPORT_WRITERS", writers, 1);
+            const ImportRun run = make({"--type", "Code 128", "--import", "commas,sum.csv,0,1,1,0,4",
+                                        "--template", "<<1>>", "--save", "eps", "--folder", "out"});
+            ::unsetenv("LUDMARK_EXPORT_WRITERS");
+            EXPECT_EQ(run.status, r.status) << run.err;
+            EXPECT_EQ(run.paths, r.paths);
+            EXPECT_EQ(run.messages, r.messages) << run.err;
+            // What stands in the folder is what was printed, besides the folders.
+            std::vector<std::string> files;
+            for (const auto& entry : fs::directory_iterator(dir_ / "out"))
+                if (entry.is_regular_file()) files.push_back("out/" + entry.path().filename().string());
+            std::sort(files.begin(), files.end());
+            EXPECT_EQ(files, r.paths);
+        }
     }
 }
 

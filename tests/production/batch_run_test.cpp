@@ -198,7 +198,8 @@ TEST_F(BatchRun, AFailedSerialFieldBuildsOnceWithoutExport) {
 
 // A serial run whose files are finished on writer threads tells, names and
 // writes what a run without them does: a file from before the run replaced,
-// a folder standing under a name told as a failure in its place.
+// a folder standing under a name told as a failure in its place, and the
+// run's count of the codes it made by the files written.
 TEST_F(BatchRun, WriterThreadsChangeNothingInASerialRun) {
     struct Outcome {
         V told;  // paths and messages, as the run tells them
@@ -251,17 +252,19 @@ TEST_F(BatchRun, WriterThreadsChangeNothingInASerialRun) {
     const Outcome& alone = outcomes[0];
     EXPECT_EQ(alone.built, 60);
     EXPECT_EQ(alone.exportFailures, 3);
-    ASSERT_EQ(alone.told.size(), 58u);
+    ASSERT_EQ(alone.told.size(), 59u);
     EXPECT_EQ(alone.told[1], "EAN-13501234500002.EPS");
     // The failures are told once, after the files of the run: the first by
-    // its file and why, with how many there were, in both runs.
+    // its file and why, with how many there were, in both runs; then what
+    // the run made.
     EXPECT_EQ(alone.told[15], "EAN-13501234500016.EPS");
     EXPECT_EQ(alone.told[16], "EAN-13501234500018.EPS");
-    EXPECT_EQ(alone.told.back(), "Alert: Error creating file: " + (out_ / "EAN-13501234500017.EPS").string() +
-                                     " (Is a directory); 3 codes were not written.");
+    EXPECT_EQ(alone.told[57], "Alert: Error creating file: " + (out_ / "EAN-13501234500017.EPS").string() +
+                                  " (Is a directory); 3 codes were not written.");
+    EXPECT_EQ(alone.told.back(), "Alert: The serial run: 57 codes made, 3 not written.");
     EXPECT_EQ(std::count_if(alone.told.begin(), alone.told.end(),
                             [](const std::string& t) { return t.starts_with("Alert: "); }),
-              1);
+              2);
     const Outcome& threaded = outcomes[1];
     EXPECT_EQ(threaded.told, alone.told);
     EXPECT_EQ(threaded.built, alone.built);
