@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -37,6 +38,24 @@ PendingReport pending;
 ReportFate fate = ReportFate::kNone;
 std::string reportText;
 
+// Where a report goes whose file could not be made: memory, so that its
+// text is still kept (lastReportText) while no byte of it reaches a file.
+char* scratchBuffer = nullptr;
+std::size_t scratchSize = 0;
+bool scratch = false;  // vs.logRef is that stream
+
+void openScratch() {
+    vs.logRef = ::open_memstream(&scratchBuffer, &scratchSize);
+    scratch = vs.logRef != nullptr;
+}
+
+void freeScratch() {
+    std::free(scratchBuffer);
+    scratchBuffer = nullptr;
+    scratchSize = 0;
+    scratch = false;
+}
+
 // A file of its own beside the report, made new (never one that stood
 // there), readable as the user's files are (the mode under the umask).
 std::FILE* makeReportFile(const std::string& finalPath, std::string& tempPath) {
@@ -68,7 +87,9 @@ std::FILE* makeReportFile(const std::string& finalPath, std::string& tempPath) {
 // A report whose stream was closed elsewhere (a reset of the verifier)
 // never takes the report's name.
 void dropStalePending() {
-    if (vs.logRef != nullptr || pending.tempPath.empty()) return;
+    if (vs.logRef != nullptr) return;
+    if (scratch) freeScratch();
+    if (pending.tempPath.empty()) return;
     ::unlink(pending.tempPath.c_str());
     pending = {};
     if (fate == ReportFate::kOpen) fate = ReportFate::kFailed;
@@ -120,11 +141,15 @@ bool openVerifierLog() {
     ds.tool = tool;
     if (file[0] == 0) {
         failedWith(ENAMETOOLONG);
+        openScratch();
         return false;
     }
     std::string tempPath;
     vs.logRef = makeReportFile(file, tempPath);
-    if (vs.logRef == nullptr) return false;
+    if (vs.logRef == nullptr) {
+        openScratch();
+        return false;
+    }
     pending = {std::move(tempPath), file, false};
     fate = ReportFate::kOpen;
     return true;
@@ -133,6 +158,12 @@ bool openVerifierLog() {
 void closeVerifierLog() {
     dropStalePending();
     if (vs.logRef == nullptr) return;
+    if (scratch) {
+        std::fclose(vs.logRef);
+        vs.logRef = nullptr;
+        freeScratch();
+        return;  // the report stays failed
+    }
     bool ok = !pending.writeFailed;
     if (std::fflush(vs.logRef) != 0 || std::ferror(vs.logRef) != 0) {
         failedWith(errno);

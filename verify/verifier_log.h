@@ -20,15 +20,16 @@ inline constexpr const char* kVerifierLogName = "NewVerifierLog";
 void GetLogLocation(char* folder, char* file);
 
 // Appends the NUL-terminated text to the open report and flushes it at once;
-// len is not used.  Nothing happens when no report is open.
+// len is not used.  Nothing is written when no report is open; the text of a
+// report begun whose file could not be made is still kept (lastReportText).
 void TEInsert22(const char* text, std::int64_t len);
 
 // The same for text that may hold any byte but NUL (the decoded data).
 void logText(std::string_view text);
 
 // Begins a report: a new file beside the report, after creating its folder.
-// False when it cannot be made (the run then writes nothing, and the report
-// counts as failed).
+// False when it cannot be made (the run then writes no file, and the report
+// counts as failed; its text is kept in memory all the same).
 bool openVerifierLog();
 // Ends the report begun, if one is open: flushes and closes its file and
 // renames it over the report.  On any failure the new file is removed and
@@ -53,7 +54,8 @@ ReportFate lastReportFate();
 // (the folder or the new file not made, a write, the rename over the
 // report), or 0 when it did not fail or no reason is known.
 int lastReportError();
-// The bytes of the last report begun, as they were handed to the writer.
+// The bytes of the last report begun, as they were handed to the writer,
+// whether or not they could be written (a window shows the report it measured).
 const std::string& lastReportText();
 // Forgets the last report's fate and text (the file stays).
 void clearLastReport();

@@ -65,24 +65,51 @@ std::string grouped(std::int64_t n) {
     return digits;
 }
 
+// What the next Verify does with its report: a new report takes the log's
+// name (the rename replaces whatever stands there but a folder) where the
+// folder takes a new file; else the report is shown and not kept.
+constexpr std::string_view kWritesANewReport = "Verify a file to write a new report.";
+constexpr std::string_view kKeepsNoReport =
+    "No new report can be kept there: Verify shows a file's report here, and Save keeps it as a text file.";
+
+std::string_view nextReport(const std::string& path) {
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    struct stat st = {};
+    const bool takesFiles =
+        ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return takesFiles ? kWritesANewReport : kKeepsNoReport;
+}
+
 // What the Results page shows in place of a log that is no report: three
-// short lines (CR ends, as a report's), so the field needs no scrolling.
-QString logNote(const std::string& path, const std::string& what) {
-    return qs("The verifier log \"" + platform::visibleText(path) + "\"\r" + what +
-              ".\rVerify a file to write a new report.\r");
+// short lines (CR ends, as a report's), so the field needs no scrolling;
+// the last says what Verify will do.
+QString logNote(const std::string& path, const std::string& what, std::string_view next) {
+    return qs("The verifier log \"" + platform::visibleText(path) + "\"\r" + what + ".\r" +
+              std::string(next) + "\r");
 }
 
 QString notALogFile(const std::string& path, mode_t mode) {
-    return logNote(path, "is " + kindOf(mode) + ", not a report: it is left alone");
+    return logNote(path, "is " + kindOf(mode) + ", not a report: it is left alone",
+                   S_ISDIR(mode) ? kKeepsNoReport : nextReport(path));
 }
 
 QString tooLarge(const std::string& path, std::int64_t size) {
-    return logNote(path, "holds " + grouped(size) + " bytes, more than any report (at most " +
-                             grouped(kLargestVerifierLog) + "): it is not shown");
+    return logNote(path,
+                   "holds " + grouped(size) + " bytes, more than any report (at most " +
+                       grouped(kLargestVerifierLog) + "): it is not shown",
+                   nextReport(path));
 }
 
 QString unreadable(const std::string& path, int error) {
-    return logNote(path, "could not be read (" + std::string(std::strerror(error)) + ")");
+    return logNote(path, "could not be read (" + std::string(std::strerror(error)) + ")", nextReport(path));
+}
+
+// A report's bytes as the field shows them: UTF-8 (its data line is written
+// so), or, from a log of earlier runs with raw decoded bytes above 127, Mac
+// Roman, so it always shows.
+QString reportText(std::string text) {
+    if (!platform::isValidUtf8(text)) text = platform::macRomanToUtf8(text);
+    return qs(text);
 }
 
 }  // namespace
@@ -127,10 +154,7 @@ QString lastVerifierReport() {
         }
     }
     ::close(fd);
-    // A log of earlier runs may hold raw decoded bytes above 127: such a
-    // report is shown through Mac Roman rather than as an empty field.
-    if (!platform::isValidUtf8(text)) text = platform::macRomanToUtf8(text);
-    return qs(text);
+    return reportText(std::move(text));
 }
 
 VerificationWindow::VerificationWindow(QWidget* parent) : ThemedPanel(parent) {
@@ -158,8 +182,9 @@ VerificationWindow::VerificationWindow(QWidget* parent) : ThemedPanel(parent) {
     pages_->setGeometry(controlRect(kWindow, "page"));
     auto* verify = new QWidget(pages_);
     auto* hint = new TDWLabel(
-        QStringLiteral("Verify reads the bars of an EPS file exported by this program, decodes them, "
-                       "measures every bar and space against the ideal symbol and reports PASS or FAIL."
+        QStringLiteral("Verify reads the bars of an EPS, PostScript or PDF file exported by this program "
+                       "(not a picture), decodes them, measures every bar and space against the ideal symbol "
+                       "and reports PASS or FAIL."
                        "\r\rThe report appears on the Results page; Save keeps it as a text file."),
         verify);
     hint->setGeometry(controlRect(kWindow, "hint"));
@@ -202,7 +227,10 @@ int VerificationWindow::loadVerifierWindow(int tab) {
 }
 
 void VerificationWindow::openWindow(int tab) {
-    if (!isVisible()) showReport();
+    // The verifier's newest report, whoever wrote it since the field was
+    // filled; a log as it was then leaves the field as it is (a report the
+    // window measured and could not keep stays on show).
+    if (const QString log = lastVerifierReport(); !logRead_ || log != logText_) setReport(log, log);
     loadVerifierWindow(tab);
     show();
     raise();
@@ -211,10 +239,12 @@ void VerificationWindow::openWindow(int tab) {
 
 void VerificationWindow::loadResultsVerificationWindow(const QString&, bool) {
     loadVerifierWindow(kResultsTab);
-    setReport({});
+    setReport({}, logText_);
 }
 
-void VerificationWindow::setReport(const QString& text) {
+void VerificationWindow::setReport(const QString& text, const QString& log) {
+    logText_ = log;
+    logRead_ = true;
     shown_ = text;
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -229,7 +259,8 @@ void VerificationWindow::setReport(const QString& text) {
 }
 
 void VerificationWindow::showReport() {
-    setReport(lastVerifierReport());
+    const QString log = lastVerifierReport();
+    setReport(log, log);
 }
 
 void VerificationWindow::styleReportView() {
@@ -256,7 +287,7 @@ void VerificationWindow::styleReportView() {
 void VerificationWindow::VerifyBarcode() {
     styleReportView();
     const std::string path =
-        platform::prompter().chooseOpenPath("Please choose an eps file to verify", false);
+        platform::prompter().chooseOpenPath("Please choose an EPS or PDF file to verify", false);
     // A cancelled panel verifies nothing: the field shows the last report.
     if (!path.empty()) {
         // A file that is no verification (not there, of another program, cut
@@ -271,12 +302,13 @@ void VerificationWindow::VerifyBarcode() {
         platform::ensureFolder(platform::verifierFolder());
         clearLastReport();
         verifyFile(path);
-        // A report that could not be written is told, and the field stays
-        // empty: what the log file still holds is an earlier run's.
+        // A report that could not be written is told as the command tells
+        // it, naming the log and why; the field shows the report just
+        // measured, never what the log still holds from an earlier run.
         if (lastReportFate() != ReportFate::kWritten) {
             loadVerifierWindow(kResultsTab);
-            setReport({});
-            Message(33);
+            setReport(reportText(lastReportText()), lastVerifierReport());
+            platform::prompter().showMessage("Alert", reportNotWrittenAlert());
             return;
         }
     }

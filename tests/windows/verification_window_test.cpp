@@ -104,23 +104,127 @@ TEST_F(VerificationWindowTest, AReportThatIsNotUtf8Shows) {
                                                         "B\rFAIL\r"));
 }
 
-// A report that cannot be written is told, and no earlier report is shown
-// for it (a folder stands at the report's name: this stops root too).
-TEST_F(VerificationWindowTest, AReportThatCannotBeWrittenIsTold) {
+// A report that cannot be written is told as the command tells it (the log
+// and the system's reason), and the Results page shows the report just
+// measured, never an earlier one the log still holds; Save keeps it.  The
+// Verify menu brings the window forward with it while the log stays as it
+// was, and a log that is a folder then says that Verify keeps no report.
+// Cases: a folder at the report's name (this stops root too), a file where
+// its folder belongs, a folder that takes no file (left out as root).
+TEST_F(VerificationWindowTest, AReportThatCannotBeWrittenIsToldAndShown) {
     const std::string eps = exportEan13();
-    prompter_.answer(eps);
+    ASSERT_FALSE(eps.empty());
+    const fs::path folder = platform::verifierFolder();
+    const fs::path log = verifierLogPath();
+    struct Row {
+        int line;
+        std::function<bool()> make;  // false: the case cannot be made here
+        std::function<void()> undo;
+        std::string reason;
+    } rows[] = {
+        {__LINE__, [&] { return fs::remove(log), fs::create_directories(log / "inside"); },
+         [&] { fs::remove_all(log); }, "Is a directory"},
+        {__LINE__,
+         [&] {
+             fs::remove_all(folder);
+             std::ofstream(folder) << "a file";
+             return true;
+         },
+         [&] { fs::remove(folder); }, "Not a directory"},
+        {__LINE__,
+         [&] {
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+             return ::access(folder.c_str(), W_OK) != 0;
+         },
+         [&] { fs::permissions(folder, fs::perms::owner_all); }, "Permission denied"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fs::create_directories(folder);
+        prompter_.answer(eps);
+        window().VerifyBarcode();
+        const std::string written = ludmark::test::readVerifierLog();
+        ASSERT_NE(written.find("PASS"), std::string::npos) << written;
+        if (!r.make()) {
+            r.undo();
+            continue;
+        }
+        const std::size_t shownBefore = prompter_.shown().size();
+        prompter_.answer(eps);
+        window().VerifyBarcode();
+        EXPECT_EQ(window().selectedTab(), kResultsTab);
+        // The report measured: the one the same file wrote before.
+        EXPECT_EQ(window().shownReport().toStdString(), written);
+        ASSERT_EQ(prompter_.shown().size(), shownBefore + 2);  // the open panel, the alert
+        EXPECT_EQ(prompter_.shown().back().title, "Alert");
+        EXPECT_EQ(prompter_.shown().back().text,
+                  "The report could not be written: " + log.string() + " (" + r.reason + ")");
+        // Brought forward again, the log as it was: the report stays on show.
+        QAction* menuItem = delegate().menus().actionForTag(kVerificationTag);
+        ASSERT_NE(menuItem, nullptr);
+        menuItem->trigger();
+        EXPECT_EQ(window().shownReport().toStdString(), written);
+        const fs::path saved = dataHome() / "kept.txt";
+        prompter_.answer(saved.string());
+        window().SaveResults();
+        EXPECT_EQ(ludmark::test::slurpFile(saved), written);
+        // After a restart the page says what stands at the log's name and
+        // that Verify keeps no report there.
+        if (r.reason == "Is a directory") {
+            window().close();
+            startAgain();
+            layout().verificationWindow().openWindow(kResultsTab);
+            EXPECT_EQ(layout().verificationWindow().shownReport().toStdString(),
+                      "The verifier log \"" + log.string() +
+                          "\"\ris a folder, not a report: it is left alone.\rNo new report can be kept "
+                          "there: Verify "
+                          "shows a file's report here, and Save keeps it as a text file.\r");
+        }
+        r.undo();
+    }
+}
+
+// The window stands open with a report; `ludmark verify` writes a newer
+// one: Verify > Verify a Barcode File brings the window forward with the
+// newer report, on whichever page it was asked for.  A log unchanged since
+// leaves the field as it is.
+TEST_F(VerificationWindowTest, TheMenuShowsTheLastReportTheVerifierWrote) {
+    layout().showWindows();
+    const std::string ean = exportEan13();
+    const std::string code128 = ludmark::test::exportCode(dataHome() / "out", "Code 128", "ABC123",
+                                                          ludmark::test::vectorDialects()[3]);
+    ASSERT_FALSE(ean.empty());
+    ASSERT_FALSE(code128.empty());
+    QAction* menuItem = delegate().menus().actionForTag(kVerificationTag);
+    ASSERT_NE(menuItem, nullptr);
+    prompter_.answer(ean);
     window().VerifyBarcode();
-    ASSERT_NE(window().shownReport().indexOf(QStringLiteral("PASS")), -1);
-    fs::remove(verifierLogPath());
-    fs::create_directories(fs::path(verifierLogPath()) / "inside");
-    const std::size_t shownBefore = prompter_.shown().size();
-    prompter_.answer(eps);
-    window().VerifyBarcode();
-    EXPECT_EQ(window().selectedTab(), kResultsTab);
-    EXPECT_TRUE(window().shownReport().isEmpty());
-    EXPECT_TRUE(window().TestResults()->stringValue().isEmpty());
-    ASSERT_GT(prompter_.shown().size(), shownBefore);
-    EXPECT_EQ(prompter_.shown().back().text, "Error creating file");
+    window().show();
+    ASSERT_TRUE(window().shownReport().startsWith(QStringLiteral("Code is EAN-GS1 13\r")));
+    struct Row {
+        int line;
+        std::string verified;  // by the command while the window stands open ("": none)
+        std::string starts;    // the report the field then shows
+    } rows[] = {
+        {__LINE__, "", "Code is EAN-GS1 13\r"},
+        {__LINE__, code128, "Code is 128 or MS BEL or MS SHOE\rCode reads ABC123\r"},
+        {__LINE__, "", "Code is 128 or MS BEL or MS SHOE\r"},
+        {__LINE__, ean, "Code is EAN-GS1 13\r"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        if (!r.verified.empty()) {
+            const ludmark::test::CliRun run = ludmark::test::runLudmark(dataHome(), {"verify", r.verified});
+            ASSERT_EQ(run.status, 0) << run.err;
+        }
+        ASSERT_TRUE(window().isVisible());
+        menuItem->trigger();
+        EXPECT_TRUE(window().isVisible());
+        EXPECT_EQ(window().selectedTab(), kVerifyTab);
+        EXPECT_TRUE(window().shownReport().startsWith(QString::fromStdString(r.starts)))
+            << window().shownReport().left(80).toStdString();
+        EXPECT_EQ(window().shownReport().toStdString(), ludmark::test::readVerifierLog());
+    }
 }
 
 TEST_F(VerificationWindowTest, AFailedSaveIsTold) {
@@ -336,9 +440,12 @@ TEST_F(VerificationWindowTest, OpenedFromTheMenuItShowsWhatTheLogHolds) {
     ASSERT_NE(report.find("PASS"), std::string::npos);
     const fs::path aside = dataHome() / "report.kept";
     fs::copy_file(verifierLogPath(), aside);
-    const auto note = [](const fs::path& log, const std::string& what) {
-        return "The verifier log \"" + log.string() + "\"\r" + what +
-               ".\rVerify a file to write a new report.\r";
+    const auto note = [](const fs::path& log, const std::string& what, bool kept) {
+        return "The verifier log \"" + log.string() + "\"\r" + what + ".\r" +
+               (kept
+                    ? "Verify a file to write a new report.\r"
+                    : "No new report can be kept there: Verify shows a file's report here, and Save keeps it "
+                      "as a text file.\r");
     };
     const std::string largest = std::to_string(kLargestVerifierLog / 1000000) + "," +
                                 std::to_string(kLargestVerifierLog / 1000 % 1000) + "," +
@@ -352,6 +459,7 @@ TEST_F(VerificationWindowTest, OpenedFromTheMenuItShowsWhatTheLogHolds) {
         bool noted;         // the page says what stands at the log's name
         std::string shown;  // the Results page ("" when empty), or what it says of the log
         std::function<bool(const fs::path& log)> leftAlone = [](const fs::path&) { return true; };
+        bool kept = true;  // the next Verify writes a new report in its place
     } rows[] = {
         {"no report yet", "", [](const fs::path&) {}, false, ""},
         {"the command's report", "", [&](const fs::path& log) { fs::copy_file(aside, log); }, false, report},
@@ -368,7 +476,7 @@ TEST_F(VerificationWindowTest, OpenedFromTheMenuItShowsWhatTheLogHolds) {
          [](const fs::path& log) { return fs::is_fifo(fs::symlink_status(log)); }},
         {"a folder", "", [](const fs::path& log) { fs::create_directories(log / "inside"); }, true,
          "is a folder, not a report: it is left alone",
-         [](const fs::path& log) { return fs::exists(log / "inside"); }},
+         [](const fs::path& log) { return fs::exists(log / "inside"); }, false},
         {"a link to a report", "", [&](const fs::path& log) { fs::create_symlink(aside, log); }, true,
          "is a symbolic link, not a report: it is left alone",
          [&](const fs::path& log) { return fs::read_symlink(log) == aside; }},
@@ -396,7 +504,7 @@ TEST_F(VerificationWindowTest, OpenedFromTheMenuItShowsWhatTheLogHolds) {
              fs::remove_all(log.parent_path());
              std::ofstream(log.parent_path()) << "no folder";
          },
-         true, "could not be read (Not a directory)"},
+         true, "could not be read (Not a directory)", [](const fs::path&) { return true; }, false},
         {"a pipe in a folder named with a right-to-left override", "home\u202Eevil",
          [](const fs::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }, true,
          "is a pipe, not a report: it is left alone"},
@@ -420,7 +528,7 @@ TEST_F(VerificationWindowTest, OpenedFromTheMenuItShowsWhatTheLogHolds) {
         if (r.noted) {
             std::string shownPath = log.string();
             if (*r.home) shownPath.replace(shownPath.find("\u202E"), 3, "\\u{202E}");
-            expected = note(shownPath, expected);
+            expected = note(shownPath, expected, r.kept);
         }
         EXPECT_EQ(window().shownReport().toStdString(), expected);
         QString lines = QString::fromStdString(expected);
