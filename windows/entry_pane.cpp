@@ -1,11 +1,15 @@
 #include "windows/entry_pane.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "platform/utf8.h"
 #include "production/option_menus.h"
 #include "render/build_cycle.h"
 #include "render/eps_headers.h"
@@ -16,7 +20,9 @@
 #include "symbology/core/label_store.h"
 #include "windows/app_delegate.h"
 #include "windows/layout_table.h"
+#include "windows/main_window.h"
 #include "windows/pane_mirror.h"
+#include "windows/window_kit.h"
 
 namespace ludmark::windows {
 
@@ -149,6 +155,12 @@ EntryView::EntryView(QWidget* parent) : QWidget(parent) {
     BWRField_ = paneField(this, kPane, "BWRField", 255005);
     BWRLabel_ = paneLabel(this, kPane, "BWRLabel", QStringLiteral("\u00B5m"));
 
+    // Where an export of this page went: with Show Dialogs off, Generate
+    // writes at once, with no preview and no message.
+    StatusLine_ = paneLabel(this, kPane, "StatusLine", {});
+    StatusLine_->setFont(small);
+    StatusLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     GenerateButton_ = paneButton(this, kPane, "GenerateButton", QStringLiteral("Generate"), [this] {
         if (generate_) generate_();
     });
@@ -232,6 +244,36 @@ void EntryView::BWRPopup(std::int32_t tag) {
 
 void EntryView::DialogsCheckboxClicked() {
     doShowDialogs();
+}
+
+void EntryView::showWritten(const std::string& path) {
+    if (path.empty()) {
+        StatusLine_->setText({});
+        StatusLine_->setToolTip({});
+        return;
+    }
+    const QFileInfo file(QString::fromStdString(path));
+    QString folder = QDir::toNativeSeparators(file.absolutePath());
+    const QString home = QDir::homePath();
+    if (folder == home || folder.startsWith(home + QLatin1Char('/')))
+        folder = QStringLiteral("~") + folder.mid(home.size());
+    const QString name = qs(platform::visibleText(file.fileName().toStdString()));
+    folder = qs(platform::visibleText(folder.toStdString()));
+    // Each line within the label, its name or folder cut in the middle where it is longer.
+    const QFontMetrics metrics(StatusLine_->font());
+    const int width = StatusLine_->width() - 4;
+    const auto line = [&](const QString& lead, const QString& text) {
+        return lead + metrics.elidedText(text, Qt::ElideMiddle, width - metrics.horizontalAdvance(lead));
+    };
+    StatusLine_->setText(line(QStringLiteral("Wrote "), name) + QLatin1Char('\r') +
+                         line(QStringLiteral("in "), folder));
+    StatusLine_->setToolTip(qs(platform::visibleText(file.absoluteFilePath().toStdString())));
+}
+
+void showWrittenOnDataPage(const std::string& path) {
+    AppDelegate* delegate = AppDelegate::shared();
+    MainWindow* window = delegate != nullptr ? delegate->MainWin() : nullptr;
+    if (EntryView* entry = window != nullptr ? window->EntryScreen() : nullptr) entry->showWritten(path);
 }
 
 void EntryView::setAddOnCaption(const QString& caption) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <string>
 
 #include "windows/pane_kit.h"
 
@@ -37,6 +38,9 @@ class EntryView final : public QWidget {
     TDWTextScrollView* BWRField() const { return BWRField_; }
     TDWLabel* BWRLabel() const { return BWRLabel_; }
     TDWButton* GenerateButton() const { return GenerateButton_; }
+    // Two small lines under Show Dialogs: the file the last export of this
+    // page wrote and its folder (the whole path in its tool tip).
+    TDWLabel* StatusLine() const { return StatusLine_; }
 
     // The actions.
     void clickedNumbersOnly();
@@ -55,6 +59,8 @@ class EntryView final : public QWidget {
     void DialogsCheckboxClicked();
     // What Generate does (the main window's GenerateClicked).
     void setGenerate(std::function<void()> generate) { generate_ = std::move(generate); }
+    // The status line names path as the file written ("": says nothing).
+    void showWritten(const std::string& path);
 
    private:
     ImageButton* NumbersOnly_;
@@ -76,9 +82,14 @@ class EntryView final : public QWidget {
     TDWTextScrollView* BWRField_;
     TDWLabel* BWRLabel_;
     TDWButton* GenerateButton_;
+    TDWLabel* StatusLine_;
     std::function<void()> generate_;
     double barsHeight_ = 0;  // the bar height numbers only was set over
 };
+
+// Tells the data page of the main window (when there is one) that an export
+// of its code wrote path, or, with "", that the last one wrote nothing.
+void showWrittenOnDataPage(const std::string& path);
 
 // The bar height of numbers only.  Any height above 0 and at most 2 mm sets
 // a linear code as one line of its digits, with no bars (the text-line

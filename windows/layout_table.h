@@ -116,6 +116,7 @@ inline constexpr auto kControls = std::to_array<ControlPlace>({
     {"EntryView", "BWRLabel", {130, 172, 57, 22}},
     {"EntryView", "NumbersOnly", {6, 202, 26, 22}},
     {"EntryView", "DialogsCheck", {40, 203, 147, 20}},
+    {"EntryView", "StatusLine", {6, 226, 181, 32}},
     {"EntryView", "GenerateButton", {6, 262, 181, 26}},
 
     {"SerialCodesView", "PrefixLabel", {4, 2, 60, 22}},

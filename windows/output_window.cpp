@@ -22,6 +22,7 @@
 #include "theme/text_field_cell.h"
 #include "windows/app_delegate.h"
 #include "windows/drag_out.h"
+#include "windows/entry_pane.h"
 #include "windows/window_kit.h"
 
 namespace ludmark::windows {
@@ -129,6 +130,8 @@ void exportTheDesign() {
     const BusyCursor busy;
     if (createBarcodeImage(nullptr, 0, ExportKind::kVector, VectorDialect::kPdf, 0) != 0) return;
     outer2(designSymbol());
+    // The data page says where the file went (a clipboard kind writes none).
+    if (!lastExportedPath().empty()) showWrittenOnDataPage(lastExportedPath());
 }
 
 }  // namespace

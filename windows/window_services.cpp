@@ -4,11 +4,14 @@
 #include "platform/prompter.h"
 #include "platform/system_services.h"
 #include "production/answer_sheet.h"
+#include "production/batch_run.h"
 #include "production/colour_library.h"
 #include "production/menu_model.h"
 #include "render/build_cycle.h"
+#include "symbology/core/design_state.h"
 #include "windows/app_delegate.h"
 #include "windows/app_settings.h"
+#include "windows/entry_pane.h"
 #include "windows/progress_gauge.h"
 
 namespace ludmark::windows {
@@ -37,6 +40,14 @@ bool WindowAnswerActions::searchLibrary(std::int32_t library, const std::string&
 
 void WindowVerifierServices::showVerificationResults() {
     SetVerificationResult("", 1);
+}
+
+std::int32_t WindowBuildActions::ProcessBarcodes() {
+    const bool exportsAtOnce = ds.background == 0 && ds.showDia == 1;
+    RunReport report;
+    processBarcodes(&report);
+    if (exportsAtOnce) showWrittenOnDataPage(report.written.empty() ? std::string() : report.written.back());
+    return 0;
 }
 
 void WindowBuildActions::DataBarCouponDialog() {

@@ -55,7 +55,9 @@ class WindowVerifierServices final : public VerifierServices {
 class WindowBuildActions final : public BuildActions {
    public:
     explicit WindowBuildActions(AppDelegate& delegate) : delegate_(delegate) {}
-    std::int32_t ProcessBarcodes() override { return production_.ProcessBarcodes(); }
+    // The run, as the production actions run it; an export of one code made
+    // without the preview (Show Dialogs off) tells the data page what it wrote.
+    std::int32_t ProcessBarcodes() override;
     void GetAnyField(std::int32_t item, char* buffer, std::size_t capacity) override {
         production_.GetAnyField(item, buffer, capacity);
     }

@@ -16,7 +16,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSettings>
@@ -553,6 +555,191 @@ TEST_F(MainFlow, AnImportTellsTheLineOfEachRecordItRefusesAndItsCount) {
     ASSERT_EQ(prompter_.shown().size(), shown + 1);
     EXPECT_EQ(prompter_.shown().back().text,
               "Please set Items to a template such as <<1>> (field 1 of each record).");
+}
+
+// With Show Dialogs unticked, Return in the code field writes the file at
+// once, with no preview and no message: into the folder the preferences
+// name, else into the folder asked for at the first such export (asked
+// once), replacing a file of the same name.  The data page says under Show
+// Dialogs which file it wrote and where (the whole path in its tool tip),
+// each line within the page; a file that cannot be written is told and the
+// line says nothing.  Export from the preview says so too.
+TEST_F(MainFlow, WithShowDialogsOffReturnWritesAtOnceAndSaysWhere) {
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
+    ASSERT_TRUE(entry().DialogsCheck()->isChecked());
+    click(entry().DialogsCheck());
+    ASSERT_EQ(ds.showDia, 1);
+    clickInto(entry().CodeField());
+    typeThroughFocus(QStringLiteral("501234567890"));
+    const fs::path asked = dataHome() / "asked";
+    fs::create_directories(asked);
+    TDWLabel* status = entry().StatusLine();
+    std::string name;  // the file's name, once written
+    struct Row {
+        int line;
+        const char* what;
+        std::function<void()> before;
+        fs::path folder;
+        bool panel;    // the folder is asked for
+        bool written;  // else: told and not written
+    } rows[] = {
+        {__LINE__, "the folder the preferences name", [] {}, out_, false, true},
+        {__LINE__, "the same again: the file replaced", [] {}, out_, false, true},
+        {__LINE__, "no folder named: asked once",
+         [&] {
+             ds.fileDia = 0;
+             ds.gfoldername[0] = 0;
+             prompter_.answer(asked.string());
+         },
+         asked, true, true},
+        {__LINE__, "again: not asked", [] {}, asked, false, true},
+        {__LINE__, "a folder standing at the file's name",
+         [&] {
+             fs::remove(asked / name);
+             fs::create_directories(asked / name / "in");
+         },
+         asked, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "line " << r.line << ": " << r.what);
+        r.before();
+        const std::size_t told = prompter_.shown().size();
+        const std::set<std::string> before = filesIn(r.folder);
+        struct stat old = {};
+        const bool existed = !name.empty() && ::stat((r.folder / name).c_str(), &old) == 0;
+        clickInto(entry().CodeField());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(output().isVisible());
+        const std::size_t panels = r.panel ? 1 : 0;
+        if (!r.written) {
+            ASSERT_EQ(prompter_.shown().size(), told + 1);
+            EXPECT_EQ(prompter_.shown().back().text,
+                      "Error creating file: " + (r.folder / name).string() + " (Is a directory)");
+            EXPECT_EQ(status->text(), QString());
+            EXPECT_EQ(status->toolTip(), QString());
+            continue;
+        }
+        EXPECT_EQ(prompter_.shown().size(), told + panels);  // no message, the folder asked at most once
+        const std::set<std::string> added = newFiles(before, filesIn(r.folder));
+        if (name.empty()) {
+            ASSERT_EQ(added.size(), 1u);
+            name = *added.begin();
+        }
+        EXPECT_TRUE(added.empty() || added == std::set<std::string>{name});
+        EXPECT_EQ(filesIn(r.folder).count(name), 1u);
+        struct stat now = {};
+        ASSERT_EQ(::stat((r.folder / name).c_str(), &now), 0);
+        if (existed) {
+            EXPECT_NE(now.st_ino, old.st_ino) << "not written anew";
+        }
+        const ludmark::test::Decoded read = readEps(r.folder / name);
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.text, "5012345678900");
+        // Two lines: the file, then its folder, each whole within the page
+        // unless cut in its middle; the tool tip holds the whole path.
+        EXPECT_EQ(status->toolTip().toStdString(), fs::absolute(r.folder / name).string());
+        const QStringList lines = status->text().split(QLatin1Char('\r'));
+        ASSERT_EQ(lines.size(), 2) << status->text().toStdString();
+        QString folder = QString::fromStdString(fs::absolute(r.folder).string());
+        if (folder.startsWith(QDir::homePath() + QLatin1Char('/')))
+            folder = QStringLiteral("~") + folder.mid(QDir::homePath().size());
+        // lead and whole, or lead and whole's two ends about an ellipsis.
+        const auto shows = [](const QString& line, const QString& lead, const QString& whole) {
+            if (line == lead + whole) return true;
+            const qsizetype cut = line.indexOf(QChar(0x2026));
+            if (!line.startsWith(lead) || cut < 0) return false;
+            const QString head = line.mid(lead.size(), cut - lead.size()), tail = line.mid(cut + 1);
+            return head.size() + tail.size() < whole.size() && whole.startsWith(head) && whole.endsWith(tail);
+        };
+        EXPECT_TRUE(shows(lines[0], QStringLiteral("Wrote "), QString::fromStdString(name)))
+            << lines[0].toStdString();
+        EXPECT_TRUE(shows(lines[1], QStringLiteral("in "), folder)) << lines[1].toStdString();
+        const QFontMetrics metrics(status->font());
+        for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), status->width());
+    }
+
+    // Show Dialogs ticked: Return shows the preview, and its Export says where it wrote.
+    fs::remove_all(asked / name);
+    click(entry().DialogsCheck());
+    ASSERT_EQ(ds.showDia, 0);
+    ds.fileDia = 3;
+    clickInto(entry().CodeField());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
+    settle();
+    EXPECT_EQ(status->text(), QString());
+    click(output().exportcode());
+    settle();
+    EXPECT_EQ(status->toolTip().toStdString(), fs::absolute(out_ / name).string());
+}
+
+// A serial or an import run whose files cannot all be written counts the
+// codes it made by the files written, and says how many were not: each
+// told after the files that were ("Error creating file: ..."), then one
+// count.  A folder stands at the name of one code of each run.
+TEST_F(MainFlow, ARunCountsTheCodesMadeByTheFilesItWrote) {
+    ASSERT_TRUE(chooseFromTypeMenu(entry().BarcodeTypePopup(), delegate().menus().actionForTag(23801)));
+    clickSegment(view().BarcodeOptionsTabs(), 1);
+    SerialCodesView& serial = *view().serial();
+    click(serial.DialogsCheck());
+    ASSERT_EQ(ds.showDia, 1);
+    for (const auto& [field, keys] : {std::pair{serial.PrefixField(), "501234567"},
+                                      {serial.StartField(), "001"},
+                                      {serial.EndField(), "004"},
+                                      {serial.StepField(), "1"},
+                                      {serial.DataLengthField(), "12"}}) {
+        clickInto(field);
+        typeThroughFocus(QString::fromLatin1(keys));
+    }
+    // The run's names, then the run again with a folder at its second.
+    click(serial.GenerateSerials());
+    settle();
+    const std::set<std::string> names = filesIn(out_);
+    ASSERT_EQ(names.size(), 4u);
+    const std::string taken = *std::next(names.begin());
+    for (const std::string& n : names) fs::remove(out_ / n);
+    fs::create_directories(out_ / taken);
+    std::size_t told = prompter_.shown().size();
+    click(serial.GenerateSerials());
+    settle();
+    EXPECT_EQ(filesIn(out_).size(), 4u);  // three files and the folder
+    std::vector<std::string> said;
+    for (std::size_t i = told; i < prompter_.shown().size(); ++i) said.push_back(prompter_.shown()[i].text);
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "Error creating file: " + (out_ / taken).string() + " (Is a directory)",
+                        "The serial run: 3 codes made, 1 not written."}));
+
+    const fs::path records = dataHome() / "sum.csv";
+    std::ofstream(records, std::ios::binary)
+        << "501234567890,first\n400638133393,second\n5012345678901,third\n978014300723,fourth\n";
+    fs::create_directories(out_ / "second.EPS");
+    clickSegment(view().BarcodeOptionsTabs(), 2);
+    ImportCodesView& import = *view().import();
+    prompter_.answer(records.string());
+    clickInto(import.FileNameField());
+    settle();
+    for (const auto& [field, keys] : {std::pair{import.ItemsField(), "<<1>>"},
+                                      {import.StartAtField(), "1"},
+                                      {import.DataLengthField(), "12"},
+                                      {import.ItemForNameField(), "2"},
+                                      {import.GetHowManyField(), "10"}}) {
+        clickInto(field);
+        typeThroughFocus(QString::fromLatin1(keys));
+    }
+    told = prompter_.shown().size();
+    const std::set<std::string> before = filesIn(out_);
+    click(import.GenerateImport());
+    settle();
+    EXPECT_EQ(newFiles(before, filesIn(out_)), (std::set<std::string>{"first.EPS", "fourth.EPS"}));
+    said.clear();
+    for (std::size_t i = told; i < prompter_.shown().size(); ++i) said.push_back(prompter_.shown()[i].text);
+    EXPECT_EQ(said,
+              (std::vector<std::string>{
+                  "sum.csv line 3: The check digit of the EAN-UCC 13 code 5012345678901 is wrong: it should "
+                  "be 0.",
+                  "Error creating file: " + (out_ / "second.EPS").string() + " (Is a directory)",
+                  "sum.csv: 2 codes made, 1 not written, 1 record refused."}));
 }
 
 // With the preview open, numbers typed key by key into Full Width, Height and
@@ -1846,8 +2033,10 @@ TEST_F(MainFlow, TheAutoBoxShowsWhetherTheTextSizeIsAutomatic) {
 // The verification window opened from the main menu shows on its Results
 // page the last report the verifier wrote, as the manual says: the report
 // Verify made, again after a restart, and one `ludmark verify` wrote while the
-// window was closed; a window left open keeps what it shows.  Its pages and
-// buttons are clicked as a person clicks them.
+// window was closed or while it stood open.  A report Verify cannot write
+// (a folder at the log's name) is told, naming the log and why, and shown;
+// the menu brings it forward again while the log stays as it was.  Its pages
+// and buttons are clicked as a person clicks them.
 TEST_F(MainFlow, TheVerificationWindowOpensWithTheLastReport) {
     ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
     click(output().exportcode());
@@ -1940,7 +2129,21 @@ TEST_F(MainFlow, TheVerificationWindowOpensWithTheLastReport) {
              EXPECT_EQ(reportOf(ean), eanReport);
              openFromTheMenu();
          },
+         eanReport},
+        {__LINE__, "a folder at the log's name, Verify of the ITF-14 export",
+         [&] {
+             ASSERT_TRUE(fs::remove(verifierLogPath()));
+             fs::create_directories(fs::path(verifierLogPath()) / "inside");
+             clickSegment(window().tabs(), kVerifyTab);
+             prompter_.answer(itf);
+             click(window().verifyButton());
+             settle();
+             ASSERT_FALSE(prompter_.shown().empty());
+             EXPECT_EQ(prompter_.shown().back().text,
+                       "The report could not be written: " + verifierLogPath() + " (Is a directory)");
+         },
          itfReport},
+        {__LINE__, "chosen again, the log as it was", openFromTheMenu, itfReport},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "line " << s.line << ": " << s.what);
@@ -1948,9 +2151,13 @@ TEST_F(MainFlow, TheVerificationWindowOpensWithTheLastReport) {
         EXPECT_TRUE(window().isVisible());
         EXPECT_EQ(results(), s.shown);
     }
-    EXPECT_TRUE(prompter_.shown().empty() ||
-                prompter_.shown().back().kind == platform::ScriptedPrompter::Kind::OpenPanel)
-        << prompter_.shown().back().text;
+    // Nothing was told but the report that could not be written.
+    for (const auto& told : prompter_.shown())
+        EXPECT_TRUE(told.kind == platform::ScriptedPrompter::Kind::OpenPanel ||
+                    told.text ==
+                        "The report could not be written: " + verifierLogPath() + " (Is a directory)")
+            << told.text;
+    fs::remove_all(verifierLogPath());
 }
 
 }  // namespace
