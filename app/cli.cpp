@@ -15,15 +15,18 @@
 #include "app/make_handler.h"
 #include "app/services.h"
 #include "app/verify_handler.h"
+#include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
 #include "production/batch_run.h"
 #include "production/make_limits.h"
+#include "production/script_names.h"
 #include "production/settings_file.h"
 #include "render/export.h"
 #include "shell/file_message.h"
 #include "shell/string_table.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 
 namespace ludmark {
@@ -190,13 +193,20 @@ std::string checkValue(const MakeProperty& p, const MakeRecord& record) {
         return "The value of " + keyLabel(p.key) + " is longer than " + formatInt(kPropertyValueMax) +
                " bytes";
     if (std::string e = refusePropertyValue(p.key, p.value); !e.empty()) return e;
+    // The DataBar forms take the text as their composite part, named so as
+    // their other messages name it.
+    const ScriptCodeType* type = findScriptCodeType(recordType(record));
+    const bool composite =
+        type != nullptr && type->code == CodeType::kDataBar && dataBarTakesComposite(type->variant);
     if (p.key == kAddOnKey && p.value.size() > kAddOnMax)
-        return "The add-on is longer than " + formatInt(kAddOnMax) + " bytes";
+        return std::string(composite ? "The composite data (--addon)" : "The add-on") + " is longer than " +
+               formatInt(kAddOnMax) + " bytes";
     if (p.key == "pnam") {
         // A long text after a bar is more likely data with a bar in it.
         if (const auto addOn = splitData(p.value).addOn; addOn && addOn->size() > kAddOnMax)
-            return "The add-on (the text after the first '|') is longer than " + formatInt(kAddOnMax) +
-                   " bytes; a '|' of the data is written \\|";
+            return std::string(composite ? "The composite data (after the '|')"
+                                         : "The add-on (the text after the first '|')") +
+                   " is longer than " + formatInt(kAddOnMax) + " bytes; a '|' of the data is written \\|";
     }
     return {};
 }
