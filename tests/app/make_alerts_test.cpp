@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/barcode_image.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/files.h"
+#include "tests/support/raster_scan.h"
 
 namespace ludmark {
 namespace {
@@ -294,6 +297,62 @@ TEST_F(MakeAlerts, FileNamesLeaveOutLineSeparatorsAndDirectionControls) {
     EXPECT_EQ(plain.err,
               "Alert: Code 128 cannot encode the character \"\\u{200F}\" (right-to-left mark) at place 2: it "
               "carries the characters of ISO 8859-1 only.\n");
+}
+
+// A Data Matrix size too small for the data is given up with one warning an
+// export, whatever its kind and whether the code is one of a run: the writer
+// that builds the code again for its file tells it no second time.  The
+// symbol written is the one the data needs, and reads back as typed.
+TEST_F(MakeAlerts, ADataMatrixSizeGivenUpIsToldOnceAnExport) {
+    const std::string data = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string warning =
+        "Code format too small resizing: the size asked for cannot hold the data, so the smallest that can "
+        "is "
+        "used.";
+    std::ofstream(dir_ / "records.csv") << data << "\n" << data << "\n";
+    struct Row {
+        int line;
+        std::vector<std::string> args;
+        std::string err;  // the whole of stderr
+    } rows[] = {
+        {__LINE__, {"--data", data + "|10X10", "--save", "eps"}, "Alert: " + warning + "\n"},
+        {__LINE__, {"--data", data + "|10X10", "--save", "pdf"}, "Alert: " + warning + "\n"},
+        {__LINE__, {"--data", data, "--addon", "12X12", "--save", "eps88"}, "Alert: " + warning + "\n"},
+        {__LINE__, {"--data", data + "|8X18", "--save", "pictfile"}, "Alert: " + warning + "\n"},
+        // A run tells it by the line of the record that gave the size up (the design keeps it given up).
+        {__LINE__,
+         {"--addon", "10X10", "--import", "commas,records.csv,0,1,1,0,2", "--template", "<<1>>", "--save",
+          "eps"},
+         "Alert: records.csv line 1: " + warning + "\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out");
+        std::vector<std::string> args{"make", "--reset", "--type", "DataMatrix", "--folder", "out"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const test::CliRun run = test::runLudmark(dir_, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        // (A run's progress lines aside.)
+        std::string err;
+        for (std::size_t at = 0; at < run.err.size();) {
+            const std::size_t end = run.err.find('\n', at);
+            const std::string line = run.err.substr(at, end - at + 1);
+            if (line.find("Importing codes") == std::string::npos) err += line;
+            at = end == std::string::npos ? run.err.size() : end + 1;
+        }
+        EXPECT_EQ(err, r.err);
+        EXPECT_FALSE(fs::is_empty(dir_ / "out"));
+        for (const auto& entry : fs::directory_iterator(dir_ / "out")) {
+            const std::string document = test::slurpFile(entry.path());
+            std::string errors;
+            const bool pdf = document.starts_with("%PDF");
+            const test::GrayImage img =
+                pdf ? test::rasterizePdf(document, 300, errors) : test::rasterizeEps(document, 300, errors);
+            const test::Decoded d = test::decode(test::withMargin(img, 40), ZXing::BarcodeFormat::DataMatrix);
+            EXPECT_EQ(d.text, data) << entry.path() << " " << d.error;
+        }
+    }
 }
 
 }  // namespace
