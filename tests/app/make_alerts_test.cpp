@@ -266,6 +266,18 @@ TEST_F(MakeAlerts, DataRefusalsNameWhatWasTypedAndTheTypeChosen) {
         {__LINE__, "Code 128", "A\u2029B",
          "Code 128 cannot encode the character \"\\u{2029}\" (paragraph separator) at place 2: it carries "
          "the characters of ISO 8859-1 only."},
+        // The noncharacters alike, which no font draws; the replacement character is one to show.
+        {__LINE__, "EAN 13", "\ufffe501234567890",
+         "EAN 13 takes digits only: \"\\u{FFFE}\" (noncharacter) is not one."},
+        {__LINE__, "Code 128", "A\U0010ffffB",
+         "Code 128 cannot encode the character \"\\u{10FFFF}\" (noncharacter) at place 2: it carries the "
+         "characters of ISO 8859-1 only."},
+        {__LINE__, "GS1 128", "(10)A\ufdd0",
+         "GS1 128 cannot encode the character \"\\u{FDD0}\" (noncharacter): GS1 element strings hold ASCII "
+         "characters only."},
+        {__LINE__, "ITF 14", "1234\U0001ffff",
+         "ITF 14 takes digits only: \"\\u{1FFFF}\" (noncharacter) is not one."},
+        {__LINE__, "EAN 13", "50\ufffd1234567890", "EAN 13 takes digits only: \"\ufffd\" is not one."},
     };
     fs::create_directories(dir_ / "out");
     for (const Row& r : rows) {
