@@ -335,8 +335,8 @@ std::string buildHelp() {
     if (const std::size_t body = verify.find("\n\n"); body != std::string_view::npos)
         help += verify.substr(body + 2);
     help +=
-        "\nThe numbers are decimal (010 is ten; 0x10 is refused) and must lie in these ranges\n"
-        "(a value outside is refused, exit 1):\n";
+        "\nThe numbers are decimal (010 is ten; 0x10, 1e2, +5 and blanks are refused) and must lie\n"
+        "in these ranges (a value outside is refused, exit 1):\n";
     for (const MakeNumberRange& r : makeNumberRanges()) {
         std::string line = "  " + std::string(r.name);
         line.resize(std::max<std::size_t>(line.size() + 1, 32), ' ');
