@@ -15,15 +15,18 @@
 #include "app/make_handler.h"
 #include "app/services.h"
 #include "app/verify_handler.h"
+#include "dispatch/dispatcher.h"
 #include "platform/prompter.h"
 #include "production/batch_run.h"
 #include "production/make_limits.h"
+#include "production/script_names.h"
 #include "production/settings_file.h"
 #include "render/export.h"
 #include "shell/file_message.h"
 #include "shell/string_table.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/catalogue.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 
 namespace ludmark {
@@ -91,7 +94,8 @@ constexpr std::string_view kHelp =
     "The first occurrence of a key wins.  Without --folder a file goes to the working folder.\n"
     "A file is named after the code type and the data: an escape (a backslash and its character),\n"
     "control bytes (U+0080 to U+009F too), line separators, direction controls and the zero\n"
-    "width characters (U+200B to U+200D, U+2060 to U+2064, U+FEFF) are left out;\n"
+    "width characters (U+200B to U+200D, U+2060 to U+2064, U+FEFF) and the noncharacters\n"
+    "(U+FDD0 to U+FDEF, U+FFFE and U+FFFF of every plane) are left out;\n"
     "a blank, '/', '#', ':', '|' and each byte of 128 and more become '-', but a 2-D code shown\n"
     "with its text line keeps the blanks and the characters beyond ASCII of its text.  The\n"
     "DataBar forms that hold 13 digits are named by them and their check digit, a composite\n"
@@ -190,13 +194,20 @@ std::string checkValue(const MakeProperty& p, const MakeRecord& record) {
         return "The value of " + keyLabel(p.key) + " is longer than " + formatInt(kPropertyValueMax) +
                " bytes";
     if (std::string e = refusePropertyValue(p.key, p.value); !e.empty()) return e;
+    // The DataBar forms take the text as their composite part, named so as
+    // their other messages name it.
+    const ScriptCodeType* type = findScriptCodeType(recordType(record));
+    const bool composite =
+        type != nullptr && type->code == CodeType::kDataBar && dataBarTakesComposite(type->variant);
     if (p.key == kAddOnKey && p.value.size() > kAddOnMax)
-        return "The add-on is longer than " + formatInt(kAddOnMax) + " bytes";
+        return std::string(composite ? "The composite data (--addon)" : "The add-on") + " is longer than " +
+               formatInt(kAddOnMax) + " bytes";
     if (p.key == "pnam") {
         // A long text after a bar is more likely data with a bar in it.
         if (const auto addOn = splitData(p.value).addOn; addOn && addOn->size() > kAddOnMax)
-            return "The add-on (the text after the first '|') is longer than " + formatInt(kAddOnMax) +
-                   " bytes; a '|' of the data is written \\|";
+            return std::string(composite ? "The composite data (after the '|')"
+                                         : "The add-on (the text after the first '|')") +
+                   " is longer than " + formatInt(kAddOnMax) + " bytes; a '|' of the data is written \\|";
     }
     return {};
 }
@@ -324,8 +335,8 @@ std::string buildHelp() {
     if (const std::size_t body = verify.find("\n\n"); body != std::string_view::npos)
         help += verify.substr(body + 2);
     help +=
-        "\nThe numbers are decimal (010 is ten; 0x10 is refused) and must lie in these ranges\n"
-        "(a value outside is refused, exit 1):\n";
+        "\nThe numbers are decimal (010 is ten; 0x10, 1e2, +5 and blanks are refused) and must lie\n"
+        "in these ranges (a value outside is refused, exit 1):\n";
     for (const MakeNumberRange& r : makeNumberRanges()) {
         std::string line = "  " + std::string(r.name);
         line.resize(std::max<std::size_t>(line.size() + 1, 32), ' ');

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dispatch/option_text.h"
@@ -1054,6 +1055,15 @@ void qrLevelAndVersion(int& level, int& version) {
     if (opt.size() >= 2 && parseInt(opt.substr(1), v) && v >= 1 && v <= 40) version = static_cast<int>(v);
 }
 
+namespace {
+bool warningsTold = false;  // a RebuildWarningsTold lives
+}  // namespace
+
+RebuildWarningsTold::RebuildWarningsTold() : kept_(std::exchange(warningsTold, true)) {}
+RebuildWarningsTold::~RebuildWarningsTold() {
+    warningsTold = kept_;
+}
+
 int LUDmark(GlyphSymbol& symbol) {
     // Nothing of an earlier build is read as this one's.
     symbol.cu_len = 0;
@@ -1116,7 +1126,8 @@ int LUDmark(GlyphSymbol& symbol) {
         built.status = r->encode(out, built);
         if (built.status != 0 && built.tooLong && before && !built.messages.empty())
             built.messages.back() = tooLongRefusal(*r, *before);
-        for (const std::string& message : built.messages) showText(message);
+        if (built.status != 0 || !warningsTold)
+            for (const std::string& message : built.messages) showText(message);
         return built.status;
     };
     switch (r->outcome) {

@@ -20,6 +20,21 @@ namespace ludmark {
 // Empty data is refused with kNoDataMessage (data_prep.h) in every code type.
 int LUDmark(GlyphSymbol& symbol);
 
+// While one lives, LUDmark still tells why it refused data but keeps to
+// itself the warnings of a build that went on (a Data Matrix size given up):
+// an export's writer builds its item again after the design's build that
+// told them, so each is told once an export.
+class RebuildWarningsTold {
+   public:
+    RebuildWarningsTold();
+    ~RebuildWarningsTold();
+    RebuildWarningsTold(const RebuildWarningsTold&) = delete;
+    RebuildWarningsTold& operator=(const RebuildWarningsTold&) = delete;
+
+   private:
+    bool kept_;
+};
+
 // Whether the build of code type (code, variation) reads the add-on (or
 // option) text: the EAN/UPC add-ons, the ITF bearer marks, the Code 39 ratio,
 // the pharmacode options, the Plus and PIP header lines, the Telepen mode, the

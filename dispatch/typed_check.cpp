@@ -163,26 +163,59 @@ std::string itfTypedCheckRefusal(std::string_view name, std::string_view data, s
 }
 
 std::string gs1CheckDigitRefusal(std::string_view name, std::string_view text) {
-    for (std::size_t at = text.find('('); at != std::string_view::npos; at = text.find('(', at + 1)) {
-        const std::string_view ai = text.substr(at + 1, 3);
-        std::size_t digits = 0;
-        if (ai == "00)")
-            digits = 18;
-        else if (ai == "01)" || ai == "02)")
-            digits = 14;
-        else
-            continue;
-        const std::size_t from = at + 4;
-        const std::size_t end = std::min(text.find('(', from), text.size());
-        const std::string_view element = text.substr(from, end - from);
-        // Shorter elements get their check digit computed; other lengths are
-        // the element string's own concern.
-        if (element.size() != digits || !digitsOnly(element)) continue;
-        const char right = mod10(element.substr(0, digits - 1));
-        if (element.back() != right)
-            return "The check digit of the " + std::string(name) + " element (" +
-                   std::string(ai.substr(0, 2)) + ")" + std::string(element) + " is wrong: it should be " +
-                   std::string(1, right) + ".";
+    // The digits of an element of AI 00, 01 or 02 (AI and data, no brackets),
+    // checked when they are all there: shorter elements get their check digit
+    // computed, other lengths are the element string's own concern.
+    const auto wrong = [&](std::string_view ai, std::string_view data) -> std::string {
+        const std::size_t digits = ai == "00" ? 18 : ai == "01" || ai == "02" ? 14 : 0;
+        if (digits == 0 || data.size() != digits || !digitsOnly(data)) return {};
+        const char right = mod10(data.substr(0, digits - 1));
+        if (data.back() == right) return {};
+        return "The check digit of the " + std::string(name) + " element (" + std::string(ai) + ")" +
+               std::string(data) + " is wrong: it should be " + std::string(1, right) + ".";
+    };
+    // An element string starts the data, the composite part after a '|' and
+    // the text after an FNC1 "\1"; an element typed there without brackets
+    // is known by the AI table, and so is one right after an element of fixed
+    // length.  A bracketed element's data runs to the next bracket, '|' or
+    // escape.
+    bool elementStarts = true;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char c = text[pos];
+        if (c == '|') {
+            elementStarts = true;
+            ++pos;
+        } else if (c == '\\') {
+            elementStarts = pos + 1 < text.size() && text[pos + 1] == '1';
+            pos += 2;
+        } else if (c == '(') {
+            const std::size_t close = text.find(')', pos + 1);
+            if (close == std::string_view::npos) break;
+            const std::size_t end = std::min(text.find_first_of("(|\\", close + 1), text.size());
+            if (std::string refusal =
+                    wrong(text.substr(pos + 1, close - pos - 1), text.substr(close + 1, end - close - 1));
+                !refusal.empty())
+                return refusal;
+            elementStarts = false;
+            pos = end;
+        } else if (elementStarts) {
+            const std::string_view rest = text.substr(pos);
+            const Gs1AiLength ai = gs1AiLength(rest);
+            const std::size_t length = static_cast<std::size_t>(ai.aiDigits + ai.length);
+            const std::string_view element = rest.substr(0, std::min(rest.find_first_of("(|\\"), length));
+            if (ai.aiDigits == 0 || !ai.fixed || element.size() != length) {
+                elementStarts = false;
+                ++pos;
+                continue;
+            }
+            const std::size_t aiDigits = static_cast<std::size_t>(ai.aiDigits);
+            if (std::string refusal = wrong(element.substr(0, aiDigits), element.substr(aiDigits));
+                !refusal.empty())
+                return refusal;
+            pos += length;
+        } else {
+            ++pos;
+        }
     }
     return {};
 }

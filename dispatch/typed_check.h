@@ -35,10 +35,12 @@ std::string longerDataRefusal(std::string_view name, std::int32_t code, std::int
 // check digit as typed.
 std::string itfTypedCheckRefusal(std::string_view name, std::string_view data, std::int32_t gglen);
 
-// The GS1 elements typed in brackets whose last digit is a check digit (AI 00,
-// 01, 02 with all their digits): the first whose check digit is wrong, as the
-// message naming the right one and the type as chosen (`name`: "The check
-// digit of the GS1 128 element (01)..."); empty when every one is right.
+// The GS1 elements whose last digit is a check digit (AI 00, 01, 02 with all
+// their digits), typed in brackets or known by the AI table, in the linear
+// part and a composite part after a '|' alike: the first whose check digit is
+// wrong, as the message naming the right one and the type as chosen (`name`:
+// "The check digit of the GS1 128 element (01)..."); empty when every one is
+// right.
 std::string gs1CheckDigitRefusal(std::string_view name, std::string_view text);
 
 // The GS1 elements typed in brackets whose AI has a predefined length: the

@@ -161,9 +161,16 @@ constexpr FormatCharacter kFormatCharacters[] = {
 // start of a control sequence, and none of them shows as a character.
 constexpr FormatCharacter kC1Control = {0x0080, "control character"};
 
+// The noncharacters (U+FDD0 to U+FDEF, and the last two code points of every
+// plane, U+FFFE, U+FFFF, U+1FFFE ... U+10FFFF): Unicode keeps them out of
+// interchange, no font draws them, and U+FFFE reads as a byte order mark
+// turned around.
+constexpr FormatCharacter kNoncharacter = {0xFFFE, "noncharacter"};
+
 const FormatCharacter* formatCharacter(char32_t c) {
     for (const FormatCharacter& f : kFormatCharacters)
         if (f.codePoint == c) return &f;
+    if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) return &kNoncharacter;
     return c >= 0x80 && c <= 0x9F ? &kC1Control : nullptr;
 }
 

@@ -43,14 +43,17 @@ std::string utf8CharacterAt(std::string_view text, std::size_t pos);
 // line and paragraph separators U+2028 and U+2029, the bidirectional controls
 // (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), and the
 // format characters that show nothing (U+200B to U+200D, U+2060 to U+2064,
-// U+FEFF).  A reader that splits on Unicode line ends breaks a message at
+// U+FEFF), and the noncharacters (U+FDD0 to U+FDEF, U+FFFE and U+FFFF of
+// every plane).  A reader that splits on Unicode line ends breaks a message at
 // U+0085, U+2028 and U+2029, a terminal reads U+009B as a control sequence,
 // the bidirectional controls turn the rest of a line around, and a zero
-// width character quoted as it is shows the user nothing at all.
+// width character or a noncharacter quoted as it is shows the user nothing
+// (or a box) at all.
 // The length in bytes of such a character at text[pos], else 0.
 std::size_t formatCharacterLength(std::string_view text, std::size_t pos);
 // Its common name ("line separator", "right-to-left override", "zero width
-// space", "control character" for a C1 control but U+0085), or empty.
+// space", "control character" for a C1 control but U+0085, "noncharacter"),
+// or empty.
 std::string_view formatCharacterName(char32_t codePoint);
 // "\u{2028}": the escape a message shows for one of them.
 std::string formatCharacterEscape(char32_t codePoint);

@@ -65,26 +65,35 @@ static_assert(std::size(kRanges) == kImportCount + 1);
 // Longest item an option list keeps (GetToChar cuts there).
 constexpr std::int64_t kOptionItemMax = 254;
 
-std::string_view trimBlanks(std::string_view t) {
-    while (!t.empty() && isSpace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-    while (!t.empty() && isSpace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
-    return t;
+// Whether the whole text is a number written in decimal: a '-' if negative,
+// then digits, with a point and more digits where `fraction` (".5" and "5."
+// too), leading zeros and all.  No blank, '+', exponent ("1e2"), hexadecimal
+// ("0x10"), "inf" or "nan": every option reads its number one way.
+bool decimalForm(std::string_view text, bool fraction) {
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    bool digit = false, point = false;
+    for (const char c : text) {
+        if (isDigit(static_cast<unsigned char>(c))) {
+            digit = true;
+        } else if (c == '.' && fraction && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
 }
 
-// The whole text (blanks around it aside) as a decimal number.
+// The whole text as a decimal number.
 bool wholeDecimal(std::string_view text, double& out) {
-    text = trimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (!decimalForm(text, true)) return false;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
     return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
 }
 
-// The whole text as a decimal integer (no fraction, no exponent).
+// The whole text as a decimal integer (no fraction).
 bool wholeInteger(std::string_view text, long long& out) {
-    text = trimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
+    if (!decimalForm(text, false)) return false;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }

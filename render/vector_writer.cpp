@@ -77,6 +77,8 @@ int EPSout(OutputSink* stream, std::int32_t mode, GlyphSymbol& symbol) {
 }
 
 int EPSoutSingle(OutputSink* stream, std::int32_t mode, GlyphSymbol& symbol) {
+    // The writer builds the design's item again: the build before it told its warnings.
+    const RebuildWarningsTold told;
     EpsStart(stream, mode, symbol);
     std::int32_t a = offset(stream);
     int refused = 0;

@@ -22,7 +22,8 @@ For each name (README.md, "Code-type names and export words", or those given) it
 The data are those encoders are likely to choke on: very long texts of digits, letters and GS1
 element strings (2,048 bytes and more), each control byte (1 to 31 and 127) among digits and behind a
 '|', bytes that are not UTF-8, each invisible format character (C1 controls, line separators, direction
-controls and isolates, the zero width characters) among digits, in GS1 data and in a composite part,
+controls and isolates, the zero width characters, noncharacters such as U+FFFE) among digits, in GS1 data
+and in a composite part,
 emoji, a lone '|', \\|, brackets, '^', backslashes, an empty text.
 
 Every line on stderr must be one whole "Alert: TEXT" line: well-formed UTF-8, no control byte and no
@@ -69,6 +70,10 @@ FORMAT_CHARACTERS = ([chr(c) for c in range(0x80, 0xA0)] +
                      [chr(c) for c in (0x061C, 0x2028, 0x2029, 0xFEFF)] +
                      [chr(c) for c in range(0x200B, 0x2010)] + [chr(c) for c in range(0x202A, 0x202F)] +
                      [chr(c) for c in range(0x2060, 0x2065)] + [chr(c) for c in range(0x2066, 0x206A)])
+# The noncharacters: U+FDD0 to U+FDEF and the last two code points of every plane.
+NONCHARACTERS = [chr(c) for c in range(0xFDD0, 0xFDF0)] + [chr(p + c) for p in range(0, 0x110000, 0x10000)
+                                                           for c in (0xFFFE, 0xFFFF)]
+FORMAT_CHARACTERS += NONCHARACTERS
 
 
 def format_character_in(text):
@@ -124,6 +129,8 @@ def hostile_data():
     for c in FORMAT_CHARACTERS:
         if 0x80 <= ord(c) <= 0x9F and ord(c) not in (0x85, 0x9B):
             continue  # the C1 controls alike: next line and the control sequence introducer stand for them
+        if c in NONCHARACTERS and ord(c) not in (0xFDD0, 0xFFFE, 0xFFFF, 0x10FFFF):
+            continue  # the noncharacters alike: one of the block, the two of the first plane and the last one
         add("U+%04X digits" % ord(c), "123456" + c + "789012")
         add("U+%04X lead" % ord(c), c + "A1234")
         add("(10)U+%04X" % ord(c), "(01)09501101020917(10)A" + c + "B")

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/barcode_image.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/files.h"
+#include "tests/support/raster_scan.h"
 
 namespace ludmark {
 namespace {
@@ -159,6 +162,67 @@ TEST_F(MakeAlerts, EachRefusalNamesWhatWasTyped) {
          1,
          "Alert: --import COUNT must be a whole number from 1 to 999999999 (records), not \"0x10\"\n"},
         {__LINE__, {"--options", "Line=2,Line=2.00"}, 0, ""},
+        // One form for every number, whole or not: no exponent, '+', blank, "inf" or "nan".
+        {__LINE__,
+         {"--size", "1e2"},
+         1,
+         "Alert: --size (Psiz) must be a number from 10 to 1000 (magnification in percent), not \"1e2\"\n"},
+        {__LINE__,
+         {"--size", "+100"},
+         1,
+         "Alert: --size (Psiz) must be a number from 10 to 1000 (magnification in percent), not \"+100\"\n"},
+        {__LINE__,
+         {"--size", "100 "},
+         1,
+         "Alert: --size (Psiz) must be a number from 10 to 1000 (magnification in percent), not \"100 \"\n"},
+        {__LINE__,
+         {"--height", "2E1"},
+         1,
+         "Alert: --height (bHEI) must be a number from 0.01 to 200 (millimetres; negative for the bars "
+         "alone), not \"2E1\"\n"},
+        {__LINE__,
+         {"--height", "-inf"},
+         1,
+         "Alert: --height (bHEI) must be a number from 0.01 to 200 (millimetres; negative for the bars "
+         "alone), not \"-inf\"\n"},
+        {__LINE__,
+         {"--bwr", "1e1"},
+         1,
+         "Alert: --bwr (bBwr) must be a whole number from -999 to 999 (micrometres), not \"1e1\"\n"},
+        {__LINE__,
+         {"--options", "Line=1e1"},
+         1,
+         "Alert: --options Line must be a number from 0 to 100 (points), not \"1e1\"\n"},
+        {__LINE__,
+         {"--options", "Baseline=nan"},
+         1,
+         "Alert: --options Baseline must be a number from -100 to 100 (points), not \"nan\"\n"},
+        {__LINE__,
+         {"--options", "ExMarg=1e1"},
+         1,
+         "Alert: --options ExMarg must be a whole number from 0 to 50 (points), not \"1e1\"\n"},
+        {__LINE__,
+         {"--options", "Inset=+5"},
+         1,
+         "Alert: --options Inset must be a whole number from 0 to 50 (points), not \"+5\"\n"},
+        {__LINE__,
+         {"--options", "FSize= 9"},
+         1,
+         "Alert: --options FSize must be a whole number from 0 to 999 (points; 0 sizes the text from the "
+         "magnification), not \" 9\"\n"},
+        {__LINE__,
+         {"--colour", "0 0 0 1e2"},
+         1,
+         "Alert: --colour (COLR) percentages must be a whole number from 0 to 100 (percent), not \"0 0 0 "
+         "1e2\"; up to four: cyan, magenta, yellow, black\n"},
+        {__LINE__,
+         {"--import", "commas,in.csv,0,1,1e0,0,1"},
+         1,
+         "Alert: --import STARTLINE must be a whole number from 0 to 999999999 (line number), not \"1e0\"\n"},
+        {__LINE__,
+         {"--size", "100.5", "--height", "-20.", "--bwr", "-5", "--options", "Line=.5,Baseline=-1.25"},
+         0,
+         ""},
         {__LINE__,
          {"--options", "Fold=out,Fold=out"},
          1,
@@ -263,6 +327,18 @@ TEST_F(MakeAlerts, DataRefusalsNameWhatWasTypedAndTheTypeChosen) {
         {__LINE__, "Code 128", "A\u2029B",
          "Code 128 cannot encode the character \"\\u{2029}\" (paragraph separator) at place 2: it carries "
          "the characters of ISO 8859-1 only."},
+        // The noncharacters alike, which no font draws; the replacement character is one to show.
+        {__LINE__, "EAN 13", "\ufffe501234567890",
+         "EAN 13 takes digits only: \"\\u{FFFE}\" (noncharacter) is not one."},
+        {__LINE__, "Code 128", "A\U0010ffffB",
+         "Code 128 cannot encode the character \"\\u{10FFFF}\" (noncharacter) at place 2: it carries the "
+         "characters of ISO 8859-1 only."},
+        {__LINE__, "GS1 128", "(10)A\ufdd0",
+         "GS1 128 cannot encode the character \"\\u{FDD0}\" (noncharacter): GS1 element strings hold ASCII "
+         "characters only."},
+        {__LINE__, "ITF 14", "1234\U0001ffff",
+         "ITF 14 takes digits only: \"\\u{1FFFF}\" (noncharacter) is not one."},
+        {__LINE__, "EAN 13", "50\ufffd1234567890", "EAN 13 takes digits only: \"\ufffd\" is not one."},
     };
     fs::create_directories(dir_ / "out");
     for (const Row& r : rows) {
@@ -294,6 +370,62 @@ TEST_F(MakeAlerts, FileNamesLeaveOutLineSeparatorsAndDirectionControls) {
     EXPECT_EQ(plain.err,
               "Alert: Code 128 cannot encode the character \"\\u{200F}\" (right-to-left mark) at place 2: it "
               "carries the characters of ISO 8859-1 only.\n");
+}
+
+// A Data Matrix size too small for the data is given up with one warning an
+// export, whatever its kind and whether the code is one of a run: the writer
+// that builds the code again for its file tells it no second time.  The
+// symbol written is the one the data needs, and reads back as typed.
+TEST_F(MakeAlerts, ADataMatrixSizeGivenUpIsToldOnceAnExport) {
+    const std::string data = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string warning =
+        "Code format too small resizing: the size asked for cannot hold the data, so the smallest that can "
+        "is "
+        "used.";
+    std::ofstream(dir_ / "records.csv") << data << "\n" << data << "\n";
+    struct Row {
+        int line;
+        std::vector<std::string> args;
+        std::string err;  // the whole of stderr
+    } rows[] = {
+        {__LINE__, {"--data", data + "|10X10", "--save", "eps"}, "Alert: " + warning + "\n"},
+        {__LINE__, {"--data", data + "|10X10", "--save", "pdf"}, "Alert: " + warning + "\n"},
+        {__LINE__, {"--data", data, "--addon", "12X12", "--save", "eps88"}, "Alert: " + warning + "\n"},
+        {__LINE__, {"--data", data + "|8X18", "--save", "pictfile"}, "Alert: " + warning + "\n"},
+        // A run tells it by the line of the record that gave the size up (the design keeps it given up).
+        {__LINE__,
+         {"--addon", "10X10", "--import", "commas,records.csv,0,1,1,0,2", "--template", "<<1>>", "--save",
+          "eps"},
+         "Alert: records.csv line 1: " + warning + "\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out");
+        std::vector<std::string> args{"make", "--reset", "--type", "DataMatrix", "--folder", "out"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const test::CliRun run = test::runLudmark(dir_, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        // (A run's progress lines aside.)
+        std::string err;
+        for (std::size_t at = 0; at < run.err.size();) {
+            const std::size_t end = run.err.find('\n', at);
+            const std::string line = run.err.substr(at, end - at + 1);
+            if (line.find("Importing codes") == std::string::npos) err += line;
+            at = end == std::string::npos ? run.err.size() : end + 1;
+        }
+        EXPECT_EQ(err, r.err);
+        EXPECT_FALSE(fs::is_empty(dir_ / "out"));
+        for (const auto& entry : fs::directory_iterator(dir_ / "out")) {
+            const std::string document = test::slurpFile(entry.path());
+            std::string errors;
+            const bool pdf = document.starts_with("%PDF");
+            const test::GrayImage img =
+                pdf ? test::rasterizePdf(document, 300, errors) : test::rasterizeEps(document, 300, errors);
+            const test::Decoded d = test::decode(test::withMargin(img, 40), ZXing::BarcodeFormat::DataMatrix);
+            EXPECT_EQ(d.text, data) << entry.path() << " " << d.error;
+        }
+    }
 }
 
 }  // namespace

@@ -1194,6 +1194,24 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
          1,
          "Alert: The add-on (the text after the first '|') is longer than 254 bytes; a '|' of the data is "
          "written \\|\n"},
+        // A DataBar form's text after the bar is its composite data, named so as its other messages name it.
+        {__LINE__,
+         {"--type", "Databar 14", "--data", "0501234567890|(21)" + std::string(251, 'A')},
+         1,
+         "Alert: The composite data (after the '|') is longer than 254 bytes; a '|' of the "
+         "data is written \\|\n"},
+        {__LINE__,
+         {"--type", "DataBar Expanded", "--data", "(01)09501101020917|(21)" + std::string(251, 'A')},
+         1,
+         "Alert: The composite data (after the '|') is longer than 254 bytes"},
+        {__LINE__,
+         {"--type", "DataBar Limited", "--addon", "(21)" + std::string(251, 'A')},
+         1,
+         "Alert: The composite data (--addon) is longer than 254 bytes\n"},
+        {__LINE__,
+         {"--type", "EAN 13", "--addon", std::string(255, '1')},
+         1,
+         "Alert: The add-on is longer than 254 bytes\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

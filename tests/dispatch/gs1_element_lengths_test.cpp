@@ -168,6 +168,42 @@ TEST_F(Gs1ElementLengthBuild, EveryGs1TypeRefusesAnElementOfTheWrongLength) {
     }
 }
 
+// The check digit of (00), (01) and (02) holds in the types the windows alone
+// offer too: DataBar Expanded Stacked and the coupon form with a composite
+// part after a '|' of their data, and the GS1 QR Code, Aztec and Code One.
+TEST_F(Gs1ElementLengthBuild, EveryGs1TypeChecksTheCheckDigitBesideAComposite) {
+    struct Type {
+        const char* name;
+        int code, variation;
+        std::string data;  // '?' stands for the check digit
+        std::string option;
+    };
+    const Type types[] = {
+        {"DataBar Expanded Stacked", CodeType::kDataBar, DataBarVariation::kExpandedStacked,
+         "(01)0950110102091?|(21)X", "4"},
+        {"DataBar Expanded Stacked composite part", CodeType::kDataBar, DataBarVariation::kExpandedStacked,
+         "(01)09501101020917|010950110102091?", "4"},
+        {"DataBar coupon composite part", CodeType::kDataBar, DataBarVariation::kCoupon,
+         "8110106141416543213500110000310123196000|(10)AB(01)0950110102091?", ""},
+        {"GS1 QR Code", CodeType::kQrCode, kGs1MatrixVariation, "010950110102091?10AB", ""},
+        {"GS1 Aztec", CodeType::kAztec, kGs1MatrixVariation, "(10)AB\\1010950110102091?", ""},
+        {"GS1 Code One", CodeType::kCodeOne, kGs1MatrixVariation, "(01)0950110102091?\\1(10)AB", ""},
+    };
+    for (const Type& t : types) {
+        SCOPED_TRACE(t.name);
+        std::string wrong = t.data, right = t.data;
+        wrong[wrong.find('?')] = '0';
+        right[right.find('?')] = '7';
+        const std::size_t before = messages().size();
+        EXPECT_EQ(build(t.code, t.variation, wrong, t.option), 1);
+        ASSERT_EQ(messages().size(), before + 1);
+        EXPECT_EQ(messages().back(), "The check digit of the " + std::string(codeType(t.code).family) +
+                                         " element (01)09501101020910 is wrong: it should be 7.");
+        EXPECT_EQ(gSymbol.cu_len, 0);
+        EXPECT_EQ(build(t.code, t.variation, right, t.option), 0) << testing::PrintToString(messages());
+    }
+}
+
 // Every GS1 type, those the windows alone offer too (GS1 QR Code, Aztec and
 // Code One), keeps the one character rule before it builds anything: the
 // same data is refused in each with the same reason, an escape by the

@@ -16,6 +16,7 @@
 
 #include "tests/support/barcode_image.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/composite_reader.h"
 #include "tests/support/files.h"
 #include "tests/support/raster_scan.h"
 
@@ -202,6 +203,98 @@ TEST_F(Gs1TypedData, ThirteenDigitDataBarFormsTakeTheirCheckDigitAsTyped) {
             EXPECT_EQ(longer.err,
                       "Alert: " + f.type + " takes 13 digits, or 14 with the check digit, not 15.\n");
         }
+    }
+}
+
+// The module rows of a glyph-text export (--save textfileascii): the lines of
+// module glyphs alone (190 dark, ';' light), as '1' and '0'.
+std::vector<std::string> glyphTextRows(const std::string& text) {
+    std::vector<std::string> rows;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\r', at), text.size());
+        std::string row;
+        for (std::size_t i = at; i < end; ++i) {
+            const auto g = static_cast<unsigned char>(text[i]);
+            if (g != 190 && g != ';') {
+                row.clear();
+                break;
+            }
+            row += g == 190 ? '1' : '0';
+        }
+        if (!row.empty()) rows.push_back(row);
+        at = end + 1;
+    }
+    return rows;
+}
+
+// The check digit of an element (00), (01) or (02) is checked wherever the
+// element stands: before a composite part's '|', in the composite part, typed
+// without brackets or beside an FNC1 escape.  A wrong one is refused naming
+// the right one and nothing is written (DataBar Expanded's first (01) would
+// carry the right one in place of the one typed); the right one builds, and
+// the symbol and its composite part read back as typed.
+TEST_F(Gs1TypedData, ACheckDigitBesideOrInACompositePartIsRefusedNeverReplaced) {
+    const std::string thirteenDigitForms[] = {"Databar 14", "DataBar 14 Truncated", "DataBar Limited",
+                                              "DataBar 14 Stacked", "Databar 14 Stacked Omnidirectional"};
+    struct Refused {
+        std::string type, data, element, right;
+    };
+    std::vector<Refused> refused = {
+        {"DataBar Expanded", "(01)09501101020910|(10)AB", "(01)09501101020910", "7"},
+        {"DataBar Expanded", "(01)01325506123500|16", "(01)01325506123500", "3"},
+        {"DataBar Expanded", "(00)095011010209100000|(10)AB", "(00)095011010209100000", "7"},
+        {"DataBar Expanded", "(10)AB(01)09501101020910|(21)X", "(01)09501101020910", "7"},
+        {"DataBar Expanded", "(02)09501101020910(37)5|(10)AB", "(02)09501101020910", "7"},
+        {"DataBar Expanded", "010950110102091010AB", "(01)09501101020910", "7"},
+        {"DataBar Expanded", "010950110102091010AB|(21)X", "(01)09501101020910", "7"},
+        {"DataBar Expanded", "(01)09501101020917|(01)09501101020910", "(01)09501101020910", "7"},
+        {"DataBar Expanded", "(01)09501101020917|1125010101095011010209102112", "(01)09501101020910", "7"},
+        {"GS1 128", "(01)09501101020910\\1(10)AB", "(01)09501101020910", "7"},
+        {"GS1 128", "0109501101020910", "(01)09501101020910", "7"},
+        {"GS1 DataMatrix", "\\10109501101020910\\110AB", "(01)09501101020910", "7"},
+    };
+    for (const std::string& type : thirteenDigitForms) {
+        refused.push_back({type, "0950110102091|(01)09501101020910", "(01)09501101020910", "7"});
+        refused.push_back(
+            {type, "0950110102091|(10)AB(00)095011010209100000", "(00)095011010209100000", "7"});
+        refused.push_back({type, "0950110102091|0109501101020910", "(01)09501101020910", "7"});
+    }
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.type + " " + r.data);
+        const test::CliRun run = make(r.type, r.data, "refused");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "Alert: The check digit of the " + r.type + " element " + r.element +
+                               " is wrong: it should be " + r.right + ".\n");
+        EXPECT_EQ(run.out, "");
+    }
+
+    struct Built {
+        std::string type, data;
+        std::string read;       // zxing-cpp's reading of the export; empty: no reading
+        std::string component;  // the composite part's element string, FNC1 as '#'
+    };
+    std::vector<Built> built = {
+        {"DataBar Expanded", "(01)09501101020917(10)AB|(21)X", "]e0 (01)09501101020917(10)AB", "21X"},
+        {"DataBar Expanded", "(10)AB(01)09501101020917|(21)X", "]e0 (10)AB(01)09501101020917", "21X"},
+        {"DataBar Expanded", "010950110102091710AB|(00)095011010209100007", "]e0 (01)09501101020917(10)AB",
+         "00095011010209100007"},
+    };
+    for (const std::string& type : thirteenDigitForms)
+        built.push_back({type, "0950110102091|010950110102091710AB", "", "010950110102091710AB"});
+    for (const Built& b : built) {
+        SCOPED_TRACE(b.type + " " + b.data);
+        const test::CliRun eps = make(b.type, b.data, "eps");
+        ASSERT_EQ(eps.status, 0) << eps.err;
+        EXPECT_EQ(eps.err, "");
+        if (!b.read.empty()) {
+            EXPECT_EQ(readExport(written(eps), ZXing::BarcodeFormat::DataBarExpanded), b.read);
+        }
+        const test::CliRun glyphs = make(b.type, b.data, "glyphs", "textfileascii");
+        ASSERT_EQ(glyphs.status, 0) << glyphs.err;
+        const test::ComponentReading component =
+            test::readComponent(glyphTextRows(test::slurpFile(written(glyphs))));
+        EXPECT_EQ(component.elements, b.component) << component.error;
     }
 }
 

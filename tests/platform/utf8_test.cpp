@@ -147,6 +147,17 @@ TEST(Utf8, LineSeparatorsAndDirectionControlsShowAsEscapes) {
         {"a surrogate", "\xED\xA0\x80", 0, 0, "\\xED\\xA0\\x80"},
         {"an emoji stays whole", "\U0001F600!", 0, 0, "\U0001F600!"},
         {"plain UTF-8", "Gr\u00fc\u00df", 2, 0, "Gr\u00fc\u00df"},
+        // The noncharacters: the block U+FDD0 to U+FDEF and the last two of every plane.
+        {"the first noncharacter of the block", "A\ufdd0", 1, 3, "A\\u{FDD0}"},
+        {"the last of the block", "\ufdef", 0, 3, "\\u{FDEF}"},
+        {"a letter before the block", "\ufdcf", 0, 0, "\ufdcf"},
+        {"a letter after it", "\ufdf0", 0, 0, "\ufdf0"},
+        {"a byte order mark turned around", "\ufffe12", 0, 3, "\\u{FFFE}12"},
+        {"the last of the first plane", "\uffff", 0, 3, "\\u{FFFF}"},
+        {"the replacement character shows", "\ufffd", 0, 0, "\ufffd"},
+        {"the last two of plane 1", "\U0001fffe\U0001ffff", 4, 4, "\\u{1FFFE}\\u{1FFFF}"},
+        {"the last code point", "x\U0010ffff", 1, 4, "x\\u{10FFFF}"},
+        {"a character of plane 16", "\U0010fffd", 0, 0, "\U0010fffd"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -167,6 +178,8 @@ TEST(Utf8, LineSeparatorsAndDirectionControlsShowAsEscapes) {
         {0x2064, "invisible plus"},    {0xFEFF, "zero width no-break space"},
     };
     for (const auto& [codePoint, name] : names) EXPECT_EQ(formatCharacterName(codePoint), name);
+    for (const char32_t c : {0xFDD0, 0xFDEF, 0xFFFE, 0xFFFF, 0x2FFFE, 0x10FFFF})
+        EXPECT_EQ(formatCharacterName(c), "noncharacter");
     EXPECT_EQ(formatCharacterEscape(0xFEFF), "\\u{FEFF}");
     EXPECT_EQ(formatCharacterEscape(0x2029), "\\u{2029}");
     EXPECT_EQ(formatCharacterEscape(0x85), "\\u{0085}");
@@ -178,6 +191,7 @@ TEST(Utf8, WindowMessagesShowOnlyFormatCharactersAsEscapes) {
     EXPECT_EQ(formatCharactersShown("A\r\tB\u202eC\u2028\u00fc\U0001F600"),
               "A\r\tB\\u{202E}C\\u{2028}\u00fc\U0001F600");
     EXPECT_EQ(formatCharactersShown("\ufeff"), "\\u{FEFF}");
+    EXPECT_EQ(formatCharactersShown("A\ufffe\nB"), "A\\u{FFFE}\nB");
     EXPECT_EQ(formatCharactersShown(""), "");
 }
 

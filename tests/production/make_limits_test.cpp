@@ -31,8 +31,11 @@ TEST(MakeLimits, EachValueIsTakenOrRefusedWithItsRange) {
         const char* refusal;  // a part of the message; nullptr: taken
     } rows[] = {
         {__LINE__, "Psiz", "10", nullptr},
-        {__LINE__, "Psiz", " 87.9", nullptr},
-        {__LINE__, "Psiz", "1e3", nullptr},
+        {__LINE__, "Psiz", "87.9", nullptr},
+        {__LINE__, "Psiz", " 87.9",
+         "--size (Psiz) must be a number from 10 to 1000 (magnification in percent), not \" 87.9\""},
+        {__LINE__, "Psiz", "1e3",
+         "--size (Psiz) must be a number from 10 to 1000 (magnification in percent), not \"1e3\""},
         {__LINE__, "Psiz", "9.99",
          "--size (Psiz) must be a number from 10 to 1000 (magnification in percent)"},
         {__LINE__, "Psiz", "1000.01", "from 10 to 1000"},

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "matrix/datamatrix.h"
 #include "platform/controls.h"
 #include "platform/folders.h"
 #include "platform/prompter.h"
@@ -20,6 +21,7 @@
 #include "render/output_setup.h"
 #include "render/pdf_writer.h"
 #include "shell/text_buffer.h"
+#include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
 #include "tests/render/pdf_check.h"
@@ -104,6 +106,34 @@ TEST_F(BuildCycle, RefusedDataWritesAndShowsNothing) {
     EXPECT_EQ(ds.ill, 95);
     EXPECT_EQ(ds.itRect[3], 7);
     EXPECT_EQ(window_.applied, 0);
+}
+
+// The windows' road: a warning of the build (a Data Matrix size given up) is
+// told once by the preview, whose file the writer builds the code into
+// again, and once by the Export that builds it anew and writes it.
+TEST_F(BuildCycle, AWarningIsToldOnceByThePreviewAndOnceByItsExport) {
+    platform::ScriptedPrompter p;
+    ScopedServices use(test::servicesWith(&Services::prompter, &p));
+    const auto told = [&p] {
+        int n = 0;
+        for (const auto& shown : p.shown()) n += shown.text == kDataMatrixTooSmall ? 1 : 0;
+        return n;
+    };
+    test::setBarDesign(CodeType::kDataMatrix, 0, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    test::setAddOnData("10X10");
+    copyText(ds.TeF, "DataMatrix");
+    addNewCode();
+    setItemData(0, 2);
+    fs::create_directories(platform::supportFolder());
+    EXPECT_EQ(createBarcodeImage(preview().c_str(), 0, 2, 1115, 1), 0);
+    EXPECT_EQ(window_.images.size(), 1u);
+    EXPECT_EQ(told(), 1);
+    // Export: the design as its fields hold it, built again and written.
+    getItemData(0);
+    EXPECT_EQ(createBarcodeImage(nullptr, 0, 2, 1115, 0), 0);
+    EXPECT_NE(test::writeDocument().find("%%EOF"), std::string::npos);
+    EXPECT_EQ(told(), 2);
+    EXPECT_EQ(p.shown().size(), 2u);
 }
 
 TEST_F(BuildCycle, BuildGoesOnWhenTheFileCannotBeMade) {

@@ -282,6 +282,12 @@ TEST_F(FileNames, CommandLineNames) {
         {__LINE__, "Aztec", "A\u200cB\u200d", "Aztec-AB.EPS"},
         {__LINE__, "Code One", "A\u2062B", "Code One-AB.EPS"},
         {__LINE__, "GS1 DataMatrix", "(10)AB", "GS1 DataMatrix-(10)AB.EPS"},
+        // And the noncharacters, which no font draws.
+        {__LINE__, "QRCode", "A\ufffeB", "QRCode-AB.EPS"},
+        {__LINE__, "DataMatrix", "\ufdd0A\uffffB\ufdef", "DataMatrix-AB.EPS"},
+        {__LINE__, "Aztec", "A\U0010ffffB", "Aztec-AB.EPS"},
+        {__LINE__, "Code One", "A\U0001fffeB", "Code One-AB.EPS"},
+        {__LINE__, "QRCode", "A\ufffdB", "QRCode-A\ufffdB.EPS"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
