@@ -15,7 +15,6 @@
 #include "platform/folders.h"
 #include "platform/fonts.h"
 #include "platform/prompter.h"
-#include "platform/services.h"
 #include "render/block_drawing.h"
 #include "render/eps_headers.h"
 #include "render/export.h"
@@ -120,24 +119,6 @@ struct EncodedFrom {
 };
 const EncodedFrom* encodedFrom = nullptr;
 
-// While it lives, the encoder's messages (a warning a build at another size
-// would give) are shown to no one.
-class SilentMessages {
-   public:
-    SilentMessages() : previous_(platform::platformServices()) {
-        platform::PlatformServices services = previous_;
-        services.prompter = &silent_;
-        platform::installPlatformServices(services);
-    }
-    ~SilentMessages() { platform::installPlatformServices(previous_); }
-    SilentMessages(const SilentMessages&) = delete;
-    SilentMessages& operator=(const SilentMessages&) = delete;
-
-   private:
-    platform::SilentPrompter silent_;
-    platform::PlatformServices previous_;
-};
-
 // The height and size of the design, put back when the trial of a limit
 // ends.  A height is tried as the user types it: the whole height, text and
 // all, or with a negative height the bars' own, to which the build adds the
@@ -195,7 +176,9 @@ class DesignTrial {
         ds.ratio = encodedFrom->ratio;
         if (barsAlone()) ds.Hei = ds.cuHei;  // the encoder adds the text's room
         {
-            const SilentMessages silent;
+            // The encoder's messages (a warning a build at another size would
+            // give) are shown to no one.
+            const platform::SilencedPrompter silent;
             LUDmark(designSymbol());
         }
         ds = tried;
