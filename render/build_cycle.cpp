@@ -109,13 +109,35 @@ class QuietChecks {
 
 // What the build in progress handed the encoder that the encoder changes:
 // the data as typed (before check digits and escapes were worked into it),
-// its length and the wide-to-narrow ratio; null outside a build.  A trial
-// encodes it again at the size and height it tries: a two-width code's wide
-// bars follow the size, and the rows some symbols repeat follow both.
+// its length, the wide-to-narrow ratio, and the add-on or composite part
+// with the data as shown (a DataBar's composite part is joined to its data
+// and dropped); null outside a build.  A trial encodes it again at the size
+// and height it tries: a two-width code's wide bars follow the size, and the
+// rows some symbols repeat follow both.
 struct EncodedFrom {
     const char* data;
     std::int64_t len1;
     std::int32_t ratio;
+    char addOn[kAddCodeSize];
+    std::int64_t len2;
+    char addOn2[kAddCodeSize];
+    std::int64_t len22;
+    char shown[kMainCodeSize];
+    std::int64_t len11;
+
+    EncodedFrom(const char* typed, std::int64_t length)
+        : data(typed), len1(length), ratio(ds.ratio), len2(ds.len2), len22(ds.len22), len11(ds.len11) {
+        std::memcpy(addOn, ds.chAddCode, sizeof addOn);
+        std::memcpy(addOn2, ds.chAddCode2, sizeof addOn2);
+        std::memcpy(shown, ds.chMainCode2, sizeof shown);
+    }
+    // Whether a composite part was typed (after a '|' of the data, or as
+    // the add-on text the command line parts it into).
+    bool composite() const {
+        return len2 > 0 ||
+               std::string_view(data, static_cast<std::size_t>(std::max<std::int64_t>(len1, 0))).find('|') !=
+                   std::string_view::npos;
+    }
 };
 const EncodedFrom* encodedFrom = nullptr;
 
@@ -174,6 +196,12 @@ class DesignTrial {
         std::memcpy(ds.chMainCode, encodedFrom->data, sizeof ds.chMainCode);
         ds.len1 = encodedFrom->len1;
         ds.ratio = encodedFrom->ratio;
+        std::memcpy(ds.chAddCode, encodedFrom->addOn, sizeof ds.chAddCode);
+        ds.len2 = encodedFrom->len2;
+        std::memcpy(ds.chAddCode2, encodedFrom->addOn2, sizeof ds.chAddCode2);
+        ds.len22 = encodedFrom->len22;
+        std::memcpy(ds.chMainCode2, encodedFrom->shown, sizeof ds.chMainCode2);
+        ds.len11 = encodedFrom->len11;
         if (barsAlone()) ds.Hei = ds.cuHei;  // the encoder adds the text's room
         {
             // The encoder's messages (a warning a build at another size would
@@ -1397,7 +1425,8 @@ BuildRefusal heightRefusalKind() {
     const SymbolShape shape = codeType(ds.code).shape;
     if (shape == SymbolShape::kPdf417) return BuildRefusal::kData;
     if (shape == SymbolShape::kDataBar &&
-        (ds.variation1 == DataBarVariation::kExpandedStacked || ds.len2 > 0))
+        (ds.variation1 == DataBarVariation::kExpandedStacked || ds.len2 > 0 ||
+         (encodedFrom != nullptr && encodedFrom->composite())))
         return BuildRefusal::kData;
     return BuildRefusal::kDesign;
 }
@@ -1463,7 +1492,7 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     };
     rs.lastRefusal = static_cast<std::int32_t>(BuildRefusal::kNone);
     // The limits a refusal names are tried on the design encoded from this.
-    const EncodedFrom typed{data, keepLen1, ds.ratio};
+    const EncodedFrom typed(data, keepLen1);
     struct Outer {
         const EncodedFrom* outer = encodedFrom;
         ~Outer() { encodedFrom = outer; }
