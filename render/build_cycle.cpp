@@ -344,17 +344,35 @@ double heightAtTextSize(std::int32_t size) {
     return ds.Hei + (room(size) - room(ds.customTeSize)) / kPointsPerMmShort;
 }
 
+// Whether a text size other than the design's is tried, to be named: the
+// user types it with FSize=, so it is held as a size set by hand is, even
+// where it is the type's own size (whose glyphs the type sets as it sets
+// them, a quarter point apart or not).
+bool& tryingAnotherTextSize() {
+    static bool trying = false;
+    return trying;
+}
+
 // The design as a build at text size `size` has it, while `f` runs.
 template <class F>
 auto atTextSize(std::int32_t size, F&& f) {
     const std::int32_t keepSize = ds.customTeSize;
     const double keepHeight = ds.Hei;
+    const bool keepTrying = tryingAnotherTextSize();
+    tryingAnotherTextSize() = keepTrying || size != keepSize;
     ds.Hei = heightAtTextSize(size);
     ds.customTeSize = size;
     auto result = f();
     ds.customTeSize = keepSize;
     ds.Hei = keepHeight;
+    tryingAnotherTextSize() = keepTrying;
     return result;
+}
+
+// Whether the text size the design has is held to the rules of a size set
+// by hand.
+bool heldAsSetByHand() {
+    return textSizeSetByHand() || tryingAnotherTextSize();
 }
 
 std::int32_t largestTextSizeBelow(std::int32_t asked, const std::function<bool(std::int32_t)>& builds);
@@ -1111,7 +1129,7 @@ TextAtSize textAtSize(const GlyphSymbol& symbol, std::int32_t size) {
             for (const platform::Bounds& b : glyphs) drawn.push_back({b, true});
             return drawn;
         };
-        t.tooClose = textSizeSetByHand() && charactersTooClose(all()) &&
+        t.tooClose = heldAsSetByHand() && charactersTooClose(all()) &&
                      charactersTooClose(charactersAt(symbol, glyphs, size));
         t.pageWidth = vectorPageSize(symbol).width;
         // A hundredth of a point: what six decimals of rounding leave.
@@ -1405,7 +1423,7 @@ bool textSizeHolds(const GlyphSymbol& symbol, BuildRefusal& kind) {
     if (!automaticTextPlaced(symbol)) return false;
     // A type's own text size is drawn as the type draws it, its lines held
     // only to the page's width, which a matrix or DataBar page follows.
-    if (ds.customTeSize == 0 || (!textSizeSetByHand() && !textHeldToTheBars())) return true;
+    if (ds.customTeSize == 0 || (!heldAsSetByHand() && !textHeldToTheBars())) return true;
     return textSizeChecked(symbol, kind);
 }
 
