@@ -321,6 +321,7 @@ struct HeightLimits {
     double height = 0.0;        // millimetres as typed, 0: none
     double size = 0.0;          // percent, 0: none
     bool together = false;      // the height and the size are one way out
+    bool sizeRaised = false;    // ... the size raised to it, not lowered
     std::int32_t textSize = 0;  // points, 0: none
     // A text size set by hand that wants changing with the height: the text
     // size the height goes with, lowered to it or raised.
@@ -438,10 +439,29 @@ HeightLimits sizeWithTextSize(const GlyphSymbol& symbol) {
     return l;
 }
 
+// A size above the design's and a height above its own at which it builds
+// whole (largerSizeWithHeight).
+struct SizeAndHeight {
+    double size = 0.0, height = 0.0;
+};
+SizeAndHeight largerSizeWithHeight(const GlyphSymbol& symbol);
+
 HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>& holds) {
     HeightLimits found{leastHeight(holds), largestSize(holds)};
     const QuietChecks quiet;
     const std::int32_t textSize = largestTextSizeThatBuilds(symbol);
+    // Where the heights and sizes that hold them meet a later check (a line
+    // of text that finds no room at a size as small): a larger size with the
+    // least height at which the design builds whole.
+    const auto largerWithHeight = [&] {
+        HeightLimits l;
+        if (const SizeAndHeight both = largerSizeWithHeight(symbol); both.size > 0.0) {
+            l.size = both.size;
+            l.height = both.height;
+            l.together = l.sizeRaised = true;
+        }
+        return l;
+    };
     if (found.height <= 0.0 && found.size <= 0.0) {
         {
             const DesignTrial trial;
@@ -452,12 +472,18 @@ HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>
                 found.height = leastHeight(holds);
                 found.together = found.height > 0.0;
             }
+            // The two taken must pass the later checks too.
+            if (found.together) {
+                trial.height(found.height);
+                found.together = laterChecksPass(symbol);
+            }
         }
-        if (!found.together) found.size = 0.0;
+        if (!found.together) found.size = found.height = 0.0;
         found.textSize = textSize;
         if (found.together || textSize > 0) return found;
         if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
         if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
+        if (const HeightLimits both = largerWithHeight(); both.together) return both;
         return found;
     }
     HeightLimits l = found;
@@ -481,8 +507,9 @@ HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>
     }
     if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
     if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
-    found.textSize = textSize;
-    return found;
+    if (const HeightLimits both = largerWithHeight(); both.together) return both;
+    // Nothing named that the later checks refuse.
+    return l;
 }
 
 // How much a refusal says beside the limit it names.  An alert shows one
@@ -510,6 +537,14 @@ std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::stri
                     const std::vector<std::string>& after = {}, bool note = false) {
     const std::string textSize =
         l.textSize > 0 ? "lower the text size to at most " + pointsWording(l.textSize) : std::string();
+    if (l.together && l.sizeRaised) {
+        std::string t = (textSize.empty() ? std::string() : textSize + ", or ") + "raise the size to at least " +
+                        plainDecimal(l.size) + " % and " +
+                        (DesignTrial::barsAlone() ? "the bars' own height" : "the height") + " to at least " +
+                        plainDecimal(l.height) + " mm (neither alone builds it).";
+        t[0] = static_cast<char>(t[0] - 'a' + 'A');
+        return t;
+    }
     if (l.together) {
         std::string t = (textSize.empty() ? std::string() : textSize + ", or ") +
                         (DesignTrial::barsAlone() ? "raise the bars' own height" : "raise the height") +
@@ -1237,10 +1272,6 @@ std::string fontLaidOut() {
 // What else lets the text stand clear where no text size does.
 // A size above the design's and a height above its own at which it builds
 // whole: the sizes tried growing by a quarter, at each the least height.
-struct SizeAndHeight {
-    double size = 0.0, height = 0.0;
-};
-
 SizeAndHeight largerSizeWithHeight(const GlyphSymbol& symbol) {
     SizeAndHeight found;
     if ((ds.lMode & 1) != 0 || (ds.spec & 2) != 0) return found;
