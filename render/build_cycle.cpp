@@ -1242,6 +1242,26 @@ std::string pointsWording(std::int32_t n) {
     return formatInt(n) + (n == 1 ? " point" : " points");
 }
 
+// What a line of text keeps half a point clear of, as a refusal names it:
+// the bars (a matrix symbol's modules, a postal code's bands) and, where the
+// design draws them, the frame's lines, the line Littlewoods and Debenhams
+// draw under the digits, and a header over a line above the bars.
+std::string marksAroundTheText() {
+    const SymbolShape shape = codeType(ds.code).shape;
+    std::vector<std::string> marks{shape == SymbolShape::kMatrix        ? "the symbol"
+                                   : shape == SymbolShape::kPostalBands ? "the bands"
+                                                                        : "the bars"};
+    if (ds.line != 0.0) marks.emplace_back("the frame's lines");
+    if (ds.code == CodeType::kEan13 &&
+        (ds.variation1 == Ean13Variation::kLittlewoods || ds.variation1 == Ean13Variation::kDebenhams))
+        marks.emplace_back("the line under it");
+    if (ds.attTop == 1 && (ds.HaTex == 1 || ds.HaTex == 2)) marks.emplace_back("the header");
+    std::string t;
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        t += (i == 0 ? "" : i + 1 == marks.size() ? " and " : ", ") + marks[i];
+    return t;
+}
+
 // Why a line found no place, as the refusal tells it.
 std::string faultWording(HandSizeFault fault) {
     switch (fault) {
@@ -1255,7 +1275,7 @@ std::string faultWording(HandSizeFault fault) {
         case HandSizeFault::kNone:
             break;
     }
-    return "its line finds no room clear of the bars and the frame's lines";
+    return "its line finds no room clear of " + marksAroundTheText();
 }
 
 // The font the text was laid out in, as a refusal names it: the one set,
@@ -1336,7 +1356,11 @@ StandClear waysToStandClear(const GlyphSymbol& symbol) {
     };
     const std::vector<std::string> withNumbers = ways;
     if (ds.line != 0.0) ways.push_back("lower the line width");
-    if (ds.insetAmount != 0) ways.push_back("lower the inset");
+    // The inset the cut marks keep and the one the code type sets itself
+    // are no inset the user typed.
+    constexpr std::int32_t kCutMarksInset = 10;
+    const std::int32_t ownInset = (ds.cutMarks == 1 ? kCutMarksInset : 0) + ds.typeInset;
+    if (ds.insetAmount > ownInset) ways.push_back("lower the inset");
     const std::string_view font = pstrView(ds.fontBelow);
     if (font != pstrView(ds.defFont)) ways.push_back("choose another font");
     return {told(ways), numbered ? told(withNumbers) : told(ways)};
@@ -1441,9 +1465,9 @@ bool automaticTextPlaced(const GlyphSymbol& symbol) {
     const StandClear ways = waysToStandClear(symbol);
     showText(toldWithin([&](Detail d) {
         return "The text does not stand clear at " + plainDecimal(ds.Siz) +
-               " %: its line finds no room clear of the bars and the frame's lines, even set at a tenth "
-               "of its size. " +
-               (d == Detail::kAll ? ways.all : ways.brief) + " The noHumans option leaves the text out.";
+               " %: its line finds no room clear of " + marksAroundTheText() +
+               ", even set at a tenth of its size. " + (d == Detail::kAll ? ways.all : ways.brief) +
+               " The noHumans option leaves the text out.";
     }));
     return false;
 }
