@@ -538,8 +538,8 @@ std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::stri
     const std::string textSize =
         l.textSize > 0 ? "lower the text size to at most " + pointsWording(l.textSize) : std::string();
     if (l.together && l.sizeRaised) {
-        std::string t = (textSize.empty() ? std::string() : textSize + ", or ") + "raise the size to at least " +
-                        plainDecimal(l.size) + " % and " +
+        std::string t = (textSize.empty() ? std::string() : textSize + ", or ") +
+                        "raise the size to at least " + plainDecimal(l.size) + " % and " +
                         (DesignTrial::barsAlone() ? "the bars' own height" : "the height") + " to at least " +
                         plainDecimal(l.height) + " mm (neither alone builds it).";
         t[0] = static_cast<char>(t[0] - 'a' + 'A');
