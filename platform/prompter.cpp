@@ -50,6 +50,18 @@ Prompter& prompter() {
     return installed ? *installed : headlessDefault();
 }
 
+// --- SilencedPrompter ---------------------------------------------------------
+
+SilencedPrompter::SilencedPrompter() : previous_(platformServices()) {
+    PlatformServices services = previous_;
+    services.prompter = &silent_;
+    installPlatformServices(services);
+}
+
+SilencedPrompter::~SilencedPrompter() {
+    installPlatformServices(previous_);
+}
+
 // --- HeadlessPrompter ---------------------------------------------------------
 
 HeadlessPrompter::HeadlessPrompter() : out_(&std::cerr) {}

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services.h"
+
 namespace ludmark::platform {
 
 // The question sheet: a question, two half labels around the answer field, and
@@ -66,6 +68,21 @@ class SilentPrompter final : public Prompter {
     }
     std::string chooseOpenPath(std::string_view, bool) override { return {}; }
     std::string chooseSavePath(std::string_view, std::string_view) override { return {}; }
+};
+
+// Stands a SilentPrompter in for the installed prompter while it lives and
+// puts the services record back as it found it: a trial build, or a build
+// whose messages were told once already, shows nothing.  Guards nest.
+class SilencedPrompter {
+   public:
+    SilencedPrompter();
+    ~SilencedPrompter();
+    SilencedPrompter(const SilencedPrompter&) = delete;
+    SilencedPrompter& operator=(const SilencedPrompter&) = delete;
+
+   private:
+    SilentPrompter silent_;
+    PlatformServices previous_;
 };
 
 // Hands every call on to another prompter; a prompter that changes one call

@@ -132,8 +132,7 @@ class DeferredPreview {
         ds.showDia = 1;
         {
             // The code was built once already; anything its build had to say was said then.
-            QuietPrompter quiet;
-            const QuietFor keepQuiet(quiet);
+            const platform::SilencedPrompter quiet;
             createBarcodeImage(path_.c_str(), 0, ExportKind::kVector, VectorDialect::kPdf, 1);
         }
         ds = *left;
@@ -151,23 +150,6 @@ class DeferredPreview {
         bool hasItem;
         LabelItem item;
     };
-    using QuietPrompter = platform::SilentPrompter;
-    // Stands the quiet prompter in for the installed one while it lives.
-    class QuietFor {
-       public:
-        explicit QuietFor(QuietPrompter& quiet) : previous_(platform::platformServices()) {
-            platform::PlatformServices services = previous_;
-            services.prompter = &quiet;
-            platform::installPlatformServices(services);
-        }
-        ~QuietFor() { platform::installPlatformServices(previous_); }
-        QuietFor(const QuietFor&) = delete;
-        QuietFor& operator=(const QuietFor&) = delete;
-
-       private:
-        platform::PlatformServices previous_;
-    };
-
     const std::string& path_;
     std::unique_ptr<Inputs> inputs_;  // the last code built
     std::unique_ptr<Inputs> next_;    // the code being built

@@ -307,6 +307,7 @@ void parseCodeType(std::string_view name) {
     ds.smallFirstChar = 0;
     ds.gglen = 0;
     ds.typeTextSize = 0;
+    ds.typeInset = 0;
 
     const ScriptCodeType* row = findScriptCodeType(name);
     if (row == nullptr) return;
@@ -326,6 +327,7 @@ void parseCodeType(std::string_view name) {
     setFont(ds.fontBelow, row->fontBelow);
     setFont(ds.fontAbove, row->fontAbove);
     ds.insetAmount += row->insetAdd;
+    ds.typeInset = row->insetAdd;
     if (row->addOn != nullptr) {
         copyText(ds.chAddCode, row->addOn);
         ds.len2 = ds.len22 = static_cast<std::int64_t>(std::strlen(ds.chAddCode));

@@ -15,7 +15,6 @@
 #include "platform/folders.h"
 #include "platform/fonts.h"
 #include "platform/prompter.h"
-#include "platform/services.h"
 #include "render/block_drawing.h"
 #include "render/eps_headers.h"
 #include "render/export.h"
@@ -110,33 +109,37 @@ class QuietChecks {
 
 // What the build in progress handed the encoder that the encoder changes:
 // the data as typed (before check digits and escapes were worked into it),
-// its length and the wide-to-narrow ratio; null outside a build.  A trial
-// encodes it again at the size and height it tries: a two-width code's wide
-// bars follow the size, and the rows some symbols repeat follow both.
+// its length, the wide-to-narrow ratio, and the add-on or composite part
+// with the data as shown (a DataBar's composite part is joined to its data
+// and dropped); null outside a build.  A trial encodes it again at the size
+// and height it tries: a two-width code's wide bars follow the size, and the
+// rows some symbols repeat follow both.
 struct EncodedFrom {
     const char* data;
     std::int64_t len1;
     std::int32_t ratio;
+    char addOn[kAddCodeSize];
+    std::int64_t len2;
+    char addOn2[kAddCodeSize];
+    std::int64_t len22;
+    char shown[kMainCodeSize];
+    std::int64_t len11;
+
+    EncodedFrom(const char* typed, std::int64_t length)
+        : data(typed), len1(length), ratio(ds.ratio), len2(ds.len2), len22(ds.len22), len11(ds.len11) {
+        std::memcpy(addOn, ds.chAddCode, sizeof addOn);
+        std::memcpy(addOn2, ds.chAddCode2, sizeof addOn2);
+        std::memcpy(shown, ds.chMainCode2, sizeof shown);
+    }
+    // Whether a composite part was typed (after a '|' of the data, or as
+    // the add-on text the command line parts it into).
+    bool composite() const {
+        return len2 > 0 ||
+               std::string_view(data, static_cast<std::size_t>(std::max<std::int64_t>(len1, 0))).find('|') !=
+                   std::string_view::npos;
+    }
 };
 const EncodedFrom* encodedFrom = nullptr;
-
-// While it lives, the encoder's messages (a warning a build at another size
-// would give) are shown to no one.
-class SilentMessages {
-   public:
-    SilentMessages() : previous_(platform::platformServices()) {
-        platform::PlatformServices services = previous_;
-        services.prompter = &silent_;
-        platform::installPlatformServices(services);
-    }
-    ~SilentMessages() { platform::installPlatformServices(previous_); }
-    SilentMessages(const SilentMessages&) = delete;
-    SilentMessages& operator=(const SilentMessages&) = delete;
-
-   private:
-    platform::SilentPrompter silent_;
-    platform::PlatformServices previous_;
-};
 
 // The height and size of the design, put back when the trial of a limit
 // ends.  A height is tried as the user types it: the whole height, text and
@@ -193,9 +196,17 @@ class DesignTrial {
         std::memcpy(ds.chMainCode, encodedFrom->data, sizeof ds.chMainCode);
         ds.len1 = encodedFrom->len1;
         ds.ratio = encodedFrom->ratio;
+        std::memcpy(ds.chAddCode, encodedFrom->addOn, sizeof ds.chAddCode);
+        ds.len2 = encodedFrom->len2;
+        std::memcpy(ds.chAddCode2, encodedFrom->addOn2, sizeof ds.chAddCode2);
+        ds.len22 = encodedFrom->len22;
+        std::memcpy(ds.chMainCode2, encodedFrom->shown, sizeof ds.chMainCode2);
+        ds.len11 = encodedFrom->len11;
         if (barsAlone()) ds.Hei = ds.cuHei;  // the encoder adds the text's room
         {
-            const SilentMessages silent;
+            // The encoder's messages (a warning a build at another size would
+            // give) are shown to no one.
+            const platform::SilencedPrompter silent;
             LUDmark(designSymbol());
         }
         ds = tried;
@@ -310,6 +321,7 @@ struct HeightLimits {
     double height = 0.0;        // millimetres as typed, 0: none
     double size = 0.0;          // percent, 0: none
     bool together = false;      // the height and the size are one way out
+    bool sizeRaised = false;    // ... the size raised to it, not lowered
     std::int32_t textSize = 0;  // points, 0: none
     // A text size set by hand that wants changing with the height: the text
     // size the height goes with, lowered to it or raised.
@@ -333,17 +345,35 @@ double heightAtTextSize(std::int32_t size) {
     return ds.Hei + (room(size) - room(ds.customTeSize)) / kPointsPerMmShort;
 }
 
+// Whether a text size other than the design's is tried, to be named: the
+// user types it with FSize=, so it is held as a size set by hand is, even
+// where it is the type's own size (whose glyphs the type sets as it sets
+// them, a quarter point apart or not).
+bool& tryingAnotherTextSize() {
+    static bool trying = false;
+    return trying;
+}
+
 // The design as a build at text size `size` has it, while `f` runs.
 template <class F>
 auto atTextSize(std::int32_t size, F&& f) {
     const std::int32_t keepSize = ds.customTeSize;
     const double keepHeight = ds.Hei;
+    const bool keepTrying = tryingAnotherTextSize();
+    tryingAnotherTextSize() = keepTrying || size != keepSize;
     ds.Hei = heightAtTextSize(size);
     ds.customTeSize = size;
     auto result = f();
     ds.customTeSize = keepSize;
     ds.Hei = keepHeight;
+    tryingAnotherTextSize() = keepTrying;
     return result;
+}
+
+// Whether the text size the design has is held to the rules of a size set
+// by hand.
+bool heldAsSetByHand() {
+    return textSizeSetByHand() || tryingAnotherTextSize();
 }
 
 std::int32_t largestTextSizeBelow(std::int32_t asked, const std::function<bool(std::int32_t)>& builds);
@@ -409,10 +439,29 @@ HeightLimits sizeWithTextSize(const GlyphSymbol& symbol) {
     return l;
 }
 
+// A size above the design's and a height above its own at which it builds
+// whole (largerSizeWithHeight).
+struct SizeAndHeight {
+    double size = 0.0, height = 0.0;
+};
+SizeAndHeight largerSizeWithHeight(const GlyphSymbol& symbol);
+
 HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>& holds) {
     HeightLimits found{leastHeight(holds), largestSize(holds)};
     const QuietChecks quiet;
     const std::int32_t textSize = largestTextSizeThatBuilds(symbol);
+    // Where the heights and sizes that hold them meet a later check (a line
+    // of text that finds no room at a size as small): a larger size with the
+    // least height at which the design builds whole.
+    const auto largerWithHeight = [&] {
+        HeightLimits l;
+        if (const SizeAndHeight both = largerSizeWithHeight(symbol); both.size > 0.0) {
+            l.size = both.size;
+            l.height = both.height;
+            l.together = l.sizeRaised = true;
+        }
+        return l;
+    };
     if (found.height <= 0.0 && found.size <= 0.0) {
         {
             const DesignTrial trial;
@@ -423,12 +472,18 @@ HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>
                 found.height = leastHeight(holds);
                 found.together = found.height > 0.0;
             }
+            // The two taken must pass the later checks too.
+            if (found.together) {
+                trial.height(found.height);
+                found.together = laterChecksPass(symbol);
+            }
         }
-        if (!found.together) found.size = 0.0;
+        if (!found.together) found.size = found.height = 0.0;
         found.textSize = textSize;
         if (found.together || textSize > 0) return found;
         if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
         if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
+        if (const HeightLimits both = largerWithHeight(); both.together) return both;
         return found;
     }
     HeightLimits l = found;
@@ -452,8 +507,9 @@ HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>
     }
     if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
     if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
-    found.textSize = textSize;
-    return found;
+    if (const HeightLimits both = largerWithHeight(); both.together) return both;
+    // Nothing named that the later checks refuse.
+    return l;
 }
 
 // How much a refusal says beside the limit it names.  An alert shows one
@@ -481,6 +537,14 @@ std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::stri
                     const std::vector<std::string>& after = {}, bool note = false) {
     const std::string textSize =
         l.textSize > 0 ? "lower the text size to at most " + pointsWording(l.textSize) : std::string();
+    if (l.together && l.sizeRaised) {
+        std::string t = (textSize.empty() ? std::string() : textSize + ", or ") +
+                        "raise the size to at least " + plainDecimal(l.size) + " % and " +
+                        (DesignTrial::barsAlone() ? "the bars' own height" : "the height") + " to at least " +
+                        plainDecimal(l.height) + " mm (neither alone builds it).";
+        t[0] = static_cast<char>(t[0] - 'a' + 'A');
+        return t;
+    }
     if (l.together) {
         std::string t = (textSize.empty() ? std::string() : textSize + ", or ") +
                         (DesignTrial::barsAlone() ? "raise the bars' own height" : "raise the height") +
@@ -1100,7 +1164,7 @@ TextAtSize textAtSize(const GlyphSymbol& symbol, std::int32_t size) {
             for (const platform::Bounds& b : glyphs) drawn.push_back({b, true});
             return drawn;
         };
-        t.tooClose = textSizeSetByHand() && charactersTooClose(all()) &&
+        t.tooClose = heldAsSetByHand() && charactersTooClose(all()) &&
                      charactersTooClose(charactersAt(symbol, glyphs, size));
         t.pageWidth = vectorPageSize(symbol).width;
         // A hundredth of a point: what six decimals of rounding leave.
@@ -1178,6 +1242,26 @@ std::string pointsWording(std::int32_t n) {
     return formatInt(n) + (n == 1 ? " point" : " points");
 }
 
+// What a line of text keeps half a point clear of, as a refusal names it:
+// the bars (a matrix symbol's modules, a postal code's bands) and, where the
+// design draws them, the frame's lines, the line Littlewoods and Debenhams
+// draw under the digits, and a header over a line above the bars.
+std::string marksAroundTheText() {
+    const SymbolShape shape = codeType(ds.code).shape;
+    std::vector<std::string> marks{shape == SymbolShape::kMatrix        ? "the symbol"
+                                   : shape == SymbolShape::kPostalBands ? "the bands"
+                                                                        : "the bars"};
+    if (ds.line != 0.0) marks.emplace_back("the frame's lines");
+    if (ds.code == CodeType::kEan13 &&
+        (ds.variation1 == Ean13Variation::kLittlewoods || ds.variation1 == Ean13Variation::kDebenhams))
+        marks.emplace_back("the line under it");
+    if (ds.attTop == 1 && (ds.HaTex == 1 || ds.HaTex == 2)) marks.emplace_back("the header");
+    std::string t;
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        t += (i == 0 ? "" : i + 1 == marks.size() ? " and " : ", ") + marks[i];
+    return t;
+}
+
 // Why a line found no place, as the refusal tells it.
 std::string faultWording(HandSizeFault fault) {
     switch (fault) {
@@ -1191,7 +1275,7 @@ std::string faultWording(HandSizeFault fault) {
         case HandSizeFault::kNone:
             break;
     }
-    return "its line finds no room clear of the bars and the frame's lines";
+    return "its line finds no room clear of " + marksAroundTheText();
 }
 
 // The font the text was laid out in, as a refusal names it: the one set,
@@ -1208,10 +1292,6 @@ std::string fontLaidOut() {
 // What else lets the text stand clear where no text size does.
 // A size above the design's and a height above its own at which it builds
 // whole: the sizes tried growing by a quarter, at each the least height.
-struct SizeAndHeight {
-    double size = 0.0, height = 0.0;
-};
-
 SizeAndHeight largerSizeWithHeight(const GlyphSymbol& symbol) {
     SizeAndHeight found;
     if ((ds.lMode & 1) != 0 || (ds.spec & 2) != 0) return found;
@@ -1276,7 +1356,11 @@ StandClear waysToStandClear(const GlyphSymbol& symbol) {
     };
     const std::vector<std::string> withNumbers = ways;
     if (ds.line != 0.0) ways.push_back("lower the line width");
-    if (ds.insetAmount != 0) ways.push_back("lower the inset");
+    // The inset the cut marks keep and the one the code type sets itself
+    // are no inset the user typed.
+    constexpr std::int32_t kCutMarksInset = 10;
+    const std::int32_t ownInset = (ds.cutMarks == 1 ? kCutMarksInset : 0) + ds.typeInset;
+    if (ds.insetAmount > ownInset) ways.push_back("lower the inset");
     const std::string_view font = pstrView(ds.fontBelow);
     if (font != pstrView(ds.defFont)) ways.push_back("choose another font");
     return {told(ways), numbered ? told(withNumbers) : told(ways)};
@@ -1381,9 +1465,9 @@ bool automaticTextPlaced(const GlyphSymbol& symbol) {
     const StandClear ways = waysToStandClear(symbol);
     showText(toldWithin([&](Detail d) {
         return "The text does not stand clear at " + plainDecimal(ds.Siz) +
-               " %: its line finds no room clear of the bars and the frame's lines, even set at a tenth "
-               "of its size. " +
-               (d == Detail::kAll ? ways.all : ways.brief) + " The noHumans option leaves the text out.";
+               " %: its line finds no room clear of " + marksAroundTheText() +
+               ", even set at a tenth of its size. " + (d == Detail::kAll ? ways.all : ways.brief) +
+               " The noHumans option leaves the text out.";
     }));
     return false;
 }
@@ -1394,7 +1478,7 @@ bool textSizeHolds(const GlyphSymbol& symbol, BuildRefusal& kind) {
     if (!automaticTextPlaced(symbol)) return false;
     // A type's own text size is drawn as the type draws it, its lines held
     // only to the page's width, which a matrix or DataBar page follows.
-    if (ds.customTeSize == 0 || (!textSizeSetByHand() && !textHeldToTheBars())) return true;
+    if (ds.customTeSize == 0 || (!heldAsSetByHand() && !textHeldToTheBars())) return true;
     return textSizeChecked(symbol, kind);
 }
 
@@ -1414,7 +1498,8 @@ BuildRefusal heightRefusalKind() {
     const SymbolShape shape = codeType(ds.code).shape;
     if (shape == SymbolShape::kPdf417) return BuildRefusal::kData;
     if (shape == SymbolShape::kDataBar &&
-        (ds.variation1 == DataBarVariation::kExpandedStacked || ds.len2 > 0))
+        (ds.variation1 == DataBarVariation::kExpandedStacked || ds.len2 > 0 ||
+         (encodedFrom != nullptr && encodedFrom->composite())))
         return BuildRefusal::kData;
     return BuildRefusal::kDesign;
 }
@@ -1480,7 +1565,7 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     };
     rs.lastRefusal = static_cast<std::int32_t>(BuildRefusal::kNone);
     // The limits a refusal names are tried on the design encoded from this.
-    const EncodedFrom typed{data, keepLen1, ds.ratio};
+    const EncodedFrom typed(data, keepLen1);
     struct Outer {
         const EncodedFrom* outer = encodedFrom;
         ~Outer() { encodedFrom = outer; }

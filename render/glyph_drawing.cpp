@@ -39,6 +39,39 @@ void corner(LineText& line, const FixedText& x, const FixedText& y, std::string_
     line.text(x.view()).ch(' ').text(y.view()).ch(' ').text(op);
 }
 
+// ISBN-13-10's step between its two header lines past 0.6 of the text size
+// (isbnLinesExtraStep), worked out once for a drawing of the symbol, where
+// every bar asks for it: the text size it was worked out at and the step.
+struct IsbnStepOfDrawing {
+    std::int32_t ts = 0;
+    double extra = 0.0;
+};
+std::optional<IsbnStepOfDrawing> gIsbnStepOfDrawing;
+
+bool isbn13And10() {
+    return ds.code == CodeType::kBook && ds.variation1 == BookVariation::kIsbn13And10;
+}
+
+// While it lives, the drawing of the symbol at text size ts has the step
+// worked out (ISBN-13-10 only); the one it found is put back at its end.
+class IsbnStepWorkedOut {
+   public:
+    explicit IsbnStepWorkedOut(std::int32_t ts) : kept_(gIsbnStepOfDrawing) {
+        if (isbn13And10()) gIsbnStepOfDrawing = IsbnStepOfDrawing{ts, isbnLinesExtraStep(ts)};
+    }
+    ~IsbnStepWorkedOut() { gIsbnStepOfDrawing = kept_; }
+    IsbnStepWorkedOut(const IsbnStepWorkedOut&) = delete;
+    IsbnStepWorkedOut& operator=(const IsbnStepWorkedOut&) = delete;
+
+   private:
+    std::optional<IsbnStepOfDrawing> kept_;
+};
+
+double isbnExtraStep(std::int32_t ts) {
+    if (gIsbnStepOfDrawing && gIsbnStepOfDrawing->ts == ts) return gIsbnStepOfDrawing->extra;
+    return isbnLinesExtraStep(ts);
+}
+
 // Codes that carry a header line above their bars lower the bar tops by it.
 double headerLift(std::int32_t ts) {
     const std::int32_t c = ds.code;
@@ -49,7 +82,7 @@ double headerLift(std::int32_t ts) {
         isOneOf(c, {CodeType::kItf6, CodeType::kPlusCode, CodeType::kPip});
     if (!retailHeader && ds.HaTex != 1 && ds.HaTex != 2) return 0.0;
     double h = 1.2 * ts;
-    if (c == CodeType::kBook && v == BookVariation::kIsbn13And10) h += 0.4 * ts + isbnLinesExtraStep(ts);
+    if (c == CodeType::kBook && v == BookVariation::kIsbn13And10) h += 0.4 * ts + isbnExtraStep(ts);
     h += askedHeaderRoom(ts);
     // A small EAN's bracket stands a whole point over its bars' tops, its
     // line a point wide: the header's room holds the header's ink, a text
@@ -799,6 +832,7 @@ int DrawMultiLineBlockg(std::int32_t ts, std::int32_t lineOffset, std::int32_t r
 
 void drawCodebars(const GlyphSymbol& symbol, std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin,
                   std::int32_t item, std::int32_t yOrigin, double top, double right, double lineOffset) {
+    const IsbnStepWorkedOut isbnStep(ts);
     rs.multi_line = 1;
     holdType3Bars(false);
     CodebarsFrame fr =

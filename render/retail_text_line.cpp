@@ -212,26 +212,47 @@ std::vector<PlannedCharacter> layOutPerCharacterLine(
 // The light-margin marks of a retail line ("<" and ">" in the quiet zones)
 // stand on the digits' baseline, each in its quiet zone: a digit of a font
 // wider than the bar font's that would touch one moves the mark out, away
-// from the digits, as far as the two must stand apart.
-void keepMarksClear(std::vector<PlannedCharacter>& line) {
+// from the digits, as far as the two must stand apart.  At a text size set
+// by hand a mark is held as the characters are (`ofSideLines`): it stands
+// half a point inside a box's or end bars' side lines, moved in off them
+// (the lines stand at the quiet zone's edge, where the mark's tip points);
+// one that the digits then push back onto a line finds no place at that
+// size.
+void keepMarksClear(std::vector<PlannedCharacter>& line, bool ofSideLines) {
+    const auto move = [](PlannedCharacter& mark, double need) {
+        const std::int64_t units = trunc64(std::ceil(std::abs(need) * 100000.0)) * (need < 0.0 ? -1 : 1);
+        const double points = static_cast<double>(units) / 100000.0;
+        mark.x += units;
+        mark.plan.x += points;
+        mark.plan.ox += units;
+        mark.ink->minX += points;
+        mark.ink->maxX += points;
+    };
+    // How far a mark must move right (positive) or left to stand a text
+    // clearance inside the side lines.
+    const auto offLines = [&](const platform::Bounds& m) {
+        if (!ofSideLines || !rs.sideLinesInner) return 0.0;
+        constexpr double kSlack = 1e-9;
+        const double left = rs.sideLinesInner->first + kTextClearance - m.minX;
+        const double right = rs.sideLinesInner->second - kTextClearance - m.maxX;
+        if (left > kSlack) return left;
+        if (right < -kSlack) return right;
+        return 0.0;
+    };
     for (PlannedCharacter& mark : line) {
         if ((mark.ch != '<' && mark.ch != '>') || !mark.ink) continue;
+        if (const double need = offLines(*mark.ink); need != 0.0) move(mark, need);
         for (const PlannedCharacter& c : line) {
             if (&c == &mark || !c.ink || c.ch == '<' || c.ch == '>') continue;
             const platform::Bounds& a = *c.ink;
-            platform::Bounds& m = *mark.ink;
+            const platform::Bounds& m = *mark.ink;
             if (a.maxY + kTextClearance <= m.minY || m.maxY + kTextClearance <= a.minY) continue;
             const bool right = m.minX + m.maxX > a.minX + a.maxX;
             const double need = right ? a.maxX + kTextClearance - m.minX : m.maxX + kTextClearance - a.minX;
             if (need <= 0.0) continue;
-            const std::int64_t units = trunc64(std::ceil(need * 100000.0)) * (right ? 1 : -1);
-            const double points = static_cast<double>(units) / 100000.0;
-            mark.x += units;
-            mark.plan.x += points;
-            mark.plan.ox += units;
-            m.minX += points;
-            m.maxX += points;
+            move(mark, right ? need : -need);
         }
+        if (offLines(*mark.ink) != 0.0) noteHandSizeFault(HandSizeFault::kOnMarks);
     }
 }
 
@@ -380,7 +401,7 @@ void drawRetailLineAtHandSize(CodebarsFrame& fr) {
     const TextBand band = textBand(fr);
     if (checkingHandSize()) judgeRetailLine(fr, centres, line, band);
     const std::optional<double> dy = bandShift(band, line);
-    keepMarksClear(line);
+    keepMarksClear(line, true);
     const std::int64_t move = dy ? trunc64(*dy * 100000.0) : 0;
     drawLine(line, move);
 }
@@ -458,7 +479,7 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
             move = trunc64(*dy * 100000.0);
         else if (!handSet)
             noteUnplacedLine();
-        keepMarksClear(line);
+        keepMarksClear(line, handSet);
     }
     drawLine(line, move);
     setSizeState(after);

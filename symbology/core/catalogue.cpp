@@ -305,6 +305,7 @@ void applySize(int code, int v) {
     if (code == C::kEan13 && v == Ean13Variation::kDebenhams) setSize(100, 15);
     if (code == C::kUpcA && v >= UpcAVariation::kNdc532 && v <= UpcAVariation::kNdc55) ds.gBaseAdjust = -6.0;
     ds.typeTextSize = 0;
+    ds.typeInset = 0;
     groupPresets(code, v);
     constexpr int kSmallForm = 1;  // variation 1 of these five types is printed at 48 %
     if (v == kSmallForm && isOneOf(code, {C::kMsBel, C::kMsShoe, C::kCode11, C::kPlessey, C::kMsi}))

@@ -106,6 +106,10 @@ struct DesignState {
     // PZN's 18), 0 for none: a customTeSize equal to it is the type's own
     // size, drawn as the type draws it, not a size the user set by hand.
     std::int32_t typeTextSize = 0;
+    // The inset the code type added as it was chosen on the command line
+    // (Lwood's and the MS 7 forms' 2 points), which Inset= does not take
+    // away; 0 for none.
+    std::int32_t typeInset = 0;
     std::int32_t TEface = 0;
     std::int32_t TEjust = 1;
     double gBaseAdjust = 0.0;

@@ -112,5 +112,27 @@ TEST(PrompterSeam, InstalledBackEndIsUsedThenRestored) {
     EXPECT_EQ(&prompter(), before);
 }
 
+// A silenced stretch shows and asks nothing (OK for an alert, cancel for the
+// rest), nests, and leaves the installed back end as it found it.
+TEST(PrompterSeam, ASilencedStretchShowsNothingAndPutsTheBackEndBack) {
+    ScriptedPrompter p;
+    ScopedServices scoped(test::servicesWith(&Services::prompter, &p));
+    {
+        const SilencedPrompter outer;
+        prompter().showMessage("Alert", "told to no one");
+        {
+            const SilencedPrompter inner;
+            EXPECT_EQ(prompter().askAlert("Replace?", "", "OK", "Cancel"), 0);
+        }
+        EXPECT_FALSE(prompter().askQuestion({"Header?", "", "", "x"}).ok);
+        EXPECT_EQ(prompter().chooseOpenPath("Open", false), "");
+        EXPECT_NE(&prompter(), &p);
+    }
+    EXPECT_EQ(&prompter(), &p);
+    prompter().showMessage("Alert", "told");
+    ASSERT_EQ(p.shown().size(), 1u);
+    EXPECT_EQ(p.shown()[0].text, "told");
+}
+
 }  // namespace
 }  // namespace ludmark::platform

@@ -125,7 +125,7 @@ const Row kRows[] = {
      "Font=DejaVu Sans,FSize=11",
      "pdf",
      "The text does not stand clear at a text size of 11 points in DejaVu Sans: its line finds no room clear "
-     "of the bars and the frame's lines, so the text size can be at most "},
+     "of the bars, so the text size can be at most "},
     // A line set as one text, wider than the bars with their light margins:
     // set by hand, it is not set smaller.  (Zerana's own size is 15.)
     {__LINE__,
@@ -176,8 +176,8 @@ const Row kRows[] = {
      "pdf",
      "The text does not fit the width: at a text size of 17 points its line takes 80.75 mm of the symbol's "
      "80.11 mm, so the text size can be at most "},
-    // The light-margin indicators stand at the box's edges by design: they
-    // move no side line, and refuse no text size.
+    // The light-margin indicators move in off the box's side lines, half a
+    // point: they move no side line, and refuse no text size.
     {__LINE__, {"--type", "EAN 8", "--data", "2914177", "--size", "200"}, "box,CutMarks,FSize=12", "pdf", ""},
     // Next's own text size (10 points) came after the options and undid the
     // size its refusal named.

@@ -95,7 +95,7 @@ bool isGauge(const std::vector<Subpath>& paths) {
 
 }  // namespace
 
-TextAndMarks splitTextAndMarks(const std::string& document) {
+TextAndMarks splitTextAndMarks(const std::string& document, bool indicatorsAsText) {
     const std::vector<std::string> lines = linesOf(document);
     std::set<std::size_t> textPaints, markPaints;
     std::vector<std::size_t> groupPaints;
@@ -108,8 +108,9 @@ TextAndMarks splitTextAndMarks(const std::string& document) {
 
     auto closeGroup = [&] {
         if (!groupPaints.empty()) {
-            const bool mark =
-                stroked || afterWidth || decimals >= 10 || isGauge(subpaths) || isIndicator(subpaths);
+            const bool indicator = isIndicator(subpaths);
+            const bool mark = !(indicator && indicatorsAsText) &&
+                              (stroked || afterWidth || decimals >= 10 || isGauge(subpaths) || indicator);
             (mark ? markPaints : textPaints).insert(groupPaints.begin(), groupPaints.end());
         }
         groupPaints.clear();
@@ -212,6 +213,47 @@ std::optional<TextOnMarks> textOnMarks(const fs::path& path, const fs::path& wor
         if (static_cast<unsigned char>(b->pixels[i]) < 128) ++c.onMarks;
     }
     return c;
+}
+
+std::optional<long> textPixelsNearMarks(const fs::path& path, const fs::path& work, double points,
+                                        bool indicatorsAsText, int dpi) {
+    const std::string doc = slurpFile(path);
+    const bool pdf = doc.rfind("%PDF", 0) == 0;
+    const TextAndMarks split = splitTextAndMarks(doc, indicatorsAsText);
+    static int copies = 0;
+    const std::string stem = "near" + std::to_string(++copies);
+    const fs::path t = work / (stem + "-text" + (pdf ? ".pdf" : ".eps"));
+    const fs::path m = work / (stem + "-marks" + (pdf ? ".pdf" : ".eps"));
+    for (const auto& [file, body] : {std::pair{t, split.text}, std::pair{m, split.marks}}) {
+        FILE* f = std::fopen(file.c_str(), "wb");
+        if (!f) return std::nullopt;
+        std::fwrite(body.data(), 1, body.size(), f);
+        std::fclose(f);
+    }
+    const std::optional<GreyPage> text = renderGrey(t, work, dpi), marks = renderGrey(m, work, dpi);
+    if (!text || !marks || text->width != marks->width || text->height != marks->height) return std::nullopt;
+    const int reach = static_cast<int>(points * dpi / 72.0);
+    const int w = marks->width, h = marks->height;
+    const auto at = [w](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x;
+    };
+    // Grown across, then up and down.
+    std::vector<char> across(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0),
+        grown(across.size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (marks->ink(x, y))
+                for (int dx = std::max(0, x - reach); dx <= std::min(w - 1, x + reach); ++dx)
+                    across[at(dx, y)] = 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (across[at(x, y)])
+                for (int dy = std::max(0, y - reach); dy <= std::min(h - 1, y + reach); ++dy)
+                    grown[at(x, dy)] = 1;
+    long near = 0;
+    for (std::size_t i = 0; i < grown.size(); ++i)
+        if (grown[i] && text->ink(i)) ++near;
+    return near;
 }
 
 std::optional<GlyphsApart> glyphsApart(const fs::path& pdf, const fs::path& work, int dpi) {

@@ -26,7 +26,9 @@ struct TextAndMarks {
     std::string text;   // the document painting its text alone
     std::string marks;  // the document painting everything else
 };
-TextAndMarks splitTextAndMarks(const std::string& document);
+// indicatorsAsText: the light-margin marks drawn as "<" and ">" go with the
+// text (held as characters are, half a point from every other mark).
+TextAndMarks splitTextAndMarks(const std::string& document, bool indicatorsAsText = false);
 
 // The dark pixels of the text and those of them on a mark, rendered at dpi.
 struct TextOnMarks {
@@ -38,6 +40,13 @@ struct TextOnMarks {
 // fails or the two pages differ in size.
 std::optional<TextOnMarks> textOnMarks(const std::filesystem::path& path, const std::filesystem::path& work,
                                        int dpi = 300);
+
+// The text's dark pixels within `points` of a mark (the marks grown by as
+// many whole pixels across and up and down), both copies rendered at dpi:
+// a text half a point clear of every mark has none at a little under half
+// a point.  Nothing when Ghostscript fails.
+std::optional<long> textPixelsNearMarks(const std::filesystem::path& path, const std::filesystem::path& work,
+                                        double points, bool indicatorsAsText = false, int dpi = 1200);
 
 // The glyphs of a PDF export's text, each a painted path of its own (a
 // character of a line placed one at a time, or a string's outlines whole),

@@ -1,0 +1,305 @@
+// A refusal names limits that build and only what the design draws, through
+// the command line as a user meets it: each limit a refusal names (a size,
+// a height, a text size), taken, is written clean as EPS and as PDF (qpdf
+// takes it; rendered by Ghostscript, no text within half a point of a mark,
+// a light-margin mark at a text size set by hand counted as text; the
+// glyphs, as written, a quarter point apart), and the message names no
+// frame, inset or line the design does not have.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/document_lines.h"
+#include "tests/support/export_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/text_marks.h"
+
+namespace ludmark::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The box of one glyph as written, points.
+struct Box {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    void take(double x, double y) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+};
+
+// The glyphs of an export's text as written: each painted outline of the
+// text copy, or, of an outline that holds a line (its subpaths in runs
+// apart across the line), each run.  Control points count, so each box
+// holds its glyph's ink.
+std::vector<Box> glyphBoxes(const std::string& document) {
+    std::vector<Box> glyphs;
+    std::vector<Box> subpaths;
+    const auto close = [&] {
+        std::sort(subpaths.begin(), subpaths.end(),
+                  [](const Box& a, const Box& b) { return a.minX < b.minX; });
+        std::vector<Box> runs;
+        for (const Box& s : subpaths) {
+            if (!runs.empty() && s.minX <= runs.back().maxX) {
+                runs.back().take(s.minX, s.minY);
+                runs.back().take(s.maxX, s.maxY);
+            } else {
+                runs.push_back(s);
+            }
+        }
+        glyphs.insert(glyphs.end(), runs.begin(), runs.end());
+        subpaths.clear();
+    };
+    int compound = 0;
+    for (const std::string& raw : linesOf(splitTextAndMarks(document).text)) {
+        const std::string line = trimmed(raw);
+        if (line == "*u") ++compound;
+        if (line == "*U" && --compound == 0) close();
+        if (line == "n") subpaths.clear();  // a mark's paint in the text copy
+        if (isPaint(line) && compound == 0) close();
+        std::istringstream words(line);
+        std::vector<std::string> tokens;
+        for (std::string w; words >> w;) tokens.push_back(w);
+        if (tokens.empty()) continue;
+        const std::string& op = tokens.back();
+        if (op == "m") subpaths.emplace_back();
+        if (op != "m" && op != "l" && op != "c" && op != "v" && op != "y") continue;
+        if (subpaths.empty()) subpaths.emplace_back();
+        for (std::size_t i = 0; i + 2 < tokens.size(); i += 2)
+            subpaths.back().take(std::strtod(tokens[i].c_str(), nullptr),
+                                 std::strtod(tokens[i + 1].c_str(), nullptr));
+    }
+    return glyphs;
+}
+
+// The narrowest gap between two glyphs side by side (their boxes sharing
+// some height) that stand apart, points; nothing where none do.
+std::optional<double> narrowestGap(const std::vector<Box>& glyphs) {
+    std::optional<double> narrowest;
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
+            const Box& a = glyphs[i];
+            const Box& b = glyphs[j];
+            if (std::min(a.maxY, b.maxY) - std::max(a.minY, b.minY) <= 0.005) continue;
+            const double gap = std::max(b.minX - a.maxX, a.minX - b.maxX);
+            if (gap > 0.005) narrowest = narrowest ? std::min(*narrowest, gap) : gap;
+        }
+    return narrowest;
+}
+
+class RefusalLimits : public ExportFolderTest {
+   protected:
+    RefusalLimits() : ExportFolderTest("ludmark-refusal-limits-") {}
+
+    std::string alert() const {
+        const std::string& err = last_.err;
+        const std::size_t at = err.rfind("Alert: ");
+        if (at == std::string::npos) return err;
+        const std::size_t end = err.find('\n', at);
+        return err.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7);
+    }
+
+    // The export written clean: qpdf takes a PDF; no pixel of its text (a
+    // light-margin mark at a text size set by hand among it) within a little
+    // under half a point of a mark; at a text size set by hand its glyphs a
+    // quarter point apart.
+    void expectClean(const fs::path& file, bool handSet) {
+        const std::string doc = slurpFile(file);
+        if (doc.starts_with("%PDF")) {
+            EXPECT_EQ(std::system(("qpdf --check " + shellQuote(file.string()) + " >/dev/null 2>&1").c_str()),
+                      0);
+        }
+        const std::optional<long> near = textPixelsNearMarks(file, dir_, 0.45, handSet);
+        ASSERT_TRUE(near);
+        EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 points of a mark";
+        const std::vector<Box> glyphs = glyphBoxes(doc);
+        EXPECT_FALSE(glyphs.empty());
+        // (The automatic size sets the glyphs as the size scales them.)
+        if (const std::optional<double> gap = narrowestGap(glyphs); gap && handSet) {
+            EXPECT_GE(*gap, 0.25 - 1e-6) << "glyphs " << *gap << " points apart";
+        }
+    }
+};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::string& flag,
+                              const std::string& value) {
+    const auto at = std::find(args.begin(), args.end(), flag);
+    if (at != args.end())
+        *(at + 1) = value;
+    else
+        args.insert(args.end(), {flag, value});
+    return args;
+}
+
+std::vector<std::string> withTextSize(std::vector<std::string> args, const std::string& size) {
+    const auto opts = std::find(args.begin(), args.end(), "--options");
+    *(opts + 1) = std::regex_replace(*(opts + 1), std::regex("FSize=[0-9]+"), "FSize=" + size);
+    return args;
+}
+
+// Every way out a refusal names with a number, each taken alone (the two of
+// a "neither alone" way together): the arguments to export, and what was
+// taken.
+std::vector<std::pair<std::vector<std::string>, std::string>> limitsTaken(
+    const std::string& told, const std::vector<std::string>& args) {
+    std::vector<std::pair<std::vector<std::string>, std::string>> taken;
+    std::smatch m;
+    // Two named together are taken together.
+    if (std::regex_search(
+            told, m,
+            std::regex(
+                R"([Rr]aise the size to at least ([0-9.]+) % and the height to at least ([0-9.]+) mm)"))) {
+        taken.emplace_back(with(with(args, "--size", m[1]), "--height", m[2]), m[0]);
+        return taken;
+    }
+    if (std::regex_search(
+            told, m,
+            std::regex(
+                R"([Rr]aise the height to at least ([0-9.]+) mm and the text size to at least ([0-9]+) points)"))) {
+        taken.emplace_back(withTextSize(with(args, "--height", m[1]), m[2]), m[0]);
+        return taken;
+    }
+    if (std::regex_search(told, m,
+                          std::regex(R"(text size can be (?:at most|no less than) ([0-9]+) points?)")))
+        taken.emplace_back(withTextSize(args, m[1]), "FSize=" + m[1].str());
+    if (std::regex_search(told, m, std::regex(R"([Rr]aise the height to at least ([0-9.]+) mm)")))
+        taken.emplace_back(with(args, "--height", m[1]), "--height " + m[1].str());
+    if (std::regex_search(told, m, std::regex(R"([Ll]ower the size to at most ([0-9.]+) %)")))
+        taken.emplace_back(with(args, "--size", m[1]), "--size " + m[1].str());
+    if (std::regex_search(told, m, std::regex(R"([Rr]aise the size to at least ([0-9.]+) %)")))
+        taken.emplace_back(with(args, "--size", m[1]), "--size " + m[1].str());
+    return taken;
+}
+
+// The refusals found naming a limit that did not build, or naming what the
+// design does not draw: each is refused with the words it must (and without
+// those it must not), and every limit it names builds clean.
+TEST_F(RefusalLimits, EveryLimitNamedBuildsCleanAndTheWordsNameWhatIsDrawn) {
+    const std::string composite = "0501234567890|(91)" + std::string(90, 'A') + "(92)" + std::string(90, 'A');
+    struct Row {
+        const char* why;
+        std::vector<std::string> args;
+        const char* told;     // a part of the alert
+        const char* notTold;  // words it must not hold ("" for none)
+        bool handSet;
+    };
+    const Row rows[] = {
+        {"the size named stood the '<' 0.05 points from the box's left line",
+         {"--type", "EAN-UCC 8", "--data", "9638507", "--size", "17", "--options",
+          "box,Font=DejaVu Sans,FSize=23"},
+         "Raise the size to at least 202 %",
+         "",
+         true},
+        {"the text size named, the type's own, set its glyphs 0.119 points apart",
+         {"--type", "QRCode", "--data", "https://ex.invalid/q?7=ludmark", "--size", "591.7", "--options",
+          "CutMarks,Font=Courier,FSize=9"},
+         "closer than a quarter point, so the text size can be no less than",
+         "at most 7 points",
+         true},
+        {"each height taken asked for 0.01 mm more: the search left the composite part out",
+         {"--type", "Databar 14", "--data", composite},
+         "Raise the height to at least 49.39 mm or lower the size to at most 53 %",
+         "",
+         false},
+        {"no frame, and the frame's lines were named",
+         {"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=12"},
+         "its line finds no room clear of the bars, so the text size can be at most 11 points",
+         "frame",
+         true},
+        {"the height named left the text line no room at that size, and was refused again",
+         {"--type", "Code 93 NC", "--data", "-EQH5", "--size", "12", "--height", "8", "--options", "box"},
+         "Raise the size to at least 20 % and the height to at least 10.41 mm (neither alone builds it).",
+         "",
+         false},
+        {"a height and a size named together left a text size too small for its glyphs at any size",
+         {"--type", "DataBar Expanded", "--data", "(01)02914177763171(10)Y", "--size", "692.98", "--height",
+          "8", "--header", "HEAD 7", "--options", "parallels,Font=NoSuchFont,FSize=2"},
+         "Raise the height to at least 74.87 mm and the text size to at least 4 points (neither alone builds "
+         "it).",
+         "lower the size",
+         true},
+        {"Inset=0, and the inset was to be lowered; no frame, and its lines were named",
+         {"--type", "Lwood", "--data", "400638133393", "--size", "21.2", "--options", "Inset=0"},
+         "no room clear of the bars and the line under it, even set at a tenth of its size. Raise the size "
+         "to at "
+         "least 22 %.",
+         "inset",
+         false},
+    };
+    for (const Row& r : rows) {
+        for (const char* save : {"eps", "pdf"}) {
+            SCOPED_TRACE(std::string(r.why) + " as " + save);
+            const std::vector<std::string> args = with(r.args, "--save", save);
+            ASSERT_FALSE(make(args));
+            EXPECT_EQ(last_.status, 1);
+            const std::string told = alert();
+            EXPECT_NE(told.find(r.told), std::string::npos) << told;
+            if (*r.notTold) {
+                EXPECT_EQ(told.find(r.notTold), std::string::npos) << told;
+            }
+            const auto taken = limitsTaken(told, args);
+            EXPECT_FALSE(taken.empty()) << told;
+            for (const auto& [again, what] : taken) {
+                SCOPED_TRACE("taken: " + what);
+                const std::optional<fs::path> file = make(again);
+                ASSERT_TRUE(file) << last_.err;
+                expectClean(*file, r.handSet);
+            }
+        }
+    }
+}
+
+// At a text size set by hand a light-margin mark is held as a character:
+// half a point inside a box's side lines at every size (the box's line
+// stood 0.01 to 0.5 points from the '<' at 150 to 210 %), inside cut marks
+// too, where the line cannot move out.
+TEST_F(RefusalLimits, ALightMarginMarkAtAHandSetSizeStandsClearOfTheBox) {
+    struct Row {
+        const char* size;
+        const char* options;
+    };
+    const Row rows[] = {
+        {"150", "box,FSize=10"},
+        {"150", "box,CutMarks,FSize=12"},
+        {"202", "box,Font=DejaVu Sans,FSize=23"},
+        {"202", "box,CutMarks,FSize=12"},
+        {"210", "box,Font=DejaVu Sans,FSize=23"},
+        {"210", "EndBars,Line=3,FSize=14"},
+        {"230", "box,Font=DejaVu Sans,FSize=23"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string("--size ") + r.size + " --options " + r.options);
+        const std::optional<fs::path> file = make({"--type", "EAN 8", "--data", "9638507", "--size", r.size,
+                                                   "--options", r.options, "--save", "pdf"});
+        ASSERT_TRUE(file) << last_.err;
+        expectClean(*file, true);
+    }
+}
+
+// A DataBar composite part too tall for the height is the record's
+// refusal: an import run tells it for that record and makes the others.
+TEST_F(RefusalLimits, ACompositeTooTallForTheHeightRefusesItsRecordOnly) {
+    const fs::path csv = dir_ / "parts.csv";
+    std::ofstream(csv) << "0501234567890|(91)" << std::string(90, 'A') << "(92)" << std::string(90, 'A')
+                       << "\n0501234567890|(10)AB\n";
+    make({"--type", "Databar 14", "--import", "commas," + csv.string() + ",0,1,1,0,2", "--template", "<<1>>",
+          "--save", "eps"});
+    EXPECT_EQ(last_.status, 1);
+    EXPECT_NE(last_.err.find("parts.csv line 1: The bars do not fit the height"), std::string::npos)
+        << last_.err;
+    EXPECT_NE(last_.err.find("1 code made, 1 record refused"), std::string::npos) << last_.err;
+    EXPECT_NE(last_.out.find("(10)AB.EPS"), std::string::npos) << last_.out;
+}
+
+}  // namespace
+}  // namespace ludmark::test
