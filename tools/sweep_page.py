@@ -1385,19 +1385,12 @@ def hand_name_results(job):
                 n = int(named.group(2))
                 row["retake"] = n
                 row["least"] = named.group(1) == "no less than"
-                key = (frame, save, mag, header)
-                if 1 <= n and n != size and n not in retakes.setdefault(key, {}):
-                    retakes[key][n] = hand_export(ludmark, tmp, with_size(args, n))
-                row["frame_save"] = key
+                row["taken"] = [(with_size(args, n), "FSize=%d" % n)]
+                if 1 <= n and n != size:
+                    retaken(ludmark, tmp, retakes, row["taken"])
             rows.append(row)
         written = [r["got"] for r in rows if r["kind"] == "written"]
-        written += [v[1] for by in retakes.values() for v in by.values() if v[0] == "written"]
-        checks = {}
-        for pdf in (False, True):
-            batch = [p for p in written if p.upper().endswith(".PDF") == pdf]
-            prepared = [prepare_check(p, tmp, "x%d-" % i) for i, p in enumerate(batch)]
-            for p, got in zip(batch, render_checks(prepared, tmp, dpi)):
-                checks[p] = got
+        checks = written_checks(written + taken_written(retakes), tmp, dpi)
         return [hand_row(r, checks, retakes) + (name, whole_lines(r, checks)) for r in rows]
 
 
@@ -1413,6 +1406,36 @@ def without_close(check):
     return "+".join(p for p in check.failure().split("+") if p and p != "CLOSE")
 
 
+def retaken(ludmark, tmp, retakes, taken):
+    """Exports each limit a refusal named, taken (limit_taken's pairs of arguments and note), once for
+    every list of arguments: retakes maps the arguments (a tuple) to hand_export's answer."""
+    for again, _ in taken:
+        if tuple(again) not in retakes:
+            retakes[tuple(again)] = hand_export(ludmark, tmp, again)
+
+
+def taken_written(retakes):
+    """The files the limits taken wrote."""
+    return [v[1] for v in retakes.values() if v[0] == "written"]
+
+
+def written_checks(paths, tmp, dpi, scaled=False):
+    """{path: its Checked} of written exports, rendered at `dpi` (scaled: lower where the page would take
+    more than CELL_PIXELS pixels; the check then holds the resolution and the page), PostScript and PDF in
+    a Ghostscript run each per resolution."""
+    at = {}
+    for path in paths:
+        at.setdefault((cell_dpi(path, dpi) if scaled else dpi, path.upper().endswith(".PDF")), []).append(path)
+    checks = {}
+    for (d, _), batch in sorted(at.items()):
+        prepared = [prepare_check(p, tmp, "x%d-%d-" % (d, i)) for i, p in enumerate(batch)]
+        for p, got in zip(batch, render_checks(prepared, tmp, d)):
+            got.dpi = d
+            got.page = page_of(p)
+            checks[p] = got
+    return checks
+
+
 def retake_fault(retake, checks, what, alert, failure, describe):
     """What is wrong with a limit a refusal named (`what`, as "FSize=12"), taken: refused, failed, not
     rendered or written with a fault (`failure` of its check, told by `describe`); None when it builds
@@ -1425,6 +1448,16 @@ def retake_fault(retake, checks, what, alert, failure, describe):
         return "%s is not rendered (%s) after: %s" % (what, check.error if check else "?", alert)
     if failure(check):
         return "%s is written %s (%s) after: %s" % (what, failure(check), describe(check), alert)
+    return None
+
+
+def limits_fault(taken, retakes, checks, alert, failure, describe):
+    """The first fault of the limits a refusal named (limit_taken's pairs), each taken and exported by
+    retaken: refused, failed, not rendered or written with a fault; None when each builds clean."""
+    for again, note in taken:
+        bad = retake_fault(retakes[tuple(again)], checks, note, alert, failure, describe)
+        if bad:
+            return bad
     return None
 
 
@@ -1448,10 +1481,10 @@ def hand_row(r, checks, retakes):
             return "LIMIT", r["label"], "names %d points, not a size above the one set: %s" % (n, alert)
     elif n < 1 or (r["size"] and n >= r["size"]):
         return "LIMIT", r["label"], "names %d points, not a size below the one set: %s" % (n, alert)
-    retake = retakes[r["frame_save"]][n]
-    bad = retake_fault(retake, checks, "FSize=%d" % n, alert, without_close, lambda c: c.note())
+    bad = limits_fault(r["taken"], retakes, checks, alert, without_close, lambda c: c.note())
     if bad:
         return "LIMIT", r["label"], bad
+    retake = retakes[tuple(r["taken"][0][0])]
     return "REF", r["label"], "FSize=%d builds clean (%s) after: %s" % (n, checks[retake[1]].note(), alert)
 
 
@@ -1801,71 +1834,81 @@ def hand_cell_results(job):
                    "text_size": text_size}
             if kind == "refused":
                 row["taken"] = limit_taken(got, args)
-                for again, _ in row["taken"]:
-                    if tuple(again) not in retakes:
-                        retakes[tuple(again)] = hand_export(ludmark, tmp, again)
-                # A refusal at a text size set by hand that names no text size: does a smaller one build?
-                # (The type's own size, refused alike without FSize=, is no size set by hand.)
-                if text_size > 1 and not any(n.startswith("FSize=") for _, n in row["taken"]):
-                    plain = hand_export(ludmark, tmp, without_text_size(args))
-                    if not (plain[0] == "refused" and plain[1] == got):
-                        row["smaller"] = [(t, hand_export(ludmark, tmp, with_size(args, t)))
-                                          for t in sorted({text_size - 1, text_size // 2}) if t >= 1]
+                retaken(ludmark, tmp, retakes, row["taken"])
+                row["smaller"] = smaller_sizes(ludmark, tmp, args, got, text_size, row["taken"])
             rows.append(row)
         written = [r["got"] for r in rows if r["kind"] == "written"]
-        written += [v[1] for v in retakes.values() if v[0] == "written"]
+        written += taken_written(retakes)
         written += [v[1] for r in rows for _, v in r.get("smaller", []) if v[0] == "written"]
-        checks, at = {}, {}
-        for path in written:
-            at.setdefault((cell_dpi(path, dpi), path.upper().endswith(".PDF")), []).append(path)
-        for (d, _), batch in sorted(at.items()):
-            prepared = [prepare_check(p, tmp, "x%d-%d-" % (d, i)) for i, p in enumerate(batch)]
-            for p, got in zip(batch, render_checks(prepared, tmp, d)):
-                got.dpi = d
-                got.page = page_of(p)
-                checks[p] = got
-        # A text size set that is the type's own is drawn as the type draws it, not held to the quarter
-        # point: the same drawing as without FSize=.  Glyphs drawn at a size of their own (a header at the
-        # automatic size) keep their extent at another text size set: only a pair one of which follows the
-        # size set is its matter.
+        checks = written_checks(written, tmp, dpi, scaled=True)
         exports = [(r["got"], r["args"]) for r in rows if r["kind"] == "written"]
         exports += [(v[1], list(k)) for k, v in retakes.items() if v[0] == "written"]
-        for path, args in exports:
-            check = checks.get(path)
-            size = text_size_of(args)
-            if not (check and check.close and size):
-                continue
-            kind, plain, _ = hand_export(ludmark, tmp, without_text_size(args))
-            if kind == "written" and same_drawing(plain, path):
-                check.own_size = True
-                continue
-            plain = plain if kind == "written" else None
-            kind, other = None, None
-            for near in (size + 1, size - 1):
-                if 1 <= near <= 999 and kind != "written":
-                    kind, other, _ = hand_export(ludmark, tmp, with_size(args, near))
-            if kind != "written" and plain:  # the automatic size, where no size beside it is written
-                kind, other = "written", plain
-            mine = export_glyph_boxes(path)
-            theirs = export_glyph_boxes(other) if kind == "written" else None
-            follows = None
-            if mine and theirs and len(mine) == len(theirs):
-                dims = lambda b: (round(b[2] - b[0], 4), round(b[3] - b[1], 4))
-                follows = {mine[i] for i in range(len(mine)) if dims(mine[i]) != dims(theirs[i])}
-            elif mine and kind != "written":
-                # No size beside it writes (the automatic design refused, the sizes above the largest too):
-                # the glyphs the same export without its text line draws alike (a header's) keep their
-                # own size.
-                kind, bare, _ = hand_export(ludmark, tmp, with_word(args, "noHumans"))
-                if kind == "written":
-                    at = lambda b: tuple(round(v, 3) for v in b)
-                    drawn = {at(b) for b in export_glyph_boxes(bare)}
-                    follows = {b for b in mine if at(b) not in drawn}
-            if follows is not None:
-                kept = [c for c in check.close if c[3] in follows or c[4] in follows]
-                check.own_glyphs = len(check.close) - len(kept)
-                check.close = kept
+        own_size_glyphs(ludmark, tmp, checks, exports)
         return [cell_row(r, checks, retakes, dpi) + (name,) for r in rows]
+
+
+def smaller_sizes(ludmark, tmp, args, alert, text_size, taken):
+    """A refusal at a text size set by hand that names no text size: the exports at the next smaller size and
+    at half the size, as (text size, hand_export's answer), to find whether a smaller one builds (the type's
+    own size, refused alike without FSize=, is no size set by hand); [] where none is asked."""
+    if text_size > 1 and not any(n.startswith("FSize=") for _, n in taken):
+        plain = hand_export(ludmark, tmp, without_text_size(args))
+        if not (plain[0] == "refused" and plain[1] == alert):
+            return [(t, hand_export(ludmark, tmp, with_size(args, t)))
+                    for t in sorted({text_size - 1, text_size // 2}) if t >= 1]
+    return []
+
+
+def missed_size(smaller, checks, failure):
+    """The first text size of smaller_sizes that builds clean (`failure` of its check empty), or None."""
+    for t, (kind, got, _) in smaller:
+        check = checks.get(got) if kind == "written" else None
+        if check and not check.error and not failure(check):
+            return t
+    return None
+
+
+def own_size_glyphs(ludmark, tmp, checks, exports):
+    """Sets apart, in the checks of written exports ((path, arguments) each), the glyphs side by side under a
+    quarter point apart that are no matter of the text size set.  A text size set that is the type's own is
+    drawn as the type draws it, not held to the quarter point: the same drawing as without FSize= (own_size).
+    Glyphs drawn at a size of their own (a header at the automatic size) keep their extent at another text
+    size set: only a pair one of which follows the size set is its matter (own_glyphs counts the others)."""
+    for path, args in exports:
+        check = checks.get(path)
+        size = text_size_of(args)
+        if not (check and check.close and size):
+            continue
+        kind, plain, _ = hand_export(ludmark, tmp, without_text_size(args))
+        if kind == "written" and same_drawing(plain, path):
+            check.own_size = True
+            continue
+        plain = plain if kind == "written" else None
+        kind, other = None, None
+        for near in (size + 1, size - 1):
+            if 1 <= near <= 999 and kind != "written":
+                kind, other, _ = hand_export(ludmark, tmp, with_size(args, near))
+        if kind != "written" and plain:  # the automatic size, where no size beside it is written
+            kind, other = "written", plain
+        mine = export_glyph_boxes(path)
+        theirs = export_glyph_boxes(other) if kind == "written" else None
+        follows = None
+        if mine and theirs and len(mine) == len(theirs):
+            dims = lambda b: (round(b[2] - b[0], 4), round(b[3] - b[1], 4))
+            follows = {mine[i] for i in range(len(mine)) if dims(mine[i]) != dims(theirs[i])}
+        elif mine and kind != "written":
+            # No size beside it writes (the automatic design refused, the sizes above the largest too):
+            # the glyphs the same export without its text line draws alike (a header's) keep their
+            # own size.
+            kind, bare, _ = hand_export(ludmark, tmp, with_word(args, "noHumans"))
+            if kind == "written":
+                at = lambda b: tuple(round(v, 3) for v in b)
+                drawn = {at(b) for b in export_glyph_boxes(bare)}
+                follows = {b for b in mine if at(b) not in drawn}
+        if follows is not None:
+            kept = [c for c in check.close if c[3] in follows or c[4] in follows]
+            check.own_glyphs = len(check.close) - len(kept)
+            check.close = kept
 
 
 def text_size_of(args):
@@ -1940,16 +1983,14 @@ def cell_row(r, checks, retakes, dpi):
         return cell_failure(got) or "ok", r["label"], cell_note(got, dpi) + own + (
             "; told: " + r["told"] if r["told"] else "")
     alert = r["got"]
-    for t, (kind, got, _) in r.get("smaller", []):
-        check = checks.get(got) if kind == "written" else None
-        if check and not check.error and not cell_failure(check):
-            return "MISSED", r["label"], "names no text size, and FSize=%d builds clean: %s" % (t, alert)
+    t = missed_size(r.get("smaller", []), checks, cell_failure)
+    if t is not None:
+        return "MISSED", r["label"], "names no text size, and FSize=%d builds clean: %s" % (t, alert)
     if not r["taken"]:
         return "LIMIT", r["label"], "names no limit: " + alert
-    for again, note in r["taken"]:
-        bad = retake_fault(retakes[tuple(again)], checks, note, alert, cell_failure, lambda c: cell_note(c, dpi))
-        if bad:
-            return "LIMIT", r["label"], bad
+    bad = limits_fault(r["taken"], retakes, checks, alert, cell_failure, lambda c: cell_note(c, dpi))
+    if bad:
+        return "LIMIT", r["label"], bad
     return "REF", r["label"], "%s build clean after: %s" % (", ".join(n for _, n in r["taken"]), alert)
 
 

@@ -133,14 +133,16 @@ class Refusals(unittest.TestCase):
         """The status of a refusal of FSize=size whose size named, taken, gave `retaken`: (kind, what) or
         a Checked."""
         n = sweep_page.SIZE_NAMED.search(alert)
+        args = ["--type", "EAN 13", "--data", "5", "--save", "ps", "--options", "FSize=%d" % size]
         row = {"label": "x", "kind": "refused", "got": alert, "told": "", "size": size,
-               "retake": int(n.group(2)) if n else None, "least": bool(n) and n.group(1) == "no less than",
-               "frame_save": ("", "ps")}
+               "retake": int(n.group(2)) if n else None, "least": bool(n) and n.group(1) == "no less than"}
+        if n:
+            row["taken"] = [(sweep_page.with_size(args, row["retake"]), "FSize=%d" % row["retake"])]
         checks = {}
         if isinstance(retaken, sweep_page.Checked):
             checks["taken.eps"] = retaken
             retaken = ("written", "taken.eps", "")
-        retakes = {("", "ps"): {row["retake"]: retaken}} if row["retake"] else {}
+        retakes = {tuple(row["taken"][0][0]): retaken} if n else {}
         return sweep_page.hand_row(row, checks, retakes)[0]
 
     def test_statuses(self):
