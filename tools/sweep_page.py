@@ -534,30 +534,41 @@ class PaintGroup:
         self.paints, self.mark, self.parts = paints, mark, parts
         xs, ys = [p[0] for p in points], [p[1] for p in points]
         self.box = (min(xs), min(ys), max(xs), max(ys)) if points else None
+        # Set by painted_groups: a bar or module (fifteen decimals), stroked, the line width, and whether it
+        # is painted in paper white (the background), and the points of each subpath in order.
+        self.bar = self.stroked = self.white = False
+        self.width, self.subpaths = 0.0, []
 
 
 def painted_groups(data):
     """(the lines of an EPS, PostScript or PDF export of this program with their line ends, its painted
     groups in the order drawn).  A group is told a mark by what only the marks have: bars and modules are
-    written with fifteen decimals, frames and boxes follow a line-width setting, bearer and end bars, cut
-    marks and brackets are stroked, and the gauges and light-margin marks have shapes of their own; every
-    other group is a glyph outline (the text line, the header, the add-on digits, font text and built-in
-    characters alike)."""
+    written with fifteen decimals, frames and boxes follow a line-width setting (one set after a paint: the
+    settings a drawing starts with stand before a header drawn first too), bearer and end bars, cut marks and
+    brackets are stroked, the gauges and light-margin marks have shapes of their own, and the background is
+    paper white; every other group is a glyph outline (the text line, the header, the add-on digits, font
+    text and built-in characters alike)."""
     lines = re.split(rb"(\r\n|\r|\n)", data)
     groups = []
     group_paints, subpaths, decimals, stroked, points, parts = [], [], 0, False, [], []
     compound = 0
-    after_width = False  # a line width was set and no colour has followed a paint since
+    # A line width was set after a paint (not the drawing's first settings, which stand before its first
+    # glyph too) and no colour has followed a paint since.
+    after_width = painted = False
     painted_since_width = False
+    width, fill_white, stroke_white, white = 0.0, False, False, True
 
     def close_group():
-        nonlocal group_paints, subpaths, decimals, stroked, points, parts
+        nonlocal group_paints, subpaths, decimals, stroked, points, parts, white
         if group_paints:
-            mark = stroked or after_width or decimals >= 10 or is_gauge(subpaths) or is_indicator(subpaths)
+            mark = stroked or after_width or decimals >= 10 or white or is_gauge(subpaths) or is_indicator(subpaths)
             boxes = [(min(x for x, _ in q), min(y for _, y in q), max(x for x, _ in q), max(y for _, y in q))
                      for q in parts if q]
-            groups.append(PaintGroup(group_paints, mark, points, boxes))
+            g = PaintGroup(group_paints, mark, points, boxes)
+            g.bar, g.stroked, g.white, g.width, g.subpaths = decimals >= 10, stroked, white, width, subpaths
+            groups.append(g)
         group_paints, subpaths, decimals, stroked, points, parts = [], [], 0, False, [], []
+        white = True
 
     for k in range(0, len(lines), 2):
         line = lines[k].strip()
@@ -593,16 +604,47 @@ def painted_groups(data):
         if line in PAINTS:
             group_paints.append(k)
             stroked = stroked or line in STROKES
-            painted_since_width = True
+            # Ink unless every paint of the group is paper white (a fill, a stroke, or both).
+            white = white and (line in STROKES or fill_white) and (line not in STROKES or stroke_white)
+            painted_since_width = painted = True
             if compound == 0:
                 close_group()
             continue
         if b"w" in tokens:
-            after_width, painted_since_width = True, False
+            after_width, painted_since_width = painted, False
+            at = tokens.index(b"w")
+            try:
+                width = float(tokens[at - 1]) if at else width
+            except ValueError:
+                pass
         if op in COLOUR_OPS and painted_since_width:
             after_width = False
+        if op in COLOUR_OPS:
+            paper = paper_white(tokens)
+            if op in (b"k", b"x", b"g", b"rg"):
+                fill_white = paper
+            else:
+                stroke_white = paper
     close_group()
     return lines, groups
+
+
+def paper_white(tokens):
+    """Whether a colour setting (its tokens, the operator last) is paper white: CMYK all 0, a grey or RGB
+    of 1, a custom colour (x, X: its CMYK, name and tint) of CMYK 0 or tint 1."""
+    op, nums = tokens[-1], []
+    for t in tokens[:-1]:
+        try:
+            nums.append(float(t))
+        except ValueError:
+            pass
+    if op in (b"k", b"K"):
+        return len(nums) >= 4 and all(v == 0 for v in nums[-4:])
+    if op in (b"g", b"G"):
+        return bool(nums) and nums[-1] == 1
+    if op in (b"rg", b"RG"):
+        return len(nums) >= 3 and all(v == 1 for v in nums[-3:])
+    return len(nums) >= 5 and (nums[-1] == 1 or all(v == 0 for v in nums[-5:-1]))
 
 
 def painting_only(lines, keep):

@@ -241,5 +241,19 @@ class NearMarks(unittest.TestCase):
             sweep_page.NEAR_POINTS = keep
 
 
+class PaintedGroups(unittest.TestCase):
+    def test_a_header_drawn_first_and_the_background(self):
+        # The drawing's first settings (a line width among them) stand before a header drawn first: its glyphs
+        # are text; the paper-white background is no text.
+        white = b"0 0 0 0 k\n0 w\n" + "\n".join(rect(0, 0, 60, 40)).encode() + b"\nf\n"
+        cases = [("a header drawn first", b"", [False, True]), ("the background drawn first", white, [True, False, True])]
+        for name, before, want in cases:
+            with self.subTest(case=name):
+                data = document("eps", glyph((10, 52, 14, 58)) + bar(10, 12, 11, 50))
+                data = data.replace(PROLOGUE, PROLOGUE + b"1 w 4 M\n" + before)
+                _, groups = sweep_page.painted_groups(data)
+                self.assertEqual([g.mark for g in groups], want)
+
+
 if __name__ == "__main__":
     unittest.main()
