@@ -123,9 +123,10 @@ without its frame and header reads: the main data and the add-on by ZXingReader,
 modules drawn by tools/gs1_component.py); CHECK (a wrong check digit written, or its refusal naming another
 digit; each limit another refusal names must refuse it still, and is taken with the right digit).  A refusal
 must name limits each of which, taken, builds clean (LIMIT), and at a text size set by hand a text size where
-a smaller one builds clean (MISSED).  One line per fault, KIND, the case and the note, under it the command
-that makes the export again; the summary counts the exports, those written, clean, refused (for a wrong check
-digit, naming limits, those limits retaken and clean) and the faults by kind with the names behind each.
+a smaller one builds clean (MISSED).  One line per fault: KIND, the case, the note and, after a '|', the
+command that makes the export again; the summary counts the exports, those written, clean, refused (for a
+wrong check digit, naming limits, those limits retaken and clean) and the faults by kind with the names behind
+each.
 Exit status 1 when any export has a fault or an error.
 """
 import argparse
@@ -2617,7 +2618,8 @@ def data_parts_read(case, path, tmp):
     if sweep_types.data_class(name)[3]:
         reads = []
         d = read_dpi(path)
-        for dpi in (d, min(1200, 2 * d)):
+        # zxing-cpp misses a long symbol at one resolution and reads it at another: three are tried.
+        for dpi in dict.fromkeys((d, max(72, d // 2), min(1200, 2 * d))):
             reads = read_render(path, tmp, dpi) or []
             if reads:
                 break
@@ -2651,7 +2653,9 @@ def data_parts_read(case, path, tmp):
 
 def read_as_typed(name, typed, read):
     """Whether a reading carries the data typed (check digits and leading zeros aside; a UPC-E reading the
-    UPC-A number typed)."""
+    UPC-A number typed; an add-on read after a blank left out)."""
+    if name in ADDON_NAMES:
+        read = read.split(" ")[0]
     if name in ("UPC E", "UPC E 8 Digit") and re.fullmatch(r"\d{8}", read):
         whole = sweep_types.upce_expand(read[:7])
         return whole in (typed[:11], sweep_types.upce_expand(typed[:7]) if len(typed) in (7, 8) else None)
@@ -2857,7 +2861,7 @@ def pairwise_main(a, ludmark):
             results.append(res)
             if res["status"] not in ("ok", "REF") or a.show:
                 for kind, note in res["faults"] or [(res["status"], res["note"])]:
-                    print("%-7s %s  %s\n        %s" % (kind, res["label"], note, res["command"]), flush=True)
+                    print("%-7s %s  %s  | %s" % (kind, res["label"], note, res["command"]), flush=True)
     for line in pairwise_summary(results):
         print(line)
     return 1 if any(r["faults"] or r["status"] == "ERR" for r in results) else 0

@@ -431,6 +431,7 @@ class CompositeRows(unittest.TestCase):
 class Readings(unittest.TestCase):
     def test_upc_e_reads_its_upc_a_number(self):
         cases = [("UPC E", "02900000417", "02941707", True), ("UPC E", "02900000418", "02941707", False),
+                 ("UPC E", "07200000996", "07299603 43760", True),
                  ("UPC E 8 Digit", "0291417", "02914176", True), ("EAN 13", "502914177763", "5029141777638", True),
                  ("EAN 13", "502914177763", "5029141777645", False),
                  # Code 39 read without its full-ASCII table, Code 32 in base 32 ('A' only shown).
