@@ -2437,14 +2437,25 @@ def inside_of(item, line, side):
             "right": line[0] - item[2]}[side]
 
 
+def frame_centre(drawn):
+    """The middle of the lines drawn round the symbol (a box's, bearer bars', end bars', gauges', cut marks':
+    the side of each line toward it is its inner one), or of the bars where the lines stand on one side."""
+    middle = lambda boxes: (sum(box_of([(q[0], q[1]) for q in boxes] + [(q[2], q[3]) for q in boxes])[k::2]) / 2
+                            for k in (0, 1))
+    if drawn.lines:
+        centre = tuple(middle(drawn.lines))
+        if len({line_side(q, centre) for q in drawn.lines}) > 1:
+            return centre
+    return tuple(middle(drawn.bars)) if drawn.bars else (0.0, 0.0)
+
+
 def bars_past_lines(drawn):
     """(how far, a note) of the bar that stands farthest past a line's inner edge (a frame's, a bearer bar's,
-    an end bar's, a gauge's), the side of the line toward the bars' middle being its inner one; None when
-    every bar stands inside."""
+    an end bar's, a gauge's, a cut mark's), the side of the line toward the frame's middle being its inner one;
+    None when every bar stands inside."""
     if not drawn.bars or not drawn.lines:
         return None
-    whole = box_of([(q[0], q[1]) for q in drawn.bars] + [(q[2], q[3]) for q in drawn.bars])
-    centre = ((whole[0] + whole[2]) / 2, (whole[1] + whole[3]) / 2)
+    centre = frame_centre(drawn)
     worst = None
     for line in drawn.lines:
         side = line_side(line, centre)
@@ -2484,8 +2495,7 @@ def addon_clearance(drawn, count):
     marks = [m for m in drawn.indicators if m[0] >= span[0]]
     if not digits:
         return ()
-    whole = box_of([(q[0], q[1]) for q in drawn.bars] + [(q[2], q[3]) for q in drawn.bars])
-    centre = ((whole[0] + whole[2]) / 2, (whole[1] + whole[3]) / 2)
+    centre = frame_centre(drawn)
     found = []
     # A digit stands half a point clear; the light-margin mark (a mark itself) off the lines.
     for item, what, need in [(g, "digit", CLEAR) for g in digits] + [(m, "light-margin mark", 0.0) for m in marks]:

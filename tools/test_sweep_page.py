@@ -369,6 +369,8 @@ class Geometry(unittest.TestCase):
                                                     ("ring", ((0, 0, 60, 60), (2, 2, 58, 58)))], "", ["FRAME"]),
         ("a bar past a box's lower line", MAIN + [("bar", (18, 12, 19, 50)),
                                                  ("ring", ((0, 16, 60, 60), (2, 18, 58, 58)))], "", ["FRAME"]),
+        ("bars mostly under a box's lower line", [("bar", (10, 2, 11, 30)), ("bar", (12, 2, 14, 30)),
+                                                 ("ring", ((0, 20, 60, 60), (2, 22, 58, 58)))], "", ["FRAME"]),
         ("bars standing on bearer bars", MAIN + [("fill", (0, 10, 60, 12)), ("fill", (0, 50, 60, 52))], "", []),
         ("a bar into an end bar", MAIN + [("stroke", (((10.5, 12), (10.5, 50)), 1.2))], "", ["FRAME"]),
         ("an end bar beside the bars", MAIN + [("stroke", (((4, 12), (4, 50)), 2))], "", []),
