@@ -2438,15 +2438,22 @@ def inside_of(item, line, side):
 
 
 def frame_centre(drawn):
-    """The middle of the lines drawn round the symbol (a box's, bearer bars', end bars', gauges', cut marks':
-    the side of each line toward it is its inner one), or of the bars where the lines stand on one side."""
-    middle = lambda boxes: (sum(box_of([(q[0], q[1]) for q in boxes] + [(q[2], q[3]) for q in boxes])[k::2]) / 2
-                            for k in (0, 1))
-    if drawn.lines:
-        centre = tuple(middle(drawn.lines))
-        if len({line_side(q, centre) for q in drawn.lines}) > 1:
-            return centre
-    return tuple(middle(drawn.bars)) if drawn.bars else (0.0, 0.0)
+    """The middle of the lines drawn round the symbol, the side of each line toward it being its inner one: across,
+    of the upright lines (a box's sides, end bars, gauges, cut marks' arms, a bracket's sides) where they stand
+    on both sides of it; up, of the level ones (a box's, bearer bars', cut marks' arms) alike; else the middle
+    of the bars (which a postal symbol's may mostly stand past)."""
+    def middle(boxes, k):
+        return (min(q[k] for q in boxes) + max(q[k + 2] for q in boxes)) / 2
+
+    centre = []
+    for k, level in ((0, False), (1, True)):
+        lines = [q for q in drawn.lines if (q[2] - q[0] >= q[3] - q[1]) == level]
+        at = middle(lines, k) if lines else None
+        if at is None or not (any((q[k] + q[k + 2]) / 2 < at for q in lines) and
+                              any((q[k] + q[k + 2]) / 2 > at for q in lines)):
+            at = middle(drawn.bars, k) if drawn.bars else 0.0
+        centre.append(at)
+    return tuple(centre)
 
 
 def bars_past_lines(drawn):

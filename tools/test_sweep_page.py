@@ -371,6 +371,10 @@ class Geometry(unittest.TestCase):
                                                  ("ring", ((0, 16, 60, 60), (2, 18, 58, 58)))], "", ["FRAME"]),
         ("bars mostly under a box's lower line", [("bar", (10, 2, 11, 30)), ("bar", (12, 2, 14, 30)),
                                                  ("ring", ((0, 20, 60, 60), (2, 22, 58, 58)))], "", ["FRAME"]),
+        # A small EAN's bracket round its bars, under bearer bars as wide as a header wider than the symbol.
+        ("a bracket round the bars between wide bearer bars",
+         [("bar", (16.5, 12, 30.85, 46)), ("fill", (0, 0, 95, 12)), ("fill", (0, 48, 95, 60)),
+          ("stroke", (((15, 30), (15, 47), (32, 47), (32, 30)), 1))], "", []),
         ("bars standing on bearer bars", MAIN + [("fill", (0, 10, 60, 12)), ("fill", (0, 50, 60, 52))], "", []),
         ("a bar into an end bar", MAIN + [("stroke", (((10.5, 12), (10.5, 50)), 1.2))], "", ["FRAME"]),
         ("an end bar beside the bars", MAIN + [("stroke", (((4, 12), (4, 50)), 2))], "", []),
