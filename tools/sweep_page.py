@@ -2393,7 +2393,8 @@ def ink_rects(group):
 class Drawn:
     """The geometry of a written export, as drawn: its bars and modules (rectangles), its glyphs (boxes), the
     light-margin marks (boxes), the rectangles of every other mark's ink (frames, bearer bars, end bars,
-    gauges, cut marks: the lines), and its page (x0, y0, x1, y1); paper-white paints are left out."""
+    gauges, cut marks, a bracket: the lines; those but the cut marks, whose trim may cut up to a point of
+    what is drawn, are the frame lines), and its page (x0, y0, x1, y1); paper-white paints are left out."""
 
     def __init__(self, path):
         with open(path, "rb") as f:
@@ -2405,7 +2406,31 @@ class Drawn:
         marks = [g for g in inked if g.mark and not g.bar]
         self.indicators = [g.box for g in marks if is_indicator(g.subpaths)]
         self.lines = [q for g in marks if not is_indicator(g.subpaths) for q in ink_rects(g)]
+        self.frame_lines = [q for g in marks if not is_indicator(g.subpaths) and not is_cut_mark(g)
+                            for q in ink_rects(g)]
         self.page = pdf_box(data)[0] if data.startswith(b"%PDF") else eps_box(data)
+
+
+def is_cut_mark(group):
+    """Whether a mark is a cut mark: stroked arms at a right angle (a path of three points)."""
+    paths = [p for p in group.subpaths if p]
+    return group.stroked and bool(paths) and all(
+        len(p) == 3 and (p[0][0] == p[1][0]) != (p[0][1] == p[1][1]) and (p[1][0] == p[2][0]) != (p[1][1] == p[2][1])
+        and (p[0][0] == p[1][0]) != (p[1][0] == p[2][0]) for p in paths)
+
+
+def design_lines(drawn):
+    """The lines of a drawing, each by where it stands across the bars: whether it is level, its left and right
+    edges from the bars' left edge and, level, its thickness, to a hundredth of a point (its height and length
+    follow the bars' height, which a frame shortens).  To tell the lines of the design itself (a small EAN's
+    bracket) in the same export with a frame, whose lines stand off the bars."""
+    return {line_place(drawn, q) for q in drawn.frame_lines} if drawn.bars else set()
+
+
+def line_place(drawn, q):
+    x0 = min(b[0] for b in drawn.bars)
+    level = q[2] - q[0] >= q[3] - q[1]
+    return level, round(q[0] - x0, 2), round(q[2] - x0, 2), round(q[3] - q[1], 2) if level else None
 
 
 def box_gap(a, b):
@@ -2437,7 +2462,7 @@ def inside_of(item, line, side):
             "right": line[0] - item[2]}[side]
 
 
-def frame_centre(drawn):
+def frame_centre(drawn, lines):
     """The middle of the lines drawn round the symbol, the side of each line toward it being its inner one: across,
     of the upright lines (a box's sides, end bars, gauges, cut marks' arms, a bracket's sides) where they stand
     on both sides of it; up, of the level ones (a box's, bearer bars', cut marks' arms) alike; else the middle
@@ -2447,24 +2472,24 @@ def frame_centre(drawn):
 
     centre = []
     for k, level in ((0, False), (1, True)):
-        lines = [q for q in drawn.lines if (q[2] - q[0] >= q[3] - q[1]) == level]
-        at = middle(lines, k) if lines else None
-        if at is None or not (any((q[k] + q[k + 2]) / 2 < at for q in lines) and
-                              any((q[k] + q[k + 2]) / 2 > at for q in lines)):
+        these = [q for q in lines if (q[2] - q[0] >= q[3] - q[1]) == level]
+        at = middle(these, k) if these else None
+        if at is None or not (any((q[k] + q[k + 2]) / 2 < at for q in these) and
+                              any((q[k] + q[k + 2]) / 2 > at for q in these)):
             at = middle(drawn.bars, k) if drawn.bars else 0.0
         centre.append(at)
     return tuple(centre)
 
 
-def bars_past_lines(drawn):
+def bars_past_lines(drawn, lines):
     """(how far, a note) of the bar that stands farthest past a line's inner edge (a frame's, a bearer bar's,
     an end bar's, a gauge's, a cut mark's), the side of the line toward the frame's middle being its inner one;
-    None when every bar stands inside."""
-    if not drawn.bars or not drawn.lines:
+    None when every bar stands inside.  `lines`: the frame's lines."""
+    if not drawn.bars or not lines:
         return None
-    centre = frame_centre(drawn)
+    centre = frame_centre(drawn, lines)
     worst = None
-    for line in drawn.lines:
+    for line in lines:
         side = line_side(line, centre)
         for bar in drawn.bars:
             inside = inside_of(bar, line, side)
@@ -2502,7 +2527,7 @@ def addon_clearance(drawn, count):
     marks = [m for m in drawn.indicators if m[0] >= span[0]]
     if not digits:
         return ()
-    centre = frame_centre(drawn)
+    centre = frame_centre(drawn, drawn.lines)
     found = []
     # A digit stands half a point clear; the light-margin mark (a mark itself) off the lines.
     for item, what, need in [(g, "digit", CLEAR) for g in digits] + [(m, "light-margin mark", 0.0) for m in marks]:
@@ -2550,13 +2575,16 @@ def ink_past_page(drawn):
     return worst
 
 
-def geometry_faults(path, addon):
-    """The faults the geometry of a written export shows: FRAME (a bar past a line's inner edge), ADDON (with
-    an add-on, its digits typed: a digit under half a point from a bar or a line, the add-on not found), OUT
-    (ink outside the page), as (kind, note) pairs."""
+def geometry_faults(path, addon, own):
+    """The faults the geometry of a written export shows: FRAME (a bar past the inner edge of a line the frame
+    draws: not one of `own`, the design's own lines (design_lines), and none where it is None: no frame),
+    ADDON (with an add-on, its digits typed: a digit under half a point from a bar or a line, the add-on not
+    found), NEAR (a glyph under half a point from a bar or a line), OUT (ink outside the page), as (kind,
+    note) pairs."""
     drawn = Drawn(path)
     found = []
-    past = bars_past_lines(drawn)
+    frame = [] if own is None else [q for q in drawn.frame_lines if q not in own_lines(drawn, own)]
+    past = bars_past_lines(drawn, frame)
     if past:
         found.append(("FRAME", past[1]))
     if addon:
@@ -2574,6 +2602,14 @@ def geometry_faults(path, addon):
     if out:
         found.append(("OUT", out[1]))
     return found
+
+
+def own_lines(drawn, own):
+    """The lines of a drawing that stand where the same design without its frame draws lines (`own`, as
+    design_lines gives them)."""
+    if not drawn.bars or not own:
+        return set()
+    return {q for q in drawn.frame_lines if line_place(drawn, q) in own}
 
 
 def pair_failure(check):
@@ -2712,11 +2748,11 @@ def module_rows(bars):
     return rows
 
 
-def without_frame(args):
-    """The export's arguments without its frame (the words of FRAME_WORDS, CutMarks, Line= and Inset=) and its
-    header."""
+def without_frame(args, header=False):
+    """The export's arguments without its frame (the words of FRAME_WORDS, CutMarks, Line= and Inset=) and, but
+    with `header`, its header."""
     out = list(args)
-    if "--header" in out:
+    if "--header" in out and not header:
         i = out.index("--header")
         del out[i:i + 2]
     if "--options" in out:
@@ -2728,6 +2764,16 @@ def without_frame(args):
         else:
             del out[i:i + 2]
     return out
+
+
+def frame_free_lines(ludmark, tmp, args):
+    """The lines the same export draws without its frame (design_lines), None where it has no frame, an empty
+    set where that export is not written."""
+    bare = without_frame(args, header=True)
+    if bare == args:
+        return None
+    kind, path, _ = hand_export(ludmark, tmp, bare)
+    return design_lines(Drawn(path)) if kind == "written" else set()
 
 
 def text_line_follows(ludmark, tmp, args, path):
@@ -2793,9 +2839,10 @@ def pair_case_result(job):
         for path, again in exports:
             if path in checks:
                 checks[path].automatic = not text_size_of(again)
-        for path in written:
+        exports += [(v[1], with_size(args, t)) for t, v in smaller if v[0] == "written"]
+        for path, again in exports:
             if path in checks and not checks[path].error:
-                checks[path].geometry = geometry_faults(path, case["addon"])
+                checks[path].geometry = geometry_faults(path, case["addon"], frame_free_lines(ludmark, tmp, again))
         if kind == "written":
             check = checks.get(got)
             if check is None or check.error:

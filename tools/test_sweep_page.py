@@ -346,11 +346,16 @@ def pdf_doc(lines, page):
     return out + b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
 
 
-def geometry(kind, marks, addon=""):
+def geometry(kind, marks, addon="", own=frozenset()):
+    """The kinds of fault geometry_faults finds in a document of `marks`, its lines all the frame's (or those of
+    `own`, a document of the design without its frame, the design's)."""
     with tempfile.TemporaryDirectory(prefix="test-sweep-page-") as tmp:
         path = os.path.join(tmp, "doc." + ("pdf" if kind == "pdf" else "eps"))
+        if own:
+            sweep_page.write(path, frame_doc(kind, own))
+            own = sweep_page.design_lines(sweep_page.Drawn(path))
         sweep_page.write(path, frame_doc(kind, marks))
-        return [k for k, _ in sweep_page.geometry_faults(path, addon)]
+        return [k for k, _ in sweep_page.geometry_faults(path, addon, set(own))]
 
 
 # A main symbol of three bars and a two-digit add-on of seven bars after a wide space.
@@ -392,6 +397,9 @@ class Geometry(unittest.TestCase):
         ("a header over the add-on does not stand for its digits", MAIN + ADDON + [
             ("glyph", (28, 45, 32, 50)), ("glyph", (36, 45, 40, 50)), ("glyph", (30, 55, 34, 58.5))], "12", []),
         ("no add-on drawn", MAIN + [("glyph", (28, 45, 32, 50))], "12", ["ADDON"]),
+        # Cut marks trim on the whole point inside the edge: a trim may cut up to a point of what is drawn.
+        ("a cut mark's corner over the bars' corner", MAIN + [("stroke", (((16.5, 40), (16.5, 50.5), (26, 50.5)), 1))],
+         "", []),
         ("a stroke's butt end on the page's edge", MAIN + [("stroke", (((1, 0), (1, 60)), 2))], "", []),
         ("a line past the page", MAIN + [("fill", (-2, 0, 1, 60))], "", ["OUT"]),
     ]
@@ -402,11 +410,27 @@ class Geometry(unittest.TestCase):
                 with self.subTest(kind=kind, case=name):
                     self.assertEqual(geometry(kind, marks, addon), want)
 
+    def test_the_designs_own_lines_are_no_frame(self):
+        # A level stroke across the bars' top half that the design draws without its frame too (a bracket), and
+        # then a frame: the bars stand past the stroke's "inner" edge, which is no frame line.
+        bracket = [("stroke", (((9, 30), (9, 52), (18, 52), (18, 30)), 1)), ("stroke", (((9, 31), (18, 31)), 1))]
+        framed = MAIN + bracket + [("ring", ((0, 0, 60, 60), (2, 2, 58, 58)))]
+        for kind in ("eps", "pdf"):
+            with self.subTest(kind=kind):
+                self.assertEqual(geometry(kind, framed), ["FRAME"])
+                self.assertEqual(geometry(kind, framed, own=MAIN + bracket), [])
+                # Without the frame the bars are taller, and the bracket round their upper half stands higher.
+                taller = [("bar", (10, 12, 11, 56)), ("bar", (12, 12, 14, 56)), ("bar", (16, 12, 17, 56))]
+                higher = [("stroke", (((9, 34), (9, 58), (18, 58), (18, 34)), 1)),
+                          ("stroke", (((9, 35), (18, 35)), 1))]
+                self.assertEqual(geometry(kind, framed, own=taller + higher), [])
+
     def test_a_header_drawn_first_and_the_background(self):
         # The drawing's first settings (a line width among them) stand before a header drawn first: its glyphs
         # are text; the paper-white background is no text.
         white = b"0 0 0 0 k\n0 w\n" + "\n".join(rect(0, 0, 60, 40)).encode() + b"\nf\n"
-        cases = [("a header drawn first", b"", [False, True]), ("the background drawn first", white, [True, False, True])]
+        cases = [("a header drawn first", b"", [False, True]),
+                 ("the background drawn first", white, [True, False, True])]
         for name, before, want in cases:
             with self.subTest(case=name):
                 data = document("eps", glyph((10, 52, 14, 58)) + bar(10, 12, 11, 50))
