@@ -12,6 +12,7 @@ file rendered on a page grown by a margin, and any ink outside the declared box 
     tools/sweep_page.py --fonts [--types NAMES] [--saves eps,pdf] [FRAME ...]   # the text clear in every font
     tools/sweep_page.py --hand-sizes [--all-types | --types NAMES] [--text-sizes 1,5,auto] [--text-fonts own,OCRB]
                         [--data DATA] [--saves ps,pdf] [FRAME ...]   # text sizes set by hand, every name
+    tools/sweep_page.py --pairwise SEED [--types NAMES] [--cases N] [--list]   # every pair of option values
 
 An EPS or PostScript file is rendered with Ghostscript twice: with -dEPSCrop, which must give no error,
 and without it, moved by the margin on a page that much larger than its %%BoundingBox, so that ink
@@ -102,12 +103,38 @@ size not below the one set, or one that, taken, is refused or fails a check), OT
 height, bands that do not fit; listed by kind in the summary, not a failure) or ERR (no file and no single
 alert, a crash, a render that fails).  The summary gives the exact counts and names the types behind each
 fault; exit status 1 when any line is ON, OVER, LIMIT or ERR.
+
+--pairwise SEED builds a covering set of cases (deterministic for the seed) in which every value of each of
+nine dimensions meets every value of every other at least once: the code-type name (every name of README.md, or
+--types), the data part (none, an add-on of 2 or of 5 digits, a composite part, a wrong check digit; only where
+the name takes one), the frame (none, box, thinBox, box with Line=1.5, parallels, thinParallels, EndBars with a
+line, HGauges, CutMarks, box with CutMarks, box with an Inset), the header (none, one line), the text size
+(automatic, or set by hand in one of four bands from 1 to 40 points), the font (the type's own, Courier,
+OCRB, DejaVu Sans, Nimbus Sans, one not installed), the size (five bands from 10 to 1000 %, drawn with up to
+two decimals), the height (the type's own, short, tall) and the export word (EPS, PDF).  Each export is judged
+whole.  A written file as --random-sizes judges it (TEXT: a text pixel on a mark; OVER: glyphs overlapping;
+CLOSE: glyphs side by side under a quarter point apart at a size set by hand; PAGE: a page past 14400 points)
+and by its drawing: FRAME (a bar or module past the inner edge of a frame's, bearer bar's, end bar's or
+gauge's line), ADDON (an add-on digit under half a point from a bar or a line, or past a line; the light-
+margin mark after the add-on on a line), NEAR (a glyph under half a point from a bar, a module or a line), OUT
+(ink outside the page); SIZE (a text size set by hand writes the same drawing as the size a point below, while
+the text line draws glyphs); READ (a data part read otherwise than typed, or not read where the same export
+without its frame and header reads: the main data and the add-on by ZXingReader, a composite part from the
+modules drawn by tools/gs1_component.py); CHECK (a wrong check digit written, or its refusal naming another
+digit; each limit another refusal names must refuse it still, and is taken with the right digit).  A refusal
+must name limits each of which, taken, builds clean (LIMIT), and at a text size set by hand a text size where
+a smaller one builds clean (MISSED).  One line per fault: KIND, the case, the note and, after a '|', the
+command that makes the export again; the summary counts the exports, those written, clean, refused (for a
+wrong check digit, naming limits, those limits retaken and clean) and the faults by kind with the names behind
+each.
+Exit status 1 when any export has a fault or an error.
 """
 import argparse
 import concurrent.futures
 import os
 import random
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -115,6 +142,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
+import gs1_component  # noqa: E402  (the element string of a composite part's rows)
 import sweep_types  # noqa: E402  (the code-type names and their data classes)
 
 TYPES = [
@@ -534,30 +562,41 @@ class PaintGroup:
         self.paints, self.mark, self.parts = paints, mark, parts
         xs, ys = [p[0] for p in points], [p[1] for p in points]
         self.box = (min(xs), min(ys), max(xs), max(ys)) if points else None
+        # Set by painted_groups: a bar or module (fifteen decimals), stroked, the line width, and whether it
+        # is painted in paper white (the background), and the points of each subpath in order.
+        self.bar = self.stroked = self.white = False
+        self.width, self.subpaths = 0.0, []
 
 
 def painted_groups(data):
     """(the lines of an EPS, PostScript or PDF export of this program with their line ends, its painted
     groups in the order drawn).  A group is told a mark by what only the marks have: bars and modules are
-    written with fifteen decimals, frames and boxes follow a line-width setting, bearer and end bars, cut
-    marks and brackets are stroked, and the gauges and light-margin marks have shapes of their own; every
-    other group is a glyph outline (the text line, the header, the add-on digits, font text and built-in
-    characters alike)."""
+    written with fifteen decimals, frames and boxes follow a line-width setting (one set after a paint: the
+    settings a drawing starts with stand before a header drawn first too), bearer and end bars, cut marks and
+    brackets are stroked, the gauges and light-margin marks have shapes of their own, and the background is
+    paper white; every other group is a glyph outline (the text line, the header, the add-on digits, font
+    text and built-in characters alike)."""
     lines = re.split(rb"(\r\n|\r|\n)", data)
     groups = []
     group_paints, subpaths, decimals, stroked, points, parts = [], [], 0, False, [], []
     compound = 0
-    after_width = False  # a line width was set and no colour has followed a paint since
+    # A line width was set after a paint (not the drawing's first settings, which stand before its first
+    # glyph too) and no colour has followed a paint since.
+    after_width = painted = False
     painted_since_width = False
+    width, fill_white, stroke_white, white = 0.0, False, False, True
 
     def close_group():
-        nonlocal group_paints, subpaths, decimals, stroked, points, parts
+        nonlocal group_paints, subpaths, decimals, stroked, points, parts, white
         if group_paints:
-            mark = stroked or after_width or decimals >= 10 or is_gauge(subpaths) or is_indicator(subpaths)
+            mark = stroked or after_width or decimals >= 10 or white or is_gauge(subpaths) or is_indicator(subpaths)
             boxes = [(min(x for x, _ in q), min(y for _, y in q), max(x for x, _ in q), max(y for _, y in q))
                      for q in parts if q]
-            groups.append(PaintGroup(group_paints, mark, points, boxes))
+            g = PaintGroup(group_paints, mark, points, boxes)
+            g.bar, g.stroked, g.white, g.width, g.subpaths = decimals >= 10, stroked, white, width, subpaths
+            groups.append(g)
         group_paints, subpaths, decimals, stroked, points, parts = [], [], 0, False, [], []
+        white = True
 
     for k in range(0, len(lines), 2):
         line = lines[k].strip()
@@ -593,16 +632,47 @@ def painted_groups(data):
         if line in PAINTS:
             group_paints.append(k)
             stroked = stroked or line in STROKES
-            painted_since_width = True
+            # Ink unless every paint of the group is paper white (a fill, a stroke, or both).
+            white = white and (line in STROKES or fill_white) and (line not in STROKES or stroke_white)
+            painted_since_width = painted = True
             if compound == 0:
                 close_group()
             continue
         if b"w" in tokens:
-            after_width, painted_since_width = True, False
+            after_width, painted_since_width = painted, False
+            at = tokens.index(b"w")
+            try:
+                width = float(tokens[at - 1]) if at else width
+            except ValueError:
+                pass
         if op in COLOUR_OPS and painted_since_width:
             after_width = False
+        if op in COLOUR_OPS:
+            paper = paper_white(tokens)
+            if op in (b"k", b"x", b"g", b"rg"):
+                fill_white = paper
+            else:
+                stroke_white = paper
     close_group()
     return lines, groups
+
+
+def paper_white(tokens):
+    """Whether a colour setting (its tokens, the operator last) is paper white: CMYK all 0, a grey or RGB
+    of 1, a custom colour (x, X: its CMYK, name and tint) of CMYK 0 or tint 1."""
+    op, nums = tokens[-1], []
+    for t in tokens[:-1]:
+        try:
+            nums.append(float(t))
+        except ValueError:
+            pass
+    if op in (b"k", b"K"):
+        return len(nums) >= 4 and all(v == 0 for v in nums[-4:])
+    if op in (b"g", b"G"):
+        return bool(nums) and nums[-1] == 1
+    if op in (b"rg", b"RG"):
+        return len(nums) >= 3 and all(v == 1 for v in nums[-3:])
+    return len(nums) >= 5 and (nums[-1] == 1 or all(v == 0 for v in nums[-5:-1]))
 
 
 def painting_only(lines, keep):
@@ -1385,19 +1455,12 @@ def hand_name_results(job):
                 n = int(named.group(2))
                 row["retake"] = n
                 row["least"] = named.group(1) == "no less than"
-                key = (frame, save, mag, header)
-                if 1 <= n and n != size and n not in retakes.setdefault(key, {}):
-                    retakes[key][n] = hand_export(ludmark, tmp, with_size(args, n))
-                row["frame_save"] = key
+                row["taken"] = [(with_size(args, n), "FSize=%d" % n)]
+                if 1 <= n and n != size:
+                    retaken(ludmark, tmp, retakes, row["taken"])
             rows.append(row)
         written = [r["got"] for r in rows if r["kind"] == "written"]
-        written += [v[1] for by in retakes.values() for v in by.values() if v[0] == "written"]
-        checks = {}
-        for pdf in (False, True):
-            batch = [p for p in written if p.upper().endswith(".PDF") == pdf]
-            prepared = [prepare_check(p, tmp, "x%d-" % i) for i, p in enumerate(batch)]
-            for p, got in zip(batch, render_checks(prepared, tmp, dpi)):
-                checks[p] = got
+        checks = written_checks(written + taken_written(retakes), tmp, dpi)
         return [hand_row(r, checks, retakes) + (name, whole_lines(r, checks)) for r in rows]
 
 
@@ -1413,6 +1476,36 @@ def without_close(check):
     return "+".join(p for p in check.failure().split("+") if p and p != "CLOSE")
 
 
+def retaken(ludmark, tmp, retakes, taken):
+    """Exports each limit a refusal named, taken (limit_taken's pairs of arguments and note), once for
+    every list of arguments: retakes maps the arguments (a tuple) to hand_export's answer."""
+    for again, _ in taken:
+        if tuple(again) not in retakes:
+            retakes[tuple(again)] = hand_export(ludmark, tmp, again)
+
+
+def taken_written(retakes):
+    """The files the limits taken wrote."""
+    return [v[1] for v in retakes.values() if v[0] == "written"]
+
+
+def written_checks(paths, tmp, dpi, scaled=False):
+    """{path: its Checked} of written exports, rendered at `dpi` (scaled: lower where the page would take
+    more than CELL_PIXELS pixels; the check then holds the resolution and the page), PostScript and PDF in
+    a Ghostscript run each per resolution."""
+    at = {}
+    for path in paths:
+        at.setdefault((cell_dpi(path, dpi) if scaled else dpi, path.upper().endswith(".PDF")), []).append(path)
+    checks = {}
+    for (d, _), batch in sorted(at.items()):
+        prepared = [prepare_check(p, tmp, "x%d-%d-" % (d, i)) for i, p in enumerate(batch)]
+        for p, got in zip(batch, render_checks(prepared, tmp, d)):
+            got.dpi = d
+            got.page = page_of(p)
+            checks[p] = got
+    return checks
+
+
 def retake_fault(retake, checks, what, alert, failure, describe):
     """What is wrong with a limit a refusal named (`what`, as "FSize=12"), taken: refused, failed, not
     rendered or written with a fault (`failure` of its check, told by `describe`); None when it builds
@@ -1425,6 +1518,16 @@ def retake_fault(retake, checks, what, alert, failure, describe):
         return "%s is not rendered (%s) after: %s" % (what, check.error if check else "?", alert)
     if failure(check):
         return "%s is written %s (%s) after: %s" % (what, failure(check), describe(check), alert)
+    return None
+
+
+def limits_fault(taken, retakes, checks, alert, failure, describe):
+    """The first fault of the limits a refusal named (limit_taken's pairs), each taken and exported by
+    retaken: refused, failed, not rendered or written with a fault; None when each builds clean."""
+    for again, note in taken:
+        bad = retake_fault(retakes[tuple(again)], checks, note, alert, failure, describe)
+        if bad:
+            return bad
     return None
 
 
@@ -1448,10 +1551,10 @@ def hand_row(r, checks, retakes):
             return "LIMIT", r["label"], "names %d points, not a size above the one set: %s" % (n, alert)
     elif n < 1 or (r["size"] and n >= r["size"]):
         return "LIMIT", r["label"], "names %d points, not a size below the one set: %s" % (n, alert)
-    retake = retakes[r["frame_save"]][n]
-    bad = retake_fault(retake, checks, "FSize=%d" % n, alert, without_close, lambda c: c.note())
+    bad = limits_fault(r["taken"], retakes, checks, alert, without_close, lambda c: c.note())
     if bad:
         return "LIMIT", r["label"], bad
+    retake = retakes[tuple(r["taken"][0][0])]
     return "REF", r["label"], "FSize=%d builds clean (%s) after: %s" % (n, checks[retake[1]].note(), alert)
 
 
@@ -1801,71 +1904,81 @@ def hand_cell_results(job):
                    "text_size": text_size}
             if kind == "refused":
                 row["taken"] = limit_taken(got, args)
-                for again, _ in row["taken"]:
-                    if tuple(again) not in retakes:
-                        retakes[tuple(again)] = hand_export(ludmark, tmp, again)
-                # A refusal at a text size set by hand that names no text size: does a smaller one build?
-                # (The type's own size, refused alike without FSize=, is no size set by hand.)
-                if text_size > 1 and not any(n.startswith("FSize=") for _, n in row["taken"]):
-                    plain = hand_export(ludmark, tmp, without_text_size(args))
-                    if not (plain[0] == "refused" and plain[1] == got):
-                        row["smaller"] = [(t, hand_export(ludmark, tmp, with_size(args, t)))
-                                          for t in sorted({text_size - 1, text_size // 2}) if t >= 1]
+                retaken(ludmark, tmp, retakes, row["taken"])
+                row["smaller"] = smaller_sizes(ludmark, tmp, args, got, text_size, row["taken"])
             rows.append(row)
         written = [r["got"] for r in rows if r["kind"] == "written"]
-        written += [v[1] for v in retakes.values() if v[0] == "written"]
+        written += taken_written(retakes)
         written += [v[1] for r in rows for _, v in r.get("smaller", []) if v[0] == "written"]
-        checks, at = {}, {}
-        for path in written:
-            at.setdefault((cell_dpi(path, dpi), path.upper().endswith(".PDF")), []).append(path)
-        for (d, _), batch in sorted(at.items()):
-            prepared = [prepare_check(p, tmp, "x%d-%d-" % (d, i)) for i, p in enumerate(batch)]
-            for p, got in zip(batch, render_checks(prepared, tmp, d)):
-                got.dpi = d
-                got.page = page_of(p)
-                checks[p] = got
-        # A text size set that is the type's own is drawn as the type draws it, not held to the quarter
-        # point: the same drawing as without FSize=.  Glyphs drawn at a size of their own (a header at the
-        # automatic size) keep their extent at another text size set: only a pair one of which follows the
-        # size set is its matter.
+        checks = written_checks(written, tmp, dpi, scaled=True)
         exports = [(r["got"], r["args"]) for r in rows if r["kind"] == "written"]
         exports += [(v[1], list(k)) for k, v in retakes.items() if v[0] == "written"]
-        for path, args in exports:
-            check = checks.get(path)
-            size = text_size_of(args)
-            if not (check and check.close and size):
-                continue
-            kind, plain, _ = hand_export(ludmark, tmp, without_text_size(args))
-            if kind == "written" and same_drawing(plain, path):
-                check.own_size = True
-                continue
-            plain = plain if kind == "written" else None
-            kind, other = None, None
-            for near in (size + 1, size - 1):
-                if 1 <= near <= 999 and kind != "written":
-                    kind, other, _ = hand_export(ludmark, tmp, with_size(args, near))
-            if kind != "written" and plain:  # the automatic size, where no size beside it is written
-                kind, other = "written", plain
-            mine = export_glyph_boxes(path)
-            theirs = export_glyph_boxes(other) if kind == "written" else None
-            follows = None
-            if mine and theirs and len(mine) == len(theirs):
-                dims = lambda b: (round(b[2] - b[0], 4), round(b[3] - b[1], 4))
-                follows = {mine[i] for i in range(len(mine)) if dims(mine[i]) != dims(theirs[i])}
-            elif mine and kind != "written":
-                # No size beside it writes (the automatic design refused, the sizes above the largest too):
-                # the glyphs the same export without its text line draws alike (a header's) keep their
-                # own size.
-                kind, bare, _ = hand_export(ludmark, tmp, with_word(args, "noHumans"))
-                if kind == "written":
-                    at = lambda b: tuple(round(v, 3) for v in b)
-                    drawn = {at(b) for b in export_glyph_boxes(bare)}
-                    follows = {b for b in mine if at(b) not in drawn}
-            if follows is not None:
-                kept = [c for c in check.close if c[3] in follows or c[4] in follows]
-                check.own_glyphs = len(check.close) - len(kept)
-                check.close = kept
+        own_size_glyphs(ludmark, tmp, checks, exports)
         return [cell_row(r, checks, retakes, dpi) + (name,) for r in rows]
+
+
+def smaller_sizes(ludmark, tmp, args, alert, text_size, taken):
+    """A refusal at a text size set by hand that names no text size: the exports at the next smaller size and
+    at half the size, as (text size, hand_export's answer), to find whether a smaller one builds (the type's
+    own size, refused alike without FSize=, is no size set by hand); [] where none is asked."""
+    if text_size > 1 and not any(n.startswith("FSize=") for _, n in taken):
+        plain = hand_export(ludmark, tmp, without_text_size(args))
+        if not (plain[0] == "refused" and plain[1] == alert):
+            return [(t, hand_export(ludmark, tmp, with_size(args, t)))
+                    for t in sorted({text_size - 1, text_size // 2}) if t >= 1]
+    return []
+
+
+def missed_size(smaller, checks, failure):
+    """The first text size of smaller_sizes that builds clean (`failure` of its check empty), or None."""
+    for t, (kind, got, _) in smaller:
+        check = checks.get(got) if kind == "written" else None
+        if check and not check.error and not failure(check):
+            return t
+    return None
+
+
+def own_size_glyphs(ludmark, tmp, checks, exports):
+    """Sets apart, in the checks of written exports ((path, arguments) each), the glyphs side by side under a
+    quarter point apart that are no matter of the text size set.  A text size set that is the type's own is
+    drawn as the type draws it, not held to the quarter point: the same drawing as without FSize= (own_size).
+    Glyphs drawn at a size of their own (a header at the automatic size) keep their extent at another text
+    size set: only a pair one of which follows the size set is its matter (own_glyphs counts the others)."""
+    for path, args in exports:
+        check = checks.get(path)
+        size = text_size_of(args)
+        if not (check and check.close and size):
+            continue
+        kind, plain, _ = hand_export(ludmark, tmp, without_text_size(args))
+        if kind == "written" and same_drawing(plain, path):
+            check.own_size = True
+            continue
+        plain = plain if kind == "written" else None
+        kind, other = None, None
+        for near in (size + 1, size - 1):
+            if 1 <= near <= 999 and kind != "written":
+                kind, other, _ = hand_export(ludmark, tmp, with_size(args, near))
+        if kind != "written" and plain:  # the automatic size, where no size beside it is written
+            kind, other = "written", plain
+        mine = export_glyph_boxes(path)
+        theirs = export_glyph_boxes(other) if kind == "written" else None
+        follows = None
+        if mine and theirs and len(mine) == len(theirs):
+            dims = lambda b: (round(b[2] - b[0], 4), round(b[3] - b[1], 4))
+            follows = {mine[i] for i in range(len(mine)) if dims(mine[i]) != dims(theirs[i])}
+        elif mine and kind != "written":
+            # No size beside it writes (the automatic design refused, the sizes above the largest too):
+            # the glyphs the same export without its text line draws alike (a header's) keep their
+            # own size.
+            kind, bare, _ = hand_export(ludmark, tmp, with_word(args, "noHumans"))
+            if kind == "written":
+                at = lambda b: tuple(round(v, 3) for v in b)
+                drawn = {at(b) for b in export_glyph_boxes(bare)}
+                follows = {b for b in mine if at(b) not in drawn}
+        if follows is not None:
+            kept = [c for c in check.close if c[3] in follows or c[4] in follows]
+            check.own_glyphs = len(check.close) - len(kept)
+            check.close = kept
 
 
 def text_size_of(args):
@@ -1940,16 +2053,14 @@ def cell_row(r, checks, retakes, dpi):
         return cell_failure(got) or "ok", r["label"], cell_note(got, dpi) + own + (
             "; told: " + r["told"] if r["told"] else "")
     alert = r["got"]
-    for t, (kind, got, _) in r.get("smaller", []):
-        check = checks.get(got) if kind == "written" else None
-        if check and not check.error and not cell_failure(check):
-            return "MISSED", r["label"], "names no text size, and FSize=%d builds clean: %s" % (t, alert)
+    t = missed_size(r.get("smaller", []), checks, cell_failure)
+    if t is not None:
+        return "MISSED", r["label"], "names no text size, and FSize=%d builds clean: %s" % (t, alert)
     if not r["taken"]:
         return "LIMIT", r["label"], "names no limit: " + alert
-    for again, note in r["taken"]:
-        bad = retake_fault(retakes[tuple(again)], checks, note, alert, cell_failure, lambda c: cell_note(c, dpi))
-        if bad:
-            return "LIMIT", r["label"], bad
+    bad = limits_fault(r["taken"], retakes, checks, alert, cell_failure, lambda c: cell_note(c, dpi))
+    if bad:
+        return "LIMIT", r["label"], bad
     return "REF", r["label"], "%s build clean after: %s" % (", ".join(n for _, n in r["taken"]), alert)
 
 
@@ -2000,6 +2111,855 @@ def hand_cells_main(a, ludmark):
         shown = "" if st in ("ok", "REF") else " [" + ", ".join("%s (%d)" % kv for kv in sorted(names_by.items())) + "]"
         print("# %-16s %6d%s" % (st, len(by[st]), shown))
     return 1 if failures else 0
+
+
+# --pairwise SEED: the dimensions of a case.  The covering set meets every value of each dimension with every
+# value of every other in at least one case: the code-type name, the data part, the frame, the header, the text
+# size (automatic, or set by hand within one of the bands), the font (the type's own, four installed, one no font
+# has), the size (a band of percent, drawn with up to two decimals), the bar height and the export word.
+PAIR_PARTS = ["none", "add-on 2", "add-on 5", "composite", "wrong check digit"]
+# EndBars alone draws nothing (its line width is 0): it is swept with a line; Inset with the box it sets off.
+PAIR_FRAMES = ["", "box", "thinBox", "box,Line=1.5", "parallels", "thinParallels", "EndBars,Line=2", "HGauges",
+               "CutMarks", "box,CutMarks", "box,Inset=N"]
+PAIR_HEADERS = [False, True]
+PAIR_TEXT_SIZES = [None, (1, 5), (6, 12), (13, 24), (25, 40)]
+PAIR_FONTS = ["", "Courier", "OCRB", "DejaVu Sans", "Nimbus Sans", "NoSuchFont"]
+PAIR_SIZES = [(10, 25), (25, 60), (60, 150), (150, 400), (400, 1000)]
+PAIR_HEIGHTS = [None, (3, 12), (40, 150)]
+PAIR_SAVES = ["eps", "pdf"]
+PAIR_HEADER_TEXTS = ["Lot 42 / top", "HEAD 7", "Batch 7/15 x"]
+PAIR_COMPOSITES = ["(10)AB12", "(21)X7", "(17)261231(10)L4"]
+PAIR_INSETS = [0, 5, 12, 20]
+
+EAN13_FORMS = ("EAN-UCC 13", "EAN Presscode", "Halfords", "EAN 13 No Arrow", "Lwood", "Zerana", "Debenhams",
+               "Philip Morris 13", "EAN 13", "GS1 13")
+UPCA_FORMS = ("UPC A Old Style", "GAP", "UPC A American", "UPC A", "UPC 12", "GS1 12", "UPCA-UPC12-UCC12")
+BOOK_FORMS = ("ISBN -OCRB", "ISBN-13", "ISBN-13-10", "ISBN -OCRA", "ISMN", "ISSN -OCRB", "ISSN -NoText",
+              "ISSN -OCRA", "ISSN Text Below Addon")
+# The names that take an EAN/UPC add-on of 2 or 5 digits after '|', and those that take a composite part.
+ADDON_NAMES = EAN13_FORMS + BOOK_FORMS + UPCA_FORMS + ("UPC E", "UPC E 8 Digit")
+COMPOSITE_NAMES = ("Databar 14", "DataBar 14 Truncated", "DataBar Limited", "DataBar Expanded", "DataBar 14 Stacked",
+                   "Databar 14 Stacked Omnidirectional")
+# The names that take a check digit as typed and refuse a wrong one: the GS1 types in their element (01), and the
+# fixed-length numbers by how their check digit is worked out.
+GS1_ELEMENT_NAMES = ("GS1 128", "EAN 128", "DataBar Expanded", "GS1 DataMatrix", "CIPDatamaxtrix")
+MOD10_NAMES = (tuple(n for n in EAN13_FORMS if n != "Halfords") + UPCA_FORMS + (
+    "ISMN", "EAN-UCC 8", "EAN 8 No Arrows", "Wickes 8", "EAN 8", "GS1 8", "UPC E", "MotherCare 13", "MotherCare",
+    "MC", "MCare", "Plus Code", "Small EAN", "MS 7A", "MS 7B", "MS 7C", "ITF 14", "GS1 14", "ITF ICELAND",
+    "ITF ICELAND 3551", "GS1 14 As GS1 128", "SSCC 14", "SSCC 18 As GS1 128") +
+               tuple(n for n in COMPOSITE_NAMES if n != "DataBar Expanded"))
+CHECK_NAMES = MOD10_NAMES + GS1_ELEMENT_NAMES + (
+    "Halfords", "WH Smith 6 digit", "UPC E 8 Digit", "ISBN-13", "ISBN -OCRB", "ISBN-13-10", "ISBN -OCRA",
+    "ISSN -OCRB", "ISSN -NoText", "ISSN -OCRA", "ISSN Text Below Addon")
+
+
+def part_meant(name, part):
+    """Whether a data part means something for a code-type name (none always does)."""
+    return {"none": True, "add-on 2": name in ADDON_NAMES, "add-on 5": name in ADDON_NAMES,
+            "composite": name in COMPOSITE_NAMES, "wrong check digit": name in CHECK_NAMES}[part]
+
+
+def mod11_digit(digits, top):
+    """The mod-11 check digit of ISBN-10 (top 10) and ISSN (top 8): X for 10."""
+    v = (11 - sum((top - i) * int(d) for i, d in enumerate(digits)) % 11) % 11
+    return "X" if v == 10 else str(v)
+
+
+# The element strings a GS1 type's wrong check digit is swept in (the element first, alone, last, and (00) and
+# (02)): {b} stands for the thirteen digits before an (01) or (02)'s check digit, {s} for the seventeen of an
+# (00)'s, {c} for the check digit.
+GS1_CHECK_LAYOUTS = ["(01){b}{c}", "(01){b}{c}(10)AB12", "(10)AB12(01){b}{c}", "(00){s}{c}", "(02){b}{c}(37)12"]
+
+
+def gs1_check_layout(body, layout):
+    """(the element string before the check digit, after it, the right check digit) of a layout of
+    GS1_CHECK_LAYOUTS, its digits from a body (the first datum of the type's class: its (01) element's
+    digits, or its digits)."""
+    digits = re.match(r"\(01\)(\d{13})", body)
+    digits = digits.group(1) if digits else ("0" + re.sub(r"\D", "", body) + "0" * 13)[:13]
+    number = digits + "0000" if "{s}" in layout else digits
+    head, tail = layout.format(b=digits, s=number, c="\0").split("\0")
+    return head, tail, sweep_types.gs1_check(number)
+
+
+def check_digit(name, body):
+    """(the data typed before the check digit, the right check digit) of a name of CHECK_NAMES other than the
+    GS1 types (gs1_check_layout) for the body its class makes first."""
+    if name == "ISBN-13":
+        return body[:12], sweep_types.gs1_check(body[:12])
+    if name == "Halfords":
+        return body, sweep_types.gs1_check("5015025" + body)
+    if name == "WH Smith 6 digit":
+        return body, sweep_types.gs1_check("00" + body)
+    if name == "UPC E 8 Digit":
+        return body, sweep_types.gs1_check(sweep_types.upce_expand(body))
+    if name in ("ISBN -OCRB", "ISBN-13-10", "ISBN -OCRA"):
+        return body, mod11_digit(body, 10)
+    if name.startswith("ISSN"):
+        return body, mod11_digit(body, 8)
+    return body, sweep_types.gs1_check(body)
+
+
+def covering_set(sizes, allowed, seed, tries=6):
+    """A covering set over dimensions of `sizes` values each, as lists of value indices: every two values of
+    two dimensions that `allowed(i, a, j, b)` (i < j) lets meet stand together in at least one case, and
+    no case holds two that it does not.  Greedy: each case starts from a pair not yet covered whose value
+    meets the most such pairs, and gives every other dimension, in an order drawn, the value that covers
+    the most pairs not yet covered (ties drawn); of `tries` cases so built, the one that covers the most is
+    taken.  The same seed gives the same set."""
+    r = random.Random("covering/%s" % seed)
+    dims = range(len(sizes))
+    left = {(i, a, j, b) for i in dims for j in dims if i < j for a in range(sizes[i]) for b in range(sizes[j])
+            if allowed(i, a, j, b)}
+    count = {}
+    for i, a, j, b in left:
+        count[(i, a)] = count.get((i, a), 0) + 1
+        count[(j, b)] = count.get((j, b), 0) + 1
+
+    def key(i, a, j, b):
+        return (i, a, j, b) if i < j else (j, b, i, a)
+
+    def fits(case, j, b):
+        return all(allowed(*key(i, a, j, b)) for i, a in case.items())
+
+    def build():
+        most = max(count.values())
+        i, a = r.choice(sorted(k for k, v in count.items() if v == most))
+        j, b = r.choice(sorted((p[2], p[3]) if (p[0], p[1]) == (i, a) else (p[0], p[1]) for p in left
+                               if (p[0], p[1]) == (i, a) or (p[2], p[3]) == (i, a)))
+        case = {i: a, j: b}
+        rest = [d for d in dims if d not in case]
+        r.shuffle(rest)
+        for d in rest:
+            best, chosen = -1, []
+            for v in range(sizes[d]):
+                if not fits(case, d, v):
+                    continue
+                gain = sum(1 for e, w in case.items() if key(e, w, d, v) in left)
+                if gain > best:
+                    best, chosen = gain, [v]
+                elif gain == best:
+                    chosen.append(v)
+            case[d] = r.choice(chosen)
+        return [case[d] for d in dims]
+
+    def covers(case):
+        return {key(i, case[i], j, case[j]) for i in dims for j in dims if i < j} & left
+
+    cases = []
+    while left:
+        gained = max((build() for _ in range(tries)), key=lambda c: len(covers(c)))
+        for i, a, j, b in covers(gained):
+            left.discard((i, a, j, b))
+            for k in ((i, a), (j, b)):
+                count[k] -= 1
+                if not count[k]:
+                    del count[k]
+        cases.append(gained)
+    return cases
+
+
+def pair_dimensions(names):
+    """The values of each dimension of --pairwise, in order, and which pairs may meet."""
+    dims = [names, PAIR_PARTS, PAIR_FRAMES, PAIR_HEADERS, PAIR_TEXT_SIZES, PAIR_FONTS, PAIR_SIZES, PAIR_HEIGHTS,
+            PAIR_SAVES]
+
+    def allowed(i, a, j, b):
+        return not (i == 0 and j == 1) or part_meant(names[a], PAIR_PARTS[b])
+
+    return dims, allowed
+
+
+def drawn_in(r, band, decimals=(0, 1, 2)):
+    """A number drawn within a band (lo, hi), with no, one or two decimals, as typed."""
+    v = min(band[1], max(band[0], round(r.uniform(*band), r.choice(decimals))))
+    return ("%d" % v) if v == int(v) else ("%g" % v)
+
+
+def pair_cases(seed, names, data):
+    """The cases of the covering set for `seed` over `names` (data: each name's datum, and the first its
+    class makes), each a dict: what it sets (name, part, frame, header, text size, font, size, height, save),
+    the data typed (main, add-on, composite), the arguments and, for a wrong check digit, the right one."""
+    dims, allowed = pair_dimensions(names)
+    out = []
+    for k, idx in enumerate(covering_set([len(d) for d in dims], allowed, seed)):
+        name, part, frame, header, text, font, size, height, save = [d[v] for d, v in zip(dims, idx)]
+        r = random.Random("pairwise/%s/%d" % (seed, k))
+        datum, first = data[name]
+        case = {"name": name, "part": part, "main": datum, "addon": "", "composite": "", "right": None}
+        if part in ("add-on 2", "add-on 5"):
+            case["addon"] = sweep_types.digits(r, 2 if part == "add-on 2" else 5)
+        elif part == "composite":
+            case["composite"] = r.choice(PAIR_COMPOSITES)
+        elif part == "wrong check digit":
+            if name in GS1_ELEMENT_NAMES:
+                body, rest, right = gs1_check_layout(first, r.choice(GS1_CHECK_LAYOUTS))
+            else:
+                (body, right), rest = check_digit(name, first), ""
+            wrong = r.choice([d for d in "0123456789" if d != right])
+            case["main"], case["right"], case["right_digit"] = body + wrong + rest, body + right + rest, right
+            if name in COMPOSITE_NAMES and r.random() < 0.5:
+                case["composite"] = r.choice(PAIR_COMPOSITES)
+        tail = "|" + (case["addon"] or case["composite"]) if case["addon"] or case["composite"] else ""
+        words = [w for w in frame.replace("Inset=N", "Inset=%d" % r.choice(PAIR_INSETS)).split(",") if w]
+        words += ["Font=" + font] if font else []
+        text_size = r.randint(*text) if text else 0
+        words += ["FSize=%d" % text_size] if text_size else []
+        case.update(frame=frame, text_size=text_size, save=save, size=drawn_in(r, size),
+                    height=drawn_in(r, height, (0, 1)) if height else "",
+                    header=r.choice(PAIR_HEADER_TEXTS) if header else "")
+        args = ["--type", name, "--data", case["main"] + tail, "--size", case["size"]]
+        args += ["--height", case["height"]] if case["height"] else []
+        args += ["--header", case["header"]] if case["header"] else []
+        args += ["--save", save] + (["--options", ",".join(words)] if words else [])
+        case["args"] = args
+        if case["right"]:
+            case["right_args"] = with_data(args, case["right"] + tail)
+        case["label"] = "%-28s %-3s %7s%% %-5s %-2s %-44s %s" % (
+            name, save, case["size"], case["height"] or "-", "H" if header else "-", ",".join(words) or "-",
+            part if part == "none" else "%s %s" % (part, case["main"] + tail))
+        out.append(case)
+    return out
+
+
+def with_data(args, data):
+    out = list(args)
+    out[out.index("--data") + 1] = data
+    return out
+
+
+def command_line(args):
+    """The command that makes an export again, for a line of the findings."""
+    return "ludmark make --reset " + " ".join(shlex.quote(a) for a in args) + " --folder O"
+
+
+# Two lines, glyphs and bars stand apart by at least this (README: half a point), to this slack.
+CLEAR = 0.5
+SLACK = 0.02
+
+
+def rect_of(points):
+    """The rectangle (x0, y0, x1, y1) a subpath of axis-aligned corners outlines, or None."""
+    pts = list(dict.fromkeys(points))
+    xs, ys = sorted({p[0] for p in pts}), sorted({p[1] for p in pts})
+    if len(pts) != 4 or len(xs) != 2 or len(ys) != 2:
+        return None
+    return xs[0], ys[0], xs[1], ys[1]
+
+
+def box_of(points):
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def ink_rects(group):
+    """The ink of a mark as rectangles: a stroked line each segment grown by half the line width across it,
+    and along it where it meets the next (the program strokes with butt caps), a filled ring (a rectangle
+    inside another, as a box draws its lines) its four sides, a filled rectangle itself, any other shape its
+    box."""
+    paths = [p for p in group.subpaths if p]
+    if group.stroked:
+        half, out = group.width / 2, []
+        for p in paths:
+            closed = len(p) > 2 and p[0] == p[-1]
+            for k, (a, b) in enumerate(zip(p, p[1:])):
+                first, last = k == 0 and not closed, k == len(p) - 2 and not closed
+                if a[1] == b[1]:  # level: across is up and down
+                    lo, hi = (a, b) if a[0] <= b[0] else (b, a)
+                    start = lo is a and first or lo is b and last
+                    end = hi is a and first or hi is b and last
+                    out.append((lo[0] - (0 if start else half), a[1] - half, hi[0] + (0 if end else half),
+                                a[1] + half))
+                elif a[0] == b[0]:
+                    lo, hi = (a, b) if a[1] <= b[1] else (b, a)
+                    start = lo is a and first or lo is b and last
+                    end = hi is a and first or hi is b and last
+                    out.append((a[0] - half, lo[1] - (0 if start else half), a[0] + half,
+                                hi[1] + (0 if end else half)))
+                else:
+                    out.append((min(a[0], b[0]) - half, min(a[1], b[1]) - half, max(a[0], b[0]) + half,
+                                max(a[1], b[1]) + half))
+        return out
+    rects = [rect_of(p) for p in paths]
+    if len(rects) == 2 and all(rects):
+        o, i = sorted(rects, key=lambda q: (q[2] - q[0]) * (q[3] - q[1]), reverse=True)
+        if o[0] <= i[0] and o[1] <= i[1] and i[2] <= o[2] and i[3] <= o[3]:
+            sides = [(o[0], o[1], o[2], i[1]), (o[0], i[3], o[2], o[3]), (o[0], i[1], i[0], i[3]),
+                     (i[2], i[1], o[2], i[3])]
+            return [q for q in sides if q[2] - q[0] > 1e-6 and q[3] - q[1] > 1e-6]
+    return [q or box_of(p) for q, p in zip(rects, paths)]
+
+
+class Drawn:
+    """The geometry of a written export, as drawn: its bars and modules (rectangles), its glyphs (boxes), the
+    light-margin marks (boxes), the rectangles of every other mark's ink (frames, bearer bars, end bars,
+    gauges, cut marks, a bracket: the lines; those but the cut marks, whose trim may cut up to a point of
+    what is drawn, are the frame lines), and its page (x0, y0, x1, y1); paper-white paints are left out."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            data = as_eps(f.read())
+        _, groups = painted_groups(data)
+        inked = [g for g in groups if not g.white and g.box]
+        self.bars = [q for g in inked if g.bar for q in g.parts]
+        self.glyphs = glyph_boxes([g for g in inked if not g.mark])
+        marks = [g for g in inked if g.mark and not g.bar]
+        self.indicators = [g.box for g in marks if is_indicator(g.subpaths)]
+        self.lines = [q for g in marks if not is_indicator(g.subpaths) for q in ink_rects(g)]
+        self.frame_lines = [q for g in marks if not is_indicator(g.subpaths) and not is_cut_mark(g)
+                            for q in ink_rects(g)]
+        self.page = pdf_box(data)[0] if data.startswith(b"%PDF") else eps_box(data)
+
+
+def is_cut_mark(group):
+    """Whether a mark is a cut mark: stroked arms at a right angle (a path of three points)."""
+    paths = [p for p in group.subpaths if p]
+    return group.stroked and bool(paths) and all(
+        len(p) == 3 and (p[0][0] == p[1][0]) != (p[0][1] == p[1][1]) and (p[1][0] == p[2][0]) != (p[1][1] == p[2][1])
+        and (p[0][0] == p[1][0]) != (p[1][0] == p[2][0]) for p in paths)
+
+
+def design_lines(drawn):
+    """The lines of a drawing, each by where it stands across the bars: whether it is level, its left and right
+    edges from the bars' left edge and, level, its thickness, to a hundredth of a point (its height and length
+    follow the bars' height, which a frame shortens).  To tell the lines of the design itself (a small EAN's
+    bracket) in the same export with a frame, whose lines stand off the bars."""
+    return {line_place(drawn, q) for q in drawn.frame_lines} if drawn.bars else set()
+
+
+def line_place(drawn, q):
+    x0 = min(b[0] for b in drawn.bars)
+    level = q[2] - q[0] >= q[3] - q[1]
+    return level, round(q[0] - x0, 2), round(q[2] - x0, 2), round(q[3] - q[1], 2) if level else None
+
+
+def box_gap(a, b):
+    """The distance between two boxes (0 where they meet)."""
+    dx = max(0.0, b[0] - a[2], a[0] - b[2])
+    dy = max(0.0, b[1] - a[3], a[1] - b[3])
+    return (dx * dx + dy * dy) ** 0.5
+
+
+def beside(a, b, axis):
+    """How far two boxes share their extent across `axis` (0: x, 1: y)."""
+    return min(a[axis + 2], b[axis + 2]) - max(a[axis], b[axis])
+
+
+def line_side(line, centre):
+    """Where a line stands of a point: 'below', 'above', 'left' or 'right' (a line wider than tall is level)."""
+    if line[2] - line[0] >= line[3] - line[1]:
+        return "below" if (line[1] + line[3]) / 2 < centre[1] else "above"
+    return "left" if (line[0] + line[2]) / 2 < centre[0] else "right"
+
+
+def inside_of(item, line, side):
+    """How far a box stands inside a line's inner edge (negative: past it), where the two share an extent along
+    the line; else None."""
+    axis = 0 if side in ("below", "above") else 1
+    if beside(item, line, axis) <= SLACK:
+        return None
+    return {"below": item[1] - line[3], "above": line[1] - item[3], "left": item[0] - line[2],
+            "right": line[0] - item[2]}[side]
+
+
+def frame_centre(drawn, lines):
+    """The middle of the lines drawn round the symbol, the side of each line toward it being its inner one: across,
+    of the upright lines (a box's sides, end bars, gauges, cut marks' arms, a bracket's sides) where they stand
+    on both sides of it; up, of the level ones (a box's, bearer bars', cut marks' arms) alike; else the middle
+    of the bars (which a postal symbol's may mostly stand past)."""
+    def middle(boxes, k):
+        return (min(q[k] for q in boxes) + max(q[k + 2] for q in boxes)) / 2
+
+    centre = []
+    for k, level in ((0, False), (1, True)):
+        these = [q for q in lines if (q[2] - q[0] >= q[3] - q[1]) == level]
+        at = middle(these, k) if these else None
+        if at is None or not (any((q[k] + q[k + 2]) / 2 < at for q in these) and
+                              any((q[k] + q[k + 2]) / 2 > at for q in these)):
+            at = middle(drawn.bars, k) if drawn.bars else 0.0
+        centre.append(at)
+    return tuple(centre)
+
+
+def bars_past_lines(drawn, lines):
+    """(how far, a note) of the bar that stands farthest past a line's inner edge (a frame's, a bearer bar's,
+    an end bar's, a gauge's, a cut mark's), the side of the line toward the frame's middle being its inner one;
+    None when every bar stands inside.  `lines`: the frame's lines."""
+    if not drawn.bars or not lines:
+        return None
+    centre = frame_centre(drawn, lines)
+    worst = None
+    for line in lines:
+        side = line_side(line, centre)
+        for bar in drawn.bars:
+            inside = inside_of(bar, line, side)
+            if inside is not None and inside < -SLACK and (worst is None or -inside > worst[0]):
+                worst = (-inside, "a bar at %.2f %.2f stands %.2f pt past the %s line's inner edge (%.2f %.2f %.2f "
+                         "%.2f)" % (bar[0], bar[1], -inside, side, *line))
+    return worst
+
+
+def addon_bars(bars):
+    """The bars of an add-on (those after the widest space between bars), or []."""
+    order = sorted(bars)
+    end, widest, at = None, 0.0, None
+    for k, q in enumerate(order):
+        if end is not None and q[0] - end > widest:
+            widest, at = q[0] - end, k
+        end = q[2] if end is None else max(end, q[2])
+    narrowest = min(q[2] - q[0] for q in bars)
+    if at is None or widest < 5 * narrowest or len(order) - at < 5:
+        return []
+    return order[at:]
+
+
+def addon_clearance(drawn, count):
+    """(how far it falls short, a note) of the add-on's `count` digits (of the glyphs over its bars, the nearest
+    to them: a header stands farther) from every bar and line, and of the light-margin mark after it from the
+    lines: the one that falls farthest short of what it needs (half a point for a digit, clear of the line
+    for the mark); None when the add-on is not found, () when it holds no digit."""
+    bars = addon_bars(drawn.bars)
+    if not bars:
+        return None
+    span = box_of([(q[0], q[1]) for q in bars] + [(q[2], q[3]) for q in bars])
+    over = [g for g in drawn.glyphs if span[0] <= (g[0] + g[2]) / 2 <= span[2]]
+    digits = sorted(over, key=lambda g: box_gap(g, span))[:count]
+    marks = [m for m in drawn.indicators if m[0] >= span[0]]
+    if not digits:
+        return ()
+    centre = frame_centre(drawn, drawn.lines)
+    found = []
+    # A digit stands half a point clear; the light-margin mark (a mark itself) off the lines.
+    for item, what, need in [(g, "digit", CLEAR) for g in digits] + [(m, "light-margin mark", 0.0) for m in marks]:
+        for line in drawn.lines:
+            side = line_side(line, centre)
+            inside = inside_of(item, line, side)
+            gap = inside if inside is not None else box_gap(item, line)
+            found.append((need - gap, "the add-on's %s at %.2f %.2f stands %.2f pt from the %s line" % (
+                what, item[0], item[1], gap, side)))
+        if what == "digit":
+            for bar in drawn.bars:
+                gap = box_gap(item, bar)
+                found.append((need - gap, "the add-on's digit at %.2f %.2f stands %.2f pt from a bar" % (
+                    item[0], item[1], gap)))
+    return max(found) if found else (0.0, "")
+
+
+def text_near_marks(drawn):
+    """(the least clearance, a note) of a glyph (the text line's, the header's, the add-on's) under half a point
+    from a bar, a module or a line, or None."""
+    worst = None
+    for what, boxes in (("a bar", drawn.bars), ("a line", drawn.lines)):
+        for g in drawn.glyphs:
+            reach = (g[0] - CLEAR, g[1] - CLEAR, g[2] + CLEAR, g[3] + CLEAR)
+            for q in boxes:
+                if q[0] >= reach[2] or q[2] <= reach[0] or q[1] >= reach[3] or q[3] <= reach[1]:
+                    continue
+                gap = box_gap(g, q)
+                if gap < CLEAR - SLACK and (worst is None or gap < worst[0]):
+                    worst = (gap, "a glyph at %.2f %.2f %.2f %.2f stands %.2f pt from %s" % (*g, gap, what))
+    return worst
+
+
+def ink_past_page(drawn):
+    """(how far, where) of the ink that stands farthest outside the page, or None."""
+    if not drawn.page:
+        return None
+    x0, y0, x1, y1 = drawn.page
+    worst = None
+    for what, boxes in (("a bar", drawn.bars), ("a glyph", drawn.glyphs), ("a line", drawn.lines)):
+        for q in boxes:
+            out = max(x0 - q[0], y0 - q[1], q[2] - x1, q[3] - y1)
+            if out > SLACK and (worst is None or out > worst[0]):
+                worst = (out, "%s at %.2f %.2f stands %.2f pt outside the page" % (what, q[0], q[1], out))
+    return worst
+
+
+def geometry_faults(path, addon, own):
+    """The faults the geometry of a written export shows: FRAME (a bar past the inner edge of a line the frame
+    draws: not one of `own`, the design's own lines (design_lines), and none where it is None: no frame),
+    ADDON (with an add-on, its digits typed: a digit under half a point from a bar or a line, the add-on not
+    found), NEAR (a glyph under half a point from a bar or a line), OUT (ink outside the page), as (kind,
+    note) pairs."""
+    drawn = Drawn(path)
+    found = []
+    frame = [] if own is None else [q for q in drawn.frame_lines if q not in own_lines(drawn, own)]
+    past = bars_past_lines(drawn, frame)
+    if past:
+        found.append(("FRAME", past[1]))
+    if addon:
+        clear = addon_clearance(drawn, len(addon))
+        if clear is None:
+            found.append(("ADDON", "no add-on bars found"))
+        elif clear == ():
+            found.append(("ADDON", "no add-on digits found over the add-on bars"))
+        elif clear[0] > SLACK:
+            found.append(("ADDON", clear[1]))
+    near = text_near_marks(drawn)
+    if near:
+        found.append(("NEAR", near[1]))
+    out = ink_past_page(drawn)
+    if out:
+        found.append(("OUT", out[1]))
+    return found
+
+
+def own_lines(drawn, own):
+    """The lines of a drawing that stand where the same design without its frame draws lines (`own`, as
+    design_lines gives them)."""
+    if not drawn.bars or not own:
+        return set()
+    return {q for q in drawn.frame_lines if line_place(drawn, q) in own}
+
+
+def pair_failure(check):
+    """The faults of a rendered and measured export, by kind joined with '+' (TEXT: text on a mark), or "".
+    Glyphs under a quarter point apart are a fault of a text size set by hand alone (the automatic size
+    sets a text font's line as the font spaces it)."""
+    kinds = ["TEXT" if k == "ON" else k for k in cell_failure(check).split("+")
+             if k and not (k == "CLOSE" and getattr(check, "automatic", False))]
+    kinds += [k for k, _ in getattr(check, "geometry", [])]
+    return "+".join(dict.fromkeys(kinds))
+
+
+def pair_note(check, dpi):
+    return "; ".join([cell_note(check, dpi)] + [n for _, n in getattr(check, "geometry", [])])
+
+
+def read_render(path, tmp, dpi):
+    """What ZXingReader reads from an export rendered at `dpi` (a border of paper round it): a list of
+    (text, format, add-on), or None when the render fails."""
+    raw = os.path.join(tmp, "read.pgm")
+    ok, _ = sweep_types.render(path, dpi, raw)
+    if not ok:
+        return None
+    pgm = sweep_types.bordered(raw, os.path.join(tmp, "read-b.pgm"))
+    found = []
+    for mode in ([], ["-ispure"]):
+        try:
+            r = run(["ZXingReader", "-norotate"] + mode + [pgm], timeout=60)
+        except subprocess.TimeoutExpired:
+            continue
+        for line in r.stdout.decode("utf-8", errors="replace").splitlines():
+            field, _, value = line.partition(":")
+            value = value.strip()
+            if field == "Text" and value.startswith('"') and value.endswith('"'):
+                found.append([value[1:-1], "", ""])
+            elif field == "Format" and found:
+                found[-1][1] = value
+            elif field == "Add-On" and found:
+                found[-1][2] = value
+        if found:
+            break
+    return [tuple(f) for f in found]
+
+
+def read_dpi(path):
+    """A resolution that gives the narrowest bar or module about four pixels (150 to 1200 dpi), lower where
+    the page would take more than CELL_PIXELS pixels."""
+    bars = Drawn(path).bars
+    narrowest = min((q[2] - q[0] for q in bars if q[2] > q[0]), default=1.0)
+    return cell_dpi(path, max(150, min(1200, int(72 * 4 / narrowest))))
+
+
+def data_parts_read(case, path, tmp):
+    """(the parts read as typed, those not read, those read otherwise with what was read) of a written
+    export: the main data and the add-on by ZXingReader where it reads the symbology, the composite part by
+    its module rows (gs1_component)."""
+    name = case["name"]
+    good, unread, wrong = [], [], []
+    if sweep_types.data_class(name)[3]:
+        reads = []
+        d = read_dpi(path)
+        # zxing-cpp misses a long symbol at one resolution and reads it at another: three are tried.
+        for dpi in dict.fromkeys((d, max(72, d // 2), min(1200, 2 * d))):
+            reads = read_render(path, tmp, dpi) or []
+            if reads:
+                break
+        main = [t for t, _, _ in reads if read_as_typed(name, case["main"], t)]
+        if not reads:
+            unread.append("main")
+        elif not main:
+            wrong.append(("main", "read %r, typed %r" % (reads[0][0], case["main"])))
+        else:
+            good.append("main")
+        if case["addon"]:
+            addons = [a for _, _, a in reads if a]
+            if case["addon"] in addons:
+                good.append("add-on")
+            elif addons:
+                wrong.append(("add-on", "read %r, typed %r" % (addons[0], case["addon"])))
+            else:
+                unread.append("add-on")
+    if case["composite"]:
+        want = re.sub(r"[()]", "", case["composite"])
+        try:
+            got = gs1_component.component(module_rows(Drawn(path).bars))[1].replace("#", "")
+        except (ValueError, KeyError, IndexError) as e:
+            got = None
+            wrong.append(("composite", "its rows are not read (%s)" % e))
+        if got is not None:
+            (good.append("composite") if got == want else
+             wrong.append(("composite", "carries %r, typed %r" % (got, case["composite"]))))
+    return good, unread, wrong
+
+
+def read_as_typed(name, typed, read):
+    """Whether a reading carries the data typed (check digits and leading zeros aside; a UPC-E reading the
+    UPC-A number typed; an add-on read after a blank left out)."""
+    if name in ADDON_NAMES:
+        read = read.split(" ")[0]
+    if name in ("UPC E", "UPC E 8 Digit") and re.fullmatch(r"\d{8}", read):
+        whole = sweep_types.upce_expand(read[:7])
+        return whole in (typed[:11], sweep_types.upce_expand(typed[:7]) if len(typed) in (7, 8) else None)
+    if name == "Code 39 Full Ascii":  # read without its full-ASCII table
+        read = sweep_types.full_ascii(read.encode("latin-1", errors="replace")).decode("latin-1")
+    if name == "Code 32":  # the digits in base 32, the letter 'A' only shown
+        digits = "0123456789BCDFGHJKLMNPQRSTUVWXYZ"
+        if read and all(c in digits for c in read):
+            value = 0
+            for c in read:
+                value = value * 32 + digits.index(c)
+            read = "%09d" % value
+            typed = typed[1:] if typed.startswith("A") else typed
+    return sweep_types.judge(name, typed, read, None)[0] == "ok"
+
+
+def module_rows(bars):
+    """The module rows ('1' dark), top first, of bars and modules drawn on one module grid: each band between
+    two of their edges, one row for each run of bands alike."""
+    if not bars:
+        return []
+    unit = min(q[2] - q[0] for q in bars)
+    left = min(q[0] for q in bars)
+    cols = int(round((max(q[2] for q in bars) - left) / unit))
+    levels = sorted({round(v, 4) for q in bars for v in (q[1], q[3])}, reverse=True)
+    rows = []
+    for top, bottom in zip(levels, levels[1:]):
+        mid = (top + bottom) / 2
+        row = ["0"] * cols
+        for q in bars:
+            if q[1] < mid < q[3]:
+                for c in range(int(round((q[0] - left) / unit)), int(round((q[2] - left) / unit))):
+                    row[min(c, cols - 1)] = "1"
+        line = "".join(row)
+        if "1" in line and (not rows or rows[-1] != line):
+            rows.append(line)
+    return rows
+
+
+def without_frame(args, header=False):
+    """The export's arguments without its frame (the words of FRAME_WORDS, CutMarks, Line= and Inset=) and, but
+    with `header`, its header."""
+    out = list(args)
+    if "--header" in out and not header:
+        i = out.index("--header")
+        del out[i:i + 2]
+    if "--options" in out:
+        i = out.index("--options")
+        words = [w for w in out[i + 1].split(",") if w not in FRAME_WORDS | {"CutMarks"}
+                 and not w.startswith(("Line=", "Inset="))]
+        if words:
+            out[i + 1] = ",".join(words)
+        else:
+            del out[i:i + 2]
+    return out
+
+
+def frame_free_lines(ludmark, tmp, args):
+    """The lines the same export draws without its frame (design_lines), None where it has no frame, an empty
+    set where that export is not written."""
+    bare = without_frame(args, header=True)
+    if bare == args:
+        return None
+    kind, path, _ = hand_export(ludmark, tmp, bare)
+    return design_lines(Drawn(path)) if kind == "written" else set()
+
+
+def text_line_follows(ludmark, tmp, args, path):
+    """Whether an export draws glyphs that its text line puts there (the same export with noHumans draws
+    fewer), so that a text size set must show in them."""
+    kind, bare, _ = hand_export(ludmark, tmp, with_word(args, "noHumans"))
+    if kind != "written":
+        return True
+    count = lambda p: len(Drawn(p).glyphs)
+    return count(bare) < count(path)
+
+
+def pair_case_result(job):
+    """The judgement of one case of the covering set: a dict with its status ("ok", "REF", "ERR" or the fault
+    kinds joined with '+'), its faults ((kind, note) each), its note, whether it was written, refused, and a
+    refusal's limits taken built clean, and the data parts not read where the same export without its frame
+    and header is not read either."""
+    ludmark, case, dpi = job
+    res = {"name": case["name"], "label": case["label"], "command": command_line(case["args"]), "faults": [],
+           "note": "", "written": False, "refused": False, "limits_clean": None, "unread": [], "check_refused": False}
+    args = case["args"]
+    with tempfile.TemporaryDirectory(prefix="sweep-pair-") as tmp:
+        kind, got, told = hand_export(ludmark, tmp, args)
+        res["told"] = told
+        retakes, taken, smaller = {}, [], []
+        if kind == "error":
+            res["status"], res["note"] = "ERR", got
+            return res
+        if kind == "written":
+            res["written"] = True
+            if case["right"]:
+                res["faults"].append(("CHECK", "written with the wrong check digit %s (the right one %s): %s" % (
+                    case["main"], case["right"], got)))
+        else:
+            res["refused"] = True
+            res["note"] = got
+            if case["right"] and re.search(r"check digit", got):
+                right = case["right_digit"]
+                res["check_refused"] = True
+                if "should be %s" % right not in got:
+                    res["faults"].append(("CHECK", "names another digit than %s: %s" % (right, got)))
+            else:
+                taken = limit_taken(got, args)
+                if not taken:
+                    res["faults"].append(("LIMIT", "names no limit: " + got))
+                if case["right"]:
+                    # Each limit taken with the wrong check digit is refused still; with the right one it builds.
+                    for again, note in taken:
+                        wrong = hand_export(ludmark, tmp, again)
+                        if wrong[0] == "written":
+                            res["faults"].append(("CHECK", "written with the wrong check digit once %s is taken "
+                                                           "after: %s" % (note, got)))
+                    taken = [(with_data(again, case["right_args"][case["right_args"].index("--data") + 1]), note)
+                             for again, note in taken]
+                retaken(ludmark, tmp, retakes, taken)
+                smaller = smaller_sizes(ludmark, tmp, args, got, case["text_size"], taken)
+        written = ([got] if kind == "written" else []) + taken_written(retakes)
+        written += [v[1] for _, v in smaller if v[0] == "written"]
+        checks = written_checks(written, tmp, dpi, scaled=True)
+        exports = [(got, args)] if kind == "written" else []
+        exports += [(v[1], list(k)) for k, v in retakes.items() if v[0] == "written"]
+        own_size_glyphs(ludmark, tmp, checks, exports)
+        for path, again in exports:
+            if path in checks:
+                checks[path].automatic = not text_size_of(again)
+        exports += [(v[1], with_size(args, t)) for t, v in smaller if v[0] == "written"]
+        for path, again in exports:
+            if path in checks and not checks[path].error:
+                checks[path].geometry = geometry_faults(path, case["addon"], frame_free_lines(ludmark, tmp, again))
+        if kind == "written":
+            check = checks.get(got)
+            if check is None or check.error:
+                res["status"], res["note"] = "ERR", check.error if check else "not rendered"
+                return res
+            res["note"] = pair_note(check, dpi)
+            for k in pair_failure(check).split("+"):
+                if k:
+                    res["faults"].append((k, res["note"]))
+            if case["text_size"]:
+                other = case["text_size"] - 1 if case["text_size"] > 1 else 2
+                again = hand_export(ludmark, tmp, with_size(args, other))
+                if again[0] == "written" and same_drawing(again[1], got) and \
+                        text_line_follows(ludmark, tmp, args, got):
+                    res["faults"].append(("SIZE", "FSize=%d and FSize=%d write the same drawing" % (
+                        case["text_size"], other)))
+            if not case["right"]:
+                good, unread, wrong = data_parts_read(case, got, tmp)
+                for part, note in wrong:
+                    res["faults"].append(("READ", "the %s %s" % (part, note)))
+                if unread:
+                    # A symbol that reads without its frame and header reads within them: the bars as tall.
+                    bare = without_frame(args)
+                    bars = Drawn(got).bars
+                    if bars and case["name"] not in TWO_D:
+                        tall = max(q[3] - q[1] for q in bars) / 72 * 25.4
+                        bare = with_arg(bare, "--height", "-%.2f" % tall)
+                    kind2, plain, _ = hand_export(ludmark, tmp, bare) if bare != args else (kind, got, "")
+                    base = data_parts_read(case, plain, tmp)[0] if kind2 == "written" and bare != args else []
+                    for part in unread:
+                        if part in base:
+                            res["faults"].append(("READ", "the %s is not read, and is without the frame and the "
+                                                          "header" % part))
+                        else:
+                            res["unread"].append(part)
+        elif res["refused"] and not res["check_refused"] and taken:
+            t = missed_size(smaller, checks, pair_failure)
+            if t is not None:
+                res["faults"].append(("MISSED", "names no text size, and FSize=%d builds clean: %s" % (t, got)))
+            bad = limits_fault(taken, retakes, checks, got, pair_failure, lambda c: pair_note(c, dpi))
+            if bad:
+                res["faults"].append(("LIMIT", bad))
+            res["limits_clean"] = not bad
+            if not bad:
+                res["note"] = "%s build clean after: %s" % (", ".join(n for _, n in taken), got)
+    kinds = list(dict.fromkeys(k for k, _ in res["faults"]))
+    res["status"] = "+".join(kinds) if kinds else ("ok" if kind == "written" else "REF")
+    return res
+
+
+def pairwise_main(a, ludmark):
+    names = a.types.split(",") if a.types else sweep_types.readme_names()
+    with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
+        def datum(n):
+            # The first datum of the name's class, drawn by the seed, that the type builds (the first drawn when
+            # none does, so that the sweep shows the refusal), and the first the class makes.
+            makers = sweep_types.data_class(n)[0]
+            drawn = lambda m: m(random.Random("pairwise/%s/%s" % (a.pairwise, n)))
+            found = a.data
+            with tempfile.TemporaryDirectory(prefix="sweep-pair-") as tmp:
+                for m in makers if not found else []:
+                    if make(ludmark, tmp, ["--type", n, "--data", drawn(m), "--save", "eps"])[0] == 0:
+                        found = drawn(m)
+                        break
+            return n, (found or drawn(makers[0]), drawn(makers[0]))
+        data = dict(pool.map(datum, names))
+        cases = pair_cases(a.pairwise, names, data)
+        dims = pair_dimensions(names)[0]
+        print("# pairwise, seed %s: %d cases cover every pair of values of %d dimensions (%s values)" % (
+            a.pairwise, len(cases), len(dims), " x ".join(str(len(d)) for d in dims)), flush=True)
+        if a.cases:
+            cases = cases[:a.cases]
+            print("# the first %d cases" % len(cases), flush=True)
+        if a.list:
+            for c in cases:
+                print("%s  %s" % (c["label"], command_line(c["args"])))
+            return 0
+        results = []
+        for res in pool.map(pair_case_result, [(ludmark, c, a.dpi) for c in cases]):
+            results.append(res)
+            if res["status"] not in ("ok", "REF") or a.show:
+                for kind, note in res["faults"] or [(res["status"], res["note"])]:
+                    print("%-7s %s  %s  | %s" % (kind, res["label"], note, res["command"]), flush=True)
+    for line in pairwise_summary(results):
+        print(line)
+    return 1 if any(r["faults"] or r["status"] == "ERR" for r in results) else 0
+
+
+def pairwise_summary(results):
+    """The closing lines of --pairwise: the exports, those written, clean, refused, the limits retaken and
+    clean, the faults by kind (and the names behind each), the parts not read."""
+    count = lambda f: sum(1 for r in results if f(r))
+    out = ["# exports: %d; written: %d, clean: %d; refused: %d (a wrong check digit: %d; naming limits: %d, each "
+           "retaken and clean: %d); errors: %d" % (
+               len(results), count(lambda r: r["written"]), count(lambda r: r["written"] and not r["faults"]),
+               count(lambda r: r["refused"]), count(lambda r: r["check_refused"]),
+               count(lambda r: r["limits_clean"] is not None), count(lambda r: r["limits_clean"]),
+               count(lambda r: r["status"] == "ERR"))]
+    kinds = {}
+    for r in results:
+        for kind in dict.fromkeys(k for k, _ in r["faults"]):
+            kinds.setdefault(kind, []).append(r["name"])
+    out.append("# faults: %d exports, %s" % (count(lambda r: r["faults"]), ", ".join(
+        "%s %d" % (k, len(v)) for k, v in sorted(kinds.items())) or "none"))
+    for kind, who in sorted(kinds.items()):
+        tally = {}
+        for n in who:
+            tally[n] = tally.get(n, 0) + 1
+        out.append("#   %-6s %s" % (kind, ", ".join("%s (%d)" % kv for kv in sorted(tally.items()))))
+    unread = {}
+    for r in results:
+        for part in r["unread"]:
+            unread[part] = unread.get(part, 0) + 1
+    out.append("# not read, as the same export without its frame and header is not: %s" % (
+        ", ".join("%s %d" % kv for kv in sorted(unread.items())) or "none"))
+    out.append("# written with a message besides the font notice: %d" % count(lambda r: r.get("told")))
+    return out
 
 
 def main():
@@ -2059,11 +3019,19 @@ def main():
                     "combinations of frames, text sizes, --sizes (magnifications), header and saves, drawn "
                     "by the name and font; with --random-sizes this many text sizes of --text-sizes drawn for "
                     "each cell, each in one export word drawn from --saves (0: all)")
+    ap.add_argument("--pairwise", metavar="SEED", help="a covering set of cases, drawn by SEED, in which every "
+                    "value of each dimension (code-type name, data part, frame, header, text size, font, size, "
+                    "height, export word) meets every value of every other: each export judged whole")
+    ap.add_argument("--cases", type=int, default=0, help="--pairwise: the first N cases of the set only (0: all)")
+    ap.add_argument("--list", action="store_true", help="--pairwise: print the cases and their commands, make "
+                    "none")
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
     global NEAR_POINTS
     NEAR_POINTS = a.near
     ludmark = os.path.abspath(a.ludmark)
+    if a.pairwise is not None:
+        return pairwise_main(a, ludmark)
     if a.hand_sizes and a.random_sizes is not None:
         return hand_cells_main(a, ludmark)
     if a.hand_sizes:

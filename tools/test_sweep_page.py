@@ -8,6 +8,7 @@ apart are found; and a refusal is judged by the size it names, every limit a ref
     python3 tools/test_sweep_page.py
 """
 import os
+import re
 import sys
 import tempfile
 import unittest
@@ -17,7 +18,8 @@ import sweep_page  # noqa: E402
 
 # The operators the program's prologue defines, for the PostScript forms.
 PROLOGUE = (b"/k {setcmykcolor} def /m {moveto} def /l {lineto} def /L {lineto} def /c {curveto} def\n"
-            b"/f {closepath fill} def /n {newpath} def /*u {} def /*U {} def\n")
+            b"/f {closepath fill} def /n {newpath} def /*u {} def /*U {} def\n"
+            b"/K {setcmykcolor} def /w {setlinewidth} def /S {stroke} def\n")
 
 
 def rect(x0, y0, x1, y1, decimals=6):
@@ -133,14 +135,16 @@ class Refusals(unittest.TestCase):
         """The status of a refusal of FSize=size whose size named, taken, gave `retaken`: (kind, what) or
         a Checked."""
         n = sweep_page.SIZE_NAMED.search(alert)
+        args = ["--type", "EAN 13", "--data", "5", "--save", "ps", "--options", "FSize=%d" % size]
         row = {"label": "x", "kind": "refused", "got": alert, "told": "", "size": size,
-               "retake": int(n.group(2)) if n else None, "least": bool(n) and n.group(1) == "no less than",
-               "frame_save": ("", "ps")}
+               "retake": int(n.group(2)) if n else None, "least": bool(n) and n.group(1) == "no less than"}
+        if n:
+            row["taken"] = [(sweep_page.with_size(args, row["retake"]), "FSize=%d" % row["retake"])]
         checks = {}
         if isinstance(retaken, sweep_page.Checked):
             checks["taken.eps"] = retaken
             retaken = ("written", "taken.eps", "")
-        retakes = {("", "ps"): {row["retake"]: retaken}} if row["retake"] else {}
+        retakes = {tuple(row["taken"][0][0]): retaken} if n else {}
         return sweep_page.hand_row(row, checks, retakes)[0]
 
     def test_statuses(self):
@@ -237,6 +241,235 @@ class NearMarks(unittest.TestCase):
                             self.assertEqual(got.on_marks > 0, near, got.note())
         finally:
             sweep_page.NEAR_POINTS = keep
+
+
+class CoveringSet(unittest.TestCase):
+    """--pairwise: every two values of two dimensions meet in a case where they may, never where they may not;
+    one seed gives one set."""
+
+    CASES = [
+        # name, values of each dimension, the pairs that may not meet ((i, a, j, b), i < j)
+        ("two dimensions", [3, 4], set()),
+        ("three of two values", [2, 2, 2], set()),
+        ("one wide dimension", [12, 3, 5, 2], set()),
+        ("a value that meets only some", [6, 4, 3, 2], {(0, a, 1, b) for a in range(1, 6) for b in (2, 3)} |
+         {(0, 0, 1, 1)}),
+    ]
+
+    def test_every_pair_where_it_may_meet(self):
+        for name, sizes, barred in self.CASES:
+            allowed = lambda i, a, j, b: (i, a, j, b) not in barred
+            with self.subTest(case=name):
+                cases = sweep_page.covering_set(sizes, allowed, "7")
+                met = {(i, c[i], j, c[j]) for c in cases for i in range(len(sizes)) for j in range(i + 1, len(sizes))}
+                want = {(i, a, j, b) for i in range(len(sizes)) for j in range(i + 1, len(sizes))
+                        for a in range(sizes[i]) for b in range(sizes[j]) if allowed(i, a, j, b)}
+                self.assertEqual(met - want, set(), "pairs that may not meet")
+                self.assertEqual(want - met, set(), "pairs not met")
+                self.assertEqual(cases, sweep_page.covering_set(sizes, allowed, "7"))
+
+    def test_the_sweep_dimensions(self):
+        names = ["EAN 13", "Code 128", "Databar 14", "UPC E 8 Digit"]
+        data = {n: ("1", sweep_page.sweep_types.data_class(n)[0][0](sweep_page.random.Random(3))) for n in names}
+        cases = sweep_page.pair_cases("5", names, data)
+        parts = {(c["name"], c["part"]) for c in cases}
+        want = {(n, p) for n in names for p in sweep_page.PAIR_PARTS if sweep_page.part_meant(n, p)}
+        self.assertEqual(parts, want)
+        self.assertEqual(len({c["frame"] for c in cases}), len(sweep_page.PAIR_FRAMES))
+        self.assertEqual([c["args"] for c in cases], [c["args"] for c in sweep_page.pair_cases("5", names, data)])
+        self.assertNotEqual([c["args"] for c in cases], [c["args"] for c in sweep_page.pair_cases("6", names, data)])
+        for c in cases:
+            with self.subTest(case=c["label"]):
+                typed = c["args"][c["args"].index("--data") + 1]
+                self.assertEqual("|" in typed, bool(c["addon"] or c["composite"]))
+                self.assertTrue(10 <= float(c["size"]) <= 1000)
+                if c["part"] == "wrong check digit":
+                    differ = [k for k in range(len(c["main"])) if c["main"][k] != c["right"][k]]
+                    self.assertEqual(len(c["main"]), len(c["right"]))
+                    self.assertEqual(len(differ), 1)
+                    self.assertEqual(c["right"][differ[0]], c["right_digit"])
+
+    def test_check_digits(self):
+        # What the program names as the right digit for these bodies.
+        cases = [("EAN 13", "502914177763", "8"), ("UPC A", "02914177763", "3"), ("EAN 8", "2914177", "7"),
+                 ("ISBN -OCRB", "291417776", "3"), ("ISSN -OCRA", "2914177", "X"), ("UPC E 8 Digit", "0291417", "6"),
+                 ("WH Smith 6 digit", "29141", "5"), ("Halfords", "29141", "3"), ("Databar 14", "2914177763170", "9"),
+                 ("UPC E", "02900000417", "7"), ("ISBN-13", "9782914177764", "4")]
+        for name, body, right in cases:
+            with self.subTest(name=name):
+                self.assertEqual(sweep_page.check_digit(name, body)[1], right)
+        # A GS1 type's element strings, from its first datum's (01) digits or from its digits.
+        cases = [("(01)09501101020917(10)AB", "(01){b}{c}", ("(01)0950110102091", "", "7")),
+                 ("(01)09501101020917(10)AB", "(10)AB12(01){b}{c}", ("(10)AB12(01)0950110102091", "", "7")),
+                 ("(01)09501101020917(10)AB", "(02){b}{c}(37)12", ("(02)0950110102091", "(37)12", "7")),
+                 ("(01)09501101020917(10)AB", "(00){s}{c}", ("(00)09501101020910000", "", "7")),
+                 ("9501101020917", "(01){b}{c}(10)AB12", ("(01)0950110102091", "(10)AB12", "7"))]
+        for body, layout, want in cases:
+            with self.subTest(layout=layout):
+                self.assertEqual(sweep_page.gs1_check_layout(body, layout), want)
+
+
+def frame_doc(kind, marks, page=(0, 0, 100, 60)):
+    """A document of marks as the program writes them: bars (fifteen decimals), glyphs (compound paths), and
+    frame lines after a line width (filled rectangles, a ring of two, or stroked paths), on a white
+    background."""
+    out = ["0 0 0 0 k", "0 w"] + rect(*page) + ["f"]
+    for what, arg in marks:
+        if what == "bar":
+            out += ["0 0 0 1 k"] + rect(*arg, decimals=15) + ["f"]
+        elif what == "glyph":
+            out += drawn(kind, [("glyph", [arg])])
+        elif what == "ring":
+            body = rect(*arg[0]) + rect(*arg[1])
+            out += ["0 w", "0 0 0 1 k"] + (["*u"] + rect(*arg[0]) + ["f"] + rect(*arg[1]) + ["f", "*U"]
+                                           if kind != "pdf" else body + ["f"])
+        elif what == "fill":
+            out += ["0 w", "0 0 0 1 k"] + rect(*arg) + ["f"]
+        elif what == "stroke":
+            points, width = arg
+            out += ["0 0 0 1 K", "%g w" % width, "%g %g m" % points[0]] + ["%g %g l" % p for p in points[1:]] + ["S"]
+    return document(kind, [], page[2], page[3]).replace(b"showpage", "\n".join(out).encode() + b"\nshowpage") \
+        if kind != "pdf" else pdf_doc(out, page)
+
+
+def pdf_doc(lines, page):
+    stream = "\n".join(lines).encode() + b"\n"
+    objs = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            b"<< /Type /Page /Parent 2 0 R /MediaBox [%d %d %d %d] /Contents 4 0 R >>" % page,
+            b"<< /Length %d >>\nstream\n" % len(stream) + stream + b"endstream"]
+    out, offsets = b"%PDF-1.3\n", []
+    for i, o in enumerate(objs):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % (i + 1) + o + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1) + b"".join(b"%010d 00000 n \n" % o for o in offsets)
+    return out + b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
+
+
+def geometry(kind, marks, addon="", own=frozenset()):
+    """The kinds of fault geometry_faults finds in a document of `marks`, its lines all the frame's (or those of
+    `own`, a document of the design without its frame, the design's)."""
+    with tempfile.TemporaryDirectory(prefix="test-sweep-page-") as tmp:
+        path = os.path.join(tmp, "doc." + ("pdf" if kind == "pdf" else "eps"))
+        if own:
+            sweep_page.write(path, frame_doc(kind, own))
+            own = sweep_page.design_lines(sweep_page.Drawn(path))
+        sweep_page.write(path, frame_doc(kind, marks))
+        return [k for k, _ in sweep_page.geometry_faults(path, addon, set(own))]
+
+
+# A main symbol of three bars and a two-digit add-on of seven bars after a wide space.
+MAIN = [("bar", (10, 12, 11, 50)), ("bar", (12, 12, 14, 50)), ("bar", (16, 12, 17, 50))]
+ADDON = [("bar", (28 + 2 * k, 12, 29 + 2 * k, 44)) for k in range(7)]
+
+
+class Geometry(unittest.TestCase):
+    """--pairwise's judgements of the drawing: bars inside the frame's lines, the add-on's digits half a point
+    from frames and bars, the text half a point from every mark, the ink on the page."""
+
+    CASES = [
+        # name, marks, add-on digits typed, the faults
+        ("bars inside a box", MAIN + [("ring", ((0, 0, 60, 60), (2, 2, 58, 58)))], "", []),
+        ("a bar through a box's lower line", MAIN + [("bar", (18, 1, 19, 50)),
+                                                    ("ring", ((0, 0, 60, 60), (2, 2, 58, 58)))], "", ["FRAME"]),
+        ("a bar past a box's lower line", MAIN + [("bar", (18, 12, 19, 50)),
+                                                 ("ring", ((0, 16, 60, 60), (2, 18, 58, 58)))], "", ["FRAME"]),
+        ("bars mostly under a box's lower line", [("bar", (10, 2, 11, 30)), ("bar", (12, 2, 14, 30)),
+                                                 ("ring", ((0, 20, 60, 60), (2, 22, 58, 58)))], "", ["FRAME"]),
+        # A small EAN's bracket round its bars, under bearer bars as wide as a header wider than the symbol.
+        ("a bracket round the bars between wide bearer bars",
+         [("bar", (16.5, 12, 30.85, 46)), ("fill", (0, 0, 95, 12)), ("fill", (0, 48, 95, 60)),
+          ("stroke", (((15, 30), (15, 47), (32, 47), (32, 30)), 1))], "", []),
+        ("bars standing on bearer bars", MAIN + [("fill", (0, 10, 60, 12)), ("fill", (0, 50, 60, 52))], "", []),
+        ("a bar into an end bar", MAIN + [("stroke", (((10.5, 12), (10.5, 50)), 1.2))], "", ["FRAME"]),
+        ("an end bar beside the bars", MAIN + [("stroke", (((4, 12), (4, 50)), 2))], "", []),
+        ("a glyph a point under the bars", MAIN + [("glyph", (10, 5, 14, 11))], "", []),
+        ("a glyph a quarter point under a bar", MAIN + [("glyph", (10, 5, 14, 11.75))], "", ["NEAR"]),
+        ("a glyph a third of a point inside a box's line",
+         MAIN + [("glyph", (20, 2.33, 24, 8)), ("ring", ((0, 0, 60, 60), (2, 2, 58, 58)))], "", ["NEAR"]),
+        ("add-on digits over their bars", MAIN + ADDON + [("glyph", (28, 45, 32, 50)), ("glyph", (36, 45, 40, 50))],
+         "12", []),
+        ("an add-on digit a fifth of a point over a bar", MAIN + ADDON + [
+            ("glyph", (28, 44.2, 32, 49)), ("glyph", (36, 45, 40, 50))], "12", ["ADDON", "NEAR"]),
+        ("add-on digits over a box's top line", MAIN + ADDON + [
+            ("ring", ((0, 0, 60, 53), (2, 2, 58, 51))), ("glyph", (28, 54, 32, 58)), ("glyph", (36, 54, 40, 58))],
+         "12", ["ADDON"]),
+        ("a header over the add-on does not stand for its digits", MAIN + ADDON + [
+            ("glyph", (28, 45, 32, 50)), ("glyph", (36, 45, 40, 50)), ("glyph", (30, 55, 34, 58.5))], "12", []),
+        ("no add-on drawn", MAIN + [("glyph", (28, 45, 32, 50))], "12", ["ADDON"]),
+        # Cut marks trim on the whole point inside the edge: a trim may cut up to a point of what is drawn.
+        ("a cut mark's corner over the bars' corner", MAIN + [("stroke", (((16.5, 40), (16.5, 50.5), (26, 50.5)), 1))],
+         "", []),
+        ("a stroke's butt end on the page's edge", MAIN + [("stroke", (((1, 0), (1, 60)), 2))], "", []),
+        ("a line past the page", MAIN + [("fill", (-2, 0, 1, 60))], "", ["OUT"]),
+    ]
+
+    def test_each_document_form(self):
+        for kind in ("eps", "pdf"):
+            for name, marks, addon, want in self.CASES:
+                with self.subTest(kind=kind, case=name):
+                    self.assertEqual(geometry(kind, marks, addon), want)
+
+    def test_the_designs_own_lines_are_no_frame(self):
+        # A level stroke across the bars' top half that the design draws without its frame too (a bracket), and
+        # then a frame: the bars stand past the stroke's "inner" edge, which is no frame line.
+        bracket = [("stroke", (((9, 30), (9, 52), (18, 52), (18, 30)), 1)), ("stroke", (((9, 31), (18, 31)), 1))]
+        framed = MAIN + bracket + [("ring", ((0, 0, 60, 60), (2, 2, 58, 58)))]
+        for kind in ("eps", "pdf"):
+            with self.subTest(kind=kind):
+                self.assertEqual(geometry(kind, framed), ["FRAME"])
+                self.assertEqual(geometry(kind, framed, own=MAIN + bracket), [])
+                # Without the frame the bars are taller, and the bracket round their upper half stands higher.
+                taller = [("bar", (10, 12, 11, 56)), ("bar", (12, 12, 14, 56)), ("bar", (16, 12, 17, 56))]
+                higher = [("stroke", (((9, 34), (9, 58), (18, 58), (18, 34)), 1)),
+                          ("stroke", (((9, 35), (18, 35)), 1))]
+                self.assertEqual(geometry(kind, framed, own=taller + higher), [])
+
+    def test_a_header_drawn_first_and_the_background(self):
+        # The drawing's first settings (a line width among them) stand before a header drawn first: its glyphs
+        # are text; the paper-white background is no text.
+        white = b"0 0 0 0 k\n0 w\n" + "\n".join(rect(0, 0, 60, 40)).encode() + b"\nf\n"
+        cases = [("a header drawn first", b"", [False, True]),
+                 ("the background drawn first", white, [True, False, True])]
+        for name, before, want in cases:
+            with self.subTest(case=name):
+                data = document("eps", glyph((10, 52, 14, 58)) + bar(10, 12, 11, 50))
+                data = data.replace(PROLOGUE, PROLOGUE + b"1 w 4 M\n" + before)
+                _, groups = sweep_page.painted_groups(data)
+                self.assertEqual([g.mark for g in groups], want)
+
+
+class CompositeRows(unittest.TestCase):
+    """The composite part read back from the modules drawn: zint's rows of a DataBar composite, drawn as bars,
+    give the element string typed."""
+
+    def test_rows_drawn_read_back(self):
+        for linear, part in (("0501234567890", "(10)AB12"), ("0501234567890", "(17)261231(10)L4")):
+            with self.subTest(part=part):
+                dump = sweep_page.run(["zint", "-b", "DBAR_OMN_CC", "--gs1parens", "--primary=" + linear, "--dump",
+                                       "-d", part]).stdout.decode().splitlines()
+                grid = ["".join(bin(int(h, 16))[2:].zfill(4) for h in ln.replace(" ", "")) for ln in dump if ln.strip()]
+                self.assertGreater(len(grid), 2)
+                bars, unit = [], 0.935
+                for k, row in enumerate(grid):
+                    top = 60 - 2 * k
+                    bars += [(5 + m.start() * unit, top - 2, 5 + m.end() * unit, top) for m in re.finditer("1+", row)]
+                got = sweep_page.gs1_component.component(sweep_page.module_rows(bars))[1].replace("#", "")
+                self.assertEqual(got, part.replace("(", "").replace(")", ""))
+
+
+class Readings(unittest.TestCase):
+    def test_upc_e_reads_its_upc_a_number(self):
+        cases = [("UPC E", "02900000417", "02941707", True), ("UPC E", "02900000418", "02941707", False),
+                 ("UPC E", "07200000996", "07299603 43760", True),
+                 ("UPC E 8 Digit", "0291417", "02914176", True), ("EAN 13", "502914177763", "5029141777638", True),
+                 ("EAN 13", "502914177763", "5029141777645", False),
+                 # Code 39 read without its full-ASCII table, Code 32 in base 32 ('A' only shown).
+                 ("Code 39 Full Ascii", "iGp-5", "+IG+P-5", True), ("Code 32", "A29141777", "8PXCPL", True),
+                 ("Code 32", "A29141778", "8PXCPL", False)]
+        for name, typed, read, want in cases:
+            with self.subTest(name=name, read=read):
+                self.assertEqual(sweep_page.read_as_typed(name, typed, read), want)
 
 
 if __name__ == "__main__":
