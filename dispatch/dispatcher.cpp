@@ -1046,10 +1046,15 @@ std::string lengthRefusal(std::string_view fallback) {
         if (drawing == DrawnFault::kHeight) where += " and the height set";
     }
     const auto n = static_cast<std::int64_t>(fits);
+    // PDF417 carries a longer text in Macro PDF417 segments.
+    const std::string_view segments =
+        ds.code == CodeType::kPdf417
+            ? " A longer text goes into Macro PDF417 segments (*index;file id* in front of each part)."
+            : "";
     return typeNameAsChosen(codeType(ds.code).family) + " takes at most " + formatInt(n) +
            (digits ? " digit" : " character") + (n == 1 ? "" : "s") + " of this data" +
            (code128 ? " with its code-set changes" : "") + where + ", not " +
-           formatInt(static_cast<std::int64_t>(ends.size())) + ".";
+           formatInt(static_cast<std::int64_t>(ends.size())) + "." + std::string(segments);
 }
 
 // Nothing built is never a success: say so, and report the build as failed.
