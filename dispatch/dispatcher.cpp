@@ -13,6 +13,9 @@
 
 #include "dispatch/option_text.h"
 #include "dispatch/typed_check.h"
+#include "platform/diagnostics.h"
+#include "platform/prompter.h"
+#include "platform/services.h"
 #include "platform/utf8.h"
 #include "shell/preview_files.h"
 #include "shell/text_buffer.h"
@@ -63,9 +66,26 @@ void dropAddOn() {
 }
 
 // Data that no longer fits its buffer once the build adds what it must.
+std::string codeTooLongText() {
+    return typeNameAsChosen(codeType(ds.code).family) + " data is too long: it takes at most " +
+           formatInt(kMainCap) + " bytes with what the build adds.";
+}
 int codeTooLong() {
-    showText(typeNameAsChosen(codeType(ds.code).family) + " data is too long: it takes at most " +
-             formatInt(kMainCap) + " bytes with what the build adds.");
+    showText(codeTooLongText());
+    return 1;
+}
+
+// Whether the last build was refused for data longer than its symbol (or
+// the text the build makes of it) holds.
+bool lengthRefused = false;
+
+// The refusal of data longer than the symbol holds, `fallback` the words
+// of whoever found it: how many of the characters typed, from the first,
+// build, where the build may tell (below).
+std::string lengthRefusal(std::string_view fallback);
+
+int refuseLength(std::string_view fallback) {
+    showText(lengthRefusal(fallback));
     return 1;
 }
 
@@ -331,9 +351,9 @@ int checkGs1CheckDigits() {
 }
 
 int gs1TooLong() {
-    showText(typeNameAsChosen(codeType(ds.code).family) +
-             " data is too long: with its FNC1 it takes more than " + formatInt(kMainCap) + " bytes.");
-    return 1;
+    return refuseLength(typeNameAsChosen(codeType(ds.code).family) +
+                        " data is too long: with its FNC1 it takes more than " + formatInt(kMainCap) +
+                        " bytes.");
 }
 
 // The 13-digit DataBar forms: a number typed with its check digit (14
@@ -402,7 +422,7 @@ int prefixGs1() {
     const std::string_view fnc1 = elements.starts_with("\\1") ? "" : "\\1";
     if (!copyText(ds.chMainCode, std::string(fnc1) + elements) ||
         static_cast<std::int64_t>(appendLength + fnc1.size() + elements.size()) > kMainCap)
-        return codeTooLong();
+        return refuseLength(codeTooLongText());
     ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
     if (!shown.starts_with("\\1")) shown.insert(0, "\\1");
     if (!copyText(ds.chMainCode2, shown)) copyText(ds.chMainCode2, textOf(ds.chMainCode));
@@ -773,87 +793,246 @@ std::string fixedLengthCharacterRefusal(std::string_view data) {
 // ---- data longer than the symbol holds ----
 
 // Data of at most this many bytes fits every symbol that can refuse data as
-// too long (Code 128's 254 symbol characters take more than 127 characters
-// typed, a bar row of 10240 glyphs far more): shorter data needs no copy of
-// the design to tell how much of it fits.
+// too long but Micro QR's and DataBar's (Code 128's 254 symbol characters
+// take more than 127 characters typed, a bar row of 10240 glyphs far more):
+// shorter data needs no copy of the design to tell how much of it fits.
 constexpr std::int64_t kAlwaysFits = 100;
 
+// The escapes a code type's data takes, each one character of the data: \|
+// and \\ in every type, the table of Code 128 and the two-dimensional types,
+// Data Matrix's own beside it, and GS1 DataMatrix's structured append.
+enum class Escapes { kCommon, kTable, kDataMatrix, kGs1DataMatrix };
+
+Escapes escapesOf(std::int32_t code, std::int32_t variation) {
+    switch (code) {
+        case CodeType::kCode128:
+        case CodeType::kGs1128:
+        case CodeType::kQrCode:
+        case CodeType::kAztec:
+        case CodeType::kCodeOne:
+        case CodeType::kMicroQr:
+            return Escapes::kTable;
+        case CodeType::kDataMatrix:
+            return variation == DataMatrixVariation::kGs1 || variation == DataMatrixVariation::kCip13
+                       ? Escapes::kGs1DataMatrix
+                       : Escapes::kDataMatrix;
+        default:
+            return Escapes::kCommon;
+    }
+}
+
+// The bytes of the escape at text[i], 0 where none starts there.
+std::size_t escapeLength(std::string_view text, std::size_t i, Escapes escapes) {
+    if (text[i] != '\\' || i + 1 >= text.size()) return 0;
+    const char e = text[i + 1];
+    if (e == '\\' || e == '|') return 2;
+    if (escapes == Escapes::kCommon) return 0;
+    const auto digitsAt = [&](std::size_t from, std::size_t n) {
+        return from + n <= text.size() && allDigits(text.substr(from, n));
+    };
+    if (e == 'd' && digitsAt(i + 2, 3)) return 5;
+    const bool dataMatrix = escapes == Escapes::kDataMatrix || escapes == Escapes::kGs1DataMatrix;
+    if (e == '2' && i == 0 && escapes == Escapes::kGs1DataMatrix && text.size() >= 5) return 5;
+    if (std::string_view("1234abcnrt").find(e) != std::string_view::npos) return 2;
+    if (!dataMatrix) return 0;
+    if (e >= '@' && e <= 'Z') return 2;
+    if (e == '7' && digitsAt(i + 2, 6)) return 8;
+    if ((e == '5' || e == '6') && i == 0) return 2;
+    return 0;
+}
+
 // Where each character of the typed data ends: a UTF-8 character is one,
-// and so is an escape of the Code 128 table (its encoder resolves them), so
-// that the data is only ever cut between characters.
-std::vector<std::size_t> characterEnds(std::string_view text, bool code128Escapes) {
+// and so is an escape of the type, so that the data is only ever cut
+// between characters.
+std::vector<std::size_t> characterEnds(std::string_view text, Escapes escapes) {
     std::vector<std::size_t> ends;
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = 1;
-        if (code128Escapes && text[i] == '\\' && i + 1 < text.size()) {
-            const bool byte = text[i + 1] == 'd' && i + 4 < text.size() && allDigits(text.substr(i + 2, 3));
-            if (byte)
-                n = 5;
-            else if (std::string_view("1234abcnrt\\|").find(text[i + 1]) != std::string_view::npos)
-                n = 2;
-        } else if (static_cast<unsigned char>(text[i]) >= 0x80) {
+        std::size_t n = escapeLength(text, i, escapes);
+        if (n == 0 && static_cast<unsigned char>(text[i]) >= 0x80) {
             char32_t c = 0;
-            n = std::max<std::size_t>(1, platform::decodeUtf8(text, i, c));
+            n = platform::decodeUtf8(text, i, c);
         }
-        i += n;
+        i += std::max<std::size_t>(1, n);
         ends.push_back(i);
     }
     return ends;
 }
 
-// The refusal of data the encoder of row `r` found too long for its symbol,
-// `before` the design as the encoder was given it: the count of characters
+// The export's checks of a symbol built, where they are handed over.
+DrawnWhole drawnWhole = nullptr;
+// NoLengthCounts alive (the trials of a count among them).
+int countsOff = 0;
+// The design as the build in progress was handed it, where that build
+// counts what fits of data too long, and its data as typed: a DataBar
+// composite part handed over as the add-on text stands behind the '|' it
+// was typed after.
+struct TypedData {
+    DesignState design;
+    std::string text, shown;
+    bool joined = false;  // the composite part of the add-on text is in the text
+};
+const TypedData* typedData = nullptr;
+
+// The design of data `text`, or its first `cut` bytes, as typed: the data as
+// one text, the display copy the same where it was.
+void typeStart(const TypedData& typed, std::size_t cut) {
+    ds = typed.design;
+    const bool shownAsTyped = typed.shown == typed.text;
+    copyText(ds.chMainCode, std::string_view(typed.text).substr(0, cut));
+    ds.len1 = bufLen(ds.chMainCode, kMainCodeSize);
+    if (shownAsTyped || typed.joined) {
+        copyText(ds.chMainCode2, std::string_view(shownAsTyped ? typed.text : typed.shown).substr(0, cut));
+        ds.len11 = bufLen(ds.chMainCode2, kMainCodeSize);
+    }
+    if (typed.joined) {
+        dropAddOn();
+        ds.chAddCode[0] = 0;
+        ds.chAddCode2[0] = 0;
+    }
+}
+
+// A size as a person writes it: at most two decimals, no trailing zeros.
+std::string plainPercent(double v) {
+    std::string t = formatFixed(v, 2);
+    while (!t.empty() && t.back() == '0') t.pop_back();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return t;
+}
+
+// How the build of a start of the typed data went.
+enum class Trial : signed char { kUntried, kBuilt, kNotDrawn, kTooLong, kRefused };
+
+// Below a start refused for another reason than its length (an odd count of
+// ITF digits, a GS1 element cut short), the starts tried for one that tells.
+constexpr std::size_t kStepsDown = 64;
+
+// The refusal of data too long for its symbol: the count of characters
 // typed and how many of them, from the first, the symbol holds (the longest
-// start of the data the encoder takes: the symbol's room is the data's,
+// start of the data that the build takes: the symbol's room is the data's,
 // since its characters, check characters and code-set changes differ in
 // width), "Code 93 takes at most 1455 characters of this data, not 2000."
-std::string tooLongRefusal(const DispatchRow& r, const DesignState& before) {
-    const bool code128 = r.encode == OneTwoEight;
-    const bool gs1 = before.code == CodeType::kGs1128;
-    const std::string_view typed(
-        before.chMainCode, static_cast<std::size_t>(std::clamp<std::int64_t>(before.len1, 0, kMainCap)));
-    const std::vector<std::size_t> ends = characterEnds(typed, code128);
-    const bool shownAsTyped = textOf(before.chMainCode2) == typed;
+// Where the export's checks are handed over, the start must pass them too:
+// where the page (or the bars' room in the height) ends the count before
+// the symbol does, the refusal names the size it holds at ("... of this
+// data at 100 %").  Each start is built as the design typed with it would
+// be, its escapes one character each; a start refused for another reason
+// is judged by the nearest under it that is not, and the count told is one
+// that builds (where none is found, the words of whoever refused stand).
+std::string lengthRefusal(std::string_view fallback) {
+    lengthRefused = true;
+    if (typedData == nullptr) return std::string(fallback);
+    const TypedData& typed = *typedData;
+    const auto now = std::make_unique<DesignState>(ds);
+    const std::vector<std::size_t> ends =
+        characterEnds(typed.text, escapesOf(typed.design.code, typed.design.variation1));
     const auto symbol = std::make_unique<GlyphSymbol>();
-    // Whether the first k characters fit (k of 0 always does).
-    const auto fits = [&](std::size_t k) {
-        ds = before;
-        const std::size_t cut = k == 0 ? 0 : ends[k - 1];
-        ds.chMainCode[cut] = 0;
-        ds.len1 = static_cast<std::int64_t>(cut);
-        if (shownAsTyped) {
-            ds.chMainCode2[cut] = 0;
-            ds.len11 = ds.len1;
+    bool judged = false;  // the drawing judged too
+    std::vector<Trial> tried(ends.size() + 1, Trial::kUntried);
+    std::vector<DrawnFault> faults(ends.size() + 1, DrawnFault::kNone);
+    std::size_t fits = 0;
+    bool built = false;
+    // What ended the count: the symbol's room, or the drawing (and why).
+    Trial limit = Trial::kTooLong;
+    DrawnFault drawing = DrawnFault::kNone;
+    {
+        const NoLengthCounts inner;
+        const platform::SilencedPrompter silent(platform::SilencedPrompter::kNotesToo);
+        const auto at = [&](std::size_t k) {
+            if (tried[k] != Trial::kUntried) return tried[k];
+            typeStart(typed, k == 0 ? 0 : ends[k - 1]);
+            Trial t = Trial::kBuilt;
+            if (LUDmark(*symbol) != 0)
+                t = lengthRefused ? Trial::kTooLong : Trial::kRefused;
+            else if (judged && (faults[k] = drawnWhole(*symbol)) != DrawnFault::kNone)
+                t = Trial::kNotDrawn;
+            tried[k] = t;
+            return t;
+        };
+        const auto judgeAnew = [&](bool j) {
+            judged = j;
+            std::fill(tried.begin(), tried.end(), Trial::kUntried);
+            std::fill(faults.begin(), faults.end(), DrawnFault::kNone);
+        };
+        // A start refused for another reason tells nothing of its length:
+        // the nearest start under it that is built or refused for its
+        // length tells (none: it fits).
+        const auto told = [&](std::size_t k, DrawnFault& fault) {
+            for (std::size_t j = k, steps = 0; j > 0 && steps < kStepsDown; --j, ++steps) {
+                if (const Trial t = at(j); t != Trial::kRefused) {
+                    fault = faults[j];
+                    return t;
+                }
+            }
+            return Trial::kRefused;
+        };
+        // The longest start under `hi`, which does not fit.
+        const auto longest = [&](std::size_t hi) {
+            std::size_t lo = 0;
+            while (lo + 1 < hi) {
+                const std::size_t mid = lo + (hi - lo) / 2;
+                DrawnFault fault = DrawnFault::kNone;
+                const Trial t = told(mid, fault);
+                if (t == Trial::kBuilt || t == Trial::kRefused) {
+                    lo = mid;
+                } else {
+                    hi = mid;
+                    limit = t;
+                    drawing = fault;
+                }
+            }
+            for (std::size_t k = lo, steps = 0; k > 0 && steps < kStepsDown; --k, ++steps)
+                if (at(k) == Trial::kBuilt) return k;
+            return lo;
+        };
+        // The symbol's room first; then the export's checks on the count
+        // found (a long text line takes long to lay out), and below it where
+        // they refuse it.
+        fits = longest(ends.size());
+        if (drawnWhole != nullptr && fits > 0) {
+            judgeAnew(true);
+            if (const Trial t = at(fits); t != Trial::kBuilt) {
+                limit = t;
+                drawing = faults[fits];
+                fits = longest(fits);
+            }
+            // No start drawn whole at all: the design is refused whatever
+            // the data (its own refusal follows the data cut); the symbol's
+            // count.
+            if (fits == 0) {
+                judgeAnew(false);
+                limit = Trial::kTooLong;
+                fits = longest(ends.size());
+            }
         }
-        symbol->cu_len = 0;
-        BuildResult trial;
-        GlyphWriter out(*symbol, glyphDesignOf(ds));
-        const int status = r.encode(out, trial);
-        // GS1-128 holds 48 data characters, far fewer than its code sets
-        // allow: a start of the data fits when it builds.
-        return gs1 ? status == 0 : !trial.tooLong;
-    };
-    std::size_t lo = 0, hi = ends.size();  // lo fits, hi does not
-    while (lo + 1 < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        (fits(mid) ? lo : hi) = mid;
+        built = fits > 0 && at(fits) == Trial::kBuilt;
     }
-    ds = before;
-    // ITF takes its digits in pairs, the check digit it adds among them: the
-    // count that fits is one that builds.
-    if (ds.code == CodeType::kItf && lo > 0) {
-        const bool pairsWithCheck =
-            ds.nCheck == 0 && ds.variation1 != ItfVariation::kNext && ds.variation1 != ItfVariation::kIkea;
-        if ((lo % 2 == 1) != pairsWithCheck) --lo;
-    }
+    ds = *now;
+    if (!built) return std::string(fallback);
     const bool digits = isOneOf(ds.code, {CodeType::kTwoOfFive, CodeType::kItf, CodeType::kDun16,
                                           CodeType::kItfEthelAustin}) ||
                         (ds.code == CodeType::kMsi && ds.nCheck == 0);
-    const std::string unit = digits ? " digit" : " character";
-    return typeNameAsChosen(codeType(ds.code).family) + " takes at most " +
-           formatInt(static_cast<std::int64_t>(lo)) + unit + (lo == 1 ? "" : "s") + " of this data" +
-           (code128 && !gs1 ? " with its code-set changes" : "") + ", not " +
-           formatInt(static_cast<std::int64_t>(ends.size())) + ".";
+    const bool code128 = ds.code == CodeType::kCode128;
+    std::string where;
+    if (ds.code == CodeType::kQrCode) {
+        int level = 0, version = 1;
+        qrLevelAndVersion(level, version);
+        where = std::string(" at error correction level ") + "LMQH"[level];
+    }
+    if (limit == Trial::kNotDrawn) {
+        where += (ds.lMode & 1) != 0 || (ds.spec & 2) != 0 ? " at the length set"
+                                                           : " at " + plainPercent(ds.Siz) + " %";
+        if (drawing == DrawnFault::kHeight) where += " and the height set";
+    }
+    const auto n = static_cast<std::int64_t>(fits);
+    // PDF417 carries a longer text in Macro PDF417 segments.
+    const std::string_view segments =
+        ds.code == CodeType::kPdf417
+            ? " A longer text goes into Macro PDF417 segments (*index;file id* in front of each part)."
+            : "";
+    return typeNameAsChosen(codeType(ds.code).family) + " takes at most " + formatInt(n) +
+           (digits ? " digit" : " character") + (n == 1 ? "" : "s") + " of this data" +
+           (code128 ? " with its code-set changes" : "") + where + ", not " +
+           formatInt(static_cast<std::int64_t>(ends.size())) + "." + std::string(segments);
 }
 
 // Nothing built is never a success: say so, and report the build as failed.
@@ -1066,6 +1245,7 @@ RebuildWarningsTold::~RebuildWarningsTold() {
 
 int LUDmark(GlyphSymbol& symbol) {
     // Nothing of an earlier build is read as this one's.
+    lengthRefused = false;
     symbol.cu_len = 0;
     symbol.nu = 0;
     symbol.errFlag = 0;
@@ -1080,6 +1260,30 @@ int LUDmark(GlyphSymbol& symbol) {
         return 1;
     }
     clampLengths();
+    // Long data may be too long for the symbol: the design as the build was
+    // handed it tells then how much of it fits.
+    struct Typed {
+        const TypedData* outer = typedData;
+        std::unique_ptr<TypedData> copy;
+        ~Typed() { typedData = outer; }
+    } typed;
+    if (countsOff == 0 &&
+        (ds.len1 > kAlwaysFits || ds.code == CodeType::kMicroQr || ds.code == CodeType::kDataBar)) {
+        typed.copy = std::make_unique<TypedData>();
+        TypedData& t = *typed.copy;
+        t.design = ds;
+        t.text = mainText();
+        t.shown.assign(ds.chMainCode2, static_cast<std::size_t>(ds.len11));
+        t.joined = ds.code == CodeType::kDataBar && dataBarTakesComposite(ds.variation1) && ds.len2 > 0 &&
+                   t.text.find('|') == std::string::npos;
+        if (t.joined) {
+            t.text += '|';
+            t.text += addOnText();
+            t.shown += '|';
+            t.shown += addOnText();
+        }
+    }
+    typedData = typed.copy.get();
     // GS1 data holds no blanks: blanks alone are no data either (the GTIN
     // and SSCC forms once filled them up to a number of zeros); nor are they
     // the number of a pharmacode, which the blank ends.
@@ -1117,15 +1321,11 @@ int LUDmark(GlyphSymbol& symbol) {
     // The encoder builds the caller's symbol; what it has to say is shown
     // here, once, in the order it met it.
     BuildResult built;
-    // Long data may be too long for the symbol: the design as the encoder
-    // gets it tells then how much of it fits.
-    const std::unique_ptr<DesignState> before =
-        ds.len1 > kAlwaysFits ? std::make_unique<DesignState>(ds) : nullptr;
     const auto encode = [&] {
         GlyphWriter out(symbol, glyphDesignOf(ds));
         built.status = r->encode(out, built);
-        if (built.status != 0 && built.tooLong && before && !built.messages.empty())
-            built.messages.back() = tooLongRefusal(*r, *before);
+        if (built.status != 0 && built.tooLong && !built.messages.empty())
+            built.messages.back() = lengthRefusal(built.messages.back());
         if (built.status != 0 || !warningsTold)
             for (const std::string& message : built.messages) showText(message);
         return built.status;
@@ -1148,6 +1348,20 @@ int LUDmark(GlyphSymbol& symbol) {
     if (symbol.cu_len == 0) return nothingBuilt();
     copyText(ds.chMainCode3, textOf(ds.chMainCode));
     return 0;
+}
+
+DrawnWholeCheck::DrawnWholeCheck(DrawnWhole check) : previous_(drawnWhole) {
+    drawnWhole = check;
+}
+DrawnWholeCheck::~DrawnWholeCheck() {
+    drawnWhole = previous_;
+}
+
+NoLengthCounts::NoLengthCounts() {
+    ++countsOff;
+}
+NoLengthCounts::~NoLengthCounts() {
+    --countsOff;
 }
 
 bool dataBarTakesComposite(std::int32_t variation) {

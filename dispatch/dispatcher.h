@@ -73,6 +73,38 @@ std::string dataLengthMessage(std::string_view name, std::int32_t need);
 // message, the type named as chosen; empty when the data is not longer.
 std::string typedLengthRefusal();
 
+// What keeps a symbol built from being drawn whole at the design's size,
+// height and text size: none, its page (wider or taller than a page can
+// be), the room its bars need in the height, or another of the export's
+// checks (the bar-width reduction, the text's place).
+enum class DrawnFault { kNone, kPage, kHeight, kOther };
+// The export's checks of a symbol just built of the current design, told to
+// no one.  While a check is handed over (the build cycle hands its own over
+// while it builds), the count a refusal of data too long names is the most
+// characters of the data whose symbol passes it too, so that the data cut
+// there is written at the size and height asked.
+using DrawnWhole = DrawnFault (*)(const GlyphSymbol& symbol);
+class DrawnWholeCheck {
+   public:
+    explicit DrawnWholeCheck(DrawnWhole check);
+    ~DrawnWholeCheck();
+    DrawnWholeCheck(const DrawnWholeCheck&) = delete;
+    DrawnWholeCheck& operator=(const DrawnWholeCheck&) = delete;
+
+   private:
+    DrawnWhole previous_;
+};
+// While one lives, a refusal of data too long names no count of its own
+// finding (a trial build at another size, whose messages no one reads):
+// the encoder's words stand.
+class NoLengthCounts {
+   public:
+    NoLengthCounts();
+    ~NoLengthCounts();
+    NoLengthCounts(const NoLengthCounts&) = delete;
+    NoLengthCounts& operator=(const NoLengthCounts&) = delete;
+};
+
 // Magnification from a wanted overall length in mm (when ds.lMode bit 0 or
 // ds.spec bit 1 asks for it) and the full-height adjustment of ds.Hei (ds.lMode
 // bit 2).  A nominal width below 1 mm leaves ds.Siz alone.  Returns 0.

@@ -231,6 +231,7 @@ int ccEnc(GlyphWriter& out, BuildResult& result, int columns, const std::int32_t
     if (size < 0) {
         platform::diagnostic("data error");
         out.symbol().errFlag = 1;
+        result.tooLong = true;
         result.refuse("The composite data (after the '|') is too long for " + chosenTypeName("GS1 DataBar") +
                       ": only the first " +
                       formatInt(countTyped(typed.c_str(), fittingLength(typed.c_str(), target))) +

@@ -74,12 +74,13 @@ int variableLengthField(const std::uint8_t* bits) {
 }
 
 // Why RSS14Eenc refused the element string `data`: the first character it
-// cannot carry, else its length, told in the characters typed.
-std::string expandedRefusal(const char* data, int segments) {
+// cannot carry, else its length, told in the characters typed (`tooLong`).
+std::string expandedRefusal(const char* data, int segments, bool& tooLong) {
     const std::string type = chosenTypeName("DataBar Expanded");
     for (std::size_t i = 0; data[i] != 0; ++i)
         if (iswhat[static_cast<unsigned char>(data[i])] == 0 || data[i] == '^')
             return gs1CharacterRefusal(type, data, i, "");
+    tooLong = true;
     // FNC1 ('#') is the filter's, not typed: count only what was.
     const auto typed = [](const char* text, std::size_t n) {
         return static_cast<int>(std::count_if(text, text + n, [](char c) { return c != '#'; }));
@@ -213,7 +214,7 @@ void RSSExp(GlyphWriter& out, BuildResult& result, DataBarParams& params) {
     std::uint8_t elements[kMaxPairs * kPairElements] = {};
     const int n = RSS14Eenc(out, params.data, elements, composite != nullptr ? 1 : 0, segments);
     if (n == 0) {
-        result.refuse(expandedRefusal(params.data, segments));
+        result.refuse(expandedRefusal(params.data, segments, result.tooLong));
         return;
     }
 

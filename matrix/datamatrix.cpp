@@ -608,6 +608,13 @@ int refuse(GlyphWriter& out, BuildResult& result, DmState& dm, std::string_view 
     return result.refuse(text);
 }
 
+// Data longer than the largest symbol holds: the build's caller tells how
+// much of it fits.
+int refuseTooMuchData(GlyphWriter& out, BuildResult& result, DmState& dm) {
+    result.tooLong = true;
+    return refuse(out, result, dm, dataMatrixTooMuchData());
+}
+
 // Resets the encoder settings and takes the requested size from ds.chAddCode
 // (one of the 30 size names, exactly; anything else means automatic).  Returns 0.
 int DataMatrixDefaults(DmState& dm) {
@@ -643,7 +650,7 @@ int encodeInto(GlyphWriter& out, BuildResult& result, DmState& dm, char* text, s
     std::size_t len = strnlen(text, kMaxText);
     if (length > static_cast<std::int64_t>(len) && length < kMaxText && text[length] == 0)
         len = static_cast<std::size_t>(length);
-    if (len >= static_cast<std::size_t>(kMaxText)) return refuse(out, result, dm, dataMatrixTooMuchData());
+    if (len >= static_cast<std::size_t>(kMaxText)) return refuseTooMuchData(out, result, dm);
 
     applyTilde(dm, reinterpret_cast<const unsigned char*>(text), len);
     applyCharset(dm);
@@ -654,7 +661,7 @@ int encodeInto(GlyphWriter& out, BuildResult& result, DmState& dm, char* text, s
     for (int i = 0; i < count; ++i) dm.c[i] = dm.internalCode[i];
 
     const int n = encodeAscii(count, dm.c, dm.encoded, dm.escapes);
-    if (n > kMaxData) return refuse(out, result, dm, dataMatrixTooMuchData());
+    if (n > kMaxData) return refuseTooMuchData(out, result, dm);
     chooseSize(dm, result, n);
     dm.dataCount = n;
     if (n < dm.totaldata) dm.encoded[n] = 129;
@@ -662,7 +669,7 @@ int encodeInto(GlyphWriter& out, BuildResult& result, DmState& dm, char* text, s
 
     makeFinalBlock(dm);
     createCode(dm, dm.finalBlock);
-    if (!debugMatrix(out, dm, dm.cols, dm.rows)) return refuse(out, result, dm, dataMatrixTooMuchData());
+    if (!debugMatrix(out, dm, dm.cols, dm.rows)) return refuseTooMuchData(out, result, dm);
     dm.built = true;
     return 0;
 }

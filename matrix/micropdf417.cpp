@@ -23,6 +23,7 @@ void MicroPDF417(GlyphWriter& out, BuildResult& result, DataBarParams& params) {
     const int rows = CC4encmicrobyte(out, params.data, params.ccPattern, 4);
     if (rows == 0) {
         out.symbol().errFlag = 1;
+        result.tooLong = true;
         result.refuse("Too much data for MicroPDF417: at most 148 bytes fit, not " +
                       formatInt(static_cast<std::int64_t>(std::strlen(params.data))) + ".");
         return;

@@ -64,6 +64,7 @@ int createPDF(GlyphWriter& out, BuildResult& built, std::int16_t byteComp, std::
     if (result == kPdfNoRoomForData || result == kPdfNoRoomForChecks) {
         leaveText(out, result == kPdfNoRoomForData ? kPdfNoRoomText : kPdfNoChecksText);
         built.tell(kPdfTooMuchDataMessage);
+        built.tooLong = true;
     } else if (result == kPdfMacroHeaderBad) {
         out.symbol().cu_len = 0;
         built.tell(kPdfMacroHeaderMessage);

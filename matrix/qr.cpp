@@ -571,12 +571,19 @@ int refuse(GlyphWriter& out, BuildResult& result, std::string_view text) {
     return result.refuse(text);
 }
 
+// Data longer than the largest symbol holds at the level asked: the build's
+// caller tells how much of it fits.
+int refuseTooMuchData(GlyphWriter& out, BuildResult& result) {
+    result.tooLong = true;
+    return refuse(out, result, qrTooMuchData());
+}
+
 int encodeInto(GlyphWriter& out, BuildResult& result, QrState& st, const unsigned char* data,
                std::int64_t length, int level, int version, int extend, int mask) {
     out.symbol().cu_len = 0;
     if (data == nullptr || length <= 0 || (length == 1 && data[0] == kQrFnc1))
         return refuse(out, result, qrNoData());
-    if (length > kMaxInput) return refuse(out, result, qrTooMuchData());
+    if (length > kMaxInput) return refuseTooMuchData(out, result);
     std::span<const unsigned char> d(data, static_cast<std::size_t>(length));
     // GS1 element strings are ASCII; other text goes marked, in ISO 8859-1 or UTF-8.
     EciText text;
@@ -586,10 +593,10 @@ int encodeInto(GlyphWriter& out, BuildResult& result, QrState& st, const unsigne
         st.eci = text.eci;
         d = {reinterpret_cast<const unsigned char*>(text.bytes.data()), text.bytes.size()};
     }
-    if (!encodeData(st, d, level, version, extend, mask)) return refuse(out, result, qrTooMuchData());
+    if (!encodeData(st, d, level, version, extend, mask)) return refuseTooMuchData(out, result);
     if (!outputarray(out, st)) {
         st.built = false;
-        return refuse(out, result, qrTooMuchData());
+        return refuseTooMuchData(out, result);
     }
     return 0;
 }

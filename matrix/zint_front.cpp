@@ -104,9 +104,15 @@ int runZint(GlyphWriter& out, BuildResult& built, const ZintJob& job, const unsi
     s.chNum[0] = 0;
     s.cu_len = 0;
     int result = 0;
-    if (err >= ZINT_ERROR)
+    // Data longer than the largest symbol holds is told in this program's
+    // words, and its caller tells how much of it fits (a rune's number, 0 to
+    // 255, is no length).
+    if (err == ZINT_ERROR_TOO_LONG && job.symbology != BARCODE_AZRUNE) {
+        built.tooLong = true;
+        result = built.refuse(typeNameAsChosen(job.name) + " data is too long for its largest symbol.");
+    } else if (err >= ZINT_ERROR) {
         result = built.refuse(typeNameAsChosen(job.name) + ": " + zintReason(symbol->errtxt));
-    else if (symbol->rows <= 0 || symbol->width <= 0)
+    } else if (symbol->rows <= 0 || symbol->width <= 0)
         result = built.refuse(typeNameAsChosen(job.name) + ": no symbol was made.");
     else if (debugMatrixAztec(out, symbol, symbol->width, symbol->rows) != 0)
         result = built.refuse(typeNameAsChosen(job.name) + ": the symbol is too large.");

@@ -52,9 +52,10 @@ Prompter& prompter() {
 
 // --- SilencedPrompter ---------------------------------------------------------
 
-SilencedPrompter::SilencedPrompter() : previous_(platformServices()) {
+SilencedPrompter::SilencedPrompter(Notes notes) : previous_(platformServices()) {
     PlatformServices services = previous_;
     services.prompter = &silent_;
+    if (notes == kNotesToo) services.diagnostics = &noNotes_;
     installPlatformServices(services);
 }
 

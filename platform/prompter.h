@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/diagnostics.h"
 #include "platform/services.h"
 
 namespace ludmark::platform {
@@ -72,16 +73,23 @@ class SilentPrompter final : public Prompter {
 
 // Stands a SilentPrompter in for the installed prompter while it lives and
 // puts the services record back as it found it: a trial build, or a build
-// whose messages were told once already, shows nothing.  Guards nest.
+// whose messages were told once already, shows nothing.  With kNotesToo the
+// notes for a developer (a trial's refusals) are written nowhere either.
+// Guards nest.
 class SilencedPrompter {
    public:
-    SilencedPrompter();
+    enum Notes { kNotesKept, kNotesToo };
+    explicit SilencedPrompter(Notes notes = kNotesKept);
     ~SilencedPrompter();
     SilencedPrompter(const SilencedPrompter&) = delete;
     SilencedPrompter& operator=(const SilencedPrompter&) = delete;
 
    private:
+    struct NoNotes final : Diagnostics {
+        void note(std::string_view) override {}
+    };
     SilentPrompter silent_;
+    NoNotes noNotes_;
     PlatformServices previous_;
 };
 

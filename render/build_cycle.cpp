@@ -207,6 +207,7 @@ class DesignTrial {
             // The encoder's messages (a warning a build at another size would
             // give) are shown to no one.
             const platform::SilencedPrompter silent;
+            const NoLengthCounts noCounts;
             LUDmark(designSymbol());
         }
         ds = tried;
@@ -1490,6 +1491,18 @@ bool laterChecksPass(const GlyphSymbol& symbol) {
            textSizeHolds(symbol, unused);
 }
 
+// The checks of a build in its order, told to no one: the count of
+// characters a refusal of data too long names is one whose symbol passes
+// them.
+DrawnFault drawnFaultQuietly(const GlyphSymbol& symbol) {
+    const QuietChecks quiet;
+    if (!fitsThePage(symbol, measureSymbolBoxes(symbol).point)) return DrawnFault::kPage;
+    BuildRefusal unused = BuildRefusal::kNone;
+    if (!barsHaveHeight(symbol, unused)) return DrawnFault::kHeight;
+    if (!reductionLeavesBars(symbol, unused) || !textSizeHolds(symbol, unused)) return DrawnFault::kOther;
+    return DrawnFault::kNone;
+}
+
 // A height refusal is the design's where the room the bars need does not
 // hang on the data: the symbols whose row count follows the data (PDF417,
 // MicroPDF417, the stacked DataBar Expanded, a composite component over
@@ -1571,7 +1584,10 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
         ~Outer() { encodedFrom = outer; }
     } keep;
     encodedFrom = &typed;
-    const int built = LUDmark(symbol);
+    const int built = [&] {
+        const DrawnWholeCheck drawn(drawnFaultQuietly);
+        return LUDmark(symbol);
+    }();
     if (built != 0) {
         rs.lastRefusal = static_cast<std::int32_t>(BuildRefusal::kData);
         closePreview();

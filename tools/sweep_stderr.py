@@ -18,6 +18,15 @@ For each name (README.md, "Code-type names and export words", or those given) it
     serial   the windows' Serial page (the production code the windows run, through the SerialSweep
              test of test_production) with every DATA of at most 100 bytes as prefix and suffix, and
              add-on counters holding invisible characters and emoji.
+    counts   every DATA below and some longer ones (mixed letters and digits, text beyond ASCII, escapes,
+             the longest digits), the long ones also at --size 20 and 300: every count a refusal of data
+             too long names is taken again.  "takes at most N characters (digits) of this data" and
+             "takes at most N characters, not M": the data cut to its first N characters (an escape of
+             the type one, a composite part counted where the count typed is the whole data's) is built
+             and written, and N + 1 of them is refused; "lower the size to at most N %": the data at
+             --size N is built and written and at N + 1 refused; "--data takes at most N bytes": the
+             data cut to N bytes is past that refusal and N + 1 bytes meet it.  Counts of a GS1 element
+             (its AI's length) and GS1 128's data characters are told apart as not taken again.
 
 The data are those encoders are likely to choke on: very long texts of digits, letters and GS1
 element strings (2,048 bytes and more), each control byte (1 to 31 and 127) among digits and behind a
@@ -43,8 +52,9 @@ trailing blank), RAW (an alert holding a format character
 as it stands), FILENAME (a file named with one, or with bytes that are not UTF-8), TRACE (a file named
 otherwise than the same data without the format characters names it), SILENT (status 1 without an
 alert), CRASH (killed by a signal, or a status other than 0, 1, 2), TIMEOUT, or for serial runs
-MESSAGE (a message that is not UTF-8). The summary gives the runs by mode, the faults by kind and by
-type. Alerts that end without a full stop are counted apart by wording (a Part words some so: "There
+MESSAGE (a message that is not UTF-8), or for count runs COUNT (the count named, taken, is refused or
+writes no file) and MOST (one more than the count named is built). The summary gives the runs by mode,
+the faults by kind and by type, and the counts taken again by the words that named them. Alerts that end without a full stop are counted apart by wording (a Part words some so: "There
 is no data to encode"), not as faults. Exit status 1 when there is any fault.
 """
 import argparse
@@ -483,11 +493,251 @@ def serial_faults(outcomes):
     return faults, winraw
 
 
+# ---- counts a refusal names, taken again ----
+
+# "Code 93 takes at most 1455 characters of this data, not 2000." (and "... at 100 %", "... with its
+# code-set changes", "... at error correction level H"); "FIM takes at most 1 character, not 2."
+DATA_COUNT = re.compile(r"^Alert: (.+?) takes at most (\d+) (?:characters?|digits?) of this data\b.*, not (\d+)\.$")
+PLAIN_COUNT = re.compile(r"^Alert: (?!The )(.+?) takes at most (\d+) (?:characters?|digits?), not (\d+)\.$")
+SIZE_COUNT = re.compile(r"[Ll]ower the size to at most (\d+(?:\.\d+)?) %")
+BYTES_COUNT = re.compile(r"^Alert: --data takes at most (\d+) bytes\b")
+# Counts of another kind, told apart: a GS1 element's length, GS1 128's data characters.
+OTHER_COUNT = re.compile(r"element .* takes at most \d+|holds at most \d+ data characters")
+
+
+def escapes_of(name):
+    """The escapes a type's data takes beside \\| and \\\\: "table" (Code 128 and the two-dimensional
+    types), "dm" (Data Matrix's own too), "gs1dm" (GS1 DataMatrix's structured append too), or ""."""
+    if name in ("GS1 DataMatrix",):
+        return "gs1dm"
+    if name in ("DataMatrix", "CIPDatamaxtrix"):
+        return "gs1dm" if name == "CIPDatamaxtrix" else "dm"
+    if name in ("QRCode", "Aztec", "Code One") or "128" in name or name in ("SSCC 14", "CIP13"):
+        return "table"
+    return ""
+
+
+def characters(text, escapes):
+    """The characters of typed data (a str) as the program counts them: a Unicode character each, an
+    escape of the type one."""
+    out, i = [], 0
+    while i < len(text):
+        n = 1
+        if text[i] == "\\" and i + 1 < len(text):
+            e = text[i + 1]
+            digits = lambda k, m: text[k:k + m].isdigit() and len(text[k:k + m]) == m
+            if e in "\\|":
+                n = 2
+            elif escapes:
+                if e == "d" and digits(i + 2, 3):
+                    n = 5
+                elif e == "2" and i == 0 and escapes == "gs1dm" and len(text) >= 5:
+                    n = 5
+                elif e in "1234abcnrt":
+                    n = 2
+                elif escapes in ("dm", "gs1dm") and ("@" <= e <= "Z" or (e in "56" and i == 0)):
+                    n = 2
+                elif escapes in ("dm", "gs1dm") and e == "7" and digits(i + 2, 6):
+                    n = 8
+        out.append(text[i:i + n])
+        i += n
+    return out
+
+
+def split_bar(text):
+    """The data before the first bare '|' and the add-on after it (None without one)."""
+    i = 0
+    while i < len(text):
+        if text[i] == "\\" and i + 1 < len(text) and text[i + 1] in "\\|":
+            i += 2
+            continue
+        if text[i] == "|":
+            return text[:i], text[i + 1:]
+        i += 1
+    return text, None
+
+
+def cut_data(name, data, n, typed):
+    """data (bytes) cut to its first n characters, or None when the count typed (`typed`) is neither the
+    data's before its '|' (the add-on kept) nor the whole text's (a DataBar composite part counts)."""
+    text = data.decode("utf-8", errors="surrogateescape")
+    escapes = escapes_of(name)
+    main, addon = split_bar(text)
+    main_chars = characters(main, escapes)
+    if len(main_chars) == typed:
+        head = "".join(main_chars[:n]) + ("" if addon is None else "|" + addon)
+        return head.encode("utf-8", errors="surrogateescape")
+    whole = characters(text, escapes)
+    if len(whole) == typed:
+        return "".join(whole[:n]).encode("utf-8", errors="surrogateescape")
+    return None
+
+
+def count_data():
+    """(label, bytes) of data longer than symbols hold, beside the hostile data."""
+    rows = [
+        ("mixed*2040", "aA1" * 680),
+        ("mixed*1200", "aA1!" * 300),
+        ("e-acute*1000", "\u00e9" * 1000),
+        ("\\|*300", "\\|" * 300),
+        ("\\d065*400", "\\d065" * 400),
+        ("digits*2045", ("1234567890" * 205)[:2045]),
+        ("digits*2047", ("1234567890" * 205)[:2047]),
+        ("(91)a*90 x20", "".join("(9%d)" % (k % 8 + 1) + "a" * 90 for k in range(20))),
+        ("composite long A", "0501234567890|(21)" + "A" * 20 + "(91)" + "A" * 90 + "(92)" + "A" * 90),
+        ("expanded long", "(01)09501101020917(10)" + "A" * 20 + "(21)" + "B" * 20 + "(22)" + "C" * 20),
+    ]
+    return [(label, text.encode("utf-8")) for label, text in rows]
+
+
+def count_runs(data):
+    """(label, data, extra arguments): every datum at the type's own size, the long ones at 20 % and
+    300 % too."""
+    runs = []
+    for label, d in data:
+        runs.append((label, d, []))
+        if len(d) >= 200:
+            for size in ("20", "300"):
+                runs.append(("%s at %s %%" % (label, size), d, ["--size", size]))
+    return runs
+
+
+def count_claims(err):
+    """(kind, the count, the count typed) of every count the alerts of a refusal name."""
+    claims = []
+    for line in err.decode("utf-8", "replace").splitlines():
+        m = DATA_COUNT.match(line) or PLAIN_COUNT.match(line)
+        if m:
+            claims.append(("characters", int(m.group(2)), int(m.group(3))))
+            continue
+        m = SIZE_COUNT.search(line)
+        if m:
+            claims.append(("size", float(m.group(1)), None))
+        m = BYTES_COUNT.match(line)
+        if m:
+            claims.append(("bytes", int(m.group(1)), None))
+        if OTHER_COUNT.search(line):
+            claims.append(("other", None, None))
+    return claims
+
+
+CHECK_DIGIT = re.compile(r"check digit of the .* is wrong: it should be (\d)\.")
+NUMBER_RANGE = re.compile(r"takes a number from \d+ to \d+")
+
+
+def retaken(run_make, name, data, datum_refused, datum=None):
+    """How a datum cut to a count fares: "built" (built and written, its check digit put right where the
+    type names the right one, the type's own number with zeros in front to that many characters where
+    the type takes a number, its add-on left out where the type refuses it), "design" (refused where the
+    type's own datum at these options is refused too: the design's refusal, not the count's), else the
+    first line of its refusal."""
+    def once(d):
+        r = run_make(d)
+        if r is None:
+            return "timeout", ""
+        first = r[2].decode("utf-8", "replace").split("\n")[0]
+        return ("built" if r[0] == 0 and r[3] else "refused"), first
+    def own_number(main):
+        own = datum if datum and datum.isdigit() and len(datum) <= len(main) else "1"
+        return own.rjust(len(main), "0")
+    outcome, first = once(data)
+    told = first
+    main, addon = split_bar(data.decode("utf-8", errors="surrogateescape"))
+    for _ in range(3):  # each refusal that is not the count's, put right in turn
+        if outcome == "built":
+            return "built"
+        m = CHECK_DIGIT.search(first)
+        if addon is not None and ("'|'" in first or "add-on" in first or "option" in first):
+            addon = None
+        elif m and main and main[-1] != m.group(1):
+            main = main[:-1] + m.group(1)
+        elif NUMBER_RANGE.search(first) and main.isdigit() and main != own_number(main):
+            main = own_number(main)
+        elif addon is not None:
+            addon = None
+        else:
+            break
+        text = main + ("" if addon is None else "|" + addon)
+        outcome, first = once(text.encode("utf-8", errors="surrogateescape"))
+    if outcome == "built":
+        return "built"
+    if datum_refused():
+        return "design"
+    return told or outcome
+
+
+def run_counts(ludmark, name, label, data, extra, datum, timeout):
+    """One datum refused for its length, and every count its refusal names taken again: (faults, the
+    claims as (kind, outcome)): "taken" (built and one more refused where told), "design" (the design
+    refuses every datum at these options), "not cut" (the count typed is not the data's) or "other"."""
+    def make_with(d, more=()):
+        args = ["--type", name, "--data", d] + list(extra) + list(more) + ["--save", "eps", "--folder", "out"]
+        return make(ludmark, args, timeout)
+    first = make_with(data)
+    if first is None:
+        return [("TIMEOUT", name, label, None, "")], []
+    status, _, err, _ = first
+    if status != 1:
+        return [], []
+    design = {}
+
+    def datum_refused(more=()):
+        key = tuple(more)
+        if key not in design:
+            r = make_with(datum, more) if datum is not None else None
+            design[key] = r is not None and r[0] != 0
+        return design[key]
+    faults, seen = [], []
+    for kind, n, typed in count_claims(err):
+        if kind == "other":
+            seen.append((kind, "other"))
+            continue
+        if kind == "bytes":  # past the option's refusal, and one more byte meets it
+            text = data[:n]
+            while text and (text[-1] & 0xC0) == 0x80:
+                text = text[:-1]
+            if text and text[-1] >= 0xC0:
+                text = text[:-1]
+            past, hit = make_with(text), make_with(data[:n + 1])
+            seen.append((kind, "taken"))
+            if past is not None and BYTES_COUNT.match(past[2].decode("utf-8", "replace")):
+                faults.append(("COUNT", name, label, past[0], "%d bytes still meet the refusal of --data" % n))
+            if hit is not None and len(data) > n and not BYTES_COUNT.match(hit[2].decode("utf-8", "replace")):
+                faults.append(("MOST", name, label, hit[0], "%d bytes pass the refusal of --data" % (n + 1)))
+            continue
+        if kind == "characters":
+            at_n, one_more = cut_data(name, data, n, typed), cut_data(name, data, n + 1, typed)
+            if at_n is None:
+                seen.append((kind, "not cut"))
+                continue
+            outcome = retaken(make_with, name, at_n, datum_refused, datum)
+            # (A bare '|' last starts an empty add-on, which is no data: it is the count's character.)
+            ends_bare = split_bar(one_more.decode("utf-8", errors="surrogateescape"))[1] == ""
+            more = make_with(one_more) if n + 1 <= typed and not ends_bare else None
+        else:  # a size: the data at that size, and at one more
+            plain = [a for i, a in enumerate(extra) if a != "--size" and (i == 0 or extra[i - 1] != "--size")]
+            at_size = lambda sz: lambda d, more=(): make(ludmark, ["--type", name, "--data", d] + plain +
+                                                         ["--size", sz] + list(more) +
+                                                         ["--save", "eps", "--folder", "out"], timeout)
+            outcome = retaken(at_size("%g" % n), name, data, lambda: datum_refused(["--size", "%g" % n]),
+                              datum)
+            more = at_size("%g" % (n + 1))(data)
+        what = "%s %s" % (kind, ("%g" % n) if kind == "size" else n)
+        seen.append((kind, "taken" if outcome in ("built", "design") else "refused"))
+        if outcome == "design":
+            seen[-1] = (kind, "design")
+        elif outcome != "built":
+            faults.append(("COUNT", name, label, 1, "%s named, taken: %s" % (what, outcome[:200])))
+        if more is not None and more[0] == 0:
+            faults.append(("MOST", name, label, 0, "%s named, one more is built" % what))
+    return faults, seen
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--ludmark", default=os.path.join(ROOT, "build", "ludmark"))
     ap.add_argument("--serial-test", default=os.path.join(ROOT, "build", "tests", "test_production"))
-    ap.add_argument("--modes", default="single,import,named,options,serial")
+    ap.add_argument("--modes", default="single,import,named,options,serial,counts")
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--timeout", type=float, default=30)
     ap.add_argument("--seed", type=int, default=1)
@@ -503,6 +753,7 @@ def main():
     runs = collections.Counter()
 
     stops = collections.Counter()
+    claims = collections.Counter()
 
     def tell(found):
         for kind, name, label, status, what in found:
@@ -516,7 +767,7 @@ def main():
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
         futures = {}
-        if "named" in modes or "options" in modes:
+        if "named" in modes or "options" in modes or "counts" in modes:
             datums = dict(zip(names, pool.map(lambda n: taken_datum(a.ludmark, n, a.seed, a.timeout), names)))
         if "single" in modes:
             for n in names:
@@ -534,9 +785,18 @@ def main():
             if "options" in modes and datums.get(n) is not None:
                 for l, args in option_cases(datums[n]):
                     futures[pool.submit(run_options, a.ludmark, n, l, args, a.timeout)] = ("options", n, l)
+        if "counts" in modes:
+            for n in names:
+                for l, d, extra in count_runs(data + count_data()):
+                    futures[pool.submit(run_counts, a.ludmark, n, l, d, extra, datums.get(n),
+                                        a.timeout)] = ("counts", n, l)
         for f in concurrent.futures.as_completed(futures):
             found = f.result()
             mode, n, l = futures[f]
+            if mode == "counts":
+                found, seen = found
+                for kind, outcome in seen:
+                    claims[(kind, outcome)] += 1
             runs[mode] += 1
             if a.verbose and not found:
                 print("ok       %s  %s  %s" % (mode, n, l), flush=True)
@@ -560,6 +820,9 @@ def main():
            len(faults), "" if not faults else ": " + ", ".join("%s %d" % kv for kv in sorted(by_kind.items()))))
     if "serial" in modes:
         print("serial-run messages holding a format character as it stands (shown in a window): %d" % len(winraw))
+    if "counts" in modes:
+        print("counts named by refusals of data too long: %s" % (", ".join(
+            "%s %s %d" % (kind, outcome, c) for (kind, outcome), c in sorted(claims.items())) or "none"))
     print("runs with an alert that ends without a full stop (noted, no fault): %d, in %d wordings" %
           (sum(stops.values()), len(stops)))
     for what, count in stops.most_common(12 if not a.verbose else None):

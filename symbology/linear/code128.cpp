@@ -672,7 +672,6 @@ int Proc128(std::int64_t* gs1Characters) {
     std::string t = loadMain();
     t.insert(t.begin(),
              static_cast<char>(code128 && variation == Code128Variation::kSetA ? kC128StartA : kC128StartB));
-    bool fits = t.size() <= kWorkLimit;
     if (gs1) {
         if (t.size() < 2 || static_cast<unsigned char>(t[1]) != kC128Fnc1)
             t.insert(t.begin() + 1, static_cast<char>(kC128Fnc1));
@@ -681,24 +680,21 @@ int Proc128(std::int64_t* gs1Characters) {
         EAN_APP_ID_FILTER(2, separator);
         t = loadMain();
         if (gs1Characters != nullptr) *gs1Characters = gs1DataCharacters(t);
-        fits = fits && t.size() <= kWorkLimit;
     }
-    if (t.size() > kWorkLimit) t.resize(kWorkLimit);
     storeMain(t);
     const bool fixedSet =
         code128 && (variation == Code128Variation::kMsBocLong || variation == Code128Variation::kSetA ||
                     variation == Code128Variation::kSetB);
     if (!fixedSet) compress128();
-    if (ds.len1 > static_cast<std::int64_t>(kWorkLimit)) {
-        fits = false;
-        storeMain(loadMain().substr(0, kWorkLimit));
-    }
     preprocess();
+    // The room is counted in symbol characters, code-set changes among
+    // them: the markers of the text before them (a literal bar's, a byte's
+    // of the escapes) take none, so an escape is one character here too.
     if (ds.len1 > static_cast<std::int64_t>(kWorkLimit)) {
-        fits = false;
         storeMain(loadMain().substr(0, kWorkLimit));
+        return 1;
     }
-    return fits ? 0 : 1;
+    return 0;
 }
 
 int OTE() {
@@ -746,7 +742,6 @@ int OneTwoEight(GlyphWriter& out, BuildResult& result) {
     }
 
     SeeFancyChars128();
-    if (ds.len1 > static_cast<std::int64_t>(kWorkLimit)) return refuseTooLong(result);
     // Code-set changes alone are no data: a symbol of them reads as nothing.
     if (!gs1 &&
         loadMain().find_first_not_of(std::string{static_cast<char>(kMarkSetA), static_cast<char>(kMarkSetB),
@@ -788,6 +783,7 @@ int OneTwoEight(GlyphWriter& out, BuildResult& result) {
     // GS1 allows a GS1-128 symbol 48 data characters: a reader may refuse a
     // longer one, and a symbol that long no longer fits a label.
     if (gs1 && gs1Characters > kGs1128MaxCharacters) {
+        result.tooLong = true;
         return result.refuse(typeNameAsChosen("GS1-128") + " holds at most " +
                              formatInt(kGs1128MaxCharacters) +
                              " data characters (the AIs, their data and the FNC1 between elements), not " +

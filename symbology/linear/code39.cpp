@@ -127,9 +127,6 @@ int checkCode39Data(GlyphWriter& out, BuildResult& result, std::int64_t n) {
             return refuseCharacter(
                 out, result, v == Code39Variation::kFullAscii ? "Full ASCII Code 39" : "Code 39", text, i);
     }
-    if ((v >= Code39Variation::kDynix && v <= Code39Variation::kHibc) || v == Code39Variation::kPzn8) {
-        if (n > kWorkBufferSize - 1) return refuseTooLong(out, result, "Code 39");
-    }
     switch (v) {
         case Code39Variation::kDynix:
             if (!std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == ' '; }) ||
@@ -185,6 +182,10 @@ int checkCode39Data(GlyphWriter& out, BuildResult& result, std::int64_t n) {
             break;
         default:
             break;
+    }
+    // The forms of a fixed layout have named their own length above.
+    if ((v >= Code39Variation::kDynix && v <= Code39Variation::kHibc) || v == Code39Variation::kPzn8) {
+        if (n > kWorkBufferSize - 1) return refuseTooLong(out, result, "Code 39");
     }
     return 0;
 }

@@ -108,9 +108,18 @@ struct SavedText {
 // bars or spaces and the symbol would read as other data.
 bool encodableDigits(BuildResult& result, const SavedText& saved) {
     const std::int64_t n = std::clamp<std::int64_t>(ds.len1, 0, kMainCap);
-    if (n > 0 && n % 2 == 0 && allDigits(std::string_view(ds.chMainCode, static_cast<std::size_t>(n))))
-        return true;
+    const bool digits = allDigits(std::string_view(ds.chMainCode, static_cast<std::size_t>(n)));
+    if (n > 0 && n % 2 == 0 && digits) return true;
     saved.restore();
+    // Digits left odd: the text had no room for the digit the build adds
+    // (its check digit, or the zero in front of an odd count).
+    if (n > 0 && digits) {
+        result.tooLong = true;
+        result.refuse(typeNameAsChosen("ITF") +
+                      " data is too long: with what the build adds it takes more than " +
+                      formatInt(kMainCap) + " digits.");
+        return false;
+    }
     result.refuse(digitsOnlyRefusal(typeNameAsChosen("ITF"),
                                     std::string_view(ds.chMainCode, static_cast<std::size_t>(n))));
     return false;
@@ -229,6 +238,7 @@ int Intwofive(GlyphWriter& out, BuildResult& result) {
     char work[kWorkSize] = {};
     if (v == ItfVariation::kNext || v == ItfVariation::kNext9) {
         if (ds.len1 > static_cast<std::int64_t>(kWorkSize) - 1) {
+            result.tooLong = true;
             return result.refuse(typeNameAsChosen("ITF") + " takes at most " +
                                  formatInt(static_cast<std::int64_t>(kWorkSize) - 1) + " digits, not " +
                                  formatInt(ds.len1) + ".");

@@ -84,6 +84,7 @@ int refuseCharacter(GlyphWriter& out, BuildResult& result, std::string_view code
 }
 
 int refuseTooLong(GlyphWriter& out, BuildResult& result, std::string_view codeName) {
+    result.tooLong = true;
     return refuseData(out, result, tooLongRefusal(codeName, ds.len1));
 }
 

@@ -48,7 +48,7 @@ int refuseData(GlyphWriter& out, BuildResult& result, std::string_view text);
 int refuseCharacter(GlyphWriter& out, BuildResult& result, std::string_view codeName, std::string_view text,
                     std::size_t pos);
 // Refuses data longer than the 254-character work buffers, naming the type as
-// chosen (else codeName).  Returns 1.
+// chosen (else codeName), and marks the result as too long.  Returns 1.
 int refuseTooLong(GlyphWriter& out, BuildResult& result, std::string_view codeName);
 // True when the bar row written so far and its CR fit in the row limit of
 // the glyph string; otherwise refuses (refuseData), marks the result as too

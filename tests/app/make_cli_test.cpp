@@ -380,15 +380,15 @@ TEST_F(MakeCommandLine, RefusalsLeaveStdoutEmpty) {
          "Alert: DataBar Expanded cannot encode the character \"\xC3\xA9\": "},
         {__LINE__,
          {"--type", "DataBar Expanded", "--data", "91" + std::string(80, 'z')},
-         "Alert: Too much data for DataBar Expanded"},
+         "Alert: DataBar Expanded takes at most 35 characters of this data, not 82.\n"},
         {__LINE__,
          {"--type", "Databar 14", "--import", dollar, "--template", "<<1>>"},
          "Alert: composite.txt line 1: Databar 14 cannot encode the character \"$\" in its composite data"},
         {__LINE__,
          {"--type", "DataBar Limited", "--import", tooLong, "--template", "<<1>>"},
-         "Alert: composite.txt line 2: The composite data (after the '|') is too long for DataBar Limited: "
-         "only "
-         "the first 128 of its 152 characters fit (the brackets around the AIs not counted).\n"
+         // (The rows of a longer composite part would not fit the height.)
+         "Alert: composite.txt line 2: DataBar Limited takes at most 64 characters of this data at 100 % and "
+         "the height set, not 166.\n"
          "Alert: composite.txt: no code made, 1 record refused.\n"},
     };
     for (const Row& r : rows) {

@@ -305,6 +305,41 @@ TEST_F(DispatcherTest, PrefixChecksOfBookNumbers) {
 
 // A wrong ITF digit count keeps the list's words and says what was typed: the
 // count, and the check digit the build adds.
+// The types the windows alone offer tell data too long in the words of
+// every type: how many of the characters typed, from the first, the symbol
+// holds; the data cut there builds and one character more does not.
+TEST_F(DispatcherTest, DataTooLongForAWindowsTypeIsCounted) {
+    std::string mixed;
+    for (int k = 0; k < 600; ++k) mixed += "aA1";
+    const std::string macro =
+        " A longer text goes into Macro PDF417 segments (*index;file id* in front of each part).";
+    struct Row {
+        int line;
+        std::int32_t code, variation;
+        std::string data;
+        std::size_t count;
+        std::string after;  // the words after the count typed
+    } rows[] = {
+        {__LINE__, CodeType::kPdf417, 0, mixed, 859, macro},
+        {__LINE__, CodeType::kPdf417, Pdf417Variation::kByteCompaction, mixed, 1022, macro},
+        {__LINE__, CodeType::kPdf417, Pdf417Variation::kTruncated, mixed, 1022, macro},
+        {__LINE__, CodeType::kMicroPdf417, 0, mixed, 148, ""},
+        {__LINE__, CodeType::kMicroQr, 0, std::string(50, '1'), 35, ""},
+        {__LINE__, CodeType::kMicroQr, 0, std::string(30, 'A'), 21, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        prompter_ = platform::ScriptedPrompter{};
+        EXPECT_EQ(build(r.code, r.variation, r.data), 1);
+        ASSERT_FALSE(messages().empty());
+        EXPECT_EQ(messages().back(), typeNameAsChosen(codeType(r.code).family) + " takes at most " +
+                                         std::to_string(r.count) + " characters of this data, not " +
+                                         std::to_string(r.data.size()) + "." + r.after);
+        EXPECT_EQ(build(r.code, r.variation, r.data.substr(0, r.count)), 0);
+        EXPECT_EQ(build(r.code, r.variation, r.data.substr(0, r.count + 1)), 1);
+    }
+}
+
 TEST_F(DispatcherTest, ItfDigitCount) {
     const std::string even = "ITF requires an even number of digits altogether";
     const std::string peacocks = "Peacocks ITF must start with 0 and have an even number of digits.";

@@ -313,7 +313,12 @@ TEST_F(RefusalMessages, NameTheTypeAsChosenAndTheCharacterAsTyped) {
          {},
          1,
          "The EAN 128 AI (pnam) is not one: an AI is 2 to 4 digits in brackets, such as (01)."},
-        {__LINE__, "Next", std::string(300, '1'), {}, 1, "Next takes at most 254 digits, not 300."},
+        {__LINE__,
+         "Next",
+         std::string(300, '1'),
+         {},
+         1,
+         "Next takes at most 254 digits of this data, not 300."},
         {__LINE__,
          "GS1 DataMatrix",
          "(10)A\u0086",
@@ -538,6 +543,117 @@ TEST_F(RefusalMessages, TooLongDataIsToldWithHowMuchOfItFits) {
     Row at60 = code39;
     at60.size = "60";
     EXPECT_EQ(make(at60, repeat("A", 636)).status, 0);
+}
+
+// Every count a refusal of data too long names is one the symbol holds at
+// the size and height asked: the data cut there (each escape one character)
+// builds and is written, and one character more is refused.  Where the page
+// or the bars' room ends the count before the symbol does, the refusal says
+// at what size.
+TEST_F(RefusalMessages, ACountNamedBuildsAtTheSizeAsked) {
+    std::string elements;  // GS1 DataMatrix: twenty elements of 90 letters, 1880 characters
+    for (int k = 0; k < 20; ++k) elements += "(9" + std::to_string(k % 8 + 1) + ")" + std::string(90, 'a');
+    const std::string composite = "0501234567890|(21)" + std::string(20, 'A') + "(91)" +
+                                  std::string(90, 'A') + "(92)" + std::string(90, 'A');
+    const std::string expanded = "(01)09501101020917(10)" + std::string(20, 'A') + "(21)" +
+                                 std::string(20, 'B') + "(22)" + std::string(20, 'C');
+    struct Row {
+        int line;
+        std::string type;
+        std::vector<std::string> characters;  // the data typed, a character (or escape) each
+        std::vector<std::string> more;        // further arguments
+        std::size_t count;
+        std::string said;  // the words between the count and ", not N."
+    };
+    const auto each = [](const std::string& text) {  // an ASCII text, a character each
+        std::vector<std::string> out;
+        for (char c : text) out.emplace_back(1, c);
+        return out;
+    };
+    const auto units = [](const std::string& unit, std::size_t n) {
+        return std::vector<std::string>(n, unit);
+    };
+    std::string mixed;  // lower and upper case and digits, 2040 characters
+    for (int k = 0; k < 680; ++k) mixed += "aA1";
+    const Row rows[] = {
+        // The buffer once had no room for the check digit: "ITF takes digits only.".
+        {__LINE__, "ITF", units("1", 2047), {}, 619, " digits of this data at 100 %"},
+        {__LINE__, "ITF-UCC", units("1", 2045), {"--size", "20"}, 2039, " digits of this data"},
+        {__LINE__, "ITF Industrial", units("1", 2047), {"--size", "20"}, 2039, " digits of this data"},
+        // The bar row once named the count, which the page refused at 100 %.
+        {__LINE__, "Code 39", units("A", 700), {}, 309, " characters of this data at 100 %"},
+        {__LINE__, "Code 93", units("A", 2000), {}, 1122, " characters of this data at 100 %"},
+        {__LINE__, "MSI", units("1", 2000), {}, 712, " digits of this data at 100 %"},
+        {__LINE__, "PLESSEY", units("1", 2000), {}, 709, " characters of this data at 100 %"},
+        {__LINE__, "2 OF 5 A", units("1", 2000), {}, 767, " digits of this data at 100 %"},
+        {__LINE__, "Code 39 Full Ascii", units("a", 700), {}, 154, " characters of this data at 100 %"},
+        {__LINE__, "LOGMARS", units("A", 700), {}, 308, " characters of this data at 100 %"},
+        {__LINE__, "HIBC39", units("1", 400), {"--size", "300"}, 100, " characters of this data at 300 %"},
+        // An escape is one character, of the data and of the symbol's 254.
+        {__LINE__,
+         "Code 128",
+         units("\\|", 300),
+         {},
+         253,
+         " characters of this data with its code-set changes"},
+        {__LINE__,
+         "Code 128 NC",
+         units("\\|", 300),
+         {},
+         253,
+         " characters of this data with its code-set changes"},
+        // The two-dimensional types: how much of the data, not codewords or bits.
+        {__LINE__, "DataMatrix", each(mixed), {}, 1558, " characters of this data"},
+        {__LINE__,
+         "QRCode",
+         units("a", 2000),
+         {"--addon", "H"},
+         1273,
+         " characters of this data at error correction level H"},
+        {__LINE__, "Aztec", each(mixed), {}, 1158, " characters of this data"},
+        {__LINE__, "Code One", each(mixed), {}, 1480, " characters of this data"},
+        {__LINE__, "GS1 DataMatrix", each(elements), {}, 1592, " characters of this data"},
+        // GS1 and composite data: the characters typed, brackets and the linear part among them; a
+        // composite part whose rows the height does not hold at the size asked is counted so too.
+        {__LINE__, "DataBar Expanded", each(expanded), {}, 55, " characters of this data"},
+        {__LINE__,
+         "Databar 14",
+         each(composite),
+         {},
+         100,
+         " characters of this data at 100 % and the height set"},
+        {__LINE__, "Databar 14", each(composite), {"--height", "60"}, 216, " characters of this data"},
+    };
+    const fs::path out = dir_ / "counts";
+    const auto make = [&](const Row& r, const std::vector<std::string>& chars, std::size_t n) {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        std::string data;
+        for (std::size_t k = 0; k < n; ++k) data += chars[k];
+        std::vector<std::string> args{"make", "--reset", "--type", r.type, "--data", data};
+        args.insert(args.end(), r.more.begin(), r.more.end());
+        for (const char* a : {"--save", "eps", "--folder"}) args.emplace_back(a);
+        args.push_back(out.string());
+        return test::runLudmark(dir_, args);
+    };
+    const auto written = [&] {
+        return fs::exists(out) && fs::directory_iterator(out) != fs::directory_iterator();
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const std::size_t typed = r.characters.size();
+        const test::CliRun refused = make(r, r.characters, typed);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "Alert: " + r.type + " takes at most " + std::to_string(r.count) + r.said +
+                                   ", not " + std::to_string(typed) + ".\n");
+        EXPECT_FALSE(written());
+        const test::CliRun taken = make(r, r.characters, r.count);
+        EXPECT_EQ(taken.status, 0) << taken.err;
+        EXPECT_TRUE(written());
+        const test::CliRun oneMore = make(r, r.characters, r.count + 1);
+        EXPECT_EQ(oneMore.status, 1);
+        EXPECT_FALSE(written());
+    }
 }
 
 }  // namespace

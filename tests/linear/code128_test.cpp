@@ -448,10 +448,12 @@ TEST_F(Code128, RefusedData) {
          "the digits and ! \" % & ' * + , - . / : ; < = > ? _ only."},
         {"over 254 characters", 5, 0, std::string(255, 'A'), tooLong},
         {"GS1 over 254 characters", 7, 0, "(10)" + std::string(260, 'A'), tooLong},
+        // A control character in code set B takes CODE A, itself and CODE B: 4 symbol characters a
+        // pair, 140 characters typed.
         {"over 254 with set changes", 5, 0,
          [] {
              std::string s;
-             for (int k = 0; k < 50; ++k) s += "A1234";
+             for (int k = 0; k < 70; ++k) s += "a\\n";
              return s;
          }(),
          tooLong},
@@ -464,8 +466,15 @@ TEST_F(Code128, RefusedData) {
         EXPECT_EQ(run_.symbol->cu_len, 0);
         EXPECT_EQ(run_.told(), r.told + "\n");
     }
-    // The limit itself still builds.
+    // The limit itself still builds: 254 symbol characters with the start, whatever the text before
+    // them marked (a literal bar, the set changes of digit runs).
     EXPECT_EQ(build(5, 0, std::string(253, 'A')), 0);
+    std::string bars, runs;
+    for (int k = 0; k < 253; ++k) bars += "\\|";
+    for (int k = 0; k < 50; ++k) runs += "A1234";
+    EXPECT_EQ(build(5, 0, bars), 0);
+    EXPECT_EQ(build(5, 0, runs), 0);
+    EXPECT_EQ(build(5, 0, bars + "\\|"), 1);
 }
 
 TEST_F(Code128, CouponKeepsItsBlanksAndTakesItsHeader) {

@@ -121,22 +121,19 @@ TEST_F(EncoderMessages, ARefusalIsOneAlertInTheUsersWords) {
          "Databar 14 Stacked Omnidirectional cannot encode the character \"\\x1B\" (escape) in its composite "
          "data (after the '|')" +
              kGs1NoControl},
-        // Too much: how much of what was typed fits.  252 bits: 5 (linkage, method, length), the AI 7,
-        // a latch 4, then letters of 6 bits: 39 of them.
+        // Too much: how much of what was typed fits, the brackets counted as typed.  252 bits: 5
+        // (linkage, method, length), the AI 7, a latch 4, then letters of 6 bits: 39 of them.
         {__LINE__, "DataBar Expanded", "(91)" + std::string(75, 'A'),
-         "Too much data for DataBar Expanded: only the first 41 of its 77 characters fit (the brackets "
-         "around the AIs not counted)."},
+         "DataBar Expanded takes at most 43 characters of this data, not 79."},
         {__LINE__, "DataBar Expanded", "(91)" + std::string(90, 'A') + "(92)" + std::string(90, 'A'),
-         "Too much data for DataBar Expanded: only the first 41 of its 184 characters fit (the brackets "
-         "around the AIs not counted)."},
+         "DataBar Expanded takes at most 43 characters of this data, not 188."},
         // An element beyond its AI's greatest length is refused as such, quoted by its start.
         {__LINE__, "DataBar Expanded", "(99)" + std::string(200, 'A'),
          "The DataBar Expanded element (99)" + std::string(40, 'A') +
              "\u2026 takes at most 90 characters, not 200."},
         // A pair of digits takes 7 bits: 5 + 35 x 7 = 250 bits, 70 digits with the AI's.
         {__LINE__, "DataBar Expanded", "(91)" + std::string(80, '7'),
-         "Too much data for DataBar Expanded: only the first 70 of its 82 characters fit (the brackets "
-         "around the AIs not counted)."},
+         "DataBar Expanded takes at most 72 characters of this data, not 84."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -236,8 +233,8 @@ TEST_F(EncoderMessages, TheNotesAreForADeveloperWhoAsks) {
         make("DataBar Expanded", "(91)" + ninety + "(92)" + ninety + "(93)" + ninety + "(94)" + ninety);
     EXPECT_NE(run.err.find("putBits error, "), std::string::npos) << run.err;
     EXPECT_TRUE(
-        run.err.ends_with("data error\nAlert: Too much data for DataBar Expanded: only the first 41 of its "
-                          "368 characters fit (the brackets around the AIs not counted).\n"))
+        run.err.ends_with("data error\nAlert: DataBar Expanded takes at most 43 characters of this data, not "
+                          "376.\n"))
         << run.err;
 }
 

@@ -391,7 +391,9 @@ TEST_F(QrTest, ARefusalComesBackInTheResultAndTheBuildShowsItOnce) {
     EXPECT_EQ(LUDmark(), 1);
     EXPECT_EQ(gSymbol.cu_len, 0);
     ASSERT_EQ(prompter_.shown().size(), 1u);
-    EXPECT_EQ(prompter_.shown()[0].text, qrTooMuchData());
+    // The build tells how much of the data fits at the level asked.
+    EXPECT_EQ(prompter_.shown()[0].text,
+              "QR Code takes at most 1273 characters of this data at error correction level H, not 1664.");
 }
 
 // GS1 data: FNC1 first position, separators as GS in byte segments and as

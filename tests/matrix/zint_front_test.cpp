@@ -196,12 +196,15 @@ TEST_F(ZintFront, RefusalsReachTheUser) {
         const char* name;
         int code, variation;
         std::string data;
-        std::string message;  // zint's own reason, after the type's name, without its error number
+        // zint's own reason, after the type's name, without its error number; or the count of a
+        // datum too long
+        std::string message;
     };
     const Row rows[] = {
         {"rune out of range", 43, 2, "300", "Aztec Rune: Input out of range (0 to 255)."},
         {"rune not a number", 43, 2, "A1", "Aztec Rune: Invalid character in data (digits only)."},
-        {"Micro QR too long", 45, 0, std::string(40, '1'), "Micro QR: Input data too long."},
+        {"Micro QR too long", 45, 0, std::string(40, '1'),
+         "Micro QR takes at most 35 characters of this data, not 40."},
         {"GS1 without brackets", 43, 1, "0112345678901231",
          "Aztec: GS1 data must be typed with its application identifiers in brackets, such as (01)."},
         {"GS1 element too short", 43, 1, "(01)123", "The Aztec element (01)123 takes 14 digits, not 3."},
