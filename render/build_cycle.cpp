@@ -1376,14 +1376,19 @@ bool automaticTextPlaced(const GlyphSymbol& symbol) {
         const QuietChecks quiet;
         measureItemInkBesideCutMarks(symbol, report);
     }
-    if (!report.unplaced) return true;
+    if (!report.unplaced && !report.addOnUnplaced) return true;
     if (rs.quietBuildRefusals) return false;
     const StandClear ways = waysToStandClear(symbol);
+    // The add-on's digits are drawn without the text line too.
+    const bool line = report.unplaced;
     showText(toldWithin([&](Detail d) {
-        return "The text does not stand clear at " + plainDecimal(ds.Siz) +
-               " %: its line finds no room clear of the bars and the frame's lines, even set at a tenth "
-               "of its size. " +
-               (d == Detail::kAll ? ways.all : ways.brief) + " The noHumans option leaves the text out.";
+        return "The text does not stand clear at " + plainDecimal(ds.Siz) + " %: " +
+               (line
+                    ? "its line finds no room clear of the bars and the frame's lines, even set at a tenth "
+                      "of its size. "
+                    : "the add-on's digits find no room over its bars, even set at a tenth of their size. ") +
+               (d == Detail::kAll ? ways.all : ways.brief) +
+               (line ? " The noHumans option leaves the text out." : "");
     }));
     return false;
 }

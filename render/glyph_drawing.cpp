@@ -389,6 +389,7 @@ void drawLinearRows(CodebarsFrame& fr) {
                 // Where the add-on digits start.
                 fr.addOnStart = static_cast<std::int64_t>(u);
                 fr.addOnTopDrop = topDrop;
+                fr.addOnFirstBar = fr.bars.size();
             }
             if (ds.variation1 >= kAddOnTextBelowFrom) topDrop = 0;
             if (textAboveBars()) {
