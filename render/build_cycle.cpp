@@ -117,6 +117,10 @@ struct EncodedFrom {
     const char* data;
     std::int64_t len1;
     std::int32_t ratio;
+    // The text the symbol shows, as typed (the encoders rewrite it: a
+    // DataBar line tried from the rewritten text drew other characters).
+    const char* shown;
+    std::int64_t len11;
 };
 const EncodedFrom* encodedFrom = nullptr;
 
@@ -193,6 +197,8 @@ class DesignTrial {
         std::memcpy(ds.chMainCode, encodedFrom->data, sizeof ds.chMainCode);
         ds.len1 = encodedFrom->len1;
         ds.ratio = encodedFrom->ratio;
+        std::memcpy(ds.chMainCode2, encodedFrom->shown, sizeof ds.chMainCode2);
+        ds.len11 = encodedFrom->len11;
         if (barsAlone()) ds.Hei = ds.cuHei;  // the encoder adds the text's room
         {
             const SilentMessages silent;
@@ -1318,7 +1324,14 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
     kind = oneLength && forEveryDatum ? BuildRefusal::kDesign : BuildRefusal::kData;
     if (rs.quietBuildRefusals) return false;
     const auto builds = [&](std::int32_t size) { return buildsAtTextSize(symbol, size, widthCounts); };
-    const std::int32_t largest = largestTextSizeBelow(asked, builds);
+    std::int32_t largest = largestTextSizeBelow(asked, builds);
+    // Halving far under the size set steps over a narrow span of small sizes
+    // that build (a line too wide for the bars above it, its characters too
+    // close below it): those are tried one by one.
+    constexpr std::int32_t kSmallSizes = 32;
+    for (std::int32_t size = std::min(kSmallSizes, asked - kSmallSizes - 1); largest == 0 && size >= 1;
+         --size)
+        if (builds(size)) largest = size;
     // Above: as far as the automatic size, and some sizes past the one set
     // (a small symbol's characters stand a quarter point apart only larger).
     std::int32_t least = 0;
@@ -1347,7 +1360,17 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
         showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
                  ": " + why + ", so the text size can be no less than " + pointsWording(least) +
                  ". Raise the text size.");
-    else {
+    else if (const HeightLimits both =
+                 [&] {
+                     const QuietChecks quiet;
+                     return sizeWithTextSize(symbol);
+                 }();
+             both.textSizeWithSize > 0) {
+        // No text size builds at this size, a smaller one at a larger size
+        // does (a DataBar line stands within wider bars).
+        showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
+                 ": " + why + ". " + waysOut(both, Detail::kAll));
+    } else {
         const StandClear ways = waysToStandClear(symbol);
         showText(toldWithin([&](Detail d) {
             return "The text does not stand clear at any text size in " + font + ": " + why + ". " +
@@ -1473,6 +1496,9 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     ds.chMainCode[end] = 0;
     char data[kMainCodeSize];
     std::memcpy(data, ds.chMainCode, sizeof data);
+    char shown[kMainCodeSize];
+    std::memcpy(shown, ds.chMainCode2, sizeof shown);
+    const std::int64_t keepLen11 = ds.len11;
 
     ds.BW = 0;  // the drawing knows only step-0 glyph strings
     boundDrawingInputs();
@@ -1485,7 +1511,7 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
     };
     rs.lastRefusal = static_cast<std::int32_t>(BuildRefusal::kNone);
     // The limits a refusal names are tried on the design encoded from this.
-    const EncodedFrom typed{data, keepLen1, ds.ratio};
+    const EncodedFrom typed{data, keepLen1, ds.ratio, shown, keepLen11};
     struct Outer {
         const EncodedFrom* outer = encodedFrom;
         ~Outer() { encodedFrom = outer; }

@@ -352,9 +352,11 @@ TEST_F(TextLayout, LinesHalfAPointClear) {
         {__LINE__,
          {"--type", "DataBar 14 Stacked", "--data", "2001234567890", "--options",
           "thinBox,Font=Nimbus Sans,FSize=30", "--size", "89"}},
+        // (A DataBar line is drawn at the size set: 6 points stand within
+        // these bars.)
         {__LINE__,
          {"--type", "DataBar Limited", "--data", "0291417776317", "--options",
-          "thinBox,Font=Nimbus Sans,FSize=30", "--size", "89"}},
+          "thinBox,Font=Nimbus Sans,FSize=6", "--size", "89"}},
         {__LINE__,
          {"--type", "KIX", "--data", "EQH52", "--options", "thinBox,Font=Nimbus Sans,FSize=30", "--size",
           "89"}},
@@ -366,8 +368,8 @@ TEST_F(TextLayout, LinesHalfAPointClear) {
         {__LINE__,
          {"--type", "Databar 14", "--data", "2001234567890", "--options", "parallels", "--size", "14"}},
         {__LINE__,
-         {"--type", "DataBar Limited", "--data", "0291417776317", "--options", "box,Font=OCRB,FSize=1",
-          "--size", "15"}},
+         {"--type", "DataBar Limited", "--data", "0291417776317", "--options", "box,Font=OCRB", "--size",
+          "15"}},
         // A type's own text size (Zerana's 15 points) and the automatic one
         // set as one line wider than the bars: in a box at small sizes it
         // reached within half a point of a side line; it is set smaller.
@@ -543,6 +545,61 @@ TEST_F(TextLayout, AddOnDigitsClearInEveryFrame) {
             ASSERT_TRUE(tops);
             EXPECT_GE(tops->first, tops->second) << "the text stands over the marks";
         }
+    }
+}
+
+// A text size set by hand is drawn as set under a DataBar symbol: its rows
+// stand higher to leave the line room (every size drew the line the
+// automatic size draws), and a size whose line would be wider than the bars
+// is refused, naming the largest that builds, which, taken, is drawn at
+// that size, clear of the rows and the frame's lines.
+TEST_F(TextLayout, DataBarLinesTakeTheSizeSet) {
+    struct Row {
+        int line;
+        const char* type;
+        const char* data;
+        const char* size;
+        const char* frame;
+    };
+    const Row rows[] = {
+        {__LINE__, "Databar 14", "2001234567890", "100", ""},
+        {__LINE__, "DataBar 14 Truncated", "2001234567890", "51", "box"},
+        {__LINE__, "DataBar Limited", "0291417776317", "150", "LineAboveHumans,thinBox"},
+        {__LINE__, "DataBar Expanded", "(01)02914177763171(10)AB12", "100", "parallels"},
+        {__LINE__, "Databar 14", "0291417776317|(10)AB12", "150", "CutMarks"},
+    };
+    const std::regex named(R"(the text size can be at most (\d+) points?)");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " (line " + std::to_string(row.line) + ")");
+        const auto args = [&](const std::string& size) {
+            const std::string words = std::string(row.frame) + (*row.frame ? "," : "") + "FSize=" + size;
+            return std::vector<std::string>{"--type", row.type, "--data",    row.data,
+                                            "--size", row.size, "--options", words};
+        };
+        // Too large for the width: refused, naming a size that builds.
+        ASSERT_FALSE(exportOf(args("999"), "pdf"));
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(last_.err, m, named)) << last_.err;
+        const std::string largest = m[1].str();
+        ASSERT_GT(std::stoi(largest), 2);
+        // Two sizes that build draw two heights.
+        double heights[2] = {0.0, 0.0};
+        for (int k = 0; k < 2; ++k) {
+            const std::string size = k == 0 ? "2" : largest;
+            SCOPED_TRACE("FSize=" + size);
+            for (const char* save : {"eps", "pdf"}) {
+                const std::optional<fs::path> file = exportOf(args(size), save);
+                ASSERT_TRUE(file) << last_.err;
+                const std::optional<long> near = textNearMarks(*file, dir_, 0.45);
+                ASSERT_TRUE(near);
+                EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 pt of a mark";
+                if (std::string(save) != "pdf") continue;
+                const std::vector<GlyphBox> line = glyphBoxes(*file);
+                ASSERT_EQ(line.size(), 1u);  // the line, one outline
+                heights[k] = line[0].height();
+            }
+        }
+        EXPECT_NEAR(heights[1] / heights[0], std::stod(largest) / 2.0, 0.01);
     }
 }
 
