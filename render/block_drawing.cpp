@@ -239,7 +239,7 @@ DataBarRows layOutDataBarRows(const GlyphSymbol& symbol, double ts, double clear
         for (std::int32_t r = 0; r < l.separator; ++r) below -= 3 * l.m;
         below -= l.m;
     }
-    l.Z = ((ds.human > 0 && form != 7) ? dataBarLineRoom(ts) : 0.0) + clear;
+    l.Z = ((ds.human > 0 && form != 7) ? dataBarLineRoom(symbol, ts) : 0.0) + clear;
     l.A = (composite || form == 7) ? below : kPointsPerMmShort * ds.Hei - clear - lift;
     if (underHeader && !composite && form != 7) l.A = std::min(l.A, *underHeader);
     return l;
@@ -438,7 +438,7 @@ void drawStackedBlock(CodebarsFrame& fr) {
     }
     emit("%%Barcode: End Data\r");
     fillType3Bars();
-    if (ds.human == 1 && form != 7) drawDataBarLine(fr, scan.starts[static_cast<std::size_t>(k)]);
+    if (ds.human == 1 && form != 7) drawDataBarLine(fr);
 }
 
 void drawMatrixBlock(CodebarsFrame& fr) {

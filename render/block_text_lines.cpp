@@ -24,23 +24,52 @@
 
 namespace ludmark {
 
-double dataBarLineRoom(double ts) {
+namespace {
+
+// The text of a DataBar symbol's line: its text row, at most 18 characters.
+std::string dataBarLineText(const GlyphSymbol& symbol) {
+    const std::int64_t end = glyphEnd(symbol);
+    std::string text;
+    for (std::int64_t i = std::max<std::int64_t>(textRowStart(symbol), 0); i < end && text.size() < 18; ++i) {
+        const char ch = static_cast<char>(symbol.chNum[i]);
+        if (ch == static_cast<char>(kRowEnd) || ch == 0) break;
+        text += ch;
+    }
+    return text;
+}
+
+// How wide the bars of a DataBar symbol stand, points: not its light guard
+// space after them.
+double dataBarBarsWidth(const GlyphSymbol& symbol) {
+    return (GetCodeWidth(symbol) - dataBarTrailingLight()) * 72.0 / 25400.0 * (ds.Siz / 100.0) *
+           codeWidthFactor(ds.code);
+}
+
+}  // namespace
+
+double dataBarLineRoom(const GlyphSymbol& symbol, double ts) {
+    double room = ts;
     // Over a frame's lower line the line needs a point of text and a text
     // clearance on either side: at the smallest sizes the frame's text size
     // (a point) left it none, and the line stood on the frame's line and in
     // the rows.
-    if (frameLinesAcross() && aboveHumansMode() != 1) return std::max(ts, 1.0 + 2.0 * kTextClearance);
-    return ts;
+    if (frameLinesAcross() && aboveHumansMode() != 1) room = std::max(ts, 1.0 + 2.0 * kTextClearance);
+    // A text size set by hand is drawn as set: the rows stand higher to leave
+    // its line (whose ink a text font keeps within its size) a text clearance
+    // on either side, where it stands within the bars (one wider is refused
+    // for its width).
+    if (textSizeSetByHand()) {
+        const std::string text = dataBarLineText(symbol);
+        const std::string font = fontName(ds.fontBelow);
+        const double wide = getStringWidthEps(text.c_str(), font.c_str(), 1000) / 1000.0 * ds.customTeSize;
+        if (!text.empty() && wide <= dataBarBarsWidth(symbol))
+            room = std::max(room, ds.customTeSize + 2.0 * kTextClearance);
+    }
+    return room;
 }
 
-void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
-    const std::int64_t end = glyphEnd(fr.symbol);
-    std::string text;
-    for (std::int64_t i = std::max<std::int64_t>(textStart, 0); i < end && text.size() < 18; ++i) {
-        const char ch = static_cast<char>(fr.symbol.chNum[i]);
-        if (ch == static_cast<char>(kRowEnd) || ch == 0) break;
-        text += ch;
-    }
+void drawDataBarLine(CodebarsFrame& fr) {
+    const std::string text = dataBarLineText(fr.symbol);
     if (text.empty()) return;
     const std::string font = fontName(ds.fontBelow);
     // The line stands centred under the bars and never runs past them: a
@@ -49,7 +78,7 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
     // which the page and the preview take, never cuts it.
     double left = fr.xOrigin + fr.lineOffset + ds.extraMargin + 1.0;  // the bars' shift
     // Centred under the bars: not under a light guard space after them.
-    double right = left + (GetCodeWidth(fr.symbol) - dataBarTrailingLight()) * 72.0 / 25400.0 * fr.s * fr.f;
+    double right = left + dataBarBarsWidth(fr.symbol);
     if (ds.non_light == 1 && rs.gCodeWidthBox > 0.0) {
         // The light-margin marks stand on this line at the box's two edges
         // (the item drawing's step 11): the text keeps clear of them.
@@ -62,7 +91,17 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
     const double room = std::max(right - left, 0.0);
     const double size = ds.customTeSize != 0 ? ds.customTeSize : fr.ts;
     const double perPoint = getStringWidthEps(text.c_str(), font.c_str(), 1000) / 1000.0;
-    double points = perPoint * size > room && perPoint > 0.0 ? room / perPoint : size;
+    // A size set by hand is drawn as set, never smaller: the build refuses
+    // one whose line is wider than the bars or finds no place under them.
+    const bool handSet = textSizeSetByHand();
+    if (handSet) noteHandSetLine();
+    const bool tooWide = perPoint * size > room && perPoint > 0.0;
+    // The type's own size is set smaller where it must; a build's check that
+    // tries the sizes under one set by hand meets it among them and is told
+    // that it is not drawn as set, so that no refusal names it.
+    const bool ownSize = !handSet && ds.customTeSize != 0;
+    if ((handSet || ownSize) && tooWide) noteHandSizeFault(HandSizeFault::kTooWide);
+    double points = tooWide && !handSet ? room / perPoint : size;
     // drawFontOutlineString sets its text 5 points left of x.  Under a line
     // above the text the frame's lower bar stands over the line: the text
     // keeps to the foot of the item, as the other types' lines do, not
@@ -82,11 +121,16 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
     double y = under;
     std::optional<platform::Bounds> ink = inkAt(points);
     if (ink && ds.attTop != 1) {
+        // Under a line above the text the frame's lower line stands on the
+        // room the rows leave the line (a size set by hand's too).
+        fr.T = textRoomUnderBars(fr.symbol, fr.ts);
         TextBand band = textBand(fr);
-        band.ceiling =
-            std::min(band.ceiling, fr.yOrigin + dataBarLineRoom(fr.ts) + fr.lineOffset - kTextClearance);
+        band.ceiling = std::min(
+            band.ceiling, fr.yOrigin + dataBarLineRoom(fr.symbol, fr.ts) + fr.lineOffset - kTextClearance);
         const double height = band.ceiling - band.floor;
-        if (height > 0.0 && ink->maxY - ink->minY > height) {
+        if ((handSet || ownSize) && height < ink->maxY - ink->minY)
+            noteHandSizeFault(HandSizeFault::kOnMarks);
+        if (height > 0.0 && ink->maxY - ink->minY > height && !handSet) {
             points = std::max(0.1, std::floor(10.0 * points * height / (ink->maxY - ink->minY)) / 10.0);
             ink = inkAt(points);
             // A glyph's outline does not scale to the hundredth with the
@@ -100,6 +144,8 @@ void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart) {
             ink ? bandShift(band, std::span<const platform::Bounds>(&*ink, 1)) : std::nullopt;
         if (dy)
             y += *dy;
+        else if (handSet)
+            noteHandSizeFault(HandSizeFault::kOnMarks);
         else if (ink)
             noteUnplacedLine();
     }

@@ -13,12 +13,12 @@
 
 namespace ludmark {
 
-// The line under a GS1 DataBar symbol from the text row starting at glyph
-// textStart (at most 18 characters).
-void drawDataBarLine(CodebarsFrame& fr, std::int64_t textStart);
+// The line under a GS1 DataBar symbol from its text row (at most 18
+// characters).
+void drawDataBarLine(CodebarsFrame& fr);
 // The height, points, the rows of a DataBar symbol leave that line over the
 // line offset, ts being the frame's text size.
-double dataBarLineRoom(double ts);
+double dataBarLineRoom(const GlyphSymbol& symbol, double ts);
 
 // The chMainCode line of a matrix symbol, below (above false) or above it,
 // in the rows of matrixLineRows.

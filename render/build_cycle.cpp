@@ -1403,7 +1403,14 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
     kind = oneLength && forEveryDatum ? BuildRefusal::kDesign : BuildRefusal::kData;
     if (rs.quietBuildRefusals) return false;
     const auto builds = [&](std::int32_t size) { return buildsAtTextSize(symbol, size, widthCounts); };
-    const std::int32_t largest = largestTextSizeBelow(asked, builds);
+    std::int32_t largest = largestTextSizeBelow(asked, builds);
+    // Halving far under the size set steps over a narrow span of small sizes
+    // that build (a line too wide for the bars above it, its characters too
+    // close below it): those are tried one by one.
+    constexpr std::int32_t kSmallSizes = 32;
+    for (std::int32_t size = std::min(kSmallSizes, asked - kSmallSizes - 1); largest == 0 && size >= 1;
+         --size)
+        if (builds(size)) largest = size;
     // Above: as far as the automatic size, and some sizes past the one set
     // (a small symbol's characters stand a quarter point apart only larger).
     std::int32_t least = 0;
@@ -1432,7 +1439,17 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
         showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
                  ": " + why + ", so the text size can be no less than " + pointsWording(least) +
                  ". Raise the text size.");
-    else {
+    else if (const HeightLimits both =
+                 [&] {
+                     const QuietChecks quiet;
+                     return sizeWithTextSize(symbol);
+                 }();
+             both.textSizeWithSize > 0) {
+        // No text size builds at this size, a smaller one at a larger size
+        // does (a DataBar line stands within wider bars).
+        showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
+                 ": " + why + ". " + waysOut(both, Detail::kAll));
+    } else {
         const StandClear ways = waysToStandClear(symbol);
         showText(toldWithin([&](Detail d) {
             return "The text does not stand clear at any text size in " + font + ": " + why + ". " +
@@ -1461,14 +1478,19 @@ bool automaticTextPlaced(const GlyphSymbol& symbol) {
         const QuietChecks quiet;
         measureItemInkBesideCutMarks(symbol, report);
     }
-    if (!report.unplaced) return true;
+    if (!report.unplaced && !report.addOnUnplaced) return true;
     if (rs.quietBuildRefusals) return false;
     const StandClear ways = waysToStandClear(symbol);
+    // The add-on's digits are drawn without the text line too.
+    const bool line = report.unplaced;
     showText(toldWithin([&](Detail d) {
-        return "The text does not stand clear at " + plainDecimal(ds.Siz) +
-               " %: its line finds no room clear of " + marksAroundTheText() +
-               ", even set at a tenth of its size. " + (d == Detail::kAll ? ways.all : ways.brief) +
-               " The noHumans option leaves the text out.";
+        return "The text does not stand clear at " + plainDecimal(ds.Siz) + " %: " +
+               (line ? "its line finds no room clear of " + marksAroundTheText() +
+                           ", even set at a tenth of its size. "
+                     : std::string("the add-on's digits find no room over its bars, even set at a tenth of their "
+                                   "size. ")) +
+               (d == Detail::kAll ? ways.all : ways.brief) +
+               (line ? " The noHumans option leaves the text out." : "");
     }));
     return false;
 }

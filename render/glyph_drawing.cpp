@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/block_drawing.h"
+#include "render/block_text_lines.h"
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/header_lines.h"
@@ -422,6 +423,7 @@ void drawLinearRows(CodebarsFrame& fr) {
                 // Where the add-on digits start.
                 fr.addOnStart = static_cast<std::int64_t>(u);
                 fr.addOnTopDrop = topDrop;
+                fr.addOnFirstBar = fr.bars.size();
             }
             if (ds.variation1 >= kAddOnTextBelowFrom) topDrop = 0;
             if (textAboveBars()) {
@@ -622,7 +624,12 @@ std::int32_t aboveHumansMode() {
     return ds.AboveHu;
 }
 
-std::int32_t textRoomUnderBars(std::int32_t ts) {
+std::int32_t textRoomUnderBars(const GlyphSymbol& symbol, std::int32_t ts) {
+    // A DataBar line set by hand stands in the room its rows leave it.
+    if (codeType(ds.code).shape == SymbolShape::kDataBar && textSizeSetByHand())
+        return std::max(
+            barTextHeight(ts, false),
+            static_cast<std::int32_t>(std::ceil(dataBarLineRoom(symbol, static_cast<double>(ts)))));
     return barTextHeight(ts, false);
 }
 

@@ -61,9 +61,9 @@ double postalBarsHeight();
 // matrix symbol's text lines and a postal code's stand inside its frame,
 // where a line above them crossed them, so for those it is 0.
 std::int32_t aboveHumansMode();
-// The text height a linear symbol's bars make room for under them, points,
-// at text size ts.
-std::int32_t textRoomUnderBars(std::int32_t ts);
+// The text height a linear symbol's bars (a DataBar symbol's rows) make room
+// for under them, points, at text size ts.
+std::int32_t textRoomUnderBars(const GlyphSymbol& symbol, std::int32_t ts);
 // How far a header line above the bars lowers their tops, points (0 for a
 // code without one).
 double headerLineLift(std::int32_t ts);

@@ -31,6 +31,9 @@ void noteHandSizeFault(HandSizeFault fault, bool forAnyDigits) {
 void noteUnplacedLine() {
     if (rs.handSizeReport) rs.handSizeReport->unplaced = true;
 }
+void noteUnplacedAddOn() {
+    if (rs.handSizeReport) rs.handSizeReport->addOnUnplaced = true;
+}
 
 bool apart(const platform::Bounds& a, const platform::Bounds& b) {
     constexpr double kSlack = 1e-9;

@@ -24,6 +24,8 @@ void noteHandSizeFault(HandSizeFault fault, bool forAnyDigits = false);
 // Tells the check that a line at the automatic size (or a type's own) found
 // no place clear of the marks, set as small as that size may be.
 void noteUnplacedLine();
+// The same for the add-on's digits over the add-on's bars.
+void noteUnplacedAddOn();
 
 // Whether two characters' inks stand a glyph clearance apart, across or up
 // and down.

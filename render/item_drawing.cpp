@@ -237,9 +237,9 @@ std::pair<double, double> sideLinesDrawn(const FrameSides& sides) {
 
 // Step 7: the bearers, box or top bar.  Returns h, the half line, which
 // steps 10 and 11 take too.
-double drawItemLines(const ItemBox& b) {
+double drawItemLines(const GlyphSymbol& symbol, const ItemBox& b) {
     // A line above the text stands over the text the bars make room for.
-    const std::int32_t T = textRoomUnderBars(b.T);
+    const std::int32_t T = textRoomUnderBars(symbol, b.T);
     const bool topLine = peacocksItf();
     const bool peacocks = peacocksForm();
     const double lineAtStep7 = topLine ? 2.0 : ds.line;
@@ -896,7 +896,7 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     drawRetailGuardLines(b);
 
     // 7. Bearers, box or top bar.
-    const double h = drawItemLines(b);
+    const double h = drawItemLines(symbol, b);
 
     // 8. "Small EAN" bracket over the upper half, inside the page and any
     // frame and inset: the item's height counts the lines and the inset

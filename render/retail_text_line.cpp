@@ -19,42 +19,6 @@
 
 namespace ludmark {
 
-void drawAddOnDigits(CodebarsFrame& fr) {
-    const double s = fr.s;
-    setSize(trunc32(std::ceil(100.0 * s)));
-    const std::int32_t c = ds.code;
-    std::int64_t y = 0;
-    if (ds.variation1 < kAddOnTextBelowFrom) {
-        if (c == CodeType::kBook || (c == CodeType::kIssn && ds.variation1 != IssnVariation::kNoText))
-            y = trunc64(0.3 * fr.ts + fr.top + fr.ts / 2 - fr.addOnTopDrop - fr.lineOffset) * 100000;
-        else
-            y = trunc64((fr.top + 0.15 * fr.ts - fr.lineOffset) * 100000.0);
-    } else {
-        applyFontLift(fr);
-        y = trunc64((fr.lineOffset + fr.Lb + fr.yOrigin) * 100000.0);
-    }
-    const std::int64_t shift = characterShift(fr);
-    double u = static_cast<double>(fr.addOnStart) + 1320.0;
-    const std::int64_t n = std::clamp<std::int64_t>(ds.len2, 0, static_cast<std::int64_t>(kAddCodeSize) - 1);
-    for (std::int64_t i = 0; i < n; ++i) {
-        const auto ch = static_cast<unsigned char>(ds.chAddCode[i]);
-        if (ch == kRowEnd || ch == 0) break;
-        const std::int64_t x = toUnits(static_cast<double>(trunc64(u * s))) + shift;
-        // A line set by hand keeps clear of these digits too (below the add-on,
-        // they share its baseline).
-        if (checkingHandSize()) {
-            ds.gCtexsize = rs.gCtexsizeX;
-            if (const auto ink = characterPlanInk(characterPlan(ch, x, y)))
-                rs.handSizeReport->addOnInk.push_back(*ink);
-        }
-        placeCharacter(ch, x, y, rs.gSizeNow, false);
-        u += 2970.0;
-    }
-    if (ds.non_light == 1)
-        placeCharacter('<', toUnits(static_cast<double>(trunc64((u - 660.0) * s))) + shift, y, rs.gSizeNow,
-                       false);
-}
-
 namespace {
 
 std::int32_t upcCheckShift(char check) {
@@ -483,6 +447,120 @@ void drawPerCharacterLine(CodebarsFrame& fr) {
     }
     drawLine(line, move);
     setSizeState(after);
+}
+
+namespace {
+
+// The whole points the item's top, which the drawing hangs the bars and the
+// add-on's digits from, counts over the page's for the frame's lines and the
+// inset (measureItem counts them twice): the bars stand the line offset
+// under the page's top, and the digits over them stand as low again.
+double itemTopOverPage() {
+    const double page = ds.Hei * kPointsPerMm;
+    return static_cast<double>(trunc64(page + 2 * ds.line + 2 * ds.insetAmount)) -
+           static_cast<double>(trunc64(page));
+}
+
+// Where the add-on's digits (and its light-margin mark) may stand over its
+// bars: above the bars under them, under the frame's top line and under a
+// header's ink over them, each a text clearance away.
+TextBand addOnBandAbove(const CodebarsFrame& fr, const platform::Bounds& ink) {
+    static const std::vector<BarSpan> kNoBars;
+    TextBand band(kNoBars);
+    const auto across = [&](double left, double right) {
+        return left < ink.maxX + kTextClearance && right > ink.minX - kTextClearance;
+    };
+    for (const BarSpan& b : fr.bars)
+        if (across(b.left, b.right)) band.floor = std::max(band.floor, b.top + kTextClearance);
+    if (const std::optional<double> foot = frameTopLineFoot(fr)) band.ceiling = *foot - kTextClearance;
+    if (fr.headerInk && across(fr.headerInk->minX, fr.headerInk->maxX))
+        band.ceiling = std::min(band.ceiling, fr.headerInk->minY - kTextClearance);
+    return band;
+}
+
+platform::Bounds unitedInk(const std::vector<platform::Bounds>& inks) {
+    platform::Bounds all = inks.front();
+    for (const platform::Bounds& b : inks) {
+        all.minX = std::min(all.minX, b.minX);
+        all.minY = std::min(all.minY, b.minY);
+        all.maxX = std::max(all.maxX, b.maxX);
+        all.maxY = std::max(all.maxY, b.maxY);
+    }
+    return all;
+}
+
+}  // namespace
+
+void drawAddOnDigits(CodebarsFrame& fr) {
+    const double s = fr.s;
+    setSize(trunc32(std::ceil(100.0 * s)));
+    const std::int32_t c = ds.code;
+    const bool below = ds.variation1 >= kAddOnTextBelowFrom;
+    std::int64_t y = 0;
+    if (!below) {
+        const double top = fr.top - itemTopOverPage();
+        if (c == CodeType::kBook || (c == CodeType::kIssn && ds.variation1 != IssnVariation::kNoText))
+            y = trunc64(0.3 * fr.ts + top + fr.ts / 2 - fr.addOnTopDrop - fr.lineOffset) * 100000;
+        else
+            y = trunc64((top + 0.15 * fr.ts - fr.lineOffset) * 100000.0);
+    } else {
+        applyFontLift(fr);
+        y = trunc64((fr.lineOffset + fr.Lb + fr.yOrigin) * 100000.0);
+    }
+    const std::int64_t shift = characterShift(fr);
+    double u = static_cast<double>(fr.addOnStart) + 1320.0;
+    const std::int64_t n = std::clamp<std::int64_t>(ds.len2, 0, static_cast<std::int64_t>(kAddCodeSize) - 1);
+    // The digits laid out, then the mark after them.
+    std::vector<PlannedCharacter> line;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const auto ch = static_cast<unsigned char>(ds.chAddCode[i]);
+        if (ch == kRowEnd || ch == 0) break;
+        const std::int64_t x = toUnits(static_cast<double>(trunc64(u * s))) + shift;
+        line.push_back(planCharacter(ch, x, y, Writer::Glyph));
+        u += 2970.0;
+    }
+    if (ds.non_light == 1)
+        line.push_back(planCharacter('<', toUnits(static_cast<double>(trunc64((u - 660.0) * s))) + shift, y,
+                                     Writer::Glyph));
+    // The line stands by the ink any digit would take in each place, so that
+    // every number stands alike: half a point clear of the bars and of the
+    // frame's and a header's lines, moved up or down as one as far as it must
+    // (the digits' own place is kept where it is clear), and set smaller,
+    // each where it stood, where the room between them is too small for it.
+    std::vector<PlannedCharacter> tried = line;
+    std::optional<double> dy;
+    for (int step = 0; step <= kShrinkSteps; ++step) {
+        if (step > 0)
+            for (std::size_t i = 0; i < line.size(); ++i) tried[i] = rescaled(line[i], shrinkScale(step));
+        std::vector<platform::Bounds> inks;
+        for (const PlannedCharacter& p : tried)
+            if (p.ink) inks.push_back(isDigitGlyph(p.ch) ? anyDigitInk(p, false) : *p.ink);
+        if (inks.empty()) break;
+        const TextBand band = below ? textBand(fr) : addOnBandAbove(fr, unitedInk(inks));
+        dy = bandShift(band, std::span<const platform::Bounds>(inks));
+        if (dy) break;
+    }
+    if (!dy) {
+        // No place at a tenth of the size either: drawn as laid out, and the
+        // build refuses it.
+        tried = line;
+        noteUnplacedAddOn();
+        if (textSizeSetByHand()) noteHandSizeFault(HandSizeFault::kOnMarks);
+    }
+    const std::int64_t move = dy ? trunc64(*dy * 100000.0) : 0;
+    keepMarksClear(tried);
+    for (PlannedCharacter& p : tried) {
+        setSizeState(p.size);
+        // A line set by hand keeps clear of these digits too (below the add-on,
+        // they share its baseline).
+        if (checkingHandSize() && p.ch != '<')
+            if (p.ink) {
+                const double up = static_cast<double>(move) / 100000.0;
+                rs.handSizeReport->addOnInk.push_back(
+                    {p.ink->minX, p.ink->minY + up, p.ink->maxX, p.ink->maxY + up});
+            }
+        placeCharacter(p.ch, p.x, p.y + move, p.size.gSizeNow, false);
+    }
 }
 
 }  // namespace ludmark

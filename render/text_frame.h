@@ -53,6 +53,8 @@ struct HandSizeReport {
     // the marks, set as small as that size may be: the size of the symbol
     // leaves its text no room.
     bool unplaced = false;
+    // So did the add-on's digits over the add-on's bars.
+    bool addOnUnplaced = false;
 };
 
 // A bar of a one-row linear symbol as it was written, points.
@@ -83,6 +85,7 @@ struct CodebarsFrame {
     std::int32_t lastAdvance = 0;   // last font advance returned by a character writer
     std::int64_t addOnStart = -1;   // u of the first bar with a top drop (µm at 100 %), -1 none
     std::int32_t addOnTopDrop = 0;  // that bar's top drop, points
+    std::size_t addOnFirstBar = 0;  // bars[addOnFirstBar] on: the add-on's, where addOnStart is set
     // The bars of a one-row linear symbol as written (a grip outline with
     // half its line width), which the text line keeps clear of.
     std::vector<BarSpan> bars;

@@ -286,7 +286,9 @@ double boxWidth(const std::string& doc) {
 }
 
 // A DataBar line wider than its symbol is set smaller: the box never cuts it,
-// at any magnification, and it keeps clear of the light-margin marks.
+// at any magnification, and it keeps clear of the light-margin marks.  (A
+// size given here is the type's own: one set by hand is drawn as set, and a
+// build refuses it where its line is wider than the bars.)
 TEST_F(TextLine, DataBarLineStaysInsideTheBox) {
     struct Case {
         int line;
@@ -309,7 +311,7 @@ TEST_F(TextLine, DataBarLineStaysInsideTheBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE("line " + std::to_string(c.line));
         design(37, c.variation, c.data);
-        ds.customTeSize = c.customSize;
+        ds.customTeSize = ds.typeTextSize = c.customSize;
         ds.Siz = c.siz;
         ds.non_light = c.marks;
         setItemData(0, 2);

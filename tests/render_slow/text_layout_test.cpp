@@ -150,6 +150,35 @@ std::vector<std::pair<double, double>> textInkBands(const fs::path& file, const 
     return bands;
 }
 
+// How far under the page's top the text's highest ink and the marks'
+// highest ink stand, points, rendered at dpi.
+std::optional<std::pair<double, double>> inkTops(const fs::path& file, const fs::path& work, int dpi = 600) {
+    const std::string doc = slurpFile(file);
+    const bool pdf = doc.rfind("%PDF", 0) == 0;
+    const TextAndMarks split = splitTextAndMarks(doc);
+    static int copies = 0;
+    double tops[2] = {-1.0, -1.0};
+    int k = 0;
+    for (const std::string* body : {&split.text, &split.marks}) {
+        const fs::path part = work / ("tops" + std::to_string(++copies) + (pdf ? ".pdf" : ".eps"));
+        FILE* f = std::fopen(part.c_str(), "wb");
+        if (!f) return std::nullopt;
+        std::fwrite(body->data(), 1, body->size(), f);
+        std::fclose(f);
+        const std::optional<GreyPage> page = renderGrey(part, work, dpi);
+        if (!page) return std::nullopt;
+        for (int y = 0; y < page->height && tops[k] < 0.0; ++y)
+            for (int x = 0; x < page->width; ++x)
+                if (page->ink(x, y)) {
+                    tops[k] = y * 72.0 / dpi;
+                    break;
+                }
+        ++k;
+    }
+    if (tops[0] < 0.0 || tops[1] < 0.0) return std::nullopt;
+    return std::pair{tops[0], tops[1]};
+}
+
 class TextLayout : public ExportFolderTest {
    protected:
     TextLayout() : ExportFolderTest("ludmark-text-layout-") {}
@@ -323,9 +352,11 @@ TEST_F(TextLayout, LinesHalfAPointClear) {
         {__LINE__,
          {"--type", "DataBar 14 Stacked", "--data", "2001234567890", "--options",
           "thinBox,Font=Nimbus Sans,FSize=30", "--size", "89"}},
+        // (A DataBar line is drawn at the size set: 6 points stand within
+        // these bars.)
         {__LINE__,
          {"--type", "DataBar Limited", "--data", "0291417776317", "--options",
-          "thinBox,Font=Nimbus Sans,FSize=30", "--size", "89"}},
+          "thinBox,Font=Nimbus Sans,FSize=6", "--size", "89"}},
         {__LINE__,
          {"--type", "KIX", "--data", "EQH52", "--options", "thinBox,Font=Nimbus Sans,FSize=30", "--size",
           "89"}},
@@ -337,8 +368,8 @@ TEST_F(TextLayout, LinesHalfAPointClear) {
         {__LINE__,
          {"--type", "Databar 14", "--data", "2001234567890", "--options", "parallels", "--size", "14"}},
         {__LINE__,
-         {"--type", "DataBar Limited", "--data", "0291417776317", "--options", "box,Font=OCRB,FSize=1",
-          "--size", "15"}},
+         {"--type", "DataBar Limited", "--data", "0291417776317", "--options", "box,Font=OCRB", "--size",
+          "15"}},
         // A type's own text size (Zerana's 15 points) and the automatic one
         // set as one line wider than the bars: in a box at small sizes it
         // reached within half a point of a side line; it is set smaller.
@@ -451,6 +482,124 @@ TEST_F(TextLayout, TwoBookNumberLinesStandApartAtSmallSizes) {
         const std::optional<long> near = textNearMarks(*file, dir_, 0.45);
         ASSERT_TRUE(near);
         EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 pt of a mark";
+    }
+}
+
+// The add-on's digits stand over the add-on's bars, inside every frame and
+// inset as the bars do, half a point clear of the bars, the frame's lines and
+// a header: the frame's top line ran through them (the digits hung from an
+// item top that counts the frame's lines twice), a thick one covered them
+// but for their feet, an inset left them far over their bars, and a text
+// font's digits at the automatic size stood on the add-on's bars.
+TEST_F(TextLayout, AddOnDigitsClearInEveryFrame) {
+    struct Row {
+        int line;
+        std::vector<std::string> args;
+        const char* header = "";
+        bool textOnTop = false;  // a header line over the bars, no frame over it
+    };
+    const Row rows[] = {
+        {__LINE__, {"--type", "EAN 13", "--data", "501234567890|12345", "--options", "thinBox"}},
+        {__LINE__, {"--type", "UPC A", "--data", "03600029145|12", "--options", "thinBox"}},
+        {__LINE__, {"--type", "UPC A", "--data", "03600029145|12", "--options", "thinParallels"}},
+        {__LINE__, {"--type", "ISBN -OCRB", "--data", "385178273|52495", "--options", "box"}},
+        {__LINE__, {"--type", "ISSN -OCRB", "--data", "031784700|05", "--options", "parallels"}},
+        {__LINE__,
+         {"--type", "GS1 12", "--data", "746542988528|62", "--size", "254.5", "--options",
+          "LineAboveHumans,thinBox"}},
+        {__LINE__,
+         {"--type", "ISBN -OCRA", "--data", "385178273|52495", "--size", "50", "--options",
+          "FSize=4,Font=Times-Bold"},
+         "",
+         true},
+        {__LINE__,
+         {"--type", "EAN 13 No Arrow", "--data", "453044488689|46453", "--size", "299", "--options",
+          "FSize=17,Font=Nimbus Sans"}},
+        {__LINE__,
+         {"--type", "EAN 13", "--data", "501234567890|12345", "--options", "box,Line=1.5"},
+         kHeader},
+        {__LINE__, {"--type", "EAN 13", "--data", "501234567890|12", "--options", "Inset=20"}, kHeader, true},
+        {__LINE__,
+         {"--type", "UPC E", "--data", "02900000417|12", "--size", "60", "--options", "box,CutMarks"}},
+        {__LINE__, {"--type", "ISSN Text Below Addon", "--data", "2914177|12345", "--options", "parallels"}},
+        {__LINE__,
+         {"--type", "ISMN", "--data", "979029141777|12345", "--options", "EndBars,Line=4,FSize=8"},
+         "",
+         true},
+        {__LINE__,
+         {"--type", "GS1 13", "--data", "502914177763|12345", "--size", "75.5", "--options", "HGauges"}},
+        {__LINE__, {"--type", "UPC A", "--data", "03600029145|12345", "--size", "35", "--options", "box"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("line " + std::to_string(row.line));
+        for (const char* save : {"eps", "pdf"}) {
+            SCOPED_TRACE(save);
+            const std::optional<fs::path> file = exportOf(row.args, save, row.header);
+            ASSERT_TRUE(file) << last_.err;
+            const std::optional<long> near = textNearMarks(*file, dir_, 0.45);
+            ASSERT_TRUE(near);
+            EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 pt of a mark";
+            // Nothing of the text stands over the frame or the bars.
+            if (row.textOnTop) continue;
+            const std::optional<std::pair<double, double>> tops = inkTops(*file, dir_);
+            ASSERT_TRUE(tops);
+            EXPECT_GE(tops->first, tops->second) << "the text stands over the marks";
+        }
+    }
+}
+
+// A text size set by hand is drawn as set under a DataBar symbol: its rows
+// stand higher to leave the line room (every size drew the line the
+// automatic size draws), and a size whose line would be wider than the bars
+// is refused, naming the largest that builds, which, taken, is drawn at
+// that size, clear of the rows and the frame's lines.
+TEST_F(TextLayout, DataBarLinesTakeTheSizeSet) {
+    struct Row {
+        int line;
+        const char* type;
+        const char* data;
+        const char* size;
+        const char* frame;
+    };
+    const Row rows[] = {
+        {__LINE__, "Databar 14", "2001234567890", "100", ""},
+        {__LINE__, "DataBar 14 Truncated", "2001234567890", "51", "box"},
+        {__LINE__, "DataBar Limited", "0291417776317", "150", "LineAboveHumans,thinBox"},
+        {__LINE__, "DataBar Expanded", "(01)02914177763171(10)AB12", "100", "parallels"},
+        {__LINE__, "Databar 14", "0291417776317|(10)AB12", "150", "CutMarks"},
+    };
+    const std::regex named(R"(the text size can be at most (\d+) points?)");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " (line " + std::to_string(row.line) + ")");
+        const auto args = [&](const std::string& size) {
+            const std::string words = std::string(row.frame) + (*row.frame ? "," : "") + "FSize=" + size;
+            return std::vector<std::string>{"--type", row.type, "--data",    row.data,
+                                            "--size", row.size, "--options", words};
+        };
+        // Too large for the width: refused, naming a size that builds.
+        ASSERT_FALSE(exportOf(args("999"), "pdf"));
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(last_.err, m, named)) << last_.err;
+        const std::string largest = m[1].str();
+        ASSERT_GT(std::stoi(largest), 2);
+        // Two sizes that build draw two heights.
+        double heights[2] = {0.0, 0.0};
+        for (int k = 0; k < 2; ++k) {
+            const std::string size = k == 0 ? "2" : largest;
+            SCOPED_TRACE("FSize=" + size);
+            for (const char* save : {"eps", "pdf"}) {
+                const std::optional<fs::path> file = exportOf(args(size), save);
+                ASSERT_TRUE(file) << last_.err;
+                const std::optional<long> near = textNearMarks(*file, dir_, 0.45);
+                ASSERT_TRUE(near);
+                EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 pt of a mark";
+                if (std::string(save) != "pdf") continue;
+                const std::vector<GlyphBox> line = glyphBoxes(*file);
+                ASSERT_EQ(line.size(), 1u);  // the line, one outline
+                heights[k] = line[0].height();
+            }
+        }
+        EXPECT_NEAR(heights[1] / heights[0], std::stod(largest) / 2.0, 0.01);
     }
 }
 

@@ -77,6 +77,9 @@ std::optional<Design> limitTaken(const std::string& message, Design d) {
         const std::string kept = std::regex_replace(d.options, std::regex(R"((^|,)FSize=[0-9]+)"), "");
         d.options =
             "FSize=" + m[1].str() + (kept.empty() ? "" : "," + (kept[0] == ',' ? kept.substr(1) : kept));
+        // With the size it needs, where neither alone builds.
+        if (std::regex_search(message, m, std::regex(R"(raise the size to at least ([0-9.]+) %)")))
+            d.size = m[1];
         return d;
     }
     return std::nullopt;
@@ -171,9 +174,11 @@ TEST_F(WidthLimits, TextAsLaidOutIsWrittenOnAPageThatHoldsIt) {
         {"coupon at 58 %", {"GS1 Databar Coupon Code", coupon, "58", "", "", ""}, nullptr},
         {"coupon at 73 %", {"GS1 Databar Coupon Code", coupon, "73", "", "", ""}, nullptr},
         {"coupon at 58 %, a margin", {"GS1 Databar Coupon Code", coupon, "58", "", "ExMarg=50", ""}, nullptr},
-        // A DataBar line wider than its bars is set smaller under them.
+        // A DataBar line wider than its bars at the type's own text size is
+        // set smaller under them (a size set by hand is drawn as set, or
+        // refused where its line is wider than the bars).
         {"DataBar Limited, a large text",
-         {"DataBar Limited", "0291417776317", "", "", "FSize=40", ""},
+         {"DataBar Limited", "0291417776317", "", "", "Font=DejaVu Sans", ""},
          nullptr},
     };
     for (const Row& r : rows) {
