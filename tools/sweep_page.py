@@ -597,7 +597,7 @@ def painted_groups(data):
             if compound == 0:
                 close_group()
             continue
-        if b"w" in tokens:
+        if b"w" in tokens and b"M" not in tokens:  # (with the miter limit: the item's graphics state)
             after_width, painted_since_width = True, False
         if op in COLOUR_OPS and painted_since_width:
             after_width = False
