@@ -272,6 +272,7 @@ std::optional<platform::Bounds> drawAskedHeader(CodebarsFrame& fr, const std::st
             ink->minX += dx;
             ink->maxX += dx;
             rs.headerInkLeft = ink->minX;
+            rs.headerInkRight = ink->maxX;
         }
         placeString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize, at, fr.top - fr.lineOffset);
     }
@@ -380,7 +381,7 @@ bool matrixHeaderShown() {
 std::optional<double> matrixHeaderDepth(std::int32_t ts) {
     static const GlyphSymbol kNoGlyphs;  // the header reads no glyph
     const double keptHeight = rs.gCodeHeightBox;
-    const std::optional<double> keptLeft = rs.headerInkLeft;
+    const std::optional<double> keptLeft = rs.headerInkLeft, keptRight = rs.headerInkRight;
     rs.gCodeHeightBox = 0.0;
     CodebarsFrame fr = makeCodebarsFrame(kNoGlyphs, ts, 0, 0, 0, 0, 0.0, 0.0, ds.gline + ds.insetAmount);
     const SizeState sizes = sizeState();
@@ -392,6 +393,7 @@ std::optional<double> matrixHeaderDepth(std::int32_t ts) {
     setSizeState(sizes);
     rs.gCodeHeightBox = keptHeight;
     rs.headerInkLeft = keptLeft;
+    rs.headerInkRight = keptRight;
     if (!ink) return std::nullopt;
     return -ink->minY;
 }
@@ -634,7 +636,10 @@ CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double
 
 void drawCouponHeader(CodebarsFrame& fr) {
     const CouponHeaderLayout l = couponHeaderLayout(fr.right, fr.xOrigin, fr.lineOffset, fr.ts);
-    if (l.typed.ink) rs.headerInkLeft = l.typed.ink->minX;
+    if (l.typed.ink) {
+        rs.headerInkLeft = l.typed.ink->minX;
+        rs.headerInkRight = l.typed.ink->maxX;
+    }
     for (const CouponHeaderLine* line : {&l.typed, static_cast<const CouponHeaderLine*>(&l)})
         if (!line->text.empty())
             placeString(line->font.c_str(), line->text.c_str(), static_cast<std::int32_t>(line->text.size()),

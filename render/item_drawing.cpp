@@ -270,7 +270,12 @@ double drawItemLines(const ItemBox& b) {
     const bool sideLines = ds.para == 0 && textSizeSetByHand();  // a box or end bars
     const double inkRight = std::max(b.ink.any ? b.ink.maxX : 0.0,
                                      sideLines && b.textRight ? *b.textRight + kTextClearance : 0.0);
-    if (!topLine && inkRight + 2 * sides.half + sides.i > frameW) {
+    // (A header typed moves the line out as well where its ink comes within
+    // half a point of it, whatever its text size: it stood on the line or
+    // beside it.)
+    const double headerRight =
+        rs.headerInkRight && ds.para == 0 ? *rs.headerInkRight + kTextClearance : -kUnbounded;
+    if (!topLine && std::max(inkRight, headerRight) + 2 * sides.half + sides.i > frameW) {
         frameW = inkRight + 2 * sides.half + sides.i + 1.0;
         sides = frameSides(ds.line, frameW, userMargin(b));
         // The right end bar's place cut to whole points stood it up to a
@@ -866,6 +871,7 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     }
     if (rs.ink) rs.ink->startPart();
     rs.headerInkLeft.reset();
+    rs.headerInkRight.reset();
     const double a = b.matrix ? b.H - b.room : b.top - b.T;
     if (framed && ds.para == 0 && !b.matrix) {
         const FrameSides sides = frameSides(ds.line, b.W, userMargin(b));

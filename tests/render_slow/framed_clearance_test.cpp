@@ -81,7 +81,8 @@ class FramedClearance : public ExportFolderTest {
         const std::optional<Box> page = declaredBox(doc, doc.rfind("%PDF", 0) == 0);
         ASSERT_TRUE(page);
         constexpr double kPixelsPerPoint = 1200.0 / 72.0;
-        if ((page->urx - page->llx) * (page->ury - page->lly) * kPixelsPerPoint * kPixelsPerPoint > 1.2e7) return;
+        if ((page->urx - page->llx) * (page->ury - page->lly) * kPixelsPerPoint * kPixelsPerPoint > 1.2e7)
+            return;
         const std::optional<long> near = textNearMarks(file, dir_, 0.45);
         ASSERT_TRUE(near);
         EXPECT_EQ(*near, 0) << *near << " text pixels within 0.45 pt of a mark";
@@ -131,8 +132,12 @@ TEST_F(FramedClearance, PostalBandsStandInsideTheFrameAndClearOfTheirLine) {
     const Row rows[] = {
         // The bands ran 3.6 pt into a box's lower line at 250 %, 11.6 at
         // 299 %, 12 into a bearer bar.
-        {__LINE__, {"--type", "ZIP 4+", "--data", "553021234", "--options", "box", "--size", "250"}, kRefused},
-        {__LINE__, {"--type", "ZIP 4+", "--data", "553021234", "--options", "box", "--size", "299"}, kRefused},
+        {__LINE__,
+         {"--type", "ZIP 4+", "--data", "553021234", "--options", "box", "--size", "250"},
+         kRefused},
+        {__LINE__,
+         {"--type", "ZIP 4+", "--data", "553021234", "--options", "box", "--size", "299"},
+         kRefused},
         {__LINE__,
          {"--type", "ZIP 4+", "--data", "553021234", "--options", "parallels", "--size", "299"},
          kRefused},
@@ -155,15 +160,17 @@ TEST_F(FramedClearance, PostalBandsStandInsideTheFrameAndClearOfTheirLine) {
         {__LINE__, {"--type", "Royal Mail", "--data", "TOOF", "--size", "158.5"}, kRefused},
         {__LINE__, {"--type", "Royal Mail", "--data", "TOOF", "--size", "156"}, kRefused},
         {__LINE__, {"--type", "Royal Mail", "--data", "TOOF", "--size", "155"}, kWritten},
-        {__LINE__, {"--type", "Royal Mail", "--data", "TOOF", "--size", "282", "--height", "48.34"}, kRefused},
+        {__LINE__,
+         {"--type", "Royal Mail", "--data", "TOOF", "--size", "282", "--height", "48.34"},
+         kRefused},
         // Every frame, a header, fractions.
         {__LINE__, {"--type", "Royal Mail", "--data", "TOOF", "--options", "thinBox", "--size", "137.97"}},
         {__LINE__,
          {"--type", "Royal Mail", "--data", "LU8W2QX", "--options", "box,Line=1.5", "--size", "479",
           "--height", "83.08"}},
         {__LINE__,
-         {"--type", "Royal Mail", "--data", "TOOF", "--options", "box,CutMarks", "--size", "294.2", "--header",
-          kHeader}},
+         {"--type", "Royal Mail", "--data", "TOOF", "--options", "box,CutMarks", "--size", "294.2",
+          "--header", kHeader}},
         {__LINE__,
          {"--type", "Royal Mail", "--data", "LU8W2QX", "--options", "CutMarks", "--size", "585.4", "--header",
           kHeader}},
@@ -174,8 +181,12 @@ TEST_F(FramedClearance, PostalBandsStandInsideTheFrameAndClearOfTheirLine) {
         {__LINE__, {"--type", "KIX", "--data", "LU8W2QX", "--options", "EndBars,Line=4", "--size", "64.5"}},
         {__LINE__, {"--type", "KIX", "--data", "LU8W2QX", "--options", "HGauges", "--size", "10.5"}},
         {__LINE__,
-         {"--type", "Royal Mail", "--data", "TOOF", "--options", "box", "--size", "921.1", "--height", "25.24",
-          "--header", kHeader}},
+         {"--type", "Royal Mail", "--data", "TOOF", "--options", "box", "--size", "921.1", "--height",
+          "25.24", "--header", kHeader}},
+        // A header wider than the symbol stood 0.26 pt from a box's right line.
+        {__LINE__,
+         {"--type", "Royal Mail", "--data", "TOOF", "--options", "box,Line=1.5", "--size", "58.2", "--header",
+          kHeader}},
         {__LINE__, {"--type", "FIM", "--data", "B", "--options", "box,Line=1.5", "--size", "22.2"}},
         {__LINE__, {"--type", "FIM", "--data", "B", "--options", "parallels", "--size", "89.12"}},
     };
@@ -220,9 +231,10 @@ TEST_F(FramedClearance, APostalRefusalNamesTheLimitTheBuildKeeps) {
 }
 
 // A matrix symbol's header and text line stand half a point clear of its
-// modules (and its light module, painted over what it covers) at the
-// smallest sizes, in every frame: the header was drawn across the top rows
-// of a symbol at 19 % under a box's line, the line 0.44 pt under it at 10 %.
+// modules (and its light module, painted over what it covers) and of the
+// frame's lines at the smallest sizes, in every frame: the header was drawn
+// across the top rows of a symbol at 19 % under a box's line, the line
+// 0.44 pt under it at 10 %.
 TEST_F(FramedClearance, MatrixLinesStandClearAtSmallSizes) {
     struct Row {
         int line;
@@ -230,8 +242,8 @@ TEST_F(FramedClearance, MatrixLinesStandClearAtSmallSizes) {
     };
     const Row rows[] = {
         {__LINE__,
-         {"--type", "Aztec", "--data", "Aztec test 7/15", "--options", "box,Line=1.5", "--size", "19", "--header",
-          kHeader}},
+         {"--type", "Aztec", "--data", "Aztec test 7/15", "--options", "box,Line=1.5", "--size", "19",
+          "--header", kHeader}},
         {__LINE__,
          {"--type", "Aztec", "--data", "Aztec test 7/15", "--options", "thinBox", "--size", "19", "--header",
           kHeader}},
@@ -239,8 +251,8 @@ TEST_F(FramedClearance, MatrixLinesStandClearAtSmallSizes) {
          {"--type", "GS1 DataMatrix", "--data", "(01)04006381333931(10)QX7", "--options", "box,Line=1.5",
           "--size", "19", "--header", kHeader}},
         {__LINE__,
-         {"--type", "DataMatrix", "--data", "ABC123", "--options", "box,Line=1.5", "--size", "15.5", "--header",
-          kHeader}},
+         {"--type", "DataMatrix", "--data", "ABC123", "--options", "box,Line=1.5", "--size", "15.5",
+          "--header", kHeader}},
         {__LINE__,
          {"--type", "Code One", "--data", "CODEONE7TEST", "--options", "box,Line=1.5", "--size", "17",
           "--header", kHeader}},
@@ -249,11 +261,19 @@ TEST_F(FramedClearance, MatrixLinesStandClearAtSmallSizes) {
         {__LINE__, {"--type", "Aztec", "--data", "ABC123", "--options", "parallels", "--size", "12"}},
         {__LINE__, {"--type", "Code One", "--data", "ABC123", "--options", "parallels", "--size", "14.25"}},
         {__LINE__,
-         {"--type", "QRCode", "--data", "https://ex.invalid/q?7", "--options", "box,CutMarks", "--size", "10.5",
-          "--header", kHeader}},
+         {"--type", "QRCode", "--data", "https://ex.invalid/q?7", "--options", "box,CutMarks", "--size",
+          "10.5", "--header", kHeader}},
         {__LINE__,
          {"--type", "QRCode", "--data", "https://ex.invalid/q?7", "--options", "HGauges", "--size", "23.7",
           "--header", kHeader}},
+        // A header wider than the symbol stood 0.26 pt from a box's right
+        // line, or on the right end bar.
+        {__LINE__,
+         {"--type", "QRCode", "--data", "https://ex.invalid/q?7", "--options", "box,Line=1.5", "--size",
+          "10.49", "--header", kHeader}},
+        {__LINE__,
+         {"--type", "QRCode", "--data", "https://ex.invalid/q?7", "--options", "EndBars,Line=4", "--size",
+          "28.6", "--header", kHeader}},
         {__LINE__,
          {"--type", "Aztec", "--data", "Aztec test 7/15", "--options", "box", "--size", "250", "--header",
           kHeader}},
