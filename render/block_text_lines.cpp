@@ -409,7 +409,7 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     const std::int64_t pitch = static_cast<std::int64_t>(lines.pitch);
     // The line above the symbol starts at the top and runs down.
     const std::int64_t firstPts =
-        above ? aboveFirstBaseline(m, rs.gCodeHeightBox - matrixHeaderRoom(), fr.lineOffset)
+        above ? aboveFirstBaseline(m, rs.gCodeHeightBox - matrixHeaderRoom(fr.symbol), fr.lineOffset)
               : belowFirstBaseline(lines, m, fr.lineOffset);
     for (std::int64_t r = 0; r < count; ++r) {
         const std::string& row = lines.rows[static_cast<std::size_t>(r)];

@@ -10,6 +10,7 @@
 #include "render/font_text.h"
 #include "render/geometry.h"
 #include "render/glyph_drawing.h"
+#include "render/item_drawing.h"
 #include "render/outline_paths.h"
 #include "render/placed_text.h"
 #include "render/planned_text.h"
@@ -400,19 +401,21 @@ std::optional<double> matrixHeaderDepth(std::int32_t ts) {
 
 }  // namespace
 
-double matrixHeaderRoom() {
+double matrixHeaderRoom(const GlyphSymbol& symbol) {
     if (!matrixHeaderShown()) return 0.0;
     const auto ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
     double room = headerLineLift(ts);
-    // The symbol's light module stands the line offset's whole points under
-    // the room (a text line above it, and the quiet zone's room a frame
-    // keeps, lower it further): the header's ink stands over that module,
+    // The symbol's light module stands the line offset's whole points and
+    // the quiet zone's room a frame keeps under the room (a text line above
+    // it lowers it further; the room over the symbol can only add to the
+    // room beside and under it): the header's ink stands over that module,
     // which is painted over what it covers, and half a point clear of the
     // modules under it.  At small sizes a header's text and the drop under a
     // frame's top line reach lower than the room of its text size.
     if (const std::optional<double> depth = matrixHeaderDepth(ts)) {
         const double module = matrixModulePoints();
-        const double light = static_cast<double>(static_cast<std::int64_t>(ds.gline + ds.insetAmount));
+        const double light = static_cast<double>(static_cast<std::int64_t>(ds.gline + ds.insetAmount)) +
+                             quietZoneRoom(symbol, false);
         room = std::max(room, *depth + std::max(0.0, kTextClearance - module) - light);
     }
     return room;

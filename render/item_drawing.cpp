@@ -754,7 +754,7 @@ double gaugeRoomBesideText(const GlyphSymbol& symbol, const ItemBox& b, double g
 
 }  // namespace
 
-double quietZoneRoom(const GlyphSymbol& symbol) {
+double quietZoneRoom(const GlyphSymbol& symbol, bool overTheSymbol) {
     if (isTextLineSymbol()) return 0.0;
     const bool topLine = peacocksItf();
     const bool lines = ds.line != 0.0 && !topLine;
@@ -811,14 +811,18 @@ double quietZoneRoom(const GlyphSymbol& symbol) {
         const double quiet = zone.around * m;
         const MatrixLineReach reach = matrixLineReach(symbol, ds.gline + ds.insetAmount);
         const double lift = ds.human == 1 ? reach.below : 0.0;
-        const double pageTop = b.H + lift + (ds.attTop == 1 ? reach.above : 0.0) + matrixHeaderRoom();
         const double top = b.H - trunc0(ds.gline + ds.insetAmount) + lift;
         const MatrixGrid grid = matrixGrid(symbol);
         const double rows = grid.rows > 0 ? static_cast<double>(grid.rows) : (b.H - 2 * ds.line) / m - 2;
         const double i = ds.cutMarks == 1 ? static_cast<double>(ds.insetAmount / 10 * 10) : 0.0;
-        const double lineAbove = pageTop - i - ds.gline;
         const double lineBelow = i + ds.gline;
-        room = std::max({room, quiet - (lineAbove - top), quiet - (top - rows * m - lineBelow)});
+        room = std::max(room, quiet - (top - rows * m - lineBelow));
+        if (overTheSymbol) {
+            const double pageTop =
+                b.H + lift + (ds.attTop == 1 ? reach.above : 0.0) + matrixHeaderRoom(symbol);
+            const double lineAbove = pageTop - i - ds.gline;
+            room = std::max(room, quiet - (lineAbove - top));
+        }
     }
     // Whole points, as the extra margin the room stands in.
     return std::ceil(room - 1e-6);
