@@ -380,7 +380,8 @@ MatrixLineReach matrixLineReach(const GlyphSymbol& symbol, double lineOffset, bo
     reach.above = std::ceil(std::max(0.0, depth - hang));
     // A line stands half a point clear of the modules: the light module
     // between them (with the light rows a symbol's first and last glyph rows
-    // hold) is narrower than that at small sizes.
+    // hold) is narrower than that at small sizes.  (The numbers a file holds
+    // round to a millionth of a point.)
     const double module = drawnModulePoints();
     if (module >= kTextClearance) return reach;
     const DarkRows dark = darkRows(symbol);
@@ -388,9 +389,9 @@ MatrixLineReach matrixLineReach(const GlyphSymbol& symbol, double lineOffset, bo
     if (dark.last >= 0 && grid.rows > 0) {
         const double under = module * static_cast<double>(grid.rows - dark.last);
         const double over = module * static_cast<double>(dark.first + 1);
-        reach.below =
-            std::max(reach.below, std::ceil(top + kTextClearance - under - lightFoot(symbol, lineOffset)));
-        reach.above = std::max(reach.above, std::ceil(depth + kTextClearance - over - hang));
+        reach.below = std::max(
+            reach.below, std::ceil(top + kTextClearance + 2e-6 - under - lightFoot(symbol, lineOffset)));
+        reach.above = std::max(reach.above, std::ceil(depth + kTextClearance + 2e-6 - over - hang));
     }
     return reach;
 }

@@ -413,10 +413,15 @@ double matrixHeaderRoom(const GlyphSymbol& symbol) {
     // modules under it.  At small sizes a header's text and the drop under a
     // frame's top line reach lower than the room of its text size.
     if (const std::optional<double> depth = matrixHeaderDepth(ts)) {
-        const double module = matrixModulePoints();
+        // The module as drawn (whole units of the drawing); the numbers a
+        // file holds round to a millionth of a point.
+        const double module = static_cast<double>(trunc64(1000.0 * ds.Siz / 100.0 * codeWidthFactor(ds.code) *
+                                                          kUnitsPerMicron)) /
+                              100000.0;
         const double light = static_cast<double>(static_cast<std::int64_t>(ds.gline + ds.insetAmount)) +
                              quietZoneRoom(symbol, false);
-        room = std::max(room, *depth + std::max(0.0, kTextClearance - module) - light);
+        const double lightShort = module < kTextClearance ? kTextClearance - module + 2e-6 : 0.0;
+        room = std::max(room, *depth + lightShort - light);
     }
     return room;
 }
