@@ -11,6 +11,7 @@
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/font_text.h"
+#include "render/geometry.h"
 #include "render/glyph_drawing.h"
 #include "render/hand_size_check.h"
 #include "render/header_lines.h"
@@ -350,6 +351,55 @@ std::int64_t aboveFirstBaseline(const MatrixLineMeasure& m, double pageTop, doub
     return trunc64(pageTop - m.n / 10 - lineOffset);
 }
 
+// The first and the last module row of the matrix symbol's glyph string, from
+// the top, that hold a dark module, as drawMatrixBlock draws them (each
+// glyph a column of four modules, its lowest bit the lowest); -1 for none.
+struct DarkRows {
+    std::int64_t first = -1, last = -1;
+};
+DarkRows darkRows(const GlyphSymbol& symbol) {
+    DarkRows d;
+    const std::string_view g = symbol.glyphs();
+    std::int64_t line = 0;
+    for (const char raw : g) {
+        const auto c = static_cast<unsigned char>(raw);
+        if (c == kRowEnd) {
+            ++line;
+            continue;
+        }
+        const int v = c - 'e';
+        if (v <= 0 || v > 15) continue;
+        for (int j = 0; j < 4; ++j) {
+            if ((v & (1 << j)) == 0) continue;
+            const std::int64_t row = 4 * line + 3 - j;
+            d.first = d.first < 0 ? row : std::min(d.first, row);
+            d.last = std::max(d.last, row);
+        }
+    }
+    return d;
+}
+
+// A module of the matrix symbol as drawMatrixBlock draws it, points.
+double drawnModulePoints() {
+    const double s = ds.Siz / 100.0;
+    return static_cast<double>(trunc64(1000.0 * s * codeWidthFactor(ds.code) * kUnitsPerMicron)) / 100000.0;
+}
+
+// How far over the page's foot the symbol's light module stands where its
+// text line lifts it by nothing, points, as the item and drawMatrixBlock lay
+// it out: the item's height, less the line offset's whole points the symbol
+// hangs by and its rows with a light module over and under them.  (The
+// room a frame keeps for the quiet zone lifts it further.)
+double lightFoot(const GlyphSymbol& symbol, double lineOffset) {
+    const MatrixGrid grid = matrixGrid(symbol);
+    if (grid.rows <= 0) return lineOffset;
+    const double width = GetCodeWidth(symbol) / 25400.0 * 72.0 * ds.Siz / 100.0 + 2.0 * ds.line +
+                         2.0 * ds.insetAmount + 2.0 * ds.extraMargin;
+    const double hang = static_cast<double>(static_cast<std::int64_t>(lineOffset));
+    return matrixHeightForWidth(symbol, width) - hang -
+           static_cast<double>(grid.rows + 2) * drawnModulePoints();
+}
+
 }  // namespace
 
 MatrixLineReach matrixLineReach(const GlyphSymbol& symbol, double lineOffset, bool squared) {
@@ -374,6 +424,21 @@ MatrixLineReach matrixLineReach(const GlyphSymbol& symbol, double lineOffset, bo
     const double hang = static_cast<double>(static_cast<std::int64_t>(lineOffset));
     reach.below = std::ceil(top - lineOffset);
     reach.above = std::ceil(std::max(0.0, depth - hang));
+    // A line stands half a point clear of the modules: the light module
+    // between them (with the light rows a symbol's first and last glyph rows
+    // hold) is narrower than that at small sizes.  (The numbers a file holds
+    // round to a millionth of a point.)
+    const double module = drawnModulePoints();
+    if (module >= kTextClearance) return reach;
+    const DarkRows dark = darkRows(symbol);
+    const MatrixGrid grid = matrixGrid(symbol);
+    if (dark.last >= 0 && grid.rows > 0) {
+        const double under = module * static_cast<double>(grid.rows - dark.last);
+        const double over = module * static_cast<double>(dark.first + 1);
+        reach.below = std::max(
+            reach.below, std::ceil(top + kTextClearance + 2e-6 - under - lightFoot(symbol, lineOffset)));
+        reach.above = std::max(reach.above, std::ceil(depth + kTextClearance + 2e-6 - over - hang));
+    }
     return reach;
 }
 
@@ -391,7 +456,7 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
     const std::int64_t pitch = static_cast<std::int64_t>(lines.pitch);
     // The line above the symbol starts at the top and runs down.
     const std::int64_t firstPts =
-        above ? aboveFirstBaseline(m, rs.gCodeHeightBox - matrixHeaderRoom(), fr.lineOffset)
+        above ? aboveFirstBaseline(m, rs.gCodeHeightBox - matrixHeaderRoom(fr.symbol), fr.lineOffset)
               : belowFirstBaseline(lines, m, fr.lineOffset);
     for (std::int64_t r = 0; r < count; ++r) {
         const std::string& row = lines.rows[static_cast<std::size_t>(r)];

@@ -25,6 +25,7 @@
 #include "render/render_state.h"
 #include "render/services.h"
 #include "render/sink.h"
+#include "render/text_frame.h"
 #include "render/text_placement.h"
 #include "render/vector_writer.h"
 #include "shell/text_buffer.h"
@@ -84,26 +85,14 @@ constexpr std::int32_t kLargestTextSize = 999;
 
 // While it lives, the build's checks answer without telling: the limits a
 // refusal names are tried through them.
-// (trying() tells a check that it judges a limit to be named.)
 class QuietChecks {
    public:
-    QuietChecks() : kept_(rs.quietBuildRefusals) {
-        rs.quietBuildRefusals = true;
-        ++depth();
-    }
-    ~QuietChecks() {
-        rs.quietBuildRefusals = kept_;
-        --depth();
-    }
-    static bool trying() { return depth() > 0; }
+    QuietChecks() : kept_(rs.quietBuildRefusals) { rs.quietBuildRefusals = true; }
+    ~QuietChecks() { rs.quietBuildRefusals = kept_; }
     QuietChecks(const QuietChecks&) = delete;
     QuietChecks& operator=(const QuietChecks&) = delete;
 
    private:
-    static int& depth() {
-        static int d = 0;
-        return d;
-    }
     bool kept_;
 };
 
@@ -220,8 +209,7 @@ class DesignTrial {
 // The least height above the design's, in hundredths of a millimetre as
 // typed, at which `holds` holds at the design's size; 0 when no height up to
 // the largest does.  What the height holds grows with it, so the range is
-// halved.  (Under the design's height a postal text line may stand over
-// the bands, clear of them: a refusal asks for more height, never less.)
+// halved; a refusal asks for more height, never less.
 double leastHeight(const std::function<bool()>& holds) {
     const QuietChecks quiet;
     const DesignTrial trial;
@@ -811,63 +799,77 @@ bool oneRowBarsHaveHeight(const GlyphSymbol& symbol, BuildRefusal& kind) {
 // The postal bands hang from the page's top, inside the frame's line and
 // the inset (a header line over them lowers them), while their text line
 // stands at the foot and grows with the size (or its own text size): the
-// bands must stand on the page and the line clear of them.
+// bands must stand on the page, over a frame's lower line and the inset,
+// and the line half a point under them, as a text line stands clear of
+// bars (a renderer inks the pixel a narrower gap falls in for both).  The
+// build and the limits its refusal names judge by this one test.
 struct PostalRoom {
-    bool onPage = true;
+    bool onPage = true;  // on the page, inside the frame's lower line and the inset
     bool clearOfText = true;
     double bandsTop = 0.0, bandsBottom = 0.0;  // points
-    double lineTop = 0.0;                      // the text line's highest ink, points
+    bool line = false;                         // a text line is drawn
+    double lineTop = 0.0;                      // its highest ink, points
 };
 
-PostalRoom postalRoom(const GlyphSymbol& symbol, double clearance = 0.0) {
+PostalRoom postalRoom(const GlyphSymbol& symbol) {
     PostalRoom r;
     const double pageBottom = std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));
+    // The lowest the bands may reach: the page's foot, or the inner edge of
+    // a box's or bearer bar's lower line with the inset inside it (where the
+    // text line's foot stands too).
+    const double floor =
+        frameLinesAcross() ? std::max(pageBottom, pageBottom + ds.gline + ds.insetAmount) : pageBottom;
     // The bands as drawn: a header line over them moves them down.
     const DrawnExtent drawn = measureDrawnExtent(symbol);
     r.bandsTop = drawn.bands ? drawn.bandsTop : postalBandsTop();
     r.bandsBottom = drawn.bands ? drawn.bandsBottom : postalBarsBottom();
-    r.onPage = r.bandsBottom >= pageBottom;
+    r.onPage = r.bandsBottom >= floor - 1e-9;
     if (!drawn.bands || drawn.lineInk.empty()) return r;
-    double inkBottom = drawn.lineInk[0].minY;
+    r.line = true;
     r.lineTop = drawn.lineInk[0].maxY;
-    for (const platform::Bounds& b : drawn.lineInk) {
-        inkBottom = std::min(inkBottom, b.minY);
-        r.lineTop = std::max(r.lineTop, b.maxY);
-    }
-    r.clearOfText = r.lineTop + clearance <= r.bandsBottom || inkBottom >= drawn.bandsTop + clearance;
+    for (const platform::Bounds& b : drawn.lineInk) r.lineTop = std::max(r.lineTop, b.maxY);
+    // The line stands under the bands: bands lowered under it by a header
+    // stood in the frame's lower line, the header on the line.
+    r.clearOfText = r.lineTop + kTextClearance <= r.bandsBottom + 1e-9;
     return r;
 }
 
-// Postal bands off the page, or into their text line, are refused naming
-// what each part takes of the height (the bands, a header line over them,
-// the text line, the frame's lines and the inset) and the least height that
-// holds them all.  Bands on the page that reach into their text line are
-// the data's refusal: how high the line's ink reaches follows its
-// characters (a digit stands taller than a letter).
-// A limit a refusal names keeps the line half a point clear of the bands,
-// as a text line stands clear of bars, not just off them: a renderer inks
-// the pixel a narrower gap falls in for both.
+// Postal bands off the page or in a frame's lower line, or within half a
+// point of their text line, are refused naming what each part takes of the
+// height (the bands, a header line over them, the text line, the frame's
+// lines and the inset) and the least height that holds them all.  Bands on
+// the page that reach into their text line are the data's refusal: how high
+// the line's ink reaches follows its characters (a digit stands taller than
+// a letter).
 bool postalBandsFit(const GlyphSymbol& symbol, BuildRefusal& kind) {
-    const PostalRoom r = postalRoom(symbol, QuietChecks::trying() ? kTextClearance : 0.0);
+    const auto holds = [&] {
+        const PostalRoom t = postalRoom(symbol);
+        return t.onPage && t.clearOfText;
+    };
+    const PostalRoom r = postalRoom(symbol);
     if (r.onPage && r.clearOfText) return true;
     if (r.onPage) kind = BuildRefusal::kData;
     if (rs.quietBuildRefusals) return false;
-    const HeightLimits l = heightLimits(symbol, [&] {
-        const PostalRoom t = postalRoom(symbol, kTextClearance);
-        return t.onPage && t.clearOfText;
-    });
+    const HeightLimits l = heightLimits(symbol, holds);
     const double pageBottom = std::min(0.0, static_cast<double>(static_cast<std::int64_t>(ds.gBaseAdjust)));
-    // The frame's line and the inset above the bands, and under the text
-    // line, which stands on them.
+    // The frame's line and the inset above the bands, and under them and
+    // the text line, which stands on them.
     const double above = ds.line + ds.insetAmount;
-    const double below = r.onPage ? ds.gline + ds.insetAmount : 0.0;
+    const double below = ds.gline + ds.insetAmount;
     std::vector<RoomPart> parts{{"they", true, r.bandsTop - r.bandsBottom}};
     const double header = ds.Hei * kPointsPerMm - above - r.bandsTop;
     // (Under a whole point the bands' top is the point they hang from.)
     if (header >= 1.0) parts.push_back({"the header line", false, header});
-    if (r.onPage) parts.push_back({"the text line", false, std::max(0.0, r.lineTop - pageBottom - below)});
+    // (The line with the half point it keeps from the bands.)
+    if (r.line)
+        parts.push_back(
+            {"the text line", false, std::max(0.0, r.lineTop + kTextClearance - pageBottom - below)});
     if (above + below > 0.0) parts.push_back(framePart(std::max(ds.line, ds.gline), above + below));
     showText(toldWithin([&](Detail d) {
+        // (At the least, what each part takes is left out: the ways out stay.)
+        if (d == Detail::kLeast)
+            return "The bars do not fit the " + plainDecimal(ds.Hei) + " mm height at " +
+                   plainDecimal(ds.Siz) + " %. " + waysOut(l, d);
         return "The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % " + roomTold(parts) +
                " of the " + plainDecimal(ds.Hei) + " mm height. " + waysOut(l, d);
     }));

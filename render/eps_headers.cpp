@@ -176,7 +176,7 @@ PageBox pageBoxOf(const GlyphSymbol& symbol) {
             W += grow;
             H += grow;
         }
-        H += matrixHeaderRoom();
+        H += matrixHeaderRoom(symbol);
     }
     // A page of no area (a height or lines of 0 or less in a damaged design)
     // is no document a reader takes: it keeps at least one point each way.

@@ -8,7 +8,9 @@
 
 #include "render/builtin_outlines.h"
 #include "render/font_text.h"
+#include "render/geometry.h"
 #include "render/glyph_drawing.h"
+#include "render/item_drawing.h"
 #include "render/outline_paths.h"
 #include "render/placed_text.h"
 #include "render/planned_text.h"
@@ -271,6 +273,7 @@ std::optional<platform::Bounds> drawAskedHeader(CodebarsFrame& fr, const std::st
             ink->minX += dx;
             ink->maxX += dx;
             rs.headerInkLeft = ink->minX;
+            rs.headerInkRight = ink->maxX;
         }
         placeString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize, at, fr.top - fr.lineOffset);
     }
@@ -365,10 +368,62 @@ double isbnLinesExtraStep(std::int32_t ts) {
     return extra;
 }
 
-double matrixHeaderRoom() {
-    if (!isMatrixCode(ds.code) || (ds.HaTex != 1 && ds.HaTex != 2)) return 0.0;
+namespace {
+
+// Whether a header line stands over a matrix symbol.
+bool matrixHeaderShown() {
+    return isMatrixCode(ds.code) && (ds.HaTex == 1 || ds.HaTex == 2);
+}
+
+// How far under the page's top the header over a matrix symbol inks, points,
+// laid out as drawHeaderLines lays it out (under a frame's top line it hangs
+// lower); nothing where it inks nothing.  It hangs from the page's top, so
+// the depth is the same whatever the page's height.
+std::optional<double> matrixHeaderDepth(std::int32_t ts) {
+    static const GlyphSymbol kNoGlyphs;  // the header reads no glyph
+    const double keptHeight = rs.gCodeHeightBox;
+    const std::optional<double> keptLeft = rs.headerInkLeft, keptRight = rs.headerInkRight;
+    rs.gCodeHeightBox = 0.0;
+    CodebarsFrame fr = makeCodebarsFrame(kNoGlyphs, ts, 0, 0, 0, 0, 0.0, 0.0, ds.gline + ds.insetAmount);
+    const SizeState sizes = sizeState();
+    std::optional<platform::Bounds> ink;
+    {
+        const LayOutOnly only(&ink);
+        drawHeaderLines(fr);
+    }
+    setSizeState(sizes);
+    rs.gCodeHeightBox = keptHeight;
+    rs.headerInkLeft = keptLeft;
+    rs.headerInkRight = keptRight;
+    if (!ink) return std::nullopt;
+    return -ink->minY;
+}
+
+}  // namespace
+
+double matrixHeaderRoom(const GlyphSymbol& symbol) {
+    if (!matrixHeaderShown()) return 0.0;
     const auto ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
-    return headerLineLift(ts);
+    double room = headerLineLift(ts);
+    // The symbol's light module stands the line offset's whole points and
+    // the quiet zone's room a frame keeps under the room (a text line above
+    // it lowers it further; the room over the symbol can only add to the
+    // room beside and under it): the header's ink stands over that module,
+    // which is painted over what it covers, and half a point clear of the
+    // modules under it.  At small sizes a header's text and the drop under a
+    // frame's top line reach lower than the room of its text size.
+    if (const std::optional<double> depth = matrixHeaderDepth(ts)) {
+        // The module as drawn (whole units of the drawing); the numbers a
+        // file holds round to a millionth of a point.
+        const double module = static_cast<double>(trunc64(1000.0 * ds.Siz / 100.0 * codeWidthFactor(ds.code) *
+                                                          kUnitsPerMicron)) /
+                              100000.0;
+        const double light = static_cast<double>(static_cast<std::int64_t>(ds.gline + ds.insetAmount)) +
+                             quietZoneRoom(symbol, false);
+        const double lightShort = module < kTextClearance ? kTextClearance - module + 2e-6 : 0.0;
+        room = std::max(room, *depth + lightShort - light);
+    }
+    return room;
 }
 
 void drawHeaderLines(CodebarsFrame& fr) {
@@ -387,7 +442,7 @@ void drawHeaderLines(CodebarsFrame& fr) {
     // the text line under them).
     const double itemTop = fr.top;
     const bool matrix = isMatrixCode(c);
-    if (matrix && matrixHeaderRoom() > 0.0)
+    if (matrix && matrixHeaderShown())
         fr.top = rs.gCodeHeightBox - fr.ts - std::max(0.0, ds.gBaseAdjust);
     else if (!matrix)
         fr.top = std::min(fr.top, static_cast<double>(trunc64(ds.Hei * kPointsPerMm)) - fr.ts -
@@ -417,7 +472,7 @@ void drawHeaderLines(CodebarsFrame& fr) {
     fr.top -= drop;
     drawHeaderLine(fr, c, v);
     fr.top += lowered + drop;
-    if (matrix && matrixHeaderRoom() > 0.0) fr.top = itemTop;
+    if (matrix && matrixHeaderShown()) fr.top = itemTop;
 }
 
 namespace {
@@ -589,7 +644,10 @@ CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double
 
 void drawCouponHeader(CodebarsFrame& fr) {
     const CouponHeaderLayout l = couponHeaderLayout(fr.right, fr.xOrigin, fr.lineOffset, fr.ts);
-    if (l.typed.ink) rs.headerInkLeft = l.typed.ink->minX;
+    if (l.typed.ink) {
+        rs.headerInkLeft = l.typed.ink->minX;
+        rs.headerInkRight = l.typed.ink->maxX;
+    }
     for (const CouponHeaderLine* line : {&l.typed, static_cast<const CouponHeaderLine*>(&l)})
         if (!line->text.empty())
             placeString(line->font.c_str(), line->text.c_str(), static_cast<std::int32_t>(line->text.size()),

@@ -44,7 +44,7 @@ double isbnLinesExtraStep(std::int32_t ts);
 
 // The room a header line takes above a matrix symbol, points (0 when it
 // has none): the page holds it above the symbol and its text lines.
-double matrixHeaderRoom();
+double matrixHeaderRoom(const GlyphSymbol& symbol);
 
 // The one-line "ISBN-13: " header of code 1 variant 5, standing above the
 // first bar.  Advances n, sp, in (micrometres at the text scale) for normal

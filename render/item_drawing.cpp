@@ -270,7 +270,12 @@ double drawItemLines(const GlyphSymbol& symbol, const ItemBox& b) {
     const bool sideLines = ds.para == 0 && textSizeSetByHand();  // a box or end bars
     const double inkRight = std::max(b.ink.any ? b.ink.maxX : 0.0,
                                      sideLines && b.textRight ? *b.textRight + kTextClearance : 0.0);
-    if (!topLine && inkRight + 2 * sides.half + sides.i > frameW) {
+    // (A header typed moves the line out as well where its ink comes within
+    // half a point of it, whatever its text size: it stood on the line or
+    // beside it.)
+    const double headerRight =
+        rs.headerInkRight && ds.para == 0 ? *rs.headerInkRight + kTextClearance : -kUnbounded;
+    if (!topLine && std::max(inkRight, headerRight) + 2 * sides.half + sides.i > frameW) {
         frameW = inkRight + 2 * sides.half + sides.i + 1.0;
         sides = frameSides(ds.line, frameW, userMargin(b));
         // The right end bar's place cut to whole points stood it up to a
@@ -749,7 +754,7 @@ double gaugeRoomBesideText(const GlyphSymbol& symbol, const ItemBox& b, double g
 
 }  // namespace
 
-double quietZoneRoom(const GlyphSymbol& symbol) {
+double quietZoneRoom(const GlyphSymbol& symbol, bool overTheSymbol) {
     if (isTextLineSymbol()) return 0.0;
     const bool topLine = peacocksItf();
     const bool lines = ds.line != 0.0 && !topLine;
@@ -806,14 +811,18 @@ double quietZoneRoom(const GlyphSymbol& symbol) {
         const double quiet = zone.around * m;
         const MatrixLineReach reach = matrixLineReach(symbol, ds.gline + ds.insetAmount);
         const double lift = ds.human == 1 ? reach.below : 0.0;
-        const double pageTop = b.H + lift + (ds.attTop == 1 ? reach.above : 0.0) + matrixHeaderRoom();
         const double top = b.H - trunc0(ds.gline + ds.insetAmount) + lift;
         const MatrixGrid grid = matrixGrid(symbol);
         const double rows = grid.rows > 0 ? static_cast<double>(grid.rows) : (b.H - 2 * ds.line) / m - 2;
         const double i = ds.cutMarks == 1 ? static_cast<double>(ds.insetAmount / 10 * 10) : 0.0;
-        const double lineAbove = pageTop - i - ds.gline;
         const double lineBelow = i + ds.gline;
-        room = std::max({room, quiet - (lineAbove - top), quiet - (top - rows * m - lineBelow)});
+        room = std::max(room, quiet - (top - rows * m - lineBelow));
+        if (overTheSymbol) {
+            const double pageTop =
+                b.H + lift + (ds.attTop == 1 ? reach.above : 0.0) + matrixHeaderRoom(symbol);
+            const double lineAbove = pageTop - i - ds.gline;
+            room = std::max(room, quiet - (lineAbove - top));
+        }
     }
     // Whole points, as the extra margin the room stands in.
     return std::ceil(room - 1e-6);
@@ -866,6 +875,7 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     }
     if (rs.ink) rs.ink->startPart();
     rs.headerInkLeft.reset();
+    rs.headerInkRight.reset();
     const double a = b.matrix ? b.H - b.room : b.top - b.T;
     if (framed && ds.para == 0 && !b.matrix) {
         const FrameSides sides = frameSides(ds.line, b.W, userMargin(b));

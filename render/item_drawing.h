@@ -27,8 +27,11 @@ int EPSbcode(void* file, const GlyphSymbol& symbol, std::int32_t item, const Rec
 // when none is drawn or the symbol keeps its quiet zone already.  The page
 // grows by it on either side (a matrix symbol's above and below too); the
 // item drawing stands the symbol that far in.  Reads the design and the
-// built symbol; computed from their numbers, nothing drawn.
-double quietZoneRoom(const GlyphSymbol& symbol);
+// built symbol; computed from their numbers, nothing drawn.  Without
+// `overTheSymbol`, the room the quiet zone asks beside and under the symbol
+// alone, which the room over it (a header's room takes part of it) can only
+// raise.
+double quietZoneRoom(const GlyphSymbol& symbol, bool overTheSymbol = true);
 
 // What the item's symbol draws (the postal bands and the text line under
 // them, in points in the item), measured by drawing it into memory.  The

@@ -113,6 +113,8 @@ struct RenderState {
     // set it: a frame's left line that moves out for it is no matter of the
     // text size.
     std::optional<double> headerInkLeft;
+    // And its rightmost: a frame's right line stands half a point clear of it.
+    std::optional<double> headerInkRight;
     // The inner edges of a box's or end bars' side lines, points, while the
     // item being drawn draws its symbol: a text line at the automatic size
     // (or a type's own) keeps a text clearance inside them, set smaller

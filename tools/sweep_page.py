@@ -638,7 +638,7 @@ def painted_groups(data):
             if compound == 0:
                 close_group()
             continue
-        if b"w" in tokens:
+        if b"w" in tokens and b"M" not in tokens:  # (with the miter limit: the item's graphics state)
             after_width, painted_since_width = painted, False
             at = tokens.index(b"w")
             try:

@@ -49,16 +49,17 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
         // Postal bands hang from the top, their text line stands at the foot.
         {__LINE__,
          {"--type", "Royal Mail", "--data", "H1Z9IPF", "--size", "200", "--save", "pdf"},
-         "The bars do not fit the height: at 200 % they take 21.17 mm and the text line 14.02 mm of the "
+         "The bars do not fit the height: at 200 % they take 21.17 mm and the text line 14.2 mm of the "
          "26.26 mm height. Raise the height to at least 35.64 mm or lower the size to at most 149 %."},
         {__LINE__,
          {"--type", "ZIP 4+", "--data", "123456789", "--size", "300", "--header", "HELLO", "--save", "pdf"},
          "The bars do not fit the height: at 300 % they take 21.17 mm and the header line 9.68 mm of the "
          "26.26 mm height. Raise the height to at least 30.7 mm or lower the size to at most 259 %."},
-        // A box's lines take the height above the bands and under the text line.
+        // A box's lines take the height above the bands and under the text
+        // line (told with the half point it keeps from the bands).
         {__LINE__,
          {"--type", "Royal Mail", "--data", "BN6HOWN", "--options", "box", "--save", "eps"},
-         "The bars do not fit the height: at 100 % they take 10.59 mm, the text line 6.98 mm and the "
+         "The bars do not fit the height: at 100 % they take 10.59 mm, the text line 7.15 mm and the "
          "frame's lines 9.61 mm of the 26.26 mm height. Raise the height to at least 27.38 mm or lower the "
          "size to at most 99 %."},
         // DataBar keeps the height its rows need (five modules each), and
@@ -123,13 +124,15 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
          "them 3 mm; they need 6.61 mm (the narrowest bar). Raise the bars' own height to at least 6.61 mm "
          "(a negative height) or lower the size to at most 454 %."},
         // No height the design takes holds the bands under this frame at
-        // this size: the size is named alone.
+        // this size: the size is named alone.  The bands stand inside the
+        // frame's lower line and the inset as well as its upper one.
         {__LINE__,
          {"--type", "KIX", "--data", "1234AB56", "--size", "1000", "--options", "box,Inset=20", "--save",
           "eps"},
-         "The bars do not fit the height: at 1000 % they take 105.84 mm and the frame's lines and the inset "
-         "11.86 mm of the 26.26 mm height. No height up to 200 mm holds them at this size: lower the size to "
-         "at most 15 %."},
+         "The bars do not fit the height: at 1000 % they take 105.84 mm, the text line 71.1 mm and the "
+         "frame's "
+         "lines and the inset 23.72 mm of the 26.26 mm height. No height up to 200 mm holds them at this "
+         "size: lower the size to at most 15 %."},
         // Neither the largest height holds the header line, the inset and
         // the text line at this size, nor a smaller size at this height.
         {__LINE__,

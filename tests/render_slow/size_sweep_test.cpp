@@ -682,15 +682,15 @@ TEST_F(SizeSweep, APostalTextLineThatWouldReachIntoTheBarsIsRefusedNamingItsRoom
     EXPECT_FALSE(make("Royal Mail", "H1Z9IPF", 200, "pdf").has_value());
     EXPECT_EQ(
         lastMessage_,
-        "The bars do not fit the height: at 200 % they take 21.17 mm and the text line 14.02 mm of "
+        "The bars do not fit the height: at 200 % they take 21.17 mm and the text line 14.2 mm of "
         "the 26.26 mm height. Raise the height to at least 35.64 mm or lower the size to at most 149 %.");
     EXPECT_TRUE(fs::is_empty(out_));
     // Without the line, or with a height that holds both, 200 % builds: the
-    // height named keeps the line half a point clear of the bands.
+    // height named keeps the line half a point clear of the bands, and the
+    // build keeps it so (a hundredth less is refused).
     EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 200, "pdf", "", "noHumans").has_value()) << lastMessage_;
     EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 200, "pdf", "35.64").has_value()) << lastMessage_;
-    EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 200, "pdf", "35.28").has_value()) << lastMessage_;
-    EXPECT_FALSE(make("Royal Mail", "H1Z9IPF", 200, "pdf", "35.27").has_value());
+    EXPECT_FALSE(make("Royal Mail", "H1Z9IPF", 200, "pdf", "35.63").has_value());
     EXPECT_TRUE(make("Royal Mail", "H1Z9IPF", 149, "pdf").has_value()) << lastMessage_;
     // 145 % leaves the line clear of the bars; 150 % would touch them.
     EXPECT_TRUE(make("KIX", "1234AB56", 145, "eps").has_value()) << lastMessage_;

@@ -24,6 +24,9 @@ struct Point {
     double x = 0.0, y = 0.0;
 };
 using Subpath = std::vector<Point>;
+struct PathBox {
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+};
 
 std::vector<std::string> tokensOf(const std::string& line) {
     std::vector<std::string> out;
@@ -150,7 +153,10 @@ TextAndMarks splitTextAndMarks(const std::string& document, bool indicatorsAsTex
             if (compound == 0) closeGroup();
             continue;
         }
-        if (std::find(tokens.begin(), tokens.end(), "w") != tokens.end()) {
+        // (The item's graphics state, set before anything is drawn, sets the
+        // width with the miter limit: what follows it is no frame.)
+        const bool width = std::find(tokens.begin(), tokens.end(), "w") != tokens.end();
+        if (width && std::find(tokens.begin(), tokens.end(), "M") == tokens.end()) {
             afterWidth = true;
             paintedSinceWidth = false;
         }
@@ -176,6 +182,182 @@ TextAndMarks splitTextAndMarks(const std::string& document, bool indicatorsAsTex
         return out;
     };
     return {copyWithout(markPaints), copyWithout(textPaints)};
+}
+
+namespace {
+
+// A path and its paint, or a compound path whole, as numbers.
+struct PaintedPath {
+    std::vector<PathBox> parts;  // a box round each subpath's points
+    std::size_t decimals = 0;
+    bool stroked = false;
+    bool text = false;
+    bool rects = true;   // every subpath a rectangle, upright
+    double width = 0.0;  // the line width a stroke is drawn at
+};
+
+bool isRect(const Subpath& p) {
+    if (p.size() < 4 || p.size() > 5) return false;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        if (p[i].x != p[i - 1].x && p[i].y != p[i - 1].y) return false;
+    return true;
+}
+
+}  // namespace
+
+BarsClearance barsClearance(const std::string& document) {
+    const std::vector<std::string> lines = linesOf(document);
+    // A paint the marks' copy leaves out is the text's.
+    const std::vector<std::string> marks = linesOf(splitTextAndMarks(document).marks);
+    std::vector<PaintedPath> paths;
+    PaintedPath cur;
+    std::vector<Subpath> subpaths;
+    int compound = 0;
+    double width = 0.0;
+    auto close = [&] {
+        for (const Subpath& p : subpaths) {
+            if (p.empty()) continue;
+            PathBox b{p[0].x, p[0].y, p[0].x, p[0].y};
+            for (const Point& q : p)
+                b = {std::min(b.x0, q.x), std::min(b.y0, q.y), std::max(b.x1, q.x), std::max(b.y1, q.y)};
+            cur.parts.push_back(b);
+            cur.rects = cur.rects && isRect(p);
+        }
+        if (!cur.parts.empty()) paths.push_back(cur);
+        cur = PaintedPath{};
+        subpaths.clear();
+    };
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::vector<std::string> tokens = tokensOf(lines[k]);
+        if (tokens.empty() || tokens[0][0] == '%') continue;
+        const std::string& op = tokens.back();
+        if (tokens.size() == 1 && op == "*u") {
+            ++compound;
+            continue;
+        }
+        if (tokens.size() == 1 && op == "*U") {
+            compound = std::max(0, compound - 1);
+            if (compound == 0) close();
+            continue;
+        }
+        if (kPathOps.count(op)) {
+            if (op == "m") subpaths.emplace_back();
+            for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+                const std::size_t dot = tokens[i].find('.');
+                if (dot != std::string::npos)
+                    cur.decimals = std::max(cur.decimals, tokens[i].size() - dot - 1);
+            }
+            if (tokens.size() >= 3 && !subpaths.empty())
+                for (std::size_t i = 0; i + 2 < tokens.size(); i += 2)
+                    subpaths.back().push_back({std::strtod(tokens[i].c_str(), nullptr),
+                                               std::strtod(tokens[i + 1].c_str(), nullptr)});
+            continue;
+        }
+        if (tokens.size() == 1 && kPaints.count(op)) {
+            cur.stroked = cur.stroked || kStrokes.count(op) != 0;
+            cur.text = k < marks.size() && trimmed(marks[k]) == "n";
+            cur.width = width;
+            if (compound == 0) close();
+            continue;
+        }
+        const auto w = std::find(tokens.begin(), tokens.end(), "w");
+        if (w != tokens.begin() && w != tokens.end()) width = std::strtod((w - 1)->c_str(), nullptr);
+    }
+
+    BarsClearance c;
+    std::vector<PathBox> bars;
+    std::size_t lastBar = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (!paths[i].text && paths[i].decimals >= 15) {
+            for (const PathBox& b : paths[i].parts) bars.push_back(b);
+            lastBar = i;
+        }
+    c.bars = static_cast<long>(bars.size());
+    const auto distance = [](const PathBox& a, const PathBox& b) {
+        return std::max({0.0, a.x0 - b.x1, b.x0 - a.x1, a.y0 - b.y1, b.y0 - a.y1});
+    };
+    std::vector<PathBox> glyphs;
+    for (const PaintedPath& p : paths) {
+        if (!p.text) continue;
+        PathBox t = p.parts.back();
+        for (const PathBox& q : p.parts)
+            t = {std::min(t.x0, q.x0), std::min(t.y0, q.y0), std::max(t.x1, q.x1), std::max(t.y1, q.y1)};
+        glyphs.push_back(t);
+        for (const PathBox& b : bars) c.textGap = std::min(c.textGap, distance(t, b));
+    }
+    constexpr double kEps = 1e-6;
+    for (std::size_t i = lastBar + 1; i < paths.size() && !bars.empty(); ++i) {
+        const PaintedPath& p = paths[i];
+        if (p.text || !p.rects) continue;  // (a gauge's or a light-margin mark's outline: rendered)
+        const bool ring = p.parts.size() == 2 && !p.stroked && p.parts[0].x0 <= p.parts[1].x0 &&
+                          p.parts[0].y0 <= p.parts[1].y0 && p.parts[0].x1 >= p.parts[1].x1 &&
+                          p.parts[0].y1 >= p.parts[1].y1;
+        if (ring) {
+            // A box's or thin box's lines: what stands inside keeps inside
+            // its inner edges.
+            const PathBox& outer = p.parts[0];
+            const PathBox& inner = p.parts[1];
+            for (const PathBox& b : bars) {
+                if (distance(b, outer) > 0.0) continue;
+                c.intoFrame = std::max({c.intoFrame, inner.x0 - b.x0 - kEps, b.x1 - inner.x1 - kEps,
+                                        inner.y0 - b.y0 - kEps, b.y1 - inner.y1 - kEps});
+            }
+            for (const PathBox& t : glyphs)
+                if (distance(t, outer) == 0.0)
+                    c.frameGap =
+                        std::min({c.frameGap, std::max(0.0, t.x0 - inner.x0), std::max(0.0, inner.x1 - t.x1),
+                                  std::max(0.0, t.y0 - inner.y0), std::max(0.0, inner.y1 - t.y1)});
+            continue;
+        }
+        // Bearer bars, end bars, a stroked frame's lines (half the line width
+        // either side of the path).
+        const double half = p.stroked ? p.width / 2.0 : 0.0;
+        for (const PathBox& raw : p.parts) {
+            const PathBox q{raw.x0 - half, raw.y0 - half, raw.x1 + half, raw.y1 + half};
+            for (const PathBox& b : bars) {
+                const double across = std::min(b.x1, q.x1) - std::max(b.x0, q.x0);
+                const double up = std::min(b.y1, q.y1) - std::max(b.y0, q.y0);
+                if (across > kEps && up > kEps) c.intoFrame = std::max(c.intoFrame, std::min(across, up));
+            }
+            for (const PathBox& t : glyphs) c.frameGap = std::min(c.frameGap, distance(t, q));
+        }
+    }
+    return c;
+}
+
+std::optional<long> textNearMarks(const fs::path& path, const fs::path& work, double points, int dpi) {
+    const std::string doc = slurpFile(path);
+    const bool pdf = doc.rfind("%PDF", 0) == 0;
+    const TextAndMarks split = splitTextAndMarks(doc);
+    static int copies = 0;
+    const std::string stem = "near" + std::to_string(++copies);
+    const fs::path t = work / (stem + "-text" + (pdf ? ".pdf" : ".eps"));
+    const fs::path m = work / (stem + "-marks" + (pdf ? ".pdf" : ".eps"));
+    for (const auto& [file, body] : {std::pair{t, split.text}, std::pair{m, split.marks}}) {
+        FILE* f = std::fopen(file.c_str(), "wb");
+        if (!f) return std::nullopt;
+        std::fwrite(body.data(), 1, body.size(), f);
+        std::fclose(f);
+    }
+    const std::optional<GreyPage> text = renderGrey(t, work, dpi), marks = renderGrey(m, work, dpi);
+    if (!text || !marks || text->width != marks->width || text->height != marks->height) return std::nullopt;
+    const int reach = static_cast<int>(points * dpi / 72.0);
+    const int w = marks->width, h = marks->height;
+    std::vector<char> across(static_cast<std::size_t>(w) * h, 0), grown(across.size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (marks->ink(x, y))
+                for (int dx = std::max(0, x - reach); dx <= std::min(w - 1, x + reach); ++dx)
+                    across[static_cast<std::size_t>(y) * w + dx] = 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (across[static_cast<std::size_t>(y) * w + x])
+                for (int dy = std::max(0, y - reach); dy <= std::min(h - 1, y + reach); ++dy)
+                    grown[static_cast<std::size_t>(dy) * w + x] = 1;
+    long near = 0;
+    for (std::size_t i = 0; i < grown.size(); ++i)
+        if (grown[i] && text->ink(i)) ++near;
+    return near;
 }
 
 std::optional<GreyPage> renderGrey(const fs::path& path, const fs::path& work, int dpi) {

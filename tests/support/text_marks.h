@@ -61,6 +61,26 @@ struct GlyphsApart {
 std::optional<GlyphsApart> glyphsApart(const std::filesystem::path& pdf, const std::filesystem::path& work,
                                        int dpi = 300);
 
+// The text pixels of an export that stand within `points` of a mark (the
+// marks grown by as many whole pixels across, then up and down), both copies
+// rendered at dpi; nothing when Ghostscript fails or the pages differ.
+std::optional<long> textNearMarks(const std::filesystem::path& path, const std::filesystem::path& work,
+                                  double points, int dpi = 1200);
+
+// Where the bars of an EPS or PDF export (every rectangle written with
+// fifteen decimals: bars, postal bands, rows, modules) stand against its text
+// and its frame (the marks painted after the last of them: a box's or thin
+// box's lines, bearer and end bars, cut marks; a gauge's outline is left to
+// a render), points, from the numbers the file holds.  A glyph's box holds its control points, so it is never
+// smaller than its ink.
+struct BarsClearance {
+    long bars = 0;
+    double textGap = 1e300;   // the least distance between a glyph's box and a bar (0: touching or over)
+    double intoFrame = 0.0;   // how far a bar reaches into a frame's line (0: inside its inner edges)
+    double frameGap = 1e300;  // the least distance between a glyph's box and a frame's line
+};
+BarsClearance barsClearance(const std::string& document);
+
 // Renders the first page of the EPS, PostScript or PDF file at `path` into
 // `work`; nothing when Ghostscript fails.
 std::optional<GreyPage> renderGrey(const std::filesystem::path& path, const std::filesystem::path& work,
