@@ -51,6 +51,9 @@ void writeBox(double xL, double xR, double yT, double yB) {
     corner(right, bottom, ops.line);
     corner(left, bottom, ops.line);
     corner(left, top, rs.gOnePath ? std::string_view(" l\rh\r") : ops.fill);
+    if (rs.barInk)
+        rs.barInk->push_back({left.value(), std::min(top.value(), bottom.value()), right.value(),
+                              std::max(top.value(), bottom.value())});
     if (InkTracker* ink = rs.ink) {
         const double l = left.value(), r = right.value(), t = top.value(), b = bottom.value();
         if (rs.gOnePath) {

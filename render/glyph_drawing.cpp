@@ -170,6 +170,9 @@ void inkBar(InkTracker& ink, double xL, double yT, const BarEdges& e) {
 void writeFilled(const BarRect& b) {
     const Ops ops = dialectOps();
     const BarEdges e(b);
+    if (rs.barInk)
+        rs.barInk->push_back({e.left.value(), std::min(e.top.value(), e.bottom.value()), e.right.value(),
+                              std::max(e.top.value(), e.bottom.value())});
     if (InkTracker* ink = rs.ink)
         ink->fillBox(e.left.value(), e.top.value(), e.right.value(), e.bottom.value());
     LineText line;
@@ -796,6 +799,9 @@ BarSpan multiLineBand(std::int32_t ts, std::int32_t lineOffset, std::int32_t ref
     auto line = [](std::int64_t xx, double yy, std::string_view op) {
         return pointsFour(xx) + " " + formatFixed(yy, 15) + std::string(op);
     };
+    if (rs.barInk && !outline)
+        rs.barInk->push_back({pointsFourValue(xL), std::min(fixedValue(yT, 15), fixedValue(yB, 15)),
+                              pointsFourValue(xR), std::max(fixedValue(yT, 15), fixedValue(yB, 15))});
     if (InkTracker* ink = rs.ink) {
         const double left = pointsFourValue(xL), right = pointsFourValue(xR);
         const double top = fixedValue(yT, 15), bottom = fixedValue(yB, 15);

@@ -530,19 +530,25 @@ ItemInk unite(const ItemInk& a, const ItemInk& b) {
 // a box grown round a wide text line).  A mark never stands on a glyph: a
 // trim line whose mark would come within half a point of a character's ink
 // (a digit reaching past the item's corner, a header's first letter) moves
-// out past that ink, the edge that moves least first.
+// out past that ink, the edge that moves least first.  Nor on a bar or
+// module: a trim line whose mark would come within half a point of one (a
+// DataBar row or a module at the item's corner, a row of bars with no quiet
+// zone of its own) moves out past it alike, and round a symbol of rows,
+// modules or bands the trim lines first stand on the whole points past its
+// bars.
 struct TrimLines {
     double left, bottom, right, top;
 };
 
-// The room a glyph's ink keeps from a cut mark's line: the text's clearance
-// and the half of the mark's point-wide line.
+// The room a glyph's ink, a bar or a module keeps from a cut mark's line:
+// the text's clearance and the half of the mark's point-wide line.
 constexpr double kCutMarkRoom = kTextClearance + 0.5;
 
-// Whether the glyph box g comes within that room of the cut mark at the
-// corner (x, y) of the trim lines, whose arms run 10 points out from the
-// corner along both trim lines, away from the trim rectangle (outward: -1
-// or 1 across and up).
+// Whether the ink box g comes within that room of the cut mark at the corner
+// (x, y) of the trim lines, whose arms run 10 points out from the corner
+// along both trim lines, away from the trim rectangle (outward: -1 or 1
+// across and up); the mitred corner where they meet reaches the half line
+// into the trim rectangle.
 bool nearCutMark(const platform::Bounds& g, double x, double y, double outX, double outY) {
     const auto meets = [&](double x0, double y0, double x1, double y1) {
         return g.minX < std::max(x0, x1) + kCutMarkRoom && g.maxX > std::min(x0, x1) - kCutMarkRoom &&
@@ -551,14 +557,15 @@ bool nearCutMark(const platform::Bounds& g, double x, double y, double outX, dou
     return meets(x, y, x + 10.0 * outX, y) || meets(x, y, x, y + 10.0 * outY);
 }
 
-// Moves the trim lines out until every glyph stands clear of the marks: of
-// the two lines of a corner whose mark a glyph comes near, the one whose
-// move past the glyph's ink is the shorter (the lower or upper line on a
-// tie), to the whole point that clears it.
-void clearGlyphs(TrimLines& t, const std::vector<platform::Bounds>& glyphs) {
+// Moves the trim lines out until every ink box of `inks` stands clear of the
+// marks: of the two lines of a corner whose mark an ink comes near, the one
+// whose move past the ink is the shorter (the lower or upper line on a tie),
+// to the whole point that clears it.  Whether one moved.
+bool clearOf(TrimLines& t, const std::vector<platform::Bounds>& inks) {
+    bool any = false;
     for (bool moved = true; moved;) {
         moved = false;
-        for (const platform::Bounds& g : glyphs) {
+        for (const platform::Bounds& g : inks) {
             for (const bool leftSide : {true, false}) {
                 for (const bool lowSide : {true, false}) {
                     double& x = leftSide ? t.left : t.right;
@@ -573,10 +580,22 @@ void clearGlyphs(TrimLines& t, const std::vector<platform::Bounds>& glyphs) {
                     else
                         y = toY;
                     moved = true;
+                    any = true;
                 }
             }
         }
     }
+    return any;
+}
+
+// Whether the trim lines hold the symbol's bars whole: a trim on the whole
+// point up to a point inside the tops of one row of bars as tall as the
+// symbol takes a sliver of each, which reads as before; off the rows of a
+// DataBar or stacked symbol, the modules of a 2-D symbol or a postal code's
+// bands it takes a share of a row, a module or a band.
+bool trimHoldsBars() {
+    const SymbolShape shape = codeType(ds.code).shape;
+    return shape != SymbolShape::kBarRow && shape != SymbolShape::kSmallEan;
 }
 
 // The characters' inks less those of the light-margin marks drawn as
@@ -598,7 +617,8 @@ std::vector<platform::Bounds> charactersBesideIndicators(std::vector<platform::B
     return inks;
 }
 
-void drawCutMarks(const ItemBox& b, const ItemInk& drawn, const std::vector<platform::Bounds>& glyphs) {
+void drawCutMarks(const ItemBox& b, const ItemInk& drawn, const std::vector<platform::Bounds>& glyphs,
+                  const std::vector<platform::Bounds>& bars) {
     double markTop = b.H - 2 * ds.line - 2 * ds.insetAmount;
     // The upper marks end at the page's top, which the item's height passes
     // by the two points a header line above the bars adds.
@@ -617,7 +637,21 @@ void drawCutMarks(const ItemBox& b, const ItemInk& drawn, const std::vector<plat
         y1 = std::max(y1, std::floor(drawn.maxY) + 10);
     }
     TrimLines t{x0 + 10, y0 + 10, x1 - 9, y1 - 10};
-    clearGlyphs(t, glyphs);
+    // The bars held whole where the trim would take a share of a row or a
+    // module; then every bar and character kept clear.
+    if (trimHoldsBars()) {
+        constexpr double kWritten = 1e-9;  // what the decimals written leave past a whole point
+        for (const platform::Bounds& g : bars) {
+            t.left = std::min(t.left, std::floor(g.minX + kWritten));
+            t.bottom = std::min(t.bottom, std::floor(g.minY + kWritten));
+            t.right = std::max(t.right, std::ceil(g.maxX - kWritten));
+            t.top = std::max(t.top, std::ceil(g.maxY - kWritten));
+        }
+    }
+    for (bool moved = true; moved;) {
+        const bool forBars = clearOf(t, bars);
+        moved = clearOf(t, glyphs) || forBars;
+    }
     DrawPostCutMarks(static_cast<std::int32_t>(t.left - 10), static_cast<std::int32_t>(t.bottom - 10),
                      static_cast<std::int32_t>(t.right + 9), static_cast<std::int32_t>(t.top + 10), 1);
 }
@@ -716,6 +750,7 @@ void drawnIntoMemory(Draw&& draw) {
     rs.ink = nullptr;  // no mark of a measuring drawing is ink of the page being written
     rs.handSizeReport = nullptr;
     rs.textInk = nullptr;
+    rs.barInk = nullptr;
     draw();
     rs = std::move(keep);
     ds = keepDesign;
@@ -866,6 +901,10 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     std::vector<PlacedCharacter> placed;
     std::vector<platform::Bounds>* const outerText = rs.textInk;
     std::vector<PlacedCharacter>* const outerPlaced = rs.gLog;
+    // The bars and modules, which the cut marks keep off.
+    std::vector<platform::Bounds> bars;
+    std::vector<platform::Bounds>* const outerBars = rs.barInk;
+    if (cutMarks) rs.barInk = &bars;
     // (A frame's side lines keep clear of characters set at a size set by
     // hand: drawItemLines.)
     const bool characters = cutMarks || matrixGauges || (framed && textSizeSetByHand());
@@ -882,6 +921,7 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
         rs.sideLinesInner = sideLinesDrawn(sides);
     }
     drawCodebars(symbol, b.T, 0, 0, item, 0, a, b.U - ds.insetAmount, ds.gline + ds.insetAmount);
+    rs.barInk = outerBars;
     rs.sideLinesInner.reset();
     if (characters) {
         rs.textInk = outerText;
@@ -942,7 +982,7 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
     if (cutMarks) {
         ItemInk drawn = b.ink;
         if (rs.ink) drawn = unite(drawn, rs.ink->partInk());
-        drawCutMarks(b, drawn, glyphs);
+        drawCutMarks(b, drawn, glyphs, bars);
     }
 
     // 12. Overprint off; the Type 3 glyph body closes.

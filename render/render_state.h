@@ -109,6 +109,9 @@ struct RenderState {
     // (its lines, the add-on's digits, the header) goes into it, points,
     // where it stands: what the marks beside the symbol keep clear of.
     std::vector<platform::Bounds>* textInk = nullptr;
+    // While set, every bar, row run or module the symbol draws goes into it,
+    // points, as the file writes it: what the cut marks keep off.
+    std::vector<platform::Bounds>* barInk = nullptr;
     // The leftmost ink of the header typed, points, as the item being drawn
     // set it: a frame's left line that moves out for it is no matter of the
     // text size.

@@ -8,7 +8,7 @@ file rendered on a page grown by a margin, and any ink outside the declared box 
     tools/sweep_page.py --text-line [NAME ...]     # every code-type name at --height 0.5
     tools/sweep_page.py --marks [SET ...]          # frames and gauges against the bars, every name
     tools/sweep_page.py --reads [SET ...]          # every linear name with a reader, read inside frames
-    tools/sweep_page.py --cuts [SET ...]           # cut marks against what is drawn, every name
+    tools/sweep_page.py --cuts [--sizes 10,31.8,100] [SET ...]   # cut marks against what is drawn, every name
     tools/sweep_page.py --fonts [--types NAMES] [--saves eps,pdf] [FRAME ...]   # the text clear in every font
     tools/sweep_page.py --hand-sizes [--all-types | --types NAMES] [--text-sizes 1,5,auto] [--text-fonts own,OCRB]
                         [--data DATA] [--saves ps,pdf] [FRAME ...]   # text sizes set by hand, every name
@@ -71,9 +71,14 @@ under each set of READ_SETS (or the sets given) as EPS and reads each render: UN
 symbol that reads without it unread, DIFF when it reads otherwise, NOREAD when it reads without no frame.
 
 --cuts exports every code-type name (or --types) under each set of CUT_SETS (or the sets given), with and
-without a header wider than most symbols, as EPS, takes the four cut marks (the last four paths) and renders
-everything else: ON when a trim line (the line a mark's arms stand on) stands a point or more inside the
-ink, or, where it moved out past the item's box, a point or more clear of the ink's edge.
+without a header wider than most symbols, at each size of --sizes (default the type's own), as EPS, takes
+the four cut marks (the last four paths), renders the bars and modules and the marks apart (smoothed) and
+everything but the marks: BAR when a pixel is more than half covered by a mark and by a bar or module, NEAR
+when a mark's ink comes within half a point of a bar or module (the file's numbers: each arm half a point
+either side of its line, to half a point past the corner), CUT when a trim line (the line a mark's arms
+stand on) crosses a bar or module of a DataBar, 2-D or postal symbol, ON when a trim line stands a point or
+more inside the ink, or, where it moved out past the item's box, a point or more past the room a mark keeps
+from the ink's edge.
 
 --fonts builds every code-type name (or --types) under each of FONT_FRAMES (box, parallels,
 LineAboveHumans, none; or the sets given) in each text font of TEXT_FONTS_SWEPT (the type's own,
@@ -981,64 +986,152 @@ CUT_SETS = ["CutMarks", "box,CutMarks", "box,CutMarks,Line=1.5,FSize=11", "thinB
             "EndBars,Line=4,CutMarks", "parallels,CutMarks"]
 CUT_HEADER = "A header wider than the symbol"
 MARK_POINT = re.compile(rb"^(-?\d+) (-?\d+) [mL]$")
+PATH_POINT = re.compile(rb"^(-?[\d.]+) (-?[\d.]+) +[mLl]$")
+# The room a cut mark keeps from a bar or module: half a point past its ink (its point-wide line).
+CUT_ROOM = 0.5
+# The symbols whose bars and modules the trim lines hold whole: DataBar rows, 2-D modules, postal bands (a
+# trim on the whole point takes a share of a row, a module or a band; one row of bars as tall as the symbol
+# keeps up to a point past its top trim line, a sliver of each bar).
+HELD_WHOLE = {"DBAR_OMN", "DBAR_LTD", "DBAR_EXP", "DBAR_STK", "DBAR_OMNSTK", "RM4SCC", "KIX", "POSTNET",
+              "DATAMATRIX", "QRCODE", "AZTEC", "CODEONE"}
+
+
+def held_whole(name):
+    kind = sweep_types.data_class(name)
+    return kind[1] in HELD_WHOLE or kind[3] == "DataMatrix" or re.search(r"data ?bar", name, re.I) is not None
+
+
+def bar_boxes(lines, start, end):
+    """The boxes (x0, y0, x1, y1) of the bars and modules painted between lines start and end, each a path
+    of corner points and its fill, the white ground left out: the file's own numbers."""
+    boxes, points, white = [], [], False
+    for ln in lines[start:end]:
+        s = ln.strip()
+        words = s.split()
+        if len(words) == 5 and words[4] == b"k":
+            white = all(float(v) == 0 for v in words[:4])
+        m = PATH_POINT.match(s)
+        if m:
+            points.append((float(m.group(1)), float(m.group(2))))
+        elif s in PAINTS or s == b"h":
+            if points and not white:
+                xs, ys = [p[0] for p in points], [p[1] for p in points]
+                boxes.append((min(xs), min(ys), max(xs), max(ys)))
+            points = []
+    return boxes
+
+
+def mark_boxes(paths):
+    """The ink of the cut marks, each drawn from its arm's end to the corner and on along the other arm by a
+    point-wide line: each arm a box half a point either side of its line, reaching half a point past the
+    corner (the mitred join), points."""
+    out = []
+    for (x0, y0), (x1, y1), (x2, y2) in paths:
+        h = 0.5
+        out.append((min(x0, x1) - h, y1 - h, max(x0, x1) + h, y1 + h))
+        out.append((x1 - h, min(y1, y2) - h, x1 + h, max(y1, y2) + h))
+    return out
+
+
+def box_gap(a, b):
+    """How far apart two boxes stand, points (0 where they meet)."""
+    dx = max(a[0] - b[2], b[0] - a[2], 0.0)
+    dy = max(a[1] - b[3], b[1] - a[3], 0.0)
+    return (dx * dx + dy * dy) ** 0.5
+
+
+def cut_judgement(body, tmp, dpi, whole):
+    """(status, note) of an EPS file with cut marks (its four last paths), rendered at dpi: BAR when a mark
+    covers a bar or module (a pixel more than half covered by both), NEAR when a mark comes within half a
+    point of one (the file's numbers), CUT when `whole` and a trim line (the line a mark's arms stand on)
+    crosses one, ON when a trim line stands a point or more inside what else is drawn, or, where it moved
+    out past the item's box (10 points in from the page's left and lower edges), a point or more past the
+    room a mark keeps from the edge it moved out to."""
+    parts = drawing_parts(body)
+    if parts is None:
+        return "ERR", "no %%Barcode markers"
+    lines, bar_paints, after = parts
+    if len(after) < 4:
+        return "ERR", "no cut marks"
+    paths = []
+    for g in after[-4:]:
+        pts = [MARK_POINT.match(lines[k].strip()) for k in g]
+        pts = [(int(m.group(1)), int(m.group(2))) for m in pts if m]
+        if len(pts) != 3:
+            return "ERR", "a cut mark of %d points" % len(pts)
+        paths.append(pts)
+    corners = [p[1] for p in paths]
+    left, bottom, top, right = corners[0][0], corners[0][1], corners[1][1], corners[2][0]
+    marks = {k for g in after[-4:] for k in g}
+    first = lambda tag: next(k for k, ln in enumerate(lines) if ln.startswith(tag))
+    bars = bar_boxes(lines, first(b"%%Barcode: Barcode"), first(b"%%Barcode: End Data"))
+    note = "trim %d %d %d %d" % (left, bottom, right, top)
+    if bars:
+        srcs = []
+        for tag, keep in (("bars", bar_paints), ("marks", marks)):
+            srcs.append(os.path.join(tmp, tag + ".eps"))
+            write(srcs[-1], only(lines, keep))
+        pages = smoothed_pages(srcs, tmp, dpi)
+        if not pages or pages[0][:2] != pages[1][:2]:
+            return "ERR", "not rendered"
+        (w, h, b), (_, _, m) = pages
+        on = sum(1 for i in range(w * h) if b[i] < 128 and m[i] < 128)
+        gap = min(box_gap(x, y) for x in bars for y in mark_boxes(paths))
+        reach = (min(x[0] for x in bars), min(x[1] for x in bars), max(x[2] for x in bars),
+                 max(x[3] for x in bars))
+        note += ", bars %.2f %.2f %.2f %.2f, %.2f pt from a mark" % (reach + (gap,))
+        if on:
+            return "BAR", note + ", %d pixels of marks on bars" % on
+        if gap < CUT_ROOM - 1e-6:
+            return "NEAR", note
+        if whole and (reach[0] < left - 1e-6 or reach[1] < bottom - 1e-6 or reach[2] > right + 1e-6 or
+                      reach[3] > top + 1e-6):
+            return "CUT", note
+    keep = {k for k, ln in enumerate(lines) if ln.strip() in PAINTS and k not in marks}
+    src = os.path.join(tmp, "drawn.eps")
+    write(src, only(lines, keep))
+    out = os.path.join(tmp, "d.pgm")
+    r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pgmraw", "-r%d" % dpi,
+             "-sOutputFile=" + out, src], timeout=120)
+    if r.returncode != 0 or not os.path.exists(out):
+        return "ERR", "not rendered"
+    w, h, px = read_pgm(out)
+    box = ink_box(w, h, px)
+    if box is None:
+        return "ERR", "nothing drawn"
+    llx, lly = eps_box(body)[:2]
+    unit = 72.0 / dpi
+    x0, y0, x1, y1 = box  # pixels: first and last ink column and row, rows from the top
+    ink = (llx + x0 * unit, lly + (h - 1 - y1) * unit, llx + (x1 + 1) * unit, lly + (h - y0) * unit)
+    slack = 1 + unit
+    note += ", ink %.2f %.2f %.2f %.2f" % ink
+    inside = left >= ink[0] + slack or bottom >= ink[1] + slack or right <= ink[2] - slack or \
+        top <= ink[3] - slack
+    # A line that moved out for a character or a bar stands on the whole point past the room its mark keeps.
+    far = slack + 2 * CUT_ROOM
+    clear = (left < 10 and left <= ink[0] - far) or (bottom < 10 and bottom <= ink[1] - far)
+    return ("ON" if inside or clear else "ok"), note
 
 
 def trims_and_ink(job):
-    """(status, note) of one export with cut marks: ON when a trim line (the line a mark's arms stand on)
-    stands a point or more inside what else is drawn, or a point or more clear of an edge it moved out to
-    (past the item's box, 10 points in from the page's left and lower edges)."""
-    ludmark, name, data, words, header, dpi = job
+    """(status, note) of one export with cut marks, judged by cut_judgement."""
+    ludmark, name, data, words, header, size, dpi = job
     args = ["--type", name, "--data", data, "--save", "eps", "--options", words] + (
-        ["--header", header] if header else [])
+        ["--header", header] if header else []) + (["--size", "%g" % size] if size else [])
     with tempfile.TemporaryDirectory(prefix="sweep-cuts-") as tmp:
         status, body = exported(ludmark, tmp, "set", args)
         if status != "ok":
             return status, body
-        parts = drawing_parts(body)
-        if parts is None:
-            return "ERR", "no %%Barcode markers"
-        lines, _, after = parts
-        if len(after) < 4:
-            return "ERR", "no cut marks"
-        corners = []
-        for g in after[-4:]:
-            pts = [MARK_POINT.match(lines[k].strip()) for k in g]
-            pts = [(int(m.group(1)), int(m.group(2))) for m in pts if m]
-            if len(pts) != 3:
-                return "ERR", "a cut mark of %d points" % len(pts)
-            corners.append(pts[1])
-        left, bottom, top, right = corners[0][0], corners[0][1], corners[1][1], corners[2][0]
-        marks = {k for g in after[-4:] for k in g}
-        keep = {k for k, ln in enumerate(lines) if ln.strip() in PAINTS and k not in marks}
-        src = os.path.join(tmp, "drawn.eps")
-        open(src, "wb").write(only(lines, keep))
-        out = os.path.join(tmp, "d.pgm")
-        r = run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pgmraw", "-r%d" % dpi,
-                 "-sOutputFile=" + out, src], timeout=120)
-        if r.returncode != 0 or not os.path.exists(out):
-            return "ERR", "not rendered"
-        w, h, px = read_pgm(out)
-        box = ink_box(w, h, px)
-        if box is None:
-            return "ERR", "nothing drawn"
-        llx, lly = eps_box(body)[:2]
-        unit = 72.0 / dpi
-        x0, y0, x1, y1 = box  # pixels: first and last ink column and row, rows from the top
-        ink = (llx + x0 * unit, lly + (h - 1 - y1) * unit, llx + (x1 + 1) * unit, lly + (h - y0) * unit)
-        slack = 1 + unit
-        note = "trim %d %d %d %d, ink %.2f %.2f %.2f %.2f" % ((left, bottom, right, top) + ink)
-        inside = left >= ink[0] + slack or bottom >= ink[1] + slack or right <= ink[2] - slack or \
-            top <= ink[3] - slack
-        clear = (left < 10 and left <= ink[0] - slack) or (bottom < 10 and bottom <= ink[1] - slack)
-        return ("ON" if inside or clear else "ok"), note
+        return cut_judgement(body, tmp, dpi, held_whole(name))
 
 
-def cut_results(pool, ludmark, names, sets, dpi):
+def cut_results(pool, ludmark, names, sets, dpi, sizes=None):
     data = dict(pool.map(lambda n: (n, pick_datum(ludmark, n)), names))
-    keys = [(n, f, hd) for n in names for f in sets for hd in ("", CUT_HEADER)]
-    found = pool.map(trims_and_ink, [(ludmark, n, data[n], f, hd, dpi) for n, f, hd in keys])
-    for (n, f, hd), (status, note) in zip(keys, found):
-        yield status, "%-9s %-36s %-34s" % ("", n, f + (" +header" if hd else "")), note
+    keys = [(n, f, hd, z) for n in names for f in sets for hd in ("", CUT_HEADER) for z in sizes or [None]]
+    found = pool.map(trims_and_ink, [(ludmark, n, data[n], f, hd, z, dpi) for n, f, hd, z in keys])
+    for (n, f, hd, z), (status, note) in zip(keys, found):
+        size = "%g %%" % z if z else ""
+        yield status, "%-9s %-36s %-34s %-8s" % ("", n, f + (" +header" if hd else ""), size), note
 
 # --fonts: the frames, the text fonts (the type's own font first, a name no font has last) and the header
 # under which no glyph of the text may stand on a mark.
@@ -1612,9 +1705,13 @@ LIMIT_CASES = [("CIP7", "858900", ["--size", str(s), "--height", "60", "--option
 
 
 def parse_sizes(text):
-    """The sizes of --sizes: comma-separated sizes or FROM-TO[:STEP] ranges, percent."""
+    """The sizes of --sizes: comma-separated sizes or FROM-TO[:STEP] ranges, percent (a size alone may have
+    a fraction)."""
     sizes = []
     for part in text.split(","):
+        if "." in part:
+            sizes.append(float(part))
+            continue
         span, _, step = part.partition(":")
         lo, _, hi = span.partition("-")
         sizes += list(range(int(lo), int(hi or lo) + 1, int(step or 1)))
@@ -2977,8 +3074,9 @@ def main():
     ap.add_argument("--reads", action="store_true", help="every code-type name ZXingReader reads (or --types) "
                     "under each set of READ_SETS (or the sets given): read as without the frame")
     ap.add_argument("--cuts", action="store_true", help="every code-type name (or --types) under each set of "
-                    "CUT_SETS (or the sets given), with and without a header: the cut marks' trim lines hold "
-                    "everything drawn to within a point")
+                    "CUT_SETS (or the sets given), with and without a header, at each size of --sizes: no "
+                    "mark within half a point of a bar or module, the cut marks' trim lines hold everything "
+                    "drawn to within a point (a DataBar, 2-D or postal symbol's bars whole)")
     ap.add_argument("--fonts", action="store_true", help="every code-type name (or --types) under each of "
                     + ", ".join(f or "no frame" for f in FONT_FRAMES) + " (or the sets given), in each text font of "
                     + ", ".join(f or "the type's own" for f in TEXT_FONTS_SWEPT) + ", with and without a header, "
@@ -2992,8 +3090,8 @@ def main():
     ap.add_argument("--all-types", action="store_true", help="every code-type name of README.md")
     ap.add_argument("--limits", action="store_true", help="every 2-D and DataBar name (or --types) at every "
                     "size of --sizes, margin and header: each export holds its ink or names a limit that builds")
-    ap.add_argument("--sizes", help="--limits, --hand-sizes: comma-separated sizes or FROM-TO[:STEP] ranges, "
-                    "percent (--hand-sizes: each export at each, by --size)")
+    ap.add_argument("--sizes", help="--limits, --hand-sizes, --cuts: comma-separated sizes or FROM-TO[:STEP] "
+                    "ranges, percent (--hand-sizes, --cuts: each export at each, by --size)")
     ap.add_argument("--longest", action="store_true", help="--limits: each name with the longest datum of its "
                     "class it takes (as sweep_verify.py --long finds it) in place of its first")
     ap.add_argument("--hand-sizes", action="store_true", help="every code-type name (or --types) at each text "
@@ -3070,7 +3168,8 @@ def main():
             results = marks_results(pool, ludmark, names, a.names or MARK_SETS, a.dpi, a.header)
         elif a.cuts:
             names = a.types.split(",") if a.types else sweep_types.readme_names()
-            results = cut_results(pool, ludmark, names, a.names or CUT_SETS, a.dpi)
+            sizes = parse_sizes(a.sizes) if a.sizes else None
+            results = cut_results(pool, ludmark, names, a.names or CUT_SETS, a.dpi, sizes)
         elif a.reads:
             names = a.types.split(",") if a.types else sweep_types.readme_names()
             results = read_results(pool, ludmark, names, a.names or READ_SETS)
@@ -3091,7 +3190,8 @@ def main():
             results = pool.map(one, jobs)
         for status, label, note in results:
             counts[status] = counts.get(status, 0) + 1
-            if status in ("OUT", "ERR", "COVER", "FAIL", "UNREAD", "ON", "DIFF", "LIMIT", "FLOOR"):
+            if status in ("OUT", "ERR", "COVER", "FAIL", "UNREAD", "ON", "DIFF", "LIMIT", "FLOOR", "BAR", "NEAR",
+                          "CUT"):
                 bad += 1
             if status != "ok" or a.show:
                 print("%-5s%s %s" % (status, label[5:], note), flush=True)

@@ -3,7 +3,8 @@
 exports (EPS, PostScript and PDF): glyphs that only touch are apart, glyphs that overlap are found and
 named (any two, not only neighbours in the order drawn), a line drawn as one outline is counted and not
 parted, text on a bar is found and text half a point off it is not, glyphs side by side under a quarter point
-apart are found; and a refusal is judged by the size it names, every limit a refusal names taken.  Needs Ghostscript.
+apart are found; and a refusal is judged by the size it names, every limit a refusal names taken; a cut mark
+on a bar, near one or its trim line across a bar are found.  Needs Ghostscript.
 
     python3 tools/test_sweep_page.py
 """
@@ -470,6 +471,39 @@ class Readings(unittest.TestCase):
         for name, typed, read, want in cases:
             with self.subTest(name=name, read=read):
                 self.assertEqual(sweep_page.read_as_typed(name, typed, read), want)
+
+
+class CutMarkJudgement(unittest.TestCase):
+    """--cuts: the cut marks (the four last paths, their corners on the trim lines at 10, 10, 40 and 40)
+    against the bars painted between the %%Barcode markers: a mark on a bar, a mark within half a point of
+    one, a trim line across a bar of a symbol held whole."""
+
+    MARKS = ["0 0 0 1 K", "1 w", "0 10 m", "10 10 L", "10 0 L", "S", "0 40 m", "10 40 L", "10 50 L", "S",
+             "50 10 m", "40 10 L", "40 0 L", "S", "50 40 m", "40 40 L", "40 50 L", "S"]
+
+    def judged(self, bars, whole):
+        body = "\n".join(["%%Barcode: Barcode", "0 0 0 0 k"] + rect(0, 0, 50, 50) + ["f", "0 0 0 1 k"] +
+                         [ln for b in bars for ln in rect(*b, decimals=15) + ["f"]] +
+                         ["%%Barcode: End Data"] + self.MARKS + ["%%Trailer"])
+        doc = b"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 50 50\n%%EndComments\n" + PROLOGUE + \
+            b"/K {setcmykcolor} def /w {setlinewidth} def /S {stroke} def\n" + body.encode() + \
+            b"\nshowpage\n%%EOF\n"
+        with tempfile.TemporaryDirectory(prefix="test-sweep-page-") as tmp:
+            return sweep_page.cut_judgement(doc, tmp, 300, whole)
+
+    def test_statuses(self):
+        cases = [
+            ("bars well inside", [(11.2, 11.2, 38.8, 38.8)], True, "ok"),
+            ("a bar under the upper right corner", [(11.2, 11.2, 38.8, 38.8), (38, 11.2, 40.2, 40.2)], True,
+             "BAR"),
+            ("a bar a quarter point from the upper right corner", [(11.2, 11.2, 39.3, 39.3)], True, "NEAR"),
+            ("a bar past the top trim line, clear of the marks", [(15, 11.2, 30, 40.3)], True, "CUT"),
+            ("a row of bars keeps its sliver past the top trim line", [(15, 11.2, 30, 40.3)], False, "ok"),
+        ]
+        for name, bars, whole, want in cases:
+            with self.subTest(case=name):
+                status, note = self.judged(bars, whole)
+                self.assertEqual(status, want, note)
 
 
 if __name__ == "__main__":
