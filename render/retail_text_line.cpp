@@ -548,7 +548,7 @@ void drawAddOnDigits(CodebarsFrame& fr) {
         if (textSizeSetByHand()) noteHandSizeFault(HandSizeFault::kOnMarks);
     }
     const std::int64_t move = dy ? trunc64(*dy * 100000.0) : 0;
-    keepMarksClear(tried);
+    keepMarksClear(tried, textSizeSetByHand());
     for (PlannedCharacter& p : tried) {
         setSizeState(p.size);
         // A line set by hand keeps clear of these digits too (below the add-on,
