@@ -1489,8 +1489,9 @@ bool automaticTextPlaced(const GlyphSymbol& symbol) {
         return "The text does not stand clear at " + plainDecimal(ds.Siz) + " %: " +
                (line ? "its line finds no room clear of " + marksAroundTheText() +
                            ", even set at a tenth of its size. "
-                     : std::string("the add-on's digits find no room over its bars, even set at a tenth of their "
-                                   "size. ")) +
+                     : std::string(
+                           "the add-on's digits find no room over its bars, even set at a tenth of their "
+                           "size. ")) +
                (d == Detail::kAll ? ways.all : ways.brief) +
                (line ? " The noHumans option leaves the text out." : "");
     }));

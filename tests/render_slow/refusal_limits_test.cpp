@@ -169,6 +169,13 @@ std::vector<std::pair<std::vector<std::string>, std::string>> limitsTaken(
         taken.emplace_back(withTextSize(with(args, "--height", m[1]), m[2]), m[0]);
         return taken;
     }
+    if (std::regex_search(
+            told, m,
+            std::regex(
+                R"([Ll]ower the text size to at most ([0-9]+) points? and raise the size to at least ([0-9.]+) %)"))) {
+        taken.emplace_back(withTextSize(with(args, "--size", m[2]), m[1]), m[0]);
+        return taken;
+    }
     if (std::regex_search(told, m,
                           std::regex(R"(text size can be (?:at most|no less than) ([0-9]+) points?)")))
         taken.emplace_back(withTextSize(args, m[1]), "FSize=" + m[1].str());
@@ -194,10 +201,11 @@ TEST_F(RefusalLimits, EveryLimitNamedBuildsCleanAndTheWordsNameWhatIsDrawn) {
         bool handSet;
     };
     const Row rows[] = {
-        {"the size named stood the '<' 0.05 points from the box's left line",
+        {"a text size no size builds: a smaller one at the size it needs",
          {"--type", "EAN-UCC 8", "--data", "9638507", "--size", "17", "--options",
           "box,Font=DejaVu Sans,FSize=23"},
-         "Raise the size to at least 202 %",
+         "Lower the text size to at most 6 points and raise the size to at least 69 % (neither alone builds "
+         "it)",
          "",
          true},
         {"the text size named, the type's own, set its glyphs 0.119 points apart",
