@@ -2768,10 +2768,14 @@ def data_parts_read(case, path, tmp):
     if sweep_types.data_class(name)[3]:
         reads = []
         d = read_dpi(path)
-        # zxing-cpp misses a long symbol at one resolution and reads it at another: three are tried.
-        for dpi in dict.fromkeys((d, max(72, d // 2), min(1200, 2 * d))):
-            reads = read_render(path, tmp, dpi) or []
-            if reads:
+        # zxing-cpp misses a long symbol at one resolution and reads it at another: three are tried, and a
+        # coarse one, where it finds a symbol some thousands of pixels long (800 % and more) only scaled down;
+        # the first reading that holds an add-on where one is typed, else the first reading.
+        for dpi in dict.fromkeys((d, max(72, d // 2), min(1200, 2 * d), 50)):
+            got = read_render(path, tmp, dpi) or []
+            reads = reads or got
+            if got and (not case["addon"] or any(a for _, _, a in got)):
+                reads = got
                 break
         main = [t for t, _, _ in reads if read_as_typed(name, case["main"], t)]
         if not reads:
