@@ -113,12 +113,22 @@ struct EncodedFrom {
     std::int64_t len22;
     char shown[kMainCodeSize];
     std::int64_t len11;
+    // How much of each text is kept: its length or the characters before
+    // its end mark, whichever is longer, and the end mark (every build pays
+    // for this copy, and a trial is rare).
+    std::size_t addOnKept, addOn2Kept, shownKept;
 
     EncodedFrom(const char* typed, std::int64_t length)
-        : data(typed), len1(length), ratio(ds.ratio), len2(ds.len2), len22(ds.len22), len11(ds.len11) {
-        std::memcpy(addOn, ds.chAddCode, sizeof addOn);
-        std::memcpy(addOn2, ds.chAddCode2, sizeof addOn2);
-        std::memcpy(shown, ds.chMainCode2, sizeof shown);
+        : data(typed), len1(length), ratio(ds.ratio), len2(ds.len2), len22(ds.len22), len11(ds.len11),
+          addOnKept(keep(addOn, ds.chAddCode, len2)), addOn2Kept(keep(addOn2, ds.chAddCode2, len22)),
+          shownKept(keep(shown, ds.chMainCode2, len11)) {}
+
+    template <std::size_t N>
+    static std::size_t keep(char (&to)[N], const char (&from)[N], std::int64_t length) {
+        const std::size_t counted = static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, N));
+        const std::size_t n = std::min(N, std::max(counted, ::strnlen(from, N)) + 1);
+        std::memcpy(to, from, n);
+        return n;
     }
     // Whether a composite part was typed (after a '|' of the data, or as
     // the add-on text the command line parts it into).
@@ -185,11 +195,11 @@ class DesignTrial {
         std::memcpy(ds.chMainCode, encodedFrom->data, sizeof ds.chMainCode);
         ds.len1 = encodedFrom->len1;
         ds.ratio = encodedFrom->ratio;
-        std::memcpy(ds.chAddCode, encodedFrom->addOn, sizeof ds.chAddCode);
+        std::memcpy(ds.chAddCode, encodedFrom->addOn, encodedFrom->addOnKept);
         ds.len2 = encodedFrom->len2;
-        std::memcpy(ds.chAddCode2, encodedFrom->addOn2, sizeof ds.chAddCode2);
+        std::memcpy(ds.chAddCode2, encodedFrom->addOn2, encodedFrom->addOn2Kept);
         ds.len22 = encodedFrom->len22;
-        std::memcpy(ds.chMainCode2, encodedFrom->shown, sizeof ds.chMainCode2);
+        std::memcpy(ds.chMainCode2, encodedFrom->shown, encodedFrom->shownKept);
         ds.len11 = encodedFrom->len11;
         if (barsAlone()) ds.Hei = ds.cuHei;  // the encoder adds the text's room
         {
