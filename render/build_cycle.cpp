@@ -119,8 +119,14 @@ struct EncodedFrom {
     std::size_t addOnKept, addOn2Kept, shownKept;
 
     EncodedFrom(const char* typed, std::int64_t length)
-        : data(typed), len1(length), ratio(ds.ratio), len2(ds.len2), len22(ds.len22), len11(ds.len11),
-          addOnKept(keep(addOn, ds.chAddCode, len2)), addOn2Kept(keep(addOn2, ds.chAddCode2, len22)),
+        : data(typed),
+          len1(length),
+          ratio(ds.ratio),
+          len2(ds.len2),
+          len22(ds.len22),
+          len11(ds.len11),
+          addOnKept(keep(addOn, ds.chAddCode, len2)),
+          addOn2Kept(keep(addOn2, ds.chAddCode2, len22)),
           shownKept(keep(shown, ds.chMainCode2, len11)) {}
 
     template <std::size_t N>
