@@ -11,6 +11,7 @@
 
 #include "tests/support/barcode_image.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/export_folder.h"
 #include "tests/support/files.h"
 #include "tests/support/raster_scan.h"
 
@@ -19,18 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LengthCounts : public ::testing::Test {
+class LengthCounts : public ExportFolderTest {
    protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "ludmark-counts-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
+    LengthCounts() : ExportFolderTest("ludmark-counts-") {}
 };
 
 TEST_F(LengthCounts, TheDataCutToTheCountReadsBack) {
