@@ -2045,6 +2045,9 @@ def hand_cell_results(job):
         written += taken_written(retakes)
         written += [v[1] for r in rows for _, v in r.get("smaller", []) if v[0] == "written"]
         checks = written_checks(written, tmp, dpi, scaled=True)
+        for path, check in checks.items():
+            if not check.error:
+                check.near = text_near_marks(Drawn(path))
         exports = [(r["got"], r["args"]) for r in rows if r["kind"] == "written"]
         exports += [(v[1], list(k)) for k, v in retakes.items() if v[0] == "written"]
         own_size_glyphs(ludmark, tmp, checks, exports)
@@ -2161,6 +2164,8 @@ def cell_failure(check):
     parts = [failure] if failure else []
     if check.page and max(check.page) > LARGEST_PAGE:
         parts.append("PAGE")
+    if getattr(check, "near", None):
+        parts.append("NEAR")
     return "+".join(parts)
 
 
@@ -2170,6 +2175,8 @@ def cell_note(check, dpi):
         note += "; rendered at %d dpi" % check.dpi
     if check.page and max(check.page) > LARGEST_PAGE:
         note += "; page %.0f x %.0f points" % check.page
+    if getattr(check, "near", None):
+        note += "; " + check.near[1]
     return note
 
 
@@ -2234,7 +2241,7 @@ def hand_cells_main(a, ludmark):
     for status, _, note, name in rows:
         by.setdefault(status, []).append(name)
     failures = [st for st in by
-                if st in ("LIMIT", "ERR", "MISSED") or set(st.split("+")) & {"ON", "OVER", "CLOSE", "PAGE"}]
+                if st in ("LIMIT", "ERR", "MISSED") or set(st.split("+")) & {"ON", "OVER", "CLOSE", "PAGE", "NEAR"}]
     print("# written: %d, clean: %d, rendered below %d dpi: %d" % (
         sum(len(v) for st, v in by.items() if st not in ("REF", "LIMIT", "ERR", "MISSED")), len(by.get("ok", [])), a.dpi,
         sum(1 for r in rows if "rendered at" in r[2])))
@@ -3149,7 +3156,8 @@ def main():
                     "within this many points of a mark counts as on it (at --dpi, by whole pixels)")
     ap.add_argument("--random-sizes", metavar="SEED", help="--hand-sizes: each name, font, frame (cut marks among "
                     "them) and header or none at a size drawn from 10 to 1000 %% (fractions too); every refusal "
-                    "must name a limit that, taken, builds clean")
+                    "must name a limit that, taken, builds clean; a glyph of a written file under half a "
+                    "point from a bar, a module or a line is NEAR, as --pairwise judges it")
     ap.add_argument("--sample", type=int, default=0, help="--hand-sizes: take this many of each name and font's "
                     "combinations of frames, text sizes, --sizes (magnifications), header and saves, drawn "
                     "by the name and font; with --random-sizes this many text sizes of --text-sizes drawn for "
