@@ -275,7 +275,10 @@ double drawItemLines(const GlyphSymbol& symbol, const ItemBox& b) {
     // beside it.)
     const double headerRight =
         rs.headerInkRight && ds.para == 0 ? *rs.headerInkRight + kTextClearance : -kUnbounded;
-    if (!topLine && std::max(inkRight, headerRight) + 2 * sides.half + sides.i > frameW) {
+    // (The end bars' right bar stands on its place cut to whole points, up
+    // to a point nearer than the frame's width tells: judged where it stands.)
+    if (!topLine && (std::max(inkRight, headerRight) + 2 * sides.half + sides.i > frameW ||
+                     std::max(inkRight, headerRight) > rightLineInside(sides))) {
         frameW = inkRight + 2 * sides.half + sides.i + 1.0;
         sides = frameSides(ds.line, frameW, userMargin(b));
         // The right end bar's place cut to whole points stood it up to a

@@ -136,6 +136,7 @@ Exit status 1 when any export has a fault or an error.
 """
 import argparse
 import concurrent.futures
+import math
 import os
 import random
 import re
@@ -558,10 +559,44 @@ def is_gauge(subpaths):
     return all(abs((y - ys[0]) / (ys[-1] - ys[0]) - want) < 0.003 for y, want in zip(ys, GAUGE_LEVELS))
 
 
+CURVES = {b"c", b"C", b"v", b"V", b"y", b"Y"}
+
+
+def curve_reach(start, pairs, op):
+    """The points that bound a cubic curve from `start` through the points written with it (`op`: v takes
+    the current point as its first control point, y its end as its second): its end and where it turns
+    across or up, the ink's own extremes (its control points may stand past them)."""
+    if op in (b"v", b"V"):
+        pairs = [start] + pairs
+    elif op in (b"y", b"Y"):
+        pairs = pairs + pairs[-1:]
+    if len(pairs) != 3:
+        return pairs
+    p = [start] + pairs
+
+    def at(t, k):
+        u = 1 - t
+        return u * u * u * p[0][k] + 3 * u * u * t * p[1][k] + 3 * u * t * t * p[2][k] + t * t * t * p[3][k]
+
+    turns = []
+    for k in (0, 1):
+        # The derivative's roots: a t^2 + b t + c = 0 over (0, 1).
+        a = -p[0][k] + 3 * p[1][k] - 3 * p[2][k] + p[3][k]
+        b = 2 * (p[0][k] - 2 * p[1][k] + p[2][k])
+        c = p[1][k] - p[0][k]
+        if abs(a) < 1e-12:
+            roots = [-c / b] if abs(b) > 1e-12 else []
+        else:
+            d = b * b - 4 * a * c
+            roots = [(-b + e * math.sqrt(d)) / (2 * a) for e in (1, -1)] if d >= 0 else []
+        turns += [t for t in roots if 0 < t < 1]
+    return [pairs[-1]] + [(at(t, 0), at(t, 1)) for t in turns]
+
+
 class PaintGroup:
     """A painted path of an export, or a compound path (*u ... *U) whole: its paint lines, whether it is a
-    mark, the box of every point written for it (control points too, so the box holds the ink) and the
-    boxes of its subpaths."""
+    mark, the box of every point its ink reaches (a curve's extremes, not its control points) and the boxes
+    of its subpaths."""
 
     def __init__(self, paints, mark, points, parts):
         self.paints, self.mark, self.parts = paints, mark, parts
@@ -627,8 +662,10 @@ def painted_groups(data):
                     decimals = max(decimals, len(t) - t.index(b".") - 1)
             if len(nums) >= 2 and subpaths:
                 try:
-                    subpaths[-1].append((float(nums[-2]), float(nums[-1])))
                     pairs = [(float(nums[i]), float(nums[i + 1])) for i in range(0, len(nums) - 1, 2)]
+                    if op in CURVES and subpaths[-1]:
+                        pairs = curve_reach(subpaths[-1][-1], pairs, op)
+                    subpaths[-1].append((float(nums[-2]), float(nums[-1])))
                     points += pairs
                     parts[-1].extend(pairs)
                 except ValueError:
@@ -2008,6 +2045,9 @@ def hand_cell_results(job):
         written += taken_written(retakes)
         written += [v[1] for r in rows for _, v in r.get("smaller", []) if v[0] == "written"]
         checks = written_checks(written, tmp, dpi, scaled=True)
+        for path, check in checks.items():
+            if not check.error:
+                check.near = text_near_marks(Drawn(path))
         exports = [(r["got"], r["args"]) for r in rows if r["kind"] == "written"]
         exports += [(v[1], list(k)) for k, v in retakes.items() if v[0] == "written"]
         own_size_glyphs(ludmark, tmp, checks, exports)
@@ -2124,6 +2164,8 @@ def cell_failure(check):
     parts = [failure] if failure else []
     if check.page and max(check.page) > LARGEST_PAGE:
         parts.append("PAGE")
+    if getattr(check, "near", None):
+        parts.append("NEAR")
     return "+".join(parts)
 
 
@@ -2133,6 +2175,8 @@ def cell_note(check, dpi):
         note += "; rendered at %d dpi" % check.dpi
     if check.page and max(check.page) > LARGEST_PAGE:
         note += "; page %.0f x %.0f points" % check.page
+    if getattr(check, "near", None):
+        note += "; " + check.near[1]
     return note
 
 
@@ -2197,7 +2241,7 @@ def hand_cells_main(a, ludmark):
     for status, _, note, name in rows:
         by.setdefault(status, []).append(name)
     failures = [st for st in by
-                if st in ("LIMIT", "ERR", "MISSED") or set(st.split("+")) & {"ON", "OVER", "CLOSE", "PAGE"}]
+                if st in ("LIMIT", "ERR", "MISSED") or set(st.split("+")) & {"ON", "OVER", "CLOSE", "PAGE", "NEAR"}]
     print("# written: %d, clean: %d, rendered below %d dpi: %d" % (
         sum(len(v) for st, v in by.items() if st not in ("REF", "LIMIT", "ERR", "MISSED")), len(by.get("ok", [])), a.dpi,
         sum(1 for r in rows if "rendered at" in r[2])))
@@ -3116,7 +3160,8 @@ def main():
                     "within this many points of a mark counts as on it (at --dpi, by whole pixels)")
     ap.add_argument("--random-sizes", metavar="SEED", help="--hand-sizes: each name, font, frame (cut marks among "
                     "them) and header or none at a size drawn from 10 to 1000 %% (fractions too); every refusal "
-                    "must name a limit that, taken, builds clean")
+                    "must name a limit that, taken, builds clean; a glyph of a written file under half a "
+                    "point from a bar, a module or a line is NEAR, as --pairwise judges it")
     ap.add_argument("--sample", type=int, default=0, help="--hand-sizes: take this many of each name and font's "
                     "combinations of frames, text sizes, --sizes (magnifications), header and saves, drawn "
                     "by the name and font; with --random-sizes this many text sizes of --text-sizes drawn for "

@@ -320,6 +320,14 @@ def frame_doc(kind, marks, page=(0, 0, 100, 60)):
             out += ["0 0 0 1 k"] + rect(*arg, decimals=15) + ["f"]
         elif what == "glyph":
             out += drawn(kind, [("glyph", [arg])])
+        elif what == "bowl":
+            # A glyph whose foot is a curve: its sides' feet at y0, the curve's control points at c (its ink
+            # reaches a quarter of the way from y0 to c and no farther).
+            x0, y0, x1, y1, c = arg
+            path = ["%g %g m" % (x0, y1), "%g %g l" % (x0, y0),
+                    "%g %g %g %g %g %g c" % (x0 + (x1 - x0) / 3, c, x1 - (x1 - x0) / 3, c, x1, y0),
+                    "%g %g l" % (x1, y1)]
+            out += ["0 0 0 1 k"] + (path + ["f"] if kind == "pdf" else ["*u"] + path + ["f", "*U"])
         elif what == "ring":
             body = rect(*arg[0]) + rect(*arg[1])
             out += ["0 w", "0 0 0 1 k"] + (["*u"] + rect(*arg[0]) + ["f"] + rect(*arg[1]) + ["f", "*U"]
@@ -388,6 +396,11 @@ class Geometry(unittest.TestCase):
         ("a glyph a quarter point under a bar", MAIN + [("glyph", (10, 5, 14, 11.75))], "", ["NEAR"]),
         ("a glyph a third of a point inside a box's line",
          MAIN + [("glyph", (20, 2.33, 24, 8)), ("ring", ((0, 0, 60, 60), (2, 2, 58, 58)))], "", ["NEAR"]),
+        # A curve's control points stand past its ink: the ink half a point clear is clear.
+        ("a glyph's curved foot half a point over a box's line, its control points nearer",
+         MAIN + [("bowl", (20, 2.64, 24, 8, 2.46)), ("ring", ((0, 0, 60, 60), (2, 2, 58, 58)))], "", []),
+        ("a glyph's curved foot dipping near a box's line between its ends",
+         MAIN + [("bowl", (20, 2.64, 24, 8, 2.0)), ("ring", ((0, 0, 60, 60), (2, 2, 58, 58)))], "", ["NEAR"]),
         ("add-on digits over their bars", MAIN + ADDON + [("glyph", (28, 45, 32, 50)), ("glyph", (36, 45, 40, 50))],
          "12", []),
         ("an add-on digit a fifth of a point over a bar", MAIN + ADDON + [

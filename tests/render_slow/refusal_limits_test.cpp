@@ -236,6 +236,21 @@ TEST_F(RefusalLimits, EveryLimitNamedBuildsCleanAndTheWordsNameWhatIsDrawn) {
          "it).",
          "lower the size",
          true},
+        // The right end bar stands on its place cut to whole points, up to a
+        // point nearer the text than the frame's width tells.
+        {"the size named set a glyph 0.12 points from the right end bar",
+         {"--type", "MS 7B", "--data", "0255940", "--size", "17.2", "--height", "54.1", "--options",
+          "EndBars,Line=2,Font=Nimbus Sans,FSize=35"},
+         "Lower the text size to at most 4 points and raise the size to at least 37 % (neither alone builds "
+         "it)",
+         "",
+         true},
+        {"a text size set by hand was written 0.33 points from the right end bar",
+         {"--type", "M&S Shoe O", "--data", "0883838", "--size", "68.4", "--options",
+          "EndBars,Line=2,Font=Nimbus Sans,FSize=10"},
+         "so the text size can be at most 9 points",
+         "",
+         true},
         {"Inset=0, and the inset was to be lowered; no frame, and its lines were named",
          {"--type", "Lwood", "--data", "400638133393", "--size", "21.2", "--options", "Inset=0"},
          "no room clear of the bars and the line under it, even set at a tenth of its size. Raise the size "

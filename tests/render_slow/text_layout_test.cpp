@@ -383,6 +383,20 @@ TEST_F(TextLayout, LinesHalfAPointClear) {
          {"--type", "GS1 Databar Coupon Code", "--data", "811029141777631706", "--options", "box,EndBars",
           "--size", "40"},
          ""},
+        // ... and so does the right end bar beside an add-on's digits at a
+        // text size set by hand (0.26 points).
+        {__LINE__,
+         {"--type", "Philip Morris 13", "--data", "500998002979|61695", "--options",
+          "EndBars,Line=2,Font=Courier,FSize=6", "--size", "64", "--height", "9"}},
+        // A round glyph's foot stands half a point over a box's or bearer
+        // bar's lower line by its curve, not by its control points.
+        {__LINE__,
+         {"--type", "Telepen", "--data", "CViabJjABU6", "--options", "box,Font=Courier,FSize=11", "--size",
+          "22", "--height", "56"},
+         "Batch 7/15 x"},
+        {__LINE__,
+         {"--type", "Code 32", "--data", "A60392928", "--options", "parallels,FSize=10", "--size", "20.9"},
+         ""},
         // No light margin keeps a header off a box's left line.
         {__LINE__,
          {"--type", "Databar 14 Stacked Omnidirectional", "--data", "2001234567890", "--options",
