@@ -83,46 +83,6 @@ bool drawnWithin(const std::vector<GlyphBox>& part, std::vector<GlyphBox> whole)
     return true;
 }
 
-// The text's dark pixels within `points` of a mark (the marks grown by as
-// many whole pixels across and up and down), rendered at dpi: a line half a
-// point clear of the bars and frame lines has none at a little under half a
-// point.
-std::optional<long> textNearMarks(const fs::path& file, const fs::path& work, double points, int dpi = 1200) {
-    const std::string doc = slurpFile(file);
-    const bool pdf = doc.rfind("%PDF", 0) == 0;
-    const TextAndMarks split = splitTextAndMarks(doc);
-    static int copies = 0;
-    const std::string stem = "near" + std::to_string(++copies);
-    const fs::path t = work / (stem + "-text" + (pdf ? ".pdf" : ".eps"));
-    const fs::path m = work / (stem + "-marks" + (pdf ? ".pdf" : ".eps"));
-    for (const auto& [path, body] : {std::pair{t, split.text}, std::pair{m, split.marks}}) {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) return std::nullopt;
-        std::fwrite(body.data(), 1, body.size(), f);
-        std::fclose(f);
-    }
-    const std::optional<GreyPage> text = renderGrey(t, work, dpi), marks = renderGrey(m, work, dpi);
-    if (!text || !marks || text->width != marks->width || text->height != marks->height) return std::nullopt;
-    const int reach = static_cast<int>(points * dpi / 72.0);
-    const int w = marks->width, h = marks->height;
-    // Grown across, then up and down.
-    std::vector<char> across(static_cast<std::size_t>(w) * h, 0), grown(across.size(), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (marks->ink(x, y))
-                for (int dx = std::max(0, x - reach); dx <= std::min(w - 1, x + reach); ++dx)
-                    across[static_cast<std::size_t>(y) * w + dx] = 1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (across[static_cast<std::size_t>(y) * w + x])
-                for (int dy = std::max(0, y - reach); dy <= std::min(h - 1, y + reach); ++dy)
-                    grown[static_cast<std::size_t>(dy) * w + x] = 1;
-    long near = 0;
-    for (std::size_t i = 0; i < grown.size(); ++i)
-        if (grown[i] && text->ink(i)) ++near;
-    return near;
-}
-
 // The bands of rows the text copy inks, from the top: each band's top and
 // foot, points, rendered at dpi (blank rows part the bands).
 std::vector<std::pair<double, double>> textInkBands(const fs::path& file, const fs::path& work,
