@@ -666,9 +666,9 @@ std::optional<LineBand> lineAboveTextBand(std::int32_t T) {
     const double h = ds.line > 1 ? whole(ds.line / 2) : whole(ds.line);
     const double d = ds.code == CodeType::kMs7 && ds.variation1 == Ms7Variation::k7C ? 1.0 : 0.0;
     const double v = whole(ds.line);
-    const double yBar = barsOnlyHeight
-                            ? ds.Hei * kPointsPerMm - ds.line / 2 + rs.gxyy - ds.cuHei * kPointsPerMm - ds.line
-                            : whole(h - d + T + i + ds.gBaseAdjust) + (ds.line == 5.0 ? 1.0 : 0.0);
+    const double yBar =
+        barsOnlyHeight ? ds.Hei * kPointsPerMm - ds.line / 2 + rs.gxyy - ds.cuHei * kPointsPerMm - ds.line
+                       : whole(h - d + T + i + ds.gBaseAdjust) + (ds.line == 5.0 ? 1.0 : 0.0);
     return LineBand{yBar, yBar - v / 2, yBar + v / 2};
 }
 
