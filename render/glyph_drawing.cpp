@@ -151,8 +151,9 @@ BarRect blockRect(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, d
     yB += yPrime + rs.gxyy;
     // A frame's lower line over the text: every bar stands on it (a guard
     // bar's drop, a line a whole point from the text room, reach no lower).
-    if (const std::optional<LineBand> line = lineAboveTextBand(barTextHeight(ts, false)))
-        yB = std::max(yB, line->top + yOrigin);
+    if (ds.line != 0.0)
+        if (const std::optional<LineBand> line = lineAboveTextBand(barTextHeight(ts, false)))
+            yB = std::max(yB, line->top + yOrigin);
     return {b.xL, b.xR, b.yT, yB};
 }
 
