@@ -243,6 +243,10 @@ DataBarRows layOutDataBarRows(const GlyphSymbol& symbol, double ts, double clear
         below -= l.m;
     }
     l.Z = ((ds.human > 0 && form != 7) ? dataBarLineRoom(symbol, ts) : 0.0) + clear;
+    // A frame's lower line over the text: the rows stand on it.
+    if (const std::optional<LineBand> line =
+            lineAboveTextBand(textRoomUnderBars(symbol, static_cast<std::int32_t>(ts))))
+        l.Z = std::max(l.Z, line->top);
     l.A = (composite || form == 7) ? below : kPointsPerMmShort * ds.Hei - clear - lift;
     if (underHeader && !composite && form != 7) l.A = std::min(l.A, *underHeader);
     return l;

@@ -20,6 +20,7 @@
 #include "render/export.h"
 #include "render/geometry.h"
 #include "render/glyph_drawing.h"
+#include "render/header_lines.h"
 #include "render/item_drawing.h"
 #include "render/output_setup.h"
 #include "render/render_state.h"
@@ -659,7 +660,14 @@ double shortestBar(const GlyphSymbol& symbol) {
     const auto ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
     if (headerLineLift(ts) <= 0.0) return plain;
     const DrawnExtent drawn = measureDrawnExtent(symbol);
-    return drawn.bars ? std::min(plain, drawn.shortestBar) : plain;
+    double shortest = drawn.bars ? std::min(plain, drawn.shortestBar) : plain;
+    // Under a line above the text the frame's lower line stands under the
+    // bars, and a header's ink beside them reaches as low as they do: the
+    // bars have only the room it leaves a text clearance over the line.
+    if (const std::optional<LineBand> line = lineAboveTextBand(textRoomUnderBars(symbol, ts)))
+        if (const std::optional<double> bottom = headerInkBottom(ts))
+            shortest = std::min(shortest, *bottom - kTextClearance - line->top);
+    return shortest;
 }
 
 // Whether the bars of a one-row symbol (and its add-on's beside them) stand

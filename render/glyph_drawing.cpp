@@ -132,6 +132,8 @@ struct BarRect {
     double xL, xR, yT, yB;
 };
 
+std::int32_t barTextHeight(std::int32_t ts, bool postal);
+
 BarRect blockRect(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, double x, double w,
                   double lineOffset, double drop, std::int32_t topDrop, std::int32_t textHeight,
                   bool outline) {
@@ -147,6 +149,11 @@ BarRect blockRect(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, d
         yB = trunc(textHeight - drop);
     if (aboveHumansMode() != 1) yB = outline ? trunc(yB + lineOffset) : yB + lineOffset;
     yB += yPrime + rs.gxyy;
+    // A frame's lower line over the text: every bar stands on it (a guard
+    // bar's drop, a line a whole point from the text room, reach no lower).
+    if (ds.line != 0.0)
+        if (const std::optional<LineBand> line = lineAboveTextBand(barTextHeight(ts, false)))
+            yB = std::max(yB, line->top + yOrigin);
     return {b.xL, b.xR, b.yT, yB};
 }
 
@@ -634,6 +641,36 @@ std::int32_t textRoomUnderBars(const GlyphSymbol& symbol, std::int32_t ts) {
             barTextHeight(ts, false),
             static_cast<std::int32_t>(std::ceil(dataBarLineRoom(symbol, static_cast<double>(ts)))));
     return barTextHeight(ts, false);
+}
+
+std::optional<LineBand> lineAboveTextBand(std::int32_t T) {
+    if (ds.line == 0.0 || aboveHumansMode() == 0 || ds.end_bars != 0) return std::nullopt;
+    if (ds.code == CodeType::kItf &&
+        (ds.variation1 == ItfVariation::kPeacocks || ds.variation1 == ItfVariation::kPeacocksNew))
+        return std::nullopt;
+    const auto whole = [](double v) { return static_cast<double>(static_cast<std::int64_t>(v)); };
+    // The inset the lines keep inside cut marks, in tens of points.
+    const double i = ds.cutMarks == 1 ? static_cast<double>(ds.insetAmount / 10 * 10) : 0.0;
+    const bool barsOnlyHeight = (ds.lMode & 4) != 0;
+    if (ds.para == 0) {
+        // A box: its lower line over the text room, or with the bars' own
+        // height typed, the height under the bars; a raised baseline lifts it.
+        const double yTop = ds.Hei * kPointsPerMm + rs.gxyy - i;
+        double foot = std::floor(ds.cuHei) == std::floor(ds.Hei)
+                          ? static_cast<double>(T)
+                          : yTop - ds.cuHei * kPointsPerMm - 2 * ds.gline;
+        foot += std::max(0.0, ds.gBaseAdjust);
+        return LineBand{foot, foot, foot + ds.gline};
+    }
+    if (ds.para != 1) return std::nullopt;
+    // The lower bearer bar: whole points wide, centred on its place.
+    const double h = ds.line > 1 ? whole(ds.line / 2) : whole(ds.line);
+    const double d = ds.code == CodeType::kMs7 && ds.variation1 == Ms7Variation::k7C ? 1.0 : 0.0;
+    const double v = whole(ds.line);
+    const double yBar =
+        barsOnlyHeight ? ds.Hei * kPointsPerMm - ds.line / 2 + rs.gxyy - ds.cuHei * kPointsPerMm - ds.line
+                       : whole(h - d + T + i + ds.gBaseAdjust) + (ds.line == 5.0 ? 1.0 : 0.0);
+    return LineBand{yBar, yBar - v / 2, yBar + v / 2};
 }
 
 double headerLineLift(std::int32_t ts) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,18 @@ std::int32_t aboveHumansMode();
 // The text height a linear symbol's bars (a DataBar symbol's rows) make room
 // for under them, points, at text size ts.
 std::int32_t textRoomUnderBars(const GlyphSymbol& symbol, std::int32_t ts);
+// Under a line above the text, the frame's lower line (a box's or the lower
+// bearer bar) stands over the text instead of under it: where the item
+// drawing draws it, from its foot to its top edge in points over the item's
+// foot, with T the text room the bars leave (textRoomUnderBars).  Nothing
+// where no line runs under the bars (no frame, end bars, the top bar alone,
+// the Peacocks ITF forms' top line) or no line above the text is asked.
+struct LineBand {
+    double at = 0.0;  // the place the line is drawn at: a box's foot, a bar's middle
+    double foot = 0.0;
+    double top = 0.0;
+};
+std::optional<LineBand> lineAboveTextBand(std::int32_t T);
 // How far a header line above the bars lowers their tops, points (0 for a
 // code without one).
 double headerLineLift(std::int32_t ts);

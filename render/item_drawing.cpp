@@ -313,17 +313,10 @@ double drawItemLines(const GlyphSymbol& symbol, const ItemBox& b) {
                         v);
     } else if (ds.para == 0 && ds.end_bars == 0) {
         const double yTop2 = b.matrix ? rs.gCodeHeightBox - i : ds.Hei * kPointsPerMm + rs.gxyy - i;
-        double yLow2 = i;
-        if (aboveHumans) {
-            yLow2 = std::floor(ds.cuHei) == std::floor(ds.Hei)
-                        ? T
-                        : yTop2 - ds.cuHei * kPointsPerMm - 2 * ds.gline;
-            // A raised baseline lifts the text under the lower bar: the bar
-            // rises with it, as the bearer bars and end bars do, and leaves
-            // the text under it.
-            yLow2 += std::max(0.0, ds.gBaseAdjust);
-        }
-        DrawPostBox(x0, yLow2, x1, yTop2, ds.gline);
+        // Under a line above the text the lower line stands over the text
+        // (and the bars on it).
+        const std::optional<LineBand> above = lineAboveTextBand(T);
+        DrawPostBox(x0, above ? above->at : i, x1, yTop2, ds.gline);
     } else if (ds.para == 1) {
         const bool barsOnlyHeight = (ds.lMode & 4) != 0;
         // The lower bar stands on the page's foot, centred half its width up
@@ -333,11 +326,12 @@ double drawItemLines(const GlyphSymbol& symbol, const ItemBox& b) {
         const double up = static_cast<double>(v) / 2;
         double yBar = std::max(up - d + i, up) + ds.gBaseAdjust;
         if (aboveHumans) {
-            if (barsOnlyHeight)
+            if (const std::optional<LineBand> above = lineAboveTextBand(T))
+                yBar = above->at;
+            else if (barsOnlyHeight)
                 yBar = yLow;
             else
-                yBar =
-                    trunc0(h - d + T + i + ds.gBaseAdjust) + (ds.end_bars == 0 && ds.line == 5.0 ? 1.0 : 0.0);
+                yBar = trunc0(h - d + T + i + ds.gBaseAdjust);
         }
         // The upper bar's top edge is the page's: cut to whole points it
         // stood up to a point lower, on a header hung from the top.

@@ -26,8 +26,12 @@ TextBand textBand(const CodebarsFrame& fr) {
     const bool lineUnder = ds.code == CodeType::kEan13 && (ds.variation1 == Ean13Variation::kLittlewoods ||
                                                            ds.variation1 == Ean13Variation::kDebenhams);
     if (lineUnder) band.floor = std::max(band.floor, fr.yOrigin + under + 1.0);
-    if (frameLine && lineAbove)
+    if (frameLine && lineAbove) {
         band.ceiling = fr.yOrigin + fr.T + std::max(0.0, ds.gBaseAdjust) - 0.5 - kTextClearance;
+        // MS 7C's bearer bar stands a point further down.
+        if (const std::optional<LineBand> line = lineAboveTextBand(textRoomUnderBars(fr.symbol, fr.ts)))
+            band.ceiling = std::min(band.ceiling, fr.yOrigin + line->foot - kTextClearance);
+    }
     return band;
 }
 

@@ -284,5 +284,93 @@ TEST_F(FramedClearance, MatrixLinesStandClearAtSmallSizes) {
     }
 }
 
+// Under a line above the text a box's lower line or the lower bearer bar
+// stands over the text, and every bar stands on it: the guard bars of the
+// retail layouts ran into it by half the text size (5 pt at 100 %, 1 pt at
+// 22.1 %), DataBar rows by up to 25 pt, every bar half a point into a thin
+// bearer bar and 20 pt into one an inset raised; MS 7C's text stood 0.38 pt
+// under its lower bar.  A header's ink keeps half a point over the line (it
+// stood on it at the height a refusal named), and a header never turns a
+// refusal into a file.
+TEST_F(FramedClearance, UnderALineAboveTheTextTheBarsStandOnTheFramesLowerLine) {
+    enum Expect { kAny, kWritten, kRefused };
+    struct Row {
+        int line;
+        std::vector<std::string> args;
+        Expect expect = kAny;
+    };
+    const Row rows[] = {
+        {__LINE__,
+         {"--type", "EAN 13", "--data", "501234567890", "--options", "box,LineAboveHumans"},
+         kWritten},
+        {__LINE__,
+         {"--type", "UPC A", "--data", "03600029145", "--options", "thinBox,LineAboveHumans", "--size",
+          "250"},
+         kWritten},
+        {__LINE__,
+         {"--type", "EAN 8", "--data", "9638507", "--options", "thinParallels,LineAboveHumans", "--size",
+          "35.5"},
+         kWritten},
+        {__LINE__,
+         {"--type", "MS 7A", "--data", "0255940", "--options", "box,LineAboveHumans", "--size", "22.1"},
+         kWritten},
+        {__LINE__,
+         {"--type", "MS 7B", "--data", "0255940", "--options", "parallels,LineAboveHumans,Line=5"},
+         kWritten},
+        {__LINE__,
+         {"--type", "MS 7C", "--data", "2914177", "--options", "parallels,LineAboveHumans"},
+         kWritten},
+        {__LINE__,
+         {"--type", "Code 128", "--data", "ABC123", "--options", "thinParallels,LineAboveHumans"},
+         kWritten},
+        {__LINE__,
+         {"--type", "Code 128", "--data", "ABC123", "--options",
+          "parallels,CutMarks,Inset=20,LineAboveHumans"}},
+        {__LINE__,
+         {"--type", "Databar 14", "--data", "2001234567890", "--options", "box,LineAboveHumans", "--size",
+          "22.1"},
+         kWritten},
+        {__LINE__,
+         {"--type", "Databar 14 Stacked Omnidirectional", "--data", "2001234567890", "--options",
+          "parallels,LineAboveHumans"},
+         kWritten},
+        {__LINE__,
+         {"--type", "DataBar 14 Stacked", "--data", "2001234567890", "--options", "box,LineAboveHumans",
+          "--size", "250"}},
+        {__LINE__,
+         {"--type", "EAN 13", "--data", "501234567890", "--options", "EndBars,LineAboveHumans", "--size",
+          "22.1"},
+         kWritten},
+        {__LINE__,
+         {"--type", "UPC E", "--data", "02900000417", "--options", "parallels,LineAboveHumans", "--size",
+          "250"},
+         kWritten},
+        // With a header: its ink stood on the lower line at the height the
+        // refusal at 8 mm named.
+        {__LINE__,
+         {"--type", "MS 7A", "--data", "0255940", "--size", "22.1", "--header", kHeader, "--options",
+          "box,LineAboveHumans,Font=OCRB,FSize=5"},
+         kWritten},
+        {__LINE__,
+         {"--type", "MS 7A", "--data", "0255940", "--size", "22.1", "--height", "12.99", "--header", kHeader,
+          "--options", "box,LineAboveHumans,Font=OCRB,FSize=5"},
+         kRefused},
+        {__LINE__,
+         {"--type", "MS 7A", "--data", "0255940", "--size", "22.1", "--height", "8", "--header", kHeader,
+          "--options", "box,LineAboveHumans"},
+         kRefused},
+        {__LINE__,
+         {"--type", "EAN 13", "--data", "501234567890", "--size", "22.1", "--height", "8", "--header",
+          kHeader, "--options", "thinParallels,LineAboveHumans"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("line " + std::to_string(row.line));
+        const std::string alert = expectClearOrALimitThatBuilds(row.args);
+        if (row.expect != kAny) {
+            EXPECT_EQ(!alert.empty(), row.expect == kRefused) << alert;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ludmark::test

@@ -241,10 +241,10 @@ TEST_F(PageHoldsItsInk, ATextSizeNoPageHoldsIsRefusedNamingTheLargestThatFits) {
           "eps88"},
          "Line=5.8,LineAboveHumans,CutMarks,FSize=",
          "128",
-         "46",
+         "47",
          "The text does not stand clear at a text size of 128 points in LudmarkAB: its characters would "
          "touch "
-         "one another, so the text size can be at most 46 points. Lower the text size or raise the size."},
+         "one another, so the text size can be at most 47 points. Lower the text size or raise the size."},
         {{"--type", "MS 7B", "--data", "9638507", "--save", "ps"},
          "CutMarks,Font=Helvetica,Baseline=27,FSize=",
          "24",

@@ -225,7 +225,9 @@ TEST_F(TextLayout, OwnSizedLayoutsTakeTheSizeSet) {
         {__LINE__, "MotherCare", "502914177763"}, {__LINE__, "MC", "502914177763"},
         {__LINE__, "MCare", "502914177763"},
     };
-    const std::regex named(R"(the text size can be at most (\d+) points?)");
+    // (Under a line above the text, the line of so large a size leaves the
+    // rows no height: that refusal names the same text size.)
+    const std::regex named(R"((?:the text size can be|lower the text size to) at most (\d+) points?)");
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.type) + " (line " + std::to_string(row.line) + ")");
         const std::vector<std::string> args{"--type", row.type, "--data", row.data};
@@ -542,7 +544,9 @@ TEST_F(TextLayout, DataBarLinesTakeTheSizeSet) {
         {__LINE__, "DataBar Expanded", "(01)02914177763171(10)AB12", "100", "parallels"},
         {__LINE__, "Databar 14", "0291417776317|(10)AB12", "150", "CutMarks"},
     };
-    const std::regex named(R"(the text size can be at most (\d+) points?)");
+    // (Under a line above the text, the line of so large a size leaves the
+    // rows no height: that refusal names the same text size.)
+    const std::regex named(R"((?:the text size can be|lower the text size to) at most (\d+) points?)");
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.type) + " (line " + std::to_string(row.line) + ")");
         const auto args = [&](const std::string& size) {
