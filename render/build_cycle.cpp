@@ -319,6 +319,10 @@ struct HeightLimits {
     // A text size set by hand lowered to this, with the size raised to
     // `size`: where no height builds the design.
     std::int32_t textSizeWithSize = 0;
+    // A text size set by hand raised to this, with the height and the size
+    // raised to `height` and `size` where they are named: its characters
+    // stand apart only larger.
+    std::int32_t textSizeRaised = 0;
 };
 
 std::int32_t largestTextSizeThatBuilds(const GlyphSymbol& symbol);
@@ -435,6 +439,26 @@ struct SizeAndHeight {
 };
 SizeAndHeight largerSizeWithHeight(const GlyphSymbol& symbol);
 
+// A larger text size at which the characters of a size set by hand stand
+// apart, with what else it needs (raisedTextSize).
+struct RaisedTextSize {
+    std::int32_t textSize = 0;  // points, 0: none
+    double size = 0.0;          // percent, 0: the design's
+    double height = 0.0;        // millimetres as typed, 0: the design's
+};
+RaisedTextSize raisedTextSize(const GlyphSymbol& symbol);
+
+// The same as a height refusal's way out.
+HeightLimits raisedTextSizeLimits(const GlyphSymbol& symbol) {
+    HeightLimits l;
+    const RaisedTextSize r = raisedTextSize(symbol);
+    if (r.textSize == 0 || (r.size <= 0.0 && r.height <= 0.0)) return l;
+    l.textSizeRaised = r.textSize;
+    l.size = r.size;
+    l.height = r.height;
+    return l;
+}
+
 HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>& holds) {
     HeightLimits found{leastHeight(holds), largestSize(holds)};
     const QuietChecks quiet;
@@ -473,6 +497,7 @@ HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>
         if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
         if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
         if (const HeightLimits both = largerWithHeight(); both.together) return both;
+        if (const HeightLimits raised = raisedTextSizeLimits(symbol); raised.textSizeRaised > 0) return raised;
         return found;
     }
     HeightLimits l = found;
@@ -497,6 +522,7 @@ HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>
     if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
     if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
     if (const HeightLimits both = largerWithHeight(); both.together) return both;
+    if (const HeightLimits raised = raisedTextSizeLimits(symbol); raised.textSizeRaised > 0) return raised;
     // Nothing named that the later checks refuse.
     return l;
 }
@@ -522,6 +548,20 @@ std::string toldWithin(const std::function<std::string(Detail)>& compose) {
 // `note` tells what a negative height does.
 std::string pointsWording(std::int32_t n);
 
+// "raise the text size to at least 23 points and the size to at least
+// 53 % (neither alone builds it)", as a way among others: a larger text
+// size with the size and the height it needs (0: as they are).
+std::string raisedTextSizeWording(std::int32_t textSize, double size, double height) {
+    const std::string text = "the text size to at least " + pointsWording(textSize);
+    const std::string sized = "the size to at least " + plainDecimal(size) + " %";
+    const std::string tall = (DesignTrial::barsAlone() ? "the bars' own height" : "the height") +
+                             std::string(" to at least ") + plainDecimal(height) + " mm";
+    if (size > 0.0 && height > 0.0) return "raise " + text + ", " + sized + " and " + tall + " (the three together)";
+    if (size > 0.0) return "raise " + text + " and " + sized + " (neither alone builds it)";
+    if (height > 0.0) return "raise " + tall + " and " + text + " (neither alone builds it)";
+    return "raise " + text;
+}
+
 std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::string>& before = {},
                     const std::vector<std::string>& after = {}, bool note = false) {
     const std::string textSize =
@@ -540,6 +580,11 @@ std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::stri
                         " to at least " + plainDecimal(l.height) + " mm and lower the size to at most " +
                         plainDecimal(l.size) + " % (neither alone holds them).";
         t[0] = static_cast<char>(t[0] - 'a' + 'A');
+        return t;
+    }
+    if (l.textSizeRaised > 0) {
+        std::string t = raisedTextSizeWording(l.textSizeRaised, l.size, l.height) + ".";
+        t[0] = 'R';
         return t;
     }
     if (l.textSizeWithSize > 0)
@@ -1313,6 +1358,53 @@ SizeAndHeight largerSizeWithHeight(const GlyphSymbol& symbol) {
     return found;
 }
 
+// A text size set by hand at which two of its characters stand closer than
+// a quarter point, at every size and height the other ways try: the least
+// larger text size at which they stand apart (the room between two
+// characters of a line grows with its size, so the sizes are doubled to
+// one at which they do and the span below it halved), and what else the
+// design needs at it to build whole: nothing, the least height above its
+// own, the least size above its own, or a larger size with the least
+// height there.  A few text sizes above it are tried alike (a line's room
+// under the bars grows with it too).
+RaisedTextSize raisedTextSize(const GlyphSymbol& symbol) {
+    RaisedTextSize found;
+    if (ds.customTeSize == 0 || !textSizeSetByHand() || ds.customTeSize >= kLargestTextSize) return found;
+    const QuietChecks quiet;
+    const auto clear = [&](std::int32_t t) { return !textAtSize(symbol, t).tooClose; };
+    std::int32_t fails = ds.customTeSize;
+    std::int32_t holds = 0;
+    for (std::int32_t t = fails + 1; holds == 0; t = std::min(kLargestTextSize, 2 * t)) {
+        if (clear(t))
+            holds = t;
+        else if (t == kLargestTextSize)
+            return found;
+        else
+            fails = t;
+    }
+    while (holds - fails > 1) {
+        const std::int32_t mid = fails + (holds - fails) / 2;
+        if (clear(mid))
+            holds = mid;
+        else
+            fails = mid;
+    }
+    const auto builds = [&] { return buildsWhole(symbol); };
+    constexpr std::int32_t kTried = 4;
+    for (std::int32_t t = holds; t <= std::min(kLargestTextSize, holds + kTried); ++t) {
+        const RaisedTextSize r = atTextSize(t, [&] {
+            RaisedTextSize at{t};
+            if (builds()) return at;
+            if ((at.height = leastHeight(builds)) > 0.0) return at;
+            if ((at.size = leastSize(builds)) > 0.0) return at;
+            const SizeAndHeight both = largerSizeWithHeight(symbol);
+            return RaisedTextSize{both.size > 0.0 ? t : 0, both.size, both.height};
+        });
+        if (r.textSize > 0) return r;
+    }
+    return found;
+}
+
 // The least height above the design's and the least size above its own at
 // which it builds whole at the text size set, each as the number to type
 // (none where the size follows a width given, or none builds), then the
@@ -1322,7 +1414,7 @@ struct StandClear {
     std::string brief;  // those with a number alone (where there are any)
 };
 
-StandClear waysToStandClear(const GlyphSymbol& symbol) {
+StandClear waysToStandClear(const GlyphSymbol& symbol, const RaisedTextSize* raised = nullptr) {
     const auto builds = [&] { return buildsWhole(symbol); };
     const double height = leastHeight(builds);
     const double size = leastSize(builds);
@@ -1347,6 +1439,12 @@ StandClear waysToStandClear(const GlyphSymbol& symbol) {
                 ways.push_back("raise the text size to at least " + pointsWording(t) +
                                " and the size to at least " + plainDecimal(least) +
                                " % (neither alone builds it)");
+        // Further up, where the characters stand apart only at a text size
+        // far above the one set.
+        if (ways.empty()) {
+            const RaisedTextSize r = raised != nullptr ? *raised : raisedTextSize(symbol);
+            if (r.textSize > 0) ways.push_back(raisedTextSizeWording(r.textSize, r.size, r.height));
+        }
     }
     const bool numbered = !ways.empty();
     if (!numbered) ways.push_back("raise the size or the height");
@@ -1419,6 +1517,13 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
     const std::int32_t upTo = std::min(kLargestTextSize, std::max(asked + 32, automaticTextSize()));
     for (std::int32_t size = asked + 1; largest == 0 && size <= upTo && least == 0; ++size)
         if (builds(size)) least = size;
+    // Further up, where the characters stand apart only at a text size far
+    // above the one set.
+    RaisedTextSize raised;
+    if (largest == 0 && least == 0) {
+        raised = raisedTextSize(symbol);
+        if (raised.textSize > 0 && raised.size <= 0.0 && raised.height <= 0.0) least = raised.textSize;
+    }
 
     const std::string font = fontLaidOut();
     // A line that finds no place is told so (its width on the page follows
@@ -1452,10 +1557,12 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
         showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
                  ": " + why + ". " + waysOut(both, Detail::kAll));
     } else {
-        const StandClear ways = waysToStandClear(symbol);
+        const StandClear ways = waysToStandClear(symbol, &raised);
         showText(toldWithin([&](Detail d) {
-            return "The text does not stand clear at any text size in " + font + ": " + why + ". " +
-                   (d == Detail::kAll ? ways.all : ways.brief);
+            // At the least, the ways out stay whole and the reason goes.
+            const bool reason = d == Detail::kAll || d == Detail::kNoAside;
+            return "The text does not stand clear at any text size in " + font + (reason ? ": " + why : "") +
+                   ". " + (d == Detail::kAll ? ways.all : ways.brief);
         }));
     }
     return false;
