@@ -497,7 +497,8 @@ HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>
         if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
         if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
         if (const HeightLimits both = largerWithHeight(); both.together) return both;
-        if (const HeightLimits raised = raisedTextSizeLimits(symbol); raised.textSizeRaised > 0) return raised;
+        if (const HeightLimits raised = raisedTextSizeLimits(symbol); raised.textSizeRaised > 0)
+            return raised;
         return found;
     }
     HeightLimits l = found;
@@ -556,7 +557,8 @@ std::string raisedTextSizeWording(std::int32_t textSize, double size, double hei
     const std::string sized = "the size to at least " + plainDecimal(size) + " %";
     const std::string tall = (DesignTrial::barsAlone() ? "the bars' own height" : "the height") +
                              std::string(" to at least ") + plainDecimal(height) + " mm";
-    if (size > 0.0 && height > 0.0) return "raise " + text + ", " + sized + " and " + tall + " (the three together)";
+    if (size > 0.0 && height > 0.0)
+        return "raise " + text + ", " + sized + " and " + tall + " (the three together)";
     if (size > 0.0) return "raise " + text + " and " + sized + " (neither alone builds it)";
     if (height > 0.0) return "raise " + tall + " and " + text + " (neither alone builds it)";
     return "raise " + text;

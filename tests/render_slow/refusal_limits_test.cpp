@@ -154,7 +154,21 @@ std::vector<std::pair<std::vector<std::string>, std::string>> limitsTaken(
     const std::string& told, const std::vector<std::string>& args) {
     std::vector<std::pair<std::vector<std::string>, std::string>> taken;
     std::smatch m;
-    // Two named together are taken together.
+    // Three or two named together are taken together.
+    if (std::regex_search(
+            told, m,
+            std::regex(R"([Rr]aise the text size to at least ([0-9]+) points, the size to at least )"
+                       R"(([0-9.]+) % and the height to at least ([0-9.]+) mm)"))) {
+        taken.emplace_back(withTextSize(with(with(args, "--size", m[2]), "--height", m[3]), m[1]), m[0]);
+        return taken;
+    }
+    if (std::regex_search(
+            told, m,
+            std::regex(
+                R"([Rr]aise the text size to at least ([0-9]+) points and the size to at least ([0-9.]+) %)"))) {
+        taken.emplace_back(withTextSize(with(args, "--size", m[2]), m[1]), m[0]);
+        return taken;
+    }
     if (std::regex_search(
             told, m,
             std::regex(
@@ -235,6 +249,33 @@ TEST_F(RefusalLimits, EveryLimitNamedBuildsCleanAndTheWordsNameWhatIsDrawn) {
          "Raise the height to at least 74.87 mm and the text size to at least 4 points (neither alone builds "
          "it).",
          "lower the size",
+         true},
+        {"no height held a text size whose characters stand apart only larger, at a larger size",
+         {"--type", "Code 93 NC", "--data", "ZRRQDZHWUKW2JU8L", "--size", "21.1", "--height", "8.2",
+          "--options", "box,Font=Courier,FSize=1"},
+         "Raise the text size to at least 7 points, the size to at least 27 % and the height to at least "
+         "12.21 mm (the three together).",
+         "No height",
+         true},
+        {"a text size whose characters stand apart only larger, with the height its line takes",
+         {"--type", "Code 128", "--data", "k/", "--size", "352", "--height", "20", "--options",
+          "Font=DejaVu Sans,FSize=12"},
+         "Raise the height to at least 32.67 mm and the text size to at least 86 points (neither alone "
+         "builds "
+         "it).",
+         "No height",
+         true},
+        {"a text size whose characters stand apart only larger, with the size its line takes",
+         {"--type", "KIX", "--data", "XQ6JW7ZM4B4", "--size", "19.6", "--options",
+          "thinBox,Font=DejaVu Sans,FSize=5"},
+         "Raise the text size to at least 23 points and the size to at least 53 % (neither alone builds it).",
+         "choose another font",
+         true},
+        {"two characters a fixed share of an em apart: the text size far above the one set",
+         {"--type", "Code 39 NC", "--data", "5ELPCCJRAR", "--size", "149", "--height", "53.2", "--options",
+          "HGauges,Font=DejaVu Sans,FSize=8"},
+         "so the text size can be no less than 103 points",
+         "choose another font",
          true},
         {"Inset=0, and the inset was to be lowered; no frame, and its lines were named",
          {"--type", "Lwood", "--data", "400638133393", "--size", "21.2", "--options", "Inset=0"},
