@@ -323,6 +323,8 @@ struct HeightLimits {
     // raised to `height` and `size` where they are named: its characters
     // stand apart only larger.
     std::int32_t textSizeRaised = 0;
+    // Where none of these is: the automatic text size builds the design.
+    bool automaticTextSize = false;
 };
 
 std::int32_t largestTextSizeThatBuilds(const GlyphSymbol& symbol);
@@ -448,10 +450,14 @@ struct RaisedTextSize {
 };
 RaisedTextSize raisedTextSize(const GlyphSymbol& symbol);
 
-// The same as a height refusal's way out.
+bool buildsAtTheAutomaticTextSize(const GlyphSymbol& symbol);
+
+// The same as a height refusal's way out; where no larger text size builds
+// the design at any size and height, the automatic one, if it does.
 HeightLimits raisedTextSizeLimits(const GlyphSymbol& symbol) {
     HeightLimits l;
     const RaisedTextSize r = raisedTextSize(symbol);
+    if (r.textSize == 0) l.automaticTextSize = buildsAtTheAutomaticTextSize(symbol);
     if (r.textSize == 0 || (r.size <= 0.0 && r.height <= 0.0)) return l;
     l.textSizeRaised = r.textSize;
     l.size = r.size;
@@ -523,7 +529,9 @@ HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>
     if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
     if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
     if (const HeightLimits both = largerWithHeight(); both.together) return both;
-    if (const HeightLimits raised = raisedTextSizeLimits(symbol); raised.textSizeRaised > 0) return raised;
+    if (const HeightLimits raised = raisedTextSizeLimits(symbol);
+        raised.textSizeRaised > 0 || raised.automaticTextSize)
+        return raised;
     // Nothing named that the later checks refuse.
     return l;
 }
@@ -603,6 +611,7 @@ std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::stri
     std::vector<std::string> ways = before;
     // The text size set is what takes the room: lowering it comes first.
     if (!textSize.empty()) ways.push_back(textSize);
+    if (l.automaticTextSize) ways.emplace_back("leave the text size automatic");
     const bool size = l.size > 0.0 && (d == Detail::kAll || d == Detail::kNoAside || l.height <= 0.0);
     if (l.height > 0.0)
         ways.push_back(
@@ -1248,6 +1257,23 @@ bool buildsWhole(const GlyphSymbol& symbol) {
     return barsHaveHeight(symbol, unused) && laterChecksPass(symbol);
 }
 
+// Whether the design builds whole at the automatic text size, told to no
+// one: the way out of a text size set by hand that builds at no size,
+// height or other text size.  A code type's own text size is no automatic
+// one to name.
+bool buildsAtTheAutomaticTextSize(const GlyphSymbol& symbol) {
+    if (ds.typeTextSize != 0 || ds.customTeSize == 0) return false;
+    const QuietChecks quiet;
+    const std::int32_t keepSize = ds.customTeSize;
+    const double keepHeight = ds.Hei;
+    ds.Hei = heightAtTextSize(0);
+    ds.customTeSize = 0;
+    const bool builds = buildsWhole(symbol);
+    ds.customTeSize = keepSize;
+    ds.Hei = keepHeight;
+    return builds;
+}
+
 // The largest text size under `asked` at which `builds` holds; 0 when none
 // does.  The 32 sizes under it are tried one by one (a size too small for
 // its characters to stand apart fails where a larger one holds); further
@@ -1367,8 +1393,8 @@ SizeAndHeight largerSizeWithHeight(const GlyphSymbol& symbol) {
 // one at which they do and the span below it halved), and what else the
 // design needs at it to build whole: nothing, the least height above its
 // own, the least size above its own, or a larger size with the least
-// height there.  A few text sizes above it are tried alike (a line's room
-// under the bars grows with it too).
+// height there.  Where the largest height builds it at no size, nothing is
+// named: a larger text size takes more room still.
 RaisedTextSize raisedTextSize(const GlyphSymbol& symbol) {
     RaisedTextSize found;
     if (ds.customTeSize == 0 || !textSizeSetByHand() || ds.customTeSize >= kLargestTextSize) return found;
@@ -1392,19 +1418,38 @@ RaisedTextSize raisedTextSize(const GlyphSymbol& symbol) {
             fails = mid;
     }
     const auto builds = [&] { return buildsWhole(symbol); };
-    constexpr std::int32_t kTried = 4;
-    for (std::int32_t t = holds; t <= std::min(kLargestTextSize, holds + kTried); ++t) {
-        const RaisedTextSize r = atTextSize(t, [&] {
-            RaisedTextSize at{t};
-            if (builds()) return at;
-            if ((at.height = leastHeight(builds)) > 0.0) return at;
-            if ((at.size = leastSize(builds)) > 0.0) return at;
-            const SizeAndHeight both = largerSizeWithHeight(symbol);
-            return RaisedTextSize{both.size > 0.0 ? t : 0, both.size, both.height};
-        });
-        if (r.textSize > 0) return r;
-    }
-    return found;
+    return atTextSize(holds, [&] {
+        RaisedTextSize at{holds};
+        if (builds()) return at;
+        // The first size, from the design's up by a quarter at a time, at
+        // which the largest height builds it: where none does, no size and
+        // height do, and nothing is named.
+        const auto first = static_cast<std::int64_t>(std::floor(ds.Siz));
+        const bool sized = (ds.lMode & 1) == 0 && (ds.spec & 2) == 0;
+        constexpr std::int64_t kLargestSize = 1000;
+        std::int64_t size = 0;
+        for (std::int64_t s = first; size == 0 && s <= (sized ? kLargestSize : first);
+             s = s == kLargestSize ? kLargestSize + 1
+                                   : std::min(kLargestSize, s + std::max<std::int64_t>(1, s / 4))) {
+            const DesignTrial trial;
+            if (s != first) trial.size(static_cast<double>(s));
+            trial.height(kLargestHeight);
+            if (builds()) size = s;
+        }
+        if (size == 0) return RaisedTextSize{};
+        // At the design's size, the least height; else the least size at
+        // its height, or the size found with the least height there.
+        if (size == first) {
+            at.height = leastHeight(builds);
+            return at.height > 0.0 ? at : RaisedTextSize{};
+        }
+        if ((at.size = leastSize(builds)) > 0.0) return at;
+        const DesignTrial trial;
+        trial.size(static_cast<double>(size));
+        at.size = static_cast<double>(size);
+        at.height = leastHeight(builds);
+        return at.height > 0.0 ? at : RaisedTextSize{};
+    });
 }
 
 // The least height above the design's and the least size above its own at
@@ -1449,11 +1494,22 @@ StandClear waysToStandClear(const GlyphSymbol& symbol, const RaisedTextSize* rai
         }
     }
     const bool numbered = !ways.empty();
-    if (!numbered) ways.push_back("raise the size or the height");
-    const auto told = [](const std::vector<std::string>& w) {
+    // A text size set by hand that no text size, size or height tried
+    // builds in this font: said so, with the automatic text size where it
+    // builds the design.
+    const bool noneInThisFont = !numbered && ds.customTeSize != 0 && textSizeSetByHand();
+    std::string opening;
+    if (noneInThisFont) {
+        opening = "No size or height builds it at any text size set in this font";
+        if (buildsAtTheAutomaticTextSize(symbol)) ways.emplace_back("leave the text size automatic");
+    } else if (!numbered) {
+        ways.emplace_back("raise the size or the height");
+    }
+    const auto told = [&](const std::vector<std::string>& w) {
         std::string t;
         for (std::size_t i = 0; i < w.size(); ++i)
             t += (i == 0 ? "" : i + 1 == w.size() ? " or " : ", ") + w[i];
+        if (!opening.empty()) return opening + (t.empty() ? "." : ": " + t + ".");
         t[0] = static_cast<char>(t[0] - 'a' + 'A');
         return t + ".";
     };

@@ -1785,7 +1785,18 @@ def limit_taken(alert, args):
     m = re.search(r"[Rr]aise the size to at least ([\d.]+) %", alert)
     if m:
         taken.append((with_arg(args, "--size", m.group(1)), "--size " + m.group(1)))
+    if re.search(r"leave the text size automatic", alert):
+        taken.append((without_size(args), "FSize= left out"))
     return taken + text_size_taken(alert, args)
+
+
+def without_size(args):
+    """The export's arguments with FSize= left out of its options, everything else the same."""
+    out = list(args)
+    if "--options" in out:
+        i = out.index("--options")
+        out[i + 1] = ",".join(w for w in out[i + 1].split(",") if w and not w.startswith("FSize="))
+    return out
 
 
 def text_size_taken(alert, args):

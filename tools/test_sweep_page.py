@@ -209,6 +209,9 @@ class Refusals(unittest.TestCase):
              "(neither alone builds it).", [["--options", "box,FSize=23", "--size", "53"]]),
             ("The text does not stand clear at any text size in DejaVu Sans. Raise the text size to at least 9 "
              "points.", [["--options", "box,FSize=9"]]),
+            ("The text does not stand clear at any text size in Helvetica. No size or height builds it at any "
+             "text size set in this font: leave the text size automatic or choose another font.",
+             [["--options", "box"]]),
             ("The text size is too large.", []),
         ]
         for alert, wanted in cases:

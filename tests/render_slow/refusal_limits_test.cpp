@@ -199,6 +199,12 @@ std::vector<std::pair<std::vector<std::string>, std::string>> limitsTaken(
         taken.emplace_back(with(args, "--size", m[1]), "--size " + m[1].str());
     if (std::regex_search(told, m, std::regex(R"([Rr]aise the size to at least ([0-9.]+) %)")))
         taken.emplace_back(with(args, "--size", m[1]), "--size " + m[1].str());
+    if (told.find("leave the text size automatic") != std::string::npos) {
+        std::vector<std::string> automatic = args;
+        const auto opts = std::find(automatic.begin(), automatic.end(), "--options");
+        *(opts + 1) = std::regex_replace(*(opts + 1), std::regex(",?FSize=[0-9]+"), "");
+        taken.emplace_back(automatic, "FSize= left out");
+    }
     return taken;
 }
 
@@ -253,8 +259,8 @@ TEST_F(RefusalLimits, EveryLimitNamedBuildsCleanAndTheWordsNameWhatIsDrawn) {
         {"no height held a text size whose characters stand apart only larger, at a larger size",
          {"--type", "Code 93 NC", "--data", "ZRRQDZHWUKW2JU8L", "--size", "21.1", "--height", "8.2",
           "--options", "box,Font=Courier,FSize=1"},
-         "Raise the text size to at least 7 points, the size to at least 27 % and the height to at least "
-         "12.21 mm (the three together).",
+         "Raise the text size to at least 7 points, the size to at least 26 % and the height to at least "
+         "12.2 mm (the three together).",
          "No height",
          true},
         {"a text size whose characters stand apart only larger, with the height its line takes",
@@ -277,6 +283,12 @@ TEST_F(RefusalLimits, EveryLimitNamedBuildsCleanAndTheWordsNameWhatIsDrawn) {
          "so the text size can be no less than 103 points",
          "choose another font",
          true},
+        {"no text size, size or height builds it in this font: said so, with the automatic size that does",
+         {"--type", "Code 128", "--data", "^vTz)R`#=WZoqR`5K/kKY@9T1v{UCw", "--size", "21.37", "--height",
+          "3.2", "--options", "Font=NoSuchFont,FSize=15"},
+         "No height up to 200 mm holds them at this size: leave the text size automatic.",
+         "nor does a smaller size",
+         false},
         {"Inset=0, and the inset was to be lowered; no frame, and its lines were named",
          {"--type", "Lwood", "--data", "400638133393", "--size", "21.2", "--options", "Inset=0"},
          "no room clear of the bars and the line under it, even set at a tenth of its size. Raise the size "
