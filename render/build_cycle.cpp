@@ -1574,7 +1574,11 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
     std::int32_t least = 0;
     const std::int32_t upTo = std::min(kLargestTextSize, std::max(asked + 32, automaticTextSize()));
     for (std::int32_t size = asked + 1; largest == 0 && size <= upTo && least == 0; ++size)
-        if (builds(size)) least = size;
+        if (builds(size) && atTextSize(size, [&] {
+                const QuietChecks quiet;
+                return buildsWhole(symbol);
+            }))
+            least = size;
     // Further up, where the characters stand apart only at a text size far
     // above the one set.
     RaisedTextSize raised;
