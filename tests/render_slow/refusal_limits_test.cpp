@@ -289,6 +289,13 @@ TEST_F(RefusalLimits, EveryLimitNamedBuildsCleanAndTheWordsNameWhatIsDrawn) {
          "No height up to 200 mm holds them at this size: leave the text size automatic.",
          "nor does a smaller size",
          false},
+        {"a larger text size named that left the add-on's digits no room over its bars",
+         {"--type", "Debenhams", "--data", "500519905965|66", "--size", "13", "--height", "56.8", "--options",
+          "box,Inset=0,Font=OCRB,FSize=8"},
+         "Lower the text size to at most 3 points and raise the size to at least 40 % (neither alone builds "
+         "it).",
+         "no less than",
+         true},
         {"Inset=0, and the inset was to be lowered; no frame, and its lines were named",
          {"--type", "Lwood", "--data", "400638133393", "--size", "21.2", "--options", "Inset=0"},
          "no room clear of the bars and the line under it, even set at a tenth of its size. Raise the size "
