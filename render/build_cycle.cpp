@@ -336,6 +336,12 @@ struct HeightLimits {
     // A text size set by hand lowered to this, with the size raised to
     // `size`: where no height builds the design.
     std::int32_t textSizeWithSize = 0;
+    // A text size set by hand raised to this, with the height and the size
+    // raised to `height` and `size` where they are named: its characters
+    // stand apart only larger.
+    std::int32_t textSizeRaised = 0;
+    // Where none of these is: the automatic text size builds the design.
+    bool automaticTextSize = false;
 };
 
 std::int32_t largestTextSizeThatBuilds(const GlyphSymbol& symbol);
@@ -452,6 +458,30 @@ struct SizeAndHeight {
 };
 SizeAndHeight largerSizeWithHeight(const GlyphSymbol& symbol);
 
+// A larger text size at which the characters of a size set by hand stand
+// apart, with what else it needs (raisedTextSize).
+struct RaisedTextSize {
+    std::int32_t textSize = 0;  // points, 0: none
+    double size = 0.0;          // percent, 0: the design's
+    double height = 0.0;        // millimetres as typed, 0: the design's
+};
+RaisedTextSize raisedTextSize(const GlyphSymbol& symbol);
+
+bool buildsAtTheAutomaticTextSize(const GlyphSymbol& symbol);
+
+// The same as a height refusal's way out; where no larger text size builds
+// the design at any size and height, the automatic one, if it does.
+HeightLimits raisedTextSizeLimits(const GlyphSymbol& symbol) {
+    HeightLimits l;
+    const RaisedTextSize r = raisedTextSize(symbol);
+    if (r.textSize == 0) l.automaticTextSize = buildsAtTheAutomaticTextSize(symbol);
+    if (r.textSize == 0 || (r.size <= 0.0 && r.height <= 0.0)) return l;
+    l.textSizeRaised = r.textSize;
+    l.size = r.size;
+    l.height = r.height;
+    return l;
+}
+
 HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>& holds) {
     HeightLimits found{leastHeight(holds), largestSize(holds)};
     const QuietChecks quiet;
@@ -490,6 +520,8 @@ HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>
         if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
         if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
         if (const HeightLimits both = largerWithHeight(); both.together) return both;
+        if (const HeightLimits raised = raisedTextSizeLimits(symbol); raised.textSizeRaised > 0)
+            return raised;
         return found;
     }
     HeightLimits l = found;
@@ -514,6 +546,9 @@ HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>
     if (const HeightLimits raised = heightWithTextSize(symbol, holds); raised.height > 0.0) return raised;
     if (const HeightLimits larger = sizeWithTextSize(symbol); larger.size > 0.0) return larger;
     if (const HeightLimits both = largerWithHeight(); both.together) return both;
+    if (const HeightLimits raised = raisedTextSizeLimits(symbol);
+        raised.textSizeRaised > 0 || raised.automaticTextSize)
+        return raised;
     // Nothing named that the later checks refuse.
     return l;
 }
@@ -539,6 +574,21 @@ std::string toldWithin(const std::function<std::string(Detail)>& compose) {
 // `note` tells what a negative height does.
 std::string pointsWording(std::int32_t n);
 
+// "raise the text size to at least 23 points and the size to at least
+// 53 % (neither alone builds it)", as a way among others: a larger text
+// size with the size and the height it needs (0: as they are).
+std::string raisedTextSizeWording(std::int32_t textSize, double size, double height) {
+    const std::string text = "the text size to at least " + pointsWording(textSize);
+    const std::string sized = "the size to at least " + plainDecimal(size) + " %";
+    const std::string tall = (DesignTrial::barsAlone() ? "the bars' own height" : "the height") +
+                             std::string(" to at least ") + plainDecimal(height) + " mm";
+    if (size > 0.0 && height > 0.0)
+        return "raise " + text + ", " + sized + " and " + tall + " (the three together)";
+    if (size > 0.0) return "raise " + text + " and " + sized + " (neither alone builds it)";
+    if (height > 0.0) return "raise " + tall + " and " + text + " (neither alone builds it)";
+    return "raise " + text;
+}
+
 std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::string>& before = {},
                     const std::vector<std::string>& after = {}, bool note = false) {
     const std::string textSize =
@@ -559,6 +609,11 @@ std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::stri
         t[0] = static_cast<char>(t[0] - 'a' + 'A');
         return t;
     }
+    if (l.textSizeRaised > 0) {
+        std::string t = raisedTextSizeWording(l.textSizeRaised, l.size, l.height) + ".";
+        t[0] = 'R';
+        return t;
+    }
     if (l.textSizeWithSize > 0)
         return "Lower the text size to at most " + pointsWording(l.textSizeWithSize) +
                " and raise the size to at least " + plainDecimal(l.size) + " % (neither alone builds it).";
@@ -573,6 +628,7 @@ std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::stri
     std::vector<std::string> ways = before;
     // The text size set is what takes the room: lowering it comes first.
     if (!textSize.empty()) ways.push_back(textSize);
+    if (l.automaticTextSize) ways.emplace_back("leave the text size automatic");
     const bool size = l.size > 0.0 && (d == Detail::kAll || d == Detail::kNoAside || l.height <= 0.0);
     if (l.height > 0.0)
         ways.push_back(
@@ -1225,6 +1281,23 @@ bool buildsWhole(const GlyphSymbol& symbol) {
     return barsHaveHeight(symbol, unused) && laterChecksPass(symbol);
 }
 
+// Whether the design builds whole at the automatic text size, told to no
+// one: the way out of a text size set by hand that builds at no size,
+// height or other text size.  A code type's own text size is no automatic
+// one to name.
+bool buildsAtTheAutomaticTextSize(const GlyphSymbol& symbol) {
+    if (ds.typeTextSize != 0 || ds.customTeSize == 0) return false;
+    const QuietChecks quiet;
+    const std::int32_t keepSize = ds.customTeSize;
+    const double keepHeight = ds.Hei;
+    ds.Hei = heightAtTextSize(0);
+    ds.customTeSize = 0;
+    const bool builds = buildsWhole(symbol);
+    ds.customTeSize = keepSize;
+    ds.Hei = keepHeight;
+    return builds;
+}
+
 // The largest text size under `asked` at which `builds` holds; 0 when none
 // does.  The 32 sizes under it are tried one by one (a size too small for
 // its characters to stand apart fails where a larger one holds); further
@@ -1337,6 +1410,72 @@ SizeAndHeight largerSizeWithHeight(const GlyphSymbol& symbol) {
     return found;
 }
 
+// A text size set by hand at which two of its characters stand closer than
+// a quarter point, at every size and height the other ways try: the least
+// larger text size at which they stand apart (the room between two
+// characters of a line grows with its size, so the sizes are doubled to
+// one at which they do and the span below it halved), and what else the
+// design needs at it to build whole: nothing, the least height above its
+// own, the least size above its own, or a larger size with the least
+// height there.  Where the largest height builds it at no size, nothing is
+// named: a larger text size takes more room still.
+RaisedTextSize raisedTextSize(const GlyphSymbol& symbol) {
+    RaisedTextSize found;
+    if (ds.customTeSize == 0 || !textSizeSetByHand() || ds.customTeSize >= kLargestTextSize) return found;
+    const QuietChecks quiet;
+    const auto clear = [&](std::int32_t t) { return !textAtSize(symbol, t).tooClose; };
+    std::int32_t fails = ds.customTeSize;
+    std::int32_t holds = 0;
+    for (std::int32_t t = fails + 1; holds == 0; t = std::min(kLargestTextSize, 2 * t)) {
+        if (clear(t))
+            holds = t;
+        else if (t == kLargestTextSize)
+            return found;
+        else
+            fails = t;
+    }
+    while (holds - fails > 1) {
+        const std::int32_t mid = fails + (holds - fails) / 2;
+        if (clear(mid))
+            holds = mid;
+        else
+            fails = mid;
+    }
+    const auto builds = [&] { return buildsWhole(symbol); };
+    return atTextSize(holds, [&] {
+        RaisedTextSize at{holds};
+        if (builds()) return at;
+        // The first size, from the design's up by a quarter at a time, at
+        // which the largest height builds it: where none does, no size and
+        // height do, and nothing is named.
+        const auto first = static_cast<std::int64_t>(std::floor(ds.Siz));
+        const bool sized = (ds.lMode & 1) == 0 && (ds.spec & 2) == 0;
+        constexpr std::int64_t kLargestSize = 1000;
+        std::int64_t size = 0;
+        for (std::int64_t s = first; size == 0 && s <= (sized ? kLargestSize : first);
+             s = s == kLargestSize ? kLargestSize + 1
+                                   : std::min(kLargestSize, s + std::max<std::int64_t>(1, s / 4))) {
+            const DesignTrial trial;
+            if (s != first) trial.size(static_cast<double>(s));
+            trial.height(kLargestHeight);
+            if (builds()) size = s;
+        }
+        if (size == 0) return RaisedTextSize{};
+        // At the design's size, the least height; else the least size at
+        // its height, or the size found with the least height there.
+        if (size == first) {
+            at.height = leastHeight(builds);
+            return at.height > 0.0 ? at : RaisedTextSize{};
+        }
+        if ((at.size = leastSize(builds)) > 0.0) return at;
+        const DesignTrial trial;
+        trial.size(static_cast<double>(size));
+        at.size = static_cast<double>(size);
+        at.height = leastHeight(builds);
+        return at.height > 0.0 ? at : RaisedTextSize{};
+    });
+}
+
 // The least height above the design's and the least size above its own at
 // which it builds whole at the text size set, each as the number to type
 // (none where the size follows a width given, or none builds), then the
@@ -1346,7 +1485,7 @@ struct StandClear {
     std::string brief;  // those with a number alone (where there are any)
 };
 
-StandClear waysToStandClear(const GlyphSymbol& symbol) {
+StandClear waysToStandClear(const GlyphSymbol& symbol, const RaisedTextSize* raised = nullptr) {
     const auto builds = [&] { return buildsWhole(symbol); };
     const double height = leastHeight(builds);
     const double size = leastSize(builds);
@@ -1371,13 +1510,30 @@ StandClear waysToStandClear(const GlyphSymbol& symbol) {
                 ways.push_back("raise the text size to at least " + pointsWording(t) +
                                " and the size to at least " + plainDecimal(least) +
                                " % (neither alone builds it)");
+        // Further up, where the characters stand apart only at a text size
+        // far above the one set.
+        if (ways.empty()) {
+            const RaisedTextSize r = raised != nullptr ? *raised : raisedTextSize(symbol);
+            if (r.textSize > 0) ways.push_back(raisedTextSizeWording(r.textSize, r.size, r.height));
+        }
     }
     const bool numbered = !ways.empty();
-    if (!numbered) ways.push_back("raise the size or the height");
-    const auto told = [](const std::vector<std::string>& w) {
+    // A text size set by hand that no text size, size or height tried
+    // builds in this font: said so, with the automatic text size where it
+    // builds the design.
+    const bool noneInThisFont = !numbered && ds.customTeSize != 0 && textSizeSetByHand();
+    std::string opening;
+    if (noneInThisFont) {
+        opening = "No size or height builds it at any text size set in this font";
+        if (buildsAtTheAutomaticTextSize(symbol)) ways.emplace_back("leave the text size automatic");
+    } else if (!numbered) {
+        ways.emplace_back("raise the size or the height");
+    }
+    const auto told = [&](const std::vector<std::string>& w) {
         std::string t;
         for (std::size_t i = 0; i < w.size(); ++i)
             t += (i == 0 ? "" : i + 1 == w.size() ? " or " : ", ") + w[i];
+        if (!opening.empty()) return opening + (t.empty() ? "." : ": " + t + ".");
         t[0] = static_cast<char>(t[0] - 'a' + 'A');
         return t + ".";
     };
@@ -1442,7 +1598,18 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
     std::int32_t least = 0;
     const std::int32_t upTo = std::min(kLargestTextSize, std::max(asked + 32, automaticTextSize()));
     for (std::int32_t size = asked + 1; largest == 0 && size <= upTo && least == 0; ++size)
-        if (builds(size)) least = size;
+        if (builds(size) && atTextSize(size, [&] {
+                const QuietChecks quiet;
+                return buildsWhole(symbol);
+            }))
+            least = size;
+    // Further up, where the characters stand apart only at a text size far
+    // above the one set.
+    RaisedTextSize raised;
+    if (largest == 0 && least == 0) {
+        raised = raisedTextSize(symbol);
+        if (raised.textSize > 0 && raised.size <= 0.0 && raised.height <= 0.0) least = raised.textSize;
+    }
 
     const std::string font = fontLaidOut();
     // A line that finds no place is told so (its width on the page follows
@@ -1476,10 +1643,12 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
         showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
                  ": " + why + ". " + waysOut(both, Detail::kAll));
     } else {
-        const StandClear ways = waysToStandClear(symbol);
+        const StandClear ways = waysToStandClear(symbol, &raised);
         showText(toldWithin([&](Detail d) {
-            return "The text does not stand clear at any text size in " + font + ": " + why + ". " +
-                   (d == Detail::kAll ? ways.all : ways.brief);
+            // At the least, the ways out stay whole and the reason goes.
+            const bool reason = d == Detail::kAll || d == Detail::kNoAside;
+            return "The text does not stand clear at any text size in " + font + (reason ? ": " + why : "") +
+                   ". " + (d == Detail::kAll ? ways.all : ways.brief);
         }));
     }
     return false;

@@ -1774,6 +1774,13 @@ def limit_taken(alert, args):
     """The export's arguments with each limit its refusal names taken, one at a time, and the limit as a
     note; empty when the line names none (a height or a size the user can type, or a text size)."""
     taken = []
+    t = re.search(r"[Rr]aise the text size to at least (\d+) points?, the size to at least ([\d.]+) % and the "
+                  r"(height|bars' own height) to at least ([\d.]+) mm", alert)
+    if t:  # a larger text size, a size and a height, the three together
+        height = ("-" if t.group(3) != "height" else "") + t.group(4)
+        again, _ = text_size_taken("the text size can be no less than %s points" % t.group(1), args)[0]
+        return [(with_arg(with_arg(again, "--size", t.group(2)), "--height", height),
+                 "--size %s --height %s FSize=%s" % (t.group(2), height, t.group(1)))]
     m = re.search(r"[Rr]aise the (height|bars' own height) to at least ([\d.]+) mm and lower the size to at most "
                   r"([\d.]+) %", alert)
     if m:  # a height and a size, together (and a text size apart)
@@ -1815,14 +1822,27 @@ def limit_taken(alert, args):
     m = re.search(r"[Rr]aise the size to at least ([\d.]+) %", alert)
     if m:
         taken.append((with_arg(args, "--size", m.group(1)), "--size " + m.group(1)))
+    if re.search(r"leave the text size automatic", alert):
+        taken.append((without_size(args), "FSize= left out"))
     return taken + text_size_taken(alert, args)
+
+
+def without_size(args):
+    """The export's arguments with FSize= left out of its options, everything else the same."""
+    out = list(args)
+    if "--options" in out:
+        i = out.index("--options")
+        out[i + 1] = ",".join(w for w in out[i + 1].split(",") if w and not w.startswith("FSize="))
+    return out
 
 
 def text_size_taken(alert, args):
     """The export's arguments with the text size a refusal names taken, and the note, in a list; empty where
-    it names none ("the text size can be at most N points", "lower the text size to at most N points")."""
+    it names none ("the text size can be at most N points", "lower the text size to at most N points",
+    "raise the text size to at least N points" alone)."""
     m = re.search(r"the text size can be (?:at most|no less than) (\d+) points?", alert) or \
-        re.search(r"[Ll]ower the text size to at most (\d+) points?", alert)
+        re.search(r"[Ll]ower the text size to at most (\d+) points?", alert) or \
+        re.search(r"[Rr]aise the text size to at least (\d+) points?\b(?! and|,)", alert)
     if not m:
         return []
     # In place of the text size the options hold (they stand after the type's name, where a type's own

@@ -200,6 +200,18 @@ class Refusals(unittest.TestCase):
              "14400 points (5.08 m). Lower the text size to at most 101 points and raise the height to at least "
              "70.57 mm (neither alone builds it), or shorten the data.",
              [["--options", "box,FSize=101", "--height", "70.57"]]),
+            ("The bars have no height: at 21.1 % the text takes 0.71 mm and the frame's lines 9.61 mm of the 8.2 mm "
+             "height. Raise the text size to at least 7 points, the size to at least 27 % and the height to at "
+             "least 12.21 mm (the three together).",
+             [["--options", "box,FSize=7", "--size", "27", "--height", "12.21"]]),
+            ("The text does not stand clear at any text size in DejaVu Sans: its characters would stand closer "
+             "than a quarter point. Raise the text size to at least 23 points and the size to at least 53 % "
+             "(neither alone builds it).", [["--options", "box,FSize=23", "--size", "53"]]),
+            ("The text does not stand clear at any text size in DejaVu Sans. Raise the text size to at least 9 "
+             "points.", [["--options", "box,FSize=9"]]),
+            ("The text does not stand clear at any text size in Helvetica. No size or height builds it at any "
+             "text size set in this font: leave the text size automatic or choose another font.",
+             [["--options", "box"]]),
             ("The text size is too large.", []),
         ]
         for alert, wanted in cases:

@@ -154,7 +154,21 @@ std::vector<std::pair<std::vector<std::string>, std::string>> limitsTaken(
     const std::string& told, const std::vector<std::string>& args) {
     std::vector<std::pair<std::vector<std::string>, std::string>> taken;
     std::smatch m;
-    // Two named together are taken together.
+    // Three or two named together are taken together.
+    if (std::regex_search(
+            told, m,
+            std::regex(R"([Rr]aise the text size to at least ([0-9]+) points, the size to at least )"
+                       R"(([0-9.]+) % and the height to at least ([0-9.]+) mm)"))) {
+        taken.emplace_back(withTextSize(with(with(args, "--size", m[2]), "--height", m[3]), m[1]), m[0]);
+        return taken;
+    }
+    if (std::regex_search(
+            told, m,
+            std::regex(
+                R"([Rr]aise the text size to at least ([0-9]+) points and the size to at least ([0-9.]+) %)"))) {
+        taken.emplace_back(withTextSize(with(args, "--size", m[2]), m[1]), m[0]);
+        return taken;
+    }
     if (std::regex_search(
             told, m,
             std::regex(
@@ -185,6 +199,12 @@ std::vector<std::pair<std::vector<std::string>, std::string>> limitsTaken(
         taken.emplace_back(with(args, "--size", m[1]), "--size " + m[1].str());
     if (std::regex_search(told, m, std::regex(R"([Rr]aise the size to at least ([0-9.]+) %)")))
         taken.emplace_back(with(args, "--size", m[1]), "--size " + m[1].str());
+    if (told.find("leave the text size automatic") != std::string::npos) {
+        std::vector<std::string> automatic = args;
+        const auto opts = std::find(automatic.begin(), automatic.end(), "--options");
+        *(opts + 1) = std::regex_replace(*(opts + 1), std::regex(",?FSize=[0-9]+"), "");
+        taken.emplace_back(automatic, "FSize= left out");
+    }
     return taken;
 }
 
@@ -250,6 +270,46 @@ TEST_F(RefusalLimits, EveryLimitNamedBuildsCleanAndTheWordsNameWhatIsDrawn) {
           "EndBars,Line=2,Font=Nimbus Sans,FSize=10"},
          "so the text size can be at most 9 points",
          "",
+         true},
+        {"no height held a text size whose characters stand apart only larger, at a larger size",
+         {"--type", "Code 93 NC", "--data", "ZRRQDZHWUKW2JU8L", "--size", "21.1", "--height", "8.2",
+          "--options", "box,Font=Courier,FSize=1"},
+         "Raise the text size to at least 7 points, the size to at least 26 % and the height to at least "
+         "12.2 mm (the three together).",
+         "No height",
+         true},
+        {"a text size whose characters stand apart only larger, with the height its line takes",
+         {"--type", "Code 128", "--data", "k/", "--size", "352", "--height", "20", "--options",
+          "Font=DejaVu Sans,FSize=12"},
+         "Raise the height to at least 32.67 mm and the text size to at least 86 points (neither alone "
+         "builds "
+         "it).",
+         "No height",
+         true},
+        {"a text size whose characters stand apart only larger, with the size its line takes",
+         {"--type", "KIX", "--data", "XQ6JW7ZM4B4", "--size", "19.6", "--options",
+          "thinBox,Font=DejaVu Sans,FSize=5"},
+         "Raise the text size to at least 23 points and the size to at least 53 % (neither alone builds it).",
+         "choose another font",
+         true},
+        {"two characters a fixed share of an em apart: the text size far above the one set",
+         {"--type", "Code 39 NC", "--data", "5ELPCCJRAR", "--size", "149", "--height", "53.2", "--options",
+          "HGauges,Font=DejaVu Sans,FSize=8"},
+         "so the text size can be no less than 103 points",
+         "choose another font",
+         true},
+        {"no text size, size or height builds it in this font: said so, with the automatic size that does",
+         {"--type", "Code 128", "--data", "^vTz)R`#=WZoqR`5K/kKY@9T1v{UCw", "--size", "21.37", "--height",
+          "3.2", "--options", "Font=NoSuchFont,FSize=15"},
+         "No height up to 200 mm holds them at this size: leave the text size automatic.",
+         "nor does a smaller size",
+         false},
+        {"a larger text size named that left the add-on's digits no room over its bars",
+         {"--type", "Debenhams", "--data", "500519905965|66", "--size", "13", "--height", "56.8", "--options",
+          "box,Inset=0,Font=OCRB,FSize=8"},
+         "Lower the text size to at most 3 points and raise the size to at least 40 % (neither alone builds "
+         "it).",
+         "no less than",
          true},
         {"Inset=0, and the inset was to be lowered; no frame, and its lines were named",
          {"--type", "Lwood", "--data", "400638133393", "--size", "21.2", "--options", "Inset=0"},
