@@ -62,7 +62,11 @@ void setPlacedInk(std::optional<platform::Bounds>* ink) {
 }
 
 LayOutOnly::LayOutOnly(std::optional<platform::Bounds>* ink)
-    : keptInk_(gPlacedInk), keptTextInk_(rs.textInk), keptOnly_(gLayOutOnly) {
+    : keptInk_(gPlacedInk),
+      keptTextInk_(rs.textInk),
+      keptOnly_(gLayOutOnly),
+      keptHeaderLeft_(rs.headerInkLeft),
+      keptHeaderRight_(rs.headerInkRight) {
     gPlacedInk = ink;
     rs.textInk = nullptr;
     gLayOutOnly = true;
@@ -72,6 +76,8 @@ LayOutOnly::~LayOutOnly() {
     gPlacedInk = keptInk_;
     rs.textInk = keptTextInk_;
     gLayOutOnly = keptOnly_;
+    rs.headerInkLeft = keptHeaderLeft_;
+    rs.headerInkRight = keptHeaderRight_;
 }
 
 int placeString(const char* font, const char* text, std::int32_t count, double size, double x, double y) {

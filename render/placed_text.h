@@ -37,7 +37,8 @@ void releaseType3Bars();
 // While one is alive, the writers lay their characters and strings out and
 // gather their ink into *ink, drawing, logging and telling nothing: a line
 // that stands by the ink of the line over it learns where its own ink would
-// stand before it is drawn.
+// stand before it is drawn.  The header's ink the frame keeps clear of is
+// that of the header drawn: a header laid out here leaves it as it was.
 class LayOutOnly {
    public:
     explicit LayOutOnly(std::optional<platform::Bounds>* ink);
@@ -49,6 +50,7 @@ class LayOutOnly {
     std::optional<platform::Bounds>* keptInk_;
     std::vector<platform::Bounds>* keptTextInk_;
     bool keptOnly_;
+    std::optional<double> keptHeaderLeft_, keptHeaderRight_;
 };
 
 // --- Test seam --------------------------------------------------------------

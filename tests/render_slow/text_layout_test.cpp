@@ -359,6 +359,15 @@ TEST_F(TextLayout, LinesHalfAPointClear) {
         {__LINE__,
          {"--type", "Code 32", "--data", "A60392928", "--options", "parallels,FSize=10", "--size", "20.9"},
          ""},
+        // A header wider than the symbol keeps half a point inside a box's
+        // right line: the header laid out again for the DataBar rows' room
+        // (at the page's origin) left the frame another header's ink.
+        {__LINE__,
+         {"--type", "DataBar Limited", "--data", "0398259791907", "--options", "box"},
+         "Lot 42 / top"},
+        {__LINE__,
+         {"--type", "DataBar Limited", "--data", "0398259791907", "--options", "box,Line=1.5"},
+         "Lot 42 / top"},
         // No light margin keeps a header off a box's left line.
         {__LINE__,
          {"--type", "Databar 14 Stacked Omnidirectional", "--data", "2001234567890", "--options",
