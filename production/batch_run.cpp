@@ -498,11 +498,6 @@ void tellLeftOut(std::string_view fileName, const LeftOutFields& left) {
     recordMessage(fileName, left.firstLine, text);
 }
 
-// After a run that refused a record, one message says how it went, so the
-// count is not lost among the messages of the records.  Where the design
-// was refused, the refusal said all there is unless codes were made or
-// records refused besides: then the message says where the design stopped
-// the run, or how many records it left unmade.
 // The codes made, counting only those whose files were written, and then
 // the files that were not: "2 codes made, 1 not written".
 std::string madeAndWritten(std::int32_t made, std::int64_t notWritten) {
@@ -512,6 +507,11 @@ std::string madeAndWritten(std::int32_t made, std::int64_t notWritten) {
     return text;
 }
 
+// After a run that refused a record, one message says how it went, so the
+// count is not lost among the messages of the records.  Where the design
+// was refused, the refusal said all there is unless codes were made or
+// records refused besides: then the message says where the design stopped
+// the run, or how many records it left unmade.
 void tellTally(std::string_view fileName, const ImportTally& tally) {
     const std::string file(fileName);
     const std::string made = madeAndWritten(tally.made, tally.notWritten);

@@ -388,7 +388,7 @@ void extractOption(const unsigned char* item) {
             ds.fileTyp = 0;
             break;
         case OptionWord::CutMarks:
-            ds.cutMarks = 1, ds.insetAmount += 10;
+            ds.cutMarks = 1, ds.insetAmount += kCutMarksInset;
             break;
         case OptionWord::OneLine:
             ds.human = 4;

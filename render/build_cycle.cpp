@@ -1541,7 +1541,6 @@ StandClear waysToStandClear(const GlyphSymbol& symbol, const RaisedTextSize* rai
     if (ds.line != 0.0) ways.push_back("lower the line width");
     // The inset the cut marks keep and the one the code type sets itself
     // are no inset the user typed.
-    constexpr std::int32_t kCutMarksInset = 10;
     const std::int32_t ownInset = (ds.cutMarks == 1 ? kCutMarksInset : 0) + ds.typeInset;
     if (ds.insetAmount > ownInset) ways.push_back("lower the inset");
     const std::string_view font = pstrView(ds.fontBelow);

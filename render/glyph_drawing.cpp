@@ -433,7 +433,6 @@ void drawLinearRows(CodebarsFrame& fr) {
                 // Where the add-on digits start.
                 fr.addOnStart = static_cast<std::int64_t>(u);
                 fr.addOnTopDrop = topDrop;
-                fr.addOnFirstBar = fr.bars.size();
             }
             if (ds.variation1 >= kAddOnTextBelowFrom) topDrop = 0;
             if (textAboveBars()) {
@@ -650,7 +649,7 @@ std::optional<LineBand> lineAboveTextBand(std::int32_t T) {
         return std::nullopt;
     const auto whole = [](double v) { return static_cast<double>(static_cast<std::int64_t>(v)); };
     // The inset the lines keep inside cut marks, in tens of points.
-    const double i = ds.cutMarks == 1 ? static_cast<double>(ds.insetAmount / 10 * 10) : 0.0;
+    const double i = static_cast<double>(cutMarksInsetOf(ds));
     const bool barsOnlyHeight = (ds.lMode & 4) != 0;
     if (ds.para == 0) {
         // A box: its lower line over the text room, or with the bars' own

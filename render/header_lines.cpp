@@ -382,7 +382,6 @@ bool matrixHeaderShown() {
 std::optional<double> matrixHeaderDepth(std::int32_t ts) {
     static const GlyphSymbol kNoGlyphs;  // the header reads no glyph
     const double keptHeight = rs.gCodeHeightBox;
-    const std::optional<double> keptLeft = rs.headerInkLeft, keptRight = rs.headerInkRight;
     rs.gCodeHeightBox = 0.0;
     CodebarsFrame fr = makeCodebarsFrame(kNoGlyphs, ts, 0, 0, 0, 0, 0.0, 0.0, ds.gline + ds.insetAmount);
     const SizeState sizes = sizeState();
@@ -393,8 +392,6 @@ std::optional<double> matrixHeaderDepth(std::int32_t ts) {
     }
     setSizeState(sizes);
     rs.gCodeHeightBox = keptHeight;
-    rs.headerInkLeft = keptLeft;
-    rs.headerInkRight = keptRight;
     if (!ink) return std::nullopt;
     return -ink->minY;
 }

@@ -194,7 +194,7 @@ FrameSides frameSides(double line, double frameW, std::int32_t margin) {
     f.h = line > 1 ? trunc0(line / 2) : trunc0(line);
     f.d = ds.code == CodeType::kMs7 && ds.variation1 == Ms7Variation::k7C ? 1.0 : 0.0;
     f.v = static_cast<std::int32_t>(line);
-    f.i = ds.cutMarks == 1 ? static_cast<double>(ds.insetAmount / 10 * 10) : 0.0;
+    f.i = static_cast<double>(cutMarksInsetOf(ds));
     // The frame's outer edge stands on the page's edge: the box's half line
     // (the parallels' whole points) in from it, not the half line cut to
     // whole points, which left the fraction outside the page.
@@ -846,7 +846,7 @@ double quietZoneRoom(const GlyphSymbol& symbol, bool overTheSymbol) {
         const double top = b.H - trunc0(ds.gline + ds.insetAmount) + lift;
         const MatrixGrid grid = matrixGrid(symbol);
         const double rows = grid.rows > 0 ? static_cast<double>(grid.rows) : (b.H - 2 * ds.line) / m - 2;
-        const double i = ds.cutMarks == 1 ? static_cast<double>(ds.insetAmount / 10 * 10) : 0.0;
+        const double i = static_cast<double>(cutMarksInsetOf(ds));
         const double lineBelow = i + ds.gline;
         room = std::max(room, quiet - (top - rows * m - lineBelow));
         if (overTheSymbol) {

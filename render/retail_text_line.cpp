@@ -532,9 +532,7 @@ void drawAddOnDigits(CodebarsFrame& fr) {
     for (int step = 0; step <= kShrinkSteps; ++step) {
         if (step > 0)
             for (std::size_t i = 0; i < line.size(); ++i) tried[i] = rescaled(line[i], shrinkScale(step));
-        std::vector<platform::Bounds> inks;
-        for (const PlannedCharacter& p : tried)
-            if (p.ink) inks.push_back(isDigitGlyph(p.ch) ? anyDigitInk(p, false) : *p.ink);
+        const std::vector<platform::Bounds> inks = inksOfAnyDigits(tried, false);
         if (inks.empty()) break;
         const TextBand band = below ? textBand(fr) : addOnBandAbove(fr, unitedInk(inks));
         dy = bandShift(band, std::span<const platform::Bounds>(inks));

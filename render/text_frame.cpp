@@ -50,7 +50,7 @@ bool frameLinesAcross() {
 std::optional<double> frameTopLineFoot(const CodebarsFrame& fr) {
     if (!frameLinesAcross()) return std::nullopt;
     const bool box = ds.para == 0 && ds.end_bars == 0;
-    const double inset = box && ds.cutMarks == 1 ? static_cast<double>(ds.insetAmount / 10 * 10) : 0.0;
+    const double inset = box ? static_cast<double>(cutMarksInsetOf(ds)) : 0.0;
     const double pageTop = isMatrixCode(ds.code) ? rs.gCodeHeightBox : ds.Hei * kPointsPerMm + rs.gxyy;
     return pageTop + fr.yOrigin - (inset + std::max(ds.line, ds.gline));
 }

@@ -85,7 +85,6 @@ struct CodebarsFrame {
     std::int32_t lastAdvance = 0;   // last font advance returned by a character writer
     std::int64_t addOnStart = -1;   // u of the first bar with a top drop (µm at 100 %), -1 none
     std::int32_t addOnTopDrop = 0;  // that bar's top drop, points
-    std::size_t addOnFirstBar = 0;  // bars[addOnFirstBar] on: the add-on's, where addOnStart is set
     // The bars of a one-row linear symbol as written (a grip outline with
     // half its line width), which the text line keeps clear of.
     std::vector<BarSpan> bars;

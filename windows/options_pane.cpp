@@ -106,10 +106,10 @@ void OptionsView::clickCuts() {
     // Cut marks reserve 10 points of inset; without them only the remainder stays.
     if (ds.cutMarks != 1) {
         ds.cutMarks = 1;
-        ds.insetAmount += 10;
+        ds.insetAmount += kCutMarksInset;
     } else {
         ds.cutMarks = 0;
-        ds.insetAmount %= 10;
+        ds.insetAmount %= kCutMarksInset;
     }
     storeAndShow();
 }

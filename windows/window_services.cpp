@@ -44,8 +44,8 @@ void WindowVerifierServices::showVerificationResults() {
 
 std::int32_t WindowBuildActions::ProcessBarcodes() {
     const bool exportsAtOnce = ds.background == 0 && ds.showDia == 1;
-    RunReport report;
-    processBarcodes(&report);
+    RunReport report;  // what a run wrote is kept only where the page tells it
+    processBarcodes(exportsAtOnce ? &report : nullptr);
     if (exportsAtOnce) showWrittenOnDataPage(report.written.empty() ? std::string() : report.written.back());
     return 0;
 }

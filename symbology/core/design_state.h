@@ -17,9 +17,11 @@ struct LabelItem;
 // Fixed capacities.  Each is a limit that writers respect (see text_buffer.h).
 inline constexpr std::size_t kMainCodeSize = 2048;  // chMainCode .. chMainCode4
 inline constexpr std::size_t kAddCodeSize = 256;    // chAddCode, chAddCode2
-inline constexpr std::size_t kHeadCodeSize = 40;    // chHeadCode
-inline constexpr std::size_t kTextSize = 256;       // 256-byte texts and PStrings
-inline constexpr std::size_t kPathSize = 1024;      // folder and path buffers
+// The inset cut marks add to insetAmount (the lines stand inside the trim).
+inline constexpr std::int32_t kCutMarksInset = 10;
+inline constexpr std::size_t kHeadCodeSize = 40;  // chHeadCode
+inline constexpr std::size_t kTextSize = 256;     // 256-byte texts and PStrings
+inline constexpr std::size_t kPathSize = 1024;    // folder and path buffers
 inline constexpr std::size_t kLabelSlots = 100;
 
 // A byte string with a leading length byte, NUL-terminated after the text.
@@ -191,6 +193,12 @@ struct DesignState {
 
 // The one design of the process.
 extern DesignState ds;
+
+// The part of the inset that cut marks keep (whole tens of points), 0
+// without cut marks.
+inline std::int32_t cutMarksInsetOf(const DesignState& d) {
+    return d.cutMarks == 1 ? d.insetAmount / kCutMarksInset * kCutMarksInset : 0;
+}
 
 // Puts every variable back to its start value (the values above), all but the
 // label item store: its records stay in ds.labelParts with their sheet
