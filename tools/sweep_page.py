@@ -142,7 +142,9 @@ import random
 import re
 import shlex
 import shutil
+import signal
 import subprocess
+import unicodedata
 import sys
 import tempfile
 
@@ -257,9 +259,26 @@ def gs_grown(path, llx, lly, urx, ury, margin, dpi, out, pdf=False):
     return r.returncode == 0 and os.path.exists(out), r.stderr.decode(errors="replace").strip()[:200]
 
 
+# The processor time one make may take, seconds: a design is built or refused well within it (a search for a
+# limit ends within a bound of trials); past it the make is stopped and counted a TIME fault.
+MAKE_CPU_SECONDS = 30
+
+
+class PastTimeBound(Exception):
+    """A make stopped past MAKE_CPU_SECONDS of processor time."""
+
+
+def cpu_bound():
+    import resource
+    resource.setrlimit(resource.RLIMIT_CPU, (MAKE_CPU_SECONDS, MAKE_CPU_SECONDS + 5))
+
+
 def make(ludmark, folder, args):
     env = dict(os.environ, XDG_DATA_HOME=folder)
-    r = run([ludmark, "make", "--reset"] + args + ["--folder", folder], env=env, cwd=folder, timeout=120)
+    r = run([ludmark, "make", "--reset"] + args + ["--folder", folder], env=env, cwd=folder, timeout=120,
+            preexec_fn=cpu_bound)
+    if r.returncode in (-signal.SIGXCPU, -signal.SIGKILL):
+        raise PastTimeBound()
     paths = [p for p in r.stdout.decode(errors="replace").splitlines() if p.strip()]
     return r.returncode, paths, r.stderr.decode(errors="replace").strip()
 
@@ -1246,6 +1265,7 @@ HAND_SAVES = ["ps", "pdf"]
 # least.
 SIZE_NAMED = re.compile(r"the text size can be (at most|no less than) (\d+) points?")
 # Told on stderr of an export that is still written: not a refusal.
+PAST_BOUND = "ran on past "
 FONT_NOTICE = re.compile(r"^Alert: The font .* is not installed\. Its text is drawn in ")
 TRANSFORMS = {b"cm", b"concat", b"translate", b"scale", b"rotate", b"setmatrix"}
 HAND_FAILURES = ("ON", "OVER", "ON+OVER", "LIMIT", "ERR")
@@ -1546,6 +1566,8 @@ def hand_export(ludmark, tmp, args):
         rc, paths, err = make(ludmark, sub, args)
     except subprocess.TimeoutExpired:
         return "error", "no answer in 120 s", ""
+    except PastTimeBound:
+        return "error", "%s%d s of processor time" % (PAST_BOUND, MAKE_CPU_SECONDS), ""
     alerts = [ln for ln in err.splitlines() if ln.startswith("Alert: ") and not FONT_NOTICE.match(ln)]
     other = [ln for ln in err.splitlines() if ln.strip() and not ln.startswith("Alert: ")]
     if rc == 0 and paths and os.path.exists(paths[0]):
@@ -2278,7 +2300,11 @@ def hand_cells_main(a, ludmark):
 # value of every other in at least one case: the code-type name, the data part, the frame, the header, the text
 # size (automatic, or set by hand within one of the bands), the font (the type's own, four installed, one no font
 # has), the size (a band of percent, drawn with up to two decimals), the bar height and the export word.
-PAIR_PARTS = ["none", "add-on 2", "add-on 5", "composite", "wrong check digit"]
+PAIR_PARTS = ["none", "add-on 2", "add-on 5", "composite", "wrong check digit", "beyond ASCII"]
+# Data beyond ASCII, each with two characters or more past it (typed or as an escape), for the names that build
+# it with a text line (BEYOND_ASCII_NAMES, found by trying them).
+PAIR_BEYOND_ASCII = ["Grüße", "café crème", "Lot 12/ØÅ", "caf\\d233 \\d252ber", "Ærø 7"]
+BEYOND_ASCII_NAMES = set()
 # EndBars alone draws nothing (its line width is 0): it is swept with a line; Inset with the box it sets off.
 PAIR_FRAMES = ["", "box", "thinBox", "box,Line=1.5", "parallels", "thinParallels", "EndBars,Line=2", "HGauges",
                "CutMarks", "box,CutMarks", "box,Inset=N"]
@@ -2317,7 +2343,8 @@ CHECK_NAMES = MOD10_NAMES + GS1_ELEMENT_NAMES + (
 def part_meant(name, part):
     """Whether a data part means something for a code-type name (none always does)."""
     return {"none": True, "add-on 2": name in ADDON_NAMES, "add-on 5": name in ADDON_NAMES,
-            "composite": name in COMPOSITE_NAMES, "wrong check digit": name in CHECK_NAMES}[part]
+            "composite": name in COMPOSITE_NAMES, "wrong check digit": name in CHECK_NAMES,
+            "beyond ASCII": name in BEYOND_ASCII_NAMES}[part]
 
 
 def mod11_digit(digits, top):
@@ -2422,11 +2449,12 @@ def covering_set(sizes, allowed, seed, tries=6):
 
 def pair_dimensions(names):
     """The values of each dimension of --pairwise, in order, and which pairs may meet."""
-    dims = [names, PAIR_PARTS, PAIR_FRAMES, PAIR_HEADERS, PAIR_TEXT_SIZES, PAIR_FONTS, PAIR_SIZES, PAIR_HEIGHTS,
+    parts = [p for p in PAIR_PARTS if any(part_meant(n, p) for n in names)]
+    dims = [names, parts, PAIR_FRAMES, PAIR_HEADERS, PAIR_TEXT_SIZES, PAIR_FONTS, PAIR_SIZES, PAIR_HEIGHTS,
             PAIR_SAVES]
 
     def allowed(i, a, j, b):
-        return not (i == 0 and j == 1) or part_meant(names[a], PAIR_PARTS[b])
+        return not (i == 0 and j == 1) or part_meant(names[a], parts[b])
 
     return dims, allowed
 
@@ -2452,6 +2480,8 @@ def pair_cases(seed, names, data):
             case["addon"] = sweep_types.digits(r, 2 if part == "add-on 2" else 5)
         elif part == "composite":
             case["composite"] = r.choice(PAIR_COMPOSITES)
+        elif part == "beyond ASCII":
+            case["main"] = r.choice(PAIR_BEYOND_ASCII)
         elif part == "wrong check digit":
             if name in GS1_ELEMENT_NAMES:
                 body, rest, right = gs1_check_layout(first, r.choice(GS1_CHECK_LAYOUTS))
@@ -2765,6 +2795,75 @@ def geometry_faults(path, addon, own):
     return found
 
 
+# How far a header's ink centre may stand from the bars' centre, points.
+HEADER_SLACK = 2.0
+
+
+def header_offset(path, addon):
+    """How far the header (the topmost line of glyphs standing wholly over the bars) stands from the bars'
+    centre, points: with an add-on, the nearer of the centres of all the bars and of the bars before the
+    add-on. None where there are no bars or no glyph over them."""
+    drawn = Drawn(path)
+    if not drawn.bars:
+        return None
+    top = max(q[3] for q in drawn.bars)
+    over = [g for g in drawn.glyphs if g[1] >= top - 0.01]
+    if not over:
+        return None
+    t = max(over, key=lambda g: g[3])
+    band = [g for g in over if g[1] < t[3] and g[3] > t[1]]
+    centre = (min(g[0] for g in band) + max(g[2] for g in band)) / 2
+    mid = lambda bars: (min(q[0] for q in bars) + max(q[2] for q in bars)) / 2
+    spans = [drawn.bars]
+    extra = addon_bars(drawn.bars) if addon else []
+    if extra:
+        spans.append([q for q in drawn.bars if q not in extra])
+    return min(abs(centre - mid(b)) for b in spans)
+
+
+# The letters past ASCII in PAIR_BEYOND_ASCII with no decomposition to an ASCII letter.
+ASCII_BASES = {"ß": "s", "Ø": "O", "ø": "o", "Æ": "A", "æ": "a"}
+
+
+def ascii_twin(text):
+    """The data with each character past ASCII (typed, or as a \\dNNN escape) as the ASCII letter it is built
+    on: the same count of characters, drawn as widely."""
+    text = re.sub(r"\\d(\d{3})", lambda m: chr(int(m.group(1))), text)
+    base = lambda c: ASCII_BASES.get(c) or unicodedata.normalize("NFD", c)[0]
+    return "".join(c if ord(c) < 128 else (base(c) if ord(base(c)) < 128 else "x") for c in text)
+
+
+def past_ascii(text):
+    """The characters past ASCII of typed data (its \\dNNN escapes resolved)."""
+    return [c for c in re.sub(r"\\d(\d{3})", lambda m: chr(int(m.group(1))), text) if ord(c) >= 128]
+
+
+def beyond_ascii_glyphs(ludmark, tmp, args, path, main):
+    """A CHARS fault note where a written export with data past ASCII draws fewer glyphs than the same export
+    with its ASCII twin (a character the bars carry left out of the text line), else ""."""
+    kind, twin, _ = hand_export(ludmark, tmp, with_data(args, ascii_twin(main)))
+    if kind != "written":
+        return ""
+    got, want = len(Drawn(path).glyphs), len(Drawn(twin).glyphs)
+    if got >= want:
+        return ""
+    return "%d glyphs drawn for %r, %d for %r" % (got, main, want, ascii_twin(main))
+
+
+def beyond_ascii_names(ludmark, names, pool):
+    """The names that write data past ASCII with glyphs of a text line (those written with it draw glyphs
+    that noHumans leaves out)."""
+    def one(name):
+        with tempfile.TemporaryDirectory(prefix="sweep-pair-") as tmp:
+            args = ["--type", name, "--data", "Gr\u00fc\u00dfe", "--save", "eps"]
+            kind, path, _ = hand_export(ludmark, tmp, args)
+            if kind != "written":
+                return None
+            bare = hand_export(ludmark, tmp, with_word(args, "noHumans"))
+            return name if bare[0] == "written" and len(Drawn(bare[1]).glyphs) < len(Drawn(path).glyphs) else None
+    return {n for n in pool.map(one, names) if n}
+
+
 def own_lines(drawn, own):
     """The lines of a drawing that stand where the same design without its frame draws lines (`own`, as
     design_lines gives them)."""
@@ -2965,7 +3064,11 @@ def pair_case_result(job):
         res["told"] = told
         retakes, taken, smaller = {}, [], []
         if kind == "error":
-            res["status"], res["note"] = "ERR", got
+            if got.startswith(PAST_BOUND):
+                res["faults"].append(("TIME", got))
+                res["status"], res["note"] = "TIME", got
+            else:
+                res["status"], res["note"] = "ERR", got
             return res
         if kind == "written":
             res["written"] = True
@@ -2975,7 +3078,9 @@ def pair_case_result(job):
         else:
             res["refused"] = True
             res["note"] = got
-            if case["right"] and re.search(r"check digit", got):
+            if case["part"] == "beyond ASCII" and any(c in got for c in past_ascii(case["main"])):
+                res["char_refused"] = True  # a character no font of the line has, named
+            elif case["right"] and re.search(r"check digit", got):
                 right = case["right_digit"]
                 res["check_refused"] = True
                 if "should be %s" % right not in got:
@@ -3024,6 +3129,16 @@ def pair_case_result(job):
                         text_line_follows(ludmark, tmp, args, got):
                     res["faults"].append(("SIZE", "FSize=%d and FSize=%d write the same drawing" % (
                         case["text_size"], other)))
+            if case["header"]:
+                off = header_offset(got, case["addon"])
+                res["header_judged"] = off is not None
+                if off is not None and off > HEADER_SLACK:
+                    res["faults"].append(("HEADER", "the header stands %.2f pt off the bars' centre" % off))
+            if case["part"] == "beyond ASCII":
+                short = beyond_ascii_glyphs(ludmark, tmp, args, got, case["main"])
+                res["chars_judged"] = True
+                if short:
+                    res["faults"].append(("CHARS", short))
             if not case["right"]:
                 good, unread, wrong = data_parts_read(case, got, tmp)
                 for part, note in wrong:
@@ -3074,6 +3189,7 @@ def pairwise_main(a, ludmark):
                         break
             return n, (found or drawn(makers[0]), drawn(makers[0]))
         data = dict(pool.map(datum, names))
+        BEYOND_ASCII_NAMES.update(beyond_ascii_names(ludmark, names, pool))
         cases = pair_cases(a.pairwise, names, data)
         dims = pair_dimensions(names)[0]
         print("# pairwise, seed %s: %d cases cover every pair of values of %d dimensions (%s values)" % (
@@ -3106,6 +3222,14 @@ def pairwise_summary(results):
                count(lambda r: r["refused"]), count(lambda r: r["check_refused"]),
                count(lambda r: r["limits_clean"] is not None), count(lambda r: r["limits_clean"]),
                count(lambda r: r["status"] == "ERR"))]
+    out.append("# headers judged over the bars: %d, within %.1f pt of their centre: %d; data past ASCII judged: %d, "
+               "every character drawn: %d, a character named as no font's: %d; makes past %d s of processor time: %d" % (
+                   count(lambda r: r.get("header_judged")), HEADER_SLACK,
+                   count(lambda r: r.get("header_judged") and not any(k == "HEADER" for k, _ in r["faults"])),
+                   count(lambda r: r.get("chars_judged")),
+                   count(lambda r: r.get("chars_judged") and not any(k == "CHARS" for k, _ in r["faults"])),
+                   count(lambda r: r.get("char_refused")), MAKE_CPU_SECONDS,
+                   count(lambda r: r["status"] == "TIME")))
     kinds = {}
     for r in results:
         for kind in dict.fromkeys(k for k, _ in r["faults"]):

@@ -284,6 +284,8 @@ class CoveringSet(unittest.TestCase):
     def test_the_sweep_dimensions(self):
         names = ["EAN 13", "Code 128", "Databar 14", "UPC E 8 Digit"]
         data = {n: ("1", sweep_page.sweep_types.data_class(n)[0][0](sweep_page.random.Random(3))) for n in names}
+        sweep_page.BEYOND_ASCII_NAMES.add("Code 128")
+        self.addCleanup(sweep_page.BEYOND_ASCII_NAMES.clear)
         cases = sweep_page.pair_cases("5", names, data)
         parts = {(c["name"], c["part"]) for c in cases}
         want = {(n, p) for n in names for p in sweep_page.PAIR_PARTS if sweep_page.part_meant(n, p)}
@@ -463,6 +465,64 @@ class Geometry(unittest.TestCase):
                 data = data.replace(PROLOGUE, PROLOGUE + b"1 w 4 M\n" + before)
                 _, groups = sweep_page.painted_groups(data)
                 self.assertEqual([g.mark for g in groups], want)
+
+
+class HeadersCharactersAndTime(unittest.TestCase):
+    """--pairwise's three further judges: a header's centre over the bars' (with an add-on, over the main bars or
+    all of them), the glyphs of data past ASCII against its ASCII twin's, and a make past its processor time."""
+
+    def offset(self, kind, marks, addon=""):
+        with tempfile.TemporaryDirectory(prefix="test-sweep-page-") as tmp:
+            path = os.path.join(tmp, "doc." + ("pdf" if kind == "pdf" else "eps"))
+            sweep_page.write(path, frame_doc(kind, marks))
+            return sweep_page.header_offset(path, addon)
+
+    def test_header_offsets(self):
+        # MAIN spans 10-17 (centre 13.5); MAIN + ADDON spans 10-41 (centre 25.5).
+        cases = [
+            ("a header over the bars", MAIN + [("glyph", (9, 54, 12, 58)), ("glyph", (14, 54, 18, 58))], "", 0.0),
+            ("a header beside the bars", MAIN + [("glyph", (40, 54, 44, 58)), ("glyph", (46, 54, 50, 58))], "", 31.5),
+            # The topmost line alone is the header: a line of the design's own under it is not.
+            ("a header over a line of the design's own",
+             MAIN + [("glyph", (9, 54, 18, 58)), ("glyph", (30, 51, 40, 53))], "", 0.0),
+            ("a descender in the header", MAIN + [("glyph", (9, 52.5, 12, 58)), ("glyph", (14, 54, 18, 58))], "", 0.0),
+            ("over the main bars beside an add-on", MAIN + ADDON + [("glyph", (9, 54, 18, 58))], "12", 0.0),
+            ("over all the bars with an add-on", MAIN + ADDON + [("glyph", (20, 54, 31, 58))], "12", 0.0),
+            ("no glyph over the bars", MAIN + [("glyph", (10, 2, 14, 8))], "", None),
+        ]
+        for kind in ("eps", "pdf"):
+            for name, marks, addon, want in cases:
+                with self.subTest(kind=kind, case=name):
+                    got = self.offset(kind, marks, addon)
+                    if want is None:
+                        self.assertIsNone(got)
+                    else:
+                        self.assertAlmostEqual(got, want, places=3)
+
+    def test_ascii_twins(self):
+        for typed, twin, past in [("Gr\u00fc\u00dfe", "Gruse", ["\u00fc", "\u00df"]),
+                                  ("caf\\d233 cr\u00e8me", "cafe creme", ["\u00e9", "\u00e8"]),
+                                  ("Lot 12/\u00d8\u00c5", "Lot 12/OA", ["\u00d8", "\u00c5"]),
+                                  ("\u00c6r\u00f8 7", "Aro 7", ["\u00c6", "\u00f8"]),
+                                  ("AB12", "AB12", [])]:
+            with self.subTest(typed=typed):
+                self.assertEqual(sweep_page.ascii_twin(typed), twin)
+                self.assertEqual(sweep_page.past_ascii(typed), past)
+
+    def test_a_make_past_its_time_is_stopped_and_told(self):
+        with tempfile.TemporaryDirectory(prefix="test-sweep-page-") as tmp:
+            spin = os.path.join(tmp, "spin")
+            with open(spin, "w") as f:
+                f.write("#!/bin/sh\nwhile :; do :; done\n")
+            os.chmod(spin, 0o755)
+            keep = sweep_page.MAKE_CPU_SECONDS
+            sweep_page.MAKE_CPU_SECONDS = 1
+            try:
+                kind, note, _ = sweep_page.hand_export(spin, tmp, ["--type", "EAN 13"])
+            finally:
+                sweep_page.MAKE_CPU_SECONDS = keep
+            self.assertEqual(kind, "error")
+            self.assertTrue(note.startswith(sweep_page.PAST_BOUND), note)
 
 
 class CompositeRows(unittest.TestCase):
