@@ -207,10 +207,13 @@ TEST(MakeLimits, TheReadmeListsEveryCodeTypeNameAndExportWord) {
         << "the list of names in README.md should read:\n"
         << block;
 
-    // The export words, each in backquotes in the paragraph on --save.
+    // The export words, each in backquotes in the table that follows the
+    // sentence on --save (the sentence, then the table to its blank line).
     const std::size_t paragraph = section.find("`--save` takes");
     ASSERT_NE(paragraph, std::string::npos);
-    const std::string words = section.substr(paragraph, section.find("\n\n", paragraph) - paragraph);
+    const std::size_t rows = section.find("\n|", paragraph);
+    ASSERT_NE(rows, std::string::npos) << "no table of export words after \"`--save` takes\"";
+    const std::string words = section.substr(paragraph, section.find("\n\n", rows) - paragraph);
     std::set<std::string> listed;
     for (std::size_t at = words.find('`'); at != std::string::npos; at = words.find('`', at + 1)) {
         const std::size_t end = words.find('`', at + 1);
