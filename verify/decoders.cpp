@@ -371,10 +371,14 @@ Code128Text interpretCode128(const Code128Reading& r) {
             codeSet(v, v == 101 ? 'A' : v == 100 ? 'B' : 'C');
             continue;
         } else if (v == 102) {
-            // FNC1 before any data marks GS1-128; elsewhere it is data.
+            // FNC1 before any data marks GS1-128; elsewhere it is data.  One
+            // more before any data carries nothing, and is typed again for
+            // the rebuild.
             if (anyData) {
                 out.data += static_cast<char>(134);
                 out.shown += "<FNC1>";
+                out.typed += "\\1";
+            } else if (out.gs1) {
                 out.typed += "\\1";
             } else {
                 out.gs1 = true;

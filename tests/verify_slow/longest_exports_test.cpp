@@ -2,8 +2,8 @@
 // `ludmark verify`: every Code 39 form at the longest data make accepts at a
 // small size (where a wide element is drawn narrower than at 100 %, so the
 // symbol holds more characters), and Code 128 data whose FNC4 governs no data
-// character (the last character, or two in a row, which latch).  Each passes
-// with its own data, as EPS and as PDF.
+// character (the last character, or two in a row, which latch) or that
+// begins with FNC1 twice.  Each passes with its own data, as EPS and as PDF.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,9 +79,10 @@ TEST_F(LongestExports, EveryCode39FormAtTheLongestDataMakeTakesPassesVerificatio
 
 // "\4" is the symbol value 101: CODE A in set B, FNC4 in set A.  Where no
 // data character follows an FNC4 (the data ends, or a second FNC4 follows
-// and the two latch), it carries no byte; the data read is the rest, as
-// zxing-cpp reads it from the rendered symbol.
-TEST_F(LongestExports, Code128WithAnFnc4ThatGovernsNoCharacterPassesVerification) {
+// and the two latch), it carries no byte, nor does an FNC1 after the one that
+// marks GS1-128; the data read is the rest, as zxing-cpp reads it from the
+// rendered symbol.
+TEST_F(LongestExports, Code128WithFunctionCharactersThatCarryNoBytePassesVerification) {
     struct Row {
         const char* data;
         std::string reads;  // the "Code reads" text
@@ -105,6 +106,9 @@ TEST_F(LongestExports, Code128WithAnFnc4ThatGovernsNoCharacterPassesVerification
         {"A\\4\\4\\4X", "A\xC3\x98", "A\xD8"},
         // "b" in set A is the control character 2: after FNC4, 130.
         {"a\\4\\4b", "a\\x82", "a\x82"},
+        // FNC1 first marks GS1-128; a second one before any data carries nothing.
+        {"\\1\\112", "12", "12"},
+        {"\\1\\1\\1AB", "AB", "AB"},
     };
     for (const Row& r : rows) {
         for (const char* size : {"80", "200"}) {
