@@ -272,6 +272,12 @@ std::optional<Reading> buildAndRead(const DeclaredBuild& build, std::string_view
     ResetBarcodeDefaults();
     parseCodeType(build.row->names[0]);
     if (build.check != kKeep) ds.nCheck = build.check;
+    // The ratio the magnification chooses draws a wide element of one glyph
+    // below 50 % and of three from 100 %, so the longest data a small export
+    // carries would not fit a row built at 100 %.  The data read is the same
+    // at any ratio: that choice is built at 2.5:1, one glyph a wide element,
+    // the shortest row any size draws.
+    if (ds.ratio == -1) ds.ratio = 5;
     // Data longer than the design holds is no data an export was made of.
     if (!copyText(ds.chMainCode, data) || !copyText(ds.chMainCode2, data)) return std::nullopt;
     ds.len1 = ds.len11 = static_cast<std::int64_t>(textOf(ds.chMainCode).size());

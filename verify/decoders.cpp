@@ -371,10 +371,14 @@ Code128Text interpretCode128(const Code128Reading& r) {
             codeSet(v, v == 101 ? 'A' : v == 100 ? 'B' : 'C');
             continue;
         } else if (v == 102) {
-            // FNC1 before any data marks GS1-128; elsewhere it is data.
+            // FNC1 before any data marks GS1-128; elsewhere it is data.  One
+            // more before any data carries nothing, and is typed again for
+            // the rebuild.
             if (anyData) {
                 out.data += static_cast<char>(134);
                 out.shown += "<FNC1>";
+                out.typed += "\\1";
+            } else if (out.gs1) {
                 out.typed += "\\1";
             } else {
                 out.gs1 = true;
@@ -433,6 +437,13 @@ std::optional<RebuildForm> code128AsRead(const Code128Reading& r) {
         if (pairs < 2 || (k < end && v[k] != 100)) return std::nullopt;
     }
     auto escape = [](char s) { return std::string{'\\', static_cast<char>(s - 'A' + 'a')}; };
+    // The escape of the set change to `value`'s set; a CODE A that ends the
+    // data as the value 101 itself, the same character, which the build
+    // takes where it takes no data of set changes alone.
+    auto setChange = [&](std::int32_t value, std::size_t at) {
+        if (value == 101 && at + 1 == end) return std::string("\\4");
+        return escape(value == 99 ? 'C' : value == 100 ? 'B' : 'A');
+    };
     // Digits in a row outside set C, which the choice of sets would put in set C.
     int digitRun = 0;
     auto byte = [&](int b) {
@@ -466,19 +477,28 @@ std::optional<RebuildForm> code128AsRead(const Code128Reading& r) {
                 t += "\\1";
             } else {
                 set = c == 100 ? 'B' : 'A';
-                t += escape(set);
+                t += setChange(c, k);
             }
             digitRun = 0;
             continue;
         }
         const bool fnc4 = (set == 'A' && c == 101) || (set == 'B' && c == 100);
         if (fnc4) {
-            // FNC4 and a data character of the same set: the byte of 128 more.
-            if (k + 1 >= end || v[k + 1] >= 96) return std::nullopt;
-            byte(dataByte(v[++k], set) + 128);
+            if (k + 1 < end && v[k + 1] < 96) {
+                // FNC4 and a data character of the same set: the byte of 128 more.
+                byte(dataByte(v[++k], set) + 128);
+            } else if (set == 'A') {
+                // An FNC4 that governs no data character after it (the last
+                // character, or one of two in a row, which latch): value
+                // 101 as typed, which is FNC4 in set A.
+                t += "\\4";
+                digitRun = 0;
+            } else {
+                return std::nullopt;
+            }
         } else if (c == 99 || c == 100 || c == 101) {
             set = c == 99 ? 'C' : c == 100 ? 'B' : 'A';
-            t += escape(set);
+            t += setChange(c, k);
             digitRun = 0;
         } else if (c == 102 || c == 97 || c == 96) {
             t += c == 102 ? "\\1" : c == 97 ? "\\2" : "\\3";

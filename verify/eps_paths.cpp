@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "verify/number_scan.h"
@@ -48,12 +49,33 @@ std::vector<std::string_view> tokens(std::string_view line) {
     return out;
 }
 
-// A token as the report quotes it: control bytes as \xHH, at most 40 bytes.
+// The longest start of text of at most `longest` bytes that ends where a
+// character ends (a byte that starts no character counts as one).
+std::size_t wholeCharactersWithin(std::string_view text, std::size_t longest) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        char32_t c = 0;
+        const std::size_t n = std::max<std::size_t>(1, platform::decodeUtf8(text, at, c));
+        if (at + n > longest) break;
+        at += n;
+    }
+    return at;
+}
+
+// Text of the file as a report quotes it: as the file holds it, in UTF-8,
+// its first `longest` bytes at most (never a part of a character), with a
+// control byte and a byte that starts no character as \xHH and an
+// invisible character as \u{HHHH}; "..." after it when it was cut.
+std::string fileText(std::string_view text, std::size_t longest, bool markCut) {
+    const std::size_t kept = wholeCharactersWithin(text, longest);
+    std::string out = platform::visibleText(text.substr(0, kept));
+    if (markCut && kept < text.size()) out += "...";
+    return out;
+}
+
+// A token as the report quotes it, at most 40 bytes.
 std::string quoted(std::string_view token) {
-    constexpr std::size_t kLongest = 40;
-    std::string out = "\"" + readableData(token.substr(0, kLongest));
-    if (token.size() > kLongest) out += "...";
-    return out + "\"";
+    return "\"" + fileText(token, 40, true) + "\"";
 }
 
 class EpsReader {
@@ -101,8 +123,7 @@ class EpsReader {
         const std::string where =
             "Bar " + std::to_string(barCount_ + 1) + ", corner " + std::to_string(corner);
         if (t.size() != 3) {
-            damage_ = where + ": \"" + readableData(line.substr(0, 60)) + "\" is not two numbers and \"" +
-                      op + "\"";
+            damage_ = where + ": \"" + fileText(line, 60, false) + "\" is not two numbers and \"" + op + "\"";
             return Corner::Damaged;
         }
         double v[2];
@@ -143,7 +164,7 @@ class EpsReader {
                     // A bar's path goes on to its five corners: anything else
                     // in their place is damage.
                     damage_ = "Bar " + std::to_string(barCount_ + 1) + ", corner " +
-                              std::to_string(points_ + 1) + ": \"" + readableData(line.substr(0, 60)) +
+                              std::to_string(points_ + 1) + ": \"" + fileText(line, 60, false) +
                               "\" is not a corner";
                     return reportDamage();
             }
@@ -151,7 +172,7 @@ class EpsReader {
         }
         points_ = 0;
         if (const std::vector<std::string_view> t = tokens(line); t.size() != 1 || t[0] != "f") {
-            damage_ = "Bar " + std::to_string(barCount_ + 1) + ": \"" + readableData(line.substr(0, 60)) +
+            damage_ = "Bar " + std::to_string(barCount_ + 1) + ": \"" + fileText(line, 60, false) +
                       "\" in place of the fill";
             return reportDamage();
         }
@@ -285,10 +306,12 @@ void readDeclaredSize(std::string_view line, std::size_t from) {
         return;
     }
     vs.sizeNamed = kSizeNotRead;
-    // As the report quotes it: control bytes as \xHH, a long one cut.
+    // As the report quotes it, a long one cut.  An escape takes at most four
+    // characters a byte, so the text and its "..." always fit.
     constexpr std::size_t kLongest = 24;
-    std::string shown = readableData(text.substr(0, kLongest));
-    if (text.size() > kLongest || end == std::string_view::npos) shown += "...";
+    static_assert(4 * kLongest + 3 < sizeof vs.declaredSizeText);
+    std::string shown = fileText(text, kLongest, false);
+    if (wholeCharactersWithin(text, kLongest) < text.size() || end == std::string_view::npos) shown += "...";
     if (!copyText(vs.declaredSizeText, shown)) copyText(vs.declaredSizeText, "...");
 }
 

@@ -322,6 +322,11 @@ TEST_F(VerifyCommandLine, TheReportNamesTheSizeItMeasuredAgainstAndWhy) {
     ASSERT_NE(at100.find("size:\"100.000000\""), std::string::npos);
     ASSERT_NE(at1005.find("size:\"100.500000\""), std::string::npos);
     const std::string nearest = "the whole percent nearest, as the file's size ";
+    const auto escapedDel = [](int n) {
+        std::string out;
+        for (int k = 0; k < n; ++k) out += "\\x7F";
+        return out;
+    };
     struct Row {
         int line;
         const std::string& eps;
@@ -354,6 +359,28 @@ TEST_F(VerifyCommandLine, TheReportNamesTheSizeItMeasuredAgainstAndWhy) {
          0, "100.000000",
          "The bars measure 100.000000%; measured against 100.000000%, " + nearest +
              "\"1\\x1B00\" cannot be read."},
+        // The size's text as the file holds it, in UTF-8: an invisible
+        // character or a noncharacter as its \u{...} escape, a byte that
+        // starts no character as \xHH; a long one cut where a character ends.
+        {__LINE__, at100, "100\xC3\xA9", 0, "100.000000",
+         "The bars measure 100.000000%; measured against 100.000000%, " + nearest +
+             "\"100\xC3\xA9\" cannot be read."},
+        {__LINE__, at100, "100\xE2\x80\x8B", 0, "100.000000",
+         "The bars measure 100.000000%; measured against 100.000000%, " + nearest +
+             "\"100\\u{200B}\" cannot be read."},
+        {__LINE__, at100, "100\xEF\xB7\x90", 0, "100.000000",
+         "The bars measure 100.000000%; measured against 100.000000%, " + nearest +
+             "\"100\\u{FDD0}\" cannot be read."},
+        {__LINE__, at100, "100\xE9", 0, "100.000000",
+         "The bars measure 100.000000%; measured against 100.000000%, " + nearest +
+             "\"100\\xE9\" cannot be read."},
+        {__LINE__, at100, std::string(23, '1') + "\xC3\xA9", 0, "100.000000",
+         "The bars measure 100.000000%; measured against 100.000000%, " + nearest + "\"" +
+             std::string(23, '1') + "...\" cannot be read."},
+        // Escapes four times the bytes they stand for are still quoted whole.
+        {__LINE__, at100, std::string(25, '\x7F'), 0, "100.000000",
+         "The bars measure 100.000000%; measured against 100.000000%, " + nearest + "\"" + escapedDel(24) +
+             "...\" cannot be read."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

@@ -147,6 +147,22 @@ TEST_F(EpsReader, WhatGivesOnlyTheFailureLine) {
          "Bar 3, corner 1: \"nan\" is not a PostScript number\r"},
         {__LINE__, eps(rect(10, 11).substr(0, rect(10, 11).size() - 2) + "S\r" + bars(2)), 0,
          "Bar 1: \"S\" in place of the fill\r"},
+        // Text of the file quoted as it stands in UTF-8: a character beyond
+        // ASCII whole, an invisible one and a noncharacter as \u{...}, a byte
+        // that starts no character and a control byte as \xHH.
+        {__LINE__, eps("10 7\xC3\xA9 m\r" + bars(2)), 0,
+         "Bar 1, corner 1: \"7\xC3\xA9\" is not a PostScript number\r"},
+        {__LINE__, eps("10 70\xE2\x80\x8B m\r" + bars(2)), 0,
+         "Bar 1, corner 1: \"70\\u{200B}\" is not a PostScript number\r"},
+        {__LINE__, eps("10 70\xEF\xBF\xBF m\r" + bars(2)), 0,
+         "Bar 1, corner 1: \"70\\u{FFFF}\" is not a PostScript number\r"},
+        {__LINE__, eps("10 7\xE9 m\r" + bars(2)), 0,
+         "Bar 1, corner 1: \"7\\xE9\" is not a PostScript number\r"},
+        {__LINE__, eps("10 7\x1B m\r" + bars(2)), 0,
+         "Bar 1, corner 1: \"7\\x1B\" is not a PostScript number\r"},
+        // A long line is cut where a character ends, never inside one.
+        {__LINE__, eps("10 70 m\r" + std::string(59, 'x') + "\xC3\xA9 L\r" + bars(2)), 0,
+         "Bar 1, corner 2: \"" + std::string(59, 'x') + "\" is not two numbers and \"L\"\r"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
