@@ -95,7 +95,7 @@ ItemBox measureItem(const GlyphSymbol& symbol, double room = 0.0) {
     b.matrix = isMatrixCode(ds.code);
     b.T = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
     b.S = GetCodeWidth(symbol) / 25400.0 * 72.0;
-    b.W = b.S * b.f + 2 * ds.line + 2 * ds.insetAmount + 2 * ds.extraMargin + (b.matrix ? 0.0 : 2.0);
+    b.W = itemWidth(symbol) + (b.matrix ? 0.0 : 2.0);
     long long rows = 0;
     long long columns = 0;
     if (!b.matrix)
