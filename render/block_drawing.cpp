@@ -451,7 +451,7 @@ void drawStackedBlock(CodebarsFrame& fr) {
 void drawMatrixBlock(CodebarsFrame& fr) {
     const double s = fr.s;
     const double f = fr.f;
-    const std::int64_t m = trunc64(1000.0 * s * f * kUnitsPerMicron);
+    const std::int64_t m = matrixModuleUnits();
     const std::int64_t B = trunc64(4000.0 * s * f * kUnitsPerMicron);
     fr.ts = static_cast<std::int32_t>(B);
     std::int64_t T = trunc64(fr.top * 100000.0);

@@ -379,12 +379,6 @@ DarkRows darkRows(const GlyphSymbol& symbol) {
     return d;
 }
 
-// A module of the matrix symbol as drawMatrixBlock draws it, points.
-double drawnModulePoints() {
-    const double s = ds.Siz / 100.0;
-    return static_cast<double>(trunc64(1000.0 * s * codeWidthFactor(ds.code) * kUnitsPerMicron)) / 100000.0;
-}
-
 // How far over the page's foot the symbol's light module stands where its
 // text line lifts it by nothing, points, as the item and drawMatrixBlock lay
 // it out: the item's height, less the line offset's whole points the symbol
@@ -393,11 +387,9 @@ double drawnModulePoints() {
 double lightFoot(const GlyphSymbol& symbol, double lineOffset) {
     const MatrixGrid grid = matrixGrid(symbol);
     if (grid.rows <= 0) return lineOffset;
-    const double width = GetCodeWidth(symbol) / 25400.0 * 72.0 * ds.Siz / 100.0 + 2.0 * ds.line +
-                         2.0 * ds.insetAmount + 2.0 * ds.extraMargin;
     const double hang = static_cast<double>(static_cast<std::int64_t>(lineOffset));
-    return matrixHeightForWidth(symbol, width) - hang -
-           static_cast<double>(grid.rows + 2) * drawnModulePoints();
+    return matrixHeightForWidth(symbol, itemWidth(symbol)) - hang -
+           static_cast<double>(grid.rows + 2) * drawnMatrixModulePoints();
 }
 
 }  // namespace
@@ -428,7 +420,7 @@ MatrixLineReach matrixLineReach(const GlyphSymbol& symbol, double lineOffset, bo
     // between them (with the light rows a symbol's first and last glyph rows
     // hold) is narrower than that at small sizes.  (The numbers a file holds
     // round to a millionth of a point.)
-    const double module = drawnModulePoints();
+    const double module = drawnMatrixModulePoints();
     if (module >= kTextClearance) return reach;
     const DarkRows dark = darkRows(symbol);
     const MatrixGrid grid = matrixGrid(symbol);

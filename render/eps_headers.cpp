@@ -130,8 +130,7 @@ PageBox textLinePage() {
 PageBox pageBoxOf(const GlyphSymbol& symbol) {
     if (isTextLineSymbol()) return textLinePage();
     const double s = ds.Siz / 100.0;
-    const double p = GetCodeWidth(symbol) / 25400.0 * 72.0 * s;
-    double W = p + 2.0 * ds.line + 2.0 * ds.insetAmount + 2.0 * ds.extraMargin;
+    double W = itemWidth(symbol);
     double H = 0.0;
     double offset = 0.0;
     const bool matrix = isMatrixCode(ds.code);

@@ -64,6 +64,19 @@ double matrixModulePoints() {
     return 1000.0 * ds.Siz / 100.0 * codeType(ds.code).moduleFactor / 25400.0 * 72.0;
 }
 
+std::int64_t matrixModuleUnits() {
+    return trunc64(1000.0 * (ds.Siz / 100.0) * codeType(ds.code).moduleFactor * kUnitsPerMicron);
+}
+
+double drawnMatrixModulePoints() {
+    return static_cast<double>(matrixModuleUnits()) / 100000.0;
+}
+
+double itemWidth(const GlyphSymbol& symbol) {
+    return GetCodeWidth(symbol) / 25400.0 * 72.0 * (ds.Siz / 100.0) + 2.0 * ds.line + 2.0 * ds.insetAmount +
+           2.0 * ds.extraMargin;
+}
+
 double matrixHeightForWidth(const GlyphSymbol& symbol, double width) {
     const MatrixGrid grid = matrixGrid(symbol);
     if (grid.rows <= 0 || grid.columns <= 0) return width;

@@ -55,6 +55,18 @@ struct MatrixGrid {
 MatrixGrid matrixGrid(const GlyphSymbol& symbol);
 // One module of a matrix symbol at the design's size, points.
 double matrixModulePoints();
+// The same module as the drawing sets it: cut to whole units of the drawing
+// (a hundred-thousandth of a point), the width and height of every module
+// drawn and the step between them.
+std::int64_t matrixModuleUnits();
+// That module in points (the numbers a file holds round it to a millionth of
+// a point).
+double drawnMatrixModulePoints();
+// The item's width around its symbol at the design's size: the symbol, a
+// box's or bearer bars' line, the inset and the extra margin either side,
+// points.  A linear symbol's item is two points wider; a frame's room for
+// the quiet zone widens either.
+double itemWidth(const GlyphSymbol& symbol);
 // The height of a matrix symbol's page box whose width `width` holds its
 // columns: width and the modules its rows take past its columns (fewer for a
 // symbol wider than tall).  `width` itself when the grid's rows are unknown.

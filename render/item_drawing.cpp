@@ -95,7 +95,7 @@ ItemBox measureItem(const GlyphSymbol& symbol, double room = 0.0) {
     b.matrix = isMatrixCode(ds.code);
     b.T = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
     b.S = GetCodeWidth(symbol) / 25400.0 * 72.0;
-    b.W = b.S * b.f + 2 * ds.line + 2 * ds.insetAmount + 2 * ds.extraMargin + (b.matrix ? 0.0 : 2.0);
+    b.W = itemWidth(symbol) + (b.matrix ? 0.0 : 2.0);
     long long rows = 0;
     long long columns = 0;
     if (!b.matrix)
@@ -179,22 +179,17 @@ bool peacocksForm() {
 // steps 10 and 11 take too), MS 7C's point d, the inset i the lines keep
 // (with cut marks), the whole-point line v, and the centres x0 and x1 of a
 // box's or the end bars' sides on a frame `frameW` wide.
-struct FrameSides {
+struct FrameSides : FrameLine {
     bool topLine = false;  // the Peacocks ITF forms' line over the bars
-    double h = 0.0, d = 0.0, i = 0.0, half = 0.0, x0 = 0.0, x1 = 0.0;
-    std::int32_t v = 0;
+    double half = 0.0, x0 = 0.0, x1 = 0.0;
 };
 
 // `line` is the line width step 7 draws with (2 for the Peacocks ITF forms);
 // `margin` the extra margin the user gave (not the quiet zone's room, which
 // stands inside the frame).
 FrameSides frameSides(double line, double frameW, std::int32_t margin) {
-    FrameSides f;
+    FrameSides f{frameLine(line)};
     f.topLine = peacocksItf();
-    f.h = line > 1 ? trunc0(line / 2) : trunc0(line);
-    f.d = ds.code == CodeType::kMs7 && ds.variation1 == Ms7Variation::k7C ? 1.0 : 0.0;
-    f.v = static_cast<std::int32_t>(line);
-    f.i = static_cast<double>(cutMarksInsetOf(ds));
     // The frame's outer edge stands on the page's edge: the box's half line
     // (the parallels' whole points) in from it, not the half line cut to
     // whole points, which left the fraction outside the page.
@@ -243,7 +238,7 @@ double drawItemLines(const GlyphSymbol& symbol, const ItemBox& b) {
     const bool topLine = peacocksItf();
     const bool peacocks = peacocksForm();
     const double lineAtStep7 = topLine ? 2.0 : ds.line;
-    const double h = lineAtStep7 > 1 ? trunc0(lineAtStep7 / 2) : trunc0(lineAtStep7);
+    const double h = frameLine(lineAtStep7).h;
     if (ds.line == 0.0 && !topLine) return h;
     if (topLine) ds.line = 2.0;
     // A matrix symbol's and a postal code's frame keeps round their text.

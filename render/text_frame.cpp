@@ -47,6 +47,15 @@ bool frameLinesAcross() {
     return ds.line != 0.0 && !(ds.end_bars == 1 && ds.para != 1);
 }
 
+FrameLine frameLine(double line) {
+    FrameLine l;
+    l.h = static_cast<double>(static_cast<std::int64_t>(line > 1 ? line / 2 : line));
+    l.d = ds.code == CodeType::kMs7 && ds.variation1 == Ms7Variation::k7C ? 1.0 : 0.0;
+    l.i = static_cast<double>(cutMarksInsetOf(ds));
+    l.v = static_cast<std::int32_t>(line);
+    return l;
+}
+
 std::optional<double> frameTopLineFoot(const CodebarsFrame& fr) {
     if (!frameLinesAcross()) return std::nullopt;
     const bool box = ds.para == 0 && ds.end_bars == 0;

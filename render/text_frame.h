@@ -110,6 +110,17 @@ void applyFontLift(CodebarsFrame& fr);
 // bars alone.  The text keeps a text clearance from those lines.
 bool frameLinesAcross();
 
+// What a frame's lines take across the item wherever they stand, for a line
+// `line` points wide: the half line h (its whole points, those of half of it
+// where it is wider than a point), MS 7C's point d (its lines stand a point
+// further left), the inset i the lines keep inside cut marks, and the line's
+// whole points v (the width a bearer or end bar is drawn at).
+struct FrameLine {
+    double h = 0.0, d = 0.0, i = 0.0;
+    std::int32_t v = 0;
+};
+FrameLine frameLine(double line);
+
 // Where the frame's top line (a box's, the upper bearer bar) ends below,
 // points, in the drawing's coordinates: the page's top (a matrix symbol's
 // page box) less the line and, for a box under cut marks, the inset; nothing

@@ -18,6 +18,7 @@
 #include "render/ink_tracker.h"
 #include "tests/support/export_folder.h"
 #include "tests/support/files.h"
+#include "tests/support/limits_named.h"
 #include "tests/support/page_box.h"
 #include "tests/support/text_marks.h"
 
@@ -77,15 +78,21 @@ BarFloor barFloor(const std::string& doc) {
 // neither holds alone.
 std::vector<std::vector<std::string>> limitsNamed(const std::string& alert) {
     std::vector<std::vector<std::string>> taken;
-    std::smatch m;
-    if (std::regex_search(alert, m, std::regex(R"([Rr]aise the height to at least ([0-9.]+) mm)")))
-        taken.push_back({"--height", m[1]});
-    if (std::regex_search(alert, m, std::regex(R"([Rr]aise the bars' own height to at least ([0-9.]+) mm)")))
-        taken.push_back({"--height", "-" + m[1].str()});
-    if (std::regex_search(alert, m, std::regex(R"([Ll]ower the size to at most ([0-9]+) %)")))
-        taken.push_back({"--size", m[1]});
-    if (taken.size() == 2 && alert.find("(neither alone holds them)") != std::string::npos)
-        taken = {{taken[0][0], taken[0][1], taken[1][0], taken[1][1]}};
+    for (const NamedWay& way : waysNamed(alert)) {
+        std::vector<std::string> args;
+        for (const NamedLimit& limit : way.limits) {
+            if (limit.what == Limited::kHeight && limit.atLeast)
+                args.insert(args.end(), {"--height", limit.value});
+            else if (limit.what == Limited::kBarsHeight && limit.atLeast)
+                args.insert(args.end(), {"--height", "-" + limit.value});
+            else if (limit.what == Limited::kSize && !limit.atLeast)
+                args.insert(args.end(), {"--size", limit.value});
+            else
+                args.clear();
+            if (args.empty()) break;  // a way of another kind: not this test's
+        }
+        if (!args.empty()) taken.push_back(args);
+    }
     return taken;
 }
 

@@ -20,6 +20,7 @@
 #include "tests/support/document_lines.h"
 #include "tests/support/export_folder.h"
 #include "tests/support/files.h"
+#include "tests/support/limits_named.h"
 #include "tests/support/text_marks.h"
 
 namespace ludmark::test {
@@ -153,52 +154,19 @@ std::vector<std::string> withTextSize(std::vector<std::string> args, const std::
 std::vector<std::pair<std::vector<std::string>, std::string>> limitsTaken(
     const std::string& told, const std::vector<std::string>& args) {
     std::vector<std::pair<std::vector<std::string>, std::string>> taken;
-    std::smatch m;
-    // Three or two named together are taken together.
-    if (std::regex_search(
-            told, m,
-            std::regex(R"([Rr]aise the text size to at least ([0-9]+) points, the size to at least )"
-                       R"(([0-9.]+) % and the height to at least ([0-9.]+) mm)"))) {
-        taken.emplace_back(withTextSize(with(with(args, "--size", m[2]), "--height", m[3]), m[1]), m[0]);
-        return taken;
+    for (const NamedWay& way : waysNamed(told)) {
+        std::vector<std::string> again = args;
+        for (const NamedLimit& limit : way.limits) {
+            if (limit.what == Limited::kTextSize)
+                again = withTextSize(again, limit.value);
+            else if (limit.what == Limited::kSize)
+                again = with(again, "--size", limit.value);
+            else
+                again =
+                    with(again, "--height", (limit.what == Limited::kBarsHeight ? "-" : "") + limit.value);
+        }
+        taken.emplace_back(again, way.words);
     }
-    if (std::regex_search(
-            told, m,
-            std::regex(
-                R"([Rr]aise the text size to at least ([0-9]+) points and the size to at least ([0-9.]+) %)"))) {
-        taken.emplace_back(withTextSize(with(args, "--size", m[2]), m[1]), m[0]);
-        return taken;
-    }
-    if (std::regex_search(
-            told, m,
-            std::regex(
-                R"([Rr]aise the size to at least ([0-9.]+) % and the height to at least ([0-9.]+) mm)"))) {
-        taken.emplace_back(with(with(args, "--size", m[1]), "--height", m[2]), m[0]);
-        return taken;
-    }
-    if (std::regex_search(
-            told, m,
-            std::regex(
-                R"([Rr]aise the height to at least ([0-9.]+) mm and the text size to at least ([0-9]+) points)"))) {
-        taken.emplace_back(withTextSize(with(args, "--height", m[1]), m[2]), m[0]);
-        return taken;
-    }
-    if (std::regex_search(
-            told, m,
-            std::regex(
-                R"([Ll]ower the text size to at most ([0-9]+) points? and raise the size to at least ([0-9.]+) %)"))) {
-        taken.emplace_back(withTextSize(with(args, "--size", m[2]), m[1]), m[0]);
-        return taken;
-    }
-    if (std::regex_search(told, m,
-                          std::regex(R"(text size can be (?:at most|no less than) ([0-9]+) points?)")))
-        taken.emplace_back(withTextSize(args, m[1]), "FSize=" + m[1].str());
-    if (std::regex_search(told, m, std::regex(R"([Rr]aise the height to at least ([0-9.]+) mm)")))
-        taken.emplace_back(with(args, "--height", m[1]), "--height " + m[1].str());
-    if (std::regex_search(told, m, std::regex(R"([Ll]ower the size to at most ([0-9.]+) %)")))
-        taken.emplace_back(with(args, "--size", m[1]), "--size " + m[1].str());
-    if (std::regex_search(told, m, std::regex(R"([Rr]aise the size to at least ([0-9.]+) %)")))
-        taken.emplace_back(with(args, "--size", m[1]), "--size " + m[1].str());
     if (told.find("leave the text size automatic") != std::string::npos) {
         std::vector<std::string> automatic = args;
         const auto opts = std::find(automatic.begin(), automatic.end(), "--options");

@@ -7,6 +7,7 @@
 // that, taken, is written so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "symbology/core/design_state.h"
 #include "tests/support/every_type.h"
 #include "tests/support/files.h"
+#include "tests/support/limits_named.h"
 #include "tests/support/page_box.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/service_helpers.h"
@@ -59,28 +61,34 @@ struct Design {
     std::string header;   // the text above the barcode
 };
 
-// The design with the limit a refusal names taken; none when it names none.
+// The design with the limit a refusal names taken: a height, else a size
+// to lower to, else a text size, each with what is named with it (a text
+// size with the size it needs); none when it names none.
 std::optional<Design> limitTaken(const std::string& message, Design d) {
-    std::smatch m;
-    if (std::regex_search(message, m, std::regex(R"([Rr]aise the height to at least ([0-9.]+) mm)"))) {
-        d.height = m[1];
-        return d;
-    }
-    if (std::regex_search(message, m, std::regex(R"(lower the size to at most ([0-9.]+) %)"))) {
-        d.size = m[1];
-        return d;
-    }
-    if (std::regex_search(message, m, std::regex(R"(the text size can be at most ([0-9]+) points)")) ||
-        std::regex_search(message, m, std::regex(R"([Ll]ower the text size to at most ([0-9]+) points)"))) {
-        // In place of a text size the options hold; first, where a type's
-        // own text size follows the options before its name.
-        const std::string kept = std::regex_replace(d.options, std::regex(R"((^|,)FSize=[0-9]+)"), "");
-        d.options =
-            "FSize=" + m[1].str() + (kept.empty() ? "" : "," + (kept[0] == ',' ? kept.substr(1) : kept));
-        // With the size it needs, where neither alone builds.
-        if (std::regex_search(message, m, std::regex(R"(raise the size to at least ([0-9.]+) %)")))
-            d.size = m[1];
-        return d;
+    const std::vector<NamedWay> ways = waysNamed(message);
+    for (const auto& [what, atLeast] : {std::pair{Limited::kHeight, true}, std::pair{Limited::kSize, false},
+                                        std::pair{Limited::kTextSize, false}}) {
+        for (const NamedWay& way : ways) {
+            const bool named = std::any_of(way.limits.begin(), way.limits.end(), [&](const NamedLimit& l) {
+                return l.what == what && l.atLeast == atLeast;
+            });
+            if (!named) continue;
+            for (const NamedLimit& limit : way.limits) {
+                if (limit.what == Limited::kHeight) {
+                    d.height = limit.value;
+                } else if (limit.what == Limited::kSize) {
+                    d.size = limit.value;
+                } else if (limit.what == Limited::kTextSize) {
+                    // In place of a text size the options hold; first, where a
+                    // type's own text size follows the options before its name.
+                    const std::string kept =
+                        std::regex_replace(d.options, std::regex(R"((^|,)FSize=[0-9]+)"), "");
+                    d.options = "FSize=" + limit.value +
+                                (kept.empty() ? "" : "," + (kept[0] == ',' ? kept.substr(1) : kept));
+                }
+            }
+            return d;
+        }
     }
     return std::nullopt;
 }

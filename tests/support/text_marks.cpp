@@ -96,32 +96,34 @@ bool isGauge(const std::vector<Subpath>& paths) {
     return true;
 }
 
-}  // namespace
-
-TextAndMarks splitTextAndMarks(const std::string& document, bool indicatorsAsText) {
-    const std::vector<std::string> lines = linesOf(document);
-    std::set<std::size_t> textPaints, markPaints;
-    std::vector<std::size_t> groupPaints;
-    std::vector<Subpath> subpaths;
-    std::size_t decimals = 0;
+// A path and its paint, or a compound path whole, as the document writes it.
+struct PathRead {
+    std::vector<std::size_t> paints;  // the lines that paint it (none: a compound path never painted)
+    // Each subpath's points: the end of each of its segments, and every
+    // point its segments name (control points too).
+    std::vector<Subpath> ends, points;
+    std::size_t decimals = 0;  // the most decimals of a number in it
     bool stroked = false;
+    double width = 0.0;  // the line width set when it was last painted (0: none set)
+    bool afterWidth =
+        false;  // a line width was set (not with the miter limit), and no colour followed a paint since
+};
+
+// The document's paths, in order: each closed by its paint, or a compound
+// path's by its end; one the document leaves open is read where it was
+// painted.
+std::vector<PathRead> pathsRead(const std::vector<std::string>& lines) {
+    std::vector<PathRead> paths;
+    PathRead cur;
     int compound = 0;
-    bool afterWidth = false;  // a line width was set, and no colour followed a paint since
+    double width = 0.0;
+    bool afterWidth = false;
     bool paintedSinceWidth = false;
-
-    auto closeGroup = [&] {
-        if (!groupPaints.empty()) {
-            const bool indicator = isIndicator(subpaths);
-            const bool mark = !(indicator && indicatorsAsText) &&
-                              (stroked || afterWidth || decimals >= 10 || isGauge(subpaths) || indicator);
-            (mark ? markPaints : textPaints).insert(groupPaints.begin(), groupPaints.end());
-        }
-        groupPaints.clear();
-        subpaths.clear();
-        decimals = 0;
-        stroked = false;
+    auto close = [&] {
+        cur.afterWidth = afterWidth;
+        paths.push_back(std::move(cur));
+        cur = PathRead{};
     };
-
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::vector<std::string> tokens = tokensOf(lines[k]);
         if (tokens.empty() || tokens[0][0] == '%') continue;
@@ -132,37 +134,61 @@ TextAndMarks splitTextAndMarks(const std::string& document, bool indicatorsAsTex
         }
         if (tokens.size() == 1 && op == "*U") {
             compound = std::max(0, compound - 1);
-            if (compound == 0) closeGroup();
+            if (compound == 0) close();
             continue;
         }
         if (kPathOps.count(op)) {
-            if (op == "m") subpaths.emplace_back();
+            if (op == "m") {
+                cur.ends.emplace_back();
+                cur.points.emplace_back();
+            }
             for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
                 const std::size_t dot = tokens[i].find('.');
-                if (dot != std::string::npos) decimals = std::max(decimals, tokens[i].size() - dot - 1);
+                if (dot != std::string::npos)
+                    cur.decimals = std::max(cur.decimals, tokens[i].size() - dot - 1);
             }
-            if (tokens.size() >= 3 && !subpaths.empty())
-                subpaths.back().push_back({std::strtod(tokens[tokens.size() - 3].c_str(), nullptr),
-                                           std::strtod(tokens[tokens.size() - 2].c_str(), nullptr)});
+            const auto number = [&](std::size_t i) { return std::strtod(tokens[i].c_str(), nullptr); };
+            if (tokens.size() >= 3 && !cur.ends.empty()) {
+                cur.ends.back().push_back({number(tokens.size() - 3), number(tokens.size() - 2)});
+                for (std::size_t i = 0; i + 2 < tokens.size(); i += 2)
+                    cur.points.back().push_back({number(i), number(i + 1)});
+            }
             continue;
         }
         if (tokens.size() == 1 && kPaints.count(op)) {
-            groupPaints.push_back(k);
-            stroked = stroked || kStrokes.count(op) != 0;
+            cur.paints.push_back(k);
+            cur.stroked = cur.stroked || kStrokes.count(op) != 0;
+            cur.width = width;
             paintedSinceWidth = true;
-            if (compound == 0) closeGroup();
+            if (compound == 0) close();
             continue;
         }
+        const auto w = std::find(tokens.begin(), tokens.end(), "w");
+        if (w != tokens.begin() && w != tokens.end()) width = std::strtod((w - 1)->c_str(), nullptr);
         // (The item's graphics state, set before anything is drawn, sets the
         // width with the miter limit: what follows it is no frame.)
-        const bool width = std::find(tokens.begin(), tokens.end(), "w") != tokens.end();
-        if (width && std::find(tokens.begin(), tokens.end(), "M") == tokens.end()) {
+        if (w != tokens.end() && std::find(tokens.begin(), tokens.end(), "M") == tokens.end()) {
             afterWidth = true;
             paintedSinceWidth = false;
         }
         if (kColourOps.count(op) && paintedSinceWidth) afterWidth = false;
     }
-    closeGroup();
+    if (!cur.paints.empty()) close();
+    return paths;
+}
+
+}  // namespace
+
+TextAndMarks splitTextAndMarks(const std::string& document, bool indicatorsAsText) {
+    const std::vector<std::string> lines = linesOf(document);
+    std::set<std::size_t> textPaints, markPaints;
+    for (const PathRead& p : pathsRead(lines)) {
+        if (p.paints.empty()) continue;
+        const bool indicator = isIndicator(p.ends);
+        const bool mark = !(indicator && indicatorsAsText) &&
+                          (p.stroked || p.afterWidth || p.decimals >= 10 || isGauge(p.ends) || indicator);
+        (mark ? markPaints : textPaints).insert(p.paints.begin(), p.paints.end());
+    }
 
     auto copyWithout = [&](const std::set<std::size_t>& left) {
         std::string out;
@@ -210,58 +236,22 @@ BarsClearance barsClearance(const std::string& document) {
     // A paint the marks' copy leaves out is the text's.
     const std::vector<std::string> marks = linesOf(splitTextAndMarks(document).marks);
     std::vector<PaintedPath> paths;
-    PaintedPath cur;
-    std::vector<Subpath> subpaths;
-    int compound = 0;
-    double width = 0.0;
-    auto close = [&] {
-        for (const Subpath& p : subpaths) {
-            if (p.empty()) continue;
-            PathBox b{p[0].x, p[0].y, p[0].x, p[0].y};
-            for (const Point& q : p)
+    for (const PathRead& read : pathsRead(lines)) {
+        PaintedPath p;
+        p.decimals = read.decimals;
+        p.stroked = read.stroked;
+        p.text = !read.paints.empty() && read.paints.back() < marks.size() &&
+                 trimmed(marks[read.paints.back()]) == "n";
+        p.width = read.width;
+        for (const Subpath& points : read.points) {
+            if (points.empty()) continue;
+            PathBox b{points[0].x, points[0].y, points[0].x, points[0].y};
+            for (const Point& q : points)
                 b = {std::min(b.x0, q.x), std::min(b.y0, q.y), std::max(b.x1, q.x), std::max(b.y1, q.y)};
-            cur.parts.push_back(b);
-            cur.rects = cur.rects && isRect(p);
+            p.parts.push_back(b);
+            p.rects = p.rects && isRect(points);
         }
-        if (!cur.parts.empty()) paths.push_back(cur);
-        cur = PaintedPath{};
-        subpaths.clear();
-    };
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        const std::vector<std::string> tokens = tokensOf(lines[k]);
-        if (tokens.empty() || tokens[0][0] == '%') continue;
-        const std::string& op = tokens.back();
-        if (tokens.size() == 1 && op == "*u") {
-            ++compound;
-            continue;
-        }
-        if (tokens.size() == 1 && op == "*U") {
-            compound = std::max(0, compound - 1);
-            if (compound == 0) close();
-            continue;
-        }
-        if (kPathOps.count(op)) {
-            if (op == "m") subpaths.emplace_back();
-            for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-                const std::size_t dot = tokens[i].find('.');
-                if (dot != std::string::npos)
-                    cur.decimals = std::max(cur.decimals, tokens[i].size() - dot - 1);
-            }
-            if (tokens.size() >= 3 && !subpaths.empty())
-                for (std::size_t i = 0; i + 2 < tokens.size(); i += 2)
-                    subpaths.back().push_back({std::strtod(tokens[i].c_str(), nullptr),
-                                               std::strtod(tokens[i + 1].c_str(), nullptr)});
-            continue;
-        }
-        if (tokens.size() == 1 && kPaints.count(op)) {
-            cur.stroked = cur.stroked || kStrokes.count(op) != 0;
-            cur.text = k < marks.size() && trimmed(marks[k]) == "n";
-            cur.width = width;
-            if (compound == 0) close();
-            continue;
-        }
-        const auto w = std::find(tokens.begin(), tokens.end(), "w");
-        if (w != tokens.begin() && w != tokens.end()) width = std::strtod((w - 1)->c_str(), nullptr);
+        if (!p.parts.empty()) paths.push_back(p);
     }
 
     BarsClearance c;
@@ -326,38 +316,7 @@ BarsClearance barsClearance(const std::string& document) {
 }
 
 std::optional<long> textNearMarks(const fs::path& path, const fs::path& work, double points, int dpi) {
-    const std::string doc = slurpFile(path);
-    const bool pdf = doc.rfind("%PDF", 0) == 0;
-    const TextAndMarks split = splitTextAndMarks(doc);
-    static int copies = 0;
-    const std::string stem = "near" + std::to_string(++copies);
-    const fs::path t = work / (stem + "-text" + (pdf ? ".pdf" : ".eps"));
-    const fs::path m = work / (stem + "-marks" + (pdf ? ".pdf" : ".eps"));
-    for (const auto& [file, body] : {std::pair{t, split.text}, std::pair{m, split.marks}}) {
-        FILE* f = std::fopen(file.c_str(), "wb");
-        if (!f) return std::nullopt;
-        std::fwrite(body.data(), 1, body.size(), f);
-        std::fclose(f);
-    }
-    const std::optional<GreyPage> text = renderGrey(t, work, dpi), marks = renderGrey(m, work, dpi);
-    if (!text || !marks || text->width != marks->width || text->height != marks->height) return std::nullopt;
-    const int reach = static_cast<int>(points * dpi / 72.0);
-    const int w = marks->width, h = marks->height;
-    std::vector<char> across(static_cast<std::size_t>(w) * h, 0), grown(across.size(), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (marks->ink(x, y))
-                for (int dx = std::max(0, x - reach); dx <= std::min(w - 1, x + reach); ++dx)
-                    across[static_cast<std::size_t>(y) * w + dx] = 1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (across[static_cast<std::size_t>(y) * w + x])
-                for (int dy = std::max(0, y - reach); dy <= std::min(h - 1, y + reach); ++dy)
-                    grown[static_cast<std::size_t>(dy) * w + x] = 1;
-    long near = 0;
-    for (std::size_t i = 0; i < grown.size(); ++i)
-        if (grown[i] && text->ink(i)) ++near;
-    return near;
+    return textPixelsNearMarks(path, work, points, false, dpi);
 }
 
 std::optional<GreyPage> renderGrey(const fs::path& path, const fs::path& work, int dpi) {
@@ -372,12 +331,21 @@ std::optional<GreyPage> renderGrey(const fs::path& path, const fs::path& work, i
     return readPgm(out);
 }
 
-std::optional<TextOnMarks> textOnMarks(const fs::path& path, const fs::path& work, int dpi) {
+namespace {
+
+// The text and the marks of the export at `path` (splitTextAndMarks), each
+// written into `work` and rendered at dpi; nothing when a copy is not
+// written, Ghostscript fails or the two pages differ in size.
+struct RenderedParts {
+    GreyPage text, marks;
+};
+std::optional<RenderedParts> renderedParts(const fs::path& path, const fs::path& work, bool indicatorsAsText,
+                                           int dpi) {
     const std::string doc = slurpFile(path);
     const bool pdf = doc.rfind("%PDF", 0) == 0;
-    const TextAndMarks split = splitTextAndMarks(doc);
-    static int splits = 0;
-    const std::string stem = "split" + std::to_string(++splits);
+    const TextAndMarks split = splitTextAndMarks(doc, indicatorsAsText);
+    static int copies = 0;
+    const std::string stem = "parts" + std::to_string(++copies);
     const fs::path t = work / (stem + "-text" + (pdf ? ".pdf" : ".eps"));
     const fs::path m = work / (stem + "-marks" + (pdf ? ".pdf" : ".eps"));
     for (const auto& [file, body] : {std::pair{t, split.text}, std::pair{m, split.marks}}) {
@@ -386,36 +354,36 @@ std::optional<TextOnMarks> textOnMarks(const fs::path& path, const fs::path& wor
         std::fwrite(body.data(), 1, body.size(), f);
         std::fclose(f);
     }
-    const std::optional<GreyPage> a = renderGrey(t, work, dpi), b = renderGrey(m, work, dpi);
-    if (!a || !b || a->width != b->width || a->height != b->height) return std::nullopt;
+    std::optional<GreyPage> text = renderGrey(t, work, dpi), marks = renderGrey(m, work, dpi);
+    if (!text || !marks || text->width != marks->width || text->height != marks->height) return std::nullopt;
+    return RenderedParts{std::move(*text), std::move(*marks)};
+}
+
+}  // namespace
+
+std::optional<TextOnMarks> textOnMarks(const fs::path& path, const fs::path& work, int dpi) {
+    const std::optional<RenderedParts> parts = renderedParts(path, work, false, dpi);
+    if (!parts) return std::nullopt;
+    const GreyPage& a = parts->text;
+    const GreyPage& b = parts->marks;
     TextOnMarks c;
-    for (std::size_t i = 0; i < a->pixels.size(); ++i) {
-        if (static_cast<unsigned char>(a->pixels[i]) >= 128) continue;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        if (static_cast<unsigned char>(a.pixels[i]) >= 128) continue;
         ++c.text;
-        if (static_cast<unsigned char>(b->pixels[i]) < 128) ++c.onMarks;
+        if (static_cast<unsigned char>(b.pixels[i]) < 128) ++c.onMarks;
     }
     return c;
 }
 
 std::optional<long> textPixelsNearMarks(const fs::path& path, const fs::path& work, double points,
                                         bool indicatorsAsText, int dpi) {
-    const std::string doc = slurpFile(path);
-    const bool pdf = doc.rfind("%PDF", 0) == 0;
-    const TextAndMarks split = splitTextAndMarks(doc, indicatorsAsText);
-    static int copies = 0;
-    const std::string stem = "near" + std::to_string(++copies);
-    const fs::path t = work / (stem + "-text" + (pdf ? ".pdf" : ".eps"));
-    const fs::path m = work / (stem + "-marks" + (pdf ? ".pdf" : ".eps"));
-    for (const auto& [file, body] : {std::pair{t, split.text}, std::pair{m, split.marks}}) {
-        FILE* f = std::fopen(file.c_str(), "wb");
-        if (!f) return std::nullopt;
-        std::fwrite(body.data(), 1, body.size(), f);
-        std::fclose(f);
-    }
-    const std::optional<GreyPage> text = renderGrey(t, work, dpi), marks = renderGrey(m, work, dpi);
-    if (!text || !marks || text->width != marks->width || text->height != marks->height) return std::nullopt;
+    const std::optional<RenderedParts> parts = renderedParts(path, work, indicatorsAsText, dpi);
+    if (!parts) return std::nullopt;
+    const GreyPage& text = parts->text;
+    const GreyPage& marks = parts->marks;
     const int reach = static_cast<int>(points * dpi / 72.0);
-    const int w = marks->width, h = marks->height;
+    const int w = marks.width, h = marks.height;
+    if (w <= 0 || h <= 0) return 0;  // no page: no pixel near a mark
     const auto at = [w](int x, int y) {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x;
     };
@@ -424,7 +392,7 @@ std::optional<long> textPixelsNearMarks(const fs::path& path, const fs::path& wo
         grown(across.size(), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (marks->ink(x, y))
+            if (marks.ink(x, y))
                 for (int dx = std::max(0, x - reach); dx <= std::min(w - 1, x + reach); ++dx)
                     across[at(dx, y)] = 1;
     for (int y = 0; y < h; ++y)
@@ -434,7 +402,7 @@ std::optional<long> textPixelsNearMarks(const fs::path& path, const fs::path& wo
                     grown[at(x, dy)] = 1;
     long near = 0;
     for (std::size_t i = 0; i < grown.size(); ++i)
-        if (grown[i] && text->ink(i)) ++near;
+        if (grown[i] && text.ink(i)) ++near;
     return near;
 }
 
