@@ -439,7 +439,7 @@ TEST_F(MakeImport, BarsTooShortForSomeRecordsAreThoseRecordsRefusal) {
     const ImportRun run = make({"--type", "Laetus", "--import", "commas,pharma.csv,0,1,1,0,99", "--template",
                                 "<<1>>", "--height", "9", "--save", "eps", "--folder", "out"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.paths, (std::vector<std::string>{"out/Laetus7.EPS", "out/Laetus3.EPS"}));
+    EXPECT_EQ(run.paths, (std::vector<std::string>{"out/Laetus-7.EPS", "out/Laetus-3.EPS"}));
     EXPECT_EQ(
         run.messages,
         (std::vector<std::string>{
