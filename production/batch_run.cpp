@@ -751,11 +751,14 @@ ImportTally importRecords(const ImportText& it, const ImportSource& source, std:
                 made = ok;
                 ++(ok ? tally.made : tally.refused);
                 ds.len1 = ds.len11 = static_cast<std::int64_t>(std::strlen(ds.chMainCode2));
-                if (it.nameField >= 1 && it.nameField <= kImportSlots) {
+                // Named by its name field, or by its code exactly as make
+                // --data names the same data (the escapes left out, the
+                // type's name and a '-' before it): no title, the one rule
+                // of exportFileName.
+                if (it.nameField >= 1 && it.nameField <= kImportSlots)
                     copyText(ds.title, confinedName(textOf(ps.importItems[it.nameField])));
-                } else {
-                    setTitleFrom(textOf(ds.chMainCode2));
-                }
+                else
+                    ds.title[0] = 0;
                 if (ok) exportCode(report);
             }
         }

@@ -425,9 +425,57 @@ void extractOption(const unsigned char* item) {
     }
 }
 
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (toUpper(static_cast<unsigned char>(a[i])) != toUpper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// One field written as a number of some form, the number rule's or not.
+bool numberLikeField(std::string_view field) {
+    while (!field.empty() && (field.front() == '+' || field.front() == '-')) field.remove_prefix(1);
+    if (equalsIgnoringCase(field, "inf") || equalsIgnoringCase(field, "infinity") ||
+        equalsIgnoringCase(field, "nan"))
+        return true;
+    // A digit or a point first ("e1" is a word), a digit somewhere, and then
+    // only what a number is written with.
+    if (field.empty() || !(isDigit(static_cast<unsigned char>(field.front())) || field.front() == '.'))
+        return false;
+    bool digit = false;
+    for (const char c : field) {
+        if (isDigit(static_cast<unsigned char>(c)))
+            digit = true;
+        else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-')
+            return false;
+    }
+    return digit;
+}
+
+}  // namespace
+
+bool colourGivesPercentages(std::string_view text) {
+    if (text.empty()) return false;
+    if (isDigit(static_cast<unsigned char>(text.front()))) return true;
+    std::size_t fields = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        while (pos < text.size() && isSpace(static_cast<unsigned char>(text[pos]))) ++pos;
+        if (pos >= text.size()) break;
+        std::size_t end = pos;
+        while (end < text.size() && !isSpace(static_cast<unsigned char>(text[end]))) ++end;
+        if (!numberLikeField(text.substr(pos, end - pos))) return false;
+        ++fields;
+        pos = end;
+    }
+    return fields > 0;
+}
+
 void parseColour(std::string_view text, std::int32_t mode) {
     if (text.empty()) return;
-    if (mode == 0 && isDigit(static_cast<unsigned char>(text.front()))) {
+    if (mode == 0 && colourGivesPercentages(text)) {
         setProcessColours(text);
         ds.customCol[0] = ds.customCol[1] = 0;
         ds.customColour = 0;

@@ -56,6 +56,13 @@ void parseSaveType(std::string_view path);
 void parseImport(std::string_view text);
 void parseOptions(std::string_view text);
 void parseColour(std::string_view text, std::int32_t mode);
+// Whether a colour value gives percentages rather than a spot colour's name:
+// it starts with a digit, or every one of its blank-separated fields (one at
+// least) is written as a number of some form: signs, then digits, points and
+// exponents ("+10", "-.5", "1e1") or "inf", "infinity", "nan" in any case.
+// Such a value names no colour of any library; it is judged as numbers (and
+// a form the number rule does not take is refused), never taken as a name.
+bool colourGivesPercentages(std::string_view text);
 // One option item (a PString).
 void extractOption(const unsigned char* item);
 

@@ -156,7 +156,7 @@ std::string checkPercentages(std::string_view text, std::string_view whole) {
 
 std::string checkColour(std::string_view value) {
     if (value.empty() || value.front() == '"') return {};
-    if (isDigit(static_cast<unsigned char>(value.front()))) return checkPercentages(value, value);
+    if (colourGivesPercentages(value)) return checkPercentages(value, value);
     const auto colon = value.find(':');
     if (colon == std::string_view::npos) return {};  // a spot colour by name
     return checkPercentages(value.substr(colon + 1), value);

@@ -60,11 +60,9 @@ int MessageOld(const unsigned char* text) {
 }
 
 void showText(std::string_view text) {
-    // The text stops at a NUL, as MessageOld reads it.
-    text = text.substr(0, text.find('\0'));
-    unsigned char pstring[256];
-    pstrSet(pstring, text.substr(0, platform::utf8PrefixLength(text, sizeof pstring - 2)));
-    MessageOld(pstring);
+    // The text stops at a NUL, as MessageOld reads it, and is shown whole:
+    // a refusal's last words name the number it asks for.
+    platform::prompter().showMessage("Alert", text.substr(0, text.find('\0')));
 }
 
 int AskerBox(std::int32_t list, std::int32_t textIndex, std::int32_t button1Index,

@@ -27,8 +27,9 @@ std::string messageText(std::int32_t n);
 // Shows the text of a PString (after its length byte, up to the NUL, at most
 // 255 bytes), titled "Alert", and waits for OK.  Returns 0.
 int MessageOld(const unsigned char* text);
-// Shows a text the way MessageOld shows a PString: up to a NUL, cut to the
-// 254 bytes a PString holds, never inside a UTF-8 character.
+// Shows a text, titled "Alert", up to a NUL and otherwise whole, whatever
+// its length (a PString's 255 bytes are no limit of a message), and waits
+// for OK.
 void showText(std::string_view text);
 // A two-button alert "Alert" with entry textIndex of the list as its text and
 // entries button1Index, button2Index as buttons.  0 for the first button, else 1.

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -486,9 +487,9 @@ TEST_F(MakeCommandLine, ImportFileNamesLeaveOutInvisibleCharacters) {
          {"--type", "QRCode"},
          "A\u200bB\nC\ufeffD\n\u2066Iso\u2069\nE\u202eF\u202c\n",
          "0",
-         {"QRCodeAB-AB.EPS", "QRCodeCD-CD.EPS", "QRCodeIso-Iso.EPS", "QRCodeEF-EF.EPS"}},
-        {__LINE__, {"--type", "QRCode", "--options", "noHumans"}, "A\u2060B\u2028\n", "0", {"QRCodeAB.EPS"}},
-        {__LINE__, {"--type", "DataMatrix"}, "\u2067x\u0085y\u2068\n", "0", {"DataMatrixxy-xy.EPS"}},
+         {"QRCode-AB.EPS", "QRCode-CD.EPS", "QRCode-Iso.EPS", "QRCode-EF.EPS"}},
+        {__LINE__, {"--type", "QRCode", "--options", "noHumans"}, "A\u2060B\u2028\n", "0", {"QRCode-AB.EPS"}},
+        {__LINE__, {"--type", "DataMatrix"}, "\u2067x\u0085y\u2068\n", "0", {"DataMatrix-xy.EPS"}},
         {__LINE__,
          {"--type", "EAN 13"},
          "501234567890,Na\u200bme\n400638133393,\u2066Iso\u2069\n978014300723,a\u200eb\u200fc\u061c\n",
@@ -1129,6 +1130,14 @@ TEST_F(MakeCommandLine, BadInputIsRefusedAndNothingIsWritten) {
          1,
          "Alert: --bwr (bBwr) must be a whole number from -999 to 999"},
         {__LINE__, {"--colour", "0 0 0 101"}, 1, "Alert: --colour (COLR) percentages must be"},
+        // Numbers in a form the number rule does not take are no spot colour's name.
+        {__LINE__,
+         {"--colour", "+10 0 0 100"},
+         1,
+         "Alert: --colour (COLR) percentages must be a whole number from 0 to 100 (percent), not \"+10 0 0 "
+         "100\""},
+        {__LINE__, {"--colour", "nan nan nan nan"}, 1, "percentages must be a whole number from 0 to 100"},
+        {__LINE__, {"--colour", "-inf 0 0 1e2"}, 1, "not \"-inf 0 0 1e2\""},
         {__LINE__, {"--import", "commas,list.csv,12,0,1,2,0"}, 1, "Alert: --import COUNT must be"},
         // Words and names outside their tables.
         {__LINE__, {"--type", "PDF417"}, 1, "Alert: Unknown code type \"PDF417\" for --type"},
@@ -1381,9 +1390,9 @@ TEST_F(MakeCommandLine, CodesOfOneRunNeverOverwriteEachOther) {
     AE += static_cast<char>(0xC3), AE += static_cast<char>(0x84);
     std::string longLine;
     for (int i = 0; i < 127; ++i) longLine += AE;  // 254 bytes: one whole import field
-    std::string stem116, stem115;
-    for (int i = 0; i < 116; ++i) stem116 += AE;
+    std::string stem115, stem114;
     for (int i = 0; i < 115; ++i) stem115 += AE;
+    for (int i = 0; i < 114; ++i) stem114 += AE;
     struct Row {
         int line;
         std::string list;
@@ -1397,15 +1406,15 @@ TEST_F(MakeCommandLine, CodesOfOneRunNeverOverwriteEachOther) {
         {__LINE__,
          "a/b\na-b\na b\na:b\n",
          {"--type", "Code 128", "--import", "basic,list.txt,12,0,1,0,4", "--save", "eps"},
-         {{"Code-128a-b.EPS", "a/b"},
-          {"Code-128a-b-2.EPS", "a-b"},
-          {"Code-128a-b-3.EPS", "a b"},
-          {"Code-128a-b-4.EPS", "a:b"}}},
+         {{"Code-128-a-b.EPS", "a/b"},
+          {"Code-128-a-b-2.EPS", "a-b"},
+          {"Code-128-a-b-3.EPS", "a b"},
+          {"Code-128-a-b-4.EPS", "a:b"}}},
         // The numbered name keeps to the length limit too.
         {__LINE__,
          longLine + "\n" + longLine + "\n",
          {"--type", "QRCode", "--import", "basic,list.txt,0,0,1,0,2", "--save", "pdf"},
-         {{"QRCode" + stem116 + ".PDF", ""}, {"QRCode" + stem115 + "-2.PDF", ""}}},
+         {{"QRCode-" + stem115 + ".PDF", ""}, {"QRCode-" + stem114 + "-2.PDF", ""}}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -1779,6 +1788,113 @@ TEST_F(MakeCommandLine, ATypedCheckDigitIsTakenWhenRightAndRefusedWhenWrong) {
         EXPECT_TRUE(refused.lines.empty());
         EXPECT_TRUE(filesIn(dir_ / "out").empty());
     }
+}
+
+// A refusal longer than a PString is printed whole, on one line: its last
+// words name the number it asks for, and a name beyond ASCII it quotes
+// stays whole characters wherever it falls.  The same through an import
+// run, which tells the design's refusal once.
+TEST_F(MakeCommandLine, LongRefusalsArePrintedWhole) {
+    const std::vector<std::string> tail = {"--save", "pdf", "--folder", "out"};
+    const std::string lwood = "parallels,LineAboveHumans,FSize=3,Font=";
+    const std::string wide = "\u00c9t\u00e9" +
+                             std::string("\u20ac\u20ac\u20ac\u20ac\u20ac\u20ac\u20ac\u20ac") +
+                             "\U0001F600\U0001F600\U0001F600";
+    struct Row {
+        int line;
+        std::vector<std::string> args;
+        bool import;  // the data as the one record of an import run
+        bool longerThanAPString = true;
+    } rows[] = {
+        {__LINE__,
+         {"--type", "Lwood", "--data", "400638133393", "--options", lwood + "NoSuchFont", "--size", "43.8",
+          "--header", "Lot 42 / top"},
+         false},
+        {__LINE__,
+         {"--type", "Lwood", "--data", "400638133393", "--options", lwood + "Helvetica", "--size", "43.8",
+          "--header", "Lot 42 / top"},
+         false},
+        {__LINE__,
+         {"--type", "Lwood", "--data", "400638133393", "--options", lwood + wide, "--size", "43.8",
+          "--header", "Lot 42 / top"},
+         false},
+        {__LINE__,
+         {"--type", "ISBN -OCRB", "--data", "030640615", "--options", "box,Font=Nimbus Sans,FSize=1",
+          "--size", "16.3", "--height", "6.1"},
+         false,
+         false},
+        {__LINE__,
+         {"--type", "Lwood", "--data", "400638133393", "--options", lwood + "Helvetica", "--size", "43.8",
+          "--header", "Lot 42 / top"},
+         true},
+    };
+    // The last sentence names a number and its unit, and ends with a full stop.
+    const std::regex namesANumber(R"([0-9.]+ (%|mm|points?)[^.]*\.$)");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        std::vector<std::string> args{"--reset"};
+        for (std::size_t i = 0; i < r.args.size(); ++i) {
+            if (r.import && r.args[i] == "--data") {
+                std::ofstream(dir_ / "c.csv", std::ios::binary) << r.args[++i] << "\n";
+                args.insert(args.end(), {"--import", "commas,c.csv,0,1,1,0,9", "--template", "<<1>>"});
+                continue;
+            }
+            args.push_back(r.args[i]);
+        }
+        args.insert(args.end(), tail.begin(), tail.end());
+        const CliRun run = make(args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_TRUE(platform::isValidUtf8(run.err)) << run.err;
+        ASSERT_FALSE(run.messages.empty());
+        const std::string& refusal = run.messages.back();
+        EXPECT_TRUE(!r.longerThanAPString || refusal.size() > 255u + 7u) << refusal;
+        EXPECT_TRUE(std::regex_search(refusal, namesANumber)) << refusal;
+        EXPECT_TRUE(filesIn(dir_ / "out").empty());
+    }
+}
+
+// An import run names each file as make --data names the same data: the
+// type's name, a '-', and the data with its escapes left out (never a '-'
+// for the backslash and the rest of the escape kept).
+TEST_F(MakeCommandLine, AnImportNamesItsFilesAsMakeDataDoes) {
+    const std::vector<std::string> data = {"AB\\tCD", "X\\d065Y", "\\1AB12", "A\\|B",
+                                           "\\4AB12", "A\\\\B",   "PLAIN12"};
+    // What make names, written out for one datum of each type: the rule
+    // both roads follow, not only that they agree.
+    const std::map<std::pair<std::string, std::string>, std::string> named = {
+        {{"Code 128", "AB\\tCD"}, "Code-128-ABCD.EPS"},
+        {{"Code 128", "X\\d065Y"}, "Code-128-X065Y.EPS"},
+        {{"QRCode", "AB\\tCD"}, "QRCode-ABCD.EPS"},
+        {{"DataMatrix", "\\1AB12"}, "DataMatrix-AB12.EPS"},
+    };
+    std::size_t compared = 0;
+    for (const std::string type : {"Code 128", "QRCode", "DataMatrix"}) {
+        for (const std::string& datum : data) {
+            SCOPED_TRACE(type + " " + datum);
+            fs::remove_all(dir_ / "out");
+            fs::create_directories(dir_ / "out");
+            const CliRun made =
+                make({"--reset", "--type", type, "--data", datum, "--save", "eps", "--folder", "out"});
+            std::ofstream(dir_ / "c.csv", std::ios::binary) << datum << "\n";
+            fs::remove_all(dir_ / "out");
+            fs::create_directories(dir_ / "out");
+            const CliRun imported = make({"--reset", "--type", type, "--import", "commas,c.csv,0,1,1,0,99",
+                                          "--template", "<<1>>", "--save", "eps", "--folder", "out"});
+            EXPECT_EQ(imported.lines.empty(), made.lines.empty()) << made.err << imported.err;
+            if (made.lines.empty() || imported.lines.empty()) continue;
+            ASSERT_EQ(made.lines.size(), 1u);
+            ASSERT_EQ(imported.lines.size(), 1u);
+            const std::string name = fs::path(made.lines[0]).filename().string();
+            EXPECT_EQ(fs::path(imported.lines[0]).filename().string(), name);
+            EXPECT_EQ(name.find('\\'), std::string::npos);
+            if (const auto it = named.find({type, datum}); it != named.end()) {
+                EXPECT_EQ(name, it->second);
+            }
+            ++compared;
+        }
+    }
+    // Every escape is made by at least one of the types.
+    EXPECT_GE(compared, data.size());
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(MakeImport, ALineOfAnyFieldCountIsOneRecordInEveryLayout) {
             make({"--type", "Code 128", "--import", std::string(r.layout) + ",in.txt,0,1,1,0,999",
                   "--template", "<<1>>", "--save", "eps", "--folder", "out"});
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.paths, (std::vector<std::string>{"out/Code-128L1F1.EPS", "out/Code-128L2F1.EPS"}));
+        EXPECT_EQ(run.paths, (std::vector<std::string>{"out/Code-128-L1F1.EPS", "out/Code-128-L2F1.EPS"}));
         const std::vector<std::string> expected =
             *r.message ? std::vector<std::string>{"Alert: in.txt line 1: " + std::string(r.message)}
                        : std::vector<std::string>{};
@@ -167,7 +167,7 @@ TEST_F(MakeImport, TheTemplateTakesFieldsOfTheLineAndNoneBeyondNineteen) {
         {__LINE__,
          "<<19>>",
          0,
-         {"out/Code-128L1F19.EPS"},
+         {"out/Code-128-L1F19.EPS"},
          {"Alert: in.csv line 1: The line holds 25 fields; a "
           "record takes fields 1 to 19, so fields 20 to 25 were "
           "left out."}},
@@ -196,7 +196,7 @@ TEST_F(MakeImport, TheTemplateTakesFieldsOfTheLineAndNoneBeyondNineteen) {
         EXPECT_EQ(run.paths, r.paths);
         EXPECT_EQ(run.messages, r.messages) << run.err;
     }
-    EXPECT_EQ(decoded("out/Code-128L1F19.EPS"), "L1F19");
+    EXPECT_EQ(decoded("out/Code-128-L1F19.EPS"), "L1F19");
 }
 
 // A field count of exactly 19 loses nothing, and empty fields past the 19th
@@ -206,7 +206,7 @@ TEST_F(MakeImport, EmptyColumnsPastTheNineteenthAreNoLoss) {
     const ImportRun run = make({"--type", "Code 128", "--import", "quoted,in.csv,0,1,1,0,999", "--template",
                                 "<<19>>", "--save", "eps", "--folder", "out"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.paths, (std::vector<std::string>{"out/Code-128L1F19.EPS", "out/Code-128L2F19.EPS"}));
+    EXPECT_EQ(run.paths, (std::vector<std::string>{"out/Code-128-L1F19.EPS", "out/Code-128-L2F19.EPS"}));
     EXPECT_TRUE(run.messages.empty()) << run.err;
 }
 
@@ -256,27 +256,27 @@ TEST_F(MakeImport, TheCountOfCodesMadeCountsTheFilesWritten) {
         {__LINE__,
          {},
          1,
-         {"out/Code-128SUM-C1.EPS", "out/Code-128SUM-C2.EPS", "out/Code-128SUM-C3.EPS"},
+         {"out/Code-128-SUM-C1.EPS", "out/Code-128-SUM-C2.EPS", "out/Code-128-SUM-C3.EPS"},
          {refused, "Alert: sum.csv: 3 codes made, 1 record refused."}},
         {__LINE__,
-         {"Code-128SUM-C3.EPS"},
+         {"Code-128-SUM-C3.EPS"},
          2,
-         {"out/Code-128SUM-C1.EPS", "out/Code-128SUM-C2.EPS"},
-         {refused, "Alert: Error creating file: out/Code-128SUM-C3.EPS (Is a directory)",
+         {"out/Code-128-SUM-C1.EPS", "out/Code-128-SUM-C2.EPS"},
+         {refused, "Alert: Error creating file: out/Code-128-SUM-C3.EPS (Is a directory)",
           "Alert: sum.csv: 2 codes made, 1 not written, 1 record refused."}},
         {__LINE__,
-         {"Code-128SUM-C1.EPS", "Code-128SUM-C3.EPS"},
+         {"Code-128-SUM-C1.EPS", "Code-128-SUM-C3.EPS"},
          2,
-         {"out/Code-128SUM-C2.EPS"},
+         {"out/Code-128-SUM-C2.EPS"},
          {refused,
-          "Alert: Error creating file: out/Code-128SUM-C1.EPS (Is a directory); 2 codes were not written.",
+          "Alert: Error creating file: out/Code-128-SUM-C1.EPS (Is a directory); 2 codes were not written.",
           "Alert: sum.csv: 1 code made, 2 not written, 1 record refused."}},
         {__LINE__,
-         {"Code-128SUM-C1.EPS", "Code-128SUM-C2.EPS", "Code-128SUM-C3.EPS"},
+         {"Code-128-SUM-C1.EPS", "Code-128-SUM-C2.EPS", "Code-128-SUM-C3.EPS"},
          2,
          {},
          {refused,
-          "Alert: Error creating file: out/Code-128SUM-C1.EPS (Is a directory); 3 codes were not written.",
+          "Alert: Error creating file: out/Code-128-SUM-C1.EPS (Is a directory); 3 codes were not written.",
           "Alert: sum.csv: no code made, 3 not written, 1 record refused."}},
     };
     for (const Row& r : rows) {
@@ -315,10 +315,10 @@ TEST_F(MakeImport, AFolderThatTakesNoFilesIsToldOnce) {
     EXPECT_TRUE(run.paths.empty());
     ASSERT_EQ(run.messages.size(), 1u) << run.err;
     if (::geteuid() == 0) {
-        EXPECT_EQ(
-            run.messages[0],
-            "Alert: Error creating file: /proc/Code-128CODE1.EPS (No such file or directory); 300 codes were "
-            "not written.");
+        EXPECT_EQ(run.messages[0],
+                  "Alert: Error creating file: /proc/Code-128-CODE1.EPS (No such file or directory); 300 "
+                  "codes were "
+                  "not written.");
     } else {
         EXPECT_TRUE(run.messages[0].starts_with("Alert: The folder /proc cannot be written (--folder)"))
             << run.messages[0];
@@ -439,7 +439,7 @@ TEST_F(MakeImport, BarsTooShortForSomeRecordsAreThoseRecordsRefusal) {
     const ImportRun run = make({"--type", "Laetus", "--import", "commas,pharma.csv,0,1,1,0,99", "--template",
                                 "<<1>>", "--height", "9", "--save", "eps", "--folder", "out"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.paths, (std::vector<std::string>{"out/Laetus7.EPS", "out/Laetus3.EPS"}));
+    EXPECT_EQ(run.paths, (std::vector<std::string>{"out/Laetus-7.EPS", "out/Laetus-3.EPS"}));
     EXPECT_EQ(
         run.messages,
         (std::vector<std::string>{

@@ -102,9 +102,9 @@ TEST_F(Messages, MessageOldStopsAtTheEndOfAPString) {
     EXPECT_EQ(prompter_.shown()[0].text, std::string(255, 'A'));
 }
 
-// A long message built from data (a refused character, a type name) is cut to
-// what a PString holds, at the start of the character that would not fit whole.
-TEST_F(Messages, ShowTextCutsLongTextsAtACharacterBoundary) {
+// A long message built from data (a refused character, a type name) is shown
+// whole: a PString's length is no limit of a message.
+TEST_F(Messages, ShowTextShowsLongTextsWhole) {
     const std::string e = "\xC3\xA9";         // two bytes
     const std::string euro = "\xE2\x82\xAC";  // three bytes
     struct Row {
@@ -112,12 +112,14 @@ TEST_F(Messages, ShowTextCutsLongTextsAtACharacterBoundary) {
         std::string text;
         std::string shown;
     };
+    // Past the 254 bytes a PString holds, with a character across that limit, the text is shown whole.
     const Row rows[] = {
         {__LINE__, "short", "short"},
-        {__LINE__, std::string(254, 'a') + "b", std::string(254, 'a')},
-        {__LINE__, std::string(253, 'a') + e, std::string(253, 'a')},
+        {__LINE__, std::string(254, 'a') + "b", std::string(254, 'a') + "b"},
+        {__LINE__, std::string(253, 'a') + e, std::string(253, 'a') + e},
         {__LINE__, std::string(252, 'a') + e, std::string(252, 'a') + e},
-        {__LINE__, std::string(252, 'a') + euro, std::string(252, 'a')},
+        {__LINE__, std::string(252, 'a') + euro, std::string(252, 'a') + euro},
+        {__LINE__, std::string(3000, 'a') + euro + ".", std::string(3000, 'a') + euro + "."},
         {__LINE__, std::string("before\0after", 12), "before"},  // the text ends at a NUL, as in MessageOld
     };
     for (const Row& r : rows) {

@@ -295,9 +295,9 @@ TEST_F(BatchRun, ImportCountsStartLinesAndNames) {
         {__LINE__, "<<1>>", "3", "2", "2", {"third.EPS", "fourth.EPS"}},
         {__LINE__, "<<1>>", "9", "2", "2", {}},
         // Name field 0: named after the code type and the code.
-        {__LINE__, "<<1>>", "5", "0", "1", {"EAN-13501234567892.EPS"}},
+        {__LINE__, "<<1>>", "5", "0", "1", {"EAN-13-501234567892.EPS"}},
         // A name-field number outside the record's 20 slots names the file as 0 does.
-        {__LINE__, "<<1>>", "5", "25", "1", {"EAN-13501234567892.EPS"}},
+        {__LINE__, "<<1>>", "5", "25", "1", {"EAN-13-501234567892.EPS"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -598,8 +598,9 @@ TEST_F(BatchRun, ImportNamesStayInTheFolder) {
 
 // The invisible characters a single export leaves out of its file name
 // (direction controls, isolates, zero width characters, line separators, C1
-// controls) are left out of the names of the windows' runs alike: the stem
-// is the type and the data without a separator, or the record's name field.
+// controls) are left out of the names of the windows' runs alike: an
+// import's stem is the one make gives the same data, or the record's name
+// field; a serial run's the type and the data without a separator.
 TEST_F(BatchRun, RunNamesLeaveOutInvisibleCharacters) {
     struct Row {
         int line;
@@ -610,37 +611,31 @@ TEST_F(BatchRun, RunNamesLeaveOutInvisibleCharacters) {
         const char* nameField;
         V expected;
     } rows[] = {
-        {__LINE__, "QRCode", 1, 2, "A\u200bB\nC\ufeffD\n", "0", {"QRCodeAB-AB.EPS", "QRCodeCD-CD.EPS"}},
+        {__LINE__, "QRCode", 1, 2, "A\u200bB\nC\ufeffD\n", "0", {"QRCode-AB.EPS", "QRCode-CD.EPS"}},
         {__LINE__,
          "QRCode",
          1,
          2,
          "\u2066Iso\u2069\nx\u2067\u2068y\n",
          "0",
-         {"QRCodeIso-Iso.EPS", "QRCodexy-xy.EPS"}},
+         {"QRCode-Iso.EPS", "QRCode-xy.EPS"}},
         {__LINE__,
          "QRCode",
          1,
          2,
          "a\u202eb\u202a\u202b\u202c\u202dc\u200e\u200fd\n",
          "0",
-         {"QRCodeabcd-abcd.EPS"}},
+         {"QRCode-abcd.EPS"}},
         {__LINE__,
          "QRCode",
          1,
          2,
          "e\u2060\u2061\u2062\u2063\u2064f\u200c\u200dg\u061ch\u0085i\u2028j\n",
          "0",
-         {"QRCodeefghij-efghij.EPS"}},
-        {__LINE__, "QRCode", 0, 2, "A\u202eB\n", "0", {"QRCodeAB.EPS"}},  // no text line: '-' for what stays
-                                                                          // beyond ASCII
-        {__LINE__,
-         "QRCode",
-         1,
-         2,
-         "x\u00e9\U0001F600\u200by\n",
-         "0",
-         {"QRCodex\u00e9\U0001F600y-x\u00e9\U0001F600y.EPS"}},
+         {"QRCode-efghij.EPS"}},
+        {__LINE__, "QRCode", 0, 2, "A\u202eB\n", "0", {"QRCode-AB.EPS"}},  // no text line: '-' for what stays
+                                                                           // beyond ASCII
+        {__LINE__, "QRCode", 1, 2, "x\u00e9\U0001F600\u200by\n", "0", {"QRCode-x\u00e9\U0001F600y.EPS"}},
         {__LINE__,
          "EAN 13",
          1,
@@ -698,7 +693,7 @@ TEST_F(BatchRun, RunNamesLeaveOutInvisibleCharacters) {
 TEST_F(BatchRun, ARecordTypedWithItsCheckDigitIsMadeWithoutIt) {
     importPage(writeRecords("5012345678900\n501234567890\n5012345678901\n"), "<<1>>", "1", "0", "10");
     const RunReport r = runFromItem();
-    ASSERT_EQ(names(r), (V{"EAN-13501234567890.EPS", "EAN-13501234567890-2.EPS"}));
+    ASSERT_EQ(names(r), (V{"EAN-13-501234567890.EPS", "EAN-13-501234567890-2.EPS"}));
     const std::string typed = slurpFile(r.written[0]), plain = slurpFile(r.written[1]);
     EXPECT_NE(typed.find("%%Title: 501234567890\r"), std::string::npos);
     EXPECT_NE(typed.find("data:\"501234567890\""), std::string::npos);
@@ -920,7 +915,7 @@ TEST_F(BatchRun, AfterARefusalOfTheDesignARunMakesWhatItStillCan) {
          "EAN 13",
          "400638133393|12345\n501234567890\n978014300723|54321\n501234567891\n",
          fourMillimetres,
-         {"EAN-13501234567890.EPS", "EAN-13501234567891.EPS"},
+         {"EAN-13-501234567890.EPS", "EAN-13-501234567891.EPS"},
          {"", "records.csv: 2 codes made; 2 records, from line 1 on, were not made for the design."},
          {2, 4}},
         {__LINE__,
@@ -985,10 +980,10 @@ TEST_F(BatchRun, ARecordWithoutAnAddOnNeverTakesTheLastRecords) {
     } rows[] = {
         {__LINE__,
          "",
-         {"EAN-13501234567890-12345.EPS", "EAN-13400638133393.EPS", "EAN-13978014300723-12.EPS"}},
+         {"EAN-13-501234567890-12345.EPS", "EAN-13-400638133393.EPS", "EAN-13-978014300723-12.EPS"}},
         {__LINE__,
          "54",
-         {"EAN-13501234567890-12345.EPS", "EAN-13400638133393-54.EPS", "EAN-13978014300723-12.EPS"}},
+         {"EAN-13-501234567890-12345.EPS", "EAN-13-400638133393-54.EPS", "EAN-13-978014300723-12.EPS"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

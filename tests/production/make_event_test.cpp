@@ -7,6 +7,7 @@
 #include <string>
 
 #include "production/import_run.h"
+#include "production/make_limits.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "tests/support/design_fixture.h"
@@ -236,6 +237,74 @@ TEST_F(MakeProperties, Colours) {
     EXPECT_EQ(ds.magenta2, 60);
     EXPECT_EQ(ds.yellow2, 60);
     EXPECT_EQ(ds.black2, 20);
+}
+
+// A colour value written as numbers is numbers, whatever form they take: the
+// number rule takes or refuses it, naming the option and the value, and it
+// is never a spot colour of that name (black ink, and a name no library
+// holds).  A value with anything else in a field stays a name.
+TEST_F(MakeProperties, AColourWrittenAsNumbersIsNeverASpotColourName) {
+    constexpr const char* kRefused =
+        "--colour (COLR) percentages must be a whole number from 0 to 100 (percent)";
+    const struct {
+        int line;
+        std::string value;
+        bool numbers;  // judged as numbers (false: a spot colour's name)
+        bool refused;
+    } rows[] = {
+        // The number rule's form, with blanks around and between.
+        {__LINE__, "10 20 30 40", true, false},
+        {__LINE__, " 10 20 30 40", true, false},
+        {__LINE__, "10\t20  30 40 ", true, false},
+        // Other forms of numbers: signs, exponents, points, inf and nan.
+        {__LINE__, "+10 0 0 100", true, true},
+        {__LINE__, "nan nan nan nan", true, true},
+        {__LINE__, "NaN 0 0 100", true, true},
+        {__LINE__, "-inf 0 0 100", true, true},
+        {__LINE__, "Infinity 0 0", true, true},
+        {__LINE__, "1e1 0 0 100", true, true},
+        {__LINE__, ".5e2 0 0 100", true, true},
+        {__LINE__, "-5 0 0 100", true, true},
+        {__LINE__, "-0 0 0 100", true, false},
+        {__LINE__, "+10", true, true},
+        {__LINE__, "-.5 .5", true, true},
+        {__LINE__, "+1 2 3 4 5", true, true},
+        {__LINE__, "--10 0 0 0", true, true},
+        // Names, however many digits they hold.
+        {__LINE__, "Reflex Blue", false, false},
+        {__LINE__, "PANTONE 185 C", false, false},
+        {__LINE__, "Warm Red 2X", false, false},
+        {__LINE__, "e1 0 0 100", false, false},
+        {__LINE__, "+10 0 0 100x", false, false},
+        {__LINE__, "- 0 0 100", false, false},
+        {__LINE__, "nano 0 0 100", false, false},
+        {__LINE__, "+10:0 0 0 100", false, false},
+        {__LINE__, "+10 0:0 0 0 100", false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(colourGivesPercentages(r.value), r.numbers);
+        const std::string refusal = refusePropertyValue("COLR", r.value);
+        if (r.refused) {
+            EXPECT_EQ(refusal, std::string(kRefused) + ", not \"" + r.value +
+                                   "\"; up to four: cyan, magenta, yellow, black")
+                << refusal;
+            continue;
+        }
+        EXPECT_EQ(refusal, "");
+        ds.customColour = 1;
+        pstrSet(ds.customCol, "Before");
+        ds.cyan2 = ds.magenta2 = ds.yellow2 = 7;
+        SetProperty("COLR", r.value);
+        if (r.numbers) {
+            EXPECT_EQ(ds.customColour, 0);
+            EXPECT_EQ(pstrView(ds.customCol), "");
+            EXPECT_NE(ds.cyan2, 7);
+        } else {
+            EXPECT_EQ(ds.customColour, 1);
+            EXPECT_EQ(pstrView(ds.customCol), r.value.substr(0, r.value.find(':')));
+        }
+    }
 }
 
 TEST_F(MakeProperties, ImportWords) {

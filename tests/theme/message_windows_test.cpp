@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "shell/string_table.h"
+#include "shell/toolbox.h"
+#include "tests/support/service_helpers.h"
 #include "tests/theme/theme_fixture.h"
 #include "theme/qt_prompter.h"
 
@@ -376,6 +378,29 @@ TEST_F(Prompter, AlertsAnswerWithTheButtonPressed) {
 // A message quoting typed data shows its invisible format characters as
 // escapes (a right-to-left override would turn the rest of the line around)
 // and keeps its own line ends.
+// A refusal of any length reaches the message window whole through the
+// road every refusal takes (showText): wrapped, its last words there and its
+// characters beyond ASCII whole, however they fall on the old 254-byte cut.
+TEST_F(Prompter, ALongRefusalShowsWholeInTheMessageWindow) {
+    std::string text = "The text does not stand clear at a text size of 3 points in \u00c9t\u00e9\u20ac: ";
+    while (text.size() < 2000) text += "\u00e9t\u00e9 \u20ac\U0001F600 words ";
+    text +=
+        "Lower the text size to at most 2 points and raise the size to at least 120 % (neither alone builds "
+        "it).";
+    const ScopedServices use(test::servicesWith(&Services::prompter, &prompter_));
+    std::vector<std::string> faults;
+    std::string shown;
+    whenRunning([&] {
+        auto* box = static_cast<MessageBox*>(modal());
+        faults = messageFaults(*box);
+        shown = box->Message()->text().toStdString();
+        box->okbutton();
+    });
+    showText(text);
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    EXPECT_EQ(shown, text);
+}
+
 TEST_F(Prompter, MessagesShowFormatCharactersAsEscapes) {
     std::string title, text;
     whenRunning([&] {
