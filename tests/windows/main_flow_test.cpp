@@ -741,6 +741,35 @@ TEST_F(MainFlow, ARunCountsTheCodesMadeByTheFilesItWrote) {
                         "Error creating file: " + (out_ / taken).string() + " (Is a directory)",
                         "The serial run: 3 codes made, 1 not written."}));
 
+    // Show Dialogs ticked and no folder preferred: a save panel for each
+    // code; the second cancelled, the third given a folder that is not
+    // there.  The count names the two files written.
+    click(serial.DialogsCheck());
+    ASSERT_EQ(ds.showDia, 0);
+    ds.fileDia = 0;
+    const fs::path asked = dataHome() / "asked";
+    fs::create_directories(asked);
+    prompter_.answer((asked / "one.EPS").string());
+    prompter_.cancel();
+    prompter_.answer((asked / "missing" / "three.EPS").string());
+    prompter_.answer((asked / "four.EPS").string());
+    told = prompter_.shown().size();
+    click(serial.GenerateSerials());
+    settle();
+    EXPECT_EQ(prompter_.repliesLeft(), 0u);
+    EXPECT_EQ(filesIn(asked), (std::set<std::string>{"four.EPS", "one.EPS"}));
+    said.clear();
+    for (std::size_t i = told; i < prompter_.shown().size(); ++i)
+        if (prompter_.shown()[i].kind == platform::ScriptedPrompter::Kind::Message)
+            said.push_back(prompter_.shown()[i].text);
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"Error creating file: " + (asked / "missing" / "three.EPS").string() +
+                                            " (No such file or directory)",
+                                        "The serial run: 2 codes made, 1 not written, 1 cancelled."}));
+    click(serial.DialogsCheck());
+    ASSERT_EQ(ds.showDia, 1);
+    ds.fileDia = 3;
+
     const fs::path records = dataHome() / "sum.csv";
     std::ofstream(records, std::ios::binary)
         << "501234567890,first\n400638133393,second\n5012345678901,third\n978014300723,fourth\n";
@@ -2196,6 +2225,10 @@ TEST_F(MainFlow, TheVerificationWindowOpensWithTheLastReport) {
 // report, written since it was minimised.  On a real X server the window
 // manager iconifies the window and maps it again.
 TEST_F(MainFlow, AMinimisedWindowComesBackWhenItsMenuItemIsChosen) {
+    // On an X server, a window is minimised by the window manager: without one there is nothing to test.
+    if (QGuiApplication::platformName() == QStringLiteral("xcb") &&
+        std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
+        GTEST_SKIP() << "no window manager runs on this X server";
     ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
     click(output().exportcode());
     settle();
