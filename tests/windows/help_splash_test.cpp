@@ -167,6 +167,8 @@ TEST_F(Help, ThePageIsReadableInBothThemes) {
         EXPECT_GE(contrast(handle, groove), kControlContrast)
             << handle.name().toStdString() << " on " << groove.name().toStdString();
     }
+    // The default theme again: a later test of the same run starts with it.
+    ThemeManager::sharedManager().setTheme("Dark");
 }
 
 // Every terminal example of the help pages works as written, typed line by
