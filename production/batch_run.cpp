@@ -61,11 +61,119 @@ void noteExported(RunReport* report, const std::string& path) {
     }
 }
 
+// While it lives, the "Error creating file" messages of a run are held back
+// and counted: a folder that takes no files would otherwise say so once for
+// every code.  flush() tells the first failure with how many codes were not
+// written; every other message goes through at once.  Writer threads tell
+// their failures here one at a time, hence the lock.  It also counts the
+// codes whose file the user chose not to write: a save panel (or the folder
+// choice) cancelled for an export that then wrote nothing.
+class FileFailures final : public platform::ForwardingPrompter {
+   public:
+    FileFailures()
+        : ForwardingPrompter(platform::prompter()),
+          previous_(platform::platformServices()),
+          outer_(current_) {
+        char entry[kStringEntrySize] = {};
+        StringResourceGetString(entry, 136, 33);
+        prefix_ = std::string(entry) + ": ";
+        platform::PlatformServices services = previous_;
+        services.prompter = this;
+        platform::installPlatformServices(services);
+        current_ = this;
+    }
+    ~FileFailures() override {
+        flush();
+        current_ = outer_;
+        platform::installPlatformServices(previous_);
+    }
+    FileFailures(const FileFailures&) = delete;
+    FileFailures& operator=(const FileFailures&) = delete;
+
+    // The run's, while one lives.
+    static FileFailures* current() { return current_; }
+
+    // How many files the run could not write, told or held.
+    std::int64_t failed() const {
+        const std::lock_guard lock(mutex_);
+        return failed_;
+    }
+    // How many codes were not written because a panel was cancelled.
+    std::int64_t cancelled() const { return cancelled_; }
+
+    // Around one export on the run's own thread: an export that asked for a
+    // place, was cancelled, and wrote nothing and failed nothing is a code
+    // cancelled.  (A folder choice cancelled where the export then writes
+    // into the working folder is no cancel.)
+    void exportStarts() {
+        panelCancelled_ = false;
+        failedOnThisThread_ = false;
+    }
+    void exportEnds(bool fileTaken) {
+        if (panelCancelled_ && !fileTaken && !failedOnThisThread_) ++cancelled_;
+        panelCancelled_ = false;
+    }
+
+    // Tells the failures held so far in one message.
+    void flush() {
+        std::string text;
+        {
+            const std::lock_guard lock(mutex_);
+            if (count_ == 0) return;
+            text = first_;
+            if (count_ > 1) text += "; " + formatInt(count_) + " codes were not written.";
+            count_ = 0;
+            first_.clear();
+        }
+        inner().showMessage("Alert", text);
+    }
+
+    void showMessage(std::string_view title, std::string_view text) override {
+        if (text.starts_with(prefix_)) {
+            failedOnThisThread_ = true;
+            const std::lock_guard lock(mutex_);
+            ++failed_;
+            if (count_++ == 0) first_ = std::string(text);
+            return;
+        }
+        inner().showMessage(title, text);
+    }
+    std::string chooseOpenPath(std::string_view prompt, bool folders) override {
+        std::string chosen = inner().chooseOpenPath(prompt, folders);
+        if (chosen.empty()) panelCancelled_ = true;
+        return chosen;
+    }
+    std::string chooseSavePath(std::string_view prompt, std::string_view proposedName) override {
+        std::string chosen = inner().chooseSavePath(prompt, proposedName);
+        if (chosen.empty()) panelCancelled_ = true;
+        return chosen;
+    }
+
+   private:
+    static inline FileFailures* current_ = nullptr;
+    // Set on the thread whose write failed: a writer thread's failure of an
+    // earlier file is not the export in hand.
+    static inline thread_local bool failedOnThisThread_ = false;
+
+    platform::PlatformServices previous_;
+    FileFailures* outer_;
+    std::string prefix_;
+    mutable std::mutex mutex_;
+    std::int64_t count_ = 0;
+    std::int64_t failed_ = 0;
+    std::string first_;
+    bool panelCancelled_ = false;
+    std::int64_t cancelled_ = 0;
+};
+
 // Exports the built code; with a report, notes the file the export wrote
 // (outer2 names it only once the file stands whole under its name; a file
 // the run's pipeline took is noted when the pipeline tells of it).
 void exportCode(RunReport* report) {
+    FileFailures* const run = FileFailures::current();
+    if (run) run->exportStarts();
     outer2(designSymbol());
+    if (run) run->exportEnds(lastExportDeferred() || !lastExportedPath().empty());
     if (report == nullptr || lastExportDeferred()) return;
     // The report is the pipeline's while it has files to tell.
     ExportPipeline::drainCurrent();
@@ -307,67 +415,6 @@ SerialTally serialRun(const std::string& tempPath, RunReport* report) {
     return tally;
 }
 
-// While it lives, the "Error creating file" messages of a run are held back
-// and counted: a folder that takes no files would otherwise say so once for
-// every code.  flush() tells the first failure with how many codes were not
-// written; every other message goes through at once.  Writer threads tell
-// their failures here one at a time, hence the lock.
-class FileFailures final : public platform::ForwardingPrompter {
-   public:
-    FileFailures() : ForwardingPrompter(platform::prompter()), previous_(platform::platformServices()) {
-        char entry[kStringEntrySize] = {};
-        StringResourceGetString(entry, 136, 33);
-        prefix_ = std::string(entry) + ": ";
-        platform::PlatformServices services = previous_;
-        services.prompter = this;
-        platform::installPlatformServices(services);
-    }
-    ~FileFailures() override {
-        flush();
-        platform::installPlatformServices(previous_);
-    }
-    FileFailures(const FileFailures&) = delete;
-    FileFailures& operator=(const FileFailures&) = delete;
-
-    // How many files the run could not write, told or held.
-    std::int64_t failed() const {
-        const std::lock_guard lock(mutex_);
-        return failed_;
-    }
-
-    // Tells the failures held so far in one message.
-    void flush() {
-        std::string text;
-        {
-            const std::lock_guard lock(mutex_);
-            if (count_ == 0) return;
-            text = first_;
-            if (count_ > 1) text += "; " + formatInt(count_) + " codes were not written.";
-            count_ = 0;
-            first_.clear();
-        }
-        inner().showMessage("Alert", text);
-    }
-
-    void showMessage(std::string_view title, std::string_view text) override {
-        if (text.starts_with(prefix_)) {
-            const std::lock_guard lock(mutex_);
-            ++failed_;
-            if (count_++ == 0) first_ = std::string(text);
-            return;
-        }
-        inner().showMessage(title, text);
-    }
-
-   private:
-    platform::PlatformServices previous_;
-    std::string prefix_;
-    mutable std::mutex mutex_;
-    std::int64_t count_ = 0;
-    std::int64_t failed_ = 0;
-    std::string first_;
-};
-
 void closeImportFiles() {
     if (ps.vimportRef) std::fclose(ps.vimportRef);
     ps.vimportRef = nullptr;
@@ -453,6 +500,7 @@ class RecordPrompter final : public platform::ForwardingPrompter {
 struct ImportTally {
     std::int32_t made = 0;        // codes built and exported, their files written or not
     std::int64_t notWritten = 0;  // of those, the files that could not be written
+    std::int64_t cancelled = 0;   // and those whose save panel was cancelled
     std::int32_t refused = 0;
     std::int64_t designLine = 0;  // 0: the design was never refused
     std::int32_t notMade = 0;     // records not made for the design, that one too
@@ -498,12 +546,15 @@ void tellLeftOut(std::string_view fileName, const LeftOutFields& left) {
     recordMessage(fileName, left.firstLine, text);
 }
 
-// The codes made, counting only those whose files were written, and then
-// the files that were not: "2 codes made, 1 not written".
-std::string madeAndWritten(std::int32_t made, std::int64_t notWritten) {
-    const auto written = static_cast<std::int32_t>(std::clamp<std::int64_t>(made - notWritten, 0, made));
+// The codes made, counting only those whose files were written, then the
+// files that could not be written and those the user cancelled:
+// "2 codes made, 1 not written, 1 cancelled".
+std::string madeAndWritten(std::int32_t made, std::int64_t notWritten, std::int64_t cancelled) {
+    const auto written =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(made - notWritten - cancelled, 0, made));
     std::string text = written == 0 ? "no code made" : counted(written, "code", "codes") + " made";
     if (notWritten > 0) text += ", " + formatInt(notWritten) + " not written";
+    if (cancelled > 0) text += ", " + formatInt(cancelled) + " cancelled";
     return text;
 }
 
@@ -514,7 +565,7 @@ std::string madeAndWritten(std::int32_t made, std::int64_t notWritten) {
 // the run, or how many records it left unmade.
 void tellTally(std::string_view fileName, const ImportTally& tally) {
     const std::string file(fileName);
-    const std::string made = madeAndWritten(tally.made, tally.notWritten);
+    const std::string made = madeAndWritten(tally.made, tally.notWritten, tally.cancelled);
     const std::string refused =
         tally.refused == 0 ? std::string() : ", " + counted(tally.refused, "record", "records") + " refused";
     if (tally.designLine != 0) {
@@ -849,6 +900,7 @@ void importRun(const std::string& tempPath, RunReport* report, FileFailures& fai
     ExportPipeline::drainCurrent();
     failures.flush();
     tally.notWritten = failures.failed();
+    tally.cancelled = failures.cancelled();
     tellLeftOut(fileName, leftOut);
     tellTally(fileName, tally);
     ds.title[0] = 0;
@@ -904,7 +956,8 @@ void processBarcodes(RunReport* report) {
     if (failures) failures->flush();
     // A serial run that refused a code or could not write a file says what it made.
     if (serial && failures && (serial->refused > 0 || failures->failed() > 0)) {
-        std::string text = "The serial run: " + madeAndWritten(serial->made, failures->failed());
+        std::string text =
+            "The serial run: " + madeAndWritten(serial->made, failures->failed(), failures->cancelled());
         if (serial->refused > 0) text += ", " + counted(serial->refused, "code", "codes") + " refused";
         runMessage(text + ".");
     }

@@ -420,7 +420,15 @@ void Window1::Open() {
 }
 
 void Window1::PagePanel1_Change(int page) {
-    if (page == 1) loadList();
+    const int from = shownPage_;
+    shownPage_ = page;
+    if (page != 1) return;
+    // Back from a result, the list is where the user left it; from the
+    // installer page it starts at its first row.
+    if (from == 2)
+        loadListAtViewedRow();
+    else
+        loadList();
 }
 
 void Window1::MainTabs_Action(int index) {
@@ -461,6 +469,38 @@ void Window1::loadList() {
     Listbox1->scrollToTop();
     appendLoad(load);
     filling_ = false;
+}
+
+void Window1::loadListAtViewedRow() {
+    const ViewedRow viewed = viewed_;
+    loadList();
+    if (Listbox1->rowCount() == 0 || viewed.row < 0) return;
+    filling_ = true;
+    // The rows the list showed, and those it holds in reserve below them.
+    const int wanted = std::max(viewed.row, viewed.lastShown) + kListReserve;
+    while (!listComplete() && Listbox1->rowCount() < wanted + 1) {
+        if (!appendRows(kListPage)) break;
+    }
+    const auto tagOf = [this](int row) {
+        const QTableWidgetItem* first = Listbox1->item(row, 0);
+        return first != nullptr ? first->data(Qt::UserRole).toByteArray() : QByteArray();
+    };
+    // Where it was, unless rows before it have gone since.
+    int found = -1;
+    if (viewed.row < Listbox1->rowCount() && tagOf(viewed.row) == viewed.tag) {
+        found = viewed.row;
+    } else {
+        for (int row = 0; row < Listbox1->rowCount() && found < 0; ++row)
+            if (tagOf(row) == viewed.tag) found = row;
+    }
+    Listbox1->verticalScrollBar()->setValue(viewed.scroll);
+    if (found >= 0) {
+        Listbox1->setCurrentCell(found, 0);
+        Listbox1->scrollTo(Listbox1->model()->index(found, 0), QAbstractItemView::EnsureVisible);
+    }
+    filling_ = false;
+    fetchRowsIfNeeded();
+    Listbox1->setFocus();
 }
 
 bool Window1::appendRows(int count) {
@@ -608,6 +648,8 @@ void Window1::Listbox1_DoubleClick() {
     const std::optional<ResultRecord> record =
         findResult(locations_.database, std::string_view(tag.constData(), static_cast<size_t>(tag.size())));
     if (!record) return;
+    viewed_ = {first->row(), tag, Listbox1->verticalScrollBar()->value(),
+               Listbox1->rowAt(Listbox1->viewport()->height() - 1)};
     showResult(*record);
 }
 

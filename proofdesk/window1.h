@@ -2,6 +2,7 @@
 // page 1 lists the stored verification results, page 2 shows one of them.
 #pragma once
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -102,6 +103,9 @@ class Window1 : public QMainWindow {
     void configureList();
     void connectEvents();
     void loadList();
+    // loadList, then the place of the result just viewed: its row read in
+    // again (found by its tag), selected, and the list scrolled as it was.
+    void loadListAtViewedRow();
     // Appends up to count more rows; false when there were none or the read failed.
     bool appendRows(int count);
     void appendLoad(const ResultsLoad& load);
@@ -123,6 +127,15 @@ class Window1 : public QMainWindow {
     QLabel* resultNote_ = nullptr;
     std::unique_ptr<ResultsPager> pager_;
     bool filling_ = false;  // rows are being put in: scrolling reads no page
+    int shownPage_ = 0;
+    // The row of the result page shown last, its tag, the list's scroll
+    // value then and the last row the list showed.
+    struct ViewedRow {
+        int row = -1;
+        QByteArray tag;
+        int scroll = 0;
+        int lastShown = -1;
+    } viewed_;
     bool installing_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "production/option_menus.h"
 #include "render/build_cycle.h"
 #include "render/eps_headers.h"
+#include "shell/file_message.h"
 #include "shell/text_buffer.h"
 #include "shell/toolbox.h"
 #include "symbology/core/catalogue.h"
@@ -246,6 +247,20 @@ void EntryView::DialogsCheckboxClicked() {
     doShowDialogs();
 }
 
+namespace {
+
+// The folder of an absolute path as the status line shows it: the home
+// folder as "~", invisible characters made visible.
+QString shownFolder(const QFileInfo& file) {
+    QString folder = QDir::toNativeSeparators(file.absolutePath());
+    const QString home = QDir::homePath();
+    if (folder == home || folder.startsWith(home + QLatin1Char('/')))
+        folder = QStringLiteral("~") + folder.mid(home.size());
+    return qs(platform::visibleText(folder.toStdString()));
+}
+
+}  // namespace
+
 void EntryView::showWritten(const std::string& path) {
     if (path.empty()) {
         StatusLine_->setText({});
@@ -253,12 +268,8 @@ void EntryView::showWritten(const std::string& path) {
         return;
     }
     const QFileInfo file(QString::fromStdString(path));
-    QString folder = QDir::toNativeSeparators(file.absolutePath());
-    const QString home = QDir::homePath();
-    if (folder == home || folder.startsWith(home + QLatin1Char('/')))
-        folder = QStringLiteral("~") + folder.mid(home.size());
     const QString name = qs(platform::visibleText(file.fileName().toStdString()));
-    folder = qs(platform::visibleText(folder.toStdString()));
+    const QString folder = shownFolder(file);
     // Each line within the label, its name or folder cut in the middle where it is longer.
     const QFontMetrics metrics(StatusLine_->font());
     const int width = StatusLine_->width() - 4;
@@ -270,10 +281,62 @@ void EntryView::showWritten(const std::string& path) {
     StatusLine_->setToolTip(qs(platform::visibleText(file.absoluteFilePath().toStdString())));
 }
 
-void showWrittenOnDataPage(const std::string& path) {
+void EntryView::showNotWritten(const std::string& path, const std::string& reason) {
+    const QFileInfo file(QString::fromStdString(path));
+    const QString name = qs(platform::visibleText(file.fileName().toStdString()));
+    const QString why = reason.empty() ? QStringLiteral("The file could not be made.") : qs(reason);
+    // The name cut in its middle, the reason at its end, where either is longer than the line.
+    const QFontMetrics metrics(StatusLine_->font());
+    const int width = StatusLine_->width() - 4;
+    const QString lead = QStringLiteral("Not written: ");
+    StatusLine_->setText(lead +
+                         metrics.elidedText(name, Qt::ElideMiddle, width - metrics.horizontalAdvance(lead)) +
+                         QLatin1Char('\r') + metrics.elidedText(why, Qt::ElideRight, width));
+    // The tool tip holds the whole path and the whole reason.
+    QString tip = lead + qs(platform::visibleText(file.absoluteFilePath().toStdString()));
+    if (!reason.empty()) tip += QStringLiteral(" (") + qs(reason) + QLatin1Char(')');
+    StatusLine_->setToolTip(tip);
+}
+
+FailedWrites::FailedWrites()
+    : ForwardingPrompter(platform::prompter()),
+      previous_(platform::platformServices()),
+      prefix_(fileMessageText(33, "", "")) {
+    platform::PlatformServices services = previous_;
+    services.prompter = this;
+    platform::installPlatformServices(services);
+}
+
+FailedWrites::~FailedWrites() {
+    platform::installPlatformServices(previous_);
+}
+
+void FailedWrites::showMessage(std::string_view title, std::string_view text) {
+    if (text.starts_with(prefix_)) {
+        // "Error creating file: PATH (REASON)", or the path alone when the
+        // system gave no reason.
+        std::string_view rest = text.substr(prefix_.size());
+        failed_ = true;
+        reason_.clear();
+        if (const std::size_t open = rest.rfind(" (");
+            open != std::string_view::npos && rest.ends_with(')')) {
+            reason_ = std::string(rest.substr(open + 2, rest.size() - open - 3));
+            rest = rest.substr(0, open);
+        }
+        path_ = std::string(rest);
+    }
+    inner().showMessage(title, text);
+}
+
+void showWrittenOnDataPage(const std::string& written, const FailedWrites& failed) {
     AppDelegate* delegate = AppDelegate::shared();
     MainWindow* window = delegate != nullptr ? delegate->MainWin() : nullptr;
-    if (EntryView* entry = window != nullptr ? window->EntryScreen() : nullptr) entry->showWritten(path);
+    EntryView* entry = window != nullptr ? window->EntryScreen() : nullptr;
+    if (entry == nullptr) return;
+    if (!written.empty())
+        entry->showWritten(written);
+    else if (failed.any())
+        entry->showNotWritten(failed.path(), failed.reason());
 }
 
 void EntryView::setAddOnCaption(const QString& caption) {

@@ -10,7 +10,10 @@
 #include <QWidget>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "platform/prompter.h"
+#include "platform/services.h"
 #include "windows/pane_kit.h"
 
 namespace ludmark::windows {
@@ -61,6 +64,8 @@ class EntryView final : public QWidget {
     void setGenerate(std::function<void()> generate) { generate_ = std::move(generate); }
     // The status line names path as the file written ("": says nothing).
     void showWritten(const std::string& path);
+    // The status line says that the file at path was not written, and why.
+    void showNotWritten(const std::string& path, const std::string& reason);
 
    private:
     ImageButton* NumbersOnly_;
@@ -87,9 +92,33 @@ class EntryView final : public QWidget {
     double barsHeight_ = 0;  // the bar height numbers only was set over
 };
 
-// Tells the data page of the main window (when there is one) that an export
-// of its code wrote path, or, with "", that the last one wrote nothing.
-void showWrittenOnDataPage(const std::string& path);
+// While it lives, every message goes through as it is, and the last "Error
+// creating file" is kept: the file an export could not write, and why.
+class FailedWrites final : public platform::ForwardingPrompter {
+   public:
+    FailedWrites();
+    ~FailedWrites() override;
+    FailedWrites(const FailedWrites&) = delete;
+    FailedWrites& operator=(const FailedWrites&) = delete;
+
+    bool any() const { return failed_; }
+    const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+
+    void showMessage(std::string_view title, std::string_view text) override;
+
+   private:
+    platform::PlatformServices previous_;
+    std::string prefix_;
+    bool failed_ = false;
+    std::string path_, reason_;
+};
+
+// Tells the data page of the main window (when there is one) what the last
+// export did: the file it wrote, else the file it failed to write (failed).
+// An export that tried no file (a panel cancelled, a clipboard kind, a build
+// refused) leaves the line as it is.
+void showWrittenOnDataPage(const std::string& written, const FailedWrites& failed);
 
 // The bar height of numbers only.  Any height above 0 and at most 2 mm sets
 // a linear code as one line of its digits, with no bars (the text-line

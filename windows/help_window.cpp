@@ -82,9 +82,7 @@ void WebViewWindow::showWindow() {
         centreOnScreen(*this);
         placed_ = true;
     }
-    show();
-    raise();
-    activateWindow();
+    bringToFront(*this);
 }
 
 void WebViewWindow::changeState() {

@@ -129,9 +129,10 @@ QString withLineBreaks(const std::string& text) {
 void exportTheDesign() {
     const BusyCursor busy;
     if (createBarcodeImage(nullptr, 0, ExportKind::kVector, VectorDialect::kPdf, 0) != 0) return;
+    const FailedWrites failed;
     outer2(designSymbol());
-    // The data page says where the file went (a clipboard kind writes none).
-    if (!lastExportedPath().empty()) showWrittenOnDataPage(lastExportedPath());
+    // The data page says where the file went, or that it was not written.
+    showWrittenOnDataPage(lastExportedPath(), failed);
 }
 
 }  // namespace

@@ -232,9 +232,7 @@ void VerificationWindow::openWindow(int tab) {
     // window measured and could not keep stays on show).
     if (const QString log = lastVerifierReport(); !logRead_ || log != logText_) setReport(log, log);
     loadVerifierWindow(tab);
-    show();
-    raise();
-    activateWindow();
+    bringToFront(*this);
 }
 
 void VerificationWindow::loadResultsVerificationWindow(const QString&, bool) {

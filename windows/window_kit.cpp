@@ -24,6 +24,13 @@ void centreOnScreen(QWidget& window) {
     centreOnHostScreen(window);
 }
 
+void bringToFront(QWidget& window) {
+    if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 void cancelOnEscape(QWidget& window, std::function<void()> cancel) {
     // A shortcut is matched before the key is delivered: no control, and no
     // application-wide key filter, can take Escape from it.

@@ -14,6 +14,10 @@ QString qs(std::string_view utf8);
 // Places the window in the middle of the available area of the screen it
 // belongs on (its parent's, or the active window's), whole on it.
 void centreOnScreen(QWidget& window);
+// Shows the window in front of the others and makes it the active one, as a
+// menu item that opens it does: a minimised window is restored first (a
+// maximised or full-screen one stays so).
+void bringToFront(QWidget& window);
 // Escape anywhere in the window does what its Cancel button does, whatever
 // control holds the keyboard (a numeric field's key filter never sees it).
 void cancelOnEscape(QWidget& window, std::function<void()> cancel);

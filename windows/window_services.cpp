@@ -45,8 +45,13 @@ void WindowVerifierServices::showVerificationResults() {
 std::int32_t WindowBuildActions::ProcessBarcodes() {
     const bool exportsAtOnce = ds.background == 0 && ds.showDia == 1;
     RunReport report;  // what a run wrote is kept only where the page tells it
-    processBarcodes(exportsAtOnce ? &report : nullptr);
-    if (exportsAtOnce) showWrittenOnDataPage(report.written.empty() ? std::string() : report.written.back());
+    if (!exportsAtOnce) {
+        processBarcodes(nullptr);
+        return 0;
+    }
+    const FailedWrites failed;
+    processBarcodes(&report);
+    showWrittenOnDataPage(report.written.empty() ? std::string() : report.written.back(), failed);
     return 0;
 }
 

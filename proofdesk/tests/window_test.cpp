@@ -233,13 +233,15 @@ TEST_F(WindowTest, RowsComeAsTheListNeedsThem) {
         EXPECT_EQ(list->item(row, 0)->data(Qt::UserRole).toByteArray(), QByteArray::number(row + 1));
     }
 
-    // A row of a later page opens; coming back starts again from the first page.
+    // A row of a later page opens; coming back finds it again, selected and in view.
+    const int scrolled = list->verticalScrollBar()->value();
     doubleClickRow(total - 1);
     ASSERT_EQ(w.page(), 2);
     EXPECT_EQ(w.Label6[7]->text().toStdString(), "Doc " + std::to_string(total) + ".pdf");
     QTest::mouseClick(w.PushButton2, Qt::LeftButton);
-    EXPECT_EQ(list->rowCount(), page);
-    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(list->rowCount(), total);
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(list->currentRow(), total - 1);
 }
 
 // Ctrl+End, typed where the keyboard focus is, goes to the table's last row,
@@ -529,12 +531,88 @@ TEST_F(WindowTest, CloseReturnsToAFreshListAndTheTabStays) {
     QTest::mouseClick(w.PushButton2, Qt::LeftButton);
     EXPECT_EQ(w.page(), 1);
     EXPECT_EQ(w.Listbox1->rowCount(), 4);
-    EXPECT_TRUE(w.Listbox1->selectedItems().isEmpty());
+    EXPECT_EQ(w.Listbox1->currentRow(), 1);  // the row just viewed
 
     doubleClickRow(0);
     ASSERT_EQ(w.page(), 2);
     EXPECT_EQ(w.TabPanel1->currentIndex(), 1);  // the tab last chosen stays in front
     EXPECT_EQ(w.Label6[0]->text(), "EAN-GS1 13");
+}
+
+// Back from a result page, the list is as the user left it: scrolled as it
+// was, the row just viewed selected and in view, whatever the table did
+// meanwhile (rows added after it, rows before it or the record itself gone).
+// Back from the installer page, it starts again at its first row.
+TEST_F(WindowTest, CloseKeepsThePlaceOfTheResultViewed) {
+    const auto rowsFrom = [](int first, int last, int without = 0) {
+        std::vector<testing::FixtureRow> rows;
+        for (int i = first; i <= last; ++i) {
+            if (i == without) continue;
+            const std::string n = std::to_string(i);
+            rows.push_back({n, "d", "Doc " + n + ".pdf", "PASS", "Code is 39\rCode reads " + n + "\r"});
+        }
+        return rows;
+    };
+    struct Case {
+        const char* name;
+        std::vector<testing::FixtureRow> meanwhile;  // the table when the page is closed; none: as it was
+        int row;                                     // where the record viewed is then; -1: gone
+        bool sameScroll;                             // the list scrolled exactly as it was
+    };
+    const Case cases[] = {
+        {"the table as it was", {}, 299, true},
+        {"a row added at the end", rowsFrom(1, 501), 299, true},
+        {"ten rows before it gone", rowsFrom(11, 500), 289, false},
+        {"the record itself gone", rowsFrom(1, 500, 300), -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeResultsDatabase(database, rowsFrom(1, 500));
+        start();
+        Window1& w = window();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTableWidget* list = w.Listbox1;
+        // Scrolled down as a person scrolls, to show row 300 (id 300).
+        while (list->rowAt(list->viewport()->height() / 2) < 299) {
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + 1);
+            QCoreApplication::processEvents();
+        }
+        const int scrolled = list->verticalScrollBar()->value();
+        doubleClickRow(299);
+        ASSERT_EQ(w.page(), 2);
+        ASSERT_EQ(w.Label6[7]->text(), QStringLiteral("Doc 300.pdf"));
+        if (!c.meanwhile.empty()) writeResultsDatabase(database, c.meanwhile);
+        QTest::mouseClick(w.PushButton2, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.page(), 1);
+        if (c.sameScroll) {
+            EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+        }
+        if (c.row < 0) {
+            EXPECT_TRUE(list->selectedItems().isEmpty());
+        } else {
+            EXPECT_EQ(list->currentRow(), c.row);
+            ASSERT_FALSE(list->selectedItems().isEmpty());
+            EXPECT_EQ(list->selectedItems().front()->row(), c.row);
+            EXPECT_EQ(list->item(c.row, 1)->text(), QStringLiteral("Doc 300.pdf"));
+            EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(c.row, 1))));
+            // The keys go on from it.
+            EXPECT_EQ(QApplication::focusWidget(), list);
+            QTest::keyClick(list, Qt::Key_Down);
+            EXPECT_EQ(list->currentRow(), c.row + 1);
+        }
+        // The rows below the view come as they are scrolled to, as before.
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        EXPECT_GT(list->rowCount(), c.row + Window1::kListReserve);
+
+        clickSegment(0);
+        clickSegment(1);
+        EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(list->rowCount(), Window1::kListPage);
+        app.reset();
+    }
 }
 
 TEST_F(WindowTest, SegmentsSwitchPagesAndLeaveTheRows) {

@@ -589,6 +589,117 @@ TEST_F(BatchRun, EachWrittenFileIsToldAsItIsWritten) {
     EXPECT_EQ(names(report), told);
 }
 
+// A code whose save panel (or folder choice) the user cancelled is no file
+// written: a run's count of codes made names only the files on disk, then the
+// files that could not be written and the codes cancelled.  A folder choice
+// cancelled where the export then writes into the working folder wrote its
+// file and is no cancel.
+TEST_F(BatchRun, ACancelledPanelIsCountedApartFromTheCodesMade) {
+    const fs::path missing = out_ / "missing";
+    const fs::path records = writeRecords("501234567890,a\n,b\n400638133393,c\n978014300723,d\n");
+    struct Row {
+        const char* name;
+        std::function<void()> page;
+        std::int32_t showDia, fileDia;
+        std::function<void()> answers;
+        V files;         // in out_, in the order written
+        V messages;      // shown by the run
+        fs::path cwd{};  // the working folder, where one is needed
+    };
+    const Row rows[] = {
+        {"serial of 5: the 2nd cancelled, the 3rd into a missing folder",
+         [&] {
+             ds.background = 1;
+             prefix_.setText("5012345678"), start_.setText("01"), finish_.setText("05");
+             step_.setText("1"), length_.setText("12");
+         },
+         0,
+         0,
+         [&] {
+             prompter_.answer((out_ / "one.EPS").string());
+             prompter_.cancel();
+             prompter_.answer((missing / "three.EPS").string());
+             prompter_.answer((out_ / "four.EPS").string());
+             prompter_.answer((out_ / "five.EPS").string());
+         },
+         {"one.EPS", "four.EPS", "five.EPS"},
+         {"Error creating file: " + (missing / "three.EPS").string() + " (No such file or directory)",
+          "The serial run: 3 codes made, 1 not written, 1 cancelled."}},
+        {"import of 4: one record refused, one save panel cancelled",
+         [&] { importPage(records, "<<1>>", "1", "2", "9"); },
+         0,
+         0,
+         [&] {
+             prompter_.cancel();
+             prompter_.answer((out_ / "c.EPS").string());
+             prompter_.answer((out_ / "d.EPS").string());
+         },
+         {"c.EPS", "d.EPS"},
+         {"records.csv line 2: Field 1, the code data, is empty.",
+          "records.csv: 2 codes made, 1 cancelled, 1 record refused."}},
+        {"import of 4: the folder choice cancelled once, then made",
+         [&] { importPage(records, "<<1>>", "1", "2", "9"); },
+         1,
+         3,
+         [&] {
+             ds.globFolS[0] = 0;
+             prompter_.cancel();
+             prompter_.answer(out_.string());
+         },
+         {"c.EPS", "d.EPS"},
+         {"records.csv line 2: Field 1, the code data, is empty.",
+          "records.csv: 2 codes made, 1 cancelled, 1 record refused."}},
+        {"import of 4: no folder chosen writes into the working folder",
+         [&] { importPage(records, "<<1>>", "1", "2", "9"); },
+         1,
+         0,
+         [&] {
+             ds.gfoldername[0] = 0;
+             prompter_.cancel();
+         },
+         {},
+         {"records.csv line 2: Field 1, the code data, is empty.",
+          "records.csv: 3 codes made, 1 record refused."},
+         dataHome() / "here"},
+    };
+    const fs::path keptCwd = fs::current_path();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove_all(out_);
+        fs::create_directories(out_);
+        if (!r.cwd.empty()) {
+            fs::create_directories(r.cwd);
+            fs::current_path(r.cwd);
+        }
+        r.page();
+        ds.showDia = r.showDia, ds.fileDia = r.fileDia;
+        r.answers();
+        const std::size_t before = prompter_.shown().size();
+        addNewCode();
+        RunReport report;
+        processBarcodes(&report);
+        fs::current_path(keptCwd);
+        EXPECT_EQ(prompter_.repliesLeft(), 0u);
+        V messages;
+        for (std::size_t i = before; i < prompter_.shown().size(); ++i)
+            if (prompter_.shown()[i].kind == platform::ScriptedPrompter::Kind::Message)
+                messages.push_back(prompter_.shown()[i].text);
+        EXPECT_EQ(messages, r.messages);
+        V inOut;
+        for (const auto& p : report.written)
+            if (fs::path(p).parent_path() == out_) inOut.push_back(fs::path(p).filename().string());
+        EXPECT_EQ(inOut, r.files);
+        std::size_t onDisk = 0;
+        for (const auto& e : fs::directory_iterator(out_)) onDisk += e.is_regular_file();
+        EXPECT_EQ(onDisk, r.files.size());
+        if (!r.cwd.empty()) {
+            std::size_t here = 0;
+            for (const auto& e : fs::directory_iterator(r.cwd)) here += e.is_regular_file();
+            EXPECT_EQ(here, 3u);
+        }
+    }
+}
+
 TEST_F(BatchRun, ImportNamesStayInTheFolder) {
     importPage(writeRecords("501234567890,../../escape\r400638133393,a/b\\c\r"), "<<1>>", "1", "2", "2");
     const RunReport r = run();

@@ -1,5 +1,6 @@
 // The help window's show-at-start box and links, and the splash window.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QFile>
 #include <QScrollBar>
@@ -7,10 +8,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "production/settings_file.h"
 #include "symbology/core/design_state.h"
+#include "test_paths.h"
 #include "tests/support/files.h"
 #include "tests/windows/windows_fixture.h"
 #include "theme/button_cell.h"
@@ -162,6 +167,56 @@ TEST_F(Help, ThePageIsReadableInBothThemes) {
         EXPECT_GE(contrast(handle, groove), kControlContrast)
             << handle.name().toStdString() << " on " << groove.name().toStdString();
     }
+    // The default theme again: a later test of the same run starts with it.
+    ThemeManager::sharedManager().setTheme("Dark");
+}
+
+// Every terminal example of the help pages works as written, typed line by
+// line into a fresh folder by a user with no saved design: each command ends
+// with status 0 (the first once needed a folder "out" that a fresh folder
+// has not).
+TEST_F(Help, EveryTerminalExampleWorksInAFreshFolder) {
+    const std::optional<QString> index = helpPagePath();
+    ASSERT_TRUE(index);
+    const fs::path pages = fs::path(index->toStdString()).parent_path();
+    // `ludmark` in the examples is the program built here.
+    const fs::path bin = dataHome() / "bin";
+    fs::create_directories(bin);
+    fs::create_symlink(LUDMARK_BINARY, bin / "ludmark");
+    int examples = 0;
+    for (const auto& entry : fs::directory_iterator(pages)) {
+        if (entry.path().extension() != ".html") continue;
+        const std::string html = ludmark::test::slurpFile(entry.path());
+        for (std::size_t at = html.find("<pre>"); at != std::string::npos; at = html.find("<pre>", at)) {
+            const std::size_t end = html.find("</pre>", at);
+            ASSERT_NE(end, std::string::npos) << entry.path();
+            QString block = QString::fromStdString(html.substr(at + 5, end - at - 5));
+            at = end;
+            block.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            const fs::path fresh = dataHome() / ("fresh" + std::to_string(examples++));
+            fs::create_directories(fresh / "data");
+            fs::create_directories(fresh / "config");
+            fs::create_directories(fresh / "here");
+            for (const QString& line : block.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                SCOPED_TRACE(entry.path().filename().string() + ": " + line.toStdString());
+                const std::string command =
+                    "cd " + ludmark::test::shellQuote((fresh / "here").string()) +
+                    " && PATH=" + ludmark::test::shellQuote(bin.string()) +
+                    ":\"$PATH\" XDG_DATA_HOME=" + ludmark::test::shellQuote((fresh / "data").string()) +
+                    " XDG_CONFIG_HOME=" + ludmark::test::shellQuote((fresh / "config").string()) +
+                    " timeout -s KILL 60 bash -c " + ludmark::test::shellQuote(line.toStdString()) + " >" +
+                    ludmark::test::shellQuote((fresh / "out.txt").string()) + " 2>&1 </dev/null";
+                const int rc = std::system(command.c_str());
+                EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0)
+                    << "status " << (WIFEXITED(rc) ? WEXITSTATUS(rc) : -1) << ": "
+                    << ludmark::test::slurpFile(fresh / "out.txt");
+            }
+        }
+    }
+    EXPECT_GT(examples, 0);
 }
 
 TEST_F(Help, SplashShowsTheVersionAndAClickClosesIt) {

@@ -259,6 +259,23 @@ class MainFlow : public WindowsFixture {
         return output().OutputImageView()->image();
     }
     qint64 previewKey() { return output().OutputImageView()->image().cacheKey(); }
+    // The data page's line after a write to path failed because a folder
+    // stands there: the file and why, each whole or cut in its middle, and
+    // the whole path and reason in the tool tip.
+    static void expectNotWritten(TDWLabel* status, const fs::path& path) {
+        EXPECT_EQ(status->toolTip().toStdString(), "Not written: " + path.string() + " (Is a directory)");
+        const QStringList lines = status->text().split(QLatin1Char('\r'));
+        ASSERT_EQ(lines.size(), 2) << status->text().toStdString();
+        const QString name = QString::fromStdString(path.filename().string());
+        const QString lead = QStringLiteral("Not written: ");
+        EXPECT_TRUE(lines[0] == lead + name ||
+                    (lines[0].startsWith(lead) && lines[0].contains(QChar(0x2026)) &&
+                     name.startsWith(lines[0].mid(lead.size()).section(QChar(0x2026), 0, 0))))
+            << lines[0].toStdString();
+        EXPECT_EQ(lines[1], QStringLiteral("Is a directory"));
+        const QFontMetrics metrics(status->font());
+        for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), status->width());
+    }
 
     fs::path out_;
 };
@@ -616,8 +633,7 @@ TEST_F(MainFlow, WithShowDialogsOffReturnWritesAtOnceAndSaysWhere) {
             ASSERT_EQ(prompter_.shown().size(), told + 1);
             EXPECT_EQ(prompter_.shown().back().text,
                       "Error creating file: " + (r.folder / name).string() + " (Is a directory)");
-            EXPECT_EQ(status->text(), QString());
-            EXPECT_EQ(status->toolTip(), QString());
+            ASSERT_NO_FATAL_FAILURE(expectNotWritten(status, fs::absolute(r.folder / name)));
             continue;
         }
         EXPECT_EQ(prompter_.shown().size(), told + panels);  // no message, the folder asked at most once
@@ -659,7 +675,8 @@ TEST_F(MainFlow, WithShowDialogsOffReturnWritesAtOnceAndSaysWhere) {
         for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), status->width());
     }
 
-    // Show Dialogs ticked: Return shows the preview, and its Export says where it wrote.
+    // Show Dialogs ticked: Return shows the preview, and its Export says
+    // where it wrote, or that it did not write, by the same rule.
     fs::remove_all(asked / name);
     click(entry().DialogsCheck());
     ASSERT_EQ(ds.showDia, 0);
@@ -668,10 +685,24 @@ TEST_F(MainFlow, WithShowDialogsOffReturnWritesAtOnceAndSaysWhere) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return output().isVisible(); }, 10000));
     settle();
-    EXPECT_EQ(status->text(), QString());
+    ASSERT_NO_FATAL_FAILURE(expectNotWritten(status, fs::absolute(asked / name)));  // the last write's
     click(output().exportcode());
     settle();
     EXPECT_EQ(status->toolTip().toStdString(), fs::absolute(out_ / name).string());
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Wrote "))) << status->text().toStdString();
+    fs::remove(out_ / name);
+    fs::create_directories(out_ / name / "in");
+    const std::size_t told = prompter_.shown().size();
+    click(output().exportcode());
+    settle();
+    ASSERT_EQ(prompter_.shown().size(), told + 1);
+    ASSERT_NO_FATAL_FAILURE(expectNotWritten(status, fs::absolute(out_ / name)));
+    // Written again: the line says so again.
+    fs::remove_all(out_ / name);
+    click(output().exportcode());
+    settle();
+    EXPECT_EQ(status->toolTip().toStdString(), fs::absolute(out_ / name).string());
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Wrote "))) << status->text().toStdString();
 }
 
 // A serial or an import run whose files cannot all be written counts the
@@ -709,6 +740,35 @@ TEST_F(MainFlow, ARunCountsTheCodesMadeByTheFilesItWrote) {
     EXPECT_EQ(said, (std::vector<std::string>{
                         "Error creating file: " + (out_ / taken).string() + " (Is a directory)",
                         "The serial run: 3 codes made, 1 not written."}));
+
+    // Show Dialogs ticked and no folder preferred: a save panel for each
+    // code; the second cancelled, the third given a folder that is not
+    // there.  The count names the two files written.
+    click(serial.DialogsCheck());
+    ASSERT_EQ(ds.showDia, 0);
+    ds.fileDia = 0;
+    const fs::path asked = dataHome() / "asked";
+    fs::create_directories(asked);
+    prompter_.answer((asked / "one.EPS").string());
+    prompter_.cancel();
+    prompter_.answer((asked / "missing" / "three.EPS").string());
+    prompter_.answer((asked / "four.EPS").string());
+    told = prompter_.shown().size();
+    click(serial.GenerateSerials());
+    settle();
+    EXPECT_EQ(prompter_.repliesLeft(), 0u);
+    EXPECT_EQ(filesIn(asked), (std::set<std::string>{"four.EPS", "one.EPS"}));
+    said.clear();
+    for (std::size_t i = told; i < prompter_.shown().size(); ++i)
+        if (prompter_.shown()[i].kind == platform::ScriptedPrompter::Kind::Message)
+            said.push_back(prompter_.shown()[i].text);
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"Error creating file: " + (asked / "missing" / "three.EPS").string() +
+                                            " (No such file or directory)",
+                                        "The serial run: 2 codes made, 1 not written, 1 cancelled."}));
+    click(serial.DialogsCheck());
+    ASSERT_EQ(ds.showDia, 1);
+    ds.fileDia = 3;
 
     const fs::path records = dataHome() / "sum.csv";
     std::ofstream(records, std::ios::binary)
@@ -2158,6 +2218,86 @@ TEST_F(MainFlow, TheVerificationWindowOpensWithTheLastReport) {
                         "The report could not be written: " + verifierLogPath() + " (Is a directory)")
             << told.text;
     fs::remove_all(verifierLogPath());
+}
+
+// A window minimised and then chosen again from its menu item comes back:
+// restored, in front and active, the verification window with the newest
+// report, written since it was minimised.  On a real X server the window
+// manager iconifies the window and maps it again.
+TEST_F(MainFlow, AMinimisedWindowComesBackWhenItsMenuItemIsChosen) {
+    // On an X server, a window is minimised by the window manager: without one there is nothing to test.
+    if (QGuiApplication::platformName() == QStringLiteral("xcb") &&
+        std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0)
+        GTEST_SKIP() << "no window manager runs on this X server";
+    ASSERT_NO_FATAL_FAILURE(generateEan13WithThePreviewOpen());
+    click(output().exportcode());
+    settle();
+    const std::set<std::string> exported = filesIn(out_);
+    ASSERT_EQ(exported.size(), 1u);
+    const std::string ean = (out_ / *exported.begin()).string();
+    fs::remove(verifierLogPath());
+    struct Case {
+        const char* name;
+        std::int32_t tag;
+        QWidget* window;
+        std::function<void()> whileMinimised;  // what happens before the item is chosen again
+        std::function<void()> check;           // what the window shows afterwards
+    };
+    std::string report;
+    VerificationWindow& verifier = layout().verificationWindow();
+    const Case cases[] = {
+        {"Verify a Barcode File, a newer report written meanwhile", kVerificationTag, &verifier,
+         [&] {
+             const ludmark::test::CliRun printed = ludmark::test::runLudmark(dataHome(), {"verify", ean});
+             ASSERT_EQ(printed.status, 0) << printed.err;
+             report = printed.out;
+             for (char& c : report)
+                 if (c == '\n') c = '\r';
+         },
+         [&] {
+             ASSERT_FALSE(report.empty());
+             EXPECT_EQ(verifier.shownReport().toStdString(), report);
+         }},
+        {"Ludmark Help", kHelpWindowTag, &layout().helpWindow(), [] {},
+         [&] { EXPECT_EQ(layout().helpWindow().titleBar()->text(), QStringLiteral("Ludmark Help")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget& window = *c.window;
+        ASSERT_TRUE(chooseFromMainMenu(delegate().menus().actionForTag(c.tag)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+        window.showMinimized();
+        // Minimised as the window system has it: on a real screen no longer
+        // shown (the offscreen platform keeps every window exposed).
+        const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                settle();
+                return window.isMinimized() && (offscreen || !window.windowHandle()->isExposed());
+            },
+            10000));
+        ASSERT_NO_FATAL_FAILURE(c.whileMinimised());
+        // The click on the menu button lands in the main window, which the
+        // window system makes the active one first.
+        layout().mainWindow().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&layout().mainWindow()));
+        settle();
+        ASSERT_TRUE(chooseFromMainMenu(delegate().menus().actionForTag(c.tag)));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                settle();
+                return !window.isMinimized() && window.windowHandle()->isExposed() && window.isActiveWindow();
+            },
+            10000))
+            << "minimised " << window.isMinimized() << ", exposed " << window.windowHandle()->isExposed()
+            << ", active " << window.isActiveWindow();
+        EXPECT_TRUE(window.isVisible());
+        c.check();
+        window.close();
+        settle();
+    }
+    fs::remove(verifierLogPath());
 }
 
 }  // namespace
