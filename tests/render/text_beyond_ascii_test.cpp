@@ -1,13 +1,11 @@
 // Data beyond ASCII on the text line: every character the symbol carries is
-// drawn, in every font and every format, as the glyphs written into the file
-// and as a renderer draws them; a character no installed font has refuses
-// the build by name.
-#include <ZXing/ReadBarcode.h>
+// drawn, in every font and format, as the glyphs written into the file show
+// (the renderers' side is in tests/render_slow/text_beyond_ascii_tools_test.cpp);
+// a character no installed font has refuses the build by name.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,9 +16,7 @@
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/label_store.h"
-#include "tests/render/pdf_check.h"
 #include "tests/support/cli_run.h"
-#include "tests/support/raster_scan.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/test_symbol.h"
 
@@ -131,81 +127,6 @@ TEST_F(TextBeyondAscii, TheLineWritesEveryCharacterTheDataCarries) {
             }
         }
     }
-}
-
-// The ink columns of the text line: the rows under the last row of the
-// bars (every bar row is the same), split where a column holds no ink.
-int inkColumnRuns(const GrayImage& img) {
-    const InkBox box = inkBox(img);
-    if (box.empty()) return 0;
-    const std::vector<int> barRow = scanLine(img, box.top + 2);
-    int lastBarRow = box.top;
-    for (int y = box.top; y <= box.bottom; ++y)
-        if (scanLine(img, y) == barRow) lastBarRow = y;
-    int runs = 0;
-    bool inRun = false;
-    for (int x = box.left; x <= box.right; ++x) {
-        bool ink = false;
-        for (int y = lastBarRow + 1; y <= box.bottom && !ink; ++y) ink = isInk(img, x, y);
-        if (ink && !inRun) ++runs;
-        inRun = ink;
-    }
-    return runs;
-}
-
-std::string decodeImage(const GrayImage& img) {
-    const GrayImage framed = withMargin(img, 40);
-    ZXing::ImageView view(framed.pixels.data(), framed.width, framed.height, ZXing::ImageFormat::Lum);
-    const auto result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setTryHarder(true));
-    return result.isValid() ? result.text() : std::string();
-}
-
-// Through outside tools: the EPS renders in Ghostscript without a word, the
-// PDF passes qpdf's check and renders in pdftoppm; zxing-cpp reads the data
-// from both pictures; and in the fonts whose glyphs keep to their cells the
-// line's ink stands in as many columns apart as the line has characters
-// (before, the characters beyond ASCII drew nothing: "Grüße" showed "Gre").
-TEST_F(TextBeyondAscii, RenderersDrawEveryCharacterAndReadTheBars) {
-    struct Case {
-        const char* data;
-        const char* carries;
-    };
-    const Case cases[] = {
-        {"Grüße", "Grüße"}, {"café crème", "café crème"}, {"Lot 12/Ø", "Lot 12/Ø"}, {"caf\\d233", "café"}};
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("ludmark-beyond-ascii-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    for (const Case& c : cases) {
-        for (const char* font : kFonts) {
-            SCOPED_TRACE(std::string(c.data) + " in " + font);
-            design(5, c.data, font);
-            const std::string font_ = font;
-            const bool cellFont = font_ == "LudmarkAB" || font_ == "Courier" || font_ == "OCRB";
-            const auto characters = static_cast<int>(withoutBlanks(c.carries).size());
-
-            const std::string eps = write(false);
-            const RenderResult r = renderAndDecode(eps, "beyond");
-            EXPECT_TRUE(r.rendered);
-            EXPECT_EQ(r.stderrText, "");
-            EXPECT_EQ(r.decoded, c.carries);
-            std::string errors;
-            const GrayImage epsImage = rasterizeEps(eps, 600, errors);
-            EXPECT_EQ(errors, "");
-            if (cellFont) EXPECT_EQ(inkColumnRuns(epsImage), characters);
-
-            const std::string pdf = write(true);
-            const std::filesystem::path file = dir / "line.pdf";
-            std::ofstream(file, std::ios::binary) << pdf;
-            const PdfCheck check = checkPdfFile(file);
-            EXPECT_EQ(check.qpdfStatus, 0) << check.qpdfOutput;
-            EXPECT_EQ(check.renderStatus, 0) << check.renderErrors;
-            const GrayImage pdfImage = rasterizePdf(pdf, 600, errors);
-            EXPECT_EQ(decodeImage(pdfImage), c.carries);
-            if (cellFont) EXPECT_EQ(inkColumnRuns(pdfImage), characters);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 // A character that no installed font has cannot be shown: the build refuses,
