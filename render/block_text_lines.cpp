@@ -201,11 +201,19 @@ RowCharacter rowCharacterAt(std::string_view row, std::size_t i) {
     if (n > 1 && cp >= 0xA0) c = {row.substr(i, n), cp};
     return c;
 }
-// The characters of a row.
+// The characters of a row that show: an invisible one (a C1 control, a
+// separator, a direction control, a zero-width character, a noncharacter)
+// shows nothing and takes no room, as a control character.
 std::vector<RowCharacter> rowCharacters(std::string_view row) {
     std::vector<RowCharacter> out;
-    for (std::size_t i = 0; i < row.size(); i += out.back().bytes.size())
+    for (std::size_t i = 0; i < row.size();) {
+        if (const std::size_t invisible = platform::formatCharacterLength(row, i); invisible > 0) {
+            i += invisible;
+            continue;
+        }
         out.push_back(rowCharacterAt(row, i));
+        i += out.back().bytes.size();
+    }
     return out;
 }
 

@@ -180,7 +180,8 @@ std::optional<std::size_t> characterNoFontHas(std::string_view text, std::string
         char32_t character = 0;
         const std::size_t n =
             static_cast<unsigned char>(text[i]) >= 0xC2 ? platform::decodeUtf8(text, i, character) : 0;
-        if (n > 1 && character >= 0xA0) {
+        // An invisible character shows nothing, as a control character.
+        if (n > 1 && character >= 0xA0 && platform::formatCharacterLength(text, i) == 0) {
             if (!match) {
                 match = service.findForDrawing(font);
                 if (match->source == platform::FontSource::BuiltIn) match = service.findForDrawing("OCRB");

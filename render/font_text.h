@@ -65,7 +65,8 @@ void epsPath(const platform::OutlinePath& path, std::int32_t mode, double x, dou
 // that the font (for a built-in font, OCR-B, which stands in for the
 // letters it lacks) does not have, nor any installed font the drawing may
 // take it from.  Nothing when every character is drawn.  (The ASCII
-// characters every route draws.)
+// characters every route draws; an invisible one, as formatCharacterLength
+// in platform/utf8.h has them, shows nothing.)
 std::optional<std::size_t> characterNoFontHas(std::string_view text, std::string_view font);
 
 // ds.gCtexsize = points / 10 x Siz / 100 in single precision.  Returns 0.

@@ -113,6 +113,8 @@ TEST_F(TextBeyondAscii, TheLineWritesEveryCharacterTheDataCarries) {
         {__LINE__, 38, "café crème", "café crème", 20},
         {__LINE__, 43, "Lot 12/Ø", "Lot 12/Ø", 20},
         {__LINE__, 44, "Grüße", "Grüße", 20},
+        // An invisible character shows nothing, as a control character does.
+        {__LINE__, 40, "A\u2060B\uFFFEÇ", "ABÇ", 20},
     };
     for (const Case& c : cases) {
         for (const char* font : kFonts) {
