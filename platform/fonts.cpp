@@ -453,6 +453,13 @@ OutlinePath FontService::lineOutline(const FontMatch& font, std::string_view tex
     return path;
 }
 
+bool FontService::hasCharacter(const FontMatch& font, char32_t character) {
+    if (font.source == FontSource::BuiltIn) return false;
+    LudmarkFontFace* face = impl_->face(font);
+    if (!face) return false;
+    return impl_->glyphFor(face, character).second != 0;
+}
+
 const FontsModule& fontsModule() {
     static const FontsModule module = [] {
         FontsModule m;

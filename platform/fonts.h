@@ -93,6 +93,10 @@ class FontService {
     // an installed font that has them.  Empty for malformed UTF-8 and for a
     // built-in font.
     OutlinePath lineOutline(const FontMatch& font, std::string_view text, double sizePt, double trackingPt);
+    // True when the installed font, or an installed font that lineOutline
+    // takes it from, has a glyph for the character; false for a built-in
+    // font (the drawing knows its own characters) and when none has it.
+    bool hasCharacter(const FontMatch& font, char32_t character);
 
     // The PostScript names of the installed outline fonts, family by family
     // (families in name order), each family's members from light to heavy and

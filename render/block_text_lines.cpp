@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/font_text.h"
@@ -186,10 +187,48 @@ MatrixLineMeasure matrixLineMeasure(bool squared) {
     return m;
 }
 
+// One character of a row: a well-formed UTF-8 character beyond ASCII (U+00A0
+// and up) is drawn as itself; any other byte stands alone, as it always has.
+struct RowCharacter {
+    std::string_view bytes;
+    char32_t character = 0;
+};
+RowCharacter rowCharacterAt(std::string_view row, std::size_t i) {
+    RowCharacter c{row.substr(i, 1), static_cast<unsigned char>(row[i])};
+    if (c.character < 0xC2) return c;
+    char32_t cp = 0;
+    const std::size_t n = platform::decodeUtf8(row, i, cp);
+    if (n > 1 && cp >= 0xA0) c = {row.substr(i, n), cp};
+    return c;
+}
+// The characters of a row that show: an invisible one (a C1 control, a
+// separator, a direction control, a zero-width character, a noncharacter)
+// shows nothing and takes no room, as a control character.
+std::vector<RowCharacter> rowCharacters(std::string_view row) {
+    std::vector<RowCharacter> out;
+    for (std::size_t i = 0; i < row.size();) {
+        if (const std::size_t invisible = platform::formatCharacterLength(row, i); invisible > 0) {
+            i += invisible;
+            continue;
+        }
+        out.push_back(rowCharacterAt(row, i));
+        i += out.back().bytes.size();
+    }
+    return out;
+}
+
 // Micrometres a text-font character advances, 0 when the font has no width for it.
-double textFontAdvance(const MatrixLineMeasure& m, char ch) {
-    const auto w = platform::fonts().advanceWidth(m.match, std::string_view(&ch, 1), m.sizePt);
+double textFontAdvance(const MatrixLineMeasure& m, std::string_view character) {
+    const auto w = platform::fonts().advanceWidth(m.match, character, m.sizePt);
     return w && std::isfinite(*w) ? *w * kMicronsPerPoint : 0.0;
+}
+
+// The writer of a row's character: its byte, or the character beyond ASCII.
+CharacterPlan rowCharacterPlan(const RowCharacter& c, std::int64_t x, std::int64_t y, bool squared,
+                               bool ownAdvances) {
+    if (c.bytes.size() == 1)
+        return textCharacterPlan(static_cast<unsigned char>(c.bytes[0]), x, y, squared, ownAdvances);
+    return wideTextCharacterPlan(c.character, x, y, squared, ownAdvances);
 }
 
 // Micrometres a character advances when its font gives no width: the
@@ -203,8 +242,8 @@ double fallbackAdvance(const MatrixLineMeasure& m) {
 double measuredWidth(const MatrixLineMeasure& m, std::string_view row) {
     if (m.textFont) {
         double w = 0.0;
-        for (const char ch : row) {
-            const double own = textFontAdvance(m, ch);
+        for (const RowCharacter& c : rowCharacters(row)) {
+            const double own = textFontAdvance(m, c.bytes);
             w += own > 0.0 ? own : fallbackAdvance(m);
         }
         return w / kMicronsPerPoint;
@@ -212,7 +251,7 @@ double measuredWidth(const MatrixLineMeasure& m, std::string_view row) {
     const auto w = fontAdvanceWidth(platform::fonts(), m.match, row, static_cast<double>(m.measureSize));
     if (w && std::isfinite(*w) && (*w > 0.0 || row.empty()))
         return static_cast<double>(static_cast<std::int32_t>(*w));
-    return static_cast<double>(row.size()) * fallbackAdvance(m) / kMicronsPerPoint;
+    return static_cast<double>(rowCharacters(row).size()) * fallbackAdvance(m) / kMicronsPerPoint;
 }
 
 // The width the character writers give the row, points: the program's
@@ -221,7 +260,7 @@ double measuredWidth(const MatrixLineMeasure& m, std::string_view row) {
 double drawnWidth(const MatrixLineMeasure& m, std::string_view row) {
     if (m.textFont || m.match.source != platform::FontSource::BuiltIn) return measuredWidth(m, row);
     const double cell = (m.squared ? 2910.0 : 2310.0) * m.n / 100.0;
-    return static_cast<double>(row.size()) * cell / kMicronsPerPoint;
+    return static_cast<double>(rowCharacters(row).size()) * cell / kMicronsPerPoint;
 }
 
 // A row must fit by the wider of the two; it is centred by its measure
@@ -253,15 +292,14 @@ InkSpan matrixRowInk(const MatrixLineMeasure& m, std::string_view row) {
     rs.gSizeNow = m.n;
     bool any = false;
     double u = 0.0;
-    for (const char raw : row) {
-        const CharacterPlan plan =
-            textCharacterPlan(static_cast<unsigned char>(raw), toUnits(u), 0, m.squared, m.textFont);
+    for (const RowCharacter& c : rowCharacters(row)) {
+        const CharacterPlan plan = rowCharacterPlan(c, toUnits(u), 0, m.squared, m.textFont);
         if (const auto b = characterPlanInk(plan)) {
             ink.bottom = any ? std::min(ink.bottom, b->minY) : b->minY;
             ink.top = any ? std::max(ink.top, b->maxY) : b->maxY;
             any = true;
         }
-        const double own = m.textFont ? textFontAdvance(m, raw) : 0.0;
+        const double own = m.textFont ? textFontAdvance(m, c.bytes) : 0.0;
         u += own > 0.0 ? own : (plan.advance != 0 ? plan.advance : 2310) * rs.gCtexsizeX;
     }
     setSizeState(keep);
@@ -460,10 +498,13 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
         const std::int64_t base = trunc64((xc + fr.xOrigin + ds.extraMargin) * 100000.0);
         const std::int64_t y = (firstPts - r * pitch) * 100000;
         double u = 0.0;
-        for (const char raw : row) {
-            fr.lastAdvance = placeTextCharacter(static_cast<unsigned char>(raw), toUnits(u) + base, y, n,
-                                                fr.squaredSet, m.textFont);
-            const double own = m.textFont ? textFontAdvance(m, raw) : 0.0;
+        for (const RowCharacter& c : rowCharacters(row)) {
+            fr.lastAdvance =
+                c.bytes.size() == 1
+                    ? placeTextCharacter(static_cast<unsigned char>(c.bytes[0]), toUnits(u) + base, y, n,
+                                         fr.squaredSet, m.textFont)
+                    : placeWideTextCharacter(c.character, toUnits(u) + base, y, n, fr.squaredSet, m.textFont);
+            const double own = m.textFont ? textFontAdvance(m, c.bytes) : 0.0;
             u += own > 0.0 ? own : (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * rs.gCtexsizeX;
         }
     }

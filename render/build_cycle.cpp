@@ -1818,6 +1818,7 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
         closePreview();
         return 1;
     };
+    if (!shownCharactersDrawn(symbol)) return refused(BuildRefusal::kData);
     // The page first: no height, size or text size a later refusal names
     // would build a design whose page no reader takes.
     const SymbolBoxes boxes = measureSymbolBoxes(symbol);

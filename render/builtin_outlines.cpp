@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/utf8.h"
 #include "render/colour_ops.h"
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
@@ -48,16 +49,18 @@ constexpr std::string_view kStandInFont = "OCRB";
 constexpr StandIn kMainStandIn = standInFor(581, 3887, 657, 6108, kMainEm);  // the light zero
 constexpr StandIn kSquaredStandIn = standInFor(43, 589, 0, 858, 841);        // the squared zero
 
-// The OCR-B outline of byte in the place of a character of a set whose em is
-// emPt points, moved right by originX points.
-platform::OutlinePath standIn(platform::FontService& service, const StandIn& in, unsigned char byte,
+// The OCR-B outline of a character in the place of a character of a set
+// whose em is emPt points, moved right by originX points.  (A character
+// OCR-B lacks comes from an installed font that has it.)
+platform::OutlinePath standIn(platform::FontService& service, const StandIn& in, char32_t character,
                               double emPt, double originX) {
     // Without OCR-B (and without its substitute) the font found is a built-in
     // one, which the service does not draw: no outline rather than a stand-in
     // for the stand-in.
     const platform::FontMatch font = service.findForDrawing(kStandInFont);
-    const char text[1] = {static_cast<char>(byte)};
-    platform::OutlinePath path = service.lineOutline(font, std::string_view(text, 1), emPt * in.scale, 0.0);
+    std::string text;
+    platform::appendUtf8(text, character);
+    platform::OutlinePath path = service.lineOutline(font, text, emPt * in.scale, 0.0);
     const double dx = originX + in.dx * emPt;
     const double dy = in.dy * emPt;
     for (platform::PathElement& e : path.elements) {
@@ -73,8 +76,8 @@ platform::OutlinePath standIn(platform::FontService& service, const StandIn& in,
 
 // A stand-in written at the origin of a built-in character (1/100000 pt),
 // the em of the set being emPt points.
-void writeStandIn(const StandIn& in, unsigned char byte, double emPt, std::int64_t ox, std::int64_t oy) {
-    const platform::OutlinePath path = standIn(platform::fonts(), in, byte, emPt, 0.0);
+void writeStandIn(const StandIn& in, char32_t character, double emPt, std::int64_t ox, std::int64_t oy) {
+    const platform::OutlinePath path = standIn(platform::fonts(), in, character, emPt, 0.0);
     if (!path.empty())
         epsPath(path, 0, static_cast<double>(ox) / 100000.0, static_cast<double>(oy) / 100000.0);
 }
@@ -499,6 +502,7 @@ platform::Bounds glyphUnitBounds(std::span<const std::int32_t> ops) {
 
 // The one-byte text of a planned font character.
 std::string_view planText(const CharacterPlan& plan) {
+    if (plan.character != 0) return plan.utf8;
     return plan.byte == 0 ? std::string_view()
                           : std::string_view(reinterpret_cast<const char*>(&plan.byte), 1);
 }
@@ -552,18 +556,39 @@ CharacterPlan textCharacterPlan(unsigned char c, std::int64_t x, std::int64_t y,
     return standInPlan(GlyphSet::Main, c, x, y);
 }
 
+CharacterPlan wideTextCharacterPlan(char32_t character, std::int64_t x, std::int64_t y, bool squared,
+                                    bool ownAdvances) {
+    if (character < 128)
+        return textCharacterPlan(static_cast<unsigned char>(character), x, y, squared, ownAdvances);
+    // Laid out as a letter without corrections of its own ('a'), drawn as
+    // the character.
+    CharacterPlan plan;
+    if (squared) {
+        y = trunc64(static_cast<double>(y) + ds.gBaseAdjust * 100000.0);
+        plan = standInPlan(GlyphSet::Squared, 'a', x, y);
+        plan.advance = 2910;
+    } else {
+        plan = textCharacterPlan('a', x, y, false, ownAdvances);
+    }
+    plan.byte = 0;
+    plan.character = character;
+    platform::appendUtf8(plan.utf8, character);
+    return plan;
+}
+
 void drawCharacterPlan(const CharacterPlan& plan) {
     switch (plan.kind) {
         case CharacterPlan::Kind::Font:
-            drawOutlineText(plan.font.c_str(), reinterpret_cast<const char*>(&plan.byte), 1, 0, plan.sizePt,
-                            plan.x, plan.y);
+            drawOutlineText(plan.font.c_str(), planText(plan).data(),
+                            static_cast<std::int32_t>(planText(plan).size()), 0, plan.sizePt, plan.x, plan.y);
             break;
         case CharacterPlan::Kind::Glyph:
             writeGlyph(plan.glyph, plan.ox, plan.oy, plan.whiteOnce,
                        plan.set == GlyphSet::Squared ? DrawnSet::Squared : DrawnSet::Main, plan.byte);
             break;
         case CharacterPlan::Kind::StandIn:
-            writeStandIn(standInOf(plan.set), plan.byte, plan.emPt, plan.ox, plan.oy);
+            writeStandIn(standInOf(plan.set), plan.character != 0 ? plan.character : plan.byte, plan.emPt,
+                         plan.ox, plan.oy);
             break;
         case CharacterPlan::Kind::None:
             break;
@@ -593,7 +618,8 @@ std::optional<platform::Bounds> characterPlanInk(const CharacterPlan& plan) {
         }
         case CharacterPlan::Kind::StandIn: {
             const platform::OutlinePath path =
-                standIn(platform::fonts(), standInOf(plan.set), plan.byte, plan.emPt, 0.0);
+                standIn(platform::fonts(), standInOf(plan.set),
+                        plan.character != 0 ? plan.character : plan.byte, plan.emPt, 0.0);
             if (path.empty()) return std::nullopt;
             b = path.tightBounds();
             dx = static_cast<double>(plan.ox) / 100000.0;
@@ -721,11 +747,39 @@ void appendNibble(platform::OutlinePath& path, unsigned char c, double module, d
 
 }  // namespace
 
+namespace {
+
+// Every character of text in the bar font takes one cell (2310 µm at 10 pt).
+constexpr double kCellAdvance = 2310.0;
+
+// The bytes of the character of text in a built-in font at pos, with the
+// character: a well-formed UTF-8 character of U+00A0 and up (none of them a
+// glyph of the main set: OCR-B stands in), else the one byte.
+std::size_t builtinTextCharacterLength(std::string_view text, std::size_t pos, char32_t& character) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    character = lead;
+    if (lead < 0xC2) return 1;
+    char32_t cp = 0;
+    const std::size_t n = platform::decodeUtf8(text, pos, cp);
+    if (n < 2 || cp < 0xA0) return 1;
+    character = cp;
+    return n;
+}
+
+}  // namespace
+
 std::optional<double> fontAdvanceWidth(platform::FontService& service, const platform::FontMatch& font,
                                        std::string_view text, double sizePt) {
     if (font.source != platform::FontSource::BuiltIn) return service.advanceWidth(font, text, sizePt);
     double w = 0;
-    for (unsigned char c : text) w += builtInAdvance(font, c) * kPointsPerMicrometre * sizePt / 10.0;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t character = 0;
+        const std::size_t n = builtinTextCharacterLength(text, i, character);
+        const double advance =
+            n > 1 ? kCellAdvance : builtInAdvance(font, static_cast<unsigned char>(text[i]));
+        w += advance * kPointsPerMicrometre * sizePt / 10.0;
+        i += n;
+    }
     return w;
 }
 
@@ -736,7 +790,23 @@ platform::OutlinePath fontLineOutline(platform::FontService& service, const plat
     platform::OutlinePath path;
     double x = 0;
     const double toPoints = kPointsPerMicrometre * sizePt / 10.0;
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t character = 0;
+        const std::size_t n = builtinTextCharacterLength(text, i, character);
+        const auto c = static_cast<unsigned char>(text[i]);
+        i += n;
+        if (n > 1) {
+            // A character beyond ASCII: the main set has none, OCR-B stands
+            // in for it, one cell wide as every character of the set.
+            platform::OutlinePath g = standIn(service, kMainStandIn, character, sizePt, x);
+            if (!g.empty()) {
+                g.elements.front().glyphStart = true;
+                g.elements.front().character = character;
+            }
+            path.elements.insert(path.elements.end(), g.elements.begin(), g.elements.end());
+            x += kCellAdvance * toPoints + trackingPt;
+            continue;
+        }
         if (isNibble(font, c)) {
             appendNibble(path, c, 1000.0 * toPoints, x);
         } else {

@@ -87,6 +87,10 @@ struct CharacterPlan {
     Kind kind = Kind::None;
     std::int32_t advance = 0;  // the writer's advance override (µm at size 1.0), 0 for none
     unsigned char byte = 0;    // the byte drawn
+    // A character beyond ASCII drawn in place of the byte (0 for none), and
+    // its UTF-8.
+    char32_t character = 0;
+    std::string utf8;
     // Font: the font asked for, its size and the glyph's origin, points.
     std::string font;
     double sizePt = 0.0, x = 0.0, y = 0.0;
@@ -107,6 +111,12 @@ CharacterPlan squaredCharacterPlan(unsigned char ch, std::int64_t x, std::int64_
 // characters' line in their cells.
 CharacterPlan textCharacterPlan(unsigned char ch, std::int64_t x, std::int64_t y, bool squared,
                                 bool ownAdvances = false);
+// The same for a character of text that may lie beyond ASCII: a text font
+// draws it as a letter of its own, the bar font and the squared set by the
+// OCR-B stand-in (as the letters they lack); an ASCII one as
+// textCharacterPlan draws its byte.
+CharacterPlan wideTextCharacterPlan(char32_t character, std::int64_t x, std::int64_t y, bool squared,
+                                    bool ownAdvances = false);
 // Draws a plan (the fill colour, then the outline).
 void drawCharacterPlan(const CharacterPlan& plan);
 // The ink a plan draws, points: the tight bounds of its outline (curve

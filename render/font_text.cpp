@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/utf8.h"
 #include "render/builtin_outlines.h"
 #include "render/colour_ops.h"
 #include "render/ink_tracker.h"
@@ -170,6 +171,26 @@ std::int32_t getStringWidthEps(const char* text, const char* font, std::int32_t 
     const auto w = fontAdvanceWidth(platform::fonts(), match, wholeText(text), static_cast<double>(size));
     if (!w || !std::isfinite(*w)) return 0;
     return static_cast<std::int32_t>(*w);
+}
+
+std::optional<std::size_t> characterNoFontHas(std::string_view text, std::string_view font) {
+    platform::FontService& service = platform::fonts();
+    std::optional<platform::FontMatch> match;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t character = 0;
+        const std::size_t n =
+            static_cast<unsigned char>(text[i]) >= 0xC2 ? platform::decodeUtf8(text, i, character) : 0;
+        // An invisible character shows nothing, as a control character.
+        if (n > 1 && character >= 0xA0 && platform::formatCharacterLength(text, i) == 0) {
+            if (!match) {
+                match = service.findForDrawing(font);
+                if (match->source == platform::FontSource::BuiltIn) match = service.findForDrawing("OCRB");
+            }
+            if (!service.hasCharacter(*match, character)) return i;
+        }
+        i += n > 1 ? n : 1;
+    }
+    return std::nullopt;
 }
 
 int TextSizeGC(std::int32_t, std::int32_t points) {

@@ -60,6 +60,15 @@ platform::OutlinePath pathForString(std::string_view text, const platform::FontM
 // counters.  mode as drawOutlineText.
 void epsPath(const platform::OutlinePath& path, std::int32_t mode, double x, double y);
 
+// Where the first character of a line's text (UTF-8) lies that no font
+// draws when the line is set in the font named: a character beyond ASCII
+// that the font (for a built-in font, OCR-B, which stands in for the
+// letters it lacks) does not have, nor any installed font the drawing may
+// take it from.  Nothing when every character is drawn.  (The ASCII
+// characters every route draws; an invisible one, as formatCharacterLength
+// in platform/utf8.h has them, shows nothing.)
+std::optional<std::size_t> characterNoFontHas(std::string_view text, std::string_view font);
+
 // ds.gCtexsize = points / 10 x Siz / 100 in single precision.  Returns 0.
 int TextSizeGC(std::int32_t ignored, std::int32_t points);
 // The PostScript name of the font named by the PString name into the PString

@@ -117,4 +117,16 @@ std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y
     return plan.advance;
 }
 
+std::int32_t placeWideTextCharacter(char32_t character, std::int64_t x, std::int64_t y, std::int32_t size,
+                                    bool squared, bool ownAdvances) {
+    releaseType3Bars();
+    const auto logged = static_cast<unsigned char>(character < 128 ? character : 0);
+    if (rs.gLog && !gLayOutOnly) rs.gLog->push_back({logged, x, y, size});
+    ds.gCtexsize = rs.gCtexsizeX;
+    const CharacterPlan plan = wideTextCharacterPlan(character, x, y, squared, ownAdvances);
+    if (gPlacedInk || rs.textInk) addPlacedInk(characterPlanInk(plan));
+    if (!gLayOutOnly) drawCharacterPlan(plan);
+    return plan.advance;
+}
+
 }  // namespace ludmark

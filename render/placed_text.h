@@ -26,6 +26,10 @@ std::int32_t placeCharacter(unsigned char ch, std::int64_t x, std::int64_t y, st
 // the glyph-code writers (ownAdvances: see textCharacterPlan).
 std::int32_t placeTextCharacter(unsigned char ch, std::int64_t x, std::int64_t y, std::int32_t size,
                                 bool squared, bool ownAdvances = false);
+// The same for a character that may lie beyond ASCII (wideTextCharacterPlan);
+// the placement log sees such a character as byte 0.
+std::int32_t placeWideTextCharacter(char32_t character, std::int64_t x, std::int64_t y, std::int32_t size,
+                                    bool squared, bool ownAdvances = false);
 
 // Type 3 dialect: while held, the next character or string first writes
 // "Fill" for the bar paths before it (see fillType3Bars).

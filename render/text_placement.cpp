@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/diagnostics.h"
+#include "platform/utf8.h"
+#include "render/block_text_lines.h"
 #include "render/colour_ops.h"
+#include "render/eps_headers.h"
 #include "render/font_text.h"
 #include "render/glyph_drawing.h"
 #include "render/hand_size_check.h"
@@ -18,6 +23,7 @@
 #include "render/render_state.h"
 #include "render/retail_text_line.h"
 #include "shell/text_buffer.h"
+#include "shell/toolbox.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
 #include "symbology/core/glyph_string.h"
@@ -75,6 +81,18 @@ unsigned char shownCharacter(const CodebarsFrame& fr, unsigned char ch, std::int
     return ch;
 }
 
+// The length of the UTF-8 character at place i of the symbol's glyphs (before
+// end) that shows on the line: a well-formed character of U+00A0 and up;
+// 0 for anything else (ASCII, a control character, a bar-font glyph byte).
+std::size_t shownUtf8Length(const GlyphSymbol& symbol, std::int64_t i, std::int64_t end) {
+    if (symbol.chNum[i] < 0xC2 || i >= end) return 0;
+    const std::string_view rest(reinterpret_cast<const char*>(symbol.chNum + i),
+                                static_cast<std::size_t>(end - i));
+    char32_t cp = 0;
+    const std::size_t n = platform::decodeUtf8(rest, 0, cp);
+    return n > 1 && cp >= 0xA0 ? n : 0;
+}
+
 CollectedLine collectLine(const CodebarsFrame& fr, double A) {
     CollectedLine line;
     if (ds.proMode == 2 && ds.sepImp == 1) {
@@ -87,6 +105,18 @@ CollectedLine collectLine(const CodebarsFrame& fr, double A) {
     for (std::int64_t i = start; i < end && line.text.size() < kLineCapacity; ++i) {
         const auto ch = shownCharacter(fr, static_cast<unsigned char>(fr.symbol.chNum[i]), i - start);
         if (ch == 0) break;
+        // A character beyond ASCII that the row holds as UTF-8 (the display
+        // copy of data that carries one) shows as itself; the other bytes
+        // from 127 up are the bar font's own glyphs.
+        if (const std::size_t n = shownUtf8Length(fr.symbol, i, end); n > 0) {
+            const std::string character(reinterpret_cast<const char*>(fr.symbol.chNum + i), n);
+            line.W += fr.barFont ? A
+                                 : MeasureTextInEPS(character.c_str(), static_cast<std::int32_t>(n),
+                                                    ds.fontBelow, ds.gCtexsize);
+            line.text += character;
+            i += static_cast<std::int64_t>(n) - 1;
+            continue;
+        }
         if (ch == 9 || ch == 10 || ch == kRowEnd || ch >= 127) continue;
         if (inCollectedSet(ch)) {
             line.W += characterWidth(fr, ch, !line.text.empty(), A);
@@ -432,7 +462,44 @@ void drawTextLineBelow(CodebarsFrame& fr) {
     }
 }
 
+// The text the line of the design just built shows, as far as characters
+// beyond ASCII go: a text-line symbol's, a matrix symbol's line, and the
+// characters the text row of a collected line holds as UTF-8.
+std::string shownText(const GlyphSymbol& symbol) {
+    if (isTextLineSymbol()) return textLineShown();
+    if (ds.human != 1) return {};
+    if (isMatrixCode(ds.code)) return matrixLineText();
+    const bool collected = codeType(ds.code).humanLine == HumanLine::kCollected &&
+                           ds.code != CodeType::kItf && ds.code != CodeType::kDun16;
+    if (!collected) return {};
+    std::string text;
+    const std::int64_t end = glyphEnd(symbol);
+    for (std::int64_t i = std::max<std::int64_t>(textRowStart(symbol), 0); i < end;) {
+        const std::size_t n = shownUtf8Length(symbol, i, end);
+        if (n > 0) text.append(reinterpret_cast<const char*>(symbol.chNum + i), n);
+        i += n > 0 ? static_cast<std::int64_t>(n) : 1;
+    }
+    return text;
+}
+
 }  // namespace
+
+bool shownCharactersDrawn(const GlyphSymbol& symbol) {
+    const std::string text = shownText(symbol);
+    const std::string font = fontName(ds.fontBelow);
+    const auto at = characterNoFontHas(text, font);
+    if (!at) return true;
+    if (!rs.quietBuildRefusals) {
+        char32_t character = 0;
+        platform::decodeUtf8(text, *at, character);
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+        showText("The text line cannot show the character " + platform::quotedCharacterAt(text, *at) + " (" +
+                 code + "): no installed font has it (the line is set in " + font +
+                 "). Install a font that has it, or leave it out of the data.");
+    }
+    return false;
+}
 
 double GetTextPosAboveCode(std::int32_t a, std::int32_t b) {
     const double v = ds.Hei * kPointsPerMm - a - b;

@@ -21,6 +21,11 @@ double GetTextPosAboveCode(std::int32_t a, std::int32_t b);
 int DrawMS128Text(const char* text, std::int32_t length, std::int32_t mode, std::int64_t x, std::int64_t y,
                   double s);
 
+// Whether the text line of the design just built can show every character
+// it holds (characterNoFontHas): false, told unless build refusals are kept
+// quiet, naming the first one no font has.
+bool shownCharactersDrawn(const GlyphSymbol& symbol);
+
 // Everything the linear branch writes after "%%Barcode: End Data": the add-on
 // digits, then the line below (per-character or justified) when human is 1.
 void drawLinearText(CodebarsFrame& fr);

@@ -1,0 +1,165 @@
+// Data beyond ASCII on the text line: every character the symbol carries is
+// drawn, in every font and format, as the glyphs written into the file show
+// (the renderers' side is in tests/render_slow/text_beyond_ascii_tools_test.cpp);
+// a character no installed font has refuses the build by name.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dispatch/dispatcher.h"
+#include "platform/fonts.h"
+#include "platform/utf8.h"
+#include "render/builtin_outlines.h"
+#include "shell/text_buffer.h"
+#include "symbology/core/design_state.h"
+#include "symbology/core/label_store.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/render_fixture.h"
+#include "tests/support/test_symbol.h"
+
+namespace ludmark::test {
+namespace {
+
+constexpr const char* kFonts[] = {"LudmarkAB", "Helvetica", "Courier", "OCRB", "DejaVu Sans"};
+
+std::u32string decoded(std::string_view utf8) {
+    std::u32string out;
+    EXPECT_TRUE(platform::decodeUtf8(utf8, out));
+    return out;
+}
+
+std::u32string withoutBlanks(std::string_view utf8) {
+    std::u32string out;
+    for (const char32_t c : decoded(utf8))
+        if (c != ' ') out += c;
+    return out;
+}
+
+// The characters the glyphs written show (the main set gives a data line
+// only its digits and hyphen, which are themselves).
+std::u32string shown(const std::vector<DrawnGlyph>& glyphs) {
+    std::u32string out;
+    for (const DrawnGlyph& g : glyphs) out += g.code;
+    return out;
+}
+
+std::string utf8Of(const std::u32string& text) {
+    std::string out;
+    for (const char32_t c : text) platform::appendUtf8(out, c);
+    return out;
+}
+
+class TextBeyondAscii : public RenderFixture {
+   protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        setDrawnGlyphLog(&drawn);
+    }
+    void TearDown() override {
+        setDrawnGlyphLog(nullptr);
+        RenderFixture::TearDown();
+    }
+
+    void design(std::int32_t code, std::string_view data, std::string_view font) {
+        addNewCode();
+        ds.code = code;
+        ds.variation1 = 0;
+        ds.Siz = 100;
+        ds.Hei = 20;
+        ds.cuHei = 20;
+        ds.human = 1;
+        ds.non_light = 0;
+        pstrSet(ds.fontBelow, font);
+        setMainData(data);
+        setAddOnData("");
+        setItemData(0, 2);
+        ds.BW = 0;
+        ASSERT_EQ(LUDmark(), 0);
+        getItemData(0);
+    }
+    // The document in EPS or PDF, the glyphs it wrote kept in `drawn`.
+    std::string write(bool pdf) {
+        ds.ill = pdf ? 1115 : 95;
+        ds.tool = pdf ? 2 : 0;
+        drawn.clear();
+        return writeDocument();
+    }
+
+    std::vector<DrawnGlyph> drawn;
+};
+
+// The glyphs the text line writes are the characters the data carries, one
+// for one (blanks draw nothing), whatever the font, in EPS and PDF, under a
+// linear symbol, a matrix symbol, and as the text-line form of a short bar.
+TEST_F(TextBeyondAscii, TheLineWritesEveryCharacterTheDataCarries) {
+    struct Case {
+        int line;
+        std::int32_t code;
+        const char* data;
+        const char* shows;
+        double height;  // mm; under 2 the code is its text line alone
+    };
+    const Case cases[] = {
+        {__LINE__, 5, "Grüße", "Grüße", 20},
+        {__LINE__, 5, "café crème", "café crème", 20},
+        {__LINE__, 5, "Lot 12/Ø", "Lot 12/Ø", 20},
+        {__LINE__, 5, "caf\\d233", "café", 20},  // the byte escape of é
+        {__LINE__, 5, "¿Qué? ½ kg ±0,5 °C", "¿Qué? ½ kg ±0,5 °C", 20},
+        {__LINE__, 5, "Grüße", "Grüße", 0.5},
+        {__LINE__, 40, "Grüße Ø", "Grüße Ø", 20},
+        {__LINE__, 38, "café crème", "café crème", 20},
+        {__LINE__, 43, "Lot 12/Ø", "Lot 12/Ø", 20},
+        {__LINE__, 44, "Grüße", "Grüße", 20},
+        // An invisible character shows nothing, as a control character does.
+        {__LINE__, 40, "A\u2060B\uFFFEÇ", "ABÇ", 20},
+    };
+    for (const Case& c : cases) {
+        for (const char* font : kFonts) {
+            SCOPED_TRACE("line " + std::to_string(c.line) + " in " + font);
+            design(c.code, c.data, font);
+            ds.Hei = ds.cuHei = c.height;
+            setItemData(0, 2);
+            for (const bool pdf : {false, true}) {
+                SCOPED_TRACE(pdf ? "PDF" : "EPS");
+                write(pdf);
+                EXPECT_EQ(utf8Of(shown(drawn)), utf8Of(withoutBlanks(c.shows)));
+            }
+        }
+    }
+}
+
+// A character that no installed font has cannot be shown: the build refuses,
+// naming it (with its code point, as it may show nothing), writes nothing,
+// and builds once the text line is left out.
+TEST(TextBeyondAsciiRefusal, ACharacterNoFontHasIsRefusedByName) {
+    const char32_t unseen = 0x10FFFD;  // private use, plane 16
+    platform::FontService& fonts = platform::defaultFonts();
+    if (const auto helvetica = fonts.find("Helvetica"); !helvetica || fonts.hasCharacter(*helvetica, unseen))
+        GTEST_SKIP() << "an installed font has U+10FFFD, or Helvetica is not installed";
+    std::string data = "A";
+    platform::appendUtf8(data, unseen);
+    data += "B";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ludmark-unseen-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const CliRun refused = runLudmark(dir, {"make", "--reset", "--type", "QRCode", "--data", data,
+                                            "--options", "Font=Helvetica", "--save", "pdf"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("Alert: The text line cannot show the character \""), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("(U+10FFFD): no installed font has it (the line is set in Helvetica)."),
+              std::string::npos)
+        << refused.err;
+    const CliRun taken = runLudmark(dir, {"make", "--reset", "--type", "QRCode", "--data", data, "--options",
+                                          "noHumans", "--save", "pdf"});
+    EXPECT_EQ(taken.status, 0) << taken.err;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
+}  // namespace ludmark::test
