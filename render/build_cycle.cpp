@@ -1235,11 +1235,24 @@ struct TextAtSize {
     bool tooClose = false;           // two characters stand under a quarter point apart
 };
 
+// The item's ink across, a typed header left out: the header stands over
+// the symbol and the page grows for it (the frame's side lines move out for
+// it), so the text's line is held to the symbol's width as without it.
+ItemInk inkWithoutTypedHeader(const GlyphSymbol& symbol, const ItemInk& withHeader) {
+    if (ds.HaTex != 2) return withHeader;
+    const std::int32_t kept = ds.HaTex;
+    ds.HaTex = 0;
+    const ItemInk ink = measureItemInkBesideCutMarks(symbol);
+    ds.HaTex = kept;
+    return ink;
+}
+
 TextAtSize textAtSize(const GlyphSymbol& symbol, std::int32_t size) {
     return atTextSize(size, [&] {
         HandSizeReport report;
         std::vector<platform::Bounds> glyphs;
-        const ItemInk ink = measureItemInkBesideCutMarks(symbol, report, &glyphs);
+        const ItemInk withHeader = measureItemInkBesideCutMarks(symbol, report, &glyphs);
+        const ItemInk ink = inkWithoutTypedHeader(symbol, withHeader);
         TextAtSize t;
         // (A type's own size is drawn as the type draws it.)
         const auto all = [&] {

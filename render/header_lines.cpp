@@ -241,6 +241,17 @@ double clearOfLeftLine(double inkLeft, double xOrigin, double lineOffset) {
     return std::max(0.0, inner + kTextClearance - inkLeft);
 }
 
+// The right edge a typed header is aligned by, from where it starts (the
+// line offset and the extra margin in): `right`, the width the symbol is
+// drawn into less the inset, is a linear or DataBar symbol's width at 100 %,
+// and the header stands over the symbol as drawn at the size asked; a
+// matrix symbol's is its page's, drawn at that size, whose frame and
+// margins stand either side of the symbol.
+double typedHeaderRight(double right, double lineOffset) {
+    if (isMatrixCode(ds.code)) return right + ds.insetAmount - 2.0 * (lineOffset + ds.extraMargin);
+    return (right + ds.insetAmount) * ds.Siz / 100.0 - ds.insetAmount;
+}
+
 // The header typed, `head`; returns the ink it drew.
 std::optional<platform::Bounds> drawAskedHeader(CodebarsFrame& fr, const std::string& head) {
     std::optional<platform::Bounds> ink;
@@ -258,11 +269,12 @@ std::optional<platform::Bounds> drawAskedHeader(CodebarsFrame& fr, const std::st
         const auto len = static_cast<std::int32_t>(head.size());
         const double Wt = static_cast<double>(
             trunc64(MeasureFontOutlineString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize)));
+        const double right = typedHeaderRight(fr.right, fr.lineOffset);
         double x = 0.0;
         if (ds.TEjust == -1)
-            x = static_cast<double>(trunc64(fr.right - Wt));
+            x = static_cast<double>(trunc64(right - Wt));
         else if (ds.TEjust != 0)
-            x = static_cast<double>(trunc64((fr.right - Wt) / 2.0));
+            x = static_cast<double>(trunc64((right - Wt) / 2.0));
         // drawFontOutlineString sets its text 5 points left of x.
         double at = x + fr.xOrigin + fr.lineOffset + ds.extraMargin + 5.0;
         ink = fontStringInk(planFontOutlineString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize, at,
@@ -611,11 +623,12 @@ CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double
             const auto n = trunc32(100.0 * ds.Siz / 100.0);
             const double Wt = static_cast<double>(trunc64(MeasureFontOutlineString(
                 font.c_str(), typed.c_str(), static_cast<std::int32_t>(typed.size()), n)));
+            const double typedRight = typedHeaderRight(right, lineOffset);
             double x = 0.0;
             if (ds.TEjust == -1)
-                x = static_cast<double>(trunc64(right - Wt));
+                x = static_cast<double>(trunc64(typedRight - Wt));
             else if (ds.TEjust != 0)
-                x = static_cast<double>(trunc64((right - Wt) / 2.0));
+                x = static_cast<double>(trunc64((typedRight - Wt) / 2.0));
             l.typed = hungLine(typed, font, n, x + xOrigin + lineOffset + ds.extraMargin + 5.0, top, ceiling);
             if (l.typed.ink) {
                 const double dx = clearOfLeftLine(l.typed.ink->minX, xOrigin, lineOffset);
