@@ -821,7 +821,7 @@ std::vector<RoomPart> oneRowRoom(bool aside, double seen) {
                           : "the text line's room" + line + by + (aside ? " (kept without the text)" : "");
         parts.push_back({who, lined, text});
     }
-    if (header > 0.0) parts.push_back({"the header line", false, header});
+    if (header > 0.0) parts.push_back({headerRoomName(), false, header});
     if (frame > 0.0) parts.push_back(framePart(ds.gline, frame));
     return parts;
 }
@@ -939,7 +939,7 @@ bool postalBandsFit(const GlyphSymbol& symbol, BuildRefusal& kind) {
     std::vector<RoomPart> parts{{"they", true, r.bandsTop - r.bandsBottom}};
     const double header = ds.Hei * kPointsPerMm - above - r.bandsTop;
     // (Under a whole point the bands' top is the point they hang from.)
-    if (header >= 1.0) parts.push_back({"the header line", false, header});
+    if (header >= 1.0) parts.push_back({headerRoomName(), false, header});
     // (The line with the half point it keeps from the bands.)
     if (r.line)
         parts.push_back(

@@ -336,6 +336,17 @@ bool ownHeaderLine() {
            (c == CodeType::kEan13 && v == Ean13Variation::kHalfords);
 }
 
+std::string headerRoomName() {
+    const bool typed = ds.HaTex == 2 && !askedHeaderText().empty();
+    if (!ownHeaderLine()) return typed || ds.HaTex == 1 ? "the header line" : "the line above the bars";
+    std::string own = "the line above the bars";
+    if (ds.code == CodeType::kBook)
+        own = ds.variation1 == BookVariation::kIsmn ? "the ISMN line" : "the ISBN line";
+    else if (ds.code == CodeType::kIssn)
+        own = "the ISSN line";
+    return typed ? "the header over " + own : own;
+}
+
 double askedHeaderRoom(std::int32_t ts) {
     if (ds.HaTex != 2 || !ownHeaderLine() || askedHeaderText().empty()) return 0.0;
     return 1.2 * ts;

@@ -22,6 +22,12 @@ void drawHeaderLines(CodebarsFrame& fr);
 // Whether the type draws a header line of its own over the bars: the book
 // numbers, the ISSN line, Plus's, PIP's and ITF-6's, Halfords' item code.
 bool ownHeaderLine();
+// What the room over the bars holds, as a message names it: "the header
+// line" for a header typed (or the one a type shows on request), the type's
+// own line by its name ("the ISBN line", "the ISMN line", "the ISSN line",
+// "the line above the bars" for the others), "the header over the ISBN
+// line" for a header typed over such a line.
+std::string headerRoomName();
 // The room a typed header (HaTex 2) takes over such a line, points: a line
 // of the text size ts; 0 where none is typed or the type has no such line.
 double askedHeaderRoom(std::int32_t ts);

@@ -187,6 +187,54 @@ TEST_F(HeaderPlace, AHeaderDoesNotLetATextLineRunPastTheSymbol) {
     }
 }
 
+// A refusal names what the room over the bars holds: the type's own line
+// by its name, the header only where one is typed (it named the ISBN
+// number line "the header line").
+TEST_F(HeaderPlace, ARefusalNamesTheLineOverTheBarsByWhatItIs) {
+    struct Row {
+        const char* type;
+        const char* data;
+        const char* own;  // what the room is named without a header
+    };
+    const Row rows[] = {
+        {"ISBN -OCRB", "030640615", "the ISBN line"},
+        {"ISBN -OCRA", "030640615", "the ISBN line"},
+        {"ISBN-13", "9780306406157", "the ISBN line"},
+        {"ISBN-13-10", "030640615", "the ISBN line"},
+        {"ISMN", "979012345678", "the ISMN line"},
+        {"ISSN -OCRB", "0317847", "the ISSN line"},
+        {"ISSN -OCRA", "0317847", "the ISSN line"},
+        {"ITF6 NoCheck", "12345", "the line above the bars"},
+        {"Plus Code", "501234567890", "the line above the bars"},
+        {"Halfords", "12345", "the line above the bars"},
+        {"EAN 13", "400638133393", ""},  // no line of its own
+    };
+    for (const Row& r : rows) {
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(std::string(r.type) + (typed ? " with a header" : ""));
+            std::vector<std::string> args = {"--type", r.type, "--data", r.data, "--options", "box",
+                                             "--size", "20",   "--save", "pdf",  "--height",  "3"};
+            if (typed) args.insert(args.end(), {"--header", "Lot 42"});
+            EXPECT_FALSE(make(args));
+            const std::string& told = last_.err;
+            ASSERT_NE(told.find("The bars have no height: at 20 % the text takes "), std::string::npos)
+                << told;
+            const std::string room = !typed   ? r.own
+                                     : *r.own ? std::string("the header over ") + r.own
+                                              : std::string("the header line");
+            if (room.empty()) {
+                EXPECT_EQ(told.find("header"), std::string::npos) << told;
+                EXPECT_EQ(told.find("line above the bars"), std::string::npos) << told;
+            } else {
+                EXPECT_NE(told.find(", " + room + " "), std::string::npos) << told;
+            }
+            if (!typed) {
+                EXPECT_EQ(told.find("header"), std::string::npos) << told;
+            }
+        }
+    }
+}
+
 // Flush left or right, the header stands at the symbol's edge as drawn at
 // the size asked (the page's, no frame round it), give or take the point
 // the page keeps either side, the whole points the layout cuts its place to
