@@ -821,7 +821,7 @@ std::vector<RoomPart> oneRowRoom(bool aside, double seen) {
                           : "the text line's room" + line + by + (aside ? " (kept without the text)" : "");
         parts.push_back({who, lined, text});
     }
-    if (header > 0.0) parts.push_back({"the header line", false, header});
+    if (header > 0.0) parts.push_back({headerRoomName(), false, header});
     if (frame > 0.0) parts.push_back(framePart(ds.gline, frame));
     return parts;
 }
@@ -939,7 +939,7 @@ bool postalBandsFit(const GlyphSymbol& symbol, BuildRefusal& kind) {
     std::vector<RoomPart> parts{{"they", true, r.bandsTop - r.bandsBottom}};
     const double header = ds.Hei * kPointsPerMm - above - r.bandsTop;
     // (Under a whole point the bands' top is the point they hang from.)
-    if (header >= 1.0) parts.push_back({"the header line", false, header});
+    if (header >= 1.0) parts.push_back({headerRoomName(), false, header});
     // (The line with the half point it keeps from the bands.)
     if (r.line)
         parts.push_back(
@@ -1235,11 +1235,24 @@ struct TextAtSize {
     bool tooClose = false;           // two characters stand under a quarter point apart
 };
 
+// The item's ink across, a typed header left out: the header stands over
+// the symbol and the page grows for it (the frame's side lines move out for
+// it), so the text's line is held to the symbol's width as without it.
+ItemInk inkWithoutTypedHeader(const GlyphSymbol& symbol, const ItemInk& withHeader) {
+    if (ds.HaTex != 2) return withHeader;
+    const std::int32_t kept = ds.HaTex;
+    ds.HaTex = 0;
+    const ItemInk ink = measureItemInkBesideCutMarks(symbol);
+    ds.HaTex = kept;
+    return ink;
+}
+
 TextAtSize textAtSize(const GlyphSymbol& symbol, std::int32_t size) {
     return atTextSize(size, [&] {
         HandSizeReport report;
         std::vector<platform::Bounds> glyphs;
-        const ItemInk ink = measureItemInkBesideCutMarks(symbol, report, &glyphs);
+        const ItemInk withHeader = measureItemInkBesideCutMarks(symbol, report, &glyphs);
+        const ItemInk ink = inkWithoutTypedHeader(symbol, withHeader);
         TextAtSize t;
         // (A type's own size is drawn as the type draws it.)
         const auto all = [&] {

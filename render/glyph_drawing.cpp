@@ -40,63 +40,6 @@ void corner(LineText& line, const FixedText& x, const FixedText& y, std::string_
     line.text(x.view()).ch(' ').text(y.view()).ch(' ').text(op);
 }
 
-// ISBN-13-10's step between its two header lines past 0.6 of the text size
-// (isbnLinesExtraStep), worked out once for a drawing of the symbol, where
-// every bar asks for it: the text size it was worked out at and the step.
-struct IsbnStepOfDrawing {
-    std::int32_t ts = 0;
-    double extra = 0.0;
-};
-std::optional<IsbnStepOfDrawing> gIsbnStepOfDrawing;
-
-bool isbn13And10() {
-    return ds.code == CodeType::kBook && ds.variation1 == BookVariation::kIsbn13And10;
-}
-
-// While it lives, the drawing of the symbol at text size ts has the step
-// worked out (ISBN-13-10 only); the one it found is put back at its end.
-class IsbnStepWorkedOut {
-   public:
-    explicit IsbnStepWorkedOut(std::int32_t ts) : kept_(gIsbnStepOfDrawing) {
-        if (isbn13And10()) gIsbnStepOfDrawing = IsbnStepOfDrawing{ts, isbnLinesExtraStep(ts)};
-    }
-    ~IsbnStepWorkedOut() { gIsbnStepOfDrawing = kept_; }
-    IsbnStepWorkedOut(const IsbnStepWorkedOut&) = delete;
-    IsbnStepWorkedOut& operator=(const IsbnStepWorkedOut&) = delete;
-
-   private:
-    std::optional<IsbnStepOfDrawing> kept_;
-};
-
-double isbnExtraStep(std::int32_t ts) {
-    if (gIsbnStepOfDrawing && gIsbnStepOfDrawing->ts == ts) return gIsbnStepOfDrawing->extra;
-    return isbnLinesExtraStep(ts);
-}
-
-// Codes that carry a header line above their bars lower the bar tops by it.
-double headerLift(std::int32_t ts) {
-    const std::int32_t c = ds.code;
-    const std::int32_t v = ds.variation1;
-    const bool retailHeader =
-        c == CodeType::kBook || (c == CodeType::kIssn && v == IssnVariation::kOcr) ||
-        (c == CodeType::kEan13 && (v == Ean13Variation::kHalfords || v == Ean13Variation::kTextAbove)) ||
-        isOneOf(c, {CodeType::kItf6, CodeType::kPlusCode, CodeType::kPip});
-    if (!retailHeader && ds.HaTex != 1 && ds.HaTex != 2) return 0.0;
-    double h = 1.2 * ts;
-    if (c == CodeType::kBook && v == BookVariation::kIsbn13And10) h += 0.4 * ts + isbnExtraStep(ts);
-    h += askedHeaderRoom(ts);
-    // A small EAN's bracket stands a whole point over its bars' tops, its
-    // line a point wide: the header's room holds the header's ink, a text
-    // clearance and the bracket (a header in a font reaching below its
-    // baseline takes more than a line).
-    if (codeType(c).shape == SymbolShape::kSmallEan)
-        if (const std::optional<double> bottom = headerInkBottom(ts)) {
-            const double pageTop = ds.Hei * kPointsPerMm - (ds.gline + ds.insetAmount) + rs.gxyy;
-            h = std::max(h, std::ceil(pageTop - (*bottom - kTextClearance - 2.0)));
-        }
-    return h;
-}
-
 double baselineLift() {
     return ds.gBaseAdjust < 0 ? static_cast<double>(static_cast<std::int64_t>(-ds.gBaseAdjust)) : 0.0;
 }
@@ -121,7 +64,7 @@ BarBox barBox(std::int32_t ts, std::int32_t xOrigin, std::int32_t yOrigin, doubl
     BarBox b{};
     b.xL = x / 100000.0 + xOrigin + static_cast<double>(static_cast<std::int64_t>(lineOffset));
     b.xR = b.xL + w / 100000.0;
-    b.yT = ds.Hei * kPointsPerMm - lineOffset - topDrop - headerLift(ts) + std::min(ds.gBaseAdjust, 0.0) +
+    b.yT = ds.Hei * kPointsPerMm - lineOffset - topDrop - headerLineLift(ts) + std::min(ds.gBaseAdjust, 0.0) +
            yPrime + rs.gxyy;
     return b;
 }
@@ -672,10 +615,6 @@ std::optional<LineBand> lineAboveTextBand(std::int32_t T) {
     return LineBand{yBar, yBar - v / 2, yBar + v / 2};
 }
 
-double headerLineLift(std::int32_t ts) {
-    return headerLift(ts);
-}
-
 double postalBandsTop() {
     return static_cast<double>(static_cast<std::int64_t>(ds.Hei * kPointsPerMm - ds.line - ds.insetAmount));
 }
@@ -721,10 +660,6 @@ std::string smallEanBarRow(const GlyphSymbol& symbol) {
     return row;
 }
 
-double codeWidthFactor(std::int32_t code) {
-    return codeType(code).moduleFactor;
-}
-
 void padToLen(unsigned char* p, std::int32_t n) {
     if (!p || n <= 0 || n > 255) return;
     std::string text(pstrView({p, kTextSize}));
@@ -732,17 +667,6 @@ void padToLen(unsigned char* p, std::int32_t n) {
     const std::size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
     text.insert(at, static_cast<std::size_t>(n) - text.size(), '0');
     pstrSet({p, kTextSize}, text);
-}
-
-std::int32_t getLeftMarginEPS(const GlyphSymbol& symbol) {
-    const std::int64_t end = glyphEnd(symbol);
-    std::int32_t sum = 0;
-    for (std::int64_t i = 0; i < end; ++i) {
-        const std::int32_t w = charToWidth(symbol.chNum[i]);
-        if (w >= 0) break;
-        sum -= w;
-    }
-    return sum;
 }
 
 double CheckDrop(std::int32_t n, std::int32_t ts) {
@@ -881,7 +805,7 @@ int DrawMultiLineBlockg(std::int32_t ts, std::int32_t lineOffset, std::int32_t r
 
 void drawCodebars(const GlyphSymbol& symbol, std::int32_t ts, std::int32_t textOrigin, std::int32_t xOrigin,
                   std::int32_t item, std::int32_t yOrigin, double top, double right, double lineOffset) {
-    const IsbnStepWorkedOut isbnStep(ts);
+    const HeaderLiftOfDrawing lift(ts);
     rs.multi_line = 1;
     holdType3Bars(false);
     CodebarsFrame fr =

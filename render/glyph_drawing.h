@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "render/symbol_widths.h"
 #include "symbology/core/symbol.h"
 
 namespace ludmark {
@@ -77,9 +78,6 @@ struct LineBand {
     double top = 0.0;
 };
 std::optional<LineBand> lineAboveTextBand(std::int32_t T);
-// How far a header line above the bars lowers their tops, points (0 for a
-// code without one).
-double headerLineLift(std::int32_t ts);
 // The whole point the postal bands hang from: the page's top, inside the
 // frame's line and the inset.
 double postalBandsTop();
@@ -87,9 +85,6 @@ double postalBandsTop();
 // line, a header line above the bars, bearer lines and inset.
 double plainBarRoomTaken();
 
-// Micrometres of space glyphs at the start of the symbol's glyphs, up to the
-// first glyph whose width is not negative.
-std::int32_t getLeftMarginEPS(const GlyphSymbol& symbol);
 // How far bar n (from 1) reaches below the common bar bottom, in points.
 double CheckDrop(std::int32_t n, std::int32_t ts);
 // How far bar n's top lies below the common bar top, in whole points.
@@ -135,9 +130,5 @@ void fillType3Bars();
 // guards.  Returned as a width row of one module glyph a module (190 dark,
 // ';' light, 330 µm at 100 %) ended by CR; read from the symbol's first row.
 std::string smallEanBarRow(const GlyphSymbol& symbol);
-
-// Width factor of the code type (2 for the Code 128 family, 0.5 for the
-// half-size types, else 1).
-double codeWidthFactor(std::int32_t code);
 
 }  // namespace ludmark

@@ -9,12 +9,12 @@
 #include "render/builtin_outlines.h"
 #include "render/font_text.h"
 #include "render/geometry.h"
-#include "render/glyph_drawing.h"
 #include "render/item_drawing.h"
 #include "render/outline_paths.h"
 #include "render/placed_text.h"
 #include "render/planned_text.h"
 #include "render/render_state.h"
+#include "render/symbol_widths.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
 #include "symbology/core/design_state.h"
@@ -241,6 +241,17 @@ double clearOfLeftLine(double inkLeft, double xOrigin, double lineOffset) {
     return std::max(0.0, inner + kTextClearance - inkLeft);
 }
 
+// The right edge a typed header is aligned by, from where it starts (the
+// line offset and the extra margin in): `right`, the width the symbol is
+// drawn into less the inset, is a linear or DataBar symbol's width at 100 %,
+// and the header stands over the symbol as drawn at the size asked; a
+// matrix symbol's is its page's, drawn at that size, whose frame and
+// margins stand either side of the symbol.
+double typedHeaderRight(double right, double lineOffset) {
+    if (isMatrixCode(ds.code)) return right + ds.insetAmount - 2.0 * (lineOffset + ds.extraMargin);
+    return (right + ds.insetAmount) * ds.Siz / 100.0 - ds.insetAmount;
+}
+
 // The header typed, `head`; returns the ink it drew.
 std::optional<platform::Bounds> drawAskedHeader(CodebarsFrame& fr, const std::string& head) {
     std::optional<platform::Bounds> ink;
@@ -258,11 +269,12 @@ std::optional<platform::Bounds> drawAskedHeader(CodebarsFrame& fr, const std::st
         const auto len = static_cast<std::int32_t>(head.size());
         const double Wt = static_cast<double>(
             trunc64(MeasureFontOutlineString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize)));
+        const double right = typedHeaderRight(fr.right, fr.lineOffset);
         double x = 0.0;
         if (ds.TEjust == -1)
-            x = static_cast<double>(trunc64(fr.right - Wt));
+            x = static_cast<double>(trunc64(right - Wt));
         else if (ds.TEjust != 0)
-            x = static_cast<double>(trunc64((fr.right - Wt) / 2.0));
+            x = static_cast<double>(trunc64((right - Wt) / 2.0));
         // drawFontOutlineString sets its text 5 points left of x.
         double at = x + fr.xOrigin + fr.lineOffset + ds.extraMargin + 5.0;
         ink = fontStringInk(planFontOutlineString(font.c_str(), head.c_str(), len, 100.0 * ds.gCtexsize, at,
@@ -324,6 +336,17 @@ bool ownHeaderLine() {
            (c == CodeType::kEan13 && v == Ean13Variation::kHalfords);
 }
 
+std::string headerRoomName() {
+    const bool typed = ds.HaTex == 2 && !askedHeaderText().empty();
+    if (!ownHeaderLine()) return typed || ds.HaTex == 1 ? "the header line" : "the line above the bars";
+    std::string own = "the line above the bars";
+    if (ds.code == CodeType::kBook)
+        own = ds.variation1 == BookVariation::kIsmn ? "the ISMN line" : "the ISBN line";
+    else if (ds.code == CodeType::kIssn)
+        own = "the ISSN line";
+    return typed ? "the header over " + own : own;
+}
+
 double askedHeaderRoom(std::int32_t ts) {
     if (ds.HaTex != 2 || !ownHeaderLine() || askedHeaderText().empty()) return 0.0;
     return 1.2 * ts;
@@ -366,6 +389,68 @@ double isbnLinesExtraStep(std::int32_t ts) {
     const double extra = std::max(0.0, gIsbnLineStep - 0.6 * ts);
     gIsbnLineStep = kept;
     return extra;
+}
+
+namespace {
+
+// ISBN-13-10's step between its two header lines past 0.6 of the text size
+// (isbnLinesExtraStep), worked out once for a drawing of the symbol, where
+// every bar asks for it: the text size it was worked out at and the step.
+struct IsbnStepOfDrawing {
+    std::int32_t ts = 0;
+    double extra = 0.0;
+};
+std::optional<IsbnStepOfDrawing> gIsbnStepOfDrawing;
+
+bool isbn13And10() {
+    return ds.code == CodeType::kBook && ds.variation1 == BookVariation::kIsbn13And10;
+}
+
+double isbnExtraStep(std::int32_t ts) {
+    if (gIsbnStepOfDrawing && gIsbnStepOfDrawing->ts == ts) return gIsbnStepOfDrawing->extra;
+    return isbnLinesExtraStep(ts);
+}
+
+}  // namespace
+
+HeaderLiftOfDrawing::HeaderLiftOfDrawing(std::int32_t ts) {
+    kept_ = gIsbnStepOfDrawing.has_value();
+    if (kept_) {
+        keptTs_ = gIsbnStepOfDrawing->ts;
+        keptExtra_ = gIsbnStepOfDrawing->extra;
+    }
+    if (isbn13And10()) gIsbnStepOfDrawing = IsbnStepOfDrawing{ts, isbnLinesExtraStep(ts)};
+}
+
+HeaderLiftOfDrawing::~HeaderLiftOfDrawing() {
+    if (kept_)
+        gIsbnStepOfDrawing = IsbnStepOfDrawing{keptTs_, keptExtra_};
+    else
+        gIsbnStepOfDrawing.reset();
+}
+
+// Codes that carry a header line above their bars lower the bar tops by it.
+double headerLineLift(std::int32_t ts) {
+    const std::int32_t c = ds.code;
+    const std::int32_t v = ds.variation1;
+    const bool retailHeader =
+        c == CodeType::kBook || (c == CodeType::kIssn && v == IssnVariation::kOcr) ||
+        (c == CodeType::kEan13 && (v == Ean13Variation::kHalfords || v == Ean13Variation::kTextAbove)) ||
+        isOneOf(c, {CodeType::kItf6, CodeType::kPlusCode, CodeType::kPip});
+    if (!retailHeader && ds.HaTex != 1 && ds.HaTex != 2) return 0.0;
+    double h = 1.2 * ts;
+    if (c == CodeType::kBook && v == BookVariation::kIsbn13And10) h += 0.4 * ts + isbnExtraStep(ts);
+    h += askedHeaderRoom(ts);
+    // A small EAN's bracket stands a whole point over its bars' tops, its
+    // line a point wide: the header's room holds the header's ink, a text
+    // clearance and the bracket (a header in a font reaching below its
+    // baseline takes more than a line).
+    if (codeType(c).shape == SymbolShape::kSmallEan)
+        if (const std::optional<double> bottom = headerInkBottom(ts)) {
+            const double pageTop = ds.Hei * kPointsPerMm - (ds.gline + ds.insetAmount) + rs.gxyy;
+            h = std::max(h, std::ceil(pageTop - (*bottom - kTextClearance - 2.0)));
+        }
+    return h;
 }
 
 namespace {
@@ -611,11 +696,12 @@ CouponHeaderLayout couponHeaderLayout(double right, std::int32_t xOrigin, double
             const auto n = trunc32(100.0 * ds.Siz / 100.0);
             const double Wt = static_cast<double>(trunc64(MeasureFontOutlineString(
                 font.c_str(), typed.c_str(), static_cast<std::int32_t>(typed.size()), n)));
+            const double typedRight = typedHeaderRight(right, lineOffset);
             double x = 0.0;
             if (ds.TEjust == -1)
-                x = static_cast<double>(trunc64(right - Wt));
+                x = static_cast<double>(trunc64(typedRight - Wt));
             else if (ds.TEjust != 0)
-                x = static_cast<double>(trunc64((right - Wt) / 2.0));
+                x = static_cast<double>(trunc64((typedRight - Wt) / 2.0));
             l.typed = hungLine(typed, font, n, x + xOrigin + lineOffset + ds.extraMargin + 5.0, top, ceiling);
             if (l.typed.ink) {
                 const double dx = clearOfLeftLine(l.typed.ink->minX, xOrigin, lineOffset);

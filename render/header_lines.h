@@ -19,9 +19,36 @@ namespace ludmark {
 // switch later built-in characters to the squared set (fr.squaredSet).
 void drawHeaderLines(CodebarsFrame& fr);
 
+// How far the header lines above the bars lower their tops, points (0 for a
+// code without one): a line of the text size for each, the room a typed
+// header takes over a type's own line, ISBN-13-10's wider step, a small
+// EAN's bracket under the header's ink.
+double headerLineLift(std::int32_t ts);
+// While it lives, a drawing of the symbol at text size ts has the lift's
+// ISBN-13-10 step worked out once (every bar asks for the lift); the one
+// found before is put back at its end.
+class HeaderLiftOfDrawing {
+   public:
+    explicit HeaderLiftOfDrawing(std::int32_t ts);
+    ~HeaderLiftOfDrawing();
+    HeaderLiftOfDrawing(const HeaderLiftOfDrawing&) = delete;
+    HeaderLiftOfDrawing& operator=(const HeaderLiftOfDrawing&) = delete;
+
+   private:
+    bool kept_ = false;
+    std::int32_t keptTs_ = 0;
+    double keptExtra_ = 0.0;
+};
+
 // Whether the type draws a header line of its own over the bars: the book
 // numbers, the ISSN line, Plus's, PIP's and ITF-6's, Halfords' item code.
 bool ownHeaderLine();
+// What the room over the bars holds, as a message names it: "the header
+// line" for a header typed (or the one a type shows on request), the type's
+// own line by its name ("the ISBN line", "the ISMN line", "the ISSN line",
+// "the line above the bars" for the others), "the header over the ISBN
+// line" for a header typed over such a line.
+std::string headerRoomName();
 // The room a typed header (HaTex 2) takes over such a line, points: a line
 // of the text size ts; 0 where none is typed or the type has no such line.
 double askedHeaderRoom(std::int32_t ts);

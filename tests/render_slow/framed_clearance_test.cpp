@@ -34,12 +34,14 @@ constexpr const char* kHeader = "Lot 42 / top";
 std::vector<std::vector<std::string>> limitsNamed(const std::string& alert) {
     std::vector<std::vector<std::string>> taken;
     std::smatch m;
-    if (std::regex_search(alert, m, std::regex(R"([Rr]aise the height to at least ([0-9.]+) mm)")))
+    if (std::regex_search(alert, m, std::regex(R"((?:[Rr]aise|and) the height to at least ([0-9.]+) mm)")))
         taken.push_back({"--height", m[1]});
     if (std::regex_search(alert, m, std::regex(R"([Ll]ower the size to at most ([0-9.]+) %)")))
         taken.push_back({"--size", m[1]});
     if (std::regex_search(alert, m, std::regex(R"([Rr]aise the size to at least ([0-9.]+) %)")))
         taken.push_back({"--size", m[1]});
+    if (std::regex_search(alert, m, std::regex(R"([Ll]ower the text size to at most ([0-9]+) points? and)")))
+        taken.push_back({"FSize", m[1]});
     if (taken.size() == 2 && alert.find("(neither alone") != std::string::npos)
         taken = {{taken[0][0], taken[0][1], taken[1][0], taken[1][1]}};
     return taken;
@@ -48,6 +50,13 @@ std::vector<std::vector<std::string>> limitsNamed(const std::string& alert) {
 // args with each flag's value replaced, or the flag and value added.
 std::vector<std::string> withArg(std::vector<std::string> args, const std::vector<std::string>& limit) {
     for (std::size_t i = 0; i + 1 < limit.size(); i += 2) {
+        if (limit[i] == "FSize") {  // a text size: in the options' FSize=
+            const auto options = std::find(args.begin(), args.end(), "--options");
+            if (options != args.end())
+                *(options + 1) =
+                    std::regex_replace(*(options + 1), std::regex("FSize=[0-9]+"), "FSize=" + limit[i + 1]);
+            continue;
+        }
         const auto at = std::find(args.begin(), args.end(), limit[i]);
         if (at != args.end())
             *(at + 1) = limit[i + 1];
@@ -346,11 +355,13 @@ TEST_F(FramedClearance, UnderALineAboveTheTextTheBarsStandOnTheFramesLowerLine) 
           "250"},
          kWritten},
         // With a header: its ink stood on the lower line at the height the
-        // refusal at 8 mm named.
+        // refusal at 8 mm named.  (Its text line runs off the page at this
+        // size, as without the header: a header standing past the page let
+        // it through.)
         {__LINE__,
          {"--type", "MS 7A", "--data", "0255940", "--size", "22.1", "--header", kHeader, "--options",
           "box,LineAboveHumans,Font=OCRB,FSize=5"},
-         kWritten},
+         kRefused},
         {__LINE__,
          {"--type", "MS 7A", "--data", "0255940", "--size", "22.1", "--height", "12.99", "--header", kHeader,
           "--options", "box,LineAboveHumans,Font=OCRB,FSize=5"},
