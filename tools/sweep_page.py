@@ -2795,14 +2795,17 @@ def geometry_faults(path, addon, own):
     return found
 
 
-# How far a header's ink centre may stand from the bars' centre, points.
-HEADER_SLACK = 2.0
+# How far a header's ink centre may stand from the bars' centre: points, and a share of the bars' width (the
+# 100 % layout centres a header by the symbol's light margins, which are uneven on some types, and keeps that
+# place at every size).
+HEADER_SLACK = 1.5
+HEADER_SHARE = 0.02
 
 
 def header_offset(path, addon):
-    """How far the header (the topmost line of glyphs standing wholly over the bars) stands from the bars'
-    centre, points: with an add-on, the nearer of the centres of all the bars and of the bars before the
-    add-on. None where there are no bars or no glyph over them."""
+    """(how far the header (the topmost line of glyphs standing wholly over the bars) stands from the bars'
+    centre, the bars' width), points: with an add-on, the nearer of the centres of all the bars and of the bars
+    before the add-on. None where there are no bars or no glyph over them."""
     drawn = Drawn(path)
     if not drawn.bars:
         return None
@@ -2818,7 +2821,7 @@ def header_offset(path, addon):
     extra = addon_bars(drawn.bars) if addon else []
     if extra:
         spans.append([q for q in drawn.bars if q not in extra])
-    return min(abs(centre - mid(b)) for b in spans)
+    return min(abs(centre - mid(b)) for b in spans), max(q[2] for q in drawn.bars) - min(q[0] for q in drawn.bars)
 
 
 # The letters past ASCII in PAIR_BEYOND_ASCII with no decomposition to an ASCII letter.
@@ -3132,8 +3135,9 @@ def pair_case_result(job):
             if case["header"]:
                 off = header_offset(got, case["addon"])
                 res["header_judged"] = off is not None
-                if off is not None and off > HEADER_SLACK:
-                    res["faults"].append(("HEADER", "the header stands %.2f pt off the bars' centre" % off))
+                if off is not None and off[0] > HEADER_SLACK + HEADER_SHARE * off[1]:
+                    res["faults"].append(("HEADER", "the header stands %.2f pt off the centre of bars %.2f pt wide" %
+                                          off))
             if case["part"] == "beyond ASCII":
                 short = beyond_ascii_glyphs(ludmark, tmp, args, got, case["main"])
                 res["chars_judged"] = True
@@ -3222,9 +3226,10 @@ def pairwise_summary(results):
                count(lambda r: r["refused"]), count(lambda r: r["check_refused"]),
                count(lambda r: r["limits_clean"] is not None), count(lambda r: r["limits_clean"]),
                count(lambda r: r["status"] == "ERR"))]
-    out.append("# headers judged over the bars: %d, within %.1f pt of their centre: %d; data past ASCII judged: %d, "
+    out.append("# headers judged over the bars: %d, within %.1f pt and %d %% of their width of their centre: %d; "
+               "data past ASCII judged: %d, "
                "every character drawn: %d, a character named as no font's: %d; makes past %d s of processor time: %d" % (
-                   count(lambda r: r.get("header_judged")), HEADER_SLACK,
+                   count(lambda r: r.get("header_judged")), HEADER_SLACK, round(100 * HEADER_SHARE),
                    count(lambda r: r.get("header_judged") and not any(k == "HEADER" for k, _ in r["faults"])),
                    count(lambda r: r.get("chars_judged")),
                    count(lambda r: r.get("chars_judged") and not any(k == "CHARS" for k, _ in r["faults"])),

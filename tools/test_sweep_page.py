@@ -497,7 +497,7 @@ class HeadersCharactersAndTime(unittest.TestCase):
                     if want is None:
                         self.assertIsNone(got)
                     else:
-                        self.assertAlmostEqual(got, want, places=3)
+                        self.assertAlmostEqual(got[0], want, places=3)
 
     def test_ascii_twins(self):
         for typed, twin, past in [("Gr\u00fc\u00dfe", "Gruse", ["\u00fc", "\u00df"]),
