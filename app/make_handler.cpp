@@ -147,7 +147,12 @@ void handleMakeEvent(const MakeEvent& event, RunReport* report) {
     if (const auto addOn = eventAddOn(event)) SetProperty(kAddOnKey, *addOn);
     // So is a code type's own text size (Next's 10 points): the FSize= the
     // options give wins, or a text size a refusal named could not be taken.
-    if (const auto size = eventTextSize(event)) ds.customTeSize = *size;
+    // A size typed is drawn at its points, the type's own among them: it is
+    // held as one set by hand.
+    if (const auto size = eventTextSize(event)) {
+        ds.customTeSize = *size;
+        ds.typeTextSize = 0;
+    }
 
     // The font option leaves its name in tempstr (a PString).
     if (ds.tempstr[0] != 0) std::memcpy(ds.fontBelow, ds.tempstr, sizeof ds.fontBelow);

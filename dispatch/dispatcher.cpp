@@ -486,12 +486,14 @@ int prepareEscapes() {
 int prepareGs1IfVariation1() {
     if (ds.variation1 == kGs1MatrixVariation && prefixGs1()) return 1;
     // QR Code data that starts with FNC1 (\1) is a GS1 QR Code: its element
-    // strings, typed without brackets, keep the character rule of GS1 data.
+    // strings, typed without brackets, keep the character rule of GS1 data,
+    // and a check digit typed in an element is the element's.
     if (ds.code == CodeType::kQrCode && ds.variation1 != kGs1MatrixVariation &&
         mainText().starts_with("\\1")) {
-        if (const std::string refusal = gs1TypedCharacterRefusal(typeNameAsChosen(codeType(ds.code).family),
-                                                                 mainText().substr(2), Gs1Escapes::kMatrix);
-            !refusal.empty()) {
+        const std::string name = typeNameAsChosen(codeType(ds.code).family);
+        std::string refusal = gs1TypedCharacterRefusal(name, mainText().substr(2), Gs1Escapes::kMatrix);
+        if (refusal.empty()) refusal = gs1CheckDigitRefusal(name, mainText());
+        if (!refusal.empty()) {
             showText(refusal);
             return 1;
         }

@@ -42,7 +42,56 @@ namespace ludmark {
 
 namespace {
 
+// The bound and count of the LimitTrials in force (bound 0: none is).
+struct TrialCount {
+    std::int64_t bound = 0;
+    std::int64_t taken = 0;
+    bool spent = false;
+};
+TrialCount trialCount;
+
+}  // namespace
+
+LimitTrials::LimitTrials(std::int64_t bound) : outer_(trialCount.bound == 0) {
+    if (outer_) trialCount = {std::max<std::int64_t>(bound, 1), 0, false};
+}
+
+LimitTrials::~LimitTrials() {
+    if (outer_) trialCount = {};
+}
+
+bool LimitTrials::take() {
+    if (trialCount.bound == 0) return true;
+    if (trialCount.taken >= trialCount.bound) {
+        trialCount.spent = true;
+        return false;
+    }
+    ++trialCount.taken;
+    return true;
+}
+
+bool LimitTrials::spent() {
+    return trialCount.spent;
+}
+
+std::int64_t LimitTrials::taken() {
+    return trialCount.taken;
+}
+
+namespace {
+
 BuildActions defaultActions;
+
+// A refusal told, with a word where the search for the limits it names ran
+// out of trials: a limit it does not name may still build the design.
+void tell(const std::string& refusal) {
+    if (!LimitTrials::spent()) {
+        showText(refusal);
+        return;
+    }
+    showText(refusal + " The search for a limit that builds it stopped after " +
+             formatInt(LimitTrials::taken()) + " trials.");
+}
 
 // The symbol of the design's last build; made on first use.
 std::unique_ptr<GlyphSymbol>& designSymbolStore() {
@@ -233,6 +282,7 @@ double leastHeight(const std::function<bool()>& holds) {
     const double typed = DesignTrial::barsAlone() ? ds.cuHei : ds.Hei;
     // A height that sets the code as a line of text draws no bars.
     const auto at = [&](std::int64_t hundredths) {
+        if (!LimitTrials::take()) return false;
         trial.height(static_cast<double>(hundredths) / 100.0);
         return !DesignTrial::textLine() && holds();
     };
@@ -260,6 +310,7 @@ double largestSize(const std::function<bool()>& holds) {
     const QuietChecks quiet;
     const DesignTrial trial;
     const auto at = [&](std::int64_t size) {
+        if (!LimitTrials::take()) return false;
         trial.size(static_cast<double>(size));
         return holds();
     };
@@ -285,6 +336,7 @@ double leastSize(const std::function<bool()>& holds) {
     const QuietChecks quiet;
     const DesignTrial trial;
     const auto at = [&](std::int64_t size) {
+        if (!LimitTrials::take()) return false;
         trial.size(static_cast<double>(size));
         return holds();
     };
@@ -387,8 +439,6 @@ auto atTextSize(std::int32_t size, F&& f) {
 bool heldAsSetByHand() {
     return textSizeSetByHand() || tryingAnotherTextSize();
 }
-
-std::int32_t largestTextSizeBelow(std::int32_t asked, const std::function<bool(std::int32_t)>& builds);
 
 // Where neither a height, a size nor a text size alone builds the design,
 // the text size set by hand wants changing with the height (a size whose
@@ -682,7 +732,7 @@ bool stackedRowsFit(const GlyphSymbol& symbol) {
     const HeightLimits l = heightLimits(symbol, [&] { return pdf417Rows(symbol).fit; });
     std::string need;
     if (l.height > 0.0) need = ", " + plainDecimal(l.height) + " mm,";
-    showText(toldWithin([&](Detail d) {
+    tell(toldWithin([&](Detail d) {
         return "The rows do not fit the height: at " + plainDecimal(ds.Siz) + " % the symbol's " +
                formatInt(r.rows) + " rows need " + plainDecimal(r.moduleHigh) + " modules each" + need +
                " and the height is " + plainDecimal(ds.Hei) + " mm. " + waysOut(l, d);
@@ -751,7 +801,7 @@ bool addOnHasHeight(const GlyphSymbol& symbol) {
     // Every length in millimetres, the unit of the height: what the bars
     // have rounded down, what a reader needs rounded up.
     const double beside = std::floor(std::max(0.0, a.beside) / kPointsPerMm * 100.0 + 1e-9) / 100.0;
-    showText(toldWithin([&](Detail d) {
+    tell(toldWithin([&](Detail d) {
         return "The add-on cannot be read: at " + plainDecimal(ds.Siz) + " % its digits leave its bars " +
                plainDecimal(beside) + " mm beside the main bars, and a reader needs " +
                millimetresOf(module) + " mm (the narrowest bar) to cross both. " +
@@ -856,7 +906,7 @@ bool oneRowBarsHaveHeight(const GlyphSymbol& symbol, BuildRefusal& kind) {
     std::vector<std::string> before, after;
     if (ds.gBaseAdjust > 0.0) before.push_back("lower Baseline");
     if (ds.AboveHu == 1 && ds.line > 0.0) after.push_back("lower the line width");
-    showText(toldWithin([&](Detail d) {
+    tell(toldWithin([&](Detail d) {
         const std::string at = "at " + plainDecimal(ds.Siz) + " %";
         const std::vector<RoomPart> parts = oneRowRoom(d == Detail::kAll, seen);
         // "...: at 853 % the text takes 59.98 mm of the 60 mm height, leaving
@@ -945,7 +995,7 @@ bool postalBandsFit(const GlyphSymbol& symbol, BuildRefusal& kind) {
         parts.push_back(
             {"the text line", false, std::max(0.0, r.lineTop + kTextClearance - pageBottom - below)});
     if (above + below > 0.0) parts.push_back(framePart(std::max(ds.line, ds.gline), above + below));
-    showText(toldWithin([&](Detail d) {
+    tell(toldWithin([&](Detail d) {
         // (At the least, what each part takes is left out: the ways out stay.)
         if (d == Detail::kLeast)
             return "The bars do not fit the " + plainDecimal(ds.Hei) + " mm height at " +
@@ -981,7 +1031,7 @@ bool dataBarRowsHaveHeight(const GlyphSymbol& symbol) {
     // What the row has rounded down, what it needs rounded up.
     const double has = std::floor(std::max(0.0, room.height) / kPointsPerMm * 100.0 + 1e-9) / 100.0;
     const HeightLimits l = heightLimits(symbol, holds);
-    showText(toldWithin([&](Detail d) {
+    tell(toldWithin([&](Detail d) {
         return "The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % a row of bars has " +
                plainDecimal(has) + " mm of the " + plainDecimal(ds.Hei) +
                " mm height, and a DataBar row needs at least " + millimetresOf(least) +
@@ -1039,14 +1089,14 @@ bool reductionLeavesBars(const GlyphSymbol& symbol, BuildRefusal& kind) {
     const auto largest = static_cast<std::int64_t>(std::ceil(narrowest)) - 1;
     const std::string at = ": at " + plainDecimal(ds.Siz) + " % the narrowest ";
     if (gain)
-        showText("A bar-width reduction of " + formatInt(r) + " micrometres closes the spaces" + at +
-                 "space is " + plainDecimal(narrowest) +
-                 " micrometres wide, so the reduction can be no less than -" + formatInt(largest) +
-                 " micrometres.");
+        tell("A bar-width reduction of " + formatInt(r) + " micrometres closes the spaces" + at +
+             "space is " + plainDecimal(narrowest) +
+             " micrometres wide, so the reduction can be no less than -" + formatInt(largest) +
+             " micrometres.");
     else
-        showText("A bar-width reduction of " + formatInt(r) + " micrometres leaves no bar" + at + "bar is " +
-                 plainDecimal(narrowest) + " micrometres wide, so the reduction can be at most " +
-                 formatInt(largest) + " micrometres.");
+        tell("A bar-width reduction of " + formatInt(r) + " micrometres leaves no bar" + at + "bar is " +
+             plainDecimal(narrowest) + " micrometres wide, so the reduction can be at most " +
+             formatInt(largest) + " micrometres.");
     return false;
 }
 
@@ -1150,12 +1200,12 @@ bool fitsThePage(const GlyphSymbol& symbol, const SymbolBox& box) {
         t += ", or shorten the data";
     }
     const std::string type = typeNameAsChosen("");
-    showText((type.empty() ? std::string("The symbol") : "The " + type + " symbol") + " is too " +
-             std::string(wide ? "wide" : "tall") + ": at " + plainDecimal(ds.Siz) + " % its page is " +
-             formatInt(extent) + " points (" +
-             plainDecimal(std::ceil(static_cast<double>(extent) * 2.54 / 72.0 - 1e-9) / 100.0) +
-             " m), and a page is at most " + formatInt(static_cast<std::int64_t>(kLargestPage)) +
-             " points (5.08 m). " + t + ".");
+    tell((type.empty() ? std::string("The symbol") : "The " + type + " symbol") + " is too " +
+         std::string(wide ? "wide" : "tall") + ": at " + plainDecimal(ds.Siz) + " % its page is " +
+         formatInt(extent) + " points (" +
+         plainDecimal(std::ceil(static_cast<double>(extent) * 2.54 / 72.0 - 1e-9) / 100.0) +
+         " m), and a page is at most " + formatInt(static_cast<std::int64_t>(kLargestPage)) +
+         " points (5.08 m). " + t + ".");
     return false;
 }
 
@@ -1316,7 +1366,10 @@ bool buildsAtTheAutomaticTextSize(const GlyphSymbol& symbol) {
 // its characters to stand apart fails where a larger one holds); further
 // down, where what a size takes shrinks with it, the sizes are halved to
 // one that builds and the span above it halved.
-std::int32_t largestTextSizeBelow(std::int32_t asked, const std::function<bool(std::int32_t)>& builds) {
+}  // namespace
+
+std::int32_t largestTextSizeBelow(std::int32_t asked, const std::function<bool(std::int32_t)>& tried) {
+    const auto builds = [&](std::int32_t size) { return LimitTrials::take() && tried(size); };
     constexpr std::int32_t kOneByOne = 32;
     const std::int32_t last = std::max(1, asked - kOneByOne);
     for (std::int32_t size = asked - 1; size >= last; --size)
@@ -1339,6 +1392,8 @@ std::int32_t largestTextSizeBelow(std::int32_t asked, const std::function<bool(s
     }
     return holds;
 }
+
+namespace {
 
 // The largest text size under the one set by hand at which the design
 // builds whole; 0 where no size is set by hand (the automatic size, a
@@ -1414,6 +1469,7 @@ SizeAndHeight largerSizeWithHeight(const GlyphSymbol& symbol) {
     for (std::int64_t size = static_cast<std::int64_t>(std::floor(ds.Siz)) + 1; size <= kLargestSize;
          size = size == kLargestSize ? kLargestSize + 1
                                      : std::min(kLargestSize, size + std::max<std::int64_t>(1, size / 4))) {
+        if (!LimitTrials::take()) break;
         trial.size(static_cast<double>(size));
         if (const double h = leastHeight([&] { return buildsWhole(symbol); }); h > 0.0) {
             found = {static_cast<double>(size), h};
@@ -1436,7 +1492,7 @@ RaisedTextSize raisedTextSize(const GlyphSymbol& symbol) {
     RaisedTextSize found;
     if (ds.customTeSize == 0 || !textSizeSetByHand() || ds.customTeSize >= kLargestTextSize) return found;
     const QuietChecks quiet;
-    const auto clear = [&](std::int32_t t) { return !textAtSize(symbol, t).tooClose; };
+    const auto clear = [&](std::int32_t t) { return LimitTrials::take() && !textAtSize(symbol, t).tooClose; };
     std::int32_t fails = ds.customTeSize;
     std::int32_t holds = 0;
     for (std::int32_t t = fails + 1; holds == 0; t = std::min(kLargestTextSize, 2 * t)) {
@@ -1468,6 +1524,7 @@ RaisedTextSize raisedTextSize(const GlyphSymbol& symbol) {
         for (std::int64_t s = first; size == 0 && s <= (sized ? kLargestSize : first);
              s = s == kLargestSize ? kLargestSize + 1
                                    : std::min(kLargestSize, s + std::max<std::int64_t>(1, s / 4))) {
+            if (!LimitTrials::take()) break;
             const DesignTrial trial;
             if (s != first) trial.size(static_cast<double>(s));
             trial.height(kLargestHeight);
@@ -1596,7 +1653,9 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
                                    : now.faultForAnyDigits;
     kind = oneLength && forEveryDatum ? BuildRefusal::kDesign : BuildRefusal::kData;
     if (rs.quietBuildRefusals) return false;
-    const auto builds = [&](std::int32_t size) { return buildsAtTextSize(symbol, size, widthCounts); };
+    const auto builds = [&](std::int32_t size) {
+        return LimitTrials::take() && buildsAtTextSize(symbol, size, widthCounts);
+    };
     std::int32_t largest = largestTextSizeBelow(asked, builds);
     // Halving far under the size set steps over a narrow span of small sizes
     // that build (a line too wide for the bars above it, its characters too
@@ -1627,23 +1686,23 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
     // A line that finds no place is told so (its width on the page follows
     // from it); one that does but runs off the page, by its width.
     if (now.fault == HandSizeFault::kNone && !tooClose && largest > 0) {
-        showText("The text does not fit the width: at a text size of " + pointsWording(asked) +
-                 " its line takes " + millimetresOf(now.inkWidth) + " mm of the symbol's " +
-                 millimetresOf(now.pageWidth) + " mm, so the text size can be at most " +
-                 pointsWording(largest) + ". Lower the text size or raise the size.");
+        tell("The text does not fit the width: at a text size of " + pointsWording(asked) +
+             " its line takes " + millimetresOf(now.inkWidth) + " mm of the symbol's " +
+             millimetresOf(now.pageWidth) + " mm, so the text size can be at most " + pointsWording(largest) +
+             ". Lower the text size or raise the size.");
         return false;
     }
     const std::string why = tooClose ? "its characters would stand closer than a quarter point"
                             : now.fault == HandSizeFault::kNone ? "its line would run off the page"
                                                                 : faultWording(now.fault);
     if (largest > 0)
-        showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
-                 ": " + why + ", so the text size can be at most " + pointsWording(largest) +
-                 ". Lower the text size or raise the size.");
+        tell("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
+             ": " + why + ", so the text size can be at most " + pointsWording(largest) +
+             ". Lower the text size or raise the size.");
     else if (least > 0)
-        showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
-                 ": " + why + ", so the text size can be no less than " + pointsWording(least) +
-                 ". Raise the text size.");
+        tell("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
+             ": " + why + ", so the text size can be no less than " + pointsWording(least) +
+             ". Raise the text size.");
     else if (const HeightLimits both =
                  [&] {
                      const QuietChecks quiet;
@@ -1652,11 +1711,11 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
              both.textSizeWithSize > 0) {
         // No text size builds at this size, a smaller one at a larger size
         // does (a DataBar line stands within wider bars).
-        showText("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
-                 ": " + why + ". " + waysOut(both, Detail::kAll));
+        tell("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
+             ": " + why + ". " + waysOut(both, Detail::kAll));
     } else {
         const StandClear ways = waysToStandClear(symbol, &raised);
-        showText(toldWithin([&](Detail d) {
+        tell(toldWithin([&](Detail d) {
             // At the least, the ways out stay whole and the reason goes.
             const bool reason = d == Detail::kAll || d == Detail::kNoAside;
             return "The text does not stand clear at any text size in " + font + (reason ? ": " + why : "") +
@@ -1690,7 +1749,7 @@ bool automaticTextPlaced(const GlyphSymbol& symbol) {
     const StandClear ways = waysToStandClear(symbol);
     // The add-on's digits are drawn without the text line too.
     const bool line = report.unplaced;
-    showText(toldWithin([&](Detail d) {
+    tell(toldWithin([&](Detail d) {
         return "The text does not stand clear at " + plainDecimal(ds.Siz) + " %: " +
                (line ? "its line finds no room clear of " + marksAroundTheText() +
                            ", even set at a tenth of its size. "
@@ -1807,6 +1866,8 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
         if (!rs.quietBuildRefusals) HideOutput();
     };
     rs.lastRefusal = static_cast<std::int32_t>(BuildRefusal::kNone);
+    // The searches of a refusal's limits end within the bound of trials.
+    const LimitTrials trials;
     // The limits a refusal names are tried on the design encoded from this.
     const EncodedFrom typed(data, keepLen1);
     struct Outer {

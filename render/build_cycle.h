@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "shell/preview_files.h"  // kTempPreviewName, HideOutput
@@ -41,6 +42,39 @@ std::int32_t createBarcodeImage(const char* path, std::int32_t epsMode, std::int
 // large for its data): a run tells it for that code and goes on.
 enum class BuildRefusal { kNone, kData, kDesign };
 BuildRefusal lastBuildRefusal();
+
+// The limits a refusal names (a size, a height, a text size that builds the
+// design) are searched by building the design at the values tried.  Each
+// such build is one trial, and the trials of one build's refusal are
+// counted and bounded: once the bound is spent a trial is not run and
+// counts as one that fails, so every search ends and one still going finds
+// no limit; the refusal then says that its search stopped.  The bound is
+// far above what a refusal's searches take (tens to a thousand trials).
+inline constexpr std::int64_t kLimitTrials = 10000;
+class LimitTrials {
+   public:
+    // A bound for the searches run while it lives; an inner one counts
+    // against the outer one's (the refusal's) bound.
+    explicit LimitTrials(std::int64_t bound = kLimitTrials);
+    ~LimitTrials();
+    LimitTrials(const LimitTrials&) = delete;
+    LimitTrials& operator=(const LimitTrials&) = delete;
+    // Takes a trial: whether it may run (false once the bound is spent).
+    // Unbounded where no LimitTrials lives.
+    static bool take();
+    // Whether a trial was refused for the bound.
+    static bool spent();
+    // The trials taken so far.
+    static std::int64_t taken();
+
+   private:
+    bool outer_;
+};
+// The largest text size under `asked` at which `builds` holds, 0 where none
+// is found: the sizes just under it one by one, then halved down to one
+// that builds and the span above it halved.  Each call of `builds` is a
+// trial (LimitTrials).
+std::int32_t largestTextSizeBelow(std::int32_t asked, const std::function<bool(std::int32_t)>& builds);
 
 // Rebuilds the preview when the output window is visible.
 void doUpdate();

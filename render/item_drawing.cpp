@@ -567,6 +567,10 @@ bool clearOf(TrimLines& t, const std::vector<platform::Bounds>& inks) {
                         leftSide ? std::floor(g.minX - kCutMarkRoom) : std::ceil(g.maxX + kCutMarkRoom);
                     const double toY =
                         lowSide ? std::floor(g.minY - kCutMarkRoom) : std::ceil(g.maxY + kCutMarkRoom);
+                    // An ink that the rounding of its edge and the room
+                    // leaves on the line already stands clear of it (an edge
+                    // a few units in the last place inside the room).
+                    if (toX == x || toY == y) continue;
                     if (std::abs(toX - x) < std::abs(toY - y))
                         x = toX;
                     else
@@ -594,9 +598,10 @@ bool trimHoldsBars() {
 // characters ("<" and ">" beside a retail line or an add-on), which are
 // marks, no text: each is the ink that stands at its character's origin
 // (within a quarter of its own height, the side bearing and the lift of
-// its outline).
+// its outline).  The marks' inks are handed to `marks` where it is given.
 std::vector<platform::Bounds> charactersBesideIndicators(std::vector<platform::Bounds> inks,
-                                                         const std::vector<PlacedCharacter>& placed) {
+                                                         const std::vector<PlacedCharacter>& placed,
+                                                         std::vector<platform::Bounds>* marks = nullptr) {
     for (const PlacedCharacter& c : placed) {
         if (c.ch != '<' && c.ch != '>') continue;
         const double x = static_cast<double>(c.x) / 100000.0, y = static_cast<double>(c.y) / 100000.0;
@@ -604,7 +609,9 @@ std::vector<platform::Bounds> charactersBesideIndicators(std::vector<platform::B
             const double near = (b.maxY - b.minY) / 4.0;
             return std::abs(b.minX - x) <= near && std::abs(b.minY - y) <= near;
         });
-        if (at != inks.end()) inks.erase(at);
+        if (at == inks.end()) continue;
+        if (marks != nullptr) marks->push_back(*at);
+        inks.erase(at);
     }
     return inks;
 }
@@ -923,7 +930,8 @@ int EPSbcode(void*, const GlyphSymbol& symbol, std::int32_t item, const Rect16&,
         if (matrixGauges) gaugeText = glyphs;
         // The light-margin indicators stand at the frame's edges by design:
         // the side lines keep their clearance from the readable characters.
-        glyphs = charactersBesideIndicators(std::move(glyphs), placed);
+        // The cut marks keep off the indicators as they keep off bars.
+        glyphs = charactersBesideIndicators(std::move(glyphs), placed, cutMarks ? &bars : nullptr);
         for (const platform::Bounds& g : glyphs) {
             b.textLeft = std::min(b.textLeft.value_or(g.minX), g.minX);
             b.textRight = std::max(b.textRight.value_or(g.maxX), g.maxX);

@@ -188,6 +188,13 @@ TEST_F(Gs1ElementLengthBuild, EveryGs1TypeChecksTheCheckDigitBesideAComposite) {
         {"GS1 QR Code", CodeType::kQrCode, kGs1MatrixVariation, "010950110102091?10AB", ""},
         {"GS1 Aztec", CodeType::kAztec, kGs1MatrixVariation, "(10)AB\\1010950110102091?", ""},
         {"GS1 Code One", CodeType::kCodeOne, kGs1MatrixVariation, "(01)0950110102091?\\1(10)AB", ""},
+        // A QR Code whose data starts with FNC1, its elements typed without
+        // brackets: the element first, after another and before one.
+        {"QR Code FNC1 first", CodeType::kQrCode, 0, "\\1010950110102091?", ""},
+        {"QR Code FNC1 after an element", CodeType::kQrCode, 0, "\\110AB12\\1010950110102091?", ""},
+        {"QR Code FNC1 before an element", CodeType::kQrCode, 0, "\\1010950110102091?\\110AB12", ""},
+        {"QR Code FNC1 after a fixed-length element", CodeType::kQrCode, 0, "\\111261231010950110102091?",
+         ""},
     };
     for (const Type& t : types) {
         SCOPED_TRACE(t.name);

@@ -211,5 +211,46 @@ TEST_F(BuildCycle, SupportFolderHelpers) {
     EXPECT_EQ(CreateDirectory((file + "/sub").c_str()), 1);
 }
 
+// A limit search ends within its bound of trials, and one that runs out
+// finds no limit (the refusal then says its search stopped): a text size
+// that builds only at a point is found with trials to spare, and not where
+// the bound ends the search first.  An inner bound counts against the
+// outer one; where none lives, trials are not counted against any.
+TEST(LimitSearch, StopsAtItsTrialBoundAndFindsNone) {
+    int calls = 0;
+    const auto onlyOnePoint = [&](std::int32_t size) {
+        ++calls;
+        return size == 1;
+    };
+    {
+        const LimitTrials trials;
+        EXPECT_EQ(largestTextSizeBelow(200, onlyOnePoint), 1);
+        EXPECT_FALSE(LimitTrials::spent());
+        EXPECT_EQ(LimitTrials::taken(), calls);
+    }
+    for (const std::int64_t bound : {1, 5, 20}) {
+        SCOPED_TRACE(bound);
+        calls = 0;
+        const LimitTrials trials(bound);
+        EXPECT_EQ(largestTextSizeBelow(200, onlyOnePoint), 0);
+        EXPECT_EQ(calls, bound);
+        EXPECT_TRUE(LimitTrials::spent());
+        EXPECT_EQ(LimitTrials::taken(), bound);
+        // Every search after it finds none at once.
+        calls = 0;
+        EXPECT_EQ(largestTextSizeBelow(2, onlyOnePoint), 0);
+        EXPECT_EQ(calls, 0);
+    }
+    {
+        const LimitTrials outer(3);
+        const LimitTrials inner(1000);
+        calls = 0;
+        EXPECT_EQ(largestTextSizeBelow(200, onlyOnePoint), 0);
+        EXPECT_EQ(calls, 3);
+    }
+    EXPECT_FALSE(LimitTrials::spent());
+    EXPECT_TRUE(LimitTrials::take());
+}
+
 }  // namespace
 }  // namespace ludmark

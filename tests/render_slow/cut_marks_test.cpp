@@ -254,5 +254,34 @@ TEST_F(CutMarks, NoMarkStandsOnABar) {
     }
 }
 
+// A text size too large for the bars is refused alike with cut marks: the
+// marks' trim lines once stood on an ink a few units in the last place
+// inside their room, and moving them "past" it left them where they were,
+// without end.  Each design is refused with the same words as without them.
+TEST_F(CutMarks, ATextSizeTooLargeIsRefusedAsWithoutThem) {
+    struct Row {
+        const char* type;
+        const char* options;  // without CutMarks
+    } rows[] = {
+        {"Code 128", "FSize=27"},
+        {"Code 128", "FSize=16"},
+        {"Telepen", "Font=NoSuchFont,FSize=27"},
+        {"Telepen", "Font=Helvetica,FSize=27"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.options);
+        const auto run = [&](const std::string& options) {
+            return runLudmark(dir_, {"make", "--reset", "--type", r.type, "--data", "Lu-42 q", "--options",
+                                     options, "--size", "18", "--save", "eps", "--folder", dir_.string()});
+        };
+        const CliRun plain = run(r.options);
+        const CliRun marked = run(std::string("CutMarks,") + r.options);
+        EXPECT_EQ(plain.status, 1);
+        EXPECT_NE(plain.err.find("wider than the bars"), std::string::npos) << plain.err;
+        EXPECT_EQ(marked.status, 1);
+        EXPECT_EQ(marked.err, plain.err);
+    }
+}
+
 }  // namespace
 }  // namespace ludmark::test

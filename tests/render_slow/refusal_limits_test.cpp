@@ -279,6 +279,34 @@ TEST_F(RefusalLimits, EveryLimitNamedBuildsCleanAndTheWordsNameWhatIsDrawn) {
          "it).",
          "no less than",
          true},
+        {"the text size and size named set the add-on's '>' on the lower right cut mark",
+         {"--type", "EAN Presscode", "--data", "400638133393|22", "--size", "10.45", "--height", "9.5",
+          "--options", "CutMarks,FSize=27"},
+         "Lower the text size to at most 1 point and raise the size to at least 12 % (neither alone builds "
+         "it)",
+         "",
+         true},
+        // A text size typed equal to the type's own is one set by hand: it
+        // was drawn as the automatic size (a 2.38-point line for 9 points),
+        // and the largest size a refusal named for a larger one was refused
+        // again for the add-on's digits.
+        {"the type's own text size typed was drawn as the automatic one",
+         {"--type", "Databar 14", "--data", "2001234567890", "--size", "40", "--options", "FSize=9"},
+         "so the text size can be at most 3 points",
+         "",
+         true},
+        {"the type's own text size typed was drawn as the automatic one",
+         {"--type", "Zerana", "--data", "400638133393", "--size", "60", "--options", "FSize=15"},
+         "so the text size can be at most 9 points",
+         "",
+         true},
+        {"the type's own text size named left the add-on's digits no room",
+         {"--type", "Debenhams", "--data", "400638133393|57", "--size", "13.40", "--options",
+          "thinParallels,Font=Courier,FSize=28"},
+         "Lower the text size to at most 5 points and raise the size to at least 40 % (neither alone builds "
+         "it)",
+         "at most 15 points",
+         true},
         {"Inset=0, and the inset was to be lowered; no frame, and its lines were named",
          {"--type", "Lwood", "--data", "400638133393", "--size", "21.2", "--options", "Inset=0"},
          "no room clear of the bars and the line under it, even set at a tenth of its size. Raise the size "
