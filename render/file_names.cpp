@@ -118,13 +118,32 @@ bool namedByItsFourteenDigits() {
     return ds.code == CodeType::kDataBar && ds.variation1 <= DataBarVariation::kLimited;
 }
 
+// Where an import record's composite part starts in its data: after the first
+// '|' that is no "\\|" (npos: none, or the part was split off as make --data
+// splits it).
+std::size_t compositeBarInData(std::string_view data) {
+    if (ds.code != CodeType::kDataBar || ds.variation1 > DataBarVariation::kExpanded || ds.chAddCode2[0] != 0)
+        return std::string_view::npos;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (data[i] == '\\' && i + 1 < data.size())
+            ++i;
+        else if (data[i] == '|')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 // The composite part of a DataBar form that takes one (the text after '|'),
 // after the character that joins it to the linear data in a name: one that no
 // GS1 element string holds, so that the data of one linear symbol never reads
 // as another's data and composite part.  Empty without one.
 std::string compositeNamePart() {
     if (ds.code != CodeType::kDataBar || ds.variation1 > DataBarVariation::kExpanded) return {};
-    const std::string text = withoutEscapes(textOf(ds.chAddCode2));
+    std::string_view part = textOf(ds.chAddCode2);
+    const std::string_view data = textOf(ds.chMainCode);
+    if (const std::size_t bar = compositeBarInData(data); bar != std::string_view::npos)
+        part = data.substr(bar + 1);
+    const std::string text = withoutEscapes(part);
     return text.empty() ? text : kCompositeJoin + text;
 }
 
@@ -142,6 +161,7 @@ std::string upcEShortCheck() {
 
 // The data part of the name (only when no title stem is set).
 std::string dataPart() {
+    const std::string composite = compositeNamePart();
     const SavedData keep;
     if (namedByItsFourteenDigits()) {
         // The first 13 digits and their check digit.
@@ -151,7 +171,8 @@ std::string dataPart() {
         copyText(ds.chMainCode2, textOf(ds.chMainCode));
         ds.len11 = ds.len1;
     }
-    const std::string text = shownCodeText();
+    std::string text = shownCodeText();
+    if (const std::size_t bar = compositeBarInData(text); bar != std::string_view::npos) text.resize(bar);
     if (ds.code == CodeType::kUpcE && ds.variation1 == UpcEVariation::kFromUpcA) {
         const std::string_view entered = textOf(ds.chMainCode4);
         if (entered.size() == 8) return std::string(entered);
@@ -161,7 +182,7 @@ std::string dataPart() {
     const std::size_t dataLen = std::strlen(ds.chMainCode);
     if (ds.nCheck == 0 && ds.proMode == 0 && ds.len11 < static_cast<std::int64_t>(dataLen) && dataLen > 0)
         out += ds.chMainCode[dataLen - 1];  // the check character the build added
-    return out + compositeNamePart();
+    return out + composite;
 }
 
 bool isBookOrRetail(std::int32_t code) {

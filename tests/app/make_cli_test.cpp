@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -1895,6 +1896,34 @@ TEST_F(MakeCommandLine, AnImportNamesItsFilesAsMakeDataDoes) {
     }
     // Every escape is made by at least one of the types.
     EXPECT_GE(compared, data.size());
+}
+
+// A DataBar record with a composite part after its '|' is named as make
+// --data names it: the part after '~', never dropped with the digits cut to
+// 14 nor joined to them by a '-'.
+TEST_F(MakeCommandLine, AnImportNamesADataBarCompositeAsMakeDataDoes) {
+    const std::vector<std::array<std::string, 3>> rows = {
+        {"Databar 14", "0501234567890|(10)AB", "Databar-14-05012345678900~(10)AB.EPS"},
+        {"DataBar Limited", "0501234567890|(21)Z9", "DataBar-Limited-05012345678900~(21)Z9.EPS"},
+        {"DataBar Expanded", "(01)09501101020917|(10)AB", "DataBar-Expanded-(01)09501101020917~(10)AB.EPS"},
+        {"DataBar Expanded", "(01)09501101020917(10)X", "DataBar-Expanded-(01)09501101020917(10)X.EPS"},
+        {"Databar 14", "0501234567890", "Databar-14-05012345678900.EPS"},
+    };
+    for (const auto& [type, datum, want] : rows) {
+        SCOPED_TRACE(type + " " + datum);
+        for (const bool imported : {false, true}) {
+            fs::remove_all(dir_ / "out");
+            fs::create_directories(dir_ / "out");
+            std::ofstream(dir_ / "c.csv", std::ios::binary) << datum << "\n";
+            const CliRun run =
+                imported
+                    ? make({"--reset", "--type", type, "--import", "commas,c.csv,0,1,1,0,99", "--template",
+                            "<<1>>", "--save", "eps", "--folder", "out"})
+                    : make({"--reset", "--type", type, "--data", datum, "--save", "eps", "--folder", "out"});
+            ASSERT_EQ(run.lines.size(), 1u) << run.err;
+            EXPECT_EQ(fs::path(run.lines[0]).filename().string(), want) << (imported ? "import" : "make");
+        }
+    }
 }
 
 }  // namespace
