@@ -187,18 +187,29 @@ MatrixLineMeasure matrixLineMeasure(bool squared) {
     return m;
 }
 
-// One character of a row: a well-formed UTF-8 character beyond ASCII (U+00A0
-// and up) is drawn as itself; any other byte stands alone, as it always has.
+// One character of a row: a character beyond ASCII (U+00A0 and up) is drawn
+// as itself, `text` its UTF-8; any other byte stands alone, as it always has.
+// A row of well-formed UTF-8 is read as UTF-8, as the symbol carries it; in
+// any other row (a byte typed as "\\d233") each byte is one ISO 8859-1
+// character, as the symbol carries such data.
 struct RowCharacter {
     std::string_view bytes;
     char32_t character = 0;
+    std::string text;
+    bool wide() const { return character >= 0xA0; }
 };
-RowCharacter rowCharacterAt(std::string_view row, std::size_t i) {
-    RowCharacter c{row.substr(i, 1), static_cast<unsigned char>(row[i])};
-    if (c.character < 0xC2) return c;
+RowCharacter rowCharacterAt(std::string_view row, std::size_t i, bool utf8) {
+    RowCharacter c{row.substr(i, 1), static_cast<unsigned char>(row[i]), std::string(row.substr(i, 1))};
+    if (c.character < 0xA0) return c;
+    if (!utf8) {
+        c.text.clear();
+        platform::appendUtf8(c.text, c.character);
+        return c;
+    }
     char32_t cp = 0;
     const std::size_t n = platform::decodeUtf8(row, i, cp);
-    if (n > 1 && cp >= 0xA0) c = {row.substr(i, n), cp};
+    if (n > 1 && cp >= 0xA0) return {row.substr(i, n), cp, std::string(row.substr(i, n))};
+    c.character = 0;  // a byte of a character below U+00A0
     return c;
 }
 // The characters of a row that show: an invisible one (a C1 control, a
@@ -206,12 +217,13 @@ RowCharacter rowCharacterAt(std::string_view row, std::size_t i) {
 // shows nothing and takes no room, as a control character.
 std::vector<RowCharacter> rowCharacters(std::string_view row) {
     std::vector<RowCharacter> out;
+    const bool utf8 = platform::isValidUtf8(row);
     for (std::size_t i = 0; i < row.size();) {
-        if (const std::size_t invisible = platform::formatCharacterLength(row, i); invisible > 0) {
+        if (const std::size_t invisible = utf8 ? platform::formatCharacterLength(row, i) : 0; invisible > 0) {
             i += invisible;
             continue;
         }
-        out.push_back(rowCharacterAt(row, i));
+        out.push_back(rowCharacterAt(row, i, utf8));
         i += out.back().bytes.size();
     }
     return out;
@@ -226,7 +238,7 @@ double textFontAdvance(const MatrixLineMeasure& m, std::string_view character) {
 // The writer of a row's character: its byte, or the character beyond ASCII.
 CharacterPlan rowCharacterPlan(const RowCharacter& c, std::int64_t x, std::int64_t y, bool squared,
                                bool ownAdvances) {
-    if (c.bytes.size() == 1)
+    if (!c.wide())
         return textCharacterPlan(static_cast<unsigned char>(c.bytes[0]), x, y, squared, ownAdvances);
     return wideTextCharacterPlan(c.character, x, y, squared, ownAdvances);
 }
@@ -243,7 +255,7 @@ double measuredWidth(const MatrixLineMeasure& m, std::string_view row) {
     if (m.textFont) {
         double w = 0.0;
         for (const RowCharacter& c : rowCharacters(row)) {
-            const double own = textFontAdvance(m, c.bytes);
+            const double own = textFontAdvance(m, c.text);
             w += own > 0.0 ? own : fallbackAdvance(m);
         }
         return w / kMicronsPerPoint;
@@ -299,7 +311,7 @@ InkSpan matrixRowInk(const MatrixLineMeasure& m, std::string_view row) {
             ink.top = any ? std::max(ink.top, b->maxY) : b->maxY;
             any = true;
         }
-        const double own = m.textFont ? textFontAdvance(m, c.bytes) : 0.0;
+        const double own = m.textFont ? textFontAdvance(m, c.text) : 0.0;
         u += own > 0.0 ? own : (plan.advance != 0 ? plan.advance : 2310) * rs.gCtexsizeX;
     }
     setSizeState(keep);
@@ -500,11 +512,11 @@ void drawMatrixLine(CodebarsFrame& fr, bool above) {
         double u = 0.0;
         for (const RowCharacter& c : rowCharacters(row)) {
             fr.lastAdvance =
-                c.bytes.size() == 1
+                !c.wide()
                     ? placeTextCharacter(static_cast<unsigned char>(c.bytes[0]), toUnits(u) + base, y, n,
                                          fr.squaredSet, m.textFont)
                     : placeWideTextCharacter(c.character, toUnits(u) + base, y, n, fr.squaredSet, m.textFont);
-            const double own = m.textFont ? textFontAdvance(m, c.bytes) : 0.0;
+            const double own = m.textFont ? textFontAdvance(m, c.text) : 0.0;
             u += own > 0.0 ? own : (fr.lastAdvance != 0 ? fr.lastAdvance : 2310) * rs.gCtexsizeX;
         }
     }

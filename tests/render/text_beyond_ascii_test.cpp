@@ -115,6 +115,12 @@ TEST_F(TextBeyondAscii, TheLineWritesEveryCharacterTheDataCarries) {
         {__LINE__, 44, "Grüße", "Grüße", 20},
         // An invisible character shows nothing, as a control character does.
         {__LINE__, 40, "A\u2060B\uFFFEÇ", "ABÇ", 20},
+        // A byte typed as an escape is one ISO 8859-1 character, as the 2-D
+        // symbols carry it; beside it, the bytes of a character typed are
+        // each one too, as the symbol carries them then.
+        {__LINE__, 40, "caf\\d233", "café", 20},
+        {__LINE__, 38, "caf\\d233", "café", 20},
+        {__LINE__, 40, "caf\\d233 ü", "café Ã¼", 20},
     };
     for (const Case& c : cases) {
         for (const char* font : kFonts) {
