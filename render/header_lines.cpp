@@ -249,7 +249,7 @@ double clearOfLeftLine(double inkLeft, double xOrigin, double lineOffset) {
 // margins stand either side of the symbol.
 double typedHeaderRight(double right, double lineOffset) {
     if (isMatrixCode(ds.code)) return right + ds.insetAmount - 2.0 * (lineOffset + ds.extraMargin);
-    return (right + ds.insetAmount) * ds.Siz / 100.0 - ds.insetAmount;
+    return (right + ds.insetAmount) * ds.Siz / 100.0;
 }
 
 // The header typed, `head`; returns the ink it drew.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/render_state.h"
@@ -129,12 +130,16 @@ TEST_F(HeaderPlace, ATypedHeaderStandsCentredOverTheBarsAtEverySize) {
                           {"Databar 14", "0950110153000"},
                           {"QRCode", "LOT 42"},
                           {"Royal Mail", "LU42TOP"}};
-    const char* const frames[] = {"", "box", "parallels"};
+    const char* const frames[] = {"", "box", "parallels", "box,Inset=12", "Inset=20"};
     const char* const header = "Lot 42 / top";
     int placed = 0;
     for (const Type& t : types) {
         for (const char* size : {"10", "30", "50", "100", "150", "300", "1000"}) {
             for (const char* frame : frames) {
+                // (A matrix symbol inside an inset is not yet held to this.)
+                if (std::string_view(frame).find("Inset") != std::string_view::npos &&
+                    std::string_view(t.name) == "QRCode")
+                    continue;
                 for (const char* save : {"eps", "pdf"}) {
                     SCOPED_TRACE(std::string(t.name) + " at " + size + " % '" + frame + "' " + save);
                     std::vector<std::string> args = {"--type", t.name, "--data", t.data,
@@ -166,7 +171,7 @@ TEST_F(HeaderPlace, ATypedHeaderStandsCentredOverTheBarsAtEverySize) {
         }
     }
     // (Most of the table is written: the header stands over the bars.)
-    EXPECT_GT(placed, 120);
+    EXPECT_GT(placed, 180);
 }
 
 // A line under the bars too wide for the symbol is refused with a header as
