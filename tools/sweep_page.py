@@ -2974,6 +2974,7 @@ def data_parts_read(case, path, tmp):
 def read_as_typed(name, typed, read):
     """Whether a reading carries the data typed (check digits and leading zeros aside; a UPC-E reading the
     UPC-A number typed; an add-on read after a blank left out)."""
+    typed = re.sub(r"\\d(\d{3})", lambda m: chr(int(m.group(1))), typed)  # a byte typed as an escape
     if name in ADDON_NAMES:
         read = read.split(" ")[0]
     if name in ("UPC E", "UPC E 8 Digit") and re.fullmatch(r"\d{8}", read):
