@@ -64,21 +64,7 @@ class TextBeyondAscii : public RenderFixture {
     }
 
     void design(std::int32_t code, std::string_view data, std::string_view font) {
-        addNewCode();
-        ds.code = code;
-        ds.variation1 = 0;
-        ds.Siz = 100;
-        ds.Hei = 20;
-        ds.cuHei = 20;
-        ds.human = 1;
-        ds.non_light = 0;
-        pstrSet(ds.fontBelow, font);
-        setMainData(data);
-        setAddOnData("");
-        setItemData(0, 2);
-        ds.BW = 0;
-        ASSERT_EQ(LUDmark(), 0);
-        getItemData(0);
+        designTextLineItem(code, data, font);
     }
     // The document in EPS or PDF, the glyphs it wrote kept in `drawn`.
     std::string write(bool pdf) {

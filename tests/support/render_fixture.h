@@ -66,6 +66,9 @@ namespace ludmark::test {
 // The design of an EAN-13 for the 12 data digits, stored in a fresh label
 // item and built once (as Generate leaves it), ready for EPSout.
 void designEan13Item(std::string_view data12);
+// The design of code type `code` for `data` at 100 %, 20 mm, its text line in
+// `font`, stored in a fresh label item and built once, ready for EPSout.
+void designTextLineItem(std::int32_t code, std::string_view data, std::string_view font);
 
 // The lines of a written document (each ended by CR, the writers' line end);
 // with keepTail a last piece without CR is a line too.
