@@ -908,6 +908,150 @@ enum class Trial : signed char { kUntried, kBuilt, kNotDrawn, kTooLong, kRefused
 // ITF digits, a GS1 element cut short), the starts tried for one that tells.
 constexpr std::size_t kStepsDown = 64;
 
+// Trial builds of the starts of the typed data, each remembered with how it
+// went: built by the symbol alone, or judged by the export's checks too.
+// The caller keeps the design (each trial types its start into it) and
+// silences the trials.
+class StartTrials {
+   public:
+    explicit StartTrials(const TypedData& typed)
+        : typed_(typed),
+          ends_(characterEnds(typed.text, escapesOf(typed.design.code, typed.design.variation1))),
+          symbol_(std::make_unique<GlyphSymbol>()),
+          tried_(ends_.size() + 1, Trial::kUntried),
+          faults_(ends_.size() + 1, DrawnFault::kNone) {}
+
+    // The characters typed.
+    std::size_t count() const { return ends_.size(); }
+    // Judged or not by the export's checks, every start tried anew.
+    void judge(bool judged) {
+        judged_ = judged;
+        std::fill(tried_.begin(), tried_.end(), Trial::kUntried);
+        std::fill(faults_.begin(), faults_.end(), DrawnFault::kNone);
+    }
+    Trial at(std::size_t k) {
+        if (tried_[k] != Trial::kUntried) return tried_[k];
+        typeStart(typed_, k == 0 ? 0 : ends_[k - 1]);
+        Trial t = Trial::kBuilt;
+        if (LUDmark(*symbol_) != 0)
+            t = lengthRefused ? Trial::kTooLong : Trial::kRefused;
+        else if (judged_ && (faults_[k] = drawnWhole(*symbol_)) != DrawnFault::kNone)
+            t = Trial::kNotDrawn;
+        tried_[k] = t;
+        return t;
+    }
+    DrawnFault fault(std::size_t k) const { return faults_[k]; }
+    // The longest start under `hi`, which does not fit; what ended the count
+    // (the symbol's room, or the drawing and why) is kept in `limit` and
+    // `drawing`.
+    std::size_t longest(std::size_t hi) {
+        std::size_t lo = 0;
+        while (lo + 1 < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            DrawnFault fault = DrawnFault::kNone;
+            const Trial t = told(mid, fault);
+            if (t == Trial::kBuilt || t == Trial::kRefused) {
+                lo = mid;
+            } else {
+                hi = mid;
+                limit = t;
+                drawing = fault;
+            }
+        }
+        for (std::size_t k = lo, steps = 0; k > 0 && steps < kStepsDown; --k, ++steps)
+            if (at(k) == Trial::kBuilt) return k;
+        return lo;
+    }
+    // The symbol's count, then the export's checks on the count found (a
+    // long text line takes long to lay out), and below it where they refuse
+    // it: the longest start drawn whole, 0 where none is.
+    std::size_t longestDrawnWhole() {
+        std::size_t fits = longest(count() + 1);
+        if (fits == 0) return 0;
+        judge(true);
+        if (const Trial t = at(fits); t != Trial::kBuilt) {
+            limit = t;
+            drawing = fault(fits);
+            fits = longest(fits);
+        }
+        return fits > 0 && at(fits) == Trial::kBuilt ? fits : 0;
+    }
+
+    Trial limit = Trial::kTooLong;
+    DrawnFault drawing = DrawnFault::kNone;
+
+   private:
+    // A start refused for another reason tells nothing of its length: the
+    // nearest start under it that is built or refused for its length tells
+    // (none: it fits).
+    Trial told(std::size_t k, DrawnFault& fault) {
+        for (std::size_t j = k, steps = 0; j > 0 && steps < kStepsDown; --j, ++steps) {
+            if (const Trial t = at(j); t != Trial::kRefused) {
+                fault = faults_[j];
+                return t;
+            }
+        }
+        return Trial::kRefused;
+    }
+
+    const TypedData& typed_;
+    std::vector<std::size_t> ends_;
+    std::unique_ptr<GlyphSymbol> symbol_;
+    std::vector<Trial> tried_;
+    std::vector<DrawnFault> faults_;
+    bool judged_ = false;
+};
+
+// Whether the design sets its size by a length asked for (the size follows it).
+bool sizeFollowsLength(const DesignState& design) {
+    return (design.lMode & 1) != 0 || (design.spec & 2) != 0;
+}
+
+// Where no start of the data is drawn whole at the size asked (the bars
+// have no height there whatever the data), the largest whole percent under
+// it at which a start is, and the longest start drawn whole there; {0, 0}
+// where none is found.  The sizes are halved until one holds, then the step
+// to the one above it is halved (a size under the type's least is refused,
+// so the search comes down from the top).
+std::pair<double, std::size_t> largestSizeDrawingAStart(const TypedData& typed) {
+    if (sizeFollowsLength(typed.design)) return {0.0, 0};
+    TypedData at = typed;
+    std::size_t count = 0;
+    const auto holds = [&](double size) {
+        at.design.Siz = size;
+        StartTrials trials(at);
+        count = trials.longestDrawnWhole();
+        return count > 0;
+    };
+    double high = std::floor(typed.design.Siz - 1e-9);
+    double low = std::floor(high / 2.0);
+    while (low >= 1.0 && !holds(low)) {
+        high = low;
+        low = std::floor(low / 2.0);
+    }
+    if (low < 1.0) return {0.0, 0};
+    std::size_t found = count;
+    while (low + 1.0 < high) {
+        const double mid = std::floor((low + high) / 2.0);
+        if (holds(mid)) {
+            low = mid;
+            found = count;
+        } else {
+            high = mid;
+        }
+    }
+    return {low, found};
+}
+
+// The noun a count of the design's data takes: digits for the types that
+// take digits only.
+std::string countedWhat(std::int64_t n) {
+    const bool digits = isOneOf(ds.code, {CodeType::kTwoOfFive, CodeType::kItf, CodeType::kDun16,
+                                          CodeType::kItfEthelAustin}) ||
+                        (ds.code == CodeType::kMsi && ds.nCheck == 0);
+    return formatInt(n) + (digits ? " digit" : " character") + (n == 1 ? "" : "s");
+}
+
 // The refusal of data too long for its symbol: the count of characters
 // typed and how many of them, from the first, the symbol holds (the longest
 // start of the data that the build takes: the symbol's room is the data's,
@@ -916,103 +1060,54 @@ constexpr std::size_t kStepsDown = 64;
 // Where the export's checks are handed over, the start must pass them too:
 // where the page (or the bars' room in the height) ends the count before
 // the symbol does, the refusal names the size it holds at ("... of this
-// data at 100 %").  Each start is built as the design typed with it would
-// be, its escapes one character each; a start refused for another reason
-// is judged by the nearest under it that is not, and the count told is one
-// that builds (where none is found, the words of whoever refused stand).
+// data at 100 %"); where no start is drawn whole at the size asked, the
+// largest size at which the symbol's count is.  Each start is built as the
+// design typed with it would be, its escapes one character each; a start
+// refused for another reason is judged by the nearest under it that is
+// not, and the count told is one that builds (where none is found, the
+// words of whoever refused stand).
 std::string lengthRefusal(std::string_view fallback) {
     lengthRefused = true;
     if (typedData == nullptr) return std::string(fallback);
     const TypedData& typed = *typedData;
     const auto now = std::make_unique<DesignState>(ds);
-    const std::vector<std::size_t> ends =
-        characterEnds(typed.text, escapesOf(typed.design.code, typed.design.variation1));
-    const auto symbol = std::make_unique<GlyphSymbol>();
-    bool judged = false;  // the drawing judged too
-    std::vector<Trial> tried(ends.size() + 1, Trial::kUntried);
-    std::vector<DrawnFault> faults(ends.size() + 1, DrawnFault::kNone);
     std::size_t fits = 0;
     bool built = false;
-    // What ended the count: the symbol's room, or the drawing (and why).
-    Trial limit = Trial::kTooLong;
-    DrawnFault drawing = DrawnFault::kNone;
+    double sizeNamed = 0.0;  // a size under the one asked, where none of the data is drawn whole there
+    StartTrials trials(typed);
     {
         const NoLengthCounts inner;
         const platform::SilencedPrompter silent(platform::SilencedPrompter::kNotesToo);
-        const auto at = [&](std::size_t k) {
-            if (tried[k] != Trial::kUntried) return tried[k];
-            typeStart(typed, k == 0 ? 0 : ends[k - 1]);
-            Trial t = Trial::kBuilt;
-            if (LUDmark(*symbol) != 0)
-                t = lengthRefused ? Trial::kTooLong : Trial::kRefused;
-            else if (judged && (faults[k] = drawnWhole(*symbol)) != DrawnFault::kNone)
-                t = Trial::kNotDrawn;
-            tried[k] = t;
-            return t;
-        };
-        const auto judgeAnew = [&](bool j) {
-            judged = j;
-            std::fill(tried.begin(), tried.end(), Trial::kUntried);
-            std::fill(faults.begin(), faults.end(), DrawnFault::kNone);
-        };
-        // A start refused for another reason tells nothing of its length:
-        // the nearest start under it that is built or refused for its
-        // length tells (none: it fits).
-        const auto told = [&](std::size_t k, DrawnFault& fault) {
-            for (std::size_t j = k, steps = 0; j > 0 && steps < kStepsDown; --j, ++steps) {
-                if (const Trial t = at(j); t != Trial::kRefused) {
-                    fault = faults[j];
-                    return t;
-                }
-            }
-            return Trial::kRefused;
-        };
-        // The longest start under `hi`, which does not fit.
-        const auto longest = [&](std::size_t hi) {
-            std::size_t lo = 0;
-            while (lo + 1 < hi) {
-                const std::size_t mid = lo + (hi - lo) / 2;
-                DrawnFault fault = DrawnFault::kNone;
-                const Trial t = told(mid, fault);
-                if (t == Trial::kBuilt || t == Trial::kRefused) {
-                    lo = mid;
-                } else {
-                    hi = mid;
-                    limit = t;
-                    drawing = fault;
-                }
-            }
-            for (std::size_t k = lo, steps = 0; k > 0 && steps < kStepsDown; --k, ++steps)
-                if (at(k) == Trial::kBuilt) return k;
-            return lo;
-        };
-        // The symbol's room first; then the export's checks on the count
-        // found (a long text line takes long to lay out), and below it where
-        // they refuse it.
-        fits = longest(ends.size());
+        fits = trials.longest(trials.count());
         if (drawnWhole != nullptr && fits > 0) {
-            judgeAnew(true);
-            if (const Trial t = at(fits); t != Trial::kBuilt) {
-                limit = t;
-                drawing = faults[fits];
-                fits = longest(fits);
+            trials.judge(true);
+            if (const Trial t = trials.at(fits); t != Trial::kBuilt) {
+                trials.limit = t;
+                trials.drawing = trials.fault(fits);
+                fits = trials.longest(fits);
+                // A start refused for another reason (an odd count of
+                // digits) is where the search ends when none under it builds.
+                if (fits > 0 && trials.at(fits) != Trial::kBuilt) fits = 0;
             }
-            // No start drawn whole at all: the design is refused whatever
-            // the data (its own refusal follows the data cut); the symbol's
-            // count.
+            // No start drawn whole at all: the design is refused at this
+            // size whatever the data.  The count drawn whole at the largest
+            // size that draws one, or else the symbol's count.
             if (fits == 0) {
-                judgeAnew(false);
-                limit = Trial::kTooLong;
-                fits = longest(ends.size());
+                const auto [size, count] = largestSizeDrawingAStart(typed);
+                trials.judge(false);
+                trials.limit = Trial::kTooLong;
+                if (count > 0) {
+                    sizeNamed = size;
+                    fits = count;
+                } else {
+                    fits = trials.longest(trials.count());
+                }
             }
         }
-        built = fits > 0 && at(fits) == Trial::kBuilt;
+        built = fits > 0 && (sizeNamed > 0.0 || trials.at(fits) == Trial::kBuilt);
     }
     ds = *now;
     if (!built) return std::string(fallback);
-    const bool digits = isOneOf(ds.code, {CodeType::kTwoOfFive, CodeType::kItf, CodeType::kDun16,
-                                          CodeType::kItfEthelAustin}) ||
-                        (ds.code == CodeType::kMsi && ds.nCheck == 0);
     const bool code128 = ds.code == CodeType::kCode128;
     std::string where;
     if (ds.code == CodeType::kQrCode) {
@@ -1020,10 +1115,11 @@ std::string lengthRefusal(std::string_view fallback) {
         qrLevelAndVersion(level, version);
         where = std::string(" at error correction level ") + "LMQH"[level];
     }
-    if (limit == Trial::kNotDrawn) {
-        where += (ds.lMode & 1) != 0 || (ds.spec & 2) != 0 ? " at the length set"
-                                                           : " at " + plainPercent(ds.Siz) + " %";
-        if (drawing == DrawnFault::kHeight) where += " and the height set";
+    if (sizeNamed > 0.0) {
+        where += " at " + plainPercent(sizeNamed) + " %";
+    } else if (trials.limit == Trial::kNotDrawn) {
+        where += sizeFollowsLength(ds) ? " at the length set" : " at " + plainPercent(ds.Siz) + " %";
+        if (trials.drawing == DrawnFault::kHeight) where += " and the height set";
     }
     const auto n = static_cast<std::int64_t>(fits);
     // PDF417 carries a longer text in Macro PDF417 segments.
@@ -1031,10 +1127,15 @@ std::string lengthRefusal(std::string_view fallback) {
         ds.code == CodeType::kPdf417
             ? " A longer text goes into Macro PDF417 segments (*index;file id* in front of each part)."
             : "";
-    return typeNameAsChosen(codeType(ds.code).family) + " takes at most " + formatInt(n) +
-           (digits ? " digit" : " character") + (n == 1 ? "" : "s") + " of this data" +
+    // At a size of its own, the one asked builds with none of the data.
+    const std::string noneAsked =
+        sizeNamed > 0.0 ? " (at " + plainPercent(ds.Siz) + " % none of it builds)" : "";
+    if (sizeNamed > 0.0 && fits >= trials.count())
+        return typeNameAsChosen(codeType(ds.code).family) + " takes all " + countedWhat(n) +
+               " of this data at " + plainPercent(sizeNamed) + " %, not at " + plainPercent(ds.Siz) + " %.";
+    return typeNameAsChosen(codeType(ds.code).family) + " takes at most " + countedWhat(n) + " of this data" +
            (code128 ? " with its code-set changes" : "") + where + ", not " +
-           formatInt(static_cast<std::int64_t>(ends.size())) + "." + std::string(segments);
+           formatInt(static_cast<std::int64_t>(trials.count())) + noneAsked + "." + std::string(segments);
 }
 
 // Nothing built is never a success: say so, and report the build as failed.
@@ -1245,6 +1346,47 @@ RebuildWarningsTold::~RebuildWarningsTold() {
     warningsTold = kept_;
 }
 
+namespace {
+// The design as handed to the build: its data as typed, a DataBar composite
+// part handed over as the add-on text behind the '|' it was typed after.
+std::unique_ptr<TypedData> typedFromDesign() {
+    auto copy = std::make_unique<TypedData>();
+    TypedData& t = *copy;
+    t.design = ds;
+    t.text = mainText();
+    t.shown.assign(ds.chMainCode2,
+                   static_cast<std::size_t>(std::clamp<std::int64_t>(ds.len11, 0, kMainCodeSize)));
+    t.joined = ds.code == CodeType::kDataBar && dataBarTakesComposite(ds.variation1) && ds.len2 > 0 &&
+               t.text.find('|') == std::string::npos;
+    if (t.joined) {
+        t.text += '|';
+        t.text += addOnText();
+        t.shown += '|';
+        t.shown += addOnText();
+    }
+    return copy;
+}
+}  // namespace
+
+std::string dataCountDrawnWhole(DrawnWhole check) {
+    if (check == nullptr || sizeFollowsLength(ds)) return {};
+    const auto now = std::make_unique<DesignState>(ds);
+    clampLengths();
+    const std::unique_ptr<TypedData> typed = typedFromDesign();
+    std::size_t fits = 0, count = 0;
+    {
+        const DrawnWholeCheck drawn(check);
+        const NoLengthCounts inner;
+        const platform::SilencedPrompter silent(platform::SilencedPrompter::kNotesToo);
+        StartTrials trials(*typed);
+        count = trials.count();
+        fits = trials.longestDrawnWhole();
+    }
+    ds = *now;
+    if (fits == 0 || fits >= count) return {};
+    return "at most " + countedWhat(static_cast<std::int64_t>(fits));
+}
+
 int LUDmark(GlyphSymbol& symbol) {
     // Nothing of an earlier build is read as this one's.
     lengthRefused = false;
@@ -1271,19 +1413,7 @@ int LUDmark(GlyphSymbol& symbol) {
     } typed;
     if (countsOff == 0 &&
         (ds.len1 > kAlwaysFits || ds.code == CodeType::kMicroQr || ds.code == CodeType::kDataBar)) {
-        typed.copy = std::make_unique<TypedData>();
-        TypedData& t = *typed.copy;
-        t.design = ds;
-        t.text = mainText();
-        t.shown.assign(ds.chMainCode2, static_cast<std::size_t>(ds.len11));
-        t.joined = ds.code == CodeType::kDataBar && dataBarTakesComposite(ds.variation1) && ds.len2 > 0 &&
-                   t.text.find('|') == std::string::npos;
-        if (t.joined) {
-            t.text += '|';
-            t.text += addOnText();
-            t.shown += '|';
-            t.shown += addOnText();
-        }
+        typed.copy = typedFromDesign();
     }
     typedData = typed.copy.get();
     // GS1 data holds no blanks: blanks alone are no data either (the GTIN

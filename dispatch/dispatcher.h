@@ -94,6 +94,11 @@ class DrawnWholeCheck {
    private:
     DrawnWhole previous_;
 };
+// Of the design as typed (its data as the user typed it, at the size
+// asked): the most characters of its data, from the first, drawn whole by
+// `check` ("at most 558 characters"); empty where no start of it is, or all
+// of it is.  The design is left as it was.
+std::string dataCountDrawnWhole(DrawnWhole check);
 // While one lives, a refusal of data too long names no count of its own
 // finding (a trial build at another size, whose messages no one reads):
 // the encoder's words stand.

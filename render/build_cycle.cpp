@@ -230,6 +230,7 @@ class DesignTrial {
         if (barsAlone()) getCodeScale(0);
         encode();
     }
+    static void typeEncoded();
     void size(double s) const {
         ds.Siz = s;
         ds.Hei = ds.cuHei = cuHei_;
@@ -248,16 +249,7 @@ class DesignTrial {
         if (encodedFrom == nullptr) return;
         if (!built_) built_ = std::make_unique<GlyphSymbol>(designSymbol());
         const DesignState tried = ds;
-        std::memcpy(ds.chMainCode, encodedFrom->data, sizeof ds.chMainCode);
-        ds.len1 = encodedFrom->len1;
-        ds.ratio = encodedFrom->ratio;
-        std::memcpy(ds.chAddCode, encodedFrom->addOn, encodedFrom->addOnKept);
-        ds.len2 = encodedFrom->len2;
-        std::memcpy(ds.chAddCode2, encodedFrom->addOn2, encodedFrom->addOn2Kept);
-        ds.len22 = encodedFrom->len22;
-        std::memcpy(ds.chMainCode2, encodedFrom->shown, encodedFrom->shownKept);
-        ds.len11 = encodedFrom->len11;
-        if (barsAlone()) ds.Hei = ds.cuHei;  // the encoder adds the text's room
+        typeEncoded();
         {
             // The encoder's messages (a warning a build at another size would
             // give) are shown to no one.
@@ -271,6 +263,23 @@ class DesignTrial {
     double hei_, cuHei_, siz_;
     mutable std::unique_ptr<GlyphSymbol> built_;
 };
+
+// The design's data as the build was handed it, before its encoding changed
+// it (the texts, their lengths, the ratio; with a negative height the bars'
+// own, to which the encoder adds the text's room).
+void DesignTrial::typeEncoded() {
+    if (encodedFrom == nullptr) return;
+    std::memcpy(ds.chMainCode, encodedFrom->data, sizeof ds.chMainCode);
+    ds.len1 = encodedFrom->len1;
+    ds.ratio = encodedFrom->ratio;
+    std::memcpy(ds.chAddCode, encodedFrom->addOn, encodedFrom->addOnKept);
+    ds.len2 = encodedFrom->len2;
+    std::memcpy(ds.chAddCode2, encodedFrom->addOn2, encodedFrom->addOn2Kept);
+    ds.len22 = encodedFrom->len22;
+    std::memcpy(ds.chMainCode2, encodedFrom->shown, encodedFrom->shownKept);
+    ds.len11 = encodedFrom->len11;
+    if (barsAlone()) ds.Hei = ds.cuHei;
+}
 
 // The least height above the design's, in hundredths of a millimetre as
 // typed, at which `holds` holds at the design's size; 0 when no height up to
@@ -603,20 +612,6 @@ HeightLimits heightLimits(const GlyphSymbol& symbol, const std::function<bool()>
     return l;
 }
 
-// How much a refusal says beside the limit it names.  An alert shows one
-// line of at most 254 bytes: the asides go first, then the size, and at the
-// least the height named stays with what was refused.
-enum class Detail { kAll, kNoAside, kNoSize, kLeast };
-
-std::string toldWithin(const std::function<std::string(Detail)>& compose) {
-    constexpr std::size_t kAlertBytes = 254;
-    for (const Detail d : {Detail::kAll, Detail::kNoAside, Detail::kNoSize}) {
-        std::string t = compose(d);
-        if (t.size() <= kAlertBytes) return t;
-    }
-    return compose(Detail::kLeast);
-}
-
 // The sentence that names the ways out of a refusal, each a number the
 // user types (or a value to lower): "Raise the height to at least 30.5 mm,
 // lower the size to at most 370 % or lower the line width."  `before` and
@@ -639,7 +634,7 @@ std::string raisedTextSizeWording(std::int32_t textSize, double size, double hei
     return "raise " + text;
 }
 
-std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::string>& before = {},
+std::string waysOut(const HeightLimits& l, const std::vector<std::string>& before = {},
                     const std::vector<std::string>& after = {}, bool note = false) {
     const std::string textSize =
         l.textSize > 0 ? "lower the text size to at most " + pointsWording(l.textSize) : std::string();
@@ -679,14 +674,13 @@ std::string waysOut(const HeightLimits& l, Detail d, const std::vector<std::stri
     // The text size set is what takes the room: lowering it comes first.
     if (!textSize.empty()) ways.push_back(textSize);
     if (l.automaticTextSize) ways.emplace_back("leave the text size automatic");
-    const bool size = l.size > 0.0 && (d == Detail::kAll || d == Detail::kNoAside || l.height <= 0.0);
+    const bool size = l.size > 0.0;
     if (l.height > 0.0)
-        ways.push_back(
-            DesignTrial::barsAlone()
-                ? "raise the bars' own height to at least " + plainDecimal(l.height) +
-                      " mm (a negative height)"
-                : "raise the height to at least " + plainDecimal(l.height) + " mm" +
-                      (note && d == Detail::kAll ? " (a negative height counts the bars alone)" : ""));
+        ways.push_back(DesignTrial::barsAlone()
+                           ? "raise the bars' own height to at least " + plainDecimal(l.height) +
+                                 " mm (a negative height)"
+                           : "raise the height to at least " + plainDecimal(l.height) + " mm" +
+                                 (note ? " (a negative height counts the bars alone)" : ""));
     if (size) ways.push_back("lower the size to at most " + plainDecimal(l.size) + " %");
     ways.insert(ways.end(), after.begin(), after.end());
     std::string t;
@@ -732,11 +726,9 @@ bool stackedRowsFit(const GlyphSymbol& symbol) {
     const HeightLimits l = heightLimits(symbol, [&] { return pdf417Rows(symbol).fit; });
     std::string need;
     if (l.height > 0.0) need = ", " + plainDecimal(l.height) + " mm,";
-    tell(toldWithin([&](Detail d) {
-        return "The rows do not fit the height: at " + plainDecimal(ds.Siz) + " % the symbol's " +
-               formatInt(r.rows) + " rows need " + plainDecimal(r.moduleHigh) + " modules each" + need +
-               " and the height is " + plainDecimal(ds.Hei) + " mm. " + waysOut(l, d);
-    }));
+    tell("The rows do not fit the height: at " + plainDecimal(ds.Siz) + " % the symbol's " +
+         formatInt(r.rows) + " rows need " + plainDecimal(r.moduleHigh) + " modules each" + need +
+         " and the height is " + plainDecimal(ds.Hei) + " mm. " + waysOut(l));
     return false;
 }
 
@@ -801,12 +793,9 @@ bool addOnHasHeight(const GlyphSymbol& symbol) {
     // Every length in millimetres, the unit of the height: what the bars
     // have rounded down, what a reader needs rounded up.
     const double beside = std::floor(std::max(0.0, a.beside) / kPointsPerMm * 100.0 + 1e-9) / 100.0;
-    tell(toldWithin([&](Detail d) {
-        return "The add-on cannot be read: at " + plainDecimal(ds.Siz) + " % its digits leave its bars " +
-               plainDecimal(beside) + " mm beside the main bars, and a reader needs " +
-               millimetresOf(module) + " mm (the narrowest bar) to cross both. " +
-               waysOut(l, d, {}, {}, true);
-    }));
+    tell("The add-on cannot be read: at " + plainDecimal(ds.Siz) + " % its digits leave its bars " +
+         plainDecimal(beside) + " mm beside the main bars, and a reader needs " + millimetresOf(module) +
+         " mm (the narrowest bar) to cross both. " + waysOut(l, {}, {}, true));
     return false;
 }
 
@@ -846,7 +835,7 @@ RoomPart framePart(double line, double points) {
 // over the bars (and as far as its ink lowers the bars under it), the
 // frame's lines and the inset; none where the bars have the whole height.
 // `seen`: the shortest bar, points.
-std::vector<RoomPart> oneRowRoom(bool aside, double seen) {
+std::vector<RoomPart> oneRowRoom(double seen) {
     const auto ts = static_cast<std::int32_t>((hasBigText(ds.code) ? 20.0 : 10.0) * ds.Siz / 100.0);
     const double plain = plainBarSeen();
     const double taken = ds.Hei * kPointsPerMm - plain;
@@ -866,9 +855,9 @@ std::vector<RoomPart> oneRowRoom(bool aside, double seen) {
     std::vector<RoomPart> parts;
     if (text > 0.0) {
         const std::string line = lined ? " and the " + plainDecimal(ds.line) + "-point line above it" : "";
-        const std::string who =
-            ds.human != 0 ? "the text" + line + by
-                          : "the text line's room" + line + by + (aside ? " (kept without the text)" : "");
+        const std::string who = ds.human != 0
+                                    ? "the text" + line + by
+                                    : "the text line's room" + line + by + " (kept without the text)";
         parts.push_back({who, lined, text});
     }
     if (header > 0.0) parts.push_back({headerRoomName(), false, header});
@@ -906,23 +895,18 @@ bool oneRowBarsHaveHeight(const GlyphSymbol& symbol, BuildRefusal& kind) {
     std::vector<std::string> before, after;
     if (ds.gBaseAdjust > 0.0) before.push_back("lower Baseline");
     if (ds.AboveHu == 1 && ds.line > 0.0) after.push_back("lower the line width");
-    tell(toldWithin([&](Detail d) {
-        const std::string at = "at " + plainDecimal(ds.Siz) + " %";
-        const std::vector<RoomPart> parts = oneRowRoom(d == Detail::kAll, seen);
-        // "...: at 853 % the text takes 59.98 mm of the 60 mm height, leaving
-        // them 0.02 mm; they need 8.67 mm (the narrowest bar)."
-        std::string what = seen <= 0.0 ? "The bars have no height" : "The bars are too short to read";
-        if (d == Detail::kLeast || parts.empty())
-            what += (d == Detail::kLeast ? " " : ": ") + at +
-                    (seen <= 0.0           ? "."
-                     : d == Detail::kLeast ? ". They"
-                                           : " they are " + plainDecimal(has) + " mm tall; they");
-        else
-            what += ": " + at + " " + roomTold(parts) + " of the " + plainDecimal(ds.Hei) + " mm height" +
-                    (seen <= 0.0 ? "." : ", leaving them " + plainDecimal(has) + " mm; they");
-        if (seen > 0.0) what += " need " + millimetresOf(least) + " mm (the narrowest bar).";
-        return what + " " + waysOut(l, d, before, after, true);
-    }));
+    const std::string at = "at " + plainDecimal(ds.Siz) + " %";
+    const std::vector<RoomPart> parts = oneRowRoom(seen);
+    // "...: at 853 % the text takes 59.98 mm of the 60 mm height, leaving
+    // them 0.02 mm; they need 8.67 mm (the narrowest bar)."
+    std::string what = seen <= 0.0 ? "The bars have no height" : "The bars are too short to read";
+    if (parts.empty())
+        what += ": " + at + (seen <= 0.0 ? "." : " they are " + plainDecimal(has) + " mm tall; they");
+    else
+        what += ": " + at + " " + roomTold(parts) + " of the " + plainDecimal(ds.Hei) + " mm height" +
+                (seen <= 0.0 ? "." : ", leaving them " + plainDecimal(has) + " mm; they");
+    if (seen > 0.0) what += " need " + millimetresOf(least) + " mm (the narrowest bar).";
+    tell(what + " " + waysOut(l, before, after, true));
     return false;
 }
 
@@ -995,14 +979,8 @@ bool postalBandsFit(const GlyphSymbol& symbol, BuildRefusal& kind) {
         parts.push_back(
             {"the text line", false, std::max(0.0, r.lineTop + kTextClearance - pageBottom - below)});
     if (above + below > 0.0) parts.push_back(framePart(std::max(ds.line, ds.gline), above + below));
-    tell(toldWithin([&](Detail d) {
-        // (At the least, what each part takes is left out: the ways out stay.)
-        if (d == Detail::kLeast)
-            return "The bars do not fit the " + plainDecimal(ds.Hei) + " mm height at " +
-                   plainDecimal(ds.Siz) + " %. " + waysOut(l, d);
-        return "The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % " + roomTold(parts) +
-               " of the " + plainDecimal(ds.Hei) + " mm height. " + waysOut(l, d);
-    }));
+    tell("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % " + roomTold(parts) + " of the " +
+         plainDecimal(ds.Hei) + " mm height. " + waysOut(l));
     return false;
 }
 
@@ -1031,12 +1009,10 @@ bool dataBarRowsHaveHeight(const GlyphSymbol& symbol) {
     // What the row has rounded down, what it needs rounded up.
     const double has = std::floor(std::max(0.0, room.height) / kPointsPerMm * 100.0 + 1e-9) / 100.0;
     const HeightLimits l = heightLimits(symbol, holds);
-    tell(toldWithin([&](Detail d) {
-        return "The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % a row of bars has " +
-               plainDecimal(has) + " mm of the " + plainDecimal(ds.Hei) +
-               " mm height, and a DataBar row needs at least " + millimetresOf(least) +
-               " mm (five modules). " + waysOut(l, d);
-    }));
+    tell("The bars do not fit the height: at " + plainDecimal(ds.Siz) + " % a row of bars has " +
+         plainDecimal(has) + " mm of the " + plainDecimal(ds.Hei) +
+         " mm height, and a DataBar row needs at least " + millimetresOf(least) + " mm (five modules). " +
+         waysOut(l));
     return false;
 }
 
@@ -1136,6 +1112,7 @@ bool pageHoldsAt(const GlyphSymbol& symbol, const SymbolBox& box) {
 
 bool laterChecksPass(const GlyphSymbol& symbol);
 bool buildsWhole(const GlyphSymbol& symbol);
+DrawnFault drawnFaultQuietly(const GlyphSymbol& symbol);
 
 // A design whose page would be wider or taller than a page can be (long
 // data at a large size, a text size or a header too large for it) is
@@ -1187,7 +1164,15 @@ bool fitsThePage(const GlyphSymbol& symbol, const SymbolBox& box) {
         ways.push_back("lower the size to at most " + plainDecimal(size) + " %");
     else if (textSize == 0 && both.height <= 0.0)
         ways.push_back("lower the size");
-    ways.push_back("shorten the data");
+    // The data cut where the page holds it at the size asked, where some of it is drawn whole there.
+    std::string count;
+    if (wide && encodedFrom != nullptr) {
+        const auto built = std::make_unique<DesignState>(ds);
+        DesignTrial::typeEncoded();
+        count = dataCountDrawnWhole(drawnFaultQuietly);
+        ds = *built;
+    }
+    ways.push_back(count.empty() ? "shorten the data" : "shorten the data to " + count);
     std::string t;
     for (std::size_t i = 0; i < ways.size(); ++i)
         t += (i == 0 ? "" : i + 1 == ways.size() ? " or " : ", ") + ways[i];
@@ -1195,9 +1180,9 @@ bool fitsThePage(const GlyphSymbol& symbol, const SymbolBox& box) {
     // "Lower the text size to at most 87 points and raise the height to at
     // least 42.46 mm (neither alone builds it), or shorten the data."
     if (both.height > 0.0) {
-        t = waysOut(both, Detail::kAll);
+        t = waysOut(both);
         t.pop_back();
-        t += ", or shorten the data";
+        t += ", or " + ways.back();
     }
     const std::string type = typeNameAsChosen("");
     tell((type.empty() ? std::string("The symbol") : "The " + type + " symbol") + " is too " +
@@ -1550,12 +1535,7 @@ RaisedTextSize raisedTextSize(const GlyphSymbol& symbol) {
 // which it builds whole at the text size set, each as the number to type
 // (none where the size follows a width given, or none builds), then the
 // ways without a number.
-struct StandClear {
-    std::string all;    // every way, the ones without a number after those with one
-    std::string brief;  // those with a number alone (where there are any)
-};
-
-StandClear waysToStandClear(const GlyphSymbol& symbol, const RaisedTextSize* raised = nullptr) {
+std::string waysToStandClear(const GlyphSymbol& symbol, const RaisedTextSize* raised = nullptr) {
     const auto builds = [&] { return buildsWhole(symbol); };
     const double height = leastHeight(builds);
     const double size = leastSize(builds);
@@ -1607,7 +1587,6 @@ StandClear waysToStandClear(const GlyphSymbol& symbol, const RaisedTextSize* rai
         t[0] = static_cast<char>(t[0] - 'a' + 'A');
         return t + ".";
     };
-    const std::vector<std::string> withNumbers = ways;
     if (ds.line != 0.0) ways.push_back("lower the line width");
     // The inset the cut marks keep and the one the code type sets itself
     // are no inset the user typed.
@@ -1615,7 +1594,7 @@ StandClear waysToStandClear(const GlyphSymbol& symbol, const RaisedTextSize* rai
     if (ds.insetAmount > ownInset) ways.push_back("lower the inset");
     const std::string_view font = pstrView(ds.fontBelow);
     if (font != pstrView(ds.defFont)) ways.push_back("choose another font");
-    return {told(ways), numbered ? told(withNumbers) : told(ways)};
+    return told(ways);
 }
 
 // A text size the user set is drawn as set, never smaller: every line drawn
@@ -1712,15 +1691,10 @@ bool textSizeChecked(const GlyphSymbol& symbol, BuildRefusal& kind) {
         // No text size builds at this size, a smaller one at a larger size
         // does (a DataBar line stands within wider bars).
         tell("The text does not stand clear at a text size of " + pointsWording(asked) + " in " + font +
-             ": " + why + ". " + waysOut(both, Detail::kAll));
+             ": " + why + ". " + waysOut(both));
     } else {
-        const StandClear ways = waysToStandClear(symbol, &raised);
-        tell(toldWithin([&](Detail d) {
-            // At the least, the ways out stay whole and the reason goes.
-            const bool reason = d == Detail::kAll || d == Detail::kNoAside;
-            return "The text does not stand clear at any text size in " + font + (reason ? ": " + why : "") +
-                   ". " + (d == Detail::kAll ? ways.all : ways.brief);
-        }));
+        const std::string ways = waysToStandClear(symbol, &raised);
+        tell("The text does not stand clear at any text size in " + font + ": " + why + ". " + ways);
     }
     return false;
 }
@@ -1746,19 +1720,15 @@ bool automaticTextPlaced(const GlyphSymbol& symbol) {
     }
     if (!report.unplaced && !report.addOnUnplaced) return true;
     if (rs.quietBuildRefusals) return false;
-    const StandClear ways = waysToStandClear(symbol);
+    const std::string ways = waysToStandClear(symbol);
     // The add-on's digits are drawn without the text line too.
     const bool line = report.unplaced;
-    tell(toldWithin([&](Detail d) {
-        return "The text does not stand clear at " + plainDecimal(ds.Siz) + " %: " +
-               (line ? "its line finds no room clear of " + marksAroundTheText() +
-                           ", even set at a tenth of its size. "
-                     : std::string(
-                           "the add-on's digits find no room over its bars, even set at a tenth of their "
-                           "size. ")) +
-               (d == Detail::kAll ? ways.all : ways.brief) +
-               (line ? " The noHumans option leaves the text out." : "");
-    }));
+    tell("The text does not stand clear at " + plainDecimal(ds.Siz) + " %: " +
+         (line ? "its line finds no room clear of " + marksAroundTheText() +
+                     ", even set at a tenth of its size. "
+               : std::string(
+                     "the add-on's digits find no room over its bars, even set at a tenth of their size. ")) +
+         ways + (line ? " The noHumans option leaves the text out." : ""));
     return false;
 }
 

@@ -445,7 +445,8 @@ TEST_F(MakeImport, BarsTooShortForSomeRecordsAreThoseRecordsRefusal) {
         (std::vector<std::string>{
             "Alert: pharma.csv line 2: The bars are too short to read: at 100 % the text takes 7.06 mm "
             "of the 9 mm height, leaving them 1.94 mm; they need 3.01 mm (the narrowest bar). Raise the "
-            "height to at least 10.06 mm or lower the size to at most 89 %.",
+            "height to at least 10.06 mm (a negative height counts the bars alone) or lower the size to at "
+            "most 89 %.",
             "Alert: pharma.csv: 2 codes made, 1 record refused."}));
     EXPECT_EQ(run.progress.size(), 3u);
 }

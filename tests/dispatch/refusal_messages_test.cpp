@@ -656,5 +656,87 @@ TEST_F(RefusalMessages, ACountNamedBuildsAtTheSizeAsked) {
     }
 }
 
+// Where no part of the data builds at the size asked (the bars have no
+// height there, whatever the data), a refusal of data too long names the
+// count that builds at the largest size that draws any of it, and that
+// size; where the page alone is too wide for data the symbol holds, the
+// refusal names the count that builds at the size asked beside the size
+// that holds it all.  Each count named is written at its size, and one
+// character more (two where the type takes an even count) is refused.
+TEST_F(RefusalMessages, ACountNamedBuildsAtTheSizeItNames) {
+    struct Row {
+        int line;
+        std::string type, unit;
+        std::size_t typed;
+        std::string size;
+        std::size_t count;
+        std::string countSize;  // where the count builds
+        std::string alert;
+        std::size_t step = 1;  // the next count the type takes
+    };
+    const Row rows[] = {
+        {__LINE__, "Code 39", "A", 700, "400", 92, "327",
+         "Code 39 takes at most 92 characters of this data at 327 %, not 700 (at 400 % none of it builds)."},
+        {__LINE__, "Code 128", "a", 300, "400", 198, "344",
+         "Code 128 takes at most 198 characters of this data with its code-set changes at 344 %, not 300 (at "
+         "400 % none of it builds)."},
+        {__LINE__, "Next", "1", 300, "400", 185, "327",
+         "Next takes at most 185 digits of this data at 327 %, not 300 (at 400 % none of it builds)."},
+        {__LINE__, "ITF NC 3.0", "1", 2000, "400", 166, "327",
+         "ITF NC 3.0 takes at most 166 digits of this data at 327 %, not 2000 (at 400 % none of it builds).",
+         2},
+        {__LINE__, "Code 93", "A", 2000, "1000", 165, "659",
+         "Code 93 takes at most 165 characters of this data at 659 %, not 2000 (at 1000 % none of it "
+         "builds)."},
+        {__LINE__, "Code 93", "A", 700, "200", 558, "200",
+         "The Code 93 symbol is too wide: at 200 % its page is 18013 points (6.36 m), and a page is at most "
+         "14400 points (5.08 m). Lower the size to at most 159 % or shorten the data to at most 558 "
+         "characters."},
+        {__LINE__, "ITF", "1", 699, "100", 619, "100",
+         "The ITF symbol is too wide: at 100 % its page is 16217 points (5.73 m), and a page is at most "
+         "14400 "
+         "points (5.08 m). Lower the size to at most 88 % or shorten the data to at most 619 digits.",
+         2},
+        {__LINE__, "Code 39", "A", 400, "100", 309, "100",
+         "The Code 39 symbol is too wide: at 100 % its page is 18574 points (6.56 m), and a page is at most "
+         "14400 points (5.08 m). Lower the size to at most 85 % or shorten the data to at most 309 "
+         "characters."},
+        {__LINE__, "Royal Mail", "A", 700, "100", 498, "100",
+         "The Royal Mail symbol is too wide: at 100 % its page is 20217 points (7.14 m), and a page is at "
+         "most "
+         "14400 points (5.08 m). Lower the size to at most 71 % or shorten the data to at most 498 "
+         "characters."},
+        {__LINE__, "MSI", "1", 700, "200", 355, "200",
+         "The MSI symbol is too wide: at 200 % its page is 28298 points (9.99 m), and a page is at most "
+         "14400 "
+         "points (5.08 m). Lower the size to at most 101 % or shorten the data to at most 355 digits."},
+    };
+    const fs::path out = dir_ / "sized";
+    const auto make = [&](const Row& r, std::size_t n, const std::string& size) {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        std::string data;
+        for (std::size_t k = 0; k < n; ++k) data += r.unit;
+        return test::runLudmark(dir_, {"make", "--reset", "--type", r.type, "--data", data, "--size", size,
+                                       "--save", "eps", "--folder", out.string()});
+    };
+    const auto written = [&] {
+        return fs::exists(out) && fs::directory_iterator(out) != fs::directory_iterator();
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const test::CliRun refused = make(r, r.typed, r.size);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "Alert: " + r.alert + "\n");
+        EXPECT_FALSE(written());
+        const test::CliRun taken = make(r, r.count, r.countSize);
+        EXPECT_EQ(taken.status, 0) << taken.err;
+        EXPECT_TRUE(written());
+        const test::CliRun more = make(r, r.count + r.step, r.countSize);
+        EXPECT_EQ(more.status, 1) << r.count + r.step;
+        EXPECT_FALSE(written());
+    }
+}
+
 }  // namespace
 }  // namespace ludmark

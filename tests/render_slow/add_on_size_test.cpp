@@ -133,7 +133,7 @@ TEST_F(AddOnSize, TheRefusalNamesTheHeightThatHoldsTheAddOn) {
         lastMessage_,
         "The add-on cannot be read: at 284 % its digits leave its bars 0 mm beside the main bars, and "
         "a reader needs 0.86 mm (the narrowest bar) to cross both. Raise the height to at least 32.47 mm "
-        "or lower the size to at most 229 %.");
+        "(a negative height counts the bars alone) or lower the size to at most 229 %.");
     EXPECT_TRUE(fs::is_empty(out_));
     // The start height is 26.26 mm: 32.47 mm holds the add-on, 32.46 does
     // not; nor does 230 % at the start height, where 229 % does.

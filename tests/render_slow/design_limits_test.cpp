@@ -178,7 +178,9 @@ TEST_F(DesignLimits, ARefusalOfAHandSetTextSizeNamesTheLimitThatBuilds) {
         {"a line of text 105,465 points wide was written",
          {"--type", "Code 128", "--data", "ABCDEFGHIJKLMNOP", "--height", "1", "--size", "1000", "--options",
           "FSize=999"},
-         "Lower the text size to at most 136 points, lower the size to at most 136 % or shorten the data."},
+         "Lower the text size to at most 136 points, lower the size to at most 136 % or shorten the data to "
+         "at "
+         "most 2 characters."},
         {"a text size too large for any height the frame and header leave",
          {"--type", "EAN-UCC 13", "--data", "502914177763", "--size", "215.9", "--header", "HEAD 7",
           "--options", "parallels,Font=Times-Bold,FSize=200"},
@@ -197,7 +199,9 @@ TEST_F(DesignLimits, ARefusalOfAHandSetTextSizeNamesTheLimitThatBuilds) {
          "none named",
          {"--type", "GS1 128", "--data", "(01)02914177763171(10)Y", "--size", "21.35", "--options",
           "parallels,FSize=2"},
-         "Raise the text size to at least 4 points and the size to at least 25 % (neither alone builds it)."},
+         "Raise the text size to at least 4 points and the size to at least 25 % (neither alone builds it), "
+         "lower "
+         "the line width or choose another font."},
         {"a size named where the postal line stood 0.05 points under the bands",
          {"--type", "KIX", "--data", "EQH52", "--size", "564.1", "--options", "FSize=26"},
          "Raise the height to at least 73.03 mm or lower the size to at most 159 %."},

@@ -257,8 +257,9 @@ TEST_F(RefusalLimits, EveryLimitNamedBuildsCleanAndTheWordsNameWhatIsDrawn) {
         {"a text size whose characters stand apart only larger, with the size its line takes",
          {"--type", "KIX", "--data", "XQ6JW7ZM4B4", "--size", "19.6", "--options",
           "thinBox,Font=DejaVu Sans,FSize=5"},
-         "Raise the text size to at least 23 points and the size to at least 53 % (neither alone builds it).",
-         "choose another font",
+         "Raise the text size to at least 23 points and the size to at least 53 % (neither alone builds it), "
+         "lower the line width or choose another font.",
+         "",
          true},
         {"two characters a fixed share of an em apart: the text size far above the one set",
          {"--type", "Code 39 NC", "--data", "5ELPCCJRAR", "--size", "149", "--height", "53.2", "--options",

@@ -45,7 +45,8 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
           "ABC", "--save", "eps"},
          "The bars have no height: at 100 % the text and the 28-point line above it take 16.94 mm, the "
          "header line 8.47 mm and the frame's lines 9.88 mm of the 26.26 mm height. Raise the height to at "
-         "least 35.94 mm or lower the line width."},
+         "least 35.94 mm (a negative height counts the bars alone), lower the size to at most 44 % or lower "
+         "the line width."},
         // Postal bands hang from the top, their text line stands at the foot.
         {__LINE__,
          {"--type", "Royal Mail", "--data", "H1Z9IPF", "--size", "200", "--save", "pdf"},
@@ -80,8 +81,8 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
          {"--type", "EAN 13", "--data", "501234567890|12", "--size", "300", "--height", "20", "--save",
           "eps"},
          "The add-on cannot be read: at 300 % its digits leave its bars 0 mm beside the main bars, and a "
-         "reader needs 0.91 mm (the narrowest bar) to cross both. Raise the height to at least 22.07 mm or "
-         "lower the size to at most 279 %."},
+         "reader needs 0.91 mm (the narrowest bar) to cross both. Raise the height to at least 22.07 mm (a "
+         "negative height counts the bars alone) or lower the size to at most 279 %."},
         {__LINE__,
          {"--type", "EAN 13", "--data", "501234567890", "--options", "FSize=30", "--save", "pdf"},
          "The text does not stand clear at a text size of 30 points in LudmarkAB: its characters would touch "
@@ -90,8 +91,8 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
          {"--type", "Code 128", "--data", longCode128(), "--size", "1000", "--height", "-20", "--save",
           "eps"},
          "The Code 128 symbol is too wide: at 1000 % its page is 42097 points (14.86 m), and a page is at "
-         "most "
-         "14400 points (5.08 m). Lower the size to at most 342 % or shorten the data."},
+         "most 14400 points (5.08 m). Lower the size to at most 342 % or shorten the data to at most 65 "
+         "characters."},
         // A text line the baseline offset raised names it.
         {__LINE__,
          {"--type", "Code 39", "--data", "K7-Q2.X", "--options", "Baseline=75", "--save", "eps"},
@@ -108,9 +109,10 @@ TEST(SizeMessages, EachRefusalNamesItsLengthsInOneUnit) {
         {__LINE__,
          {"--type", "CIP7", "--data", "858900", "--size", "853", "--height", "60", "--options",
           "noHumans,noMargins", "--save", "eps"},
-         "The bars are too short to read: at 853 % the text line's room takes 59.98 mm of the 60 mm height, "
-         "leaving them 0.02 mm; they need 8.67 mm (the narrowest bar). Raise the height to at least 68.64 "
-         "mm or lower the size to at most 744 %."},
+         "The bars are too short to read: at 853 % the text line's room (kept without the text) takes 59.98 "
+         "mm of the 60 mm height, leaving them 0.02 mm; they need 8.67 mm (the narrowest bar). Raise the "
+         "height to at least 68.64 mm (a negative height counts the bars alone) or lower the size to at most "
+         "744 %."},
         {__LINE__,
          {"--type", "ITF", "--data", "52305483213", "--size", "649", "--options", "noHumans", "--save",
           "eps"},

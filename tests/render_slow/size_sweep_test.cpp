@@ -485,10 +485,14 @@ TEST_F(SizeSweep, ASymbolWiderThanAPageCanBeIsRefusedNamingTheLimit) {
     EXPECT_EQ(
         lastMessage_,
         "The Code 128 symbol is too wide: at 1000 % its page is 42097 points (14.86 m), and a page is at "
-        "most 14400 points (5.08 m). Lower the size to at most 342 % or shorten the data.");
+        "most 14400 points (5.08 m). Lower the size to at most 342 % or shorten the data to at most 65 "
+        "characters.");
     EXPECT_TRUE(fs::is_empty(out_));
     EXPECT_FALSE(make("Code 128", data, 343, "eps", "-20").has_value());
     EXPECT_TRUE(make("Code 128", data, 342, "eps", "-20").has_value()) << lastMessage_;
+    // The data cut at the count named builds at the size asked; one more does not.
+    EXPECT_TRUE(make("Code 128", data.substr(0, 65), 1000, "eps", "-20").has_value()) << lastMessage_;
+    EXPECT_FALSE(make("Code 128", data.substr(0, 66), 1000, "eps", "-20").has_value());
     const auto hundred = make("Code 128", data, 100, "eps", "-20");
     const auto three = make("Code 128", data, 300, "eps", "-20", "CutMarks,HGauges");
     ASSERT_TRUE(hundred && three) << lastMessage_;
