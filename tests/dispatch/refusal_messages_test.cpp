@@ -674,6 +674,14 @@ TEST_F(RefusalMessages, ACountNamedBuildsAtTheSizeItNames) {
         std::string alert;
         std::size_t step = 1;  // the next count the type takes
     };
+    // The page refusal: its extent, the size that holds all the data, and how much of it builds at the size
+    // asked.
+    const auto tooWide = [](const std::string& type, const std::string& size, const std::string& page,
+                            const std::string& lower, const std::string& count) {
+        return "The " + type + " symbol is too wide: at " + size + " % its page is " + page +
+               ", and a page is at most 14400 points (5.08 m). Lower the size to at most " + lower +
+               " % or shorten the data to at most " + count + ".";
+    };
     const Row rows[] = {
         {__LINE__, "Code 39", "A", 700, "400", 92, "327",
          "Code 39 takes at most 92 characters of this data at 327 %, not 700 (at 400 % none of it builds)."},
@@ -689,27 +697,15 @@ TEST_F(RefusalMessages, ACountNamedBuildsAtTheSizeItNames) {
          "Code 93 takes at most 165 characters of this data at 659 %, not 2000 (at 1000 % none of it "
          "builds)."},
         {__LINE__, "Code 93", "A", 700, "200", 558, "200",
-         "The Code 93 symbol is too wide: at 200 % its page is 18013 points (6.36 m), and a page is at most "
-         "14400 points (5.08 m). Lower the size to at most 159 % or shorten the data to at most 558 "
-         "characters."},
+         tooWide("Code 93", "200", "18013 points (6.36 m)", "159", "558 characters")},
         {__LINE__, "ITF", "1", 699, "100", 619, "100",
-         "The ITF symbol is too wide: at 100 % its page is 16217 points (5.73 m), and a page is at most "
-         "14400 "
-         "points (5.08 m). Lower the size to at most 88 % or shorten the data to at most 619 digits.",
-         2},
+         tooWide("ITF", "100", "16217 points (5.73 m)", "88", "619 digits"), 2},
         {__LINE__, "Code 39", "A", 400, "100", 309, "100",
-         "The Code 39 symbol is too wide: at 100 % its page is 18574 points (6.56 m), and a page is at most "
-         "14400 points (5.08 m). Lower the size to at most 85 % or shorten the data to at most 309 "
-         "characters."},
+         tooWide("Code 39", "100", "18574 points (6.56 m)", "85", "309 characters")},
         {__LINE__, "Royal Mail", "A", 700, "100", 498, "100",
-         "The Royal Mail symbol is too wide: at 100 % its page is 20217 points (7.14 m), and a page is at "
-         "most "
-         "14400 points (5.08 m). Lower the size to at most 71 % or shorten the data to at most 498 "
-         "characters."},
+         tooWide("Royal Mail", "100", "20217 points (7.14 m)", "71", "498 characters")},
         {__LINE__, "MSI", "1", 700, "200", 355, "200",
-         "The MSI symbol is too wide: at 200 % its page is 28298 points (9.99 m), and a page is at most "
-         "14400 "
-         "points (5.08 m). Lower the size to at most 101 % or shorten the data to at most 355 digits."},
+         tooWide("MSI", "200", "28298 points (9.99 m)", "101", "355 digits")},
     };
     const fs::path out = dir_ / "sized";
     const auto make = [&](const Row& r, std::size_t n, const std::string& size) {
