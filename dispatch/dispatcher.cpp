@@ -977,6 +977,18 @@ class StartTrials {
         return fits > 0 && at(fits) == Trial::kBuilt ? fits : 0;
     }
 
+    // Whether the shortest start the symbol builds is drawn whole, judged:
+    // the page only grows with the data, and the room the bars need in the
+    // height does not hang on it, so where that start is not, none is.
+    bool someStartDrawnWhole() {
+        judge(true);
+        for (std::size_t k = 1; k <= count() && k <= kStepsDown; ++k) {
+            const Trial t = at(k);
+            if (t != Trial::kRefused) return t == Trial::kBuilt;
+        }
+        return false;
+    }
+
     Trial limit = Trial::kTooLong;
     DrawnFault drawing = DrawnFault::kNone;
 
@@ -1012,16 +1024,14 @@ bool sizeFollowsLength(const DesignState& design) {
 // it at which a start is, and the longest start drawn whole there; {0, 0}
 // where none is found.  The sizes are halved until one holds, then the step
 // to the one above it is halved (a size under the type's least is refused,
-// so the search comes down from the top).
+// so the search comes down from the top); the count is sought at the size
+// found.
 std::pair<double, std::size_t> largestSizeDrawingAStart(const TypedData& typed) {
     if (sizeFollowsLength(typed.design)) return {0.0, 0};
     TypedData at = typed;
-    std::size_t count = 0;
     const auto holds = [&](double size) {
         at.design.Siz = size;
-        StartTrials trials(at);
-        count = trials.longestDrawnWhole();
-        return count > 0;
+        return StartTrials(at).someStartDrawnWhole();
     };
     double high = std::floor(typed.design.Siz - 1e-9);
     double low = std::floor(high / 2.0);
@@ -1030,17 +1040,13 @@ std::pair<double, std::size_t> largestSizeDrawingAStart(const TypedData& typed) 
         low = std::floor(low / 2.0);
     }
     if (low < 1.0) return {0.0, 0};
-    std::size_t found = count;
     while (low + 1.0 < high) {
         const double mid = std::floor((low + high) / 2.0);
-        if (holds(mid)) {
-            low = mid;
-            found = count;
-        } else {
-            high = mid;
-        }
+        (holds(mid) ? low : high) = mid;
     }
-    return {low, found};
+    at.design.Siz = low;
+    const std::size_t found = StartTrials(at).longestDrawnWhole();
+    return {found > 0 ? low : 0.0, found};
 }
 
 // The noun a count of the design's data takes: digits for the types that

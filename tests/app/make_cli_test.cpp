@@ -31,6 +31,7 @@
 namespace ludmark {
 namespace {
 
+using test::kRunBound;
 using test::shellQuote;
 using test::slurpFile;
 
@@ -66,10 +67,10 @@ class MakeCommandLine : public ::testing::Test {
     // stdoutTo: where stdout goes instead of the file read back (">/dev/full", ">&-").
     CliRun make(const std::vector<std::string>& args, const std::string& env = "",
                 const std::string& stdoutTo = "") {
-        // A run that hangs is killed, and fails its test, instead of holding up the suite.
+        // A run that spins is stopped, and fails its test, instead of holding up the suite.
         std::string cmd = "cd " + shellQuote(dir_.string()) +
-                          " && XDG_DATA_HOME=" + shellQuote((dir_ / "xdg").string()) + " " + env +
-                          " timeout -s KILL 60 " + shellQuote(LUDMARK_BINARY);
+                          " && XDG_DATA_HOME=" + shellQuote((dir_ / "xdg").string()) + " " + env + " " +
+                          std::string(kRunBound) + shellQuote(LUDMARK_BINARY);
         if (args.empty() || (args[0] != "--help" && args[0] != "verify")) cmd += " make";
         for (const auto& a : args) cmd += " " + shellQuote(a);
         cmd += (stdoutTo.empty() ? " >" + shellQuote((dir_ / "stdout.txt").string()) : " " + stdoutTo) +
@@ -1532,8 +1533,8 @@ TEST_F(MakeCommandLine, ARunOnWriterThreadsPrintsAndWritesWhatOneThreadDoes) {
         // The writer count goes to the program itself (an assignment before "cd" would stay with cd);
         // LeakSanitizer's list of suppressions (a first run loads more libraries) is no output of the run.
         std::string command = "XDG_DATA_HOME=" + shellQuote((dir_ / "xdg").string()) +
-                              " LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" timeout -s KILL 60 " +
-                              shellQuote(LUDMARK_BINARY) + " make";
+                              " LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " +
+                              std::string(kRunBound) + shellQuote(LUDMARK_BINARY) + " make";
         for (const auto& a : args) command += " " + shellQuote(a);
         command += " >" + shellQuote((dir_ / "both.txt").string()) + " 2>&1";
         struct Outcome {

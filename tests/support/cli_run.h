@@ -20,12 +20,12 @@ struct CliRun {
 };
 
 // `ludmark ARGS` in folder, with folder as its XDG_DATA_HOME and no standard
-// input; stdout and stderr are kept in files there.  A run that hangs is
-// killed (status -1) instead of holding up the suite.
+// input; stdout and stderr are kept in files there.  A run that spins is
+// stopped (status -1) instead of holding up the suite.
 inline CliRun runLudmark(const std::filesystem::path& folder, const std::vector<std::string>& args) {
     const std::filesystem::path out = folder / "stdout.txt", err = folder / "stderr.txt";
     std::string cmd = "cd " + shellQuote(folder.string()) +
-                      " && XDG_DATA_HOME=" + shellQuote(folder.string()) + " timeout -s KILL 60 " +
+                      " && XDG_DATA_HOME=" + shellQuote(folder.string()) + " " + std::string(kRunBound) +
                       shellQuote(LUDMARK_BINARY);
     for (const auto& a : args) cmd += " " + shellQuote(a);
     cmd += " >" + shellQuote(out.string()) + " 2>" + shellQuote(err.string()) + " </dev/null";

@@ -206,8 +206,9 @@ TEST_F(Help, EveryTerminalExampleWorksInAFreshFolder) {
                     "cd " + ludmark::test::shellQuote((fresh / "here").string()) +
                     " && PATH=" + ludmark::test::shellQuote(bin.string()) +
                     ":\"$PATH\" XDG_DATA_HOME=" + ludmark::test::shellQuote((fresh / "data").string()) +
-                    " XDG_CONFIG_HOME=" + ludmark::test::shellQuote((fresh / "config").string()) +
-                    " timeout -s KILL 60 bash -c " + ludmark::test::shellQuote(line.toStdString()) + " >" +
+                    " XDG_CONFIG_HOME=" + ludmark::test::shellQuote((fresh / "config").string()) + " " +
+                    std::string(ludmark::test::kRunBound) + "bash -c " +
+                    ludmark::test::shellQuote(line.toStdString()) + " >" +
                     ludmark::test::shellQuote((fresh / "out.txt").string()) + " 2>&1 </dev/null";
                 const int rc = std::system(command.c_str());
                 EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0)
