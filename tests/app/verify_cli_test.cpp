@@ -22,8 +22,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/export_kinds.h"
 #include "test_paths.h"
-#include "tests/support/cli_run.h"
-#include "tests/support/design_fixture.h"
+#include "tests/support/cli_export_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/verify_fixture.h"
 #include "verify/verifier_log.h"
@@ -39,27 +38,14 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kPassLine = "Within readable specification - PASS\n";
 
-class VerifyCommandLine : public test::DesignFixture {
+class VerifyCommandLine : public test::CliExportFixture {
    protected:
-    void SetUp() override {
-        DesignFixture::SetUp();
-        fs::create_directories(dataHome() / "out");
-    }
-    // Runs `ludmark ARGS` with this test's data folder.
-    CliRun run(const std::vector<std::string>& args) { return test::runLudmark(dataHome(), args); }
     CliRun verify(const std::string& path) { return run({"verify", path}); }
     // Exports one code through `ludmark make` (from the built-in defaults) and returns its path.
     std::string exportCode(const std::string& type, const std::string& data, const std::string& bwr = "0",
                            const std::string& size = "100") {
-        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--bwr", bwr, "--size", size,
-                              "--save", "eps", "--folder", (dataHome() / "out").string()});
-        EXPECT_EQ(r.status, 0) << r.err;
-        return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
-    }
-    std::string write(const std::string& name, const std::string& bytes) {
-        const fs::path file = dataHome() / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.string();
+        return madeFile(run({"make", "--reset", "--type", type, "--data", data, "--bwr", bwr, "--size", size,
+                             "--save", "eps", "--folder", out().string()}));
     }
     // Every file name in the verifier's folder.
     std::vector<std::string> verifierFiles() const {
