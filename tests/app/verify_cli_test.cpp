@@ -22,8 +22,7 @@
 #include "symbology/core/design_state.h"
 #include "symbology/core/export_kinds.h"
 #include "test_paths.h"
-#include "tests/support/cli_run.h"
-#include "tests/support/design_fixture.h"
+#include "tests/support/cli_export_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/verify_fixture.h"
 #include "verify/verifier_log.h"
@@ -39,27 +38,14 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kPassLine = "Within readable specification - PASS\n";
 
-class VerifyCommandLine : public test::DesignFixture {
+class VerifyCommandLine : public test::CliExportFixture {
    protected:
-    void SetUp() override {
-        DesignFixture::SetUp();
-        fs::create_directories(dataHome() / "out");
-    }
-    // Runs `ludmark ARGS` with this test's data folder.
-    CliRun run(const std::vector<std::string>& args) { return test::runLudmark(dataHome(), args); }
     CliRun verify(const std::string& path) { return run({"verify", path}); }
     // Exports one code through `ludmark make` (from the built-in defaults) and returns its path.
     std::string exportCode(const std::string& type, const std::string& data, const std::string& bwr = "0",
                            const std::string& size = "100") {
-        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--bwr", bwr, "--size", size,
-                              "--save", "eps", "--folder", (dataHome() / "out").string()});
-        EXPECT_EQ(r.status, 0) << r.err;
-        return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
-    }
-    std::string write(const std::string& name, const std::string& bytes) {
-        const fs::path file = dataHome() / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.string();
+        return madeFile(run({"make", "--reset", "--type", type, "--data", data, "--bwr", bwr, "--size", size,
+                             "--save", "eps", "--folder", out().string()}));
     }
     // Every file name in the verifier's folder.
     std::vector<std::string> verifierFiles() const {
@@ -321,7 +307,16 @@ TEST_F(VerifyCommandLine, TheReportNamesTheSizeItMeasuredAgainstAndWhy) {
     const std::string at1005 = slurpFile(exportCode("EAN 13", "501234567890", "0", "100.5"));
     ASSERT_NE(at100.find("size:\"100.000000\""), std::string::npos);
     ASSERT_NE(at1005.find("size:\"100.500000\""), std::string::npos);
-    const std::string nearest = "the whole percent nearest, as the file's size ";
+    // The line after the grade: the size the bars measure, the one measured
+    // against, and why (the file names it, or the whole percent nearest the
+    // bars, as the file's size cannot be read).
+    const auto named = [](const std::string& bars, const std::string& against) {
+        return "The bars measure " + bars + "%; measured against " + against + "%, the size the file names.";
+    };
+    const auto unread = [](const std::string& bars, const std::string& against, const std::string& size) {
+        return "The bars measure " + bars + "%; measured against " + against +
+               "%, the whole percent nearest, as the file's size \"" + size + "\" cannot be read.";
+    };
     const auto escapedDel = [](int n) {
         std::string out;
         for (int k = 0; k < n; ++k) out += "\\x7F";
@@ -337,50 +332,31 @@ TEST_F(VerifyCommandLine, TheReportNamesTheSizeItMeasuredAgainstAndWhy) {
     } rows[] = {
         {__LINE__, at100, "", 0, "100.000000", ""},
         {__LINE__, at1005, "", 0, "100.500000", ""},
-        {__LINE__, at100, "150", 1, "150.000000",
-         "The bars measure 100.000000%; measured against 150.000000%, the size the file names."},
-        {__LINE__, at100, "100.4", 1, "100.400000",
-         "The bars measure 100.000000%; measured against 100.400000%, the size the file names."},
-        {__LINE__, at1005, "1.005e2", 1, "101.000000",
-         "The bars measure 100.500000%; measured against 101.000000%, " + nearest +
-             "\"1.005e2\" cannot be read."},
-        {__LINE__, at1005, "100,5", 1, "101.000000",
-         "The bars measure 100.500000%; measured against 101.000000%, " + nearest +
-             "\"100,5\" cannot be read."},
+        {__LINE__, at100, "150", 1, "150.000000", named("100.000000", "150.000000")},
+        {__LINE__, at100, "100.4", 1, "100.400000", named("100.000000", "100.400000")},
+        {__LINE__, at1005, "1.005e2", 1, "101.000000", unread("100.500000", "101.000000", "1.005e2")},
+        {__LINE__, at1005, "100,5", 1, "101.000000", unread("100.500000", "101.000000", "100,5")},
         // Bars at a whole percent pass against it, and the line still says why.
-        {__LINE__, at100, "1e2", 0, "100.000000",
-         "The bars measure 100.000000%; measured against 100.000000%, " + nearest +
-             "\"1e2\" cannot be read."},
-        {__LINE__, at100, "0", 0, "100.000000",
-         "The bars measure 100.000000%; measured against 100.000000%, " + nearest + "\"0\" cannot be read."},
+        {__LINE__, at100, "1e2", 0, "100.000000", unread("100.000000", "100.000000", "1e2")},
+        {__LINE__, at100, "0", 0, "100.000000", unread("100.000000", "100.000000", "0")},
         {__LINE__, at100,
          "1\x1b"
          "00",
-         0, "100.000000",
-         "The bars measure 100.000000%; measured against 100.000000%, " + nearest +
-             "\"1\\x1B00\" cannot be read."},
+         0, "100.000000", unread("100.000000", "100.000000", "1\\x1B00")},
         // The size's text as the file holds it, in UTF-8: an invisible
         // character or a noncharacter as its \u{...} escape, a byte that
         // starts no character as \xHH; a long one cut where a character ends.
-        {__LINE__, at100, "100\xC3\xA9", 0, "100.000000",
-         "The bars measure 100.000000%; measured against 100.000000%, " + nearest +
-             "\"100\xC3\xA9\" cannot be read."},
+        {__LINE__, at100, "100\xC3\xA9", 0, "100.000000", unread("100.000000", "100.000000", "100\xC3\xA9")},
         {__LINE__, at100, "100\xE2\x80\x8B", 0, "100.000000",
-         "The bars measure 100.000000%; measured against 100.000000%, " + nearest +
-             "\"100\\u{200B}\" cannot be read."},
+         unread("100.000000", "100.000000", "100\\u{200B}")},
         {__LINE__, at100, "100\xEF\xB7\x90", 0, "100.000000",
-         "The bars measure 100.000000%; measured against 100.000000%, " + nearest +
-             "\"100\\u{FDD0}\" cannot be read."},
-        {__LINE__, at100, "100\xE9", 0, "100.000000",
-         "The bars measure 100.000000%; measured against 100.000000%, " + nearest +
-             "\"100\\xE9\" cannot be read."},
+         unread("100.000000", "100.000000", "100\\u{FDD0}")},
+        {__LINE__, at100, "100\xE9", 0, "100.000000", unread("100.000000", "100.000000", "100\\xE9")},
         {__LINE__, at100, std::string(23, '1') + "\xC3\xA9", 0, "100.000000",
-         "The bars measure 100.000000%; measured against 100.000000%, " + nearest + "\"" +
-             std::string(23, '1') + "...\" cannot be read."},
+         unread("100.000000", "100.000000", std::string(23, '1') + "...")},
         // Escapes four times the bytes they stand for are still quoted whole.
         {__LINE__, at100, std::string(25, '\x7F'), 0, "100.000000",
-         "The bars measure 100.000000%; measured against 100.000000%, " + nearest + "\"" + escapedDel(24) +
-             "...\" cannot be read."},
+         unread("100.000000", "100.000000", escapedDel(24) + "...")},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

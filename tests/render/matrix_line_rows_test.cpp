@@ -62,44 +62,22 @@ std::pair<double, double> extentAfterModules(const std::string& doc) {
     return {minX, maxX};
 }
 
-class MatrixLineRowsTest : public RenderFixture {
+class MatrixLineRowsTest : public GlyphLogFixture {
    protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        setDrawnGlyphLog(&drawn);
-    }
-    void TearDown() override {
-        setDrawnGlyphLog(nullptr);
-        RenderFixture::TearDown();
-    }
-
+    // A QR Code's add-on field holds its error correction level, "L" here
+    // (its display copy left as it is); the light-margin setting stays.
     void design(std::int32_t code, std::string_view data, std::int32_t human,
                 std::string_view font = "LudmarkAB", std::int32_t attTop = 0) {
-        addNewCode();
-        ds.code = code;
-        ds.variation1 = 0;
-        ds.Siz = 100;
-        ds.Hei = 20;
-        ds.cuHei = 20;
-        ds.human = human;
-        ds.attTop = attTop;
-        pstrSet(ds.fontBelow, font);
-        setMainData(data);
         copyText(ds.chAddCode, code == 40 ? "L" : "");
         ds.len2 = ds.len22 = code == 40 ? 1 : 0;
-        setItemData(0, 2);
-        ds.BW = 0;
-        ASSERT_EQ(LUDmark(), 0);
-        getItemData(0);
+        designTextLineItem({.code = code,
+                            .data = data,
+                            .font = font,
+                            .human = human,
+                            .attTop = attTop,
+                            .nonLight = std::nullopt,
+                            .addOn = std::nullopt});
     }
-    std::string document(bool pdf) {
-        ds.ill = pdf ? 1115 : 95;
-        ds.tool = pdf ? 2 : 0;
-        drawn.clear();
-        return writeDocument();
-    }
-
-    std::vector<DrawnGlyph> drawn;
 };
 
 // The rows hold every character in order, each row within the wrap width
@@ -152,11 +130,11 @@ TEST_F(MatrixLineRowsTest, LongLineKeepsThePageTheSymbolsWidth) {
             for (const bool pdf : {false, true}) {
                 SCOPED_TRACE(std::string(font) + (attTop ? " above" : " below") + (pdf ? " PDF" : " EPS"));
                 design(40, text, 0, font);
-                const auto [bareW, bareH] = boxSize(document(pdf));
+                const auto [bareW, bareH] = boxSize(writeAs(pdf));
                 ASSERT_GT(bareW, 0.0);
 
                 design(40, text, attTop ? 0 : 1, font, attTop);
-                const std::string doc = document(pdf);
+                const std::string doc = writeAs(pdf);
                 const auto [w, h] = boxSize(doc);
                 const MatrixLineRows lines = matrixLineRows(gSymbol);
                 EXPECT_LE(w, bareW + 1.0);
@@ -177,7 +155,7 @@ TEST_F(MatrixLineRowsTest, ShortLineIsOneRow) {
     const MatrixLineRows lines = matrixLineRows(gSymbol);
     ASSERT_EQ(lines.rows.size(), 1u);
     EXPECT_EQ(lines.rows[0], "Hello QR");
-    const std::string doc = document(false);
+    const std::string doc = writeAs(false);
     EXPECT_EQ(drawn.size(), 7u);
 }
 
@@ -191,7 +169,7 @@ TEST_F(MatrixLineRowsTest, CharacterWiderThanTheSymbolHasARowOfItsOwn) {
     ASSERT_EQ(lines.rows.size(), 5u);
     EXPECT_GT(lines.widest, matrixLineWrapWidth(gSymbol));
     for (const bool pdf : {false, true}) {
-        const std::string doc = document(pdf);
+        const std::string doc = writeAs(pdf);
         const auto [w, h] = boxSize(doc);
         EXPECT_GE(w, lines.widest);
         EXPECT_EQ(drawn.size(), 5u);

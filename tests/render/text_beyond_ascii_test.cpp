@@ -23,21 +23,6 @@
 namespace ludmark::test {
 namespace {
 
-constexpr const char* kFonts[] = {"LudmarkAB", "Helvetica", "Courier", "OCRB", "DejaVu Sans"};
-
-std::u32string decoded(std::string_view utf8) {
-    std::u32string out;
-    EXPECT_TRUE(platform::decodeUtf8(utf8, out));
-    return out;
-}
-
-std::u32string withoutBlanks(std::string_view utf8) {
-    std::u32string out;
-    for (const char32_t c : decoded(utf8))
-        if (c != ' ') out += c;
-    return out;
-}
-
 // The characters the glyphs written show (the main set gives a data line
 // only its digits and hyphen, which are themselves).
 std::u32string shown(const std::vector<DrawnGlyph>& glyphs) {
@@ -52,30 +37,7 @@ std::string utf8Of(const std::u32string& text) {
     return out;
 }
 
-class TextBeyondAscii : public RenderFixture {
-   protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        setDrawnGlyphLog(&drawn);
-    }
-    void TearDown() override {
-        setDrawnGlyphLog(nullptr);
-        RenderFixture::TearDown();
-    }
-
-    void design(std::int32_t code, std::string_view data, std::string_view font) {
-        designTextLineItem(code, data, font);
-    }
-    // The document in EPS or PDF, the glyphs it wrote kept in `drawn`.
-    std::string write(bool pdf) {
-        ds.ill = pdf ? 1115 : 95;
-        ds.tool = pdf ? 2 : 0;
-        drawn.clear();
-        return writeDocument();
-    }
-
-    std::vector<DrawnGlyph> drawn;
-};
+using TextBeyondAscii = GlyphLogFixture;
 
 // The glyphs the text line writes are the characters the data carries, one
 // for one (blanks draw nothing), whatever the font, in EPS and PDF, under a
@@ -109,15 +71,15 @@ TEST_F(TextBeyondAscii, TheLineWritesEveryCharacterTheDataCarries) {
         {__LINE__, 40, "caf\\d233 ü", "café Ã¼", 20},
     };
     for (const Case& c : cases) {
-        for (const char* font : kFonts) {
+        for (const char* font : kTextLineFonts) {
             SCOPED_TRACE("line " + std::to_string(c.line) + " in " + font);
-            design(c.code, c.data, font);
+            designTextLineItem(c.code, c.data, font);
             ds.Hei = ds.cuHei = c.height;
             setItemData(0, 2);
             for (const bool pdf : {false, true}) {
                 SCOPED_TRACE(pdf ? "PDF" : "EPS");
-                write(pdf);
-                EXPECT_EQ(utf8Of(shown(drawn)), utf8Of(withoutBlanks(c.shows)));
+                writeAs(pdf);
+                EXPECT_EQ(utf8Of(shown(drawn)), utf8Of(nonBlankCharacters(c.shows)));
             }
         }
     }

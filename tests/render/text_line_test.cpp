@@ -82,47 +82,24 @@ std::string narrow(const std::u32string& s) {
     return out;
 }
 
-class TextLine : public RenderFixture {
+class TextLine : public GlyphLogFixture {
    protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        setDrawnGlyphLog(&drawn);
-    }
-    void TearDown() override {
-        setDrawnGlyphLog(nullptr);
-        RenderFixture::TearDown();
-    }
-
     // The design as Generate leaves it, with its text line in `font`.
     void design(std::int32_t code, std::int32_t variation, std::string_view data, std::string_view addOn = "",
                 std::string_view font = "LudmarkAB", std::int32_t nCheck = 1) {
-        addNewCode();
-        ds.code = code;
-        ds.variation1 = variation;
-        ds.nCheck = nCheck;
-        ds.Siz = 100;
-        ds.Hei = 20;
-        ds.cuHei = 20;
-        ds.human = 1;
-        ds.non_light = 0;
-        pstrSet(ds.fontBelow, font);
-        setMainData(data);
-        setAddOnData(addOn);
-        setItemData(0, 2);
-        ds.BW = 0;
-        ASSERT_EQ(LUDmark(), 0);
-        getItemData(0);
+        designTextLineItem({.code = code,
+                            .data = data,
+                            .font = font,
+                            .variation = variation,
+                            .nCheck = nCheck,
+                            .addOn = addOn});
     }
     // The glyphs written after the bars: the text below the symbol.
     std::vector<DrawnGlyph> textGlyphs(bool pdf = false) {
-        ds.ill = pdf ? 1115 : 95;
-        ds.tool = pdf ? 2 : 0;
-        drawn.clear();
-        document = writeDocument();
+        document = writeAs(pdf);
         return drawn;
     }
 
-    std::vector<DrawnGlyph> drawn;
     std::string document;
 };
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "dispatch/dispatcher.h"
-#include "platform/utf8.h"
 #include "render/raster_export.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/design_state.h"
@@ -27,33 +26,7 @@
 namespace ludmark::test {
 namespace {
 
-constexpr const char* kFonts[] = {"LudmarkAB", "Helvetica", "Courier", "OCRB", "DejaVu Sans"};
-
-std::u32string decoded(std::string_view utf8) {
-    std::u32string out;
-    EXPECT_TRUE(platform::decodeUtf8(utf8, out));
-    return out;
-}
-
-std::u32string withoutBlanks(std::string_view utf8) {
-    std::u32string out;
-    for (const char32_t c : decoded(utf8))
-        if (c != ' ') out += c;
-    return out;
-}
-
-class TextBeyondAsciiTools : public RenderFixture {
-   protected:
-    void design(std::int32_t code, std::string_view data, std::string_view font) {
-        designTextLineItem(code, data, font);
-    }
-    // The document in EPS or PDF.
-    std::string write(bool pdf) {
-        ds.ill = pdf ? 1115 : 95;
-        ds.tool = pdf ? 2 : 0;
-        return writeDocument();
-    }
-};
+using TextBeyondAsciiTools = RenderFixture;
 
 // The ink columns of the text line: the rows under the last row of the
 // bars (every bar row is the same), split where a column holds no ink.
@@ -98,14 +71,14 @@ TEST_F(TextBeyondAsciiTools, RenderersDrawEveryCharacterAndReadTheBars) {
         std::filesystem::temp_directory_path() / ("ludmark-beyond-ascii-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     for (const Case& c : cases) {
-        for (const char* font : kFonts) {
+        for (const char* font : kTextLineFonts) {
             SCOPED_TRACE(std::string(c.data) + " in " + font);
-            design(5, c.data, font);
+            designTextLineItem(5, c.data, font);
             const std::string font_ = font;
             const bool cellFont = font_ == "LudmarkAB" || font_ == "Courier" || font_ == "OCRB";
-            const auto characters = static_cast<int>(withoutBlanks(c.carries).size());
+            const auto characters = static_cast<int>(nonBlankCharacters(c.carries).size());
 
-            const std::string eps = write(false);
+            const std::string eps = writeDocumentAs(false);
             const RenderResult r = renderAndDecode(eps, "beyond");
             EXPECT_TRUE(r.rendered);
             EXPECT_EQ(r.stderrText, "");
@@ -117,7 +90,7 @@ TEST_F(TextBeyondAsciiTools, RenderersDrawEveryCharacterAndReadTheBars) {
                 EXPECT_EQ(inkColumnRuns(epsImage), characters);
             }
 
-            const std::string pdf = write(true);
+            const std::string pdf = writeDocumentAs(true);
             const std::filesystem::path file = dir / "line.pdf";
             std::ofstream(file, std::ios::binary) << pdf;
             const PdfCheck check = checkPdfFile(file);

@@ -134,6 +134,27 @@ std::string writeDocument() {
     return sink->bytes();
 }
 
+std::string writeDocumentAs(bool pdf) {
+    ds.ill = pdf ? 1115 : 95;
+    ds.tool = pdf ? 2 : 0;
+    return writeDocument();
+}
+
+void GlyphLogFixture::SetUp() {
+    RenderFixture::SetUp();
+    setDrawnGlyphLog(&drawn);
+}
+
+void GlyphLogFixture::TearDown() {
+    setDrawnGlyphLog(nullptr);
+    RenderFixture::TearDown();
+}
+
+std::string GlyphLogFixture::writeAs(bool pdf) {
+    drawn.clear();
+    return writeDocumentAs(pdf);
+}
+
 namespace {
 
 bool readPngGray(const fs::path& file, std::vector<std::uint8_t>& pixels, int& width, int& height) {
@@ -185,6 +206,7 @@ RenderResult renderAndDecode(const std::string& document, const std::string& tag
 }  // namespace ludmark::test
 
 #include "dispatch/dispatcher.h"
+#include "platform/utf8.h"
 #include "symbology/core/glyph_string.h"
 #include "symbology/core/label_store.h"
 #include "tests/support/test_symbol.h"
@@ -213,22 +235,37 @@ void designEan13Item(std::string_view data12) {
     getItemData(0);
 }
 
-void designTextLineItem(std::int32_t code, std::string_view data, std::string_view font) {
+void designTextLineItem(const TextLineDesign& design) {
     addNewCode();
-    ds.code = code;
-    ds.variation1 = 0;
+    ds.code = design.code;
+    ds.variation1 = design.variation;
+    if (design.nCheck) ds.nCheck = *design.nCheck;
     ds.Siz = 100;
     ds.Hei = 20;
     ds.cuHei = 20;
-    ds.human = 1;
-    ds.non_light = 0;
-    pstrSet(ds.fontBelow, font);
-    setMainData(data);
-    setAddOnData("");
+    ds.human = design.human;
+    if (design.attTop) ds.attTop = *design.attTop;
+    if (design.nonLight) ds.non_light = *design.nonLight;
+    pstrSet(ds.fontBelow, design.font);
+    setMainData(design.data);
+    if (design.addOn) setAddOnData(*design.addOn);
     setItemData(0, 2);
     ds.BW = 0;
     ASSERT_EQ(LUDmark(), 0);
     getItemData(0);
+}
+
+void designTextLineItem(std::int32_t code, std::string_view data, std::string_view font) {
+    designTextLineItem({.code = code, .data = data, .font = font});
+}
+
+std::u32string nonBlankCharacters(std::string_view utf8) {
+    std::u32string decoded;
+    EXPECT_TRUE(platform::decodeUtf8(utf8, decoded));
+    std::u32string out;
+    for (const char32_t c : decoded)
+        if (c != ' ') out += c;
+    return out;
 }
 
 }  // namespace ludmark::test

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/system_services.h"
+#include "render/builtin_outlines.h"
 #include "tests/support/design_fixture.h"
 #include "tests/support/test_symbol.h"
 
@@ -47,6 +49,19 @@ void setEan13(std::string_view digits);
 std::string writeDocumentNoRebuild();
 // One document through EPSout (rebuilds the symbol from the design).
 std::string writeDocument();
+// The same in EPS (dialect 95) or in PDF.
+std::string writeDocumentAs(bool pdf);
+
+// The render fixture that records the glyph outlines each document writes.
+class GlyphLogFixture : public RenderFixture {
+   protected:
+    void SetUp() override;
+    void TearDown() override;
+    // writeDocumentAs(pdf), the glyphs it wrote (and those alone) in `drawn`.
+    std::string writeAs(bool pdf);
+
+    std::vector<DrawnGlyph> drawn;
+};
 
 // Renders PostScript bytes with Ghostscript (pnggray, 600 dpi, EPSCrop) and
 // returns the text zxing-cpp reads from the first page; stderr must be empty.
@@ -66,9 +81,31 @@ namespace ludmark::test {
 // The design of an EAN-13 for the 12 data digits, stored in a fresh label
 // item and built once (as Generate leaves it), ready for EPSout.
 void designEan13Item(std::string_view data12);
-// The design of code type `code` for `data` at 100 %, 20 mm, its text line in
-// `font`, stored in a fresh label item and built once, ready for EPSout.
+// A design with a text line, at 100 %, 20 mm, black bars: code type, data,
+// the line's font and what else the text-line tests set.  A setting left
+// empty keeps what the design holds.
+struct TextLineDesign {
+    std::int32_t code = 0;
+    std::string_view data;
+    std::string_view font = "LudmarkAB";
+    std::int32_t variation = 0;
+    std::int32_t human = 1;  // the text line below (1), or none (0)
+    std::optional<std::int32_t> nCheck;
+    std::optional<std::int32_t> attTop;
+    std::optional<std::int32_t> nonLight = 0;
+    std::optional<std::string_view> addOn = "";  // with its display copy
+};
+// The design stored in a fresh label item and built once (as Generate leaves
+// it), ready for EPSout.
+void designTextLineItem(const TextLineDesign& design);
+// The design of code type `code` for `data`, its text line in `font`.
 void designTextLineItem(std::int32_t code, std::string_view data, std::string_view font);
+
+// The fonts the text-line tests set a line in: the bar font and installed ones.
+inline constexpr const char* kTextLineFonts[] = {"LudmarkAB", "Helvetica", "Courier", "OCRB", "DejaVu Sans"};
+// The characters of the UTF-8 text but its blanks (a blank draws no glyph);
+// text that is no UTF-8 fails the test.
+std::u32string nonBlankCharacters(std::string_view utf8);
 
 // The lines of a written document (each ended by CR, the writers' line end);
 // with keepTail a last piece without CR is a line too.

@@ -14,11 +14,7 @@
 #include <vector>
 
 #include "test_paths.h"
-#include "tests/support/barcode_image.h"
-#include "tests/support/cli_run.h"
-#include "tests/support/design_fixture.h"
-#include "tests/support/files.h"
-#include "tests/support/raster_scan.h"
+#include "tests/support/cli_export_fixture.h"
 
 namespace ludmark {
 namespace {
@@ -28,23 +24,7 @@ using test::CliRun;
 
 constexpr std::string_view kPass = "Within readable specification - PASS";
 
-class Code128Exports : public test::DesignFixture {
-   protected:
-    void SetUp() override {
-        DesignFixture::SetUp();
-        fs::create_directories(out());
-    }
-    fs::path out() const { return dataHome() / "out"; }
-    CliRun run(const std::vector<std::string>& args) { return test::runLudmark(dataHome(), args); }
-    // The file `ludmark make --reset` wrote, or empty.
-    std::string make(const std::string& type, const std::string& data, const std::string& size,
-                     const std::string& kind = "eps") {
-        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--size", size, "--save",
-                              kind, "--folder", out().string()});
-        EXPECT_EQ(r.status, 0) << r.err;
-        return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
-    }
-};
+using Code128Exports = test::CliExportFixture;
 
 TEST_F(Code128Exports, EveryGs1128ExportPassesVerification) {
     struct Row {
@@ -84,7 +64,7 @@ TEST_F(Code128Exports, EveryGs1128ExportPassesVerification) {
                 {"GS1 128", r.typed}, {"GS1 128", r.escaped}, {"Code 128", std::string("\\1") + r.escaped}};
             for (const auto& f : forms) {
                 SCOPED_TRACE(std::string(r.name) + ": " + f.type + " " + f.data + " at " + size + " %");
-                const std::string file = make(f.type, f.data, size);
+                const std::string file = madeFile(f.type, f.data, size, "eps");
                 ASSERT_FALSE(file.empty());
                 const CliRun v = run({"verify", file});
                 EXPECT_EQ(v.status, 0) << v.out;
@@ -128,7 +108,7 @@ TEST_F(Code128Exports, Code128ExportsWithFunctionCharactersPassVerification) {
     for (const Row& r : rows) {
         for (const char* size : {"80", "200"}) {
             SCOPED_TRACE(std::string(r.data) + " at " + size + " %");
-            const std::string file = make("Code 128", r.data, size);
+            const std::string file = madeFile("Code 128", r.data, size, "eps");
             ASSERT_FALSE(file.empty());
             const CliRun v = run({"verify", file});
             EXPECT_EQ(v.status, 0) << v.out;
@@ -211,7 +191,7 @@ TEST_F(Code128Exports, CodeSetsAndLeadingFnc1AsTypedPassVerification) {
         for (const char* size : {"80", "100", "200"}) {
             for (const char* kind : {"eps", "pdf"}) {
                 SCOPED_TRACE(std::string(r.type) + " " + r.data + " at " + size + " % as " + kind);
-                const std::string file = make(r.type, r.data, size, kind);
+                const std::string file = madeFile(r.type, r.data, size, kind);
                 ASSERT_FALSE(file.empty());
                 const CliRun v = run({"verify", file});
                 EXPECT_EQ(v.status, 0) << v.out;
@@ -221,13 +201,8 @@ TEST_F(Code128Exports, CodeSetsAndLeadingFnc1AsTypedPassVerification) {
                 EXPECT_NE(v.out.find(kPass), std::string::npos) << v.out;
                 EXPECT_EQ(v.err, "");
                 if (std::string_view(size) == "100" && std::string_view(kind) == "eps") {
-                    std::string errors;
-                    const test::GrayImage img = test::rasterizeEps(test::slurpFile(file), 600, errors);
-                    ASSERT_GT(img.width, 0) << errors;
-                    const test::Decoded d =
-                        test::decode(test::withMargin(img, 100), ZXing::BarcodeFormat::Code128);
-                    ASSERT_TRUE(d.ok) << d.error;
-                    EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), r.bytes);
+                    ASSERT_NO_FATAL_FAILURE(
+                        expectEpsReads(file, 600, ZXing::BarcodeFormat::Code128, r.bytes));
                 }
                 fs::remove(file);
             }
@@ -276,15 +251,9 @@ TEST_F(Code128Exports, DataBarExpandedCompletesTheCheckDigitOfALastKey) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
-        const std::string file = make("DataBar Expanded", r.typed, "100");
+        const std::string file = madeFile("DataBar Expanded", r.typed, "100", "eps");
         ASSERT_FALSE(file.empty());
-        std::string errors;
-        const test::GrayImage img = test::rasterizeEps(test::slurpFile(file), 600, errors);
-        ASSERT_GT(img.width, 0) << errors;
-        const test::Decoded d =
-            test::decode(test::withMargin(img, 100), ZXing::BarcodeFormat::DataBarExpanded);
-        ASSERT_TRUE(d.ok) << d.error;
-        EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), r.read);
+        ASSERT_NO_FATAL_FAILURE(expectEpsReads(file, 600, ZXing::BarcodeFormat::DataBarExpanded, r.read));
         fs::remove(file);
     }
 }

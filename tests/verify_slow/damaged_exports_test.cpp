@@ -20,8 +20,7 @@
 #include "symbology/core/catalogue.h"
 #include "symbology/core/design_state.h"
 #include "test_paths.h"
-#include "tests/support/cli_run.h"
-#include "tests/support/design_fixture.h"
+#include "tests/support/cli_export_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/verify_fixture.h"
 #include "verify/eps_paths.h"
@@ -35,27 +34,8 @@ using test::CliRun;
 constexpr std::string_view kPass = "Within readable specification - PASS";
 constexpr std::string_view kNotRecognised = "Code is not recognised\nPaths are not a barcode";
 
-class DamagedExports : public test::DesignFixture {
+class DamagedExports : public test::CliExportFixture {
    protected:
-    void SetUp() override {
-        DesignFixture::SetUp();
-        fs::create_directories(out());
-    }
-    fs::path out() const { return dataHome() / "out"; }
-    CliRun run(const std::vector<std::string>& args) { return test::runLudmark(dataHome(), args); }
-    // The file `ludmark make --reset` wrote, or empty.
-    std::string make(const std::string& type, const std::string& data, const std::string& kind,
-                     const std::string& size = "100") {
-        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--size", size, "--save",
-                              kind, "--folder", out().string()});
-        EXPECT_EQ(r.status, 0) << r.err;
-        return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
-    }
-    std::string write(const std::string& name, const std::string& bytes) {
-        const fs::path file = dataHome() / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.string();
-    }
     // Ghostscript's exit status on the file (PDF errors stop it too) and
     // what it said.
     std::pair<int, std::string> ghostscript(const std::string& file) {
@@ -408,7 +388,7 @@ TEST_F(DamagedExports, ACutWithItsEndPatternPutBackIsNotRecognised) {
         for (const char* kind : {"eps", "pdf"}) {
             SCOPED_TRACE(r.type + " " + r.data.substr(0, 20) + " (" + std::to_string(r.data.size()) +
                          " characters) less " + std::to_string(r.removed) + " bars as " + kind);
-            const std::string file = make(r.type, r.data, kind, r.size);
+            const std::string file = madeFile(r.type, r.data, r.size, kind);
             ASSERT_FALSE(file.empty());
             const CliRun whole = run({"verify", "--reset", file});
             EXPECT_EQ(whole.status, 0) << whole.out;
@@ -481,7 +461,7 @@ TEST_F(DamagedExports, AnOptionsLineWhoseDataBuildsNoSuchSymbolIsNotRecognised) 
         for (const char* kind : {"eps", "pdf"}) {
             SCOPED_TRACE(std::string(r.type) + " " + r.data + " as " + kind + ", \"" + r.from.substr(0, 40) +
                          "\" edited to \"" + r.to.substr(0, 40) + "\"");
-            const std::string file = make(r.type, r.data, kind);
+            const std::string file = madeFile(r.type, r.data, "100", kind);
             ASSERT_FALSE(file.empty());
             const std::string edited = withOptionsEdit(test::slurpFile(file), r.from, r.to);
             ASSERT_FALSE(edited.empty());
@@ -516,7 +496,7 @@ TEST_F(DamagedExports, APassPrintsNothingOnStderr) {
     for (const auto& r : rows) {
         for (const char* kind : {"eps", "pdf"}) {
             SCOPED_TRACE(std::string(r.type) + " " + r.data + " as " + kind);
-            const std::string file = make(r.type, r.data, kind);
+            const std::string file = madeFile(r.type, r.data, "100", kind);
             ASSERT_FALSE(file.empty());
             const CliRun v = run({"verify", "--reset", file});
             EXPECT_EQ(v.status, 0) << v.out;
@@ -545,7 +525,7 @@ TEST_F(DamagedExports, APathNumberTheFormatDoesNotTakeFailsWhereGhostscriptStops
     };
     std::size_t runs = 0;
     for (const char* kind : {"eps", "ps", "pjl", "pdf"}) {
-        const std::string file = make("Next", "996821148757", kind);
+        const std::string file = madeFile("Next", "996821148757", "100", kind);
         ASSERT_FALSE(file.empty());
         const std::string bytes = test::slurpFile(file);
         const bool pdf = isPdf(bytes);

@@ -10,11 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/barcode_image.h"
-#include "tests/support/cli_run.h"
-#include "tests/support/design_fixture.h"
-#include "tests/support/files.h"
-#include "tests/support/raster_scan.h"
+#include "tests/support/cli_export_fixture.h"
 
 namespace ludmark {
 namespace {
@@ -24,20 +20,7 @@ using test::CliRun;
 
 constexpr std::string_view kPass = "Within readable specification - PASS";
 
-class LongestExports : public test::DesignFixture {
-   protected:
-    void SetUp() override {
-        DesignFixture::SetUp();
-        fs::create_directories(out());
-    }
-    fs::path out() const { return dataHome() / "out"; }
-    CliRun run(const std::vector<std::string>& args) { return test::runLudmark(dataHome(), args); }
-    CliRun make(const std::string& type, const std::string& data, const std::string& size,
-                const std::string& kind) {
-        return run({"make", "--reset", "--type", type, "--data", data, "--size", size, "--save", kind,
-                    "--folder", out().string()});
-    }
-};
+using LongestExports = test::CliExportFixture;
 
 // Letters and digits in turn, n of them: every character a Code 39 form takes.
 std::string code39Data(std::size_t n) {
@@ -123,13 +106,8 @@ TEST_F(LongestExports, Code128WithFunctionCharactersThatCarryNoBytePassesVerific
                 EXPECT_NE(v.out.find("\nCode reads " + r.reads + "\n"), std::string::npos) << v.out;
                 EXPECT_EQ(v.err, "");
                 if (std::string_view(size) == "200" && std::string_view(kind) == "eps") {
-                    std::string errors;
-                    const test::GrayImage img = test::rasterizeEps(test::slurpFile(file), 300, errors);
-                    ASSERT_GT(img.width, 0) << errors;
-                    const test::Decoded d =
-                        test::decode(test::withMargin(img, 100), ZXing::BarcodeFormat::Code128);
-                    ASSERT_TRUE(d.ok) << d.error;
-                    EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), r.bytes);
+                    ASSERT_NO_FATAL_FAILURE(
+                        expectEpsReads(file, 300, ZXing::BarcodeFormat::Code128, r.bytes));
                 }
                 fs::remove(file);
             }

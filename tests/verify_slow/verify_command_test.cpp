@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,8 +16,7 @@
 #include "production/settings_file.h"
 #include "symbology/core/design_state.h"
 #include "test_paths.h"
-#include "tests/support/cli_run.h"
-#include "tests/support/design_fixture.h"
+#include "tests/support/cli_export_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/verify_fixture.h"
 
@@ -32,25 +30,14 @@ using test::slurpFile;
 
 constexpr std::string_view kPass = "Within readable specification - PASS\n";
 
-class VerifyCommand : public test::DesignFixture {
+class VerifyCommand : public test::CliExportFixture {
    protected:
-    void SetUp() override {
-        DesignFixture::SetUp();
-        fs::create_directories(dataHome() / "out");
-    }
-    CliRun run(const std::vector<std::string>& args) { return test::runLudmark(dataHome(), args); }
-    // The file `ludmark make --reset` wrote for this type, data and kind.
+    // The file `ludmark make --reset` wrote for this type, data and kind, its
+    // bars reduced by `bwr` micrometres (this make stands for the fixture's).
     std::string make(const std::string& type, const std::string& data, const std::string& kind,
                      const std::string& size = "100", const std::string& bwr = "0") {
-        const CliRun r = run({"make", "--reset", "--type", type, "--data", data, "--size", size, "--bwr", bwr,
-                              "--save", kind, "--folder", (dataHome() / "out").string()});
-        EXPECT_EQ(r.status, 0) << r.err;
-        return r.out.empty() ? std::string() : r.out.substr(0, r.out.find('\n'));
-    }
-    std::string write(const std::string& name, const std::string& bytes) {
-        const fs::path file = dataHome() / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.string();
+        return madeFile(run({"make", "--reset", "--type", type, "--data", data, "--size", size, "--bwr", bwr,
+                             "--save", kind, "--folder", out().string()}));
     }
 };
 
@@ -349,7 +336,7 @@ TEST_F(VerifyCommand, EveryExportPassesAtTheSizeItWasMadeAt) {
         SCOPED_TRACE(std::to_string(r.line) + ": " + r.type + " at " + r.size + " % as " + r.kind);
         const CliRun m =
             run({"make", "--reset", "--type", r.type, "--data", r.data, "--size", r.size, "--bwr", r.bwr,
-                 "--height", r.height, "--save", r.kind, "--folder", (dataHome() / "out").string()});
+                 "--height", r.height, "--save", r.kind, "--folder", out().string()});
         ASSERT_EQ(m.status, 0) << m.err;
         const std::string file = m.out.substr(0, m.out.find('\n'));
         const CliRun v = run({"verify", file});
@@ -378,8 +365,7 @@ TEST_F(VerifyCommand, ADesignSavedAtASizeWithAFractionMakesExportsThatPass) {
     ASSERT_TRUE(saveDefaultSettings());
     for (const char* kind : {"eps", "pdf"}) {
         SCOPED_TRACE(kind);
-        const CliRun m = run(
-            {"make", "--data", "501234567890", "--save", kind, "--folder", (dataHome() / "out").string()});
+        const CliRun m = run({"make", "--data", "501234567890", "--save", kind, "--folder", out().string()});
         ASSERT_EQ(m.status, 0) << m.err;
         const std::string file = m.out.substr(0, m.out.find('\n'));
         EXPECT_NE(slurpFile(file).find("size:\"100.500000\""), std::string::npos);
