@@ -17,6 +17,7 @@
 #include "render/primitives.h"
 #include "render/render_state.h"
 #include "render/sink.h"
+#include "render/text_frame.h"
 #include "render/text_placement.h"
 #include "shell/text_buffer.h"
 #include "symbology/core/code_types.h"
@@ -590,9 +591,10 @@ std::optional<LineBand> lineAboveTextBand(std::int32_t T) {
     if (ds.code == CodeType::kItf &&
         (ds.variation1 == ItfVariation::kPeacocks || ds.variation1 == ItfVariation::kPeacocksNew))
         return std::nullopt;
-    const auto whole = [](double v) { return static_cast<double>(static_cast<std::int64_t>(v)); };
-    // The inset the lines keep inside cut marks, in tens of points.
-    const double i = static_cast<double>(cutMarksInsetOf(ds));
+    // What the frame's lines take: the inset they keep inside cut marks and
+    // the lower bearer bar's half line, point d and whole width.
+    const FrameLine fl = frameLine(ds.line);
+    const double i = fl.i;
     const bool barsOnlyHeight = (ds.lMode & 4) != 0;
     if (ds.para == 0) {
         // A box: its lower line over the text room, or with the bars' own
@@ -606,12 +608,11 @@ std::optional<LineBand> lineAboveTextBand(std::int32_t T) {
     }
     if (ds.para != 1) return std::nullopt;
     // The lower bearer bar: whole points wide, centred on its place.
-    const double h = ds.line > 1 ? whole(ds.line / 2) : whole(ds.line);
-    const double d = ds.code == CodeType::kMs7 && ds.variation1 == Ms7Variation::k7C ? 1.0 : 0.0;
-    const double v = whole(ds.line);
+    const auto whole = [](double v) { return static_cast<double>(static_cast<std::int64_t>(v)); };
+    const double v = static_cast<double>(fl.v);
     const double yBar =
         barsOnlyHeight ? ds.Hei * kPointsPerMm - ds.line / 2 + rs.gxyy - ds.cuHei * kPointsPerMm - ds.line
-                       : whole(h - d + T + i + ds.gBaseAdjust) + (ds.line == 5.0 ? 1.0 : 0.0);
+                       : whole(fl.h - fl.d + T + i + ds.gBaseAdjust) + (ds.line == 5.0 ? 1.0 : 0.0);
     return LineBand{yBar, yBar - v / 2, yBar + v / 2};
 }
 
